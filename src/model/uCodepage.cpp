@@ -1,0 +1,131 @@
+#include "uCodepage.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+
+namespace {
+
+// Unicode code points of the bytes 0x80..0x9F; undefined bytes keep their code.
+const char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+int ByteOf(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+} // namespace
+
+QString DecodeCp1252(const QByteArray& bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        d[i] = QChar((b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b));
+    }
+    return out;
+}
+
+QByteArray EncodeCp1252(const QString& text, bool* lossless)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    bool ok = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = ByteOf(text[i].unicode());
+        if (b < 0) {
+            ok = false;
+            out[i] = '?';
+        } else {
+            out[i] = static_cast<char>(b);
+        }
+    }
+    if (lossless)
+        *lossless = ok;
+    return out;
+}
+
+bool IsCp1252Text(const QString& text)
+{
+    for (QChar c : text)
+        if (ByteOf(c.unicode()) < 0)
+            return false;
+    return true;
+}
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            ++i;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot open \"%1\": %2").arg(fileName, f.errorString());
+        return false;
+    }
+    lines = SplitLines(DecodeCp1252(f.readAll()));
+    return true;
+}
+
+bool WriteFileAtomic(const QString& fileName, const QByteArray& bytes, QString* error)
+{
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, f.errorString());
+        return false;
+    }
+    if (f.write(bytes) != bytes.size()) {
+        if (error)
+            *error = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, f.errorString());
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool WriteCp1252Lines(const QString& fileName, const QStringList& lines, QString* error)
+{
+    QByteArray bytes;
+    for (const QString& l : lines) {
+        bytes += EncodeCp1252(l);
+        bytes += "\r\n";
+    }
+    return WriteFileAtomic(fileName, bytes, error);
+}

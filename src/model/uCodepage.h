@@ -1,0 +1,33 @@
+#pragma once
+// Single-byte Windows-1252 text, the encoding of every project, library,
+// dictionary and SBEM file. Decoding maps each byte to one character; the five
+// byte values that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+// map to the control characters of the same code, so every byte round-trips.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+QString DecodeCp1252(const QByteArray& bytes);
+
+// Characters that have no Windows-1252 byte become '?'; *lossless is set to
+// false when that happened.
+QByteArray EncodeCp1252(const QString& text, bool* lossless = nullptr);
+
+// True when every character of text has a Windows-1252 byte.
+bool IsCp1252Text(const QString& text);
+
+// Splits text into lines at CR LF, LF or a lone CR. A final line break does not
+// give an empty last line.
+QStringList SplitLines(const QString& text);
+
+// Reads a whole Windows-1252 text file as lines. Returns false (and sets
+// *error to a message naming the file) when the file cannot be opened.
+bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error = nullptr);
+
+// Writes lines joined and terminated by CR LF, in Windows-1252, atomically:
+// the file is either written whole or left as it was. Returns false and sets
+// *error when writing failed.
+bool WriteCp1252Lines(const QString& fileName, const QStringList& lines, QString* error = nullptr);
+
+// Writes bytes atomically (same rule as above).
+bool WriteFileAtomic(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);

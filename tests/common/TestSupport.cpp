@@ -1,0 +1,43 @@
+#include "TestSupport.h"
+#include "uProgramDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace testsupport {
+
+QString SourcePath(const QString& relative)
+{
+    return QDir(QStringLiteral(HELVORA_SOURCE_DIR)).filePath(relative);
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+ScopedProgramDir::ScopedProgramDir()
+    : m_previous(ProgramDir())
+{
+    SetProgramDir(m_dir.path());
+}
+
+ScopedProgramDir::~ScopedProgramDir()
+{
+    SetProgramDir(m_previous);
+}
+
+} // namespace testsupport

@@ -1,0 +1,32 @@
+#pragma once
+// Small services shared by the test programs.
+#include <QString>
+#include <QByteArray>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+// Absolute path of a file of the source tree (e.g. "data/dico.kbm").
+QString SourcePath(const QString& relative);
+
+// Reads a whole file as bytes; empty when it cannot be read.
+QByteArray ReadBytes(const QString& path);
+
+// Writes bytes to a file, creating folders; returns false on failure.
+bool WriteBytes(const QString& path, const QByteArray& bytes);
+
+// A temporary folder that stands in for the program folder while it lives:
+// every lookup of "files beside the program" goes there. The previous program
+// folder comes back when the object is destroyed.
+class ScopedProgramDir {
+public:
+    ScopedProgramDir();
+    ~ScopedProgramDir();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+} // namespace testsupport
