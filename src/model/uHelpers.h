@@ -1,0 +1,79 @@
+#pragma once
+// Free routines that turn numbers, lists and texts into the text of project
+// files, library files and reports and back. The file number format is fixed:
+// "." decimal separator, "," list separator, "'" thousands separator, general
+// format with 15 significant digits; it never depends on the user's locale.
+#include "uVariant.h"
+
+#include "uErrors.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// ---- Rounding and version -------------------------------------------------
+double RoundDecimals(double value, double digits);
+QString RoundedText(double value, double digits);          // user's locale format
+QString ProgramVersionText();                              // "a.b (build c)" from the build
+void GetProgramVersion(int& major, int& minor, int& build);
+
+// ---- Text and tokens ------------------------------------------------------
+int LastPos(const QString& sub, const QString& s);         // 1-based, 0 when absent
+QString SafeFileName(const QString& s);
+bool AllCharsIn(const QString& s, const QString& chars, bool caseSensitive);
+// A suffix too long for 32 bits leaves the whole name as base and index 0.
+void SplitNameIndex(const QString& name, QString& base, int& index);
+QString TrimBlanksLeft(const QString& s);                  // blanks: tab and space only
+QString TrimBlanksRight(const QString& s);
+QString TrimBlanks(const QString& s);
+QString PadText(const QString& s, int width);
+QString PadRight(const QString& s, int width);
+QString Dequote(const QString& s);
+QString NextToken(QString& s, const QString& delimiters);
+QString ExtractWord(QString& s, const QString& firstChars, const QString& nextChars);
+QString ExtractIdentifier(QString& s);
+bool SplitKeyValue(const QString& line, QString& key, QString& value);
+int HexDigitValue(QChar ch);
+
+// ---- Fixed-format numbers -------------------------------------------------
+QString FloatToText(double x);
+double TextToFloat(const QString& s);                      // raises EConvertError
+bool TryTextToFloat(const QString& s, double& x);
+double TextToFloatDef(const QString& s, double def);
+
+// ---- Variant values -------------------------------------------------------
+Variant IfThenVar(bool condition, const Variant& whenTrue, const Variant& whenFalse);
+double VarToFloatDef(const Variant& v, double def);
+int VarToIntDef(const Variant& v, int def);
+QString VarToTextDef(const Variant& v, const QString& def);
+Variant VarIntArrayDef(const Variant& v, const Variant& def);
+Variant VarTextArrayDef(const Variant& v, const Variant& def);
+QString FloatValueText(const Variant& v);
+QString IntValueText(const Variant& v);
+QString StringValueText(const Variant& v);
+QString FloatArrayText(const Variant& v);                  // raises EConvertError on a bad element
+QString FloatArrayLocaleText(const Variant& v);            // locale format joined by ":"
+QString IntArrayText(const Variant& v);                    // raises EConvertError on a bad element
+QString TextArrayText(const Variant& v);
+Variant CommaTextToFloatArray(const QString& s);
+Variant CommaTextToIntArray(const QString& s);
+Variant CommaTextToTextArray(const QString& s);
+Variant ParseTextList(const QString& s);
+// The comma-list rule: items separated by "," or runs of characters 1..32;
+// double-quoted items may hold commas and blanks.
+QStringList SplitCommaText(const QString& s);
+
+// ---- Real arrays ----------------------------------------------------------
+bool SameFloatRange(const double* a, const double* b, int first, int last);
+void ParseFloatArray(double* values, int count, QString text, double def);
+QString FloatArrayToText(const double* values, int count);
+
+// ---- Escaping of property values -----------------------------------------
+QString EscapeText(const QString& s, QChar escapeChar, const QString& literalSet);
+QString UnescapeText(const QString& s, QChar escapeChar);
+
+// ---- Other services -------------------------------------------------------
+QString NewGuidText();                                     // 36 upper-case hex, no braces
+// Bytes of the file from the start (at most maxLen when maxLen > 0).
+// Raises EFileError when the file cannot be opened or read.
+QByteArray ReadFileText(const QString& fileName, qint64 maxLen = 0);
