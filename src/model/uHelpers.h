@@ -36,6 +36,10 @@ bool SplitKeyValue(const QString& line, QString& key, QString& value);
 int HexDigitValue(QChar ch);
 
 // ---- Fixed-format numbers -------------------------------------------------
+// Written: general format, 15 significant digits, trailing zeros dropped,
+// "E" exponent without "+" or leading zeros (0.35, -12.5, 1E-7); negative
+// zero is "0". Read: optional spaces, sign, digits, "." and exponent, optional
+// spaces. "inf", "nan" and "," decimal commas are not numbers.
 QString FloatToText(double x);
 double TextToFloat(const QString& s);                      // raises EConvertError
 bool TryTextToFloat(const QString& s, double& x);
@@ -64,6 +68,8 @@ Variant ParseTextList(const QString& s);
 QStringList SplitCommaText(const QString& s);
 
 // ---- Real arrays ----------------------------------------------------------
+// Arrays are passed as a pointer to the first cell and the number of cells;
+// items beyond the last cell are ignored.
 bool SameFloatRange(const double* a, const double* b, int first, int last);
 void ParseFloatArray(double* values, int count, QString text, double def);
 QString FloatArrayToText(const double* values, int count);

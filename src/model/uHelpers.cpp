@@ -1,0 +1,692 @@
+#include "uHelpers.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QUuid>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+bool IsAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+// Turns the exponent of Qt's "G" output ("1E-07", "1.5E+17") into the file
+// form ("1E-7", "1.5E17").
+QString TidyExponent(const QString& text)
+{
+    const qsizetype e = text.indexOf(u'E');
+    if (e < 0)
+        return text;
+    QString mantissa = text.left(e);
+    QString exponent = text.mid(e + 1);
+    bool negative = false;
+    if (exponent.startsWith(u'+'))
+        exponent.remove(0, 1);
+    else if (exponent.startsWith(u'-')) {
+        negative = true;
+        exponent.remove(0, 1);
+    }
+    while (exponent.size() > 1 && exponent.startsWith(u'0'))
+        exponent.remove(0, 1);
+    return mantissa + u'E' + (negative ? QStringLiteral("-") : QString()) + exponent;
+}
+
+// Reads a number of the file format: optional spaces, sign, digits with "."
+// as decimal point, optional exponent, optional spaces. No "inf" or "nan", no
+// thousands separators, nothing of the user's locale.
+bool ParseFixed(const QString& s, double& out)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s[begin] == u' ')
+        ++begin;
+    while (end > begin && s[end - 1] == u' ')
+        --end;
+    qsizetype i = begin;
+    if (i < end && (s[i] == u'+' || s[i] == u'-'))
+        ++i;
+    qsizetype digits = 0;
+    while (i < end && IsAsciiDigit(s[i])) { ++i; ++digits; }
+    if (i < end && s[i] == u'.') {
+        ++i;
+        while (i < end && IsAsciiDigit(s[i])) { ++i; ++digits; }
+    }
+    if (digits == 0)
+        return false;
+    if (i < end && (s[i] == u'e' || s[i] == u'E')) {
+        ++i;
+        if (i < end && (s[i] == u'+' || s[i] == u'-'))
+            ++i;
+        qsizetype expDigits = 0;
+        while (i < end && IsAsciiDigit(s[i])) { ++i; ++expDigits; }
+        if (expDigits == 0)
+            return false;
+    }
+    if (i != end)
+        return false;
+    bool ok = false;
+    const double v = s.mid(begin, end - begin).toDouble(&ok); // "C" format, locale-free
+    if (!ok) {
+        // Qt reports an underflow as a failure with the value 0: a magnitude
+        // below the smallest real is read as 0. An overflow stays an error.
+        if (v != 0.0 || std::isinf(v))
+            return false;
+    }
+    if (!std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
+
+// The text of a real in the user's locale: the fixed format with the locale's
+// decimal point (no thousands separators).
+QString LocaleFloatText(double x)
+{
+    QString t = FloatToText(x);
+    const QLocale locale;
+    const QString point = locale.decimalPoint();
+    if (point != QStringLiteral("."))
+        t.replace(u'.', point);
+    return t;
+}
+
+QString ElementError(int index)
+{
+    return QStringLiteral("List element ") + QString::number(index)
+        + QStringLiteral(" is not a number");
+}
+
+} // namespace
+
+// ---- Rounding and version -------------------------------------------------
+
+double RoundDecimals(double value, double digits)
+{
+    const double f = std::pow(10.0, digits);
+    const double sign = value > 0 ? 1.0 : (value < 0 ? -1.0 : 0.0);
+    return std::trunc(value * f + 0.5 * sign) / f;
+}
+
+QString RoundedText(double value, double digits)
+{
+    return LocaleFloatText(RoundDecimals(value, digits));
+}
+
+QString ProgramVersionText()
+{
+    int major = 0, minor = 0, build = 0;
+    GetProgramVersion(major, minor, build);
+    return QString::number(major) + u'.' + QString::number(minor) + QStringLiteral(" (build ")
+        + QString::number(build) + u')';
+}
+
+void GetProgramVersion(int& major, int& minor, int& build)
+{
+    major = HELVORA_VERSION_MAJOR;
+    minor = HELVORA_VERSION_MINOR;
+    build = HELVORA_VERSION_BUILD;
+}
+
+// ---- Text and tokens ------------------------------------------------------
+
+int LastPos(const QString& sub, const QString& s)
+{
+    if (sub.isEmpty())
+        return 0;
+    qsizetype found = -1;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype p = s.indexOf(sub, from);
+        if (p < 0)
+            break;
+        found = p;
+        from = p + sub.size(); // occurrences do not overlap
+    }
+    return static_cast<int>(found + 1);
+}
+
+QString SafeFileName(const QString& s)
+{
+    static const QString bad = QStringLiteral(":*\\/?<>\"");
+    QString r = s;
+    for (QChar& c : r)
+        if (bad.contains(c))
+            c = u'_';
+    return r;
+}
+
+bool AllCharsIn(const QString& s, const QString& chars, bool caseSensitive)
+{
+    const QString text = caseSensitive ? s : s.toUpper();
+    const QString set = caseSensitive ? chars : chars.toUpper();
+    for (QChar c : text)
+        if (!set.contains(c))
+            return false;
+    return true;
+}
+
+void SplitNameIndex(const QString& name, QString& base, int& index)
+{
+    base = name;
+    index = 0;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return;
+    const QString suffix = name.mid(dot + 1);
+    if (suffix.isEmpty())
+        return;
+    qint64 value = 0;
+    for (QChar c : suffix) {
+        if (!IsAsciiDigit(c))
+            return;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > std::numeric_limits<int>::max())
+            return; // too long for an index: the whole name is the base
+    }
+    base = name.left(dot);
+    index = static_cast<int>(value);
+}
+
+QString TrimBlanksLeft(const QString& s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && IsBlank(s[i]))
+        ++i;
+    return s.mid(i);
+}
+
+QString TrimBlanksRight(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && IsBlank(s[n - 1]))
+        --n;
+    return s.left(n);
+}
+
+QString TrimBlanks(const QString& s)
+{
+    return TrimBlanksLeft(TrimBlanksRight(s));
+}
+
+QString PadText(const QString& s, int width)
+{
+    if (s.size() >= width)
+        return s;
+    return s + QString(width - s.size(), u' ');
+}
+
+QString PadRight(const QString& s, int width)
+{
+    return PadText(s, width);
+}
+
+QString Dequote(const QString& s)
+{
+    if (s.isEmpty())
+        return QString();
+    const QChar quote = s[0];
+    QString r;
+    qsizetype i = 1;
+    while (i < s.size()) {
+        if (s[i] == quote) {
+            if (i + 1 < s.size() && s[i + 1] == quote) {
+                r += quote;
+                i += 2;
+                continue;
+            }
+            break;
+        }
+        r += s[i];
+        ++i;
+    }
+    return r;
+}
+
+QString NextToken(QString& s, const QString& delimiters)
+{
+    qsizetype p = -1;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (delimiters.contains(s[i])) {
+            p = i;
+            break;
+        }
+    if (p < 0) {
+        QString token = s;
+        s.clear();
+        return token;
+    }
+    QString token = s.left(p);
+    s.remove(0, p + 1);
+    return token;
+}
+
+QString ExtractWord(QString& s, const QString& firstChars, const QString& nextChars)
+{
+    if (s.isEmpty())
+        return QString();
+    if (!firstChars.contains(s[0])) {
+        s.remove(0, 1);
+        return QString();
+    }
+    qsizetype i = 1;
+    while (i < s.size() && nextChars.contains(s[i]))
+        ++i;
+    QString word = s.left(i);
+    s.remove(0, qMin(i + 1, s.size())); // the character that ended the word goes too
+    return word;
+}
+
+QString ExtractIdentifier(QString& s)
+{
+    static const QString first =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_");
+    static const QString next = first + QStringLiteral("0123456789");
+    return ExtractWord(s, first, next);
+}
+
+bool SplitKeyValue(const QString& line, QString& key, QString& value)
+{
+    const qsizetype p = line.indexOf(u'=');
+    if (p < 0) {
+        key.clear();
+        value.clear();
+        return false;
+    }
+    key = TrimBlanks(line.left(p));
+    value = TrimBlanks(line.mid(p + 1));
+    return true;
+}
+
+int HexDigitValue(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return 0;
+}
+
+// ---- Fixed-format numbers -------------------------------------------------
+
+QString FloatToText(double x)
+{
+    if (std::isnan(x))
+        return QStringLiteral("NAN");
+    if (std::isinf(x))
+        return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (x == 0.0)
+        return QStringLiteral("0"); // negative zero included
+    return TidyExponent(QString::number(x, 'G', 15));
+}
+
+double TextToFloat(const QString& s)
+{
+    double x = 0.0;
+    if (!ParseFixed(s, x))
+        throw EConvertError(QStringLiteral("'") + s + QStringLiteral("' is not a valid number"));
+    return x;
+}
+
+bool TryTextToFloat(const QString& s, double& x)
+{
+    return ParseFixed(s, x);
+}
+
+double TextToFloatDef(const QString& s, double def)
+{
+    double x = 0.0;
+    return ParseFixed(s, x) ? x : def;
+}
+
+// ---- Variant values -------------------------------------------------------
+
+Variant IfThenVar(bool condition, const Variant& whenTrue, const Variant& whenFalse)
+{
+    return condition ? whenTrue : whenFalse;
+}
+
+double VarToFloatDef(const Variant& v, double def)
+{
+    bool ok = false;
+    const double x = v.toReal(&ok);
+    return ok ? x : def;
+}
+
+int VarToIntDef(const Variant& v, int def)
+{
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? n : def;
+}
+
+QString VarToTextDef(const Variant& v, const QString& def)
+{
+    if (v.type() == Variant::Type::Real)
+        return FloatToText(v.realValue());
+    bool ok = false;
+    const QString t = v.toText(&ok);
+    return ok ? t : def;
+}
+
+Variant VarIntArrayDef(const Variant& v, const Variant& def)
+{
+    return v.isEmpty() ? def : v;
+}
+
+Variant VarTextArrayDef(const Variant& v, const Variant& def)
+{
+    return VarIntArrayDef(v, def);
+}
+
+QString FloatValueText(const Variant& v)
+{
+    bool ok = false;
+    const double x = v.toReal(&ok);
+    return ok ? FloatToText(x) : QString();
+}
+
+QString IntValueText(const Variant& v)
+{
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? QString::number(n) : QString();
+}
+
+QString StringValueText(const Variant& v)
+{
+    if (v.type() == Variant::Type::Real)
+        return FloatToText(v.realValue());
+    bool ok = false;
+    const QString t = v.toText(&ok);
+    return ok ? t : QString();
+}
+
+QString FloatArrayText(const Variant& v)
+{
+    if (!v.isArray())
+        return QString();
+    QStringList parts;
+    for (int i = 0; i < v.count(); ++i) {
+        bool ok = false;
+        const double x = v.at(i).toReal(&ok);
+        if (!ok)
+            throw EConvertError(ElementError(i));
+        parts << FloatToText(x);
+    }
+    return parts.join(u',');
+}
+
+QString FloatArrayLocaleText(const Variant& v)
+{
+    if (!v.isArray())
+        return QString();
+    QStringList parts;
+    for (int i = 0; i < v.count(); ++i) {
+        bool ok = false;
+        const double x = v.at(i).toReal(&ok);
+        if (!ok)
+            throw EConvertError(ElementError(i));
+        parts << LocaleFloatText(x);
+    }
+    return parts.join(u':');
+}
+
+QString IntArrayText(const Variant& v)
+{
+    if (!v.isArray())
+        return QString();
+    QStringList parts;
+    for (int i = 0; i < v.count(); ++i) {
+        bool ok = false;
+        const int n = v.at(i).toInt(&ok);
+        if (!ok)
+            throw EConvertError(ElementError(i));
+        parts << QString::number(n);
+    }
+    return parts.join(u',');
+}
+
+QString TextArrayText(const Variant& v)
+{
+    if (!v.isArray())
+        return QString();
+    QStringList parts;
+    for (int i = 0; i < v.count(); ++i) {
+        if (v.at(i).isNull() || v.at(i).isArray())
+            return QString(); // an element without text spoils the whole list
+        const QString t = StringValueText(v.at(i));
+        if (!t.isEmpty())
+            parts << t;
+    }
+    return parts.join(u',');
+}
+
+QStringList SplitCommaText(const QString& s)
+{
+    QStringList items;
+    // A character 0 ends the list, as it ends a text of the file readers.
+    const qsizetype nul = s.indexOf(QChar(0));
+    const qsizetype n = nul < 0 ? s.size() : nul;
+    auto isSeparatorBlank = [](QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; };
+    qsizetype i = 0;
+    while (i < n && isSeparatorBlank(s[i]))
+        ++i;
+    while (i < n) {
+        QString item;
+        if (s[i] == u'"') {
+            ++i;
+            while (i < n) {
+                if (s[i] == u'"') {
+                    if (i + 1 < n && s[i + 1] == u'"') {
+                        item += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i; // closing quote
+                    break;
+                }
+                item += s[i];
+                ++i;
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < n && s[i].unicode() > 32 && s[i] != u',')
+                ++i;
+            item = s.mid(start, i - start);
+        }
+        items << item;
+        while (i < n && isSeparatorBlank(s[i]))
+            ++i;
+        if (i < n && s[i] == u',') {
+            if (i + 1 == n)
+                items << QString(); // a comma at the very end: a last empty item
+            ++i;
+            while (i < n && isSeparatorBlank(s[i]))
+                ++i;
+        }
+    }
+    return items;
+}
+
+Variant CommaTextToFloatArray(const QString& s)
+{
+    const QStringList items = SplitCommaText(TrimBlanks(s));
+    if (items.isEmpty())
+        return Variant(std::vector<Variant>{Variant(0)});
+    std::vector<Variant> values;
+    values.reserve(static_cast<size_t>(items.size()));
+    for (const QString& item : items)
+        values.emplace_back(TextToFloatDef(TrimBlanks(item), 0.0));
+    return Variant(std::move(values));
+}
+
+Variant CommaTextToIntArray(const QString& s)
+{
+    const QStringList items = SplitCommaText(TrimBlanks(s));
+    if (items.isEmpty())
+        return Variant(std::vector<Variant>{Variant(0)});
+    std::vector<Variant> values;
+    values.reserve(static_cast<size_t>(items.size()));
+    for (const QString& item : items) {
+        bool ok = false;
+        const int n = TrimBlanks(item).toInt(&ok, 10);
+        values.emplace_back(ok ? n : 0);
+    }
+    return Variant(std::move(values));
+}
+
+Variant CommaTextToTextArray(const QString& s)
+{
+    const QStringList items = SplitCommaText(TrimBlanks(s));
+    if (items.isEmpty())
+        return Variant(std::vector<Variant>{Variant(QString())});
+    std::vector<Variant> values;
+    values.reserve(static_cast<size_t>(items.size()));
+    for (const QString& item : items)
+        values.emplace_back(TrimBlanks(item));
+    return Variant(std::move(values));
+}
+
+Variant ParseTextList(const QString& s)
+{
+    return CommaTextToTextArray(s);
+}
+
+// ---- Real arrays ----------------------------------------------------------
+
+bool SameFloatRange(const double* a, const double* b, int first, int last)
+{
+    for (int i = first; i <= last; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+void ParseFloatArray(double* values, int count, QString text, double def)
+{
+    static const QString delimiters = QStringLiteral("\t ,");
+    for (int i = 0; i < count; ++i) {
+        const QString token = TrimBlanks(NextToken(text, delimiters));
+        double x = 0.0;
+        values[i] = TryTextToFloat(token, x) ? x : def;
+    }
+    // Items beyond the last cell are ignored.
+}
+
+QString FloatArrayToText(const double* values, int count)
+{
+    QStringList parts;
+    for (int i = 0; i < count; ++i)
+        parts << FloatToText(values[i]);
+    return parts.join(u',');
+}
+
+// ---- Escaping of property values -----------------------------------------
+
+QString EscapeText(const QString& s, QChar escapeChar, const QString& literalSet)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QString r;
+    r.reserve(s.size());
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (literalSet.contains(c)) {
+            r += c;
+            continue;
+        }
+        switch (u) {
+        case 8: r += escapeChar; r += u'b'; continue;
+        case 9: r += escapeChar; r += u't'; continue;
+        case 10: r += escapeChar; r += u'n'; continue;
+        case 12: r += escapeChar; r += u'f'; continue;
+        case 13: r += escapeChar; r += u'r'; continue;
+        default: break;
+        }
+        if (u < 32 || u == 34 || u == 39 || u == 44 || u == 59 || u == 127) {
+            r += escapeChar;
+            r += u'x';
+            r += QChar(hex[(u >> 4) & 0xF]);
+            r += QChar(hex[u & 0xF]);
+        } else if (c == escapeChar) {
+            r += escapeChar;
+            r += escapeChar;
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
+QString UnescapeText(const QString& s, QChar escapeChar)
+{
+    auto isHex = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+    };
+    auto isOctal = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'7'; };
+
+    QString r;
+    r.reserve(s.size());
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c != escapeChar || i + 1 == n) {
+            r += c;
+            ++i;
+            continue;
+        }
+        const QChar next = s[i + 1];
+        switch (next.unicode()) {
+        case u'b': r += QChar(8); i += 2; continue;
+        case u't': r += QChar(9); i += 2; continue;
+        case u'n': r += QChar(10); i += 2; continue;
+        case u'f': r += QChar(12); i += 2; continue;
+        case u'r': r += QChar(13); i += 2; continue;
+        default: break;
+        }
+        if (next == u'x' && i + 3 < n && isHex(s[i + 2]) && isHex(s[i + 3])) {
+            r += QChar(char16_t(HexDigitValue(s[i + 2]) * 16 + HexDigitValue(s[i + 3])));
+            i += 4;
+        } else if (isOctal(next) && i + 3 < n && isOctal(s[i + 2]) && isOctal(s[i + 3])) {
+            const int v = (next.unicode() - u'0') * 64 + (s[i + 2].unicode() - u'0') * 8
+                + (s[i + 3].unicode() - u'0');
+            r += QChar(char16_t(v % 256));
+            i += 4;
+        } else if (next == escapeChar) {
+            r += escapeChar;
+            i += 2;
+        } else {
+            // Not an escape sequence: keep the escape character, go on after it.
+            r += c;
+            ++i;
+        }
+    }
+    return r;
+}
+
+// ---- Other services -------------------------------------------------------
+
+QString NewGuidText()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QByteArray ReadFileText(const QString& fileName, qint64 maxLen)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Cannot open the file ") + fileName + QStringLiteral(": ")
+                         + file.errorString());
+    QByteArray bytes = maxLen > 0 ? file.read(maxLen) : file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFileError(QStringLiteral("Cannot read the file ") + fileName + QStringLiteral(": ")
+                         + file.errorString());
+    return bytes;
+}
