@@ -1,0 +1,329 @@
+// Core services of the main data module.
+#include "uCoreServices.h"
+
+#include "uModels.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+
+#include <cmath>
+#include <random>
+#include <stdexcept>
+
+namespace {
+TCoreServices* g_core = nullptr;
+
+// Norm family and SIA variant of the calculation types 0..6.
+constexpr int kNormFamilies[7] = {0, 0, 0, 0, 1, 2, 3};
+constexpr int kSIAVariants[7] = {0, 1, 2, 3, 0, 0, 0};
+
+// The one door to the translation engine. The engine is not part of the
+// element model yet: texts built in code keep their French defaults.
+QString TranslateThrough(const TTranslater* translater, bool manual, const QString& key,
+                         const QString& frenchDefault)
+{
+    (void)translater;
+    (void)manual;
+    if (key.isEmpty())
+        return QString();
+    return frenchDefault;
+}
+
+// A random variate around mean: 0 normal (absolute spread), 1 relative spread,
+// 2 bounded between 0 and 1.
+double DefaultVariate(int kind, double mean, double spread)
+{
+    static std::mt19937_64 generator(std::random_device{}());
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    const double u = uniform(generator);
+    double z = 0;
+    if (u > 0.5) {
+        const double t = std::sqrt(-2 * std::log(1.0014 - u));
+        z = t - 2.0316 / (1 + 0.6204 * t);
+    } else {
+        const double t = std::sqrt(-2 * std::log(u + 0.0014));
+        z = 2.0316 / (1 + 0.6204 * t) - t;
+    }
+    switch (kind) {
+    case 0: return mean + spread * z;
+    case 1: return mean * std::pow(1 + spread, z);
+    case 2:
+        return z >= 0 ? 1 - (1 - mean) * std::pow(1 + spread, -z) : mean * std::pow(1 + spread, z);
+    default: throw std::invalid_argument("invalid distribution function");
+    }
+}
+} // namespace
+
+TCoreServices* Core() { return g_core; }
+void SetCore(TCoreServices* core) { g_core = core; }
+
+double RoundDigits(double value, double digits)
+{
+    if (TCoreServices* core = Core())
+        return core->RoundDigits(value, digits);
+    const double p = std::pow(10.0, digits);
+    const double r = value > 0 ? std::trunc(value * p + 0.5) / p : std::trunc(value * p - 0.5) / p;
+    return r == 0 ? 0.0 : r;
+}
+
+TCoreServices::TCoreServices(QObject* parent)
+    : QObject(parent), m_models(std::make_unique<TModelList>())
+{
+}
+
+TCoreServices::~TCoreServices()
+{
+    m_building = nullptr;
+    if (g_core == this)
+        g_core = nullptr;
+    m_models.reset();
+}
+
+double TCoreServices::RoundDigits(double value, double digits) const
+{
+    const double n = digits + (m_debugMode == 1 ? 2 : 0);
+    const double p = std::pow(10.0, n);
+    const double r = value > 0 ? std::trunc(value * p + 0.5) / p : std::trunc(value * p - 0.5) / p;
+    return r == 0 ? 0.0 : r;   // no negative zero
+}
+
+void TCoreServices::Trace(const QString&, const QString&) const {}
+
+// ---- Kinds table -------------------------------------------------------------
+
+const TElementClass* TCoreServices::ClassOfImage(int imageIndex) const
+{
+    for (int i = 0; i < ElementTypeCount; ++i) {
+        const TElementInfo& row = ElementInfo(static_cast<TElementType>(i));
+        if (row.ImageIndex == imageIndex)
+            return row.ElementClass ? row.ElementClass : &TElement::StaticClass();
+    }
+    return &TElement::StaticClass();
+}
+
+int TCoreServices::ElementImageIndex(const TElement* element, bool asLinked) const
+{
+    if (!element)
+        return -1;
+    const TElementInfo& row = ElementInfo(element->ElementType());
+    return asLinked ? row.LinkedImageIndex : row.ImageIndex;
+}
+
+int TCoreServices::KindImageIndex(TElementType kind) const { return ElementInfo(kind).ImageIndex; }
+
+const TElementClass* TCoreServices::KindClass(TElementType kind) const
+{
+    return ElementInfo(kind).ElementClass;
+}
+
+QString TCoreServices::ElementKeyword(const TElement* element) const
+{
+    return element ? UpperAscii(QString::fromLatin1(ElementInfo(element->ElementType()).Keyword))
+                   : QString();
+}
+
+const TElementClass* TCoreServices::ClassOfKeyword(const QString& keyword) const
+{
+    return ElementClassOfKeyword(keyword);
+}
+
+bool TCoreServices::KindAllowed(TElementType kind) const
+{
+    return (ElementInfo(kind).Families >> NormFamily()) & 1;
+}
+
+// ---- Translation ------------------------------------------------------------------
+
+QString TCoreServices::Translate(const QString& key, const QString& frenchDefault) const
+{
+    return TranslateThrough(m_translater, true, key, frenchDefault);
+}
+
+QString TCoreServices::TranslateKey(const QString& key, const QString& frenchDefault) const
+{
+    return TranslateThrough(m_translater, false, key, frenchDefault);
+}
+
+// ---- Notifications ------------------------------------------------------------------
+
+void TCoreServices::ElementAdded(TElement* parent, TElement* element)
+{
+    emit elementAdded(parent, element);
+    emit refreshState();
+}
+
+void TCoreServices::ElementChanged(TElement* element)
+{
+    if (!element)
+        return;
+    emit elementChanged(element);
+    element->RefreshEditorCaption();
+    for (TElement* a = element->Parent(); a; a = a->Parent())
+        a->RefreshEditor();
+    if (element->IsModel() && !element->Instances().isEmpty()) {
+        const QList<TElement*> instances = element->Instances();
+        QList<TElement*> done;
+        emit treeUpdateBegin();
+        try {
+            for (TElement* instance : instances) {
+                for (TElement* e = instance; e; e = e->Parent()) {
+                    if (done.contains(e))
+                        continue;
+                    done.append(e);
+                    emit elementNodeChanged(e);
+                    e->RefreshEditor();
+                }
+            }
+        } catch (...) {
+            emit treeUpdateEnd();
+            throw;
+        }
+        emit treeUpdateEnd();
+    }
+    emit refreshState();
+}
+
+void TCoreServices::ElementRemoved(TElement* element)
+{
+    emit elementRemoved(element);
+    emit refreshState();
+}
+
+void TCoreServices::ModelAdded(TModelElement* entry)
+{
+    emit modelAdded(entry);
+    emit refreshState();
+}
+
+void TCoreServices::ModelRemoved(TModelElement* entry)
+{
+    emit modelRemoved(entry);
+    emit refreshState();
+}
+
+void TCoreServices::ModelsChanged()
+{
+    emit modelsChanged();
+    emit refreshState();
+}
+
+// ---- Calculation type -------------------------------------------------------------------
+
+const IBuildingQueries* TCoreServices::BuildingQueries() const
+{
+    return dynamic_cast<const IBuildingQueries*>(m_building);
+}
+
+int TCoreServices::NormFamilyOfType(int calcType)
+{
+    return calcType >= 0 && calcType < 7 ? kNormFamilies[calcType] : 0;
+}
+
+int TCoreServices::SIAVariantOfType(int calcType)
+{
+    return calcType >= 0 && calcType < 7 ? kSIAVariants[calcType] : 0;
+}
+
+int TCoreServices::CalcType() const
+{
+    const IBuildingQueries* building = BuildingQueries();
+    if (!building)
+        return 0;
+    const int type = building->CalcType();
+    return type >= 0 && type < 7 ? type : 0;
+}
+
+int TCoreServices::NormFamily() const { return NormFamilyOfType(CalcType()); }
+
+int TCoreServices::SIAVariant() const { return SIAVariantOfType(CalcType()); }
+
+QString TCoreServices::CalcTypeLabel() const
+{
+    const int type = CalcType();
+    return type < m_calcTypeCaptions.size() ? m_calcTypeCaptions.at(type) : QString();
+}
+
+void TCoreServices::SetCalcType(int calcType)
+{
+    if (m_building) {
+        const int index = m_building->PropertyIndex(QStringLiteral("NormForCalculus"));
+        if (index >= 0)
+            m_building->SetValue(index, Variant(calcType), false, true, true);
+    }
+    emit calcTypeChanged(NormFamilyOfType(calcType));
+}
+
+// ---- Guid registry ---------------------------------------------------------------------------
+
+TElement* TCoreServices::RegisteredGuid(const QString& guid) const
+{
+    return guid.isEmpty() ? nullptr : m_guids.value(UpperAscii(guid), nullptr);
+}
+
+void TCoreServices::RegisterGuid(const QString& guid, TElement* element)
+{
+    if (!guid.isEmpty() && element)
+        m_guids.insert(UpperAscii(guid), element);
+}
+
+void TCoreServices::UnregisterElement(TElement* element)
+{
+    if (!element || m_guids.isEmpty())
+        return;
+    const QString key = UpperAscii(element->Guid());
+    auto it = m_guids.find(key);
+    if (it != m_guids.end() && it.value() == element)
+        m_guids.erase(it);
+}
+
+// ---- Uncertainty store ---------------------------------------------------------------------------
+
+void TCoreServices::SetUncertaintyMode(bool on)
+{
+    m_uncertain.clear();
+    m_uncertaintyMode = on;
+    if (on && m_building)
+        m_building->ResetResultsTree();
+}
+
+bool TCoreServices::GetUncertainValue(quint64 serial, int property, double& value,
+                                      bool& mustDraw) const
+{
+    value = 0;
+    mustDraw = false;
+    if (!m_uncertaintyMode)
+        return false;
+    auto it = m_uncertain.constFind(qMakePair(serial, property));
+    if (it != m_uncertain.constEnd()) {
+        value = it.value();
+        return true;
+    }
+    mustDraw = true;
+    return false;
+}
+
+void TCoreServices::DrawUncertainValue(quint64 serial, int property, double& value,
+                                       int distribution, double spread)
+{
+    try {
+        const double drawn =
+            m_variate ? m_variate(distribution, value, spread) : DefaultVariate(distribution, value, spread);
+        value = drawn;
+        m_uncertain.insert(qMakePair(serial, property), drawn);
+    } catch (...) {
+        // The undrawn value stays.
+    }
+}
+
+// ---- Editors and warnings ---------------------------------------------------------------------------
+
+IElementEditor* TCoreServices::CreateEditor(TElement* element) const
+{
+    return m_editorFactory ? m_editorFactory(element) : nullptr;
+}
+
+void TCoreServices::AddWarning(const QString& message)
+{
+    m_warnings.append(message);
+    emit warningAdded(message);
+}

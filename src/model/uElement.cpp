@@ -1,0 +1,921 @@
+// The element: construction, identity, tree, trash, links, model binding and
+// property cells. Block reading and writing: uElementBlock.cpp; tree services
+// and checks: uElementTree.cpp; the virtual interface's base behaviour:
+// uElementVirtual.cpp.
+#include "uElement.h"
+
+#include "uCoreServices.h"
+#include "uElemItem.h"
+#include "uHelpers.h"
+#include "uModels.h"
+
+#include <utility>
+
+// ---- ASCII case -------------------------------------------------------------
+
+QString LowerAscii(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r) {
+        const char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            c = QChar(static_cast<char16_t>(u + 32));
+    }
+    return r;
+}
+
+QString UpperAscii(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r) {
+        const char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z')
+            c = QChar(static_cast<char16_t>(u - 32));
+    }
+    return r;
+}
+
+bool SameTextAscii(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= u'A' && x <= u'Z')
+            x = static_cast<char16_t>(x + 32);
+        if (y >= u'A' && y <= u'Z')
+            y = static_cast<char16_t>(y + 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// ---- Element classes and the kinds table --------------------------------------
+
+bool TElementClass::InheritsFrom(const TElementClass* other) const
+{
+    for (const TElementClass* c = this; c; c = c->Parent)
+        if (c == other)
+            return true;
+    return false;
+}
+
+namespace {
+
+struct KindRow {
+    int image;
+    int linked;
+    const char* keyword;
+    unsigned char families;
+};
+
+constexpr KindRow kKindRows[ElementTypeCount] = {
+    {-1, -1, "", 0},                   // 0  TElement
+    {1, 1, "building", 15},            // 1  TElemBuilding
+    {-1, -1, "", 0},                   // 2  TElemZone
+    {2, 2, "ZHABIT", 15},              // 3  TElemZoneHeated
+    {3, 3, "ZCOMBLE", 7},              // 4  TElemZoneRoof
+    {4, 4, "ZSERRE", 7},               // 5  TElemZoneSerre
+    {5, 5, "ZNONCH", 7},               // 6  TElemZoneNotHeated
+    {6, 6, "ZDBLP", 7},                // 7  TElemZoneDblSkin
+    {7, 7, "ZCAVE", 7},                // 8  TElemZoneBassment
+    {-1, -1, "", 0},                   // 9  TElemZoneOther
+    {-1, -1, "", 0},                   // 10 TElemEnveloppe
+    {11, 12, "ENVELOPPE_ROOF", 15},    // 11 TElemEnvRoof
+    {15, 16, "ENVELOPPE_WALL", 15},    // 12 TElemEnvWalls
+    {13, 14, "ENVELOPPE_FLOOR", 15},   // 13 TElemEnvFloor
+    {-1, -1, "SYSTEM", 0},             // 14 TElemSystem
+    {8, 8, "COLLECTOR", 15},           // 15 TElemSolarCaptor
+    {9, 10, "STOCK", 7},               // 16 TElemSolarStock
+    {25, 26, "DHW", 8},                // 17 TElemSysHotWater
+    {27, 28, "HVAC", 8},               // 18 TElemSysHVAC
+    {29, 29, "PVS", 8},                // 19 TElemSysPhotoV
+    {30, 30, "WINDGEN", 8},            // 20 TElemSysWind
+    {31, 31, "CHP", 8},                // 21 TElemSysCHP
+    {-1, -1, "", 15},                  // 22 TElemItem
+    {17, 17, "WINDOW", 15},            // 23 TElemItemWindow
+    {18, 18, "WALL", 15},              // 24 TElemItemPartSurf
+    {19, 19, "RB_CASE", 15},           // 25 TElemItemStoreBox
+    {20, 20, "TRANS", 7},              // 26 TElemItemIsolatedWall
+    {21, 21, "WCOLL", 7},              // 27 TElemItemWinColl
+    {22, 22, "DOOR", 15},              // 28 TElemItemDoor
+    {23, 23, "THERMLIN", 15},          // 29 TElemItemThermLin
+    {24, 24, "THERMPT", 15},           // 30 TElemItemThermPt
+};
+
+std::array<TElementInfo, ElementTypeCount>& KindsTable()
+{
+    static std::array<TElementInfo, ElementTypeCount> table = [] {
+        std::array<TElementInfo, ElementTypeCount> t{};
+        for (int i = 0; i < ElementTypeCount; ++i)
+            t[i] = TElementInfo{nullptr, kKindRows[i].image, kKindRows[i].linked,
+                                kKindRows[i].keyword, kKindRows[i].families};
+        t[eltElement].ElementClass = &TElement::StaticClass();
+        t[eltElemSystem].ElementClass = &TElemSystem::StaticClass();
+        t[eltElemItem].ElementClass = &TElemItem::StaticClass();
+        return t;
+    }();
+    return table;
+}
+
+quint64 g_nextSerial = 0;
+TElement::ItalianULimitFunction g_italianULimit = nullptr;
+
+} // namespace
+
+const TElementInfo& ElementInfo(TElementType type)
+{
+    const int i = (type >= 0 && type < ElementTypeCount) ? static_cast<int>(type) : 0;
+    return KindsTable()[static_cast<std::size_t>(i)];
+}
+
+const TElementClass* SetKindClass(TElementType type, const TElementClass* cls)
+{
+    if (type < 0 || type >= ElementTypeCount)
+        return nullptr;
+    auto& row = KindsTable()[static_cast<std::size_t>(type)];
+    return std::exchange(row.ElementClass, cls);
+}
+
+const TElementClass* RegisterElementClass(const TElementClass* cls)
+{
+    return cls ? SetKindClass(cls->Type, cls) : nullptr;
+}
+
+const TElementClass* ElementClassOfKeyword(const QString& keyword)
+{
+    for (const TElementInfo& row : KindsTable())
+        if (SameTextAscii(QString::fromLatin1(row.Keyword), keyword))
+            return row.ElementClass;
+    return nullptr;
+}
+
+QString UnknownElementMessage(const QString& keyword)
+{
+    QString text = QStringLiteral(u"Elément \"%s\" inconu");
+    text.replace(QStringLiteral("%s"), keyword);
+    return TElement::TranslateText(QStringLiteral("unkElement"), text);
+}
+
+// ---- Property tables ----------------------------------------------------------
+
+TPropertyTable::TPropertyTable(const TPropertyTable* parent, const TPropertyDef* defs,
+                               std::size_t count)
+{
+    if (parent) {
+        m_items = parent->m_items;
+        m_index = parent->m_index;
+    }
+    m_firstOwn = static_cast<int>(m_items.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const TPropertyDef& d = defs[i];
+        TPropertyInfo info;
+        info.Key = QString::fromUtf8(d.Key);
+        info.Kind = d.Kind;
+        info.NormSet = d.NormSet;
+        info.Uncertainty = d.Uncertainty;
+        info.Spread = d.Spread;
+        const QString text = QString::fromUtf8(d.DefaultText ? d.DefaultText : "");
+        switch (d.Kind) {
+        case pkText: info.Default = Variant(text); break;
+        case pkInt: info.Default = Variant(text.trimmed().toInt()); break;
+        case pkReal: info.Default = Variant(text.trimmed().toDouble()); break;
+        case pkRealList: info.Default = CommaTextToFloatArray(text); break;
+        case pkIntList: info.Default = CommaTextToIntArray(text); break;
+        case pkTextList: info.Default = CommaTextToTextArray(text); break;
+        }
+        const QString lower = LowerAscii(info.Key);
+        if (!m_index.contains(lower))
+            m_index.insert(lower, static_cast<int>(m_items.size()));
+        m_items.push_back(std::move(info));
+    }
+}
+
+int TPropertyTable::IndexOf(const QString& key) const
+{
+    return m_index.value(LowerAscii(key), -1);
+}
+
+// ---- Class of the base ----------------------------------------------------------
+
+const TElementClass& TElement::StaticClass()
+{
+    static const TElementClass cls{"TElement", eltElement, nullptr,
+                                   []() -> TElement* { return new TElement(); }};
+    return cls;
+}
+
+const TPropertyTable& TElement::StaticProperties()
+{
+    static const TPropertyTable table(nullptr, nullptr, 0);
+    return table;
+}
+
+const TPropertyTable& TElement::Properties() const
+{
+    return StaticProperties();
+}
+
+void TElement::SetItalianULimitFunction(ItalianULimitFunction f)
+{
+    g_italianULimit = f;
+}
+
+double TElement::ItalianULimit()
+{
+    return g_italianULimit ? g_italianULimit(this) : -1.0;
+}
+
+// ---- Construction and destruction ----------------------------------------------
+
+TElement::TElement() : m_serial(++g_nextSerial) {}
+
+namespace {
+// Runs the building steps of a new element; an element that fails while being
+// built is freed (it leaves its parent and its model) and the error passed on.
+template <class F> TElement* Build(TElement* e, F&& steps)
+{
+    try {
+        steps(e);
+    } catch (...) {
+        delete e;
+        throw;
+    }
+    return e;
+}
+
+void NotifyAdded(TElement* parent, TElement* e)
+{
+    if (TCoreServices* core = Core())
+        core->ElementAdded(parent, e);
+}
+} // namespace
+
+TElement* TElement::Create(const TElementClass& cls, TElement* parent, const QString& name)
+{
+    TElement* e = Build(cls.Make(), [&](TElement* x) {
+        x->InitInstance(parent);
+        x->m_guid = NewGuidText();
+        x->InitProperties(false);
+        x->InitData(false);
+        x->m_name = name;
+    });
+    NotifyAdded(parent, e);
+    return e;
+}
+
+TElement* TElement::CreateNew(const TElementClass& cls, TElement* parent)
+{
+    TElement* e = Build(cls.Make(), [&](TElement* x) {
+        x->InitInstance(parent);
+        x->m_guid = NewGuidText();
+        x->InitProperties(false);
+        x->InitData(false);
+        x->m_name = x->Root()->UniqueName(x->DefaultName());
+    });
+    NotifyAdded(parent, e);
+    return e;
+}
+
+TElement* TElement::CreateModel(const TElementClass& cls, const QString& name)
+{
+    return Build(cls.Make(), [&](TElement* x) {
+        x->InitInstance(nullptr);
+        x->m_isModel = true;
+        x->InitProperties(false);
+        x->InitData(false);
+        x->m_guid = NewGuidText();
+        x->m_name = name.isEmpty() ? x->DefaultName() : x->UniqueName(name);
+    });
+}
+
+TElement* TElement::CreateModelFrom(const TElement* element)
+{
+    if (!element)
+        return nullptr;
+    return Build(CreateModel(element->ElementClass(), QString()), [&](TElement* x) {
+        element->CopyPropertiesTo(x);
+        element->CopyDataTo(x);
+    });
+}
+
+TElement* TElement::CreateFromModel(TElement* parent, TElement* model, const QString& name)
+{
+    if (!model)
+        return nullptr;
+    TElement* e = Build(model->ElementClass().Make(), [&](TElement* x) {
+        x->InitInstance(parent);
+        const bool bind = x->AcceptsModel(model);
+        if (bind) {
+            x->m_model = model;
+            model->m_instances.append(x);
+        }
+        x->InitProperties(bind);
+        x->InitData(bind);
+        x->m_guid = NewGuidText();
+        x->m_name = x->Root()->UniqueName(name.isEmpty() ? x->DefaultName() : name);
+        if (bind)
+            x->AfterModelLink();
+    });
+    NotifyAdded(parent, e);
+    return e;
+}
+
+TElement::~TElement()
+{
+    if (IElementEditor* editor = std::exchange(m_editor, nullptr))
+        editor->ElementDestroyed();
+
+    // The subtree: the lists are emptied first so that the children find
+    // nothing to leave.
+    const QList<TElement*> children = std::exchange(m_children, {});
+    const QList<TElement*> trash = std::exchange(m_trash, {});
+    for (TElement* c : children) {
+        c->m_parent = nullptr;
+        delete c;
+    }
+    for (TElement* c : trash) {
+        c->m_parent = nullptr;
+        delete c;
+    }
+
+    // Links both ways.
+    if (m_link) {
+        m_link->m_referrers.removeAll(this);
+        m_link = nullptr;
+    }
+    for (TElement* r : std::exchange(m_referrers, {}))
+        if (r->m_link == this)
+            r->m_link = nullptr;
+
+    // Model binding both ways: instances of a freed model keep its values.
+    if (m_model) {
+        m_model->m_instances.removeAll(this);
+        m_model = nullptr;
+    }
+    for (TElement* inst : std::exchange(m_instances, {}))
+        if (inst->m_model == this)
+            inst->DropModelKeepingValues();
+
+    if (TCoreServices* core = Core()) {
+        core->UnregisterElement(this);
+        if (core->Building() == this)
+            core->SetBuilding(nullptr);
+    }
+    RemoveFromParentLists();
+}
+
+void TElement::DropModelKeepingValues()
+{
+    TElement* model = std::exchange(m_model, nullptr);
+    if (!model)
+        return;
+    const std::size_t n = std::min(m_props.size(), model->m_props.size());
+    for (std::size_t i = 0; i < m_props.size(); ++i) {
+        TDrelProperty& cell = m_props[i];
+        if (!cell.Inherited)
+            continue;
+        cell.Inherited = false;
+        cell.Value = i < n ? model->EffectiveValue(static_cast<int>(i)) : Variant::Null();
+    }
+    m_modified = true;
+}
+
+void TElement::RemoveFromParentLists()
+{
+    if (m_parent) {
+        m_parent->m_children.removeAll(this);
+        m_parent->m_trash.removeAll(this);
+    }
+}
+
+void TElement::InitInstance(TElement* parent)
+{
+    m_model = nullptr;
+    m_guid.clear();
+    m_referrers.clear();
+    m_instances.clear();
+    m_link = nullptr;
+    m_isModel = false;
+    m_children.clear();
+    m_trash.clear();
+    m_parent = parent;
+    m_name.clear();
+    m_modified = false;
+    m_editor = nullptr;
+    if (parent) {
+        parent->m_children.append(this);
+        parent->m_modified = true;
+    }
+    ResetResult();
+}
+
+void TElement::SetGuid(const QString& guid)
+{
+    TCoreServices* core = Core();
+    const bool registered = core && !m_guid.isEmpty() && core->RegisteredGuid(m_guid) == this;
+    if (registered)
+        core->UnregisterElement(this);
+    m_guid = guid;
+    if (registered && !guid.isEmpty())
+        core->RegisterGuid(guid, this);
+}
+
+// ---- Navigation ------------------------------------------------------------------
+
+TElement* TElement::Root()
+{
+    TElement* e = this;
+    while (e->m_parent)
+        e = e->m_parent;
+    return e;
+}
+
+const TElement* TElement::Root() const
+{
+    const TElement* e = this;
+    while (e->m_parent)
+        e = e->m_parent;
+    return e;
+}
+
+TElement* TElement::Zone()
+{
+    for (TElement* e = this; e; e = e->m_parent)
+        if (IsZoneType(e->ElementType()))
+            return e;
+    return nullptr;
+}
+
+bool TElement::ContainsElement(const TElement* e) const
+{
+    for (const TElement* x = e; x; x = x->m_parent) {
+        if (x == this)
+            return true;
+        if (x->m_parent && !x->m_parent->m_children.contains(x))
+            return false;   // x lies in a trash
+    }
+    return false;
+}
+
+bool TElement::IsWithin(const TElement* e) const
+{
+    for (const TElement* x = this; x; x = x->m_parent)
+        if (x == e)
+            return true;
+    return false;
+}
+
+bool TElement::InTrash() const
+{
+    return m_parent && m_parent->m_trash.contains(this);
+}
+
+// ---- Naming ----------------------------------------------------------------------
+
+void TElement::Rename(const QString& name)
+{
+    m_modified = true;
+    m_name = name;
+    if (TCoreServices* core = Core())
+        core->ElementChanged(this);
+}
+
+namespace {
+void BumpUniqueIndex(const TElement* e, const QString& base, int& index)
+{
+    QString b;
+    int n = 0;
+    SplitNameIndex(e->Name(), b, n);
+    if (n >= index && SameTextAscii(b, base))
+        index = n + 1;
+    for (const TElement* c : e->Children())
+        BumpUniqueIndex(c, base, index);
+    for (const TElement* c : e->TrashList())
+        BumpUniqueIndex(c, base, index);
+}
+} // namespace
+
+QString TElement::UniqueName(const QString& name) const
+{
+    QString base;
+    int index = 0;
+    SplitNameIndex(name, base, index);
+    BumpUniqueIndex(this, base, index);
+    return index == 0 ? base : base + QLatin1Char('.') + QString::number(index);
+}
+
+void TElement::UniqueModelName(QString& name)
+{
+    if (TCoreServices* core = Core())
+        core->Models().RenameUnique(this, name);
+}
+
+QString TElement::TranslateText(const QString& key, const QString& frenchDefault)
+{
+    TCoreServices* core = Core();
+    return core ? core->Translate(key, frenchDefault) : frenchDefault;
+}
+
+// ---- Modified flag and results ---------------------------------------------------
+
+void TElement::Changed()
+{
+    m_modified = true;
+    if (TCoreServices* core = Core())
+        core->ElementChanged(this);
+}
+
+bool TElement::IsTreeModified() const
+{
+    if (m_modified)
+        return true;
+    for (const TElement* c : m_children)
+        if (c->IsTreeModified())
+            return true;
+    for (const TElement* c : m_trash)
+        if (c->IsTreeModified())
+            return true;
+    return false;
+}
+
+void TElement::ClearModifiedTree()
+{
+    m_modified = false;
+    for (TElement* c : m_children)
+        c->ClearModifiedTree();
+    for (TElement* c : m_trash)
+        c->ClearModifiedTree();
+}
+
+void TElement::ResetResultsTree()
+{
+    ResetResult();
+    for (TElement* c : m_children)
+        c->ResetResultsTree();
+    for (TElement* c : m_trash)
+        c->ResetResultsTree();
+}
+
+// ---- Editor ------------------------------------------------------------------------
+
+void TElement::OpenEditor()
+{
+    if (m_editor) {
+        m_editor->BringToFront();
+        return;
+    }
+    if (TCoreServices* core = Core())
+        m_editor = core->CreateEditor(this);
+}
+
+void TElement::CloseEditors()
+{
+    const QList<TElement*> children = m_children;
+    for (TElement* c : children)
+        c->CloseEditors();
+    if (IElementEditor* editor = std::exchange(m_editor, nullptr))
+        editor->CloseEditor();
+}
+
+// ---- Trash and deletion -------------------------------------------------------------
+
+void TElement::MoveToTrash()
+{
+    if (!m_parent || !m_parent->m_children.contains(this))
+        return;
+    CloseEditors();
+    m_parent->m_children.removeOne(this);
+    m_parent->m_trash.append(this);
+    m_parent->m_modified = true;
+    CutOutsideLinks(this);
+    AfterTrash();
+    if (TCoreServices* core = Core())
+        core->ElementRemoved(this);
+}
+
+void TElement::RestoreFromTrash()
+{
+    if (!m_parent || !m_parent->m_trash.contains(this))
+        return;
+    m_parent->m_trash.removeOne(this);
+    m_parent->m_children.append(this);
+    m_parent->m_modified = true;
+    if (m_parent->m_editor)
+        m_parent->m_editor->AddChildItem(this);
+    RestoreLinks();
+    AfterRestore();
+    NotifyAdded(m_parent, this);
+}
+
+void TElement::Delete()
+{
+    if (!m_parent || !m_parent->m_children.contains(this))
+        return;
+    CloseEditors();
+    m_parent->m_children.removeOne(this);
+    m_parent->m_modified = true;
+    CutOutsideLinks(this);
+    if (TCoreServices* core = Core())
+        core->ElementRemoved(this);
+    if (m_model) {
+        m_model->m_instances.removeAll(this);
+        m_model = nullptr;
+    }
+    delete this;
+}
+
+void TElement::DeleteFromTrash()
+{
+    if (!m_parent || !m_parent->m_trash.contains(this))
+        return;
+    CloseEditors();
+    m_parent->m_trash.removeOne(this);
+    m_parent->m_modified = true;
+    if (TCoreServices* core = Core())
+        core->ElementRemoved(this);
+    if (m_model) {
+        m_model->m_instances.removeAll(this);
+        m_model = nullptr;
+    }
+    delete this;
+}
+
+// ---- Links ------------------------------------------------------------------------------
+
+TElement* TElement::SetLink(TElement* element)
+{
+    if (m_link) {
+        TElement* old = std::exchange(m_link, nullptr);
+        old->m_referrers.removeAll(this);
+        old->RefreshEditor();
+    }
+    m_link = element;
+    if (element) {
+        element->m_referrers.append(this);
+        element->RefreshEditor();
+    }
+    return element;
+}
+
+TElement* TElement::LinkSearchRoot()
+{
+    if (!m_isModel)
+        return Root();
+    TCoreServices* core = Core();
+    return core ? core->Building() : nullptr;
+}
+
+TElement* TElement::SetLinkByName(const QString& name)
+{
+    TElement* root = LinkSearchRoot();
+    return SetLink(root ? root->FindByName(name, false) : nullptr);
+}
+
+void TElement::CutOutsideLinks(const TElement* subtreeRoot)
+{
+    const QList<TElement*> referrers = m_referrers;
+    for (TElement* r : referrers)
+        if (!subtreeRoot->ContainsElement(r))
+            r->SetLink(nullptr);
+    const QList<TElement*> children = m_children;
+    for (TElement* c : children)
+        c->CutOutsideLinks(subtreeRoot);
+    if (m_link) {
+        if (subtreeRoot->ContainsElement(m_link)) {
+            m_rememberedLinkName.clear();
+        } else {
+            m_rememberedLinkName = m_link->Name();
+            SetLink(nullptr);
+        }
+    }
+}
+
+void TElement::RestoreLinks()
+{
+    if (!m_link && !m_rememberedLinkName.isEmpty()) {
+        if (TElement* root = LinkSearchRoot()) {
+            TElement* target = root->FindByName(m_rememberedLinkName, false);
+            if (target && target != this && CanLinkTo(target))
+                SetLink(target);
+        }
+    }
+    const QList<TElement*> children = m_children;
+    for (TElement* c : children)
+        c->RestoreLinks();
+}
+
+// ---- Models ------------------------------------------------------------------------------
+
+bool TElement::AcceptsModel(const TElement* model) const
+{
+    return model && model != this && model->m_isModel && !model->m_model
+           && &model->ElementClass() == &ElementClass();
+}
+
+bool TElement::AttachToModel(TElement* model)
+{
+    if (!AcceptsModel(model))
+        return false;
+    if (m_model)
+        m_model->m_instances.removeAll(this);
+    m_model = model;
+    model->m_instances.append(this);
+    InitProperties(true);
+    InitData(true);
+    RefreshEditor();
+    return true;
+}
+
+void TElement::DetachFromModel()
+{
+    if (!m_model)
+        return;
+    CopyPropertiesTo(this);
+    CopyDataTo(this);
+    m_model->m_instances.removeAll(this);
+    m_model = nullptr;
+    Changed();
+    RefreshEditor();
+}
+
+void TElement::ReattachToModel()
+{
+    if (!m_model)
+        return;
+    InitProperties(true);
+    InitData(true);
+    AfterModelLink();
+    Changed();
+    RefreshEditor();
+}
+
+void TElement::DetachAllInstances()
+{
+    while (!m_instances.isEmpty()) {
+        TElement* first = m_instances.first();
+        first->DetachFromModel();
+        // An override that kept the binding must not loop forever.
+        if (!m_instances.isEmpty() && m_instances.first() == first) {
+            m_instances.removeFirst();
+            first->DropModelKeepingValues();
+        }
+    }
+}
+
+// ---- Property cells ----------------------------------------------------------------------
+
+void TElement::InitProperties(bool inherit)
+{
+    const TPropertyTable& table = Properties();
+    m_props.assign(static_cast<std::size_t>(table.Count()), TDrelProperty{});
+    for (int i = 0; i < table.Count(); ++i) {
+        const TPropertyInfo& info = table.At(i);
+        TDrelProperty& cell = m_props[static_cast<std::size_t>(i)];
+        cell.Value = info.Default;
+        cell.Inherited = inherit;
+        cell.Kind = info.Kind;
+    }
+}
+
+void TElement::InitProperty(int index, const Variant& defaultValue, bool inherit)
+{
+    if (index < 0 || index >= PropertyCount())
+        return;
+    TDrelProperty& cell = Cell(index);
+    cell.Kind = PropertyInfo(index).Kind;
+    Variant v = defaultValue;
+    if (!v.isArray()) {
+        switch (cell.Kind) {
+        case pkRealList: v = CommaTextToFloatArray(defaultValue.toText()); break;
+        case pkIntList: v = CommaTextToIntArray(defaultValue.toText()); break;
+        case pkTextList: v = CommaTextToTextArray(defaultValue.toText()); break;
+        default: break;
+        }
+    }
+    cell.Value = v;
+    cell.Inherited = inherit;
+}
+
+namespace {
+inline bool InRange(int index, std::size_t size)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < size;
+}
+} // namespace
+
+Variant TElement::EffectiveValue(int index) const
+{
+    const TElement* e = this;
+    // A model chain is short; it never loops because models have no model.
+    for (int guard = 0; guard < 64; ++guard) {
+        if (!InRange(index, e->m_props.size()))
+            return Variant::Null();
+        const TDrelProperty& cell = e->m_props[static_cast<std::size_t>(index)];
+        if (e->m_model && cell.Inherited) {
+            e = e->m_model;
+            continue;
+        }
+        return cell.Value;
+    }
+    return Variant::Null();
+}
+
+double TElement::GetFloat(int index, double fallback) const
+{
+    if (!InRange(index, m_props.size()))
+        return fallback;
+    TCoreServices* core = nullptr;
+    bool draw = false;
+    const TPropertyInfo& info = Properties().At(index);
+    if (info.Uncertainty != ukNone) {
+        core = Core();
+        if (core && core->UncertaintyMode()) {
+            double stored = 0;
+            if (core->GetUncertainValue(m_serial, index, stored, draw))
+                return stored;
+        }
+    }
+    const TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
+    double result = fallback;
+    if (m_model && cell.Inherited) {
+        result = m_model->GetFloat(index, fallback);
+    } else if (!cell.Value.isEmpty()) {
+        bool ok = false;
+        const double v = cell.Value.toReal(&ok);
+        if (ok)
+            result = v;
+    }
+    if (draw)
+        core->DrawUncertainValue(m_serial, index, result, info.Uncertainty, info.Spread);
+    return result;
+}
+
+int TElement::GetInt(int index, int fallback) const
+{
+    if (!InRange(index, m_props.size()))
+        return fallback;
+    const TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
+    if (m_model && cell.Inherited)
+        return m_model->GetInt(index, fallback);
+    if (cell.Value.isEmpty())
+        return fallback;
+    bool ok = false;
+    const int v = cell.Value.toInt(&ok);
+    return ok ? v : fallback;
+}
+
+QString TElement::GetText(int index, const QString& fallback) const
+{
+    if (!InRange(index, m_props.size()))
+        return fallback;
+    const TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
+    if (m_model && cell.Inherited)
+        return m_model->GetText(index, fallback);
+    if (cell.Value.isEmpty())
+        return fallback;
+    bool ok = false;
+    QString v = cell.Value.toText(&ok);
+    return ok ? v : fallback;
+}
+
+Variant TElement::GetList(int index, const Variant& fallback) const
+{
+    if (!InRange(index, m_props.size()))
+        return fallback;
+    const TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
+    if (m_model && cell.Inherited)
+        return m_model->GetList(index, fallback);
+    return cell.Value.isEmpty() ? fallback : cell.Value;
+}
+
+void TElement::SetValue(int index, const Variant& value, bool inherit, bool setModified, bool notify)
+{
+    if (!InRange(index, m_props.size()))
+        return;
+    TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
+    if (inherit) {
+        cell.Value = Variant::Null();
+        cell.Inherited = true;
+    } else {
+        cell.Value = value;
+        cell.Inherited = false;
+    }
+    if (setModified)
+        m_modified = true;
+    if (notify)
+        if (TCoreServices* core = Core())
+            core->ElementChanged(this);
+}
+
+void TElement::SetValue(int index, const Variant& value, TPropertyKind kind)
+{
+    if (!InRange(index, m_props.size()))
+        return;
+    TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
+    cell.Inherited = false;
+    cell.Kind = kind;
+    cell.Value = value;
+}

@@ -1,0 +1,542 @@
+#pragma once
+// The element: base class of every object of a project tree (building, zones,
+// envelope surfaces, items, energy systems) and of the models.
+//
+// An element owns its active children and its trash, knows its parent, its
+// model (whose values it inherits), the element it is linked to and the
+// elements linked to it. Its input data lives in property cells that each
+// class declares once in a static table (see TPropertyDef and the
+// HV_DECLARE_PROPERTIES / HV_DEFINE_PROPERTIES macros below); getters reach a
+// cell by its index.
+//
+// Elements are created through the static Create* functions (never with new),
+// freed with delete (or Delete / DeleteFromTrash, which also notify). A freed
+// element unregisters itself everywhere: from its model's instances, from its
+// link target's referrers, from the guid registry; elements linked to it lose
+// their link and instances of a freed model keep their values as own values.
+#include "uVariant.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QHash>
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+class TElement;
+class TBlockReader;
+class TBlockWriter;
+class TSBEMDataWriterCustom;
+class TSBEMDataReaderCustom;
+
+// ---- Kinds ------------------------------------------------------------------
+
+enum TElementType : int {
+    eltElement,             // 0  abstract
+    eltElemBuilding,        // 1
+    eltElemZone,            // 2  abstract
+    eltElemZoneHeated,      // 3
+    eltElemZoneRoof,        // 4
+    eltElemZoneSerre,       // 5
+    eltElemZoneNotHeated,   // 6
+    eltElemZoneDblSkin,     // 7
+    eltElemZoneBassment,    // 8
+    eltElemZoneOther,       // 9  abstract
+    eltElemEnveloppe,       // 10 abstract
+    eltElemEnvRoof,         // 11
+    eltElemEnvWalls,        // 12
+    eltElemEnvFloor,        // 13
+    eltElemSystem,          // 14
+    eltElemSolarCaptor,     // 15
+    eltElemSolarStock,      // 16
+    eltElemSysHotWater,     // 17
+    eltElemSysHVAC,         // 18
+    eltElemSysPhotoV,       // 19
+    eltElemSysWind,         // 20
+    eltElemSysCHP,          // 21
+    eltElemItem,            // 22 abstract
+    eltElemItemWindow,      // 23
+    eltElemItemPartSurf,    // 24
+    eltElemItemStoreBox,    // 25
+    eltElemItemIsolatedWall,// 26
+    eltElemItemWinColl,     // 27
+    eltElemItemDoor,        // 28
+    eltElemItemThermLin,    // 29
+    eltElemItemThermPt      // 30
+};
+constexpr int ElementTypeCount = 31;
+using TElementTypeCounters = std::array<int, ElementTypeCount>;
+
+// Kind families of the class hierarchy (the kinds table follows it).
+inline bool IsZoneType(TElementType t) { return t >= eltElemZone && t <= eltElemZoneOther; }
+inline bool IsEnvelopeType(TElementType t) { return t >= eltElemEnveloppe && t <= eltElemEnvFloor; }
+inline bool IsSystemType(TElementType t) { return t >= eltElemSystem && t <= eltElemSysCHP; }
+inline bool IsItemType(TElementType t) { return t >= eltElemItem && t <= eltElemItemThermPt; }
+
+// The class of an element: its name, kind, parent class and a factory that
+// makes a new, not yet initialised instance (the Create* functions finish it).
+struct TElementClass {
+    const char* Name;
+    TElementType Type;
+    const TElementClass* Parent;      // nullptr for TElement
+    TElement* (*Make)();
+    // True when this class is other or derives from it.
+    bool InheritsFrom(const TElementClass* other) const;
+};
+
+// One row of the kinds table, indexed by TElementType.
+struct TElementInfo {
+    const TElementClass* ElementClass;  // nullptr until the class is registered
+    int ImageIndex;
+    int LinkedImageIndex;
+    const char* Keyword;                // compared without regard to ASCII case
+    unsigned char Families;             // bit i: norm family i
+};
+
+// The kinds table. The rows are fixed; the class of each row is filled by
+// RegisterElementClass (each element unit's class is registered by the program
+// at start-up; tests register their own kinds). Returns the previous class.
+const TElementInfo& ElementInfo(TElementType type);
+const TElementClass* RegisterElementClass(const TElementClass* cls);
+const TElementClass* SetKindClass(TElementType type, const TElementClass* cls);
+// The class of the first row whose keyword equals the text without regard to
+// ASCII case (an empty text answers TElement); nullptr when none does or the
+// row's class is not registered.
+const TElementClass* ElementClassOfKeyword(const QString& keyword);
+// The translated "unknown element" message for a keyword.
+QString UnknownElementMessage(const QString& keyword);
+
+// ---- Properties -------------------------------------------------------------
+
+// Value kind of a property cell (the numbers are those of the file format).
+enum TPropertyKind : unsigned char {
+    pkText = 0, pkInt = 1, pkReal = 2, pkRealList = 3, pkIntList = 4, pkTextList = 5
+};
+
+// Distribution of an uncertain input drawn during an uncertainty run.
+enum TUncertainty : signed char {
+    ukNone = -1,        // not uncertain
+    ukNormal = 0,       // normal, absolute spread
+    ukRelative = 1,     // relative spread, stays positive
+    ukBounded = 2       // between 0 and 1
+};
+
+// One line of a class's static property table.
+struct TPropertyDef {
+    const char* Key;            // UTF-8; compared without regard to ASCII case
+    TPropertyKind Kind;
+    const char* DefaultText;    // read by kind: "0.8", "Lausanne", "0,0,0"
+    unsigned char NormSet;      // bit i: calculation type i; 0 = all types
+    TUncertainty Uncertainty;
+    double Spread;
+};
+
+// A property as the running program sees it (default parsed once).
+struct TPropertyInfo {
+    QString Key;
+    TPropertyKind Kind = pkText;
+    Variant Default;
+    unsigned char NormSet = 0;
+    TUncertainty Uncertainty = ukNone;
+    double Spread = 0;
+};
+
+// The properties of a class: its parent class's, then its own, in the order
+// in which they are written to project files.
+class TPropertyTable {
+public:
+    TPropertyTable(const TPropertyTable* parent, const TPropertyDef* defs, std::size_t count);
+    int Count() const { return static_cast<int>(m_items.size()); }
+    int FirstOwn() const { return m_firstOwn; }
+    const TPropertyInfo& At(int index) const { return m_items[static_cast<std::size_t>(index)]; }
+    // Index of the key compared without regard to ASCII case, -1 when none.
+    int IndexOf(const QString& key) const;
+private:
+    std::vector<TPropertyInfo> m_items;
+    QHash<QString, int> m_index;       // ASCII-lower-cased key -> index
+    int m_firstOwn = 0;
+};
+
+// One property cell of an element. Default, norm set and uncertainty live in
+// the class's table (TPropertyInfo).
+struct TDrelProperty {
+    Variant Value;
+    bool Inherited = false;
+    TPropertyKind Kind = pkText;
+};
+
+// Declares the element class machinery inside a class body:
+//   class TElemItem : public TElement {
+//       HV_ELEMENT_CLASS(TElemItem, TElement, eltElemItem)
+//       ...
+// and in the .cpp:  HV_DEFINE_ELEMENT_CLASS(TElemItem, TElement)
+#define HV_ELEMENT_CLASS(Class, ParentClass, TypeValue)                               \
+public:                                                                                \
+    static constexpr TElementType StaticType = TypeValue;                             \
+    static const TElementClass& StaticClass();                                        \
+    const TElementClass& ElementClass() const override { return StaticClass(); }     \
+    TElementType ElementType() const override { return TypeValue; }                  \
+private:
+
+#define HV_DEFINE_ELEMENT_CLASS(Class, ParentClass)                                   \
+    const TElementClass& Class::StaticClass()                                          \
+    {                                                                                  \
+        static const TElementClass cls{#Class, Class::StaticType,                      \
+                                       &ParentClass::StaticClass(),                    \
+                                       []() -> TElement* { return new Class(); }};     \
+        return cls;                                                                    \
+    }
+
+// Declares a class's properties once, from an X-list:
+//   #define TELEMITEM_PROPS(P) P(Area_B, "Area_B", pkReal, "0", 0, ukRelative, 0.01)
+//   (one P(...) per property, lines joined with backslashes)
+//   class TElemItem : public TElement {
+//       HV_DECLARE_PROPERTIES(TElement, TELEMITEM_PROPS)   // gives piArea_B
+//   ...
+//   HV_DEFINE_PROPERTIES(TElemItem, TElement, TELEMITEM_PROPS)   // in the .cpp
+// The index constants pi<Ident> continue the parent class's numbering.
+#define HV_PROP_ENUM_ENTRY_(ident, key, kind, def, norms, unc, spread) pi##ident,
+#define HV_PROP_DEF_ENTRY_(ident, key, kind, def, norms, unc, spread) \
+    TPropertyDef{key, kind, def, static_cast<unsigned char>(norms), unc, static_cast<double>(spread)},
+
+#define HV_DECLARE_PROPERTIES(ParentClass, LIST)                                      \
+public:                                                                                \
+    enum PropertyIndex : int {                                                         \
+        kPropBefore_ = static_cast<int>(ParentClass::kPropEnd) - 1,                    \
+        LIST(HV_PROP_ENUM_ENTRY_)                                                      \
+        kPropEnd                                                                       \
+    };                                                                                 \
+    static const TPropertyTable& StaticProperties();                                  \
+    const TPropertyTable& Properties() const override { return StaticProperties(); } \
+private:
+
+#define HV_DEFINE_PROPERTIES(Class, ParentClass, LIST)                                \
+    const TPropertyTable& Class::StaticProperties()                                    \
+    {                                                                                  \
+        static const TPropertyDef defs[] = {LIST(HV_PROP_DEF_ENTRY_)};                 \
+        static const TPropertyTable table(&ParentClass::StaticProperties(), defs,      \
+                                          sizeof(defs) / sizeof(defs[0]));             \
+        return table;                                                                  \
+    }
+
+// ---- Editor binding ---------------------------------------------------------
+
+// What the element asks of its open editor window (the windows implement it).
+class IElementEditor {
+public:
+    virtual ~IElementEditor() = default;
+    virtual void BringToFront() = 0;
+    virtual void LoadFromElement() = 0;         // reload every control, no write-back
+    virtual void RefreshCaption() = 0;
+    virtual void UpdateControls() = 0;          // enabled / visible state only
+    virtual void AddChildItem(TElement* child) = 0;   // container editors; others ignore
+    // Close the window now (pending messages processed); the window calls
+    // TElement::EditorClosed on its element when it goes.
+    virtual void CloseEditor() = 0;
+    // The element is being freed: the window frees itself without calling back.
+    virtual void ElementDestroyed() = 0;
+};
+
+// What the element model asks of the root building (the building class
+// implements it; elements find it with dynamic_cast on their root).
+class IBuildingQueries {
+public:
+    virtual ~IBuildingQueries() = default;
+    virtual int CalcType() const = 0;
+    virtual int FirstHeatingMonth() const = 0;
+    virtual int LastHeatingMonth() const = 0;
+    virtual QString GetStation() const = 0;
+};
+
+// ---- The element ------------------------------------------------------------
+
+class TElement {
+public:
+    // No properties in the base.
+    enum PropertyIndex : int { kPropEnd = 0 };
+
+    virtual ~TElement();
+    TElement(const TElement&) = delete;
+    TElement& operator=(const TElement&) = delete;
+
+    static const TElementClass& StaticClass();
+    static const TPropertyTable& StaticProperties();
+    static constexpr TElementType StaticType = eltElement;
+
+    // ---- Construction ----
+    static TElement* Create(const TElementClass& cls, TElement* parent, const QString& name);
+    static TElement* CreateNew(const TElementClass& cls, TElement* parent);
+    // Reads the rest of a block whose BEGIN line the caller has read. A model
+    // of another class is not bound (a load warning names it). On any error the
+    // element is taken out of its parent, freed, and the error passed on.
+    static TElement* CreateFromFile(const TElementClass& cls, TElement* parent,
+                                    TBlockReader& file, TElement* model);
+    static TElement* CreateModelFromFile(const TElementClass& cls, TBlockReader& file);
+    static TElement* CreateModel(const TElementClass& cls, const QString& name);
+    static TElement* CreateModelFrom(const TElement* element);
+    // New instance of a model (of the model's class).
+    static TElement* CreateFromModel(TElement* parent, TElement* model, const QString& name);
+
+    template <class T> static T* Create(TElement* parent, const QString& name)
+    { return static_cast<T*>(Create(T::StaticClass(), parent, name)); }
+    template <class T> static T* CreateNew(TElement* parent)
+    { return static_cast<T*>(CreateNew(T::StaticClass(), parent)); }
+    template <class T> static T* CreateModel(const QString& name)
+    { return static_cast<T*>(CreateModel(T::StaticClass(), name)); }
+
+    // ---- Identity ----
+    const QString& Guid() const { return m_guid; }
+    void SetGuid(const QString& guid);   // keeps the guid registry in step
+    const QString& Name() const { return m_name; }
+    quint64 Serial() const { return m_serial; }       // unique for the run
+    bool IsModel() const { return m_isModel; }
+    bool IsA(const TElementClass& cls) const { return ElementClass().InheritsFrom(&cls); }
+    template <class T> bool IsA() const { return IsA(T::StaticClass()); }
+
+    // ---- Tree ----
+    TElement* Parent() const { return m_parent; }
+    const QList<TElement*>& Children() const { return m_children; }
+    const QList<TElement*>& TrashList() const { return m_trash; }
+    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    TElement* Child(int index) const { return m_children.at(index); }
+    TElement* Root();
+    const TElement* Root() const;
+    TElement* Zone();
+    bool ContainsElement(const TElement* e) const;
+    bool ExcludesElement(const TElement* e) const { return !ContainsElement(e); }
+    bool IsWithin(const TElement* e) const;
+    bool InTrash() const;       // the element lies in its parent's trash
+
+    // ---- Naming ----
+    void Rename(const QString& name);
+    QString UniqueName(const QString& name) const;
+    void UniqueModelName(QString& name);
+    static QString TranslateText(const QString& key, const QString& frenchDefault);
+
+    // ---- Modified flag and result cache ----
+    bool Modified() const { return m_modified; }
+    void SetModified() { m_modified = true; }
+    void ClearModified() { m_modified = false; }
+    void Changed();
+    bool IsTreeModified() const;
+    void ClearModifiedTree();
+    void ResetResultsTree();
+    double CachedH() const { return m_cachedH; }
+    void SetCachedH(double h) { m_cachedH = h; }
+
+    // ---- Editor ----
+    IElementEditor* Editor() const { return m_editor; }
+    void OpenEditor();
+    void EditorClosed() { m_editor = nullptr; }
+    void CloseEditors();
+
+    // ---- Trash and deletion ----
+    void MoveToTrash();
+    void RestoreFromTrash();
+    void Delete();              // frees the element when it was deleted
+    void DeleteFromTrash();     // idem
+
+    // ---- Links ----
+    TElement* Link() const { return m_link; }
+    const QList<TElement*>& Referrers() const { return m_referrers; }
+    void CutOutsideLinks(const TElement* subtreeRoot);
+    void RestoreLinks();
+    const QString& RememberedLinkName() const { return m_rememberedLinkName; }
+
+    // ---- Models ----
+    TElement* Model() const { return m_model; }
+    const QList<TElement*>& Instances() const { return m_instances; }
+    // False (and nothing changes) when the model is not of the element's class.
+    bool AttachToModel(TElement* model);
+    // True when a model of that class may be bound to this element.
+    bool AcceptsModel(const TElement* model) const;
+
+    // ---- Properties ----
+    virtual const TPropertyTable& Properties() const;
+    int PropertyCount() const { return static_cast<int>(m_props.size()); }
+    const TPropertyInfo& PropertyInfo(int index) const { return Properties().At(index); }
+    int PropertyIndex(const QString& key) const { return Properties().IndexOf(key); }
+    const TDrelProperty& Cell(int index) const { return m_props[static_cast<std::size_t>(index)]; }
+    TDrelProperty& Cell(int index) { return m_props[static_cast<std::size_t>(index)]; }
+    unsigned char NormSet(int index) const { return PropertyInfo(index).NormSet; }
+
+    // Typed getters: the getter rule (uncertainty hook for the properties the
+    // table marks uncertain, then the model when the cell inherits, then the
+    // cell's value or the fallback when it is empty or does not convert).
+    double GetFloat(int index, double fallback) const;
+    int GetInt(int index, int fallback) const;
+    QString GetText(int index, const QString& fallback = QString()) const;
+    // List kinds: the value (an array) or the fallback when null or unassigned.
+    Variant GetList(int index, const Variant& fallback) const;
+    // The effective raw value (through the model chain).
+    Variant EffectiveValue(int index) const;
+
+    // The setter rule: Inherited True switches the cell to inheriting
+    // (Value := Null), otherwise the value is stored unchanged; then the
+    // modified flag; then the change notification.
+    void SetValue(int index, const Variant& value, bool inherit, bool setModified, bool notify);
+    // Low level: own value of the given kind (used by copies).
+    void SetValue(int index, const Variant& value, TPropertyKind kind);
+    // Declares a cell: list kinds read a text default as a comma list.
+    void InitProperty(int index, const Variant& defaultValue, bool inherit);
+    // Project-file text of a cell and back.
+    void ParseValue(int index, const QString& text);
+    QString ValueToText(int index) const;
+
+    // ---- Block of the project file ----
+    void WriteBlock(TBlockWriter& file, int depth, bool inTrash);
+    void WriteKeyValue(TBlockWriter& file, const QString& key, const QString& indent,
+                       const QString& valueText) const;
+    // Legacy readers used by the kinds.
+    bool ReadLegacyAgainst(int kindIndex, int subKindIndex, const QString& key, const QString& value);
+    bool ReadLegacyPeriod(int firstIndex, int lastIndex, const QString& key, const QString& value);
+
+    // ---- Tree services ----
+    TElement* FindByName(const QString& name, bool includeTrash);
+    bool NameExists(const QString& name) { return FindByName(name, true) != nullptr; }
+    TElement* FindByGuid(const QString& guid, int flags);
+    int DescendantCount() const;
+    void CountTreeByType(TElementTypeCounters& counters) const;
+    void CountDescendantsByType(TElementTypeCounters& counters) const;
+    void CopyTo(TElement* destination) const;
+    TElement* Duplicate(TElement* newParent) const;
+    bool CheckMessage(bool failed, bool& anyFailed, QStringList* errors,
+                      const QString& key, const QString& frenchDefault) const;
+    bool CheckMessageFmt(bool failed, bool& anyFailed, QStringList* errors,
+                         const QString& key, const QString& frenchDefault,
+                         const QList<Variant>& arguments) const;
+    int CheckTree(int calcType, QStringList* errors);
+    double StationLatitude() const;
+    double StationRadiationEast(int month) const;
+    double StationRadiationSouth(int month) const;
+    double StationRadiationWest(int month) const;
+    double StationRadiationNorth(int month) const;
+
+    // ---- The virtual interface ----
+    virtual void InitProperties(bool inherit);
+    virtual void InitData(bool inherit);
+    virtual void InitInstance(TElement* parent);
+    virtual bool ReadProperty(const QString& key, const QString& value);
+    virtual bool ReadLegacyProperty(const QString& key, const QString& value);
+    virtual bool CanLinkTo(const TElement* element) const;
+    virtual void WriteHeader(const QString& indent, TBlockWriter& file);
+    virtual void WriteProperties(const QString& indent, TBlockWriter& file);
+    virtual void CopyPropertiesTo(TElement* destination) const;
+    virtual void CopyDataTo(TElement* destination) const;
+    virtual TElementType CountByType(TElementTypeCounters& counters) const;
+    virtual bool AllowsChildType(int calcType, TElementType kind) const;
+    virtual QString EditorFormClass() const;
+    virtual const TElementClass& ElementClass() const;
+    virtual QString DefaultName() const;
+    virtual TElementType ElementType() const;
+    virtual void ResetResult();
+    virtual void DetachFromModel();
+    virtual void ReattachToModel();
+    virtual void DetachAllInstances();
+    virtual void AfterModelLink();
+    virtual void AfterInsert(bool isNew);
+    virtual void AfterLoad(bool isModel);
+    virtual void AfterTrash();
+    virtual void AfterRestore();
+    virtual int Check(int calcType, QStringList* errors);
+    virtual TElement* Envelope();
+    virtual int SurfaceKind() const;
+    virtual int BoundaryKind(const TElement* zone);
+    virtual double ItalianULimit();
+    virtual double ItalianGlassULimit();
+    virtual void AfterLoadTree();
+    virtual TElement* SetLinkByName(const QString& name);
+    virtual TElement* SetLink(TElement* element);
+    virtual void RefreshEditor();
+    virtual void RefreshEditorCaption();
+    virtual void CollectDescendants(QList<TElement*>& list);
+    virtual void CollectGlazingNames(QStringList& list, bool activeOnly);
+    virtual void CollectMaterialNames(QStringList& list, bool activeOnly);
+    virtual bool BelongsToZone(const TElement* zone) const;
+    virtual int CountZoneElements(const QList<TElement*>& zones) const;
+    virtual double MonthlyRoofLoss(int month, TElement* zone);
+    virtual double MonthlyWallLoss(int month, TElement* zone);
+    virtual double MonthlyFloorLoss(int month, TElement* zone);
+    virtual bool CanContain(const TElementClass* cls) const;
+    virtual void RefreshEditors();
+    virtual void WriteSBEM(TElement* context, TSBEMDataWriterCustom& writer);
+    virtual void WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn);
+    virtual void ReadSBEMProperty(const QString& key, const QString& value,
+                                  TSBEMDataReaderCustom& reader);
+    virtual double HeatTransferCoefficient();
+    virtual double MonthlyAirFlow(int month);
+    virtual double HPerArea();
+    virtual double ReductionFactor(int month);
+    virtual double MeanReductionFactor();
+    virtual double UsedU();
+    virtual double MonthlyLoss(int month, TElement* zone);
+    virtual double MonthlySolarGain(int month);
+    virtual double MonthlyTransparentGain(int month);
+    virtual double ShadingLoss(int month);
+    virtual void MigrateMaterialNames();
+    virtual QString SIACode();
+    virtual int AdjacencyCategory();
+
+    // The Italian U limit of an element (installed by the unit of the Italian
+    // legal limits; -1 while none is installed).
+    using ItalianULimitFunction = double (*)(TElement* element);
+    static void SetItalianULimitFunction(ItalianULimitFunction f);
+
+protected:
+    TElement();
+
+    // Copies the effective values of the properties first .. end-1 (the
+    // typed getters' results, declared defaults as fallbacks) into the
+    // destination as own values. Kinds call it from CopyPropertiesTo:
+    //   CopyPropertyRange(dest, ParentClass::kPropEnd, kPropEnd);
+    void CopyPropertyRange(TElement* destination, int first, int end) const;
+
+    // Current building of the project tree this element lies in (the root
+    // when it answers the building queries), else the core's building.
+    const IBuildingQueries* BuildingQueries() const;
+
+private:
+    friend class TModelList;
+    void ReadBlockLines(TBlockReader& file, bool acceptChildren);
+    void DropModelKeepingValues();
+    void RemoveFromParentLists();
+    double StationRadiation(int month, int facade) const;
+    TElement* LinkSearchRoot();
+
+    QString m_guid;
+    QList<TElement*> m_children;
+    QList<TElement*> m_referrers;
+    QList<TElement*> m_instances;
+    TElement* m_link = nullptr;
+    QList<TElement*> m_trash;
+    TElement* m_parent = nullptr;
+    QString m_name;
+    bool m_modified = false;
+    TElement* m_model = nullptr;
+    IElementEditor* m_editor = nullptr;
+    bool m_isModel = false;
+    double m_cachedH = -1;
+    QString m_rememberedLinkName;
+    std::vector<TDrelProperty> m_props;
+    quint64 m_serial = 0;
+};
+
+// Month names and the like are not here: see the core services.
+
+// Legacy "against" table of older project files.
+struct THV4AgainstValue {
+    const char* Text;
+    int Code;
+};
+extern const THV4AgainstValue HV4AgainstValues[18];
+
+// Formats a text with %s, %d, %f, %g, %x (flags, width and precision as in
+// printf) from the arguments in order; "%%" gives "%".
+QString FormatText(const QString& format, const QList<Variant>& arguments);
+
+// ASCII case-insensitive equality (non-ASCII characters compared exactly).
+bool SameTextAscii(const QString& a, const QString& b);
+QString LowerAscii(const QString& s);
+QString UpperAscii(const QString& s);

@@ -1,0 +1,290 @@
+// The element block of project and model files: value texts, escaping,
+// writing, reading (with guid repair) and the legacy keys.
+#include "uElement.h"
+
+#include "uCoreServices.h"
+#include "uElementFile.h"
+#include "uErrors.h"
+#include "uHelpers.h"
+#include "uModels.h"
+
+namespace {
+const QString kBlanks = QStringLiteral(" \t");
+const QString kLiteralSet = QStringLiteral(",;");
+constexpr QChar kEscape = QLatin1Char('%');
+constexpr int kKeyWidth = 17;
+} // namespace
+
+const THV4AgainstValue HV4AgainstValues[18] = {
+    {"_ext", 0},     {"_Ter", 10},     {"_Ter_m2", 10},  {"_ Ter_p2", 10}, {"_ter_pl", 10},
+    {"_Nch", 20},    {"_Cbl", 21},     {"_Cbl_ni", 22},  {"_Cbl_pi", 23},  {"_Cbl_is", 24},
+    {"_Ser", 0},     {"_Cav", 25},     {"_Chf", 0},      {"_Zne", 30},     {"_Z_serre", 30},
+    {"_Z_dbl_p", 30}, {"_Z_nch", 30},  {"_Bat", 40},
+};
+
+// ---- Value texts ------------------------------------------------------------------
+
+void TElement::ParseValue(int index, const QString& text)
+{
+    if (index < 0 || index >= PropertyCount())
+        return;
+    TDrelProperty& cell = Cell(index);
+    const Variant& def = PropertyInfo(index).Default;
+    if (m_model && text == QLatin1String(".")) {
+        cell.Inherited = true;
+        cell.Value = Variant::Null();
+        return;
+    }
+    cell.Inherited = false;
+    switch (cell.Kind) {
+    case pkText:
+        cell.Value = (m_model && text == QLatin1String("..")) ? QStringLiteral(".") : text;
+        break;
+    case pkInt: {
+        bool ok = false;
+        const int v = text.trimmed().toInt(&ok, 10);
+        cell.Value = ok ? Variant(v) : def;
+        break;
+    }
+    case pkReal: {
+        double v = 0;
+        cell.Value = TryTextToFloat(text, v) ? Variant(v) : def;
+        break;
+    }
+    case pkRealList: cell.Value = CommaTextToFloatArray(text); break;
+    case pkIntList: cell.Value = CommaTextToIntArray(text); break;
+    case pkTextList: cell.Value = ParseTextList(text); break;
+    }
+}
+
+QString TElement::ValueToText(int index) const
+{
+    if (index < 0 || index >= PropertyCount())
+        return QString();
+    const TDrelProperty& cell = Cell(index);
+    if (m_model && cell.Inherited)
+        return QStringLiteral(".");
+    switch (cell.Kind) {
+    case pkText: {
+        const QString s = StringValueText(cell.Value);
+        return (m_model && s == QLatin1String(".")) ? QStringLiteral("..") : s;
+    }
+    case pkInt: return IntValueText(cell.Value);
+    case pkReal: return FloatValueText(cell.Value);
+    case pkRealList: return FloatArrayText(cell.Value);
+    case pkIntList: return IntArrayText(cell.Value);
+    case pkTextList: return TextArrayText(cell.Value);
+    }
+    return QString();
+}
+
+// ---- Writing ---------------------------------------------------------------------------
+
+void TElement::WriteKeyValue(TBlockWriter& file, const QString& key, const QString& indent,
+                             const QString& valueText) const
+{
+    file.WriteLine(indent + PadRight(key, kKeyWidth) + QStringLiteral("= ")
+                   + EscapeText(valueText, kEscape, kLiteralSet));
+}
+
+void TElement::WriteBlock(TBlockWriter& file, int depth, bool inTrash)
+{
+    const QString indent(2 * depth, QLatin1Char(' '));
+    QString first = indent + QStringLiteral("BEGIN ")
+                    + UpperAscii(QString::fromLatin1(ElementInfo(ElementType()).Keyword));
+    if (m_model)
+        first += QStringLiteral(" = ") + m_model->Name();
+    file.WriteLine(first);
+    const QString keyIndent = indent + QStringLiteral("  ");
+    WriteKeyValue(file, QStringLiteral("guid"), keyIndent, m_guid);
+    WriteKeyValue(file, QStringLiteral("status"), keyIndent,
+                  inTrash ? QStringLiteral("-1") : QStringLiteral("0"));
+    WriteKeyValue(file, QStringLiteral("WindowState"), keyIndent,
+                  m_editor ? QStringLiteral("1") : QStringLiteral("-1"));
+    WriteKeyValue(file, QStringLiteral("Name"), keyIndent, m_name);
+    WriteHeader(keyIndent, file);
+    WriteProperties(keyIndent, file);
+    const QList<TElement*> children = m_children;
+    for (TElement* c : children)
+        c->WriteBlock(file, depth + 1, false);
+    const QList<TElement*> trash = m_trash;
+    for (TElement* c : trash)
+        c->WriteBlock(file, depth + 1, true);
+    file.WriteLine(indent + QStringLiteral("END"));
+    file.ElementWritten(this);
+}
+
+void TElement::WriteHeader(const QString&, TBlockWriter&) {}
+
+void TElement::WriteProperties(const QString& indent, TBlockWriter& file)
+{
+    // Every property of the class's table, in table order.
+    for (int i = 0; i < PropertyCount(); ++i)
+        WriteKeyValue(file, PropertyInfo(i).Key, indent, ValueToText(i));
+}
+
+// ---- Reading ---------------------------------------------------------------------------
+
+TElement* TElement::CreateFromFile(const TElementClass& cls, TElement* parent, TBlockReader& file,
+                                   TElement* model)
+{
+    TElement* e = cls.Make();
+    try {
+        e->InitInstance(parent);
+        const bool bind = model && e->AcceptsModel(model);
+        if (model && !bind) {
+            if (TCoreServices* core = Core()) {
+                QString text = core->Translate(
+                    QStringLiteral("wrongModelKind"),
+                    QStringLiteral(u"Le modèle \"%s\" n'est pas du type de l'élément lu : il est ignoré"));
+                text.replace(QStringLiteral("%s"), model->Name());
+                core->AddWarning(text + file.Where());
+            }
+        }
+        if (bind) {
+            e->m_model = model;
+            model->m_instances.append(e);
+        }
+        e->InitProperties(bind);
+        e->InitData(bind);
+        e->ReadBlockLines(file, true);
+
+        TCoreServices* core = Core();
+        if (e->m_guid.isEmpty() || (core && core->RegisteredGuid(e->m_guid)))
+            e->m_guid = NewGuidText();
+        if (core)
+            core->RegisterGuid(e->m_guid, e);
+        e->AfterLoad(false);
+        e->m_modified = false;
+    } catch (...) {
+        delete e;   // leaves its parent, its model and the guid registry
+        throw;
+    }
+    return e;
+}
+
+TElement* TElement::CreateModelFromFile(const TElementClass& cls, TBlockReader& file)
+{
+    TElement* e = cls.Make();
+    try {
+        e->InitInstance(nullptr);
+        e->m_isModel = true;
+        e->InitProperties(false);
+        e->InitData(false);
+        e->ReadBlockLines(file, false);
+        if (e->m_guid.isEmpty())
+            e->m_guid = NewGuidText();
+        e->AfterLoad(true);
+        e->m_modified = false;
+    } catch (...) {
+        delete e;
+        throw;
+    }
+    return e;
+}
+
+void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
+{
+    TCoreServices* core = Core();
+    while (!file.AtEnd()) {
+        const QString line = TrimBlanks(file.ReadLine());
+        QString rest = line;
+        const QString token = UpperAscii(NextToken(rest, kBlanks));
+        if (token == QLatin1String("END"))
+            return;
+        if (acceptChildren && token == QLatin1String("BEGIN")) {
+            const QString keyword = TrimBlanks(NextToken(rest, QStringLiteral("=")));
+            const QString modelName = TrimBlanks(rest);
+            TElement* model = nullptr;
+            if (!modelName.isEmpty() && core)
+                if (TModelElement* entry = core->Models().FindByName(modelName))
+                    model = entry->Model();
+            const TElementClass* cls = ElementClassOfKeyword(keyword);
+            if (!cls)
+                throw EFormatError(UnknownElementMessage(keyword) + file.Where());
+            CreateFromFile(*cls, this, file, model);
+            continue;
+        }
+        QString key;
+        QString value;
+        if (SplitKeyValue(line, key, value)) {
+            if (file.FileVersion() >= 2)
+                value = UnescapeText(value, kEscape);
+            ReadProperty(key, value);
+        }
+    }
+    // The stream ended before the block's END line: what was read is kept.
+    if (core) {
+        QString text = core->Translate(QStringLiteral("blockNotEnded"),
+                                       QStringLiteral(u"Fin du fichier avant la fin du bloc de \"%s\""));
+        text.replace(QStringLiteral("%s"), m_name);
+        core->AddWarning(text + file.Where());
+    }
+}
+
+bool TElement::ReadProperty(const QString& key, const QString& value)
+{
+    if (SameTextAscii(key, QStringLiteral("NAME"))) {
+        m_name = value;
+        return true;
+    }
+    if (SameTextAscii(key, QStringLiteral("guid"))) {
+        m_guid = value;
+        return true;
+    }
+    if (SameTextAscii(key, QStringLiteral("STATUS"))) {
+        if (TrimBlanks(value) != QLatin1String("0"))
+            MoveToTrash();
+        return true;
+    }
+    if (ReadLegacyProperty(key, value))
+        return true;
+    const int index = Properties().IndexOf(key);
+    if (index < 0)
+        return false;
+    ParseValue(index, value);
+    return true;
+}
+
+bool TElement::ReadLegacyProperty(const QString&, const QString&)
+{
+    return false;
+}
+
+bool TElement::ReadLegacyAgainst(int kindIndex, int subKindIndex, const QString& key,
+                                 const QString& value)
+{
+    if (LowerAscii(key) != QLatin1String("against"))
+        return false;
+    const QString v = LowerAscii(value).trimmed();
+    int code = 0;
+    for (const THV4AgainstValue& row : HV4AgainstValues) {
+        if (LowerAscii(QString::fromLatin1(row.Text)).trimmed() == v) {
+            code = row.Code;
+            break;
+        }
+    }
+    ParseValue(kindIndex, QString::number(code / 10));
+    ParseValue(subKindIndex, QString::number(code % 10));
+    return true;
+}
+
+bool TElement::ReadLegacyPeriod(int firstIndex, int lastIndex, const QString& key,
+                                const QString& value)
+{
+    if (LowerAscii(key) != QLatin1String("periode"))
+        return false;
+    const QString v = value.trimmed();
+    if (v.isEmpty())
+        return true;
+    const qsizetype comma = v.indexOf(QLatin1Char(','));
+    if (comma < 0) {
+        ParseValue(firstIndex, v);
+        return true;
+    }
+    ParseValue(firstIndex, v.left(comma).trimmed());
+    const QString last = v.mid(comma + 1).trimmed();
+    if (!last.isEmpty())
+        ParseValue(lastIndex, last);
+    return true;
+}

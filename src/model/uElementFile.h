@@ -1,0 +1,68 @@
+#pragma once
+// Line streams of project and model files.
+//
+// TBlockReader hands out the lines of one file (or of a text) one by one and
+// carries the file version of that stream: values are unescaped only when the
+// stream's version is 2 or more. The shell sets it from the "FILE_VERSION="
+// header line of the file it reads.
+//
+// TBlockWriter collects the lines of a file in memory. Saving writes the file
+// whole or not at all (the old file stays when it fails); only after a
+// successful save are the modified flags of the elements written cleared.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TElement;
+
+// The current file version written in project headers.
+constexpr int CurrentFileVersion = 2;
+
+class TBlockReader {
+public:
+    TBlockReader() = default;
+    // Lines of a text; fileName only names the stream in messages.
+    TBlockReader(const QStringList& lines, int fileVersion, const QString& fileName = QString());
+    // Reads a Windows-1252 file; raises EFileError naming the file when it
+    // cannot be read.
+    static TBlockReader FromFile(const QString& fileName, int fileVersion);
+
+    bool AtEnd() const { return m_next >= m_lines.size(); }
+    // The next line (empty at the end).
+    QString ReadLine();
+    // 1-based number of the line last read (0 before the first).
+    int LineNumber() const { return static_cast<int>(m_next); }
+    int FileVersion() const { return m_version; }
+    void SetFileVersion(int version) { m_version = version; }
+    const QString& FileName() const { return m_fileName; }
+    // " (file, ligne n)" for messages about the line last read.
+    QString Where() const;
+
+private:
+    QStringList m_lines;
+    qsizetype m_next = 0;
+    int m_version = -1;
+    QString m_fileName;
+};
+
+class TBlockWriter {
+public:
+    void WriteLine(const QString& line) { m_lines.append(line); }
+    const QStringList& Lines() const { return m_lines; }
+    // CR LF joined text of the lines (each line ended).
+    QString Text() const;
+
+    // Elements whose blocks were written; their modified flags are cleared by
+    // SaveToFile after success, or by ClearWrittenModified.
+    void ElementWritten(TElement* element) { m_written.append(element); }
+    void ClearWrittenModified();
+
+    // Writes the lines (Windows-1252, CR LF) whole or not at all. On success
+    // the written elements' modified flags are cleared; on failure nothing
+    // changes, *error names the file and the result is false.
+    bool SaveToFile(const QString& fileName, QString* error = nullptr);
+
+private:
+    QStringList m_lines;
+    QList<TElement*> m_written;
+};

@@ -1,0 +1,304 @@
+// Tree services of the element: finding, counting, collecting, copying,
+// checks and the climate values of the building's station.
+#include "uElement.h"
+
+#include "uCoreServices.h"
+#include "uErrors.h"
+#include "uHelpers.h"
+
+#include <cmath>
+
+// ---- Finding ------------------------------------------------------------------
+
+namespace {
+TElement* FindNamed(TElement* e, const QString& base, int index, bool includeTrash)
+{
+    QString b;
+    int n = 0;
+    SplitNameIndex(e->Name(), b, n);
+    if (n == index && SameTextAscii(b, base))
+        return e;
+    for (TElement* c : e->Children())
+        if (TElement* r = FindNamed(c, base, index, includeTrash))
+            return r;
+    if (includeTrash)
+        for (TElement* c : e->TrashList())
+            if (TElement* r = FindNamed(c, base, index, includeTrash))
+                return r;
+    return nullptr;
+}
+} // namespace
+
+TElement* TElement::FindByName(const QString& name, bool includeTrash)
+{
+    QString base;
+    int index = 0;
+    SplitNameIndex(name, base, index);
+    return FindNamed(this, base, index, includeTrash);
+}
+
+TElement* TElement::FindByGuid(const QString& guid, int flags)
+{
+    if (guid.isEmpty())
+        return nullptr;
+    for (TElement* c : m_children) {
+        if (SameTextAscii(c->m_guid, guid))
+            return c;
+        if (flags & 1)
+            if (TElement* r = c->FindByGuid(guid, flags))
+                return r;
+    }
+    if (flags & 2) {
+        for (TElement* c : m_trash) {
+            if (SameTextAscii(c->m_guid, guid))
+                return c;
+            if (flags & 1)
+                if (TElement* r = c->FindByGuid(guid, flags))
+                    return r;
+        }
+    }
+    return nullptr;
+}
+
+// ---- Counting and collecting ---------------------------------------------------------
+
+int TElement::DescendantCount() const
+{
+    int n = 0;
+    for (const TElement* c : m_children)
+        n += 1 + c->DescendantCount();
+    return n;
+}
+
+void TElement::CountTreeByType(TElementTypeCounters& counters) const
+{
+    CountByType(counters);
+    CountDescendantsByType(counters);
+}
+
+void TElement::CountDescendantsByType(TElementTypeCounters& counters) const
+{
+    for (const TElement* c : m_children)
+        c->CountTreeByType(counters);
+}
+
+void TElement::CollectDescendants(QList<TElement*>& list)
+{
+    for (TElement* c : m_children) {
+        list.append(c);
+        c->CollectDescendants(list);
+    }
+    if (IsZoneType(ElementType())) {
+        const QList<TElement*> referrers = m_referrers;
+        for (TElement* r : referrers) {
+            if (!list.contains(r)) {
+                list.append(r);
+                r->CollectDescendants(list);
+            }
+        }
+    }
+}
+
+// ---- Copying --------------------------------------------------------------------------
+
+void TElement::CopyTo(TElement* destination) const
+{
+    CopyPropertiesTo(destination);
+    CopyDataTo(destination);
+}
+
+TElement* TElement::Duplicate(TElement* newParent) const
+{
+    const QList<TElement*> children = m_children;   // before the copy may join them
+    TCoreServices* core = Core();
+    const TElement* root = m_isModel && core && core->Building() ? core->Building() : Root();
+    const QString name = root->UniqueName(m_name);
+    TElement* copy = CreateNew(ElementClass(), newParent);
+    copy->Rename(name);
+    CopyTo(copy);
+    for (const TElement* c : children)
+        c->Duplicate(copy);
+    if (core)
+        core->ElementChanged(copy);
+    return copy;
+}
+
+// ---- Checks -------------------------------------------------------------------------------
+
+bool TElement::CheckMessage(bool failed, bool& anyFailed, QStringList* errors, const QString& key,
+                            const QString& frenchDefault) const
+{
+    if (!failed)
+        return false;
+    anyFailed = true;
+    if (!errors)
+        return true;
+    QString message = TranslateText(QStringLiteral("staErr") + key, frenchDefault);
+    const qsizetype at = message.indexOf(QStringLiteral("%s"));
+    if (at >= 0)
+        message.replace(at, 2, m_name);
+    else
+        message = m_name + QStringLiteral(" : ") + message;
+    errors->append(message);
+    return false;
+}
+
+bool TElement::CheckMessageFmt(bool failed, bool& anyFailed, QStringList* errors,
+                               const QString& key, const QString& frenchDefault,
+                               const QList<Variant>& arguments) const
+{
+    if (!failed)
+        return false;
+    anyFailed = true;
+    if (!errors)
+        return true;
+    errors->append(FormatText(TranslateText(QStringLiteral("staErr") + key, frenchDefault), arguments));
+    return false;
+}
+
+int TElement::CheckTree(int calcType, QStringList* errors)
+{
+    if (TCoreServices* core = Core())
+        calcType = core->CalcType();
+    const int own = Check(calcType, errors);
+    if (!errors && own != 0)
+        return own;
+    bool below = false;
+    const QList<TElement*> children = m_children;
+    for (TElement* c : children) {
+        if (c->CheckTree(calcType, errors) != 0) {
+            below = true;
+            if (!errors)
+                break;
+        }
+    }
+    if (own != 0)
+        return own;
+    return below ? 2 : 0;
+}
+
+// ---- Station climate ----------------------------------------------------------------------
+
+namespace {
+// Ratio of the monthly radiation on a facade to the horizontal radiation;
+// columns horizontal, east, south, west, north.
+const double kOrientationRatios[13][5] = {
+    {0, 0, 0, 0, 0},
+    {1, 0.61, 1.59, 0.71, 0.35}, {1, 0.58, 1.31, 0.66, 0.29}, {1, 0.57, 0.94, 0.57, 0.26},
+    {1, 0.54, 0.7, 0.55, 0.24},  {1, 0.53, 0.53, 0.52, 0.28}, {1, 0.52, 0.47, 0.5, 0.28},
+    {1, 0.51, 0.49, 0.51, 0.26}, {1, 0.54, 0.64, 0.54, 0.22}, {1, 0.55, 0.9, 0.59, 0.23},
+    {1, 0.56, 1.2, 0.61, 0.27},  {1, 0.59, 1.6, 0.67, 0.31},  {1, 0.65, 1.87, 0.75, 0.37},
+};
+enum Facade { East = 1, South = 2, West = 3, North = 4 };
+} // namespace
+
+const IBuildingQueries* TElement::BuildingQueries() const
+{
+    if (auto* q = dynamic_cast<const IBuildingQueries*>(Root()))
+        return q;
+    if (TCoreServices* core = Core())
+        return dynamic_cast<const IBuildingQueries*>(core->Building());
+    return nullptr;
+}
+
+double TElement::StationLatitude() const
+{
+    auto* building = dynamic_cast<const IBuildingQueries*>(Root());
+    TCoreServices* core = Core();
+    if (!building || !core || !core->StationLibrary())
+        return 0;
+    TStationClimate climate;
+    return core->StationLibrary()->StationClimate(building->GetStation(), climate) ? climate.Latitude
+                                                                                   : 0;
+}
+
+double TElement::StationRadiation(int month, int facade) const
+{
+    TCoreServices* core = Core();
+    const IBuildingQueries* building =
+        core ? dynamic_cast<const IBuildingQueries*>(core->Building()) : nullptr;
+    if (!building)
+        building = dynamic_cast<const IBuildingQueries*>(Root());
+    const QString station = building ? building->GetStation() : QString();
+    TStationClimate c;
+    if (!core || !core->StationLibrary() || !core->StationLibrary()->StationClimate(station, c))
+        throw EHelvora(TranslateText(QStringLiteral("MissingMeteo"),
+                                     QStringLiteral(u"Il n'y a pas de station météo definis"))
+                       + QStringLiteral(" : ") + station);
+    if (month < 0 || month > 12)
+        throw EHelvora(QStringLiteral("Mois %1 hors de 0..12").arg(month));
+    const double* values = facade == East ? c.GE : facade == South ? c.GS : facade == West ? c.GW : c.GN;
+    double v = values[month];
+    if (v == 0)
+        v = c.GH[month] * kOrientationRatios[month][facade];
+    return RoundDigits(v, 0);
+}
+
+double TElement::StationRadiationEast(int month) const { return StationRadiation(month, East); }
+double TElement::StationRadiationSouth(int month) const { return StationRadiation(month, South); }
+double TElement::StationRadiationWest(int month) const { return StationRadiation(month, West); }
+double TElement::StationRadiationNorth(int month) const { return StationRadiation(month, North); }
+
+// ---- Text formatting ---------------------------------------------------------------------------
+
+QString FormatText(const QString& format, const QList<Variant>& arguments)
+{
+    QString out;
+    int next = 0;
+    const qsizetype n = format.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = format[i];
+        if (ch != QLatin1Char('%') || i + 1 >= n) {
+            out += ch;
+            continue;
+        }
+        if (format[i + 1] == QLatin1Char('%')) {
+            out += QLatin1Char('%');
+            ++i;
+            continue;
+        }
+        // %[-][width][.precision]type
+        qsizetype j = i + 1;
+        bool left = false;
+        if (j < n && format[j] == QLatin1Char('-')) {
+            left = true;
+            ++j;
+        }
+        int width = 0;
+        while (j < n && format[j].isDigit())
+            width = width * 10 + format[j++].digitValue();
+        int precision = -1;
+        if (j < n && format[j] == QLatin1Char('.')) {
+            ++j;
+            precision = 0;
+            while (j < n && format[j].isDigit())
+                precision = precision * 10 + format[j++].digitValue();
+        }
+        if (j >= n) {
+            out += format.mid(i);
+            break;
+        }
+        const QChar type = format[j].toLower();
+        const Variant arg = next < arguments.size() ? arguments.at(next) : Variant();
+        QString text;
+        switch (type.unicode()) {
+        case u's': text = arg.toText(); if (precision >= 0) text = text.left(precision); break;
+        case u'd': text = QString::number(arg.toInt()); break;
+        case u'f': text = QString::number(arg.toReal(), 'f', precision < 0 ? 2 : precision); break;
+        case u'n': text = QString::number(arg.toReal(), 'f', precision < 0 ? 2 : precision); break;
+        case u'g': text = QString::number(arg.toReal(), 'g', precision < 0 ? 15 : precision); break;
+        case u'e': text = QString::number(arg.toReal(), 'e', precision < 0 ? 15 : precision); break;
+        case u'x': text = QString::number(arg.toInt(), 16).toUpper(); break;
+        default:
+            out += format.mid(i, j - i + 1);
+            i = j;
+            continue;
+        }
+        ++next;
+        if (text.size() < width)
+            text = left ? text.leftJustified(width) : text.rightJustified(width);
+        out += text;
+        i = j;
+    }
+    return out;
+}

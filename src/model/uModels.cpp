@@ -1,0 +1,194 @@
+// The project's model list and model files.
+#include "uModels.h"
+
+#include "uCoreServices.h"
+#include "uElementFile.h"
+#include "uErrors.h"
+#include "uHelpers.h"
+
+TModelElement::~TModelElement()
+{
+    delete m_model;
+}
+
+TModelList::~TModelList()
+{
+    Clear();
+}
+
+void TModelList::Clear()
+{
+    const QList<TModelElement*> entries = std::exchange(m_entries, {});
+    for (TModelElement* entry : entries)
+        delete entry;
+}
+
+TModelElement* TModelList::FindByName(const QString& name) const
+{
+    const QString wanted = TrimBlanks(name);
+    for (TModelElement* entry : m_entries)
+        if (SameTextAscii(TrimBlanks(entry->Model()->Name()), wanted))
+            return entry;
+    return nullptr;
+}
+
+TModelElement* TModelList::EntryOf(const TElement* model) const
+{
+    for (TModelElement* entry : m_entries)
+        if (entry->Model() == model)
+            return entry;
+    return nullptr;
+}
+
+void TModelList::WriteModels(TBlockWriter& file)
+{
+    for (TModelElement* entry : m_entries)
+        entry->Model()->WriteBlock(file, 1, false);
+}
+
+void TModelList::WriteModel(TBlockWriter& file, TElement* model)
+{
+    if (model && EntryOf(model))
+        model->WriteBlock(file, 1, false);
+}
+
+void TModelList::ReadModels(TBlockReader& file)
+{
+    while (!file.AtEnd()) {
+        QString rest = TrimBlanks(file.ReadLine());
+        const QString token = UpperAscii(NextToken(rest, QStringLiteral(" \t")));
+        if (token == QLatin1String("END"))
+            return;
+        if (token != QLatin1String("BEGIN"))
+            continue;
+        const QString keyword = TrimBlanks(rest);
+        const TElementClass* cls = ElementClassOfKeyword(keyword);
+        if (!cls)
+            throw EFormatError(UnknownElementMessage(keyword) + file.Where());
+        TElement* model = TElement::CreateModelFromFile(*cls, file);
+        model->Rename(UniqueAgainstModels(model->Name(), nullptr));
+        m_entries.append(new TModelElement(model));
+    }
+}
+
+void TModelList::ReadModelFile(const QString& fileName)
+{
+    TBlockReader reader = TBlockReader::FromFile(fileName, CurrentFileVersion);
+    ReadModels(reader);
+}
+
+bool TModelList::WriteModelFile(const QString& fileName, TElement* model, QString* error)
+{
+    TBlockWriter writer;
+    WriteModel(writer, model);
+    if (writer.Lines().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Le modèle n'est pas dans la liste des modèles");
+        return false;
+    }
+    return writer.SaveToFile(fileName, error);
+}
+
+QString TModelList::UniqueAgainstModels(const QString& name, const TElement* except) const
+{
+    QString candidate = name;
+    for (TModelElement* entry : m_entries)
+        if (entry->Model() != except)
+            candidate = entry->Model()->UniqueName(candidate);
+    return candidate;
+}
+
+void TModelList::AddModel(TModelElement* entry)
+{
+    if (!entry || !entry->Model())
+        return;
+    TElement* model = entry->Model();
+    model->SetModified();
+    model->Rename(UniqueAgainstModels(model->Name(), model));
+    m_entries.append(entry);
+    if (TCoreServices* core = Core())
+        core->ModelAdded(entry);
+}
+
+TModelElement* TModelList::NewModel(const TElementClass& cls, const QString& name)
+{
+    auto* entry = new TModelElement(TElement::CreateModel(cls, name));
+    AddModel(entry);
+    return entry;
+}
+
+TModelElement* TModelList::AddModelFrom(TElement* element)
+{
+    if (!element)
+        return nullptr;
+    auto* entry = new TModelElement(TElement::CreateModelFrom(element));
+    AddModel(entry);
+    element->AttachToModel(entry->Model());
+    return entry;
+}
+
+void TModelList::RenameUnique(TElement* model, QString& name)
+{
+    name = UniqueAgainstModels(name, model);
+    model->Rename(name);
+}
+
+void TModelList::DeleteModel(TElement* model)
+{
+    if (!model)
+        return;
+    model->DetachAllInstances();
+    TModelElement* entry = EntryOf(model);
+    if (!entry)
+        return;
+    if (TCoreServices* core = Core())
+        core->ModelRemoved(entry);
+    m_entries.removeOne(entry);
+    delete entry;
+}
+
+bool TModelList::IsModified() const
+{
+    for (TModelElement* entry : m_entries)
+        if (entry->Model()->IsTreeModified())
+            return true;
+    return false;
+}
+
+void TModelList::ClearModified()
+{
+    for (TModelElement* entry : m_entries)
+        entry->Model()->ClearModifiedTree();
+}
+
+void TModelList::CloseEditors()
+{
+    for (TModelElement* entry : m_entries)
+        entry->Model()->CloseEditors();
+}
+
+void TModelList::MigrateMaterialNames()
+{
+    for (TModelElement* entry : m_entries)
+        entry->Model()->MigrateMaterialNames();
+}
+
+bool TModelList::AcceptsKind(TElementType kind)
+{
+    switch (kind) {
+    case eltElement:
+    case eltElemBuilding:
+    case eltElemZone:
+    case eltElemZoneOther:
+    case eltElemEnveloppe:
+    case eltElemSystem:
+    case eltElemSolarStock:
+    case eltElemItem: return false;
+    default: return kind >= 0 && kind < ElementTypeCount;
+    }
+}
+
+bool TModelList::AcceptsClass(const TElementClass* cls)
+{
+    return cls && AcceptsKind(cls->Type);
+}
