@@ -1,0 +1,599 @@
+// The building element: properties, project keys, tree rules, checks, the
+// calculation queries and the building's part of the SBEM export.
+#include "uElemBuilding.h"
+
+#include "uCoreServices.h"
+#include "uElementFile.h"
+#include "uHelpers.h"
+#include "uModels.h"
+#include "uNormTables.h"
+#include "uSBEMCustom.h"
+
+#include <algorithm>
+
+HV_DEFINE_ELEMENT_CLASS(TElemBuilding, TElement)
+HV_DEFINE_PROPERTIES(TElemBuilding, TElement, TELEMBUILDING_PROPS)
+
+namespace {
+
+TBuildingSBEMServices g_sbemServices;
+
+// The keys that a copy has always carried, in their historical order; the
+// other keys follow in table order.
+using B = TElemBuilding;
+const int kCopyFirst[] = {
+    B::piBefore1990, B::pibLuxembourg, B::piAltitude, B::piAuteur_proj1, B::piAuteur_proj2,
+    B::piBatArea, B::pibatCity, B::piBatHeight, B::piBatOrientation, B::pibatPostalcode,
+    B::piBuildingExplanations, B::piBuildingNb, B::piBuildingObservations, B::piBureauCity,
+    B::piBureauPostalcode, B::piC_Inc, B::piCanton, B::piCat_Trv, B::piColab_Resp,
+    B::piE_mail_aut, B::piE_mail_bureau, B::piE_mail_Maitre, B::piElectricHeatingPourc,
+    B::piF_Utile, B::piFax_aut, B::piFax_bureau, B::piFax_Maitre, B::piRound, B::piLocalite,
+    B::piMaitre_Ouvr1, B::piMaitre_Ouvr2, B::piMaitreCity, B::piMaitrePostalcode, B::piN_Permis,
+    B::piName_bureau, B::piNom_Coll_Res, B::piNormForCalculus, B::piperiod_First_Month,
+    B::piperiod_Last_Month, B::piRenewableContribution, B::piRep_Maitre, B::piSBEMActNot,
+    B::piSBEMBatType, B::piSBEMBRStage, B::piSBEMCompliance, B::piSBEMDataVersion,
+    B::piSBEMElecPowerFactor, B::piSBEMLightMeteringProvision, B::piSBEMLightMeteringWarn,
+    B::piSBEMWeather, B::piSoil_Cond, B::piSolar_Heating, B::piStation, B::piT_Init,
+    B::piTel_Auteur_P, B::piTel_bureau, B::piTel_Maitre_O, B::piTI_Art7Text, B::piTI_e,
+    B::piTI_f, B::piType_Perf, B::piType_Periode, B::piVentilationElectricNeeds,
+};
+
+const char* const kPowerFactorClasses[3] = {"<0.9", "0.9 to 0.95", ">0.95"};
+
+bool ValidCalcType(int calcType) { return calcType >= 0 && calcType < NormTypeCount; }
+
+int CountChildrenOf(const QList<TElement*>& children, TElementType kind)
+{
+    const TElementClass* cls = ElementInfo(kind).ElementClass;
+    if (!cls)
+        return 0;
+    return static_cast<int>(std::count_if(children.begin(), children.end(),
+                                          [cls](const TElement* c) { return c->IsA(*cls); }));
+}
+
+// Ordinal comparison with ASCII letters upper-cased.
+int CompareTextAscii(const QString& a, const QString& b)
+{
+    const int r = UpperAscii(a).compare(UpperAscii(b));
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+int CompareBySystem(const TElement* a, const TElement* b, const TElement* systemA,
+                    const TElement* systemB)
+{
+    int result = 0;
+    if (systemA != systemB) {
+        if (!systemA)
+            result = -1;
+        else if (!systemB)
+            result = 1;
+        else
+            result = CompareTextAscii(systemA->Name(), systemB->Name());
+    }
+    if (result == 0)
+        result = CompareTextAscii(a->Name(), b->Name());
+    return result;
+}
+
+TElement* LinkedHVAC(const TElement* zone)
+{
+    const auto* linked = dynamic_cast<const ILinkedHVAC*>(zone);
+    return linked ? linked->FindLinkedHVAC() : nullptr;
+}
+
+TElement* LinkedDHW(const TElement* collector)
+{
+    const auto* linked = dynamic_cast<const ILinkedDHW*>(collector);
+    return linked ? linked->GetDHWSystem() : nullptr;
+}
+
+bool FindStation(const QString& name, TStationClimate& climate)
+{
+    const TCoreServices* core = Core();
+    const IStationLibrary* stations = core ? core->StationLibrary() : nullptr;
+    return stations && stations->StationClimate(name, climate);
+}
+
+// A code that indexes one of the SBEM tables: EConvertError when it does not.
+int CheckedCode(const QString& key, int value, int count)
+{
+    if (value < 0 || value >= count)
+        throw EConvertError(QStringLiteral("%1 : %2 (0..%3)").arg(key).arg(value).arg(count - 1));
+    return value;
+}
+
+} // namespace
+
+// ---- Property values ----------------------------------------------------------------
+
+QString TElemBuilding::TypedValue(int index, KindTag<pkText>) const
+{
+    return GetText(index, QString());
+}
+
+int TElemBuilding::TypedValue(int index, KindTag<pkInt>) const
+{
+    return GetInt(index, PropertyInfo(index).Default.intValue());
+}
+
+double TElemBuilding::TypedValue(int index, KindTag<pkReal>) const
+{
+    return GetFloat(index, PropertyInfo(index).Default.realValue());
+}
+
+Variant TElemBuilding::TypedValue(int index, KindTag<pkRealList>) const
+{
+    return GetList(index, PropertyInfo(index).Default);
+}
+
+// ---- Identity -----------------------------------------------------------------------
+
+QString TElemBuilding::EditorFormClass() const { return QStringLiteral("TfmBuilding"); }
+
+QString TElemBuilding::DefaultName() const
+{
+    return TranslateText(QStringLiteral("building"), QStringLiteral(u"Bâtiment"));
+}
+
+void TElemBuilding::InitInstance(TElement* parent)
+{
+    TElement::InitInstance(parent);
+    m_legacyDefaultNorm = -1;
+    m_legacyTypeCtrl = -1;
+    m_hasLegacyDefaultNorm = false;
+    m_hasLegacyTypeCtrl = false;
+}
+
+// ---- Project keys -------------------------------------------------------------------
+
+bool TElemBuilding::ReadLegacyProperty(const QString& key, const QString& value)
+{
+    if (TElement::ReadLegacyProperty(key, value))
+        return true;
+    if (ReadLegacyPeriod(piperiod_First_Month, piperiod_Last_Month, key, value))
+        return true;
+    const bool defaultNorm = SameTextAscii(key, QStringLiteral("default_norm"));
+    if (!defaultNorm && !SameTextAscii(key, QStringLiteral("type_ctrl")))
+        return false;
+    bool ok = false;
+    int number = TrimBlanks(value).toInt(&ok, 10);
+    if (!ok)
+        number = 0;
+    if (defaultNorm) {
+        m_legacyDefaultNorm = number;
+        m_hasLegacyDefaultNorm = true;
+    } else {
+        m_legacyTypeCtrl = number;
+        m_hasLegacyTypeCtrl = true;
+    }
+    if (m_hasLegacyDefaultNorm && m_hasLegacyTypeCtrl)
+        DeriveLegacyCalcType();
+    return true;
+}
+
+void TElemBuilding::DeriveLegacyCalcType()
+{
+    int calcType = 0;
+    switch (m_legacyDefaultNorm) {
+    case 0: calcType = m_legacyTypeCtrl >= 0 && m_legacyTypeCtrl <= 3 ? m_legacyTypeCtrl : 0; break;
+    case 1: calcType = 4; break;
+    case 2: calcType = 5; break;
+    default: calcType = 0; break;
+    }
+    ParseValue(piNormForCalculus, QString::number(calcType));
+}
+
+void TElemBuilding::WriteHeader(const QString& indent, TBlockWriter& file)
+{
+    TElement::WriteHeader(indent, file);
+    const TCoreServices* core = Core();
+    WriteKeyValue(file, QStringLiteral("File"), indent,
+                  core ? core->ProjectFileName() : QString());
+}
+
+void TElemBuilding::CopyPropertiesTo(TElement* destination) const
+{
+    TElement::CopyPropertiesTo(destination);
+    if (!destination)
+        return;
+    if (!dynamic_cast<TElemBuilding*>(destination)) {
+        QString text = TranslateText(QStringLiteral("notABuilding"),
+                                     QStringLiteral(u"\"%s\" n'est pas un bâtiment"));
+        text.replace(QStringLiteral("%s"), destination->Name());
+        throw EConvertError(text);
+    }
+    bool copied[kPropEnd] = {};
+    for (const int index : kCopyFirst) {
+        CopyPropertyRange(destination, index, index + 1);
+        copied[index] = true;
+    }
+    for (int index = 0; index < kPropEnd; ++index)
+        if (!copied[index])
+            CopyPropertyRange(destination, index, index + 1);
+}
+
+// ---- Tree rules ---------------------------------------------------------------------
+
+TElementType TElemBuilding::CountByType(TElementTypeCounters& counters) const
+{
+    counters.fill(0);
+    return TElement::CountByType(counters);
+}
+
+bool TElemBuilding::AllowsChildType(int calcType, TElementType kind) const
+{
+    if (!ValidCalcType(calcType))
+        return false;
+    if (NormFamilies[calcType] == nfSBEM)
+        return kind == eltElemZoneHeated || kind == eltElemSolarCaptor
+               || (kind >= eltElemSysHotWater && kind <= eltElemSysCHP);
+    return (kind >= eltElemZoneHeated && kind <= eltElemZoneOther) || kind == eltElemSolarCaptor
+           || kind == eltElemSolarStock;
+}
+
+bool TElemBuilding::CanContain(const TElementClass* cls) const
+{
+    if (!cls)
+        return false;
+    const TCoreServices* core = Core();
+    const int calcType = core ? core->CalcType() : CalcType();
+    bool result = AllowsChildType(calcType, cls->Type);
+    // At most one storage tank and one CHP unit, the trash included.
+    if (result && (cls->Type == eltElemSolarStock || cls->Type == eltElemSysCHP))
+        result = !HasChildOfClass(cls);
+    return result;
+}
+
+bool TElemBuilding::HasChildOfClass(const TElementClass* cls) const
+{
+    if (!cls)
+        return false;
+    for (const TElement* c : Children())
+        if (c->IsA(*cls))
+            return true;
+    for (const TElement* c : TrashList())
+        if (c->IsA(*cls))
+            return true;
+    return false;
+}
+
+QList<TElement*> TElemBuilding::HeatedZones() const
+{
+    QList<TElement*> zones;
+    const TElementClass* cls = ElementInfo(eltElemZoneHeated).ElementClass;
+    if (!cls)
+        return zones;
+    for (TElement* c : Children())
+        if (c->IsA(*cls))
+            zones.append(c);
+    return zones;
+}
+
+void TElemBuilding::ImportChildBlocks(TBlockReader& file)
+{
+    const TCoreServices* core = Core();
+    while (!file.AtEnd()) {
+        const QString line = TrimBlanks(file.ReadLine());
+        QString rest = line;
+        const QString word = UpperAscii(NextToken(rest, QStringLiteral(" \t")));
+        if (word == QLatin1String("END"))
+            return;
+        if (word != QLatin1String("BEGIN"))
+            continue;   // the other building's own keys are not taken over
+        const QString keyword = TrimBlanks(NextToken(rest, QStringLiteral("=")));
+        const QString modelName = TrimBlanks(rest);
+        TElement* model = nullptr;
+        if (!modelName.isEmpty() && core)
+            if (TModelElement* entry = core->Models().FindByName(modelName))
+                model = entry->Model();
+        const TElementClass* cls = ElementClassOfKeyword(keyword);
+        if (!cls)
+            throw EFormatError(UnknownElementMessage(keyword) + file.Where());
+        CreateFromFile(*cls, this, file, model);
+    }
+}
+
+// ---- Checks -------------------------------------------------------------------------
+
+int TElemBuilding::Check(int calcType, QStringList* errors)
+{
+    bool failed = false;
+    const int heatedZones = static_cast<int>(HeatedZones().size());
+    const int hvacSystems = CountChildrenOf(Children(), eltElemSysHVAC);
+    const TCoreServices* core = Core();
+
+    // A calculation type outside the norm table cannot be calculated.
+    const bool validType = ValidCalcType(calcType) && ValidCalcType(CalcType());
+    if (CheckMessage(!validType, failed, errors, QStringLiteral("InvalidCalcType"),
+                     QStringLiteral(u"Type de calcul inconnu dans %s")))
+        return 1;
+    const int family = ValidCalcType(calcType) ? NormFamilies[calcType] : -1;
+
+    if ((calcType == 2 || calcType == 3)
+        && CheckMessage(heatedZones > 4, failed, errors, QStringLiteral("Minergie"),
+                        QStringLiteral(u"Minergie permet au maximum 4 zones chauffées")))
+        return 1;
+    if (core && core->E1ReportOption() && family == nfSIA
+        && CheckMessage(heatedZones > 4, failed, errors, QStringLiteral("E1"),
+                        QStringLiteral(u"Le formulaire E1 permet au maximum 4 zones chauffées")))
+        return 1;
+    if (CheckMessage(heatedZones == 0, failed, errors, QStringLiteral("AtLeastOneZH"),
+                     QStringLiteral(u"Il faut au minimum une zone chauffée")))
+        return 1;
+    if (calcType == 6) {
+        if (CheckMessage(GetSBEMBatType() < 0, failed, errors, QStringLiteral("InvalidSBEMBatType"),
+                         QStringLiteral("Invalid building type in %s")))
+            return 1;
+        if (CheckMessage(hvacSystems == 0, failed, errors, QStringLiteral("InvalidSBEMNbHVSC"),
+                         QStringLiteral("At least 1 HVAC is needed in %s")))
+            return 1;
+    }
+    TStationClimate climate;
+    if (CheckMessage(!FindStation(GetStation(), climate), failed, errors,
+                     QStringLiteral("MissingMeteo"),
+                     QStringLiteral(u"Il n'y a pas de station météo definis")))
+        return 1;
+    return failed ? 1 : 0;
+}
+
+// ---- Calculation queries ------------------------------------------------------------
+
+int TElemBuilding::CalcType() const { return GetNormForCalculus(); }
+
+int TElemBuilding::NormFamily() const { return NormFamilyOf(CalcType()); }
+
+void TElemBuilding::GetCalcTypeAndFamily(int& calcType, int& normFamily) const
+{
+    calcType = CalcType();
+    normFamily = NormFamilyOf(calcType);
+}
+
+int TElemBuilding::HeatingMonth(int index) const
+{
+    const int month = GetInt(index, PropertyInfo(index).Default.intValue());
+    if (month < 1 || month > 12)
+        throw EConvertError(QStringLiteral("%1 : %2 (1..12)").arg(PropertyInfo(index).Key).arg(month));
+    return month;
+}
+
+int TElemBuilding::FirstHeatingMonth() const
+{
+    const int calcType = CalcType();
+    return calcType >= 1 && calcType <= 3 ? 1 : HeatingMonth(piperiod_First_Month);
+}
+
+int TElemBuilding::LastHeatingMonth() const
+{
+    const int calcType = CalcType();
+    return calcType >= 1 && calcType <= 3 ? 12 : HeatingMonth(piperiod_Last_Month);
+}
+
+double TElemBuilding::CalculationAltitude() const
+{
+    const int calcType = CalcType();
+    if (calcType < 1 || calcType > 3)
+        return GetAltitude();
+    const QString station = GetStation();
+    TStationClimate climate;
+    if (!FindStation(station, climate))
+        throw EMissingStation(TranslateText(QStringLiteral("staErrMissingMeteo"),
+                                            QStringLiteral(u"Il n'y a pas de station météo definis"))
+                              + QStringLiteral(" : ") + station);
+    return climate.Altitude;
+}
+
+void TElemBuilding::StationCountry(QString& country) const
+{
+    country.clear();
+    const TCoreServices* core = Core();
+    if (!core)
+        return;
+    const auto* building = dynamic_cast<const IBuildingQueries*>(core->Building());
+    const auto* stations = dynamic_cast<const IStationCountry*>(core->StationLibrary());
+    QString found;
+    if (building && stations && stations->StationCountry(building->GetStation(), found))
+        country = found;
+}
+
+double TElemBuilding::DesignDayValue(int index) const
+{
+    const Variant values = EffectiveValue(piMinergiePWetter);
+    if (!values.isArray() || index < 0 || index >= values.count())
+        return 0;
+    const Variant& item = values.at(index);
+    bool ok = false;
+    const double value = item.toReal(&ok);
+    return ok ? value : TextToFloat(item.toText());   // raises EConvertError
+}
+
+double TElemBuilding::TotalHeatingPower() const
+{
+    double sum = 0;
+    for (TElement* zone : HeatedZones())
+        if (auto* power = dynamic_cast<IHeatedZonePower*>(zone))
+            sum += power->DesignHeatingPower();
+    return sum;
+}
+
+// ---- SBEM ---------------------------------------------------------------------------
+
+void TElemBuilding::SetSBEMServices(const TBuildingSBEMServices& services)
+{
+    g_sbemServices = services;
+}
+
+const TBuildingSBEMServices& TElemBuilding::SBEMServices() { return g_sbemServices; }
+
+int CompareZonesByHVAC(const TElement* a, const TElement* b)
+{
+    if (!a || !b)
+        return (a ? 1 : 0) - (b ? 1 : 0);
+    return CompareBySystem(a, b, LinkedHVAC(a), LinkedHVAC(b));
+}
+
+int CompareCollectorsByDHW(const TElement* a, const TElement* b)
+{
+    if (!a || !b)
+        return (a ? 1 : 0) - (b ? 1 : 0);
+    return CompareBySystem(a, b, LinkedDHW(a), LinkedDHW(b));
+}
+
+void TElemBuilding::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool& goOn)
+{
+    goOn = true;
+    const int compliance = CheckedCode(QStringLiteral("SBEMCompliance"), GetSBEMCompliance(), 4);
+    const int stage = CheckedCode(QStringLiteral("SBEMBRStage"), GetSBEMBRStage(), 2);
+    const int powerFactor =
+        CheckedCode(QStringLiteral("SBEMElecPowerFactor"), GetSBEMElecPowerFactor(), 3);
+    writer.RegulationIndex = static_cast<unsigned char>(compliance);
+    writer.BRStageIndex = static_cast<unsigned char>(stage);
+
+    const QString typeName =
+        g_sbemServices.BuildingTypeName ? g_sbemServices.BuildingTypeName(GetSBEMBatType()) : QString();
+    writer.AddProjectKey(QStringLiteral("P-NAME"), Name(), true);
+    writer.AddProjectKey(QStringLiteral("B-TYPE"), typeName, true);
+    writer.AddProjectKey(QStringLiteral("B-ADDRESS"), GetLocalite(), true);
+    writer.AddProjectKey(QStringLiteral("B-CITY"), GetbatCity(), true);
+    writer.AddProjectKey(QStringLiteral("B-POSTCODE"), GetbatPostalcode(), true);
+    writer.AddProjectKey(QStringLiteral("O-NAME"), GetMaitre_Ouvr1(), true);
+    writer.AddProjectKey(QStringLiteral("O-TELEPHONE"), GetTel_Maitre_O(), true);
+    writer.AddProjectKey(QStringLiteral("O-ADDRESS"), GetMaitre_Ouvr2(), true);
+    writer.AddProjectKey(QStringLiteral("O-CITY"), GetMaitreCity(), true);
+    writer.AddProjectKey(QStringLiteral("O-POSTCODE"), GetMaitrePostalcode(), true);
+    writer.AddProjectKey(QStringLiteral("C-NAME"), GetName_bureau(), true);
+    writer.AddProjectKey(QStringLiteral("C-TELEPHONE"), GetTel_bureau(), true);
+    writer.AddProjectKey(QStringLiteral("C-ADDRESS"), GetAdresse(), true);
+    writer.AddProjectKey(QStringLiteral("C-CITY"), GetBureauCity(), true);
+    writer.AddProjectKey(QStringLiteral("C-POSTCODE"), GetBureauPostalcode(), true);
+    writer.AddProjectKey(QStringLiteral("WEATHER"), GetSBEMWeather(), false);
+    writer.AddProjectKey(QStringLiteral("INTERFACE"), QStringLiteral("Helvora"), true);
+    writer.AddProjectKey(QStringLiteral("INTERFACE-VERSION"), ProgramVersionText(), true);
+    writer.AddProjectKey(QStringLiteral("ACT-NOT"),
+                         GetSBEMActNot() == 1 ? QStringLiteral("NOT") : QStringLiteral("ACT"), false);
+    writer.AddProjectKey(QStringLiteral("H-STACK"), SBEMFloatText(GetBatHeight()), false);
+    writer.AddProjectKey(QStringLiteral("BUILDING-AREA"), SBEMFloatText(GetBatArea()), false);
+    writer.AddProjectKey(QStringLiteral("ELEC-POWER-FACTOR"),
+                         QString::fromLatin1(kPowerFactorClasses[powerFactor]), false);
+    const bool metering = GetSBEMLightMeteringWarn() == 1 && GetSBEMLightMeteringProvision() == 1;
+    writer.AddProjectKey(QStringLiteral("LIGHT-METERING"),
+                         metering ? QStringLiteral("0.95") : QStringLiteral("1"), false);
+    writer.AddProjectKey(QStringLiteral("BUILD-ORIENTATION"),
+                         QString::number(OctantIndex(GetBatOrientation())), false);
+}
+
+void TElemBuilding::WriteSBEM(TElement* context, TSBEMDataWriterCustom& writer)
+{
+    bool goOn = true;
+    WriteSBEMObject(context, writer, goOn);
+
+    QList<TElement*> zones;
+    QList<TElement*> collectors;
+    QList<TElement*> hotWater;
+    const QList<TElement*> children = Children();
+    for (TElement* c : children) {
+        switch (c->ElementType()) {
+        case eltElemZoneHeated: zones.append(c); break;
+        case eltElemSolarCaptor: collectors.append(c); break;
+        case eltElemSysHotWater: hotWater.append(c); break;
+        case eltElemSysPhotoV:
+        case eltElemSysWind:
+        case eltElemSysCHP: c->WriteSBEM(nullptr, writer); break;
+        default: break;
+        }
+    }
+
+    // Each hot-water system just before the first collector that serves it.
+    std::stable_sort(collectors.begin(), collectors.end(), [](const TElement* a, const TElement* b) {
+        return CompareCollectorsByDHW(a, b) < 0;
+    });
+    TElement* previous = nullptr;
+    for (TElement* collector : collectors) {
+        TElement* system = LinkedDHW(collector);
+        if (system && system != previous && hotWater.removeOne(system))
+            system->WriteSBEM(nullptr, writer);
+        previous = system;
+        collector->WriteSBEM(nullptr, writer);
+    }
+    for (TElement* system : hotWater)
+        system->WriteSBEM(nullptr, writer);
+
+    // Each HVAC system just before the zones that it serves.
+    std::stable_sort(zones.begin(), zones.end(), [](const TElement* a, const TElement* b) {
+        return CompareZonesByHVAC(a, b) < 0;
+    });
+    if (!zones.isEmpty() && !LinkedHVAC(zones.first()) && g_sbemServices.WriteZonesWithoutHVAC)
+        g_sbemServices.WriteZonesWithoutHVAC(writer);
+    TElement* lastSystem = nullptr;
+    for (TElement* zone : zones) {
+        TElement* system = LinkedHVAC(zone);
+        if (system && system != lastSystem) {
+            system->WriteSBEM(zone, writer);
+            lastSystem = system;
+        }
+        zone->WriteSBEM(zone, writer);
+    }
+}
+
+void TElemBuilding::ReadSBEMProperty(const QString& key, const QString& value,
+                                     TSBEMDataReaderCustom& reader)
+{
+    static const struct {
+        const char* Key;
+        int Index;
+    } textKeys[] = {
+        {"B-ADDRESS", piLocalite},       {"B-CITY", pibatCity},
+        {"B-POSTCODE", pibatPostalcode}, {"O-NAME", piMaitre_Ouvr1},
+        {"O-TELEPHONE", piTel_Maitre_O}, {"O-ADDRESS", piMaitre_Ouvr2},
+        {"O-CITY", piMaitreCity},        {"O-POSTCODE", piMaitrePostalcode},
+        {"C-NAME", piName_bureau},       {"C-TELEPHONE", piTel_bureau},
+        {"C-ADDRESS", piAdresse},        {"C-CITY", piBureauCity},
+        {"C-POSTCODE", piBureauPostalcode},
+    };
+    const auto is = [&key](const char* k) { return SameTextAscii(key, QLatin1String(k)); };
+    const auto set = [this](int index, const Variant& v) { SetValue(index, v, false, false, false); };
+
+    if (is("P-NAME")) {
+        Rename(value);
+        return;
+    }
+    for (const auto& t : textKeys)
+        if (is(t.Key)) {
+            set(t.Index, value);
+            return;
+        }
+    if (is("WEATHER")) {
+        QString code = GetSBEMWeather();
+        if (g_sbemServices.WeatherSites)
+            reader.ReadRefName(key, value, code, 6, g_sbemServices.WeatherSites());
+        set(piSBEMWeather, code);
+    } else if (is("ACT-NOT")) {
+        set(piSBEMActNot, reader.ReadEnumIndex(key, value, 0, {QStringLiteral("ACT"), QStringLiteral("NOT")}));
+    } else if (is("H-STACK")) {
+        set(piBatHeight, reader.ReadFloat(key, value, 0));
+    } else if (is("BUILDING-AREA")) {
+        set(piBatArea, reader.ReadFloat(key, value, 0));
+    } else if (is("LIGHT-METERING")) {
+        const int metering = reader.ReadFloat(key, value, 1) <= 0.95 ? 1 : 0;
+        set(piSBEMLightMeteringProvision, metering);
+        set(piSBEMLightMeteringWarn, metering);
+    } else if (is("BUILD-ORIENTATION")) {
+        set(piBatOrientation, reader.ReadFloat(key, value, 0));
+    } else if (is("ELEC-POWER-FACTOR")) {
+        QStringList classes;
+        for (const char* c : kPowerFactorClasses)
+            classes.append(QString::fromLatin1(c));
+        set(piSBEMElecPowerFactor, reader.ReadEnumIndex(key, value, 0, classes));
+    } else if (is("B-TYPE")) {
+        int code = g_sbemServices.BuildingTypeCode ? g_sbemServices.BuildingTypeCode(value) : -1;
+        if (code < 0) {
+            reader.Log(QStringLiteral("invalid value for ") + key + QStringLiteral(" : ") + value);
+            code = 1;
+        }
+        set(piSBEMBatType, code);
+    } else if (is("GAS-AVAILABILITY") || is("INTERFACE") || is("INTERFACE-VERSION")) {
+        // not kept
+    } else {
+        reader.Log(QStringLiteral("unknown property in element ") + Name() + QStringLiteral(" : ")
+                   + key + QStringLiteral(" = ") + value);
+    }
+}
