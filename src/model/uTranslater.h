@@ -41,6 +41,14 @@ struct TResString {
 // text (the platform then keeps its own text).
 QString LoadResStringTranslated(const char* context, const char* source);
 
+// Tables are not QObjects: a data module or window that holds tables whose
+// field labels are to be translated lists them through this interface.
+class TTranslatableTables {
+public:
+    virtual ~TTranslatableTables() = default;
+    virtual std::vector<TMemTable*> TablesToTranslate() = 0;
+};
+
 // Base of the translators of further kinds of components (report layouts, ...).
 // An extension is asked about every component before the translator applies
 // its own rules.
@@ -138,10 +146,15 @@ public:
     bool TranslateEveryDataSet() const { return m_translateEveryDataSet; }
     void SetTranslateEveryDataSet(bool on) { m_translateEveryDataSet = on; }
 
-    // Calls "BeforeTranslate(int)" when the module has it, translates its
-    // tables, then calls "AfterTranslate(int)". Failures of a component are
+    // Calls "BeforeTranslate(int)" when the module has it, offers its child
+    // objects to the extensions, translates its tables, then calls
+    // "AfterTranslate(int)". Failures of a component are
     // swallowed so that the others are still translated.
     void TranslateDataModule(QObject* dataModule);
+    // The tables of an object that lists them (TTranslatableTables): each
+    // one whose name holds a key, or every one while TranslateEveryDataSet,
+    // gets TranslateDataSet with the path ownerName + "." + table name.
+    void TranslateTablesOf(QObject* owner, const QString& ownerName);
     // The display label of every field becomes the text of "fld_" + field name.
     void TranslateDataSet(TMemTable& table);
     void TranslateField(TMemTable& table, int field);
