@@ -1,0 +1,670 @@
+#include "uGlazings.h"
+
+#include "uElementFile.h"
+#include "uErrors.h"
+#include "uHelpers.h"
+#include "uMemTable.h"
+#include "uProgramDir.h"
+#include "uTranslater.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+const QString kUnit = QStringLiteral("uGlazings");
+const QString kUserFile = QStringLiteral("customs.GL3");
+const QString kMainFile = QStringLiteral("glazings.GL3");
+
+// Fields of a glazing file (the display names come between uqid and Gg).
+const QString fUqid = QStringLiteral("uqid");
+const QString fGg = QStringLiteral("Gg");
+const QString fGp = QStringLiteral("Gp");
+const QString fU = QStringLiteral("U");
+const QString fTLum = QStringLiteral("TLum");
+const QString fGlzType = QStringLiteral("GlzType");
+const QString fSrcType = QStringLiteral("srcType");
+const QString fIdNorme = QStringLiteral("idNorme");
+const QString fSupplier = QStringLiteral("Supplier");
+const QString fNorme = QStringLiteral("Norme");
+
+QString DisplayField(const QString& code)
+{
+    return QStringLiteral("display-") + code;
+}
+
+// Replaces the "%s" markers one after the other by the arguments; the text is
+// never used as a format and inserted arguments are not scanned.
+QString FillMessage(const QString& text, std::initializer_list<QString> args)
+{
+    QString result;
+    qsizetype from = 0;
+    for (const QString& arg : args) {
+        const qsizetype at = text.indexOf(QStringLiteral("%s"), from);
+        if (at < 0)
+            break;
+        result += text.mid(from, at - from);
+        result += arg;
+        from = at + 2;
+    }
+    result += text.mid(from);
+    return result;
+}
+
+QString ErrorText(const std::exception& e)
+{
+    if (const auto* helvora = dynamic_cast<const EHelvora*>(&e))
+        return helvora->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// The identity without its braces.
+QString StripBraces(const QString& id)
+{
+    QString s = id.trimmed();
+    if (s.startsWith(u'{'))
+        s.remove(0, 1);
+    if (s.endsWith(u'}'))
+        s.chop(1);
+    return s;
+}
+
+// A value of a project block sits on one line: line breaks become blanks.
+QString OneLine(QString s)
+{
+    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    s.replace(u'\r', u' ');
+    s.replace(u'\n', u' ');
+    return s;
+}
+
+int IntDef(const QString& s, int def)
+{
+    bool ok = false;
+    const int n = TrimBlanks(s).toInt(&ok);
+    return ok ? n : def;
+}
+
+// First word of a trimmed line (up to a tab or a space), and the rest.
+QString FirstWord(const QString& line, QString& rest)
+{
+    rest = line;
+    return NextToken(rest, QStringLiteral("\t "));
+}
+
+bool Same(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+void SetIfField(TMemTable& table, int row, const QString& field, const Variant& value)
+{
+    if (table.hasField(field))
+        table.setValue(row, field, value);
+}
+
+TGlazingList::TSelectHandler& SelectHandler()
+{
+    static TGlazingList::TSelectHandler handler;
+    return handler;
+}
+
+} // namespace
+
+// ---- TGlazing -----------------------------------------------------------------
+
+TGlazing::TGlazing(TGlazingList* owner)
+    : m_owner(owner)
+{
+    const int count = owner ? owner->LanguageCount() : 4;
+    for (int i = 0; i < count; ++i)
+        Names << QString();
+}
+
+QString TGlazing::NewUqID()
+{
+    return u'{' + NewGuidText() + u'}';
+}
+
+QString TGlazing::GetName(int languageIndex) const
+{
+    return languageIndex >= 0 && languageIndex < Names.size() ? Names[languageIndex] : QString();
+}
+
+void TGlazing::SetAllNames(const QString& name)
+{
+    for (QString& n : Names)
+        n = name;
+}
+
+bool TGlazing::HasName(const QString& name) const
+{
+    const QString trimmed = TrimBlanks(name);
+    return std::any_of(Names.begin(), Names.end(),
+                       [&trimmed](const QString& n) { return Same(n, trimmed); });
+}
+
+bool TGlazing::HasNamePrefix(const QString& prefix) const
+{
+    if (prefix.isEmpty())
+        return false;
+    return std::any_of(Names.begin(), Names.end(), [&prefix](const QString& n) {
+        return n.startsWith(prefix, Qt::CaseInsensitive);
+    });
+}
+
+void TGlazing::WriteBlock(TBlockWriter& file) const
+{
+    file.WriteLine(QStringLiteral("  BEGIN ") + OneLine(uqID));
+    const int languages = m_owner ? m_owner->LanguageCount() : int(Names.size());
+    for (int i = 0; i < languages; ++i) {
+        const QString code = m_owner ? m_owner->LanguageCode(i) : QString::number(i);
+        file.WriteLine(QStringLiteral("    ") + DisplayField(code) + u'=' + OneLine(GetName(i)));
+    }
+    file.WriteLine(QStringLiteral("    Gg=") + FloatToText(Gg));
+    file.WriteLine(QStringLiteral("    Gp=") + FloatToText(Gp));
+    file.WriteLine(QStringLiteral("    Kie=") + FloatToText(U));
+    file.WriteLine(QStringLiteral("    TLum=") + FloatToText(TLum));
+    file.WriteLine(QStringLiteral("    Type=") + QString::number(Type));
+    file.WriteLine(QStringLiteral("    SrcType=") + QString::number(SrcType));
+    file.WriteLine(QStringLiteral("    idNorme=") + QString::number(idNorme));
+    file.WriteLine(QStringLiteral("    Supplier=") + OneLine(Supplier));
+    file.WriteLine(QStringLiteral("  END"));
+}
+
+std::unique_ptr<TGlazing> TGlazing::CreateFromBlock(TGlazingList* owner, TBlockReader& file,
+                                                    const QString& uqID)
+{
+    QList<std::pair<QString, QString>> values;
+    while (!file.AtEnd()) {
+        const QString line = TrimBlanks(file.ReadLine());
+        QString rest;
+        if (Same(FirstWord(line, rest), QStringLiteral("END")))
+            break;
+        QString key;
+        QString value;
+        if (SplitKeyValue(line, key, value))
+            values.append({key, value});
+    }
+    auto find = [&values](const QString& key, bool& found) -> QString {
+        for (const auto& kv : values)
+            if (Same(kv.first, key)) {
+                found = true;
+                return kv.second;
+            }
+        found = false;
+        return QString();
+    };
+    auto text = [&find](const QString& key) {
+        bool found = false;
+        return find(key, found);
+    };
+
+    auto glazing = std::make_unique<TGlazing>(owner);
+    glazing->uqID = uqID;
+    for (int i = 0; i < glazing->Names.size(); ++i) {
+        const QString code = owner ? owner->LanguageCode(i) : QString::number(i);
+        glazing->Names[i] = text(DisplayField(code));
+    }
+    // An empty name takes the first name given, in language order.
+    const auto given = std::find_if(glazing->Names.begin(), glazing->Names.end(),
+                                    [](const QString& n) { return !n.isEmpty(); });
+    if (given != glazing->Names.end()) {
+        const QString first = *given;
+        for (QString& n : glazing->Names)
+            if (n.isEmpty())
+                n = first;
+    }
+    glazing->Gg = TextToFloatDef(text(QStringLiteral("gg")), 0);
+    glazing->Gp = TextToFloatDef(text(QStringLiteral("Gp")), 0);
+    glazing->U = TextToFloatDef(text(QStringLiteral("Kie")), 0);
+    glazing->TLum = TextToFloatDef(text(QStringLiteral("TLum")), 0);
+    glazing->Type = IntDef(text(QStringLiteral("Type")), 0);
+    glazing->idNorme = IntDef(text(QStringLiteral("idNorme")), 0);
+    glazing->Supplier = text(QStringLiteral("Supplier"));
+    glazing->SrcType = gsProject;
+    return glazing;
+}
+
+// ---- TGlazingList ---------------------------------------------------------------
+
+TGlazingList::TGlazingList(TTranslater* translator, TTraceCallback trace,
+                           TTranslateCallback translate)
+    : m_translator(translator)
+    , m_trace(std::move(trace))
+    , m_translate(std::move(translate))
+    , m_folder(ProgramFile(QStringLiteral("GLZ")) + u'/')
+{
+    if (m_translator)
+        for (const QString& entry : m_translator->Languages()) {
+            const qsizetype eq = entry.indexOf(u'=');
+            m_languageCodes << (eq < 0 ? entry : entry.left(eq)).trimmed();
+        }
+    if (m_languageCodes.isEmpty())
+        m_languageCodes = {QStringLiteral("fr"), QStringLiteral("de"), QStringLiteral("en"),
+                           QStringLiteral("it")};
+}
+
+TGlazingList::~TGlazingList() = default;
+
+void TGlazingList::CheckIndex(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw EHelvora(QStringLiteral("List index out of bounds (") + QString::number(index)
+                       + u')');
+}
+
+TGlazing* TGlazingList::Glazing(int index) const
+{
+    CheckIndex(index);
+    return m_items[size_t(index)].glazing.get();
+}
+
+int TGlazingList::IndexOf(const QString& uqID) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Same(m_items[size_t(i)].id, uqID))
+            return i;
+    return -1;
+}
+
+int TGlazingList::AddObject(const QString& uqID, std::unique_ptr<TGlazing> glazing)
+{
+    m_items.push_back({uqID, std::move(glazing)});
+    return Count() - 1;
+}
+
+void TGlazingList::Delete(int index)
+{
+    CheckIndex(index);
+    m_items.erase(m_items.begin() + index);
+}
+
+void TGlazingList::Clear()
+{
+    m_items.clear();
+}
+
+void TGlazingList::Sort()
+{
+    std::stable_sort(m_items.begin(), m_items.end(), [](const TEntry& a, const TEntry& b) {
+        return a.id.compare(b.id, Qt::CaseInsensitive) < 0;
+    });
+}
+
+TGlazing* TGlazingList::FindGlazing(const QString& idOrName) const
+{
+    const QString text = TrimBlanks(idOrName);
+    if (text.isEmpty())
+        return nullptr;
+    const int index = IndexOf(text);
+    if (index >= 0)
+        return m_items[size_t(index)].glazing.get();
+    for (const TEntry& entry : m_items)
+        if (entry.glazing->HasName(text))
+            return entry.glazing.get();
+    return nullptr;
+}
+
+QString TGlazingList::LanguageCode(int index) const
+{
+    return index >= 0 && index < m_languageCodes.size() ? m_languageCodes[index]
+                                                        : QString::number(index);
+}
+
+int TGlazingList::CurrentLanguage() const
+{
+    const int language = m_translator ? m_translator->Language() : 0;
+    return language >= 0 && language < LanguageCount() ? language : 0;
+}
+
+QString TGlazingList::Translate(const QString& key, const QString& frenchDefault) const
+{
+    return m_translate ? m_translate(key, frenchDefault) : frenchDefault;
+}
+
+void TGlazingList::Trace(const QString& message) const
+{
+    if (m_trace)
+        m_trace(kUnit, message);
+}
+
+void TGlazingList::AddNorm(int idNorme, const QString& name)
+{
+    // A norm is named by the first row that gives it a name.
+    if (name.isEmpty())
+        return;
+    const QString prefix = QString::number(idNorme) + u'=';
+    for (const QString& line : m_norms)
+        if (line.startsWith(prefix))
+            return;
+    m_norms << prefix + name;
+}
+
+QString TGlazingList::GetNormName(int idNorme) const
+{
+    const QString prefix = QString::number(idNorme) + u'=';
+    for (const QString& line : m_norms)
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    return QStringLiteral("unk");
+}
+
+bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
+{
+    TMemTable table;
+    try {
+        table.loadFromFile(fileName);
+        if (!table.hasField(fUqid))
+            throw EFormatError(QStringLiteral("Le champ \"uqid\" manque"));
+    } catch (const std::exception& e) {
+        const QString message = FillMessage(
+            Translate(QStringLiteral("GlazingReadError"),
+                      QStringLiteral("Erreur de lecture sur le fichier de vitrages \"%s\" : %s")),
+            {fileName, ErrorText(e)});
+        Trace(message);
+        if (errors)
+            *errors << message;
+        return false;
+    }
+
+    bool result = true;
+    std::vector<int> nameFields;
+    for (int i = 0; i < LanguageCount(); ++i)
+        nameFields.push_back(table.fieldIndex(DisplayField(LanguageCode(i))));
+    auto real = [&table](int row, const QString& field) {
+        return table.hasField(field) ? table.asFloat(row, field) : 0.0;
+    };
+    auto integer = [&table](int row, const QString& field) {
+        return table.hasField(field) ? table.asInt(row, field) : 0;
+    };
+    auto text = [&table](int row, const QString& field) {
+        return table.hasField(field) ? table.asText(row, field) : QString();
+    };
+
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QString bare = TrimBlanks(table.asText(row, fUqid));
+        const QString id = u'{' + bare + u'}';
+        if (bare.isEmpty() || IndexOf(id) >= 0) {
+            result = false;   // a row without identity, or a repeated one
+            continue;
+        }
+        auto glazing = std::make_unique<TGlazing>(this);
+        glazing->uqID = id;
+        for (int i = 0; i < LanguageCount(); ++i)
+            if (nameFields[size_t(i)] >= 0)
+                glazing->Names[i] = table.asText(row, nameFields[size_t(i)]);
+        glazing->Gg = real(row, fGg);
+        glazing->Gp = real(row, fGp);
+        glazing->U = real(row, fU);
+        glazing->TLum = real(row, fTLum);
+        glazing->Type = integer(row, fGlzType);
+        glazing->SrcType = integer(row, fSrcType);
+        glazing->idNorme = integer(row, fIdNorme);
+        glazing->Supplier = text(row, fSupplier);
+        AddNorm(glazing->idNorme, text(row, fNorme));
+        AddObject(id, std::move(glazing));
+    }
+    Trace(QStringLiteral("Loaded ") + fileName);
+    return result;
+}
+
+bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
+{
+    const QString fileName = m_folder + kUserFile;
+    auto fail = [&](const QString& reason) {
+        if (error)
+            *error = FillMessage(
+                Translate(QStringLiteral("GlazingSaveError"),
+                          QStringLiteral("Le vitrage n'a pas pu être enregistré dans le fichier "
+                                         "\"%s\" : %s")),
+                {fileName, reason});
+        return false;
+    };
+
+    TMemTable table;
+    if (QFileInfo::exists(fileName)) {
+        // The whole file is read first: a file that cannot be read is never
+        // replaced by a shorter table.
+        try {
+            table.loadFromFile(fileName);
+        } catch (const std::exception& e) {
+            return fail(ErrorText(e));
+        }
+    } else {
+        // Only the field definitions of the main library file are taken.
+        try {
+            TMemTable main;
+            main.loadFromFile(m_folder + kMainFile);
+            table.setFields(main.fields());
+        } catch (const std::exception&) {
+            table.clearFields();
+        }
+    }
+
+    try {
+        // Fields that the file lacks are added (existing rows get Null).
+        auto need = [&table](const QString& name, TFieldType type, int size = 0) {
+            if (!table.hasField(name))
+                table.addField(name, type, size);
+        };
+        need(fUqid, TFieldType::String, 50);
+        for (int i = 0; i < LanguageCount(); ++i)
+            need(DisplayField(LanguageCode(i)), TFieldType::String, 255);
+        need(fGg, TFieldType::Float);
+        need(fGp, TFieldType::Float);
+        need(fU, TFieldType::Float);
+        need(fTLum, TFieldType::Float);
+        need(fGlzType, TFieldType::Integer);
+        need(fSrcType, TFieldType::Integer);
+        need(fIdNorme, TFieldType::Integer);
+        need(fSupplier, TFieldType::String, 50);
+        need(fNorme, TFieldType::String, 50);
+
+        const QString bare = StripBraces(glazing.uqID);
+        int row = -1;
+        for (int r = 0; r < table.rowCount() && row < 0; ++r)
+            if (Same(TrimBlanks(table.asText(r, fUqid)), bare))
+                row = r;
+        if (row < 0) {
+            row = table.appendRow();
+            table.setText(row, fUqid, bare);
+        }
+        for (int i = 0; i < LanguageCount(); ++i)
+            table.setText(row, DisplayField(LanguageCode(i)), glazing.GetName(i));
+        table.setFloat(row, fGg, glazing.Gg);
+        table.setFloat(row, fGp, glazing.Gp);
+        table.setFloat(row, fU, glazing.U);
+        table.setFloat(row, fTLum, glazing.TLum);
+        table.setInt(row, fGlzType, glazing.Type);
+        table.setInt(row, fSrcType, glazing.SrcType);
+        table.setInt(row, fIdNorme, glazing.idNorme);
+        table.setText(row, fSupplier, glazing.Supplier);
+
+        if (!QDir().mkpath(m_folder))
+            return fail(QStringLiteral("Le dossier \"") + m_folder
+                        + QStringLiteral("\" n'a pas pu être créé"));
+        table.saveToFile(fileName);
+    } catch (const std::exception& e) {
+        return fail(ErrorText(e));
+    }
+    return true;
+}
+
+void TGlazingList::StoreNewGlazing(const TGlazing& glazing)
+{
+    QString error;
+    if (!SaveUserGlazing(glazing, &error))
+        Trace(error);
+}
+
+void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table)
+{
+    bool appended = false;
+    while (!file.AtEnd()) {
+        const QString line = TrimBlanks(file.ReadLine());
+        QString rest;
+        const QString word = FirstWord(line, rest);
+        if (Same(word, QStringLiteral("END")))
+            break;
+        if (!Same(word, QStringLiteral("BEGIN")))
+            continue;
+        const QString id = TrimBlanks(rest);
+        std::unique_ptr<TGlazing> glazing = TGlazing::CreateFromBlock(this, file, id);
+        // The library copy wins; a sub-block without identity is dropped.
+        if (id.isEmpty() || FindGlazing(id))
+            continue;
+        StoreNewGlazing(*glazing);
+        TGlazing* added = glazing.get();
+        AddObject(id, std::move(glazing));
+        if (table) {
+            AppendTableRow(*table, 255, added);
+            appended = true;
+        }
+    }
+    if (appended)
+        table->sortOn(QStringLiteral("Name"));
+}
+
+// ---- Glazing table ----------------------------------------------------------------
+
+void TGlazingList::DefineGlazingTable(TMemTable& table)
+{
+    table.setFields({
+        {QStringLiteral("Name"), TFieldType::String, 255, false, {}},
+        {QStringLiteral("U"), TFieldType::Float, 0, false, {}},
+        {QStringLiteral("Gg"), TFieldType::Float, 0, false, {}},
+        {QStringLiteral("Gp"), TFieldType::Float, 0, false, {}},
+        {QStringLiteral("TLum"), TFieldType::Float, 0, false, {}},
+        {QStringLiteral("Type_GLZ1"), TFieldType::Integer, 0, false, {}},
+        {QStringLiteral("Type_GLZ2"), TFieldType::Integer, 0, false, {}},
+        {QStringLiteral("Type_GLZ4"), TFieldType::Integer, 0, false, {}},
+        {QStringLiteral("SrcType"), TFieldType::Integer, 0, false, {}},
+        {QStringLiteral("uqId"), TFieldType::String, 50, false, {}},
+        {QStringLiteral("ObjRef"), TFieldType::Integer, 0, false, {}},
+        {QStringLiteral("Locked"), TFieldType::Boolean, 0, false, {}},
+        {QStringLiteral("idNorme"), TFieldType::Integer, 0, false, {}},
+        {QStringLiteral("TGLZ1"), TFieldType::Boolean, 0, false, {}},
+        {QStringLiteral("TGLZ2"), TFieldType::Boolean, 0, false, {}},
+        {QStringLiteral("TGLZ4"), TFieldType::Boolean, 0, false, {}},
+        {QStringLiteral("Supplier"), TFieldType::String, 50, false, {}},
+        {QStringLiteral("Norme"), TFieldType::String, 50, false, {}},
+    });
+}
+
+TGlazing* TGlazingList::RowGlazing(const TMemTable& table, int row)
+{
+    return static_cast<TGlazing*>(table.rowObject(row));
+}
+
+void TGlazingList::AppendTableRow(TMemTable& table, int typeMask, TGlazing* glazing) const
+{
+    if (!glazing || (typeMask != 0 && (glazing->Type & typeMask) == 0))
+        return;
+    const int row = table.appendRow();
+    table.setRowObject(row, glazing);
+    const int type = glazing->Type;
+    SetIfField(table, row, QStringLiteral("Name"), glazing->GetName(CurrentLanguage()));
+    SetIfField(table, row, QStringLiteral("U"), glazing->U);
+    SetIfField(table, row, QStringLiteral("Gg"), glazing->Gg);
+    SetIfField(table, row, QStringLiteral("Gp"), glazing->Gp);
+    SetIfField(table, row, QStringLiteral("TLum"), glazing->TLum);
+    SetIfField(table, row, QStringLiteral("Type_GLZ1"), type & gtWindow);
+    SetIfField(table, row, QStringLiteral("Type_GLZ2"), type & gtTranslucentInsulation);
+    SetIfField(table, row, QStringLiteral("Type_GLZ4"), type & gtCollector);
+    SetIfField(table, row, QStringLiteral("SrcType"), glazing->SrcType);
+    SetIfField(table, row, QStringLiteral("uqId"), glazing->uqID);
+    SetIfField(table, row, QStringLiteral("ObjRef"), 1);
+    SetIfField(table, row, QStringLiteral("Locked"), glazing->SrcType != gsUser ? 1 : 0);
+    SetIfField(table, row, QStringLiteral("idNorme"), glazing->idNorme);
+    SetIfField(table, row, QStringLiteral("TGLZ1"), (type & gtWindow) ? 1 : 0);
+    SetIfField(table, row, QStringLiteral("TGLZ2"), (type & gtTranslucentInsulation) ? 1 : 0);
+    SetIfField(table, row, QStringLiteral("TGLZ4"), (type & gtCollector) ? 1 : 0);
+    SetIfField(table, row, QStringLiteral("Supplier"), glazing->Supplier);
+    SetIfField(table, row, QStringLiteral("Norme"), GetNormName(glazing->idNorme));
+}
+
+void TGlazingList::FillTable(TMemTable& table, int typeMask) const
+{
+    table.clearRows();
+    for (const TEntry& entry : m_items)
+        AppendTableRow(table, typeMask, entry.glazing.get());
+    if (table.hasField(QStringLiteral("Name")))
+        table.sortOn(QStringLiteral("Name"));
+}
+
+void TGlazingList::RefreshTableNames(TMemTable& table) const
+{
+    if (!table.hasField(QStringLiteral("ObjRef")) || !table.hasField(QStringLiteral("Name")))
+        return;
+    const int language = CurrentLanguage();
+    for (int row = 0; row < table.rowCount(); ++row)
+        if (const TGlazing* glazing = RowGlazing(table, row))
+            table.setText(row, QStringLiteral("Name"), glazing->GetName(language));
+    table.sortOn(QStringLiteral("Name"));
+}
+
+// ---- Search and SBEM ---------------------------------------------------------------
+
+void TGlazingList::SetSelectHandler(TSelectHandler handler)
+{
+    SelectHandler() = std::move(handler);
+}
+
+TGlazing* TGlazingList::SelectGlazing(TGlazing* current, int typeMask)
+{
+    const TSelectHandler& handler = SelectHandler();
+    return handler ? handler(*this, current, typeMask) : nullptr;
+}
+
+TGlazing* TGlazingList::MatchSbemGlazing(const QString& name, TMemTable* table, double U,
+                                         double g, double TLum)
+{
+    QString newName = TrimBlanks(name);
+    if (newName.isEmpty())
+        return nullptr;
+    const double u3 = RoundDecimals(U, 3);
+    const double g3 = RoundDecimals(g, 3);
+    const double t3 = RoundDecimals(TLum, 3);
+
+    bool prefixSeen = false;
+    for (const TEntry& entry : m_items) {
+        const TGlazing& candidate = *entry.glazing;
+        if (!candidate.HasNamePrefix(newName))
+            continue;
+        prefixSeen = true;
+        if (RoundDecimals(candidate.U, 3) == u3 && RoundDecimals(candidate.Gg, 3) == g3
+            && RoundDecimals(candidate.TLum, 3) == t3)
+            return entry.glazing.get();
+    }
+    if (prefixSeen) {
+        int n = 1;
+        while (FindGlazing(newName + u' ' + QString::number(n)))
+            ++n;
+        newName += u' ' + QString::number(n);
+    }
+
+    auto glazing = std::make_unique<TGlazing>(this);
+    glazing->SrcType = gsProject;
+    glazing->uqID = TGlazing::NewUqID();
+    glazing->Gg = g3;
+    glazing->Gp = RoundDecimals(g3 / 0.9, 3);
+    glazing->U = u3;
+    glazing->TLum = t3;
+    glazing->Type = gtWindow;
+    glazing->idNorme = 0;
+    glazing->Supplier = QStringLiteral("SBEM File");
+    glazing->SetAllNames(newName);
+
+    StoreNewGlazing(*glazing);
+    TGlazing* added = glazing.get();
+    AddObject(added->uqID, std::move(glazing));
+    if (table) {
+        AppendTableRow(*table, 255, added);
+        table->sortOn(QStringLiteral("Name"));
+    }
+    return added;
+}

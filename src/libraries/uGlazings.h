@@ -1,0 +1,209 @@
+#pragma once
+// The glazing library: the glazing record TGlazing and the library
+// TGlazingList.
+//
+// Windows, window collectors, translucent insulation and solar collectors take
+// their glass data from it. The library is filled from the glazing files
+// beside the program (folder "GLZ", extension "GL3": the table stream of
+// TMemTable, see uMemTable.h), completed by the GLAZINGS block of project
+// files and by glazings made from SBEM input. Glazings met in projects or made
+// by the user go into the user file "customs.GL3" of the same folder.
+//
+// Library files are never rewritten from a partial table: the user file is
+// read whole before a glazing is stored in it, a file that cannot be read is
+// left alone, and every save replaces the file whole or not at all.
+//
+// Fields of a glazing file: "uqid" (identity without braces), "display-" +
+// language code for each program language, "Gg", "Gp", "U", "TLum" (floats),
+// "GlzType" (the type bits), "srcType", "idNorme" (integers), "Supplier" and
+// "Norme" (the name of norm idNorme).
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TBlockReader;
+class TBlockWriter;
+class TGlazingList;
+class TMemTable;
+class TTranslater;
+
+// Type bits of a glazing (a glazing may have several).
+enum TGlazingTypeBit : int {
+    gtWindow = 1,                // window glazing
+    gtTranslucentInsulation = 2, // translucent insulation
+    gtCollector = 4,             // solar collector cover
+};
+
+// Origins of a library entry.
+enum TGlazingSource : int {
+    gsStandard = 1,   // standard library (locked)
+    gsProject = 4,    // taken from a project or from SBEM input
+    gsUser = 8,       // made by the user
+};
+
+class TGlazing {
+public:
+    // Empty glazing with one empty name per program language of the owner.
+    explicit TGlazing(TGlazingList* owner);
+
+    // Total solar energy transmittance g used in the balance (for a collector
+    // cover: the slope of the efficiency curve).
+    double Gg = 0;
+    double Gp = 0;               // g at normal incidence
+    double U = 0;                // [W/(m2 K)] (for a collector cover: the intercept)
+    double TLum = 0;             // light transmittance
+    int Type = 0;                // TGlazingTypeBit set
+    QString uqID;                // GUID text in braces
+    QStringList Names;           // one per program language, in language order
+    int SrcType = 0;             // TGlazingSource
+    int idNorme = 0;             // norm the values come from
+    QString Supplier;
+
+    TGlazingList* Owner() const { return m_owner; }
+
+    // A new GUID text with braces.
+    static QString NewUqID();
+    // Name in a language; empty text for an index without a name.
+    QString GetName(int languageIndex) const;
+    // Sets the name of every language.
+    void SetAllNames(const QString& name);
+    // True when the trimmed name equals one of the names (letter case ignored).
+    bool HasName(const QString& name) const;
+    // True when some name begins with prefix (letter case ignored); False for
+    // an empty prefix.
+    bool HasNamePrefix(const QString& prefix) const;
+
+    // Writes the glazing's sub-block of a project GLAZINGS block.
+    void WriteBlock(TBlockWriter& file) const;
+    // Reads a sub-block's key=value lines up to its END line (the caller has
+    // read the BEGIN line). The origin becomes "from a project".
+    static std::unique_ptr<TGlazing> CreateFromBlock(TGlazingList* owner, TBlockReader& file,
+                                                     const QString& uqID);
+
+private:
+    TGlazingList* m_owner = nullptr;
+};
+
+class TGlazingList {
+public:
+    using TTranslateCallback =
+        std::function<QString(const QString& key, const QString& frenchDefault)>;
+    using TTraceCallback = std::function<void(const QString& unitName, const QString& message)>;
+    // The glazing search window (installed by the window library): the chosen
+    // glazing, or nullptr when the search is cancelled.
+    using TSelectHandler =
+        std::function<TGlazing*(TGlazingList& list, TGlazing* current, int typeMask)>;
+
+    // The folder is "GLZ" beside the program, taken when the list is made.
+    // The translator (not owned, may be null) gives the program languages and
+    // the current language; without one the languages are fr, de, en, it.
+    TGlazingList(TTranslater* translator = nullptr, TTraceCallback trace = {},
+                 TTranslateCallback translate = {});
+    virtual ~TGlazingList();
+    TGlazingList(const TGlazingList&) = delete;
+    TGlazingList& operator=(const TGlazingList&) = delete;
+
+    // ---- Entries (entry text = identity) ----------------------------------
+    int Count() const { return static_cast<int>(m_items.size()); }
+    // Raises EHelvora for an index out of range.
+    TGlazing* Glazing(int index) const;
+    // Index of an identity, letter case ignored; -1 when absent.
+    int IndexOf(const QString& uqID) const;
+    // Takes the glazing; returns its index.
+    int AddObject(const QString& uqID, std::unique_ptr<TGlazing> glazing);
+    void Delete(int index);
+    void Clear();
+    // Sorts the entries by identity.
+    void Sort();
+
+    // By identity (letter case ignored), else the first glazing in list order
+    // that has the text as a name; the text is trimmed. nullptr when none.
+    TGlazing* FindGlazing(const QString& idOrName) const;
+
+    // ---- Languages ----------------------------------------------------------
+    int LanguageCount() const { return static_cast<int>(m_languageCodes.size()); }
+    QString LanguageCode(int index) const;
+    // The translator's current language (0 without a translator).
+    int CurrentLanguage() const;
+
+    // ---- Files ----------------------------------------------------------------
+    // "GLZ" beside the program, with a final "/".
+    const QString& Folder() const { return m_folder; }
+    // Loads one glazing file. False when a row repeats a known identity (the
+    // row is skipped) or the file cannot be read (nothing is loaded from it);
+    // the message about an unreadable file is traced and, when errors is
+    // given, appended to it.
+    bool LoadFromFile(const QString& fileName, QStringList* errors = nullptr);
+    // Inserts or updates the glazing's row in "customs.GL3". When that file
+    // exists but cannot be read, or the save fails, the file stays as it was,
+    // the result is False and *error (when given) tells why.
+    bool SaveUserGlazing(const TGlazing& glazing, QString* error = nullptr);
+
+    // ---- Project block ------------------------------------------------------
+    // Reads a project GLAZINGS block up to its END line. Glazings the library
+    // does not know are stored in "customs.GL3", added, and appended to the
+    // table (when given) which is then sorted by "Name".
+    void ReadBlock(TBlockReader& file, TMemTable* table);
+
+    // ---- Norms ("number=name" lines) ------------------------------------------
+    const QStringList& Norms() const { return m_norms; }
+    // The norm's name; "unk" when the number is not listed.
+    QString GetNormName(int idNorme) const;
+
+    // ---- Glazing table -----------------------------------------------------
+    // Gives a table the 18 fields of the glazing table: Name, U, Gg, Gp, TLum,
+    // Type_GLZ1, Type_GLZ2, Type_GLZ4, SrcType, uqId, ObjRef, Locked, idNorme,
+    // TGLZ1, TGLZ2, TGLZ4, Supplier, Norme. The glazing of a row is the row's
+    // object (TMemTable::rowObject); ObjRef is 1 for a row with a glazing.
+    static void DefineGlazingTable(TMemTable& table);
+    // The glazing of a table row, nullptr when none.
+    static TGlazing* RowGlazing(const TMemTable& table, int row);
+    // Empties the table, appends every glazing of the mask in library order
+    // and sorts by "Name". Fields the table lacks are left out.
+    void FillTable(TMemTable& table, int typeMask) const;
+    // Appends the glazing's row when its type shares a bit with the mask (a
+    // mask of 0 takes every type).
+    void AppendTableRow(TMemTable& table, int typeMask, TGlazing* glazing) const;
+    // Rewrites "Name" in the current language (tables with the fields ObjRef
+    // and Name only), then sorts by "Name".
+    void RefreshTableNames(TMemTable& table) const;
+
+    // ---- Search and SBEM -----------------------------------------------------
+    // The glazing search window on the library; nullptr when it is cancelled
+    // or no window library is installed.
+    TGlazing* SelectGlazing(TGlazing* current, int typeMask);
+    static void SetSelectHandler(TSelectHandler handler);
+
+    // A glazing for SBEM input: the first glazing whose name begins with name
+    // and whose U, Gg and TLum equal the given values at 3 decimals; otherwise
+    // a new glazing (stored in "customs.GL3", added, appended to the table
+    // when given). nullptr for an empty name.
+    TGlazing* MatchSbemGlazing(const QString& name, TMemTable* table, double U, double g,
+                               double TLum);
+
+protected:
+    QString Translate(const QString& key, const QString& frenchDefault) const;
+    void Trace(const QString& message) const;
+    void AddNorm(int idNorme, const QString& name);
+    // Stores a glazing new to the library in the user file; a failure is
+    // traced (the glazing stays in the library and in the project).
+    void StoreNewGlazing(const TGlazing& glazing);
+
+private:
+    struct TEntry {
+        QString id;
+        std::unique_ptr<TGlazing> glazing;
+    };
+    void CheckIndex(int index) const;
+
+    std::vector<TEntry> m_items;
+    TTranslater* m_translator = nullptr;
+    TTraceCallback m_trace;
+    TTranslateCallback m_translate;
+    QString m_folder;
+    QStringList m_languageCodes;
+    QStringList m_norms;
+};
