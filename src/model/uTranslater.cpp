@@ -143,7 +143,11 @@ void TTranslater::LookupCore(const QString& key, const QString& defaultText, QSt
 
     if (row >= 0) {
         const int rtfField = table.fieldIndex(QLatin1String(kIsRTF));
-        isRTF = rtfField >= 0 && table.asBool(row, rtfField);
+        try {
+            isRTF = rtfField >= 0 && table.asBool(row, rtfField);
+        } catch (const EHelvora&) {
+            isRTF = false;      // a flag that is no Boolean in the file
+        }
         const int textField = table.fieldIndex(QStringLiteral("txt") + QString::number(language));
         const QString text = textField >= 0 ? table.asText(row, textField) : QString();
         result = text.isEmpty() ? MissingMark(key, brackets, LanguageCode(language)) : text;
