@@ -168,18 +168,20 @@ TEST(Intermittent, OptimisedRestartMatchesSimulation)
     struct Case {
         const char* name;
         int interHeating;
-        double thetaR, hours;
+        double thetaE, thetaR, hours;
         bool holds;   // the air falls to the reduced temperature
     };
     const Case cases[] = {
-        {"night, heating off, air stays above the reduced level", 1, 5, 8, false},
-        {"night, reduced temperature", 3, 16, 8, false},
-        {"weekend, heating off, held at the reduced level", 1, 16, 62, true},
+        {"night, heating off, air stays above the reduced level", 1, 0, 5, 8, false},
+        {"night, reduced temperature", 3, 0, 16, 8, false},
+        {"night, reduced temperature below the outside", 3, 12, 10, 8, false},
+        {"weekend, heating off, held at the reduced level", 1, 0, 16, 62, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TIntermittentInputs in = Zone();
         in.InterHeating = c.interHeating;
+        in.ThetaE = c.thetaE;
         const Building b = Plant(in);
         const TIntermittentResult res = ComputeIntermittentHeating(in, c.thetaR, c.hours);
         ASSERT_EQ(res.Status, Status::Ok);
