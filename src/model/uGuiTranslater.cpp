@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -147,15 +148,19 @@ void TGuiTranslater::TranslateChildren(QObject* parent, const QString& ownerName
 
 void TGuiTranslater::TranslateOpenForms()
 {
-    const QWidgetList widgets = QApplication::allWidgets();
-    for (QWidget* w : widgets) {
+    // A window's before and after methods may close other windows.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::allWidgets()) {
         if (!IsOwnWindow(w) || w->objectName().isEmpty()
             || w->objectName().startsWith(QLatin1String("qt")))
             continue;
         if (w->parentWidget() && !qobject_cast<QDialog*>(w) && !qobject_cast<QMainWindow*>(w))
             continue;   // popups of controls and other helper windows
-        TranslateForm(w);
+        windows.append(w);
     }
+    for (const QPointer<QWidget>& w : windows)
+        if (w)
+            TranslateForm(w.data());
 }
 
 void TGuiTranslater::TranslateControl(QObject* component, const QString& key)
