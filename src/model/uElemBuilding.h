@@ -50,8 +50,9 @@ public:
 
 // The SBEM reference lists that the building's GENERAL object reads and
 // writes, and the object of the zones without HVAC system. The SBEM unit
-// installs them (TElemBuilding::SetSBEMServices); while a member is not set,
-// the building writes or reads nothing for it.
+// installs them (TElemBuilding::SetSBEMServices). While a member is not set:
+// no B-TYPE key is written and a B-TYPE read counts as unknown, WEATHER keeps
+// the building's code, and nothing precedes the zones without HVAC system.
 struct TBuildingSBEMServices {
     // Name of the SBEM building type of that code; empty when none has it.
     QString (*BuildingTypeName)(int code) = nullptr;
@@ -336,7 +337,8 @@ public:
     // end). EConvertError when a stored month is not 1..12.
     int FirstHeatingMonth() const override;
     int LastHeatingMonth() const override;
-    // GetStation (generated above) answers the station for the element model.
+    // (GetStation, generated above, answers the station for the element model.)
+
     // The station's altitude under SIAJust, SIAMin and SIAMinP (EMissingStation
     // when the climate library does not hold it), else the property Altitude.
     double CalculationAltitude() const;
