@@ -1,5 +1,6 @@
 #include "uGlazings.h"
 
+#include "uCoreServices.h"
 #include "uElementFile.h"
 #include "uErrors.h"
 #include "uHelpers.h"
@@ -323,7 +324,11 @@ int TGlazingList::CurrentLanguage() const
 
 QString TGlazingList::Translate(const QString& key, const QString& frenchDefault) const
 {
-    return m_translate ? m_translate(key, frenchDefault) : frenchDefault;
+    if (m_translate)
+        return m_translate(key, frenchDefault);
+    if (const TCoreServices* core = Core())
+        return core->Translate(key, frenchDefault);
+    return frenchDefault;
 }
 
 void TGlazingList::Trace(const QString& message) const

@@ -98,6 +98,8 @@ public:
         std::function<TGlazing*(TGlazingList& list, TGlazing* current, int typeMask)>;
 
     // The folder is "GLZ" beside the program, taken when the list is made.
+    // Without a translate callback messages go through the current core
+    // services (Core()->Translate), else they stay French.
     // The translator (not owned, may be null) gives the program languages and
     // the current language; without one the languages are fr, de, en, it.
     TGlazingList(TTranslater* translator = nullptr, TTraceCallback trace = {},

@@ -1,5 +1,7 @@
 #include "uMeteos.h"
 
+#include "uCoreServices.h"
+#include "uElemBuilding.h"
 #include "uElementFile.h"
 #include "uErrors.h"
 #include "uHelpers.h"
@@ -276,12 +278,49 @@ double TMeteo::GetAnnualMeanTe() const
 
 // ---- TMeteoList -------------------------------------------------------------
 
+class TMeteoList::TView : public IStationLibrary, public IStationCountry {
+public:
+    explicit TView(const TMeteoList& list) : m_list(list) {}
+
+    bool StationClimate(const QString& name, TStationClimate& climate) const override
+    {
+        const TMeteo* m = m_list.FindMeteo(name);
+        if (!m)
+            return false;
+        climate.Latitude = m->Latitude;
+        climate.Altitude = m->Altitude;
+        std::copy(m->GH_Mth.begin(), m->GH_Mth.end(), climate.GH);
+        std::copy(m->GE_Mth.begin(), m->GE_Mth.end(), climate.GE);
+        std::copy(m->GS_Mth.begin(), m->GS_Mth.end(), climate.GS);
+        std::copy(m->GW_Mth.begin(), m->GW_Mth.end(), climate.GW);
+        std::copy(m->GN_Mth.begin(), m->GN_Mth.end(), climate.GN);
+        return true;
+    }
+
+    bool StationCountry(const QString& name, QString& country) const override
+    {
+        const TMeteo* m = m_list.FindMeteo(name);
+        if (m)
+            country = m->Country;
+        return m != nullptr;
+    }
+
+private:
+    const TMeteoList& m_list;
+};
+
 TMeteoList::TMeteoList(TTranslateCallback translate)
     : m_translate(std::move(translate))
+    , m_view(std::make_unique<TView>(*this))
 {
 }
 
 TMeteoList::~TMeteoList() = default;
+
+IStationLibrary* TMeteoList::StationLibrary() const
+{
+    return m_view.get();
+}
 
 void TMeteoList::CheckIndex(int index) const
 {
@@ -342,7 +381,11 @@ void TMeteoList::Sort()
 
 QString TMeteoList::Translate(const QString& key, const QString& frenchDefault) const
 {
-    return m_translate ? m_translate(key, frenchDefault) : frenchDefault;
+    if (m_translate)
+        return m_translate(key, frenchDefault);
+    if (const TCoreServices* core = Core())
+        return core->Translate(key, frenchDefault);
+    return frenchDefault;
 }
 
 bool TMeteoList::LoadFromFile(const QString& fileName, QStringList& errors)

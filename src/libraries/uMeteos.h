@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class IStationLibrary;
 class TBlockReader;
 class TBlockWriter;
 class TMemIniFileEx;
@@ -97,6 +98,8 @@ public:
 class TMeteoList {
 public:
     // Turns a message key and its French default into the text to show.
+    // Without one, the current core services translate (Core()->Translate),
+    // and without those the French default stands.
     using TTranslateCallback =
         std::function<QString(const QString& key, const QString& frenchDefault)>;
 
@@ -133,14 +136,21 @@ public:
     // not empty and not yet in the library.
     void ReadBlock(TBlockReader& file);
 
+    // The library as the element model reads it (IStationLibrary, and
+    // IStationCountry of uElemBuilding.h), for TCoreServices::SetStationLibrary.
+    // Owned by the list; it lives as long as the list.
+    IStationLibrary* StationLibrary() const;
+
 private:
     struct TEntry {
         QString name;
         std::unique_ptr<TMeteo> meteo;
     };
+    class TView;
     QString Translate(const QString& key, const QString& frenchDefault) const;
     void CheckIndex(int index) const;
 
     std::vector<TEntry> m_items;
     TTranslateCallback m_translate;
+    std::unique_ptr<TView> m_view;
 };

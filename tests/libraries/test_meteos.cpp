@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 
 #include "uCodepage.h"
+#include "uCoreServices.h"
+#include "uElemBuilding.h"
 #include "uElementFile.h"
 #include "uErrors.h"
 #include "libraries/uMeteos.h"
@@ -436,6 +438,31 @@ TEST(MeteoList, LookupsSortAndAnnualMean)
     EXPECT_THROW(list.GetMeteo(list.IndexOf(QStringLiteral("Bern"))), EHelvora);
     list.Delete(0);
     EXPECT_EQ(list.Count(), 2);
+
+    // The element model reads the library through its station interfaces.
+    auto sion = std::make_unique<TMeteo>();
+    sion->Country = QStringLiteral("CH");
+    sion->Latitude = 46.2;
+    sion->Altitude = 482;
+    sion->GH_Mth[1] = 150;
+    sion->GS_Mth[12] = 260;
+    sion->GN_Mth[6] = 170;
+    list.AddObject(QStringLiteral("Sion"), std::move(sion));
+    const IStationLibrary* stations = list.StationLibrary();
+    TStationClimate climate;
+    ASSERT_TRUE(stations->StationClimate(QStringLiteral("SION"), climate));
+    EXPECT_EQ(climate.Latitude, 46.2);
+    EXPECT_EQ(climate.Altitude, 482);
+    EXPECT_EQ(climate.GH[1], 150);
+    EXPECT_EQ(climate.GS[12], 260);
+    EXPECT_EQ(climate.GN[6], 170);
+    EXPECT_FALSE(stations->StationClimate(QStringLiteral("Bern"), climate));
+    const auto* countries = dynamic_cast<const IStationCountry*>(stations);
+    ASSERT_NE(countries, nullptr);
+    QString country;
+    EXPECT_TRUE(countries->StationCountry(QStringLiteral("sion"), country));
+    EXPECT_EQ(country, QStringLiteral("CH"));
+    EXPECT_FALSE(countries->StationCountry(QStringLiteral("Bern"), country));
 
     // Weighted by the days of each month: 365 K in February alone gives 28.
     TMeteo m;
