@@ -30,7 +30,8 @@
 //   Example:  ident:String:50:required,maj:DateTime,isRTF:Boolean,txt0:Memo
 //
 //   Field names are not empty, at most MaxFieldNameLength characters, unique
-//   without regard to letter case, and hold no ',', '"', ':' or line break.
+//   without regard to letter case, hold no ',', '"', ':', ';' or line break
+//   and neither start nor end with a blank.
 //
 // Then one record per row, cells in field order:
 //
@@ -128,6 +129,8 @@ public:
     TFieldRef(int index) : m_index(index) {}
     TFieldRef(const QString& name) : m_name(name) {}
     TFieldRef(const char* name) : m_name(QString::fromUtf8(name)) {}
+    TFieldRef(QLatin1StringView name) : m_name(name) {}
+    TFieldRef(QStringView name) : m_name(name.toString()) {}
     bool byName() const { return m_index < 0; }
     int index() const { return m_index; }
     const QString& name() const { return m_name; }
@@ -162,7 +165,7 @@ public:
     static constexpr int MaxFieldSize = 65535;
     static constexpr int MaxFieldNameLength = 128;
     static constexpr int MaxFields = 1024;
-    static constexpr qint64 MaxCells = 2000000;           // rows x fields
+    static constexpr qint64 MaxCells = 1000000;           // rows x fields
     static constexpr qint64 MaxStreamBytes = 64LL * 1024 * 1024;
 
     TMemTable() = default;
@@ -222,9 +225,11 @@ public:
     void setValue(int row, TFieldRef field, const Variant& value);
     void setNull(int row, TFieldRef field) { setValue(row, field, Variant::Null()); }
 
-    // Typed reading; Null gives "", 0, 0.0, false, an invalid date, no bytes.
-    // asText gives the stream text of numbers, "True"/"False", the date as
-    // yyyy-MM-ddTHH:mm:ss.zzz and blobs as their bytes in Latin-1.
+    // Typed reading; Null gives "", 0, 0.0, false, an invalid date, no bytes;
+    // a value that does not convert (a text that is not a number read with
+    // asInt, ...) raises EConvertError. asText gives the stream text of
+    // numbers, "True"/"False", the date as yyyy-MM-ddTHH:mm:ss.zzz and blobs
+    // as their bytes in Latin-1.
     QString asText(int row, TFieldRef field) const;
     int asInt(int row, TFieldRef field) const;
     double asFloat(int row, TFieldRef field) const;
@@ -315,7 +320,11 @@ private:
     const Row& rowAt(int row) const;
     Row& rowAt(int row);
     Variant convertFor(int field, const Variant& value) const;
+    Row makeRow(const std::vector<Variant>& values) const;
+    void checkRow(const Row& row) const;
     void numberAutoInc(Row& row);
+    int locateFields(const std::vector<int>& fields, const std::vector<Variant>& values,
+                     unsigned flags) const;
 
     QString m_name;
     std::vector<TFieldDef> m_fields;
