@@ -1,56 +1,33 @@
 // Core services of the main data module.
 #include "uCoreServices.h"
 
+#include "uMaths.h"
 #include "uModels.h"
-
-#include <QDateTime>
-#include <QElapsedTimer>
+#include "uNormTables.h"
+#include "uTranslater.h"
 
 #include <cmath>
-#include <random>
-#include <stdexcept>
 
 namespace {
 TCoreServices* g_core = nullptr;
 
-// Norm family and SIA variant of the calculation types 0..6.
-constexpr int kNormFamilies[7] = {0, 0, 0, 0, 1, 2, 3};
-constexpr int kSIAVariants[7] = {0, 1, 2, 3, 0, 0, 0};
-
-// The one door to the translation engine. The engine is not part of the
-// element model yet: texts built in code keep their French defaults.
-QString TranslateThrough(const TTranslater* translater, bool manual, const QString& key,
+// The one door to the translation engine: texts built in code ("manual_"
+// keys) and texts under their own key. Without a translator the French
+// default is the text.
+QString TranslateThrough(TTranslater* translater, bool manual, const QString& key,
                          const QString& frenchDefault)
 {
-    (void)translater;
-    (void)manual;
     if (key.isEmpty())
         return QString();
-    return frenchDefault;
-}
-
-// A random variate around mean: 0 normal (absolute spread), 1 relative spread,
-// 2 bounded between 0 and 1.
-double DefaultVariate(int kind, double mean, double spread)
-{
-    static std::mt19937_64 generator(std::random_device{}());
-    std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    const double u = uniform(generator);
-    double z = 0;
-    if (u > 0.5) {
-        const double t = std::sqrt(-2 * std::log(1.0014 - u));
-        z = t - 2.0316 / (1 + 0.6204 * t);
-    } else {
-        const double t = std::sqrt(-2 * std::log(u + 0.0014));
-        z = 2.0316 / (1 + 0.6204 * t) - t;
-    }
-    switch (kind) {
-    case 0: return mean + spread * z;
-    case 1: return mean * std::pow(1 + spread, z);
-    case 2:
-        return z >= 0 ? 1 - (1 - mean) * std::pow(1 + spread, -z) : mean * std::pow(1 + spread, z);
-    default: throw std::invalid_argument("invalid distribution function");
-    }
+    if (!translater)
+        return frenchDefault;
+    QString result;
+    bool isRTF = false;
+    if (manual)
+        translater->TranslateManual(key, frenchDefault, result, isRTF, QString());
+    else
+        translater->TranslateKey(key, frenchDefault, result, isRTF, QString());
+    return result;
 }
 } // namespace
 
@@ -216,12 +193,12 @@ const IBuildingQueries* TCoreServices::BuildingQueries() const
 
 int TCoreServices::NormFamilyOfType(int calcType)
 {
-    return calcType >= 0 && calcType < 7 ? kNormFamilies[calcType] : 0;
+    return calcType >= 0 && calcType < NormTypeCount ? NormFamilies[calcType] : 0;
 }
 
 int TCoreServices::SIAVariantOfType(int calcType)
 {
-    return calcType >= 0 && calcType < 7 ? kSIAVariants[calcType] : 0;
+    return calcType >= 0 && calcType < NormTypeCount ? SIAVariants[calcType] : 0;
 }
 
 int TCoreServices::CalcType() const
@@ -307,7 +284,7 @@ void TCoreServices::DrawUncertainValue(quint64 serial, int property, double& val
 {
     try {
         const double drawn =
-            m_variate ? m_variate(distribution, value, spread) : DefaultVariate(distribution, value, spread);
+            m_variate ? m_variate(distribution, value, spread) : RandomVariate(distribution, value, spread);
         value = drawn;
         m_uncertain.insert(qMakePair(serial, property), drawn);
     } catch (...) {

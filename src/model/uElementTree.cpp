@@ -5,6 +5,7 @@
 #include "uCoreServices.h"
 #include "uErrors.h"
 #include "uHelpers.h"
+#include "uNormTables.h"
 
 #include <cmath>
 
@@ -180,16 +181,7 @@ int TElement::CheckTree(int calcType, QStringList* errors)
 // ---- Station climate ----------------------------------------------------------------------
 
 namespace {
-// Ratio of the monthly radiation on a facade to the horizontal radiation;
-// columns horizontal, east, south, west, north.
-const double kOrientationRatios[13][5] = {
-    {0, 0, 0, 0, 0},
-    {1, 0.61, 1.59, 0.71, 0.35}, {1, 0.58, 1.31, 0.66, 0.29}, {1, 0.57, 0.94, 0.57, 0.26},
-    {1, 0.54, 0.7, 0.55, 0.24},  {1, 0.53, 0.53, 0.52, 0.28}, {1, 0.52, 0.47, 0.5, 0.28},
-    {1, 0.51, 0.49, 0.51, 0.26}, {1, 0.54, 0.64, 0.54, 0.22}, {1, 0.55, 0.9, 0.59, 0.23},
-    {1, 0.56, 1.2, 0.61, 0.27},  {1, 0.59, 1.6, 0.67, 0.31},  {1, 0.65, 1.87, 0.75, 0.37},
-};
-enum Facade { East = 1, South = 2, West = 3, North = 4 };
+enum Facade { East = ocEast, South = ocSouth, West = ocWest, North = ocNorth };
 } // namespace
 
 const IBuildingQueries* TElement::BuildingQueries() const
@@ -230,7 +222,7 @@ double TElement::StationRadiation(int month, int facade) const
     const double* values = facade == East ? c.GE : facade == South ? c.GS : facade == West ? c.GW : c.GN;
     double v = values[month];
     if (v == 0)
-        v = c.GH[month] * kOrientationRatios[month][facade];
+        v = c.GH[month] * DefaultOrientationRatios[month][facade];
     return RoundDigits(v, 0);
 }
 

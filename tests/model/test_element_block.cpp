@@ -1,0 +1,461 @@
+// The element block of project files: round trip, escaping and file
+// versions, value texts with models, legacy keys, and bad input.
+#include "test_element_kinds.h"
+
+#include "uErrors.h"
+#include "uHelpers.h"
+
+#include <QTemporaryDir>
+
+#include "TestSupport.h"
+
+namespace {
+
+class ElementBlockTest : public ElementTest {
+protected:
+    // Models, instances with inherited and own values, a trash, links and
+    // texts that need escaping.
+    void BuildProject()
+    {
+        NewRoot(QStringLiteral("Maison\tà 50%"));
+        TModelElement* zoneModel =
+            core->Models().NewModel(TTestZone::StaticClass(), QStringLiteral("Bureau"));
+        zoneModel->Model()->SetValue(TTestZone::piArea, 120.5, false, false, false);
+        zoneModel->Model()->SetValue(TTestZone::piLabel, QStringLiteral("a,b;\"c\"\r\nd"), false,
+                                     false, false);
+        TModelElement* windowModel =
+            core->Models().NewModel(TTestWindow::StaticClass(), QStringLiteral("Fenêtre type"));
+        windowModel->Model()->SetValue(TTestWindow::piGlazing, QStringLiteral("{ABC-1}"), false,
+                                       false, false);
+
+        TElement* office = TElement::CreateFromModel(root, zoneModel->Model(), QStringLiteral("Office"));
+        office->SetValue(TTestZone::piCategory, 4, false, false, false);   // own value
+        office->SetValue(TTestZone::piLabel, QStringLiteral("."), false, false, false);
+        TTestZone* flat = TElement::Create<TTestZone>(root, QStringLiteral("Flat"));
+        flat->SetValue(TTestZone::piLevels, RealArray({2.4, 2.75, 3}), false, false, false);
+        flat->SetValue(TTestZone::piTags, TextArray({"x", "", "y"}), false, false, false);
+        flat->SetValue(TTestZone::piArea, 88.125, false, false, false);
+        TTestWall* wall = TElement::Create<TTestWall>(office, QStringLiteral("Mur est"));
+        wall->SetLink(flat);
+        TElement* window = TElement::CreateFromModel(wall, windowModel->Model(), QString());
+        window->SetValue(TElemItem::piArea_B, 1.5, false, false, false);
+        TElement::Create<TTestWall>(flat, QStringLiteral("Old wall"))->MoveToTrash();
+        TTestZone* gone = TElement::Create<TTestZone>(root, QStringLiteral("Gone"));
+        TElement::Create<TTestWall>(gone, QStringLiteral("Inside gone"));
+        gone->MoveToTrash();
+    }
+};
+
+TEST_F(ElementBlockTest, WriteReadWriteIsByteIdentical)
+{
+    BuildProject();
+    const QString first = WriteAll(root);
+    const QByteArray firstBytes = EncodeCp1252(first);
+
+    // A fresh program state reads it back.
+    delete root;
+    root = nullptr;
+    core->Models().Clear();
+    core->ClearGuidRegistry();
+    root = ReadAll(DecodeCp1252(firstBytes), 2);
+    ASSERT_NE(root, nullptr);
+    core->SetBuilding(root);
+
+    EXPECT_EQ(EncodeCp1252(WriteAll(root)), firstBytes);
+
+    // What was read, as the getters see it.
+    EXPECT_EQ(root->Name(), QStringLiteral("Maison\tà 50%"));
+    auto* office = static_cast<TTestZone*>(root->FindByName(QStringLiteral("Office"), false));
+    auto* flat = static_cast<TTestZone*>(root->FindByName(QStringLiteral("Flat"), false));
+    ASSERT_TRUE(office && flat);
+    ASSERT_NE(office->Model(), nullptr);
+    EXPECT_EQ(office->Model()->Instances(), QList<TElement*>{office});
+    EXPECT_DOUBLE_EQ(office->GetArea(), 120.5);
+    EXPECT_TRUE(office->Cell(TTestZone::piArea).Inherited);
+    EXPECT_EQ(office->GetCategory(), 4);
+    EXPECT_EQ(office->GetLabel(), QStringLiteral("."));
+    EXPECT_EQ(office->Model()->EffectiveValue(TTestZone::piLabel).toText(),
+              QStringLiteral("a,b;\"c\"\r\nd"));
+    EXPECT_DOUBLE_EQ(flat->GetArea(), 88.125);
+    EXPECT_EQ(flat->GetList(TTestZone::piTags, Variant()).count(), 2);   // empty texts dropped
+    EXPECT_EQ(office->Child(0)->Link(), flat);
+    EXPECT_EQ(flat->TrashList().size(), 1);
+    ASSERT_EQ(root->TrashList().size(), 1);
+    EXPECT_EQ(root->TrashList().first()->ChildCount(), 1);
+    EXPECT_FALSE(root->IsTreeModified());
+    EXPECT_EQ(core->GuidCount(), 8);
+}
+
+TEST_F(ElementBlockTest, BlockLayout)
+{
+    NewRoot(QStringLiteral("P"));
+    TTestZone* zone = TElement::Create<TTestZone>(root, QStringLiteral("Z\t1"));
+    zone->SetGuid(QStringLiteral("GUID-Z"));
+    root->SetGuid(QStringLiteral("GUID-R"));
+    zone->SetValue(TTestZone::piAVeryLongPropertyKey, 1.25, false, false, false);
+    const QStringList lines = SplitLines(WriteAll(root));
+    const QStringList expected = {
+        "BEGIN BUILDING",
+        "  guid             = GUID-R",
+        "  status           = 0",
+        "  WindowState      = -1",
+        "  Name             = P",
+        "  NormForCalculus  = 0",
+        "  Station          = Lausanne",
+        "  period_First_Month= 1",
+        "  period_Last_Month= 12",
+        "  BEGIN ZHABIT",
+        "    guid             = GUID-Z",
+        "    status           = 0",
+        "    WindowState      = -1",
+        "    Name             = Z%t1",
+        "    Area             = 0",
+        "    Label            = ",
+        "    Category         = 1",
+        "    Levels           = 2.5,2.5",
+        "    Counts           = 1,2,3",
+        "    Tags             = ",
+        "    AVeryLongPropertyKey= 1.25",
+        "  END",
+        "END",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(ElementBlockTest, FileVersionOfTheStreamDecidesUnescaping)
+{
+    const QStringList block = {
+        "  guid = G1",
+        "  Name = a%tb%%c%x22",
+        "  Label = %101",
+        "END",
+    };
+    struct Case {
+        int version;
+        QString name;
+        QString label;
+    };
+    const Case cases[] = {
+        {2, "a\tb%c\"", "A"},
+        {1, "a%tb%%c%x22", "%101"},
+        {-1, "a%tb%%c%x22", "%101"},
+    };
+    for (const Case& c : cases) {
+        core->SetFileVersion(2);   // the kept version of another file plays no part
+        TBlockReader reader(block, c.version);
+        std::unique_ptr<TElement> zone(
+            TElement::CreateFromFile(TTestZone::StaticClass(), nullptr, reader, nullptr));
+        EXPECT_EQ(zone->Name(), c.name) << c.version;
+        EXPECT_EQ(static_cast<TTestZone*>(zone.get())->GetLabel(), c.label) << c.version;
+    }
+}
+
+TEST_F(ElementBlockTest, ValueTextsWithAndWithoutModel)
+{
+    TModelElement* entry = core->Models().NewModel(TTestZone::StaticClass(), QStringLiteral("M"));
+    entry->Model()->SetValue(TTestZone::piArea, 7.0, false, false, false);
+    entry->Model()->SetValue(TTestZone::piLabel, QStringLiteral("model"), false, false, false);
+    NewRoot();
+    TElement* instance = TElement::CreateFromModel(root, entry->Model(), QStringLiteral("I"));
+    TTestZone* plain = TElement::Create<TTestZone>(root, QStringLiteral("P"));
+
+    struct Case {
+        TElement* element;
+        int property;
+        QString read;        // text read from a file
+        QString written;     // text written back
+        bool inherited;
+        QString label;       // getter afterwards (label cases)
+        double area;         // getter afterwards (area cases)
+    };
+    const Case cases[] = {
+        {instance, TTestZone::piLabel, ".", ".", true, "model", 0},
+        {instance, TTestZone::piLabel, "..", "..", false, ".", 0},
+        {instance, TTestZone::piLabel, "x", "x", false, "x", 0},
+        {plain, TTestZone::piLabel, ".", ".", false, ".", 0},
+        {plain, TTestZone::piLabel, "..", "..", false, "..", 0},
+        {instance, TTestZone::piArea, ".", ".", true, "", 7},
+        {instance, TTestZone::piArea, "abc", "0", false, "", 0},   // the default
+        {plain, TTestZone::piArea, ".", "0", false, "", 0},
+        {plain, TTestZone::piArea, "2.5", "2.5", false, "", 2.5},
+    };
+    for (const Case& c : cases) {
+        auto* z = static_cast<TTestZone*>(c.element);
+        z->ParseValue(c.property, c.read);
+        const std::string what = (z->Name() + QLatin1Char(' ') + c.read).toStdString();
+        EXPECT_EQ(z->ValueToText(c.property), c.written) << what;
+        EXPECT_EQ(z->Cell(c.property).Inherited, c.inherited) << what;
+        if (c.property == TTestZone::piLabel)
+            EXPECT_EQ(z->GetLabel(), c.label) << what;
+        else
+            EXPECT_DOUBLE_EQ(z->GetArea(), c.area) << what;
+    }
+    // A text "." set on an instance does not survive a round trip as "..":
+    // it is written as ".." and read back as ".".
+    instance->SetValue(TTestZone::piLabel, QStringLiteral(".."), false, false, false);
+    EXPECT_EQ(instance->ValueToText(TTestZone::piLabel), QStringLiteral(".."));
+}
+
+TEST_F(ElementBlockTest, SetterRuleAndInheritance)
+{
+    TModelElement* entry = core->Models().NewModel(TTestZone::StaticClass(), QStringLiteral("M"));
+    TElement* model = entry->Model();
+    model->SetValue(TTestZone::piArea, 50.0, false, false, false);
+    NewRoot();
+    auto* instance =
+        static_cast<TTestZone*>(TElement::CreateFromModel(root, model, QStringLiteral("I")));
+    EXPECT_DOUBLE_EQ(instance->GetArea(), 50);
+    model->SetValue(TTestZone::piArea, 60.0, false, true, true);
+    EXPECT_DOUBLE_EQ(instance->GetArea(), 60);
+
+    instance->SetValue(TTestZone::piArea, 5.0, false, true, false);
+    EXPECT_DOUBLE_EQ(instance->GetArea(), 5);
+    instance->ReattachToModel();           // own values dropped
+    EXPECT_DOUBLE_EQ(instance->GetArea(), 60);
+
+    instance->DetachFromModel();           // values kept as own values
+    EXPECT_EQ(instance->Model(), nullptr);
+    EXPECT_TRUE(model->Instances().isEmpty());
+    model->SetValue(TTestZone::piArea, 70.0, false, true, true);
+    EXPECT_DOUBLE_EQ(instance->GetArea(), 60);
+
+    // Inheriting without a model gives the getter's fallback; a setter stores
+    // the value unchanged, a text that is no number reads as the fallback.
+    instance->SetValue(TTestZone::piArea, Variant(), true, false, false);
+    EXPECT_DOUBLE_EQ(instance->GetFloat(TTestZone::piArea, -3), -3);
+    instance->SetValue(TTestZone::piArea, QStringLiteral("abc"), false, false, false);
+    EXPECT_DOUBLE_EQ(instance->GetFloat(TTestZone::piArea, -4), -4);
+    EXPECT_EQ(instance->EffectiveValue(TTestZone::piArea).toText(), QStringLiteral("abc"));
+
+    // A list declared with a text default holds the parsed list.
+    EXPECT_EQ(instance->Cell(TTestZone::piLevels).Value, RealArray({2.5, 2.5}));
+    EXPECT_EQ(instance->PropertyInfo(TTestZone::piCounts).Default, IntArray({1, 2, 3}));
+    EXPECT_EQ(instance->NormSet(TTestZone::piLabel), 3);
+}
+
+TEST_F(ElementBlockTest, KeysMatchWithoutRegardToAsciiCase)
+{
+    const QStringList block = {
+        "  GUID = g", "  NAME = n", "  area = 3.5", "  LABEL = l", "  Category = 2",
+        "  levels = 1, 2", "  unknown = 1", "a line without equal sign", "END",
+    };
+    TBlockReader reader(block, 2);
+    std::unique_ptr<TElement> e(
+        TElement::CreateFromFile(TTestZone::StaticClass(), nullptr, reader, nullptr));
+    auto* zone = static_cast<TTestZone*>(e.get());
+    EXPECT_EQ(zone->Name(), QStringLiteral("n"));
+    EXPECT_EQ(zone->Guid(), QStringLiteral("g"));
+    EXPECT_DOUBLE_EQ(zone->GetArea(), 3.5);
+    EXPECT_EQ(zone->GetLabel(), QStringLiteral("l"));
+    EXPECT_EQ(zone->GetCategory(), 2);
+    EXPECT_EQ(zone->GetList(TTestZone::piLevels, Variant()), RealArray({1, 2}));
+    EXPECT_FALSE(zone->Modified());
+}
+
+TEST_F(ElementBlockTest, LegacyKeys)
+{
+    struct Case {
+        QString value;
+        int kind;
+        int sub;
+    };
+    const Case cases[] = {
+        {"_CBL_NI", 2, 2}, {" _ter ", 1, 0}, {"_ Ter_p2", 1, 0}, {"_Ter_p2", 0, 0},
+        {"_Bat", 4, 0}, {"nonsense", 0, 0},
+    };
+    for (const Case& c : cases) {
+        TBlockReader reader({"  Against_P = 9", "  AGAINST = " + c.value, "END"}, 2);
+        std::unique_ptr<TElement> wall(
+            TElement::CreateFromFile(TTestWall::StaticClass(), nullptr, reader, nullptr));
+        EXPECT_EQ(wall->GetInt(TTestWall::piAgainst_P, -1), c.kind) << c.value.toStdString();
+        EXPECT_EQ(wall->GetInt(TTestWall::piAgainst_S, -1), c.sub) << c.value.toStdString();
+    }
+
+    NewRoot();
+    struct PeriodCase {
+        QString value;
+        int first;
+        int last;
+    };
+    const PeriodCase periods[] = {{"10, 4", 10, 4}, {"10", 10, 12}, {"", 1, 12}, {"3,", 3, 12}};
+    for (const PeriodCase& p : periods) {
+        root->InitProperties(false);
+        EXPECT_TRUE(root->ReadLegacyPeriod(TTestRoot::piFirstMonth, TTestRoot::piLastMonth,
+                                           QStringLiteral("Periode"), p.value));
+        EXPECT_EQ(root->FirstHeatingMonth(), p.first) << p.value.toStdString();
+        EXPECT_EQ(root->LastHeatingMonth(), p.last) << p.value.toStdString();
+    }
+    EXPECT_FALSE(root->ReadLegacyPeriod(TTestRoot::piFirstMonth, TTestRoot::piLastMonth,
+                                        QStringLiteral("period"), QStringLiteral("1")));
+
+    // The item's old key "area" reads into Area_B, written back as Area_B.
+    TBlockReader reader({"  area = 2.5", "END"}, 2);
+    std::unique_ptr<TElement> window(
+        TElement::CreateFromFile(TTestWindow::StaticClass(), nullptr, reader, nullptr));
+    EXPECT_DOUBLE_EQ(static_cast<TElemItem*>(window.get())->ItemArea(), 2.5);
+    TBlockWriter w;
+    window->WriteProperties(QString(), w);
+    EXPECT_TRUE(w.Lines().contains(QStringLiteral("Area_B           = 2.5")));
+}
+
+TEST_F(ElementBlockTest, StatusAndGuidRepair)
+{
+    const QString text = QStringLiteral(
+        "BEGIN BUILDING\n"
+        "  guid = R\n"
+        "  BEGIN ZHABIT\n"
+        "    guid = SAME\n"
+        "    Name = First\n"
+        "  END\n"
+        "  BEGIN zhabit\n"
+        "    guid = same\n"
+        "    Name = Second\n"
+        "    status = -1\n"
+        "    BEGIN ENVELOPPE_WALL\n"
+        "      Name = Inside\n"
+        "    END\n"
+        "  END\n"
+        "END\n");
+    root = ReadAll(text, 2);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->ChildCount(), 1);
+    ASSERT_EQ(root->TrashList().size(), 1);
+    TElement* first = root->Child(0);
+    TElement* second = root->TrashList().first();
+    EXPECT_EQ(first->Guid(), QStringLiteral("SAME"));
+    EXPECT_NE(second->Guid().toUpper(), QStringLiteral("SAME"));   // repaired
+    EXPECT_EQ(second->Guid().size(), 36);
+    EXPECT_EQ(second->ChildCount(), 1);
+    EXPECT_EQ(second->Child(0)->Guid().size(), 36);                // none given
+    EXPECT_EQ(core->RegisteredGuid(QStringLiteral("same")), first);
+    EXPECT_EQ(core->RegisteredGuid(second->Guid()), second);
+}
+
+TEST_F(ElementBlockTest, ModelNamedOnTheBeginLine)
+{
+    core->Models().NewModel(TTestZone::StaticClass(), QStringLiteral("bureau"));
+    core->Models().NewModel(TTestWall::StaticClass(), QStringLiteral("Mur"));
+    const QString text = QStringLiteral(
+        "BEGIN BUILDING\n"
+        "  BEGIN ZHABIT =  Bureau \n"
+        "    Name = Bound\n"
+        "    Area = .\n"
+        "  END\n"
+        "  BEGIN ZHABIT = Nobody\n"
+        "    Name = Unbound\n"
+        "    Area = .\n"
+        "  END\n"
+        "  BEGIN ZHABIT = Mur\n"
+        "    Name = WrongKind\n"
+        "    Area = .\n"
+        "    Label = .\n"
+        "  END\n"
+        "END\n");
+    root = ReadAll(text, 2);
+    ASSERT_EQ(root->ChildCount(), 3);
+    EXPECT_EQ(root->Child(0)->Model(), core->Models().Entry(0)->Model());
+    EXPECT_TRUE(root->Child(0)->Cell(TTestZone::piArea).Inherited);
+    EXPECT_EQ(root->Child(1)->Model(), nullptr);
+    EXPECT_EQ(root->Child(1)->ValueToText(TTestZone::piArea), QStringLiteral("0"));
+
+    // A model of another kind is not bound: a warning, plain values.
+    TElement* wrong = root->Child(2);
+    EXPECT_EQ(wrong->Model(), nullptr);
+    EXPECT_TRUE(core->Models().Entry(1)->Model()->Instances().isEmpty());
+    EXPECT_DOUBLE_EQ(static_cast<TTestZone*>(wrong)->GetArea(), 0);
+    EXPECT_EQ(static_cast<TTestZone*>(wrong)->GetLabel(), QStringLiteral("."));
+    ASSERT_EQ(core->Warnings().size(), 1);
+    EXPECT_TRUE(core->Warnings().first().contains(QStringLiteral("\"Mur\"")));
+    EXPECT_TRUE(core->Warnings().first().contains(QStringLiteral("test.bld, ligne 10")));
+    EXPECT_FALSE(wrong->AttachToModel(core->Models().Entry(1)->Model()));
+}
+
+TEST_F(ElementBlockTest, UnknownKeywordRaisesAndLeavesNoHalfBuiltChild)
+{
+    TModelElement* entry = core->Models().NewModel(TTestZone::StaticClass(), QStringLiteral("M"));
+    const QString child = QStringLiteral(
+        "  BEGIN ZHABIT = M\n"
+        "    guid = Z2\n"
+        "    Name = Broken\n"
+        "    BEGIN ENVELOPPE_WALL\n"
+        "      guid = W2\n"
+        "    END\n"
+        "    BEGIN GARAGE\n"
+        "    END\n"
+        "  END\n");
+    NewRoot();
+    TElement::Create<TTestZone>(root, QStringLiteral("Kept"));
+    TBlockReader reader(SplitLines(QStringLiteral("  BEGIN ZHABIT\n    Name = Read\n  END\n") + child),
+                        2, QStringLiteral("p.bld"));
+
+    // Children read the way the building's import does: block by block.
+    QString message;
+    try {
+        while (!reader.AtEnd()) {
+            QString rest = TrimBlanks(reader.ReadLine());
+            if (NextToken(rest, QStringLiteral(" ")) != QLatin1String("BEGIN"))
+                continue;
+            const QString keyword = TrimBlanks(NextToken(rest, QStringLiteral("=")));
+            TModelElement* m = core->Models().FindByName(rest);
+            TElement::CreateFromFile(*ElementClassOfKeyword(keyword), root, reader,
+                                     m ? m->Model() : nullptr);
+        }
+    } catch (const EFormatError& e) {
+        message = e.message();
+    }
+    EXPECT_EQ(message, QStringLiteral(u"Elément \"GARAGE\" inconu (p.bld, ligne 10)"));
+    QStringList names;
+    for (TElement* e : root->Children())
+        names << e->Name();
+    EXPECT_EQ(names, (QStringList{"Kept", "Read"}));
+    EXPECT_TRUE(entry->Model()->Instances().isEmpty());
+    EXPECT_EQ(core->RegisteredGuid(QStringLiteral("W2")), nullptr);
+}
+
+TEST_F(ElementBlockTest, UnknownKeywordOfTheWholeProjectRaises)
+{
+    const QString text = QStringLiteral("BEGIN BUILDING\n  BEGIN ZHABIT\n    BEGIN XYZ\n");
+    EXPECT_THROW(ReadAll(text, 2), EFormatError);
+    EXPECT_EQ(core->GuidCount(), 0);
+}
+
+TEST_F(ElementBlockTest, FileCutBeforeEndKeepsWhatWasRead)
+{
+    const QString text = QStringLiteral(
+        "BEGIN BUILDING\n"
+        "  Name = P\n"
+        "  BEGIN ZHABIT\n"
+        "    Name = Z\n"
+        "    Area = 12\n");
+    root = ReadAll(text, 2);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->ChildCount(), 1);
+    EXPECT_DOUBLE_EQ(static_cast<TTestZone*>(root->Child(0))->GetArea(), 12);
+    ASSERT_EQ(core->Warnings().size(), 2);   // the zone's block and the building's
+    EXPECT_TRUE(core->Warnings().first().contains(QStringLiteral("\"Z\"")));
+}
+
+TEST_F(ElementBlockTest, SavingIsWholeOrNothingAndClearsFlagsOnlyAfterSuccess)
+{
+    testsupport::ScopedProgramDir dir;
+    BuildProject();
+    const QString good = dir.file(QStringLiteral("p.bld"));
+    ASSERT_TRUE(testsupport::WriteBytes(good, "old content\r\n"));
+
+    // A save that fails keeps the old file and the modified flags.
+    TBlockWriter failing;
+    root->WriteBlock(failing, 0, false);
+    QString error;
+    EXPECT_FALSE(failing.SaveToFile(dir.file(QStringLiteral("missing/dir/p.bld")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(root->IsTreeModified());
+
+    TBlockWriter writer;
+    root->WriteBlock(writer, 0, false);
+    EXPECT_TRUE(root->IsTreeModified());   // nothing cleared before the save
+    ASSERT_TRUE(writer.SaveToFile(good, &error)) << error.toStdString();
+    EXPECT_FALSE(root->IsTreeModified());
+    EXPECT_EQ(testsupport::ReadBytes(good), EncodeCp1252(writer.Text()));
+}
+
+} // namespace

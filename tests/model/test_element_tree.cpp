@@ -1,0 +1,358 @@
+// The element tree: names, finding, trash and restore with links, deletion
+// without dangling pointers, copies and checks.
+#include "test_element_kinds.h"
+
+#include "uHelpers.h"
+
+namespace {
+
+struct NamedTree {
+    QStringList active;
+    QStringList trashed;
+};
+
+class ElementTreeTest : public ElementTest {
+protected:
+    // A root whose children bear the given names (zones), some in its trash.
+    TTestRoot* RootWith(const NamedTree& names)
+    {
+        NewRoot(QStringLiteral("Projet"));
+        for (const QString& n : names.active)
+            TElement::Create<TTestZone>(root, n);
+        for (const QString& n : names.trashed)
+            TElement::Create<TTestZone>(root, n)->MoveToTrash();
+        return root;
+    }
+};
+
+TEST_F(ElementTreeTest, UniqueNameTakesTheNextFreeNumber)
+{
+    struct Case {
+        NamedTree tree;
+        QString name;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{{"Wall", "Wall.3"}, {}}, "Wall", "Wall.4"},
+        {{{"Wall.3", "Wall"}, {}}, "Wall", "Wall.4"},
+        {{{"Wall"}, {}}, "Wall.2", "Wall.2"},
+        {{{"wall.1"}, {}}, "Wall", "Wall.2"},
+        {{{"Wall.2a"}, {}}, "Wall.2a", "Wall.2a.1"},
+        {{{}, {"Wall"}}, "Wall", "Wall.1"},                // the trash counts
+        {{{"Roof"}, {}}, "Wall", "Wall"},
+    };
+    for (const Case& c : cases) {
+        RootWith(c.tree);
+        EXPECT_EQ(root->UniqueName(c.name), c.expected) << c.name.toStdString();
+        delete root;
+        root = nullptr;
+    }
+}
+
+TEST_F(ElementTreeTest, CreateNewNumbersTheDefaultName)
+{
+    NewRoot();
+    TTestZone* zone = TElement::CreateNew<TTestZone>(root);
+    TTestWindow* first = TElement::CreateNew<TTestWindow>(zone);
+    TTestWindow* second = TElement::CreateNew<TTestWindow>(zone);
+    EXPECT_EQ(zone->Name(), QStringLiteral("Zone"));
+    EXPECT_EQ(first->Name(), QStringLiteral("Fenêtre"));
+    EXPECT_EQ(second->Name(), QStringLiteral("Fenêtre.1"));
+    EXPECT_NE(first->Guid(), second->Guid());
+    EXPECT_EQ(first->Guid().size(), 36);
+}
+
+TEST_F(ElementTreeTest, FindByNameComparesBaseAndNumber)
+{
+    RootWith({{"WALL.2", "Wall.20", "Wall.01", "Roof"}, {"Cellar"}});
+    struct Case {
+        QString name;
+        bool includeTrash;
+        QString found;   // empty: nothing
+    };
+    const Case cases[] = {
+        {"Wall.2", false, "WALL.2"},
+        {"Wall.20", false, "Wall.20"},
+        {"wall.1", false, "Wall.01"},
+        {"Roof.0", false, "Roof"},
+        {"Wall", false, ""},
+        {"Cellar", false, ""},
+        {"Cellar", true, "Cellar"},
+    };
+    for (const Case& c : cases) {
+        TElement* e = root->FindByName(c.name, c.includeTrash);
+        EXPECT_EQ(e ? e->Name() : QString(), c.found) << c.name.toStdString();
+    }
+    EXPECT_TRUE(root->NameExists(QStringLiteral("cellar")));
+}
+
+TEST_F(ElementTreeTest, FindByGuidFollowsTheFlags)
+{
+    NewRoot();
+    TTestZone* zone = TElement::Create<TTestZone>(root, QStringLiteral("Z"));
+    TTestWindow* window = TElement::Create<TTestWindow>(zone, QStringLiteral("W"));
+    TTestWindow* trashed = TElement::Create<TTestWindow>(zone, QStringLiteral("T"));
+    trashed->MoveToTrash();
+    TTestZone* trashedZone = TElement::Create<TTestZone>(root, QStringLiteral("Old"));
+    trashedZone->MoveToTrash();
+
+    EXPECT_EQ(root->FindByGuid(zone->Guid().toLower(), 0), zone);
+    EXPECT_EQ(root->FindByGuid(window->Guid(), 0), nullptr);
+    EXPECT_EQ(root->FindByGuid(window->Guid(), 1), window);
+    EXPECT_EQ(root->FindByGuid(trashed->Guid(), 1), nullptr);
+    EXPECT_EQ(root->FindByGuid(trashed->Guid(), 3), trashed);
+    EXPECT_EQ(root->FindByGuid(trashedZone->Guid(), 2), trashedZone);
+    EXPECT_EQ(root->FindByGuid(trashed->Guid(), 2), nullptr);
+    EXPECT_EQ(root->FindByGuid(root->Guid(), 3), nullptr);   // never itself
+    EXPECT_EQ(root->FindByGuid(QString(), 3), nullptr);
+}
+
+// Trash: links that leave the tree are cut and restored by name.
+class TrashTest : public ElementTreeTest {
+protected:
+    void SetUp() override
+    {
+        ElementTreeTest::SetUp();
+        NewRoot();
+        a = TElement::Create<TTestZone>(root, QStringLiteral("A"));
+        b = TElement::Create<TTestZone>(root, QStringLiteral("B"));
+        innerWall = TElement::Create<TTestWall>(a, QStringLiteral("A wall"));
+        innerLinked = TElement::Create<TTestWall>(a, QStringLiteral("A to A"));
+        outside1 = TElement::Create<TTestWall>(b, QStringLiteral("B to A 1"));
+        outside2 = TElement::Create<TTestWall>(b, QStringLiteral("B to A 2"));
+        // Referrers of A in mixed order: outside, inside, outside.
+        outside1->SetLink(a);
+        innerLinked->SetLink(a);
+        outside2->SetLink(a);
+        innerWall->SetLink(b);
+        root->ClearModifiedTree();
+    }
+    TTestZone* a = nullptr;
+    TTestZone* b = nullptr;
+    TTestWall* innerWall = nullptr;
+    TTestWall* innerLinked = nullptr;
+    TTestWall* outside1 = nullptr;
+    TTestWall* outside2 = nullptr;
+};
+
+TEST_F(TrashTest, MoveToTrashCutsOutsideLinksAndRestoreRelinksInnerOnes)
+{
+    QStringList log;
+    QObject::connect(core.get(), &TCoreServices::elementRemoved,
+                     [&](TElement* e) { log << QStringLiteral("removed ") + e->Name(); });
+    QObject::connect(core.get(), &TCoreServices::elementAdded, [&](TElement* p, TElement* e) {
+        log << QStringLiteral("added ") + e->Name() + QStringLiteral(" in ") + p->Name();
+    });
+
+    a->MoveToTrash();
+    EXPECT_TRUE(a->InTrash());
+    EXPECT_EQ(root->Children(), QList<TElement*>{b});
+    EXPECT_TRUE(root->Modified());
+    EXPECT_EQ(innerWall->Link(), nullptr);
+    EXPECT_EQ(innerWall->RememberedLinkName(), QStringLiteral("B"));
+    EXPECT_TRUE(b->Referrers().isEmpty());
+    EXPECT_EQ(outside1->Link(), nullptr);
+    EXPECT_EQ(outside2->Link(), nullptr);
+    EXPECT_EQ(innerLinked->Link(), a);          // both ends inside: kept
+    EXPECT_EQ(a->Referrers(), QList<TElement*>{innerLinked});
+
+    a->RestoreFromTrash();
+    EXPECT_FALSE(a->InTrash());
+    EXPECT_EQ(root->Children().last(), a);      // appended at the end
+    EXPECT_EQ(innerWall->Link(), b);
+    EXPECT_EQ(b->Referrers(), QList<TElement*>{innerWall});
+    EXPECT_EQ(outside1->Link(), nullptr);       // outsiders stay unlinked
+    EXPECT_EQ(innerLinked->Link(), a);
+    EXPECT_EQ(log, (QStringList{"removed A", "added A in Projet"}));
+}
+
+TEST_F(TrashTest, RestoreDoesNotRelinkToATrashedTarget)
+{
+    a->MoveToTrash();
+    b->MoveToTrash();
+    a->RestoreFromTrash();
+    EXPECT_EQ(innerWall->Link(), nullptr);
+    EXPECT_EQ(innerWall->RememberedLinkName(), QStringLiteral("B"));
+}
+
+TEST_F(TrashTest, OperationsOutOfPlaceDoNothing)
+{
+    int notifications = 0;
+    QObject::connect(core.get(), &TCoreServices::refreshState, [&] { ++notifications; });
+    b->RestoreFromTrash();       // not in the trash
+    root->Delete();              // no parent
+    root->MoveToTrash();
+    innerWall->DeleteFromTrash();
+    EXPECT_EQ(notifications, 0);
+    EXPECT_EQ(root->ChildCount(), 2);
+    EXPECT_EQ(a->ChildCount(), 2);
+}
+
+TEST_F(TrashTest, DeletingASubtreeLeavesNoDanglingPointer)
+{
+    // A model whose instance lies in the subtree, and the guid registry.
+    TModelElement* entry = core->Models().NewModel(TTestWall::StaticClass(), QStringLiteral("Mur"));
+    TElement* instance = TElement::CreateFromModel(a, entry->Model(), QString());
+    ASSERT_EQ(entry->Model()->Instances(), QList<TElement*>{instance});
+    core->RegisterGuid(innerWall->Guid(), innerWall);
+    const QString guid = innerWall->Guid();
+
+    a->Delete();   // outside referrers and the model instance go with it
+
+    EXPECT_TRUE(entry->Model()->Instances().isEmpty());
+    EXPECT_EQ(core->RegisteredGuid(guid), nullptr);
+    EXPECT_EQ(outside1->Link(), nullptr);
+    EXPECT_TRUE(b->Referrers().isEmpty());       // innerWall's link to B is gone too
+    EXPECT_EQ(root->Children(), QList<TElement*>{b});
+
+    // Deleting from the trash and freeing the whole tree do the same.
+    outside1->SetLink(b);
+    b->MoveToTrash();
+    outside2->SetLink(outside1);
+    b->DeleteFromTrash();
+    EXPECT_TRUE(root->TrashList().isEmpty());
+}
+
+TEST_F(TrashTest, FreeingAModelKeepsItsInstancesValues)
+{
+    TModelElement* entry = core->Models().NewModel(TTestZone::StaticClass(), QStringLiteral("Bureau"));
+    entry->Model()->SetValue(TTestZone::piArea, 42.0, false, false, false);
+    TElement* instance = TElement::CreateFromModel(root, entry->Model(), QStringLiteral("Z"));
+    ASSERT_DOUBLE_EQ(static_cast<TTestZone*>(instance)->GetArea(), 42.0);
+
+    core->Models().Clear();   // the project is closed model list first
+
+    EXPECT_EQ(instance->Model(), nullptr);
+    EXPECT_DOUBLE_EQ(static_cast<TTestZone*>(instance)->GetArea(), 42.0);
+    EXPECT_FALSE(instance->Cell(TTestZone::piArea).Inherited);
+}
+
+TEST_F(TrashTest, ModifiedFlagsAndResultsReachTheTrash)
+{
+    a->MoveToTrash();
+    root->ClearModifiedTree();
+    innerWall->SetCachedH(3);
+    innerWall->SetModified();
+    EXPECT_TRUE(root->IsTreeModified());
+    root->ClearModifiedTree();
+    EXPECT_FALSE(root->IsTreeModified());
+    root->ResetResultsTree();
+    EXPECT_EQ(innerWall->CachedH(), -1);
+}
+
+TEST_F(TrashTest, EditorsAreClosedAndFreedWithTheirElements)
+{
+    QStringList log;
+    core->SetEditorFactory([&](TElement* e) { return new TRecordingEditor(e, &log); });
+    innerWall->OpenEditor();
+    a->OpenEditor();
+    a->OpenEditor();
+    b->OpenEditor();
+    a->MoveToTrash();
+    EXPECT_EQ(innerWall->Editor(), nullptr);
+    EXPECT_EQ(a->Editor(), nullptr);
+    delete root;   // the open editor of B is told, not called back
+    root = nullptr;
+    // B's editor reloads when the wall inside A loses its link to B.
+    EXPECT_EQ(log, (QStringList{"A front", "A wall close", "A close", "B load", "B destroyed"}));
+}
+
+TEST_F(ElementTreeTest, DuplicateCopiesTheSubtreeUnderNewNames)
+{
+    NewRoot();
+    TModelElement* entry = core->Models().NewModel(TTestZone::StaticClass(), QStringLiteral("M"));
+    entry->Model()->SetValue(TTestZone::piArea, 12.5, false, false, false);
+    TElement* zone = TElement::CreateFromModel(root, entry->Model(), QStringLiteral("Zone"));
+    TTestWall* w1 = TElement::Create<TTestWall>(zone, QStringLiteral("Wall"));
+    TElement::Create<TTestWall>(zone, QStringLiteral("Wall.1"))->SetLink(zone);
+    w1->SetValue(TTestWall::piU, 0.2, false, false, false);
+    TElement::Create<TTestWall>(zone, QStringLiteral("Gone"))->MoveToTrash();
+
+    TElement* copy = zone->Duplicate(root);
+
+    ASSERT_EQ(copy->ChildCount(), 2);
+    EXPECT_TRUE(copy->TrashList().isEmpty());
+    QStringList names;
+    for (TElement* e : {copy, copy->Child(0), copy->Child(1)}) {
+        EXPECT_EQ(root->FindByName(e->Name(), true), e) << e->Name().toStdString();
+        EXPECT_EQ(root->FindByGuid(e->Guid(), 3), e);
+        EXPECT_EQ(e->Link(), nullptr);
+        names << e->Name();
+    }
+    EXPECT_EQ(names, (QStringList{"Zone.1", "Wall.2", "Wall.3"}));
+    EXPECT_EQ(copy->Model(), nullptr);
+    EXPECT_DOUBLE_EQ(static_cast<TTestZone*>(copy)->GetArea(), 12.5);
+    EXPECT_DOUBLE_EQ(static_cast<TTestWall*>(copy->Child(0))->GetU(), 0.2);
+}
+
+TEST_F(ElementTreeTest, CountsAndCollections)
+{
+    NewRoot();
+    TTestZone* z1 = TElement::Create<TTestZone>(root, QStringLiteral("Z1"));
+    TTestZone* z2 = TElement::Create<TTestZone>(root, QStringLiteral("Z2"));
+    TTestWall* w1 = TElement::Create<TTestWall>(z1, QStringLiteral("W1"));
+    TElement::Create<TTestWindow>(w1, QStringLiteral("Win"));
+    TTestWall* w2 = TElement::Create<TTestWall>(z2, QStringLiteral("W2"));
+    TElement::Create<TTestWall>(z2, QStringLiteral("Trashed"))->MoveToTrash();
+    w2->SetLink(z1);
+
+    EXPECT_EQ(root->DescendantCount(), 5);
+    TElementTypeCounters counters{};
+    EXPECT_EQ(TElement::Create<TTestWindow>(z1, QStringLiteral("W"))->CountByType(counters),
+              eltElemItemWindow);
+    EXPECT_EQ(counters[eltElemItemWindow], 1);
+    counters.fill(0);
+    root->CountTreeByType(counters);
+    EXPECT_EQ(counters[eltElemBuilding], 1);
+    EXPECT_EQ(counters[eltElemZoneHeated], 2);
+    EXPECT_EQ(counters[eltElemEnvWalls], 2);
+    EXPECT_EQ(counters[eltElemItemWindow], 2);
+
+    QList<TElement*> list;
+    z1->CollectDescendants(list);   // the wall of Z2 linked to Z1 joins
+    QStringList names;
+    for (TElement* e : list)
+        names << e->Name();
+    EXPECT_EQ(names, (QStringList{"W1", "Win", "W", "W2"}));
+
+    EXPECT_EQ(w1->BoundaryKind(z2), 3);
+    EXPECT_EQ(w1->Child(0)->BoundaryKind(nullptr), 3);
+    EXPECT_EQ(w1->Child(0)->SurfaceKind(), 0);
+    EXPECT_EQ(z1->BoundaryKind(z1), 0);
+    EXPECT_EQ(w1->Child(0)->Zone(), z1);
+    EXPECT_EQ(w1->Envelope(), w1);
+}
+
+TEST_F(ElementTreeTest, CheckTreeStopsOrCollects)
+{
+    NewRoot();
+    TTestZone* zone = TElement::Create<TTestZone>(root, QStringLiteral("Z"));
+    zone->SetValue(TTestZone::piArea, 10.0, false, false, false);
+    TTestWindow* window = TElement::Create<TTestWindow>(zone, QStringLiteral("W"));
+    TElement::Create<TTestZone>(root, QStringLiteral("Empty"));
+    TElement::Create<TTestZone>(root, QStringLiteral("Bin"))->MoveToTrash();   // never checked
+
+    EXPECT_EQ(root->CheckTree(0, nullptr), 2);
+    EXPECT_EQ(zone->CheckTree(0, nullptr), 2);
+    EXPECT_EQ(window->CheckTree(0, nullptr), 1);
+
+    QStringList errors;
+    EXPECT_EQ(root->CheckTree(0, &errors), 2);
+    EXPECT_EQ(errors, (QStringList{"W n'a pas de vitrage", "Empty : surface nulle"}));
+}
+
+TEST_F(ElementTreeTest, CheckMessageFmtFormatsItsArguments)
+{
+    NewRoot();
+    bool failed = false;
+    QStringList errors;
+    EXPECT_FALSE(root->CheckMessageFmt(true, failed, &errors, QStringLiteral("Zones"),
+                                       QStringLiteral("%d zones, au plus %s (%.1f%%)"),
+                                       {Variant(5), Variant(QStringLiteral("4")), Variant(12.345)}));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(errors, QStringList{"5 zones, au plus 4 (12.3%)"});
+    EXPECT_TRUE(root->CheckMessageFmt(true, failed, nullptr, QStringLiteral("Zones"),
+                                      QStringLiteral("x"), {}));
+}
+
+} // namespace
