@@ -360,19 +360,22 @@ QString TGlazingList::GetNormName(int idNorme) const
 
 bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
 {
+    auto report = [&](const QString& reason) {
+        const QString message = FillMessage(
+            Translate(QStringLiteral("GlazingReadError"),
+                      QStringLiteral("Erreur de lecture sur le fichier de vitrages \"%s\" : %s")),
+            {fileName, reason});
+        Trace(message);
+        if (errors)
+            *errors << message;
+    };
     TMemTable table;
     try {
         table.loadFromFile(fileName);
         if (!table.hasField(fUqid))
             throw EFormatError(QStringLiteral("Le champ \"uqid\" manque"));
     } catch (const std::exception& e) {
-        const QString message = FillMessage(
-            Translate(QStringLiteral("GlazingReadError"),
-                      QStringLiteral("Erreur de lecture sur le fichier de vitrages \"%s\" : %s")),
-            {fileName, ErrorText(e)});
-        Trace(message);
-        if (errors)
-            *errors << message;
+        report(ErrorText(e));
         return false;
     }
 
@@ -399,17 +402,25 @@ bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
         }
         auto glazing = std::make_unique<TGlazing>(this);
         glazing->uqID = id;
-        for (int i = 0; i < LanguageCount(); ++i)
-            if (nameFields[size_t(i)] >= 0)
-                glazing->Names[i] = table.asText(row, nameFields[size_t(i)]);
-        glazing->Gg = real(row, fGg);
-        glazing->Gp = real(row, fGp);
-        glazing->U = real(row, fU);
-        glazing->TLum = real(row, fTLum);
-        glazing->Type = integer(row, fGlzType);
-        glazing->SrcType = integer(row, fSrcType);
-        glazing->idNorme = integer(row, fIdNorme);
-        glazing->Supplier = text(row, fSupplier);
+        try {
+            for (int i = 0; i < LanguageCount(); ++i)
+                if (nameFields[size_t(i)] >= 0)
+                    glazing->Names[i] = table.asText(row, nameFields[size_t(i)]);
+            glazing->Gg = real(row, fGg);
+            glazing->Gp = real(row, fGp);
+            glazing->U = real(row, fU);
+            glazing->TLum = real(row, fTLum);
+            glazing->Type = integer(row, fGlzType);
+            glazing->SrcType = integer(row, fSrcType);
+            glazing->idNorme = integer(row, fIdNorme);
+            glazing->Supplier = text(row, fSupplier);
+        } catch (const std::exception& e) {
+            // A value that does not convert (a text in a field read as a
+            // number): the row is left out.
+            report(bare + QStringLiteral(" : ") + ErrorText(e));
+            result = false;
+            continue;
+        }
         AddNorm(glazing->idNorme, text(row, fNorme));
         AddObject(id, std::move(glazing));
     }
@@ -530,7 +541,7 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table)
             appended = true;
         }
     }
-    if (appended)
+    if (appended && table->hasField(QStringLiteral("Name")))
         table->sortOn(QStringLiteral("Name"));
 }
 
@@ -669,7 +680,8 @@ TGlazing* TGlazingList::MatchSbemGlazing(const QString& name, TMemTable* table, 
     AddObject(added->uqID, std::move(glazing));
     if (table) {
         AppendTableRow(*table, 255, added);
-        table->sortOn(QStringLiteral("Name"));
+        if (table->hasField(QStringLiteral("Name")))
+            table->sortOn(QStringLiteral("Name"));
     }
     return added;
 }

@@ -134,10 +134,11 @@ public:
     // ---- Files ----------------------------------------------------------------
     // "GLZ" beside the program, with a final "/".
     const QString& Folder() const { return m_folder; }
-    // Loads one glazing file. False when a row repeats a known identity (the
-    // row is skipped) or the file cannot be read (nothing is loaded from it);
-    // the message about an unreadable file is traced and, when errors is
-    // given, appended to it.
+    // Loads one glazing file. False when a row repeats a known identity or
+    // has none (the row is skipped), when a row holds a value that does not
+    // convert (the row is skipped, with a message), or when the file cannot be
+    // read (nothing is loaded from it, with a message). Messages are traced
+    // and, when errors is given, appended to it.
     bool LoadFromFile(const QString& fileName, QStringList* errors = nullptr);
     // Inserts or updates the glazing's row in "customs.GL3". When that file
     // exists but cannot be read, or the save fails, the file stays as it was,

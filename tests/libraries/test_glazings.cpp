@@ -119,6 +119,24 @@ TEST_F(Glazings, UnreadableFilesLoadNothing)
     }
 }
 
+TEST_F(Glazings, ARowThatDoesNotConvertIsLeftOut)
+{
+    // "GlzType" declared as text: the first row's value is not a number.
+    const QString path = Write(QStringLiteral("typed.GL3"),
+                               "uqid:String,display-fr:String,U:Float,GlzType:String\r\n"
+                               "\"A\",\"Deux\",1.1,\"deux\"\r\n"
+                               "\"B\",\"Un\",1.2,\"1\"\r\n");
+    TGlazingList list;
+    QStringList errors;
+    EXPECT_FALSE(list.LoadFromFile(path, &errors));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Glazing(0)->uqID, QStringLiteral("{B}"));
+    EXPECT_EQ(list.Glazing(0)->Type, gtWindow);
+    EXPECT_EQ(list.Glazing(0)->GetName(1), QString());   // no German field
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(path));
+}
+
 TEST_F(Glazings, UserFileKeepsEveryRow)
 {
     Write(QStringLiteral("glazings.GL3"), Gl3(kLibrary));
