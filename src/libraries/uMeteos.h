@@ -81,7 +81,10 @@ public:
 
     // Reads the station of one section of a climate file. Raises EAbort (the
     // silent abort) when a required value is missing or a value is bad: the
-    // caller drops the station.
+    // caller drops the station. A strict list ("Te Mth", "GH Mth", the heating
+    // and degree days, the maximum radiation) must hold exactly one number
+    // per cell: twelve, or nine for the maximum radiation. The facade lists
+    // are optional: any other content leaves them at zero.
     void ReadFromIni(const TMemIniFileEx& ini, const QString& section);
 
     // Reads the body of a METEO block up to its END line (the caller has read

@@ -8,6 +8,7 @@
 #include "uErrors.h"
 #include "libraries/uGlazings.h"
 #include "uMemTable.h"
+#include "uTranslater.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -371,6 +372,26 @@ TEST_F(Glazings, FillsTheGlazingTableByType)
     EXPECT_FALSE(table.asBool(2, "Locked"));
     EXPECT_EQ(table.asFloat(2, "U"), 0.6);
     EXPECT_EQ(TGlazingList::RowGlazing(table, 2), list.Glazing(1));
+}
+
+TEST_F(Glazings, TableNamesFollowTheLanguage)
+{
+    Write(QStringLiteral("glazings.GL3"), Gl3(kLibrary));
+    TTranslater translator(nullptr, 0, false);
+    translator.Languages() = {"fr=Français", "de=Deutsch", "en=English", "it=Italian"};
+    TGlazingList list(&translator);
+    list.LoadFromFile(File(QStringLiteral("glazings.GL3")));
+    TMemTable table;
+    TGlazingList::DefineGlazingTable(table);
+    list.FillTable(table, 255);
+    EXPECT_EQ(table.asText(0, "Name"), QStringLiteral("Capillaire"));
+
+    translator.SetLanguage(1);
+    list.RefreshTableNames(table);
+    const QStringList german = {table.asText(0, "Name"), table.asText(1, "Name"),
+                                table.asText(2, "Name")};
+    EXPECT_EQ(german, (QStringList{"Dreifach", "Kapillar", "Zweifach"}));
+    EXPECT_EQ(TGlazingList::RowGlazing(table, 0)->uqID, QStringLiteral("{BBBB-2}"));
 }
 
 TEST(GlazingSampleData, ShippedGlazingsLoadCleanly)
