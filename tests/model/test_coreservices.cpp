@@ -2,6 +2,9 @@
 // change notifications in order, uncertainty store.
 #include "test_element_kinds.h"
 
+#include "uMemTable.h"
+#include "uTranslater.h"
+
 #include <cmath>
 
 namespace {
@@ -209,6 +212,39 @@ TEST_F(CoreServicesTest, UncertainGettersDrawOncePerRun)
     core->SetUncertaintyMode(true);
     EXPECT_DOUBLE_EQ(own->GetArea(), 10);
     EXPECT_EQ(core->UncertainValueCount(), 0);
+}
+
+TEST_F(CoreServicesTest, TextsBuiltInCodeGoThroughTheTranslator)
+{
+    TMemTable dictionary;
+    for (const char* field : {"ident", "txt0", "txt1", "txt2", "txt3"})
+        dictionary.addField(QString::fromLatin1(field), TFieldType::String, 200);
+    dictionary.appendRow({Variant(QStringLiteral("manual_Element")), Variant(QStringLiteral(u"Elément")),
+                          Variant(QStringLiteral("Element (de)"))});
+    TTranslater translater(&dictionary, 1, false);
+    translater.Languages() << QStringLiteral(u"fr=Français") << QStringLiteral("de=Deutsch");
+    core->SetTranslater(&translater);
+    const int entries = dictionary.rowCount();
+
+    EXPECT_EQ(core->Translate(QStringLiteral("ELEMENT"), QStringLiteral(u"Elément")),
+              QStringLiteral("Element (de)"));
+    EXPECT_EQ(TElement::TranslateText(QStringLiteral("Element"), QStringLiteral(u"Elément")),
+              QStringLiteral("Element (de)"));
+    // The plain key is another entry: added with its French text, marked.
+    EXPECT_EQ(core->TranslateKey(QStringLiteral("Element"), QStringLiteral(u"Elément")),
+              QStringLiteral("Element[de]"));
+    EXPECT_EQ(dictionary.rowCount(), entries + 1);
+    // Check messages are looked up under "manual_staErr" + the check key.
+    NewRoot();
+    auto* zone = TElement::Create<TTestZone>(root, QStringLiteral("Z"));
+    QStringList errors;
+    zone->Check(0, &errors);
+    EXPECT_EQ(errors, QStringList{"Z : manual_staErrArea[de]"});
+    translater.SetLanguage(0);
+    errors.clear();
+    zone->Check(0, &errors);
+    EXPECT_EQ(errors, QStringList{"Z : surface nulle"});
+    core->SetTranslater(nullptr);
 }
 
 TEST_F(CoreServicesTest, ElementsWithoutCoreServices)
