@@ -1,0 +1,592 @@
+#include "uComposites.h"
+
+#include "uCodepage.h"
+#include "uErrors.h"
+#include "uHelpers.h"
+#include "uMaterialFiles.h"
+#include "uMemTable.h"
+#include "uVariant.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// ---- Derived values of a material ----------------------------------------------
+
+namespace {
+
+// Σd / Σ(d / value) over the layers; 0 when a layer with thickness has no
+// positive value or when there is no thickness at all.
+template <typename Getter>
+double SeriesMean(const std::vector<TMaterialRef>& layers, int level, Getter get)
+{
+    if (level > TMaterial::MaxNesting)
+        return 0;
+    double sumD = 0;
+    double sumR = 0;
+    for (const TMaterialRef& layer : layers) {
+        const double d = layer.GetThickness();
+        if (!(d > 0))
+            continue;
+        const double v = layer.Material ? get(*layer.Material, level + 1) : 0.0;
+        if (!(v > 0) || !std::isfinite(v))
+            return 0;
+        sumD += d;
+        sumR += d / v;
+    }
+    if (!(sumD > 0) || !(sumR > 0))
+        return 0;
+    return sumD / sumR;
+}
+
+} // namespace
+
+double TMaterial::GetConductivity(int level) const
+{
+    if (!IsComposite())
+        return Conductivity;
+    return SeriesMean(m_layers, level,
+                      [](const TMaterial& m, int l) { return m.GetConductivity(l); });
+}
+
+double TMaterial::GetMuMin(int level) const
+{
+    if (!IsComposite())
+        return Mu_Min;
+    return SeriesMean(m_layers, level, [](const TMaterial& m, int l) { return m.GetMuMin(l); });
+}
+
+double TMaterial::GetMuMax(int level) const
+{
+    if (!IsComposite())
+        return Mu_Max;
+    return SeriesMean(m_layers, level, [](const TMaterial& m, int l) { return m.GetMuMax(l); });
+}
+
+double TMaterial::GetEmissivity() const
+{
+    if (!IsComposite())
+        return Emissivity;
+    const TMaterial* first = m_layers.front().Material;
+    return first ? first->Emissivity : 0.0;
+}
+
+double TMaterial::GetThickness(int level) const
+{
+    if (!IsComposite())
+        return FixedThickness;
+    if (level > MaxNesting)
+        return 0;
+    double total = 0;
+    for (const TMaterialRef& layer : m_layers) {
+        if (layer.Material && layer.Material->IsComposite())
+            total += layer.Material->GetThickness(level + 1);
+        else
+            total += layer.Thickness;
+    }
+    return total;
+}
+
+double TMaterial::GetHeatCapacity(TMaterial*& zeroSpecHeat, double thickness, double depth,
+                                  int level) const
+{
+    if (!IsComposite()) {
+        const double d = std::min(thickness, depth);
+        return d > 0 ? Density * Spec_Heat * d / 1000 : 0.0;
+    }
+    if (level > MaxNesting)
+        return 0;
+    double remaining = depth;
+    double sum = 0;
+    for (const TMaterialRef& layer : m_layers) {
+        if (!(remaining > 0))
+            break;
+        TMaterial* m = layer.Material;
+        if (!m)
+            continue;
+        const double d = layer.GetThickness();
+        if (m->IsComposite()) {
+            TMaterial* inner = nullptr;
+            sum += m->GetHeatCapacity(inner, d, remaining, level + 1);
+            if (inner) {
+                zeroSpecHeat = inner;
+                break;
+            }
+        } else if (m->Spec_Heat == 0) {
+            zeroSpecHeat = m;
+            break;
+        } else {
+            sum += m->Density * m->Spec_Heat * std::min(d, remaining) / 1000;
+        }
+        remaining -= d;
+    }
+    return sum;
+}
+
+// ---- Sections ---------------------------------------------------------------------
+
+void MatSectionsToVariants(const TMatSections& sections, Variant& ids, Variant& thicknesses)
+{
+    std::vector<Variant> idItems;
+    std::vector<Variant> thicknessItems;
+    if (!sections.empty())
+        for (const TMatLayer& layer : sections.front())
+            if (layer.Material) {
+                idItems.emplace_back(layer.Material->uqID);
+                thicknessItems.emplace_back(layer.Thickness);
+            }
+    if (idItems.empty()) {
+        ids = Variant::Null();
+        thicknesses = Variant::Null();
+        return;
+    }
+    ids = Variant(std::move(idItems));
+    thicknesses = Variant(std::move(thicknessItems));
+}
+
+TMatSections CopyMatSections(const TMatSections& source)
+{
+    return source;
+}
+
+void ClearMaterialEditInfo(TMaterialEditInfo& info)
+{
+    for (TMatSection& section : info.Sections)
+        section.clear();
+    info.Sections.clear();
+}
+
+TMatSections TMaterialList::VariantsToMatSections(const Variant& ids, const Variant& thicknesses) const
+{
+    TMatSections sections;
+    if (!ids.isArray() || !thicknesses.isArray())
+        return sections;
+    TMatSection section;
+    const int n = std::min(ids.count(), thicknesses.count());
+    for (int i = 0; i < n; ++i) {
+        TMaterial* m = FindMaterial(ids.at(i).toText());
+        if (!m)
+            continue;
+        const double own = m->GetThickness();
+        section.push_back({m, own > 0 ? own : VarToFloatDef(thicknesses.at(i), 0)});
+    }
+    sections.push_back(std::move(section));
+    return sections;
+}
+
+// ---- Storing a construction from the editor --------------------------------------------
+
+TMaterial* TMaterialList::StoreComposite(const QString& name, const QString& reference,
+                                         bool isComposite, TMaterial*& material,
+                                         const TMemTable& layerTable, TMemTable* libraryTable)
+{
+    const bool isNew = material == nullptr;
+    std::unique_ptr<TMaterial> created;
+    if (isNew) {
+        created = std::make_unique<TMaterial>(this);
+        TMaterial* m = created.get();
+        m->uqID = TMaterial::NewUqID();
+        m->Locked = false;
+        m->SrcType = srcUser;
+        m->Code1 = 11111111;
+        m->Code2 = 1111111;
+        const QString group = isComposite ? QStringLiteral("_Composite") : QStringLiteral("_MyWalls");
+        m->BackQBColor = GroupBackColorIndex(group);
+        m->FillCStyle = GroupFillStyle(group);
+        m->idGroup = isComposite ? CompositeGroup() : MyWallsGroup();
+        material = m;
+    }
+    TMaterial* m = material;
+    for (QString& n : m->names)
+        n = name;
+    m->Reference = reference;
+
+    std::vector<TMaterialRef> layers;
+    const int thicknessField = layerTable.fieldIndex(QStringLiteral("Thickness"));
+    for (int row = 0; row < layerTable.rowCount(); ++row) {
+        auto* layerMaterial = static_cast<TMaterial*>(layerTable.rowObject(row));
+        if (!layerMaterial || layerMaterial == m || layerMaterial->Contains(m))
+            continue;
+        const double cm = thicknessField >= 0 ? layerTable.asFloat(row, thicknessField) : 0.0;
+        layers.emplace_back(layerMaterial, std::isfinite(cm) ? cm / 100 : 0.0);
+    }
+    m->Layers() = std::move(layers);
+    double total = 0;
+    for (const TMaterialRef& layer : m->Layers())
+        total += layer.GetThickness();
+    m->FixedThickness = total;
+
+    if (isNew) {
+        Add(std::move(created));
+        if (libraryTable)
+            AppendTableRow(*libraryTable, m);
+    } else if (libraryTable) {
+        const int row = libraryTable->findRowObject(m);
+        if (row >= 0) {
+            for (int i = 0; i < LanguageCount(); ++i) {
+                const QString column = MaterialNameColumn(LanguageCode(i));
+                if (!column.isEmpty() && libraryTable->hasField(column))
+                    libraryTable->setText(row, column, m->GetName(i));
+            }
+            const std::pair<const char*, double> values[] = {
+                {"FixedThickness", m->GetThickness()}, {"Conductivity", m->GetConductivity()},
+                {"Mu_Min", m->GetMuMin()},             {"Mu_Max", m->GetMuMax()},
+                {"Emissivity", m->GetEmissivity()},
+            };
+            for (const auto& [field, value] : values)
+                if (libraryTable->hasField(QLatin1String(field)))
+                    libraryTable->setFloat(row, QLatin1String(field), value);
+            if (libraryTable->hasField(QStringLiteral("name")))
+                libraryTable->setText(row, QStringLiteral("name"), m->DisplayName());
+        }
+    }
+    return m;
+}
+
+// ---- 80-bit extended reals -------------------------------------------------------------
+
+void DoubleToExtended(double x, unsigned char* bytes)
+{
+    quint64 mantissa = 0;
+    int exponent = 0;   // biased, 15 bits
+    const bool negative = std::signbit(x);
+    if (std::isnan(x)) {
+        exponent = 0x7FFF;
+        mantissa = 0xC000000000000000ULL;
+    } else if (std::isinf(x)) {
+        exponent = 0x7FFF;
+        mantissa = 0x8000000000000000ULL;
+    } else if (x != 0) {
+        int e = 0;
+        const double f = std::frexp(std::fabs(x), &e);   // x = f * 2^e, f in [0.5, 1)
+        mantissa = static_cast<quint64>(std::ldexp(f, 64));
+        exponent = e + 16382;
+    }
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<unsigned char>(mantissa >> (8 * i));
+    const unsigned se = static_cast<unsigned>(exponent) | (negative ? 0x8000u : 0u);
+    bytes[8] = static_cast<unsigned char>(se & 0xFF);
+    bytes[9] = static_cast<unsigned char>(se >> 8);
+}
+
+double ExtendedToDouble(const unsigned char* bytes)
+{
+    quint64 mantissa = 0;
+    for (int i = 0; i < 8; ++i)
+        mantissa |= static_cast<quint64>(bytes[i]) << (8 * i);
+    const unsigned se = bytes[8] | (static_cast<unsigned>(bytes[9]) << 8);
+    const bool negative = (se & 0x8000u) != 0;
+    const int exponent = static_cast<int>(se & 0x7FFFu);
+    double value;
+    if (exponent == 0x7FFF) {
+        value = (mantissa & 0x7FFFFFFFFFFFFFFFULL) == 0 ? INFINITY : NAN;
+    } else if (mantissa == 0) {
+        value = 0;
+    } else {
+        // value = mantissa * 2^(exponent - 16383 - 63); denormals use exponent 1.
+        const int e = (exponent == 0 ? 1 : exponent) - 16383 - 63;
+        // Round the 64-bit mantissa to 53 bits first so that the scaling
+        // below rounds only once for normal results.
+        value = std::ldexp(static_cast<double>(mantissa), e);
+    }
+    return negative ? -value : value;
+}
+
+// ---- The composite file ----------------------------------------------------------------
+
+namespace {
+
+enum : unsigned char {
+    vaInt8 = 2, vaInt16 = 3, vaInt32 = 4, vaExtended = 5, vaString = 6,
+    vaFalse = 8, vaTrue = 9, vaLString = 12
+};
+
+const char* const CompositeSignature = "CompositMATFile";
+constexpr qint64 MaxCompositeFileBytes = 64LL * 1024 * 1024;
+
+class ValueWriter {
+public:
+    void integer(qint32 n)
+    {
+        if (n >= -128 && n <= 127) {
+            m_bytes.append(char(vaInt8));
+            m_bytes.append(char(static_cast<qint8>(n)));
+        } else if (n >= -32768 && n <= 32767) {
+            m_bytes.append(char(vaInt16));
+            raw(static_cast<quint32>(static_cast<quint16>(n)), 2);
+        } else {
+            m_bytes.append(char(vaInt32));
+            raw(static_cast<quint32>(n), 4);
+        }
+    }
+    void text(const QString& s)
+    {
+        const QByteArray b = EncodeCp1252(s);
+        if (b.size() <= 255) {
+            m_bytes.append(char(vaString));
+            m_bytes.append(char(static_cast<unsigned char>(b.size())));
+        } else {
+            m_bytes.append(char(vaLString));
+            raw(static_cast<quint32>(b.size()), 4);
+        }
+        m_bytes.append(b);
+    }
+    void real(double x)
+    {
+        unsigned char ext[ExtendedSize];
+        DoubleToExtended(x, ext);
+        m_bytes.append(char(vaExtended));
+        m_bytes.append(reinterpret_cast<const char*>(ext), ExtendedSize);
+    }
+    void boolean(bool b) { m_bytes.append(char(b ? vaTrue : vaFalse)); }
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    void raw(quint32 v, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_bytes.append(char(static_cast<unsigned char>(v >> (8 * i))));
+    }
+    QByteArray m_bytes;
+};
+
+// Reads tagged values; every fault raises EFormatError naming the file and the
+// byte offset.
+class ValueReader {
+public:
+    ValueReader(const QByteArray& bytes, const QString& fileName) : m_bytes(bytes), m_file(fileName) {}
+
+    qint64 remaining() const { return m_bytes.size() - m_pos; }
+    bool atEnd() const { return remaining() <= 0; }
+
+    qint32 integer()
+    {
+        const qint64 at = m_pos;
+        switch (tag()) {
+        case vaInt8: return static_cast<qint8>(raw(1));
+        case vaInt16: return static_cast<qint16>(raw(2));
+        case vaInt32: return static_cast<qint32>(raw(4));
+        default: fail(at, QStringLiteral("nombre entier attendu"));
+        }
+    }
+    // A count of items that follow, each at least one byte long.
+    int count(const char* what)
+    {
+        const qint64 at = m_pos;
+        const qint32 n = integer();
+        if (n < 0 || n > remaining())
+            fail(at, QStringLiteral("nombre de %1 impossible : %2").arg(QLatin1String(what)).arg(n));
+        return n;
+    }
+    QString text()
+    {
+        const qint64 at = m_pos;
+        const unsigned char t = tag();
+        qint64 length = 0;
+        if (t == vaString)
+            length = raw(1);
+        else if (t == vaLString)
+            length = static_cast<qint32>(raw(4));
+        else
+            fail(at, QStringLiteral("texte attendu"));
+        if (length < 0 || length > remaining())
+            fail(at, QStringLiteral("texte tronqué"));
+        const QByteArray b = m_bytes.mid(m_pos, length);
+        m_pos += length;
+        return DecodeCp1252(b);
+    }
+    double real()
+    {
+        const qint64 at = m_pos;
+        if (tag() != vaExtended)
+            fail(at, QStringLiteral("nombre réel attendu"));
+        need(at, ExtendedSize);
+        const double x = ExtendedToDouble(reinterpret_cast<const unsigned char*>(m_bytes.constData() + m_pos));
+        m_pos += ExtendedSize;
+        if (!std::isfinite(x))
+            fail(at, QStringLiteral("nombre réel hors limites"));
+        return x;
+    }
+    bool boolean()
+    {
+        const qint64 at = m_pos;
+        const unsigned char t = tag();
+        if (t == vaTrue)
+            return true;
+        if (t != vaFalse)
+            fail(at, QStringLiteral("valeur booléenne attendue"));
+        return false;
+    }
+
+    [[noreturn]] void fail(qint64 at, const QString& what) const
+    {
+        throw EFormatError(QStringLiteral("Fichier de composites \"%1\" illisible à l'octet %2 : %3")
+                               .arg(m_file)
+                               .arg(at)
+                               .arg(what));
+    }
+
+private:
+    void need(qint64 at, qint64 n) const
+    {
+        if (remaining() < n)
+            fail(at, QStringLiteral("fin de fichier inattendue"));
+    }
+    unsigned char tag()
+    {
+        need(m_pos, 1);
+        return static_cast<unsigned char>(m_bytes[m_pos++]);
+    }
+    quint32 raw(int n)
+    {
+        need(m_pos, n);
+        quint32 v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= static_cast<quint32>(static_cast<unsigned char>(m_bytes[m_pos + i])) << (8 * i);
+        m_pos += n;
+        return v;
+    }
+
+    const QByteArray& m_bytes;
+    QString m_file;
+    qint64 m_pos = 0;
+};
+
+struct ParsedLayer {
+    QString id;
+    double thickness = 0;
+};
+
+struct ParsedComposite {
+    QString id;
+    QString oldName;
+    QStringList names;
+    QString group;
+    int srcType = 0;
+    QString reference;
+    std::vector<ParsedLayer> layers;
+    int code1 = 0;
+    int code2 = 0;
+    bool locked = false;
+};
+
+} // namespace
+
+void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool legacy)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Impossible de lire le fichier \"%1\"").arg(fileName));
+    if (file.size() > MaxCompositeFileBytes)
+        throw EFileError(QStringLiteral("Le fichier \"%1\" est trop grand").arg(fileName));
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    ValueReader r(bytes, fileName);
+    if (r.text() != QLatin1String(CompositeSignature))
+        r.fail(0, QStringLiteral("ce n'est pas un fichier de composites"));
+    const int version = r.integer();
+    const bool v1 = version == 1 || legacy;
+    const int count = r.count("composites");
+
+    // Read everything first: a file that does not read whole adds nothing.
+    std::vector<ParsedComposite> parsed;
+    for (int i = 0; i < count; ++i) {
+        ParsedComposite c;
+        c.id = r.text();
+        c.oldName = r.text();
+        const int languages = r.count("langues");
+        for (int k = 0; k < languages; ++k) {
+            r.text();   // language code: names go by position
+            c.names.append(r.text());
+        }
+        if (v1) {
+            c.group = r.integer() == 11 ? QStringLiteral("_Composite") : QStringLiteral("_MyWalls");
+        } else {
+            c.group = r.text();
+            c.srcType = r.integer();
+        }
+        c.reference = r.text();
+        const int layers = r.count("couches");
+        for (int k = 0; k < layers; ++k) {
+            ParsedLayer layer;
+            layer.id = r.text();
+            layer.thickness = r.real();
+            c.layers.push_back(layer);
+        }
+        c.code1 = r.integer();
+        c.code2 = r.integer();
+        c.locked = r.boolean();
+        parsed.push_back(std::move(c));
+    }
+
+    for (const ParsedComposite& c : parsed) {
+        if (FindById(c.id))
+            continue;
+        auto m = std::make_unique<TMaterial>(this);
+        m->uqID = c.id;
+        m->OldName = c.oldName;
+        for (int k = 0; k < m->names.size() && k < c.names.size(); ++k)
+            m->names[k] = c.names[k];
+        m->idGroup = FindGroup(c.group);
+        m->Reference = c.reference;
+        double total = 0;
+        for (const ParsedLayer& layer : c.layers) {
+            TMaterial* lm = FindMaterial(layer.id);
+            if (!lm)
+                continue;
+            m->Layers().emplace_back(lm, layer.thickness);
+            total += layer.thickness;
+        }
+        m->FixedThickness = total > 0 ? total : 0;
+        m->Code1 = c.code1;
+        m->Code2 = c.code2;
+        m->Locked = c.locked;
+        m->SrcType = isUser ? srcUser : srcStandard;
+        Add(std::move(m));
+    }
+}
+
+QByteArray TMaterialList::CompositeFileBytes(bool userOnly) const
+{
+    std::vector<const TMaterial*> chosen;
+    for (const auto& m : m_items)
+        if (m->IsComposite() && ((m->SrcType != srcStandard) == userOnly))
+            chosen.push_back(m.get());
+
+    ValueWriter w;
+    w.text(QLatin1String(CompositeSignature));
+    w.integer(2);
+    w.integer(static_cast<qint32>(chosen.size()));
+    for (const TMaterial* m : chosen) {
+        w.text(m->uqID);
+        w.text(m->OldName);
+        w.integer(LanguageCount());
+        for (int i = 0; i < LanguageCount(); ++i) {
+            w.text(LanguageCode(i));
+            w.text(m->GetName(i));
+        }
+        w.text(GetGroupKey(m->idGroup));
+        w.integer(m->SrcType);
+        w.text(m->Reference);
+        w.integer(static_cast<qint32>(m->Layers().size()));
+        for (const TMaterialRef& layer : m->Layers()) {
+            w.text(layer.Material ? layer.Material->uqID : QString());
+            w.real(layer.Thickness);
+        }
+        w.integer(m->Code1);
+        w.integer(m->Code2);
+        w.boolean(m->Locked);
+    }
+    return w.bytes();
+}
+
+void TMaterialList::SaveCompositeFile(const QString& fileName, bool userOnly) const
+{
+    QString error;
+    if (!WriteFileAtomic(fileName, CompositeFileBytes(userOnly), &error))
+        throw EFileError(error);
+}

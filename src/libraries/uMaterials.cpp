@@ -1,0 +1,634 @@
+#include "uMaterials.h"
+
+#include "uComposites.h"
+#include "uCoreServices.h"
+#include "uElementFile.h"
+#include "uErrors.h"
+#include "uHelpers.h"
+#include "uMemTable.h"
+#include "uTranslater.h"
+
+#include <QHash>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const TColorRGB ColorTable[16] = {
+    0x808080, 0x8080FF, 0x80FF80, 0x80FFFF, 0xFF8080, 0xFF80FF, 0xFFFF80, 0xD0D0D0,
+    0xC0C0C0, 0xA0A0FF, 0xA0FFA0, 0xA0FFFF, 0xFFA0A0, 0xFFA0FF, 0xFFFFA0, 0xFFFFFF,
+};
+
+// Groups registered at creation: their indices 0..18 are fixed.
+const char* const StandardGroups[] = {
+    "_air",      "_Vapour_B", "_Concrete", "_Wood",     "_Misc",   "_WaterProof", "_Min_Ins",
+    "_Nat_Ins",  "_Org_Ins",  "_Trans_Ins", "_Masonry", "_Composite", "_MyWalls", "_Metal",
+    "_Mortar",   "_Gypsum",   "_Plastics", "_Covering", "_Stone",
+};
+
+struct GroupLook {
+    const char* group;
+    int color;
+    int hatch;
+};
+
+// Colour and hatch of new materials. The group texts are compared exactly.
+const GroupLook GroupLooks[] = {
+    {"_Min_ins", 14, -4}, {"_Metal", 9, 0},     {"_Nat_ins", 14, -1},  {"_Org_ins", 16, -6},
+    {"_Air", 15, 0},      {"_Masonry", 12, 4},  {"_Covering", 4, -4},  {"_Wood", 4, 2},
+    {"_Stone", 6, -1},    {"_Concrete", 2, 5},  {"_Mortar", 5, -5},    {"_Gypsum", 5, -6},
+    {"_Misc", 8, 6},      {"_WaterProof", 0, 0}, {"_Vapour_B", 0, -2}, {"_Plastics", 11, 0},
+    {"_MyWalls", 1, 0},   {"_Composite", 2, 0}, {"_Trans_Ins", 14, -5},
+};
+
+const GroupLook* FindLook(const QString& group)
+{
+    for (const GroupLook& look : GroupLooks)
+        if (group == QLatin1String(look.group))
+            return &look;
+    return nullptr;
+}
+
+const char* const DefaultLanguages[] = {"fr", "de", "en", "it"};
+
+// The first blank-separated word of a trimmed line, upper-cased.
+QString FirstWord(const QString& line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && line[i] != u' ' && line[i] != u'\t')
+        ++i;
+    return line.left(i).toUpper();
+}
+
+int TextToIntDef(const QString& s, int def)
+{
+    bool ok = false;
+    const int n = TrimBlanks(s).toInt(&ok);
+    return ok ? n : def;
+}
+
+} // namespace
+
+// ---- Colours and hatches ----------------------------------------------------
+
+TColorRGB MaterialColor(int index)
+{
+    if (index < 0 || index > 15)
+        index = 0;
+    return ColorTable[index];
+}
+
+Qt::BrushStyle HatchBrushStyle(int index)
+{
+    switch (std::abs(index)) {
+    case 1: return Qt::HorPattern;
+    case 2: return Qt::VerPattern;
+    case 3: return Qt::FDiagPattern;
+    case 4: return Qt::BDiagPattern;
+    case 5: return Qt::CrossPattern;
+    case 6: return Qt::DiagCrossPattern;
+    default: return Qt::NoBrush;
+    }
+}
+
+int GroupBackColorIndex(const QString& group)
+{
+    const GroupLook* look = FindLook(group);
+    return look ? look->color : 0;
+}
+
+int GroupFillStyle(const QString& group)
+{
+    const GroupLook* look = FindLook(group);
+    return look ? look->hatch : 0;
+}
+
+// ---- TMaterialRef -----------------------------------------------------------
+
+double TMaterialRef::GetThickness() const
+{
+    if (Material && Material->IsComposite())
+        return Material->GetThickness();
+    return Thickness;
+}
+
+// ---- TMaterial --------------------------------------------------------------
+
+TMaterial::TMaterial(TMaterialList* owner) : m_owner(owner)
+{
+    const int n = owner ? owner->LanguageCount() : 4;
+    for (int i = 0; i < n; ++i)
+        names.append(QString());
+}
+
+TMaterial::~TMaterial() = default;
+
+QString TMaterial::GetName(int languageIndex) const
+{
+    if (languageIndex < 0 || languageIndex >= names.size())
+        return QString();
+    return names[languageIndex];
+}
+
+QString TMaterial::DisplayName() const
+{
+    return GetName(m_owner ? m_owner->Language() : 0);
+}
+
+bool TMaterial::HasName(const QString& name) const
+{
+    const QString t = name.trimmed();
+    for (const QString& n : names)
+        if (n.compare(t, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString TMaterial::NewUqID()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+bool TMaterial::IsAir() const
+{
+    return m_owner ? idGroup == m_owner->AirGroup() : idGroup == 0;
+}
+
+bool TMaterial::Contains(const TMaterial* material, int level) const
+{
+    if (level > MaxNesting)
+        return false;
+    for (const TMaterialRef& layer : m_layers) {
+        if (layer.Material == material)
+            return true;
+        if (layer.Material && layer.Material->Contains(material, level + 1))
+            return true;
+    }
+    return false;
+}
+
+TColorRGB TMaterial::GetColor() const
+{
+    if (IsComposite())
+        return MaterialColor(GetConductivity() <= 0.35 ? 7 : 12);
+    return MaterialColor(BackQBColor);
+}
+
+Qt::BrushStyle TMaterial::GetBrushStyle() const
+{
+    if (IsComposite())
+        return HatchBrushStyle(GetConductivity() <= 0.35 ? -6 : 4);
+    return HatchBrushStyle(FillCStyle);
+}
+
+void TMaterial::WriteLayers(TBlockWriter& w) const
+{
+    QStringList ids;
+    QStringList thicknesses;
+    for (const TMaterialRef& layer : m_layers) {
+        ids.append(layer.Material ? layer.Material->uqID : QString());
+        thicknesses.append(FloatToText(layer.Thickness));
+    }
+    w.WriteLine(QStringLiteral("    UqNameList=") + ids.join(u','));
+    w.WriteLine(QStringLiteral("    Thickness=") + thicknesses.join(u','));
+}
+
+void TMaterial::WriteBlock(TBlockWriter& w) const
+{
+    w.WriteLine(QStringLiteral("  BEGIN ") + uqID);
+    w.WriteLine(QStringLiteral("    FOldName=") + OldName);
+    w.WriteLine(QStringLiteral("    GroupName=") + (m_owner ? m_owner->GetGroupKey(idGroup) : QString()));
+    const int n = m_owner ? m_owner->LanguageCount() : static_cast<int>(names.size());
+    for (int i = 0; i < n; ++i)
+        w.WriteLine(QStringLiteral("    display-") + (m_owner ? m_owner->LanguageCode(i) : QString::number(i))
+                    + u'=' + GetName(i));
+    w.WriteLine(QStringLiteral("    Reference=") + Reference);
+    if (IsComposite()) {
+        w.WriteLine(QStringLiteral("    IsComposite=1"));
+        WriteLayers(w);
+    } else {
+        w.WriteLine(QStringLiteral("    IsComposite=0"));
+        const std::pair<const char*, double> values[] = {
+            {"Thickness", FixedThickness}, {"Density", Density},     {"Conductivity", Conductivity},
+            {"Spec_Heat", Spec_Heat},      {"Mu_Min", Mu_Min},       {"Mu_Max", Mu_Max},
+            {"Emissivity", Emissivity},    {"En_Content", En_Content}, {"Porosity", Porosity},
+            {"Allwd_Moisture", Allwd_Moisture},
+        };
+        for (const auto& [key, value] : values)
+            w.WriteLine(QStringLiteral("    ") + QLatin1String(key) + u'=' + FloatToText(value));
+        w.WriteLine(QStringLiteral("    BackQBColor=") + QString::number(BackQBColor));
+        w.WriteLine(QStringLiteral("    FillCStyle=") + QString::number(FillCStyle));
+    }
+    w.WriteLine(QStringLiteral("    Code1=") + QString::number(Code1));
+    w.WriteLine(QStringLiteral("    Code2=") + QString::number(Code2));
+    w.WriteLine(QStringLiteral("  END"));
+}
+
+// ---- TMaterialList: entries ---------------------------------------------------
+
+TMaterialList::TMaterialList(TTranslater* translator, TranslateFunction translate)
+    : m_translator(translator), m_translate(std::move(translate))
+{
+    for (const char* key : StandardGroups)
+        m_groups.append(QLatin1String(key));
+    m_folder = QString();
+}
+
+TMaterialList::~TMaterialList()
+{
+    Clear();
+}
+
+TMaterial* TMaterialList::Add(std::unique_ptr<TMaterial> material)
+{
+    TMaterial* m = material.get();
+    m_items.push_back(std::move(material));
+    const QString key = m->uqID.trimmed().toUpper();
+    if (!m_index.contains(key))
+        m_index.insert(key, m);
+    return m;
+}
+
+void TMaterialList::Delete(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    m_items.erase(m_items.begin() + index);
+    RebuildIndex();
+}
+
+void TMaterialList::Clear()
+{
+    m_index.clear();
+    m_items.clear();
+}
+
+int TMaterialList::IndexOf(const TMaterial* material) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (m_items[static_cast<size_t>(i)].get() == material)
+            return i;
+    return -1;
+}
+
+void TMaterialList::SortById()
+{
+    std::stable_sort(m_items.begin(), m_items.end(),
+                     [](const std::unique_ptr<TMaterial>& a, const std::unique_ptr<TMaterial>& b) {
+                         return a->uqID.compare(b->uqID, Qt::CaseInsensitive) < 0;
+                     });
+    RebuildIndex();
+}
+
+void TMaterialList::RebuildIndex()
+{
+    m_index.clear();
+    for (const auto& m : m_items) {
+        const QString key = m->uqID.trimmed().toUpper();
+        if (!m_index.contains(key))
+            m_index.insert(key, m.get());
+    }
+}
+
+TMaterial* TMaterialList::FindById(const QString& id) const
+{
+    return m_index.value(id.trimmed().toUpper(), nullptr);
+}
+
+TMaterial* TMaterialList::FindMaterial(const QString& idOrName) const
+{
+    const QString t = idOrName.trimmed();
+    if (TMaterial* m = FindById(t))
+        return m;
+    if (t.isEmpty())
+        return nullptr;
+    for (const auto& m : m_items)
+        if (m->HasName(t))
+            return m.get();
+    return nullptr;
+}
+
+TMaterial* TMaterialList::FindByOldName(const QString& oldNumber) const
+{
+    const QString t = oldNumber.trimmed();
+    for (const auto& m : m_items)
+        if (m->OldName == t)
+            return m.get();
+    return nullptr;
+}
+
+void TMaterialList::SetLayers(TMaterial* composite, const QStringList& ids,
+                              const std::vector<double>& thicknesses)
+{
+    if (!composite)
+        return;
+    std::vector<TMaterialRef> layers;
+    const size_t n = std::min(static_cast<size_t>(ids.size()), thicknesses.size());
+    for (size_t i = 0; i < n; ++i) {
+        TMaterial* m = FindMaterial(ids[static_cast<qsizetype>(i)]);
+        if (!m || m == composite || m->Contains(composite))
+            continue;
+        const double d = std::isfinite(thicknesses[i]) ? thicknesses[i] : 0.0;
+        layers.emplace_back(m, d);
+    }
+    composite->Layers() = std::move(layers);
+    double total = 0;
+    for (const TMaterialRef& layer : composite->Layers())
+        total += layer.GetThickness();
+    composite->FixedThickness = total > 0 ? total : 0;
+}
+
+int TMaterialList::OldNumber(const QString& id)
+{
+    bool ok = false;
+    const int n = id.trimmed().toInt(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("\"%1\" n'est pas un numéro de matériau valide").arg(id));
+    return n;
+}
+
+// ---- Groups -------------------------------------------------------------------
+
+int TMaterialList::FindGroup(const QString& key) const
+{
+    for (int i = 0; i < m_groups.size(); ++i)
+        if (m_groups[i].compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int TMaterialList::GroupIndex(const QString& key)
+{
+    const int i = FindGroup(key);
+    if (i >= 0)
+        return i;
+    m_groups.append(key);
+    return static_cast<int>(m_groups.size()) - 1;
+}
+
+QString TMaterialList::GetGroupKey(int index) const
+{
+    if (index < 0 || index >= m_groups.size())
+        return QString();
+    return m_groups[index];
+}
+
+QString TMaterialList::GetGroupName(int index) const
+{
+    const QString key = GetGroupKey(index);
+    if (key.isEmpty())
+        return QString();
+    return Translate(key, key);
+}
+
+void TMaterialList::GetGroupNames(QStringList& list) const
+{
+    list.clear();
+    for (int i = 0; i < m_groups.size(); ++i)
+        list.append(GetGroupName(i));
+}
+
+void TMaterialList::FillGroupTable(TMemTable& table) const
+{
+    table.setFields({
+        {QStringLiteral("idGroup"), TFieldType::Integer, 0, false, QString()},
+        {QStringLiteral("GroupeName"), TFieldType::String, 50, false, QString()},
+        {QStringLiteral("Name"), TFieldType::String, 100, false, QString()},
+    });
+    for (int i = 0; i < m_groups.size(); ++i)
+        table.appendRow({Variant(i), Variant(m_groups[i]), Variant(GetGroupName(i))});
+    table.sortOn(QStringLiteral("idGroup"));
+}
+
+// ---- Languages and texts -------------------------------------------------------
+
+TTranslater* TMaterialList::Translator() const
+{
+    if (m_translator)
+        return m_translator;
+    TCoreServices* core = Core();
+    return core ? core->Translater() : nullptr;
+}
+
+int TMaterialList::LanguageCount() const
+{
+    const TTranslater* t = Translator();
+    if (t && !t->Languages().isEmpty())
+        return static_cast<int>(t->Languages().size());
+    return 4;
+}
+
+QString TMaterialList::LanguageCode(int index) const
+{
+    const TTranslater* t = Translator();
+    if (t && !t->Languages().isEmpty())
+        return t->LanguageCode(index);
+    if (index >= 0 && index < 4)
+        return QLatin1String(DefaultLanguages[index]);
+    return QString::number(index);
+}
+
+int TMaterialList::Language() const
+{
+    const TTranslater* t = Translator();
+    const int lang = t ? t->Language() : 0;
+    return lang >= 0 && lang < LanguageCount() ? lang : 0;
+}
+
+QString TMaterialList::Translate(const QString& key, const QString& frenchDefault) const
+{
+    if (m_translate)
+        return m_translate(key, frenchDefault);
+    if (TCoreServices* core = Core())
+        return core->Translate(key, frenchDefault);
+    return frenchDefault;
+}
+
+// ---- Project MATERIALS block ----------------------------------------------------
+
+namespace {
+
+struct BlockValues {
+    QHash<QString, QString> values;   // upper-cased key -> value (first occurrence)
+
+    bool has(const char* key) const { return values.contains(QString::fromLatin1(key).toUpper()); }
+    QString text(const QString& key) const { return values.value(key.toUpper()); }
+    QString text(const char* key) const { return text(QString::fromLatin1(key)); }
+    double real(const char* key) const { return TextToFloatDef(text(key), 0); }
+    int integer(const char* key) const { return TextToIntDef(text(key), 0); }
+};
+
+// Lines of a sub-block up to its "END" (or the end of the file).
+BlockValues ReadSubBlock(TBlockReader& f)
+{
+    BlockValues b;
+    while (!f.AtEnd()) {
+        const QString line = TrimBlanks(f.ReadLine());
+        if (FirstWord(line) == QLatin1String("END"))
+            break;
+        QString key;
+        QString value;
+        if (SplitKeyValue(line, key, value)) {
+            const QString k = key.toUpper();
+            if (!b.values.contains(k))
+                b.values.insert(k, value);
+        }
+    }
+    return b;
+}
+
+struct QueuedComposite {
+    QString id;
+    QStringList ids;
+    std::vector<double> thicknesses;
+};
+
+std::vector<double> ParseThicknesses(const QString& text)
+{
+    std::vector<double> result;
+    for (const QString& item : SplitCommaText(text))
+        result.push_back(TextToFloatDef(TrimBlanks(item), 0));
+    return result;
+}
+
+void UpdateTableRow(const TMaterialList& list, TMemTable& table, TMaterial* m)
+{
+    const int row = table.findRowObject(m);
+    if (row < 0)
+        return;
+    const std::pair<const char*, double> values[] = {
+        {"Conductivity", m->GetConductivity()}, {"Mu_Min", m->GetMuMin()},
+        {"Mu_Max", m->GetMuMax()},              {"Emissivity", m->GetEmissivity()},
+        {"FixedThickness", m->GetThickness()},
+    };
+    try {
+        for (const auto& [field, value] : values)
+            if (table.hasField(QLatin1String(field)))
+                table.setFloat(row, QLatin1String(field), value);
+    } catch (const EHelvora&) {
+        // the mirror only shows values: a table without those fields is left as it is
+    }
+    (void)list;
+}
+
+} // namespace
+
+void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table)
+{
+    std::vector<QueuedComposite> queued;
+    std::vector<TMaterial*> added;
+    QStringList warnings;
+
+    while (!f.AtEnd()) {
+        const QString line = TrimBlanks(f.ReadLine());
+        const QString word = FirstWord(line);
+        if (word == QLatin1String("END"))
+            break;
+        if (word != QLatin1String("BEGIN"))
+            continue;
+        QString id = TrimBlanks(line.mid(5));
+        const BlockValues b = ReadSubBlock(f);
+
+        auto m = std::make_unique<TMaterial>(this);
+        QString firstName;
+        for (int i = 0; i < LanguageCount(); ++i) {
+            m->names[i] = b.text(QStringLiteral("display-") + LanguageCode(i));
+            if (firstName.isEmpty() && !m->names[i].isEmpty())
+                firstName = m->names[i];
+        }
+        for (QString& name : m->names)
+            if (name.isEmpty())
+                name = firstName;
+        const QString group = b.text("GroupName");
+        m->idGroup = group.isEmpty() ? -1 : GroupIndex(group);
+        m->Reference = b.text("Reference");
+        m->Code1 = b.integer("Code1");
+        m->Code2 = b.integer("Code2");
+        const bool isComposite = b.integer("isComposite") != 0;
+        if (!isComposite) {
+            m->FixedThickness = b.real("Thickness");
+            m->Density = b.real("Density");
+            m->Conductivity = b.real("Conductivity");
+            m->Spec_Heat = b.real("Spec_Heat");
+            m->Mu_Min = b.real("Mu_Min");
+            m->Mu_Max = b.real("Mu_Max");
+            m->Emissivity = b.real("Emissivity");
+            m->En_Content = b.real("En_Content");
+            m->Porosity = b.real("Porosity");
+            m->Allwd_Moisture = b.real("Allwd_Moisture");
+            m->BackQBColor = b.integer("BackQBColor");
+            m->FillCStyle = b.integer("FillCStyle");
+        }
+        m->SrcType = srcProject;
+
+        // The identity decides whether the material is new.
+        TMaterial* existing = FindMaterial(id);
+        if (!existing && id.size() <= 5) {
+            bool ok = false;
+            const int n = id.toInt(&ok);
+            if (!ok) {
+                // Not an old number: kept under its own text so that the
+                // project's elements still find it.
+                warnings.append(Translate(QStringLiteral("MaterialBadOldNumber"),
+                                          QStringLiteral("Matériau \"%1\" : identité courte qui n'est "
+                                                         "pas un numéro, gardée telle quelle"))
+                                    .replace(QLatin1String("%1"), id));
+            } else {
+                m->OldName = QString::number(n);
+                if (n > 1550) {
+                    // The same old number read again is the material made the
+                    // first time: no new identity on every read.
+                    existing = FindByOldName(m->OldName);
+                    id = TMaterial::NewUqID();
+                    m->Locked = false;
+                } else {
+                    id = QString::number(n);
+                    m->Locked = true;
+                    existing = FindMaterial(id);
+                }
+            }
+        }
+        if (existing) {
+            if (isComposite)
+                queued.push_back({existing->uqID, SplitCommaText(b.text("UqNameList")),
+                                  ParseThicknesses(b.text("Thickness"))});
+            continue;
+        }
+        m->uqID = id;
+        if (isComposite)
+            queued.push_back({id, SplitCommaText(b.text("UqNameList")),
+                              ParseThicknesses(b.text("Thickness"))});
+        added.push_back(Add(std::move(m)));
+    }
+
+    for (const QueuedComposite& q : queued) {
+        TMaterial* m = FindMaterial(q.id);
+        if (!m)
+            continue;
+        SetLayers(m, q.ids, q.thicknesses);
+        if (table && std::find(added.begin(), added.end(), m) == added.end())
+            UpdateTableRow(*this, *table, m);
+    }
+    if (table) {
+        for (TMaterial* m : added)
+            AppendTableRow(*table, m);
+        if (!added.empty() && table->hasField(QStringLiteral("name")))
+            table->sortOn(QStringLiteral("name"));
+    }
+
+    SaveUserFiles(&warnings);
+    if (TCoreServices* core = Core())
+        for (const QString& w : warnings)
+            core->AddWarning(w);
+}
+
+// ---- Free routines ------------------------------------------------------------
+
+QString LayersToText(const Variant& ids, const Variant& thicknesses)
+{
+    if (!ids.isArray() || !thicknesses.isArray())
+        return QString();
+    return TextArrayText(ids) + u';' + FloatArrayLocaleText(thicknesses);
+}

@@ -1,0 +1,302 @@
+#pragma once
+// The material library: building materials with their physical values, their
+// groups, colours and hatches for the section drawings, composites (materials
+// made of layers of other materials) and the user's stored wall constructions.
+//
+// The library is loaded at start-up from the folder "MCT" beside the program
+// (uMaterialFiles.cpp), completed by the materials that projects carry in
+// their MATERIALS block (below), and mirrored into an in-memory table for the
+// editors. Composite files and the layer-list exchange live in uComposites.
+//
+// Identities: a GUID text in braces for materials made by the program, or an
+// old material number of at most 5 characters. Lookups by identity ignore
+// letter case.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QtCore/qnamespace.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TBlockReader;
+class TBlockWriter;
+class TMaterial;
+class TMaterialList;
+class TMemIniFileEx;
+class TMemTable;
+class TTranslater;
+class Variant;
+struct TMatLayer;
+using TMatSection = std::vector<TMatLayer>;
+using TMatSections = std::vector<TMatSection>;
+
+// A colour as 0xRRGGBB.
+using TColorRGB = unsigned int;
+
+// Origins of a library entry.
+enum TMaterialSource : int {
+    srcStandard = 1,   // standard library, not editable
+    srcProject = 4,    // read from a project (or SBEM input)
+    srcUser = 8        // made by the user
+};
+
+// One layer of a composite or of a wall: a material (not owned) and its
+// thickness, with the results of the last wall calculation.
+struct TMaterialRef {
+    TMaterial* Material = nullptr;
+    double Thickness = 0;       // [m]
+    double Temperature = 0;     // at the outer face of the layer [°C]
+    double PSat = 0;            // saturation vapour pressure there [Pa]
+    double Pressure = 0;        // vapour pressure there [Pa]
+    int PixelWidth = 0;         // width in the section drawing
+
+    TMaterialRef() = default;
+    TMaterialRef(TMaterial* material, double thickness) : Material(material), Thickness(thickness) {}
+    // A composite layer is as thick as the composite itself.
+    double GetThickness() const;
+};
+
+// Colour entry 0..15 (an index outside the table gives entry 0).
+TColorRGB MaterialColor(int index);
+// The hatch of a hatch index -6..6: Qt::NoBrush for 0, then horizontal,
+// vertical, forward diagonal, backward diagonal, cross and diagonal cross;
+// the sign does not matter; an index outside -6..6 gives Qt::NoBrush.
+Qt::BrushStyle HatchBrushStyle(int index);
+// Colour and hatch index of a new material of a group (exact comparison of the
+// group text; 0 for a group the table does not list).
+int GroupBackColorIndex(const QString& group);
+int GroupFillStyle(const QString& group);
+
+class TMaterial {
+public:
+    // Nesting deeper than this is treated as absent (no file can build a
+    // cycle, see TMaterialList::SetLayers; this only bounds the recursion).
+    static constexpr int MaxNesting = 32;
+
+    explicit TMaterial(TMaterialList* owner);
+    ~TMaterial();
+    TMaterial(const TMaterial&) = delete;
+    TMaterial& operator=(const TMaterial&) = delete;
+
+    QString uqID;
+    QString OldName;
+    QStringList names;           // one per program language, in the translator's order
+    int idGroup = -1;            // index into the library's group keys, -1 for none
+    QString Reference;
+    bool Locked = false;
+    int Code1 = 0;
+    int Code2 = 0;
+    int BackQBColor = 0;
+    int FillCStyle = 0;
+    double Density = 0;          // [kg/m3]
+    double Conductivity = 0;     // [W/(m K)]
+    double Spec_Heat = 0;        // [J/(kg K)]
+    double Mu_Min = 0;
+    double Mu_Max = 0;
+    double Emissivity = 0;
+    double En_Content = 0;
+    double Porosity = 0;
+    double Allwd_Moisture = 0;
+    double FixedThickness = 0;   // [m]; for a composite the sum of its layers
+    QString LCACode;
+    int SrcType = 0;
+
+    TMaterialList* Owner() const { return m_owner; }
+    const std::vector<TMaterialRef>& Layers() const { return m_layers; }
+    std::vector<TMaterialRef>& Layers() { return m_layers; }
+
+    QString GetName(int languageIndex) const;
+    // The name in the library's current language.
+    QString DisplayName() const;
+    bool HasName(const QString& name) const;
+    static QString NewUqID();
+    bool IsAir() const;
+    bool IsComposite() const { return !m_layers.empty(); }
+    // True when material is one of the layers, at any depth.
+    bool Contains(const TMaterial* material, int level = 0) const;
+
+    TColorRGB GetColor() const;
+    Qt::BrushStyle GetBrushStyle() const;
+
+    // Derived values, recursive over nested composites. A composite whose
+    // layers have no thickness, or one of whose layers has a conductivity (or
+    // vapour resistance factor) of 0 or less, gets 0: the limit of the series
+    // sum, never a division by zero.
+    double GetConductivity(int level = 0) const;
+    double GetMuMin(int level = 0) const;
+    double GetMuMax(int level = 0) const;
+    // Mean of Mu_Min and Mu_Max, as the vapour profile uses it.
+    double GetMuMean() const { return (GetMuMin() + GetMuMax()) / 2; }
+    double GetEmissivity() const;
+    double GetThickness(int level = 0) const;
+    // Heat capacity [kJ/(m2 K)] of a layer of the given thickness counted to
+    // depth from its inner face. A composite walks its own layers from the
+    // inside; a layer material with specific heat 0 is reported in
+    // zeroSpecHeat and ends the walk.
+    double GetHeatCapacity(TMaterial*& zeroSpecHeat, double thickness, double depth,
+                           int level = 0) const;
+    // Thermal resistance [m2 K/W] of one layer (air layers by their
+    // convection and radiation terms; e1, e2 the neighbours' emissivities, T
+    // the mean temperature [°C]). -1 when the material has no usable
+    // conductivity (0, negative or not a number).
+    double GetResistance(int flow, double thickness, double e1, double e2, double T) const;
+
+    // Project MATERIALS block: the sub-block of this material.
+    void WriteBlock(TBlockWriter& w) const;
+    void WriteLayers(TBlockWriter& w) const;
+
+    // One section of an import file (uMaterialFiles.cpp). Raises EFormatError
+    // or EConvertError with a message for the user when the section is bad.
+    void ReadFromIni(const TMemIniFileEx& ini, const QString& section);
+
+private:
+    TMaterialList* m_owner;
+    std::vector<TMaterialRef> m_layers;
+};
+
+class TMaterialList {
+public:
+    using TranslateFunction = std::function<QString(const QString& key, const QString& frenchDefault)>;
+
+    // translator (not owned) gives the languages and the current language;
+    // without one the current core's translator is used, and without that
+    // the four program languages with French current. translate translates
+    // texts built in code (key, French default); without one the current
+    // core's Translate is used.
+    explicit TMaterialList(TTranslater* translator = nullptr, TranslateFunction translate = {});
+    ~TMaterialList();
+    TMaterialList(const TMaterialList&) = delete;
+    TMaterialList& operator=(const TMaterialList&) = delete;
+
+    // ---- Entries ----
+    int Count() const { return static_cast<int>(m_items.size()); }
+    TMaterial* Material(int index) const { return m_items.at(static_cast<size_t>(index)).get(); }
+    // Adds the material under its identity and returns it.
+    TMaterial* Add(std::unique_ptr<TMaterial> material);
+    void Delete(int index);
+    void Clear();
+    int IndexOf(const TMaterial* material) const;
+    void SortById();
+
+    // By identity (trimmed, letter case ignored), else the first material in
+    // list order that bears the text as one of its names.
+    TMaterial* FindMaterial(const QString& idOrName) const;
+    TMaterial* FindByOldName(const QString& oldNumber) const;
+
+    // Rebuilds the layers of composite from ids and thicknesses taken pairwise
+    // over the shorter list; identities the library does not hold, layers
+    // that would make the composite contain itself are left out.
+    // FixedThickness becomes the total.
+    void SetLayers(TMaterial* composite, const QStringList& ids, const std::vector<double>& thicknesses);
+
+    // ---- Groups ----
+    int GroupIndex(const QString& key);          // appends a key not yet known
+    int FindGroup(const QString& key) const;     // -1 when unknown
+    QString GetGroupKey(int index) const;        // empty when out of range
+    QString GetGroupName(int index) const;       // translated key
+    int GroupCount() const { return static_cast<int>(m_groups.size()); }
+    int AirGroup() const { return 0; }
+    int CompositeGroup() const { return 11; }
+    int MyWallsGroup() const { return 12; }
+    // list becomes the display names of the groups; position = group index.
+    void GetGroupNames(QStringList& list) const;
+    // Reopens the table with the fields "idGroup", "GroupeName", "Name" and one
+    // row per group.
+    void FillGroupTable(TMemTable& table) const;
+
+    // ---- Languages and texts ----
+    TTranslater* Translator() const;
+    int LanguageCount() const;
+    QString LanguageCode(int index) const;
+    int Language() const;                        // current language index
+    QString Translate(const QString& key, const QString& frenchDefault) const;
+
+    // ---- Project MATERIALS block ----
+    // Reads the rest of the block after "BEGIN MATERIALS" up to its "END".
+    // New materials go to the library and to table (when given); then the
+    // user files are saved (save failures become core warnings).
+    void ReadBlock(TBlockReader& f, TMemTable* table = nullptr);
+
+    // ---- Composites (uComposites.cpp) ----
+    TMatSections VariantsToMatSections(const Variant& ids, const Variant& thicknesses) const;
+    // Stores the construction of the editor: layerTable rows carry the layer
+    // material as their row object and "Thickness" in cm. Creates material
+    // when it is null. Returns the material.
+    TMaterial* StoreComposite(const QString& name, const QString& reference, bool isComposite,
+                              TMaterial*& material, const TMemTable& layerTable,
+                              TMemTable* libraryTable);
+    // Reads a composite file; nothing is added unless the whole file reads.
+    // Raises EFileError or EFormatError naming the file.
+    void LoadCompositeFile(const QString& fileName, bool isUser, bool legacy = false);
+    // Writes the composites whose origin is not standard (userOnly) or is
+    // (standard file), atomically. Raises EFileError.
+    void SaveCompositeFile(const QString& fileName, bool userOnly) const;
+    QByteArray CompositeFileBytes(bool userOnly) const;
+
+    // ---- Library files (uMaterialFiles.cpp) ----
+    QString Folder() const { return m_folder; }
+    bool LoadLibrary(const QString& folder, TMemTable* table, QStringList& errors,
+                     TMemTable* groupTable);
+    void LoadStandardFiles(QStringList& errors);
+    void LoadUserMaterials(QStringList& errors);
+    void LoadUserComposites(QStringList& errors);
+    void ImportLegacyFiles(QStringList& errors);
+    void ImportMctFiles(QStringList& errors);
+    // One import file; with moveAside it is then moved to its name + ".old"
+    // (a failed file never replaces an existing ".old").
+    bool ImportMctFile(const QString& fileName, QStringList& errors, bool moveAside = true);
+    // Saves "matcust.mt2" and "compcust.cmt" of the library folder, each only
+    // when its earlier content was read (a file that failed to load, or a
+    // library that was never loaded, is never overwritten). False with
+    // messages in errors when something was not saved.
+    bool SaveUserFiles(QStringList* errors = nullptr);
+
+    // Table files: the table stream with its field definitions.
+    void LoadTableFile(const QString& fileName, TMemTable& table) const;
+    // Saves the plain materials of the table: the user's (userOnly) or the
+    // standard ones. False with a message in *error when it failed.
+    bool SaveTableFile(TMemTable& table, const QString& fileName, bool userOnly,
+                       QString* error = nullptr) const;
+    // Adds a material per row whose identity is new; returns the number added.
+    int LoadFromTable(const TMemTable& table, bool standard, QStringList* errors = nullptr);
+    TMaterial* AddFromTableRow(const TMemTable& table, int row, bool standard,
+                               QStringList* errors = nullptr);
+
+    // The mirror table of the editors.
+    static void DefineTableFields(TMemTable& table);
+    void FillTable(TMemTable& table) const;
+    bool AppendTableRow(TMemTable& table, TMaterial* material) const;
+    void RefreshTableNames(TMemTable& table) const;
+
+private:
+    void RebuildIndex();
+    TMaterial* FindById(const QString& id) const;
+    // An identity of at most 5 characters: an old number. Raises EConvertError
+    // when it is not one.
+    static int OldNumber(const QString& id);
+
+    TTranslater* m_translator;
+    TranslateFunction m_translate;
+    std::vector<std::unique_ptr<TMaterial>> m_items;
+    QHash<QString, TMaterial*> m_index;    // upper-cased identity -> material
+    QStringList m_groups;
+    QString m_folder;
+    // Whether the user files may be written: set when the library was loaded
+    // and the file was read (or did not exist).
+    bool m_userMaterialsRead = false;
+    bool m_userCompositesRead = false;
+    // Files read once during the load, moved aside after the user files were
+    // saved: (file, failed).
+    std::vector<std::pair<QString, bool>> m_pendingMoves;
+    void MovePendingFiles(bool saved, QStringList& errors);
+
+    friend class TMaterial;
+};
+
+// The key of a construction in the reports: the identities joined by ",",
+// ";", the thicknesses in the user's number format joined by ":"; empty when
+// either is not an array.
+QString LayersToText(const Variant& ids, const Variant& thicknesses);

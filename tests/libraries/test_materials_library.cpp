@@ -1,0 +1,300 @@
+// The material library: lookups, groups, the project MATERIALS block, layer
+// lists exchanged with elements and the construction editor.
+#include "libraries/uComposites.h"
+#include "uElementFile.h"
+#include "libraries/uMaterials.h"
+#include "uMemTable.h"
+#include "uVariant.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TMaterial* Plain(TMaterialList& lib, const QString& id, const QString& name, double lambda,
+                 double fixed = 0)
+{
+    auto m = std::make_unique<TMaterial>(&lib);
+    m->uqID = id;
+    for (QString& n : m->names)
+        n = name;
+    m->idGroup = 2;
+    m->Conductivity = lambda;
+    m->FixedThickness = fixed;
+    return lib.Add(std::move(m));
+}
+
+// Reads a MATERIALS block (the lines after "BEGIN MATERIALS").
+void ReadBlock(TMaterialList& lib, const QStringList& lines, TMemTable* table = nullptr)
+{
+    TBlockReader reader(lines, 2, QStringLiteral("test.bld"));
+    lib.ReadBlock(reader, table);
+}
+
+QStringList Block(const QString& id, const QStringList& keys)
+{
+    QStringList lines{QStringLiteral("  BEGIN ") + id};
+    for (const QString& k : keys)
+        lines.append(QStringLiteral("    ") + k);
+    lines.append(QStringLiteral("  END"));
+    return lines;
+}
+
+} // namespace
+
+TEST(MaterialList, LookupsAndGroups)
+{
+    TMaterialList lib;
+    TMaterial* m = Plain(lib, "{ABC-1}", "Béton armé", 2.3);
+    m->OldName = "120";
+    EXPECT_EQ(lib.FindMaterial(" {abc-1} "), m);
+    EXPECT_EQ(lib.FindMaterial("béton ARMÉ"), m);
+    EXPECT_EQ(lib.FindMaterial("nothing"), nullptr);
+    EXPECT_EQ(lib.FindMaterial(""), nullptr);
+    EXPECT_EQ(lib.FindByOldName(" 120"), m);
+    EXPECT_EQ(lib.FindByOldName("0120"), nullptr);
+
+    EXPECT_EQ(lib.GroupCount(), 19);
+    EXPECT_EQ(lib.GetGroupKey(0), "_air");
+    EXPECT_EQ(lib.GetGroupKey(18), "_Stone");
+    EXPECT_EQ(lib.FindGroup("_COMPOSITE"), lib.CompositeGroup());
+    EXPECT_EQ(lib.FindGroup("_mywalls"), lib.MyWallsGroup());
+    EXPECT_EQ(lib.GroupIndex("_Foo"), 19);
+    EXPECT_EQ(lib.GroupIndex("_foo"), 19);
+    EXPECT_EQ(lib.GetGroupKey(20), QString());
+    EXPECT_EQ(lib.FindGroup("_Bar"), -1);
+
+    TMemTable groups;
+    lib.FillGroupTable(groups);
+    ASSERT_EQ(groups.rowCount(), 20);
+    EXPECT_EQ(groups.asText(6, "GroupeName"), "_Min_Ins");
+    EXPECT_EQ(groups.asInt(6, "idGroup"), 6);
+}
+
+// A material written to a project and read back into an empty library keeps
+// every value; a composite comes back with its layers.
+TEST(MaterialBlock, RoundTripIntoAnEmptyLibrary)
+{
+    TMaterialList source;
+    TMaterial* m = Plain(source, "{11111111-2222-3333-4444-555555555555}", "x", 0.21, 0.03);
+    m->names = QStringList({"Brique", "Ziegel", "Brick", "Mattone"});
+    m->idGroup = source.GroupIndex("_Masonry");
+    m->Reference = "SIA=279, p. 3";
+    m->Density = 1100.5;
+    m->Spec_Heat = 900.25;
+    m->Mu_Min = 5;
+    m->Mu_Max = 10.5;
+    m->Emissivity = 0.93;
+    m->En_Content = 2.5;
+    m->Porosity = 0.125;
+    m->Allwd_Moisture = 1e-7;
+    m->BackQBColor = 12;
+    m->FillCStyle = -4;
+    m->Code1 = 11111111;
+    m->Code2 = -3;
+    auto comp = std::make_unique<TMaterial>(&source);
+    comp->uqID = "{COMPOSITE-0001}";
+    comp->names = QStringList({"Mur", "Wand", "Wall", ""});
+    comp->idGroup = source.CompositeGroup();
+    comp->Layers().emplace_back(m, 0.15);
+    comp->Layers().emplace_back(m, 0.025);
+    TMaterial* c = source.Add(std::move(comp));
+
+    TBlockWriter w;
+    m->WriteBlock(w);
+    c->WriteBlock(w);
+    w.WriteLine("END");
+    EXPECT_TRUE(w.Lines().contains("    display-it=Mattone"));
+    EXPECT_TRUE(w.Lines().contains("    UqNameList={11111111-2222-3333-4444-555555555555},"
+                                   "{11111111-2222-3333-4444-555555555555}"));
+    EXPECT_TRUE(w.Lines().contains("    Thickness=0.15,0.025"));
+
+    TMaterialList target;
+    TMemTable table;
+    TMaterialList::DefineTableFields(table);
+    ReadBlock(target, w.Lines(), &table);
+    ASSERT_EQ(target.Count(), 2);
+    TMaterial* r = target.FindMaterial(m->uqID);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->names, m->names);
+    EXPECT_EQ(target.GetGroupKey(r->idGroup), "_Masonry");
+    EXPECT_EQ(r->Reference, m->Reference);
+    const double TMaterial::*values[] = {
+        &TMaterial::FixedThickness, &TMaterial::Density,    &TMaterial::Conductivity,
+        &TMaterial::Spec_Heat,      &TMaterial::Mu_Min,     &TMaterial::Mu_Max,
+        &TMaterial::Emissivity,     &TMaterial::En_Content, &TMaterial::Porosity,
+        &TMaterial::Allwd_Moisture,
+    };
+    for (auto field : values)
+        EXPECT_EQ(r->*field, m->*field);
+    EXPECT_EQ(r->BackQBColor, 12);
+    EXPECT_EQ(r->FillCStyle, -4);
+    EXPECT_EQ(r->Code1, 11111111);
+    EXPECT_EQ(r->Code2, -3);
+    EXPECT_EQ(r->SrcType, srcProject);
+    EXPECT_FALSE(r->Locked);
+
+    TMaterial* rc = target.FindMaterial("{composite-0001}");
+    ASSERT_NE(rc, nullptr);
+    ASSERT_EQ(rc->Layers().size(), 2u);
+    EXPECT_EQ(rc->Layers()[0].Material, r);
+    EXPECT_DOUBLE_EQ(rc->Layers()[1].Thickness, 0.025);
+    EXPECT_DOUBLE_EQ(rc->FixedThickness, 0.175);
+    EXPECT_EQ(rc->names[3], "Mur");   // a missing name takes the first one
+    // Both are mirrored, the composite with its derived values.
+    ASSERT_EQ(table.rowCount(), 2);
+    const int row = table.findRowObject(rc);
+    ASSERT_GE(row, 0);
+    EXPECT_NEAR(table.asFloat(row, "Conductivity"), 0.21, 1e-12);
+    EXPECT_EQ(table.asText(row, "Name_E"), "Wall");
+    EXPECT_EQ(table.asText(row, "Name_I"), "Mur");
+}
+
+TEST(MaterialBlock, OldNumbersAndIdentities)
+{
+    TMaterialList lib;
+    const QStringList block = Block("1600", {"GroupName=_Wood", "display-fr=Sapin", "Conductivity=0.13"})
+        + Block("1200", {"GroupName=_Wood", "display-fr=Chêne", "Conductivity=0.18"})
+        + Block("AB", {"display-fr=Inconnu", "Conductivity=1"}) + QStringList{"END"};
+    ReadBlock(lib, block);
+    ASSERT_EQ(lib.Count(), 3);
+
+    TMaterial* young = lib.FindByOldName("1600");
+    ASSERT_NE(young, nullptr);
+    EXPECT_TRUE(young->uqID.startsWith('{'));
+    EXPECT_EQ(young->uqID.size(), 38);
+    EXPECT_FALSE(young->Locked);
+    TMaterial* old = lib.FindMaterial("1200");
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->OldName, "1200");
+    EXPECT_TRUE(old->Locked);
+    // A short identity that is not a number is kept as it stands.
+    EXPECT_NE(lib.FindMaterial("AB"), nullptr);
+
+    // Reading the same project again adds nothing: the number above 1550
+    // finds the material made the first time.
+    const QString firstGuid = young->uqID;
+    ReadBlock(lib, block);
+    ReadBlock(lib, block);
+    EXPECT_EQ(lib.Count(), 3);
+    EXPECT_EQ(lib.FindByOldName("1600")->uqID, firstGuid);
+}
+
+// The library copy of a material wins over the project's, except that a
+// composite's layers are rebuilt from the project.
+TEST(MaterialBlock, LibraryCopyWinsButLayersFollowTheProject)
+{
+    TMaterialList lib;
+    TMaterial* a = Plain(lib, "{A}", "a", 1.0);
+    TMaterial* b = Plain(lib, "{B}", "b", 0.5);
+    auto comp = std::make_unique<TMaterial>(&lib);
+    comp->uqID = "{C}";
+    comp->Layers().emplace_back(a, 0.1);
+    TMaterial* c = lib.Add(std::move(comp));
+
+    ReadBlock(lib, Block("{A}", {"IsComposite=0", "Conductivity=9", "display-fr=autre"})
+                       + Block("{C}", {"IsComposite=1", "UqNameList={B},{nothere},{A}",
+                                       "Thickness=0.2,0.3,0.05,0.7"})
+                       + QStringList{"END"});
+    EXPECT_EQ(lib.Count(), 3);
+    EXPECT_EQ(a->Conductivity, 1.0);
+    EXPECT_EQ(a->names[0], "a");
+    ASSERT_EQ(c->Layers().size(), 2u);
+    EXPECT_EQ(c->Layers()[0].Material, b);
+    EXPECT_EQ(c->Layers()[1].Material, a);
+    EXPECT_DOUBLE_EQ(c->Layers()[1].Thickness, 0.05);
+}
+
+// A project cannot make composites contain each other: the layer that would
+// close the cycle is left out and every derived value stays finite.
+TEST(MaterialBlock, CompositeCyclesAreRefused)
+{
+    TMaterialList lib;
+    TMaterial* a = Plain(lib, "{A}", "a", 1.0);
+    ReadBlock(lib, Block("{P}", {"IsComposite=1", "UqNameList={A}", "Thickness=0.1"})
+                       + Block("{Q}", {"IsComposite=1", "UqNameList={P},{A}", "Thickness=0.1,0.1"})
+                       + Block("{P}", {"IsComposite=1", "UqNameList={A},{Q},{P}", "Thickness=0.1,0.1,0.1"})
+                       + QStringList{"END"});
+    TMaterial* p = lib.FindMaterial("{P}");
+    TMaterial* q = lib.FindMaterial("{Q}");
+    ASSERT_TRUE(p && q);
+    EXPECT_TRUE(q->Contains(p));
+    EXPECT_FALSE(p->Contains(q));
+    EXPECT_FALSE(p->Contains(p));
+    EXPECT_EQ(p->Layers().size(), 1u);
+    EXPECT_EQ(p->Layers()[0].Material, a);
+    EXPECT_NEAR(q->GetConductivity(), 1.0, 1e-12);
+}
+
+TEST(MaterialLayers, ExchangeWithElements)
+{
+    TMaterialList lib;
+    TMaterial* a = Plain(lib, "{A}", "a", 1.0);
+    TMaterial* board = Plain(lib, "{F}", "board", 0.25, 0.0125);
+
+    // Common index range only; a fixed-thickness material keeps its own.
+    TMatSections s = lib.VariantsToMatSections(TextArray({"{A}", "{F}", "{A}"}), RealArray({0.2, 0.5}));
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_EQ(s[0].size(), 2u);
+    EXPECT_DOUBLE_EQ(s[0][0].Thickness, 0.2);
+    EXPECT_DOUBLE_EQ(s[0][1].Thickness, 0.0125);
+    EXPECT_TRUE(lib.VariantsToMatSections(Variant::Null(), RealArray({0.1})).empty());
+    EXPECT_TRUE(lib.VariantsToMatSections(Variant("{A}"), RealArray({0.1})).empty());
+
+    TMatSections three{TMatSection{{a, 0.1}, {nullptr, 0.2}, {board, 0.3}}};
+    Variant ids;
+    Variant thicknesses;
+    MatSectionsToVariants(three, ids, thicknesses);
+    ASSERT_EQ(ids.count(), 2);
+    EXPECT_EQ(ids.at(1).toText(), "{F}");
+    EXPECT_DOUBLE_EQ(thicknesses.at(1).toReal(), 0.3);
+    MatSectionsToVariants(TMatSections{}, ids, thicknesses);
+    EXPECT_TRUE(ids.isNull());
+    EXPECT_TRUE(thicknesses.isNull());
+
+    TMaterialEditInfo info;
+    info.Sections = CopyMatSections(three);
+    EXPECT_EQ(info.Sections[0][2].Material, board);
+    ClearMaterialEditInfo(info);
+    EXPECT_TRUE(info.Sections.empty());
+
+    EXPECT_EQ(LayersToText(TextArray({"{A}", "", "{F}"}), RealArray({0.1, 0.2})).section(';', 0, 0),
+              "{A},{F}");
+    EXPECT_EQ(LayersToText(Variant::Null(), RealArray({0.1})), QString());
+}
+
+TEST(MaterialLayers, StoreCompositeFromTheEditor)
+{
+    TMaterialList lib;
+    TMaterial* a = Plain(lib, "{A}", "a", 1.0);
+    TMaterial* board = Plain(lib, "{F}", "board", 0.25, 0.0125);
+    TMemTable layers;
+    layers.addField("Thickness", TFieldType::Float);
+    layers.setRowObject(layers.appendRow({Variant(20.0)}), a);
+    layers.setRowObject(layers.appendRow({Variant(5.0)}), board);
+    layers.appendRow({Variant(3.0)});   // a row without material
+    TMemTable mirror;
+    lib.FillTable(mirror);
+
+    TMaterial* m = nullptr;
+    TMaterial* stored = lib.StoreComposite("Mon mur", "ref", false, m, layers, &mirror);
+    ASSERT_EQ(stored, m);
+    EXPECT_EQ(lib.FindMaterial(m->uqID), m);
+    EXPECT_EQ(m->idGroup, lib.MyWallsGroup());
+    EXPECT_EQ(m->SrcType, srcUser);
+    EXPECT_EQ(m->Code1, 11111111);
+    EXPECT_EQ(m->names, QStringList({"Mon mur", "Mon mur", "Mon mur", "Mon mur"}));
+    ASSERT_EQ(m->Layers().size(), 2u);
+    EXPECT_DOUBLE_EQ(m->Layers()[0].Thickness, 0.2);
+    EXPECT_DOUBLE_EQ(m->FixedThickness, 0.25);
+    ASSERT_EQ(mirror.rowCount(), 3);
+
+    // Storing again updates the same material and its row; a composite is
+    // never stored inside itself.
+    layers.setRowObject(layers.appendRow({Variant(1.0)}), m);
+    lib.StoreComposite("Autre nom", "ref", false, m, layers, &mirror);
+    EXPECT_EQ(lib.Count(), 3);
+    EXPECT_EQ(m->Layers().size(), 2u);
+    const int row = mirror.findRowObject(m);
+    EXPECT_EQ(mirror.asText(row, "Name_F"), "Autre nom");
+    EXPECT_EQ(mirror.asText(row, "name"), "Autre nom");
+}
