@@ -203,7 +203,7 @@ private:
 
 #define HV_DECLARE_PROPERTIES(ParentClass, LIST)                                      \
 public:                                                                                \
-    enum PropertyIndex : int {                                                         \
+    enum PropIndex : int {                                                         \
         kPropBefore_ = static_cast<int>(ParentClass::kPropEnd) - 1,                    \
         LIST(HV_PROP_ENUM_ENTRY_)                                                      \
         kPropEnd                                                                       \
@@ -255,7 +255,7 @@ public:
 class TElement {
 public:
     // No properties in the base.
-    enum PropertyIndex : int { kPropEnd = 0 };
+    enum PropIndex : int { kPropEnd = 0 };
 
     virtual ~TElement();
     TElement(const TElement&) = delete;
