@@ -670,7 +670,8 @@ TElement* TElement::LinkSearchRoot()
 
 TElement* TElement::SetLinkByName(const QString& name)
 {
-    TElement* root = LinkSearchRoot();
+    // An empty name stands for no link (it would match an unnamed element).
+    TElement* root = name.trimmed().isEmpty() ? nullptr : LinkSearchRoot();
     return SetLink(root ? root->FindByName(name, false) : nullptr);
 }
 
@@ -711,8 +712,13 @@ void TElement::RestoreLinks()
 
 bool TElement::AcceptsModel(const TElement* model) const
 {
-    return model && model != this && model->m_isModel && !model->m_model
-           && &model->ElementClass() == &ElementClass();
+    if (!model || !model->m_isModel || &model->ElementClass() != &ElementClass())
+        return false;
+    // A model may inherit from a further model, but never from itself.
+    for (const TElement* m = model; m; m = m->m_model)
+        if (m == this)
+            return false;
+    return true;
 }
 
 bool TElement::AttachToModel(TElement* model)

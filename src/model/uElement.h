@@ -348,9 +348,10 @@ public:
     // ---- Models ----
     TElement* Model() const { return m_model; }
     const QList<TElement*>& Instances() const { return m_instances; }
-    // False (and nothing changes) when the model is not of the element's class.
+    // False (and nothing changes) when the model is not accepted.
     bool AttachToModel(TElement* model);
-    // True when a model of that class may be bound to this element.
+    // True for a model element of the element's own class whose model chain
+    // does not lead back to this element.
     bool AcceptsModel(const TElement* model) const;
 
     // ---- Properties ----

@@ -233,6 +233,21 @@ TEST_F(ElementBlockTest, SetterRuleAndInheritance)
     EXPECT_EQ(instance->NormSet(TTestZone::piLabel), 3);
 }
 
+TEST_F(ElementBlockTest, ModelChainsAreFollowedButNeverCircular)
+{
+    TElement* outer = core->Models().NewModel(TTestZone::StaticClass(), QStringLiteral("A"))->Model();
+    TElement* inner = core->Models().NewModel(TTestZone::StaticClass(), QStringLiteral("B"))->Model();
+    inner->SetValue(TTestZone::piLabel, QStringLiteral("from B"), false, false, false);
+    ASSERT_TRUE(outer->AttachToModel(inner));
+    NewRoot();
+    auto* zone = static_cast<TTestZone*>(TElement::CreateFromModel(root, outer, QStringLiteral("Z")));
+    EXPECT_EQ(zone->GetLabel(), QStringLiteral("from B"));
+    EXPECT_FALSE(inner->AttachToModel(outer));
+    EXPECT_FALSE(inner->AttachToModel(inner));
+    EXPECT_FALSE(zone->AttachToModel(TElement::Create<TTestZone>(root, QStringLiteral("not a model"))));
+    EXPECT_EQ(zone->Model(), outer);
+}
+
 TEST_F(ElementBlockTest, KeysMatchWithoutRegardToAsciiCase)
 {
     const QStringList block = {

@@ -166,6 +166,16 @@ TEST_F(TrashTest, MoveToTrashCutsOutsideLinksAndRestoreRelinksInnerOnes)
     EXPECT_EQ(log, (QStringList{"removed A", "added A in Projet"}));
 }
 
+TEST_F(TrashTest, LinkByName)
+{
+    TElement::Create<TTestZone>(root, QString());   // an unnamed element
+    EXPECT_EQ(innerWall->SetLinkByName(QStringLiteral("a")), a);
+    EXPECT_EQ(a->Referrers().count(innerWall), 1);
+    EXPECT_EQ(innerWall->SetLinkByName(QStringLiteral("nothing")), nullptr);
+    EXPECT_EQ(innerWall->SetLinkByName(QString()), nullptr);
+    EXPECT_EQ(a->Referrers().count(innerWall), 0);
+}
+
 TEST_F(TrashTest, RestoreDoesNotRelinkToATrashedTarget)
 {
     a->MoveToTrash();
