@@ -531,7 +531,9 @@ void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool
         m->OldName = c.oldName;
         for (int k = 0; k < m->names.size() && k < c.names.size(); ++k)
             m->names[k] = c.names[k];
-        m->idGroup = FindGroup(c.group);
+        // A group key the library does not know yet is registered, so that the
+        // composite keeps it when the file is written again.
+        m->idGroup = c.group.isEmpty() ? -1 : GroupIndex(c.group);
         m->Reference = c.reference;
         double total = 0;
         for (const ParsedLayer& layer : c.layers) {

@@ -255,6 +255,14 @@ void TMaterialList::Delete(int index)
 {
     if (index < 0 || index >= Count())
         return;
+    // No composite may keep a layer of a material that is gone.
+    const TMaterial* gone = Material(index);
+    for (const auto& m : m_items) {
+        auto& layers = m->Layers();
+        layers.erase(std::remove_if(layers.begin(), layers.end(),
+                                    [gone](const TMaterialRef& l) { return l.Material == gone; }),
+                     layers.end());
+    }
     m_items.erase(m_items.begin() + index);
     RebuildIndex();
 }
@@ -493,7 +501,7 @@ std::vector<double> ParseThicknesses(const QString& text)
     return result;
 }
 
-void UpdateTableRow(const TMaterialList& list, TMemTable& table, TMaterial* m)
+void UpdateTableRow(TMemTable& table, TMaterial* m)
 {
     const int row = table.findRowObject(m);
     if (row < 0)
@@ -510,7 +518,6 @@ void UpdateTableRow(const TMaterialList& list, TMemTable& table, TMaterial* m)
     } catch (const EHelvora&) {
         // the mirror only shows values: a table without those fields is left as it is
     }
-    (void)list;
 }
 
 } // namespace
@@ -609,7 +616,7 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table)
             continue;
         SetLayers(m, q.ids, q.thicknesses);
         if (table && std::find(added.begin(), added.end(), m) == added.end())
-            UpdateTableRow(*this, *table, m);
+            UpdateTableRow(*table, m);
     }
     if (table) {
         for (TMaterial* m : added)

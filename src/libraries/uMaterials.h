@@ -176,6 +176,7 @@ public:
     TMaterial* Material(int index) const { return m_items.at(static_cast<size_t>(index)).get(); }
     // Adds the material under its identity and returns it.
     TMaterial* Add(std::unique_ptr<TMaterial> material);
+    // Frees the material; composites lose their layers of it.
     void Delete(int index);
     void Clear();
     int IndexOf(const TMaterial* material) const;

@@ -153,13 +153,14 @@ TEST_F(MaterialFiles, CompositeFileRoundTrip)
     TMaterial* c2 = Composite(lib, "{C2}", srcProject, {{c1, 0.3}, {b, 0.2}});
     c2->idGroup = lib.MyWallsGroup();
     Composite(lib, "{STD}", srcStandard, {{a, 0.1}});
+    Composite(lib, "{C3}", srcUser, {{b, 0.1}})->idGroup = lib.GroupIndex("_Façades");
     lib.SaveCompositeFile(File("user.cmt"), true);
 
     TMaterialList back;
     Plain(back, "{A}", 1.0, srcUser);
     Plain(back, "{B}", 0.04, srcUser);
     back.LoadCompositeFile(File("user.cmt"), true);
-    ASSERT_EQ(back.Count(), 4);   // the standard composite is not in the user file
+    ASSERT_EQ(back.Count(), 5);   // the standard composite is not in the user file
     EXPECT_EQ(back.FindMaterial("{STD}"), nullptr);
     TMaterial* r1 = back.FindMaterial("{C1}");
     TMaterial* r2 = back.FindMaterial("{C2}");
@@ -181,10 +182,11 @@ TEST_F(MaterialFiles, CompositeFileRoundTrip)
     EXPECT_EQ(r2->idGroup, back.MyWallsGroup());
     EXPECT_EQ(r2->Layers()[0].Material, r1);   // composites read earlier in the file
     EXPECT_EQ(r2->SrcType, srcUser);
+    EXPECT_EQ(back.GetGroupKey(back.FindMaterial("{C3}")->idGroup), QString("_Façades"));
 
     // A composite the library already holds is not read twice.
     back.LoadCompositeFile(File("user.cmt"), true);
-    EXPECT_EQ(back.Count(), 4);
+    EXPECT_EQ(back.Count(), 5);
 }
 
 // A composite file cut anywhere is rejected with a message and adds nothing;

@@ -223,6 +223,12 @@ TEST(MaterialBlock, CompositeCyclesAreRefused)
     EXPECT_EQ(p->Layers().size(), 1u);
     EXPECT_EQ(p->Layers()[0].Material, a);
     EXPECT_NEAR(q->GetConductivity(), 1.0, 1e-12);
+
+    // Deleting a material takes its layers out of every composite.
+    lib.Delete(lib.IndexOf(a));
+    EXPECT_TRUE(p->Layers().empty());
+    EXPECT_EQ(q->Layers().size(), 1u);
+    EXPECT_EQ(lib.FindMaterial("{A}"), nullptr);
 }
 
 TEST(MaterialLayers, ExchangeWithElements)
