@@ -18,6 +18,7 @@
 #include <QPair>
 #include <QString>
 
+class TElemBuilding;
 class TMaterial;
 class TMaterialList;
 class TMeteo;
@@ -104,6 +105,11 @@ const TMeteo* BuildingMeteo(const TElement* element);
 // The same, raising EMissingStation (a translated message naming the station)
 // when the station is not in the climate library.
 const TMeteo* RequireBuildingMeteo(const TElement* element);
+// Monthly irradiation [MJ/m2] on a plane of that azimuth and tilt (degrees)
+// from the station of the element's building: the horizontal value and the
+// four facade values (a facade value of 0 taken as the horizontal value times
+// the default ratio, rounded to whole MJ). EMissingStation without station.
+double MonthlyPlaneRadiation(const TElement* element, int month, double azimuth, double tilt);
 
 // (name, element) pairs of the linkable lists.
 using TElementNameList = QList<QPair<QString, TElement*>>;
@@ -160,7 +166,7 @@ public:
     // ---- Setters (value, inherit, mark modified, notify) ----
 #define HV_ENV_SETTER_(ident, key, kind, def, norms, unc, spread)                        \
     void Set##ident(const Variant& value, bool inherit, bool setModified, bool notify) \
-    { SetValue(pi##ident, value, inherit, setModified, notify); }
+    { SetValue(pi##ident, value, inherit, setModified, notify); PropertySet(pi##ident); }
     TELEMENVELOPPE_PROPS(HV_ENV_SETTER_)
 #undef HV_ENV_SETTER_
 
@@ -258,10 +264,11 @@ public:
     double GetZoneTemperature(int month, TElement* zone);
 
     // ---- Load-repair diagnostics ----
-    // The link name of the project file that could not be resolved on load
-    // (the surface was made exterior, or kept against the ground without a
-    // floor); cleared when the adjacency or the link is set again. The check
-    // of the kinds reports it.
+    // True when the load repair made the surface exterior because its link
+    // could not be resolved (UnresolvedLinkName: the name the file gave, empty
+    // when it gave none); cleared when Against_P, Against_S or the link is set
+    // again. The checks of the kinds report it.
+    bool LinkLostOnLoad() const { return m_linkLost; }
     const QString& UnresolvedLinkName() const { return m_unresolvedLinkName; }
     // Checks shared by the kinds: an unresolved link name, or a surface
     // against a zone without a linked zone.
@@ -274,15 +281,14 @@ protected:
     // the area of every active item below, divided by Area_B.
     double MeanUWithItems();
     // The building of the tree (the current project's for a model).
-    const TElement* OwnBuilding() const;
+    const TElemBuilding* OwnBuilding() const;
     // Opening that an item takes out of its surface.
     static double ItemOpeningArea(const TElement* item);
     // Monthly irradiation on the surface's plane [MJ/m2].
     double PlaneRadiation(int month) const;
 
 private:
-    // The heated zone (or nullptr) whose internal temperature the near side sees.
-    TElement* NearHeatedZone(TElement* zone);
+    void PropertySet(int index);
 
     double m_legacyAirChangeDay = 0;
     double m_legacyAirChangeMin = 0;
@@ -290,7 +296,7 @@ private:
     double m_legacyAirChangeNight = 0;
     QString m_linkNameToResolve;    // from "floor_adj" / "elem_adj" / "zone_adj"
     QString m_unresolvedLinkName;
-    bool m_settingLink = false;
+    bool m_linkLost = false;
 };
 
 #undef HV_ENV_GETTER_REAL_

@@ -1,0 +1,895 @@
+// Envelope surface base: properties and adjacency, layered construction, SBEM
+// WALL object, transmission terms.
+#include "uElemEnveloppe.h"
+
+#include "uCoreServices.h"
+#include "uElemBuilding.h"
+#include "uErrors.h"
+#include "uHelpers.h"
+#include "uMaths.h"
+#include "uNormTables.h"
+#include "uSBEMCustom.h"
+
+#include "libraries/uComposites.h"
+#include "libraries/uMaterials.h"
+#include "libraries/uMaterialsDef.h"
+#include "libraries/uMeteos.h"
+#include "zones/uElemZone.h"
+#include "zones/uElemZoneOther.h"
+#if __has_include("zones/uElemZoneHeated.h")
+#include "zones/uElemZoneHeated.h"
+#define HV_HAS_HEATED_ZONE 1
+#endif
+
+#include <cmath>
+
+HV_DEFINE_ELEMENT_CLASS(TElemEnveloppe, TElement)
+HV_DEFINE_PROPERTIES(TElemEnveloppe, TElement, TELEMENVELOPPE_PROPS)
+
+// ---- Libraries and climate ------------------------------------------------------------
+
+namespace {
+const TMaterialList* g_materials = nullptr;
+const TMeteoList* g_climates = nullptr;
+
+// The class of element is that of the kind or derives from it.
+bool IsOfKind(const TElement* element, TElementType kind)
+{
+    return element && TElemZone::ClassIsOfKind(&element->ElementClass(), kind);
+}
+
+const TElemBuilding* BuildingOf(const TElement* element)
+{
+    if (element && !element->IsModel())
+        if (auto* b = dynamic_cast<const TElemBuilding*>(element->Root()))
+            return b;
+    TCoreServices* core = Core();
+    return core ? dynamic_cast<const TElemBuilding*>(core->Building()) : nullptr;
+}
+
+void CheckMonth(int month)
+{
+    if (month < 0 || month > 12)
+        throw EConvertError(QStringLiteral("Mois %1 hors de 0..12").arg(month));
+}
+
+#ifdef HV_HAS_HEATED_ZONE
+TElemZoneHeated* AsHeatedZone(TElement* element)
+{
+    return IsOfKind(element, eltElemZoneHeated) ? dynamic_cast<TElemZoneHeated*>(element) : nullptr;
+}
+#else
+struct TElemZoneHeated {
+    double GetInternalTemperature(int, bool) { return 0; }
+    double GetSRE0() { return 0; }
+    double GetNetVolume() { return 0; }
+};
+TElemZoneHeated* AsHeatedZone(TElement*) { return nullptr; }
+#endif
+
+// The internal temperature of a zone that must be a heated zone.
+double HeatedZoneTemperature(TElement* zone, int month)
+{
+    TElemZoneHeated* heated = AsHeatedZone(zone);
+    if (!heated)
+        throw EConvertError(TElement::TranslateText(
+                                QStringLiteral("NotHeatedZone"),
+                                QStringLiteral(u"\"%s\" n'est pas une zone chauffée"))
+                                .replace(QStringLiteral("%s"), zone ? zone->Name() : QString()));
+    return heated->GetInternalTemperature(month, true);
+}
+
+constexpr double kMJPerWattDay = 0.0864;
+} // namespace
+
+void SetEnvelopeLibraries(const TMaterialList* materials, const TMeteoList* climates)
+{
+    g_materials = materials;
+    g_climates = climates;
+}
+
+const TMaterialList* EnvelopeMaterialLibrary() { return g_materials; }
+const TMeteoList* EnvelopeClimateLibrary() { return g_climates; }
+
+TEnvelopeVariation& EnvelopeVariation()
+{
+    static TEnvelopeVariation variation;
+    return variation;
+}
+
+const TMeteo* BuildingMeteo(const TElement* element)
+{
+    const TElemBuilding* building = BuildingOf(element);
+    if (!building || !g_climates)
+        return nullptr;
+    return g_climates->FindMeteo(building->GetStation());
+}
+
+const TMeteo* RequireBuildingMeteo(const TElement* element)
+{
+    if (const TMeteo* meteo = BuildingMeteo(element))
+        return meteo;
+    const TElemBuilding* building = BuildingOf(element);
+    throw EMissingStation(TElement::TranslateText(QStringLiteral("MissingMeteo"),
+                                                  QStringLiteral(u"Il n'y a pas de station météo definis"))
+                          + QStringLiteral(" : ") + (building ? building->GetStation() : QString()));
+}
+
+double MonthlyPlaneRadiation(const TElement* element, int month, double azimuth, double tilt)
+{
+    CheckMonth(month);
+    const TMeteo* m = RequireBuildingMeteo(element);
+    const auto facade = [&](const TMonthValues& values, int column) {
+        double v = values[static_cast<std::size_t>(month)];
+        if (v == 0)
+            v = m->GH_Mth[static_cast<std::size_t>(month)] * DefaultOrientationRatios[month][column];
+        return RoundDecimals(v, 0);
+    };
+    return RadiationOnPlane(azimuth, tilt, m->GH_Mth[static_cast<std::size_t>(month)],
+                            facade(m->GW_Mth, ocWest), facade(m->GS_Mth, ocSouth),
+                            facade(m->GN_Mth, ocNorth), facade(m->GE_Mth, ocEast));
+}
+
+// ---- Element interface --------------------------------------------------------------
+
+double TElemEnveloppe::GetIncline() const
+{
+    return GetFloat(piIncline, ElementType() == eltElemEnvWalls ? 90.0 : 0.0);
+}
+
+void TElemEnveloppe::PropertySet(int index)
+{
+    if (index == piAgainst_P || index == piAgainst_S) {
+        m_linkLost = false;
+        m_unresolvedLinkName.clear();
+    }
+}
+
+void TElemEnveloppe::InitData(bool inherit)
+{
+    TElement::InitData(inherit);
+    m_legacyAirChangeDay = 0;
+    m_legacyAirChangeMin = 0;
+    m_legacyAirChangeMean = 0;
+    m_legacyAirChangeNight = 0;
+}
+
+bool TElemEnveloppe::ReadLegacyProperty(const QString& key, const QString& value)
+{
+    if (TElement::ReadLegacyProperty(key, value))
+        return true;
+    const QString k = LowerAscii(key);
+    if (k == QLatin1String("against"))
+        return ReadLegacyAgainst(piAgainst_P, piAgainst_S, key, value);
+    if (k == QLatin1String("g_area")) {
+        ParseValue(piArea_B, value);
+        return true;
+    }
+    if (k == QLatin1String("floor_adj") || k == QLatin1String("elem_adj")
+        || k == QLatin1String("zone_adj")) {
+        if (m_linkNameToResolve.isEmpty())
+            m_linkNameToResolve = TrimBlanks(value);
+        return true;
+    }
+    double* legacy = k == QLatin1String("air_change_day")     ? &m_legacyAirChangeDay
+                     : k == QLatin1String("air_change_min")   ? &m_legacyAirChangeMin
+                     : k == QLatin1String("air_change_mean")  ? &m_legacyAirChangeMean
+                     : k == QLatin1String("air_change_night") ? &m_legacyAirChangeNight
+                                                              : nullptr;
+    if (!legacy)
+        return false;
+    *legacy = TextToFloatDef(TrimBlanks(value), 0);
+    return true;
+}
+
+bool TElemEnveloppe::CanLinkTo(const TElement* element) const
+{
+    if (!element)
+        return false;
+    TElementNameList list;
+    ListLinkableZones(list);
+    for (const auto& entry : list)
+        if (entry.second == element)
+            return true;
+    ListLinkableFloors(list);
+    for (const auto& entry : list)
+        if (entry.second == element)
+            return true;
+    return false;
+}
+
+void TElemEnveloppe::WriteHeader(const QString& indent, TBlockWriter& file)
+{
+    TElement::WriteHeader(indent, file);
+    if (Link())
+        WriteKeyValue(file, QStringLiteral("elem_adj"), indent, Link()->Name());
+}
+
+void TElemEnveloppe::CopyPropertiesTo(TElement* destination) const
+{
+    TElement::CopyPropertiesTo(destination);
+    CopyPropertyRange(destination, TElement::kPropEnd, kPropEnd);
+}
+
+QString TElemEnveloppe::EditorFormClass() const { return QStringLiteral("TfmEnveloppe"); }
+
+QString TElemEnveloppe::DefaultName() const
+{
+    return TranslateText(QStringLiteral("Enveloppe"), QStringLiteral("Enveloppe"));
+}
+
+void TElemEnveloppe::AfterLoadTree()
+{
+    // 1. A layer list inherited by halves: the identities follow the widths.
+    if (Model() && Cell(piU_Element_Width).Inherited && !Cell(piU_Element_Type).Inherited)
+        SetValue(piU_Element_Type, Variant::Null(), true, true, false);
+
+    // 2. Air changes per hour of older files become flows per floor area.
+    try {
+        double area = 0;
+        double volume = 0;
+        TElement* parent = Parent();
+        if (IsOfKind(parent, eltElemZoneOther)) {
+            if (auto* other = dynamic_cast<TElemZoneOther*>(parent)) {
+                area = other->GetArea_B();
+                volume = other->GetVolume_net();
+            }
+        } else if (TElemZoneHeated* heated = AsHeatedZone(parent)) {
+            area = heated->GetSRE0();
+            volume = heated->GetNetVolume();
+        }
+        if (area > 0) {
+            const struct {
+                double n;
+                int index;
+            } rows[] = {{m_legacyAirChangeDay, piSAir_Change_Day},
+                        {m_legacyAirChangeMin, piSAir_Change_Min},
+                        {m_legacyAirChangeMean, piSAir_Change_Mean},
+                        {m_legacyAirChangeNight, piSAir_Change_Night}};
+            for (const auto& row : rows)
+                if (row.n > 0)
+                    SetValue(row.index, volume * row.n / area, false, false, false);
+        }
+    } catch (...) {
+        // The other repairs still run.
+    }
+
+    // 3. The link by the name the file gave.
+    const QString name = std::exchange(m_linkNameToResolve, QString());
+    TElement* root = nullptr;
+    if (IsModel()) {
+        if (TCoreServices* core = Core())
+            root = core->Building();
+    } else {
+        root = Root();
+    }
+    TElement* target = root && !name.isEmpty() ? root->FindByName(name, false) : nullptr;
+    const int k = GetAgainst_P();
+    if (target && k == agZone && CanLinkTo(target)) {
+        SetLink(target);
+    } else if (k == agGround && (!target || CanLinkTo(target))) {
+        SetLink(target);
+        if (!target && !name.isEmpty())
+            if (TCoreServices* core = Core())
+                core->AddWarning(FormatText(
+                    TranslateText(QStringLiteral("EnvFloorNotFound"),
+                                  QStringLiteral(u"%s : le plancher \"%s\" est introuvable, la paroi reste contre terre sans lien")),
+                    {Variant(Name()), Variant(name)}));
+    } else if (k != agUnheated && k != agNeighbour) {
+        ParseValue(piAgainst_P, QStringLiteral("0"));
+        ParseValue(piAgainst_S, QStringLiteral("0"));
+        // Made exterior: say so, unless it was exterior without a link name.
+        if (k != agExterior || !name.isEmpty()) {
+            m_linkLost = true;
+            m_unresolvedLinkName = name;
+            if (TCoreServices* core = Core())
+                core->AddWarning(FormatText(
+                    TranslateText(QStringLiteral("EnvLinkNotFound"),
+                                  QStringLiteral(u"%s : l'élément adjacent \"%s\" est introuvable, la paroi est mise contre l'extérieur")),
+                    {Variant(Name()), Variant(name)}));
+        }
+    } else if (!name.isEmpty()) {
+        if (TCoreServices* core = Core())
+            core->AddWarning(FormatText(
+                TranslateText(QStringLiteral("EnvLinkIgnored"),
+                              QStringLiteral(u"%s : le lien vers \"%s\" ne correspond pas au type d'adjacence et est ignoré")),
+                {Variant(Name()), Variant(name)}));
+    }
+
+    // 4. The children.
+    TElement::AfterLoadTree();
+}
+
+TElement* TElemEnveloppe::SetLinkByName(const QString& name)
+{
+    // The base resolves the name and calls SetLink, which updates the adjacency.
+    return TElement::SetLinkByName(name);
+}
+
+TElement* TElemEnveloppe::SetLink(TElement* element)
+{
+    TElement* result = TElement::SetLink(element);
+    m_linkLost = false;
+    m_unresolvedLinkName.clear();
+    UpdateAdjacencyFromLink(Link());
+    return result;
+}
+
+void TElemEnveloppe::CollectMaterialNames(QStringList& list, bool activeOnly)
+{
+    if (const TMaterialList* library = g_materials) {
+        const TMaterialsDef layers =
+            TMaterialsDef::CreateFromVariants(*library, GetU_Element_Type(), GetU_Element_Width());
+        QList<QPair<QString, TMaterial*>> materials;
+        layers.CollectMaterials(materials);
+        for (const auto& m : materials)
+            if (!m.first.isEmpty() && !list.contains(m.first))
+                list.append(m.first);
+    }
+    TElement::CollectMaterialNames(list, activeOnly);
+}
+
+// ---- SBEM ------------------------------------------------------------------------------
+
+void TElemEnveloppe::WriteSBEM(TElement* context, TSBEMDataWriterCustom& writer)
+{
+    bool goOn = true;
+    WriteSBEMObject(nullptr, writer, goOn);
+    if (!goOn)
+        return;
+    const QList<TElement*> children = Children();
+    const auto isBridge = [](const TElement* c) {
+        return c->ElementType() == eltElemItemThermLin || c->ElementType() == eltElemItemThermPt;
+    };
+    const auto isLast = [](const TElement* c) {
+        return c->ElementType() == eltElemItemPartSurf || c->ElementType() == eltElemItemStoreBox;
+    };
+    for (TElement* c : children)
+        if (isBridge(c)) {
+            bool childGoOn = true;
+            c->WriteSBEMObject(context, writer, childGoOn);
+        }
+    for (TElement* c : children)
+        if (!isBridge(c) && !isLast(c)) {
+            bool childGoOn = true;
+            c->WriteSBEMObject(context, writer, childGoOn);
+        }
+    for (TElement* c : children)
+        if (isLast(c)) {
+            bool childGoOn = true;
+            c->WriteSBEMObject(context, writer, childGoOn);
+        }
+}
+
+void TElemEnveloppe::WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn)
+{
+    const int b = BoundaryKind(context);
+    if (b == 0) {
+        goOn = false;
+        return;
+    }
+    static const char* const types[] = {"Exterior", "Strongly ventilated spaces",
+                                        "Unheated adjoining space", "Conditioned adjoining space",
+                                        "Underground"};
+    writer.BeginObject(12, this, QString());
+    writer.WriteInt(QStringLiteral("MULTIPLIER"), 1);
+    const int typeIndex = GetSBEMTypeIndex();
+    writer.WriteString(QStringLiteral("TYPE"),
+                       QString::fromLatin1(types[typeIndex >= 0 && typeIndex <= 4 ? typeIndex : 0]),
+                       false);
+    const double incline = GetIncline();
+    if (b == 1) {
+        if (incline >= 70) {
+            writer.WriteString(QStringLiteral("TYPE-ENV"), QStringLiteral("Wall"), false);
+        } else {
+            writer.WriteString(QStringLiteral("TYPE-ENV"), QStringLiteral("Roof"), false);
+            writer.WriteBool(QStringLiteral("FLAT-ROOF"), incline == 0);
+        }
+    } else if (b == 2) {
+        writer.WriteString(QStringLiteral("TYPE-ENV"), QStringLiteral("Floor or Ceiling"), false);
+    } else {
+        writer.WriteString(QStringLiteral("TYPE-ENV"), QStringLiteral("Wall"), false);
+    }
+    writer.WriteFloat(QStringLiteral("AREA"), GetAreaWithoutPartSurfaces());
+    QString orientation;
+    if (b == 1 || b == 2)
+        orientation = QStringLiteral("Horizontal");
+    else
+        writer.OrientationName(orientation, GetOrientation());
+    writer.WriteString(QStringLiteral("ORIENTATION"), orientation, false);
+    QString requested;
+    GetConstructionModelName(requested);
+    QString reference;
+    writer.AddConstruction(this, requested, reference, GetUValue(), GetCmValue(), GetCm2Value(),
+                           GetSBEMMETAL_CLADDING() == 1);
+    writer.WriteString(QStringLiteral("CONSTRUCTION"), reference, true);
+    if (GetB_Radiatif() == 1)
+        writer.WriteFloat(QStringLiteral("ABSORP-COEFF"), GetAbsorption());
+    writer.EndObject();
+
+    const double psi = GetU_Value_Lin();
+    const double length = GetLength();
+    if (psi != 0 && length != 0) {
+        writer.BeginObject(13, this, QStringLiteral("TM"));
+        writer.WriteFloat(QStringLiteral("PSI"), psi);
+        writer.WriteFloat(QStringLiteral("L"), length);
+        writer.WriteInt(QStringLiteral("MULTIPLIER"), 1);
+        writer.EndObject();
+    }
+}
+
+int TElemEnveloppe::GetSBEMTypeIndex()
+{
+    switch (GetAgainst_P()) {
+    case agGround: return 4;
+    case agUnheated: return MeanReductionFactor() < 0.9 ? 2 : 1;
+    case agZone:
+    case agNeighbour: return 3;
+    default: return 0;
+    }
+}
+
+double TElemEnveloppe::GetAreaWithoutPartSurfaces() const
+{
+    double area = GetArea_B();
+    for (const TElement* c : Children()) {
+        if (c->ElementType() != eltElemItemPartSurf && c->ElementType() != eltElemItemStoreBox)
+            continue;
+        if (auto* item = dynamic_cast<const TElemItem*>(c))
+            area -= item->GetArea_B();
+    }
+    return area;
+}
+
+// ---- Layers --------------------------------------------------------------------------
+
+double TElemEnveloppe::GetUValue()
+{
+    return GetU_Element_calculated() != 0 ? ComputeLayerU() : GetU_Value();
+}
+
+double TElemEnveloppe::GetCmValue()
+{
+    TMaterial* zeroSpecHeat = nullptr;
+    return GetU_Element_calculated() != 0 ? ComputeLayerCm(zeroSpecHeat) : GetCm();
+}
+
+double TElemEnveloppe::GetCm2Value()
+{
+    TMaterial* zeroSpecHeat = nullptr;
+    return GetU_Element_calculated() != 0 ? ComputeLayerCm(zeroSpecHeat) : GetCm2();
+}
+
+double TElemEnveloppe::ComputeLayerU()
+{
+    if (!g_materials)
+        return -1;
+    TMaterialsDef layers =
+        TMaterialsDef::CreateFromVariants(*g_materials, GetU_Element_Type(), GetU_Element_Width());
+    if (layers.Count() == 0)
+        return -1;
+    TWallProfile profile;
+    const double u = layers.ComputeUValue(GetAgainst_P(), SurfaceKind(), GetU_Element_TempInt(),
+                                          GetU_Element_TempExt(), GetU_Element_HRInt(),
+                                          GetU_Element_HRExt(), profile, GetVentilatedWall() != 0);
+    // The U of the layers has two decimals whatever the display rounding.
+    return u < 0 ? u : RoundDecimals(u, 2);
+}
+
+double TElemEnveloppe::ComputeLayerCm(TMaterial*& zeroSpecHeat)
+{
+    zeroSpecHeat = nullptr;
+    if (!g_materials)
+        return -1;
+    const TMaterialsDef layers =
+        TMaterialsDef::CreateFromVariants(*g_materials, GetU_Element_Type(), GetU_Element_Width());
+    if (layers.Count() == 0)
+        return -1;
+    return layers.GetInnerHeatCapacity(zeroSpecHeat);
+}
+
+void TElemEnveloppe::GetConstructionModelName(QString& name) const
+{
+    name.clear();
+    if (Model() && Cell(piU_Value).Inherited && Cell(piCm).Inherited
+        && Cell(piSBEMMETAL_CLADDING).Inherited)
+        name = Model()->Name();
+}
+
+void TElemEnveloppe::GetMaterialEditInfo(TMaterialEditInfo& info) const
+{
+    info.Sections = g_materials
+                        ? g_materials->VariantsToMatSections(GetU_Element_Type(), GetU_Element_Width())
+                        : TMatSections();
+    info.RHi = GetU_Element_HRInt();
+    info.RHe = GetU_Element_HRExt();
+    info.Ti = GetU_Element_TempInt();
+    info.Te = GetU_Element_TempExt();
+}
+
+void TElemEnveloppe::SetMaterialEditInfo(const TMaterialEditInfo& info)
+{
+    Variant ids;
+    Variant widths;
+    MatSectionsToVariants(info.Sections, ids, widths);
+    SetU_Element_Type(ids, false, false, false);
+    SetU_Element_Width(widths, false, false, false);
+    SetU_Element_HRInt(info.RHi, false, false, false);
+    SetU_Element_HRExt(info.RHe, false, false, false);
+    SetU_Element_TempInt(info.Ti, false, false, false);
+    SetU_Element_TempExt(info.Te, false, true, true);
+}
+
+void TElemEnveloppe::MigrateMaterialNames()
+{
+    const TDrelProperty& cell = Cell(piU_Element_Type);
+    const bool own = !(Model() && cell.Inherited);
+    if (own && g_materials && cell.Value.isArray() && cell.Value.count() >= 1) {
+        Variant list = cell.Value;
+        for (int i = 0; i < list.count(); ++i) {
+            const QString entry = TrimBlanks(list.at(i).toText());
+            if (entry.isEmpty() || entry.size() > 5)
+                continue;
+            bool ok = false;
+            const int number = entry.toInt(&ok, 10);
+            if (!ok || number <= 1550)
+                continue;
+            if (const TMaterial* m = g_materials->FindByOldName(entry))
+                list[i] = Variant(m->uqID);
+        }
+        SetU_Element_Type(list, false, false, false);
+    }
+    TElement::MigrateMaterialNames();
+}
+
+// ---- Adjacency -----------------------------------------------------------------------------
+
+void TElemEnveloppe::UpdateAdjacencyFromLink(TElement* element)
+{
+    int implied = agExterior;
+    if (element && IsOfKind(element, eltElemZone))
+        implied = agZone;
+    else if ((element && IsOfKind(element, eltElemEnvFloor)) || (!element && GetAgainst_P() == agGround))
+        implied = agGround;
+    const int p = GetAgainst_P();
+    if (implied == agExterior) {
+        if (p == agGround || p == agZone) {
+            SetAgainst_P(0, false, true, true);
+            SetAgainst_S(0, false, true, true);
+        }
+    } else {
+        if (p != implied)
+            SetAgainst_P(implied, false, true, true);
+        if (GetAgainst_S() != 0)
+            SetAgainst_S(0, false, true, true);
+        if (element)
+            element->RefreshEditor();
+    }
+    RefreshEditor();
+}
+
+void TElemEnveloppe::ListLinkableFloors(TElementNameList& list) const
+{
+    list.clear();
+    const TElement* parent = Parent();
+    if (!parent)
+        return;
+    for (TElement* c : parent->Children())
+        if (c != this && IsOfKind(c, eltElemEnvFloor))
+            list.append(qMakePair(c->Name(), c));
+}
+
+void TElemEnveloppe::ListLinkableZones(TElementNameList& list) const
+{
+    list.clear();
+    if (!IsOfKind(Parent(), eltElemZoneHeated))
+        return;
+    TElement* building = const_cast<TElemBuilding*>(OwnBuilding());
+    if (!building)
+        return;
+    for (TElement* c : building->Children())
+        if (IsOfKind(c, eltElemZone) && !IsWithin(c))
+            list.append(qMakePair(c->Name(), c));
+}
+
+int TElemEnveloppe::GetAdjacencyCode() const
+{
+    if (IsModel())
+        return 1;
+    switch (GetAgainst_P()) {
+    case agGround: return 2;
+    case agUnheated: {
+        static const int codes[9] = {3, 4, 41, 42, 43, 6, 44, 45, 46};
+        const int s = GetAgainst_S();
+        return s >= 0 && s <= 8 ? codes[s] : 1;
+    }
+    case agZone: {
+        const TElement* link = Link();
+        if (!link || !IsOfKind(link, eltElemZone))
+            return 1;
+        if (IsOfKind(link, eltElemZoneHeated))
+            return 9;
+        if (IsOfKind(link, eltElemZoneSerre))
+            return 81;
+        if (IsOfKind(link, eltElemZoneDblSkin))
+            return 82;
+        return 83;
+    }
+    case agNeighbour: return 9;
+    default: return 1;
+    }
+}
+
+int TElemEnveloppe::AdjacencyCategory()
+{
+    switch (GetAgainst_P()) {
+    case agExterior: return 1;
+    case agGround: return GetDepth() < 2 ? 1 : 2;
+    case agUnheated: return 2;
+    case agZone: return IsOfKind(Link(), eltElemZoneHeated) ? 3 : 2;
+    default: return 3;
+    }
+}
+
+const TElemBuilding* TElemEnveloppe::OwnBuilding() const { return BuildingOf(this); }
+
+double TElemEnveloppe::GetAbsoluteOrientation() const
+{
+    const TElemBuilding* building = OwnBuilding();
+    const double r = building ? building->GetRotation() : 0;
+    const double orientation = GetOrientation();
+    if (r == 0)
+        return orientation;
+    double o = r + orientation;
+    if (!std::isfinite(o))
+        return o;
+    // Into [0, 360): values above 360 come down to (0, 360] (360 itself stays).
+    if (o > 360) {
+        o = std::fmod(o, 360.0);
+        if (o == 0)
+            o = 360;
+    } else if (o < 0) {
+        o = std::fmod(o, 360.0);
+        if (o < 0)
+            o += 360;
+        if (o == 0)
+            o = 0;   // no -0
+    }
+    return o;
+}
+
+void TElemEnveloppe::CheckAdjacency(bool& anyFailed, QStringList* errors) const
+{
+    if (CheckMessageFmt(m_linkLost && GetAgainst_P() == agExterior && !Link(), anyFailed, errors,
+                        QStringLiteral("EnvLinkLost"),
+                        QStringLiteral(u"L'élément adjacent \"%s\" est introuvable : %s a été mis contre l'extérieur, vérifier l'adjacence"),
+                        {Variant(m_unresolvedLinkName), Variant(Name())}))
+        return;
+    CheckMessage(GetAgainst_P() == agZone && !Link(), anyFailed, errors,
+                 QStringLiteral("EnvNoZoneLink"),
+                 QStringLiteral(u"Zone adjacente non choisie dans %s"));
+}
+
+// ---- Transmission --------------------------------------------------------------------
+
+double TElemEnveloppe::ItemOpeningArea(const TElement* item)
+{
+    if (auto* opening = dynamic_cast<const IEnvelopeOpening*>(item))
+        return opening->GetOpeningArea();
+    if (auto* window = dynamic_cast<const IZoneWindow*>(item))
+        return window->GetOpeningArea();
+    auto* base = dynamic_cast<const TElemItem*>(item);
+    if (!base)
+        return 0;
+    const TElementType type = item->ElementType();
+    if (type == eltElemItemWindow || type == eltElemItemDoor) {
+        // A window or door class that answers neither interface: its area
+        // times its number of identical objects.
+        const int index = item->PropertyIndex(QStringLiteral("NbObjects"));
+        if (index >= 0)
+            return base->GetArea_B() * item->GetFloat(index, 1);
+    }
+    return base->GetArea_B();
+}
+
+double TElemEnveloppe::GetNetArea() const
+{
+    const double gross = GetArea_B();
+    double net = gross;
+    for (const TElement* c : Children())
+        net -= ItemOpeningArea(c);
+    if (std::fabs(gross) * 0.00001 > std::fabs(net))
+        net = 0;
+    return net;
+}
+
+double TElemEnveloppe::GetZoneTemperature(int month, TElement* zone)
+{
+    if (IsModel())
+        return 0;
+    TElement* near = zone && IsWithin(zone) ? Zone() : Link();
+    return HeatedZoneTemperature(near, month);
+}
+
+double TElemEnveloppe::GetAdjacentTemperature(int month, TElement* zone)
+{
+    if (IsModel())
+        return 0;
+    CheckMonth(month);
+    if (GetAdjacencyCode() == 9) {
+        TElement* link = Link();
+        if (!AsHeatedZone(link))
+            return GetTemp_Adj();
+        if (zone && IsWithin(zone))
+            return HeatedZoneTemperature(link, month);
+        return HeatedZoneTemperature(Zone(), month);
+    }
+    return RequireBuildingMeteo(this)->Te_Mth[static_cast<std::size_t>(month)];
+}
+
+double TElemEnveloppe::PlaneRadiation(int month) const
+{
+    return MonthlyPlaneRadiation(this, month, GetAbsoluteOrientation(), GetIncline());
+}
+
+double TElemEnveloppe::MonthlyLoss(int month, TElement* zone)
+{
+    if (IsModel())
+        return 0;
+    const double days = MonthDayCount(month);
+    const double ti = GetZoneTemperature(month, zone);
+    const double te = GetAdjacentTemperature(month, zone);
+    const double hb = HeatTransferCoefficient() * ReductionFactor(month);
+    double q = (ti - te) * days * hb * kMJPerWattDay;
+    if (GetAgainst_P() == agExterior && GetB_Radiatif() == 1) {
+        const double radiation = PlaneRadiation(month);
+        const double sky = GetEmissivity() * 5 * (1 - GetIncline() / 180) * 10 * days * kMJPerWattDay;
+        q -= 0.04 * hb * (GetAbsorption() * radiation - sky);
+    }
+    return q;
+}
+
+double TElemEnveloppe::MonthlySolarGain(int month)
+{
+    if (IsModel() || GetB_Radiatif() == 0)
+        return 0;
+    const TElement* link = Link();
+    if (GetAgainst_P() != agZone
+        || !(IsOfKind(link, eltElemZoneSerre) || IsOfKind(link, eltElemZoneDblSkin)))
+        return 0;
+    const double g = GetSunspaceG();
+    if (g == 0)
+        return 0;
+    const double c = GetSunspaceShading(month);
+    const double d = GetSunspaceFrameFraction();
+    const double e = GetSunspaceCurtainFraction();
+    const double radiation = PlaneRadiation(month);
+    const double u = HPerArea();
+    const double area = GetNetArea();
+    const double b = ReductionFactor(month);
+    return radiation * GetAbsorption() * g * area * (1 - c) * (1 - d) * (1 - e)
+           * (0.1 * u + (1 - 0.1 * u) * (1 - b));
+}
+
+namespace {
+TElemZone* SunspaceLink(TElement* link)
+{
+    if (!IsOfKind(link, eltElemZoneSerre) && !IsOfKind(link, eltElemZoneDblSkin))
+        return nullptr;
+    return dynamic_cast<TElemZone*>(link);
+}
+} // namespace
+
+double TElemEnveloppe::GetSunspaceG()
+{
+    TElement* link = Link();
+    if (!link)
+        return 0;
+    if (TElemZone* zone = SunspaceLink(link))
+        return zone->GetMeanWindowG(this);
+    return 1;
+}
+
+double TElemEnveloppe::GetSunspaceShading(int month)
+{
+    if (IsModel())
+        return 0;
+    TElemZone* zone = SunspaceLink(Link());
+    return zone ? zone->GetMeanWindowShading(this, month) : 0;
+}
+
+double TElemEnveloppe::GetSunspaceFrameFraction()
+{
+    TElemZone* zone = SunspaceLink(Link());
+    return zone ? zone->GetMeanWindowFrameFraction(this) : 0;
+}
+
+double TElemEnveloppe::GetSunspaceCurtainFraction()
+{
+    TElemZone* zone = SunspaceLink(Link());
+    return zone ? zone->GetMeanWindowCurtainFraction(this) : 0;
+}
+
+double TElemEnveloppe::MonthlyAirFlow(int month)
+{
+    if (IsModel())
+        return 0;
+    if (GetAir_Change() == 1) {
+        auto* zone = dynamic_cast<TElemZone*>(Zone());
+        const double h = zone ? zone->GetOcc_People() : 0;
+        return (h * GetSAir_Change_Day() + (24 - h) * GetSAir_Change_Night()) / 24;
+    }
+    CheckMonth(month);
+    const double mean = GetSAir_Change_Mean();
+    const TMeteo* meteo = BuildingMeteo(this);
+    if (!(mean > 0.00005) || !meteo)
+        return 0;
+    return std::max(GetSAir_Change_Min(),
+                    mean - (meteo->GetAnnualMeanTe() - meteo->Te_Mth[static_cast<std::size_t>(month)]) / 28);
+}
+
+double TElemEnveloppe::HeatTransferCoefficient() { return 0; }
+double TElemEnveloppe::HPerArea() { return 0; }
+double TElemEnveloppe::ReductionFactor(int) { return 0; }
+
+double TElemEnveloppe::GetTotalH()
+{
+    if (IsModel())
+        return 0;
+    double h = HeatTransferCoefficient();
+    QList<TElement*> items;
+    CollectDescendants(items);
+    for (TElement* e : items)
+        h += e->HeatTransferCoefficient();
+    return h;
+}
+
+double TElemEnveloppe::GetMonthlyHb(int month)
+{
+    if (IsModel())
+        return 0;
+    double hb = HeatTransferCoefficient() * ReductionFactor(month);
+    QList<TElement*> items;
+    CollectDescendants(items);
+    for (TElement* e : items)
+        hb += e->HeatTransferCoefficient() * e->ReductionFactor(month);
+    return hb;
+}
+
+double TElemEnveloppe::GetMonthlyHWithAir(int month)
+{
+    if (IsModel())
+        return 0;
+    double h = HeatTransferCoefficient();
+    if (TElemZoneHeated* zone = AsHeatedZone(Parent())) {
+        const TElemBuilding* building = OwnBuilding();
+        const double altitude = building ? building->GetAltitude() : 0;
+        h += MonthlyAirFlow(month) * zone->GetSRE0() * AirHeatCapacity(altitude);
+    }
+    QList<TElement*> items;
+    CollectDescendants(items);
+    for (TElement* e : items)
+        h += e->HeatTransferCoefficient();
+    return h;
+}
+
+bool TElemEnveloppe::BelongsToOtherZone(const TElement* zone)
+{
+    const TElement* own = Zone();
+    return own && own != zone;
+}
+
+double TElemEnveloppe::MeanUWithItems()
+{
+    const double perArea = HPerArea();
+    double s = perArea * GetNetArea();
+    const double gross = GetArea_B();
+    if (gross <= 0)
+        return s;
+    QList<TElement*> items;
+    CollectDescendants(items);
+    for (TElement* e : items)
+        if (auto* item = dynamic_cast<TElemItem*>(e))
+            s += item->HPerArea() * item->ItemArea();
+    return s / gross;
+}
