@@ -548,6 +548,7 @@ void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool
         m->Code2 = c.code2;
         m->Locked = c.locked;
         m->SrcType = isUser ? srcUser : srcStandard;
+        m->StandardFileEntry = !isUser;
         Add(std::move(m));
     }
 }
@@ -556,7 +557,7 @@ QByteArray TMaterialList::CompositeFileBytes(bool userOnly) const
 {
     std::vector<const TMaterial*> chosen;
     for (const auto& m : m_items)
-        if (m->IsComposite() && ((m->SrcType != srcStandard) == userOnly))
+        if (m->IsComposite() && (userOnly ? !m->StandardFileEntry : m->SrcType == srcStandard))
             chosen.push_back(m.get());
 
     ValueWriter w;

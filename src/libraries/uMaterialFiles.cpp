@@ -316,17 +316,16 @@ bool TMaterialList::SaveTableFile(TMemTable& table, const QString& fileName, boo
     // material decides by the material's layers, so that a plain material of
     // the composite groups is not dropped from both files.
     table.setFilter([userOnly, composite, myWalls](const TMemTable& t, int row) {
-        int srcType;
-        bool isComposite;
         if (const auto* m = static_cast<const TMaterial*>(t.rowObject(row))) {
-            srcType = m->SrcType;
-            isComposite = m->IsComposite();
-        } else {
-            srcType = CellInt(t, row, "SrcType");
-            const int group = CellInt(t, row, "idGroup");
-            isComposite = group == composite || group == myWalls;
+            if (m->IsComposite())
+                return false;
+            return userOnly ? !m->StandardFileEntry : m->SrcType == srcStandard;
         }
-        return (userOnly ? srcType != srcStandard : srcType == srcStandard) && !isComposite;
+        const int srcType = CellInt(t, row, "SrcType");
+        const int group = CellInt(t, row, "idGroup");
+        if (group == composite || group == myWalls)
+            return false;
+        return userOnly ? srcType != srcStandard : srcType == srcStandard;
     });
     bool ok = true;
     try {
@@ -380,6 +379,7 @@ TMaterial* TMaterialList::AddFromTableRow(const TMemTable& table, int row, bool 
     m->Code2 = CellInt(table, row, "Code2");
     m->Locked = CellBool(table, row, "Locked");
     m->SrcType = standard ? static_cast<int>(srcStandard) : CellInt(table, row, "SrcType");
+    m->StandardFileEntry = standard;
     m->LCACode = CellText(table, row, "LCACode");
     return Add(std::move(m));
 }

@@ -103,6 +103,9 @@ public:
     double FixedThickness = 0;   // [m]; for a composite the sum of its layers
     QString LCACode;
     int SrcType = 0;
+    // Read from the standard files. Everything else, whatever origin it
+    // claims, belongs to the user files, so that nothing is lost.
+    bool StandardFileEntry = false;
 
     TMaterialList* Owner() const { return m_owner; }
     const std::vector<TMaterialRef>& Layers() const { return m_layers; }

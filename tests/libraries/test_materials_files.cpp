@@ -37,6 +37,7 @@ TMaterial* Plain(TMaterialList& lib, const QString& id, double lambda, int src)
     m->Emissivity = 0.9;
     m->SrcType = src;
     m->Locked = src == srcStandard;
+    m->StandardFileEntry = src == srcStandard;
     m->LCACode = "LCA-" + id;
     return lib.Add(std::move(m));
 }
@@ -49,6 +50,7 @@ TMaterial* Composite(TMaterialList& lib, const QString& id, int src,
     m->names = QStringList({"Mur " + id, "Wand", "Wall", "Muro"});
     m->idGroup = lib.CompositeGroup();
     m->SrcType = src;
+    m->StandardFileEntry = src == srcStandard;
     for (const auto& [material, d] : layers)
         m->Layers().emplace_back(material, d);
     return lib.Add(std::move(m));
@@ -325,7 +327,7 @@ TEST_F(MaterialFiles, ImportFileThenSecondStartup)
                            "Mu_Min=50\r\nMu_Max=200\r\nEmissivity=0.9\r\nBackQBColor=4\r\nFillCStyle=2\r\n"
                            "[{IMPORT-PLAIN-0001}]\r\nLocked=TRUE\r\nName_f=Sans densité\r\nGroup=_Misc\r\n"
                            "Conductivity=0.5\r\nMu_Min=1\r\nMu_Max=1\r\nEmissivity=0.9\r\nBackQBColor=8\r\n"
-                           "FillCStyle=6\r\nsrcType=8\r\n"
+                           "FillCStyle=6\r\nsrcType=1\r\n"
                            "[{IMPORT-NOCOND-001}]\r\nName_f=Sans lambda\r\nMu_Min=1\r\nMu_Max=1\r\n"
                            "Emissivity=0.9\r\nBackQBColor=8\r\nFillCStyle=6\r\n"
                            "[{IMPORT-COMP-00001}]\r\nName_f=Composé\r\nGroup=_Composite\r\n"
@@ -349,6 +351,7 @@ TEST_F(MaterialFiles, ImportFileThenSecondStartup)
     EXPECT_EQ(first.GetGroupKey(oak->idGroup), "_Wood");
     EXPECT_EQ(first.FindMaterial("{IMPORT-PLAIN-0001}")->Density, 0);
     EXPECT_TRUE(first.FindMaterial("{IMPORT-PLAIN-0001}")->Locked);
+    EXPECT_EQ(first.FindMaterial("{IMPORT-PLAIN-0001}")->SrcType, srcStandard);
     TMaterial* comp = first.FindMaterial("{IMPORT-COMP-00001}");
     ASSERT_NE(comp, nullptr);
     EXPECT_EQ(comp->Layers().size(), 2u);
@@ -371,6 +374,8 @@ TEST_F(MaterialFiles, ImportFileThenSecondStartup)
     EXPECT_EQ(second.FindMaterial("{SC}")->SrcType, srcStandard);
     EXPECT_TRUE(second.FindMaterial("{S1}")->Locked);
     EXPECT_EQ(second.FindMaterial("{IMPORT-COMP-00001}")->SrcType, srcUser);
+    // An imported material that calls itself standard is kept all the same.
+    EXPECT_EQ(second.FindMaterial("{IMPORT-PLAIN-0001}")->SrcType, srcStandard);
 }
 
 // A failed import file never takes the place of an older ".old"; one read
