@@ -13,6 +13,7 @@ const QString kBlanks = QStringLiteral(" \t");
 const QString kLiteralSet = QStringLiteral(",;");
 constexpr QChar kEscape = QLatin1Char('%');
 constexpr int kKeyWidth = 17;
+constexpr int kMaxDepth = 200;
 } // namespace
 
 const THV4AgainstValue HV4AgainstValues[18] = {
@@ -202,6 +203,11 @@ void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
             const TElementClass* cls = ElementClassOfKeyword(keyword);
             if (!cls)
                 throw EFormatError(UnknownElementMessage(keyword) + file.Where());
+            int depth = 0;
+            for (const TElement* e = this; e; e = e->m_parent)
+                ++depth;
+            if (depth >= kMaxDepth)   // no project nests so deep: a damaged file
+                throw EFormatError(QStringLiteral(u"Blocs imbriqués trop profondément") + file.Where());
             CreateFromFile(*cls, this, file, model);
             continue;
         }

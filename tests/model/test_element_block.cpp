@@ -434,6 +434,15 @@ TEST_F(ElementBlockTest, UnknownKeywordOfTheWholeProjectRaises)
     EXPECT_EQ(core->GuidCount(), 0);
 }
 
+TEST_F(ElementBlockTest, AbsurdNestingIsRefusedNotOverflowed)
+{
+    QString text = QStringLiteral("BEGIN BUILDING\n");
+    for (int i = 0; i < 100000; ++i)
+        text += QStringLiteral("BEGIN ZHABIT\n");
+    EXPECT_THROW(ReadAll(text, 2), EFormatError);
+    EXPECT_EQ(core->GuidCount(), 0);
+}
+
 TEST_F(ElementBlockTest, FileCutBeforeEndKeepsWhatWasRead)
 {
     const QString text = QStringLiteral(
