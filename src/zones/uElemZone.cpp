@@ -3,6 +3,7 @@
 #include "uElemZone.h"
 
 #include "uCoreServices.h"
+#include "uElemBuilding.h"
 #include "uHelpers.h"
 #include "uModels.h"
 
@@ -236,4 +237,14 @@ double TElemZone::GetMeanWindowFrameFraction(const TElement* surface)
 double TElemZone::GetMeanWindowCurtainFraction(const TElement* surface)
 {
     return MeanWindowValue(surface, TWindowValue::Curtain, 0);
+}
+
+// ---- Building -------------------------------------------------------------------------
+
+TElemBuilding* TElemZone::ProjectBuilding() const
+{
+    if (TCoreServices* core = Core())
+        if (auto* b = dynamic_cast<TElemBuilding*>(core->Building()))
+            return b;
+    return dynamic_cast<TElemBuilding*>(const_cast<TElemZone*>(this)->Root());
 }

@@ -14,6 +14,8 @@
 
 #include <cstddef>
 
+class TElemBuilding;
+
 // The shared properties, in declaration and file order. All apply under every
 // calculation type; defaults 0 in the zone base.
 #define TELEMZONE_PROPS(P)                                                     \
@@ -127,6 +129,11 @@ public:
     virtual double GetMeanWindowShading(const TElement* surface, int month);
     virtual double GetMeanWindowFrameFraction(const TElement* surface);
     virtual double GetMeanWindowCurtainFraction(const TElement* surface);
+
+    // ---- Building ----
+    // The building of the project open in the core services, else the root
+    // of this element's tree when it is a building; nullptr without either.
+    TElemBuilding* ProjectBuilding() const;
 
     // ---- Tables of subclasses ----
     // The zone base's table with other defaults for the listed keys (kinds,

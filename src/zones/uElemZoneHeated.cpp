@@ -1,0 +1,390 @@
+// The heated zone: properties and project keys, levels, areas and volumes,
+// legacy keys of older files, checks, and the services of other units.
+#include "uElemZoneHeated.h"
+
+#include "uConvTypeBuild.h"
+#include "uCoreServices.h"
+#include "uHelpers.h"
+#include "uNormTables.h"
+
+namespace {
+
+// The shared zone properties as a heated zone declares them (People keeps
+// the zone base's 0).
+const TZoneDefault kHeatedZoneDefaults[] = {
+    {"Air_Change", "1"},        {"Air_Flow_E", "0"},       {"Air_Flow_S", "0"},
+    {"Capa_Th", "300"},         {"El_Cons", "100"},        {"Int_Temp", "20"},
+    {"Occ_People", "12"},       {"Recovery_Eff", "0.6"},   {"SAir_Change_Day", "0.3"},
+    {"SAir_Change_Mean", "0.3"}, {"SAir_Change_Min", "0.3"}, {"SAir_Change_Night", "0.3"},
+    {"Shielding", "2"},         {"Tightness", "2"},        {"Vent_On", "10"},
+    {"Ventilation", "0"},
+};
+
+TZoneHeatedServices g_services;
+
+// Storey height that older files imply when they give no height.
+constexpr double kLegacyStoreyHeight = 2.4;
+
+double ListEntry(const Variant& list, int index)
+{
+    if (!list.isArray() || index < 0 || index >= list.count())
+        return 0;
+    bool ok = false;
+    const double v = list.at(index).toReal(&ok);
+    return ok ? v : 0;
+}
+
+} // namespace
+
+HV_DEFINE_ELEMENT_CLASS(TElemZoneHeated, TElemZone)
+HV_DEFINE_ZONE_PROPERTIES(TElemZoneHeated, kHeatedZoneDefaults, TELEMZONEHEATED_PROPS)
+
+// ---- Property values ------------------------------------------------------------------
+
+QString TElemZoneHeated::TypedValue(int index, KindTag<pkText>) const
+{
+    return GetText(index, PropertyInfo(index).Default.toText());
+}
+
+int TElemZoneHeated::TypedValue(int index, KindTag<pkInt>) const
+{
+    return GetInt(index, PropertyInfo(index).Default.intValue());
+}
+
+double TElemZoneHeated::TypedValue(int index, KindTag<pkReal>) const
+{
+    return GetFloat(index, PropertyInfo(index).Default.realValue());
+}
+
+Variant TElemZoneHeated::TypedValue(int index, KindTag<pkRealList>) const
+{
+    return GetList(index, PropertyInfo(index).Default);
+}
+
+// ---- Identity and project keys --------------------------------------------------------
+
+QString TElemZoneHeated::EditorFormClass() const { return QStringLiteral("TfmZoneHeated"); }
+
+QString TElemZoneHeated::DefaultName() const
+{
+    return TranslateText(QStringLiteral("zoneheated"), QStringLiteral(u"Zone chauffée"));
+}
+
+void TElemZoneHeated::InitData(bool inherit)
+{
+    TElemZone::InitData(inherit);
+    m_minRendementLines = 0;
+}
+
+bool TElemZoneHeated::ReadProperty(const QString& key, const QString& value)
+{
+    // Older files wrote the heat-recovery efficiency under "MinRendement" as
+    // well, right after "Minrecup": the second such line of a block is it.
+    if (SameTextAscii(key, QStringLiteral("MinRendement"))) {
+        ++m_minRendementLines;
+        ParseValue(m_minRendementLines == 2 ? piMinRendementRecup : piMinRendement, value);
+        return true;
+    }
+    return TElemZone::ReadProperty(key, value);
+}
+
+bool TElemZoneHeated::ReadLegacyProperty(const QString& key, const QString& value)
+{
+    if (TElemZone::ReadLegacyProperty(key, value))
+        return true;
+    const QString lower = LowerAscii(key);
+    if (lower == QLatin1String("volume_net")) {
+        const double volume = TextToFloatDef(TrimBlanks(value), 0);
+        const double area = ListEntry(GetALevelsArea_B(), 0);
+        if (area > 0) {
+            ParseValue(piAlevelsHeight, FloatToText(volume / area));
+        } else {
+            ParseValue(piAlevelsHeight, FloatToText(kLegacyStoreyHeight));
+            ParseValue(piALevelsArea_B, FloatToText(volume / kLegacyStoreyHeight));
+        }
+        return true;
+    }
+    if (lower == QLatin1String("g_area")) {
+        const double oldArea = ListEntry(GetALevelsArea_B(), 0);
+        if (oldArea > 0) {
+            // The volume read before, spread over the new area.
+            const double volume = oldArea * kLegacyStoreyHeight;
+            ParseValue(piALevelsArea_B, value);
+            const double newArea = ListEntry(GetALevelsArea_B(), 0);
+            if (newArea > 0)
+                ParseValue(piAlevelsHeight, FloatToText(volume / newArea));
+        } else {
+            ParseValue(piAlevelsHeight, FloatToText(kLegacyStoreyHeight));
+            ParseValue(piALevelsArea_B, FloatToText(TextToFloatDef(TrimBlanks(value), 0)));
+        }
+        return true;
+    }
+    if (lower == QLatin1String("cat_bld")) {
+        bool ok = false;
+        int code = TrimBlanks(value).toInt(&ok, 10);
+        if (!ok)
+            code = 0;
+        ParseValue(piCat_Building, QString::number(ConvertLegacyBuildingCategory(code)));
+        return true;
+    }
+    return false;
+}
+
+void TElemZoneHeated::CopyPropertiesTo(TElement* destination) const
+{
+    TElemZone::CopyPropertiesTo(destination);
+    if (!destination || !destination->IsA<TElemZoneHeated>())
+        return;
+    // Every own property, the Minergie data and the intermittent, Italian and
+    // use-class settings included: a copy or a zone detached from its model
+    // keeps all its values.
+    CopyPropertyRange(destination, TElemZone::kPropEnd, kPropEnd);
+}
+
+void TElemZoneHeated::AfterInsert(bool isNew)
+{
+    TElemZone::AfterInsert(isNew);
+    if (!isNew)
+        return;
+    if (const TElemBuilding* building = ProjectBuilding())
+        Cell(piSBEMBatType).Value = Variant(building->GetSBEMBatType());
+}
+
+bool TElemZoneHeated::BelongsToZone(const TElement* zone) const { return zone == this; }
+
+int TElemZoneHeated::GetAdjacencyCode() { return 9; }
+
+// ---- Levels, areas and volumes ----------------------------------------------------------
+
+int TElemZoneHeated::CalcTypeOfBuilding() const
+{
+    const TElemBuilding* building = ProjectBuilding();
+    return building ? building->CalcType() : 0;
+}
+
+int TElemZoneHeated::ZoneNormFamily() const
+{
+    const int calcType = CalcTypeOfBuilding();
+    return (calcType >= 0 && calcType < NormTypeCount) ? int(NormFamilies[calcType]) : int(nfSIA);
+}
+
+int TElemZoneHeated::GetLevelCount() const
+{
+    const Variant areas = GetALevelsArea_B();
+    return areas.isArray() ? areas.count() : 0;
+}
+
+double TElemZoneHeated::GetLevelArea(int level) const
+{
+    return ListEntry(GetALevelsArea_B(), level);
+}
+
+double TElemZoneHeated::GetLevelHeight(int level) const
+{
+    return ListEntry(GetAlevelsHeight(), level);
+}
+
+double TElemZoneHeated::GetSRE0() const
+{
+    const Variant areas = GetALevelsArea_B();
+    double sum = 0;
+    for (int i = 0; i < (areas.isArray() ? areas.count() : 0); ++i)
+        sum += ListEntry(areas, i);
+    return sum;
+}
+
+double TElemZoneHeated::GetGrossVolume() const
+{
+    const Variant areas = GetALevelsArea_B();
+    const Variant heights = GetAlevelsHeight();
+    double sum = 0;
+    for (int i = 0; i < (areas.isArray() ? areas.count() : 0); ++i)
+        sum += ListEntry(areas, i) * ListEntry(heights, i);
+    return sum;
+}
+
+double TElemZoneHeated::GetNetVolume() const
+{
+    double f = 0.8;
+    if (ZoneNormFamily() == nfItaly) {
+        const double capa = GetCapa_Th();
+        f = capa > 600 ? 0.7 : (capa >= 300 ? 0.75 : 0.8);
+    }
+    return f * GetGrossVolume();
+}
+
+double TElemZoneHeated::GetSRE() const
+{
+    const Variant areas = GetALevelsArea_B();
+    const Variant heights = GetAlevelsHeight();
+    const int family = ZoneNormFamily();
+    double italianFactor = 1;
+    if (family == nfItaly) {
+        const double capa = GetCapa_Th();
+        italianFactor = capa > 600 ? 0.8 : (capa >= 300 ? 0.85 : 0.9);
+    }
+    double sum = 0;
+    for (int i = 0; i < (areas.isArray() ? areas.count() : 0); ++i) {
+        const double a = ListEntry(areas, i);
+        const double h = ListEntry(heights, i);
+        switch (family) {
+        case nfSIA:
+        case nfCEN: sum += h > 3 ? a * h / 3 : a; break;
+        case nfItaly: sum += italianFactor * a; break;
+        default: sum += a; break;
+        }
+    }
+    return sum;
+}
+
+double TElemZoneHeated::GetMeanHeight() const
+{
+    const double area = GetSRE0();
+    return area > 0 ? GetGrossVolume() / area : 0;
+}
+
+// ---- After loading ------------------------------------------------------------------------
+
+void TElemZoneHeated::AfterLoadTree()
+{
+    try {
+        const double sre0 = GetSRE0();
+        if (sre0 > 0) {
+            const double volume = GetNetVolume();
+            const struct {
+                double rate;
+                int index;
+            } legacy[] = {
+                {LegacyAirChangeDay(), piSAir_Change_Day},
+                {LegacyAirChangeMin(), piSAir_Change_Min},
+                {LegacyAirChangeMean(), piSAir_Change_Mean},
+                {LegacyAirChangeNight(), piSAir_Change_Night},
+            };
+            for (const auto& l : legacy)
+                if (l.rate > 0)
+                    SetValue(l.index, Variant(volume * (l.rate / sre0)), false, false, false);
+        }
+    } catch (const EHelvora&) {
+        // The rates not converted yet stay as they are.
+    }
+    TElemZone::AfterLoadTree();
+}
+
+// ---- Checks -----------------------------------------------------------------------------
+
+int TElemZoneHeated::Check(int calcType, QStringList* errors)
+{
+    bool failed = false;
+    const int family = (calcType >= 0 && calcType < NormTypeCount) ? NormFamilies[calcType] : -1;
+    auto check = [&](bool fails, const char* key, const QString& frenchDefault) {
+        return CheckMessage(fails, failed, errors, QString::fromLatin1(key), frenchDefault);
+    };
+
+    if (check(GetSRE0() <= 0, "StdArea_B", QStringLiteral("Surface <= 0 dans %s")))
+        return 1;
+    if (check(GetNetVolume() <= 0, "Volume_Net", QStringLiteral("Volume Net <= 0 dans %s")))
+        return 1;
+    const int regulation = GetHtg_Reg();
+    if (check(regulation < 1 || regulation > 3, "htg_Reg",
+              QStringLiteral(u"Régulation du chauffage manquante dans %s")))
+        return 1;
+    if (calcType == 3
+        && check(GetCat_Building() > 3, "MinergieP",
+                 QStringLiteral(u"Catégorie d''ouvrage pour Minergie P dans %s")))
+        return 1;
+    if (family == nfCEN || family == nfItaly) {
+        const int inter = GetInterHeating();
+        const double toDay = GetIntToDay();
+        const double toWE = GetIntToWE();
+        const double redDay = GetIntTRedDay();
+        const double redWE = GetIntTRedWE();
+        bool incomplete = false;
+        if (inter == 1)
+            incomplete = toDay == 0 && toWE == 0;
+        else if (inter != 0)
+            incomplete = redDay == 0 || toDay == 0 || (redWE != 0 && toWE == 0)
+                         || (redWE == 0 && toWE != 0 && (redDay > 35 || toDay > 35));
+        if (check(incomplete, "Int_Heat", QStringLiteral(u"Intermittence non complète dans %s")))
+            return 1;
+    }
+    if ((calcType == 0 || calcType == 4 || calcType == 5 || calcType == 6)
+        && check(GetVentilation() == 1 && GetAir_Flow_E() == 0 && GetAir_Flow_S() == 0,
+                 "Int_Vent", QStringLiteral(u"Ventilation mécanique non complète dans %s")))
+        return 1;
+    if (calcType != 6)
+        return failed ? 1 : 0;
+
+    const bool mechExhaust = GetSBEMVentMechExh() == 1;
+    const bool exhaustChoice = GetSBEMSpecificExhaustFanPowerChoice() == 1;
+    const int lightCase = GetSBEMLightCase();
+    if (check(SBEMActivityNumber() == -1, "InvalidSBEMActivity",
+              QStringLiteral("Invalid activity in %s")))
+        return 1;
+    if (check(GetSBEMLightDFChoice() == 1 && GetSBEMLightDF() == 0, "InvalidSBEMLightDF",
+              QStringLiteral("Daylight factor =0 in %s")))
+        return 1;
+    if (check(GetSBEMZoneSelectedHVAC().isEmpty() && GetSBEMSpecificFanPowerChoice() == 1
+                  && GetSBEMSpecificFanPower() == 0,
+              "InvalidSBEMFanPower", QStringLiteral("Specific Fan Power = 0 in %s")))
+        return 1;
+    if (check(mechExhaust && exhaustChoice && GetSBEMSpecificExhaustFanPower() == 0,
+              "InvalidSBEMFanPowerExhaust", QStringLiteral("Exhaust Specific Fan Power = 0 in %s")))
+        return 1;
+    if (check(mechExhaust && exhaustChoice && GetSBEMQVMEXH() == 0, "InvalidSBEMQVMMAX",
+              QStringLiteral("Mechanical supply = 0 in %s")))
+        return 1;
+    if (check(mechExhaust && GetSBEMQ50Inf() == 0, "InvalidSBEMQ50Inf",
+              QStringLiteral("Infiltration flow rate = 0 in %s")))
+        return 1;
+    if (check(lightCase == 1 && (GetSBEMLightActWatt() == 0 || GetSBEMLightLuxDesign() == 0),
+              "InvalidFulllighting", QStringLiteral("Full lighting design not completed in %s")))
+        return 1;
+    if (check(lightCase == 2 && GetSBEMLampBallastEff() == 0, "InvalidlightingChosen",
+              QStringLiteral("Lighting not full calculated not completed in %s")))
+        return 1;
+    if (check(lightCase == 0 && GetSBEMLightType() == -1, "InvalidlightingCaseUnknown",
+              QStringLiteral("Lighting parameters not completed in %s")))
+        return 1;
+    if (check(GetSBEMLightDisplayEff() == 1 && GetSBEMLampEffDl() == 0, "InvalidSBEMLampEff",
+              QStringLiteral("Average lamp and ballast efficacy = 0 in %s")))
+        return 1;
+    return failed ? 1 : 0;
+}
+
+// ---- Services of other units --------------------------------------------------------------
+
+void TElemZoneHeated::SetServices(const TZoneHeatedServices& services) { g_services = services; }
+
+const TZoneHeatedServices& TElemZoneHeated::Services() { return g_services; }
+
+double TElemZoneHeated::DesignHeatingPower()
+{
+    return g_services.DesignHeatingPower ? g_services.DesignHeatingPower(*this) : 0;
+}
+
+int TElemZoneHeated::SBEMActivityNumber() const
+{
+    return g_services.SBEMActivityNumber ? g_services.SBEMActivityNumber(*this) : -1;
+}
+
+TElement* TElemZoneHeated::FindLinkedHVAC() const
+{
+    const QString guid = GetSBEMZoneSelectedHVAC();
+    TElemBuilding* building = ProjectBuilding();
+    if (guid.isEmpty() || !building)
+        return nullptr;
+    return building->FindByGuid(guid, 1);
+}
+
+void TElemZoneHeated::WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn)
+{
+    if (g_services.WriteSBEMObject)
+        g_services.WriteSBEMObject(*this, context, writer, goOn);
+}
+
+void TElemZoneHeated::ReadSBEMProperty(const QString& key, const QString& value,
+                                       TSBEMDataReaderCustom& reader)
+{
+    if (g_services.ReadSBEMProperty)
+        g_services.ReadSBEMProperty(*this, key, value, reader);
+}

@@ -1,0 +1,362 @@
+// The heated zone over the calculation units: standard values by value set,
+// internal gains, room temperature, hot water, limit value, ventilation and
+// infiltration, intermittent heating and the zone's Italian limits. The zone
+// fills the units' input records from its getters, its building and the
+// building's climate station; nothing is cached.
+#include "uElemZoneHeated.h"
+
+#include "envelope/uElemEnveloppe.h"
+#include "libraries/uMeteos.h"
+#include "uCoreServices.h"
+#include "uIntermittentHeating.h"
+#include "uItalianLimits.h"
+#include "uNormTables.h"
+#include "uStandardValues.h"
+#include "uVentilation.h"
+
+namespace {
+
+TVentilationVariation g_ventilationVariation;
+
+double MonthDaysOf(int month)
+{
+    return MonthDayCount(month);   // EConvertError outside 0..12
+}
+
+} // namespace
+
+TVentilationVariation& VentilationVariation() { return g_ventilationVariation; }
+
+// ---- Standard values by value set ---------------------------------------------------------
+
+double TElemZoneHeated::GetStdAirRateDay() const
+{
+    return StdAirRateDay(ValueSetMode, GetCat_Building(), GetSAir_Change_Day());
+}
+
+double TElemZoneHeated::GetStdAirRateNight() const
+{
+    return StdAirRateNight(ValueSetMode, GetCat_Building(), GetSAir_Change_Day(),
+                           GetSAir_Change_Night());
+}
+
+double TElemZoneHeated::GetStdAirRateMin() const
+{
+    return StdAirRateMin(ValueSetMode, GetCat_Building(), GetSAir_Change_Min());
+}
+
+double TElemZoneHeated::GetStdAirRateMean() const
+{
+    return StdAirRateMean(ValueSetMode, GetCat_Building(), GetSAir_Change_Mean());
+}
+
+double TElemZoneHeated::GetStdPersons() const
+{
+    return StdPersons(ValueSetMode, GetCat_Building(), GetSRE0(), GetPeople());
+}
+
+double TElemZoneHeated::GetStdPresenceHours() const
+{
+    return StdPresenceHours(ValueSetMode, GetCat_Building(), GetOcc_People());
+}
+
+double TElemZoneHeated::GetStdHeatPerPerson() const
+{
+    return StdHeatPerPerson(ValueSetMode, GetCat_Building(), GetHeat_People());
+}
+
+double TElemZoneHeated::GetStdElectricity() const
+{
+    return StdElectricity(ValueSetMode, GetCat_Building(), GetEl_Cons());
+}
+
+double TElemZoneHeated::GetStdElectricityFactor() const
+{
+    return StdElectricityFactor(ValueSetMode, GetCat_Building(), GetFact_Elect());
+}
+
+double TElemZoneHeated::GetStdLimitBase() const
+{
+    return StdLimitBase(ValueSetMode, GetCat_Building());
+}
+
+double TElemZoneHeated::GetStdLimitIncrement() const
+{
+    return StdLimitIncrement(ValueSetMode, GetCat_Building());
+}
+
+double TElemZoneHeated::GetStdLimitFactor() const
+{
+    return StdLimitFactor(ValueSetMode, GetCat_Building());
+}
+
+double TElemZoneHeated::GetStdClimateCorrection() const
+{
+    return StdClimateCorrection(ValueSetMode, GetCat_Building());
+}
+
+double TElemZoneHeated::GetStdRefTemperature() const
+{
+    return StdRefTemperature(ValueSetMode, GetCat_Building());
+}
+
+// ---- Internal gains -------------------------------------------------------------------------
+
+double TElemZoneHeated::GetPeopleGains(int month)
+{
+    return GetStdPersons() * GetStdPresenceHours() * MonthDaysOf(month) * GetStdHeatPerPerson()
+           * 0.0036;
+}
+
+double TElemZoneHeated::GetElectricGains(int month)
+{
+    return GetSRE0() * GetStdElectricity() * GetStdElectricityFactor() * MonthDaysOf(month) / 365;
+}
+
+// ---- Room temperature and hot water ----------------------------------------------------------
+
+double TElemZoneHeated::GetInternalTemperature(int month, bool noIntermittent)
+{
+    double theta = StdRoomTemperature(ValueSetMode, GetCat_Building(), GetInt_Temp());
+    if (AppliesIntermittentTemperature(ZoneNormFamily(), GetInterHeating(), month, noIntermittent)) {
+        double basePower = 0;
+        ApplyIntermittentHeating(theta, month, basePower);
+    }
+    return theta;
+}
+
+void TElemZoneHeated::FillHotWaterInputs(THotWaterInputs& in) const
+{
+    in.ValueSetMode = ValueSetMode;
+    in.Category = GetCat_Building();
+    in.WaterNeeds = GetWater_Needs();
+    in.TempWW = GetTemp_WW();
+    in.TempCW = GetTemp_CW();
+    in.SRE = GetSRE();
+}
+
+double TElemZoneHeated::GetHotWaterEnergy(int month) const
+{
+    THotWaterInputs in;
+    FillHotWaterInputs(in);
+    return HotWaterEnergy(in, month);
+}
+
+double TElemZoneHeated::GetSeasonHotWaterEnergy() const
+{
+    const TElemBuilding* building = ProjectBuilding();
+    if (!building)
+        return 0;
+    THotWaterInputs in;
+    FillHotWaterInputs(in);
+    return SeasonHotWaterEnergy(in, building->FirstHeatingMonth(), building->LastHeatingMonth());
+}
+
+// ---- Limit value ------------------------------------------------------------------------------
+
+void TElemZoneHeated::ComputeLimitValue(double& Qhli0, double& dQhli, double& limit,
+                                        double& climateFactor, double envelopeFactor)
+{
+    const TMeteo* station = RequireBuildingMeteo(this);
+    const TElemBuilding* building = ProjectBuilding();
+    TLimitInputs in;
+    in.ValueSetMode = ValueSetMode;
+    in.Category = GetCat_Building();
+    in.CalcType = CalcTypeOfBuilding();
+    in.WorksCategory = building ? building->GetCat_Trv() : 0;
+    in.PerformanceType = building ? building->GetType_Perf() : 1;
+    in.AnnualMeanTe = station->GetAnnualMeanTe();
+    in.EnvelopeFactor = envelopeFactor;
+    ::ComputeLimitValue(in, Qhli0, dQhli, limit, climateFactor, &RoundDigits);
+}
+
+double TElemZoneHeated::GetMinergieLimit(double limit) const
+{
+    const TElemBuilding* building = ProjectBuilding();
+    if (!building)
+        return 0;
+    return MinergieLimit(limit, building->CalcType(), building->GetCat_Trv(), GetCat_Building(),
+                         building->GetBefore1990() != 0);
+}
+
+// ---- Ventilation and infiltration ---------------------------------------------------------------
+
+void TElemZoneHeated::FillVentilationInputs(TVentilationInputs& in, bool withAltitude)
+{
+    in.ValueSetMode = ValueSetMode;
+    in.Category = GetCat_Building();
+    in.AirChange = GetAir_Change();
+    in.Ventilation = GetVentilation();
+    in.AirFlowS = GetAir_Flow_S();
+    in.AirFlowE = GetAir_Flow_E();
+    in.RecoveryEff = GetRecovery_Eff();
+    in.VentOn = GetVent_On();
+    in.OccPeople = GetOcc_People();
+    in.Shielding = GetShielding();
+    in.Tightness = GetTightness();
+    in.AirRateDay = GetStdAirRateDay();
+    in.AirRateNight = GetStdAirRateNight();
+    in.AirRateMin = GetStdAirRateMin();
+    in.AirRateMean = GetStdAirRateMean();
+    in.SRE0 = GetSRE0();
+    in.NetVolume = GetNetVolume();
+
+    const TElemBuilding* building = ProjectBuilding();
+    in.CalcType = CalcTypeOfBuilding();
+    in.NormFamily = ZoneNormFamily();
+    in.WorksCategory = building ? building->GetCat_Trv() : 0;
+    in.Luxembourg = building && building->GetbLuxembourg() == 1;
+    if (withAltitude && building)
+        in.Altitude = building->CalculationAltitude();
+
+    if (const TMeteo* station = BuildingMeteo(this)) {
+        in.StationFound = true;
+        in.AnnualMeanTe = station->GetAnnualMeanTe();
+        for (int m = 1; m <= 12; ++m)
+            in.MonthMeanTe[m] = station->Te_Mth[static_cast<std::size_t>(m)];
+    }
+
+    // The exterior envelope enters only the SIA 380/1 infiltration of a
+    // mechanically ventilated zone.
+    if (in.NormFamily == nfSIA && MechanicalVentilationRuns(in)) {
+        QList<TElement*> elements;
+        CollectDescendants(elements);
+        double area = 0;
+        for (TElement* e : elements)
+            if (auto* envelope = dynamic_cast<TElemEnveloppe*>(e))
+                if (envelope->GetAgainst_P() == agExterior)
+                    area += envelope->GetArea_B();
+        in.ExteriorArea = area;
+    }
+
+    const TVentilationVariation& variation = VentilationVariation();
+    in.VariationActive = variation.Active;
+    in.VentilationFactor = variation.Factor;
+}
+
+double TElemZoneHeated::MonthlyAirFlow(int month)
+{
+    TVentilationInputs in;
+    FillVentilationInputs(in, false);
+    return MonthlyAirRate(in, month);
+}
+
+double TElemZoneHeated::GetAirFlow(int month)
+{
+    TVentilationInputs in;
+    FillVentilationInputs(in, false);
+    return AirFlow(in, month);
+}
+
+double TElemZoneHeated::GetVentilationH(int month)
+{
+    TVentilationInputs in;
+    FillVentilationInputs(in, true);
+    return VentilationH(in, month);
+}
+
+double TElemZoneHeated::GetDesignVentilationH(int month)
+{
+    TVentilationInputs in;
+    FillVentilationInputs(in, true);
+    return DesignVentilationH(in, month);
+}
+
+void TElemZoneHeated::GetInfiltrationCoefficients(double& q50, double& n50, double& e, double& f)
+{
+    TVentilationInputs in;
+    FillVentilationInputs(in, false);
+    const TInfiltrationCoefficients c = InfiltrationCoefficients(in);
+    q50 = c.q50;
+    n50 = c.n50;
+    e = c.e;
+    f = c.f;
+}
+
+double TElemZoneHeated::GetInfiltrationFlow()
+{
+    TVentilationInputs in;
+    FillVentilationInputs(in, false);
+    return InfiltrationFlow(in);
+}
+
+double TElemZoneHeated::MonthlyLoss(int month, TElement*)
+{
+    if (IsModel())
+        return 0;
+    const TMeteo* station = RequireBuildingMeteo(this);
+    const double te = (month >= 0 && month <= 12) ? station->Te_Mth[static_cast<std::size_t>(month)] : 0;
+    return MonthlyVentilationLoss(GetVentilationH(month), GetInternalTemperature(month, false), te,
+                                  month);
+}
+
+// ---- Intermittent heating ---------------------------------------------------------------------
+
+void TElemZoneHeated::FillIntermittentInputs(TIntermittentInputs& in, int month)
+{
+    const TMeteo* station = RequireBuildingMeteo(this);
+    in.SRE0 = GetSRE0();
+    in.InterHeating = GetInterHeating();
+    in.IntHics = GetIntHics();
+    in.IntOptHeat = GetIntOptHeat() != 0;
+    in.IntElectHeat = GetIntElectHeat() == 1;
+    in.ThetaE = (month >= 1 && month <= 12) ? station->Te_Mth[static_cast<std::size_t>(month)] : 0;
+    in.ThetaI = GetInternalTemperature(month, true);
+    in.TeMin = station->Te_min;
+    if (Services().IntermittentPower)
+        Services().IntermittentPower(*this, in);
+}
+
+TIntermittentResult TElemZoneHeated::ComputeIntermittentHeating(int month,
+                                                                double reducedTemperature,
+                                                                double hours)
+{
+    TIntermittentInputs in;
+    FillIntermittentInputs(in, month);
+    return ::ComputeIntermittentHeating(in, reducedTemperature, hours);
+}
+
+void TElemZoneHeated::ApplyIntermittentHeating(double& theta, int month, double& basePower)
+{
+    const double toDay = GetIntToDay();
+    if (toDay == 0)
+        return;
+    const TIntermittentResult day = ComputeIntermittentHeating(month, GetIntTRedDay(), toDay);
+    basePower = day.BasePower;
+    const double toWE = GetIntToWE();
+    double weekendMean = 0;
+    if (toWE != 0) {
+        const TIntermittentResult weekend = ComputeIntermittentHeating(month, GetIntTRedWE(), toWE);
+        basePower = weekend.BasePower;
+        weekendMean = weekend.MeanTemperature;
+    }
+    theta = IntermittentWeeklyMean(theta, toDay, day.MeanTemperature, toWE, weekendMean);
+}
+
+// ---- Italian limits of the zone ------------------------------------------------------------------
+
+double TElemZoneHeated::ItalianEPiLimit(double dispersingSurface) const
+{
+    return ::ItalianEPiLimit(dispersingSurface, GetGrossVolume(), *RequireBuildingMeteo(this));
+}
+
+double TElemZoneHeated::ItalianVolumeLossLimit(double dispersingSurface) const
+{
+    return ::ItalianVolumeLossLimit(dispersingSurface, GetGrossVolume(),
+                                    *RequireBuildingMeteo(this));
+}
+
+double TElemZoneHeated::ItalianHotWaterEfficiency() const
+{
+    return ::ItalianHotWaterEfficiency(GetUNIRendProd(), GetUNIRendMedioEau());
+}
+
+double TElemZoneHeated::ItalianRenewableHotWater() const
+{
+    return ::ItalianRenewableHotWater(GetUNIRenewableEau(), GetSRE());
+}
+
+double TElemZoneHeated::ItalianHotWaterNeeds() const
+{
+    return ::ItalianHotWaterNeeds(GetUNIVolumeEau(), GetSRE());
+}
