@@ -1,0 +1,145 @@
+// Linear and point thermal bridges.
+#include "uElemItemTherm.h"
+
+#include "uElemEnveloppe.h"
+#include "uNormTables.h"
+#include "uSBEMCustom.h"
+
+#include "zones/uElemZone.h"
+
+HV_DEFINE_ELEMENT_CLASS(TElemItemThermLin, TElemItem)
+HV_DEFINE_PROPERTIES(TElemItemThermLin, TElemItem, TELEMITEMTHERMLIN_PROPS)
+HV_DEFINE_ELEMENT_CLASS(TElemItemThermPt, TElemItem)
+HV_DEFINE_PROPERTIES(TElemItemThermPt, TElemItem, TELEMITEMTHERMPT_PROPS)
+
+namespace {
+bool ParentIsOfKind(const TElement* e, TElementType kind)
+{
+    return e->Parent() && TElemZone::ClassIsOfKind(&e->Parent()->ElementClass(), kind);
+}
+} // namespace
+
+// ---- Shared -------------------------------------------------------------------------------
+
+void TElemItemThermBridge::CopyPropertiesTo(TElement* destination) const
+{
+    TElemItem::CopyPropertiesTo(destination);
+    CopyPropertyRange(destination, TElemItem::kPropEnd, Properties().Count());
+}
+
+double TElemItemThermBridge::MonthlyRoofLoss(int month, TElement* zone)
+{
+    return ParentIsOfKind(this, eltElemEnvRoof) || ParentIsOfKind(this, eltElemEnvFloor)
+               ? MonthlyLoss(month, zone)
+               : 0;
+}
+
+double TElemItemThermBridge::MonthlyWallLoss(int month, TElement* zone)
+{
+    return ParentIsOfKind(this, eltElemEnvWalls) ? MonthlyLoss(month, zone) : 0;
+}
+
+double TElemItemThermBridge::MonthlyFloorLoss(int month, TElement* zone)
+{
+    return ParentIsOfKind(this, eltElemEnvRoof) || ParentIsOfKind(this, eltElemEnvFloor)
+               ? MonthlyLoss(month, zone)
+               : 0;
+}
+
+double TElemItemThermBridge::ReductionFactor(int month)
+{
+    if (IsModel())
+        return 0;
+    auto* surface = dynamic_cast<TElemEnveloppe*>(Parent());
+    return surface ? surface->ReductionFactor(month) : 0;
+}
+
+double TElemItemThermBridge::MonthlyLoss(int month, TElement* zone)
+{
+    if (IsModel())
+        return 0;
+    auto* surface = dynamic_cast<TElemEnveloppe*>(Parent());
+    if (!surface)
+        return 0;
+    const double days = MonthDayCount(month);
+    const double ti = surface->GetZoneTemperature(month, zone);
+    const double te = surface->GetAdjacentTemperature(month, zone);
+    return (ti - te) * days * HeatTransferCoefficient() * ReductionFactor(month) * 0.0864;
+}
+
+double TElemItemThermBridge::MonthlySolarGain(int) { return 0; }
+
+int TElemItemThermBridge::CheckBridge(double size, double transmittance, QStringList* errors) const
+{
+    bool failed = false;
+    CheckMessage(!(size > 0) || !(transmittance >= -0.5) || transmittance == 0, failed, errors,
+                 QStringLiteral("StdLength1"),
+                 QStringLiteral("Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s"));
+    return failed ? 1 : 0;
+}
+
+void TElemItemThermBridge::WriteBridgeObject(TSBEMDataWriterCustom& writer, double psi, double length)
+{
+    writer.BeginObject(13, this, QString());
+    writer.WriteFloat(QStringLiteral("PSI"), psi);
+    writer.WriteFloat(QStringLiteral("L"), length);
+    writer.WriteInt(QStringLiteral("MULTIPLIER"), 1);
+    writer.EndObject();
+}
+
+// ---- Linear bridge --------------------------------------------------------------------------
+
+QString TElemItemThermLin::EditorFormClass() const { return QStringLiteral("TfmItemThermLin"); }
+
+QString TElemItemThermLin::DefaultName() const
+{
+    return TranslateText(QStringLiteral("ThermBridgeLin"), QStringLiteral(u"Pont thermique linéaire"));
+}
+
+int TElemItemThermLin::Check(int, QStringList* errors)
+{
+    return CheckBridge(GetLength(), GetU_Value_Lin(), errors);
+}
+
+void TElemItemThermLin::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)
+{
+    WriteBridgeObject(writer, GetU_Value_Lin(), GetLength());
+}
+
+double TElemItemThermLin::HeatTransferCoefficient() { return GetLength() * GetU_Value_Lin(); }
+
+double TElemItemThermLin::HPerArea()
+{
+    const double length = GetLength();
+    return length > 0 ? HeatTransferCoefficient() / length : 0;
+}
+
+// ---- Point bridges ------------------------------------------------------------------------
+
+QString TElemItemThermPt::EditorFormClass() const { return QStringLiteral("TfmItemThermPt"); }
+
+QString TElemItemThermPt::DefaultName() const
+{
+    return TranslateText(QStringLiteral("ThermBridgePt"), QStringLiteral("Pont thermique ponctuel"));
+}
+
+int TElemItemThermPt::Check(int, QStringList* errors)
+{
+    return CheckBridge(GetNbThermalPtBriges(), GetU_Value_Pt(), errors);
+}
+
+void TElemItemThermPt::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)
+{
+    WriteBridgeObject(writer, GetU_Value_Pt(), static_cast<double>(GetNbThermalPtBriges()));
+}
+
+double TElemItemThermPt::HeatTransferCoefficient()
+{
+    return GetNbThermalPtBriges() * GetU_Value_Pt();
+}
+
+double TElemItemThermPt::HPerArea()
+{
+    const int count = GetNbThermalPtBriges();
+    return count > 0 ? HeatTransferCoefficient() / count : 0;
+}

@@ -1,0 +1,637 @@
+// The window: properties, glazing and checks; shading, solar gains and SBEM
+// object; transmission and monthly loss.
+#include "uElemItemWindow.h"
+
+#include "uCoreServices.h"
+#include "uElemBuilding.h"
+#include "uElemEnveloppe.h"
+#include "uHelpers.h"
+#include "uMaths.h"
+#include "uNormTables.h"
+#include "uSBEMCustom.h"
+
+#include "libraries/uGlazings.h"
+#include "libraries/uMeteos.h"
+#include "zones/uElemZone.h"
+#include "zones/uElemZoneOther.h"
+#include "zones/uItalianLimits.h"
+
+#include <cmath>
+
+HV_DEFINE_ELEMENT_CLASS(TElemItemWindow, TElemItem)
+HV_DEFINE_PROPERTIES(TElemItemWindow, TElemItem, TELEMITEMWINDOW_PROPS)
+
+const char* const SBEMShadingSystemNames[3] = {
+    "Ext. solar protection. User moveable",
+    "Ext. solar protection with automatic control",
+    "All other cases",
+};
+
+namespace {
+
+const TGlazingList* g_glazings = nullptr;
+
+// Glazing of older files whose own glazing the library does not hold.
+const char* const kDefaultGlazingId = "{433E0CD6-4041-405F-A778-90076EC7A0DB}";
+
+// Glass correction for a window that does not face the outside [m2 K/W].
+constexpr double kRse = 0.04;
+constexpr double kRsi = 0.13;
+constexpr double kRc = 0.10;
+
+// Mobile shading: ratio limits [W/(m2 K)] and the ratio without a positive
+// temperature difference.
+constexpr double kRatioLow = 4;
+constexpr double kRatioHigh = 16;
+constexpr double kNoTemperatureDifference = 999999;
+constexpr double kMJPerWattDay = 0.0864;
+
+bool IsOfKind(const TElement* element, TElementType kind)
+{
+    return element && TElemZone::ClassIsOfKind(&element->ElementClass(), kind);
+}
+
+const TElemBuilding* BuildingOf(const TElement* element)
+{
+    if (element && !element->IsModel())
+        if (auto* b = dynamic_cast<const TElemBuilding*>(element->Root()))
+            return b;
+    TCoreServices* core = Core();
+    return core ? dynamic_cast<const TElemBuilding*>(core->Building()) : nullptr;
+}
+
+TElemEnveloppe* SurfaceOf(const TElemItem* item)
+{
+    TElement* parent = item->Parent();
+    return IsOfKind(parent, eltElemEnveloppe) ? dynamic_cast<TElemEnveloppe*>(parent) : nullptr;
+}
+
+// Frame fraction and edge length per m2 of window of the standard types 1..3.
+bool StandardSpacer(int type, double& frameFraction, double& edgePerArea)
+{
+    switch (type) {
+    case 1: frameFraction = 0.25; edgePerArea = 2.5; return true;
+    case 2: frameFraction = 0.30; edgePerArea = 4; return true;
+    case 3: frameFraction = 0.35; edgePerArea = 6; return true;
+    default: return false;
+    }
+}
+
+double WindowGeometricShading(const TElemItem* item)
+{
+    return static_cast<const TElemItemWindow*>(item)->ComputeGeometricShading();
+}
+
+} // namespace
+
+// ---- Shared with the window collector ---------------------------------------------------
+
+void SetItemGlazingLibrary(const TGlazingList* library) { g_glazings = library; }
+
+const TGlazingList* ItemGlazingLibrary() { return g_glazings; }
+
+TGlazing* FindItemGlazing(const QString& text)
+{
+    if (!g_glazings)
+        return nullptr;
+    if (TGlazing* g = g_glazings->FindGlazing(text))
+        return g;
+    return g_glazings->FindGlazing(QString::fromLatin1(kDefaultGlazingId));
+}
+
+int ItemNormFamily(const TElement* element)
+{
+    const TElemBuilding* building = BuildingOf(element);
+    if (!building)
+        return 0;
+    const int calcType = building->CalcType();
+    return calcType >= 0 && calcType < NormTypeCount ? NormFamilies[calcType] : 0;
+}
+
+TGlazingVariation& GlazingVariation()
+{
+    static TGlazingVariation variation;
+    return variation;
+}
+
+const TGlazingVariation* ItemGlazingVariation(const TElemItem* item)
+{
+    const TGlazingVariation& v = GlazingVariation();
+    if (!v.Active)
+        return nullptr;
+    const TElement* surface = item->Parent();
+    if (!surface || !IsOfKind(surface->Parent(), eltElemZoneHeated))
+        return nullptr;
+    return &v;
+}
+
+bool ItemSideTemperatures(TElemItem* item, int month, double& ti, double& te)
+{
+    ti = 0;
+    te = 0;
+    TElemEnveloppe* surface = SurfaceOf(item);
+    TElement* zone = item->Zone();
+    if (!surface || !zone)
+        return false;
+    if (IsOfKind(zone, eltElemZoneHeated)) {
+        ti = surface->GetZoneTemperature(month, zone);
+        te = surface->GetAdjacentTemperature(month, zone);
+        return true;
+    }
+    auto* unheated = IsOfKind(zone, eltElemZoneOther) ? dynamic_cast<TElemZoneOther*>(zone) : nullptr;
+    if (!unheated)
+        return false;
+    ti = unheated->GetTemperature(month);
+    te = surface->GetAdjacentTemperature(month, nullptr);
+    return true;
+}
+
+double ItemPlaneRadiation(const TElemItem* item, int month)
+{
+    return MonthlyPlaneRadiation(item, month, item->ParentOrientation(), item->ParentIncline());
+}
+
+double ItemShadingLoss(TElemItem* item, int month, const TItemShadingInputs& inputs,
+                       double (*geometric)(const TElemItem*))
+{
+    if (item->IsModel())
+        return 0;
+    switch (inputs.Shading) {
+    case shGeometric:
+        return geometric(item);
+    case shMobile: {
+        double ti = 0;
+        double te = 0;
+        ItemSideTemperatures(item, month, ti, te);
+        const double dT = ti - te;
+        double ratio = kNoTemperatureDifference;
+        if (dT > 0)
+            ratio = ItemPlaneRadiation(item, month) / dT / MonthDayCount(month) / kMJPerWattDay;
+        if (ratio <= kRatioLow)
+            return inputs.FactorMin;
+        if (ratio >= kRatioHigh)
+            return inputs.FactorMax;
+        return Interpolate(ratio, kRatioLow, kRatioHigh, inputs.FactorMin, inputs.FactorMax);
+    }
+    default:
+        return inputs.Factor;
+    }
+}
+
+double ItemGeometricShading(const TElemItem* item, const TItemShadingGeometry& g)
+{
+    const TMeteo* meteo = BuildingMeteo(item);
+    const double lat = meteo ? meteo->Latitude : 0;
+    const double az = item->ParentOrientation();
+    const double h = HorizonShadingFactor(lat, az, g.HorizonAngle);
+    const double o = OverhangShadingFactor(lat, az, g.WinHeight, g.DeltaH, g.OverhangLength);
+    const double fl = FinShadingFactor(lat, az, g.WinWidth, g.LFinLength, g.DeltaLFin);
+    const double fr = FinShadingFactor(lat, az, g.WinWidth, g.RFinLength, g.DeltaRFin);
+    return RoundDecimals(1 - h * o * (fl + fr) / 2, 3);
+}
+
+// ---- Glazing ----------------------------------------------------------------------------
+
+void TElemItemWindow::SetGlazing(TGlazing* glazing, bool inherit, bool setModified, bool notify)
+{
+    m_glazing = inherit ? nullptr : glazing;
+    m_glazingInherited = inherit;
+    if (setModified)
+        SetModified();
+    if (notify)
+        if (TCoreServices* core = Core())
+            core->ElementChanged(this);
+}
+
+TGlazing* TElemItemWindow::GetGlazing() const
+{
+    if (!m_glazingInherited)
+        return m_glazing;
+    const auto* model = dynamic_cast<const TElemItemWindow*>(Model());
+    return model ? model->m_glazing : nullptr;
+}
+
+QString TElemItemWindow::GetGlazingID() const
+{
+    const TGlazing* g = GetGlazing();
+    return g ? g->uqID : QString();
+}
+
+double TElemItemWindow::GetGlazingU() const
+{
+    const TGlazing* g = GetGlazing();
+    return g ? g->U : 0;
+}
+
+QString TElemItemWindow::GetGlazingModelName() const
+{
+    return Model() && m_glazingInherited ? Model()->Name() : QString();
+}
+
+double TElemItemWindow::GetG() const
+{
+    const TGlazing* glazing = GetGlazing();
+    if (!glazing)
+        return 0;
+    const int family = ItemNormFamily(this);
+    // As the annual-balance window has always applied it: to a window whose
+    // surface lies against the ground.
+    const TGlazingVariation* v = ParentAgainst() == 1 ? ItemGlazingVariation(this) : nullptr;
+    if (v && v->G != 0 && v->GNormal != 0)
+        return family == 1 || family == 2 ? v->G : 0.9 * v->GNormal;
+    if (family == 0)
+        return glazing->Gp != 0 ? 0.9 * glazing->Gp : glazing->Gg;
+    return glazing->Gg;
+}
+
+double TElemItemWindow::GetLightTransmission() const
+{
+    const TGlazing* g = GetGlazing();
+    return IsModel() || !g ? 1 : g->TLum;
+}
+
+// ---- Frame, edge and areas --------------------------------------------------------------
+
+double TElemItemWindow::GetFrameFraction() const
+{
+    double fraction = 0;
+    double edge = 0;
+    return StandardSpacer(GetTypeIntercalaire(), fraction, edge) ? fraction : GetFrm_Fraction();
+}
+
+double TElemItemWindow::GetEdgeLength() const
+{
+    double fraction = 0;
+    double edge = 0;
+    if (StandardSpacer(GetTypeIntercalaire(), fraction, edge))
+        return GetArea_B() * edge * GetNbObjects();
+    return GetLength() * GetNbObjects();
+}
+
+double TElemItemWindow::GetOpeningArea() const { return GetArea_B() * GetNbObjects(); }
+
+double TElemItemWindow::GetTotalArea() const
+{
+    return const_cast<TElemItemWindow*>(this)->ItemArea() * GetNbObjects();
+}
+
+// ---- Transmission -----------------------------------------------------------------------
+
+double TElemItemWindow::CorrectedGlassU(double u) const
+{
+    if (ParentAgainst() != 0 && u > 0 && u < 1 / (kRsi + kRse))
+        return 1 / (1 / u - kRse + kRc);
+    return u;
+}
+
+double TElemItemWindow::UsedU()
+{
+    if (IsModel())
+        return 0;
+    const TGlazingVariation* v = ParentAgainst() == 0 ? ItemGlazingVariation(this) : nullptr;
+    if (v && v->U != 0)
+        return v->U;
+    return GetGlazingU();
+}
+
+double TElemItemWindow::HeatTransferCoefficient()
+{
+    if (CachedH() == -1) {
+        const double a = GetTotalArea();
+        double h = 0;
+        if (a > 0) {
+            const double f = GetFrameFraction();
+            const double u = CorrectedGlassU(UsedU());
+            h = a * (GetFrm_U_Value() * f + u * (1 - f)) + GetEdgeLength() * GetU_Value_Lin();
+        }
+        SetCachedH(h);
+    }
+    return CachedH();
+}
+
+double TElemItemWindow::HPerArea()
+{
+    const double a = GetTotalArea();
+    return a > 0 ? HeatTransferCoefficient() / a : 0;
+}
+
+double TElemItemWindow::ItemU()
+{
+    const double a = GetTotalArea();
+    if (!GetGlazing() || a <= 0)
+        return 0;
+    const double f = GetFrameFraction();
+    const double ug = CorrectedGlassU(GetGlazingU());
+    return GetFrm_U_Value() * f + ug * (1 - f) + GetEdgeLength() * GetU_Value_Lin() / a;
+}
+
+double TElemItemWindow::GetUwWithoutEdge()
+{
+    const double f = GetFrameFraction();
+    return GetFrm_U_Value() * f + CorrectedGlassU(UsedU()) * (1 - f);
+}
+
+double TElemItemWindow::ReductionFactor(int month)
+{
+    if (IsModel())
+        return 0;
+    TElement* parent = Parent();
+    return parent ? parent->ReductionFactor(month) : 0;
+}
+
+double TElemItemWindow::MonthlyLoss(int month, TElement* zone)
+{
+    if (IsModel())
+        return 0;
+    // The loss counts towards heated zones only (the balance asks no other).
+    TElemEnveloppe* surface = SurfaceOf(this);
+    if (!surface || !IsOfKind(zone, eltElemZoneHeated))
+        return 0;
+    const int family = ItemNormFamily(this);
+    double ti = surface->GetZoneTemperature(month, zone);
+    double te = surface->GetAdjacentTemperature(month, zone);
+    const double b = ReductionFactor(month);
+    double dH = 0;
+    if (GetHeating_Elem() != 0) {
+        if (family == 0) {
+            if (IsWithin(zone))
+                ti = (GetHeat_Max_Temp() + ti) / 2;
+            else
+                te = (GetHeat_Max_Temp() + te) / 2;
+        } else if (family == 1 || family == 2) {
+            // The element's inner resistance must be below the window's own
+            // (1/HU): otherwise the extra conductance would be negative or
+            // infinite, and the element adds nothing.
+            const double hu = b * HPerArea();
+            const double uInt = GetU_Value_ElemInt();
+            const double rInt = uInt != 0 ? 1 / uInt : 0;
+            if (hu > 0 && rInt > 0 && 1 / hu - rInt > 0)
+                dH = GetElemHtg_RelPWr() * rInt / (1 / hu - rInt);
+        }
+    }
+    return (b * HeatTransferCoefficient() + dH) * (ti - te) * MonthDayCount(month) * kMJPerWattDay;
+}
+
+// ---- Shading and gains ------------------------------------------------------------------
+
+double TElemItemWindow::ComputeGeometricShading() const
+{
+    TItemShadingGeometry g;
+    g.HorizonAngle = GetShd_horizonAngle();
+    g.WinHeight = GetShd_WinHeight();
+    g.DeltaH = Getshd_DeltaH();
+    g.OverhangLength = GetShd_OverhangLength();
+    g.WinWidth = GetShd_WinWidth();
+    g.LFinLength = GetShd_LFinLength();
+    g.DeltaLFin = GetShd_DeltaLFin();
+    g.RFinLength = GetShd_RFinLength();
+    g.DeltaRFin = GetShd_DeltaRFin();
+    return ItemGeometricShading(this, g);
+}
+
+double TElemItemWindow::ShadingLoss(int month)
+{
+    TItemShadingInputs in;
+    in.Shading = GetShading();
+    in.Factor = GetShd_Factor();
+    in.FactorMin = GetShd_Factor_Min();
+    in.FactorMax = GetShd_Factor_Max();
+    return ItemShadingLoss(this, month, in, &WindowGeometricShading);
+}
+
+double TElemItemWindow::GetMeanShadingFactor()
+{
+    double sum = 0;
+    for (int m = 1; m <= 12; ++m)
+        sum += ShadingLoss(m);
+    return sum / 12;
+}
+
+bool TElemItemWindow::SunspaceFactors(int month, double& e, double& f, double& g, double& c)
+{
+    // By the surface's adjacency: the outside (e 1), a surface behind a
+    // sunspace or double-skin facade (the means of that space's windows),
+    // anything else (no gain).
+    e = 0;
+    f = g = c = 1;
+    const int against = ParentAgainstForGains();
+    if (against == 0) {
+        e = 1;
+        f = g = c = 0;
+    } else if (TElemEnveloppe* surface = SurfaceOf(this);
+               against == 3 && surface
+               && (IsOfKind(surface->Link(), eltElemZoneSerre)
+                   || IsOfKind(surface->Link(), eltElemZoneDblSkin))) {
+        e = surface->GetSunspaceG();
+        f = surface->GetSunspaceShading(month);
+        g = surface->GetSunspaceFrameFraction();
+        c = surface->GetSunspaceCurtainFraction();
+    }
+    return e != 0;
+}
+
+double TElemItemWindow::GainThroughGlass(int month, double e, double f, double g, double c,
+                                         double radiation)
+{
+    return e * (1 - ShadingLoss(month)) * GetTotalArea() * (1 - f) * (1 - GetFrameFraction())
+           * (1 - g) * (1 - GetCrtn_Fraction()) * (1 - c) * GetG() * radiation;
+}
+
+double TElemItemWindow::MonthlyTransparentGain(int month)
+{
+    if (IsModel())
+        return 0;
+    double e, f, g, c;
+    if (!SunspaceFactors(month, e, f, g, c))
+        return 0;
+    return GainThroughGlass(month, e, f, g, c, ItemPlaneRadiation(this, month));
+}
+
+double TElemItemWindow::MonthlySolarGain(int month)
+{
+    return IsModel() ? 0 : MonthlyTransparentGain(month);
+}
+
+double TElemItemWindow::GetDesignSolarGain(double north, double east, double west, double south,
+                                           double horizontal)
+{
+    if (IsModel())
+        return 0;
+    double e, f, g, c;
+    if (!SunspaceFactors(1, e, f, g, c))
+        return 0;
+    const double radiation = RadiationOnPlane(ParentOrientation(), ParentIncline(), horizontal,
+                                              west, south, north, east);
+    return GainThroughGlass(1, e, f, g, c, radiation);
+}
+
+// ---- Element interface ------------------------------------------------------------------
+
+void TElemItemWindow::InitData(bool inherit)
+{
+    TElemItem::InitData(inherit);
+    m_glazing = nullptr;
+    m_glazingInherited = inherit;
+}
+
+void TElemItemWindow::InitInstance(TElement* parent)
+{
+    TElemItem::InitInstance(parent);
+    m_glazing = nullptr;
+    m_glazingInherited = false;
+}
+
+bool TElemItemWindow::ReadLegacyProperty(const QString& key, const QString& value)
+{
+    if (TElemItem::ReadLegacyProperty(key, value))
+        return true;
+    if (LowerAscii(key) != QLatin1String("glz_type"))
+        return false;
+    m_glazing = nullptr;
+    m_glazingInherited = false;
+    if (value.trimmed() == QLatin1String("."))
+        m_glazingInherited = true;
+    else
+        m_glazing = FindItemGlazing(value);
+    return true;
+}
+
+void TElemItemWindow::WriteHeader(const QString& indent, TBlockWriter& file)
+{
+    TElemItem::WriteHeader(indent, file);
+    const QString text = m_glazingInherited ? QStringLiteral(".") : (m_glazing ? m_glazing->uqID : QString());
+    if (!text.isEmpty())
+        WriteKeyValue(file, QStringLiteral("glz_type"), indent, text);
+}
+
+void TElemItemWindow::CopyPropertiesTo(TElement* destination) const
+{
+    TElemItem::CopyPropertiesTo(destination);
+    CopyPropertyRange(destination, TElemItem::kPropEnd, piUNIPermSerr);
+}
+
+void TElemItemWindow::CopyDataTo(TElement* destination) const
+{
+    TElemItem::CopyDataTo(destination);
+    if (auto* window = dynamic_cast<TElemItemWindow*>(destination)) {
+        TGlazing* glazing = GetGlazing();
+        window->m_glazing = glazing;
+        window->m_glazingInherited = false;
+    }
+}
+
+QString TElemItemWindow::EditorFormClass() const { return QStringLiteral("TfmItemWindow"); }
+
+QString TElemItemWindow::DefaultName() const
+{
+    return TranslateText(QStringLiteral("itemWindow"), QStringLiteral(u"Fenêtre"));
+}
+
+int TElemItemWindow::Check(int calcType, QStringList* errors)
+{
+    bool failed = false;
+    const int family = calcType >= 0 && calcType < NormTypeCount ? NormFamilies[calcType] : -1;
+    const bool heating = GetHeating_Elem() != 0;
+    const int spacer = GetTypeIntercalaire();
+    const QString edgeText =
+        QStringLiteral("Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s");
+
+    if (CheckMessage(!GetGlazing(), failed, errors, QStringLiteral("FGlazing"),
+                     QStringLiteral("Vitrage pas choisit dans %s")))
+        return 1;
+    if (CheckMessage(heating && family == 0 && GetHeat_Max_Temp() <= 0, failed, errors,
+                     QStringLiteral("StdHeat_Max_Temp"),
+                     QStringLiteral(u"Température de départ maximale <= 0 dans %s")))
+        return 1;
+    if (CheckMessage(heating && (family == 1 || family == 2)
+                         && ((GetU_Value_ElemInt() > 0) != (GetElemHtg_RelPWr() > 0)),
+                     failed, errors, QStringLiteral("StdU_Value_Elemint"),
+                     QStringLiteral(u"Gradient ou transmission de chaleur semi-rempli dans %s")))
+        return 1;
+    if (CheckMessage(family == 3 && (GetSBEMWindShadSys() < 0 || GetSBEMWindShadSys() > 2), failed,
+                     errors, QStringLiteral("SBEMWindShadSys"),
+                     QStringLiteral(u"Le système d'ombrage n'est pas choisit dans %s")))
+        return 1;
+    if (CheckMessage(GetNbObjects() < 1, failed, errors, QStringLiteral("NbObjects"),
+                     QStringLiteral("Il faut au moins 1 element dans %s")))
+        return 1;
+    if (CheckMessage(GetOpeningArea() <= 0, failed, errors, QStringLiteral("StdArea_B"),
+                     QStringLiteral("Surface <= 0 dans %s")))
+        return 1;
+    if (CheckMessage(GetEdgeLength() != 0 && GetU_Value_Lin() == 0 && spacer != 0, failed, errors,
+                     QStringLiteral("StdLength1"), edgeText))
+        return 1;
+    if (CheckMessage(GetLength() != 0 && GetU_Value_Lin() == 0 && spacer == 0, failed, errors,
+                     QStringLiteral("StdLength1"), edgeText))
+        return 1;
+    if (CheckMessage(GetLength() == 0 && GetU_Value_Lin() != 0 && spacer == 0, failed, errors,
+                     QStringLiteral("StdLength1"), edgeText))
+        return 1;
+    if (CheckMessage(GetFrameFraction() == 0 && GetFrm_U_Value() != 0, failed, errors,
+                     QStringLiteral("StdFraction"), QStringLiteral("Fraction de cadre dans %s")))
+        return 1;
+    if (CheckMessage(IsOfKind(Zone(), eltElemZoneOther) && GetShading() == shMobile, failed, errors,
+                     QStringLiteral("ShadingZoneOther"), QStringLiteral("Ombrage dans %s ?")))
+        return 1;
+    return failed ? 1 : 0;
+}
+
+double TElemItemWindow::ItalianGlassULimit()
+{
+    const TMeteo* meteo = BuildingMeteo(this);
+    const int region = ItalianClimaticZoneIndex(meteo ? meteo->ClimaticRegion : QString(), 0);
+    return ::ItalianGlassULimit(region, ItalianBeforeLimitDate(), GetGlazingU());
+}
+
+void TElemItemWindow::CollectGlazingNames(QStringList& list, bool activeOnly)
+{
+    if (const TGlazing* g = GetGlazing())
+        if (!list.contains(g->uqID, Qt::CaseInsensitive))
+            list.append(g->uqID);
+    TElemItem::CollectGlazingNames(list, activeOnly);
+}
+
+QString TElemItemWindow::SIACode()
+{
+    TElement* parent = Parent();
+    if (!parent)
+        return QString();
+    const int c = parent->AdjacencyCategory();
+    const bool plain = GetHeating_Elem() == 0
+                       && (IsOfKind(parent, eltElemEnvWalls) || IsOfKind(parent, eltElemEnvRoof));
+    switch (c) {
+    case 1: return plain ? QStringLiteral("D1") : QStringLiteral("D3");
+    case 2: return plain ? QStringLiteral("D2") : QStringLiteral("D4");
+    default: return QString();
+    }
+}
+
+void TElemItemWindow::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)
+{
+    writer.BeginObject(15, this, QString());
+    writer.WriteInt(QStringLiteral("MULTIPLIER"), GetNbObjects());
+    writer.WriteFloat(QStringLiteral("AREA"), GetArea_B());
+    writer.WriteFloat(QStringLiteral("DEV-PROJ-RATIO"), GetSBEMWindowRatio());
+    const int system = GetSBEMWindShadSys();
+    writer.WriteString(QStringLiteral("SHADING-SYSTEM"),
+                       system >= 0 && system <= 2 ? QString::fromLatin1(SBEMShadingSystemNames[system])
+                                                  : QString(),
+                       false);
+    writer.WriteFloat(QStringLiteral("SHADING-FACTOR"), 1 - GetMeanShadingFactor());
+    QString glass;
+    writer.AddGlass(this, GetGlazingModelName(), glass, GetUwWithoutEdge(), GetG(),
+                    GetLightTransmission());
+    writer.WriteString(QStringLiteral("GLASS"), glass, true);
+    if (GetSBEMDisplayWindow() == 1)
+        writer.WriteBool(QStringLiteral("DISP-WIND"), true);
+    writer.EndObject();
+
+    const double edge = GetEdgeLength();
+    if (GetU_Value_Lin() != 0 && edge != 0) {
+        writer.BeginObject(16, this, QStringLiteral("TM"));
+        writer.WriteFloat(QStringLiteral("PSI"), GetU_Value_Lin());
+        writer.WriteFloat(QStringLiteral("L"), edge);
+        writer.WriteInt(QStringLiteral("MULTIPLIER"), 1);
+        writer.EndObject();
+    }
+}

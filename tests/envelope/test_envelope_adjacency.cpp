@@ -1,0 +1,365 @@
+// What lies beyond a surface: adjacency codes and categories, links and the
+// adjacency they imply, the linkable lists, the absolute orientation, the
+// repairs made after a project is read, material references.
+#include "test_envelope_fixture.h"
+
+#include "libraries/uMaterials.h"
+#include "uElementFile.h"
+#include "uHelpers.h"
+#include "zones/uElemZoneHeated.h"
+#include "zones/uElemZoneOther.h"
+
+namespace {
+
+class EnvelopeAdjacencyTest : public EnvelopeTest {
+protected:
+    void SetUp() override
+    {
+        EnvelopeTest::SetUp();
+        heated = Make<TElemZoneHeated>(building, QStringLiteral("Logement"));
+        neighbour = Make<TElemZoneHeated>(building, QStringLiteral("Bureau"));
+        sunspace = Make<TElemZoneSerre>(building, QStringLiteral("Serre"));
+        skin = Make<TElemZoneDblSkin>(building, QStringLiteral("Double"));
+        attic = Make<TElemZoneRoof>(building, QStringLiteral("Comble"));
+        cellar = Make<TElemZoneBassment>(building, QStringLiteral("Cave"));
+    }
+
+    TElemEnvWalls* ReadWall(TElement* zone, const QStringList& keyLines, TElement* model = nullptr)
+    {
+        QStringList lines = keyLines;
+        lines.append(QStringLiteral("END"));
+        TBlockReader reader(lines, CurrentFileVersion);
+        return static_cast<TElemEnvWalls*>(
+            TElement::CreateFromFile(TElemEnvWalls::StaticClass(), zone, reader, model));
+    }
+
+    TElemZoneHeated* heated = nullptr;
+    TElemZoneHeated* neighbour = nullptr;
+    TElemZoneSerre* sunspace = nullptr;
+    TElemZoneDblSkin* skin = nullptr;
+    TElemZoneRoof* attic = nullptr;
+    TElemZoneBassment* cellar = nullptr;
+};
+
+TEST_F(EnvelopeAdjacencyTest, CodeAndCategoryFollowTheAdjacencyKind)
+{
+    struct Row {
+        int p;
+        int s;
+        TElement* link;
+        double depth;
+        int code;
+        int category;
+    };
+    const Row rows[] = {
+        {0, 0, nullptr, 0, 1, 1},       {1, 3, nullptr, 1.99, 2, 1},  {1, 0, nullptr, 2, 2, 2},
+        {2, 0, nullptr, 0, 3, 2},       {2, 1, nullptr, 0, 4, 2},     {2, 2, nullptr, 0, 41, 2},
+        {2, 3, nullptr, 0, 42, 2},      {2, 4, nullptr, 0, 43, 2},    {2, 5, nullptr, 0, 6, 2},
+        {2, 6, nullptr, 0, 44, 2},      {2, 7, nullptr, 0, 45, 2},    {2, 8, nullptr, 0, 46, 2},
+        {2, 9, nullptr, 0, 1, 2},       {2, -1, nullptr, 0, 1, 2},    {3, 0, nullptr, 0, 1, 2},
+        {3, 0, neighbour, 0, 9, 3},     {3, 0, sunspace, 0, 81, 2},   {3, 0, skin, 0, 82, 2},
+        {3, 0, attic, 0, 83, 2},        {3, 0, cellar, 0, 83, 2},     {4, 0, nullptr, 0, 9, 3},
+        {7, 0, nullptr, 0, 1, 3},
+    };
+    for (const Row& r : rows) {
+        TElemEnvWalls* w = Wall(heated, QStringLiteral("W"), 10, 0.3);
+        if (r.link)
+            w->SetLink(r.link);
+        else {
+            w->SetAgainst_P(r.p, false, false, false);
+            w->SetAgainst_S(r.s, false, false, false);
+        }
+        w->SetDepth(r.depth, false, false, false);
+        SCOPED_TRACE(testing::Message() << "P " << r.p << " S " << r.s << " depth " << r.depth);
+        EXPECT_EQ(w->GetAgainst_P(), r.p);
+        EXPECT_EQ(w->GetAdjacencyCode(), r.code);
+        EXPECT_EQ(w->AdjacencyCategory(), r.category);
+        delete w;
+    }
+    std::unique_ptr<TElement> model(TElement::CreateModel<TElemEnvWalls>(QStringLiteral("M")));
+    static_cast<TElemEnvWalls*>(model.get())->SetAgainst_P(1, false, false, false);
+    EXPECT_EQ(static_cast<TElemEnvWalls*>(model.get())->GetAdjacencyCode(), 1);
+}
+
+TEST_F(EnvelopeAdjacencyTest, SIACodesByKindAndCategory)
+{
+    TElemEnvWalls* wall = Wall(heated, QStringLiteral("W"), 10, 0.3);
+    wall->SetLink(neighbour);
+    EXPECT_EQ(wall->SIACode(), QString());
+    wall->SetLink(nullptr);
+    wall->SetAgainst_P(2, false, false, false);
+    wall->SetAgainst_S(7, false, false, false);
+    EXPECT_EQ(wall->SIACode(), QStringLiteral("B2"));
+    auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("F"));
+    floor->SetAgainst_P(1, false, false, false);
+    floor->SetDepth(1, false, false, false);
+    EXPECT_EQ(floor->SIACode(), QStringLiteral("C1"));
+    floor->SetDepth(3, false, false, false);
+    EXPECT_EQ(floor->SIACode(), QStringLiteral("C2"));
+    auto* roof = Make<TElemEnvRoof>(heated, QStringLiteral("R"));
+    EXPECT_EQ(roof->SIACode(), QStringLiteral("A1"));
+}
+
+TEST_F(EnvelopeAdjacencyTest, LinkChangesDeriveTheAdjacency)
+{
+    TElemEnvWalls* wall = Wall(heated, QStringLiteral("W"), 10, 0.3);
+    wall->SetAgainst_P(2, false, false, false);
+    wall->SetAgainst_S(5, false, false, false);
+    wall->SetLink(sunspace);
+    EXPECT_EQ(wall->GetAgainst_P(), 3);
+    EXPECT_EQ(wall->GetAgainst_S(), 0);
+    EXPECT_TRUE(wall->Modified());
+    wall->SetLink(nullptr);
+    EXPECT_EQ(wall->GetAgainst_P(), 0);
+    EXPECT_EQ(wall->GetAgainst_S(), 0);
+
+    // The zone going to the trash cuts the link: the wall becomes exterior.
+    wall->SetLink(neighbour);
+    neighbour->MoveToTrash();
+    EXPECT_EQ(wall->Link(), nullptr);
+    EXPECT_EQ(wall->GetAgainst_P(), 0);
+
+    // A ground wall linked to the floor at its foot stays against the ground.
+    auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle"));
+    wall->SetAgainst_P(1, false, false, false);
+    wall->SetAgainst_S(3, false, false, false);
+    wall->SetLink(floor);
+    EXPECT_EQ(wall->GetAgainst_P(), 1);
+    EXPECT_EQ(wall->GetAgainst_S(), 0);
+    wall->SetLink(nullptr);
+    EXPECT_EQ(wall->GetAgainst_P(), 1);
+
+    // An element that is neither a zone nor a floor: ground and zone surfaces
+    // become exterior, the others keep their kind.
+    TElemEnvWalls* other = Wall(heated, QStringLiteral("Autre"), 5, 0.3);
+    wall->SetLink(other);
+    EXPECT_EQ(wall->GetAgainst_P(), 0);
+    wall->SetAgainst_P(2, false, false, false);
+    wall->SetAgainst_S(4, false, false, false);
+    wall->SetLink(other);
+    EXPECT_EQ(wall->GetAgainst_P(), 2);
+    EXPECT_EQ(wall->GetAgainst_S(), 4);
+}
+
+TEST_F(EnvelopeAdjacencyTest, LinkableZonesAndFloors)
+{
+    TElemEnvWalls* wall = Wall(heated, QStringLiteral("W"), 10, 0.3);
+    auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle"));
+    auto* floor2 = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle2"));
+    TElementNameList list;
+    wall->ListLinkableZones(list);
+    QStringList names;
+    for (const auto& e : list)
+        names.append(e.first);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Bureau"), QStringLiteral("Serre"),
+                                  QStringLiteral("Double"), QStringLiteral("Comble"),
+                                  QStringLiteral("Cave")}));
+    floor->ListLinkableFloors(list);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.first().second, floor2);
+    EXPECT_TRUE(wall->CanLinkTo(sunspace));
+    EXPECT_FALSE(wall->CanLinkTo(heated));
+    EXPECT_TRUE(wall->CanLinkTo(floor));
+
+    // A surface of an unheated zone links at most to a floor of its zone.
+    TElemEnvWalls* cellarWall = Wall(cellar, QStringLiteral("CW"), 10, 0.3);
+    auto* cellarFloor = Make<TElemEnvFloor>(cellar, QStringLiteral("CF"));
+    cellarWall->ListLinkableZones(list);
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_FALSE(cellarWall->CanLinkTo(heated));
+    EXPECT_TRUE(cellarWall->CanLinkTo(cellarFloor));
+    EXPECT_FALSE(cellarWall->CanLinkTo(floor));
+}
+
+TEST_F(EnvelopeAdjacencyTest, AbsoluteOrientationTurnsWithTheBuilding)
+{
+    struct Row {
+        double rotation, orientation, expected;
+    };
+    const Row rows[] = {{350, 20, 10},  {180, 180, 360}, {0, 400, 400}, {-30, 10, 340},
+                        {10, -30, 340}, {90, 270, 360},  {720, 0, 360}, {-360, 0, 0}};
+    TElemEnvWalls* wall = Wall(heated, QStringLiteral("W"), 10, 0.3);
+    for (const Row& r : rows) {
+        building->SetRotation(r.rotation, false, false, false);
+        wall->SetOrientation(r.orientation, false, false, false);
+        EXPECT_DOUBLE_EQ(wall->GetAbsoluteOrientation(), r.expected)
+            << r.rotation << " + " << r.orientation;
+    }
+}
+
+// ---- Load repairs ------------------------------------------------------------------------
+
+TEST_F(EnvelopeAdjacencyTest, LinkByNameOnLoad)
+{
+    auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle"));
+    Wall(heated, QStringLiteral("Voisin"), 5, 0.3);
+    struct Row {
+        const char* against;
+        const char* name;
+        int p;
+        TElement* link;
+        bool warned;
+        bool checkFails;
+    };
+    const Row rows[] = {
+        {"3", "Serre", 3, sunspace, false, false},   // resolved
+        {"3", "Inconnue", 0, nullptr, true, true},    // no such element: exterior, said so
+        {"3", "", 0, nullptr, true, true},            // against a zone without a name
+        {"1", "Dalle", 1, floor, false, false},       // ground wall on its floor
+        {"1", "Inconnue", 1, nullptr, true, false},   // stays against the ground
+        {"1", "Voisin", 0, nullptr, true, true},      // a wall cannot be a ground link
+        {"2", "Inconnue", 2, nullptr, true, false},   // unheated space keeps its kind
+        {"0", "", 0, nullptr, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.against << " " << r.name);
+        core.ClearWarnings();
+        QStringList lines{QStringLiteral("Name = Mur"),
+                          QStringLiteral("Against_P = ") + QLatin1String(r.against),
+                          QStringLiteral("Area_B = 10")};
+        if (*r.name)
+            lines.append(QStringLiteral("elem_adj = ") + QLatin1String(r.name));
+        TElemEnvWalls* wall = ReadWall(heated, lines);
+        wall->AfterLoadTree();
+        EXPECT_EQ(wall->GetAgainst_P(), r.p);
+        EXPECT_EQ(wall->Link(), r.link);
+        EXPECT_EQ(!core.Warnings().isEmpty(), r.warned);
+        QStringList errors;
+        wall->Check(0, &errors);
+        const bool lost = errors.join(QLatin1Char('\n')).contains(QStringLiteral("introuvable"));
+        EXPECT_EQ(lost, r.checkFails) << errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(wall->Check(0, nullptr) != 0, r.checkFails);
+        if (r.checkFails) {
+            // Choosing the adjacency again clears the message.
+            wall->SetAgainst_P(0, false, true, true);
+            EXPECT_EQ(wall->Check(0, nullptr), 0);
+        }
+        delete wall;
+    }
+}
+
+TEST_F(EnvelopeAdjacencyTest, AgainstAZoneWithoutLinkIsReported)
+{
+    TElemEnvWalls* wall = Wall(heated, QStringLiteral("W"), 10, 0.3);
+    wall->SetAgainst_P(3, false, false, false);
+    QStringList errors;
+    EXPECT_NE(wall->Check(0, &errors), 0);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Zone adjacente non choisie dans W")});
+    wall->SetLink(neighbour);
+    EXPECT_EQ(wall->Check(0, nullptr), 0);
+}
+
+TEST_F(EnvelopeAdjacencyTest, LegacyKeysOnLoad)
+{
+    auto* room = Make<TElemZoneNotHeated>(building, QStringLiteral("Local"));
+    room->SetArea_B(80, false, false, false);
+    room->SetVolume_net(200, false, false, false);
+    TElemEnvWalls* wall = ReadWall(room, {QStringLiteral("Name = Ancien"),
+                                          QStringLiteral("against = _Cbl_is"),
+                                          QStringLiteral("g_area = 12.5"),
+                                          QStringLiteral("AIR_CHANGE_DAY = 0.5"),
+                                          QStringLiteral("air_change_night = x"),
+                                          QStringLiteral("air_change_min = 0.25")});
+    wall->AfterLoadTree();
+    EXPECT_EQ(wall->GetAgainst_P(), 2);
+    EXPECT_EQ(wall->GetAgainst_S(), 4);
+    EXPECT_DOUBLE_EQ(wall->GetArea_B(), 12.5);
+    EXPECT_DOUBLE_EQ(wall->GetSAir_Change_Day(), 1.25);
+    EXPECT_DOUBLE_EQ(wall->GetSAir_Change_Min(), 0.625);
+    EXPECT_DOUBLE_EQ(wall->GetSAir_Change_Night(), 0);   // unreadable: 0, not converted
+    EXPECT_FALSE(wall->Modified());
+}
+
+TEST_F(EnvelopeAdjacencyTest, HalfInheritedLayerListBecomesInherited)
+{
+    std::unique_ptr<TElement> model(TElement::CreateModel<TElemEnvWalls>(QStringLiteral("Modele")));
+    TElemEnvWalls* wall = ReadWall(heated, {QStringLiteral("Name = Mur"),
+                                            QStringLiteral("U_Element_Width = ."),
+                                            QStringLiteral("U_Element_Type = a,b")},
+                                   model.get());
+    ASSERT_EQ(wall->Model(), model.get());
+    EXPECT_FALSE(wall->Cell(TElemEnveloppe::piU_Element_Type).Inherited);
+    wall->AfterLoadTree();
+    EXPECT_TRUE(wall->Cell(TElemEnveloppe::piU_Element_Type).Inherited);
+    EXPECT_TRUE(wall->Modified());
+    delete wall;
+}
+
+TEST_F(EnvelopeAdjacencyTest, LinkNameIsWrittenAndReadBack)
+{
+    TElemEnvWalls* wall = Wall(heated, QStringLiteral("W"), 10, 0.3);
+    wall->SetLink(sunspace);
+    TBlockWriter writer;
+    wall->WriteBlock(writer, 0, false);
+    QStringList keyLines;
+    for (const QString& line : writer.Lines())
+        if (!line.startsWith(QStringLiteral("BEGIN")) && line != QStringLiteral("END"))
+            keyLines.append(line);
+    EXPECT_TRUE(keyLines.contains(QStringLiteral("  elem_adj         = Serre")));
+    TElemEnvWalls* copy = ReadWall(heated, keyLines);
+    copy->AfterLoadTree();
+    EXPECT_EQ(copy->Link(), sunspace);
+    EXPECT_EQ(copy->GetAgainst_P(), 3);
+}
+
+// ---- Materials -------------------------------------------------------------------------
+
+TEST_F(EnvelopeAdjacencyTest, OldMaterialNumbersBecomeIdentities)
+{
+    TMaterialList library;
+    auto insulation = std::make_unique<TMaterial>(&library);
+    insulation->uqID = QStringLiteral("{ISO}");
+    insulation->OldName = QStringLiteral("1600");
+    insulation->Conductivity = 0.04;
+    insulation->Density = 20;
+    insulation->Spec_Heat = 1400;
+    library.Add(std::move(insulation));
+    SetEnvelopeLibraries(&library, &climates);
+
+    struct Row {
+        QStringList before;
+        QStringList after;
+    };
+    const Row rows[] = {
+        {{"1600", "1200"}, {"{ISO}", "1200"}},   // 1200 is no old number
+        {{"abc", "1600"}, {"abc", "{ISO}"}},     // a short text that is no number stays
+        {{"1700", "1600"}, {"1700", "{ISO}"}},   // unknown to the library
+        {{"1600"}, {"{ISO}"}},                   // a single old number too
+        {{""}, {""}},                            // the default list
+    };
+    for (const Row& r : rows) {
+        TElemEnvWalls* wall = Wall(heated, QStringLiteral("W"), 10, 0.3);
+        wall->SetU_Element_Type(TextArray(r.before), false, false, false);
+        wall->MigrateMaterialNames();
+        EXPECT_EQ(wall->GetU_Element_Type(), TextArray(r.after)) << r.before.join(',').toStdString();
+        EXPECT_FALSE(wall->Modified());
+        delete wall;
+    }
+
+    // An inherited list is the model's business.
+    std::unique_ptr<TElement> model(TElement::CreateModel<TElemEnvWalls>(QStringLiteral("Modele")));
+    static_cast<TElemEnvWalls*>(model.get())
+        ->SetU_Element_Type(TextArray({"1600", "1600"}), false, false, false);
+    auto* instance = static_cast<TElemEnvWalls*>(TElement::CreateFromModel(heated, model.get(), QString()));
+    instance->MigrateMaterialNames();
+    EXPECT_TRUE(instance->Cell(TElemEnveloppe::piU_Element_Type).Inherited);
+
+    // The layer U and the material names of the layers.
+    TElemEnvWalls* layered = Wall(heated, QStringLiteral("L"), 10, 0.3);
+    layered->SetU_Element_calculated(1, false, false, false);
+    layered->SetU_Element_Type(TextArray({"{ISO}"}), false, false, false);
+    layered->SetU_Element_Width(RealArray({0.2}), false, false, false);
+    EXPECT_DOUBLE_EQ(layered->GetUValue(), 0.19);
+    core.SetDebugMode(1);   // display rounding must not reach the calculation
+    EXPECT_DOUBLE_EQ(layered->GetUValue(), 0.19);
+    EXPECT_DOUBLE_EQ(layered->UsedU(), 0.19);
+    core.SetDebugMode(0);
+    QStringList names;
+    layered->CollectMaterialNames(names, true);
+    EXPECT_EQ(names, QStringList{QStringLiteral("{ISO}")});
+    layered->SetU_Element_Type(TextArray({"{NONE}"}), false, false, false);
+    EXPECT_DOUBLE_EQ(layered->ComputeLayerU(), -1);
+    EXPECT_DOUBLE_EQ(layered->UsedU(), 0);
+}
+
+} // namespace
