@@ -1,0 +1,259 @@
+// Door.
+#include "uElemItemDoor.h"
+
+#include "uErrors.h"
+#include "uNormTables.h"
+#include "uSBEMCustom.h"
+
+HV_DEFINE_ELEMENT_CLASS(TElemItemDoor, TElemItem)
+HV_DEFINE_PROPERTIES(TElemItemDoor, TElemItem, TELEMITEMDOOR_PROPS)
+
+using namespace itemterms;
+
+const QStringList& SBEMDoorTypeTexts()
+{
+    static const QStringList texts = {QStringLiteral("Personnel Doors"),
+                                      QStringLiteral("Vehicle Access Doors"),
+                                      QStringLiteral("High Usage Entrance Doors")};
+    return texts;
+}
+
+namespace {
+bool ValidDoorType(int index)
+{
+    return index >= 0 && index < SBEMDoorTypeTexts().size();
+}
+} // namespace
+
+// ---- Areas ------------------------------------------------------------------------
+
+double TElemItemDoor::GetOpeningArea() const
+{
+    return GetArea_B() * GetNbObjects();
+}
+
+double TElemItemDoor::GetTotalArea()
+{
+    return ItemArea() * GetNbObjects();
+}
+
+TItemConstruction TElemItemDoor::Construction()
+{
+    static const TItemConstructionIndex index{
+        piU_Element_calculated, piU_Value, piCm, piCm2, piSBEMMETAL_CLADDING,
+        piU_Element_Type, piU_Element_Width, piVentilatedWall, piU_Element_HRInt,
+        piU_Element_HRExt, piU_Element_TempInt, piU_Element_TempExt};
+    return TItemConstruction(*this, index);
+}
+
+// ---- Element interface ----------------------------------------------------------------
+
+void TElemItemDoor::CopyPropertiesTo(TElement* destination) const
+{
+    TElemItem::CopyPropertiesTo(destination);
+    if (destination && destination->IsA(StaticClass()))
+        CopyPropertyRange(destination, TElemItem::kPropEnd, kPropEnd);
+}
+
+QString TElemItemDoor::EditorFormClass() const { return QStringLiteral("TfmItemDoor"); }
+
+QString TElemItemDoor::DefaultName() const
+{
+    return TranslateText(QStringLiteral("ItemDoor"), QStringLiteral("Porte"));
+}
+
+int TElemItemDoor::Check(int calcType, QStringList* errors)
+{
+    bool failed = false;
+    if (calcType == 6) {
+        if (CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
+                         QStringLiteral("Cm <= 0 dans %s")))
+            return 1;
+        if (CheckMessage(GetAbsorption() <= 0, failed, errors, QStringLiteral("Absorption"),
+                         QStringLiteral("Absorption <= 0 dans %s")))
+            return 1;
+        // A door type read from a file that names none of the SBEM door types.
+        if (CheckMessage(!ValidDoorType(GetSBEMTypeDoor()), failed, errors,
+                         QStringLiteral("SBEMTypeDoor"),
+                         QStringLiteral(u"Type de porte SBEM inconnu dans %s")))
+            return 1;
+    }
+    if (CheckMessage(GetNbObjects() < 1, failed, errors, QStringLiteral("NbObjects"),
+                     QStringLiteral("Il faut au moins 1 element dans %s")))
+        return 1;
+    if (CheckMessage(GetOpeningArea() <= 0, failed, errors, QStringLiteral("StdArea_B"),
+                     QStringLiteral(u"Surface <= 0 dans %s")))
+        return 1;
+    if (CheckMessage(HalfFilled(GetLength(), GetU_Value_Lin()), failed, errors,
+                     QStringLiteral("StdLength1"),
+                     QStringLiteral(u"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s")))
+        return 1;
+    if (GetB_Radiatif() != 0
+        && CheckMessage(GetAbsorption() == 0 || GetEmissivity() == 0, failed, errors,
+                        QStringLiteral("StdB_radiatif"),
+                        QStringLiteral(u"\"Bilan radiatif\" et \"Emissivité\" ou \"Coeff d'absorption\" <= 0 %s")))
+        return 1;
+    if (GetU_Element_calculated() != 0) {
+        if (CheckMessage(ComputeLayerU() == -1, failed, errors, QStringLiteral("StdU_Element_calculated"),
+                         QStringLiteral(u"Coefficient U calculé <= 0 dans %s")))
+            return 1;
+    } else if (CheckMessage(GetU_Value() == 0, failed, errors, QStringLiteral("StdU_Element_fixe"),
+                            QStringLiteral(u"Coefficient U fixe <= 0 dans %s"))) {
+        return 1;
+    }
+    return failed ? 1 : 0;
+}
+
+void TElemItemDoor::AfterLoadTree()
+{
+    Construction().RepairLayerInheritance();
+    TElemItem::AfterLoadTree();
+}
+
+void TElemItemDoor::CollectMaterialNames(QStringList& list, bool activeOnly)
+{
+    Construction().CollectMaterialNames(list);
+    TElemItem::CollectMaterialNames(list, activeOnly);
+}
+
+void TElemItemDoor::MigrateMaterialNames()
+{
+    Construction().MigrateMaterialNames();
+    TElemItem::MigrateMaterialNames();
+}
+
+double TElemItemDoor::MonthlyRoofLoss(int month, TElement* zone)
+{
+    return ParentSurfaceKind(*this) == eltElemEnvRoof ? MonthlyLoss(month, zone) : 0;
+}
+
+double TElemItemDoor::MonthlyWallLoss(int month, TElement* zone)
+{
+    return ParentSurfaceKind(*this) == eltElemEnvWalls ? MonthlyLoss(month, zone) : 0;
+}
+
+double TElemItemDoor::MonthlyFloorLoss(int month, TElement* zone)
+{
+    return ParentSurfaceKind(*this) == eltElemEnvFloor ? MonthlyLoss(month, zone) : 0;
+}
+
+// ---- SBEM ---------------------------------------------------------------------------
+
+void TElemItemDoor::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)
+{
+    const int type = GetSBEMTypeDoor();
+    if (!ValidDoorType(type))
+        throw EConvertError(QStringLiteral("%1 : SBEMTypeDoor %2 (0..%3)")
+                                .arg(Name())
+                                .arg(type)
+                                .arg(SBEMDoorTypeTexts().size() - 1));
+    writer.BeginObject(4, this, QString());
+    writer.WriteInt(QStringLiteral("MULTIPLIER"), GetNbObjects());
+    writer.WriteString(QStringLiteral("TYPE"), SBEMDoorTypeTexts().at(type), false);
+    writer.WriteFloat(QStringLiteral("AREA"), GetArea_B());
+    QString requested;
+    GetConstructionModelName(requested);
+    QString reference;
+    writer.AddConstruction(this, requested, reference, GetUValue(), GetCmValue(), GetCm2Value(),
+                           GetSBEMMETAL_CLADDING() == 1);
+    writer.WriteString(QStringLiteral("CONSTRUCTION"), reference, true);
+    writer.EndObject();
+    const double psi = GetU_Value_Lin();
+    const double length = GetLength();
+    if (psi != 0 && length != 0) {
+        writer.BeginObject(5, this, QStringLiteral("TM"));
+        writer.WriteFloat(QStringLiteral("PSI"), psi);
+        writer.WriteFloat(QStringLiteral("L"), length);
+        writer.WriteInt(QStringLiteral("MULTIPLIER"), 1);
+        writer.EndObject();
+    }
+}
+
+void TElemItemDoor::ReadSBEMProperty(const QString& key, const QString& value,
+                                     TSBEMDataReaderCustom& reader)
+{
+    TSBEMDoorRecord scratch;
+    auto* holder = dynamic_cast<ISBEMDoorReader*>(&reader);
+    TSBEMDoorRecord& door = holder ? holder->CurrentDoor() : scratch;
+    if (SameTextAscii(key, QStringLiteral("TYPE"))) {
+        const int index = reader.ReadEnumIndex(key, value, 0, SBEMDoorTypeTexts());
+        if (ValidDoorType(index)) {
+            door.TypeIndex = index;
+        } else {
+            door.TypeIndex = 0;
+            reader.Log(QStringLiteral("unknown door type in DOOR block : ") + key
+                       + QStringLiteral(" = ") + value);
+        }
+    } else if (SameTextAscii(key, QStringLiteral("AREA"))) {
+        door.Area = reader.ReadFloat(key, value, 0);
+    } else if (SameTextAscii(key, QStringLiteral("MULTIPLIER"))) {
+        door.Multiplier = reader.ReadInt(key, value, 0);
+    } else if (SameTextAscii(key, QStringLiteral("CONSTRUCTION"))) {
+        door.Construction = value;
+    } else {
+        reader.Log(QStringLiteral("unknown property in DOOR block : ") + key + QStringLiteral(" = ")
+                   + value);
+    }
+}
+
+// ---- Balance -------------------------------------------------------------------------
+
+double TElemItemDoor::HeatTransferCoefficient()
+{
+    if (CachedH() < 0)
+        SetCachedH(UsedU() * GetTotalArea() + GetLength() * GetU_Value_Lin() * GetNbObjects());
+    return CachedH();
+}
+
+double TElemItemDoor::HPerArea()
+{
+    const double area = GetTotalArea();
+    return area > 0 ? HeatTransferCoefficient() / area : 0;
+}
+
+double TElemItemDoor::ReductionFactor(int month)
+{
+    if (IsModel())
+        return 0;
+    TElemEnveloppe* envelope = ParentEnvelope(*this);
+    return envelope ? envelope->ReductionFactor(month) : 1;
+}
+
+double TElemItemDoor::UsedU()
+{
+    if (IsModel())
+        return 0;
+    const double imposed = VariationU(*this);
+    return imposed != 0 ? imposed : Construction().OwnU();
+}
+
+double TElemItemDoor::MonthlyLoss(int month, TElement* zone)
+{
+    if (IsModel() || !ParentEnvelope(*this) || !ItemMeteo(*this))
+        return 0;
+    return ParentLoss(*this, month, zone, ReductionFactor(month) * HeatTransferCoefficient());
+}
+
+double TElemItemDoor::MonthlySolarGain(int month)
+{
+    if (IsModel() || GetB_Radiatif() == 0)
+        return 0;
+    return SunspaceGain(*this, month, GetTotalArea(), GetAbsorption(), HPerArea(), ReductionFactor(month));
+}
+
+QString TElemItemDoor::SIACode()
+{
+    TElemEnveloppe* envelope = ParentEnvelope(*this);
+    if (!envelope)
+        return QString();
+    const int category = envelope->AdjacencyCategory();
+    if (category != 1 && category != 2)
+        return QString();
+    return (GetDoorPlus() == 1 ? QStringLiteral("F") : QStringLiteral("E")) + QString::number(category);
+}
+
+double TElemItemDoor::ItemU()
+{
+    const double total = GetTotalArea();
+    return GetOpeningArea() > 0 && total > 0 ? HeatTransferCoefficient() / total : 0;
+}

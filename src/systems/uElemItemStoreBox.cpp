@@ -1,0 +1,162 @@
+// Roller-shutter box.
+#include "uElemItemStoreBox.h"
+
+#include "uNormTables.h"
+
+#include "envelope/uElemEnveloppe.h"
+
+HV_DEFINE_ELEMENT_CLASS(TElemItemStoreBox, TElemItem)
+HV_DEFINE_PROPERTIES(TElemItemStoreBox, TElemItem, TELEMITEMSTOREBOX_PROPS)
+
+using namespace itemterms;
+
+TItemConstruction TElemItemStoreBox::Construction()
+{
+    static const TItemConstructionIndex index{
+        piU_Element_calculated, piU_Value, piCm, piCm2, piSBEMMETAL_CLADDING,
+        piU_Element_Type, piU_Element_Width, piVentilatedWall, piU_Element_HRInt,
+        piU_Element_HRExt, piU_Element_TempInt, piU_Element_TempExt};
+    return TItemConstruction(*this, index);
+}
+
+void TElemItemStoreBox::CopyPropertiesTo(TElement* destination) const
+{
+    TElemItem::CopyPropertiesTo(destination);
+    if (destination && destination->IsA(StaticClass()))
+        CopyPropertyRange(destination, TElemItem::kPropEnd, kPropEnd);
+}
+
+QString TElemItemStoreBox::EditorFormClass() const { return QStringLiteral("TfmItemStoreBox"); }
+
+QString TElemItemStoreBox::DefaultName() const
+{
+    return TranslateText(QStringLiteral("StoreBox"), QStringLiteral("Caisson de store"));
+}
+
+int TElemItemStoreBox::Check(int calcType, QStringList* errors)
+{
+    bool failed = false;
+    if (calcType == 6
+        && CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
+                        QStringLiteral("Cm <= 0 dans %s")))
+        return 1;
+    if (CheckMessage(GetArea_B() <= 0, failed, errors, QStringLiteral("StdArea_B"),
+                     QStringLiteral(u"Surface <= 0 dans %s")))
+        return 1;
+    if (CheckMessage(HalfFilled(GetLength(), GetU_Value_Lin()), failed, errors,
+                     QStringLiteral("StdLength1"),
+                     QStringLiteral(u"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s")))
+        return 1;
+    if (GetU_Element_calculated() != 0) {
+        if (CheckMessage(ComputeLayerU() == -1, failed, errors, QStringLiteral("StdU_Element_calculated"),
+                         QStringLiteral(u"Coefficient U calculé <= 0 dans %s")))
+            return 1;
+    } else if (CheckMessage(GetU_Value() == 0, failed, errors, QStringLiteral("StdU_Element_fixe"),
+                            QStringLiteral(u"Coefficient U fixe <= 0 dans %s"))) {
+        return 1;
+    }
+    return failed ? 1 : 0;
+}
+
+void TElemItemStoreBox::AfterLoadTree()
+{
+    Construction().RepairLayerInheritance();
+    TElemItem::AfterLoadTree();
+}
+
+void TElemItemStoreBox::CollectMaterialNames(QStringList& list, bool activeOnly)
+{
+    Construction().CollectMaterialNames(list);
+    TElemItem::CollectMaterialNames(list, activeOnly);
+}
+
+void TElemItemStoreBox::MigrateMaterialNames()
+{
+    Construction().MigrateMaterialNames();
+    TElemItem::MigrateMaterialNames();
+}
+
+double TElemItemStoreBox::MonthlyRoofLoss(int month, TElement* zone)
+{
+    return ParentSurfaceKind(*this) == eltElemEnvRoof ? MonthlyLoss(month, zone) : 0;
+}
+
+double TElemItemStoreBox::MonthlyWallLoss(int month, TElement* zone)
+{
+    return ParentSurfaceKind(*this) == eltElemEnvWalls ? MonthlyLoss(month, zone) : 0;
+}
+
+double TElemItemStoreBox::MonthlyFloorLoss(int month, TElement* zone)
+{
+    return ParentSurfaceKind(*this) == eltElemEnvFloor ? MonthlyLoss(month, zone) : 0;
+}
+
+void TElemItemStoreBox::WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn)
+{
+    TWallObject wall;
+    wall.Area = GetArea_B();
+    wall.U = GetUValue();
+    wall.Cm1 = GetCmValue();
+    wall.Cm2 = GetCm2Value();
+    wall.MetalCladding = GetSBEMMETAL_CLADDING() == 1;
+    GetConstructionModelName(wall.ConstructionName);
+    wall.Psi = GetU_Value_Lin();
+    wall.Length = GetLength();
+    WriteWallObject(*this, context, writer, goOn, wall);
+}
+
+double TElemItemStoreBox::HeatTransferCoefficient()
+{
+    if (CachedH() < 0)
+        SetCachedH(UsedU() * ItemArea() + GetLength() * GetU_Value_Lin());
+    return CachedH();
+}
+
+double TElemItemStoreBox::HPerArea()
+{
+    const double area = ItemArea();
+    return area > 0 ? HeatTransferCoefficient() / area : 0;
+}
+
+double TElemItemStoreBox::UsedU()
+{
+    return IsModel() ? 0 : Construction().OwnU();
+}
+
+double TElemItemStoreBox::ReductionFactor(int month)
+{
+    if (IsModel())
+        return 0;
+    TElemEnveloppe* envelope = ParentEnvelope(*this);
+    return envelope ? envelope->ReductionFactor(month) : 1;
+}
+
+double TElemItemStoreBox::MonthlyLoss(int month, TElement* zone)
+{
+    if (IsModel() || !ParentEnvelope(*this) || !ItemMeteo(*this))
+        return 0;
+    return ParentLoss(*this, month, zone, ReductionFactor(month) * HeatTransferCoefficient());
+}
+
+double TElemItemStoreBox::MonthlySolarGain(int) { return 0; }
+
+QString TElemItemStoreBox::SIACode()
+{
+    TElemEnveloppe* envelope = ParentEnvelope(*this);
+    if (!envelope)
+        return QString();
+    const int category = envelope->AdjacencyCategory();
+    if (category != 1 && category != 2)
+        return QString();
+    switch (ParentSurfaceKind(*this)) {
+    case eltElemEnvRoof: return QStringLiteral("A") + QString::number(category);
+    case eltElemEnvWalls: return QStringLiteral("B") + QString::number(category);
+    default: return QString();
+    }
+}
+
+double TElemItemStoreBox::ItemU()
+{
+    const double area = GetArea_B();
+    return area > 0 ? GetUValue() + GetLength() * GetU_Value_Lin() / area : 0;
+}

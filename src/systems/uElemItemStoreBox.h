@@ -1,0 +1,67 @@
+#pragma once
+// The roller-shutter box: the box of a roller shutter built into a wall or
+// roof, an opaque item with its own fixed or layer U and heat capacity and a
+// linear thermal bridge along it; no solar gain, no radiative balance, and it
+// keeps its own U in the variation of the energy-balance window.
+#include "uElemItemPartSurf.h"
+
+// The 15 properties in declaration and file order (after Area_B).
+#define TELEMITEMSTOREBOX_PROPS(P)                                                   \
+    P(Cm, "Cm", pkReal, "50", 0, ukNone, 0)                                          \
+    P(Cm2, "Cm2", pkReal, "50", 64, ukNone, 0)                                       \
+    P(Length, "Length", pkReal, "0", 0, ukRelative, 0.05)                            \
+    P(SBEMMETAL_CLADDING, "SBEMMETAL_CLADDING", pkInt, "0", 64, ukNone, 0)           \
+    P(Type_ThermalBriges, "Type_ThermalBriges", pkInt, "4", 0, ukNone, 0)            \
+    P(U_Element_calculated, "U_Element_calculated", pkInt, "0", 0, ukNone, 0)        \
+    P(U_Element_HRExt, "U_Element_HRExt", pkReal, "0.7", 0, ukNone, 0)               \
+    P(U_Element_HRInt, "U_Element_HRInt", pkReal, "0.5", 0, ukNone, 0)               \
+    P(U_Element_TempExt, "U_Element_TempExt", pkReal, "-10", 0, ukNone, 0)           \
+    P(U_Element_TempInt, "U_Element_TempInt", pkReal, "20", 0, ukNone, 0)            \
+    P(U_Element_Type, "U_Element_Type", pkTextList, "", 0, ukNone, 0)                \
+    P(U_Element_Width, "U_Element_Width", pkRealList, "0", 0, ukNone, 0)             \
+    P(U_Value_Lin, "U_Value_Lin", pkReal, "0", 0, ukRelative, 0.1)                   \
+    P(U_Value, "U_Value", pkReal, "2", 0, ukRelative, 0.1)                           \
+    P(VentilatedWall, "VentilatedWall", pkInt, "0", 0, ukNone, 0)
+
+class TElemItemStoreBox : public TElemItem {
+    HV_ELEMENT_CLASS(TElemItemStoreBox, TElemItem, eltElemItemStoreBox)
+    HV_DECLARE_PROPERTIES(TElemItem, TELEMITEMSTOREBOX_PROPS)
+
+public:
+    TELEMITEMSTOREBOX_PROPS(HV_ITEM_GETSET_)
+
+    // ---- Construction ----
+    double ComputeLayerU() { return Construction().ComputeLayerU(); }
+    double ComputeLayerCm(TMaterial*& zeroSpecHeat) { return Construction().ComputeLayerCm(zeroSpecHeat); }
+    double GetUValue() { return Construction().GetUValue(); }
+    double GetCmValue() { return Construction().GetCmValue(); }
+    double GetCm2Value() { return Construction().GetCm2Value(); }
+    void GetMaterialEditInfo(TMaterialEditInfo& info) { Construction().GetMaterialEditInfo(info); }
+    void SetMaterialEditInfo(const TMaterialEditInfo& info) { Construction().SetMaterialEditInfo(info); }
+    void GetConstructionModelName(QString& name) { Construction().GetConstructionModelName(name); }
+    TItemConstruction Construction();
+
+    // ---- Overrides of the element interface ----
+    void CopyPropertiesTo(TElement* destination) const override;
+    QString EditorFormClass() const override;
+    QString DefaultName() const override;
+    int Check(int calcType, QStringList* errors) override;
+    void AfterLoadTree() override;
+    void CollectMaterialNames(QStringList& list, bool activeOnly) override;
+    double MonthlyRoofLoss(int month, TElement* zone) override;
+    double MonthlyWallLoss(int month, TElement* zone) override;
+    double MonthlyFloorLoss(int month, TElement* zone) override;
+    void WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn) override;
+    double HeatTransferCoefficient() override;      // [W/K], cached until ResetResult
+    double HPerArea() override;
+    double UsedU() override;
+    double ReductionFactor(int month) override;     // the parent surface's
+    double MonthlyLoss(int month, TElement* zone) override;     // [MJ]
+    double MonthlySolarGain(int month) override;                // always 0
+    void MigrateMaterialNames() override;
+    QString SIACode() override;
+    double ItemU() override;
+
+protected:
+    TElemItemStoreBox() = default;
+};
