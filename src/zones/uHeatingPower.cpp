@@ -1,0 +1,308 @@
+// Design heating power and Minergie-P specific power of a heated zone.
+#include "uHeatingPower.h"
+
+#include "uHeatBalance.h"
+#include "uStandardValues.h"
+
+#include "envelope/uElemEnveloppe.h"
+#include "model/uHelpers.h"
+#include "model/uMaths.h"
+#include "model/uNormTables.h"
+
+#include "uElemZone.h"
+
+#include <algorithm>
+#include <cmath>
+
+// ---- Steps ------------------------------------------------------------------------------
+
+double DesignOutdoorTemperature(int normFamily, double teMin, double buildingAltitude,
+                                double stationAltitude, double tau)
+{
+    if (normFamily != 0)
+        return teMin;
+    double correction = 0;
+    if (buildingAltitude > stationAltitude)
+        correction = (buildingAltitude - stationAltitude) * -0.005;
+    if (tau > 100 && tau <= 200)
+        correction -= 1;
+    else if (tau > 50 && tau <= 100)
+        correction -= 2;
+    else if (tau > 0 && tau <= 50)
+        correction -= 3;
+    return teMin + std::trunc(correction + 0.5);
+}
+
+int InertiaClass(double capaTh)
+{
+    if (capaTh < 250)
+        return 1;
+    if (capaTh < 500)
+        return 2;
+    return 3;
+}
+
+double ReheatFactorFor(int category, double capaTh, int reheatHours)
+{
+    const int group = category == 1 || category == 2 ? 1 : 2;
+    return ReheatFactor(group, InertiaClass(capaTh), reheatHours);
+}
+
+double GroundDepthFactor(int normFamily, double depth)
+{
+    if (normFamily != 0)
+        return 1.45;
+    if (depth <= 2)
+        return 1.5;
+    if (depth <= 5)
+        return 1.3;
+    return 1.2;
+}
+
+double GroundTemperatureFactor(double thetaI, double annualMeanTe, double teDesign)
+{
+    const double d = thetaI - teDesign;
+    return d != 0 ? (thetaI - annualMeanTe) / d : 1;
+}
+
+double AdjacentSpaceFactor(double thetaI, double thetaJ, double teDesign)
+{
+    const double d = thetaI - teDesign;
+    return d != 0 ? (thetaI - thetaJ) / d : 0;
+}
+
+// ---- Design power ----------------------------------------------------------------------
+
+namespace {
+
+bool IsSurface(const TElement* e)
+{
+    return IsElementOfKind(e, eltElemEnvRoof) || IsElementOfKind(e, eltElemEnvFloor)
+           || IsElementOfKind(e, eltElemEnvWalls);
+}
+
+// H of an envelope and of the items set directly into it [W/K].
+double SurfaceAndItemsH(TElement* envelope)
+{
+    double h = envelope->HeatTransferCoefficient();
+    for (TElement* c : envelope->Children())
+        if (IsElementOfKind(c, eltElemItem))
+            h += c->HeatTransferCoefficient();
+    return h;
+}
+
+}  // namespace
+
+void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
+                         const QList<TElement*>* elements)
+{
+    QList<TElement*> collected;
+    if (!elements) {
+        collected = CollectZoneElements(zone.Element());
+        elements = &collected;
+    }
+    TElemZone& z = zone.Element();
+    const int family = zone.NormFamily();
+
+    power = TAHeatingPower{};
+    const TDesignClimate climate = zone.DesignClimate();
+    power.TeDesign = climate.TeMin;
+    if (family == 0) {
+        const double tau = TimeConstant(zone.CapaTh(), zone.SRE(), TransmissionH(*elements, 1));
+        power.TeDesign = DesignOutdoorTemperature(family, climate.TeMin, zone.Altitude(),
+                                                  climate.Altitude, tau);
+    }
+    const double thetaI = zone.InternalTemperature(-1, true);
+    const double deltaT = thetaI - power.TeDesign;
+    const double fg = GroundTemperatureFactor(thetaI, climate.AnnualMeanTe, power.TeDesign);
+    const double groundWater = 1;
+    const double thetaI1 = zone.InternalTemperature(1, true);
+
+    double b = 0;
+    for (TElement* e : *elements) {
+        if (IsSurface(e))
+            b = e->MeanReductionFactor();
+        else if (IsSurface(e->Parent()))
+            b = e->Parent()->MeanReductionFactor();
+
+        if (IsElementOfKind(e, eltElemItemWindow) || IsElementOfKind(e, eltElemItemDoor))
+            power.HOpenings += e->HeatTransferCoefficient() * b;
+
+        auto* envelope = dynamic_cast<TElemEnveloppe*>(e);
+        if (!envelope)
+            continue;
+        const double h = SurfaceAndItemsH(e);
+        const int against = envelope->GetAgainst_P();
+        switch (against) {
+        case agExterior:
+            power.HTie += h;
+            break;
+        case agGround:
+            power.HTig += h * b * GroundDepthFactor(family, envelope->GetDepth()) * fg * groundWater;
+            break;
+        case agUnheated:
+            power.HTiue += h * b;
+            break;
+        case agZone:
+        case agNeighbour: {
+            const bool linkHeated = IsElementOfKind(envelope->Link(), eltElemZoneHeated);
+            if (!linkHeated && against == agZone) {
+                power.HTiue += h * b;
+                break;
+            }
+            // The temperature beyond the surface as seen from this zone: for a
+            // surface of this zone the linked zone's, for a surface of the zone
+            // beyond (linked to this one) that zone's, else the neighbour's.
+            const double thetaJ = envelope->GetAdjacentTemperature(1, &z);
+            power.HTij += h * AdjacentSpaceFactor(thetaI1, thetaJ, power.TeDesign);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // The largest coefficient of the heating period: a design power is a
+    // winter figure, and a rate that varies by month peaks outside it.
+    double hv = 0;
+    for (int m : HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth())) {
+        const double v = family == 0 ? zone.DesignVentilationH(m) : z.GetVentilationH(m);
+        if (v > hv)
+            hv = v;
+    }
+    power.HVentilation = RoundDecimals(hv, 1);
+    power.HTie = RoundDecimals(power.HTie, 1);
+    power.HTiue = RoundDecimals(power.HTiue, 1);
+    power.HTig = RoundDecimals(power.HTig, 1);
+    power.HTij = RoundDecimals(power.HTij, 1);
+
+    if (zone.InterHeating() != 0) {
+        power.fRH = ReheatFactorFor(zone.Category(), zone.CapaTh(), zone.ReheatHours());
+        power.PhiRH = zone.SRE0() * power.fRH;
+    }
+    power.PhiTotal = RoundDecimals((power.HVentilation + power.HTie + power.HTiue + power.HTig
+                                    + power.HTij) * deltaT + power.PhiRH,
+                                   1);
+    power.PhiWater = zone.SRE() > 0
+                         ? RoundDecimals(zone.SRE0() * zone.SeasonHotWaterEnergy() / 8760 * 0.2777
+                                             * 1000,
+                                         0)
+                         : 0;
+}
+
+// ---- Minergie-P -------------------------------------------------------------------------
+
+double MinergiePVentilationCoefficient(int category)
+{
+    if (category == 1 || category == 2)
+        return 0.27;
+    if (category == 3)
+        return 0.33;
+    return 0;
+}
+
+double MinergiePVentilationCoefficient(IHeatedZoneData& zone)
+{
+    return MinergiePVentilationCoefficient(zone.Category());
+}
+
+double MinergiePInternalGains(int category)
+{
+    if (category == 1 || category == 2)
+        return 0.7;
+    if (category == 3)
+        return 0.9;
+    return 0;
+}
+
+double MinergiePTimeConstant(double capaTh, double sre0, double h)
+{
+    if (!(h > 0))
+        return 0;
+    const double tau = capaTh * sre0 * 1000 / (h * 3600);
+    return std::isfinite(tau) && tau > 0 ? tau : 0;
+}
+
+double MinergiePTimeConstant(IHeatedZoneData& zone, double h)
+{
+    return MinergiePTimeConstant(zone.CapaTh(), zone.SRE0(), h);
+}
+
+double MinergiePDesignTemperature(double tau, double theta)
+{
+    if (tau <= 50)
+        return theta - 3;
+    if (tau <= 100)
+        return theta - 2;
+    if (tau <= 200)
+        return theta - 1;
+    return theta;
+}
+
+namespace {
+
+// Design-day solar gain of a window or window collector.
+double DesignSolarGainOf(TElement* e, double north, double east, double west, double south,
+                         double horizontal)
+{
+    // The window kinds are not built yet: no element answers a design-day gain.
+    (void)e, (void)north, (void)east, (void)west, (void)south, (void)horizontal;
+    return 0;
+}
+
+// Solar gains of a design day whose radiation values are the entries first ..
+// first + 4 of the design-day list (north, east, west, south, horizontal).
+double DesignDaySolarGains(IHeatedZoneData& zone, int first)
+{
+    double r[5];
+    bool any = false;
+    for (int i = 0; i < 5; ++i) {
+        r[i] = zone.DesignDayValue(first + i);
+        any = any || r[i] > 0;
+    }
+    const double sre = zone.SRE();
+    if (!any || !(sre > 0))
+        return 0;
+    double sum = 0;
+    for (TElement* e : CollectZoneElements(zone.Element()))
+        sum += DesignSolarGainOf(e, r[0], r[1], r[2], r[3], r[4]);
+    return sum / sre;
+}
+
+}  // namespace
+
+double MinergiePSolarGainsDay1(IHeatedZoneData& zone)
+{
+    return DesignDaySolarGains(zone, 1);
+}
+
+double MinergiePSolarGainsDay2(IHeatedZoneData& zone)
+{
+    return DesignDaySolarGains(zone, 7);
+}
+
+double MinergiePSpecificPower(IHeatedZoneData& zone, double solarFactor)
+{
+    const double sre = zone.SRE();
+    if (!(sre > 0))
+        return 0;
+    TAHeatingPower power;
+    ComputeHeatingPower(zone, power);
+    const double ht = power.HTie + power.HTiue + power.HTig + power.HTij;
+    const double h = ht + AirHeatCapacity(zone.CalculationAltitude())
+                              * MinergiePVentilationCoefficient(zone) * zone.SRE0();
+    const double tau = MinergiePTimeConstant(zone, h);
+    const double thetaI = zone.InternalTemperature(1, false);
+    const double gains = MinergiePInternalGains(zone.Category());
+    double result = 0;
+    for (int day = 1; day <= 2; ++day) {
+        double thetaE = zone.DesignDayValue(day == 1 ? 0 : 6);
+        if (thetaE == 0)
+            thetaE = zone.DesignClimate().TeMin;
+        thetaE = MinergiePDesignTemperature(tau, thetaE);
+        const double solar = day == 1 ? MinergiePSolarGainsDay1(zone) : MinergiePSolarGainsDay2(zone);
+        const double p = (thetaI - thetaE) * h / sre - gains - solarFactor * solar;
+        result = day == 1 ? p : std::max(result, p);
+    }
+    return result;
+}

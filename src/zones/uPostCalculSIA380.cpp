@@ -1,0 +1,279 @@
+// Post-calculation tables, envelope areas by adjacency and level rows.
+#include "uPostCalculSIA380.h"
+
+#include "uHeatBalance.h"
+#include "uHeatingPower.h"
+#include "uElemZone.h"
+#include "uItalianLimits.h"
+#include "uStandardValues.h"
+
+
+#include "uCoreServices.h"
+#include "uElement.h"
+#include "uHelpers.h"
+#include "uMemTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+QString PostCalcMonthName(int month)
+{
+    static const char16_t* const names[12] = {u"Janvier", u"Février", u"Mars",      u"Avril",
+                                              u"Mai",     u"Juin",    u"Juillet",   u"Août",
+                                              u"Septembre", u"Octobre", u"Novembre", u"Décembre"};
+    if (month < 1 || month > 12)
+        return QString();
+    return TElement::TranslateText(QStringLiteral("Month%1").arg(month),
+                                   QString::fromUtf16(names[month - 1]));
+}
+
+namespace {
+
+// The figures of one month, per m2 of SRE.
+struct TMonthFigures {
+    double Roof = 0, Wall = 0, Floor = 0, Other = 0;   // transmission by kind
+    double Qv = 0;
+    double Internal = 0, Solar = 0, Gains = 0;
+    double Useful = 0;
+    double Eta = 0;
+    double Qh = 0;
+    double NonUtilised = 0;
+    double FinalEnergy = 0;
+    double Transmission() const { return Roof + Wall + Floor + Other; }
+};
+
+TMonthFigures MonthFigures(const TMonthlyBalance& b, double perM2, double capaTh, double sre0,
+                           int family, double a0, double tau0, double regulation,
+                           double efficiency)
+{
+    TMonthFigures f;
+    const double transmission = (b.Losses - b.Qv) * perM2;
+    f.Qv = b.Qv * perM2;
+    f.Internal = (b.Electric + b.People) * perM2;
+    f.Solar = (b.Gains - b.Electric - b.People) * perM2;
+    f.Gains = f.Internal + f.Solar;
+    f.Useful = transmission + f.Qv - b.Qh * perM2;
+    f.Roof = b.Roof * perM2;
+    f.Wall = b.Wall * perM2;
+    f.Floor = b.Floor * perM2;
+    f.Other = transmission - f.Wall - f.Floor - f.Roof;
+    // A negative transmission (heated neighbours warmer than the zone) is
+    // taken up by the ventilation loss; once taken up it no longer counts as
+    // transmission, so that it reduces the losses only once.
+    const double t = f.Transmission();
+    if (t < 0) {
+        f.Qv = std::max(f.Qv + t, 0.0);
+        f.Roof = f.Wall = f.Floor = f.Other = 0;
+    }
+    if (b.H > 0.01) {
+        const double tau = std::max(0.0, capaTh * sre0 / b.H / 3.6);
+        const double losses = f.Qv + f.Transmission();
+        const double gamma = losses > 0 ? f.Gains / losses : 0;
+        f.Eta = PostCalcUtilisationFactor(family, a0, tau0, gamma, tau, regulation);
+    }
+    f.Qh = std::max(f.Transmission() + f.Qv - f.Gains * f.Eta, 0.0);
+    f.NonUtilised = (1 - f.Eta) * f.Gains;
+    f.FinalEnergy = efficiency > 0 ? f.Qh / efficiency : 0;
+    return f;
+}
+
+}  // namespace
+
+void RunPostCalculation(IHeatedZoneData& zone, double& sreSum, TDataForPostCalculus& calc,
+                        int zoneId, const QList<TElement*>& elements,
+                        TBuildingMonthTotals& buildingMonths, TDataForPostCalculusMonths& months,
+                        TAHeatingPower* designPower)
+{
+    const double sre = zone.SRE();
+    const double sre0 = zone.SRE0();
+    const double perM2 = sre > 0 ? 1 / sre : 0;
+    const int family = zone.NormFamily();
+    const double capaTh = zone.CapaTh();
+    const double a0 = zone.UtilisationA0();
+    const double tau0 = zone.UtilisationTau0();
+    const double regulation = RegulationFactor(zone.HeatingRegulation());
+
+    TAHeatingPower ownPower;
+    TAHeatingPower& power = designPower ? *designPower : ownPower;
+    ComputeHeatingPower(zone, power, &elements);
+    calc.PowerNeeds = RoundDecimals(power.PhiTotal / 1000, 2);
+    calc.PowerNeedsm2 = RoundDecimals(power.PhiTotal * perM2, 1);
+    calc.PowerNeedsECS = RoundDecimals(power.PhiWater / 1000, 2);
+    calc.PowerNeedsECSm2 = RoundDecimals(power.PhiWater * perM2, 1);
+    const double efficiency = family == 2 ? ItalianGeneratorEfficiencyLimit(calc.PowerNeeds)
+                                          : zone.GeneratorEfficiency();
+
+    double qgSum = 0;
+    months.ZoneId = zoneId;
+    for (int m : HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth())) {
+        const TMonthlyBalance b = ComputeMonthlyBalance(zone, m, &elements);
+        const TMonthFigures f = MonthFigures(b, perM2, capaTh, sre0, family, a0, tau0, regulation,
+                                             efficiency);
+        calc.WAU += f.Qh;
+        calc.WEF += f.FinalEnergy;
+        calc.WAI += f.Internal;
+        calc.WAS += f.Solar;
+        calc.WGU += f.Useful;
+        calc.WPA += f.Qv;
+        calc.WIS += f.Gains;
+        calc.WRE += f.NonUtilised;
+        qgSum += f.Gains * f.Eta;
+        const double t = f.Transmission();
+        if (t > 0) {
+            calc.QtSum += t;
+            calc.WPE += f.Wall;
+            calc.WPR += f.Floor;
+            calc.WPT += f.Roof;
+            calc.WPF += f.Other;
+        }
+
+        months.Month[m] = m;
+        months.TAStringMonth[m] = PostCalcMonthName(m);
+        months.Qt[m] = t > 0 ? t : 0;
+        months.Qv[m] = f.Qv;
+        months.Qi[m] = f.Internal;
+        months.Qs[m] = f.Solar;
+        months.Qg[m] = f.Gains;
+        months.Eta[m] = f.Eta;
+        months.Qh[m] = f.Qh;
+
+        buildingMonths[0][m] += f.Roof * sre;
+        buildingMonths[1][m] += f.Wall * sre;
+        buildingMonths[2][m] += f.Other * sre;
+        buildingMonths[3][m] += f.Qv * sre;
+        buildingMonths[4][m] += f.Floor * sre;
+        buildingMonths[5][m] += f.Internal * f.Eta * sre;
+        buildingMonths[6][m] += f.Solar * f.Eta * sre;
+        buildingMonths[7][m] += f.FinalEnergy * sre;
+        buildingMonths[8][m] += f.NonUtilised * sre;
+        buildingMonths[9][m] += f.Qh * sre;
+        buildingMonths[14][m] += f.Internal * sre;
+        buildingMonths[15][m] += f.Solar * sre;
+    }
+
+    calc.Qt = calc.QtSum;
+    calc.Qg = calc.WIS != 0 ? RoundDecimals(qgSum / calc.WIS, 2) : 0;
+    calc.WFU = calc.WIS > 0 ? calc.WGU / calc.WIS : 0;
+    calc.WEC = zone.SeasonHotWaterEnergy();
+    calc.WTO = calc.WPT + calc.WPE + calc.WPF + calc.WPA + calc.WPR;
+    calc.WET = efficiency;
+    if (calc.WET > 0) {
+        calc.WEF = std::max(0.0, std::trunc(calc.WAU / calc.WET));
+        calc.WEC2 = std::trunc(calc.WEC / calc.WET);
+    } else {
+        calc.WEF = 0;
+        calc.WEC2 = 0;
+    }
+    calc.WTE = calc.WEF - calc.WAU;
+    calc.WIN = calc.WEF + calc.WIS;
+    calc.SRE = sre;
+    calc.WSR = sre;
+    calc.ZoneName = zone.Element().Name();
+    sreSum += sre;
+}
+
+void GetZoneHeatingDemand(IHeatedZoneData& zone, const QList<TElement*>& elements, int zoneId,
+                          double& qh, double& sre)
+{
+    double sreSum = 0;
+    TDataForPostCalculus calc;
+    TBuildingMonthTotals totals{};
+    TDataForPostCalculusMonths months;
+    RunPostCalculation(zone, sreSum, calc, zoneId, elements, totals, months);
+    qh = calc.WAU;
+    sre = calc.SRE;
+}
+
+// ---- Report tables ------------------------------------------------------------------------
+
+TThermalBalanceResult FillThermalBalanceTables(IHeatedZoneData& zone,
+                                               TBuildingMonthTotals& buildingMonths,
+                                               const QList<TElement*>& elements, double limit,
+                                               int zoneId, int calcType,
+                                               IThermalBalanceReport& report)
+{
+    double sreSum = 0;
+    TDataForPostCalculus calc;
+    TDataForPostCalculusMonths months;
+    TAHeatingPower power;
+    RunPostCalculation(zone, sreSum, calc, zoneId, elements, buildingMonths, months, &power);
+
+    TThermalBalanceValues v;
+    v.Qt = RoundDigits(calc.Qt, 1);
+    v.Qv = RoundDigits(calc.WPA, 1);
+    v.Qi = RoundDigits(calc.WAI, 1);
+    v.Qs = RoundDigits(calc.WAS, 1);
+    v.MeanEta = calc.Qg;
+    v.Qh = RoundDigits(calc.WAU, 1);
+    v.Limit = RoundDigits(limit, 1);
+    v.MinergieTarget = zone.MinergieLimit(limit);
+    v.HotWater = RoundDigits(calc.WEC, 1);
+    v.SRE = RoundDigits(calc.WSR, 1);
+    v.SRESum = sreSum;
+    v.AirRateDay = zone.StdAirRateDay();
+    report.AddThermalBalance(false, calc.ZoneName, power, v);
+    if (calcType == 2) {
+        v.Limit = RoundDigits(limit * 0.8, 1);
+        report.AddThermalBalance(true, calc.ZoneName, power, v);
+    }
+
+    TThermalBalanceResult r;
+    r.MeanEta = calc.Qg;
+    r.Qh = RoundDigits(calc.WAU, 1);
+    r.HotWater = calc.WEC;
+    for (int m : HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth()))
+        report.AddMonthThermalBalance(zoneId, m, months.Qt[m], months.Qv[m], months.Qi[m],
+                                      months.Qs[m], months.Qi[m] + months.Qs[m], months.Eta[m],
+                                      months.Qh[m], months.TAStringMonth[m]);
+    r.PowerKW = power.PhiTotal / 1000;
+    return r;
+}
+
+void AppendPostCalculationRow(IHeatedZoneData& zone, const QList<TElement*>& elements,
+                              int zoneId, TBuildingMonthTotals& buildingMonths,
+                              const TBalanceRowAppender& append)
+{
+    double sreSum = 0;
+    TDataForPostCalculus c;
+    TDataForPostCalculusMonths months;
+    RunPostCalculation(zone, sreSum, c, zoneId, elements, buildingMonths, months);
+    auto r1 = [](double v) { return RoundDigits(v, 1); };
+    const double values[25] = {
+        r1(c.WEC), r1(c.WAI), r1(c.WAS), r1(c.WGU), r1(c.WPA), r1(c.WPE), r1(c.WPR),
+        r1(c.WPT), r1(c.WSR), r1(c.WPF), c.WET,     r1(c.WIS), r1(c.WRE), r1(c.WAU),
+        r1(c.WFU), r1(c.WEF), r1(c.WTE), r1(c.WIN), r1(c.WTO), r1(c.WEC2),
+        c.PowerNeeds, c.PowerNeedsECS, c.PowerNeedsm2, c.PowerNeedsECSm2,
+        RoundDigits(c.Solar, 0)};
+    if (append)
+        append(c.ZoneName, values);
+}
+
+// ---- Levels -----------------------------------------------------------------------------
+
+double LevelSRE(int normFamily, double capaTh, double area, double height)
+{
+    switch (normFamily) {
+    case 0:
+    case 1:
+        return height > 3 ? area * height / 3 : area;
+    case 2:
+        if (capaTh > 600)
+            return area * 0.8;
+        if (capaTh >= 300)
+            return area * 0.85;
+        return area * 0.9;
+    case 3:
+        return area;
+    default:
+        return 0;
+    }
+}
+
+void FillLevelsTable(TMemTable& table, int zoneId, const QString& zoneName, int normFamily,
+                     double capaTh, const std::vector<TZoneLevel>& levels)
+{
+    for (const TZoneLevel& l : levels)
+        table.appendRow({Variant::Null(), Variant(zoneId), Variant(zoneName), Variant(l.Area),
+                         Variant(LevelSRE(normFamily, capaTh, l.Area, l.Height)),
+                         Variant(l.Area * l.Height), Variant(l.Height)});
+}
