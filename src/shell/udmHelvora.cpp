@@ -1,0 +1,456 @@
+// Main data module: creation, settings files, user settings, text services
+// and the balance total row.
+#include "udmHelvora.h"
+
+#include "uElemBuilding.h"
+#include "uErrors.h"
+#include "libraries/uGlazings.h"
+#include "uHelpers.h"
+#include "libraries/uMaterials.h"
+#include "uMemIniFileEx.h"
+#include "uMemTable.h"
+#include "libraries/uMeteos.h"
+#include "uModels.h"
+#include "uProgramDir.h"
+#include "uShellPort.h"
+#include "uTranslater.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+
+namespace {
+
+TdmHelvora* g_instance = nullptr;
+
+const QString kDefaults = QStringLiteral("defaults");
+const QString kDev = QStringLiteral("dev");
+
+// The fields of the Italian municipalities table (file "comuni.csv").
+void DefineItalianTownsTable(TMemTable& table)
+{
+    table.setFields({
+        {QStringLiteral("Provincia"), TFieldType::String, 4, false, QString()},
+        {QStringLiteral("comune"), TFieldType::String, 50, false, QString()},
+        {QStringLiteral("Latitudine"), TFieldType::Float, 0, false, QString()},
+        {QStringLiteral("Longitudine"), TFieldType::Float, 0, false, QString()},
+        {QStringLiteral("Altitudine"), TFieldType::Float, 0, false, QString()},
+        {QStringLiteral("GG"), TFieldType::Float, 0, false, QString()},
+    });
+}
+
+// A pattern of one of the report header lines by language.
+QString LinePattern(int language, const char* fr, const char* de, const char* en, const char* it)
+{
+    switch (language) {
+    case 1: return QString::fromUtf8(de);
+    case 2: return QString::fromUtf8(en);
+    case 3: return QString::fromUtf8(it);
+    default: return QString::fromUtf8(fr);
+    }
+}
+
+} // namespace
+
+// ---- Creation and end -------------------------------------------------------------
+
+TdmHelvora::TdmHelvora(QObject* parent)
+    : TCoreServices(parent),
+      m_taDico(std::make_unique<TMemTable>(QStringLiteral("taDico"))),
+      m_taGlazings(std::make_unique<TMemTable>(QStringLiteral("ta__Glazings"))),
+      m_taGlazingsWindow(std::make_unique<TMemTable>(QStringLiteral("taGlazingsWindow"))),
+      m_taGlazingsIsolTrans(std::make_unique<TMemTable>(QStringLiteral("taGlazingsIsolTrans"))),
+      m_taGlazingsCaptor(std::make_unique<TMemTable>(QStringLiteral("taGlazingsCaptor"))),
+      m_taMaterials(std::make_unique<TMemTable>(QStringLiteral("ta__materials"))),
+      m_taGroup(std::make_unique<TMemTable>(QStringLiteral("ta__Group"))),
+      m_italianTowns(std::make_unique<TMemTable>(QStringLiteral("kbmVilleItalie")))
+{
+    setObjectName(QStringLiteral("dmHelvora"));
+    m_headerProgramName = QCoreApplication::instance()
+        ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+        : QStringLiteral("helvora");
+
+    ReadSettingsFiles();
+    LoadDictionary();   // raises "dico not loaded": nothing is current yet
+
+    g_instance = this;
+    SetCore(this);
+
+    m_translator = std::make_unique<TTranslater>(m_taDico.get(), m_languageId, false);
+    m_translator->Languages() = QStringList{QStringLiteral("fr=Français"), QStringLiteral("de=Deutsch"),
+                                            QStringLiteral("en=English"), QStringLiteral("it=Italian")};
+    if (QCoreApplication::instance())
+        m_translator->SetResourceHook(true);
+    m_translator->SetTranslateEveryDataSet(false);
+    m_translator->AddDataModule(this);
+    SetTranslater(m_translator.get());
+
+    m_certificationText = QStringLiteral("Helvora - calcul selon SIA 380/1, EN 13790, UNI/TS 11300 et SBEM");
+
+    auto translate = [this](const QString& key, const QString& text) { return Translate(key, text); };
+    auto trace = [this](const QString& unit, const QString& message) { Trace(unit, message); };
+    m_glazings = std::make_unique<TGlazingList>(m_translator.get(), trace, translate);
+    m_meteos = std::make_unique<TMeteoList>(translate);
+    m_materials = std::make_unique<TMaterialList>(m_translator.get(), translate);
+    SetStationLibrary(m_meteos->StationLibrary());
+
+    TGlazingList::DefineGlazingTable(*m_taGlazings);
+    TGlazingList::DefineGlazingTable(*m_taGlazingsWindow);
+    TGlazingList::DefineGlazingTable(*m_taGlazingsIsolTrans);
+    TGlazingList::DefineGlazingTable(*m_taGlazingsCaptor);
+    TMaterialList::DefineTableFields(*m_taMaterials);
+    m_materials->FillGroupTable(*m_taGroup);
+    DefineItalianTownsTable(*m_italianTowns);
+
+    LoadUserSettings();
+    SetDebugMode(0);
+    m_options.ModeDebugage = false;
+}
+
+TdmHelvora::~TdmHelvora()
+{
+    FreeProject();
+    if (m_translator)
+        m_translator->RemoveDataModule(this);
+    SetStationLibrary(nullptr);
+    m_taGlazings->clearRows();
+    m_taGlazingsWindow->clearRows();
+    m_taGlazingsIsolTrans->clearRows();
+    m_taGlazingsCaptor->clearRows();
+    m_taMaterials->clearRows();
+    m_materials.reset();
+    m_meteos.reset();
+    m_glazings.reset();
+    SetTranslater(nullptr);
+    m_translator.reset();
+
+    if (m_saveDictionary) {
+        const QFileInfo info(DictionaryFileName());
+        if (info.exists() && info.isWritable())
+            SaveDictionaryFile();   // replaced whole or not at all; an error changes nothing
+    }
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+TdmHelvora* TdmHelvora::Instance() { return g_instance; }
+
+void TdmHelvora::ReadSettingsFiles()
+{
+    m_languageId = 0;
+    const QString reqInfo = ReqInfoFileName();
+    try {
+        if (QFileInfo::exists(reqInfo)) {
+            TMemIniFileEx ini(reqInfo);
+            m_languageId = ini.ReadInteger(kDefaults, QStringLiteral("langId"), m_languageId);
+            m_ownerName = ini.ReadString(kDefaults, QStringLiteral("owner"), QString());
+        } else {
+            TMemIniFileEx ini(reqInfo);
+            ini.WriteString(kDefaults, QStringLiteral("langId"), QStringLiteral("0"));
+            ini.UpdateFile();
+        }
+    } catch (const EHelvora&) {
+        // An unreadable or unwritable settings file leaves French.
+    }
+    if (m_languageId < 0 || m_languageId > 3)
+        m_languageId = 0;
+
+    const QString dev = ProgramFile(QStringLiteral("dev.ini"));
+    m_devIniPresent = QFileInfo::exists(dev);
+    m_saveDictionary = false;
+    m_upgradePath.clear();
+    if (m_devIniPresent) {
+        try {
+            TMemIniFileEx ini(dev);
+            m_saveDictionary = SettingsBool(ini.ReadString(kDev, QStringLiteral("saveDico"), QString()), false);
+            m_upgradePath = ini.ReadString(kDev, QStringLiteral("upgradePath"), QString());
+        } catch (const EHelvora&) {
+        }
+    }
+}
+
+void TdmHelvora::LoadDictionary()
+{
+    try {
+        m_taDico->loadFromFile(DictionaryFileName());
+    } catch (const EHelvora& e) {
+        throw EHelvora(QStringLiteral("dico not loaded") + QStringLiteral("\n") + e.message());
+    }
+    if (!m_taDico->hasField(QStringLiteral("ident")) || !m_taDico->hasField(QStringLiteral("txt0")))
+        throw EHelvora(QStringLiteral("dico not loaded") + QStringLiteral("\n") + DictionaryFileName());
+}
+
+bool TdmHelvora::SaveDictionaryFile(QString* error) const
+{
+    try {
+        m_taDico->saveToFile(DictionaryFileName());
+        return true;
+    } catch (const EHelvora& e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+}
+
+// ---- User settings ------------------------------------------------------------------
+
+void TdmHelvora::LoadUserSettings()
+{
+    std::unique_ptr<QSettings> settings = OpenSettings();
+    m_options.Load(*settings);
+    m_recent.Load(*settings);
+    ApplyReportOptions();
+}
+
+void TdmHelvora::SaveUserSettings() const
+{
+    std::unique_ptr<QSettings> settings = OpenSettings();
+    m_options.Save(*settings);
+    m_recent.Save(*settings);
+    settings->sync();
+}
+
+void TdmHelvora::ApplyReportOptions()
+{
+    SetE1ReportOption(m_options.RapportE1);
+}
+
+// ---- Address files ------------------------------------------------------------------
+
+QString TdmHelvora::AddressFileName(bool shared) const
+{
+    return ProgramFile(shared ? QStringLiteral("perso.ini")
+                              : QStringLiteral("perso.") + WindowsUserName() + QStringLiteral(".ini"));
+}
+
+TAdresseBlock TdmHelvora::ReadAddressBlock(const QString& section, bool shared) const
+{
+    TAdresseBlock b;
+    try {
+        const TMemIniFileEx ini(AddressFileName(shared));
+        b.company = ini.ReadString(section, QStringLiteral("company"), QString());
+        b.firstlastname = ini.ReadString(section, QStringLiteral("firstlastname"), QString());
+        b.tel = ini.ReadString(section, QStringLiteral("tel"), QString());
+        b.fax = ini.ReadString(section, QStringLiteral("fax"), QString());
+        b.EMail = ini.ReadString(section, QStringLiteral("EMail"), QString());
+        b.Adresse = ini.ReadString(section, QStringLiteral("Adresse"), QString());
+        b.city = ini.ReadString(section, QStringLiteral("city"), QString());
+        b.PostalCode = ini.ReadString(section, QStringLiteral("PostalCode"), QString());
+    } catch (const EHelvora&) {
+        // An unreadable address file gives an empty block, as a missing one.
+    }
+    return b;
+}
+
+void TdmHelvora::WriteAddressBlock(const QString& section, bool shared, const TAdresseBlock& b) const
+{
+    TMemIniFileEx ini(AddressFileName(shared));
+    ini.WriteString(section, QStringLiteral("company"), b.company);
+    ini.WriteString(section, QStringLiteral("firstlastname"), b.firstlastname);
+    ini.WriteString(section, QStringLiteral("tel"), b.tel);
+    ini.WriteString(section, QStringLiteral("fax"), b.fax);
+    ini.WriteString(section, QStringLiteral("EMail"), b.EMail);
+    ini.WriteString(section, QStringLiteral("Adresse"), b.Adresse);
+    ini.WriteString(section, QStringLiteral("city"), b.city);
+    ini.WriteString(section, QStringLiteral("PostalCode"), b.PostalCode);
+    ini.UpdateFile();
+}
+
+// ---- Files and texts ---------------------------------------------------------------
+
+QString TdmHelvora::ReqInfoFileName() { return ProgramFile(QStringLiteral("reqInfo.ini")); }
+
+QString TdmHelvora::DictionaryFileName() { return ProgramFile(QStringLiteral("dico.kbm")); }
+
+QString TdmHelvora::HelpFileName() const
+{
+    // The dictionary may name another help file per language; it stays a
+    // file beside the program.
+    const QString name = QFileInfo(Translate(QStringLiteral("HelpFileName"), QStringLiteral("helvora.chm"))).fileName();
+    return ProgramFile(name.isEmpty() ? QStringLiteral("helvora.chm") : name);
+}
+
+QString TdmHelvora::WindowsUserName()
+{
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty())
+        name = qEnvironmentVariable("USERNAME");
+    if (name.isEmpty())
+        name = QDir::home().dirName();
+    // The name becomes part of a file name beside the program: nothing in it
+    // may lead elsewhere.
+    QString safe;
+    for (const QChar c : name)
+        safe += (c.isLetterOrNumber() || c == u'-' || c == u'_') ? c : QChar(u'_');
+    return safe.left(512);
+}
+
+QString TdmHelvora::VersionText() { return ProgramVersionText(); }
+
+QString TdmHelvora::SoftwareLine(int language) const
+{
+    if (language == -1)
+        language = m_translator ? m_translator->Language() : 0;
+    QString pattern = language == 1 ? QStringLiteral("Computerprogramm %s")
+        : (language == 2 || language == 3) ? QStringLiteral("Software %s")
+                                           : QStringLiteral("Logiciel %s");
+    return pattern.replace(QStringLiteral("%s"), ProductName() + QStringLiteral(" v.") + VersionText());
+}
+
+QString TdmHelvora::OwnerLine(int language) const
+{
+    if (language == -1)
+        language = m_translator ? m_translator->Language() : 0;
+    QString pattern = LinePattern(language, "Logiciel appartenant à: %s", "Software gehört: %s",
+                                  "Software belongs to: %s", "Software appartenente a: %s");
+    return pattern.replace(QStringLiteral("%s"), m_ownerName);
+}
+
+QString TdmHelvora::FileLine(const QString&, int language) const
+{
+    if (language == -1)
+        language = m_translator ? m_translator->Language() : 0;
+    QString pattern = LinePattern(language, "Fichier: %s", "Datei: %s", "File: %s", "File: %s");
+    return pattern.replace(QStringLiteral("%s"), ProjectFileName());
+}
+
+QString TdmHelvora::QhTitle() const
+{
+    switch (CalcType()) {
+    case 3: return QStringLiteral("Qh-mp");
+    case 1:
+    case 2: return QStringLiteral("Qh");
+    default: return Translate(QStringLiteral("QhTitleComparaison"), QStringLiteral("Qh,comp"));
+    }
+}
+
+void TdmHelvora::MonthName(int month, QString& text) const
+{
+    static const char* const names[12] = {"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
+                                          "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
+    if (month < 1 || month > 12)
+        return;
+    text = Translate(QStringLiteral("Month") + QString::number(month), QString::fromUtf8(names[month - 1]));
+}
+
+void TdmHelvora::AdjacencyLabel(int code, QString& text, double depth) const
+{
+    switch (code) {
+    case 1: text = Translate(QStringLiteral("Contre_Extern"), QStringLiteral("Extérieure")); break;
+    case 2:
+        text = Translate(QStringLiteral("Contre_Terr"), QStringLiteral("Terrain")) + QStringLiteral(" -")
+            + QLocale().toString(depth, 'g', QLocale::FloatingPointShortest) + QStringLiteral(" m");
+        break;
+    case 7: text = Translate(QStringLiteral("Contre_Chau"), QStringLiteral("Zone chauffé")); break;
+    case 9: text = Translate(QStringLiteral("Contre_Bat"), QStringLiteral("Zone chauffé")); break;
+    default: text = Translate(QStringLiteral("Contre_Non"), QStringLiteral("Non chauffé")); break;
+    }
+}
+
+void TdmHelvora::StationsOfCountry(const QString& country, QStringList& list) const
+{
+    list.clear();
+    const QString wanted = country.trimmed().toLower();
+    for (int i = 0; i < m_meteos->Count(); ++i)
+        if (m_meteos->GetMeteo(i)->Country.trimmed().toLower() == wanted)
+            list.append(m_meteos->Name(i));
+}
+
+int TdmHelvora::CompositeGroupIndex() const { return m_materials->CompositeGroup(); }
+
+int TdmHelvora::MyWallsGroupIndex() const { return m_materials->MyWallsGroup(); }
+
+void TdmHelvora::AfterTranslate(int)
+{
+    m_materials->FillGroupTable(*m_taGroup);
+    m_materials->RefreshTableNames(*m_taMaterials);
+    m_glazings->RefreshTableNames(*m_taGlazings);
+    RefreshGlazingViews();
+}
+
+void TdmHelvora::RefreshGlazingViews()
+{
+    m_glazings->FillTable(*m_taGlazingsWindow, gtWindow);
+    m_glazings->FillTable(*m_taGlazingsIsolTrans, gtTranslucentInsulation);
+    m_glazings->FillTable(*m_taGlazingsCaptor, gtCollector);
+}
+
+// ---- Balance table -----------------------------------------------------------------
+
+const QStringList& TdmHelvora::BalanceValueFields()
+{
+    static const QStringList fields = {
+        QStringLiteral("WEC"),        QStringLiteral("WAI"),           QStringLiteral("WAS"),
+        QStringLiteral("WGU"),        QStringLiteral("WPA"),           QStringLiteral("WPE"),
+        QStringLiteral("WPR"),        QStringLiteral("WPT"),           QStringLiteral("WSR"),
+        QStringLiteral("WPF"),        QStringLiteral("WET"),           QStringLiteral("WIS"),
+        QStringLiteral("WRE"),        QStringLiteral("WAU"),           QStringLiteral("WFU"),
+        QStringLiteral("WEF"),        QStringLiteral("WTE"),           QStringLiteral("WIN"),
+        QStringLiteral("WTO"),        QStringLiteral("WEC2"),          QStringLiteral("PowerNeeds"),
+        QStringLiteral("PowerNeedsECS"), QStringLiteral("PowerNeedsm2"), QStringLiteral("PowerNeedsECSm2"),
+        QStringLiteral("WSOLAR")};
+    return fields;
+}
+
+void TdmHelvora::AppendBalanceRow(TMemTable& table, TElement* object, const QString& caption,
+                                  const double (&values)[25]) const
+{
+    std::vector<Variant> row;
+    row.reserve(28);
+    row.push_back(Variant::Null());
+    row.push_back(object ? Variant(static_cast<int>(object->Serial())) : Variant::Null());
+    row.push_back(Variant(caption));
+    for (double v : values)
+        row.push_back(Variant(v));
+    const int r = table.appendRow(row);
+    table.setRowObject(r, object);
+}
+
+void TdmHelvora::AddBalanceTotalRow(TMemTable& table, double totalSolar) const
+{
+    const QStringList& fields = BalanceValueFields();
+    const int count = static_cast<int>(fields.size());   // 25
+    std::vector<double> sums(static_cast<size_t>(count), 0.0);
+    double area = 0;
+    const int wsr = table.fieldNo(QStringLiteral("WSR"));
+    auto unweighted = [](const QString& f) {
+        return f == QLatin1String("PowerNeeds") || f == QLatin1String("PowerNeedsECS");
+    };
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const double s = table.asFloat(r, wsr);
+        area += s;
+        for (int i = 0; i < count; ++i) {
+            const QString& f = fields.at(i);
+            if (f == QLatin1String("WSR") || f == QLatin1String("WSOLAR"))
+                continue;
+            const double v = table.asFloat(r, f);
+            sums[static_cast<size_t>(i)] += unweighted(f) ? v : s * v;
+        }
+    }
+    if (!(area > 0))
+        return;   // no reference area: there is nothing to weight with
+
+    double values[25] = {};
+    for (int i = 0; i < count; ++i) {
+        const QString& f = fields.at(i);
+        double v = sums[static_cast<size_t>(i)];
+        if (f == QLatin1String("WSR"))
+            v = RoundDigits(area, 1);
+        else if (f == QLatin1String("WSOLAR"))
+            v = RoundDigits(totalSolar / area, 1);
+        else if (!unweighted(f)) {
+            const double digits = f == QLatin1String("WAU") ? 0 : f == QLatin1String("WET") ? 2 : 1;
+            v = RoundDigits(v / area, digits);
+        }
+        values[i] = v;
+    }
+    AppendBalanceRow(table, Building(), QStringLiteral("Total"), values);
+}
+
+void TdmHelvora::ReportError(const QString& message) const
+{
+    if (m_port)
+        m_port->ShowError(message);
+}

@@ -1,0 +1,254 @@
+#pragma once
+// TdmHelvora: the main data module, the program's single service object.
+//
+// It IS the core services object of the element model (it derives from
+// TCoreServices and makes itself current with SetCore), so elements, windows
+// and the shell reach one instance. On top of those services it holds the
+// program-wide state: the settings read from the files beside the program
+// (reqInfo.ini, dev.ini, perso.ini and the per-user address file), the user's
+// menu options and recent files (QSettings), the dictionary table and its
+// translator, the reference libraries with their tables, and the open project
+// (building, models, project file name). It creates, opens, imports, merges,
+// saves and closes projects (udmHelvoraProject.cpp) and loads the dictionary
+// and the libraries at start-up (udmHelvoraStartup.cpp).
+//
+// Nothing here opens a window: questions, messages and file choices go
+// through the port of uShellPort.h, which the window library installs.
+#include "uCoreServices.h"
+#include "uShellSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class IShellPort;
+class TElemBuilding;
+class TGlazingList;
+class TMaterialList;
+class TMemTable;
+class TMeteoList;
+class TTranslater;
+
+// An address of eight texts, kept in the address files.
+struct TAdresseBlock {
+    QString company;
+    QString firstlastname;
+    QString tel;
+    QString fax;
+    QString EMail;
+    QString Adresse;
+    QString city;
+    QString PostalCode;
+};
+
+// The SBEM input reader (installed by the SBEM unit): fills the new building
+// from the file, returns success and the messages to show.
+using TSBEMImportFunction = std::function<bool(TElemBuilding* building, const QString& fileName,
+                                               TMemTable* glazingTable, QString& messages)>;
+
+// What the start-up loading found.
+struct TStartupReport {
+    QStringList LoadErrors;     // libraries and project, one line each
+    QString ProjectFile;        // the project opened, empty when none
+    bool Batch = false;         // "batchtest" was given
+};
+
+class TdmHelvora : public TCoreServices {
+    Q_OBJECT
+public:
+    // Project open flags.
+    enum TOpenFlag { ofInspector = 1, ofEditor = 2, ofInteractive = 3 };
+
+    // Reads the settings, loads the dictionary (EHelvora "dico not loaded"
+    // when it cannot), creates the translator and the empty libraries, and
+    // becomes the current core services.
+    explicit TdmHelvora(QObject* parent = nullptr);
+    // Frees the project and the libraries; saves the dictionary when dev.ini
+    // asks for it (errors ignored: the file is replaced whole or not at all).
+    ~TdmHelvora() override;
+
+    // The instance while it lives (nullptr otherwise).
+    static TdmHelvora* Instance();
+
+    // ---- Windows' port ----
+    void SetPort(IShellPort* port) { m_port = port; }
+    IShellPort* Port() const { return m_port; }
+
+    // ---- Settings beside the program ----
+    bool DevIniPresent() const { return m_devIniPresent; }
+    bool SaveDictionary() const { return m_saveDictionary; }
+    const QString& UpgradePath() const { return m_upgradePath; }
+    int LanguageId() const { return m_languageId; }
+    const QString& CertificationText() const { return m_certificationText; }
+    // Owner of the licence: reqInfo.ini [defaults] owner (empty without).
+    const QString& OwnerName() const { return m_ownerName; }
+    // Address blocks: "perso.ini" when shared, else "perso." + user + ".ini".
+    TAdresseBlock ReadAddressBlock(const QString& section, bool shared) const;
+    // Raises EFileError when the file cannot be written.
+    void WriteAddressBlock(const QString& section, bool shared, const TAdresseBlock& block) const;
+    QString AddressFileName(bool shared) const;
+
+    // ---- User options and recent files (QSettings) ----
+    TShellOptions& Options() { return m_options; }
+    TRecentFiles& RecentFiles() { return m_recent; }
+    void LoadUserSettings();
+    void SaveUserSettings() const;
+    // Copies the report options into the data module's flags.
+    void ApplyReportOptions();
+    bool ReportE1() const { return E1ReportOption(); }
+    bool ReportItalyAnnexE() const { return m_options.RapportEItalie; }
+    bool ReportTicino() const { return m_options.RapportETessin; }
+    bool ReportAnnexG() const { return m_options.RapportECantonEst; }
+    bool ReportInKWh() const { return m_options.RapportkWh; }
+
+    // ---- Dictionary, translator and libraries ----
+    TMemTable& Dictionary() { return *m_taDico; }
+    TTranslater& Translator() { return *m_translator; }
+    TGlazingList& Glazings() { return *m_glazings; }
+    TMeteoList& Meteos() { return *m_meteos; }
+    TMaterialList& Materials() { return *m_materials; }
+    const QStringList& Countries() const { return m_countries; }
+    TMemTable& GlazingTable() { return *m_taGlazings; }
+    // The glazing table's rows of one type bit (1 window, 2 translucent
+    // insulation, 4 collector cover), sorted by name; refreshed by LoadGlazings
+    // and RefreshGlazingViews.
+    TMemTable& GlazingsWindow() { return *m_taGlazingsWindow; }
+    TMemTable& GlazingsIsolTrans() { return *m_taGlazingsIsolTrans; }
+    TMemTable& GlazingsCaptor() { return *m_taGlazingsCaptor; }
+    void RefreshGlazingViews();
+    TMemTable& MaterialTable() { return *m_taMaterials; }
+    TMemTable& GroupTable() { return *m_taGroup; }
+    TMemTable& ItalianTowns() { return *m_italianTowns; }
+    bool FillingGlazingTable() const { return m_fillingGlazingTable; }
+    // Writes the dictionary to "dico.kbm" (whole or not at all); false with
+    // *error when it failed.
+    bool SaveDictionaryFile(QString* error = nullptr) const;
+
+    // ---- Files and texts ----
+    static QString ReqInfoFileName();
+    static QString DictionaryFileName();
+    QString HelpFileName() const;
+    // The login name of the user, reduced to a safe file-name part.
+    static QString WindowsUserName();
+    static QString ProductName() { return QStringLiteral("Helvora"); }
+    static QString ProductNameVersion() { return QStringLiteral("Helvora 5.5"); }
+    static QString VersionText();
+    QString SoftwareLine(int language = -1) const;
+    QString OwnerLine(int language = -1) const;
+    QString FileLine(const QString& fileName, int language = -1) const;
+    QString QhTitle() const;
+    // Months 1..12; any other value leaves text unchanged.
+    void MonthName(int month, QString& text) const;
+    void AdjacencyLabel(int code, QString& text, double depth) const;
+    // Editor font colour (0xRRGGBB): green for a value taken from the model.
+    static unsigned PropertyFontColor(const TDrelProperty& property) { return ModelFontColor(property.Inherited); }
+    static unsigned ModelFontColor(bool fromModel) { return fromModel ? 0x008000u : 0u; }
+    void StationsOfCountry(const QString& country, QStringList& list) const;
+    int CompositeGroupIndex() const;
+    int MyWallsGroupIndex() const;
+
+    // ---- Balance table of the balance graphic ----
+    // Fields of the balance table after its three leading fields (id, object
+    // reference, caption), in table order.
+    static const QStringList& BalanceValueFields();
+    // Appends a row: Null, the object's serial number (and the object as the
+    // row's object), the caption, then the 25 values in field order.
+    void AppendBalanceRow(TMemTable& table, TElement* object, const QString& caption,
+                          const double (&values)[25]) const;
+    // Appends the "Total" row: the values weighted by the reference area WSR.
+    // Nothing when the rows hold no reference area.
+    void AddBalanceTotalRow(TMemTable& table, double totalSolar) const;
+
+    // ---- The open project (udmHelvoraProject.cpp) ----
+    TElemBuilding* ProjectBuilding() const;
+    // The name of the program written in the first header line.
+    const QString& HeaderProgramName() const { return m_headerProgramName; }
+    void SetHeaderProgramName(const QString& name) { m_headerProgramName = name; }
+
+    bool CloseProject(bool ask);
+    void NewProject();
+    void OpenProject(const QString& fileName, int flags);
+    void ImportZones(const QString& fileName);
+    void ImportProject(const QString& fileName, int flags);
+    // Writes the project file whole or not at all, after a ".bak" copy of the
+    // previous file; raises EFileError (the old file and the modified flags
+    // stay) when it fails.
+    void SaveProject(const QString& fileName);
+    void CloseAllEditors();
+    void OpenModelFile();
+    void SaveModelFile();
+    static void SetSBEMImportFunction(TSBEMImportFunction function);
+
+    // The file commands of the main window; errors go to the port.
+    // Save: to the project file, else as Save As. True when saved.
+    bool SaveCommand();
+    bool SaveAsCommand();
+    // A recent-files entry: opens it and moves it first, or drops a file that
+    // no longer exists. True when the project was opened.
+    bool OpenRecentFile(const QString& fileName);
+
+    // ---- Start-up (udmHelvoraStartup.cpp) ----
+    // The language of the checked language item, else langId; debug mode off.
+    void ApplyStartupLanguage();
+    bool LoadItalianTowns(QStringList* errors = nullptr);
+    bool LoadGlazings(QStringList& errors);
+    bool LoadClimates(QStringList& errors);
+    bool LoadMaterials(QStringList& errors);
+    // The four loaders in order, messages let run between them; every
+    // failure is a line of the result.
+    QStringList LoadLibraries();
+    // The project named by the arguments (without the program): the last
+    // ".bld" parameter that names an existing file, none with "batchtest".
+    // missing receives ".bld" parameters that name no file.
+    static QString ProjectFromArguments(const QStringList& arguments, bool* batch = nullptr,
+                                        QStringList* missing = nullptr);
+    // Opens the project of the arguments, else the most recent one when the
+    // option asks for it; failures go to errors.
+    QString OpenStartupProject(const QStringList& arguments, QStringList& errors);
+    // The whole loading of the start-up handler: language, libraries, project.
+    TStartupReport RunStartup(const QStringList& arguments);
+
+    // ---- Trace (no effect) ----
+    void InitTrace() const {}
+    void ShowTrace() const {}
+
+    // Called by the translator after the data module was translated.
+    Q_INVOKABLE void AfterTranslate(int language);
+
+private:
+    void ReadSettingsFiles();
+    void LoadDictionary();
+    void ReadProjectLines(const QString& fileName, bool merge);
+    void WriteProjectLines(class TBlockWriter& writer);
+    bool AskAndSaveBeforeClose();
+    void ReportError(const QString& message) const;
+    void FreeProject();
+
+    IShellPort* m_port = nullptr;
+    bool m_devIniPresent = false;
+    bool m_saveDictionary = false;
+    QString m_upgradePath;
+    int m_languageId = 0;
+    QString m_certificationText;
+    QString m_ownerName;
+    QString m_headerProgramName;
+    TShellOptions m_options;
+    TRecentFiles m_recent;
+
+    std::unique_ptr<TMemTable> m_taDico;
+    std::unique_ptr<TTranslater> m_translator;
+    std::unique_ptr<TGlazingList> m_glazings;
+    std::unique_ptr<TMeteoList> m_meteos;
+    std::unique_ptr<TMaterialList> m_materials;
+    QStringList m_countries;
+    std::unique_ptr<TMemTable> m_taGlazings;
+    std::unique_ptr<TMemTable> m_taGlazingsWindow;
+    std::unique_ptr<TMemTable> m_taGlazingsIsolTrans;
+    std::unique_ptr<TMemTable> m_taGlazingsCaptor;
+    std::unique_ptr<TMemTable> m_taMaterials;
+    std::unique_ptr<TMemTable> m_taGroup;
+    std::unique_ptr<TMemTable> m_italianTowns;
+    bool m_fillingGlazingTable = false;
+};

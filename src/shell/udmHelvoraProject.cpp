@@ -1,0 +1,559 @@
+// Main data module: the project lifecycle and the project file.
+//
+// A project file is Windows-1252 text with CR LF line ends:
+//
+//   # HEADING <program file> <version>
+//   PRG_VERSION=<version>
+//   WRITEN_DATE=yyyy.mm.dd hh:nn
+//   FILE_VERSION=2
+//   BEGIN GLAZINGS ... END      only when the building uses a glazing
+//   BEGIN MATERIALS ... END     only when it uses a material
+//   BEGIN METEO ... END         only when its station is in the library
+//   BEGIN MODELS ... END        only when there are models
+//   BEGIN BUILDING ... END      the element tree
+//
+// Readers take only FILE_VERSION from the header lines; every line that is
+// not a BEGIN line outside a block counts as a header line, so the lines of
+// an unknown block are skipped one by one.
+#include "udmHelvora.h"
+
+#include "uCodepage.h"
+#include "uElemBuilding.h"
+#include "uElementFile.h"
+#include "uErrors.h"
+#include "libraries/uGlazings.h"
+#include "uHelpers.h"
+#include "libraries/uMaterials.h"
+#include "uMemTable.h"
+#include "libraries/uMeteos.h"
+#include "uModels.h"
+#include "uShellPort.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+TSBEMImportFunction& SBEMImport()
+{
+    static TSBEMImportFunction f;
+    return f;
+}
+
+const QString kBlanks = QStringLiteral(" \t");
+
+// Sorted without regard to case, each name once.
+void SortUnique(QStringList& names)
+{
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    QStringList unique;
+    for (const QString& n : names)
+        if (unique.isEmpty() || unique.last().compare(n, Qt::CaseInsensitive) != 0)
+            unique.append(n);
+    names = unique;
+}
+
+// The name with its extension replaced ("a/b.bld" -> "a/b.bak").
+QString ChangeFileExt(const QString& fileName, const QString& ext)
+{
+    const QFileInfo info(fileName);
+    const QString dir = info.path();
+    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    return (dir == QLatin1String(".") && !fileName.startsWith(QLatin1String("./")) ? QString() : dir + u'/')
+        + base + ext;
+}
+
+// Reads FILE_VERSION from a header line; false for another key.
+bool HeaderFileVersion(const QString& line, int& version)
+{
+    QString rest = line;
+    const QString key = UpperAscii(ExtractIdentifier(rest));
+    if (key != QLatin1String("FILE_VERSION"))
+        return false;
+    bool ok = false;
+    const int v = TrimBlanksLeft(rest).toInt(&ok);
+    version = ok ? v : -1;
+    return true;
+}
+
+} // namespace
+
+void TdmHelvora::SetSBEMImportFunction(TSBEMImportFunction function)
+{
+    SBEMImport() = std::move(function);
+}
+
+TElemBuilding* TdmHelvora::ProjectBuilding() const
+{
+    return dynamic_cast<TElemBuilding*>(Building());
+}
+
+// ---- Closing ---------------------------------------------------------------------
+
+void TdmHelvora::FreeProject()
+{
+    if (m_port)
+        m_port->FreeObjectInspector();
+    if (TElement* building = Building()) {
+        building->CloseEditors();
+        SetBuilding(nullptr);
+        delete building;
+    }
+    ClearGuidRegistry();
+    Models().CloseEditors();
+    Models().Clear();
+    SetProjectFileName(QString());
+    SetFileVersion(-1);
+}
+
+bool TdmHelvora::AskAndSaveBeforeClose()
+{
+    if (!m_port)
+        return false;   // nobody to ask: nothing is thrown away
+    const IShellPort::TAnswer answer =
+        m_port->AskYesNoCancel(Translate(QStringLiteral("warning"), QStringLiteral("Attention")),
+                               Translate(QStringLiteral("WouldYouLikeToSave"),
+                                         QStringLiteral("Voulez-vous sauver votre projet")));
+    switch (answer) {
+    case IShellPort::anYes:
+        SaveCommand();
+        return Building() && !Building()->IsTreeModified() && !Models().IsModified();
+    case IShellPort::anNo: return true;
+    default: return false;
+    }
+}
+
+bool TdmHelvora::CloseProject(bool ask)
+{
+    TElement* building = Building();
+    if (!building)
+        return true;
+    if (ask && m_options.WarnIfProjectNotSaved
+        && (building->IsTreeModified() || Models().IsModified())
+        && !AskAndSaveBeforeClose())
+        return false;
+    FreeProject();
+    emit refreshState();
+    return true;
+}
+
+void TdmHelvora::CloseAllEditors()
+{
+    if (TElement* building = Building())
+        building->CloseEditors();
+    Models().CloseEditors();
+}
+
+// ---- New project -----------------------------------------------------------------
+
+void TdmHelvora::NewProject()
+{
+    if (!CloseProject(true))
+        return;
+    auto* building = TElement::CreateNew<TElemBuilding>(nullptr);
+    SetBuilding(building);
+    const TAdresseBlock a = ReadAddressBlock(QStringLiteral("ThermalJustAuthor"), false);
+    building->SetName_bureau(a.company, false, false, false);
+    building->SetNom_Coll_Res(a.firstlastname, false, false, false);
+    building->SetTel_bureau(a.tel, false, false, false);
+    building->SetFax_bureau(a.fax, false, false, false);
+    building->SetE_mail_bureau(a.EMail, false, false, false);
+    building->SetAdresse(a.Adresse, false, false, false);
+    building->SetBureauCity(a.city, false, false, false);
+    building->SetBureauPostalcode(a.PostalCode, false, false, false);
+    building->OpenEditor();
+    if (m_port)
+        m_port->ShowObjectInspector();
+    emit refreshState();
+}
+
+// ---- Reading -------------------------------------------------------------------------
+
+void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
+{
+    TBlockReader reader = TBlockReader::FromFile(fileName, -1);
+    const int modelsBefore = Models().Count();
+    const int versionBefore = FileVersion();
+    bool buildingRead = false;
+    try {
+        while (!reader.AtEnd()) {
+            const QString line = TrimBlanks(reader.ReadLine());
+            QString rest = line;
+            const QString token = UpperAscii(NextToken(rest, kBlanks));
+            if (token != QLatin1String("BEGIN")) {
+                int version = -1;
+                if (HeaderFileVersion(line, version)) {
+                    reader.SetFileVersion(version);
+                    SetFileVersion(version);
+                }
+                continue;
+            }
+            const QString block = UpperAscii(TrimBlanks(rest));
+            if (block == QLatin1String("GLAZINGS")) {
+                m_glazings->ReadBlock(reader, m_taGlazings.get());
+                RefreshGlazingViews();
+            } else if (block == QLatin1String("MODELS")) {
+                Models().ReadModels(reader);
+            } else if (block == QLatin1String("METEO")) {
+                m_meteos->ReadBlock(reader);
+            } else if (block == QLatin1String("MATERIALS")) {
+                m_materials->ReadBlock(reader, m_taMaterials.get());
+            } else if (block == QLatin1String("BUILDING")) {
+                TElement* open = Building();
+                if (merge && open) {
+                    // The other project's children are read into a building
+                    // of their own first: a block that fails leaves the open
+                    // project as it was.
+                    TBlockReader trial = reader;
+                    const QStringList warnings = Warnings();
+                    {
+                        std::unique_ptr<TElemBuilding> temporary(
+                            TElement::Create<TElemBuilding>(nullptr, QString()));
+                        temporary->ImportChildBlocks(trial);
+                    }
+                    ClearWarnings();
+                    for (const QString& w : warnings)
+                        AddWarning(w);
+
+                    const QList<TElement*> children = open->Children();
+                    const QList<TElement*> trash = open->TrashList();
+                    try {
+                        static_cast<TElemBuilding*>(open)->ImportChildBlocks(reader);
+                        open->AfterLoadTree();
+                    } catch (...) {
+                        for (TElement* c : open->Children())
+                            if (!children.contains(c))
+                                delete c;
+                        for (TElement* c : open->TrashList())
+                            if (!trash.contains(c))
+                                delete c;
+                        throw;
+                    }
+                    if (open->Children() != children || open->TrashList() != trash)
+                        open->Changed();
+                } else {
+                    if (buildingRead || open)
+                        throw EFormatError(
+                            Translate(QStringLiteral("TwoBuildings"),
+                                      QStringLiteral("Le fichier contient plus d'un bâtiment"))
+                            + reader.Where());
+                    TElement* building =
+                        TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr);
+                    SetBuilding(building);
+                    building->AfterLoadTree();
+                }
+                buildingRead = true;
+            }
+            // Any other block: its BEGIN line is skipped, its lines are read
+            // as header lines.
+        }
+    } catch (...) {
+        if (merge) {
+            // The models that this file brought leave again; the libraries
+            // keep what they learnt (they only ever grow).
+            while (Models().Count() > modelsBefore)
+                Models().DeleteModel(Models().Entry(Models().Count() - 1)->Model());
+            SetFileVersion(versionBefore);
+        }
+        throw;
+    }
+    if (!merge && !buildingRead) {
+        QString text = Translate(QStringLiteral("NoBuildingInFile"),
+                                 QStringLiteral("Le fichier \"%s\" ne contient pas de bâtiment (bloc BUILDING)"));
+        throw EFormatError(text.replace(QStringLiteral("%s"), fileName));
+    }
+}
+
+void TdmHelvora::OpenProject(const QString& fileName, int flags)
+{
+    if (!CloseProject(true))
+        return;
+    try {
+        ClearWarnings();
+        Models().Clear();
+        SetProjectFileName(fileName);
+        ReadProjectLines(fileName, false);
+        TElement* building = Building();
+        if (flags & ofEditor)
+            building->OpenEditor();
+        if ((flags & ofInspector) && m_port)
+            m_port->ShowObjectInspector();
+        building->ClearModifiedTree();
+        Models().ClearModified();
+        building->MigrateMaterialNames();
+        Models().MigrateMaterialNames();
+    } catch (...) {
+        FreeProject();
+        emit refreshState();
+        throw;
+    }
+    emit refreshState();
+}
+
+void TdmHelvora::ImportZones(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        TBlockReader::FromFile(fileName, -1);   // raises the file error
+    CloseAllEditors();
+    if (m_port)
+        m_port->FreeObjectInspector();
+    const bool hadBuilding = Building() != nullptr;
+    try {
+        ReadProjectLines(fileName, true);
+    } catch (...) {
+        if (!hadBuilding && Building())
+            FreeProject();
+        emit refreshState();
+        throw;
+    }
+    if (TElement* building = Building()) {
+        building->OpenEditor();
+        if (m_port)
+            m_port->ShowObjectInspector();
+        building->MigrateMaterialNames();
+    }
+    Models().MigrateMaterialNames();
+    emit refreshState();
+}
+
+void TdmHelvora::ImportProject(const QString& fileName, int flags)
+{
+    if (!CloseProject(true))
+        return;
+    const QFileInfo info(fileName);
+    const QString ext = info.suffix().toLower();
+    if (ext == QLatin1String("bld")) {
+        OpenProject(fileName, flags);
+        return;
+    }
+    if (ext != QLatin1String("inp"))
+        throw EHelvora(Translate(QStringLiteral("unkFileType"), QStringLiteral("Type de fichier inconnu")));
+
+    try {
+        ClearWarnings();
+        Models().Clear();
+        auto* building = TElement::CreateNew<TElemBuilding>(nullptr);
+        SetBuilding(building);
+        if (!SBEMImport())
+            throw EHelvora(Translate(QStringLiteral("SBEMImportMissing"),
+                                     QStringLiteral("La lecture des fichiers SBEM n'est pas disponible")));
+        QString messages;
+        const bool ok = SBEMImport()(building, fileName, m_taGlazings.get(), messages);
+        RefreshGlazingViews();
+        SetCalcType(6);
+        if (m_port)
+            m_port->SelectCalcType(6);
+        if (!messages.isEmpty() && m_port)
+            m_port->BigMessage(Translate(QStringLiteral("warning"), QStringLiteral("Attention")), messages,
+                               {Translate(QStringLiteral("ok"), QStringLiteral("ok"))}, 0, 0);
+        if (ok) {
+            if (flags & ofEditor)
+                building->OpenEditor();
+            if ((flags & ofInspector) && m_port)
+                m_port->ShowObjectInspector();
+            building->Changed();
+        }
+        building->MigrateMaterialNames();
+        Models().MigrateMaterialNames();
+
+        // The project takes the name of the input with ".bld"; a file of that
+        // name is replaced by the first save only when the user agrees now.
+        const QString target = ChangeFileExt(fileName, QStringLiteral(".bld"));
+        bool useTarget = !QFileInfo::exists(target);
+        if (!useTarget && m_port) {
+            QString text = Translate(QStringLiteral("ImportTargetExists"),
+                                     QStringLiteral("Le fichier \"%s\" existe déjà. L'enregistrement du projet "
+                                                    "importé doit-il le remplacer ?"));
+            useTarget = m_port->AskYesNo(Translate(QStringLiteral("warning"), QStringLiteral("Attention")),
+                                         text.replace(QStringLiteral("%s"), target));
+        }
+        SetProjectFileName(useTarget ? target : QString());
+    } catch (...) {
+        FreeProject();
+        emit refreshState();
+        throw;
+    }
+    emit refreshState();
+}
+
+// ---- Saving ----------------------------------------------------------------------
+
+void TdmHelvora::WriteProjectLines(TBlockWriter& writer)
+{
+    TElement* building = Building();
+    const QString version = VersionText();
+    writer.WriteLine(QStringLiteral("# HEADING ") + m_headerProgramName + u' ' + version);
+    writer.WriteLine(QStringLiteral("PRG_VERSION=") + version);
+    writer.WriteLine(QStringLiteral("WRITEN_DATE=")
+                     + QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")));
+    writer.WriteLine(QStringLiteral("FILE_VERSION=") + QString::number(CurrentFileVersion));
+
+    QStringList glazings;
+    building->CollectGlazingNames(glazings, false);
+    SortUnique(glazings);
+    if (!glazings.isEmpty()) {
+        writer.WriteLine(QStringLiteral("BEGIN GLAZINGS"));
+        for (const QString& id : glazings)
+            if (const TGlazing* g = m_glazings->FindGlazing(id))
+                g->WriteBlock(writer);
+        writer.WriteLine(QStringLiteral("END"));
+    }
+
+    QStringList materials;
+    building->CollectMaterialNames(materials, false);
+    SortUnique(materials);
+    if (!materials.isEmpty()) {
+        writer.WriteLine(QStringLiteral("BEGIN MATERIALS"));
+        for (const QString& id : materials)
+            if (const TMaterial* m = m_materials->FindMaterial(id))
+                m->WriteBlock(writer);
+        writer.WriteLine(QStringLiteral("END"));
+    }
+
+    if (const auto* queries = dynamic_cast<const IBuildingQueries*>(building)) {
+        const QString station = TrimBlanks(queries->GetStation());
+        if (!station.isEmpty())
+            if (const TMeteo* meteo = m_meteos->FindMeteo(station)) {
+                writer.WriteLine(QStringLiteral("BEGIN METEO"));
+                writer.WriteLine(QStringLiteral("  station=") + station);
+                meteo->WriteBlock(writer);
+                writer.WriteLine(QStringLiteral("END"));
+            }
+    }
+
+    if (!Models().IsEmpty()) {
+        writer.WriteLine(QStringLiteral("BEGIN MODELS"));
+        Models().WriteModels(writer);
+        writer.WriteLine(QStringLiteral("END"));
+    }
+
+    building->WriteBlock(writer, 0, false);
+}
+
+void TdmHelvora::SaveProject(const QString& fileName)
+{
+    if (!Building())
+        return;
+    TBlockWriter writer;
+    WriteProjectLines(writer);
+
+    // The previous file becomes the ".bak" copy; the copy replaces an older
+    // one only once it is complete, and a copy that cannot be made does not
+    // stop the save.
+    if (QFileInfo(fileName).isFile()) {
+        QFile previous(fileName);
+        if (previous.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = previous.readAll();
+            if (previous.error() == QFileDevice::NoError)
+                WriteFileAtomic(ChangeFileExt(fileName, QStringLiteral(".bak")), bytes);
+        }
+    }
+
+    // Whole or not at all; the modified flags are cleared only afterwards.
+    QString error;
+    if (!writer.SaveToFile(fileName, &error))
+        throw EFileError(error);
+    SetProjectFileName(fileName);
+    emit refreshState();
+}
+
+// ---- Model files -------------------------------------------------------------------
+
+void TdmHelvora::OpenModelFile()
+{
+    if (!m_port)
+        return;
+    const QString fileName = m_port->AskOpenModelFile();
+    if (fileName.isEmpty())
+        return;
+    try {
+        Models().ReadModelFile(fileName);
+    } catch (const EHelvora& e) {
+        // The models read before the error stay.
+        ReportError(e.message());
+    }
+    ModelsChanged();
+}
+
+void TdmHelvora::SaveModelFile()
+{
+    if (!Building() || !m_port)
+        return;
+    TElement* model = m_port->SelectedLibraryModel();
+    if (!model) {
+        m_port->ShowError(Translate(QStringLiteral("MsgSaveModel"),
+                                    QStringLiteral("Il faut choisir un modèle avant de sauver")));
+        return;
+    }
+    const QString fileName = m_port->AskSaveModelFile(model->Name() + QStringLiteral(".mdl"));
+    if (fileName.isEmpty())
+        return;
+    QString error;
+    if (!Models().WriteModelFile(fileName, model, &error))
+        ReportError(error);
+}
+
+// ---- File commands -----------------------------------------------------------------
+
+bool TdmHelvora::SaveCommand()
+{
+    if (ProjectFileName().isEmpty())
+        return SaveAsCommand();
+    try {
+        SaveProject(ProjectFileName());
+        return true;
+    } catch (const EHelvora& e) {
+        ReportError(e.message());
+        return false;
+    }
+}
+
+bool TdmHelvora::SaveAsCommand()
+{
+    if (!Building() || !m_port)
+        return false;
+    const QString suggested = ProjectFileName().isEmpty()
+        ? Translate(QStringLiteral("Newfilename"), QStringLiteral("nouveau projet.bld"))
+        : ProjectFileName();
+    const QString fileName = m_port->AskSaveProjectFile(suggested);
+    if (fileName.isEmpty())
+        return false;
+    try {
+        SaveProject(fileName);
+    } catch (const EHelvora& e) {
+        ReportError(e.message());
+        return false;
+    }
+    m_recent.Add(fileName);
+    SaveUserSettings();
+    return true;
+}
+
+bool TdmHelvora::OpenRecentFile(const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        m_recent.Remove(fileName);
+        SaveUserSettings();
+        emit refreshState();
+        return false;
+    }
+    try {
+        OpenProject(fileName, ofInteractive);
+    } catch (const EHelvora& e) {
+        ReportError(e.message());
+        return false;
+    }
+    if (!Building() || ProjectFileName() != fileName)
+        return false;   // the user kept the open project
+    m_recent.MoveToTop(fileName);
+    SaveUserSettings();
+    emit refreshState();
+    return true;
+}

@@ -1,0 +1,108 @@
+#pragma once
+// A data module over a temporary program folder, a settings file of its own
+// and a fake port that answers the questions as the test says and records
+// what was asked.
+#include "TestSupport.h"
+
+#include "shell/uRegisterElements.h"
+#include "shell/uShellPort.h"
+#include "shell/uShellSettings.h"
+#include "shell/udmHelvora.h"
+#include "uCodepage.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class TFakePort : public IShellPort {
+public:
+    TAnswer saveAnswer = anCancel;     // answer to "save changes?"
+    QString saveAsName;                // answer of the save dialog (empty: cancelled)
+    bool yesNoAnswer = false;
+    int bigMessageAnswer = 0;
+
+    QStringList asked;                 // every question and message, in order
+    QStringList errors;
+    int inspectorShown = 0;
+
+    TAnswer AskYesNoCancel(const QString&, const QString& text) override
+    {
+        asked << QStringLiteral("YesNoCancel: ") + text;
+        return saveAnswer;
+    }
+    bool AskYesNo(const QString&, const QString& text) override
+    {
+        asked << QStringLiteral("YesNo: ") + text;
+        return yesNoAnswer;
+    }
+    int BigMessage(const QString&, const QString& text, const QStringList&, int, int) override
+    {
+        asked << QStringLiteral("Message: ") + text;
+        return bigMessageAnswer;
+    }
+    void ShowError(const QString& text) override
+    {
+        errors << text;
+        asked << QStringLiteral("Error: ") + text;
+    }
+    QString AskSaveProjectFile(const QString& suggested) override
+    {
+        asked << QStringLiteral("SaveAs: ") + suggested;
+        return saveAsName;
+    }
+    void ShowObjectInspector() override { ++inspectorShown; }
+};
+
+// The dictionary fields, without entries.
+inline QByteArray EmptyDictionary()
+{
+    return QByteArray("ident:String:50:required,maj:DateTime,CreateInfo:Memo,isRTF:Boolean,"
+                      "txt0:Memo,txt1:Memo,txt2:Memo,txt3:Memo\r\n");
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterElementClasses();
+        SetSettingsFile(dir.file(QStringLiteral("settings.ini")));
+        ASSERT_TRUE(testsupport::WriteBytes(dir.file(QStringLiteral("dico.kbm")), EmptyDictionary()));
+    }
+    void TearDown() override
+    {
+        dm.reset();
+        SetSettingsFile(QString());
+    }
+
+    // Creates the data module (after the test has laid its files).
+    TdmHelvora& Module()
+    {
+        if (!dm) {
+            dm = std::make_unique<TdmHelvora>();
+            dm->SetPort(&port);
+            dm->SetHeaderProgramName(QStringLiteral("helvora"));
+        }
+        return *dm;
+    }
+
+    QString File(const QString& name) const { return dir.file(name); }
+
+    // Writes a project file from lines (Windows-1252, CR LF).
+    QString WriteProject(const QString& name, const QStringList& lines)
+    {
+        const QString path = File(name);
+        QString error;
+        EXPECT_TRUE(WriteCp1252Lines(path, lines, &error)) << error.toStdString();
+        return path;
+    }
+
+    testsupport::ScopedProgramDir dir;
+    TFakePort port;
+    std::unique_ptr<TdmHelvora> dm;
+};
