@@ -18,16 +18,16 @@ struct TMaterialEditInfo;
 
 // ---- Accessors of item properties -----------------------------------------------------
 
-template <TPropertyKind K> struct TItemValueOf;
-template <> struct TItemValueOf<pkInt> { using Type = int; };
-template <> struct TItemValueOf<pkReal> { using Type = double; };
-template <> struct TItemValueOf<pkRealList> { using Type = Variant; };
-template <> struct TItemValueOf<pkTextList> { using Type = Variant; };
+template <TPropertyKind K> struct TItemPropValue;
+template <> struct TItemPropValue<pkInt> { using Type = int; };
+template <> struct TItemPropValue<pkReal> { using Type = double; };
+template <> struct TItemPropValue<pkRealList> { using Type = Variant; };
+template <> struct TItemPropValue<pkTextList> { using Type = Variant; };
 
 // The getter rule with the declared default as fallback. A list that is null,
 // empty or not a list gives the declared default (one empty identity or one
 // thickness 0).
-template <TPropertyKind K> typename TItemValueOf<K>::Type ItemPropertyValue(const TElement& e, int index);
+template <TPropertyKind K> typename TItemPropValue<K>::Type ItemPropertyValue(const TElement& e, int index);
 template <> inline int ItemPropertyValue<pkInt>(const TElement& e, int index)
 {
     return e.GetInt(index, e.PropertyInfo(index).Default.toInt());
@@ -49,7 +49,7 @@ template <> inline Variant ItemPropertyValue<pkTextList>(const TElement& e, int 
 // Getter Get<Ident> and setter Set<Ident> (value, inherit, mark modified,
 // notify) of one line of a property list; HV_ITEM_GET_ gives the getter only.
 #define HV_ITEM_GET_(ident, key, kind, def, norms, unc, spread) \
-    TItemValueOf<kind>::Type Get##ident() const { return ItemPropertyValue<kind>(*this, pi##ident); }
+    TItemPropValue<kind>::Type Get##ident() const { return ItemPropertyValue<kind>(*this, pi##ident); }
 #define HV_ITEM_GETSET_(ident, key, kind, def, norms, unc, spread)                       \
     HV_ITEM_GET_(ident, key, kind, def, norms, unc, spread)                              \
     void Set##ident(const Variant& value, bool inherit, bool setModified, bool notify) \
