@@ -5,6 +5,9 @@
 #include "uStandardValues.h"
 
 #include "envelope/uElemEnveloppe.h"
+#include "envelope/uElemItemWinColl.h"
+#include "envelope/uElemItemWindow.h"
+#include "model/uCoreServices.h"
 #include "model/uHelpers.h"
 #include "model/uMaths.h"
 #include "model/uNormTables.h"
@@ -170,21 +173,21 @@ void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
         if (v > hv)
             hv = v;
     }
-    power.HVentilation = RoundDecimals(hv, 1);
-    power.HTie = RoundDecimals(power.HTie, 1);
-    power.HTiue = RoundDecimals(power.HTiue, 1);
-    power.HTig = RoundDecimals(power.HTig, 1);
-    power.HTij = RoundDecimals(power.HTij, 1);
+    power.HVentilation = RoundDigits(hv, 1);
+    power.HTie = RoundDigits(power.HTie, 1);
+    power.HTiue = RoundDigits(power.HTiue, 1);
+    power.HTig = RoundDigits(power.HTig, 1);
+    power.HTij = RoundDigits(power.HTij, 1);
 
     if (zone.InterHeating() != 0) {
         power.fRH = ReheatFactorFor(zone.Category(), zone.CapaTh(), zone.ReheatHours());
         power.PhiRH = zone.SRE0() * power.fRH;
     }
-    power.PhiTotal = RoundDecimals((power.HVentilation + power.HTie + power.HTiue + power.HTig
+    power.PhiTotal = RoundDigits((power.HVentilation + power.HTie + power.HTiue + power.HTig
                                     + power.HTij) * deltaT + power.PhiRH,
                                    1);
     power.PhiWater = zone.SRE() > 0
-                         ? RoundDecimals(zone.SRE0() * zone.SeasonHotWaterEnergy() / 8760 * 0.2777
+                         ? RoundDigits(zone.SRE0() * zone.SeasonHotWaterEnergy() / 8760 * 0.2777
                                              * 1000,
                                          0)
                          : 0;
@@ -245,8 +248,10 @@ namespace {
 double DesignSolarGainOf(TElement* e, double north, double east, double west, double south,
                          double horizontal)
 {
-    // The window kinds are not built yet: no element answers a design-day gain.
-    (void)e, (void)north, (void)east, (void)west, (void)south, (void)horizontal;
+    if (auto* window = dynamic_cast<TElemItemWindow*>(e))
+        return window->GetDesignSolarGain(north, east, west, south, horizontal);
+    if (auto* collector = dynamic_cast<TElemItemWinColl*>(e))
+        return collector->GetDesignSolarGain(north, east, west, south, horizontal);
     return 0;
 }
 

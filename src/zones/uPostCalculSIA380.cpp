@@ -8,7 +8,11 @@
 #include "uStandardValues.h"
 
 
+#include "envelope/uElemEnvWalls.h"
+#include "envelope/uElemItemWindow.h"
+#include "systems/uElemItemDoor.h"
 #include "uCoreServices.h"
+#include "uElemItem.h"
 #include "uElement.h"
 #include "uHelpers.h"
 #include "uMemTable.h"
@@ -96,10 +100,10 @@ void RunPostCalculation(IHeatedZoneData& zone, double& sreSum, TDataForPostCalcu
     TAHeatingPower ownPower;
     TAHeatingPower& power = designPower ? *designPower : ownPower;
     ComputeHeatingPower(zone, power, &elements);
-    calc.PowerNeeds = RoundDecimals(power.PhiTotal / 1000, 2);
-    calc.PowerNeedsm2 = RoundDecimals(power.PhiTotal * perM2, 1);
-    calc.PowerNeedsECS = RoundDecimals(power.PhiWater / 1000, 2);
-    calc.PowerNeedsECSm2 = RoundDecimals(power.PhiWater * perM2, 1);
+    calc.PowerNeeds = RoundDigits(power.PhiTotal / 1000, 2);
+    calc.PowerNeedsm2 = RoundDigits(power.PhiTotal * perM2, 1);
+    calc.PowerNeedsECS = RoundDigits(power.PhiWater / 1000, 2);
+    calc.PowerNeedsECSm2 = RoundDigits(power.PhiWater * perM2, 1);
     const double efficiency = family == 2 ? ItalianGeneratorEfficiencyLimit(calc.PowerNeeds)
                                           : zone.GeneratorEfficiency();
 
@@ -152,7 +156,7 @@ void RunPostCalculation(IHeatedZoneData& zone, double& sreSum, TDataForPostCalcu
     }
 
     calc.Qt = calc.QtSum;
-    calc.Qg = calc.WIS != 0 ? RoundDecimals(qgSum / calc.WIS, 2) : 0;
+    calc.Qg = calc.WIS != 0 ? RoundDigits(qgSum / calc.WIS, 2) : 0;
     calc.WFU = calc.WIS > 0 ? calc.WGU / calc.WIS : 0;
     calc.WEC = zone.SeasonHotWaterEnergy();
     calc.WTO = calc.WPT + calc.WPE + calc.WPF + calc.WPA + calc.WPR;
@@ -246,6 +250,83 @@ void AppendPostCalculationRow(IHeatedZoneData& zone, const QList<TElement*>& ele
         RoundDigits(c.Solar, 0)};
     if (append)
         append(c.ZoneName, values);
+}
+
+// ---- Envelope areas by adjacency ---------------------------------------------------------
+
+namespace {
+
+// Area of an item as the summary counts it: windows and doors all their
+// objects, other items their own area.
+double SummaryItemArea(TElement* item)
+{
+    if (auto* w = dynamic_cast<TElemItemWindow*>(item))
+        return w->GetTotalArea();
+    if (auto* d = dynamic_cast<TElemItemDoor*>(item))
+        return d->GetTotalArea();
+    if (auto* i = dynamic_cast<TElemItem*>(item))
+        return i->ItemArea();
+    return 0;
+}
+
+bool IsUnheatedCode(int code)
+{
+    return (code >= 3 && code <= 6) || (code >= 41 && code <= 46) || (code >= 81 && code <= 83);
+}
+
+}  // namespace
+
+void SumEnvelopeByAdjacency(TElement& zone, TEnvelopeAreas& roofSide, TEnvelopeAreas& floorSide,
+                            TEnvelopeAreas& walls, const QList<TElement*>& elements)
+{
+    for (TElement* e : elements) {
+        auto* envelope = dynamic_cast<TElemEnveloppe*>(e);
+        if (!envelope)
+            continue;
+        const bool roof = IsElementOfKind(e, eltElemEnvRoof);
+        const bool floor = IsElementOfKind(e, eltElemEnvFloor);
+        const bool wall = IsElementOfKind(e, eltElemEnvWalls);
+        const double b = roof || floor || wall ? e->MeanReductionFactor() : 0;
+        const bool other = envelope->BelongsToOtherZone(&zone);
+        TEnvelopeAreas* group = nullptr;
+        if (wall)
+            group = &walls;
+        else if ((roof && !other) || (floor && other))
+            group = &roofSide;
+        else if (floor || roof)
+            group = &floorSide;
+        if (!group)
+            continue;
+        TEnvelopeAreas& g = *group;
+        const double net = envelope->GetNetArea();
+        const int code = envelope->GetAdjacencyCode();
+        int plain = -1;      // entry of the plain areas
+        int weighted = -1;   // entry of the areas times b
+        if (code == 1)
+            plain = 0;
+        else if (code == 2)
+            plain = 3, weighted = 4;
+        else if (IsUnheatedCode(code))
+            plain = 1, weighted = 2;
+        else if (code == 7 || code == 9)
+            weighted = 5;
+        else
+            continue;
+        if (plain >= 0)
+            g[plain] += net;
+        if (weighted >= 0)
+            g[weighted] += net * b;
+        for (TElement* child : e->Children()) {
+            if (!dynamic_cast<TElemItem*>(child))
+                continue;
+            const double area = SummaryItemArea(child);
+            if (plain >= 0)
+                g[plain] += area;
+            // An item weighs by its own reduction factor.
+            if (weighted >= 0)
+                g[weighted] += area * child->MeanReductionFactor();
+        }
+    }
 }
 
 // ---- Levels -----------------------------------------------------------------------------
