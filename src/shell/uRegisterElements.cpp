@@ -2,8 +2,16 @@
 #include "uRegisterElements.h"
 
 #include "uElemBuilding.h"
-#include "envelope/uElemEnvWalls.h"
 #include "uElemItem.h"
+#include "envelope/uElemEnvWalls.h"
+#include "envelope/uElemItemTherm.h"
+#include "envelope/uElemItemWinColl.h"
+#include "envelope/uElemItemWindow.h"
+#include "systems/uElemItemDoor.h"
+#include "systems/uElemItemIsolatedWall.h"
+#include "systems/uElemItemPartSurf.h"
+#include "systems/uElemItemStoreBox.h"
+#include "zones/uElemZoneHeated.h"
 #include "zones/uElemZoneOther.h"
 
 void RegisterElementClasses()
@@ -12,6 +20,7 @@ void RegisterElementClasses()
         &TElemBuilding::StaticClass(),
         // zones
         &TElemZone::StaticClass(),
+        &TElemZoneHeated::StaticClass(),
         &TElemZoneOther::StaticClass(),
         &TElemZoneRoof::StaticClass(),
         &TElemZoneSerre::StaticClass(),
@@ -26,6 +35,15 @@ void RegisterElementClasses()
         // bases of the items and systems
         &TElemItem::StaticClass(),
         &TElemSystem::StaticClass(),
+        // items of the envelope
+        &TElemItemWindow::StaticClass(),
+        &TElemItemWinColl::StaticClass(),
+        &TElemItemThermLin::StaticClass(),
+        &TElemItemThermPt::StaticClass(),
+        &TElemItemPartSurf::StaticClass(),
+        &TElemItemStoreBox::StaticClass(),
+        &TElemItemIsolatedWall::StaticClass(),
+        &TElemItemDoor::StaticClass(),
     };
     for (const TElementClass* cls : classes)
         RegisterElementClass(cls);

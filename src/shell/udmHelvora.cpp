@@ -3,6 +3,7 @@
 #include "udmHelvora.h"
 
 #include "uElemBuilding.h"
+#include "uCodepage.h"
 #include "uErrors.h"
 #include "libraries/uGlazings.h"
 #include "uHelpers.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSaveFile>
 #include <QSettings>
 
 namespace {
@@ -41,6 +43,19 @@ void DefineItalianTownsTable(TMemTable& table)
     });
 }
 
+// Writes an ini file whole or not at all; EFileError when it fails.
+void SaveIniWhole(const TMemIniFileEx& ini, const QString& fileName)
+{
+    QStringList lines;
+    ini.GetStrings(lines);
+    QByteArray bytes;
+    for (const QString& l : lines)
+        bytes += EncodeCp1252(l) + "\r\n";
+    QString error;
+    if (!WriteFileWhole(fileName, bytes, &error))
+        throw EFileError(error);
+}
+
 // A pattern of one of the report header lines by language.
 QString LinePattern(int language, const char* fr, const char* de, const char* en, const char* it)
 {
@@ -53,6 +68,34 @@ QString LinePattern(int language, const char* fr, const char* de, const char* en
 }
 
 } // namespace
+
+bool WriteFileWhole(const QString& fileName, const QByteArray& bytes, QString* error)
+{
+    // Unbuffered, so that a short write shows in the count written instead of
+    // being lost in a buffer flushed at commit time.
+    QSaveFile f(fileName);
+    auto fail = [&] {
+        if (error)
+            *error = QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), f.errorString());
+        f.cancelWriting();
+        return false;
+    };
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail();
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return fail();
+        done += n;   // a short write is retried: the next one reports the error
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), f.errorString());
+        return false;
+    }
+    return true;
+}
 
 // ---- Creation and end -------------------------------------------------------------
 
@@ -149,7 +192,7 @@ void TdmHelvora::ReadSettingsFiles()
         } else {
             TMemIniFileEx ini(reqInfo);
             ini.WriteString(kDefaults, QStringLiteral("langId"), QStringLiteral("0"));
-            ini.UpdateFile();
+            SaveIniWhole(ini, reqInfo);
         }
     } catch (const EHelvora&) {
         // An unreadable or unwritable settings file leaves French.
@@ -185,8 +228,7 @@ void TdmHelvora::LoadDictionary()
 bool TdmHelvora::SaveDictionaryFile(QString* error) const
 {
     try {
-        m_taDico->saveToFile(DictionaryFileName());
-        return true;
+        return WriteFileWhole(DictionaryFileName(), m_taDico->toStream(), error);
     } catch (const EHelvora& e) {
         if (error)
             *error = e.message();
@@ -255,7 +297,7 @@ void TdmHelvora::WriteAddressBlock(const QString& section, bool shared, const TA
     ini.WriteString(section, QStringLiteral("Adresse"), b.Adresse);
     ini.WriteString(section, QStringLiteral("city"), b.city);
     ini.WriteString(section, QStringLiteral("PostalCode"), b.PostalCode);
-    ini.UpdateFile();
+    SaveIniWhole(ini, AddressFileName(shared));
 }
 
 // ---- Files and texts ---------------------------------------------------------------

@@ -55,6 +55,12 @@ struct TStartupReport {
     bool Batch = false;         // "batchtest" was given
 };
 
+// Writes a file beside the program or a project file whole or not at all:
+// the bytes go to a temporary file that replaces the old one only once every
+// byte is on disk. A short write (a full disk, a size limit) fails the whole
+// write and leaves the old file. False with *error naming the file on failure.
+bool WriteFileWhole(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
+
 class TdmHelvora : public TCoreServices {
     Q_OBJECT
 public:

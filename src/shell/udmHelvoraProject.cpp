@@ -452,14 +452,18 @@ void TdmHelvora::SaveProject(const QString& fileName)
         if (previous.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = previous.readAll();
             if (previous.error() == QFileDevice::NoError)
-                WriteFileAtomic(ChangeFileExt(fileName, QStringLiteral(".bak")), bytes);
+                WriteFileWhole(ChangeFileExt(fileName, QStringLiteral(".bak")), bytes);
         }
     }
 
     // Whole or not at all; the modified flags are cleared only afterwards.
+    QByteArray bytes;
+    for (const QString& line : writer.Lines())
+        bytes += EncodeCp1252(line) + "\r\n";
     QString error;
-    if (!writer.SaveToFile(fileName, &error))
+    if (!WriteFileWhole(fileName, bytes, &error))
         throw EFileError(error);
+    writer.ClearWrittenModified();
     SetProjectFileName(fileName);
     emit refreshState();
 }

@@ -1,0 +1,215 @@
+// Reading and writing the project file: header, blocks, errors, atomic save
+// and the backup copy.
+#include "ShellFixture.h"
+
+#include "uElemBuilding.h"
+#include "uElementFile.h"
+#include "uErrors.h"
+#include "uModels.h"
+#include "zones/uElemZoneHeated.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// A building block whose name carries an escaped "%": read unescaped only
+// from files of version 2 or more.
+QStringList BuildingBlock(const QString& begin = QStringLiteral("BEGIN BUILDING"),
+                          const QString& end = QStringLiteral("END"))
+{
+    return {begin, QStringLiteral("  guid             = 0E1D1F3A-5F3C-4B7E-9F1D-0A1B2C3D4E5F"),
+            QStringLiteral("  Name             = Villa 100%%"), end};
+}
+
+QStringList Header(const QString& versionLine)
+{
+    QStringList lines{QStringLiteral("# HEADING helvora 5.5 (build 1)"), QStringLiteral("PRG_VERSION=5.5 (build 1)"),
+                      QStringLiteral("WRITEN_DATE=2026.01.02 10:00")};
+    if (!versionLine.isEmpty())
+        lines << versionLine;
+    return lines;
+}
+
+class ProjectFileTest : public ShellTest {};
+
+} // namespace
+
+TEST_F(ProjectFileTest, FileVersionDecidesWhetherValuesAreUnescaped)
+{
+    struct Case {
+        const char* line;     // header line ("" = none)
+        int version;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"", -1, "Villa 100%%"},
+        {"FILE_VERSION=1", 1, "Villa 100%%"},
+        {"FILE_VERSION=2", 2, "Villa 100%"},
+        {"FILE_VERSION= 2", 2, "Villa 100%"},        // blanks after "=" are allowed
+        {"file_version=2", 2, "Villa 100%"},         // the key in any case
+        {"FILE_VERSION =2", -1, "Villa 100%%"},      // a blank before "=": no number
+        {"FILE_VERSION=two", -1, "Villa 100%%"},
+    };
+    TdmHelvora& dm = Module();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString file = WriteProject(QStringLiteral("v.bld"), Header(QString::fromLatin1(c.line)) + BuildingBlock());
+        dm.OpenProject(file, 0);
+        ASSERT_NE(dm.Building(), nullptr);
+        EXPECT_EQ(dm.FileVersion(), c.version);
+        EXPECT_EQ(dm.Building()->Name(), QString::fromLatin1(c.name));
+        EXPECT_FALSE(dm.Building()->IsTreeModified());
+    }
+}
+
+TEST_F(ProjectFileTest, BlockNamesAreReadInAnyCase)
+{
+    const QString file = WriteProject(
+        QStringLiteral("case.bld"),
+        Header(QStringLiteral("FILE_VERSION=2"))
+            + QStringList{QStringLiteral("begin Models"), QStringLiteral("  begin Wall"),
+                          QStringLiteral("    Name = Mur type"), QStringLiteral("  end"), QStringLiteral("end")}
+            + BuildingBlock(QStringLiteral("\tBegin  building "), QStringLiteral("End")));
+    TdmHelvora& dm = Module();
+    dm.OpenProject(file, 0);
+    ASSERT_NE(dm.Building(), nullptr);
+    EXPECT_EQ(dm.Building()->Name(), QStringLiteral("Villa 100%"));
+    ASSERT_EQ(dm.Models().Count(), 1);
+    EXPECT_EQ(dm.Models().Entry(0)->Model()->Name(), QStringLiteral("Mur type"));
+}
+
+TEST_F(ProjectFileTest, UnknownBlockIsSkippedLineByLineAndKnownBlocksInsideAreRead)
+{
+    const QString file = WriteProject(
+        QStringLiteral("unknown.bld"),
+        Header(QStringLiteral("FILE_VERSION=2"))
+            + QStringList{QStringLiteral("BEGIN EXTRAS"), QStringLiteral("  colour = blue"),
+                          QStringLiteral("  FILE_VERSION=1")}   // inside the unknown block: a header line
+            + BuildingBlock() + QStringList{QStringLiteral("END")});
+    TdmHelvora& dm = Module();
+    dm.OpenProject(file, 0);
+    ASSERT_NE(dm.Building(), nullptr);
+    EXPECT_EQ(dm.FileVersion(), 1);
+    EXPECT_EQ(dm.Building()->Name(), QStringLiteral("Villa 100%%"));
+}
+
+TEST_F(ProjectFileTest, FailedReadClosesTheProjectAndRaises)
+{
+    TdmHelvora& dm = Module();
+    const QString good = WriteProject(QStringLiteral("good.bld"), Header(QStringLiteral("FILE_VERSION=2")) + BuildingBlock());
+    struct Case {
+        const char* what;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"no building block", Header(QStringLiteral("FILE_VERSION=2"))},
+        {"unknown element keyword",
+         Header(QStringLiteral("FILE_VERSION=2"))
+             + QStringList{QStringLiteral("BEGIN BUILDING"), QStringLiteral("  BEGIN SPACESHIP"),
+                           QStringLiteral("  END"), QStringLiteral("END")}},
+        {"two buildings", Header(QStringLiteral("FILE_VERSION=2")) + BuildingBlock() + BuildingBlock()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dm.OpenProject(good, 0);
+        ASSERT_NE(dm.Building(), nullptr);
+        const QString bad = WriteProject(QStringLiteral("bad.bld"), c.lines);
+        EXPECT_THROW(dm.OpenProject(bad, 0), EHelvora);
+        EXPECT_EQ(dm.Building(), nullptr);
+        EXPECT_TRUE(dm.ProjectFileName().isEmpty());
+        EXPECT_EQ(dm.FileVersion(), -1);
+        EXPECT_EQ(dm.GuidCount(), 0);
+        EXPECT_TRUE(dm.Models().IsEmpty());
+    }
+    EXPECT_THROW(dm.OpenProject(File(QStringLiteral("missing.bld")), 0), EFileError);
+}
+
+TEST_F(ProjectFileTest, SaveWritesHeaderAndOnlyTheBlocksInUse)
+{
+    TdmHelvora& dm = Module();
+    dm.NewProject();
+    auto* building = dm.ProjectBuilding();
+    ASSERT_NE(building, nullptr);
+    building->SetStation(QStringLiteral("Nowhere"), false, true, false);   // not in the library
+    const QString file = File(QStringLiteral("new.bld"));
+    dm.SaveProject(file);
+
+    QStringList lines;
+    ASSERT_TRUE(ReadCp1252Lines(file, lines));
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[0], QStringLiteral("# HEADING helvora ") + TdmHelvora::VersionText());
+    EXPECT_EQ(lines[1], QStringLiteral("PRG_VERSION=") + TdmHelvora::VersionText());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^WRITEN_DATE=\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d$"))
+                    .match(lines[2]).hasMatch()) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], QStringLiteral("FILE_VERSION=2"));
+    EXPECT_EQ(lines[4], QStringLiteral("BEGIN BUILDING"));
+    EXPECT_EQ(lines.last(), QStringLiteral("END"));
+    EXPECT_EQ(dm.ProjectFileName(), file);
+    EXPECT_FALSE(building->IsTreeModified());
+    EXPECT_TRUE(testsupport::ReadBytes(file).contains("\r\n"));
+}
+
+TEST_F(ProjectFileTest, SecondSaveKeepsTheFirstVersionAsBak)
+{
+    TdmHelvora& dm = Module();
+    dm.NewProject();
+    const QString file = File(QStringLiteral("house.bld"));
+    const QString bak = File(QStringLiteral("house.bak"));
+    dm.Building()->Rename(QStringLiteral("First"));
+    dm.SaveProject(file);
+    EXPECT_FALSE(QFileInfo::exists(bak));   // nothing to back up on the first save
+    const QByteArray first = testsupport::ReadBytes(file);
+
+    dm.Building()->Rename(QStringLiteral("Second"));
+    dm.SaveProject(file);
+    EXPECT_EQ(testsupport::ReadBytes(bak), first);
+    EXPECT_TRUE(testsupport::ReadBytes(file).contains("Second"));
+}
+
+TEST_F(ProjectFileTest, InterruptedSaveKeepsTheOldFileAndTheModifiedFlags)
+{
+    TdmHelvora& dm = Module();
+    dm.NewProject();
+    const QString file = File(QStringLiteral("house.bld"));
+    dm.Building()->Rename(QStringLiteral("Saved"));
+    dm.SaveProject(file);
+    const QByteArray saved = testsupport::ReadBytes(file);
+    dm.Models().NewModel(TElemZoneHeated::StaticClass(), QStringLiteral("Zone type"));
+    dm.Building()->Rename(QStringLiteral("Changed"));
+
+    // Every write beyond 64 bytes fails, as on a full disk.
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool raised = false;
+    try {
+        dm.SaveProject(file);
+    } catch (const EFileError&) {
+        raised = true;
+    }
+    // The save command tells the user.
+    const bool saved2 = dm.SaveCommand();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(raised);
+    EXPECT_FALSE(saved2);
+    EXPECT_EQ(port.errors.size(), 1);
+    EXPECT_EQ(testsupport::ReadBytes(file), saved);
+    EXPECT_TRUE(dm.Building()->IsTreeModified());
+    EXPECT_TRUE(dm.Models().IsModified());
+    EXPECT_EQ(dm.ProjectFileName(), file);
+
+    // Once the disk has room again, the same project saves.
+    EXPECT_TRUE(dm.SaveCommand());
+    EXPECT_FALSE(dm.Building()->IsTreeModified());
+    EXPECT_FALSE(dm.Models().IsModified());
+    EXPECT_TRUE(testsupport::ReadBytes(file).contains("Changed"));
+}
