@@ -1,0 +1,197 @@
+// Closing with the save question, new project, merging zones and importing.
+#include "ShellFixture.h"
+
+#include "uElemBuilding.h"
+#include "uErrors.h"
+#include "uModels.h"
+#include "zones/uElemZoneHeated.h"
+
+namespace {
+
+class LifecycleTest : public ShellTest {
+protected:
+    // A saved project with one heated zone "Séjour".
+    QString SavedProject(const QString& name)
+    {
+        TdmHelvora& dm = Module();
+        dm.NewProject();
+        TElement::Create<TElemZoneHeated>(dm.Building(), QStringLiteral(u"Séjour"));
+        const QString file = File(name);
+        dm.SaveProject(file);
+        return file;
+    }
+};
+
+} // namespace
+
+TEST_F(LifecycleTest, CloseAsksOnlyWhenItMustAndKeepsTheProjectUnlessAllowed)
+{
+    enum { Tree = 1, Models = 2 };
+    struct Case {
+        const char* what;
+        bool ask;
+        bool warnOption;
+        int modified;                   // Tree | Models
+        bool named;                     // the project has a file name
+        IShellPort::TAnswer answer;
+        const char* saveAsName;         // answer of the save dialog ("" = cancelled)
+        bool closed;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"no question asked", false, true, Tree, true, IShellPort::anCancel, "", true, false},
+        {"warning option off", true, false, Tree, true, IShellPort::anCancel, "", true, false},
+        {"nothing modified", true, true, 0, true, IShellPort::anCancel, "", true, false},
+        {"answer no", true, true, Tree, true, IShellPort::anNo, "", true, true},
+        {"answer cancel", true, true, Tree, true, IShellPort::anCancel, "", false, true},
+        {"only a model modified, cancel", true, true, Models, true, IShellPort::anCancel, "", false, true},
+        {"yes saves to the project file", true, true, Tree | Models, true, IShellPort::anYes, "", true, true},
+        {"yes, save-as cancelled", true, true, Tree, false, IShellPort::anYes, "", false, true},
+        {"yes, saved as", true, true, Tree, false, IShellPort::anYes, "as.bld", true, true},
+        {"yes, save fails", true, true, Tree, false, IShellPort::anYes, "no-such-folder/x.bld", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = SavedProject(QStringLiteral("p.bld"));
+        TdmHelvora& dm = Module();
+        if (!c.named)
+            dm.SetProjectFileName(QString());
+        if (c.modified & Tree)
+            dm.Building()->Child(0)->Rename(QStringLiteral("Renamed"));
+        if (c.modified & Models)
+            dm.Models().NewModel(TElemZoneHeated::StaticClass(), QStringLiteral("Type"));
+        dm.Options().WarnIfProjectNotSaved = c.warnOption;
+        port.asked.clear();
+        port.errors.clear();
+        port.saveAnswer = c.answer;
+        port.saveAsName = *c.saveAsName ? File(QString::fromUtf8(c.saveAsName)) : QString();
+
+        EXPECT_EQ(dm.CloseProject(c.ask), c.closed);
+        EXPECT_EQ(dm.Building() == nullptr, c.closed);
+        EXPECT_EQ(!port.asked.isEmpty(), c.asked) << port.asked.join(u'|').toStdString();
+        if (c.closed) {
+            EXPECT_TRUE(dm.ProjectFileName().isEmpty());
+            EXPECT_TRUE(dm.Models().IsEmpty());
+            EXPECT_EQ(dm.FileVersion(), -1);
+        } else {
+            EXPECT_TRUE(dm.Building()->IsTreeModified() || dm.Models().IsModified());
+        }
+        if (c.answer == IShellPort::anYes && c.closed) {
+            const QString target = c.named ? file : File(QString::fromUtf8(c.saveAsName));
+            EXPECT_TRUE(testsupport::ReadBytes(target).contains(c.modified & Tree ? "Renamed" : "BUILDING"));
+        }
+        if (QByteArray(c.what) == "yes, save fails") {
+            EXPECT_EQ(port.errors.size(), 1);
+        }
+        dm.CloseProject(false);
+    }
+}
+
+TEST_F(LifecycleTest, NewProjectTakesTheAuthorsAddressWithoutBeingModified)
+{
+    TdmHelvora& dm = Module();
+    TAdresseBlock author;
+    author.company = QStringLiteral(u"Bureau Thermique Sàrl");
+    author.PostalCode = QStringLiteral("1003");
+    dm.WriteAddressBlock(QStringLiteral("ThermalJustAuthor"), false, author);
+    dm.NewProject();
+    auto* building = dm.ProjectBuilding();
+    ASSERT_NE(building, nullptr);
+    EXPECT_EQ(building->GetName_bureau(), author.company);
+    EXPECT_EQ(building->GetBureauPostalcode(), QStringLiteral("1003"));
+    EXPECT_FALSE(building->IsTreeModified());
+    EXPECT_EQ(port.inspectorShown, 1);
+}
+
+TEST_F(LifecycleTest, MergedZonesJoinTheOpenProject)
+{
+    const QString other = SavedProject(QStringLiteral("other.bld"));
+    TdmHelvora& dm = Module();
+    dm.CloseProject(false);
+    SavedProject(QStringLiteral("open.bld"));
+    const QString openName = dm.ProjectFileName();
+    port.asked.clear();
+
+    dm.ImportZones(other);
+    EXPECT_TRUE(port.asked.isEmpty());
+    ASSERT_EQ(dm.Building()->ChildCount(), 2);
+    EXPECT_NE(dm.Building()->Child(0)->Guid(), dm.Building()->Child(1)->Guid());
+    EXPECT_TRUE(dm.Building()->IsTreeModified());
+    EXPECT_EQ(dm.ProjectFileName(), openName);
+}
+
+TEST_F(LifecycleTest, FailedMergeLeavesTheOpenProjectAsItWas)
+{
+    TdmHelvora& dm = Module();
+    SavedProject(QStringLiteral("open.bld"));
+    const QString broken = WriteProject(
+        QStringLiteral("broken.bld"),
+        {QStringLiteral("FILE_VERSION=2"), QStringLiteral("BEGIN MODELS"), QStringLiteral("  BEGIN ZHABIT"),
+         QStringLiteral("    Name = Type B"), QStringLiteral("  END"), QStringLiteral("END"),
+         QStringLiteral("BEGIN BUILDING"), QStringLiteral("  BEGIN ZHABIT"), QStringLiteral("    Name = Z1"),
+         QStringLiteral("  END"), QStringLiteral("  BEGIN SPACESHIP"), QStringLiteral("  END"),
+         QStringLiteral("END")});
+    const int guids = dm.GuidCount();
+
+    EXPECT_THROW(dm.ImportZones(broken), EFormatError);
+    ASSERT_NE(dm.Building(), nullptr);
+    EXPECT_EQ(dm.Building()->ChildCount(), 1);
+    EXPECT_TRUE(dm.Building()->TrashList().isEmpty());
+    EXPECT_FALSE(dm.Building()->IsTreeModified());
+    EXPECT_TRUE(dm.Models().IsEmpty());
+    EXPECT_EQ(dm.GuidCount(), guids);
+}
+
+TEST_F(LifecycleTest, ImportedInputAsksBeforeItsProjectNameReplacesAFile)
+{
+    TdmHelvora::SetSBEMImportFunction([](TElemBuilding* building, const QString&, TMemTable*, QString&) {
+        TElement::Create<TElemZoneHeated>(building, QStringLiteral("Office"));
+        return true;
+    });
+    TdmHelvora& dm = Module();
+    const QString input = File(QStringLiteral("site.inp"));
+    ASSERT_TRUE(testsupport::WriteBytes(input, "dummy\r\n"));
+
+    dm.ImportProject(input, 0);
+    EXPECT_TRUE(port.asked.isEmpty());
+    EXPECT_EQ(dm.ProjectFileName(), File(QStringLiteral("site.bld")));
+    EXPECT_EQ(dm.CalcType(), 6);
+    EXPECT_TRUE(dm.Building()->IsTreeModified());
+
+    ASSERT_TRUE(testsupport::WriteBytes(File(QStringLiteral("site.bld")), "keep me"));
+    for (bool replace : {false, true}) {
+        port.asked.clear();
+        port.yesNoAnswer = replace;
+        port.saveAnswer = IShellPort::anNo;
+        dm.ImportProject(input, 0);
+        EXPECT_EQ(port.asked.filter(QStringLiteral("YesNo:")).size(), 1);
+        EXPECT_EQ(dm.ProjectFileName(), replace ? File(QStringLiteral("site.bld")) : QString());
+        EXPECT_EQ(testsupport::ReadBytes(File(QStringLiteral("site.bld"))), QByteArray("keep me"));
+    }
+    TdmHelvora::SetSBEMImportFunction({});
+}
+
+TEST_F(LifecycleTest, ImportOfAnUnknownFileTypeRaisesAfterClosing)
+{
+    TdmHelvora& dm = Module();
+    SavedProject(QStringLiteral("open.bld"));
+    try {
+        dm.ImportProject(File(QStringLiteral("notes.txt")), 0);
+        FAIL() << "no exception";
+    } catch (const EHelvora& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Type de fichier inconnu"));
+    }
+    EXPECT_EQ(dm.Building(), nullptr);
+}
+
+TEST_F(LifecycleTest, RecentEntryOfAMissingFileDisappears)
+{
+    TdmHelvora& dm = Module();
+    const QString file = SavedProject(QStringLiteral("gone.bld"));
+    dm.CloseProject(false);
+    dm.RecentFiles().Add(file);
+    QFile::remove(file);
+    EXPECT_FALSE(dm.OpenRecentFile(file));
+    EXPECT_FALSE(dm.RecentFiles().Contains(file));
+    EXPECT_TRUE(port.asked.isEmpty());
+}
