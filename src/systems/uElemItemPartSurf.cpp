@@ -602,7 +602,9 @@ double TElemItemPartSurf::MonthlyLoss(int month, TElement* zone)
 
 double TElemItemPartSurf::MonthlySolarGain(int month)
 {
-    if (IsModel() || GetB_Radiatif() == 0)
+    // The station is tested before b: the reduction factor of a sunspace
+    // needs its climate.
+    if (IsModel() || GetB_Radiatif() == 0 || !ItemMeteo(*this))
         return 0;
     return SunspaceGain(*this, month, ItemArea(), GetAbsorption(), HPerArea(), ReductionFactor(month));
 }
