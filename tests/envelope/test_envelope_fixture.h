@@ -7,6 +7,7 @@
 #include "libraries/uMeteos.h"
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
+#include "uSBEMCustom.h"
 #include "zones/uElemZone.h"
 
 #include <gtest/gtest.h>
