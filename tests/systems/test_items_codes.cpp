@@ -431,3 +431,38 @@ TEST_F(ItemsTest, InsulationGlazingInTheProjectFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ItemsTest, InsulationGlazingFromAModelSurvivesDetachAndCopy)
+{
+    std::unique_ptr<TElemItemIsolatedWall> model(
+        TElement::CreateModel<TElemItemIsolatedWall>(QStringLiteral("Modele")));
+    model->SetGlazing(glazing, false, false, false);
+    auto* t = static_cast<TElemItemIsolatedWall*>(
+        TElement::CreateFromModel(wall, model.get(), QStringLiteral("T")));
+    ASSERT_TRUE(t->GlazingInherited());
+    EXPECT_EQ(t->GetGlazing(), glazing);
+
+    // Written as "." and read back against the model.
+    TBlockWriter out;
+    t->WriteBlock(out, 0, false);
+    EXPECT_TRUE(out.Lines().contains(QStringLiteral("  glz_type2        = ."))) << out.Text().toStdString();
+    const QStringList lines = {QStringLiteral("glz_type2=."), QStringLiteral("END")};
+    TBlockReader reader(lines, CurrentFileVersion);
+    auto* read = static_cast<TElemItemIsolatedWall*>(
+        TElement::CreateFromFile(TElemItemIsolatedWall::StaticClass(), wall, reader, model.get()));
+    EXPECT_EQ(read->GetGlazing(), glazing);
+
+    // A model made from the instance, and the instance cut from its model,
+    // keep the glazing as their own.
+    std::unique_ptr<TElement> copy(TElement::CreateModelFrom(t));
+    auto* copied = static_cast<TElemItemIsolatedWall*>(copy.get());
+    EXPECT_EQ(copied->GetGlazing(), glazing);
+    EXPECT_FALSE(copied->GlazingInherited());
+    t->DetachFromModel();
+    EXPECT_EQ(t->GetGlazing(), glazing);
+    EXPECT_FALSE(t->GlazingInherited());
+}
+
+} // namespace
