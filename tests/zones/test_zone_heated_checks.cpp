@@ -47,7 +47,7 @@ protected:
     {
         ZoneTest::SetUp();
         g_activityCalls = 0;
-        TZoneHeatedServices services;
+        TZoneHeatedServices services = TElemZoneHeated::Services();
         services.SBEMActivityNumber = [](const TElemZoneHeated& z) {
             ++g_activityCalls;
             return z.GetSBEMActivity().isEmpty() ? -1 : 7;

@@ -54,6 +54,7 @@ protected:
     void SetUp() override
     {
         m_previousCore = Core();
+        m_previousServices = TElemZoneHeated::Services();
         SetCore(&core);
         auto station = std::make_unique<TMeteo>();
         station->Altitude = 500;
@@ -75,7 +76,7 @@ protected:
         delete building;
         building = nullptr;
         VentilationVariation() = TVentilationVariation();
-        TElemZoneHeated::SetServices(TZoneHeatedServices());
+        TElemZoneHeated::SetServices(m_previousServices);
         SetEnvelopeLibraries(nullptr, nullptr);
         core.SetStationLibrary(nullptr);
         SetCore(m_previousCore);
@@ -153,4 +154,5 @@ protected:
 
 private:
     TCoreServices* m_previousCore = nullptr;
+    TZoneHeatedServices m_previousServices;
 };
