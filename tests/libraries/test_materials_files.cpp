@@ -306,6 +306,39 @@ TEST_F(MaterialFiles, TableFileRoundTrip)
     EXPECT_EQ(fromOld.FindMaterial("{OLD}")->SrcType, srcStandard);
 }
 
+// A user table file cut anywhere is read up to the cut or refused with a
+// message; no identity is invented or mangled on the way.
+TEST_F(MaterialFiles, TruncatedTableFileIsReadToTheCutOrRefused)
+{
+    TMaterialList lib;
+    Plain(lib, "{U1}", 0.13, srcUser)->names[0] = "Deux\r\nlignes, \"citées\"";
+    Plain(lib, "{U2}", 0.5, srcUser);
+    TMemTable table;
+    lib.FillTable(table);
+    ASSERT_TRUE(lib.SaveTableFile(table, File("user.mt2"), true));
+    const QByteArray bytes = ReadBytes(File("user.mt2"));
+
+    int refused = 0;
+    for (qsizetype n = 0; n < bytes.size(); ++n) {
+        ASSERT_TRUE(WriteBytes(File("cut.mt2"), bytes.left(n)));
+        TMaterialList back;
+        try {
+            TMemTable read;
+            back.LoadTableFile(File("cut.mt2"), read);
+            QStringList errors;
+            back.LoadFromTable(read, false, &errors);
+        } catch (const EHelvora& e) {
+            EXPECT_FALSE(e.message().isEmpty());
+            ++refused;
+            continue;
+        }
+        EXPECT_LE(back.Count(), 2) << n;
+        for (int i = 0; i < back.Count(); ++i)
+            EXPECT_TRUE(lib.FindMaterial(back.Material(i)->uqID)) << n;
+    }
+    EXPECT_GT(refused, 0);
+}
+
 TEST_F(MaterialFiles, MissingStandardFilesStopTheLoad)
 {
     TMaterialList lib;

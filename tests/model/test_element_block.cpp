@@ -459,6 +459,41 @@ TEST_F(ElementBlockTest, FileCutBeforeEndKeepsWhatWasRead)
     EXPECT_TRUE(core->Warnings().first().contains(QStringLiteral("\"Z\"")));
 }
 
+// The whole project cut after every line: each prefix is read with at most a
+// warning or a format error, and freeing what was read leaves no model
+// instance, link or guid behind.
+TEST_F(ElementBlockTest, ProjectCutAfterAnyLineIsReadOrRefusedCleanly)
+{
+    BuildProject();
+    const QStringList lines = SplitLines(WriteAll(root));
+    delete root;
+    root = nullptr;
+    core->Models().Clear();
+    core->ClearGuidRegistry();
+
+    int readBack = 0;
+    for (qsizetype n = 0; n <= lines.size(); ++n) {
+        SCOPED_TRACE(testing::Message() << n << " lines");
+        TTestRoot* read = nullptr;
+        try {
+            read = ReadAll(lines.first(n).join(QStringLiteral("\r\n")), 2);
+        } catch (const EFormatError&) {
+        }
+        if (read) {
+            ++readBack;
+            TBlockWriter w;
+            read->WriteBlock(w, 0, false);
+            delete read;
+        }
+        for (int i = 0; i < core->Models().Count(); ++i)
+            EXPECT_TRUE(core->Models().Entry(i)->Model()->Instances().isEmpty());
+        EXPECT_EQ(core->GuidCount(), 0);
+        core->Models().Clear();
+        core->ClearWarnings();
+    }
+    EXPECT_GT(readBack, 0);
+}
+
 TEST_F(ElementBlockTest, SavingIsWholeOrNothingAndClearsFlagsOnlyAfterSuccess)
 {
     testsupport::ScopedProgramDir dir;
