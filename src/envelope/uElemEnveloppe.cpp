@@ -282,11 +282,18 @@ void TElemEnveloppe::AfterLoadTree()
         if (k != agExterior || !name.isEmpty()) {
             m_linkLost = true;
             m_unresolvedLinkName = name;
-            if (TCoreServices* core = Core())
-                core->AddWarning(FormatText(
-                    TranslateText(QStringLiteral("EnvLinkNotFound"),
-                                  QStringLiteral(u"%s : l'élément adjacent \"%s\" est introuvable, la paroi est mise contre l'extérieur")),
-                    {Variant(Name()), Variant(name)}));
+            if (TCoreServices* core = Core()) {
+                if (name.isEmpty())
+                    core->AddWarning(FormatText(
+                        TranslateText(QStringLiteral("EnvLinkNone"),
+                                      QStringLiteral(u"%s : aucun élément adjacent n'est choisi, la paroi est mise contre l'extérieur")),
+                        {Variant(Name())}));
+                else
+                    core->AddWarning(FormatText(
+                        TranslateText(QStringLiteral("EnvLinkNotFound"),
+                                      QStringLiteral(u"%s : l'élément adjacent \"%s\" est introuvable, la paroi est mise contre l'extérieur")),
+                        {Variant(Name()), Variant(name)}));
+            }
         }
     } else if (!name.isEmpty()) {
         if (TCoreServices* core = Core())
@@ -660,11 +667,16 @@ double TElemEnveloppe::GetAbsoluteOrientation() const
 
 void TElemEnveloppe::CheckAdjacency(bool& anyFailed, QStringList* errors) const
 {
-    if (CheckMessageFmt(m_linkLost && GetAgainst_P() == agExterior && !Link(), anyFailed, errors,
-                        QStringLiteral("EnvLinkLost"),
-                        QStringLiteral(u"L'élément adjacent \"%s\" est introuvable : %s a été mis contre l'extérieur, vérifier l'adjacence"),
-                        {Variant(m_unresolvedLinkName), Variant(Name())}))
+    const bool lost = m_linkLost && GetAgainst_P() == agExterior && !Link();
+    if (lost && m_unresolvedLinkName.isEmpty()) {
+        if (CheckMessage(true, anyFailed, errors, QStringLiteral("EnvLinkNone"),
+                         QStringLiteral(u"Aucun élément adjacent n'était choisi : %s a été mis contre l'extérieur, vérifier l'adjacence")))
+            return;
+    } else if (CheckMessageFmt(lost, anyFailed, errors, QStringLiteral("EnvLinkLost"),
+                               QStringLiteral(u"L'élément adjacent \"%s\" est introuvable : %s a été mis contre l'extérieur, vérifier l'adjacence"),
+                               {Variant(m_unresolvedLinkName), Variant(Name())})) {
         return;
+    }
     CheckMessage(GetAgainst_P() == agZone && !Link(), anyFailed, errors,
                  QStringLiteral("EnvNoZoneLink"),
                  QStringLiteral(u"Zone adjacente non choisie dans %s"));

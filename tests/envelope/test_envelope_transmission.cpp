@@ -246,6 +246,20 @@ TEST_F(EnvelopeSunspaceTest, GainThroughTheSunspaceGlazing)
     EXPECT_NEAR(wall->MonthlySolarGain(1), 457.2288, 1e-9);
 }
 
+TEST_F(EnvelopeSunspaceTest, WorkedGainOfASmallWall)
+{
+    // Glazing g 0.6 with a frame of 0.3, unshaded; the sunspace's own H 12
+    // against the 3 W/K of a 10 m2 wall at U 0.3 gives b = 0.8.
+    glass->G = 0.6;
+    glass->Shading = 0;
+    static_cast<TElemEnvWalls*>(glass->Parent())->SetU_Value(0.12, false, false, false);
+    wall->SetArea_B(10, false, false, false);
+    wall->SetU_Value(0.3, false, false, false);
+    EXPECT_NEAR(wall->ReductionFactor(1), 0.8, 1e-12);
+    // 180 x 0.9 x 0.6 x 10 x 0.7 x (0.03 + 0.97 x 0.2)
+    EXPECT_NEAR(wall->MonthlySolarGain(1), 152.4096, 1e-9);
+}
+
 TEST_F(EnvelopeSunspaceTest, NoGainWithoutSunspaceOrRadiativeBalance)
 {
     wall->SetB_Radiatif(0, false, false, false);
