@@ -330,12 +330,37 @@ TEST_F(ItemsTest, TransparentInsulationGainAndShading)
 TEST_F(ItemsTest, SunspaceGainBehindTheSurface)
 {
     auto* sunspace = Make<TElemZoneSerre>(building, QStringLiteral("Serre"));
+    auto* glassWall = Wall(sunspace, QStringLiteral("Vitrage serre"), 12, 1);
+    auto* window = Make<TEnvTestWindow>(glassWall, QStringLiteral("F"));
+    window->Opening = 8;
+    window->G = 0.6;
+    window->Frame = 0.2;
+    window->Curtain = 0.1;
+    window->Shading = 0.3;
     TElemItemDoor* d = Door(wall, 2, 2);
     d->SetB_Radiatif(1, false, false, false);
-    EXPECT_EQ(d->MonthlySolarGain(1), 0);   // exterior: none
+    TElemItemPartSurf* s = PartSurf(wall, 5);
+    s->SetB_Radiatif(1, false, false, false);
+    EXPECT_EQ(d->MonthlySolarGain(1), 0);   // exterior: no gain of its own
+    EXPECT_EQ(s->MonthlySolarGain(1), 0);
+
     wall->SetLink(sunspace);
-    // Without windows in the sunspace, g is 0 and so is the gain.
-    EXPECT_EQ(d->MonthlySolarGain(1), 0);
+    const double g = wall->GetSunspaceG();
+    ASSERT_GT(g, 0);
+    const double through = g * (1 - wall->GetSunspaceShading(1)) * (1 - wall->GetSunspaceFrameFraction())
+                           * (1 - wall->GetSunspaceCurtainFraction());
+    const double radiation = MonthlyPlaneRadiation(d, 1, d->ParentOrientation(), d->ParentIncline());
+    const double b = d->ReductionFactor(1);
+    // The door counts all its doors; the heat reaches the zone by the share
+    // 0.1 U + (1 - 0.1 U)(1 - b).
+    const double uDoor = d->HPerArea();
+    EXPECT_NEAR(d->MonthlySolarGain(1),
+                through * 4 * 0.7 * (0.1 * uDoor + (1 - 0.1 * uDoor) * (1 - b)) * radiation, 1e-9);
+    const double uSurf = s->HPerArea();
+    EXPECT_NEAR(s->MonthlySolarGain(1),
+                through * 5 * 0.7 * (0.1 * uSurf + (1 - 0.1 * uSurf) * (1 - b)) * radiation, 1e-9);
+    EXPECT_GT(s->MonthlySolarGain(1), 0);
+    // Without the radiative balance there is no gain.
     d->SetB_Radiatif(0, false, false, false);
     EXPECT_EQ(d->MonthlySolarGain(1), 0);
 }
@@ -350,6 +375,9 @@ TEST_F(ItemsTest, MissingStationNeverEscapesFromLossesAndGains)
     d->SetB_Radiatif(1, false, false, false);
     TElemItemIsolatedWall* t = IsolatedWall(wall, 4);
     auto* sunspace = Make<TElemZoneSerre>(building, QStringLiteral("Serre"));
+    auto* window = Make<TEnvTestWindow>(Wall(sunspace, QStringLiteral("Vitrage"), 12, 1), QStringLiteral("F"));
+    window->Opening = 8;
+    window->G = 0.6;
     auto* wall2 = Wall(zone, QStringLiteral("Vers serre"), 10, 0.3);
     wall2->SetLink(sunspace);
     TElemItemPartSurf* behind = PartSurf(wall2, 5);

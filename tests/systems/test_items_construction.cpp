@@ -110,6 +110,9 @@ TEST_F(ItemsConstructionTest, EditorRecordRoundTrip)
 TEST_F(ItemsConstructionTest, MaterialReferencesAndOldNumbers)
 {
     TElemItemPartSurf* s = PartSurf(wall, 4);
+    // Nothing stored: one empty identity and one thickness 0.
+    EXPECT_EQ(s->GetU_Element_Type(), TextArray({QString()}));
+    EXPECT_EQ(s->GetU_Element_Width(), RealArray({0}));
     struct Row {
         QStringList before;
         QStringList after;
