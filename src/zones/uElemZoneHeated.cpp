@@ -152,7 +152,7 @@ void TElemZoneHeated::AfterInsert(bool isNew)
 
 bool TElemZoneHeated::BelongsToZone(const TElement* zone) const { return zone == this; }
 
-int TElemZoneHeated::GetAdjacencyCode() { return 8; }
+int TElemZoneHeated::GetAdjacencyCode() { return 9; }
 
 // ---- Levels, areas and volumes ----------------------------------------------------------
 

@@ -243,7 +243,7 @@ public:
     double MonthlyLoss(int month, TElement* zone) override;
 
     // ---- Zone operations ----
-    int GetAdjacencyCode() override;                 // 8
+    int GetAdjacencyCode() override;                 // 9, as a surface linked to it reports
     double GetVentilationH(int month) override;      // [W/K]
     // Persons x presence hours x heat per person of the value set [MJ].
     double GetPeopleGains(int month) override;

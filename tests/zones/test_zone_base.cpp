@@ -166,7 +166,7 @@ TEST_F(ZoneBase, AdjacencyCodesAndGainsReportedAsSolarGain)
     EXPECT_DOUBLE_EQ(plain->GetVentilationH(1), 0);
 
     auto* zone = HeatedZone("Z", {50}, {2.5});
-    EXPECT_EQ(zone->GetAdjacencyCode(), 8);
+    EXPECT_EQ(zone->GetAdjacencyCode(), 9);
     zone->SetPeople(2, false, false, false);
     zone->SetOcc_People(12, false, false, false);
     zone->SetHeat_People(90, false, false, false);
