@@ -294,17 +294,39 @@ TEST_F(EnvelopeAdjacencyTest, LinkNameIsWrittenAndReadBack)
 {
     TElemEnvWalls* wall = Wall(heated, QStringLiteral("W"), 10, 0.3);
     wall->SetLink(sunspace);
-    TBlockWriter writer;
-    wall->WriteBlock(writer, 0, false);
-    QStringList keyLines;
-    for (const QString& line : writer.Lines())
-        if (!line.startsWith(QStringLiteral("BEGIN")) && line != QStringLiteral("END"))
-            keyLines.append(line);
+    const QStringList keyLines = BlockKeyLines(wall);
     EXPECT_TRUE(keyLines.contains(QStringLiteral("  elem_adj         = Serre")));
     TElemEnvWalls* copy = ReadWall(heated, keyLines);
     copy->AfterLoadTree();
     EXPECT_EQ(copy->Link(), sunspace);
     EXPECT_EQ(copy->GetAgainst_P(), 3);
+}
+
+TEST_F(EnvelopeAdjacencyTest, FileKeysInTableOrderAndReadWithoutCase)
+{
+    TElemEnvWalls* wall = Wall(heated, QStringLiteral("W"), 10, 0.3);
+    QStringList keys;
+    for (const QString& line : BlockKeyLines(wall)) {
+        const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
+        if (wall->PropertyIndex(key) >= 0)
+            keys.append(key);
+    }
+    const QStringList expected = {
+        "Absorption", "Afg", "Against_P", "Against_S", "Air_Change", "Area_B", "B_Radiatif", "Cm", "Cm2",
+        "Depth", "Emissivity", "Fact_sol", "GroundCalc", "Incline", "Length", "Orientation", "Perimeter",
+        "Pfg", "SAir_Change_Day", "SAir_Change_Mean", "SAir_Change_Min", "SAir_Change_Night",
+        "SBEMMETAL_CLADDING", "Temp_Adj", "Thickness", "Type_ThermalBriges", "U_Element_calculated",
+        "U_Element_HRExt", "U_Element_HRInt", "U_Element_TempExt", "U_Element_TempInt", "U_Element_Type",
+        "U_Element_Width", "U_Value_Lin", "U_Value", "VentilatedWall"};
+    EXPECT_EQ(keys, expected);
+    EXPECT_DOUBLE_EQ(wall->GetIncline(), 90);   // a new wall stands upright
+
+    TElemEnvWalls* read = ReadWall(heated, {QStringLiteral("Name = Lu"), QStringLiteral("ABSORPTION = 0.4"),
+                                            QStringLiteral("u_value = 0.25"), QStringLiteral("temp_adj = 12")});
+    EXPECT_DOUBLE_EQ(read->GetAbsorption(), 0.4);
+    EXPECT_DOUBLE_EQ(read->GetU_Value(), 0.25);
+    EXPECT_DOUBLE_EQ(read->GetTemp_Adj(), 12);
+    delete read;
 }
 
 // ---- Materials -------------------------------------------------------------------------

@@ -142,12 +142,7 @@ TEST_F(ThermalBridgeTest, SBEMObjectAndFileKeys)
     // The keys after the item's Area_B, and back.
     TElemItemThermLin* lin = Linear(wall, 12, 0.15);
     lin->SetType_ThermalBriges(3, false, false, false);
-    TBlockWriter file;
-    lin->WriteBlock(file, 0, false);
-    QStringList keyLines;
-    for (const QString& line : file.Lines())
-        if (!line.startsWith(QStringLiteral("BEGIN")) && line != QStringLiteral("END"))
-            keyLines.append(line);
+    QStringList keyLines = BlockKeyLines(lin);
     const int area = keyLines.indexOf(QRegularExpression(QStringLiteral("^\\s*Area_B\\s*=.*")));
     ASSERT_GE(area, 0);
     EXPECT_TRUE(keyLines[area + 1].trimmed().startsWith(QStringLiteral("Length")));

@@ -7,6 +7,7 @@
 #include "libraries/uMeteos.h"
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
+#include "uElementFile.h"
 #include "uSBEMCustom.h"
 #include "zones/uElemZone.h"
 
@@ -75,6 +76,19 @@ public:
 protected:
     TEnvTestItem() = default;
 };
+
+// The key lines an element writes for itself (its block without the BEGIN
+// and END lines), ready to be read back.
+inline QStringList BlockKeyLines(TElement* element)
+{
+    TBlockWriter writer;
+    element->WriteBlock(writer, 0, false);
+    QStringList lines;
+    for (const QString& line : writer.Lines())
+        if (!line.startsWith(QStringLiteral("BEGIN")) && line != QStringLiteral("END"))
+            lines.append(line);
+    return lines;
+}
 
 class EnvelopeTest : public ::testing::Test {
 protected:

@@ -101,7 +101,13 @@ TEST_F(UnheatedZoneTest, GainThatAsksTheTemperatureBackDoesNotRecurse)
     const double expected = (80 / (31 * 0.0864) + 400) / 50;
     EXPECT_NEAR(room->GetTemperature(1), expected, 1e-12);
     EXPECT_EQ(calls, 1);
-    // The guard belongs to the call: asked again, the same answer.
+    // The guard belongs to the call: asked again, the same answer, also
+    // after a call that failed inside.
+    EXPECT_NEAR(room->GetTemperature(1), expected, 1e-12);
+    const auto gain = window->Gain;
+    window->Gain = [](int) -> double { throw EConvertError(QStringLiteral("x")); };
+    EXPECT_THROW(room->GetTemperature(1), EConvertError);
+    window->Gain = gain;
     EXPECT_NEAR(room->GetTemperature(1), expected, 1e-12);
 
     // Another zone's temperature asked from inside is its full balance.
