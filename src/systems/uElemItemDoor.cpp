@@ -84,23 +84,15 @@ int TElemItemDoor::Check(int calcType, QStringList* errors)
     if (CheckMessage(GetOpeningArea() <= 0, failed, errors, QStringLiteral("StdArea_B"),
                      QStringLiteral(u"Surface <= 0 dans %s")))
         return 1;
-    if (CheckMessage(HalfFilled(GetLength(), GetU_Value_Lin()), failed, errors,
-                     QStringLiteral("StdLength1"),
-                     QStringLiteral(u"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s")))
+    if (CheckBridge(*this, GetLength(), GetU_Value_Lin(), failed, errors))
         return 1;
     if (GetB_Radiatif() != 0
         && CheckMessage(GetAbsorption() == 0 || GetEmissivity() == 0, failed, errors,
                         QStringLiteral("StdB_radiatif"),
                         QStringLiteral(u"\"Bilan radiatif\" et \"Emissivité\" ou \"Coeff d'absorption\" <= 0 %s")))
         return 1;
-    if (GetU_Element_calculated() != 0) {
-        if (CheckMessage(ComputeLayerU() == -1, failed, errors, QStringLiteral("StdU_Element_calculated"),
-                         QStringLiteral(u"Coefficient U calculé <= 0 dans %s")))
-            return 1;
-    } else if (CheckMessage(GetU_Value() == 0, failed, errors, QStringLiteral("StdU_Element_fixe"),
-                            QStringLiteral(u"Coefficient U fixe <= 0 dans %s"))) {
+    if (Construction().CheckU(failed, errors))
         return 1;
-    }
     return failed ? 1 : 0;
 }
 

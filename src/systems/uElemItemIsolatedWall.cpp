@@ -159,18 +159,10 @@ int TElemItemIsolatedWall::Check(int calcType, QStringList* errors)
                      QStringLiteral("StdFrm_Fraction2"),
                      QStringLiteral(u"U cadre ou Fraction de cadre non complet dans %s")))
         return 1;
-    if (CheckMessage(HalfFilled(GetLength2(), GetU_Value_Lin2()), failed, errors,
-                     QStringLiteral("StdLength1"),
-                     QStringLiteral(u"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s")))
+    if (CheckBridge(*this, GetLength2(), GetU_Value_Lin2(), failed, errors))
         return 1;
-    if (GetU_Element_calculated() != 0) {
-        if (CheckMessage(ComputeLayerU() == -1, failed, errors, QStringLiteral("StdU_Element_calculated"),
-                         QStringLiteral(u"Coefficient U calculé <= 0 dans %s")))
-            return 1;
-    } else if (CheckMessage(GetU_Value() == 0, failed, errors, QStringLiteral("StdU_Element_fixe"),
-                            QStringLiteral(u"Coefficient U fixe <= 0 dans %s"))) {
+    if (Construction().CheckU(failed, errors))
         return 1;
-    }
     return failed ? 1 : 0;
 }
 

@@ -164,6 +164,17 @@ void TItemConstruction::GetConstructionModelName(QString& name) const
         name = model->Name();
 }
 
+bool TItemConstruction::CheckU(bool& failed, QStringList* errors) const
+{
+    if (IsCalculated())
+        return m_item.CheckMessage(ComputeLayerU() == -1, failed, errors,
+                                   QStringLiteral("StdU_Element_calculated"),
+                                   QStringLiteral(u"Coefficient U calculé <= 0 dans %s"));
+    return m_item.CheckMessage(ItemPropertyValue<pkReal>(m_item, m_ix.UValue) == 0, failed, errors,
+                               QStringLiteral("StdU_Element_fixe"),
+                               QStringLiteral(u"Coefficient U fixe <= 0 dans %s"));
+}
+
 void TItemConstruction::RepairLayerInheritance()
 {
     if (m_item.Model() && m_item.Cell(m_ix.Widths).Inherited && !m_item.Cell(m_ix.Types).Inherited)
@@ -290,6 +301,13 @@ double SunspaceGain(TElemItem& item, int month, double area, double absorption, 
            * radiation;
 }
 
+bool CheckBridge(const TElement& item, double length, double psi, bool& failed, QStringList* errors)
+{
+    return item.CheckMessage(
+        HalfFilled(length, psi), failed, errors, QStringLiteral("StdLength1"),
+        QStringLiteral(u"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s"));
+}
+
 int FamilyOfType(int calcType)
 {
     return calcType >= 0 && calcType < NormTypeCount ? NormFamilies[calcType] : -1;
@@ -398,17 +416,9 @@ int TElemItemPartSurf::Check(int calcType, QStringList* errors)
     if (CheckMessage(GetArea_B() <= 0, failed, errors, QStringLiteral("StdArea_B"),
                      QStringLiteral(u"Surface <= 0 dans %s")))
         return 1;
-    if (GetU_Element_calculated() != 0) {
-        if (CheckMessage(ComputeLayerU() == -1, failed, errors, QStringLiteral("StdU_Element_calculated"),
-                         QStringLiteral(u"Coefficient U calculé <= 0 dans %s")))
-            return 1;
-    } else if (CheckMessage(GetU_Value() == 0, failed, errors, QStringLiteral("StdU_Element_fixe"),
-                            QStringLiteral(u"Coefficient U fixe <= 0 dans %s"))) {
+    if (Construction().CheckU(failed, errors))
         return 1;
-    }
-    if (CheckMessage(HalfFilled(GetLength(), GetU_Value_Lin()), failed, errors,
-                     QStringLiteral("StdLength1"),
-                     QStringLiteral(u"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s")))
+    if (CheckBridge(*this, GetLength(), GetU_Value_Lin(), failed, errors))
         return 1;
     return failed ? 1 : 0;
 }

@@ -101,6 +101,9 @@ public:
     // The model's name when U_Value, Cm and SBEMMETAL_CLADDING are all
     // inherited from a model; else empty.
     void GetConstructionModelName(QString& name) const;
+    // The checks of the U: without layers when calculated, U_Value 0 when
+    // fixed. True when the checks must end (a failure without error list).
+    bool CheckU(bool& failed, QStringList* errors) const;
     // Load repair: layer thicknesses inherited but identities not: the
     // identities are made inherited too (marked modified, no notification).
     void RepairLayerInheritance();
@@ -147,6 +150,9 @@ double SunspaceGain(TElemItem& item, int month, double area, double absorption, 
 double ParentPlaneRadiation(const TElemItem& item, int month);
 // Exactly one of the two values is not 0.
 inline bool HalfFilled(double a, double b) { return (a != 0) != (b != 0); }
+// The check of a half-filled thermal bridge (length without coefficient or
+// the reverse). True when the checks must end.
+bool CheckBridge(const TElement& item, double length, double psi, bool& failed, QStringList* errors);
 // The family of a calculation type, -1 outside 0..6.
 int FamilyOfType(int calcType);
 
