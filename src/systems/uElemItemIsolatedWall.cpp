@@ -28,15 +28,6 @@ constexpr double kCavity = 0.1;
 constexpr double kRseShown = 0.045;
 constexpr double kRsiShown = 0.1275;
 
-const TElemBuilding* BuildingOf(const TElement& element)
-{
-    if (!element.IsModel())
-        if (auto* b = dynamic_cast<const TElemBuilding*>(element.Root()))
-            return b;
-    const TCoreServices* core = Core();
-    return core ? dynamic_cast<const TElemBuilding*>(core->Building()) : nullptr;
-}
-
 } // namespace
 
 void SetIsolatedWallGlazingLibrary(const TGlazingList* glazings) { g_glazings = glazings; }
@@ -276,7 +267,7 @@ double TElemItemIsolatedWall::MonthlyTransparentGain(int month)
     if (IsModel() || !glazing || !ItemMeteo(*this))
         return 0;
     const double radiation = ParentPlaneRadiation(*this, month);
-    const TElemBuilding* building = BuildingOf(*this);
+    const TElemBuilding* building = ItemBuilding(*this);
     const int family = building ? building->NormFamily() : nfSIA;
     const double g = family == nfSIA ? 0.9 * glazing->Gp : glazing->Gg;
     const double uWall = GetU_Value();

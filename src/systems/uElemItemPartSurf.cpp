@@ -25,15 +25,6 @@ HV_DEFINE_PROPERTIES(TElemItemPartSurf, TElemItem, TELEMITEMPARTSURF_PROPS)
 
 namespace {
 
-const TElemBuilding* BuildingOf(const TElement& element)
-{
-    if (!element.IsModel())
-        if (auto* b = dynamic_cast<const TElemBuilding*>(element.Root()))
-            return b;
-    const TCoreServices* core = Core();
-    return core ? dynamic_cast<const TElemBuilding*>(core->Building()) : nullptr;
-}
-
 // Heat-flow direction of the layer calculation from the surface kind.
 int HeatFlowOf(int surfaceKind)
 {
@@ -246,6 +237,15 @@ TElementType ParentSurfaceKind(const TElement& item)
         if (IsOfKind(parent, kind))
             return kind;
     return eltElement;
+}
+
+const TElemBuilding* ItemBuilding(const TElement& element)
+{
+    if (!element.IsModel())
+        if (auto* b = dynamic_cast<const TElemBuilding*>(element.Root()))
+            return b;
+    const TCoreServices* core = Core();
+    return core ? dynamic_cast<const TElemBuilding*>(core->Building()) : nullptr;
 }
 
 const TMeteo* ItemMeteo(const TElement& item)
@@ -511,7 +511,7 @@ double TElemItemPartSurf::GroundReduction()
     const double z = envelope->GetDepth();
     const double p = envelope->GetPerimeter();
     const double w = envelope->GetThickness();
-    const TElemBuilding* building = BuildingOf(*this);
+    const TElemBuilding* building = ItemBuilding(*this);
     const double lambda = building ? building->GetSoil_Cond() : 0;
     if (u <= 0 || z < 0 || area <= 0 || lambda <= 0)
         return 0;
@@ -585,7 +585,7 @@ double TElemItemPartSurf::MonthlyLoss(int month, TElement* zone)
     const double b = ReductionFactor(month);
     double dH = 0;
     if (GetHeating_Elem() != 0) {
-        const TElemBuilding* building = BuildingOf(*this);
+        const TElemBuilding* building = ItemBuilding(*this);
         const int family = building ? building->NormFamily() : nfSIA;
         if (family == nfSIA) {
             if (zone && IsWithin(zone))

@@ -11,6 +11,7 @@
 // parent surface (temperatures, variation U, sunspace gain, SBEM WALL object).
 #include "uElemItem.h"
 
+class TElemBuilding;
 class TElemEnveloppe;
 class TMaterial;
 class TMeteo;
@@ -134,6 +135,9 @@ TElemEnveloppe* ParentEnvelope(const TElement& item);
 TElementType ParentSurfaceKind(const TElement& item);
 // The class of element is the class of that kind or derives from it.
 bool IsOfKind(const TElement* element, TElementType kind);
+// The building of the item: its root building, or for a model or an item
+// outside a building the current project's (nullptr without one).
+const TElemBuilding* ItemBuilding(const TElement& item);
 // The station of the item's building; nullptr when the climate library does
 // not hold it (the building's check reports a missing station).
 const TMeteo* ItemMeteo(const TElement& item);
