@@ -273,6 +273,20 @@ TEST_F(EnvelopeAdjacencyTest, LegacyKeysOnLoad)
     EXPECT_DOUBLE_EQ(wall->GetSAir_Change_Min(), 0.625);
     EXPECT_DOUBLE_EQ(wall->GetSAir_Change_Night(), 0);   // unreadable: 0, not converted
     EXPECT_FALSE(wall->Modified());
+
+    // In a heated zone: its floor area (100 m2) and net volume (0.8 x 312.5).
+    heated->SetALevelsArea_B(RealArray({60, 40}), false, false, false);
+    heated->SetAlevelsHeight(RealArray({3.125, 3.125}), false, false, false);
+    TElemEnvWalls* heatedWall = ReadWall(heated, {QStringLiteral("Name = Ancien2"),
+                                                  QStringLiteral("air_change_day = 0.5")});
+    heatedWall->AfterLoadTree();
+    EXPECT_DOUBLE_EQ(heatedWall->GetSAir_Change_Day(), 1.25);
+    // Without a floor area nothing is converted.
+    heated->SetALevelsArea_B(RealArray({0}), false, false, false);
+    TElemEnvWalls* bare = ReadWall(heated, {QStringLiteral("Name = Ancien3"),
+                                            QStringLiteral("air_change_day = 0.5")});
+    bare->AfterLoadTree();
+    EXPECT_DOUBLE_EQ(bare->GetSAir_Change_Day(), 0);
 }
 
 TEST_F(EnvelopeAdjacencyTest, HalfInheritedLayerListBecomesInherited)
