@@ -12,6 +12,7 @@
 #include "systems/uElemItemPartSurf.h"
 #include "systems/uElemItemStoreBox.h"
 #include "zones/uElemZoneHeated.h"
+#include "zones/uHeatedZoneData.h"
 #include "zones/uElemZoneOther.h"
 
 void RegisterElementClasses()
@@ -47,4 +48,6 @@ void RegisterElementClasses()
     };
     for (const TElementClass* cls : classes)
         RegisterElementClass(cls);
+    // The heated zone's design power and intermittent-heating figures.
+    InstallHeatedZoneCalculations();
 }

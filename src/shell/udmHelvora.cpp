@@ -3,6 +3,9 @@
 #include "udmHelvora.h"
 
 #include "uElemBuilding.h"
+#include "envelope/uElemEnveloppe.h"
+#include "envelope/uElemItemWindow.h"
+#include "systems/uElemItemIsolatedWall.h"
 #include "uCodepage.h"
 #include "uErrors.h"
 #include "libraries/uGlazings.h"
@@ -138,6 +141,10 @@ TdmHelvora::TdmHelvora(QObject* parent)
     m_meteos = std::make_unique<TMeteoList>(translate);
     m_materials = std::make_unique<TMaterialList>(m_translator.get(), translate);
     SetStationLibrary(m_meteos->StationLibrary());
+    // The element units reach the libraries through these.
+    SetEnvelopeLibraries(m_materials.get(), m_meteos.get());
+    SetItemGlazingLibrary(m_glazings.get());
+    SetIsolatedWallGlazingLibrary(m_glazings.get());
 
     TGlazingList::DefineGlazingTable(*m_taGlazings);
     TGlazingList::DefineGlazingTable(*m_taGlazingsWindow);
@@ -158,6 +165,9 @@ TdmHelvora::~TdmHelvora()
     if (m_translator)
         m_translator->RemoveDataModule(this);
     SetStationLibrary(nullptr);
+    SetEnvelopeLibraries(nullptr, nullptr);
+    SetItemGlazingLibrary(nullptr);
+    SetIsolatedWallGlazingLibrary(nullptr);
     m_taGlazings->clearRows();
     m_taGlazingsWindow->clearRows();
     m_taGlazingsIsolTrans->clearRows();

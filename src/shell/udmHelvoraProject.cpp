@@ -441,8 +441,17 @@ void TdmHelvora::SaveProject(const QString& fileName)
 {
     if (!Building())
         return;
+    // The building's "File" line names the file being written; the old name
+    // comes back when the save fails.
+    const QString previousName = ProjectFileName();
+    SetProjectFileName(fileName);
     TBlockWriter writer;
-    WriteProjectLines(writer);
+    try {
+        WriteProjectLines(writer);
+    } catch (...) {
+        SetProjectFileName(previousName);
+        throw;
+    }
 
     // The previous file becomes the ".bak" copy; the copy replaces an older
     // one only once it is complete, and a copy that cannot be made does not
@@ -461,10 +470,11 @@ void TdmHelvora::SaveProject(const QString& fileName)
     for (const QString& line : writer.Lines())
         bytes += EncodeCp1252(line) + "\r\n";
     QString error;
-    if (!WriteFileWhole(fileName, bytes, &error))
+    if (!WriteFileWhole(fileName, bytes, &error)) {
+        SetProjectFileName(previousName);
         throw EFileError(error);
+    }
     writer.ClearWrittenModified();
-    SetProjectFileName(fileName);
     emit refreshState();
 }
 

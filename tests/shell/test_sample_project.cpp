@@ -1,0 +1,101 @@
+// The sample project beside the sources opens with the sample libraries,
+// calculates and saves back unchanged but for the date of writing.
+#include "ShellFixture.h"
+
+#include "uElemBuilding.h"
+#include "zones/uElemZoneHeated.h"
+#include "zones/uHeatedZoneData.h"
+#include "zones/uPostCalculSIA380.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+void CopyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QString& name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), QDir(to).filePath(name));
+}
+
+class SampleProjectTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        for (const char* folder : {"CLM", "GLZ", "MCT"})
+            CopyFolder(testsupport::SourcePath(QStringLiteral("data/") + QLatin1String(folder)),
+                       File(QLatin1String(folder)));
+    }
+};
+
+} // namespace
+
+TEST_F(SampleProjectTest, MaisonOpensCalculatesAndSavesBackUnchanged)
+{
+    TdmHelvora& dm = Module();
+    EXPECT_EQ(dm.LoadLibraries(), QStringList());
+    // The building writes the project's file name as it was given: the copy
+    // is opened and saved back by the same relative name as the sample's.
+    const QString sample = testsupport::SourcePath(QStringLiteral("examples/Maison.bld"));
+    const QString copy = File(QStringLiteral("Maison.bld"));
+    ASSERT_TRUE(QFile::copy(sample, copy));
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    struct Restore {
+        QString dir;
+        ~Restore() { QDir::setCurrent(dir); }
+    } restore{previousDir};
+    dm.OpenProject(QStringLiteral("Maison.bld"), TdmHelvora::ofInteractive);
+    auto* building = dm.ProjectBuilding();
+    ASSERT_NE(building, nullptr);
+    EXPECT_TRUE(dm.Warnings().isEmpty()) << dm.Warnings().join(u'\n').toStdString();
+
+    QStringList errors;
+    EXPECT_EQ(building->CheckTree(0, &errors), 0) << errors.join(u'\n').toStdString();
+    TElementTypeCounters counts{};
+    building->CountTreeByType(counts);
+    EXPECT_EQ(counts[eltElemZoneHeated], 1);
+    EXPECT_GE(counts[eltElemEnvWalls], 4);
+    EXPECT_GE(counts[eltElemEnvRoof], 1);
+    EXPECT_GE(counts[eltElemEnvFloor], 1);
+    EXPECT_GE(counts[eltElemItemWindow], 4);
+    EXPECT_GE(counts[eltElemItemDoor], 1);
+    EXPECT_GE(counts[eltElemItemThermLin], 1);
+
+    const QList<TElement*> zones = building->HeatedZones();
+    ASSERT_EQ(zones.size(), 1);
+    auto* zone = static_cast<TElemZoneHeated*>(zones.first());
+    building->ResetResultsTree();
+    THeatedZoneData data(*zone);
+    QList<TElement*> elements;
+    zone->CollectDescendants(elements);
+    double qh = 0;
+    double sre = 0;
+    GetZoneHeatingDemand(data, elements, 0, qh, sre);
+    EXPECT_NEAR(sre, 153, 0.5);
+    EXPECT_GT(qh, 60);    // a well insulated new house: roughly 60 to 200 MJ/m2
+    EXPECT_LT(qh, 200);
+    EXPECT_FALSE(building->IsTreeModified());
+
+    dm.SaveProject(QStringLiteral("Maison.bld"));
+    EXPECT_EQ(testsupport::ReadBytes(File(QStringLiteral("Maison.bak"))), testsupport::ReadBytes(sample));
+    QStringList before;
+    QStringList after;
+    ASSERT_TRUE(ReadCp1252Lines(sample, before));
+    ASSERT_TRUE(ReadCp1252Lines(copy, after));
+    ASSERT_EQ(before.size(), after.size());
+    for (int i = 0; i < before.size(); ++i) {
+        if (!before[i].startsWith(QLatin1String("WRITEN_DATE="))) {
+            EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
+        }
+    }
+    // Byte for byte apart from that line: same encoding and line ends.
+    auto withoutDate = [](QByteArray bytes) {
+        const qsizetype from = bytes.indexOf("WRITEN_DATE=");
+        return from < 0 ? bytes : bytes.remove(from, bytes.indexOf("\r\n", from) - from);
+    };
+    EXPECT_EQ(withoutDate(testsupport::ReadBytes(sample)), withoutDate(testsupport::ReadBytes(copy)));
+}
