@@ -407,6 +407,9 @@ TEST_F(ItemsTest, InsulationGlazingInTheProjectFile)
     TElemItemIsolatedWall* known = read(glazing->uqID);
     EXPECT_EQ(known->GetGlazing(), glazing);
     EXPECT_DOUBLE_EQ(known->GetArea_B(), 4);
+    QStringList names;
+    known->CollectGlazingNames(names, true);
+    EXPECT_EQ(names, QStringList{glazing->uqID});
     TElemItemIsolatedWall* unknown = read(QStringLiteral("{not-in-the-library}"));
     ASSERT_NE(unknown->GetGlazing(), nullptr);
     EXPECT_EQ(unknown->GetGlazing()->uqID, QString::fromLatin1(kStandInGlazingId));
