@@ -1,0 +1,148 @@
+// Speed of the heat-balance chain: the post-calculation of one zone over its
+// heating season (twelve monthly balances and the design power), and the
+// post-calculation of every zone of a generated building of 50 zones and
+// 5,000 elements.
+#include "envelope/uElemEnveloppe.h"
+#include "envelope/uElemEnvWalls.h"
+#include "envelope/uElemItemTherm.h"
+#include "envelope/uElemItemWindow.h"
+#include "libraries/uMeteos.h"
+#include "uCoreServices.h"
+#include "uElemBuilding.h"
+#include "zones/uElemZoneHeated.h"
+#include "zones/uHeatedZoneData.h"
+#include "zones/uPostCalculSIA380.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A project on a station of plausible monthly values; the building's heated
+// zones each have two storeys, walls with windows and bridges, a roof and a
+// floor on the ground.
+class TBenchProject {
+public:
+    explicit TBenchProject(int zones, int wallsPerZone)
+    {
+        SetCore(&m_core);
+        auto station = std::make_unique<TMeteo>();
+        station->Altitude = 450;
+        station->Te_min = -8;
+        const double te[12] = {0.5, 1.8, 5.4, 9.0, 13.5, 16.8, 19.0, 18.3, 14.8, 10.2, 4.9, 1.5};
+        const double gh[12] = {110, 180, 330, 440, 540, 590, 620, 530, 380, 230, 125, 95};
+        for (int m = 1; m <= 12; ++m) {
+            const auto i = static_cast<std::size_t>(m);
+            station->Te_Mth[i] = te[m - 1];
+            station->GH_Mth[i] = gh[m - 1];
+            station->GS_Mth[i] = gh[m - 1] * 0.9;
+            station->GE_Mth[i] = gh[m - 1] * 0.55;
+            station->GW_Mth[i] = gh[m - 1] * 0.55;
+            station->GN_Mth[i] = gh[m - 1] * 0.25;
+        }
+        m_climates.AddObject(QStringLiteral("Banc"), std::move(station));
+        m_core.SetStationLibrary(m_climates.StationLibrary());
+        SetEnvelopeLibraries(nullptr, &m_climates);
+        m_building = TElement::Create<TElemBuilding>(nullptr, QStringLiteral("Banc"));
+        m_building->SetStation(QStringLiteral("Banc"), false, false, false);
+        m_core.SetBuilding(m_building);
+        RegisterElementClass(&TElemZoneHeated::StaticClass());
+        InstallHeatedZoneCalculations();
+
+        for (int z = 0; z < zones; ++z) {
+            auto* zone = TElement::Create<TElemZoneHeated>(m_building, QStringLiteral("Zone %1").arg(z));
+            zone->SetALevelsArea_B(RealArray({150, 150}), false, false, false);
+            zone->SetAlevelsHeight(RealArray({2.7, 2.7}), false, false, false);
+            zone->SetInt_Temp(20, false, false, false);
+            zone->SetCapa_Th(300, false, false, false);
+            for (int w = 0; w < wallsPerZone; ++w) {
+                auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur %1").arg(w));
+                wall->SetArea_B(30, false, false, false);
+                wall->SetU_Value(0.25, false, false, false);
+                wall->SetOrientation(90.0 * (w % 4), false, false, false);
+                for (int k = 0; k < 2; ++k) {
+                    auto* window = TElement::Create<TElemItemWindow>(wall, QStringLiteral("F%1").arg(k));
+                    window->SetArea_B(2.4, false, false, false);
+                }
+                auto* bridge = TElement::Create<TElemItemThermLin>(wall, QStringLiteral("Pont"));
+                bridge->SetLength(6, false, false, false);
+                bridge->SetU_Value_Lin(0.1, false, false, false);
+            }
+            auto* roof = TElement::Create<TElemEnvRoof>(zone, QStringLiteral("Toit"));
+            roof->SetArea_B(150, false, false, false);
+            roof->SetU_Value(0.18, false, false, false);
+            auto* floor = TElement::Create<TElemEnvFloor>(zone, QStringLiteral("Dalle"));
+            floor->SetArea_B(150, false, false, false);
+            floor->SetU_Value(0.3, false, false, false);
+            floor->SetAgainst_P(agGround, false, false, false);
+            floor->SetGroundCalc(1, false, false, false);
+            floor->SetPerimeter(50, false, false, false);
+            m_zones.push_back(zone);
+        }
+    }
+
+    ~TBenchProject()
+    {
+        m_core.SetBuilding(nullptr);
+        delete m_building;
+        SetEnvelopeLibraries(nullptr, nullptr);
+        m_core.SetStationLibrary(nullptr);
+        SetCore(nullptr);
+    }
+
+    const std::vector<TElemZoneHeated*>& Zones() const { return m_zones; }
+
+    int ElementCount() const
+    {
+        int n = 0;
+        for (TElemZoneHeated* z : m_zones)
+            n += 1 + static_cast<int>(CollectZoneElements(*z).size());
+        return n;
+    }
+
+private:
+    TCoreServices m_core;
+    TMeteoList m_climates;
+    TElemBuilding* m_building = nullptr;
+    std::vector<TElemZoneHeated*> m_zones;
+};
+
+// All the zones of the project through the post-calculation, as the report
+// run does: the elements collected once per zone.
+double PostCalculateAll(const TBenchProject& project)
+{
+    double sreSum = 0;
+    TBuildingMonthTotals totals{};
+    int id = 0;
+    for (TElemZoneHeated* zone : project.Zones()) {
+        THeatedZoneData data(*zone);
+        TDataForPostCalculus calc;
+        TDataForPostCalculusMonths months;
+        RunPostCalculation(data, sreSum, calc, ++id, CollectZoneElements(*zone), totals, months);
+    }
+    return totals[9][1];
+}
+
+}  // namespace
+
+static void BM_PostCalculationOneZone(benchmark::State& state)
+{
+    TBenchProject project(1, 8);   // 8 walls x 4 elements + roof + floor
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PostCalculateAll(project));
+    state.counters["elements"] = project.ElementCount();
+}
+BENCHMARK(BM_PostCalculationOneZone)->Unit(benchmark::kMillisecond);
+
+static void BM_PostCalculation50Zones5000Elements(benchmark::State& state)
+{
+    TBenchProject project(50, 24);   // 50 x (1 + 24 x 4 + 2) = 4,950 elements + the building
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PostCalculateAll(project));
+    state.counters["elements"] = project.ElementCount();
+}
+BENCHMARK(BM_PostCalculation50Zones5000Elements)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
