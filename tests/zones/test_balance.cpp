@@ -9,15 +9,6 @@
 
 namespace {
 
-// The utilisation function written out plainly, for values where it is
-// well conditioned.
-double PlainUtilisation(double gamma, double a)
-{
-    if (gamma == 1)
-        return a / (a + 1);
-    return (1 - std::pow(gamma, a)) / (1 - std::pow(gamma, a + 1));
-}
-
 struct EtaCase {
     const char* what;
     int family;

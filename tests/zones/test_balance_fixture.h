@@ -8,7 +8,17 @@
 #include "uElemItem.h"
 #include "zones/uHeatedZoneData.h"
 
+#include <cmath>
 #include <functional>
+
+// The utilisation function of the gains written out plainly, for values
+// where it is well conditioned.
+inline double PlainUtilisation(double gamma, double a)
+{
+    if (gamma == 1)
+        return a / (a + 1);
+    return (1 - std::pow(gamma, a)) / (1 - std::pow(gamma, a + 1));
+}
 
 // A window whose H, b, monthly loss and solar gain the test sets.
 class TBalTestWindow : public TElemItem, public IZoneWindow {

@@ -11,13 +11,6 @@
 
 namespace {
 
-double PlainUtilisation(double gamma, double a)
-{
-    if (gamma == 1)
-        return a / (a + 1);
-    return (1 - std::pow(gamma, a)) / (1 - std::pow(gamma, a + 1));
-}
-
 struct TPostRun {
     TDataForPostCalculus calc;
     TDataForPostCalculusMonths months;
