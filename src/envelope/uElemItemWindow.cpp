@@ -359,13 +359,14 @@ double TElemItemWindow::MonthlyLoss(int month, TElement* zone)
             else
                 te = (GetHeat_Max_Temp() + te) / 2;
         } else if (family == 1 || family == 2) {
-            // The element's inner resistance must be below the window's own
-            // (1/HU): otherwise the extra conductance would be negative or
-            // infinite, and the element adds nothing.
+            // As for the particular surface: the element adds a conductance
+            // only while its transmission to the inside exceeds the window's
+            // own (U per area, and b x U per area); otherwise the extra
+            // conductance would be negative or infinite, and it adds nothing.
             const double hu = b * HPerArea();
             const double uInt = GetU_Value_ElemInt();
             const double rInt = uInt != 0 ? 1 / uInt : 0;
-            if (hu > 0 && rInt > 0 && 1 / hu - rInt > 0)
+            if (hu > 0 && HPerArea() < uInt && 1 / hu - rInt > 0)
                 dH = GetElemHtg_RelPWr() * rInt / (1 / hu - rInt);
         }
     }
