@@ -141,6 +141,18 @@ TEST_F(BalanceTest, LinkedHeatedZonesEachTakeTheirOwnSide)
     EXPECT_GT(pw.HTij, 0);
     EXPECT_EQ(pw.HTiue, 0);
     EXPECT_EQ(pc.HTiue, 0);
+
+    // A neighbouring building at 10 °C adds its share; a zone at the same
+    // temperature nothing.
+    auto* same = HeatedZone(QStringLiteral("Pareille"), {50}, {2.5});
+    SetTemperature(same, 20);
+    Surface<TElemEnvWalls>(warm, QStringLiteral("Vers pareille"), 20, 1.0)->SetLink(same);
+    auto* party = Surface<TElemEnvWalls>(warm, QStringLiteral("Mitoyen"), 25, 0.4);
+    party->SetAgainst_P(agNeighbour, false, false, false);
+    party->SetTemp_Adj(10, false, false, false);
+    ComputeHeatingPower(dw, pw);
+    EXPECT_NEAR(pw.HTij,
+                RoundDigits(h * 5 / 28.0 + party->HeatTransferCoefficient() * 10 / 28.0, 1), 1e-9);
 }
 
 TEST_F(BalanceTest, DesignTemperatureFollowsTheZonesTimeConstant)
