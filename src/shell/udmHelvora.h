@@ -50,9 +50,11 @@ using TSBEMImportFunction = std::function<bool(TElemBuilding* building, const QS
 
 // What the start-up loading found.
 struct TStartupReport {
-    QStringList LoadErrors;     // libraries and project, one line each
+    QStringList LoadErrors;     // the libraries' problems, one line each
+    QStringList ProjectErrors;  // the start-up project's problems
     QString ProjectFile;        // the project opened, empty when none
     bool Batch = false;         // "batchtest" was given
+    bool CloseRequested = false;   // the user chose to close the program
 };
 
 // Writes a file beside the program or a project file whole or not at all:
@@ -213,7 +215,11 @@ public:
     // Opens the project of the arguments, else the most recent one when the
     // option asks for it; failures go to errors.
     QString OpenStartupProject(const QStringList& arguments, QStringList& errors);
-    // The whole loading of the start-up handler: language, libraries, project.
+    // The whole loading of the start-up handler (arguments without the
+    // program): language, libraries; the load errors are shown together
+    // through the port, whose second button ("Fermer l'application") asks to
+    // close the program (nothing more is opened then); then the project of
+    // the arguments or the most recent one, whose failure is shown too.
     TStartupReport RunStartup(const QStringList& arguments);
 
     // ---- Trace (no effect) ----

@@ -4,8 +4,8 @@
 // The loaders run in the order municipalities ("comuni.csv"), glazings
 // ("GLZ/*.GL3"), climates ("CLM/*.CLM"), materials ("MCT"); every problem
 // becomes one line of the load errors, which the start-up shows together.
-// A loader that fails does not stop the others, and the project named on the
-// command line is still opened (its failure is one more line).
+// A loader that fails does not stop the others. The project named on the
+// command line is opened afterwards; its failure is shown on its own.
 #include "udmHelvora.h"
 
 #include "uErrors.h"
@@ -194,6 +194,20 @@ TStartupReport TdmHelvora::RunStartup(const QStringList& arguments)
     Trace(QStringLiteral("udmHelvora"), QStringLiteral("RunStartup"));
     ApplyStartupLanguage();
     report.LoadErrors = LoadLibraries();
-    report.ProjectFile = OpenStartupProject(arguments, report.LoadErrors);
+    if (!report.LoadErrors.isEmpty() && m_port) {
+        const int answer = m_port->BigMessage(
+            Translate(QStringLiteral("warning"), QStringLiteral("Attention")), report.LoadErrors.join(u'\n'),
+            {Translate(QStringLiteral("ok"), QStringLiteral("ok")),
+             Translate(QStringLiteral("CloseProgram"), QStringLiteral("Fermer l'application"))},
+            0, 1);
+        if (answer == 1) {
+            report.CloseRequested = true;
+            return report;
+        }
+    }
+    report.ProjectFile = OpenStartupProject(arguments, report.ProjectErrors);
+    if (!report.ProjectErrors.isEmpty())
+        ReportError(report.ProjectErrors.join(u'\n'));
+    Trace(QStringLiteral("udmHelvora"), QStringLiteral("RunStartup done"));
     return report;
 }
