@@ -521,6 +521,15 @@ void TElemItemWindow::CopyDataTo(TElement* destination) const
     }
 }
 
+void TElemItemWindow::DetachFromModel()
+{
+    // A duplicate starts with the default class; a window that leaves its
+    // model keeps every value it had, this one included.
+    if (Model() && Cell(piUNIPermSerr).Inherited)
+        SetValue(piUNIPermSerr, EffectiveValue(piUNIPermSerr), pkInt);
+    TElemItem::DetachFromModel();
+}
+
 QString TElemItemWindow::EditorFormClass() const { return QStringLiteral("TfmItemWindow"); }
 
 QString TElemItemWindow::DefaultName() const

@@ -129,6 +129,9 @@ public:
     void CopyPropertiesTo(TElement* destination) const override;
     // The effective glazing becomes the destination's own.
     void CopyDataTo(TElement* destination) const override;
+    // Keeps the model's permeability class too, which the copy of the
+    // values leaves out.
+    void DetachFromModel() override;
     QString EditorFormClass() const override;
     QString DefaultName() const override;
     int Check(int calcType, QStringList* errors) override;

@@ -219,13 +219,17 @@ TEST_F(WindowElementTest, ModelGlazingIsInheritedUntilDetached)
 {
     std::unique_ptr<TElemItemWindow> model(TElement::CreateModel<TElemItemWindow>(QStringLiteral("Type A")));
     model->SetGlazing(inner, false, false, false);
+    model->SetUNIPermSerr(3, false, false, false);
     auto* w = static_cast<TElemItemWindow*>(TElement::CreateFromModel(wall, model.get(), QString()));
     w->SetGlazing(nullptr, true, false, false);
     EXPECT_EQ(w->GetGlazing(), inner);
     EXPECT_EQ(w->GetGlazingModelName(), QStringLiteral("Type A"));
     EXPECT_TRUE(Block(w).contains(QStringLiteral("  glz_type         = .")));
 
+    EXPECT_EQ(w->GetUNIPermSerr(), 3);
     w->DetachFromModel();
+    EXPECT_EQ(w->Model(), nullptr);
+    EXPECT_EQ(w->GetUNIPermSerr(), 3);
     EXPECT_EQ(w->GetGlazing(), inner);
     EXPECT_FALSE(w->GlazingInherited());
     EXPECT_TRUE(w->GetGlazingModelName().isEmpty());

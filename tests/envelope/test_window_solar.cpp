@@ -62,6 +62,10 @@ TEST_F(WindowSolarTest, GeometricShadingFromHorizonOverhangAndFins)
     EXPECT_NEAR(w->ComputeGeometricShading(), expected, 0.0005);
     EXPECT_DOUBLE_EQ(w->ComputeGeometricShading(), RoundDecimals(expected, 3));
     EXPECT_DOUBLE_EQ(w->ShadingLoss(4), w->ComputeGeometricShading());
+    // The wider display rounding of the debug mode leaves results alone.
+    core.SetDebugMode(1);
+    EXPECT_DOUBLE_EQ(w->ComputeGeometricShading(), RoundDecimals(expected, 3));
+    core.SetDebugMode(0);
 
     // Nothing around the window: no shade.
     w->SetShd_horizonAngle(0, false, false, false);
