@@ -8,6 +8,7 @@
 #include "envelope/uElemEnveloppe.h"
 #include "libraries/uMeteos.h"
 #include "uCoreServices.h"
+#include "uHelpers.h"
 #include "uIntermittentHeating.h"
 #include "uItalianLimits.h"
 #include "uNormTables.h"
@@ -167,7 +168,7 @@ void TElemZoneHeated::ComputeLimitValue(double& Qhli0, double& dQhli, double& li
     in.PerformanceType = building ? building->GetType_Perf() : 1;
     in.AnnualMeanTe = station->GetAnnualMeanTe();
     in.EnvelopeFactor = envelopeFactor;
-    ::ComputeLimitValue(in, Qhli0, dQhli, limit, climateFactor, &RoundDigits);
+    ::ComputeLimitValue(in, Qhli0, dQhli, limit, climateFactor, &RoundDecimals);
 }
 
 double TElemZoneHeated::GetMinergieLimit(double limit) const

@@ -173,21 +173,23 @@ void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
         if (v > hv)
             hv = v;
     }
-    power.HVentilation = RoundDigits(hv, 1);
-    power.HTie = RoundDigits(power.HTie, 1);
-    power.HTiue = RoundDigits(power.HTiue, 1);
-    power.HTig = RoundDigits(power.HTig, 1);
-    power.HTij = RoundDigits(power.HTij, 1);
+    // Rounded with the fixed rule: the developer option that widens the
+    // displayed digits must not change a design figure.
+    power.HVentilation = RoundDecimals(hv, 1);
+    power.HTie = RoundDecimals(power.HTie, 1);
+    power.HTiue = RoundDecimals(power.HTiue, 1);
+    power.HTig = RoundDecimals(power.HTig, 1);
+    power.HTij = RoundDecimals(power.HTij, 1);
 
     if (zone.InterHeating() != 0) {
         power.fRH = ReheatFactorFor(zone.Category(), zone.CapaTh(), zone.ReheatHours());
         power.PhiRH = zone.SRE0() * power.fRH;
     }
-    power.PhiTotal = RoundDigits((power.HVentilation + power.HTie + power.HTiue + power.HTig
+    power.PhiTotal = RoundDecimals((power.HVentilation + power.HTie + power.HTiue + power.HTig
                                     + power.HTij) * deltaT + power.PhiRH,
                                    1);
     power.PhiWater = zone.SRE() > 0
-                         ? RoundDigits(zone.SRE0() * zone.SeasonHotWaterEnergy() / 8760 * 0.2777
+                         ? RoundDecimals(zone.SRE0() * zone.SeasonHotWaterEnergy() / 8760 * 0.2777
                                              * 1000,
                                          0)
                          : 0;
