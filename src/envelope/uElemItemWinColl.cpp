@@ -26,26 +26,6 @@ constexpr double kMJPerWattDay = 0.0864;
 constexpr double kImax = 1000;
 constexpr double kOperationWeight = 0.0057;
 
-bool IsOfKind(const TElement* element, TElementType kind)
-{
-    return element && TElemZone::ClassIsOfKind(&element->ElementClass(), kind);
-}
-
-const TElemBuilding* BuildingOf(const TElement* element)
-{
-    if (element && !element->IsModel())
-        if (auto* b = dynamic_cast<const TElemBuilding*>(element->Root()))
-            return b;
-    TCoreServices* core = Core();
-    return core ? dynamic_cast<const TElemBuilding*>(core->Building()) : nullptr;
-}
-
-TElemEnveloppe* SurfaceOf(const TElemItem* item)
-{
-    TElement* parent = item->Parent();
-    return IsOfKind(parent, eltElemEnveloppe) ? dynamic_cast<TElemEnveloppe*>(parent) : nullptr;
-}
-
 // g of a collector glazing: Gg under EN 13790 and Italy, else 0.9 Gp.
 double CollectorG(const TGlazing* glazing, int family)
 {
@@ -54,52 +34,18 @@ double CollectorG(const TGlazing* glazing, int family)
     return family == 1 || family == 2 ? glazing->Gg : 0.9 * glazing->Gp;
 }
 
-double CollectorGeometricShading(const TElemItem* item)
-{
-    return static_cast<const TElemItemWinColl*>(item)->ComputeGeometricShading();
-}
-
-void ReadGlazingText(const QString& value, TGlazing*& glazing, bool& inherited)
-{
-    glazing = nullptr;
-    inherited = false;
-    if (value.trimmed() == QLatin1String("."))
-        inherited = true;
-    else
-        glazing = FindItemGlazing(value);
-}
-
-QString GlazingText(const TGlazing* glazing, bool inherited)
-{
-    if (inherited)
-        return QStringLiteral(".");
-    return glazing ? glazing->uqID : QString();
-}
-
 } // namespace
 
 // ---- Glazings ---------------------------------------------------------------------------
 
 void TElemItemWinColl::SetGlazing(TGlazing* glazing, bool inherit, bool setModified, bool notify)
 {
-    m_glazing = inherit ? nullptr : glazing;
-    m_glazingInherited = inherit;
-    if (setModified)
-        SetModified();
-    if (notify)
-        if (TCoreServices* core = Core())
-            core->ElementChanged(this);
+    SetItemGlazing(this, m_glazing, m_glazingInherited, glazing, inherit, setModified, notify);
 }
 
 void TElemItemWinColl::SetGlazing2(TGlazing* glazing, bool inherit, bool setModified, bool notify)
 {
-    m_glazing2 = inherit ? nullptr : glazing;
-    m_glazing2Inherited = inherit;
-    if (setModified)
-        SetModified();
-    if (notify)
-        if (TCoreServices* core = Core())
-            core->ElementChanged(this);
+    SetItemGlazing(this, m_glazing2, m_glazing2Inherited, glazing, inherit, setModified, notify);
 }
 
 TGlazing* TElemItemWinColl::GetGlazing() const
@@ -201,8 +147,8 @@ double TElemItemWinColl::MonthlyLoss(int month, TElement* zone)
     if (IsModel())
         return 0;
     // The loss counts towards heated zones only (the balance asks no other).
-    TElemEnveloppe* surface = SurfaceOf(this);
-    if (!surface || !IsOfKind(zone, eltElemZoneHeated))
+    TElemEnveloppe* surface = ItemSurface(this);
+    if (!surface || !ItemIsOfKind(zone, eltElemZoneHeated))
         return 0;
     const double ti = surface->GetZoneTemperature(month, zone);
     const double te = surface->GetAdjacentTemperature(month, zone);
@@ -214,36 +160,15 @@ double TElemItemWinColl::MonthlyLoss(int month, TElement* zone)
 
 double TElemItemWinColl::ComputeGeometricShading() const
 {
-    TItemShadingGeometry g;
-    g.HorizonAngle = GetShd_horizonAngle();
-    g.WinHeight = GetShd_WinHeight();
-    g.DeltaH = Getshd_DeltaH();
-    g.OverhangLength = GetShd_OverhangLength();
-    g.WinWidth = GetShd_WinWidth();
-    g.LFinLength = GetShd_LFinLength();
-    g.DeltaLFin = GetShd_DeltaLFin();
-    g.RFinLength = GetShd_RFinLength();
-    g.DeltaRFin = GetShd_DeltaRFin();
-    return ItemGeometricShading(this, g);
+    return ItemGeometricShading(this, ItemShadingGeometryOf(*this));
 }
 
 double TElemItemWinColl::ShadingLoss(int month)
 {
-    TItemShadingInputs in;
-    in.Shading = GetShading();
-    in.Factor = GetShd_Factor();
-    in.FactorMin = GetShd_Factor_Min();
-    in.FactorMax = GetShd_Factor_Max();
-    return ItemShadingLoss(this, month, in, &CollectorGeometricShading);
+    return ItemShadingLoss(this, month, ItemShadingInputsOf(*this), ItemShadingGeometryOf(*this));
 }
 
-double TElemItemWinColl::GetMeanShadingFactor()
-{
-    double sum = 0;
-    for (int m = 1; m <= 12; ++m)
-        sum += ShadingLoss(m);
-    return sum / 12;
-}
+double TElemItemWinColl::GetMeanShadingFactor() { return ItemMeanShadingLoss(this); }
 
 double TElemItemWinColl::GainForRadiation(int month, double radiation)
 {
@@ -265,7 +190,8 @@ double TElemItemWinColl::GainForRadiation(int month, double radiation)
     if (threshold < kImax) {
         x = threshold > 0 ? threshold / kImax : 1 / kImax;
         const double s = kImax * std::acos(x) / std::log(1 / x + std::sqrt(1 / (x * x) - 1));
-        const double rc = AirHeatCapacity(BuildingOf(this) ? BuildingOf(this)->GetAltitude() : 0);
+        const TElemBuilding* building = ItemBuilding(this);
+        const double rc = AirHeatCapacity(building ? building->GetAltitude() : 0);
         const double airFlow = GetAir_Flow_E();
         const double d = a * (GetGlazingGg() + GetU_Value_2()) + rc * airFlow;
         const double absorbed = GetAbsorption() * GetGlazing2G() * (1 - GetFrm_Fraction2());
@@ -326,11 +252,11 @@ bool TElemItemWinColl::ReadLegacyProperty(const QString& key, const QString& val
         return true;
     const QString k = LowerAscii(key);
     if (k == QLatin1String("glz_type")) {
-        ReadGlazingText(value, m_glazing, m_glazingInherited);
+        ReadItemGlazingText(value, m_glazing, m_glazingInherited);
         return true;
     }
     if (k == QLatin1String("glz_type2")) {
-        ReadGlazingText(value, m_glazing2, m_glazing2Inherited);
+        ReadItemGlazingText(value, m_glazing2, m_glazing2Inherited);
         return true;
     }
     return false;
@@ -339,10 +265,10 @@ bool TElemItemWinColl::ReadLegacyProperty(const QString& key, const QString& val
 void TElemItemWinColl::WriteHeader(const QString& indent, TBlockWriter& file)
 {
     TElemItem::WriteHeader(indent, file);
-    const QString inner = GlazingText(m_glazing, m_glazingInherited);
+    const QString inner = ItemGlazingText(m_glazing, m_glazingInherited);
     if (!inner.isEmpty())
         WriteKeyValue(file, QStringLiteral("glz_type"), indent, inner);
-    const QString outer = GlazingText(m_glazing2, m_glazing2Inherited);
+    const QString outer = ItemGlazingText(m_glazing2, m_glazing2Inherited);
     if (!outer.isEmpty())
         WriteKeyValue(file, QStringLiteral("glz_type2"), indent, outer);
 }

@@ -46,26 +46,6 @@ constexpr double kRatioHigh = 16;
 constexpr double kNoTemperatureDifference = 999999;
 constexpr double kMJPerWattDay = 0.0864;
 
-bool IsOfKind(const TElement* element, TElementType kind)
-{
-    return element && TElemZone::ClassIsOfKind(&element->ElementClass(), kind);
-}
-
-const TElemBuilding* BuildingOf(const TElement* element)
-{
-    if (element && !element->IsModel())
-        if (auto* b = dynamic_cast<const TElemBuilding*>(element->Root()))
-            return b;
-    TCoreServices* core = Core();
-    return core ? dynamic_cast<const TElemBuilding*>(core->Building()) : nullptr;
-}
-
-TElemEnveloppe* SurfaceOf(const TElemItem* item)
-{
-    TElement* parent = item->Parent();
-    return IsOfKind(parent, eltElemEnveloppe) ? dynamic_cast<TElemEnveloppe*>(parent) : nullptr;
-}
-
 // Frame fraction and edge length per m2 of window of the standard types 1..3.
 bool StandardSpacer(int type, double& frameFraction, double& edgePerArea)
 {
@@ -77,14 +57,29 @@ bool StandardSpacer(int type, double& frameFraction, double& edgePerArea)
     }
 }
 
-double WindowGeometricShading(const TElemItem* item)
-{
-    return static_cast<const TElemItemWindow*>(item)->ComputeGeometricShading();
-}
-
 } // namespace
 
 // ---- Shared with the window collector ---------------------------------------------------
+
+bool ItemIsOfKind(const TElement* element, TElementType kind)
+{
+    return element && TElemZone::ClassIsOfKind(&element->ElementClass(), kind);
+}
+
+const TElemBuilding* ItemBuilding(const TElement* element)
+{
+    if (element && !element->IsModel())
+        if (auto* b = dynamic_cast<const TElemBuilding*>(element->Root()))
+            return b;
+    TCoreServices* core = Core();
+    return core ? dynamic_cast<const TElemBuilding*>(core->Building()) : nullptr;
+}
+
+TElemEnveloppe* ItemSurface(const TElemItem* item)
+{
+    TElement* parent = item->Parent();
+    return ItemIsOfKind(parent, eltElemEnveloppe) ? dynamic_cast<TElemEnveloppe*>(parent) : nullptr;
+}
 
 void SetItemGlazingLibrary(const TGlazingList* library) { g_glazings = library; }
 
@@ -99,9 +94,38 @@ TGlazing* FindItemGlazing(const QString& text)
     return g_glazings->FindGlazing(QString::fromLatin1(kDefaultGlazingId));
 }
 
+void SetItemGlazing(TElement* item, TGlazing*& glazing, bool& inherited, TGlazing* value,
+                    bool inherit, bool setModified, bool notify)
+{
+    glazing = inherit ? nullptr : value;
+    inherited = inherit;
+    if (setModified)
+        item->SetModified();
+    if (notify)
+        if (TCoreServices* core = Core())
+            core->ElementChanged(item);
+}
+
+void ReadItemGlazingText(const QString& text, TGlazing*& glazing, bool& inherited)
+{
+    glazing = nullptr;
+    inherited = false;
+    if (text.trimmed() == QLatin1String("."))
+        inherited = true;
+    else
+        glazing = FindItemGlazing(text);
+}
+
+QString ItemGlazingText(const TGlazing* glazing, bool inherited)
+{
+    if (inherited)
+        return QStringLiteral(".");
+    return glazing ? glazing->uqID : QString();
+}
+
 int ItemNormFamily(const TElement* element)
 {
-    const TElemBuilding* building = BuildingOf(element);
+    const TElemBuilding* building = ItemBuilding(element);
     if (!building)
         return 0;
     const int calcType = building->CalcType();
@@ -120,7 +144,7 @@ const TGlazingVariation* ItemGlazingVariation(const TElemItem* item)
     if (!v.Active)
         return nullptr;
     const TElement* surface = item->Parent();
-    if (!surface || !IsOfKind(surface->Parent(), eltElemZoneHeated))
+    if (!surface || !ItemIsOfKind(surface->Parent(), eltElemZoneHeated))
         return nullptr;
     return &v;
 }
@@ -129,16 +153,16 @@ bool ItemSideTemperatures(TElemItem* item, int month, double& ti, double& te)
 {
     ti = 0;
     te = 0;
-    TElemEnveloppe* surface = SurfaceOf(item);
+    TElemEnveloppe* surface = ItemSurface(item);
     TElement* zone = item->Zone();
     if (!surface || !zone)
         return false;
-    if (IsOfKind(zone, eltElemZoneHeated)) {
+    if (ItemIsOfKind(zone, eltElemZoneHeated)) {
         ti = surface->GetZoneTemperature(month, zone);
         te = surface->GetAdjacentTemperature(month, zone);
         return true;
     }
-    auto* unheated = IsOfKind(zone, eltElemZoneOther) ? dynamic_cast<TElemZoneOther*>(zone) : nullptr;
+    auto* unheated = ItemIsOfKind(zone, eltElemZoneOther) ? dynamic_cast<TElemZoneOther*>(zone) : nullptr;
     if (!unheated)
         return false;
     ti = unheated->GetTemperature(month);
@@ -152,13 +176,13 @@ double ItemPlaneRadiation(const TElemItem* item, int month)
 }
 
 double ItemShadingLoss(TElemItem* item, int month, const TItemShadingInputs& inputs,
-                       double (*geometric)(const TElemItem*))
+                       const TItemShadingGeometry& geometry)
 {
     if (item->IsModel())
         return 0;
     switch (inputs.Shading) {
     case shGeometric:
-        return geometric(item);
+        return ItemGeometricShading(item, geometry);
     case shMobile: {
         double ti = 0;
         double te = 0;
@@ -178,6 +202,14 @@ double ItemShadingLoss(TElemItem* item, int month, const TItemShadingInputs& inp
     }
 }
 
+double ItemMeanShadingLoss(TElement* item)
+{
+    double sum = 0;
+    for (int m = 1; m <= 12; ++m)
+        sum += item->ShadingLoss(m);
+    return sum / 12;
+}
+
 double ItemGeometricShading(const TElemItem* item, const TItemShadingGeometry& g)
 {
     const TMeteo* meteo = BuildingMeteo(item);
@@ -194,13 +226,7 @@ double ItemGeometricShading(const TElemItem* item, const TItemShadingGeometry& g
 
 void TElemItemWindow::SetGlazing(TGlazing* glazing, bool inherit, bool setModified, bool notify)
 {
-    m_glazing = inherit ? nullptr : glazing;
-    m_glazingInherited = inherit;
-    if (setModified)
-        SetModified();
-    if (notify)
-        if (TCoreServices* core = Core())
-            core->ElementChanged(this);
+    SetItemGlazing(this, m_glazing, m_glazingInherited, glazing, inherit, setModified, notify);
 }
 
 TGlazing* TElemItemWindow::GetGlazing() const
@@ -344,8 +370,8 @@ double TElemItemWindow::MonthlyLoss(int month, TElement* zone)
     if (IsModel())
         return 0;
     // The loss counts towards heated zones only (the balance asks no other).
-    TElemEnveloppe* surface = SurfaceOf(this);
-    if (!surface || !IsOfKind(zone, eltElemZoneHeated))
+    TElemEnveloppe* surface = ItemSurface(this);
+    if (!surface || !ItemIsOfKind(zone, eltElemZoneHeated))
         return 0;
     const int family = ItemNormFamily(this);
     double ti = surface->GetZoneTemperature(month, zone);
@@ -377,36 +403,15 @@ double TElemItemWindow::MonthlyLoss(int month, TElement* zone)
 
 double TElemItemWindow::ComputeGeometricShading() const
 {
-    TItemShadingGeometry g;
-    g.HorizonAngle = GetShd_horizonAngle();
-    g.WinHeight = GetShd_WinHeight();
-    g.DeltaH = Getshd_DeltaH();
-    g.OverhangLength = GetShd_OverhangLength();
-    g.WinWidth = GetShd_WinWidth();
-    g.LFinLength = GetShd_LFinLength();
-    g.DeltaLFin = GetShd_DeltaLFin();
-    g.RFinLength = GetShd_RFinLength();
-    g.DeltaRFin = GetShd_DeltaRFin();
-    return ItemGeometricShading(this, g);
+    return ItemGeometricShading(this, ItemShadingGeometryOf(*this));
 }
 
 double TElemItemWindow::ShadingLoss(int month)
 {
-    TItemShadingInputs in;
-    in.Shading = GetShading();
-    in.Factor = GetShd_Factor();
-    in.FactorMin = GetShd_Factor_Min();
-    in.FactorMax = GetShd_Factor_Max();
-    return ItemShadingLoss(this, month, in, &WindowGeometricShading);
+    return ItemShadingLoss(this, month, ItemShadingInputsOf(*this), ItemShadingGeometryOf(*this));
 }
 
-double TElemItemWindow::GetMeanShadingFactor()
-{
-    double sum = 0;
-    for (int m = 1; m <= 12; ++m)
-        sum += ShadingLoss(m);
-    return sum / 12;
-}
+double TElemItemWindow::GetMeanShadingFactor() { return ItemMeanShadingLoss(this); }
 
 bool TElemItemWindow::SunspaceFactors(int month, double& e, double& f, double& g, double& c)
 {
@@ -419,10 +424,10 @@ bool TElemItemWindow::SunspaceFactors(int month, double& e, double& f, double& g
     if (against == 0) {
         e = 1;
         f = g = c = 0;
-    } else if (TElemEnveloppe* surface = SurfaceOf(this);
+    } else if (TElemEnveloppe* surface = ItemSurface(this);
                against == 3 && surface
-               && (IsOfKind(surface->Link(), eltElemZoneSerre)
-                   || IsOfKind(surface->Link(), eltElemZoneDblSkin))) {
+               && (ItemIsOfKind(surface->Link(), eltElemZoneSerre)
+                   || ItemIsOfKind(surface->Link(), eltElemZoneDblSkin))) {
         e = surface->GetSunspaceG();
         f = surface->GetSunspaceShading(month);
         g = surface->GetSunspaceFrameFraction();
@@ -488,19 +493,14 @@ bool TElemItemWindow::ReadLegacyProperty(const QString& key, const QString& valu
         return true;
     if (LowerAscii(key) != QLatin1String("glz_type"))
         return false;
-    m_glazing = nullptr;
-    m_glazingInherited = false;
-    if (value.trimmed() == QLatin1String("."))
-        m_glazingInherited = true;
-    else
-        m_glazing = FindItemGlazing(value);
+    ReadItemGlazingText(value, m_glazing, m_glazingInherited);
     return true;
 }
 
 void TElemItemWindow::WriteHeader(const QString& indent, TBlockWriter& file)
 {
     TElemItem::WriteHeader(indent, file);
-    const QString text = m_glazingInherited ? QStringLiteral(".") : (m_glazing ? m_glazing->uqID : QString());
+    const QString text = ItemGlazingText(m_glazing, m_glazingInherited);
     if (!text.isEmpty())
         WriteKeyValue(file, QStringLiteral("glz_type"), indent, text);
 }
@@ -580,7 +580,7 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
     if (CheckMessage(GetFrameFraction() == 0 && GetFrm_U_Value() != 0, failed, errors,
                      QStringLiteral("StdFraction"), QStringLiteral("Fraction de cadre dans %s")))
         return 1;
-    if (CheckMessage(IsOfKind(Zone(), eltElemZoneOther) && GetShading() == shMobile, failed, errors,
+    if (CheckMessage(ItemIsOfKind(Zone(), eltElemZoneOther) && GetShading() == shMobile, failed, errors,
                      QStringLiteral("ShadingZoneOther"), QStringLiteral("Ombrage dans %s ?")))
         return 1;
     return failed ? 1 : 0;
@@ -608,7 +608,7 @@ QString TElemItemWindow::SIACode()
         return QString();
     const int c = parent->AdjacencyCategory();
     const bool plain = GetHeating_Elem() == 0
-                       && (IsOfKind(parent, eltElemEnvWalls) || IsOfKind(parent, eltElemEnvRoof));
+                       && (ItemIsOfKind(parent, eltElemEnvWalls) || ItemIsOfKind(parent, eltElemEnvRoof));
     switch (c) {
     case 1: return plain ? QStringLiteral("D1") : QStringLiteral("D3");
     case 2: return plain ? QStringLiteral("D2") : QStringLiteral("D4");

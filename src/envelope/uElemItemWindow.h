@@ -13,6 +13,8 @@
 #include "uElemItem.h"
 #include "zones/uElemZone.h"   // IZoneWindow
 
+class TElemBuilding;
+class TElemEnveloppe;
 class TGlazing;
 class TGlazingList;
 
@@ -168,6 +170,14 @@ private:
 
 // ---- Shared with the window collector ----------------------------------------------
 
+// The element's class is of that kind or derives from it (false for nullptr).
+bool ItemIsOfKind(const TElement* element, TElementType kind);
+// The building of the element's tree, the project's for a model; nullptr
+// without one.
+const TElemBuilding* ItemBuilding(const TElement* element);
+// The envelope surface that holds the item; nullptr when its parent is none.
+TElemEnveloppe* ItemSurface(const TElemItem* item);
+
 // The glazing library that "glz_type" values are looked up in (the data
 // module's, set by the program; tests set their own). nullptr: none.
 void SetItemGlazingLibrary(const TGlazingList* library);
@@ -175,6 +185,13 @@ const TGlazingList* ItemGlazingLibrary();
 // The glazing of a "glz_type" text other than ".": by identifier or name,
 // else the library's default glazing, else nullptr.
 TGlazing* FindItemGlazing(const QString& text);
+// One glazing reference of an item: the setter rule (inherit: the model's
+// glazing, the given one ignored), the "glz_type" text read ("." inherited)
+// and the text written ("." inherited, else the identifier, else empty).
+void SetItemGlazing(TElement* item, TGlazing*& glazing, bool& inherited, TGlazing* value,
+                    bool inherit, bool setModified, bool notify);
+void ReadItemGlazingText(const QString& text, TGlazing*& glazing, bool& inherited);
+QString ItemGlazingText(const TGlazing* glazing, bool inherited);
 
 // Norm family 0..3 of the calculation type of the element's building (its
 // tree's, else the project's); 0 without a building or for an invalid type.
@@ -210,14 +227,7 @@ struct TItemShadingInputs {
     double FactorMin = 0;
     double FactorMax = 0;
 };
-// Shaded fraction of month m by type (mobile: by the ratio of the plane
-// radiation to the temperature difference across the surface); geometric is
-// the item's geometric fraction, asked only for type 3.
-double ItemShadingLoss(TElemItem* item, int month, const TItemShadingInputs& inputs,
-                       double (*geometric)(const TElemItem*));
-
-// Geometric shaded fraction from the horizon, the overhang and the two fins,
-// rounded to 3 decimals.
+// The shading geometry: horizon, overhang and the two fins.
 struct TItemShadingGeometry {
     double HorizonAngle = 0;
     double WinHeight = 0;
@@ -229,4 +239,24 @@ struct TItemShadingGeometry {
     double RFinLength = 0;
     double DeltaRFin = 0;
 };
+// Both read from an item with the window's shading properties.
+template <class T> TItemShadingInputs ItemShadingInputsOf(const T& item)
+{
+    return {item.GetShading(), item.GetShd_Factor(), item.GetShd_Factor_Min(),
+            item.GetShd_Factor_Max()};
+}
+template <class T> TItemShadingGeometry ItemShadingGeometryOf(const T& item)
+{
+    return {item.GetShd_horizonAngle(),   item.GetShd_WinHeight(), item.Getshd_DeltaH(),
+            item.GetShd_OverhangLength(), item.GetShd_WinWidth(),  item.GetShd_LFinLength(),
+            item.GetShd_DeltaLFin(),      item.GetShd_RFinLength(), item.GetShd_DeltaRFin()};
+}
+// Geometric shaded fraction, rounded to 3 decimals.
 double ItemGeometricShading(const TElemItem* item, const TItemShadingGeometry& geometry);
+// Shaded fraction of month m by type (mobile: by the ratio of the plane
+// radiation to the temperature difference across the surface; geometric:
+// from the geometry); 0 for a model.
+double ItemShadingLoss(TElemItem* item, int month, const TItemShadingInputs& inputs,
+                       const TItemShadingGeometry& geometry);
+// Mean of the item's shaded fractions over the twelve months.
+double ItemMeanShadingLoss(TElement* item);
