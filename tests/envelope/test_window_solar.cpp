@@ -114,11 +114,20 @@ TEST_F(WindowSolarTest, GainBehindASunspaceGoesThroughItsGlazing)
 {
     // The sunspace's own window: g 0.54, shaded 0.2, frame 0.3, no curtain.
     auto* sunspace = Make<TElemZoneSerre>(building, QStringLiteral("Serre"));
-    Window(Wall(sunspace, QStringLiteral("Vitrage"), 30, 0.5), QStringLiteral("Verre"));
+    sunspace->SetArea_B(10, false, false, false);
+    sunspace->SetVolume_net(25, false, false, false);
+    TElemItemWindow* glass = Window(Wall(sunspace, QStringLiteral("Vitrage"), 30, 0.5), QStringLiteral("Verre"));
     TElemEnvWalls* between = Wall(zone, QStringLiteral("Mitoyen"), 10, 0.3);
     between->SetLink(sunspace);
     TElemItemWindow* w = Window(between);
     EXPECT_NEAR(w->MonthlySolarGain(1), 0.54 * 0.8 * 0.7 * 120.96, 1e-9);
+
+    // The sunspace's glass shaded by the weather: its shading asks for the
+    // sunspace's temperature, which sums that glass's own gain.
+    glass->SetShading(shMobile, false, false, false);
+    glass->SetShd_Factor_Min(0.4, false, false, false);
+    glass->SetShd_Factor_Max(0.4, false, false, false);
+    EXPECT_NEAR(w->MonthlySolarGain(1), 0.54 * 0.6 * 0.7 * 120.96, 1e-9);
 }
 
 TEST_F(WindowSolarTest, MobileShadingInAnUnheatedZoneEndsWithTheZoneTemperature)
