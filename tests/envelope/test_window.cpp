@@ -187,6 +187,7 @@ TEST_F(WindowElementTest, GlazingIsReadByIdentifierOrNameElseTheStandardGlazing)
                                    QStringLiteral("END")});
         EXPECT_EQ(w->GetGlazing(), *c.expected) << c.text;
         EXPECT_EQ(w->GlazingInherited(), c.inherited) << c.text;
+        w->Delete();
     }
 
     // Without the standard glazing an unknown identifier leaves none.
