@@ -422,6 +422,12 @@ void TdmHelvora::AfterTranslate(int)
     RefreshGlazingViews();
 }
 
+std::vector<TMemTable*> TdmHelvora::TablesToTranslate()
+{
+    return {m_taGlazings.get(), m_taGroup.get(), m_taMaterials.get(), m_taGlazingsWindow.get(),
+            m_taGlazingsIsolTrans.get(), m_taGlazingsCaptor.get(), m_italianTowns.get()};
+}
+
 void TdmHelvora::RefreshGlazingViews()
 {
     m_glazings->FillTable(*m_taGlazingsWindow, gtWindow);

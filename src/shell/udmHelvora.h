@@ -16,6 +16,7 @@
 // through the port of uShellPort.h, which the window library installs.
 #include "uCoreServices.h"
 #include "uShellSettings.h"
+#include "uTranslater.h"
 
 #include <QString>
 #include <QStringList>
@@ -63,7 +64,7 @@ struct TStartupReport {
 // write and leaves the old file. False with *error naming the file on failure.
 bool WriteFileWhole(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
 
-class TdmHelvora : public TCoreServices {
+class TdmHelvora : public TCoreServices, public TTranslatableTables {
     Q_OBJECT
 public:
     // Project open flags.
@@ -228,6 +229,9 @@ public:
 
     // Called by the translator after the data module was translated.
     Q_INVOKABLE void AfterTranslate(int language);
+    // The tables whose field labels the translator translates (those whose
+    // name carries a key: the glazing, group and material tables).
+    std::vector<TMemTable*> TablesToTranslate() override;
 
 private:
     void ReadSettingsFiles();
