@@ -62,6 +62,14 @@ int main(int argc, char** argv)
     TCloseQuery closeQuery(*dm);
     window.installEventFilter(&closeQuery);
 
+    // The caption names the open project (the main window's own caption
+    // handling replaces this when it comes).
+    QObject::connect(dm.get(), &TCoreServices::refreshState, &window, [&] {
+        window.setWindowTitle(dm->ProjectFileName().isEmpty()
+                                  ? TdmHelvora::ProductName() + u' ' + TdmHelvora::VersionText()
+                                  : TdmHelvora::ProductName() + QStringLiteral(": ") + dm->ProjectFileName());
+    });
+
     window.show();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
@@ -69,8 +77,6 @@ int main(int argc, char** argv)
         const TStartupReport report = dm->RunStartup(arguments);
         if (report.CloseRequested)
             window.close();
-        else if (!report.ProjectFile.isEmpty())
-            window.setWindowTitle(QStringLiteral("Helvora - ") + dm->Building()->Name());
     });
     const int result = app.exec();
     dm->SetPort(nullptr);
