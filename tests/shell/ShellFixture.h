@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <ostream>
+#include <sys/resource.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -57,6 +59,31 @@ public:
         return saveAsName;
     }
     void ShowObjectInspector() override { ++inspectorShown; }
+};
+
+// While it lives, every write beyond the first bytes of a file fails, as on
+// a full disk (the signal that would end the process is ignored meanwhile).
+class TShortWrites {
+public:
+    explicit TShortWrites(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_previous;
+        small.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~TShortWrites()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool Active() const { return m_active; }
+
+private:
+    rlimit m_previous{};
+    void (*m_handler)(int) = nullptr;
+    bool m_active = false;
 };
 
 // The dictionary fields, without entries.

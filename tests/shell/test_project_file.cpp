@@ -11,8 +11,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -181,26 +179,21 @@ TEST_F(ProjectFileTest, InterruptedSaveKeepsTheOldFileAndTheModifiedFlags)
     dm.Models().NewModel(TElemZoneHeated::StaticClass(), QStringLiteral("Zone type"));
     dm.Building()->Rename(QStringLiteral("Changed"));
 
-    // Every write beyond 64 bytes fails, as on a full disk.
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool raised = false;
-    try {
-        dm.SaveProject(file);
-    } catch (const EFileError&) {
-        raised = true;
+    bool savedByCommand = true;
+    {
+        TShortWrites disk(64);
+        ASSERT_TRUE(disk.Active());
+        try {
+            dm.SaveProject(file);
+        } catch (const EFileError&) {
+            raised = true;
+        }
+        // The save command tells the user.
+        savedByCommand = dm.SaveCommand();
     }
-    // The save command tells the user.
-    const bool saved2 = dm.SaveCommand();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, oldHandler);
-
     EXPECT_TRUE(raised);
-    EXPECT_FALSE(saved2);
+    EXPECT_FALSE(savedByCommand);
     EXPECT_EQ(port.errors.size(), 1);
     EXPECT_EQ(testsupport::ReadBytes(file), saved);
     EXPECT_TRUE(dm.Building()->IsTreeModified());

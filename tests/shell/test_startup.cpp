@@ -178,3 +178,22 @@ TEST_F(StartupTest, LoadErrorsAreShownTogetherAndMayCloseTheProgram)
     EXPECT_EQ(report.ProjectErrors.size(), 1);
     EXPECT_EQ(port.errors.size(), 1);
 }
+
+TEST_F(StartupTest, DictionaryIsNeverLeftTruncated)
+{
+    ASSERT_TRUE(testsupport::WriteBytes(File(QStringLiteral("dev.ini")), "[dev]\r\nsaveDico=1\r\n"));
+    const QByteArray before = testsupport::ReadBytes(File(QStringLiteral("dico.kbm")));
+    Module();
+    for (int i = 0; i < 50; ++i)
+        dm->Translate(QStringLiteral("Key%1").arg(i), QStringLiteral(u"Texte numéro %1").arg(i));
+    QString error;
+    {
+        TShortWrites disk(before.size() + 10);
+        ASSERT_TRUE(disk.Active());
+        EXPECT_FALSE(dm->SaveDictionaryFile(&error));
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("dico.kbm"))) << error.toStdString();
+    EXPECT_EQ(testsupport::ReadBytes(File(QStringLiteral("dico.kbm"))), before);
+    EXPECT_TRUE(dm->SaveDictionaryFile(&error));
+    EXPECT_TRUE(testsupport::ReadBytes(File(QStringLiteral("dico.kbm"))).contains("manual_Key49"));
+}
