@@ -6,8 +6,7 @@
 #include "uShellPort.h"
 
 #include <QPointer>
-
-class QWidget;
+#include <QWidget>
 
 class TGuiShellPort : public IShellPort {
 public:
