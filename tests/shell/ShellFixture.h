@@ -59,6 +59,13 @@ public:
         return saveAsName;
     }
     void ShowObjectInspector() override { ++inspectorShown; }
+
+    // Model files: the file chosen in the dialogs and the selected model.
+    QString modelFile;
+    TElement* selectedModel = nullptr;
+    QString AskOpenModelFile() override { return modelFile; }
+    QString AskSaveModelFile(const QString&) override { return modelFile; }
+    TElement* SelectedLibraryModel() override { return selectedModel; }
 };
 
 // While it lives, every write beyond the first bytes of a file fails, as on

@@ -195,3 +195,36 @@ TEST_F(LifecycleTest, RecentEntryOfAMissingFileDisappears)
     EXPECT_FALSE(dm.RecentFiles().Contains(file));
     EXPECT_TRUE(port.asked.isEmpty());
 }
+
+TEST_F(LifecycleTest, ModelFilesCarryOneModel)
+{
+    TdmHelvora& dm = Module();
+    SavedProject(QStringLiteral("open.bld"));
+    TModelElement* entry = dm.Models().NewModel(TElemZoneHeated::StaticClass(), QStringLiteral("Logement type"));
+    port.modelFile = File(QStringLiteral("logement.mdl"));
+
+    dm.SaveModelFile();   // nothing selected in the library
+    ASSERT_EQ(port.errors.size(), 1);
+    EXPECT_EQ(port.errors.first(), QStringLiteral(u"Il faut choisir un modèle avant de sauver"));
+    EXPECT_FALSE(QFileInfo::exists(port.modelFile));
+
+    port.selectedModel = entry->Model();
+    dm.SaveModelFile();
+    ASSERT_TRUE(QFileInfo::exists(port.modelFile));
+
+    dm.Models().DeleteModel(entry->Model());
+    port.selectedModel = nullptr;
+    dm.OpenModelFile();
+    ASSERT_EQ(dm.Models().Count(), 1);
+    EXPECT_EQ(dm.Models().Entry(0)->Model()->Name(), QStringLiteral("Logement type"));
+
+    // A damaged file: the models read before the damage stay, the user is told.
+    port.errors.clear();
+    QStringList lines;
+    ASSERT_TRUE(ReadCp1252Lines(port.modelFile, lines));
+    lines << QStringLiteral("  BEGIN SPACESHIP") << QStringLiteral("  END");
+    port.modelFile = WriteProject(QStringLiteral("damaged.mdl"), lines);
+    dm.OpenModelFile();
+    EXPECT_EQ(dm.Models().Count(), 2);
+    EXPECT_EQ(port.errors.size(), 1);
+}
