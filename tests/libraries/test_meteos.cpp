@@ -376,13 +376,14 @@ TEST(MeteoBlock, RoundTripKeepsEveryValue)
 
 TEST(MeteoBlock, LenientReading)
 {
-    // Keys in any letter case, a short array, a bad value, a line without
-    // "=", and "end" in lower case with a comment after it.
+    // Keys in any letter case, a short array, an over-long one, a bad value,
+    // a line without "=", and "end" in lower case with a comment after it.
     TBlockReader reader = BlockOf({
         QStringLiteral("\tSTATION = Sion "),
         QStringLiteral("  te_min=-8"),
         QStringLiteral("  Te_avr=warm"),
         QStringLiteral("  Te_Mth=0,1,2"),
+        QStringLiteral("  GMaxSum=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16"),
         QStringLiteral("  no value here"),
         QStringLiteral("  Te_min=99"),
         QStringLiteral("  end of block"),
@@ -396,6 +397,8 @@ TEST(MeteoBlock, LenientReading)
     EXPECT_EQ(m.Te_Mth[0], 0);
     EXPECT_EQ(m.Te_Mth[2], 2);
     EXPECT_EQ(m.Te_Mth[12], 0);
+    EXPECT_EQ(m.GMaxSum[8], 9);              // cut to its nine cells
+    EXPECT_EQ(m.DMaxSum[0], 0);
     EXPECT_TRUE(m.Country.isEmpty());        // missing key: empty text
     EXPECT_TRUE(reader.AtEnd());
 }
