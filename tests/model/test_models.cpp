@@ -64,6 +64,9 @@ TEST_F(ModelListTest, ReadModelsFromTheModelsBlockAndFromModelFiles)
     EXPECT_EQ(reader.LineNumber(), 9);
 
     // A model file written and read back adds a model of the same values.
+    // Model files are always written escaped, so they are read unescaped
+    // whatever project file was read last (here: none).
+    ASSERT_EQ(core->FileVersion(), -1);
     testsupport::ScopedProgramDir dir;
     const QString file = dir.file(QStringLiteral("mur.mdl"));
     mur->SetValue(TTestWall::piU, 0.5, false, true, false);
