@@ -82,7 +82,8 @@ void DrawMaterialsSection(QPainter& painter, TMaterialsDef& def, int width, int 
         const double lo = std::min({psatSi, pi, pressure3, pressure4});
         const double hi = std::max({psatSi, pi, pressure3, pressure4});
         const Scale p{lo, hi, height};
-        // Delphi colour $FD7189 is blue FD, green 71, red 89.
+        // The colour value 0xFD7189 is stored blue, green, red: blue FD,
+        // green 71, red 89.
         const QColor vapour(0x89, 0x71, 0xFD);
         double prevSat = psatSi;
         double prevVap = pi;
