@@ -38,7 +38,8 @@ public:
     QStringList errors;
     TAnswer AskYesNoCancel(const QString&, const QString&) override { return anNo; }
     bool AskYesNo(const QString&, const QString&) override { return false; }
-    int BigMessage(const QString&, const QString& text, const QStringList&, int, int cancel) override
+    int BigMessage(const QString&, const QString& text, const QStringList&, int,
+                   int cancel) override
     {
         errors << text;
         return cancel;

@@ -105,7 +105,8 @@ protected:
         TdmHelvora& dm = Module();
         ASSERT_EQ(dm.LoadLibraries(), QStringList());
         const QString copy = File(QStringLiteral("Maison.bld"));
-        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), copy));
+        const QString sample = testsupport::SourcePath(QStringLiteral("examples/Maison.bld"));
+        ASSERT_TRUE(QFile::copy(sample, copy));
         dm.OpenProject(copy, TdmHelvora::ofInteractive);
         building = dm.ProjectBuilding();
         ASSERT_NE(building, nullptr);
