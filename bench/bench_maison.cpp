@@ -6,8 +6,7 @@
 // sample libraries.
 //
 // The sources are found through the environment variable HELVORA_SOURCE_DIR,
-// else from the path of this file (relative to the working folder or to the
-// build folder above the program).
+// else in the source folder the program was built from.
 #include "shell/uRegisterElements.h"
 #include "shell/uShellPort.h"
 #include "shell/uShellSettings.h"
@@ -51,20 +50,7 @@ public:
 QString SourceDir()
 {
     const QString fromEnv = qEnvironmentVariable("HELVORA_SOURCE_DIR");
-    if (!fromEnv.isEmpty())
-        return fromEnv;
-    const QString file = QString::fromUtf8(__FILE__);
-    if (QFileInfo(file).isAbsolute())
-        return QFileInfo(file).dir().filePath(QStringLiteral(".."));
-    // A relative path is relative to the build folder: try the working folder,
-    // then the folder above the program's.
-    for (const QString& base : {QDir::currentPath(),
-                                QCoreApplication::applicationDirPath() + QStringLiteral("/..")}) {
-        const QFileInfo candidate(QDir(base).filePath(file));
-        if (candidate.exists())
-            return candidate.dir().filePath(QStringLiteral(".."));
-    }
-    return QString();
+    return fromEnv.isEmpty() ? QStringLiteral(HELVORA_SOURCE_DIR) : fromEnv;
 }
 
 bool CopyFolder(const QString& from, const QString& to)
