@@ -199,7 +199,7 @@ double TMaterialsDef::ComputeUValue(int adjacency, int flow, double Ti, double T
     profile.Tse = Te + dT * profile.Rse / R;
     profile.pe = m_layers.back().Pressure;
     profile.psatSe = m_layers.back().PSat;
-    return RoundDigits(1 / R, 2);
+    return RoundDecimals(1 / R, 2);   // the U value goes into the balance
 }
 
 bool TMaterialsDef::HasCondensationRisk(double Te, double RHe, double psatSi, double pi) const

@@ -223,7 +223,7 @@ double TElement::StationRadiation(int month, int facade) const
     double v = values[month];
     if (v == 0)
         v = c.GH[month] * DefaultOrientationRatios[month][facade];
-    return RoundDigits(v, 0);
+    return RoundDecimals(v, 0);   // a calculation input: never the display digits
 }
 
 double TElement::StationRadiationEast(int month) const { return StationRadiation(month, East); }

@@ -4,6 +4,7 @@
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
 #include "uElementFile.h"
+#include "uHelpers.h"
 #include "uMaths.h"
 #include "uNormTables.h"
 
@@ -333,7 +334,7 @@ double TElemItemIsolatedWall::ComputeGeometricShading()
                                       GetShd_DeltaLFin());
     const double r = FinShadingFactor(latitude, orientation, GetShd_WinWidth(), GetShd_RFinLength(),
                                       GetShd_DeltaRFin());
-    return RoundDigits(1 - h * o * (l + r) / 2, 3);
+    return RoundDecimals(1 - h * o * (l + r) / 2, 3);
 }
 
 double TElemItemIsolatedWall::GetMeanShadingFactor()

@@ -143,8 +143,8 @@ TEST_F(ElementItemTest, StationClimateValues)
     EXPECT_DOUBLE_EQ(wall->StationLatitude(), 46.5);
     EXPECT_DOUBLE_EQ(wall->StationRadiationSouth(1), 159);   // 100 x 1.59
     EXPECT_DOUBLE_EQ(wall->StationRadiationEast(1), 33);
-    core->SetDebugMode(1);
-    EXPECT_DOUBLE_EQ(wall->StationRadiationEast(1), 33.4);
+    core->SetDebugMode(1);   // wider display digits never reach a calculation
+    EXPECT_DOUBLE_EQ(wall->StationRadiationEast(1), 33);
     EXPECT_DOUBLE_EQ(wall->StationRadiationNorth(0), 0);
 
     root->SetValue(TTestRoot::piStation, QStringLiteral("Nowhere"), false, false, false);
