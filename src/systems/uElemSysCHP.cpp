@@ -1,0 +1,77 @@
+// Combined heat and power generator.
+#include "uElemSysCHP.h"
+
+#include "uSBEMCustom.h"
+
+HV_DEFINE_ELEMENT_CLASS(TElemSysCHP, TElemSystem)
+HV_DEFINE_PROPERTIES(TElemSysCHP, TElemSystem, TELEMSYSCHP_PROPS)
+
+void TElemSysCHP::CopyPropertiesTo(TElement* destination) const
+{
+    TElemSystem::CopyPropertiesTo(destination);
+    if (destination && destination->IsA(StaticClass()))
+        CopyPropertyRange(destination, TElemSystem::kPropEnd, kPropEnd);
+}
+
+QString TElemSysCHP::EditorFormClass() const { return QStringLiteral("TfmSysCHP"); }
+
+QString TElemSysCHP::DefaultName() const
+{
+    return TranslateText(QStringLiteral("SysCHPGen"),
+                         QStringLiteral("Combined Heat and Power Generator"));
+}
+
+int TElemSysCHP::Check(int calcType, QStringList* errors)
+{
+    if (calcType != 6)
+        return 0;
+    bool failed = false;
+    if (CheckMessage(!(GetSBEMCHPEfficiency() > 0), failed, errors,
+                     QStringLiteral("SBEMCHPEfficiency"),
+                     QStringLiteral("Thermal seasonal efficiency <= 0 in %s")))
+        return 1;
+    if (CheckMessage(!(GetSBEMCHPHeatSupplier() > 0), failed, errors,
+                     QStringLiteral("SBEMCHPHeatSupplier"),
+                     QStringLiteral("Building space heat supplied <= 0 in %s")))
+        return 1;
+    if (CheckMessage(!(GetSBEMCHPDHWSupplied() > 0), failed, errors,
+                     QStringLiteral("SBEMCHPDHWSupplied"),
+                     QStringLiteral("Building DHW supplied <= 0 in %s")))
+        return 1;
+    if (CheckMessage(!(GetSBEMCHPHPRatio() > 0), failed, errors, QStringLiteral("SBEMCHPHPRatio"),
+                     QStringLiteral("Heat to Power ratio <= 0 in %s")))
+        return 1;
+    return failed ? 1 : 0;
+}
+
+void TElemSysCHP::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)
+{
+    const QString& fuel = SBEMListText(SBEMFuelTexts(), GetSBEMCHPFuel(), *this, "SBEMCHPFuel");
+    writer.BeginObject(0, this, QString());
+    writer.WriteFloat(QStringLiteral("HEAT-SSEER"), GetSBEMCHPEfficiency());
+    writer.WriteFloat(QStringLiteral("BUILD-CHP-SHEAT"), GetSBEMCHPHeatSupplier());
+    writer.WriteFloat(QStringLiteral("HEAT-POWER-RATIO"), GetSBEMCHPHPRatio());
+    writer.WriteFloat(QStringLiteral("BUILD-CHP-DHEAT"), GetSBEMCHPDHWSupplied());
+    writer.WriteString(QStringLiteral("FUEL-TYPE"), fuel, false);
+    writer.EndObject();
+}
+
+void TElemSysCHP::ReadSBEMProperty(const QString& key, const QString& value,
+                                   TSBEMDataReaderCustom& reader)
+{
+    const auto is = [&key](const char* k) { return SameTextAscii(key, QLatin1String(k)); };
+    const auto set = [this](int index, const Variant& v) { SetValue(index, v, false, false, false); };
+
+    if (is("HEAT-SSEER"))
+        set(piSBEMCHPEfficiency, reader.ReadFloat(key, value, 0));
+    else if (is("BUILD-CHP-SHEAT"))
+        set(piSBEMCHPHeatSupplier, reader.ReadFloat(key, value, 0));
+    else if (is("HEAT-POWER-RATIO"))
+        set(piSBEMCHPHPRatio, reader.ReadFloat(key, value, 0));
+    else if (is("BUILD-CHP-DHEAT"))
+        set(piSBEMCHPDHWSupplied, reader.ReadFloat(key, value, 0));
+    else if (is("FUEL-TYPE"))
+        set(piSBEMCHPFuel, reader.ReadEnumIndex(key, value, 0, SBEMFuelTexts()));
+    else
+        LogUnknownSBEMKey(reader, *this, key, value);
+}

@@ -1,0 +1,607 @@
+// HVAC system.
+#include "uElemSysHVAC.h"
+
+#include "uCoreServices.h"
+#include "uErrors.h"
+#include "uModels.h"
+#include "uSBEMCustom.h"
+
+#include <cmath>
+
+HV_DEFINE_ELEMENT_CLASS(TElemSysHVAC, TElemSystem)
+HV_DEFINE_PROPERTIES(TElemSysHVAC, TElemSystem, TELEMSYSHVAC_PROPS)
+
+// ---- SBEM texts of the energy systems ----------------------------------------------------
+
+const QStringList& SBEMFuelTexts()
+{
+    static const QStringList texts = {
+        QStringLiteral("Natural gas"),
+        QStringLiteral("LPG"),
+        QStringLiteral("Biogas"),
+        QStringLiteral("Oil"),
+        QStringLiteral("Coal"),
+        QStringLiteral("Biomass"),
+        QStringLiteral("Grid supplied electricity"),
+        QStringLiteral("Grid displaced electricity"),
+        QStringLiteral("Waste heat"),
+        QStringLiteral("Anthracite"),
+        QStringLiteral("Smokeless fuel (inc coke)"),
+        QStringLiteral("Dual fuel appliances (mineral + wood)"),
+    };
+    return texts;
+}
+
+const QStringList& SBEMHVACSystemTypeTexts()
+{
+    static const QStringList texts = {
+        QStringLiteral("Central heating using water: radiators"),
+        QStringLiteral("Central heating using water: convectors"),
+        QStringLiteral("Central heating using water: floor heating"),
+        QStringLiteral("Central heating using air distribution"),
+        QStringLiteral("Other local room heater"),
+        QStringLiteral("Unflued radiant heater"),
+        QStringLiteral("Flue radiant heater"),
+        QStringLiteral("Multiburner radiant heaters"),
+        QStringLiteral("Flued forced-convection air heaters"),
+        QStringLiteral("Unflued forced-convection air heaters"),
+        QStringLiteral("Single-duct VAV"),
+        QStringLiteral("Dual-duct VAV"),
+        QStringLiteral("Indoor packaged cabinet (VAV)"),
+        QStringLiteral("Fan coil systems"),
+        QStringLiteral("Induction system"),
+        QStringLiteral("Constant volume system (fixed fresh air rate)"),
+        QStringLiteral("Constant volume system (variable fresh air rate)"),
+        QStringLiteral("Multizone (hot deck/cold deck)"),
+        QStringLiteral("Terminal reheat (constant volume)"),
+        QStringLiteral("Dual duct (constant volume)"),
+        QStringLiteral("Chilled ceilings or passive chilled beams and displacement ventilation"),
+        QStringLiteral("Active chilled beams"),
+        QStringLiteral("Water loop heat pump"),
+        QStringLiteral("Variable refrigerant flow"),
+        QStringLiteral("Split or multi-split system with natural ventilation"),
+        QStringLiteral("Split or multi-split system with ventilation"),
+    };
+    return texts;
+}
+
+const QStringList& SBEMHeatRecoveryTexts()
+{
+    static const QStringList texts = {
+        QStringLiteral("No heat recovery"),
+        QStringLiteral("Heat exchange plates or pipes"),
+        QStringLiteral("Two-elements-system"),
+        QStringLiteral("Loading cold with air-conditioning"),
+        QStringLiteral("Heat-pipes"),
+        QStringLiteral("Slowly rotating or intermittent heat exchangers"),
+    };
+    return texts;
+}
+
+const QStringList& SBEMGeneratorTexts()
+{
+    static const QStringList texts = [] {
+        QStringList t = {
+            QStringLiteral("LTHW boiler"),
+            QStringLiteral("MTHW boiler"),
+            QStringLiteral("HTHW boiler"),
+            QStringLiteral("Direct or storage electric heater"),
+            QStringLiteral("Unflued radiant heater"),
+            QStringLiteral("Heat pump: air source"),
+            QStringLiteral("Heat pump: ground or water source"),
+            QStringLiteral("District heating"),
+            QStringLiteral("Room heater"),
+            QStringLiteral("Unitary radiant heater"),
+            QStringLiteral("Radiant heater"),
+            QStringLiteral("Unflued gas warm air heater"),
+            QStringLiteral("Air heater"),
+        };
+        t += SBEMHeatRecoveryTexts();
+        t += {QStringLiteral("Air cooled"), QStringLiteral("Water cooled"),
+              QStringLiteral("Remote-condenser")};
+        return t;
+    }();
+    return texts;
+}
+
+const QStringList& SBEMHVACControlTexts()
+{
+    static const QStringList texts = {
+        QStringLiteral("Zone controls"),
+        QStringLiteral("Demand controls"),
+        QStringLiteral("Timing controls"),
+        QStringLiteral("Weather compensation"),
+        QStringLiteral("Self-learning optimal start/stop"),
+        QStringLiteral("Night set back"),
+        QStringLiteral("Frost protection outside occupied periods"),
+        QStringLiteral("High/low modulation"),
+    };
+    return texts;
+}
+
+const QString& SBEMListText(const QStringList& list, int index, const TElement& element,
+                            const char* key)
+{
+    if (index < 0 || index >= list.size())
+        throw EConvertError(QStringLiteral("%1 : %2 %3 (0..%4)")
+                                .arg(element.Name(), QLatin1String(key))
+                                .arg(index)
+                                .arg(list.size() - 1));
+    return list.at(index);
+}
+
+void LogUnknownSBEMKey(TSBEMDataReaderCustom& reader, const TElement& element, const QString& key,
+                       const QString& value)
+{
+    reader.Log(QStringLiteral("unknown property in element ") + element.Name()
+               + QStringLiteral(" : ") + key + QStringLiteral(" = ") + value);
+}
+
+namespace {
+
+void UpdateEditorsBelow(TElement* element)
+{
+    if (!element)
+        return;
+    if (IElementEditor* editor = element->Editor())
+        editor->UpdateControls();
+    const QList<TElement*> children = element->Children();
+    for (TElement* c : children)
+        UpdateEditorsBelow(c);
+    const QList<TElement*> trash = element->TrashList();
+    for (TElement* c : trash)
+        UpdateEditorsBelow(c);
+}
+
+} // namespace
+
+void UpdateAllSystemEditors(TElement* self)
+{
+    TCoreServices* core = Core();
+    TElement* root = core && core->Building() ? core->Building() : self->Root();
+    UpdateEditorsBelow(root);
+    if (core) {
+        const TModelList& models = core->Models();
+        for (int i = 0; i < models.Count(); ++i)
+            UpdateEditorsBelow(models.Entry(i)->Model());
+    }
+}
+
+// ---- Constant tables ---------------------------------------------------------------------
+
+const double TElemSysHVAC::SBEMAHULeakageFactors[3] = {0.02, 0.06, 0.15};
+const double TElemSysHVAC::SBEMDuctLeakageFactors[4] = {0.001, 0.007, 0.02, 0.06};
+
+const double TElemSysHVAC::SBEMDefaultSFP[SystemTypeCount] = {
+    0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 3, 3, 3, 2.9, 4, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0, 3};
+
+// One row per coefficient, one column per system type.
+const double TElemSysHVAC::SBEMHVACCoefficients[15][SystemTypeCount] = {
+    {0.58, 0.58, 0.58, 0.7, 0.6, 0.7, 0.6, 0.65, 0.65, 0.75, 0.48, 0.45, 0.54, 0.6, 0.63, 0.65,
+     0.65, 1.02, 0.43, 0.43, 0.56, 0.56, 0.65, 3.16, 2.05, 2.17},                   // r0 heating
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.12, 0.99, 1.43, 1.17, 1.2, 0.73, 0.84, 0.83, 0.48, 0.48,
+     1.68, 1.53, 1.09, 1.81, 1.42, 1.21},                                           // r1 cooling
+    {3.26, 3.26, 3.26, 91.14, 8.1, 0, 0.33, 0.33, 8.1, 8.1, 35.91, 35.91, 20.35, 43.88, 43.23,
+     119.7, 119.7, 119.7, 119.7, 119.7, 15.97, 16.97, 45.45, 23.94, 0, 23.94},      // r2 auxiliary
+    {0, 0, 0, 0.107, 0, 0, 0, 0, 0, 0, 0.043, 0.043, 0.043, 0.057, 0.043, 0.101, 0.101, 0.118,
+     0.117, 0.086, 0.021, 0.021, 0.058, 0.039, 0, 0.039},                           // r3
+    {1, 1, 1, 0.678, 1, 1, 1, 1, 1, 1, 0.872, 0.872, 0.872, 0.835, 0.829, 0.697, 0.697, 0.645,
+     0.648, 0.743, 0.938, 0.938, 0.826, 0.883, 1, 0.882},                           // r4
+    {1, 1, 1, 0.837, 1, 1, 1, 1, 1, 1, 0.809, 0.809, 1, 0.971, 0.939, 0.737, 0.737, 0.829,
+     0.833, 0.767, 0.977, 0.977, 0.914, 0.951, 1, 0.95},                            // r5
+    {0, 0, 0, 0.816, 0, 0, 0, 0, 0, 0, 0.954, 0.954, 0, 0.147, 0.305, 1.315, 1.315, 0.853,
+     0.833, 1.167, 0.113, 0.113, 0.429, 0.247, 0, 0.248},                           // r6
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1.182, 1.182, 1.182, 1.226, 1.224, 1.675, 1.675, 1.924,
+     1.304, 1.304, 1.068, 1.064, 1.209, 1.114, 1, 1.114},                           // r7
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -0.061, -0.061, -0.061, -0.078, -0.056, -0.225, -0.225,
+     -0.308, -0.101, -0.101, -0.023, -0.021, -0.07, -0.038, 0, -0.038},             // r8
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0.853, 0.853, 1, 0.98, 0.956, 0.876, 0.876, 0.84, 0.828,
+     0.86, 0.981, 0.98, 0.939, 0.962, 1, 0.962},                                    // r9
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.736, 0.736, 0, 0.098, 0.22, 0.621, 0.621, 0.8, 0.859,
+     0.7, 0.095, 0.1, 0.303, 0.192, 0, 0.192},                                      // r10
+    {1, 1, 1, 0.036, 1, 1, 1, 1, 1, 1, 0.333, 0.333, 0.333, 0.077, 0.077, 0, 0, 0, 0, 0, 0.25,
+     0.295, 0.078, 0, 1, 0},                                                        // r11
+    {0, 0, 0, 0.321, 0, 0, 0, 0, 0, 0, 0.333, 0.333, 0.333, 0.318, 0.231, 0.333, 0.333,
+     0.333, 0.333, 0.333, 0.25, 0.235, 0.307, 0.333, 1, 0.333},                     // r12
+    {1, 1, 1, 0.839, 1, 1, 1, 1, 1, 1, 0.833, 0.833, 1, 0.846, 0.845, 0.846, 0.846, 0.833,
+     0.833, 0.834, 0.875, 0.882, 0.847, 0.836, 1, 0.833},                           // r13
+    {0, 0, 0, 0.804, 0, 0, 0, 0, 0, 0, 0.836, 0.836, 0, 0.77, 0.774, 0.77, 0.77, 0.833,
+     0.833, 0.832, 0.625, 0.588, 0.763, 0.822, 0, 0.834},                           // r14
+};
+
+// ---- SBEM defaults ------------------------------------------------------------------------
+
+double TElemSysHVAC::SBEMCoolingConstant(int) { return 2.0; }
+
+double TElemSysHVAC::DefaultHeatSourceEfficiency(int heatSource, int ecaState, bool later,
+                                                 int hvacType, int condenser)
+{
+    switch (heatSource) {
+    case 0: // LTHW boiler
+        return ecaState >= 2 ? 0.89 : later ? 0.81 : 0.65;
+    case 1:
+    case 2:
+    case 7:
+        return 0.65;
+    case 3: // direct or storage electric heater
+        return hvacType < 3 ? 0.65 : hvacType == 25 ? 2.8 : 1.0;
+    case 4:
+    case 11:
+        return 0.8;
+    case 5: // heat pump: air source
+        switch (ecaState) {
+        case 3: return condenser == 19 ? 2.68 : condenser == 20 ? 3.4 : 2.2;
+        case 4: return 2.6;
+        case 5: return 2.8;
+        default: return 2.2;
+        }
+    case 6: // heat pump: ground or water source
+        if (hvacType < 3) {
+            switch (ecaState) {
+            case 1: return 0.65;
+            case 3: return 3.5;
+            case 6: return 3.7;
+            default: return 2.8;
+            }
+        }
+        if (hvacType == 3) {
+            switch (ecaState) {
+            case 3: return 3.2;
+            case 6: return 3.4;
+            default: return 2.8;
+            }
+        }
+        return 2.8;
+    case 8:
+        return 0.7;
+    case 9:
+    case 10:
+        return ecaState == 3 ? 0.88 : 0.75;
+    case 12:
+        return ecaState == 3 ? 0.9 : 0.75;
+    default:
+        return 0.65;
+    }
+}
+
+namespace {
+
+int CondenserColumn(int condenser)
+{
+    return condenser == 20 ? 1 : condenser == 21 ? 2 : 0;
+}
+
+} // namespace
+
+double TElemSysHVAC::DefaultChillerEfficiency(int hvacType, int condenser, int powerClass,
+                                              int ecaState)
+{
+    if (hvacType < 10 || hvacType >= SystemTypeCount)
+        return 0;
+    if (hvacType == 23)
+        return 3.5;
+    if (hvacType >= 24)
+        return 2.5;
+    if (ecaState != 2)
+        return 2.5;
+    const int c = CondenserColumn(condenser);
+    if (c == 1)
+        return 4.125;
+    if (c == 2)
+        return 4.15;
+    if (hvacType <= 11)
+        return 3.25;
+    const int p = powerClass >= 1 && powerClass <= 3 ? powerClass : 0;
+    return p <= 1 ? 3.125 : p == 2 ? 3.25 : 3.4;
+}
+
+double TElemSysHVAC::DefaultChillerSeasonalFactor(int hvacType, int condenser, int, int)
+{
+    if (hvacType < 10 || hvacType > 22)
+        return 0;
+    return CondenserColumn(condenser) == 1 ? 1.15 : 1.0;
+}
+
+// ---- Classification -----------------------------------------------------------------------
+
+bool TElemSysHVAC::ValidType() const
+{
+    const int t = GetSBEMHVACType();
+    return t >= 0 && t < SystemTypeCount;
+}
+
+bool TElemSysHVAC::IsAirSystem() const
+{
+    const int t = GetSBEMHVACType();
+    return t == 3 || (t >= 10 && t <= 22) || t == 25;
+}
+
+bool TElemSysHVAC::HasCooling() const
+{
+    const int t = GetSBEMHVACType();
+    return t >= 10 && t < SystemTypeCount;
+}
+
+// ---- Efficiencies and factors -------------------------------------------------------------
+
+double TElemSysHVAC::GetHeatGeneratorEfficiency() const
+{
+    if (GetSBEMHSEfficiencyChoice() != 0)
+        return GetSBEMHSEfficiency();
+    return DefaultHeatSourceEfficiency(GetSBEMHVACInstHeatingSource(), GetSBEMECAHS(),
+                                       GetSBEMHVACHSGenLater() == 1, GetSBEMHVACType(),
+                                       GetSBEMChillerType());
+}
+
+double TElemSysHVAC::GetChillerSEER() const
+{
+    if (GetSBEMChillerEfficiencyChoice() != 0)
+        return GetSBEMChillerEfficiency();
+    return DefaultChillerEfficiency(GetSBEMHVACType(), GetSBEMChillerType(), GetSBEMChillerPower(),
+                                    GetSBEMECAChiller());
+}
+
+double TElemSysHVAC::GetSFP() const
+{
+    if (GetSBEMSpecificFanPowerChoice() != 0)
+        return GetSBEMSpecificFanPower();
+    return ValidType() ? SBEMDefaultSFP[GetSBEMHVACType()] : 0;
+}
+
+double TElemSysHVAC::GetLeakageFactor() const
+{
+    // A class outside its list counts as no class chosen.
+    const int ahu = GetSBEMAHULeakage();
+    const int duct = GetSBEMAHUCENLeakage();
+    const double ahuFactor = GetSBEMAHULeakageChoice() != 0 && ahu >= 0 && ahu < 3
+                                 ? SBEMAHULeakageFactors[ahu]
+                                 : 0.15;
+    const double ductFactor = GetSBEMAHUCENLeakageChoice() != 0 && duct >= 0 && duct < 4
+                                  ? SBEMDuctLeakageFactors[duct]
+                                  : 0.06;
+    return ahuFactor + ductFactor;
+}
+
+double TElemSysHVAC::Coefficient(int row) const
+{
+    return ValidType() ? SBEMHVACCoefficients[row][GetSBEMHVACType()] : 0;
+}
+
+double TElemSysHVAC::ControlFactor() const
+{
+    const double m = GetSBEMCTRLCorrection();
+    return m > 0 ? m : 1;
+}
+
+// The seasonal figures are the base figure of the type divided by the fan
+// power, leakage and generator corrections and the control correction. They
+// are evaluated with the fan-power term as a product (not through its
+// reciprocal) so that a zero generator figure gives 0, not a division by zero.
+double TElemSysHVAC::ComputeHeatSSEFF() const
+{
+    const double eta = GetHeatGeneratorEfficiency();
+    if (eta == 0 || !ValidType())
+        return 0;
+    const double sfp = GetSFP();
+    const double fan = sfp * Coefficient(3) + Coefficient(4);          // 1 / A
+    const double leakage = GetLeakageFactor() * Coefficient(6) + Coefficient(5);   // B
+    const double denominator = leakage * SBEMHeatingConstant * ControlFactor();
+    if (denominator == 0)
+        return 0;
+    return Coefficient(0) * fan * eta / denominator;
+}
+
+double TElemSysHVAC::ComputeCoolSSEER() const
+{
+    const double seer = GetChillerSEER();
+    if (seer == 0 || !ValidType())
+        return 0;
+    const int t = GetSBEMHVACType();
+    const double factor = DefaultChillerSeasonalFactor(t, GetSBEMChillerType(), GetSBEMChillerPower(),
+                                                       GetSBEMECAChiller());
+    const double sfp = GetSFP();
+    const double fan = sfp * Coefficient(8) + Coefficient(7);          // 1 / A
+    const double leakage = GetLeakageFactor() * Coefficient(10) + Coefficient(9);  // B
+    const double denominator =
+        leakage * SBEMCoolingConstant(GetSBEMECAChiller()) * ControlFactor();
+    if (denominator == 0)
+        return 0;
+    return Coefficient(1) * fan * factor * seer / denominator;
+}
+
+double TElemSysHVAC::ComputeAuxEnergy() const
+{
+    const double sfp = GetSFP();
+    return Coefficient(2) * (sfp * Coefficient(12) + Coefficient(11))
+           * (GetLeakageFactor() * Coefficient(14) + Coefficient(13)) * ControlFactor();
+}
+
+// ---- SBEM ---------------------------------------------------------------------------------
+
+void TElemSysHVAC::WriteSBEMZonesWithoutHVAC(TSBEMDataWriterCustom& writer)
+{
+    writer.BeginObject(8, nullptr, QStringLiteral("Zones without HVAC system"));
+    writer.WriteString(QStringLiteral("TYPE"), QStringLiteral("No Heating or Cooling"), false);
+    writer.WriteFloat(QStringLiteral("HEAT-GEN-SEFF"), 0.1);
+    writer.WriteFloat(QStringLiteral("COOL-GEN-SEER"), 0.1);
+    writer.EndObject();
+}
+
+namespace {
+
+// The heat recovery kind of the object. Older files may hold the kind as
+// its position among the generator names (13..18).
+int HeatRecoveryIndex(int stored)
+{
+    if (stored >= 0 && stored < 6)
+        return stored;
+    if (stored >= 13 && stored <= 18)
+        return stored - 13;
+    return 0;
+}
+
+} // namespace
+
+void TElemSysHVAC::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)
+{
+    // Every text first, so that a bad index stops before anything is written.
+    const bool cooling = HasCooling();
+    const QString& type = SBEMListText(SBEMHVACSystemTypeTexts(), GetSBEMHVACType(), *this,
+                                       "SBEMHVACType");
+    const QString& source = SBEMListText(SBEMGeneratorTexts(), GetSBEMHVACInstHeatingSource(),
+                                         *this, "SBEMHVACInstHeatingSource");
+    const QString& fuel = SBEMListText(SBEMFuelTexts(), GetSBEMFuel(), *this, "SBEMFuel");
+    const QString chiller = cooling ? SBEMListText(SBEMGeneratorTexts(), GetSBEMChillerType(),
+                                                   *this, "SBEMChillerType")
+                                    : QStringLiteral("Not applicable");
+
+    writer.BeginObject(8, this, QString());
+    writer.WriteString(QStringLiteral("TYPE"), type, false);
+    writer.WriteString(QStringLiteral("HEAT-SOURCE"), source, false);
+    writer.WriteBool(QStringLiteral("CHP"), GetSBEMHSCHP() == 1);
+    writer.WriteString(QStringLiteral("FUEL-TYPE"), fuel, false);
+    if (IsAirSystem())
+        writer.WriteString(QStringLiteral("HEAT-REC-SYSTEM"),
+                           SBEMHeatRecoveryTexts().at(HeatRecoveryIndex(GetSBEMHeatRecovery())),
+                           false);
+    writer.WriteFloat(QStringLiteral("COOL-SSEER"), cooling ? ComputeCoolSSEER() : 1);
+    writer.WriteFloat(QStringLiteral("HEAT-SSEFF"), ComputeHeatSSEFF());
+    writer.WriteFloat(QStringLiteral("AUX-ENERGY"), ComputeAuxEnergy());
+    writer.WriteFloat(QStringLiteral("HEAT-GEN-SEFF"), GetHeatGeneratorEfficiency());
+    if (GetSBEMRadiant() > 0)
+        writer.WriteFloat(QStringLiteral("RADIANT-EFF"), GetSBEMRadiant());
+    writer.WriteFloat(QStringLiteral("COOL-GEN-SEER"), cooling ? GetChillerSEER() : 0);
+    writer.WriteString(QStringLiteral("CHILLER-TYPE"), chiller, false);
+    if (GetSBEMCTRLCorrection() > 0)
+        writer.WriteFloat(QStringLiteral("METERING"), GetSBEMCTRLCorrection());
+    if (IsAirSystem()) {
+        writer.WriteString(QStringLiteral("SFP-CHECK"), QStringLiteral("YES"), false);
+        writer.WriteFloat(QStringLiteral("SFP"), GetSFP());
+    } else {
+        writer.WriteString(QStringLiteral("SFP-CHECK"), QStringLiteral("NO"), false);
+    }
+    writer.EndObject();
+}
+
+void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
+                                    TSBEMDataReaderCustom& reader)
+{
+    const auto is = [&key](const char* k) { return SameTextAscii(key, QLatin1String(k)); };
+    const auto set = [this](int index, const Variant& v) { SetValue(index, v, false, false, false); };
+
+    if (is("MULTIPLIER")) {
+        set(piMultiplier, reader.ReadInt(key, value, 1));
+    } else if (is("TYPE")) {
+        const QString text = value.trimmed();
+        const bool none = SameTextAscii(text, QStringLiteral("No Heating or Cooling"));
+        if (auto* holder = dynamic_cast<ISBEMHVACReader*>(&reader))
+            holder->SetNoHeatingOrCooling(none);
+        if (none)
+            return;
+        const QStringList& types = SBEMHVACSystemTypeTexts();
+        for (int i = 0; i < types.size(); ++i)
+            if (SameTextAscii(types.at(i), text)) {
+                set(piSBEMHVACType, i);
+                return;
+            }
+        reader.Log(QStringLiteral("invalid value for TYPE in ") + Name() + QStringLiteral(" : ")
+                   + value);
+    } else if (is("HEAT-SOURCE")) {
+        set(piSBEMHVACInstHeatingSource,
+            reader.ReadEnumIndex(key, value, 0, SBEMGeneratorTexts()));
+    } else if (is("CHP")) {
+        set(piSBEMHSCHP, reader.ReadBool(key, value, 0));
+    } else if (is("FUEL-TYPE")) {
+        set(piSBEMFuel, reader.ReadEnumIndex(key, value, 3, SBEMFuelTexts()));
+    } else if (is("HEAT-REC-SYSTEM")) {
+        set(piSBEMHeatRecovery, reader.ReadEnumIndex(key, value, 0, SBEMHeatRecoveryTexts()));
+    } else if (is("RADIANT-EFF")) {
+        set(piSBEMRadiant, reader.ReadFloat(key, value, 0));
+    } else if (is("METERING")) {
+        set(piSBEMCTRLCorrection, reader.ReadFloat(key, value, 0));
+    } else if (is("SYS-CTRL-MIN-LIST")) {
+        static const int flags[8] = {piSBEMCTRLZone,       piSBEMCTRLDemand,  piSBEMCTRLTiming,
+                                     piSBEMCTRLWeather,    piSBEMCTRLSelfLearning,
+                                     piSBEMCTRLSetBack,    piSBEMCTRLFrost,   piSBEMCTRLHighLow};
+        TAString items;
+        reader.ReadList(key, value, items, true);
+        for (const QString& item : items) {
+            const int i = reader.ReadEnumIndex(key, item, -1, SBEMHVACControlTexts());
+            if (i >= 0 && i < 8)
+                set(flags[i], 1);
+        }
+    } else if (is("SYS-CTRL-MIN")) {
+        set(piSBEMCTRLComplies, reader.ReadBool(key, value, 0));
+    } else {
+        LogUnknownSBEMKey(reader, *this, key, value);
+    }
+}
+
+// ---- Element interface --------------------------------------------------------------------
+
+void TElemSysHVAC::CopyPropertiesTo(TElement* destination) const
+{
+    TElemSystem::CopyPropertiesTo(destination);
+    if (destination && destination->IsA(StaticClass()))
+        CopyPropertyRange(destination, TElemSystem::kPropEnd, kPropEnd);
+}
+
+QString TElemSysHVAC::EditorFormClass() const { return QStringLiteral("TfmSysHVAC"); }
+
+QString TElemSysHVAC::DefaultName() const
+{
+    return TranslateText(QStringLiteral("SysHVAC"), QStringLiteral("HVAC"));
+}
+
+void TElemSysHVAC::AfterInsert(bool isNew)
+{
+    TElemSystem::AfterInsert(isNew);
+    UpdateAllSystemEditors(this);
+}
+
+void TElemSysHVAC::AfterTrash()
+{
+    TElemSystem::AfterTrash();
+    UpdateAllSystemEditors(this);
+}
+
+void TElemSysHVAC::AfterRestore()
+{
+    TElemSystem::AfterRestore();
+    UpdateAllSystemEditors(this);
+}
+
+int TElemSysHVAC::Check(int calcType, QStringList* errors)
+{
+    if (calcType != 6)
+        return 0;
+    bool failed = false;
+    if (CheckMessage(GetSBEMHVACType() < 0, failed, errors, QStringLiteral("SBEMHVACType"),
+                     QStringLiteral("Missing HVACType <= 0 in %s")))
+        return 1;
+    if (CheckMessage(GetSBEMHVACInstHeatingSource() < 0, failed, errors,
+                     QStringLiteral("SBEMHVACInstHeatingSource"),
+                     QStringLiteral("Missing heat generator <= 0 in %s")))
+        return 1;
+    if (CheckMessage(GetSBEMHSEfficiencyChoice() == 1 && !(GetSBEMHSEfficiency() > 0), failed,
+                     errors, QStringLiteral("GetHSEff"),
+                     QStringLiteral("Heat generator seasonal efficiency <= 0 in %s")))
+        return 1;
+    if (CheckMessage(GetSBEMHVACAuxEnergyChecked() == 1 && !(GetSBEMHVACAuxEnergy() > 0), failed,
+                     errors, QStringLiteral("SBEMHVACAuxEnergy"),
+                     QStringLiteral("Auxiliary energy consumption <= 0 in %s")))
+        return 1;
+    if (CheckMessage(GetMultiplier() <= 0, failed, errors, QStringLiteral("Multiplier"),
+                     QStringLiteral("Multiplier <= 0 in %s")))
+        return 1;
+    if (CheckMessage(HasCooling() && GetSBEMChillerEfficiencyChoice() == 1
+                         && !(GetSBEMChillerEfficiency() > 0),
+                     failed, errors, QStringLiteral("GetCoolEER"),
+                     QStringLiteral("Cooling generator seasonal efficiency <= 0 in %s")))
+        return 1;
+    if (CheckMessage(HasCooling() && GetSBEMChillerType() < 0, failed, errors,
+                     QStringLiteral("SBEMChillerType"),
+                     QStringLiteral("Missing Chiller type <= 0 in %s")))
+        return 1;
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,175 @@
+#pragma once
+// The HVAC system: one heating, ventilation and air-conditioning system of the
+// building as the SBEM engine describes it (system type, heat source and fuel,
+// heat and cold generators, heat recovery, leakage, fan power, control
+// correction). From a table of coefficients per system type it derives the
+// three seasonal figures the engine expects: heating seasonal system
+// efficiency, cooling seasonal system energy efficiency ratio and auxiliary
+// energy. Heated zones and hot-water generators name it by its guid.
+//
+// This unit also holds the SBEM texts and defaults that the energy systems
+// share (fuels, heat sources, system types) and the guarded list lookup they
+// write with.
+#include "uElemItemPartSurf.h"
+
+// ---- SBEM texts of the energy systems ----------------------------------------------------
+
+// "Natural gas" .. "Dual fuel appliances (mineral + wood)" (12).
+const QStringList& SBEMFuelTexts();
+// The 26 HVAC system types, "Central heating using water: radiators" ..
+// "Split or multi-split system with ventilation".
+const QStringList& SBEMHVACSystemTypeTexts();
+// Heat sources 0..12, heat recovery kinds 13..18, condensers 19..21.
+const QStringList& SBEMGeneratorTexts();
+// "No heat recovery" .. "Slowly rotating or intermittent heat exchangers" (6).
+const QStringList& SBEMHeatRecoveryTexts();
+// The control provisions "Zone controls" .. "High/low modulation" (8).
+const QStringList& SBEMHVACControlTexts();
+
+// The entry of a list that an element property indexes; EConvertError naming
+// the element and the key when the index lies outside the list.
+const QString& SBEMListText(const QStringList& list, int index, const TElement& element,
+                            const char* key);
+
+// Logs a key that the element's SBEM object does not know.
+void LogUnknownSBEMKey(TSBEMDataReaderCustom& reader, const TElement& element, const QString& key,
+                       const QString& value);
+
+// Every open element editor of the project and of the models updates its
+// controls (a system appeared, went or came back: the choices of the other
+// editors change).
+void UpdateAllSystemEditors(TElement* self);
+
+// The importer's reader, which keeps the flag that makes it discard the HVAC
+// system being read ("No Heating or Cooling").
+class ISBEMHVACReader {
+public:
+    virtual ~ISBEMHVACReader() = default;
+    virtual void SetNoHeatingOrCooling(bool on) = 0;
+};
+
+// ---- Properties ----------------------------------------------------------------------------
+
+// The 45 keys in file order. P: getter and setter; G: getter only (the value
+// changes through the project file and the copies alone).
+#define TELEMSYSHVAC_LIST(P, G)                                                                   \
+    P(Multiplier, "Multiplier", pkInt, "1", 0, ukNone, 0)                                         \
+    P(SBEMAHUCENLeakage, "SBEMAHUCENLeakage", pkInt, "0", 64, ukNone, 0)                          \
+    P(SBEMAHUCENLeakageChoice, "SBEMAHUCENLeakageChoice", pkInt, "0", 64, ukNone, 0)              \
+    P(SBEMAHULeakage, "SBEMAHULeakage", pkInt, "0", 64, ukNone, 0)                                \
+    P(SBEMAHULeakageChoice, "SBEMAHULeakageChoice", pkInt, "0", 64, ukNone, 0)                    \
+    P(SBEMChillerEfficiency, "SBEMChillerEfficiency", pkReal, "0", 64, ukNone, 0)                 \
+    P(SBEMChillerEfficiencyChoice, "SBEMChillerEfficiencyChoice", pkInt, "0", 64, ukNone, 0)      \
+    P(SBEMChillerPower, "SBEMChillerPower", pkInt, "0", 64, ukNone, 0)                            \
+    P(SBEMChillerType, "SBEMChillerType", pkInt, "0", 64, ukNone, 0)                              \
+    P(SBEMCoolSEER, "SBEMCoolSEER", pkReal, "0", 64, ukNone, 0)                                   \
+    P(SBEMCoolSEERChoice, "SBEMCoolSEERChoice", pkInt, "0", 64, ukNone, 0)                        \
+    G(SBEMCoolSSEER, "SBEMCoolSSEER", pkReal, "0", 64, ukNone, 0)                                 \
+    P(SBEMCTRLComplies, "SBEMCTRLComplies", pkInt, "0", 64, ukNone, 0)                            \
+    P(SBEMCTRLCorrection, "SBEMCTRLCorrection", pkReal, "0", 64, ukNone, 0)                       \
+    P(SBEMCTRLDemand, "SBEMCTRLDemand", pkInt, "0", 64, ukNone, 0)                                \
+    P(SBEMCTRLFrost, "SBEMCTRLFrost", pkInt, "0", 64, ukNone, 0)                                  \
+    P(SBEMCTRLHighLow, "SBEMCTRLHighLow", pkInt, "0", 64, ukNone, 0)                              \
+    P(SBEMCTRLSelfLearning, "SBEMCTRLSelfLearning", pkInt, "0", 64, ukNone, 0)                    \
+    P(SBEMCTRLSetBack, "SBEMCTRLSetBack", pkInt, "0", 64, ukNone, 0)                              \
+    P(SBEMCTRLTiming, "SBEMCTRLTiming", pkInt, "0", 64, ukNone, 0)                                \
+    P(SBEMCTRLWeather, "SBEMCTRLWeather", pkInt, "0", 64, ukNone, 0)                              \
+    P(SBEMCTRLZone, "SBEMCTRLZone", pkInt, "0", 64, ukNone, 0)                                    \
+    P(SBEMECAChiller, "SBEMECAChiller", pkInt, "0", 64, ukNone, 0)                                \
+    P(SBEMECAHS, "SBEMECAHS", pkInt, "0", 64, ukNone, 0)                                          \
+    P(SBEMFuel, "SBEMFuel", pkInt, "0", 64, ukNone, 0)                                            \
+    P(SBEMHeatRecovery, "SBEMHeatRecovery", pkInt, "0", 64, ukNone, 0)                            \
+    G(SBEMHeatSource, "SBEMHeatSource", pkInt, "0", 64, ukNone, 0)                                \
+    G(SBEMHeatSSEFF, "SBEMHeatSSEFF", pkReal, "0", 64, ukNone, 0)                                 \
+    G(SBEMHSAfter, "SBEMHSAfter", pkInt, "0", 64, ukNone, 0)                                      \
+    P(SBEMHSCHP, "SBEMHSCHP", pkInt, "0", 64, ukNone, 0)                                          \
+    P(SBEMHSEfficiency, "SBEMHSEfficiency", pkReal, "0", 64, ukNone, 0)                           \
+    P(SBEMHSEfficiencyChoice, "SBEMHSEfficiencyChoice", pkInt, "0", 64, ukNone, 0)                \
+    G(SBEMHSRadiant, "SBEMHSRadiant", pkReal, "0.4", 64, ukNone, 0)                               \
+    P(SBEMHSSSEFF, "SBEMHSSSEFF", pkReal, "0", 64, ukNone, 0)                                     \
+    P(SBEMHSSSEFFChoice, "SBEMHSSSEFFChoice", pkInt, "0", 64, ukNone, 0)                          \
+    P(SBEMHVACAuxEnergy, "SBEMHVACAuxEnergy", pkReal, "0", 64, ukNone, 0)                         \
+    G(SBEMHVACAuxEnergyChecked, "SBEMHVACAuxEnergyChecked", pkInt, "0", 64, ukNone, 0)            \
+    P(SBEMHVACHSGenLater, "SBEMHVACHSGenLater", pkInt, "0", 64, ukNone, 0)                        \
+    P(SBEMHVACInstHeatingSource, "SBEMHVACInstHeatingSource", pkInt, "0", 64, ukNone, 0)          \
+    P(SBEMHVACType, "SBEMHVACType", pkInt, "0", 64, ukNone, 0)                                    \
+    P(SBEMRadiant, "SBEMRadiant", pkReal, "0", 64, ukNone, 0)                                     \
+    P(SBEMRecircReduc, "SBEMRecircReduc", pkInt, "0", 64, ukNone, 0)                              \
+    P(SBEMSpecificFanPower, "SBEMSpecificFanPower", pkReal, "0", 64, ukNone, 0)                   \
+    P(SBEMSpecificFanPowerChoice, "SBEMSpecificFanPowerChoice", pkInt, "0", 64, ukNone, 0)        \
+    G(SBEMSYSSEFF, "SBEMSYSSEFF", pkReal, "0", 64, ukNone, 0)
+
+#define TELEMSYSHVAC_PROPS(P) TELEMSYSHVAC_LIST(P, P)
+
+class TElemSysHVAC : public TElemSystem {
+    HV_ELEMENT_CLASS(TElemSysHVAC, TElemSystem, eltElemSysHVAC)
+    HV_DECLARE_PROPERTIES(TElemSystem, TELEMSYSHVAC_PROPS)
+
+public:
+    TELEMSYSHVAC_LIST(HV_ITEM_GETSET_, HV_ITEM_GET_)
+
+    // ---- Constant tables ----
+    static constexpr int SystemTypeCount = 26;
+    static const double SBEMAHULeakageFactors[3];
+    static const double SBEMDuctLeakageFactors[4];
+    static const double SBEMDefaultSFP[SystemTypeCount];
+    static const double SBEMHVACCoefficients[15][SystemTypeCount];
+
+    // ---- SBEM defaults ----
+    static constexpr double SBEMHeatingConstant = 0.65;
+    static double SBEMCoolingConstant(int ecaState);
+    // Default seasonal efficiency of a heat source (index of
+    // SBEMGeneratorTexts) by its ECA state, the generated-later flag, the
+    // system type and the condenser.
+    static double DefaultHeatSourceEfficiency(int heatSource, int ecaState, bool later,
+                                              int hvacType, int condenser);
+    // Default cooling generator efficiency and seasonal factor by system
+    // type, condenser (19 air, 20 water, 21 remote), power class and ECA
+    // state; 0 for a type outside 0..25.
+    static double DefaultChillerEfficiency(int hvacType, int condenser, int powerClass,
+                                           int ecaState);
+    static double DefaultChillerSeasonalFactor(int hvacType, int condenser, int powerClass,
+                                               int ecaState);
+
+    // ---- Classification ----
+    // Air distribution: heat recovery, leakage and fan power apply.
+    bool IsAirSystem() const;
+    // Heating and cooling (system types 10 to 25).
+    bool HasCooling() const;
+
+    // ---- Efficiencies and factors (recomputed on every call) ----
+    double GetHeatGeneratorEfficiency() const;
+    double GetChillerSEER() const;
+    double GetSFP() const;
+    double GetLeakageFactor() const;
+    double ComputeHeatSSEFF() const;
+    double ComputeCoolSSEER() const;
+    double ComputeAuxEnergy() const;
+
+    // The object that gathers the zones without HVAC system.
+    static void WriteSBEMZonesWithoutHVAC(TSBEMDataWriterCustom& writer);
+
+    // ---- Overrides of the element interface ----
+    void CopyPropertiesTo(TElement* destination) const override;
+    QString EditorFormClass() const override;
+    QString DefaultName() const override;
+    void AfterInsert(bool isNew) override;
+    void AfterTrash() override;
+    void AfterRestore() override;
+    int Check(int calcType, QStringList* errors) override;
+    void WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn) override;
+    void ReadSBEMProperty(const QString& key, const QString& value,
+                          TSBEMDataReaderCustom& reader) override;
+
+protected:
+    TElemSysHVAC() = default;
+
+private:
+    // Value of a row of the coefficient table for the current type (0 outside
+    // the types).
+    double Coefficient(int row) const;
+    bool ValidType() const;
+    // The control correction as a factor: an unset (not positive) correction
+    // counts as none.
+    double ControlFactor() const;
+};

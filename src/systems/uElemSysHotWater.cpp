@@ -1,0 +1,260 @@
+// Hot-water system.
+#include "uElemSysHotWater.h"
+
+#include "uErrors.h"
+#include "uSBEMCustom.h"
+
+#include <cmath>
+
+HV_DEFINE_ELEMENT_CLASS(TElemSysHotWater, TElemSystem)
+HV_DEFINE_PROPERTIES(TElemSysHotWater, TElemSystem, TELEMSYSHOTWATER_PROPS)
+
+namespace {
+
+const QString kBoilerText = QStringLiteral("Using Central Heating boiler");
+
+} // namespace
+
+const QStringList& SBEMDHWGeneratorTexts()
+{
+    static const QStringList texts = {
+        QStringLiteral("Dedicated DHW boiler"),
+        QStringLiteral("Stand-alone water heater"),
+        QStringLiteral("Instantaneous DHW only"),
+        QStringLiteral("Instantaneous combi"),
+        QStringLiteral("Heat pump"),
+    };
+    return texts;
+}
+
+double TElemSysHotWater::DefaultDHWEfficiency(int generatorKind)
+{
+    static const double efficiencies[5] = {0.7, 0.75, 0.7, 0.7, 1.5};
+    return generatorKind >= 0 && generatorKind < 5 ? efficiencies[generatorKind] : 0;
+}
+
+TElemSysHVAC* TElemSysHotWater::GetHVACSystem() const
+{
+    TElement* building = Parent();
+    if (!building)
+        return nullptr;
+    TElement* found = building->FindByGuid(GetSBEMDHWHVAC(), 0);
+    return found && found->IsA<TElemSysHVAC>() ? static_cast<TElemSysHVAC*>(found) : nullptr;
+}
+
+double TElemSysHotWater::GetGeneratorEfficiency() const
+{
+    if (GetSBEMDHWEfficiencyChoice() != 0)
+        return GetSBEMDHWEfficiency();
+    return DefaultDHWEfficiency(GetSBEMDHWGenerator());
+}
+
+void TElemSysHotWater::AutoSelectHVAC(TSBEMDataReaderCustom& reader)
+{
+    if (!ImportBoiler)
+        return;
+    TElement* building = Parent();
+    double best = 1000000;
+    TElemSysHVAC* chosen = nullptr;
+    if (building) {
+        const double q = std::fabs(ImportEfficiency) < 0.000001 ? 1 : std::fabs(ImportEfficiency);
+        const QList<TElement*> children = building->Children();
+        for (TElement* c : children) {
+            if (!c->IsA<TElemSysHVAC>())
+                continue;
+            auto* hvac = static_cast<TElemSysHVAC*>(c);
+            if (hvac->GetSBEMFuel() != ImportFuel || (hvac->GetSBEMHSCHP() == 1) != ImportCHP)
+                continue;
+            const double d = std::fabs(ImportEfficiency - hvac->GetHeatGeneratorEfficiency()) / q;
+            if (d < best) {
+                best = d;
+                chosen = hvac;
+            }
+        }
+    }
+    if (chosen) {
+        SetSBEMDHWHVAC(chosen->Guid(), false, false, false);
+        if (best != 0)
+            reader.Log(QStringLiteral("Warning: auto select HVAC ") + chosen->Name()
+                       + QStringLiteral(" for DHW ") + Name());
+    } else {
+        reader.Log(QStringLiteral("Warning: auto select HVAC not found for DHW ") + Name());
+    }
+}
+
+// ---- SBEM ---------------------------------------------------------------------------------
+
+void TElemSysHotWater::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)
+{
+    // Everything that can fail is resolved before the object begins.
+    const bool boiler = GetSBEMDHWChoice() != 0;
+    TElemSysHVAC* hvac = nullptr;
+    QString generator;
+    QString fuel;
+    if (boiler) {
+        hvac = GetHVACSystem();
+        if (!hvac)
+            throw EHelvora(QStringLiteral("Invalid selected HVAC"));
+        generator = kBoilerText;
+        fuel = SBEMListText(SBEMFuelTexts(), hvac->GetSBEMFuel(), *hvac, "SBEMFuel");
+    } else {
+        generator = SBEMListText(SBEMDHWGeneratorTexts(), GetSBEMDHWGenerator(), *this,
+                                 "SBEMDHWGenerator");
+        fuel = SBEMListText(SBEMFuelTexts(), GetSBEMFuel(), *this, "SBEMFuel");
+    }
+
+    writer.BeginObject(3, this, QString());
+    writer.WriteInt(QStringLiteral("MULTIPLIER"), GetMultiplier());
+    writer.WriteString(QStringLiteral("HEAT-GEN-TYPE"), generator, false);
+    if (boiler) {
+        writer.WriteFloat(QStringLiteral("HVAC-SYSTEM-EFF"), hvac->GetHeatGeneratorEfficiency());
+        writer.WriteString(QStringLiteral("FUEL-TYPE"), fuel, false);
+        writer.WriteBool(QStringLiteral("CHP"), hvac->GetSBEMHSCHP() == 1);
+    } else {
+        writer.WriteFloat(QStringLiteral("DHW-GEN-SEFF"), GetGeneratorEfficiency());
+        writer.WriteString(QStringLiteral("FUEL-TYPE"), fuel, false);
+    }
+    writer.WriteBool(QStringLiteral("HEAT-GEN-POST98"), GetSBEMDHWGenLater() == 1);
+    const bool storage = GetSBEMDHWStorageChoice() == 1;
+    writer.WriteBool(QStringLiteral("STORE-SYSTEM"), storage);
+    if (storage) {
+        writer.WriteFloat(QStringLiteral("STORE-VOL"), GetVolume_net());
+        writer.WriteFloat(QStringLiteral("STORE-LOSS"), GetSBEMDHWStorageLos());
+    }
+    const bool secondary = GetSBEMDHWSecondary() == 1;
+    writer.WriteBool(QStringLiteral("SEC-CIRCULATION"), secondary);
+    if (secondary) {
+        writer.WriteFloat(QStringLiteral("SEC-LOOP-LENGTH"), GetSBEMDHWLoopLength());
+        writer.WriteFloat(QStringLiteral("SEC-CIRC-LOSS/M"), GetSBEMDHWCirculation());
+        writer.WriteFloat(QStringLiteral("SEC-PUMP-POWER"), GetSBEMDHWPumpPower());
+    }
+    writer.EndObject();
+}
+
+void TElemSysHotWater::ReadSBEMProperty(const QString& key, const QString& value,
+                                        TSBEMDataReaderCustom& reader)
+{
+    const auto is = [&key](const char* k) { return SameTextAscii(key, QLatin1String(k)); };
+    const auto set = [this](int index, const Variant& v) { SetValue(index, v, false, false, false); };
+
+    if (is("MULTIPLIER")) {
+        set(piMultiplier, reader.ReadInt(key, value, 1));
+    } else if (is("HEAT-GEN-POST98")) {
+        set(piSBEMDHWGenLater, reader.ReadBool(key, value, 0));
+    } else if (is("STORE-SYSTEM")) {
+        set(piSBEMDHWStorageChoice, reader.ReadBool(key, value, 0));
+    } else if (is("STORE-VOL")) {
+        set(piVolume_net, reader.ReadFloat(key, value, 0));
+    } else if (is("STORE-LOSS")) {
+        set(piSBEMDHWStorageLos, reader.ReadFloat(key, value, 0));
+    } else if (is("SEC-CIRCULATION")) {
+        set(piSBEMDHWSecondary, reader.ReadBool(key, value, 0));
+    } else if (is("SEC-LOOP-LENGTH")) {
+        set(piSBEMDHWLoopLength, reader.ReadFloat(key, value, 0));
+    } else if (is("SEC-CIRC-LOSS/M")) {
+        set(piSBEMDHWCirculation, reader.ReadFloat(key, value, 0));
+    } else if (is("SEC-PUMP-POWER")) {
+        set(piSBEMDHWPumpPower, reader.ReadFloat(key, value, 0));
+    } else if (is("HEAT-GEN-TYPE")) {
+        ImportBoiler = SameTextAscii(value.trimmed(), kBoilerText);
+        set(piSBEMDHWChoice, ImportBoiler ? 1 : 0);
+        if (!ImportBoiler)
+            set(piSBEMDHWGenerator, reader.ReadEnumIndex(key, value, 0, SBEMDHWGeneratorTexts()));
+    } else if (is("FUEL-TYPE")) {
+        const int fuel = reader.ReadEnumIndex(key, value, 0, SBEMFuelTexts());
+        ImportFuel = fuel;
+        if (!ImportBoiler)
+            set(piSBEMFuel, fuel);
+    } else if (is("DHW-GEN-SEFF")) {
+        const double entered = reader.ReadFloat(key, value, 0);
+        const double byDefault = GetGeneratorEfficiency();
+        const bool differs = entered != byDefault;
+        set(piSBEMDHWEfficiencyChoice, differs ? 1 : 0);
+        if (differs)
+            set(piSBEMDHWEfficiency, entered);
+    } else if (is("HVAC-SYSTEM-EFF")) {
+        ImportEfficiency = reader.ReadFloat(key, value, 0);
+    } else if (is("CHP")) {
+        ImportCHP = reader.ReadBool(key, value, 0) != 0;
+    } else {
+        LogUnknownSBEMKey(reader, *this, key, value);
+    }
+}
+
+// ---- Element interface --------------------------------------------------------------------
+
+void TElemSysHotWater::CopyPropertiesTo(TElement* destination) const
+{
+    TElemSystem::CopyPropertiesTo(destination);
+    if (destination && destination->IsA(StaticClass()))
+        CopyPropertyRange(destination, TElemSystem::kPropEnd, kPropEnd);
+}
+
+QString TElemSysHotWater::EditorFormClass() const { return QStringLiteral("TfmSysHotWater"); }
+
+QString TElemSysHotWater::DefaultName() const
+{
+    return TranslateText(QStringLiteral("SysHotWater"), QStringLiteral("DHW"));
+}
+
+void TElemSysHotWater::AfterInsert(bool isNew)
+{
+    TElemSystem::AfterInsert(isNew);
+    UpdateAllSystemEditors(this);
+    ImportBoiler = false;
+    ImportFuel = 0;
+    ImportCHP = false;
+    ImportEfficiency = 0;
+}
+
+void TElemSysHotWater::AfterTrash()
+{
+    TElemSystem::AfterTrash();
+    UpdateAllSystemEditors(this);
+}
+
+void TElemSysHotWater::AfterRestore()
+{
+    TElemSystem::AfterRestore();
+    UpdateAllSystemEditors(this);
+}
+
+int TElemSysHotWater::Check(int calcType, QStringList* errors)
+{
+    if (calcType != 6)
+        return 0;
+    bool failed = false;
+    if (CheckMessage(GetMultiplier() < 1, failed, errors, QStringLiteral("Multiplier"),
+                     QStringLiteral("Nb of DHW <= 0 in %s")))
+        return 1;
+    if (CheckMessage(GetSBEMDHWChoice() == 1 && GetSBEMDHWHVAC() == QLatin1String("0"), failed,
+                     errors, QStringLiteral("SBEMDHWHVAC"),
+                     QStringLiteral("You have to select an HVAC in %s")))
+        return 1;
+    if (CheckMessage(GetSBEMDHWEfficiencyChoice() == 1 && GetSBEMDHWEfficiency() == 0, failed,
+                     errors, QStringLiteral("SBEMDHWEfficiency"),
+                     QStringLiteral("DHW generator efficiency=0 in %s")))
+        return 1;
+    const bool storage = GetSBEMDHWStorageChoice() == 1;
+    if (CheckMessage(storage && !(GetVolume_net() > 0), failed, errors,
+                     QStringLiteral("SBEMVolumeNet"), QStringLiteral("The volume <= 0 in %s")))
+        return 1;
+    if (CheckMessage(storage && !(GetSBEMDHWStorageLos() > 0), failed, errors,
+                     QStringLiteral("SBEMDHWStorageLos"),
+                     QStringLiteral("The storage losses <= 0 in %s")))
+        return 1;
+    const bool secondary = GetSBEMDHWSecondary() == 1;
+    if (CheckMessage(secondary && !(GetSBEMDHWPumpPower() > 0), failed, errors,
+                     QStringLiteral("SBEMDHWPumpPower"),
+                     QStringLiteral("The DHW Pump power <= 0 in %s")))
+        return 1;
+    if (CheckMessage(secondary && !(GetSBEMDHWLoopLength() > 0), failed, errors,
+                     QStringLiteral("SBEMDHWLoopLength"),
+                     QStringLiteral("The DHW Loop length <= 0 in %s")))
+        return 1;
+    if (CheckMessage(secondary && !(GetSBEMDHWCirculation() > 0), failed, errors,
+                     QStringLiteral("SBEMDHWCirculation"),
+                     QStringLiteral("The DHW circulation losses <= 0 in %s")))
+        return 1;
+    return failed ? 1 : 0;
+}

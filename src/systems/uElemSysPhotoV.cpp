@@ -1,0 +1,87 @@
+// Photovoltaic field.
+#include "uElemSysPhotoV.h"
+
+#include "uSBEMCustom.h"
+
+HV_DEFINE_ELEMENT_CLASS(TElemSysPhotoV, TElemSystem)
+HV_DEFINE_PROPERTIES(TElemSysPhotoV, TElemSystem, TELEMSYSPHOTOV_PROPS)
+
+const QStringList& SBEMPVTypeTexts()
+{
+    static const QStringList texts = {
+        QStringLiteral("Monocrystalline silicon"),
+        QStringLiteral("Policrystalline silicon"),
+        QStringLiteral("Amorphous silicon"),
+        QStringLiteral("Other thin films"),
+    };
+    return texts;
+}
+
+void TElemSysPhotoV::CopyPropertiesTo(TElement* destination) const
+{
+    TElemSystem::CopyPropertiesTo(destination);
+    if (destination && destination->IsA(StaticClass()))
+        CopyPropertyRange(destination, TElemSystem::kPropEnd, kPropEnd);
+}
+
+QString TElemSysPhotoV::EditorFormClass() const { return QStringLiteral("TfmSysPhotoV"); }
+
+QString TElemSysPhotoV::DefaultName() const
+{
+    return TranslateText(QStringLiteral("SysPhotoV"), QStringLiteral("PV"));
+}
+
+int TElemSysPhotoV::Check(int calcType, QStringList* errors)
+{
+    if (calcType != 6)
+        return 0;
+    bool failed = false;
+    if (CheckMessage(GetMultiplier() < 1, failed, errors, QStringLiteral("Multiplier"),
+                     QStringLiteral("Multiplier <= 0 in %s")))
+        return 1;
+    if (CheckMessage(!(GetArea_B() > 0), failed, errors, QStringLiteral("Area_b"),
+                     QStringLiteral("Surface <= 0 in %s")))
+        return 1;
+    if (CheckMessage(GetSBEMPVSType() < 0, failed, errors, QStringLiteral("SBEMPVSType"),
+                     QStringLiteral("Missing PV Type <= 0 in %s")))
+        return 1;
+    return failed ? 1 : 0;
+}
+
+void TElemSysPhotoV::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)
+{
+    const QString& type = SBEMListText(SBEMPVTypeTexts(), GetSBEMPVSType(), *this, "SBEMPVSType");
+    QString orientation;
+    writer.OrientationName(orientation, GetOrientation());
+    writer.BeginObject(9, this, QString());
+    writer.WriteInt(QStringLiteral("MULTIPLIER"), GetMultiplier());
+    writer.WriteFloat(QStringLiteral("AREA"), GetArea_B());
+    writer.WriteString(QStringLiteral("SES-ORIENTATION"), orientation, false);
+    writer.WriteFloat(QStringLiteral("SES-INCLINATION"), GetIncline());
+    writer.WriteString(QStringLiteral("WATT-PEAK-TYPE"), type, false);
+    writer.EndObject();
+}
+
+void TElemSysPhotoV::ReadSBEMProperty(const QString& key, const QString& value,
+                                      TSBEMDataReaderCustom& reader)
+{
+    const auto is = [&key](const char* k) { return SameTextAscii(key, QLatin1String(k)); };
+    const auto set = [this](int index, const Variant& v) { SetValue(index, v, false, false, false); };
+
+    if (is("MULTIPLIER")) {
+        set(piMultiplier, reader.ReadInt(key, value, 1));
+    } else if (is("AREA")) {
+        set(piArea_B, reader.ReadFloat(key, value, 0));
+    } else if (is("SES-ORIENTATION")) {
+        bool horizontal = false;
+        set(piOrientation, reader.ReadOrientation(key, value, 0, horizontal));
+        if (horizontal)
+            set(piIncline, 0.0);
+    } else if (is("SES-INCLINATION")) {
+        set(piIncline, reader.ReadFloat(key, value, 0));
+    } else if (is("WATT-PEAK-TYPE")) {
+        set(piSBEMPVSType, reader.ReadEnumIndex(key, value, 2, SBEMPVTypeTexts()));
+    } else {
+        LogUnknownSBEMKey(reader, *this, key, value);
+    }
+}

@@ -1,0 +1,85 @@
+// Wind generator.
+#include "uElemSysWind.h"
+
+#include "uSBEMCustom.h"
+
+HV_DEFINE_ELEMENT_CLASS(TElemSysWind, TElemSystem)
+HV_DEFINE_PROPERTIES(TElemSysWind, TElemSystem, TELEMSYSWIND_PROPS)
+
+const QStringList& SBEMTerrainTypeTexts()
+{
+    static const QStringList texts = {
+        QStringLiteral("Suburban or industrial area"),
+        QStringLiteral("Smooth flat country (no obstacle)"),
+        QStringLiteral("Farm land with boundary hedges"),
+        QStringLiteral("Urban with average building height > 15m"),
+    };
+    return texts;
+}
+
+void TElemSysWind::CopyPropertiesTo(TElement* destination) const
+{
+    TElemSystem::CopyPropertiesTo(destination);
+    if (destination && destination->IsA(StaticClass()))
+        CopyPropertyRange(destination, TElemSystem::kPropEnd, kPropEnd);
+}
+
+QString TElemSysWind::EditorFormClass() const { return QStringLiteral("TfmSysWind"); }
+
+QString TElemSysWind::DefaultName() const
+{
+    return TranslateText(QStringLiteral("SysWindGen"), QStringLiteral("Wind generator"));
+}
+
+int TElemSysWind::Check(int calcType, QStringList* errors)
+{
+    if (calcType != 6)
+        return 0;
+    bool failed = false;
+    if (CheckMessage(GetMultiplier() < 1, failed, errors, QStringLiteral("Multiplier"),
+                     QStringLiteral("Multiplier <= 0 in %s")))
+        return 1;
+    if (CheckMessage(!(GetSBEMWindDiameter() > 0), failed, errors,
+                     QStringLiteral("SBEMWindDiameter"), QStringLiteral("Diameter <= 0 in %s")))
+        return 1;
+    if (CheckMessage(!(GetSBEMWindHub() > 0), failed, errors, QStringLiteral("SBEMWindHub"),
+                     QStringLiteral("Wind hub <= 0 in %s")))
+        return 1;
+    if (CheckMessage(!(GetSBEMWindPower() > 0), failed, errors, QStringLiteral("SBEMWindPower"),
+                     QStringLiteral("Wind power <= 0 in %s")))
+        return 1;
+    return failed ? 1 : 0;
+}
+
+void TElemSysWind::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)
+{
+    const QString& terrain =
+        SBEMListText(SBEMTerrainTypeTexts(), GetSBEMWindTerrain(), *this, "SBEMWindTerrain");
+    writer.BeginObject(14, this, QString());
+    writer.WriteFloat(QStringLiteral("DIAMETER"), GetSBEMWindDiameter());
+    writer.WriteFloat(QStringLiteral("HUB-HEIGHT"), GetSBEMWindHub());
+    writer.WriteFloat(QStringLiteral("POWER"), GetSBEMWindPower());
+    writer.WriteInt(QStringLiteral("MULTIPLIER"), GetMultiplier());
+    writer.WriteString(QStringLiteral("TERRAIN-TYPE"), terrain, false);
+    writer.EndObject();
+}
+
+void TElemSysWind::ReadSBEMProperty(const QString& key, const QString& value,
+                                    TSBEMDataReaderCustom& reader)
+{
+    const auto is = [&key](const char* k) { return SameTextAscii(key, QLatin1String(k)); };
+    const auto set = [this](int index, const Variant& v) { SetValue(index, v, false, false, false); };
+
+    if (is("MULTIPLIER"))
+        set(piMultiplier, reader.ReadInt(key, value, 1));
+    else if (is("DIAMETER"))
+        set(piSBEMWindDiameter, reader.ReadFloat(key, value, 0));
+    else if (is("HUB-HEIGHT"))
+        set(piSBEMWindHub, reader.ReadFloat(key, value, 0));
+    else if (is("POWER"))
+        set(piSBEMWindPower, reader.ReadFloat(key, value, 0));
+    else if (is("TERRAIN-TYPE"))
+        set(piSBEMWindTerrain, reader.ReadEnumIndex(key, value, 0, SBEMTerrainTypeTexts()));
+    else
+        LogUnknownSBEMKey(reader, *this, key, value);
+}
