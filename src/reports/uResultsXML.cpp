@@ -1,0 +1,124 @@
+#include "uResultsXML.h"
+
+#include "shell/udmHelvora.h"
+#include "uErrors.h"
+#include "uMemTable.h"
+#include "uProgramDir.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringList>
+#include <QXmlStreamWriter>
+
+namespace {
+
+bool IsVersionDependent(const QString& fieldName)
+{
+    const QString name = fieldName.toLower();
+    return name == QLatin1String("applicationnameversion")
+        || name == QLatin1String("applicationowner") || name == QLatin1String("projectfilename");
+}
+
+QLocale DisplayLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+}  // namespace
+
+QString ResultsTableName(const QString& tableName)
+{
+    if (tableName.startsWith(QLatin1String("kbm"), Qt::CaseInsensitive))
+        return tableName.mid(3);
+    if (tableName.startsWith(QLatin1String("ta"), Qt::CaseInsensitive))
+        return tableName.mid(2);
+    return tableName;
+}
+
+QString ResultsValueText(const TMemTable& table, int row, int field)
+{
+    const TFieldDef& def = table.fieldDef(field);
+    if (IsVersionDependent(def.name))
+        return QStringLiteral("suppressed version dependant text");
+    if (def.isBinary())
+        return QStringLiteral("suppressed binary");
+    if (table.isNull(row, field))
+        return QString();
+    switch (def.type) {
+    case TFieldType::Integer:
+    case TFieldType::AutoInc:
+        return DisplayLocale().toString(table.asInt(row, field));
+    case TFieldType::Float:
+        return DisplayLocale().toString(table.asFloat(row, field), 'g', 15);
+    case TFieldType::Boolean:
+        return table.asBool(row, field) ? QStringLiteral("True") : QStringLiteral("False");
+    case TFieldType::DateTime:
+        return DisplayLocale().toString(table.asDateTime(row, field), QLocale::ShortFormat);
+    default:
+        return table.asText(row, field);
+    }
+}
+
+void WriteTableXML(QXmlStreamWriter& writer, const TMemTable& table)
+{
+    writer.writeStartElement(QStringLiteral("ta"));
+    writer.writeAttribute(QStringLiteral("name"), ResultsTableName(table.name()));
+    writer.writeAttribute(QStringLiteral("count"), QString::number(table.rowCount()));
+
+    QStringList columns;
+    for (const TFieldDef& def : table.fields())
+        columns << def.name + u'[' + def.typeName() + u';' + QString::number(def.dataSize()) + u']';
+    writer.writeStartElement(QStringLiteral("cols"));
+    writer.writeAttribute(QStringLiteral("count"), QString::number(table.fieldCount()));
+    writer.writeCharacters(columns.join(u','));
+    writer.writeEndElement();
+
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList values;
+        for (int field = 0; field < table.fieldCount(); ++field)
+            values << ResultsValueText(table, row, field);
+        writer.writeStartElement(QStringLiteral("row"));
+        writer.writeAttribute(QStringLiteral("id"), QString::number(row + 1));
+        writer.writeCharacters(values.join(u','));
+        writer.writeEndElement();
+    }
+    writer.writeEndElement();
+}
+
+QByteArray ResultsXMLDocument(const QList<const TMemTable*>& tables)
+{
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("HelvoraCalculus"));
+    writer.writeAttribute(QStringLiteral("ver"), QStringLiteral("1"));
+    for (const TMemTable* table : tables)
+        WriteTableXML(writer, *table);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    return bytes;
+}
+
+QString ResultsXMLFileName(const QString& projectFileName, const QString& suffix)
+{
+    const QString base = QFileInfo(projectFileName).completeBaseName();
+    return QDir(ProgramFile(QStringLiteral("bld/calc"))).filePath(base + u'.' + suffix
+                                                                  + QStringLiteral(".xml"));
+}
+
+QString WriteResultsXML(const QString& projectFileName, const QString& suffix,
+                        const QList<const TMemTable*>& tables)
+{
+    const QString fileName = ResultsXMLFileName(projectFileName, suffix);
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw EFileError(QStringLiteral("Cannot create the folder \"%1\"").arg(folder));
+    QString error;
+    if (!WriteFileWhole(fileName, ResultsXMLDocument(tables), &error))
+        throw EFileError(error);
+    return fileName;
+}

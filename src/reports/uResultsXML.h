@@ -1,0 +1,46 @@
+#pragma once
+// The results file of a batch calculation: every report table of the run in
+// one XML document, so that runs of two program versions can be compared
+// file against file. Texts that change with the version (program name and
+// version, owner, project file name) and pictures are replaced by fixed texts.
+//
+// Document:
+//   <HelvoraCalculus ver="1">
+//     <ta name="ZoneArea" count="rows">
+//       <cols count="columns">idHeatedZone[Integer;4],ZoneName[String;21],...</cols>
+//       <row id="1">value,value,...</row>          (one per row, id from 1)
+//     </ta>
+//     ...
+//   </HelvoraCalculus>
+// A value is the column's display text: empty for no value, numbers in the
+// user's regional format, booleans "True"/"False". Values are joined with ","
+// as they stand: a text that holds "," is not escaped.
+#include <QList>
+#include <QString>
+
+class QXmlStreamWriter;
+class TMemTable;
+
+// The table's name in the document: its name without the leading "kbm"
+// (letter case ignored), or without a leading "ta".
+QString ResultsTableName(const QString& tableName);
+
+// The display text of one value of the table.
+QString ResultsValueText(const TMemTable& table, int row, int field);
+
+// Appends one "ta" element for the table.
+void WriteTableXML(QXmlStreamWriter& writer, const TMemTable& table);
+
+// The document of the tables, in their order.
+QByteArray ResultsXMLDocument(const QList<const TMemTable*>& tables);
+
+// The results file of a project for a calculation-type key: the folder
+// "bld/calc" beside the program, the project file's name without folder and
+// extension + "." + key + ".xml".
+QString ResultsXMLFileName(const QString& projectFileName, const QString& suffix);
+
+// Writes the document into the results file (both folders created when
+// missing, an existing file replaced whole); returns the file's path. Raises
+// EFileError when the folder or the file cannot be written.
+QString WriteResultsXML(const QString& projectFileName, const QString& suffix,
+                        const QList<const TMemTable*>& tables);

@@ -1,0 +1,121 @@
+#pragma once
+// TdmReport3SIA380: the report data of the SIA 380/1, Minergie, Minergie-P,
+// EN 13790 and Italian calculations. One instance serves one report run: it
+// owns the in-memory tables that the report pages and the results export
+// read, and fills them from the open building, one calculation pass at a
+// time (FillReportTables).
+//
+// The tables and their columns are fixed (TableNames lists them in the order
+// of the results export). Energies are in MJ per m2 of energy reference area,
+// or in kWh when the report option "in kWh" is on and the calculation type is
+// a comparison (0, 4, 5 or 6).
+//
+// Means over the zones are weighted by the reference area; a building whose
+// zones have no reference area gets 0 for them, never a division by zero.
+#include "zones/uPostCalculSIA380.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <map>
+#include <memory>
+
+class TdmHelvora;
+class TElemBuilding;
+class TElemZoneHeated;
+class TElement;
+class TMemTable;
+
+class TdmReport3SIA380 : public IThermalBalanceReport {
+public:
+    // Raises EHelvora "Invalid use of udmReport3SIA380" when no project is
+    // open in the data module.
+    explicit TdmReport3SIA380(TdmHelvora& dm);
+    ~TdmReport3SIA380() override;
+    TdmReport3SIA380(const TdmReport3SIA380&) = delete;
+    TdmReport3SIA380& operator=(const TdmReport3SIA380&) = delete;
+
+    // Every table, by its name ("kbmZoneArea", ...), letter case ignored;
+    // EHelvora for a name the module does not own.
+    TMemTable& Table(const QString& name) const;
+    // The names of every table, in the order of the results export.
+    static const QStringList& TableNames();
+
+    // name=value texts of the composite report's variables.
+    QStringList& ReportVariables() { return m_reportVariables; }
+    // 0-based position of the zone being filled among the heated zones.
+    int CurrentZoneId() const { return m_currentZoneId; }
+
+    // Empties every table except the Minergie pass tables
+    // (kbmThermalBalanceMinergie, kbmMinergieP, kbmMinergiePInformation).
+    void ClearTables();
+    // Empties the Minergie pass tables; once per run, before the passes.
+    void ClearMinergieTables();
+
+    // One calculation pass with the value-set mode (0 project values, 1 SIA
+    // proof values, 2 Minergie, 3 Minergie-P) written into every heated zone.
+    // meanQh receives the area-weighted mean heating demand of the building.
+    // Calculation errors pass to the caller.
+    void FillReportTables(bool& done, double& meanQh, int mode);
+
+    // 0.277778 when energies are shown in kWh (the option is on and the
+    // calculation type is 0, 4, 5 or 6), else 1.
+    double EnergyFactor() const;
+
+    // ---- Rows written by the zone's post-calculation ----
+    void AddThermalBalance(bool minergie, const QString& zoneName, const TAHeatingPower& power,
+                           const TThermalBalanceValues& values) override;
+    void AddMonthThermalBalance(int zoneId, int month, double qt, double qv, double qi, double qs,
+                                double qtot, double eta, double qh,
+                                const QString& monthName) override;
+
+    // Writes every table into the results file of the project for the
+    // calculation-type key (uResultsXML); returns the file's path. Raises
+    // EFileError when it cannot be written.
+    QString ExportResultsXML(const QString& suffix) const;
+
+private:
+    struct TBuildingTotals {
+        double MeanQh = 0;
+        double MeanQww = 0;
+        double SRE0 = 0;
+        double MeanCH = 0;
+        double MeanASRE = 0;
+        double SRE = 0;
+    };
+
+    void CreateTables();
+    void ClearNamed(const QStringList& names);
+    void AddEnvelopeAreaRows(TElemZoneHeated& zone, double& area, double& ratio);
+    double AddZoneRow(TElemZoneHeated& zone, double ratio, int mode);
+    void AddSpecialEntryRow(TElemZoneHeated& zone);
+    void AddComparisonRow(TElemZoneHeated& zone);
+    void AddIntermittentRow(TElemZoneHeated& zone);
+    TBuildingTotals ComputeBuildingTotals() const;
+    void AddInformationSheet(const TBuildingTotals& totals);
+
+    TdmHelvora& m_dm;
+    TElemBuilding* m_building = nullptr;
+    std::map<QString, std::unique_ptr<TMemTable>> m_tables;   // by lower-case name
+    QList<TElement*> m_zoneElements;
+    QStringList m_reportVariables;
+    int m_currentZoneId = 0;
+
+    // State of the pass under way.
+    int m_calcType = 0;
+    int m_normFamily = 0;
+    QString m_stationName;
+    double m_teMin = 0;
+    double m_climateFactor = 1;
+    TBuildingMonthTotals m_buildingMonths{};
+    // Filled by the element tables and the Italian and active-solar rows:
+    // the linear bridge sums of types 1..5, the window-area ratio of the last
+    // zone, the active-solar total and the Italian sums.
+    std::array<double, 5> m_bridgeSums{};
+    double m_windowRatio = 0;
+    double m_solarTotal = 0;
+    double m_italianFEP = 0;
+    double m_italianFEPLimit = 0;
+};

@@ -1,0 +1,447 @@
+// The report tables of the sample house examples/Maison.bld (one heated zone
+// of two storeys on the sample station "Lausanne"), filled as a report run
+// fills them, and the results file written from them.
+#include "../shell/ShellFixture.h"
+
+#include "reports/uResultsXML.h"
+#include "reports/udmReport3SIA380.h"
+#include "uElemBuilding.h"
+#include "uErrors.h"
+#include "uMaths.h"
+#include "uMemTable.h"
+#include "zones/uElemZoneHeated.h"
+#include "zones/uHeatBalance.h"
+#include "zones/uHeatedZoneData.h"
+#include "zones/uHeatingPower.h"
+#include "zones/uPostCalculSIA380.h"
+#include "zones/uStandardValues.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QXmlStreamReader>
+
+#include <cmath>
+
+namespace {
+
+void CopyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QString& name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), QDir(to).filePath(name));
+}
+
+// No NaN or infinite value in any table of the report.
+void ExpectFiniteTables(const TdmReport3SIA380& report)
+{
+    for (const QString& name : TdmReport3SIA380::TableNames()) {
+        const TMemTable& t = report.Table(name);
+        for (int r = 0; r < t.rowCount(); ++r)
+            for (int f = 0; f < t.fieldCount(); ++f)
+                if (t.fieldDef(f).type == TFieldType::Float && !t.isNull(r, f))
+                    EXPECT_TRUE(std::isfinite(t.asFloat(r, f)))
+                        << name.toStdString() << "." << t.fieldDef(f).name.toStdString();
+    }
+}
+
+class ReportTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        QLocale::setDefault(QLocale::c());
+        for (const char* folder : {"CLM", "GLZ", "MCT"})
+            CopyFolder(testsupport::SourcePath(QStringLiteral("data/") + QLatin1String(folder)),
+                       File(QLatin1String(folder)));
+        TdmHelvora& dm = Module();
+        ASSERT_EQ(dm.LoadLibraries(), QStringList());
+        const QString copy = File(QStringLiteral("Maison.bld"));
+        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), copy));
+        dm.OpenProject(copy, TdmHelvora::ofInteractive);
+        building = dm.ProjectBuilding();
+        ASSERT_NE(building, nullptr);
+        zone = static_cast<TElemZoneHeated*>(building->HeatedZones().value(0));
+        ASSERT_NE(zone, nullptr);
+    }
+
+    // One pass under the calculation type, with the value set of that type.
+    std::unique_ptr<TdmReport3SIA380> Run(int calcType, bool kWh = false)
+    {
+        building->SetNormForCalculus(calcType, false, false, false);
+        building->ResetResultsTree();
+        Module().Options().RapportkWh = kWh;
+        auto report = std::make_unique<TdmReport3SIA380>(Module());
+        report->ClearMinergieTables();
+        bool done = false;
+        report->FillReportTables(done, meanQh, Module().SIAVariant());
+        EXPECT_TRUE(done);
+        return report;
+    }
+
+    TElemBuilding* building = nullptr;
+    TElemZoneHeated* zone = nullptr;
+    double meanQh = -1;
+};
+
+int HeatingMonths(const TElemBuilding& b)
+{
+    return static_cast<int>(HeatingSeasonMonths(b.FirstHeatingMonth(), b.LastHeatingMonth()).size());
+}
+
+}  // namespace
+
+TEST_F(ReportTest, NeedsAnOpenProject)
+{
+    Module().CloseProject(false);
+    try {
+        TdmReport3SIA380 report(Module());
+        FAIL() << "created without a project";
+    } catch (const EHelvora& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Invalid use of udmReport3SIA380"));
+    }
+}
+
+TEST_F(ReportTest, SampleHouseTablesCarryThePostCalculation)
+{
+    for (int calcType : {0, 1}) {
+        SCOPED_TRACE(calcType);
+        auto report = Run(calcType);
+
+        // The same figures computed directly, with the value set of the pass.
+        zone->ValueSetMode = static_cast<unsigned char>(Module().SIAVariant());
+        building->ResetResultsTree();
+        THeatedZoneData data(*zone);
+        const QList<TElement*> elements = CollectZoneElements(*zone);
+        double sreSum = 0;
+        TDataForPostCalculus calc;
+        TDataForPostCalculusMonths months;
+        TBuildingMonthTotals totals{};
+        TAHeatingPower power;
+        RunPostCalculation(data, sreSum, calc, 0, elements, totals, months, &power);
+
+        const int heatingMonths = HeatingMonths(*building);
+        EXPECT_EQ(report->Table("kbmZoneArea").rowCount(), 1);
+        EXPECT_EQ(report->Table("kbmSurfaceHeight").rowCount(), 2);
+        EXPECT_EQ(report->Table("kbmEnveloppeArea").rowCount(), 3);
+        EXPECT_EQ(report->Table("kbmThermalBalance").rowCount(), 1);
+        EXPECT_EQ(report->Table("kbmThermalBalanceMinergie").rowCount(), 0);
+        EXPECT_EQ(report->Table("kbmMonthThermalBalance").rowCount(), heatingMonths);
+        EXPECT_EQ(report->Table("kbmSpecialEntry").rowCount(), 1);
+        EXPECT_EQ(report->Table("kbmComparaison").rowCount(), 1);
+        EXPECT_EQ(report->Table("kbmIntermittent").rowCount(), 0);   // EN 13790 and Italy only
+        EXPECT_EQ(report->Table("kbmInformationSheet").rowCount(), 1);
+
+        const TMemTable& zoneArea = report->Table("kbmZoneArea");
+        EXPECT_EQ(zoneArea.asInt(0, "idHeatedZone"), 0);
+        EXPECT_EQ(zoneArea.asText(0, "ZoneName"), zone->Name());
+        EXPECT_EQ(zoneArea.asText(0, "Category"), QStringLiteral("habitat individuel"));
+        EXPECT_DOUBLE_EQ(zoneArea.asFloat(0, "SRE"), zone->GetSRE());
+        EXPECT_DOUBLE_EQ(zoneArea.asFloat(0, "SRE0"), 153);
+        // The limit value belongs to the proof's value set.
+        if (calcType == 1)
+            EXPECT_GT(zoneArea.asFloat(0, "CH"), 0);
+        // Five windows and a door of U above 1.
+        EXPECT_GT(zoneArea.asFloat(0, "SurfWinDoor"), 0);
+
+        // The envelope rows sum to the zone's A/SRE.
+        const TMemTable& env = report->Table("kbmEnveloppeArea");
+        double envelope = 0;
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_DOUBLE_EQ(env.asFloat(r, "TotalAvec"), env.asFloat(r, "Contreext")
+                                                              + env.asFloat(r, "ContreNonChauAvec")
+                                                              + env.asFloat(r, "TerAvec"));
+            envelope += env.asFloat(r, "TotalAvec");
+        }
+        EXPECT_DOUBLE_EQ(zoneArea.asFloat(0, "ASRE"), envelope / zone->GetSRE());
+
+        const TMemTable& balance = report->Table("kbmThermalBalance");
+        EXPECT_EQ(balance.asFloat(0, "Qh"), RoundDigits(calc.WAU, 1));
+        EXPECT_EQ(balance.asFloat(0, "Qt"), RoundDigits(calc.Qt, 1));
+        EXPECT_EQ(balance.asFloat(0, "Qv"), RoundDigits(calc.WPA, 1));
+        EXPECT_EQ(balance.asFloat(0, "Qww"), RoundDigits(calc.WEC, 1));
+        EXPECT_EQ(balance.asFloat(0, "Qg"), calc.Qg);
+        EXPECT_EQ(balance.asFloat(0, "Qh1"), balance.asFloat(0, "Qh"));
+        EXPECT_EQ(balance.asFloat(0, "CH"), RoundDigits(zoneArea.asFloat(0, "CH"), 1));
+        EXPECT_EQ(balance.asFloat(0, "PowerNeeds"), RoundDigits(power.PhiTotal / 1000, 2));
+        EXPECT_EQ(balance.asFloat(0, "PowerNeedsm2"), RoundDigits(power.PhiTotal / sreSum, 1));
+        EXPECT_EQ(balance.asFloat(0, "HeatHTie"), power.HTie);
+
+        const TMemTable& month = report->Table("kbmMonthThermalBalance");
+        const int first = building->FirstHeatingMonth();
+        EXPECT_EQ(month.asInt(0, "monthNo"), first);
+        EXPECT_EQ(month.asFloat(0, "Qh"), RoundDigits(months.Qh[first], 1));
+        EXPECT_EQ(month.asFloat(0, "Qg"), months.Eta[first]);
+
+        const TMemTable& comparison = report->Table("kbmComparaison");
+        EXPECT_EQ(comparison.asFloat(0, "PowerNeeds"), power.PhiTotal);
+        EXPECT_EQ(comparison.asFloat(0, "PowerNeedsECS"), power.PhiWater);
+
+        // A single zone: the building means are the zone's.
+        const TMemTable& sheet = report->Table("kbmInformationSheet");
+        EXPECT_DOUBLE_EQ(meanQh, balance.asFloat(0, "Qh"));
+        EXPECT_EQ(sheet.asText(0, "1"), building->Name());
+        EXPECT_EQ(sheet.asText(0, "23"), QStringLiteral("Lausanne"));
+        EXPECT_EQ(sheet.asFloat(0, "24"), balance.asFloat(0, "SRE"));
+        EXPECT_EQ(sheet.asFloat(0, "26"), RoundDigits(zoneArea.asFloat(0, "CH"), 0));
+        EXPECT_EQ(sheet.asFloat(0, "27"), RoundDigits(balance.asFloat(0, "Qh"), 0));
+        EXPECT_EQ(sheet.asBool(0, "28"), sheet.asFloat(0, "26") >= sheet.asFloat(0, "27"));
+        EXPECT_EQ(sheet.asText(0, "txt28"),
+                  sheet.asBool(0, "28") ? QStringLiteral("respectée") : QStringLiteral("non respectée"));
+        EXPECT_EQ(sheet.asFloat(0, "SRE0"), 153);
+        EXPECT_EQ(sheet.asText(0, "MJkWh"), QStringLiteral("[MJ/m"));
+        ExpectFiniteTables(*report);
+    }
+}
+
+TEST_F(ReportTest, IntermittentRowUnderEN13790)
+{
+    auto report = Run(4);
+    const TMemTable& t = report->Table("kbmIntermittent");
+    ASSERT_EQ(t.rowCount(), 1);
+    EXPECT_EQ(t.asBool(0, "IntNone"), zone->GetInterHeating() == 0);
+    EXPECT_EQ(report->Table("kbmZoneArea").asFloat(0, "CH"), 0);   // no limit outside SIA 380/1
+}
+
+// Energies in kWh only for the comparison types; the utilisation factor and
+// the areas never change.
+TEST_F(ReportTest, KWhOptionConvertsTheComparisonTypesOnly)
+{
+    struct Case { int calcType; bool converts; };
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{4, true}, Case{5, true}}) {
+        SCOPED_TRACE(c.calcType);
+        auto mj = Run(c.calcType, false);
+        auto kwh = Run(c.calcType, true);
+        const double k = c.converts ? 0.277778 : 1.0;
+        const TMemTable& a = mj->Table("kbmThermalBalance");
+        const TMemTable& b = kwh->Table("kbmThermalBalance");
+        for (const char* field : {"Qt", "Qv", "Qi", "Qs", "Qh", "Qww", "Qh2"})
+            EXPECT_NEAR(b.asFloat(0, field), RoundDigits(a.asFloat(0, field) * k, 1), 0.051)
+                << field;
+        EXPECT_EQ(b.asFloat(0, "Qg"), a.asFloat(0, "Qg"));
+        EXPECT_EQ(b.asFloat(0, "SRE"), a.asFloat(0, "SRE"));
+        EXPECT_EQ(b.asFloat(0, "PowerNeeds"), a.asFloat(0, "PowerNeeds"));
+        const TMemTable& am = mj->Table("kbmMonthThermalBalance");
+        const TMemTable& bm = kwh->Table("kbmMonthThermalBalance");
+        EXPECT_NEAR(bm.asFloat(0, "Qtot"), RoundDigits(am.asFloat(0, "Qtot") * k, 1), 0.051);
+        EXPECT_EQ(bm.asFloat(0, "Qg"), am.asFloat(0, "Qg"));
+        EXPECT_EQ(kwh->Table("kbmInformationSheet").asText(0, "MJkWh"),
+                  c.converts ? QStringLiteral("[kWh/m") : QStringLiteral("[MJ/m"));
+        if (c.converts)
+            EXPECT_LT(b.asFloat(0, "Qh"), a.asFloat(0, "Qh"));
+    }
+}
+
+// The Minergie pass writes the Minergie balance with 0.8 x the limit; a
+// second pass empties the other tables but keeps it.
+TEST_F(ReportTest, MinergiePassKeepsItsTableAcrossPasses)
+{
+    building->SetNormForCalculus(2, false, false, false);
+    building->ResetResultsTree();
+    TdmReport3SIA380 report(Module());
+    report.ClearMinergieTables();
+    bool done = false;
+    double qh = 0;
+    report.FillReportTables(done, qh, 2);
+    ASSERT_EQ(report.Table("kbmThermalBalanceMinergie").rowCount(), 1);
+    const double limit = report.Table("kbmZoneArea").asFloat(0, "CH");
+    EXPECT_EQ(report.Table("kbmThermalBalanceMinergie").asFloat(0, "CH"),
+              RoundDigits(RoundDigits(limit * 0.8, 1), 1));
+    report.FillReportTables(done, qh, 1);
+    EXPECT_EQ(report.Table("kbmThermalBalanceMinergie").rowCount(), 1);
+    EXPECT_EQ(report.Table("kbmThermalBalance").rowCount(), 1);
+    EXPECT_EQ(report.Table("kbmInformationSheet").rowCount(), 1);
+}
+
+// A zone whose storeys have no area: every per-area figure is 0, none is
+// infinite or NaN.
+TEST_F(ReportTest, ZoneWithoutArea)
+{
+    zone->SetALevelsArea_B(Variant(std::vector<Variant>{Variant(0.0), Variant(0.0)}), false,
+                           false, false);
+    auto report = Run(0);
+    ExpectFiniteTables(*report);
+    const TMemTable& zoneArea = report->Table("kbmZoneArea");
+    ASSERT_EQ(zoneArea.rowCount(), 1);
+    EXPECT_EQ(zoneArea.asFloat(0, "SRE"), 0);
+    EXPECT_EQ(zoneArea.asFloat(0, "ASRE"), 0);
+    EXPECT_EQ(zoneArea.asFloat(0, "DebitVentila"), 0);
+    EXPECT_EQ(report->Table("kbmComparaison").asFloat(0, "VSRE0"), 0);
+    EXPECT_EQ(report->Table("kbmThermalBalance").asFloat(0, "PowerNeedsm2"), 0);
+    const TMemTable& sheet = report->Table("kbmInformationSheet");
+    EXPECT_EQ(sheet.asFloat(0, "24"), 0);
+    EXPECT_EQ(sheet.asFloat(0, "27"), 0);
+    EXPECT_EQ(meanQh, 0);
+}
+
+// Without a heated zone the pass still writes the information sheet, with
+// means of 0, and the export still lists every table.
+TEST_F(ReportTest, ProjectWithoutHeatedZone)
+{
+    zone->MoveToTrash();
+    ASSERT_TRUE(building->HeatedZones().isEmpty());
+    auto report = Run(0);
+    ExpectFiniteTables(*report);
+    for (const char* name : {"kbmZoneArea", "kbmThermalBalance", "kbmMonthThermalBalance",
+                             "kbmEnveloppeArea", "kbmComparaison", "kbmSpecialEntry"})
+        EXPECT_EQ(report->Table(name).rowCount(), 0) << name;
+    const TMemTable& sheet = report->Table("kbmInformationSheet");
+    ASSERT_EQ(sheet.rowCount(), 1);
+    EXPECT_EQ(sheet.asFloat(0, "24"), 0);
+    EXPECT_EQ(sheet.asFloat(0, "26"), 0);
+    EXPECT_EQ(sheet.asFloat(0, "29"), 0);
+    EXPECT_EQ(meanQh, 0);
+    EXPECT_TRUE(QFile::exists(report->ExportResultsXML(QStringLiteral("SIAComp"))));
+}
+
+// ---- Results file -------------------------------------------------------------------------
+
+namespace {
+
+struct TReadTable {
+    QString name;
+    int count = -1;
+    QString cols;
+    int colCount = -1;
+    QStringList rows;
+    QStringList rowIds;
+};
+
+// Reads the document back; fails the test on malformed XML.
+QList<TReadTable> ReadResults(const QByteArray& bytes, QString& version)
+{
+    QList<TReadTable> tables;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("HelvoraCalculus")) {
+            version = xml.attributes().value(QLatin1String("ver")).toString();
+        } else if (xml.name() == QLatin1String("ta")) {
+            TReadTable t;
+            t.name = xml.attributes().value(QLatin1String("name")).toString();
+            t.count = xml.attributes().value(QLatin1String("count")).toInt();
+            tables << t;
+        } else if (xml.name() == QLatin1String("cols")) {
+            tables.last().colCount = xml.attributes().value(QLatin1String("count")).toInt();
+            tables.last().cols = xml.readElementText();
+        } else if (xml.name() == QLatin1String("row")) {
+            tables.last().rowIds << xml.attributes().value(QLatin1String("id")).toString();
+            tables.last().rows << xml.readElementText();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return tables;
+}
+
+}  // namespace
+
+TEST_F(ReportTest, ResultsFileOfTheSampleHouse)
+{
+    auto report = Run(1);
+    const QString path = report->ExportResultsXML(QStringLiteral("SIAJust"));
+    EXPECT_EQ(QDir::cleanPath(path),
+              QDir::cleanPath(File(QStringLiteral("bld/calc/Maison.SIAJust.xml"))));
+    const QByteArray bytes = testsupport::ReadBytes(path);
+
+    QString version;
+    const QList<TReadTable> tables = ReadResults(bytes, version);
+    EXPECT_EQ(version, QStringLiteral("1"));
+    ASSERT_EQ(tables.size(), TdmReport3SIA380::TableNames().size());
+    for (int i = 0; i < tables.size(); ++i) {
+        const TMemTable& source = report->Table(TdmReport3SIA380::TableNames()[i]);
+        const TReadTable& t = tables[i];
+        SCOPED_TRACE(t.name.toStdString());
+        EXPECT_EQ(t.name, source.name().mid(3));
+        EXPECT_EQ(t.count, source.rowCount());
+        EXPECT_EQ(t.rows.size(), source.rowCount());
+        EXPECT_EQ(t.colCount, source.fieldCount());
+        EXPECT_EQ(t.cols.split(u',').size(), source.fieldCount());
+        for (int r = 0; r < t.rows.size(); ++r) {
+            EXPECT_EQ(t.rowIds[r], QString::number(r + 1));
+            QStringList values;
+            for (int f = 0; f < source.fieldCount(); ++f)
+                values << ResultsValueText(source, r, f);
+            EXPECT_EQ(t.rows[r], values.join(u','));
+        }
+    }
+    EXPECT_EQ(tables.first().name, QStringLiteral("InformationSheet"));
+    EXPECT_EQ(tables.last().name, QStringLiteral("E1"));
+    for (const TReadTable& t : tables)
+        EXPECT_NE(t.name, QStringLiteral("SurfaceHeight"));
+
+    const auto find = [&](const char* name) {
+        for (const TReadTable& t : tables)
+            if (t.name == QLatin1String(name))
+                return t;
+        return TReadTable{};
+    };
+    EXPECT_TRUE(find("ZoneArea").cols.startsWith(
+        QStringLiteral("idHeatedZone[Integer;4],ZoneName[String;21],Category[String;65],")));
+    // Never filled, still listed with its columns.
+    const TReadTable minergie = find("Minergie");
+    EXPECT_EQ(minergie.count, 0);
+    EXPECT_TRUE(minergie.cols.startsWith(QStringLiteral("a1[String;201],a2[String;21]")));
+    EXPECT_TRUE(minergie.rows.isEmpty());
+
+    // The information sheet: version texts and the logo replaced, the rest
+    // as the table holds it.
+    const TMemTable& sheet = report->Table("kbmInformationSheet");
+    QStringList values;
+    for (int f = 0; f < sheet.fieldCount(); ++f)
+        values << ResultsValueText(sheet, 0, f);
+    EXPECT_EQ(values[sheet.fieldNo("ApplicationNameVersion")],
+              QStringLiteral("suppressed version dependant text"));
+    EXPECT_EQ(values[sheet.fieldNo("ApplicationOwner")],
+              QStringLiteral("suppressed version dependant text"));
+    EXPECT_EQ(values[sheet.fieldNo("projectfilename")],
+              QStringLiteral("suppressed version dependant text"));
+    EXPECT_EQ(values[sheet.fieldNo("imLogo")], QStringLiteral("suppressed binary"));
+    EXPECT_EQ(values[sheet.fieldNo("23")], QStringLiteral("Lausanne"));
+    EXPECT_EQ(values[sheet.fieldNo("24")], QString::number(sheet.asFloat(0, "24"), 'g', 15));
+    EXPECT_EQ(values[sheet.fieldNo("28")],
+              sheet.asBool(0, "28") ? QStringLiteral("True") : QStringLiteral("False"));
+    EXPECT_EQ(values[sheet.fieldNo("CibleLimite")], QString());
+
+    // A second export replaces the file.
+    report->Table("kbmZoneArea").clearRows();
+    report->ExportResultsXML(QStringLiteral("SIAJust"));
+    const QList<TReadTable> again = ReadResults(testsupport::ReadBytes(path), version);
+    ASSERT_EQ(again.size(), tables.size());
+    EXPECT_EQ(again[1].count, 0);
+}
+
+TEST(ResultsXML, TableNamesAndValues)
+{
+    EXPECT_EQ(ResultsTableName(QStringLiteral("kbmZoneArea")), QStringLiteral("ZoneArea"));
+    EXPECT_EQ(ResultsTableName(QStringLiteral("KBMx")), QStringLiteral("x"));
+    EXPECT_EQ(ResultsTableName(QStringLiteral("taGlazings")), QStringLiteral("Glazings"));
+    EXPECT_EQ(ResultsTableName(QStringLiteral("Other")), QStringLiteral("Other"));
+
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TMemTable t(QStringLiteral("kbmSample"));
+    t.addField(QStringLiteral("Name"), TFieldType::String, 10);
+    t.addField(QStringLiteral("Value"), TFieldType::Float);
+    t.addField(QStringLiteral("Big"), TFieldType::Float);
+    t.addField(QStringLiteral("Flag"), TFieldType::Boolean);
+    t.addField(QStringLiteral("Picture"), TFieldType::Graphic);
+    t.appendRow({Variant(QStringLiteral("a<b, c&d")), Variant(1234.5), Variant::Null(), Variant(0),
+                 Variant::Null()});
+    EXPECT_EQ(ResultsValueText(t, 0, 1), QStringLiteral("1234,5"));   // regional, no grouping
+    EXPECT_EQ(ResultsValueText(t, 0, 2), QString());
+    EXPECT_EQ(ResultsValueText(t, 0, 3), QStringLiteral("False"));
+    EXPECT_EQ(ResultsValueText(t, 0, 4), QStringLiteral("suppressed binary"));
+
+    const QByteArray doc = ResultsXMLDocument({&t});
+    QString version;
+    const QList<TReadTable> read = ReadResults(doc, version);
+    QLocale::setDefault(QLocale::c());
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read[0].name, QStringLiteral("Sample"));
+    EXPECT_EQ(read[0].cols, QStringLiteral("Name[String;11],Value[Float;8],Big[Float;8],"
+                                           "Flag[Boolean;2],Picture[Graphic;0]"));
+    // Markup characters survive; the comma of the text is not escaped.
+    EXPECT_EQ(read[0].rows.value(0),
+              QStringLiteral("a<b, c&d,1234,5,,False,suppressed binary"));
+}
