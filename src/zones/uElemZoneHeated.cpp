@@ -7,6 +7,8 @@
 #include "uHelpers.h"
 #include "uNormTables.h"
 
+#include <QLocale>
+
 namespace {
 
 // The shared zone properties as a heated zone declares them (People keeps
@@ -367,13 +369,110 @@ int TElemZoneHeated::SBEMActivityNumber() const
     return g_services.SBEMActivityNumber ? g_services.SBEMActivityNumber(*this) : -1;
 }
 
+// The building's direct child that bears the guid (no recursion, no trash).
 TElement* TElemZoneHeated::FindLinkedHVAC() const
 {
     const QString guid = GetSBEMZoneSelectedHVAC();
     TElemBuilding* building = ProjectBuilding();
     if (guid.isEmpty() || !building)
         return nullptr;
-    return building->FindByGuid(guid, 1);
+    return building->FindByGuid(guid, 0);
+}
+
+TElement* TElemZoneHeated::FindLinkedDHW() const
+{
+    const QString guid = GetSBEMZoneSelectedDHW();
+    TElemBuilding* building = ProjectBuilding();
+    if (guid.isEmpty() || !building)
+        return nullptr;
+    return building->FindByGuid(guid, 0);
+}
+
+// ---- SBEM queries ---------------------------------------------------------------------
+
+const double SBEMJunctionPsiDefaults[SBEMJunctionKindCount] = {
+    0.6, 1.15, 0.25, 0.07, 1.27, 1.27, 1.27, 0, 0.12, 0.28, 0.09, 0.18, 0.53, 0.21, 0.2,
+};
+
+namespace {
+
+// Entered value, its own check flag and the flag that halves the default, by
+// junction kind (kind 7 has none).
+struct TJunctionProps {
+    int Value;
+    int Checked;
+    int Halving;
+};
+using ZH = TElemZoneHeated;
+const TJunctionProps kJunctionProps[SBEMJunctionKindCount] = {
+    {ZH::piSBEMJNCT_ROOF_WALL_MC, ZH::piSBEMJNCT_ROOF_WALL_MCChecked, ZH::piSBEMJNCT_ROOF_WALL_MCMCRMA},
+    {ZH::piSBEMJNCT_WALL_GRND_MC, ZH::piSBEMJNCT_WALL_GRND_MCChecked, ZH::piSBEMJNCT_WALL_GRND_MCMCRMA},
+    {ZH::piSBEMJNCT_WALL_WALL_MC, ZH::piSBEMJNCT_WALL_WALL_MCChecked, ZH::piSBEMJNCT_WALL_WALL_MCMCRMA},
+    {ZH::piSBEMJNCT_WALL_FLR_MC, ZH::piSBEMJNCT_WALL_FLR_MCChecked, ZH::piSBEMJNCT_WALL_FLR_MCMCRMA},
+    {ZH::piSBEMJNCT_LINTEL_MC, ZH::piSBEMJNCT_LINTEL_MCChecked, ZH::piSBEMJNCT_LINTEL_MCMCRMA},
+    {ZH::piSBEMJNCT_SILL_MC, ZH::piSBEMJNCT_SILL_MCChecked, ZH::piSBEMJNCT_SILL_MCMCRMA},
+    {ZH::piSBEMJNCT_JAMB_MC, ZH::piSBEMJNCT_JAMB_MCChecked, ZH::piSBEMJNCT_JAMB_MCMCRMA},
+    {-1, -1, -1},
+    {ZH::piSBEMJNCT_ROOF_WALL, ZH::piSBEMJNCT_ROOF_WALLChecked, ZH::piSBEMJNCT_ROOF_WALLMCRMA},
+    {ZH::piSBEMJNCT_WALL_GRND, ZH::piSBEMJNCT_WALL_GRNDChecked, ZH::piSBEMJNCT_WALL_GRNDMCRMA},
+    {ZH::piSBEMJNCT_WALL_WALL, ZH::piSBEMJNCT_WALL_WALLChecked, ZH::piSBEMJNCT_WALL_WALLMCRMA},
+    {ZH::piSBEMJNCT_WALL_FLR, ZH::piSBEMJNCT_WALL_FLRChecked, ZH::piSBEMJNCT_WALL_FLRMCRMA},
+    {ZH::piSBEMJNCT_LINTEL, ZH::piSBEMJNCT_LINTELChecked, ZH::piSBEMJNCT_LINTELMCRMA},
+    {ZH::piSBEMJNCT_SILL, ZH::piSBEMJNCT_SILLChecked, ZH::piSBEMJNCT_SILLMCRMA},
+    {ZH::piSBEMJNCT_JAMB, ZH::piSBEMJNCT_JAMBChecked, ZH::piSBEMJNCT_JAMBMCRMA},
+};
+
+bool ValidJunctionKind(int kind) { return kind >= 0 && kind < SBEMJunctionKindCount && kind != 7; }
+
+} // namespace
+
+void TElemZoneHeated::SBEMActivityName(QString& text) const
+{
+    text = g_services.SBEMActivityName ? g_services.SBEMActivityName(*this) : QString();
+}
+
+double TElemZoneHeated::EffectiveFanPower() const
+{
+    if (GetSBEMSpecificFanPowerChoice() != 0)
+        return GetSBEMSpecificFanPower();
+    return PropertyInfo(piSBEMSpecificFanPower).Default.realValue();
+}
+
+double TElemZoneHeated::DefaultJunctionPsi(int kind) const
+{
+    if (!ValidJunctionKind(kind))
+        return 0;
+    const double psi = SBEMJunctionPsiDefaults[kind];
+    // The flags are whole numbers, one of them declared as a real.
+    return GetFloat(kJunctionProps[kind].Halving, 0) == 1 ? psi / 2 : psi;
+}
+
+void TElemZoneHeated::DefaultJunctionPsiText(int kind, QString& text) const
+{
+    text = FloatToText(DefaultJunctionPsi(kind));
+    const QString point = QLocale().decimalPoint();
+    if (point != QStringLiteral("."))
+        text.replace(QLatin1Char('.'), point);
+}
+
+bool TElemZoneHeated::JunctionProperties(int kind, int& value, int& checked, int& halving)
+{
+    if (!ValidJunctionKind(kind))
+        return false;
+    value = kJunctionProps[kind].Value;
+    checked = kJunctionProps[kind].Checked;
+    halving = kJunctionProps[kind].Halving;
+    return true;
+}
+
+double TElemZoneHeated::JunctionPsi(int kind) const
+{
+    if (!ValidJunctionKind(kind))
+        return 0;
+    const TJunctionProps& p = kJunctionProps[kind];
+    if (GetFloat(p.Checked, 0) == 1)
+        return GetFloat(p.Value, 0);
+    return DefaultJunctionPsi(kind);
 }
 
 void TElemZoneHeated::WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn)

@@ -180,6 +180,8 @@ struct TZoneHeatedServices {
     // Entry of the SBEM activity x building-type matrix for the zone's
     // SBEMBatType and SBEMActivity; -1 when either is unknown (-1 while not set).
     int (*SBEMActivityNumber)(const TElemZoneHeated& zone) = nullptr;
+    // Name of the zone's SBEM activity; empty when unknown (empty while not set).
+    QString (*SBEMActivityName)(const TElemZoneHeated& zone) = nullptr;
     // The zone's ZONE object (nothing written while not set).
     void (*WriteSBEMObject)(TElemZoneHeated& zone, TElement* context,
                             TSBEMDataWriterCustom& writer, bool& goOn) = nullptr;
@@ -187,6 +189,27 @@ struct TZoneHeatedServices {
     void (*ReadSBEMProperty)(TElemZoneHeated& zone, const QString& key, const QString& value,
                              TSBEMDataReaderCustom& reader) = nullptr;
 };
+
+// The current-record fields of an imported ZONE object that the importer
+// turns into the zone's levels.
+struct TSBEMZoneRecord {
+    int Multiplier = 1;
+    double Area = 0;     // floor area of one level [m2]
+    double Height = 0;   // storey height [m]
+};
+
+// The SBEM reader that keeps the current zone record (the importer's reader
+// implements it; without it those three keys are read and dropped).
+class ISBEMZoneReader {
+public:
+    virtual ~ISBEMZoneReader() = default;
+    virtual TSBEMZoneRecord& CurrentZoneRecord() = 0;
+};
+
+// Default linear thermal transmittance [W/(m K)] of the zone junctions by
+// kind: 0-6 junctions of metal-clad constructions, 7 none, 8-14 the others.
+constexpr int SBEMJunctionKindCount = 15;
+extern const double SBEMJunctionPsiDefaults[SBEMJunctionKindCount];
 
 // The what-if ventilation variation of the annual-balance window: while
 // Active, a heated zone in value-set mode 0 multiplies its mean air flow by
@@ -254,6 +277,26 @@ public:
     double DesignHeatingPower() override;            // [W]
     TElement* FindLinkedHVAC() const override;
     int SBEMActivityNumber() const;
+
+    // ---- SBEM queries ----
+    // Name of the zone's activity in the activity table; empty when unknown.
+    void SBEMActivityName(QString& text) const;
+    // The building's direct child whose guid is SBEMZoneSelectedDHW (ASCII
+    // case ignored); nullptr when the property is empty or nothing matches.
+    TElement* FindLinkedDHW() const;
+    // SBEMSpecificFanPower when chosen, else its declared default.
+    double EffectiveFanPower() const;
+    // Default psi of a junction kind, halved when the kind's halving flag is
+    // 1; 0 for kind 7 and outside 0..14.
+    double DefaultJunctionPsi(int kind) const;
+    // That value as a number text with the user's decimal separator.
+    void DefaultJunctionPsiText(int kind, QString& text) const;
+    // The entered value of junction kind 0..6 or 8..14 when its own check
+    // flag is 1, else DefaultJunctionPsi.
+    double JunctionPsi(int kind) const;
+    // Property indexes of junction kind 0..6 or 8..14: the entered value, its
+    // own check flag and the flag that halves the default; false for others.
+    static bool JunctionProperties(int kind, int& value, int& checked, int& halving);
     static void SetServices(const TZoneHeatedServices& services);
     static const TZoneHeatedServices& Services();
 
