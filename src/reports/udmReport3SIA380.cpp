@@ -1,6 +1,6 @@
 #include "udmReport3SIA380.h"
 
-#include "envelope/uElemItemTherm.h"
+#include "envelope/uElemEnveloppe.h"
 #include "envelope/uElemItemWindow.h"
 #include "libraries/uMeteos.h"
 #include "reports/uResultsXML.h"
@@ -294,11 +294,7 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
     meanQh = 0;
     m_building->GetCalcTypeAndFamily(m_calcType, m_normFamily);
     m_stationName = m_building->GetStation();
-    const int stationIndex = m_dm.Meteos().IndexOf(m_stationName);
-    if (stationIndex < 0)
-        throw EMissingStation(
-            QStringLiteral("The climate station \"%1\" is not in the library").arg(m_stationName));
-    m_teMin = m_dm.Meteos().GetMeteo(stationIndex)->Te_min;
+    m_teMin = RequireBuildingMeteo(m_building)->Te_min;
 
     ClearTables();
 
@@ -591,7 +587,7 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
     row.push_back(Variant(requirements));   // "22"
     row.push_back(Variant(m_stationName));  // "23"
 
-    double limit = t.MeanCH;
+    double minergieTarget = 0;
     if (m_calcType == 2) {
         const TMemTable& balance = Table(QStringLiteral("kbmThermalBalance"));
         double sre = 0, sum = 0;
@@ -599,10 +595,9 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
             sre += balance.asFloat(r, "SRE");
             sum += balance.asFloat(r, "CHMinergie") * balance.asFloat(r, "SRE");
         }
-        limit = Round(Ratio(sum, sre), 0);
-    } else if (m_calcType == 3) {
-        limit = t.MeanASRE < 1.1 ? 36 : Round(0.2 * limit, 0);
+        minergieTarget = Ratio(sum, sre);
     }
+    const double limit = SheetLimitValue(m_calcType, t.MeanCH, t.MeanASRE, minergieTarget);
     const double meanQh = Round(t.MeanQh, 0);
     const bool respected = limit >= meanQh;
     row.insert(row.end(), {Variant(t.SRE), Variant(t.MeanASRE), Variant(limit), Variant(meanQh),
@@ -628,7 +623,7 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
     QString region, canton;
     double degreeDays = 0;
     if (m_normFamily == 2) {
-        const TMeteo* station = m_dm.Meteos().GetMeteo(m_dm.Meteos().IndexOf(m_stationName));
+        const TMeteo* station = RequireBuildingMeteo(m_building);
         region = station->ClimaticRegion;
         canton = station->Canton;
         bool ok = false;
@@ -661,6 +656,19 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
     for (double s : m_bridgeSums)
         row.push_back(Variant(s));
     Table(QStringLiteral("kbmInformationSheet")).appendRow(row);
+}
+
+double TdmReport3SIA380::SheetLimitValue(int calcType, double meanLimit, double meanASRE,
+                                         double meanMinergieTarget)
+{
+    switch (calcType) {
+    case 2:
+        return Round(meanMinergieTarget, 0);
+    case 3:
+        return meanASRE < 1.1 ? 36 : Round(0.2 * meanLimit, 0);
+    default:
+        return meanLimit;
+    }
 }
 
 // ---- Results export -------------------------------------------------------------------------

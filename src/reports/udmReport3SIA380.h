@@ -71,6 +71,12 @@ public:
                                 double qtot, double eta, double qh,
                                 const QString& monthName) override;
 
+    // The limit shown on the information sheet: the mean limit value; under
+    // Minergie (2) the mean Minergie target rounded; under Minergie-P (3) 36
+    // for a mean A/SRE below 1.1, else 0.2 x the mean limit rounded.
+    static double SheetLimitValue(int calcType, double meanLimit, double meanASRE,
+                                  double meanMinergieTarget);
+
     // Writes every table into the results file of the project for the
     // calculation-type key (uResultsXML); returns the file's path. Raises
     // EFileError when it cannot be written.

@@ -254,6 +254,38 @@ TEST_F(ReportTest, MinergiePassKeepsItsTableAcrossPasses)
     EXPECT_EQ(report.Table("kbmInformationSheet").rowCount(), 1);
 }
 
+TEST(ReportSheet, LimitValueOfTheCalculationType)
+{
+    struct Case { int calcType; double meanLimit, meanASRE, minergie, expected; };
+    const Case cases[] = {
+        {1, 229, 1.75, 0, 229},
+        {2, 229, 1.75, 183.4, 183},
+        {3, 230, 1.09, 0, 36},
+        {3, 230, 1.10, 0, 46},
+        {3, 232, 2.00, 0, 46},   // 46.4 rounded
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TdmReport3SIA380::SheetLimitValue(c.calcType, c.meanLimit, c.meanASRE, c.minergie),
+                  c.expected) << c.calcType << " " << c.meanASRE;
+}
+
+// The station of the building is not in the climate library: the pass
+// stops with the message that names the station.
+TEST_F(ReportTest, StationMissingFromTheLibrary)
+{
+    building->SetStation(Variant(QStringLiteral("Nowhere")), false, false, false);
+    TdmReport3SIA380 report(Module());
+    bool done = true;
+    double qh = 0;
+    try {
+        report.FillReportTables(done, qh, 0);
+        FAIL() << "no error";
+    } catch (const EHelvora& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Nowhere"))) << e.what();
+    }
+    EXPECT_FALSE(done);
+}
+
 // A zone whose storeys have no area: every per-area figure is 0, none is
 // infinite or NaN.
 TEST_F(ReportTest, ZoneWithoutArea)
