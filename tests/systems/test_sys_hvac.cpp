@@ -1,0 +1,408 @@
+// HVAC system: classification, seasonal figures, checks, its SBEM object
+// written and read back, and its project-file keys.
+#include "test_sys_fixture.h"
+
+#include "uErrors.h"
+
+#include <cmath>
+
+using namespace systest;
+
+namespace {
+
+class HVACTest : public SysTest {
+protected:
+    TElemSysHVAC* HVAC(int type = 0)
+    {
+        auto* h = Make<TElemSysHVAC>(building, QStringLiteral("HVAC"));
+        h->SetSBEMHVACType(type, false, false, false);
+        return h;
+    }
+};
+
+TEST_F(HVACTest, NewSystemWritesRadiatorsWithoutCooling)
+{
+    TElemSysHVAC* h = HVAC();
+    const QList<TSysLine> lines = WriteObject(h, zone);
+    const QStringList keys = {"@", "TYPE", "HEAT-SOURCE", "CHP", "FUEL-TYPE", "COOL-SSEER", "HEAT-SSEFF",
+                              "AUX-ENERGY", "HEAT-GEN-SEFF", "COOL-GEN-SEER", "CHILLER-TYPE", "SFP-CHECK"};
+    EXPECT_EQ(SysKeys(lines), keys);
+    EXPECT_EQ(SysValue(lines, "@"), QStringLiteral("\"HVAC\" = HVAC-SYSTEM"));
+    EXPECT_EQ(SysValue(lines, "TYPE"), QStringLiteral("Central heating using water: radiators"));
+    EXPECT_EQ(SysValue(lines, "HEAT-SOURCE"), QStringLiteral("LTHW boiler"));
+    EXPECT_EQ(SysValue(lines, "CHP"), QStringLiteral("NO"));
+    EXPECT_EQ(SysValue(lines, "FUEL-TYPE"), QStringLiteral("Natural gas"));
+    EXPECT_EQ(SysValue(lines, "COOL-SSEER"), QStringLiteral("1"));
+    // 0.58 x 0.65 / 0.65: the LTHW boiler's default efficiency cancels out.
+    EXPECT_EQ(SysValue(lines, "HEAT-SSEFF"), QStringLiteral("0.58"));
+    EXPECT_EQ(SysValue(lines, "AUX-ENERGY"), QStringLiteral("3.26"));
+    EXPECT_EQ(SysValue(lines, "HEAT-GEN-SEFF"), QStringLiteral("0.65"));
+    EXPECT_EQ(SysValue(lines, "COOL-GEN-SEER"), QStringLiteral("0"));
+    EXPECT_EQ(SysValue(lines, "CHILLER-TYPE"), QStringLiteral("Not applicable"));
+    EXPECT_EQ(SysValue(lines, "SFP-CHECK"), QStringLiteral("NO"));
+    EXPECT_DOUBLE_EQ(h->GetLeakageFactor(), 0.21);
+    EXPECT_EQ(h->GetMultiplier(), 1);
+    EXPECT_EQ(h->DefaultName(), QStringLiteral("HVAC"));
+}
+
+TEST_F(HVACTest, TypesDecideHeatRecoveryFanPowerAndCooling)
+{
+    struct Case {
+        int type;
+        bool air;
+        bool cooling;
+    };
+    const Case cases[] = {{0, false, false}, {3, true, false},  {9, false, false}, {10, true, true},
+                          {22, true, true},  {23, false, true}, {24, false, true}, {25, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        TElemSysHVAC* h = HVAC(c.type);
+        EXPECT_EQ(h->IsAirSystem(), c.air);
+        EXPECT_EQ(h->HasCooling(), c.cooling);
+        const QList<TSysLine> lines = WriteObject(h);
+        EXPECT_EQ(SysKeys(lines).contains("HEAT-REC-SYSTEM"), c.air);
+        EXPECT_EQ(SysValue(lines, "SFP-CHECK"), c.air ? QStringLiteral("YES") : QStringLiteral("NO"));
+        EXPECT_EQ(SysKeys(lines).contains("SFP"), c.air);
+        if (!c.cooling) {
+            EXPECT_EQ(SysValue(lines, "COOL-SSEER"), QStringLiteral("1"));
+            EXPECT_EQ(SysValue(lines, "CHILLER-TYPE"), QStringLiteral("Not applicable"));
+        }
+        h->Delete();
+    }
+    TElemSysHVAC* air = HVAC(3);
+    const QList<TSysLine> lines = WriteObject(air);
+    EXPECT_EQ(SysValue(lines, "HEAT-REC-SYSTEM"), QStringLiteral("No heat recovery"));
+    EXPECT_EQ(SysValue(lines, "SFP"), QStringLiteral("3"));
+    // A cooling system names its condenser and its cold generator figure.
+    TElemSysHVAC* split = HVAC(24);
+    split->SetSBEMChillerType(19, false, false, false);
+    const QList<TSysLine> cooled = WriteObject(split);
+    EXPECT_EQ(SysValue(cooled, "CHILLER-TYPE"), QStringLiteral("Air cooled"));
+    EXPECT_EQ(SysValue(cooled, "COOL-GEN-SEER"), QStringLiteral("2.5"));
+}
+
+TEST_F(HVACTest, SeasonalFiguresFollowTheCoefficientsOfTheType)
+{
+    TElemSysHVAC* h = HVAC(10);
+    h->SetSBEMCTRLCorrection(0.9, false, false, false);
+    h->SetSBEMChillerType(20, false, false, false);
+    h->SetSBEMECAChiller(2, false, false, false);
+    const double sfp = 3;
+    const double leakage = 0.21;
+    const double m = 0.9;
+    // Heating: r0 / (A B G M) with A = 1 / (SFP r3 + r4), B = L r6 + r5, G = 0.65 / eta.
+    const double eta = 0.65;
+    const double heat = 0.48 / ((1 / (sfp * 0.043 + 0.872)) * (leakage * 0.954 + 0.809) * (0.65 / eta) * m);
+    EXPECT_NEAR(h->ComputeHeatSSEFF(), heat, 1e-12);
+    // Cooling: water cooled, ECA listed: SEER 4.125, seasonal factor 1.15.
+    EXPECT_DOUBLE_EQ(h->GetChillerSEER(), 4.125);
+    const double cool =
+        1.12 / ((1 / (sfp * -0.061 + 1.182)) * (leakage * 0.736 + 0.853) * (2 / (1.15 * 4.125)) * m);
+    EXPECT_NEAR(h->ComputeCoolSSEER(), cool, 1e-12);
+    // Auxiliary energy: 35.91 x (3 x 0.333 + 0.333) x (0.21 x 0.836 + 0.833) x M.
+    EXPECT_NEAR(h->ComputeAuxEnergy() / m, 48.2416, 5e-5);
+    const QList<TSysLine> lines = WriteObject(h);
+    EXPECT_EQ(SysValue(lines, "METERING"), QStringLiteral("0.9"));
+
+    // Entered values replace the defaults.
+    h->SetSBEMSpecificFanPowerChoice(1, false, false, false);
+    h->SetSBEMSpecificFanPower(2, false, false, false);
+    h->SetSBEMAHULeakageChoice(1, false, false, false);
+    h->SetSBEMAHULeakage(0, false, false, false);
+    h->SetSBEMAHUCENLeakageChoice(1, false, false, false);
+    h->SetSBEMAHUCENLeakage(3, false, false, false);
+    EXPECT_DOUBLE_EQ(h->GetSFP(), 2);
+    EXPECT_DOUBLE_EQ(h->GetLeakageFactor(), 0.02 + 0.06);
+    EXPECT_NEAR(h->ComputeAuxEnergy(), 35.91 * (2 * 0.333 + 0.333) * (0.08 * 0.836 + 0.833) * m, 1e-12);
+}
+
+TEST_F(HVACTest, ZeroGeneratorFiguresAndUnsetCorrectionGiveFiniteFigures)
+{
+    TElemSysHVAC* h = HVAC(10);
+    h->SetSBEMHSEfficiencyChoice(1, false, false, false);
+    h->SetSBEMHSEfficiency(0, false, false, false);
+    h->SetSBEMChillerEfficiencyChoice(1, false, false, false);
+    h->SetSBEMChillerEfficiency(0, false, false, false);
+    EXPECT_EQ(h->ComputeHeatSSEFF(), 0);
+    EXPECT_EQ(h->ComputeCoolSSEER(), 0);
+    const QList<TSysLine> lines = WriteObject(h);
+    EXPECT_EQ(SysValue(lines, "HEAT-SSEFF"), QStringLiteral("0"));
+    EXPECT_EQ(SysValue(lines, "COOL-SSEER"), QStringLiteral("0"));
+
+    // Without a control correction the figures carry none (as with 1), and
+    // no METERING line is written.
+    h->SetSBEMHSEfficiency(0.8, false, false, false);
+    h->SetSBEMChillerEfficiency(3, false, false, false);
+    const double heat = h->ComputeHeatSSEFF();
+    const double cool = h->ComputeCoolSSEER();
+    const double aux = h->ComputeAuxEnergy();
+    EXPECT_TRUE(std::isfinite(heat) && heat > 0);
+    EXPECT_NEAR(aux, 48.2416, 5e-5);
+    EXPECT_FALSE(SysKeys(WriteObject(h)).contains("METERING"));
+    h->SetSBEMCTRLCorrection(1, false, false, false);
+    EXPECT_DOUBLE_EQ(h->ComputeHeatSSEFF(), heat);
+    EXPECT_DOUBLE_EQ(h->ComputeCoolSSEER(), cool);
+    EXPECT_DOUBLE_EQ(h->ComputeAuxEnergy(), aux);
+
+    // Cooling types without a seasonal factor give 0, not a division by zero.
+    TElemSysHVAC* vrf = HVAC(23);
+    EXPECT_DOUBLE_EQ(vrf->GetChillerSEER(), 3.5);
+    EXPECT_EQ(vrf->ComputeCoolSSEER(), 0);
+}
+
+TEST_F(HVACTest, DefaultGeneratorFigures)
+{
+    struct Heat {
+        int source, eca;
+        bool later;
+        int type, condenser;
+        double expected;
+    };
+    const Heat heats[] = {
+        {0, 0, false, 0, 0, 0.65}, {0, 0, true, 0, 0, 0.81},    {0, 2, false, 0, 0, 0.89},
+        {3, 0, false, 2, 0, 0.65}, {3, 0, false, 25, 0, 2.8},   {3, 0, false, 10, 0, 1.0},
+        {5, 3, false, 0, 19, 2.68}, {5, 3, false, 0, 20, 3.4},  {5, 3, false, 0, 21, 2.2},
+        {5, 5, false, 0, 0, 2.8},  {6, 1, false, 0, 0, 0.65},   {6, 6, false, 3, 0, 3.4},
+        {6, 6, false, 4, 0, 2.8},  {9, 3, false, 0, 0, 0.88},   {12, 1, false, 0, 0, 0.75},
+        {11, 0, false, 0, 0, 0.8}, {8, 0, false, 0, 0, 0.7},    {40, 0, false, 0, 0, 0.65},
+    };
+    for (const Heat& c : heats)
+        EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultHeatSourceEfficiency(c.source, c.eca, c.later, c.type, c.condenser),
+                         c.expected)
+            << c.source << " eca " << c.eca << " type " << c.type;
+
+    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerEfficiency(15, 20, 0, 2), 4.125);
+    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerEfficiency(15, 20, 0, 1), 2.5);
+    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerEfficiency(12, 19, 3, 2), 3.4);
+    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerEfficiency(12, 19, 7, 2), 3.125);
+    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerEfficiency(11, 21, 0, 2), 4.15);
+    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerEfficiency(5, 19, 0, 2), 0);
+    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerSeasonalFactor(22, 20, 0, 0), 1.15);
+    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerSeasonalFactor(22, 19, 0, 0), 1.0);
+    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerSeasonalFactor(24, 19, 0, 0), 0);
+
+    // The system's own generator efficiency follows its choice flag.
+    TElemSysHVAC* h = HVAC(0);
+    h->SetSBEMHVACHSGenLater(1, false, false, false);
+    EXPECT_DOUBLE_EQ(h->GetHeatGeneratorEfficiency(), 0.81);
+    h->SetSBEMHSEfficiencyChoice(1, false, false, false);
+    h->SetSBEMHSEfficiency(0.93, false, false, false);
+    EXPECT_DOUBLE_EQ(h->GetHeatGeneratorEfficiency(), 0.93);
+}
+
+TEST_F(HVACTest, IndexesOutsideTheirListsAreGuarded)
+{
+    // A stored heat recovery kind of the generator list (13..18) is the same
+    // kind; anything else outside the list is "No heat recovery".
+    TElemSysHVAC* h = HVAC(3);
+    const std::pair<int, const char*> recoveries[] = {
+        {2, "Two-elements-system"}, {13, "No heat recovery"}, {14, "Heat exchange plates or pipes"},
+        {99, "No heat recovery"},   {-1, "No heat recovery"}};
+    for (const auto& [stored, text] : recoveries) {
+        h->SetSBEMHeatRecovery(stored, false, false, false);
+        EXPECT_EQ(SysValue(WriteObject(h), "HEAT-REC-SYSTEM"), QString::fromLatin1(text)) << stored;
+    }
+
+    // A fuel, type or heat source outside its list stops the object before
+    // anything is written, naming the element and the property.
+    const std::pair<int, int> bad[] = {{TElemSysHVAC::piSBEMFuel, 12},
+                                       {TElemSysHVAC::piSBEMHVACType, 26},
+                                       {TElemSysHVAC::piSBEMHVACInstHeatingSource, -1}};
+    for (const auto& [index, value] : bad) {
+        TElemSysHVAC* b = HVAC(0);
+        b->SetValue(index, value, false, false, false);
+        TSBEMDataWriterCustom writer;
+        bool goOn = true;
+        try {
+            b->WriteSBEMObject(nullptr, writer, goOn);
+            ADD_FAILURE() << "no error for " << value;
+        } catch (const EConvertError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("HVAC"))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(writer.ElementText().isEmpty());
+        b->Delete();
+    }
+    TElemSysHVAC* unknownType = HVAC(30);
+    EXPECT_EQ(unknownType->ComputeHeatSSEFF(), 0);
+    EXPECT_EQ(unknownType->ComputeAuxEnergy(), 0);
+    EXPECT_EQ(unknownType->GetSFP(), 0);
+}
+
+TEST_F(HVACTest, ZonesWithoutSystemObject)
+{
+    TSBEMDataWriterCustom writer;
+    TElemSysHVAC::WriteSBEMZonesWithoutHVAC(writer);
+    const QList<TSysLine> lines = SysLines(writer.ElementText());
+    EXPECT_EQ(SysKeys(lines), (QStringList{"@", "TYPE", "HEAT-GEN-SEFF", "COOL-GEN-SEER"}));
+    EXPECT_EQ(SysValue(lines, "@"), QStringLiteral("\"Zones without HVAC system\" = HVAC-SYSTEM"));
+    EXPECT_EQ(SysValue(lines, "TYPE"), QStringLiteral("No Heating or Cooling"));
+    EXPECT_EQ(SysValue(lines, "HEAT-GEN-SEFF"), QStringLiteral("0.1"));
+    EXPECT_EQ(SysValue(lines, "COOL-GEN-SEER"), QStringLiteral("0.1"));
+
+    // Read back, that object asks the importer to drop the system.
+    TSysReader reader;
+    TElemSysHVAC* h = HVAC(13);
+    h->ReadSBEMProperty(QStringLiteral("type"), QStringLiteral("no heating or cooling"), reader);
+    EXPECT_TRUE(reader.noHeatingOrCooling);
+    EXPECT_EQ(h->GetSBEMHVACType(), 13);
+}
+
+TEST_F(HVACTest, ObjectReadBack)
+{
+    TElemSysHVAC* h = HVAC(13);
+    h->SetSBEMHVACInstHeatingSource(5, false, false, false);
+    h->SetSBEMFuel(6, false, false, false);
+    h->SetSBEMHSCHP(1, false, false, false);
+    h->SetSBEMHeatRecovery(2, false, false, false);
+    h->SetSBEMRadiant(0.3, false, false, false);
+    h->SetSBEMCTRLCorrection(0.95, false, false, false);
+    const QList<TSysLine> lines = WriteObject(h);
+    EXPECT_EQ(SysValue(lines, "RADIANT-EFF"), QStringLiteral("0.3"));
+
+    TSysReader reader;
+    reader.noHeatingOrCooling = true;
+    auto* back = Make<TElemSysHVAC>(building, QStringLiteral("Back"));
+    ReadObject(back, lines, reader);
+    back->ReadSBEMProperty(QStringLiteral("MULTIPLIER"), QStringLiteral("4"), reader);
+    EXPECT_FALSE(reader.noHeatingOrCooling);
+    EXPECT_EQ(back->GetSBEMHVACType(), 13);
+    EXPECT_EQ(back->GetSBEMHVACInstHeatingSource(), 5);
+    EXPECT_EQ(back->GetSBEMFuel(), 6);
+    EXPECT_EQ(back->GetSBEMHSCHP(), 1);
+    EXPECT_EQ(back->GetSBEMHeatRecovery(), 2);
+    EXPECT_DOUBLE_EQ(back->GetSBEMRadiant(), 0.3);
+    EXPECT_DOUBLE_EQ(back->GetSBEMCTRLCorrection(), 0.95);
+    EXPECT_EQ(back->GetMultiplier(), 4);
+    EXPECT_FALSE(back->Modified());
+    // The computed figures are not read: each is logged as unknown.
+    EXPECT_TRUE(reader.log.contains(QStringLiteral("unknown property in element Back : HEAT-SSEFF = ")
+                                    + SysValue(lines, "HEAT-SSEFF")))
+        << reader.log.join('\n').toStdString();
+}
+
+TEST_F(HVACTest, ImportedTextsOutsideTheListsAndControls)
+{
+    TSysReader reader;
+    TElemSysHVAC* h = HVAC(4);
+    h->ReadSBEMProperty(QStringLiteral("FUEL-TYPE"), QStringLiteral("Peat"), reader);
+    EXPECT_EQ(h->GetSBEMFuel(), 3);
+    EXPECT_EQ(reader.log.size(), 1);
+    h->ReadSBEMProperty(QStringLiteral("TYPE"), QStringLiteral("Hypocaust"), reader);
+    EXPECT_EQ(h->GetSBEMHVACType(), 4);
+    EXPECT_EQ(reader.log.last(), QStringLiteral("invalid value for TYPE in HVAC : Hypocaust"));
+
+    h->SetSBEMCTRLTiming(1, false, false, false);
+    h->ReadSBEMProperty(QStringLiteral("SYS-CTRL-MIN-LIST"),
+                        QStringLiteral("{ \"Zone controls\", \"Night set back\", \"Solar shading\" }"), reader);
+    EXPECT_EQ(h->GetSBEMCTRLZone(), 1);
+    EXPECT_EQ(h->GetSBEMCTRLSetBack(), 1);
+    EXPECT_EQ(h->GetSBEMCTRLTiming(), 1);
+    for (int flag : {h->GetSBEMCTRLDemand(), h->GetSBEMCTRLWeather(), h->GetSBEMCTRLSelfLearning(),
+                     h->GetSBEMCTRLFrost(), h->GetSBEMCTRLHighLow()})
+        EXPECT_EQ(flag, 0);
+    h->ReadSBEMProperty(QStringLiteral("SYS-CTRL-MIN"), QStringLiteral("YES"), reader);
+    EXPECT_EQ(h->GetSBEMCTRLComplies(), 1);
+}
+
+TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
+{
+    struct Case {
+        const char* what;
+        int index;
+        Variant value;
+        int type;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"type", TElemSysHVAC::piSBEMHVACType, -1, 0, "Missing HVACType <= 0 in HVAC"},
+        {"source", TElemSysHVAC::piSBEMHVACInstHeatingSource, -1, 0, "Missing heat generator <= 0 in HVAC"},
+        {"multiplier", TElemSysHVAC::piMultiplier, 0, 0, "Multiplier <= 0 in HVAC"},
+        {"chiller", TElemSysHVAC::piSBEMChillerType, -1, 10, "Missing Chiller type <= 0 in HVAC"},
+        {"chiller of a heating-only type", TElemSysHVAC::piSBEMChillerType, -1, 5, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TElemSysHVAC* h = HVAC(c.type);
+        EXPECT_TRUE(CheckMessages(h).isEmpty());
+        h->SetValue(c.index, c.value, false, false, false);
+        EXPECT_EQ(CheckMessages(h), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_TRUE(CheckMessages(h, 0).isEmpty());
+        h->Delete();
+    }
+
+    // Entered figures that are chosen must be positive.
+    TElemSysHVAC* h = HVAC(10);
+    h->SetSBEMHSEfficiencyChoice(1, false, false, false);
+    h->SetSBEMChillerEfficiencyChoice(1, false, false, false);
+    h->SetValue(TElemSysHVAC::piSBEMHVACAuxEnergyChecked, 1, false, false, false);
+    const QStringList all = {"Heat generator seasonal efficiency <= 0 in HVAC",
+                             "Auxiliary energy consumption <= 0 in HVAC",
+                             "Cooling generator seasonal efficiency <= 0 in HVAC"};
+    EXPECT_EQ(CheckMessages(h), all);
+    EXPECT_EQ(h->Check(6, nullptr), 1);
+    h->SetSBEMHSEfficiency(0.9, false, false, false);
+    h->SetSBEMHVACAuxEnergy(12, false, false, false);
+    h->SetSBEMChillerEfficiency(3, false, false, false);
+    EXPECT_EQ(h->Check(6, nullptr), 0);
+}
+
+TEST_F(HVACTest, ProjectFileKeysAndCopies)
+{
+    TElemSysHVAC* h = HVAC(21);
+    h->SetSBEMChillerEfficiency(2.75, false, false, false);
+    h->SetSBEMCTRLWeather(1, false, false, false);
+    h->SetValue(TElemSysHVAC::piSBEMHSRadiant, 0.7, false, false, false);
+    h->SetValue(TElemSysHVAC::piSBEMHVACAuxEnergyChecked, 1, false, false, false);
+    h->SetValue(TElemSysHVAC::piSBEMSYSSEFF, 0.42, false, false, false);
+
+    // Every key, in table order, after the element's own lines.
+    const QStringList lines = SysKeyLines(h);
+    QStringList written;
+    for (const QString& line : lines) {
+        const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
+        if (h->PropertyIndex(key) >= 0)
+            written.append(key);
+    }
+    QStringList expected;
+    for (int i = TElemSystem::kPropEnd; i < TElemSysHVAC::kPropEnd; ++i)
+        expected.append(h->PropertyInfo(i).Key);
+    EXPECT_EQ(written.size(), 45);
+    EXPECT_EQ(written, expected);
+
+    TElemSysHVAC* back = ReadBlock<TElemSysHVAC>(lines);
+    EXPECT_EQ(back->GetSBEMHVACType(), 21);
+    EXPECT_DOUBLE_EQ(back->GetSBEMChillerEfficiency(), 2.75);
+    EXPECT_EQ(back->GetSBEMCTRLWeather(), 1);
+    EXPECT_DOUBLE_EQ(back->GetSBEMHSRadiant(), 0.7);
+    EXPECT_EQ(back->GetSBEMHVACAuxEnergyChecked(), 1);
+    EXPECT_DOUBLE_EQ(back->GetSBEMSYSSEFF(), 0.42);
+    EXPECT_EQ(back->Guid(), h->Guid());
+
+    // Keys are read without regard to case; a copy takes every value.
+    const QStringList mixed = {QStringLiteral("sbemhvactype=12"), QStringLiteral("SBEMFUEL=5"),
+                               QStringLiteral("END")};
+    TElemSysHVAC* read = ReadBlock<TElemSysHVAC>(mixed);
+    EXPECT_EQ(read->GetSBEMHVACType(), 12);
+    EXPECT_EQ(read->GetSBEMFuel(), 5);
+    auto* copy = static_cast<TElemSysHVAC*>(h->Duplicate(building));
+    EXPECT_DOUBLE_EQ(copy->GetSBEMHSRadiant(), 0.7);
+    EXPECT_DOUBLE_EQ(copy->GetSBEMChillerEfficiency(), 2.75);
+    EXPECT_NE(copy->Name(), h->Name());
+}
+
+TEST_F(HVACTest, InsertTrashAndRestoreUpdateOpenEditors)
+{
+    int updates = 0;
+    core.SetEditorFactory([&updates](TElement*) { return new TControlsEditor(&updates); });
+    zone->OpenEditor();
+    TElemSysHVAC* h = HVAC();
+    h->AfterInsert(true);
+    EXPECT_EQ(updates, 1);
+    h->MoveToTrash();
+    EXPECT_EQ(updates, 2);
+    h->RestoreFromTrash();
+    EXPECT_EQ(updates, 3);
+    core.SetEditorFactory(nullptr);
+}
+
+} // namespace
