@@ -1,0 +1,104 @@
+// The uncertainty analysis of the sample house examples/Maison.bld, opened
+// through the data module as the program opens it, under the SIA 380/1
+// comparison and the proof with standard values.
+#include "../shell/ShellFixture.h"
+
+#include "reports/uUncertainty.h"
+#include "uElemBuilding.h"
+#include "zones/uElemZoneHeated.h"
+#include "zones/uHeatBalance.h"
+#include "zones/uHeatedZoneData.h"
+#include "zones/uPostCalculSIA380.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+class UncertaintyMaisonTest : public ShellTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        for (const char* folder : {"CLM", "GLZ", "MCT"}) {
+            const QString from =
+                testsupport::SourcePath(QStringLiteral("data/") + QLatin1String(folder));
+            const QString to = File(QLatin1String(folder));
+            QDir().mkpath(to);
+            for (const QString& name : QDir(from).entryList(QDir::Files))
+                QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name));
+        }
+        TdmHelvora& dm = Module();
+        ASSERT_EQ(dm.LoadLibraries(), QStringList());
+        const QString copy = File(QStringLiteral("Maison.bld"));
+        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")),
+                                copy));
+        dm.OpenProject(copy, TdmHelvora::ofInteractive);
+        building = dm.ProjectBuilding();
+        ASSERT_NE(building, nullptr);
+        building->SetNormForCalculus(GetParam(), false, false, false);
+    }
+
+    // The house's demand computed plainly [MJ/m2].
+    double PlainDemand()
+    {
+        auto* zone = static_cast<TElemZoneHeated*>(building->HeatedZones().first());
+        zone->ValueSetMode = static_cast<unsigned char>(GetParam() == 1 ? 1 : 0);
+        building->ResetResultsTree();
+        THeatedZoneData data(*zone);
+        double qh = 0, sre = 0;
+        GetZoneHeatingDemand(data, CollectZoneElements(*zone), 0, qh, sre);
+        return qh;
+    }
+
+    TElemBuilding* building = nullptr;
+};
+
+}  // namespace
+
+TEST_P(UncertaintyMaisonTest, RunsAroundThePlainDemand)
+{
+    const double plain = PlainDemand();
+    ASSERT_GT(plain, 50);
+    TUncertaintyAnalysis analysis(*building);
+    analysis.SetSeed(42);
+    ASSERT_TRUE(analysis.RunAnalysis());
+    ASSERT_EQ(analysis.HeatedZones().size(), 1);
+
+    const std::vector<double>& v = analysis.Values();
+    ASSERT_EQ(v.size(), static_cast<std::size_t>(UncertaintyRunCount));
+    ASSERT_EQ(analysis.Results().rowCount(), UncertaintyRunCount);
+    for (double x : v)
+        ASSERT_TRUE(std::isfinite(x) && x > 0) << x;
+    const double n = static_cast<double>(v.size());
+    const double mean = std::accumulate(v.begin(), v.end(), 0.0) / n;
+    double ss = 0;
+    for (double x : v)
+        ss += (x - mean) * (x - mean);
+    const double sd = std::sqrt(ss / (n - 1));
+    // The inputs scatter by some per cent each: so does the demand, around
+    // the plain value (less under the proof, whose standard values do not
+    // scatter).
+    EXPECT_NEAR(mean, plain, 0.05 * plain);
+    EXPECT_GT(sd, 0.005 * plain);
+    EXPECT_LT(sd, 0.5 * plain);
+    EXPECT_LT(*std::min_element(v.begin(), v.end()), plain);
+    EXPECT_GT(*std::max_element(v.begin(), v.end()), plain);
+
+    const TMemTable& chart = analysis.DataChart();
+    ASSERT_EQ(chart.rowCount(), UncertaintyClassCount);
+    EXPECT_NEAR(chart.asFloat(14, "TotalDistribution"), 1, 1e-9);
+    EXPECT_DOUBLE_EQ(chart.asFloat(0, "Distribution"), 0);
+
+    // Afterwards the project calculates with its entered values again.
+    TdmHelvora& dm = Module();
+    EXPECT_FALSE(dm.UncertaintyMode());
+    EXPECT_EQ(dm.UncertainValueCount(), 0);
+    EXPECT_DOUBLE_EQ(PlainDemand(), plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, UncertaintyMaisonTest, ::testing::Values(0, 1));
