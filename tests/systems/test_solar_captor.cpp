@@ -3,7 +3,7 @@
 // to the hot-water generator and the storage.
 #include "solar_fixture.h"
 
-#include "uModels.h"
+#include "test_sys_fixture.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST_F(SolarCaptorTest, NewCollectorDefaultsAndChecks)
     c->SetArea_B(4, false, false, false);
     EXPECT_EQ(c->Check(6, &errors), 1);
     EXPECT_EQ(errors, QStringList{"DHW - SES no connection in Capteur solaire"});
-    TElement* generator = Make<TElemZoneHeated>(building, QStringLiteral("ECS"));
+    TElement* generator = Make<TElemSysHotWater>(building, QStringLiteral("ECS"));
     c->SetSBEMSESDHW(generator->Guid().toLower(), false, false, false);
     EXPECT_EQ(c->Check(6, nullptr), 0);
     generator->MoveToTrash();
@@ -228,41 +228,6 @@ TEST_F(SolarCaptorTest, AnInheritedTypeIsKeptByDetachAndCopies)
 
 // ---- SES object ----------------------------------------------------------------------------
 
-class TSESReader : public TSBEMDataReaderCustom {
-public:
-    void Log(const QString& message) override { log.append(message); }
-    int ReadBool(const QString&, const QString&, int def) override { return def; }
-    int ReadInt(const QString&, const QString& text, int def) override
-    {
-        bool ok = false;
-        const int v = text.toInt(&ok);
-        return ok ? v : def;
-    }
-    double ReadFloat(const QString&, const QString& text, double def) override
-    {
-        bool ok = false;
-        const double v = text.toDouble(&ok);
-        return ok ? v : def;
-    }
-    double ReadOrientation(const QString&, const QString& text, double def, bool& horizontal) override
-    {
-        horizontal = text.compare(QStringLiteral("Horizontal"), Qt::CaseInsensitive) == 0;
-        for (int i = 0; i < 8; ++i)
-            if (text.compare(QLatin1String(SBEMOrientationNames[i]), Qt::CaseInsensitive) == 0)
-                return i * 45;
-        return def;
-    }
-    int ReadEnumIndex(const QString&, const QString&, int def, const QStringList&) override { return def; }
-    void ReadEnumText(const QString&, const QString&, QString&, int, const QStringList&) override {}
-    void ReadRefName(const QString&, const QString&, QString&, int, const QList<TSBEMRefName>&) override {}
-    int ReadRefIndex(const QString&, const QString&, int def, const QList<TSBEMRefName>&) override
-    {
-        return def;
-    }
-    int ReadList(const QString&, const QString&, TAString&, bool) override { return 0; }
-    QStringList log;
-};
-
 TEST_F(SolarCaptorTest, SESObjectWrittenAndReadBack)
 {
     TElemSolarCaptor* c = Collector(QStringLiteral("Capteurs"));
@@ -286,16 +251,14 @@ TEST_F(SolarCaptorTest, SESObjectWrittenAndReadBack)
 
     // Read into a new collector, keys in any case.
     auto* r = Make<TElemSolarCaptor>(building, QStringLiteral("Lu"));
-    TSESReader reader;
-    r->ReadSBEMProperty(QStringLiteral("multiplier"), QStringLiteral("2"), reader);
-    r->ReadSBEMProperty(QStringLiteral("AREA"), QStringLiteral("12.5"), reader);
-    r->ReadSBEMProperty(QStringLiteral("SES-ORIENTATION"), QStringLiteral("South"), reader);
-    r->ReadSBEMProperty(QStringLiteral("Ses-Inclination"), QStringLiteral("35"), reader);
+    systest::TSysReader reader;
+    systest::ReadObject(r, systest::SysLines(writer.ElementText()), reader);
+    r->ReadSBEMProperty(QStringLiteral("ses-inclination"), QStringLiteral("35"), reader);
     EXPECT_EQ(r->GetMultiplier(), 2);
     EXPECT_DOUBLE_EQ(r->GetArea_B(), 12.5);
     EXPECT_DOUBLE_EQ(r->GetOrientation(), 180);
     EXPECT_DOUBLE_EQ(r->GetIncline(), 35);
-    EXPECT_TRUE(reader.log.isEmpty());
+    EXPECT_TRUE(reader.log.isEmpty()) << reader.log.join('\n').toStdString();
     EXPECT_FALSE(r->Modified());
 
     // "Horizontal" lays the field flat, azimuth 0; an unknown key is logged.
@@ -311,9 +274,9 @@ TEST_F(SolarCaptorTest, SESObjectWrittenAndReadBack)
 TEST_F(SolarCaptorTest, HotWaterGeneratorStorageZoneAndGlazingNames)
 {
     TElemSolarCaptor* c = Collector();
-    // The generator: an active child of the building of any class, by guid
-    // without case; none in the trash or deeper in the tree.
-    TElement* generator = Make<TElemZoneHeated>(building, QStringLiteral("ECS"));
+    // The generator: an active child of the building, by guid without case;
+    // none in the trash or deeper in the tree.
+    TElement* generator = Make<TElemSysHotWater>(building, QStringLiteral("ECS"));
     EXPECT_EQ(c->GetDHWSystem(), nullptr);
     c->SetSBEMSESDHW(generator->Guid().toLower(), false, false, false);
     EXPECT_EQ(c->GetDHWSystem(), generator);
