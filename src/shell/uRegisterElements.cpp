@@ -11,6 +11,14 @@
 #include "systems/uElemItemIsolatedWall.h"
 #include "systems/uElemItemPartSurf.h"
 #include "systems/uElemItemStoreBox.h"
+#include "systems/uElemSolarCaptor.h"
+#include "systems/uElemSolarStock.h"
+#include "systems/uElemSysCHP.h"
+#include "systems/uElemSysHVAC.h"
+#include "systems/uElemSysHotWater.h"
+#include "systems/uElemSysPhotoV.h"
+#include "systems/uElemSysWind.h"
+#include "sbem/uSBEMData.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uHeatedZoneData.h"
 #include "zones/uElemZoneOther.h"
@@ -45,9 +53,19 @@ void RegisterElementClasses()
         &TElemItemStoreBox::StaticClass(),
         &TElemItemIsolatedWall::StaticClass(),
         &TElemItemDoor::StaticClass(),
+        // energy systems
+        &TElemSolarCaptor::StaticClass(),
+        &TElemSolarStock::StaticClass(),
+        &TElemSysHotWater::StaticClass(),
+        &TElemSysHVAC::StaticClass(),
+        &TElemSysPhotoV::StaticClass(),
+        &TElemSysWind::StaticClass(),
+        &TElemSysCHP::StaticClass(),
     };
     for (const TElementClass* cls : classes)
         RegisterElementClass(cls);
-    // The heated zone's design power and intermittent-heating figures.
+    // The heated zone's design power and intermittent-heating figures, and
+    // the SBEM objects of the building and the heated zone.
     InstallHeatedZoneCalculations();
+    InstallSBEMData();
 }
