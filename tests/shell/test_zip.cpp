@@ -201,6 +201,20 @@ TEST_F(ZipTest, ArchiveOfTheZipToolIsRead)
               QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30)));
 }
 
+TEST_F(ZipTest, EntryWithADataDescriptorTakesItsSizesFromTheDirectory)
+{
+    // Writers that stream set flag 3 and leave the local header's CRC and sizes at zero.
+    QByteArray streamed = ToolArchive();
+    const int header = kNotesHeaderOffset;
+    Put16(streamed, header + 6, 0x0008);
+    for (int at = header + 14; at < header + 26; ++at)
+        streamed[at] = '\0';
+    tZipFile zip;
+    zip.Open(WriteFile(QStringLiteral("streamed.zip"), streamed));
+    zip.ExtractTo(1, QString(), Path(QStringLiteral("out")));
+    EXPECT_EQ(ReadBytes(Path(QStringLiteral("out/data/notes.txt"))), NotesBytes());
+}
+
 TEST_F(ZipTest, ArchiveBehindA128BytePrefixIsRead)
 {
     const QString file = WriteFile(QStringLiteral("prefixed.zip"), QByteArray(128, 'P') + ToolArchive());
@@ -290,6 +304,8 @@ TEST_F(ZipTest, DamagedEntryDataIsRefusedAndLeavesNoFile)
     Put16(unknownMethod, 8, 99);
     QByteArray shortStored = ToolArchive();
     Put16(shortStored, 18, 0);  // the local header's sizes no longer match the CRC
+    QByteArray farOffset = ToolArchive();
+    Put16(farOffset, farOffset.indexOf("PK\x01\x02") + 44, 0x7FFF);  // local header far behind the end
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -303,6 +319,7 @@ TEST_F(ZipTest, DamagedEntryDataIsRefusedAndLeavesNoFile)
         {"known method", oldMethod, 0, "ZIP file error: unable to decompress this algorythm (6)"},
         {"unknown method", unknownMethod, 0, "ZIP file error: unknown compress algorythm"},
         {"size does not match", shortStored, 0, "Data corrupted in plain.dat"},
+        {"outside the file", farOffset, 0, "ZIP file corrupted : entry outside the file"},
     };
     for (const Case& c : cases) {
         const QString target = Path(QStringLiteral("out_%1").arg(QLatin1String(c.what).left(4)));
