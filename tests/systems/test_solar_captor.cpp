@@ -269,6 +269,30 @@ TEST_F(SolarCaptorTest, SESObjectWrittenAndReadBack)
     EXPECT_EQ(reader.log, QStringList{"unknown property in element Lu : COLOUR = Black"});
 }
 
+TEST_F(SolarCaptorTest, EachGeneratorIsWrittenBeforeTheCollectorsItServes)
+{
+    building->SetNormForCalculus(6, false, false, false);
+    auto* b = Make<TElemSysHotWater>(building, QStringLiteral("B"));
+    auto* a = Make<TElemSysHotWater>(building, QStringLiteral("A"));
+    const auto serve = [&](const QString& name, TElement* generator) {
+        TElemSolarCaptor* c = Collector(name);
+        if (generator)
+            c->SetSBEMSESDHW(generator->Guid(), false, false, false);
+    };
+    serve(QStringLiteral("K3"), b);
+    serve(QStringLiteral("K2"), a);
+    serve(QStringLiteral("K1"), b);
+    serve(QStringLiteral("K0"), nullptr);
+    TSBEMDataWriterCustom writer;
+    building->WriteSBEM(nullptr, writer);
+    QStringList objects;
+    for (const systest::TSysLine& line : systest::SysLines(writer.ElementText()))
+        if (line.key == QLatin1String("@") && !line.value.endsWith(QLatin1String("= ZONE")))
+            objects.append(line.value);
+    EXPECT_EQ(objects, (QStringList{"\"K0\" = SES", "\"A\" = DHW-GENERATOR", "\"K2\" = SES",
+                                    "\"B\" = DHW-GENERATOR", "\"K1\" = SES", "\"K3\" = SES"}));
+}
+
 // ---- Links --------------------------------------------------------------------------------
 
 TEST_F(SolarCaptorTest, HotWaterGeneratorStorageZoneAndGlazingNames)
