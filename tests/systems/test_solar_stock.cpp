@@ -450,6 +450,42 @@ TEST_F(SolarStockTest, LocationNamesOfOlderAndDamagedFiles)
     EXPECT_EQ(other->GetAgainst_P(), 0);
 }
 
+TEST_F(SolarStockTest, AProjectTreeWithItsSolarSystemReadsBack)
+{
+    for (const TElementClass* cls : {&TElemBuilding::StaticClass(), &TElemZoneHeated::StaticClass()})
+        m_saved.emplace_back(cls->Type, RegisterElementClass(cls));
+    // The storage comes before the zone it stands in.
+    zone->Delete();
+    auto* s = Make<TElemSolarStock>(building, QStringLiteral("Stock"));
+    s->SetVolume_net(1, false, false, false);
+    zone = Make<TElemZoneHeated>(building, QStringLiteral("Logement"));
+    s->SetLink(zone);
+    Insulate(s);
+    Collector()->SetArea_B(8, false, false, false);
+
+    TBlockWriter out;
+    building->WriteBlock(out, 0, false);
+    ASSERT_EQ(out.Lines().value(0), QStringLiteral("BEGIN BUILDING"));
+    EXPECT_TRUE(out.Lines().contains(QStringLiteral("  BEGIN STOCK")));
+    EXPECT_TRUE(out.Lines().contains(QStringLiteral("  BEGIN COLLECTOR")));
+    TBlockReader reader(out.Lines().mid(1), CurrentFileVersion);
+    std::unique_ptr<TElement> copy(TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr));
+    copy->AfterLoadTree();
+
+    ASSERT_EQ(copy->ChildCount(), 3);
+    auto* stock = dynamic_cast<TElemSolarStock*>(copy->Child(0));
+    auto* collector = dynamic_cast<TElemSolarCaptor*>(copy->Child(2));
+    ASSERT_TRUE(stock && collector);
+    EXPECT_EQ(stock->Link(), copy->Child(1));
+    EXPECT_EQ(stock->GetAgainst_P(), 3);
+    EXPECT_DOUBLE_EQ(stock->HeatTransferCoefficient(), kUA);
+    EXPECT_EQ(collector->GetCollectorType(), type);
+    double tMin = 0, tMax = 0, volume = 0, area = 0;
+    stock->GetSummary(tMin, tMax, volume, area);
+    EXPECT_DOUBLE_EQ(area, 8);
+    EXPECT_FALSE(copy->IsTreeModified());
+}
+
 // ---- Uncertain inputs -------------------------------------------------------------------
 
 TEST_F(SolarStockTest, UncertainInputsOfTheSolarKinds)
