@@ -11,6 +11,7 @@
 #include "uSBEMLists.h"
 #include "uSBEMZone.h"
 #include "shell/udmHelvora.h"
+#include "systems/uElemSysHVAC.h"
 #include "zones/uElemZoneHeated.h"
 
 #include <QDir>
@@ -52,17 +53,6 @@ QString CommentLine(const QString& text)
 QString Rounded(double value, int decimals)
 {
     return SBEMFloatText(RoundDecimals(value, decimals));
-}
-
-// The object that precedes the zones without HVAC system, while the HVAC unit
-// has installed none of its own.
-void WriteZonesWithoutHVAC(TSBEMDataWriterCustom& writer)
-{
-    writer.BeginObject(8, nullptr, QStringLiteral("Zones without HVAC system"));
-    writer.WriteString(QStringLiteral("TYPE"), QStringLiteral("No Heating or Cooling"), false);
-    writer.WriteFloat(QStringLiteral("HEAT-GEN-SEFF"), 0.1);
-    writer.WriteFloat(QStringLiteral("COOL-GEN-SEER"), 0.1);
-    writer.EndObject();
 }
 
 } // namespace
@@ -156,8 +146,7 @@ void InstallSBEMData()
     building.BuildingTypeName = &SBEMBuildingTypeName;
     building.BuildingTypeCode = &SBEMBuildingTypeCode;
     building.WeatherSites = &SBEMWeatherSites;
-    if (!building.WriteZonesWithoutHVAC)
-        building.WriteZonesWithoutHVAC = &WriteZonesWithoutHVAC;
+    building.WriteZonesWithoutHVAC = &TElemSysHVAC::WriteSBEMZonesWithoutHVAC;
     TElemBuilding::SetSBEMServices(building);
 
     TZoneHeatedServices zone = TElemZoneHeated::Services();

@@ -443,11 +443,6 @@ const TSBEMHVACGenTypes SBEMHVACSystemTypes[SBEMHVACSystemTypeCount] = {
     {"Split or multi-split system with ventilation", 3, Bits({3, 5})},
 };
 
-bool SBEMIsAirSystemType(int hvacType)
-{
-    return hvacType == 3 || (hvacType >= 10 && hvacType <= 22) || hvacType == 25;
-}
-
 // ---- Pick lists --------------------------------------------------------------------------
 
 void FillSBEMFuelsForHeatSource(TSBEMItemList& list, int heatSource)

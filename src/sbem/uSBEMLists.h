@@ -59,10 +59,6 @@ struct TSBEMHVACGenTypes {
 constexpr int SBEMHVACSystemTypeCount = 26;
 extern const TSBEMHVACGenTypes SBEMHVACSystemTypes[SBEMHVACSystemTypeCount];
 
-// Air-distribution system types (3, 10 to 22 and 25): heat recovery, leakage
-// and fan power apply.
-bool SBEMIsAirSystemType(int hvacType);
-
 // ---- Pick lists --------------------------------------------------------------------------
 
 // One entry of a pick list: its text and the object the window keeps with it

@@ -4,6 +4,7 @@
 #include "uErrors.h"
 #include "uSBEMCustom.h"
 #include "uSBEMLists.h"
+#include "systems/uElemSysHVAC.h"
 #include "zones/uElemZoneHeated.h"
 
 namespace {
@@ -62,14 +63,6 @@ QString ZoneSBEMActivityName(const TElemZoneHeated& zone)
     return row < 0 ? QString() : QString::fromLatin1(SBEMActivityTable[row].Name);
 }
 
-bool HVACIsAirSystem(const TElement* hvac)
-{
-    if (!hvac)
-        return false;
-    const int index = hvac->PropertyIndex(QStringLiteral("SBEMHVACType"));
-    return index >= 0 && SBEMIsAirSystemType(hvac->GetInt(index, 0));
-}
-
 void WriteZoneSBEMObject(TElemZoneHeated& zone, TElement*, TSBEMDataWriterCustom& writer,
                          bool& goOn)
 {
@@ -89,7 +82,8 @@ void WriteZoneSBEMObject(TElemZoneHeated& zone, TElement*, TSBEMDataWriterCustom
     writer.WriteFloat(key("AREA"), zone.GetSRE0() / levels);
     writer.WriteFloat(key("HEIGHT"), zone.GetMeanHeight());
 
-    const bool air = HVACIsAirSystem(zone.FindLinkedHVAC());
+    const auto* hvac = dynamic_cast<const TElemSysHVAC*>(zone.FindLinkedHVAC());
+    const bool air = hvac && hvac->IsAirSystem();
     writer.WriteString(key("VENT-ZONE-HVAC"), air ? key("HVAC") : key("ZONE"), false);
     writer.WriteString(key("Q-V-TYPE"),
                        ListEntry(SBEMVentilationKinds(), zone.GetSBEMQVType(), zone, "SBEMQVType"),

@@ -12,8 +12,6 @@ class TSBEMDataReaderCustom;
 int ZoneSBEMActivityNumber(const TElemZoneHeated& zone);
 // Name of the zone's activity; empty when unknown.
 QString ZoneSBEMActivityName(const TElemZoneHeated& zone);
-// True when the HVAC system element distributes air (its system type).
-bool HVACIsAirSystem(const TElement* hvac);
 
 // The ZONE object. Raises EConvertError naming the zone and the key when a
 // stored index lies outside its reference list.

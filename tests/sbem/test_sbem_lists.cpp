@@ -51,15 +51,6 @@ TEST(SbemListsTest, TableSizesAndSpotEntries)
     EXPECT_EQ(SBEMRefCode(SBEMLampTypes(), 18), QString());
 }
 
-TEST(SbemListsTest, AirSystemTypes)
-{
-    QList<int> air;
-    for (int t = -1; t <= 26; ++t)
-        if (SBEMIsAirSystemType(t))
-            air << t;
-    EXPECT_EQ(air, (QList<int>{3, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 25}));
-}
-
 TEST(SbemListsTest, FuelsAndStatesByHeatSource)
 {
     TSBEMItemList list;
