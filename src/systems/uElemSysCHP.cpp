@@ -2,6 +2,7 @@
 #include "uElemSysCHP.h"
 
 #include "uSBEMCustom.h"
+#include "sbem/uSBEMLists.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemSysCHP, TElemSystem)
 HV_DEFINE_PROPERTIES(TElemSysCHP, TElemSystem, TELEMSYSCHP_PROPS)
@@ -46,7 +47,7 @@ int TElemSysCHP::Check(int calcType, QStringList* errors)
 
 void TElemSysCHP::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)
 {
-    const QString& fuel = SBEMListText(SBEMFuelTexts(), GetSBEMCHPFuel(), *this, "SBEMCHPFuel");
+    const QString& fuel = CheckedSBEMText(SBEMFuelNames(), GetSBEMCHPFuel(), *this, "SBEMCHPFuel");
     writer.BeginObject(0, this, QString());
     writer.WriteFloat(QStringLiteral("HEAT-SSEER"), GetSBEMCHPEfficiency());
     writer.WriteFloat(QStringLiteral("BUILD-CHP-SHEAT"), GetSBEMCHPHeatSupplier());
@@ -71,7 +72,7 @@ void TElemSysCHP::ReadSBEMProperty(const QString& key, const QString& value,
     else if (is("BUILD-CHP-DHEAT"))
         set(piSBEMCHPDHWSupplied, reader.ReadFloat(key, value, 0));
     else if (is("FUEL-TYPE"))
-        set(piSBEMCHPFuel, reader.ReadEnumIndex(key, value, 0, SBEMFuelTexts()));
+        set(piSBEMCHPFuel, reader.ReadEnumIndex(key, value, 0, SBEMFuelNames()));
     else
         LogUnknownSBEMKey(reader, *this, key, value);
 }

@@ -5,122 +5,17 @@
 #include "uErrors.h"
 #include "uModels.h"
 #include "uSBEMCustom.h"
+#include "sbem/uSBEMLists.h"
 
 #include <cmath>
 
 HV_DEFINE_ELEMENT_CLASS(TElemSysHVAC, TElemSystem)
 HV_DEFINE_PROPERTIES(TElemSysHVAC, TElemSystem, TELEMSYSHVAC_PROPS)
 
-// ---- SBEM texts of the energy systems ----------------------------------------------------
+// ---- Shared by the energy systems -------------------------------------------------------
 
-const QStringList& SBEMFuelTexts()
-{
-    static const QStringList texts = {
-        QStringLiteral("Natural gas"),
-        QStringLiteral("LPG"),
-        QStringLiteral("Biogas"),
-        QStringLiteral("Oil"),
-        QStringLiteral("Coal"),
-        QStringLiteral("Biomass"),
-        QStringLiteral("Grid supplied electricity"),
-        QStringLiteral("Grid displaced electricity"),
-        QStringLiteral("Waste heat"),
-        QStringLiteral("Anthracite"),
-        QStringLiteral("Smokeless fuel (inc coke)"),
-        QStringLiteral("Dual fuel appliances (mineral + wood)"),
-    };
-    return texts;
-}
-
-const QStringList& SBEMHVACSystemTypeTexts()
-{
-    static const QStringList texts = {
-        QStringLiteral("Central heating using water: radiators"),
-        QStringLiteral("Central heating using water: convectors"),
-        QStringLiteral("Central heating using water: floor heating"),
-        QStringLiteral("Central heating using air distribution"),
-        QStringLiteral("Other local room heater"),
-        QStringLiteral("Unflued radiant heater"),
-        QStringLiteral("Flue radiant heater"),
-        QStringLiteral("Multiburner radiant heaters"),
-        QStringLiteral("Flued forced-convection air heaters"),
-        QStringLiteral("Unflued forced-convection air heaters"),
-        QStringLiteral("Single-duct VAV"),
-        QStringLiteral("Dual-duct VAV"),
-        QStringLiteral("Indoor packaged cabinet (VAV)"),
-        QStringLiteral("Fan coil systems"),
-        QStringLiteral("Induction system"),
-        QStringLiteral("Constant volume system (fixed fresh air rate)"),
-        QStringLiteral("Constant volume system (variable fresh air rate)"),
-        QStringLiteral("Multizone (hot deck/cold deck)"),
-        QStringLiteral("Terminal reheat (constant volume)"),
-        QStringLiteral("Dual duct (constant volume)"),
-        QStringLiteral("Chilled ceilings or passive chilled beams and displacement ventilation"),
-        QStringLiteral("Active chilled beams"),
-        QStringLiteral("Water loop heat pump"),
-        QStringLiteral("Variable refrigerant flow"),
-        QStringLiteral("Split or multi-split system with natural ventilation"),
-        QStringLiteral("Split or multi-split system with ventilation"),
-    };
-    return texts;
-}
-
-const QStringList& SBEMHeatRecoveryTexts()
-{
-    static const QStringList texts = {
-        QStringLiteral("No heat recovery"),
-        QStringLiteral("Heat exchange plates or pipes"),
-        QStringLiteral("Two-elements-system"),
-        QStringLiteral("Loading cold with air-conditioning"),
-        QStringLiteral("Heat-pipes"),
-        QStringLiteral("Slowly rotating or intermittent heat exchangers"),
-    };
-    return texts;
-}
-
-const QStringList& SBEMGeneratorTexts()
-{
-    static const QStringList texts = [] {
-        QStringList t = {
-            QStringLiteral("LTHW boiler"),
-            QStringLiteral("MTHW boiler"),
-            QStringLiteral("HTHW boiler"),
-            QStringLiteral("Direct or storage electric heater"),
-            QStringLiteral("Unflued radiant heater"),
-            QStringLiteral("Heat pump: air source"),
-            QStringLiteral("Heat pump: ground or water source"),
-            QStringLiteral("District heating"),
-            QStringLiteral("Room heater"),
-            QStringLiteral("Unitary radiant heater"),
-            QStringLiteral("Radiant heater"),
-            QStringLiteral("Unflued gas warm air heater"),
-            QStringLiteral("Air heater"),
-        };
-        t += SBEMHeatRecoveryTexts();
-        t += {QStringLiteral("Air cooled"), QStringLiteral("Water cooled"),
-              QStringLiteral("Remote-condenser")};
-        return t;
-    }();
-    return texts;
-}
-
-const QStringList& SBEMHVACControlTexts()
-{
-    static const QStringList texts = {
-        QStringLiteral("Zone controls"),
-        QStringLiteral("Demand controls"),
-        QStringLiteral("Timing controls"),
-        QStringLiteral("Weather compensation"),
-        QStringLiteral("Self-learning optimal start/stop"),
-        QStringLiteral("Night set back"),
-        QStringLiteral("Frost protection outside occupied periods"),
-        QStringLiteral("High/low modulation"),
-    };
-    return texts;
-}
-
-const QString& SBEMListText(const QStringList& list, int index, const TElement& element,
-                            const char* key)
+QString CheckedSBEMText(const QStringList& list, int index, const TElement& element,
+                        const char* key)
 {
     if (index < 0 || index >= list.size())
         throw EConvertError(QStringLiteral("%1 : %2 %3 (0..%4)")
@@ -209,99 +104,6 @@ const double TElemSysHVAC::SBEMHVACCoefficients[15][SystemTypeCount] = {
      0.833, 0.832, 0.625, 0.588, 0.763, 0.822, 0, 0.834},                           // r14
 };
 
-// ---- SBEM defaults ------------------------------------------------------------------------
-
-double TElemSysHVAC::SBEMCoolingConstant(int) { return 2.0; }
-
-double TElemSysHVAC::DefaultHeatSourceEfficiency(int heatSource, int ecaState, bool later,
-                                                 int hvacType, int condenser)
-{
-    switch (heatSource) {
-    case 0: // LTHW boiler
-        return ecaState >= 2 ? 0.89 : later ? 0.81 : 0.65;
-    case 1:
-    case 2:
-    case 7:
-        return 0.65;
-    case 3: // direct or storage electric heater
-        return hvacType < 3 ? 0.65 : hvacType == 25 ? 2.8 : 1.0;
-    case 4:
-    case 11:
-        return 0.8;
-    case 5: // heat pump: air source
-        switch (ecaState) {
-        case 3: return condenser == 19 ? 2.68 : condenser == 20 ? 3.4 : 2.2;
-        case 4: return 2.6;
-        case 5: return 2.8;
-        default: return 2.2;
-        }
-    case 6: // heat pump: ground or water source
-        if (hvacType < 3) {
-            switch (ecaState) {
-            case 1: return 0.65;
-            case 3: return 3.5;
-            case 6: return 3.7;
-            default: return 2.8;
-            }
-        }
-        if (hvacType == 3) {
-            switch (ecaState) {
-            case 3: return 3.2;
-            case 6: return 3.4;
-            default: return 2.8;
-            }
-        }
-        return 2.8;
-    case 8:
-        return 0.7;
-    case 9:
-    case 10:
-        return ecaState == 3 ? 0.88 : 0.75;
-    case 12:
-        return ecaState == 3 ? 0.9 : 0.75;
-    default:
-        return 0.65;
-    }
-}
-
-namespace {
-
-int CondenserColumn(int condenser)
-{
-    return condenser == 20 ? 1 : condenser == 21 ? 2 : 0;
-}
-
-} // namespace
-
-double TElemSysHVAC::DefaultChillerEfficiency(int hvacType, int condenser, int powerClass,
-                                              int ecaState)
-{
-    if (hvacType < 10 || hvacType >= SystemTypeCount)
-        return 0;
-    if (hvacType == 23)
-        return 3.5;
-    if (hvacType >= 24)
-        return 2.5;
-    if (ecaState != 2)
-        return 2.5;
-    const int c = CondenserColumn(condenser);
-    if (c == 1)
-        return 4.125;
-    if (c == 2)
-        return 4.15;
-    if (hvacType <= 11)
-        return 3.25;
-    const int p = powerClass >= 1 && powerClass <= 3 ? powerClass : 0;
-    return p <= 1 ? 3.125 : p == 2 ? 3.25 : 3.4;
-}
-
-double TElemSysHVAC::DefaultChillerSeasonalFactor(int hvacType, int condenser, int, int)
-{
-    if (hvacType < 10 || hvacType > 22)
-        return 0;
-    return CondenserColumn(condenser) == 1 ? 1.15 : 1.0;
-}
-
 // ---- Classification -----------------------------------------------------------------------
 
 bool TElemSysHVAC::ValidType() const
@@ -318,8 +120,7 @@ bool TElemSysHVAC::IsAirSystem() const
 
 bool TElemSysHVAC::HasCooling() const
 {
-    const int t = GetSBEMHVACType();
-    return t >= 10 && t < SystemTypeCount;
+    return ValidType() && SBEMHVACSystemTypes[GetSBEMHVACType()].Flags == 3;
 }
 
 // ---- Efficiencies and factors -------------------------------------------------------------
@@ -385,7 +186,7 @@ double TElemSysHVAC::ComputeHeatSSEFF() const
     const double sfp = GetSFP();
     const double fan = sfp * Coefficient(3) + Coefficient(4);          // 1 / A
     const double leakage = GetLeakageFactor() * Coefficient(6) + Coefficient(5);   // B
-    const double denominator = leakage * SBEMHeatingConstant * ControlFactor();
+    const double denominator = leakage * SBEMHeatingConstant() * ControlFactor();
     if (denominator == 0)
         return 0;
     return Coefficient(0) * fan * eta / denominator;
@@ -429,6 +230,18 @@ void TElemSysHVAC::WriteSBEMZonesWithoutHVAC(TSBEMDataWriterCustom& writer)
 
 namespace {
 
+// The names of the system types.
+const QStringList& HVACSystemTypeNames()
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (const TSBEMHVACGenTypes& t : SBEMHVACSystemTypes)
+            n.append(QString::fromLatin1(t.Name));
+        return n;
+    }();
+    return names;
+}
+
 // The heat recovery kind of the object. Older files may hold the kind as
 // its position among the generator names (13..18).
 int HeatRecoveryIndex(int stored)
@@ -446,12 +259,12 @@ void TElemSysHVAC::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, boo
 {
     // Every text first, so that a bad index stops before anything is written.
     const bool cooling = HasCooling();
-    const QString& type = SBEMListText(SBEMHVACSystemTypeTexts(), GetSBEMHVACType(), *this,
-                                       "SBEMHVACType");
-    const QString& source = SBEMListText(SBEMGeneratorTexts(), GetSBEMHVACInstHeatingSource(),
+    const QString type =
+        CheckedSBEMText(HVACSystemTypeNames(), GetSBEMHVACType(), *this, "SBEMHVACType");
+    const QString& source = CheckedSBEMText(SBEMGeneratorNames(), GetSBEMHVACInstHeatingSource(),
                                          *this, "SBEMHVACInstHeatingSource");
-    const QString& fuel = SBEMListText(SBEMFuelTexts(), GetSBEMFuel(), *this, "SBEMFuel");
-    const QString chiller = cooling ? SBEMListText(SBEMGeneratorTexts(), GetSBEMChillerType(),
+    const QString& fuel = CheckedSBEMText(SBEMFuelNames(), GetSBEMFuel(), *this, "SBEMFuel");
+    const QString chiller = cooling ? CheckedSBEMText(SBEMGeneratorNames(), GetSBEMChillerType(),
                                                    *this, "SBEMChillerType")
                                     : QStringLiteral("Not applicable");
 
@@ -462,7 +275,7 @@ void TElemSysHVAC::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, boo
     writer.WriteString(QStringLiteral("FUEL-TYPE"), fuel, false);
     if (IsAirSystem())
         writer.WriteString(QStringLiteral("HEAT-REC-SYSTEM"),
-                           SBEMHeatRecoveryTexts().at(HeatRecoveryIndex(GetSBEMHeatRecovery())),
+                           SBEMHeatRecoveryTypes().at(HeatRecoveryIndex(GetSBEMHeatRecovery())),
                            false);
     writer.WriteFloat(QStringLiteral("COOL-SSEER"), cooling ? ComputeCoolSSEER() : 1);
     writer.WriteFloat(QStringLiteral("HEAT-SSEFF"), ComputeHeatSSEFF());
@@ -498,7 +311,7 @@ void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
             holder->SetNoHeatingOrCooling(none);
         if (none)
             return;
-        const QStringList& types = SBEMHVACSystemTypeTexts();
+        const QStringList& types = HVACSystemTypeNames();
         for (int i = 0; i < types.size(); ++i)
             if (SameTextAscii(types.at(i), text)) {
                 set(piSBEMHVACType, i);
@@ -508,13 +321,13 @@ void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
                    + value);
     } else if (is("HEAT-SOURCE")) {
         set(piSBEMHVACInstHeatingSource,
-            reader.ReadEnumIndex(key, value, 0, SBEMGeneratorTexts()));
+            reader.ReadEnumIndex(key, value, 0, SBEMGeneratorNames()));
     } else if (is("CHP")) {
         set(piSBEMHSCHP, reader.ReadBool(key, value, 0));
     } else if (is("FUEL-TYPE")) {
-        set(piSBEMFuel, reader.ReadEnumIndex(key, value, 3, SBEMFuelTexts()));
+        set(piSBEMFuel, reader.ReadEnumIndex(key, value, 3, SBEMFuelNames()));
     } else if (is("HEAT-REC-SYSTEM")) {
-        set(piSBEMHeatRecovery, reader.ReadEnumIndex(key, value, 0, SBEMHeatRecoveryTexts()));
+        set(piSBEMHeatRecovery, reader.ReadEnumIndex(key, value, 0, SBEMHeatRecoveryTypes()));
     } else if (is("RADIANT-EFF")) {
         set(piSBEMRadiant, reader.ReadFloat(key, value, 0));
     } else if (is("METERING")) {
@@ -526,7 +339,7 @@ void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
         TAString items;
         reader.ReadList(key, value, items, true);
         for (const QString& item : items) {
-            const int i = reader.ReadEnumIndex(key, item, -1, SBEMHVACControlTexts());
+            const int i = reader.ReadEnumIndex(key, item, -1, SBEMHVACControls());
             if (i >= 0 && i < 8)
                 set(flags[i], 1);
         }

@@ -7,29 +7,16 @@
 // efficiency, cooling seasonal system energy efficiency ratio and auxiliary
 // energy. Heated zones and hot-water generators name it by its guid.
 //
-// This unit also holds the SBEM texts and defaults that the energy systems
-// share (fuels, heat sources, system types) and the guarded list lookup they
-// write with.
+// This unit also holds what the energy systems share for their SBEM objects:
+// the guarded list lookup they write with and the log of an unknown key.
 #include "uElemItemPartSurf.h"
 
-// ---- SBEM texts of the energy systems ----------------------------------------------------
-
-// "Natural gas" .. "Dual fuel appliances (mineral + wood)" (12).
-const QStringList& SBEMFuelTexts();
-// The 26 HVAC system types, "Central heating using water: radiators" ..
-// "Split or multi-split system with ventilation".
-const QStringList& SBEMHVACSystemTypeTexts();
-// Heat sources 0..12, heat recovery kinds 13..18, condensers 19..21.
-const QStringList& SBEMGeneratorTexts();
-// "No heat recovery" .. "Slowly rotating or intermittent heat exchangers" (6).
-const QStringList& SBEMHeatRecoveryTexts();
-// The control provisions "Zone controls" .. "High/low modulation" (8).
-const QStringList& SBEMHVACControlTexts();
+// ---- Shared by the energy systems -------------------------------------------------------
 
 // The entry of a list that an element property indexes; EConvertError naming
 // the element and the key when the index lies outside the list.
-const QString& SBEMListText(const QStringList& list, int index, const TElement& element,
-                            const char* key);
+QString CheckedSBEMText(const QStringList& list, int index, const TElement& element,
+                        const char* key);
 
 // Logs a key that the element's SBEM object does not know.
 void LogUnknownSBEMKey(TSBEMDataReaderCustom& reader, const TElement& element, const QString& key,
@@ -114,22 +101,6 @@ public:
     static const double SBEMDuctLeakageFactors[4];
     static const double SBEMDefaultSFP[SystemTypeCount];
     static const double SBEMHVACCoefficients[15][SystemTypeCount];
-
-    // ---- SBEM defaults ----
-    static constexpr double SBEMHeatingConstant = 0.65;
-    static double SBEMCoolingConstant(int ecaState);
-    // Default seasonal efficiency of a heat source (index of
-    // SBEMGeneratorTexts) by its ECA state, the generated-later flag, the
-    // system type and the condenser.
-    static double DefaultHeatSourceEfficiency(int heatSource, int ecaState, bool later,
-                                              int hvacType, int condenser);
-    // Default cooling generator efficiency and seasonal factor by system
-    // type, condenser (19 air, 20 water, 21 remote), power class and ECA
-    // state; 0 for a type outside 0..25.
-    static double DefaultChillerEfficiency(int hvacType, int condenser, int powerClass,
-                                           int ecaState);
-    static double DefaultChillerSeasonalFactor(int hvacType, int condenser, int powerClass,
-                                               int ecaState);
 
     // ---- Classification ----
     // Air distribution: heat recovery, leakage and fan power apply.

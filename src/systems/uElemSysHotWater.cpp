@@ -3,6 +3,7 @@
 
 #include "uErrors.h"
 #include "uSBEMCustom.h"
+#include "sbem/uSBEMLists.h"
 
 #include <cmath>
 
@@ -14,24 +15,6 @@ namespace {
 const QString kBoilerText = QStringLiteral("Using Central Heating boiler");
 
 } // namespace
-
-const QStringList& SBEMDHWGeneratorTexts()
-{
-    static const QStringList texts = {
-        QStringLiteral("Dedicated DHW boiler"),
-        QStringLiteral("Stand-alone water heater"),
-        QStringLiteral("Instantaneous DHW only"),
-        QStringLiteral("Instantaneous combi"),
-        QStringLiteral("Heat pump"),
-    };
-    return texts;
-}
-
-double TElemSysHotWater::DefaultDHWEfficiency(int generatorKind)
-{
-    static const double efficiencies[5] = {0.7, 0.75, 0.7, 0.7, 1.5};
-    return generatorKind >= 0 && generatorKind < 5 ? efficiencies[generatorKind] : 0;
-}
 
 TElemSysHVAC* TElemSysHotWater::GetHVACSystem() const
 {
@@ -96,11 +79,11 @@ void TElemSysHotWater::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer,
         if (!hvac)
             throw EHelvora(QStringLiteral("Invalid selected HVAC"));
         generator = kBoilerText;
-        fuel = SBEMListText(SBEMFuelTexts(), hvac->GetSBEMFuel(), *hvac, "SBEMFuel");
+        fuel = CheckedSBEMText(SBEMFuelNames(), hvac->GetSBEMFuel(), *hvac, "SBEMFuel");
     } else {
-        generator = SBEMListText(SBEMDHWGeneratorTexts(), GetSBEMDHWGenerator(), *this,
+        generator = CheckedSBEMText(SBEMDHWGeneratorTypes(), GetSBEMDHWGenerator(), *this,
                                  "SBEMDHWGenerator");
-        fuel = SBEMListText(SBEMFuelTexts(), GetSBEMFuel(), *this, "SBEMFuel");
+        fuel = CheckedSBEMText(SBEMFuelNames(), GetSBEMFuel(), *this, "SBEMFuel");
     }
 
     writer.BeginObject(3, this, QString());
@@ -159,9 +142,9 @@ void TElemSysHotWater::ReadSBEMProperty(const QString& key, const QString& value
         ImportBoiler = SameTextAscii(value.trimmed(), kBoilerText);
         set(piSBEMDHWChoice, ImportBoiler ? 1 : 0);
         if (!ImportBoiler)
-            set(piSBEMDHWGenerator, reader.ReadEnumIndex(key, value, 0, SBEMDHWGeneratorTexts()));
+            set(piSBEMDHWGenerator, reader.ReadEnumIndex(key, value, 0, SBEMDHWGeneratorTypes()));
     } else if (is("FUEL-TYPE")) {
-        const int fuel = reader.ReadEnumIndex(key, value, 0, SBEMFuelTexts());
+        const int fuel = reader.ReadEnumIndex(key, value, 0, SBEMFuelNames());
         ImportFuel = fuel;
         if (!ImportBoiler)
             set(piSBEMFuel, fuel);

@@ -6,9 +6,6 @@
 // circulation. Heated zones and solar collectors name it by its guid.
 #include "uElemSysHVAC.h"
 
-// The five generator kinds, "Dedicated DHW boiler" .. "Heat pump".
-const QStringList& SBEMDHWGeneratorTexts();
-
 // The 15 properties in file order. The pump power is kept under a doubled key.
 #define TELEMSYSHOTWATER_LIST(P, T)                                                              \
     P(Multiplier, "Multiplier", pkInt, "1", 0, ukNone, 0)                                        \
@@ -41,9 +38,6 @@ class TElemSysHotWater : public TElemSystem {
 
 public:
     TELEMSYSHOTWATER_LIST(HV_ITEM_GETSET_, HV_DHW_TEXT_)
-
-    // Default efficiency of a generator kind; 0 outside 0..4.
-    static double DefaultDHWEfficiency(int generatorKind);
 
     // The HVAC system among the building's active children whose guid is
     // SBEMDHWHVAC; nullptr when none is (or the guid names something else).

@@ -2,20 +2,10 @@
 #include "uElemSysPhotoV.h"
 
 #include "uSBEMCustom.h"
+#include "sbem/uSBEMLists.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemSysPhotoV, TElemSystem)
 HV_DEFINE_PROPERTIES(TElemSysPhotoV, TElemSystem, TELEMSYSPHOTOV_PROPS)
-
-const QStringList& SBEMPVTypeTexts()
-{
-    static const QStringList texts = {
-        QStringLiteral("Monocrystalline silicon"),
-        QStringLiteral("Policrystalline silicon"),
-        QStringLiteral("Amorphous silicon"),
-        QStringLiteral("Other thin films"),
-    };
-    return texts;
-}
 
 void TElemSysPhotoV::CopyPropertiesTo(TElement* destination) const
 {
@@ -50,7 +40,7 @@ int TElemSysPhotoV::Check(int calcType, QStringList* errors)
 
 void TElemSysPhotoV::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)
 {
-    const QString& type = SBEMListText(SBEMPVTypeTexts(), GetSBEMPVSType(), *this, "SBEMPVSType");
+    const QString& type = CheckedSBEMText(SBEMPVTypes(), GetSBEMPVSType(), *this, "SBEMPVSType");
     QString orientation;
     writer.OrientationName(orientation, GetOrientation());
     writer.BeginObject(9, this, QString());
@@ -80,7 +70,7 @@ void TElemSysPhotoV::ReadSBEMProperty(const QString& key, const QString& value,
     } else if (is("SES-INCLINATION")) {
         set(piIncline, reader.ReadFloat(key, value, 0));
     } else if (is("WATT-PEAK-TYPE")) {
-        set(piSBEMPVSType, reader.ReadEnumIndex(key, value, 2, SBEMPVTypeTexts()));
+        set(piSBEMPVSType, reader.ReadEnumIndex(key, value, 2, SBEMPVTypes()));
     } else {
         LogUnknownSBEMKey(reader, *this, key, value);
     }

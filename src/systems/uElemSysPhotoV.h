@@ -3,9 +3,6 @@
 // area, orientation, tilt, number of identical fields and panel type.
 #include "uElemSysHVAC.h"
 
-// "Monocrystalline silicon" .. "Other thin films" (4).
-const QStringList& SBEMPVTypeTexts();
-
 #define TELEMSYSPHOTOV_PROPS(P)                                                                  \
     P(Area_B, "Area_B", pkReal, "0", 0, ukRelative, 0.01)                                        \
     P(Incline, "Incline", pkReal, "45", 0, ukNormal, 0.1)                                        \

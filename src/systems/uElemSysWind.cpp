@@ -2,20 +2,10 @@
 #include "uElemSysWind.h"
 
 #include "uSBEMCustom.h"
+#include "sbem/uSBEMLists.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemSysWind, TElemSystem)
 HV_DEFINE_PROPERTIES(TElemSysWind, TElemSystem, TELEMSYSWIND_PROPS)
-
-const QStringList& SBEMTerrainTypeTexts()
-{
-    static const QStringList texts = {
-        QStringLiteral("Suburban or industrial area"),
-        QStringLiteral("Smooth flat country (no obstacle)"),
-        QStringLiteral("Farm land with boundary hedges"),
-        QStringLiteral("Urban with average building height > 15m"),
-    };
-    return texts;
-}
 
 void TElemSysWind::CopyPropertiesTo(TElement* destination) const
 {
@@ -54,7 +44,7 @@ int TElemSysWind::Check(int calcType, QStringList* errors)
 void TElemSysWind::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)
 {
     const QString& terrain =
-        SBEMListText(SBEMTerrainTypeTexts(), GetSBEMWindTerrain(), *this, "SBEMWindTerrain");
+        CheckedSBEMText(SBEMTerrainTypes(), GetSBEMWindTerrain(), *this, "SBEMWindTerrain");
     writer.BeginObject(14, this, QString());
     writer.WriteFloat(QStringLiteral("DIAMETER"), GetSBEMWindDiameter());
     writer.WriteFloat(QStringLiteral("HUB-HEIGHT"), GetSBEMWindHub());
@@ -79,7 +69,7 @@ void TElemSysWind::ReadSBEMProperty(const QString& key, const QString& value,
     else if (is("POWER"))
         set(piSBEMWindPower, reader.ReadFloat(key, value, 0));
     else if (is("TERRAIN-TYPE"))
-        set(piSBEMWindTerrain, reader.ReadEnumIndex(key, value, 0, SBEMTerrainTypeTexts()));
+        set(piSBEMWindTerrain, reader.ReadEnumIndex(key, value, 0, SBEMTerrainTypes()));
     else
         LogUnknownSBEMKey(reader, *this, key, value);
 }

@@ -4,9 +4,6 @@
 // terrain.
 #include "uElemSysHVAC.h"
 
-// "Suburban or industrial area" .. "Urban with average building height > 15m" (4).
-const QStringList& SBEMTerrainTypeTexts();
-
 #define TELEMSYSWIND_PROPS(P)                                                                    \
     P(Multiplier, "Multiplier", pkInt, "1", 0, ukNone, 0)                                        \
     P(SBEMWindDiameter, "SBEMWindDiameter", pkReal, "0", 64, ukNone, 0)                          \

@@ -11,6 +11,7 @@
 #include "systems/uElemSysHotWater.h"
 #include "systems/uElemSysPhotoV.h"
 #include "systems/uElemSysWind.h"
+#include "sbem/uSBEMLists.h"
 #include "zones/uElemZoneHeated.h"
 
 #include <utility>

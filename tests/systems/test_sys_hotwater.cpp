@@ -33,7 +33,7 @@ protected:
         TElemSysHotWater* d = DHW();
         TSysReader reader;
         d->ReadSBEMProperty(QStringLiteral("HEAT-GEN-TYPE"), QStringLiteral("Using Central Heating boiler"), reader);
-        d->ReadSBEMProperty(QStringLiteral("FUEL-TYPE"), SBEMFuelTexts().at(fuel), reader);
+        d->ReadSBEMProperty(QStringLiteral("FUEL-TYPE"), SBEMFuelNames().at(fuel), reader);
         d->ReadSBEMProperty(QStringLiteral("CHP"), chp ? QStringLiteral("YES") : QStringLiteral("NO"), reader);
         d->ReadSBEMProperty(QStringLiteral("HVAC-SYSTEM-EFF"), QString::number(efficiency), reader);
         return d;
@@ -59,11 +59,7 @@ TEST_F(HotWaterTest, NewIndependentGenerator)
     EXPECT_EQ(SysValue(lines, "SEC-CIRCULATION"), QStringLiteral("NO"));
     EXPECT_TRUE(CheckMessages(d).isEmpty());
 
-    // Each generator kind has its default efficiency; an entered one wins.
-    const double defaults[] = {0.7, 0.75, 0.7, 0.7, 1.5};
-    for (int kind = 0; kind < 5; ++kind)
-        EXPECT_DOUBLE_EQ(TElemSysHotWater::DefaultDHWEfficiency(kind), defaults[kind]);
-    EXPECT_DOUBLE_EQ(TElemSysHotWater::DefaultDHWEfficiency(5), 0);
+    // The default of the kind, or the entered efficiency.
     d->SetSBEMDHWGenerator(4, false, false, false);
     EXPECT_DOUBLE_EQ(d->GetGeneratorEfficiency(), 1.5);
     d->SetSBEMDHWEfficiencyChoice(1, false, false, false);

@@ -150,44 +150,42 @@ TEST_F(HVACTest, ZeroGeneratorFiguresAndUnsetCorrectionGiveFiniteFigures)
     EXPECT_EQ(vrf->ComputeCoolSSEER(), 0);
 }
 
-TEST_F(HVACTest, DefaultGeneratorFigures)
+TEST_F(HVACTest, GeneratorFiguresFollowTheirChoiceOrTheDefaults)
 {
-    struct Heat {
-        int source, eca;
-        bool later;
-        int type, condenser;
-        double expected;
-    };
-    const Heat heats[] = {
-        {0, 0, false, 0, 0, 0.65}, {0, 0, true, 0, 0, 0.81},    {0, 2, false, 0, 0, 0.89},
-        {3, 0, false, 2, 0, 0.65}, {3, 0, false, 25, 0, 2.8},   {3, 0, false, 10, 0, 1.0},
-        {5, 3, false, 0, 19, 2.68}, {5, 3, false, 0, 20, 3.4},  {5, 3, false, 0, 21, 2.2},
-        {5, 5, false, 0, 0, 2.8},  {6, 1, false, 0, 0, 0.65},   {6, 6, false, 3, 0, 3.4},
-        {6, 6, false, 4, 0, 2.8},  {9, 3, false, 0, 0, 0.88},   {12, 1, false, 0, 0, 0.75},
-        {11, 0, false, 0, 0, 0.8}, {8, 0, false, 0, 0, 0.7},    {40, 0, false, 0, 0, 0.65},
-    };
-    for (const Heat& c : heats)
-        EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultHeatSourceEfficiency(c.source, c.eca, c.later, c.type, c.condenser),
-                         c.expected)
-            << c.source << " eca " << c.eca << " type " << c.type;
-
-    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerEfficiency(15, 20, 0, 2), 4.125);
-    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerEfficiency(15, 20, 0, 1), 2.5);
-    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerEfficiency(12, 19, 3, 2), 3.4);
-    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerEfficiency(12, 19, 7, 2), 3.125);
-    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerEfficiency(11, 21, 0, 2), 4.15);
-    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerEfficiency(5, 19, 0, 2), 0);
-    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerSeasonalFactor(22, 20, 0, 0), 1.15);
-    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerSeasonalFactor(22, 19, 0, 0), 1.0);
-    EXPECT_DOUBLE_EQ(TElemSysHVAC::DefaultChillerSeasonalFactor(24, 19, 0, 0), 0);
-
-    // The system's own generator efficiency follows its choice flag.
+    // The system hands its heat source, ECA state, later flag, type and
+    // condenser to the default of the heat source.
     TElemSysHVAC* h = HVAC(0);
+    EXPECT_DOUBLE_EQ(h->GetHeatGeneratorEfficiency(), 0.65);
     h->SetSBEMHVACHSGenLater(1, false, false, false);
     EXPECT_DOUBLE_EQ(h->GetHeatGeneratorEfficiency(), 0.81);
+    h->SetSBEMECAHS(2, false, false, false);
+    EXPECT_DOUBLE_EQ(h->GetHeatGeneratorEfficiency(), 0.89);
+    h->SetSBEMHVACInstHeatingSource(5, false, false, false);
+    h->SetSBEMECAHS(3, false, false, false);
+    h->SetSBEMChillerType(20, false, false, false);
+    EXPECT_DOUBLE_EQ(h->GetHeatGeneratorEfficiency(), 3.4);
+    h->SetSBEMHVACInstHeatingSource(3, false, false, false);
+    h->SetSBEMHVACType(25, false, false, false);
+    EXPECT_DOUBLE_EQ(h->GetHeatGeneratorEfficiency(), 2.8);
     h->SetSBEMHSEfficiencyChoice(1, false, false, false);
     h->SetSBEMHSEfficiency(0.93, false, false, false);
     EXPECT_DOUBLE_EQ(h->GetHeatGeneratorEfficiency(), 0.93);
+
+    // The cold generator: type, condenser, power class and ECA state.
+    TElemSysHVAC* c = HVAC(15);
+    c->SetSBEMChillerType(20, false, false, false);
+    c->SetSBEMECAChiller(2, false, false, false);
+    EXPECT_DOUBLE_EQ(c->GetChillerSEER(), 4.125);
+    c->SetSBEMECAChiller(1, false, false, false);
+    EXPECT_DOUBLE_EQ(c->GetChillerSEER(), 2.5);
+    c->SetSBEMHVACType(12, false, false, false);
+    c->SetSBEMChillerType(19, false, false, false);
+    c->SetSBEMChillerPower(3, false, false, false);
+    c->SetSBEMECAChiller(2, false, false, false);
+    EXPECT_DOUBLE_EQ(c->GetChillerSEER(), 3.4);
+    c->SetSBEMChillerEfficiencyChoice(1, false, false, false);
+    c->SetSBEMChillerEfficiency(5.5, false, false, false);
+    EXPECT_DOUBLE_EQ(c->GetChillerSEER(), 5.5);
 }
 
 TEST_F(HVACTest, IndexesOutsideTheirListsAreGuarded)
