@@ -3,7 +3,10 @@
 // lists, and the keys read back from an imported file.
 #include "sbem_fixture.h"
 
+#include "systems/uElemSysHVAC.h"
 #include "uErrors.h"
+
+#include <QLocale>
 
 #include <functional>
 
@@ -119,6 +122,13 @@ TEST_F(SbemZoneTest, JunctionValuesFollowTheirFlags)
     EXPECT_EQ(zone->DefaultJunctionPsi(15), 0);
     EXPECT_EQ(zone->DefaultJunctionPsi(-1), 0);
     EXPECT_DOUBLE_EQ(zone->DefaultJunctionPsi(0), 0.3);
+    // The editor's label uses the user's decimal separator.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::Switzerland));
+    QString text;
+    zone->DefaultJunctionPsiText(5, text);
+    QLocale::setDefault(previous);
+    EXPECT_EQ(text, QStringLiteral("0,635"));
 }
 
 TEST_F(SbemZoneTest, LinkedSystemsAreDirectChildrenOfTheBuilding)
@@ -136,6 +146,14 @@ TEST_F(SbemZoneTest, LinkedSystemsAreDirectChildrenOfTheBuilding)
     EXPECT_EQ(zone->FindLinkedHVAC(), nullptr);
     zone->SetSBEMZoneSelectedDHW(QString(), false, false, false);
     EXPECT_EQ(zone->FindLinkedDHW(), nullptr);
+
+    // The zone's ventilation follows an air-distribution system.
+    auto* hvac = Make<TElemSysHVAC>(building, QStringLiteral("AHU"));
+    Link(zone, hvac);
+    hvac->SetSBEMHVACType(10, false, false, false);
+    EXPECT_EQ(ValueOf(ZoneLines(zone), QStringLiteral("VENT-ZONE-HVAC")), QStringLiteral("HVAC"));
+    hvac->SetSBEMHVACType(0, false, false, false);
+    EXPECT_EQ(ValueOf(ZoneLines(zone), QStringLiteral("VENT-ZONE-HVAC")), QStringLiteral("ZONE"));
 }
 
 TEST_F(SbemZoneTest, StoredIndexesOutsideTheirListsAreRefused)
