@@ -3,6 +3,7 @@
 // fills them, and the results file written from them.
 #include "../shell/ShellFixture.h"
 
+#include "envelope/uElemItemWindow.h"
 #include "reports/uResultsXML.h"
 #include "reports/udmReport3SIA380.h"
 #include "uElemBuilding.h"
@@ -202,6 +203,40 @@ TEST_F(ReportTest, IntermittentRowUnderEN13790)
     ASSERT_EQ(t.rowCount(), 1);
     EXPECT_EQ(t.asBool(0, "IntNone"), zone->GetInterHeating() == 0);
     EXPECT_EQ(report->Table("kbmZoneArea").asFloat(0, "CH"), 0);   // no limit outside SIA 380/1
+}
+
+// The maximum temperatures of heated glazing and heated particular surfaces,
+// each left empty when the zone has none; the person area is 0 without persons.
+TEST_F(ReportTest, SpecialEntryAndComparisonRows)
+{
+    auto report = Run(0);
+    const TMemTable& special = report->Table("kbmSpecialEntry");
+    EXPECT_TRUE(special.isNull(0, "Tetah"));
+    EXPECT_TRUE(special.isNull(0, "MaxTetah"));
+    EXPECT_EQ(special.asInt(0, "iFG"), zone->GetHtg_Reg());
+    EXPECT_EQ(special.asFloat(0, "Cap_Therm"), zone->GetCapa_Th() / 1000);
+
+    // Two heated windows: the mean of their temperatures weighted by A x U x b.
+    QList<TElemItemWindow*> windows;
+    for (TElement* e : CollectZoneElements(*zone))
+        if (auto* w = dynamic_cast<TElemItemWindow*>(e))
+            windows << w;
+    ASSERT_GE(windows.size(), 2);
+    windows[0]->SetHeating_Elem(Variant(1), false, false, false);
+    windows[0]->SetHeat_Max_Temp(Variant(40.0), false, false, false);
+    windows[1]->SetHeating_Elem(Variant(1), false, false, false);
+    windows[1]->SetHeat_Max_Temp(Variant(60.0), false, false, false);
+    zone->SetPeople(Variant(0.0), false, false, false);
+    report = Run(0);
+    double weights[2];
+    for (int i = 0; i < 2; ++i)
+        weights[i] = windows[i]->GetTotalArea() * windows[i]->HPerArea()
+                   * windows[i]->MeanReductionFactor();
+    const TMemTable& heated = report->Table("kbmSpecialEntry");
+    EXPECT_DOUBLE_EQ(heated.asFloat(0, "Tetah"),
+                     (40 * weights[0] + 60 * weights[1]) / (weights[0] + weights[1]));
+    EXPECT_TRUE(heated.isNull(0, "MaxTetah"));
+    EXPECT_EQ(report->Table("kbmComparaison").asFloat(0, "PArea"), 0);
 }
 
 // Energies in kWh only for the comparison types; the utilisation factor and
