@@ -113,6 +113,8 @@ QString ResultsXMLFileName(const QString& projectFileName, const QString& suffix
 QString WriteResultsXML(const QString& projectFileName, const QString& suffix,
                         const QList<const TMemTable*>& tables)
 {
+    if (QFileInfo(projectFileName).completeBaseName().isEmpty())
+        throw EFileError(QStringLiteral("The project has no file name: its results cannot be written"));
     const QString fileName = ResultsXMLFileName(projectFileName, suffix);
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder))

@@ -41,6 +41,7 @@ QString ResultsXMLFileName(const QString& projectFileName, const QString& suffix
 
 // Writes the document into the results file (both folders created when
 // missing, an existing file replaced whole); returns the file's path. Raises
-// EFileError when the folder or the file cannot be written.
+// EFileError when the project has no file name or the folder or the file
+// cannot be written.
 QString WriteResultsXML(const QString& projectFileName, const QString& suffix,
                         const QList<const TMemTable*>& tables);

@@ -511,4 +511,6 @@ TEST(ResultsXML, TableNamesAndValues)
     // Markup characters survive; the comma of the text is not escaped.
     EXPECT_EQ(read[0].rows.value(0),
               QStringLiteral("a<b, c&d,1234,5,,False,suppressed binary"));
+
+    EXPECT_THROW(WriteResultsXML(QString(), QStringLiteral("SIAComp"), {&t}), EFileError);
 }
