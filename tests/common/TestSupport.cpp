@@ -29,6 +29,17 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
     return f.write(bytes) == bytes.size();
 }
 
+void CopySampleLibraries(const QString& programDir)
+{
+    for (const char* folder : {"CLM", "GLZ", "MCT"}) {
+        const QDir from(SourcePath(QStringLiteral("data/") + QLatin1String(folder)));
+        const QDir to(QDir(programDir).filePath(QLatin1String(folder)));
+        QDir().mkpath(to.path());
+        for (const QString& name : from.entryList(QDir::Files))
+            QFile::copy(from.filePath(name), to.filePath(name));
+    }
+}
+
 ScopedProgramDir::ScopedProgramDir()
     : m_previous(ProgramDir())
 {

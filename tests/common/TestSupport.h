@@ -15,6 +15,9 @@ QByteArray ReadBytes(const QString& path);
 // Writes bytes to a file, creating folders; returns false on failure.
 bool WriteBytes(const QString& path, const QByteArray& bytes);
 
+// Copies the sample libraries of data/ (CLM, GLZ, MCT) into a program folder.
+void CopySampleLibraries(const QString& programDir);
+
 // A temporary folder that stands in for the program folder while it lives:
 // every lookup of "files beside the program" goes there. The previous program
 // folder comes back when the object is destroyed.

@@ -229,11 +229,12 @@ TEST_F(EnvelopeAdjacencyTest, LinkByNameOnLoad)
         const bool lost = errors.join(QLatin1Char('\n')).contains(QStringLiteral(u"mis contre l'extérieur"));
         EXPECT_EQ(lost, r.checkFails) << errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(wall->Check(0, nullptr) != 0, r.checkFails);
-        if (r.checkFails)
+        if (r.checkFails) {
             EXPECT_EQ(errors.first(),
                       *r.name ? QStringLiteral(u"L'élément adjacent \"") + QLatin1String(r.name)
                                     + QStringLiteral(u"\" est introuvable : Mur a été mis contre l'extérieur, vérifier l'adjacence")
                               : QStringLiteral(u"Aucun élément adjacent n'était choisi : Mur a été mis contre l'extérieur, vérifier l'adjacence"));
+        }
         if (r.checkFails) {
             // Choosing the adjacency again clears the message.
             wall->SetAgainst_P(0, false, true, true);

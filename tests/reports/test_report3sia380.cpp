@@ -26,14 +26,6 @@
 
 namespace {
 
-void CopyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    const QDir source(from);
-    for (const QString& name : source.entryList(QDir::Files))
-        QFile::copy(source.filePath(name), QDir(to).filePath(name));
-}
-
 // No NaN or infinite value in any table of the report.
 void ExpectFiniteTables(const TdmReport3SIA380& report)
 {
@@ -41,9 +33,10 @@ void ExpectFiniteTables(const TdmReport3SIA380& report)
         const TMemTable& t = report.Table(name);
         for (int r = 0; r < t.rowCount(); ++r)
             for (int f = 0; f < t.fieldCount(); ++f)
-                if (t.fieldDef(f).type == TFieldType::Float && !t.isNull(r, f))
+                if (t.fieldDef(f).type == TFieldType::Float && !t.isNull(r, f)) {
                     EXPECT_TRUE(std::isfinite(t.asFloat(r, f)))
                         << name.toStdString() << "." << t.fieldDef(f).name.toStdString();
+                }
     }
 }
 
@@ -53,9 +46,7 @@ protected:
     {
         ShellTest::SetUp();
         QLocale::setDefault(QLocale::c());
-        for (const char* folder : {"CLM", "GLZ", "MCT"})
-            CopyFolder(testsupport::SourcePath(QStringLiteral("data/") + QLatin1String(folder)),
-                       File(QLatin1String(folder)));
+        testsupport::CopySampleLibraries(dir.path());
         TdmHelvora& dm = Module();
         ASSERT_EQ(dm.LoadLibraries(), QStringList());
         const QString copy = File(QStringLiteral("Maison.bld"));
@@ -141,8 +132,9 @@ TEST_F(ReportTest, SampleHouseTablesCarryThePostCalculation)
         EXPECT_DOUBLE_EQ(zoneArea.asFloat(0, "SRE"), zone->GetSRE());
         EXPECT_DOUBLE_EQ(zoneArea.asFloat(0, "SRE0"), 153);
         // The limit value belongs to the proof's value set.
-        if (calcType == 1)
+        if (calcType == 1) {
             EXPECT_GT(zoneArea.asFloat(0, "CH"), 0);
+        }
         // Five windows and a door of U above 1.
         EXPECT_GT(zoneArea.asFloat(0, "SurfWinDoor"), 0);
 
@@ -263,8 +255,9 @@ TEST_F(ReportTest, KWhOptionConvertsTheComparisonTypesOnly)
         EXPECT_EQ(bm.asFloat(0, "Qg"), am.asFloat(0, "Qg"));
         EXPECT_EQ(kwh->Table("kbmInformationSheet").asText(0, "MJkWh"),
                   c.converts ? QStringLiteral("[kWh/m") : QStringLiteral("[MJ/m"));
-        if (c.converts)
+        if (c.converts) {
             EXPECT_LT(b.asFloat(0, "Qh"), a.asFloat(0, "Qh"));
+        }
     }
 }
 

@@ -24,14 +24,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        for (const char* folder : {"CLM", "GLZ", "MCT"}) {
-            const QString from =
-                testsupport::SourcePath(QStringLiteral("data/") + QLatin1String(folder));
-            const QString to = File(QLatin1String(folder));
-            QDir().mkpath(to);
-            for (const QString& name : QDir(from).entryList(QDir::Files))
-                QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name));
-        }
+        testsupport::CopySampleLibraries(dir.path());
         TdmHelvora& dm = Module();
         ASSERT_EQ(dm.LoadLibraries(), QStringList());
         const QString copy = File(QStringLiteral("Maison.bld"));

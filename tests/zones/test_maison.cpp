@@ -86,22 +86,12 @@ void PrintTo(const TMaisonFigures& f, std::ostream* os) { *os << f.what; }
 #define EXPECT_WORKING(actual, expected) \
     EXPECT_NEAR((actual), (expected), 1e-3 * std::abs(expected) + 1e-9) << #actual
 
-void CopyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    const QDir source(from);
-    for (const QString& name : source.entryList(QDir::Files))
-        QFile::copy(source.filePath(name), QDir(to).filePath(name));
-}
-
 class MaisonTest : public ShellTest, public ::testing::WithParamInterface<TMaisonFigures> {
 protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        for (const char* folder : {"CLM", "GLZ", "MCT"})
-            CopyFolder(testsupport::SourcePath(QStringLiteral("data/") + QLatin1String(folder)),
-                       File(QLatin1String(folder)));
+        testsupport::CopySampleLibraries(dir.path());
         TdmHelvora& dm = Module();
         ASSERT_EQ(dm.LoadLibraries(), QStringList());
         const QString copy = File(QStringLiteral("Maison.bld"));
