@@ -193,7 +193,7 @@ void GetZoneHeatingDemand(IHeatedZoneData& zone, const QList<TElement*>& element
 TThermalBalanceResult FillThermalBalanceTables(IHeatedZoneData& zone,
                                                TBuildingMonthTotals& buildingMonths,
                                                const QList<TElement*>& elements, double limit,
-                                               int zoneId, int calcType,
+                                               int zoneId, int mode,
                                                IThermalBalanceReport& report)
 {
     double sreSum = 0;
@@ -216,7 +216,7 @@ TThermalBalanceResult FillThermalBalanceTables(IHeatedZoneData& zone,
     v.SRESum = sreSum;
     v.AirRateDay = zone.StdAirRateDay();
     report.AddThermalBalance(false, calc.ZoneName, power, v);
-    if (calcType == 2) {
+    if (mode == 2) {
         v.Limit = RoundDigits(limit * 0.8, 1);
         report.AddThermalBalance(true, calc.ZoneName, power, v);
     }

@@ -133,12 +133,12 @@ struct TThermalBalanceResult {
 };
 
 // Runs the post-calculation and writes the zone's rows: the thermal-balance
-// row (and under the Minergie type 2 the Minergie row with 0.8 x limit), then
-// one monthly row per month of the season.
+// row (and in a report pass of mode 2, the Minergie pass, the Minergie row
+// with 0.8 x limit), then one monthly row per month of the season.
 TThermalBalanceResult FillThermalBalanceTables(IHeatedZoneData& zone,
                                                TBuildingMonthTotals& buildingMonths,
                                                const QList<TElement*>& elements, double limit,
-                                               int zoneId, int calcType,
+                                               int zoneId, int mode,
                                                IThermalBalanceReport& report);
 
 // Runs the post-calculation and hands one row of the annual-balance table to
