@@ -372,7 +372,7 @@ double TdmReport3SIA380::AddZoneRow(TElemZoneHeated& zone, double ratio, int mod
         if (auto* window = dynamic_cast<TElemItemWindow*>(e))
             openings += window->GetTotalArea();
         else if (auto* door = dynamic_cast<TElemItemDoor*>(e); door && door->HPerArea() >= 1.0)
-            openings += door->ItemArea();
+            openings += door->GetTotalArea();   // every door of the element, as for windows
     }
 
     const int category = m_normFamily == 2 ? zone.GetDLGTypeBat() : zone.GetCat_Building();

@@ -5,6 +5,7 @@
 
 #include "envelope/uElemItemWindow.h"
 #include "reports/uResultsXML.h"
+#include "systems/uElemItemDoor.h"
 #include "reports/udmReport3SIA380.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
@@ -506,4 +507,19 @@ TEST(ResultsXML, TableNamesAndValues)
               QStringLiteral("a<b, c&d,1234,5,,False,suppressed binary"));
 
     EXPECT_THROW(WriteResultsXML(QString(), QStringLiteral("SIAComp"), {&t}), EFileError);
+}
+
+TEST_F(ReportTest, EveryDoorOfADoorElementCountsInTheOpenings)
+{
+    TElemItemDoor* door = nullptr;
+    for (TElement* e : CollectZoneElements(*zone))
+        if (auto* d = dynamic_cast<TElemItemDoor*>(e))
+            door = d;
+    ASSERT_NE(door, nullptr);
+    ASSERT_GE(door->HPerArea(), 1.0);
+    const double one = Run(0)->Table("kbmZoneArea").asFloat(0, "SurfWinDoor");
+    const int count = door->GetNbObjects();
+    door->SetNbObjects(count + 2, false, false, false);
+    const double more = Run(0)->Table("kbmZoneArea").asFloat(0, "SurfWinDoor");
+    EXPECT_NEAR(more - one, 2 * door->ItemArea(), 1e-9);
 }
