@@ -3,6 +3,7 @@
 #include "envelope/uElemEnveloppe.h"
 #include "envelope/uElemItemWindow.h"
 #include "libraries/uMeteos.h"
+#include "reports/uReportHelpers.h"
 #include "reports/uResultsXML.h"
 #include "shell/udmHelvora.h"
 #include "systems/uElemItemDoor.h"
@@ -185,13 +186,8 @@ const QStringList kMinergiePassTables = {QStringLiteral("kbmThermalBalanceMinerg
 
 double Round(double value, int digits) { return RoundDigits(value, digits); }
 
-// a / b, 0 when b is 0.
-double Ratio(double a, double b) { return b != 0 ? a / b : 0; }
-
-QString Tr(const char* key, const char16_t* french)
-{
-    return TElement::TranslateText(QLatin1String(key), QString::fromUtf16(french));
-}
+using reporthelpers::Ratio;
+using reporthelpers::Tr;
 
 QString CategoryText(int normFamily, int category)
 {
@@ -305,6 +301,8 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
     m_italianFEPLimit = 0;
     m_windowRatio = 0;
     m_climateFactor = 1;
+    m_wallKeys.clear();
+    m_windowKeys.clear();
 
     const QList<TElement*> zones = m_building->HeatedZones();
     const int variant = m_dm.SIAVariant();
@@ -321,15 +319,30 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
         double area = 0, ratio = 0;
         AddEnvelopeAreaRows(zone, area, ratio);
         envelopeSum += area;
-        AddZoneRow(zone, ratio, mode);
+        TThermalBalanceResult balance;
+        AddZoneRow(zone, ratio, mode, balance);
+        AddEnvelopeElements(zone);
+        m_windowRatio = AddOrientationAreas(zone);
         AddSpecialEntryRow(zone);
         AddComparisonRow(zone);
         if (m_normFamily == 1 || m_normFamily == 2)
             AddIntermittentRow(zone);
+        if (m_calcType == 2 || m_calcType == 3)
+            AddMinergiePRow(zone, balance.Qh, balance.MeanEta, mode);
     }
 
+    if (ConstructionReportsWanted()) {
+        FillWallModels();
+        FillWindowModels();
+    }
+    AddEmptyRows();
     const TBuildingTotals totals = ComputeBuildingTotals();
     meanQh = totals.MeanQh;
+    if (m_calcType == 1 && m_dm.ReportE1())
+        FillE1Table(zones, envelopeSum);
+    if ((m_calcType == 0 || (m_calcType >= 4 && m_calcType <= 6))
+        && m_building->GetSolar_Heating() == 1)
+        FillActiveSolarTables();
     AddInformationSheet(totals);
     Table(QStringLiteral("kbmThermaLinearbridge")).sortOn(QStringLiteral("Code"));
     done = true;
@@ -356,7 +369,8 @@ void TdmReport3SIA380::AddEnvelopeAreaRows(TElemZoneHeated& zone, double& area, 
     ratio = Ratio(area, zone.GetSRE());
 }
 
-double TdmReport3SIA380::AddZoneRow(TElemZoneHeated& zone, double ratio, int mode)
+double TdmReport3SIA380::AddZoneRow(TElemZoneHeated& zone, double ratio, int mode,
+                                    TThermalBalanceResult& balance)
 {
     FillZoneLevelsTable(zone, Table(QStringLiteral("kbmSurfaceHeight")), m_currentZoneId);
 
@@ -385,8 +399,8 @@ double TdmReport3SIA380::AddZoneRow(TElemZoneHeated& zone, double ratio, int mod
                     Variant(openings), Variant(Ratio(zone.GetStdAirRateDay() * netVolume, sre0))});
 
     THeatedZoneData data(zone);
-    FillThermalBalanceTables(data, m_buildingMonths, m_zoneElements, limit, m_currentZoneId, mode,
-                             *this);
+    balance = FillThermalBalanceTables(data, m_buildingMonths, m_zoneElements, limit,
+                                       m_currentZoneId, mode, *this);
     return limit;
 }
 

@@ -24,9 +24,28 @@
 
 class TdmHelvora;
 class TElemBuilding;
+class TElemItemWindow;
 class TElemZoneHeated;
 class TElement;
 class TMemTable;
+
+// The parts of a wall-construction key (TdmReport3SIA380::WallModelKey).
+struct TWallModelParts {
+    QString Layers;        // material identities joined by ","
+    QString Thicknesses;   // thicknesses joined by ":"
+    double U = 0;          // heat loss per area, bridge term included
+    double BridgeLength = 0;
+    double BridgePsi = 0;
+    int BridgeType = 0;
+    double OwnU = 0;       // the construction's own U
+    int Against = 0;
+    int BoundaryKind = 0;
+    double TempInt = 0;
+    double TempExt = 0;
+    double HRInt = 0;
+    double HRExt = 0;
+    bool Ventilated = false;
+};
 
 class TdmReport3SIA380 : public IThermalBalanceReport {
 public:
@@ -77,6 +96,37 @@ public:
     static double SheetLimitValue(int calcType, double meanLimit, double meanASRE,
                                   double meanMinergieTarget);
 
+    // ---- Element, bridge, orientation and construction tables ----
+    // Sector column of an azimuth in the orientation table: 2 N, 3 NE .. 9 NW
+    // (1 and 10 are the roof and floor sides). 22.5 and 337.5 are north.
+    static int OrientationColumn(double azimuth);
+    // The construction key of a wall, roof, floor or opaque item (layers,
+    // U values, bridge, adjacency, conditions), and of a window (glazing,
+    // frame, edge, shading). Numbers in their shortest decimal text.
+    static QString WallModelKey(TElement& element, const TElement* zone);
+    static QString WindowModelKey(TElemItemWindow& window);
+    // Splits a wall key back into its parts; false for a text of another shape.
+    static bool ParseWallModelKey(const QString& key, TWallModelParts& parts);
+    // The model code of one element ("M" + wall number, "F" + window number),
+    // a new key appended to its list (a new wall key also appends its layer
+    // rows); empty for an element that has no construction model.
+    QString ModelCode(TElement& element, const TElement* zone);
+    const QStringList& WallKeys() const { return m_wallKeys; }
+    const QStringList& WindowKeys() const { return m_windowKeys; }
+    // The construction tables and the element tables of every heated zone
+    // on their own, for the models annex (no calculation pass).
+    void FillModelsAnnexTables();
+
+    // ---- Minergie, form E1 and active solar ----
+    // The Minergie-P summary over the zones (after the Minergie-P pass).
+    void FillMinergiePTable();
+    // The information sheet after the second Minergie pass: the project's mean
+    // Qh, the Minergie mean Qh, the summed SRE0 and the mean air change.
+    void SetMinergieSheetValues(double minergieMeanQh, double projectMeanQh);
+    // The workbook's station number: position + 2 in the Minergie station
+    // list (letter case ignored), 1 for a station not in it.
+    static int MinergieStationIndex(const QString& station);
+
     // Writes every table into the results file of the project for the
     // calculation-type key (uResultsXML); returns the file's path. Raises
     // EFileError when it cannot be written.
@@ -95,7 +145,17 @@ private:
     void CreateTables();
     void ClearNamed(const QStringList& names);
     void AddEnvelopeAreaRows(TElemZoneHeated& zone, double& area, double& ratio);
-    double AddZoneRow(TElemZoneHeated& zone, double ratio, int mode);
+    double AddZoneRow(TElemZoneHeated& zone, double ratio, int mode,
+                      TThermalBalanceResult& balance);
+    void AddEnvelopeElements(TElemZoneHeated& zone);
+    double AddOrientationAreas(TElemZoneHeated& zone);
+    void FillWallModels();
+    void FillWindowModels();
+    void AddEmptyRows();
+    bool ConstructionReportsWanted() const;
+    void AddMinergiePRow(TElemZoneHeated& zone, double zoneQh, double meanEta, int mode);
+    void FillE1Table(const QList<TElement*>& zones, double envelopeSum);
+    void FillActiveSolarTables();
     void AddSpecialEntryRow(TElemZoneHeated& zone);
     void AddComparisonRow(TElemZoneHeated& zone);
     void AddIntermittentRow(TElemZoneHeated& zone);
@@ -120,6 +180,9 @@ private:
     // the linear bridge sums of types 1..5, the window-area ratio of the last
     // zone, the active-solar total and the Italian sums.
     std::array<double, 5> m_bridgeSums{};
+    // Construction keys of the pass; a key's position is its model number.
+    QStringList m_wallKeys;
+    QStringList m_windowKeys;
     double m_windowRatio = 0;
     double m_solarTotal = 0;
     double m_italianFEP = 0;
