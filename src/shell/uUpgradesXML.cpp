@@ -1,0 +1,342 @@
+#include "uUpgradesXML.h"
+
+#include "uShellSettings.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QString kRoot = QStringLiteral("upgrades");
+const QString kUpgrade = QStringLiteral("upgrade");
+const QString kInfo = QStringLiteral("info");
+
+int IntAttribute(const QString& text, bool present, int def)
+{
+    if (!present)
+        return def;
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : def;
+}
+
+bool BoolAttribute(const QString& text, bool present, bool def)
+{
+    if (!present)
+        return def;
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (ok)
+        return number != 0;
+    return SettingsBool(text.trimmed(), def);
+}
+
+// A name that stands for one file of the package folder, no path in it.
+bool IsPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QLatin1Char(':')) && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QString FileNameOnly(const QString& path)
+{
+    QString name = path;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+qint64 TUpgradeInfo::VersionKey() const
+{
+    return UpgradeVersionKey(v1, v2, bld);
+}
+
+qint64 UpgradeVersionKey(int major, int minor, int build)
+{
+    return qint64(major) * 10000000 + qint64(minor) * 10000 + qint64(build);
+}
+
+QString UpgradeDateText(const QDateTime& moment)
+{
+    return moment.isValid() ? moment.toString(QStringLiteral("yyyyMMddHHmmss")) : QString();
+}
+
+QDateTime UpgradeDateFromText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() < 14)
+        return QDateTime();
+    int parts[6];
+    const int starts[6] = {0, 4, 6, 8, 10, 12};
+    const int lengths[6] = {4, 2, 2, 2, 2, 2};
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        parts[i] = t.mid(starts[i], lengths[i]).toInt(&ok);
+        if (!ok)
+            return QDateTime();
+    }
+    const QDate day(parts[0], parts[1], parts[2]);
+    const QTime time(parts[3], parts[4], parts[5]);
+    if (!day.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(day, time);
+}
+
+QString TUpgradesXML::TEntry::Attribute(const QString& name, bool* present) const
+{
+    for (const auto& a : attributes) {
+        if (a.first == name) {
+            if (present)
+                *present = true;
+            return a.second;
+        }
+    }
+    if (present)
+        *present = false;
+    return QString();
+}
+
+void TUpgradesXML::TEntry::SetAttribute(const QString& name, const QString& value)
+{
+    for (auto& a : attributes) {
+        if (a.first == name) {
+            a.second = value;
+            return;
+        }
+    }
+    attributes.append({name, value});
+}
+
+TUpgradesXML::TUpgradesXML(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    if (bytes.trimmed().isEmpty())
+        return;
+    LoadFromBytes(bytes, fileName);
+}
+
+void TUpgradesXML::LoadFromBytes(const QByteArray& bytes, const QString& source)
+{
+    std::vector<TEntry> entries;
+    QXmlStreamReader xml(bytes);
+    auto fail = [&](const QString& why) {
+        throw EUpgradesXML(QStringLiteral("%1, line %2: not an update catalogue (%3)")
+                               .arg(source)
+                               .arg(xml.lineNumber())
+                               .arg(why));
+    };
+    bool rootSeen = false;
+    int depth = 0;
+    TEntry* entry = nullptr;
+    QString infoText;
+    bool inInfo = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            ++depth;
+            if (depth == 1) {
+                if (xml.name() != kRoot)
+                    fail(QStringLiteral("the root element is \"%1\", not \"%2\"").arg(xml.name().toString(), kRoot));
+                rootSeen = true;
+            } else if (depth == 2) {
+                if (xml.name() == kUpgrade) {
+                    entries.emplace_back();
+                    entry = &entries.back();
+                    for (const QXmlStreamAttribute& a : xml.attributes())
+                        entry->attributes.append({a.qualifiedName().toString(), a.value().toString()});
+                } else {
+                    entry = nullptr;  // another element: not an entry, skipped
+                }
+            } else if (depth == 3 && entry) {
+                inInfo = true;
+                infoText.clear();
+            }
+        } else if (xml.isCharacters()) {
+            if (inInfo && depth == 3)
+                infoText += xml.text();
+        } else if (xml.isEndElement()) {
+            if (depth == 3 && entry && inInfo) {
+                entry->infos.append(infoText);
+                inInfo = false;
+            } else if (depth == 2) {
+                entry = nullptr;
+            }
+            --depth;
+        }
+    }
+    if (xml.hasError())
+        fail(xml.errorString());
+    if (!rootSeen)
+        fail(QStringLiteral("no root element"));
+    m_entries = std::move(entries);
+}
+
+QByteArray TUpgradesXML::SaveToBytes() const
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(kRoot);
+    for (const TEntry& entry : m_entries) {
+        xml.writeStartElement(kUpgrade);
+        for (const auto& a : entry.attributes)
+            xml.writeAttribute(a.first, a.second);
+        for (const QString& info : entry.infos)
+            xml.writeTextElement(kInfo, info);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return bytes;
+}
+
+void TUpgradesXML::SaveToFile(const QString& fileName) const
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EUpgradesXML(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+    file.write(SaveToBytes());
+    if (!file.commit())
+        throw EUpgradesXML(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+}
+
+const TUpgradesXML::TEntry& TUpgradesXML::At(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw EUpgradesXML(QStringLiteral("No update catalogue entry %1 (the catalogue has %2)").arg(index).arg(Count()));
+    return m_entries[size_t(index)];
+}
+
+TUpgradesXML::TEntry& TUpgradesXML::At(int index)
+{
+    return const_cast<TEntry&>(static_cast<const TUpgradesXML*>(this)->At(index));
+}
+
+void TUpgradesXML::AddUpgrade(const QString& packageFile, int v1, int v2, int bld, int minbld,
+                              const QDateTime& lastWrite, bool beta, const TAUpgradesInfo& infos,
+                              qint64 size, const QByteArray& sha256)
+{
+    TEntry entry;
+    entry.SetAttribute(QStringLiteral("name"), FileNameOnly(packageFile));
+    entry.SetAttribute(QStringLiteral("v1"), QString::number(v1));
+    entry.SetAttribute(QStringLiteral("v2"), QString::number(v2));
+    entry.SetAttribute(QStringLiteral("bld"), QString::number(bld));
+    entry.SetAttribute(QStringLiteral("minbld"), QString::number(minbld));
+    entry.SetAttribute(QStringLiteral("lastWrite"), UpgradeDateText(lastWrite));
+    entry.SetAttribute(QStringLiteral("beta"), beta ? QStringLiteral("true") : QStringLiteral("false"));
+    entry.SetAttribute(QStringLiteral("date"), UpgradeDateText(QDateTime::currentDateTime()));
+    if (size >= 0)
+        entry.SetAttribute(QStringLiteral("size"), QString::number(size));
+    if (!sha256.isEmpty())
+        entry.SetAttribute(QStringLiteral("sha256"), QString::fromLatin1(sha256.toLower()));
+    entry.infos = infos;
+    m_entries.push_back(std::move(entry));
+}
+
+TUpgradeInfo TUpgradesXML::ReadUpgrade(int index) const
+{
+    const TEntry& entry = At(index);
+    TUpgradeInfo info;
+    bool present = false;
+    QString text;
+    info.name = entry.Attribute(QStringLiteral("name"));
+    text = entry.Attribute(QStringLiteral("v1"), &present);
+    info.v1 = IntAttribute(text, present, -1);
+    text = entry.Attribute(QStringLiteral("v2"), &present);
+    info.v2 = IntAttribute(text, present, -1);
+    text = entry.Attribute(QStringLiteral("bld"), &present);
+    info.bld = IntAttribute(text, present, -1);
+    text = entry.Attribute(QStringLiteral("minbld"), &present);
+    info.minbld = IntAttribute(text, present, 0);
+    info.lastWrite = UpgradeDateFromText(entry.Attribute(QStringLiteral("lastWrite")));
+    text = entry.Attribute(QStringLiteral("beta"), &present);
+    info.beta = BoolAttribute(text, present, true);
+    info.date = UpgradeDateFromText(entry.Attribute(QStringLiteral("date")));
+    text = entry.Attribute(QStringLiteral("size"), &present);
+    if (present) {
+        bool ok = false;
+        const qint64 size = text.trimmed().toLongLong(&ok);
+        info.size = ok && size >= 0 ? size : -1;
+    }
+    info.sha256 = entry.Attribute(QStringLiteral("sha256")).trimmed().toLower().toLatin1();
+    return info;
+}
+
+void TUpgradesXML::DeleteUpgrade(const QString& folder, int index)
+{
+    const QString name = At(index).Attribute(QStringLiteral("name"));
+    if (IsPlainFileName(name))
+        QFile::remove(QDir(folder).filePath(name));
+    m_entries.erase(m_entries.begin() + index);
+}
+
+TAUpgradesInfo TUpgradesXML::GetInfos(int index) const
+{
+    return At(index).infos;
+}
+
+void TUpgradesXML::SetInfos(int index, const TAUpgradesInfo& infos)
+{
+    At(index).infos = infos;
+}
+
+TAUpgradeInfo2 TUpgradesXML::ListUpgrades(bool includeBetas, bool includeAll, int major, int minor,
+                                          int build, int languageIndex) const
+{
+    TAUpgradeInfo2 list;
+    const qint64 current = UpgradeVersionKey(major, minor, build);
+    for (int i = 0; i < Count(); ++i) {
+        TUpgradeInfo2 item;
+        item.upgrade = ReadUpgrade(i);
+        item.versionKey = item.upgrade.VersionKey();
+        if (item.upgrade.beta && !includeBetas)
+            continue;
+        if (!includeAll && item.versionKey <= current)
+            continue;
+        const TUpgradeInfo& u = item.upgrade;
+        item.caption = (u.date.isValid() ? u.date.toString(QStringLiteral("yyyy.MM.dd HH:mm")) : QString())
+            + QStringLiteral(": v. ") + QString::number(u.v1) + QLatin1Char('.') + QString::number(u.v2)
+            + QStringLiteral(" build ") + QString::number(u.bld);
+        if (u.beta)
+            item.caption += QStringLiteral(" (beta)");
+        const QStringList& infos = m_entries[size_t(i)].infos;
+        if (languageIndex >= 0 && languageIndex < infos.size())
+            item.info = infos.at(languageIndex);
+        list.push_back(std::move(item));
+    }
+    return list;
+}
+
+bool CheckUpgradePackage(const TUpgradeInfo& entry, const QString& packageFile, QString* error)
+{
+    auto refuse = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (entry.size < 0 || entry.sha256.isEmpty())
+        return refuse(QStringLiteral("The catalogue gives no size and checksum for %1").arg(entry.name));
+    QFile file(packageFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("%1: %2").arg(packageFile, file.errorString()));
+    if (file.size() != entry.size)
+        return refuse(QStringLiteral("%1: %2 bytes instead of %3").arg(packageFile).arg(file.size()).arg(entry.size));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return refuse(QStringLiteral("%1: %2").arg(packageFile, file.errorString()));
+    if (hash.result().toHex() != entry.sha256)
+        return refuse(QStringLiteral("%1: the checksum does not match the catalogue").arg(packageFile));
+    if (error)
+        error->clear();
+    return true;
+}
