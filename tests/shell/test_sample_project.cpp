@@ -12,22 +12,12 @@
 
 namespace {
 
-void CopyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    const QDir source(from);
-    for (const QString& name : source.entryList(QDir::Files))
-        QFile::copy(source.filePath(name), QDir(to).filePath(name));
-}
-
 class SampleProjectTest : public ShellTest {
 protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        for (const char* folder : {"CLM", "GLZ", "MCT"})
-            CopyFolder(testsupport::SourcePath(QStringLiteral("data/") + QLatin1String(folder)),
-                       File(QLatin1String(folder)));
+        testsupport::CopySampleLibraries(dir.path());
     }
 };
 
