@@ -1,0 +1,153 @@
+#pragma once
+// The SBEM input file importer: reads an ".inp" file object by object and
+// builds the element tree of a building from it (heated zones with their
+// roofs, walls and floors, windows, doors and linear thermal bridges, and the
+// energy systems). CONSTRUCTION and GLASS objects become model elements that
+// the created surfaces, doors and windows are bound to; each glass also finds
+// or makes its glazing in the glazing library. The GENERAL, ZONE, DOOR and
+// system objects are read by the elements themselves through the reader
+// operations. Every problem met goes to the log, in fixed English texts.
+#include "uSBEMCustom.h"
+#include "systems/uElemItemDoor.h"
+#include "systems/uElemSysHVAC.h"
+#include "zones/uElemZoneHeated.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class TElement;
+class TElemBuilding;
+class TElemEnveloppe;
+class TElemItemDoor;
+class TGlazingList;
+class TMemTable;
+
+using TAFloat = std::vector<double>;
+using TASBEMConstruction = QList<TSBEMConstruction>;
+using TASBEMGlass = QList<TSBEMGlass>;
+
+class TSBEMDataReader : public TSBEMDataReaderCustom,
+                        public ISBEMDoorReader,
+                        public ISBEMZoneReader,
+                        public ISBEMHVACReader {
+public:
+    TSBEMDataReader() = default;
+    TSBEMDataReader(const TSBEMDataReader&) = delete;
+    TSBEMDataReader& operator=(const TSBEMDataReader&) = delete;
+
+    // ---- The reader operations ----
+    void Log(const QString& message) override;
+    int ReadBool(const QString& key, const QString& text, int defaultValue) override;
+    int ReadInt(const QString& key, const QString& text, int defaultValue) override;
+    double ReadFloat(const QString& key, const QString& text, double defaultValue) override;
+    double ReadOrientation(const QString& key, const QString& text, double defaultValue,
+                           bool& horizontal) override;
+    int ReadEnumIndex(const QString& key, const QString& text, int defaultValue,
+                      const QStringList& list) override;
+    void ReadEnumText(const QString& key, const QString& text, QString& result, int defaultIndex,
+                      const QStringList& list) override;
+    void ReadRefName(const QString& key, const QString& text, QString& code, int defaultIndex,
+                     const QList<TSBEMRefName>& list) override;
+    int ReadRefIndex(const QString& key, const QString& text, int defaultValue,
+                     const QList<TSBEMRefName>& list) override;
+    int ReadList(const QString& key, const QString& text, TAString& list, bool unquote) override;
+
+    // ---- The records that the element readers fill ----
+    TSBEMDoorRecord& CurrentDoor() override { return m_door; }
+    TSBEMZoneRecord& CurrentZoneRecord() override { return m_zone; }
+    void SetNoHeatingOrCooling(bool on) override { NoHeatingOrCooling = on; }
+
+    // ---- The import ----
+    // Reads the file into Building (the core's current building when none was
+    // set). The log is the log lines joined with line breaks. False when the
+    // file cannot be opened or an error stopped the import; the elements built
+    // so far stay in the building.
+    bool ImportFile(const QString& fileName, QString& log);
+    // The reader list with unquoting, each item a number (default 0).
+    int ReadFloatList(const QString& key, const QString& text, TAFloat& values);
+
+    // Set by the caller before the import: the glazing library (the glasses'
+    // glazings are found or added there; without it windows get no glazing)
+    // and its table, which new glazings are appended to.
+    TGlazingList* Glazings = nullptr;
+    TMemTable* GlazingTable = nullptr;
+
+    TElemBuilding* Building = nullptr;
+    TElement* CurrentZone = nullptr;
+    TElemEnveloppe* CurrentWall = nullptr;
+    TElemItemDoor* CurrentDoorElement = nullptr;
+    const QStringList& LogLines() const { return m_logLines; }
+    const TASBEMConstruction& Constructions() const { return m_constructions; }
+    const TASBEMGlass& Glasses() const { return m_glasses; }
+
+    // ---- The current record of the object being read ----
+    int Multiplier = 1;
+    double Area = 0;
+    double Height = 0;
+    int TypeIndex = 0;
+    int EnvelopeType = 0;
+    double Orientation = 0;
+    bool Horizontal = false;
+    QString ConstructionName;
+    bool FlatRoof = false;
+    double Psi = 0;
+    double BridgeLength = 0;
+    bool NoHeatingOrCooling = false;
+    double ProjectionRatio = 1;
+    QString GlassName;
+    int ShadingSystem = 2;
+    double ShadingFactor = 1;
+    bool DisplayWindow = false;
+
+    // The most levels a ZONE object may give its zone (its MULTIPLIER).
+    static constexpr int MaxZoneLevels = 10000;
+
+    // Installs this importer as the program's SBEM import (the data module
+    // calls it with the new building, the file and the glazing table).
+    static void Install();
+
+private:
+    using THandler = std::function<void(const QString& key, const QString& value, bool& keep)>;
+
+    bool ReadLine(QString& line);
+    bool ReadBlockHeader(QString& type, QString& name);
+    bool ReadObjectProperties(const QString& type, const QString& name, const THandler& handler);
+    void SkipBlock(const QString& type, const QString& name);
+    void ReadElementObject(TElement* element, const QString& type, const QString& name);
+    void ReadObject(const QString& type, const QString& name);
+
+    void ReadConstructionBlock(const QString& key, const QString& value, bool& keep);
+    void ReadGlassBlock(const QString& key, const QString& value);
+    void ReadComplianceProperty(const QString& key, const QString& value);
+    void ReadWallProperty(const QString& key, const QString& value);
+    void ReadBridgeProperty(const QString& key, const QString& value);
+    void ReadWindowProperty(const QString& key, const QString& value);
+
+    void CreateWall(const QString& name);
+    void CreateDoor(const QString& name);
+    void CreateWindow(const QString& name);
+    void ApplyZoneLevels();
+
+    int FindConstruction(const QString& name) const;
+    int FindGlass(const QString& name) const;
+    TElement* ConstructionModel(const QString& name, const TElementClass& cls);
+    TElement* GlassModel(const QString& name);
+
+    QStringList m_logLines;
+    TASBEMConstruction m_constructions;
+    QList<QPair<QString, TElement*>> m_constructionModels;
+    TASBEMGlass m_glasses;
+    QList<QPair<QString, TElement*>> m_glassModels;
+    TSBEMDoorRecord m_door;
+    TSBEMZoneRecord m_zone;
+    TElement* m_lastHotWater = nullptr;
+    TElement* m_lastHVAC = nullptr;
+
+    // The file's lines and the position of the next one.
+    QStringList m_lines;
+    int m_next = 0;
+};
