@@ -300,31 +300,45 @@ bool TSBEMSimReader::LoadZoneList(TMemTable& table) const
     return true;
 }
 
+namespace {
+
+// The twelve monthly rows of a zone section and its annual row; returns the
+// annual row.
+int AppendZoneSection(TMemTable& months, TMemTable& sankey, const TAAElem& section,
+                      std::initializer_list<TColumn> columns)
+{
+    const TAAString& m = section.Matrix;
+    const int ref = ElementRef(section.Element);
+    for (int month = 1; month <= 12; ++month) {
+        const int matrixRow = kFirstMonthRow + month - 1;
+        const int row = months.appendRow();
+        months.setInt(row, "ElemRef", ref);
+        months.setText(row, "ZoneName", section.Element->Name());
+        months.setText(row, "Months", Cell(m, matrixRow, 0));
+        months.setInt(row, "iMonths", month);
+        SetColumns(months, row, m, matrixRow, columns);
+    }
+    const int row = sankey.appendRow();
+    sankey.setInt(row, "ElemRef", ref);
+    sankey.setText(row, "ZoneName", section.Element->Name());
+    SetColumns(sankey, row, m, kTotalRow, columns);
+    sankey.setFloat(row, "Qsun", sankey.asFloat(row, "Qsunt") + sankey.asFloat(row, "Qsunnt"));
+    return row;
+}
+
+} // namespace
+
 bool TSBEMSimReader::LoadZoneHeating(TMemTable& months, TMemTable& sankey) const
 {
     DefineSBEMResultTable(months, TSBEMResultTable::ZoneHeatingMonths);
     DefineSBEMResultTable(sankey, TSBEMResultTable::SankeyHeating);
-    const std::initializer_list<TColumn> columns = {{"Qi", 1},   {"Qsunt", 2}, {"Qsunnt", 3}, {"Qtr", 4},
-                                                    {"Qvent", 5}, {"Qinf", 6},  {"Qgain", 8},  {"Qdem", 9}};
     for (const TAAElem& section : m_sections[srkHeating]) {
-        const TAAString& m = section.Matrix;
-        for (int month = 1; month <= 12; ++month) {
-            const int matrixRow = kFirstMonthRow + month - 1;
-            const int row = months.appendRow();
-            months.setInt(row, "ElemRef", ElementRef(section.Element));
-            months.setText(row, "ZoneName", section.Element->Name());
-            months.setText(row, "Months", Cell(m, matrixRow, 0));
-            months.setInt(row, "iMonths", month);
-            SetColumns(months, row, m, matrixRow, columns);
-        }
-        const int row = sankey.appendRow();
-        sankey.setInt(row, "ElemRef", ElementRef(section.Element));
-        sankey.setText(row, "ZoneName", section.Element->Name());
-        SetColumns(sankey, row, m, kTotalRow, columns);
-        const double sun = sankey.asFloat(row, "Qsunt") + sankey.asFloat(row, "Qsunnt");
-        sankey.setFloat(row, "Qsun", sun);
-        sankey.setFloat(row, "qRejets", sun + sankey.asFloat(row, "Qi") + sankey.asFloat(row, "Qdem")
-                                            - sankey.asFloat(row, "Qtr") - sankey.asFloat(row, "Qvent"));
+        const int row = AppendZoneSection(months, sankey, section,
+                                          {{"Qi", 1}, {"Qsunt", 2}, {"Qsunnt", 3}, {"Qtr", 4},
+                                           {"Qvent", 5}, {"Qinf", 6}, {"Qgain", 8}, {"Qdem", 9}});
+        sankey.setFloat(row, "qRejets", sankey.asFloat(row, "Qsun") + sankey.asFloat(row, "Qi")
+                                            + sankey.asFloat(row, "Qdem") - sankey.asFloat(row, "Qtr")
+                                            - sankey.asFloat(row, "Qvent"));
     }
     return true;
 }
@@ -333,26 +347,11 @@ bool TSBEMSimReader::LoadZoneCooling(TMemTable& months, TMemTable& sankey) const
 {
     DefineSBEMResultTable(months, TSBEMResultTable::ZoneCoolingMonths);
     DefineSBEMResultTable(sankey, TSBEMResultTable::SankeyCooling);
-    const std::initializer_list<TColumn> columns = {{"Qi", 1},   {"Qsunt", 2}, {"Qsunnt", 3}, {"Qgain", 4}, {"Qtr", 5},
-                                                    {"Qvent", 6}, {"Qinf", 7},  {"Qloss", 9},  {"Qdem", 11}};
-    for (const TAAElem& section : m_sections[srkCooling]) {
-        const TAAString& m = section.Matrix;
-        for (int month = 1; month <= 12; ++month) {
-            const int matrixRow = kFirstMonthRow + month - 1;
-            const int row = months.appendRow();
-            months.setInt(row, "ElemRef", ElementRef(section.Element));
-            months.setText(row, "ZoneName", section.Element->Name());
-            months.setText(row, "Months", Cell(m, matrixRow, 0));
-            months.setInt(row, "iMonths", month);
-            SetColumns(months, row, m, matrixRow, columns);
-        }
-        const int row = sankey.appendRow();
-        sankey.setInt(row, "ElemRef", ElementRef(section.Element));
-        sankey.setText(row, "ZoneName", section.Element->Name());
-        SetColumns(sankey, row, m, kTotalRow, columns);
-        // The cooling flow shows no rejected part: qRejets stays empty.
-        sankey.setFloat(row, "Qsun", sankey.asFloat(row, "Qsunt") + sankey.asFloat(row, "Qsunnt"));
-    }
+    // The cooling flow shows no rejected part: qRejets stays empty.
+    for (const TAAElem& section : m_sections[srkCooling])
+        AppendZoneSection(months, sankey, section,
+                          {{"Qi", 1}, {"Qsunt", 2}, {"Qsunnt", 3}, {"Qgain", 4}, {"Qtr", 5},
+                           {"Qvent", 6}, {"Qinf", 7}, {"Qloss", 9}, {"Qdem", 11}});
     return true;
 }
 
