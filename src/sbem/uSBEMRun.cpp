@@ -4,6 +4,7 @@
 #include "uCodepage.h"
 #include "uExecProcess.h"
 #include "uHelpers.h"
+#include "uMemTable.h"
 #include "uProgramDir.h"
 #include "uSBEMData.h"
 #include "uSBEMSimReader.h"
@@ -247,4 +248,84 @@ TSBEMErrorSummary TSBEMRun::ErrorSummary() const
             summary.Summary = QStringLiteral("SBEM process error");
     }
     return summary;
+}
+
+// ---- What the window shows ----------------------------------------------------------------
+
+QString SBEMReportHTML(const QString& html)
+{
+    QString text = html;
+    text.replace(QStringLiteral("<object"), QStringLiteral("<object width=\"500\" height=\"300\""),
+                 Qt::CaseInsensitive);
+    text.replace(QStringLiteral("<sup>2</p>"), QStringLiteral("<sup>2</sup></p>"), Qt::CaseInsensitive);
+    text.replace(QStringLiteral("width=\"107\""), QStringLiteral("width=\"77\""), Qt::CaseInsensitive);
+    return text;
+}
+
+namespace {
+
+struct TChartEntry {
+    const char* Label;
+    const char* Field;
+};
+
+double RowValue(const TMemTable& table, int row, const char* field)
+{
+    if (row < 0 || row >= table.rowCount() || !table.hasField(QLatin1String(field)))
+        return 0;
+    return table.asFloat(row, QLatin1StringView(field));
+}
+
+void FillChart(const TMemTable& source, int row, TMemTable& chart, const char* nameField,
+               std::initializer_list<TChartEntry> entries)
+{
+    const QString name = QLatin1String(nameField);
+    if (chart.fieldCount() != 2 || chart.fieldIndex(name) != 0 || chart.fieldIndex(QStringLiteral("Value")) != 1) {
+        chart.clearFields();
+        chart.addField(name, TFieldType::String, 30);
+        chart.addField(QStringLiteral("Value"), TFieldType::Float);
+    }
+    chart.clearRows();
+    for (const TChartEntry& e : entries)
+        chart.appendRow({Variant(QString::fromLatin1(e.Label)), Variant(RowValue(source, row, e.Field))});
+}
+
+} // namespace
+
+void FillSBEMFuelChartTable(const TMemTable& fuels, int row, TMemTable& chart)
+{
+    FillChart(fuels, row, chart, "NameFuels",
+              {{"Natural Gas", "NatGas"}, {"LPG", "LPG"}, {"Biogas", "BioGas"}, {"Oil", "Oil"}, {"Coal", "Coal"},
+               {"Anthracite", "Anthracite"}, {"Smokeless", "Smokeless"}, {"Dual Fuel", "DuelFuel"},
+               {"Biomass", "Biomass"}, {"Grid electr.", "GridSupElec"}, {"Waste heat", "WasteHeat"}});
+}
+
+void FillSBEMUseChartTable(const TMemTable& endUses, int row, TMemTable& chart)
+{
+    FillChart(endUses, row, chart, "NameUses",
+              {{"Equipment", "Equipment"}, {"Heating", "Heating"}, {"Cooling", "Cooling"},
+               {"Aux Energy", "AuxEnergy"}, {"Lighting", "Lighting"}});
+}
+
+TSBEMFlows SBEMHeatingFlows(const TMemTable& sankey, int row)
+{
+    TSBEMFlows flows;
+    flows.Input[0] = RowValue(sankey, row, "Qi");
+    flows.Input[1] = RowValue(sankey, row, "Qsun");
+    flows.Input[2] = RowValue(sankey, row, "Qdem");
+    flows.Output[1] = RowValue(sankey, row, "qRejets");
+    flows.Output[4] = RowValue(sankey, row, "Qtr");
+    flows.Output[5] = RowValue(sankey, row, "Qvent");
+    return flows;
+}
+
+TSBEMFlows SBEMCoolingFlows(const TMemTable& sankey, int row)
+{
+    TSBEMFlows flows;
+    flows.Input[0] = RowValue(sankey, row, "Qi");
+    flows.Input[1] = RowValue(sankey, row, "Qsun");
+    flows.Output[1] = RowValue(sankey, row, "Qdem");
+    flows.Output[4] = RowValue(sankey, row, "Qtr");
+    flows.Output[5] = RowValue(sankey, row, "Qvent");
+    return flows;
 }

@@ -18,6 +18,7 @@
 
 class TdmReportSBEM;
 class TElement;
+class TMemTable;
 
 // What the window shows after a run.
 struct TSBEMErrorSummary {
@@ -103,3 +104,29 @@ public:
     std::function<void(const QString&)> OnLogLine;
     std::function<void()> OnIdle;
 };
+
+// ---- What the window shows of the results -----------------------------------------------
+
+// An HTML page of the engine made ready for the viewer: "<object" gets the
+// size width="500" height="300", a "<sup>2</p>" left open is closed and
+// width="107" becomes width="77" (all occurrences, without case).
+QString SBEMReportHTML(const QString& html);
+
+// The chart tables of the totals: the eleven fuels ("Natural Gas" .. "Waste
+// heat", fields NameFuels and Value) of the building's or of one HVAC
+// system's fuel row, and the five end uses ("Equipment", "Heating",
+// "Cooling", "Aux Energy", "Lighting", fields NameUses and Value). Without a
+// source row the values are 0.
+void FillSBEMFuelChartTable(const TMemTable& fuels, int row, TMemTable& chart);
+void FillSBEMUseChartTable(const TMemTable& endUses, int row, TMemTable& chart);
+
+// The flows of the energy-flow diagrams of one zone (MJ): three inputs and
+// six outputs (index 1-6, index 0 unused), from its row of a Sankey table.
+struct TSBEMFlows {
+    double Input[3] = {0, 0, 0};
+    double Output[7] = {0, 0, 0, 0, 0, 0, 0};
+};
+// Heating: inputs Qi, Qsun, Qdem; outputs 1 qRejets, 4 Qtr, 5 Qvent.
+TSBEMFlows SBEMHeatingFlows(const TMemTable& sankeyHeating, int row);
+// Cooling: inputs Qi, Qsun, 0; outputs 1 Qdem, 4 Qtr, 5 Qvent.
+TSBEMFlows SBEMCoolingFlows(const TMemTable& sankeyCooling, int row);

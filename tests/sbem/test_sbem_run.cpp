@@ -424,3 +424,51 @@ TEST_F(SbemRunTest, OldOutputsAreDeletedButNeverTheInput)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SbemResultViewTest, PagesChartTablesAndFlows)
+{
+    EXPECT_EQ(SBEMReportHTML(QStringLiteral("<OBJECT data=x><p>m<sup>2</P><td WIDTH=\"107\"><object>")),
+              QStringLiteral("<object width=\"500\" height=\"300\" data=x><p>m<sup>2</sup></p>"
+                             "<td width=\"77\"><object width=\"500\" height=\"300\">"));
+
+    TMemTable fuels;
+    DefineSBEMResultTable(fuels, TSBEMResultTable::TotalFuelTypes);
+    fuels.appendRow();
+    fuels.setFloat(0, "NatGas", 4.5);
+    fuels.setFloat(0, "GridSupElec", 7);
+    TMemTable chart;
+    FillSBEMFuelChartTable(fuels, 0, chart);
+    ASSERT_EQ(chart.rowCount(), 11);
+    EXPECT_EQ(chart.asText(0, "NameFuels"), QStringLiteral("Natural Gas"));
+    EXPECT_DOUBLE_EQ(chart.asFloat(0, "Value"), 4.5);
+    EXPECT_EQ(chart.asText(9, "NameFuels"), QStringLiteral("Grid electr."));
+    EXPECT_DOUBLE_EQ(chart.asFloat(9, "Value"), 7);
+    FillSBEMFuelChartTable(fuels, -1, chart);  // no HVAC system selected
+    ASSERT_EQ(chart.rowCount(), 11);
+    EXPECT_DOUBLE_EQ(chart.asFloat(0, "Value"), 0);
+
+    TMemTable uses;
+    DefineSBEMResultTable(uses, TSBEMResultTable::TotalEndUses);
+    uses.appendRow();
+    uses.setFloat(0, "AuxEnergy", 3);
+    FillSBEMUseChartTable(uses, 0, chart);
+    ASSERT_EQ(chart.rowCount(), 5);
+    EXPECT_EQ(chart.asText(3, "NameUses"), QStringLiteral("Aux Energy"));
+    EXPECT_DOUBLE_EQ(chart.asFloat(3, "Value"), 3);
+
+    TMemTable sankey;
+    DefineSBEMResultTable(sankey, TSBEMResultTable::SankeyHeating);
+    sankey.appendRow({Variant(1), Variant(QStringLiteral("Z")), Variant(20.0), Variant(10.0), Variant(5.0),
+                      Variant(40.0), Variant(12.0), Variant(0.0), Variant(0.0), Variant(30.0), Variant(15.0),
+                      Variant(13.0)});
+    const TSBEMFlows heating = SBEMHeatingFlows(sankey, 0);
+    EXPECT_EQ(std::vector<double>(heating.Input, heating.Input + 3), (std::vector<double>{20, 15, 30}));
+    EXPECT_EQ(std::vector<double>(heating.Output, heating.Output + 7), (std::vector<double>{0, 13, 0, 0, 40, 12, 0}));
+    const TSBEMFlows cooling = SBEMCoolingFlows(sankey, 0);
+    EXPECT_EQ(std::vector<double>(cooling.Input, cooling.Input + 3), (std::vector<double>{20, 15, 0}));
+    EXPECT_EQ(std::vector<double>(cooling.Output, cooling.Output + 7), (std::vector<double>{0, 30, 0, 0, 40, 12, 0}));
+}
+
+} // namespace
