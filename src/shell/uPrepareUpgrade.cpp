@@ -122,10 +122,14 @@ void TPrepareUpgrade::ApplyInfos(int index, const TAUpgradesInfo& infos)
 
 void TPrepareUpgrade::DeleteUpgrade(int index)
 {
+    // The catalogue goes first: it must never offer a package that is gone.
     TUpgradesXML changed = m_catalogue;
-    changed.DeleteUpgrade(m_destination, index);
+    const QString package = changed.PackageFile(m_destination, index);
+    changed.RemoveUpgrade(index);
     changed.SaveToFile(CatalogueFileName());
     m_catalogue = std::move(changed);
+    if (!package.isEmpty())
+        QFile::remove(package);
 }
 
 QString TPrepareUpgrade::PackageFileName(const QDateTime& newest) const

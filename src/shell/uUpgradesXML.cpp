@@ -191,8 +191,20 @@ QByteArray TUpgradesXML::SaveToBytes() const
         xml.writeStartElement(kUpgrade);
         for (const auto& a : entry.attributes)
             xml.writeAttribute(a.first, a.second);
-        for (const QString& info : entry.infos)
-            xml.writeTextElement(kInfo, info);
+        for (const QString& info : entry.infos) {
+            // A parser turns a written CR LF into LF: carriage returns are
+            // written as character references so that the texts come back as
+            // they were.
+            xml.writeStartElement(kInfo);
+            const QStringList pieces = info.split(QLatin1Char('\r'));
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                if (i > 0)
+                    xml.writeEntityReference(QStringLiteral("#13"));
+                if (!pieces.at(i).isEmpty())
+                    xml.writeCharacters(pieces.at(i));
+            }
+            xml.writeEndElement();
+        }
         xml.writeEndElement();
     }
     xml.writeEndElement();
@@ -274,9 +286,21 @@ TUpgradeInfo TUpgradesXML::ReadUpgrade(int index) const
 
 void TUpgradesXML::DeleteUpgrade(const QString& folder, int index)
 {
+    const QString file = PackageFile(folder, index);
+    if (!file.isEmpty())
+        QFile::remove(file);
+    RemoveUpgrade(index);
+}
+
+QString TUpgradesXML::PackageFile(const QString& folder, int index) const
+{
     const QString name = At(index).Attribute(QStringLiteral("name"));
-    if (IsPlainFileName(name))
-        QFile::remove(QDir(folder).filePath(name));
+    return IsPlainFileName(name) ? QDir(folder).filePath(name) : QString();
+}
+
+void TUpgradesXML::RemoveUpgrade(int index)
+{
+    At(index);
     m_entries.erase(m_entries.begin() + index);
 }
 

@@ -92,6 +92,11 @@ public:
     // Deletes the entry's package file in folder and removes the entry. A
     // stored name that is not a plain file name deletes no file.
     void DeleteUpgrade(const QString& folder, int index);
+    // The entry's package file in folder; empty when the stored name is not a
+    // plain file name.
+    QString PackageFile(const QString& folder, int index) const;
+    // Removes the entry only.
+    void RemoveUpgrade(int index);
     TAUpgradesInfo GetInfos(int index) const;
     void SetInfos(int index, const TAUpgradesInfo& infos);
 

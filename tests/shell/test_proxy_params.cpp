@@ -47,7 +47,7 @@ TEST_F(ProxyParams, WithoutFileDefaultsAndFalse)
 
 TEST_F(ProxyParams, SettingsReadBackAsWritten)
 {
-    const QString password = QStringLiteral("S3cr\xE9t \"<&>\" pass");
+    const QString password = QStringLiteral("S3cr\xE9t \"<&>\"\t\r\n pass ");
     // Authentication off: user name and password are still stored as entered.
     for (bool auth : {true, false}) {
         ASSERT_TRUE(WriteProxyParams(auth, 3128, QStringLiteral("proxy.example.org"), password,

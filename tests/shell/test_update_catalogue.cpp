@@ -88,7 +88,7 @@ TEST(UpdateCatalogue, WrittenEntriesReadBackThroughTheFile)
     const QDateTime lastWrite(QDate(2024, 3, 4), QTime(5, 6, 7));
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     xml.AddUpgrade(QStringLiteral("/some/folder/helvora.5.5.266.zip"), 5, 5, 266, 250, lastWrite, false,
-                   {QStringLiteral("é à ç <&>"), QStringLiteral("Zwei\nZeilen"), QString(), QStringLiteral("quattro")},
+                   {QStringLiteral("é à ç <&>"), QStringLiteral("Zwei\r\nZeilen\n"), QString(), QStringLiteral("quattro")},
                    1234, QByteArray("ABCDEF0123"));
     xml.AddUpgrade(QStringLiteral("beta.zip"), 5, 6, 1, 0, lastWrite, true, {QStringLiteral("essai")});
     xml.SaveToFile(file);
@@ -105,7 +105,7 @@ TEST(UpdateCatalogue, WrittenEntriesReadBackThroughTheFile)
     EXPECT_LE(a.date, QDateTime::currentDateTime());
     EXPECT_EQ(a.size, 1234);
     EXPECT_EQ(a.sha256, QByteArray("abcdef0123"));
-    EXPECT_EQ(back.GetInfos(0), (QStringList{QStringLiteral("é à ç <&>"), QStringLiteral("Zwei\nZeilen"), QString(),
+    EXPECT_EQ(back.GetInfos(0), (QStringList{QStringLiteral("é à ç <&>"), QStringLiteral("Zwei\r\nZeilen\n"), QString(),
                                              QStringLiteral("quattro")}));
     EXPECT_TRUE(back.ReadUpgrade(1).beta);
     EXPECT_EQ(back.ReadUpgrade(1).size, -1);
@@ -233,7 +233,7 @@ TEST(UpdateCatalogue, DeletingAnEntryWhoseNameIsAPathDeletesNoFile)
     EXPECT_TRUE(QFile::exists(outside));
 }
 
-TEST(UpdateCatalogue, UnknownAttributesAndElementsSurviveASave)
+TEST(UpdateCatalogue, UnknownAttributesSurviveASaveOtherElementsAreNoEntries)
 {
     TUpgradesXML xml;
     xml.LoadFromBytes("<upgrades><note>x</note><upgrade name=\"a.zip\" v1=\"1\" channel=\"eu\">"

@@ -170,3 +170,19 @@ TEST_F(UpdatePackage, EntriesEditedAndDeletedThroughTheSavedCatalogue)
     EXPECT_FALSE(QFile::exists(package));
     EXPECT_EQ(TUpgradesXML(reopened.CatalogueFileName()).Count(), 0);
 }
+
+TEST_F(UpdatePackage, CatalogueThatCannotBeSavedKeepsEntryAndPackage)
+{
+    tool.AddFile(MakeFile(QStringLiteral("dico.kbm"), "dico", kOld));
+    tool.LoadCatalogue();
+    const QString package = tool.CreatePackage(0, false, {QStringLiteral("fr")});
+    // The catalogue's place is taken by a folder: it cannot be written.
+    ASSERT_TRUE(QFile::remove(tool.CatalogueFileName()));
+    ASSERT_TRUE(QDir().mkpath(tool.CatalogueFileName()));
+
+    EXPECT_THROW(tool.DeleteUpgrade(0), EUpgradesXML);
+    EXPECT_TRUE(QFile::exists(package));
+    EXPECT_EQ(tool.Catalogue().Count(), 1);
+    EXPECT_THROW(tool.ApplyInfos(0, {QStringLiteral("x")}), EUpgradesXML);
+    EXPECT_EQ(tool.EntryInfos(0).at(0), QStringLiteral("fr"));
+}
