@@ -234,6 +234,21 @@ TEST_F(ReportTablesTest, ItalianCodesAndEffectiveG)
     EXPECT_EQ(t.asText(FindRow(t, "NameItem", walls.at(90)->Name()), "Code"), QStringLiteral("-"));
 }
 
+// The SBEM calculation gives the elements their construction codes without
+// a declaration option; the construction tables belong to the declarations.
+TEST_F(ReportTablesTest, SbemTypeCodesTheConstructions)
+{
+    SetE1(false);
+    auto report = Run(6);
+    const TMemTable& t = report->Table("kbmEnveloppeElements");
+    const int east = FindRow(t, "NameItem", walls.at(90)->Name());
+    EXPECT_TRUE(t.asText(east, "Models").startsWith(u'M'));
+    EXPECT_EQ(t.asText(east, "Code"), QStringLiteral("-"));
+    EXPECT_FALSE(report->WindowKeys().isEmpty());
+    EXPECT_EQ(report->Table("kbmModelsWall").rowCount(), 0);
+    ExpectFiniteTables(*report);
+}
+
 // ---- Areas by orientation -------------------------------------------------------------------
 
 TEST(ReportOrientation, SectorOfAnAzimuth)
@@ -616,6 +631,16 @@ TEST_F(ReportTablesTest, ActiveSolarTablesWithCollectorAndStorage)
     EXPECT_EQ(report->Table("kbmInformationSheet").asFloat(0, "TotSolar"),
               RoundDigits(yield2 / report->Table("kbmInformationSheet").asFloat(0, "24"), 1));
     ExpectFiniteTables(*report);
+
+    // A second storage: the tables show its balance alone.
+    auto* second = TElement::Create<TElemSolarStock>(building, QStringLiteral("Stock 2"));
+    second->SetVolume_net(Variant(3.0), false, false, false);
+    second->SetLink(zone);
+    report = Run(0);
+    ASSERT_EQ(report->Table("kbmSolarInfo").rowCount(), 1);
+    EXPECT_EQ(report->Table("kbmSolarInfo").asFloat(0, "Volume"), 3);
+    EXPECT_EQ(report->Table("kbmActifSolar_2").rowCount(), 12);
+    EXPECT_EQ(report->Table("kbmActifSolar_1").rowCount(), 12);
 
     // The proof calculation has no active-solar table.
     EXPECT_EQ(Run(1)->Table("kbmActifSolar_1").rowCount(), 0);
