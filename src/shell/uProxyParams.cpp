@@ -14,6 +14,8 @@
 #include <QXmlStreamWriter>
 #include <QtEndian>
 
+#include <vector>
+
 namespace {
 
 const QByteArray kMagic = QByteArrayLiteral("HVPX1");
@@ -25,6 +27,14 @@ QString& KeyFileOverride()
 {
     static QString file;
     return file;
+}
+
+// Bytes from the system's secure random source.
+QByteArray RandomBytes(int count)
+{
+    std::vector<quint32> words(size_t((count + 3) / 4));
+    QRandomGenerator::system()->generate(words.begin(), words.end());
+    return QByteArray(reinterpret_cast<const char*>(words.data()), count);
 }
 
 QByteArray Hmac(const QByteArray& key, const QByteArray& message)
@@ -72,9 +82,7 @@ QByteArray UserKeyForWriting()
     QByteArray key = ReadUserKey();
     if (!key.isEmpty())
         return key;
-    key.resize(kKeySize);
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(key.data()),
-                                         reinterpret_cast<quint32*>(key.data() + kKeySize));
+    key = RandomBytes(kKeySize);
     const QString fileName = ProxyKeyFile();
     if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
         return QByteArray();
@@ -109,9 +117,7 @@ void SetProxyKeyFile(const QString& fileName)
 
 QByteArray EncipherProxyData(const QByteArray& plain, const QByteArray& userKey)
 {
-    QByteArray nonce(kNonceSize, '\0');
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(nonce.data()),
-                                         reinterpret_cast<quint32*>(nonce.data() + kNonceSize));
+    const QByteArray nonce = RandomBytes(kNonceSize);
     const QByteArray encKey = Hmac(userKey, QByteArrayLiteral("enc"));
     const QByteArray macKey = Hmac(userKey, QByteArrayLiteral("mac"));
     QByteArray data = kMagic + nonce + KeyStreamXor(plain, encKey, nonce);
