@@ -196,12 +196,12 @@ QByteArray TUpgradesXML::SaveToBytes() const
             // written as character references so that the texts come back as
             // they were.
             xml.writeStartElement(kInfo);
-            const QStringList pieces = info.split(QLatin1Char('\r'));
-            for (qsizetype i = 0; i < pieces.size(); ++i) {
+            const QStringList lines = info.split(QLatin1Char('\r'));
+            for (qsizetype i = 0; i < lines.size(); ++i) {
                 if (i > 0)
                     xml.writeEntityReference(QStringLiteral("#13"));
-                if (!pieces.at(i).isEmpty())
-                    xml.writeCharacters(pieces.at(i));
+                if (!lines.at(i).isEmpty())
+                    xml.writeCharacters(lines.at(i));
             }
             xml.writeEndElement();
         }
