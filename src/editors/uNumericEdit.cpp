@@ -1,0 +1,356 @@
+// The numeric edit control and its number conversions.
+#include "uNumericEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+
+#include <cmath>
+
+namespace {
+
+// Round half to even (the platform's default rounding mode).
+double RoundEven(double x) { return std::nearbyint(x); }
+
+QLocale PlainLocale(const QLocale& locale)
+{
+    QLocale l = locale;
+    l.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return l;
+}
+
+// "d.dddE+xx": precision digits in all, at least `digits` exponent digits.
+QString ExponentText(const QLocale& locale, double v, int precision, int digits)
+{
+    if (!std::isfinite(v))
+        return QString::number(v);
+    const int decimals = qMax(0, precision - 1);
+    QString c = QString::number(v, 'e', decimals);     // "-1.2345e+05"
+    const qsizetype e = c.indexOf(QLatin1Char('e'));
+    QString mantissa = c.left(e);
+    const QString exponent = c.mid(e + 1);              // "+05"
+    const QChar sign = exponent.at(0);
+    QString expDigits = exponent.mid(1);
+    while (expDigits.size() > 1 && expDigits.startsWith(QLatin1Char('0')))
+        expDigits.remove(0, 1);
+    while (expDigits.size() < digits)
+        expDigits.prepend(QLatin1Char('0'));
+    mantissa.replace(QLatin1Char('.'), locale.decimalPoint());
+    return mantissa + QLatin1Char('E') + sign + expDigits;
+}
+
+} // namespace
+
+// ---- TNumericFormat -------------------------------------------------------------
+
+double TNumericFormat::ClampValue(double x) const
+{
+    const double f = Factor();
+    if (MaxValue > MinValue) {
+        if (x < MinValue / f)
+            x = MinValue / f;
+        else if (x > MaxValue / f)
+            x = MaxValue / f;
+    }
+    switch (ValueRange) {
+    case vrNegative:
+        if (x >= 0)
+            x = -1 / f;
+        break;
+    case vrNegativeOrNull:
+        if (x > 0)
+            x = 0;
+        break;
+    case vrPositive:
+        if (x <= 0)
+            x = 1 / f;
+        break;
+    case vrPositiveOrNull:
+        if (x < 0)
+            x = 0;
+        break;
+    case vrAll:
+        break;
+    }
+    return x;
+}
+
+QString TNumericFormat::FormatValue(bool applyFactor, double value) const
+{
+    const double g = applyFactor ? Factor() : 1;
+    const double v = ClampValue(value) * g;
+    const int precision = std::abs(Precision);
+    const int digits = std::abs(Decimal);
+    switch (ValueType) {
+    case vtInteger:
+        return QString::number(static_cast<qint64>(RoundEven(v)));
+    case vtHex:
+        return QString::number(static_cast<qint64>(RoundEven(v)), 16).toUpper();
+    case vtIP:
+        return IPToText(static_cast<quint32>(static_cast<qint64>(RoundEven(v))));
+    case vtFloat:
+        break;
+    }
+    const QLocale plain = PlainLocale(Locale);
+    QString text;
+    switch (FloatFormat) {
+    case ffGeneral:
+        text = plain.toString(v, 'g', precision == 0 ? 15 : precision);
+        break;
+    case ffExponent:
+        return ExponentText(Locale, v, precision == 0 ? 15 : precision, digits);
+    case ffFixed:
+        text = plain.toString(v, 'f', digits);
+        break;
+    case ffNumber:
+    case ffCurrency: {
+        QLocale grouped = Locale;
+        grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+        text = grouped.toString(v, 'f', digits);
+        break;
+    }
+    }
+    // No "-0.00": a value that shows as zero shows without sign.
+    if (text.startsWith(Locale.negativeSign())) {
+        bool allZero = true;
+        for (QChar c : text)
+            if (c.isDigit() && c != QLatin1Char('0'))
+                allZero = false;
+        if (allZero && !text.contains(QLatin1Char('E'), Qt::CaseInsensitive))
+            text.remove(0, Locale.negativeSign().size());
+    }
+    return text;
+}
+
+double TNumericFormat::ParseText(const QString& text) const
+{
+    const double f = Factor();
+    const QString t = text.trimmed();
+    bool ok = false;
+    switch (ValueType) {
+    case vtInteger: {
+        const qint64 n = t.toLongLong(&ok, 10);
+        return ok ? RoundEven(static_cast<double>(n) / f) : RoundEven(MinValue / f);
+    }
+    case vtFloat: {
+        const double v = PlainLocale(Locale).toDouble(t, &ok);
+        return ok && std::isfinite(v) ? v / f : MinValue / f;
+    }
+    case vtHex: {
+        const qint64 n = t.toLongLong(&ok, 16);
+        return ok ? RoundEven(static_cast<double>(n) / f) : RoundEven(MinValue / f);
+    }
+    case vtIP: {
+        QString s = text;
+        while (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+        return static_cast<double>(TextToIP(s));
+    }
+    }
+    return MinValue / f;
+}
+
+double TNumericFormat::RoundedAsDisplayed(double value) const
+{
+    if (ValueType == vtIP)
+        return ClampValue(value);
+    // The text the field shows, read back in program units: what the user
+    // sees is what is stored, whatever the display factor.
+    return ParseText(FormatValue(true, value));
+}
+
+bool TNumericFormat::IsValidChar(QChar key, const QString& text, bool editorEnabled) const
+{
+    const char16_t code = key.unicode();
+    if (!editorEnabled && (code == 8 || (code >= 32 && code <= 255)))
+        return false;
+    if (code < 32)
+        return true;
+    if (key >= QLatin1Char('0') && key <= QLatin1Char('9'))
+        return true;
+    switch (ValueType) {
+    case vtInteger:
+        return key == QLatin1Char('+') || key == QLatin1Char('-');
+    case vtFloat: {
+        if (key == QLatin1Char('+') || key == QLatin1Char('-'))
+            return true;
+        const QString separator = Locale.decimalPoint();
+        if (QString(key) == separator && !text.contains(separator))
+            return true;
+        if ((key == QLatin1Char('E') || key == QLatin1Char('e'))
+            && !text.toUpper().contains(QLatin1Char('E')))
+            return true;
+        return false;
+    }
+    case vtHex:
+        return key == QLatin1Char('+') || key == QLatin1Char('-')
+            || (key >= QLatin1Char('A') && key <= QLatin1Char('F'))
+            || (key >= QLatin1Char('a') && key <= QLatin1Char('f'));
+    case vtIP:
+        return key == QLatin1Char('.');
+    }
+    return false;
+}
+
+QString TNumericFormat::IPToText(quint32 address)
+{
+    // Network order: the first byte in memory is the first number.
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(&address);
+    return QStringLiteral("%1.%2.%3.%4").arg(b[0]).arg(b[1]).arg(b[2]).arg(b[3]);
+}
+
+quint32 TNumericFormat::TextToIP(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return 0xFFFFFFFFu;
+    quint32 address = 0;
+    unsigned char* b = reinterpret_cast<unsigned char*>(&address);
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        const uint n = parts.at(i).toUInt(&ok, 10);
+        if (!ok || n > 255)
+            return 0xFFFFFFFFu;
+        b[i] = static_cast<unsigned char>(n);
+    }
+    return address;
+}
+
+// ---- TNumericEdit ----------------------------------------------------------------
+
+TNumericEdit::TNumericEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setText(QStringLiteral("0"));
+}
+
+TNumericEdit::~TNumericEdit()
+{
+    // No change events while the control goes.
+    blockSignals(true);
+}
+
+void TNumericEdit::SetDecimal(int decimal)
+{
+    m_format.Decimal = decimal;
+    Reformat();
+}
+
+void TNumericEdit::SetPrecision(int precision)
+{
+    m_format.Precision = precision;
+    Reformat();
+}
+
+void TNumericEdit::SetFloatFormat(TFloatFormat format)
+{
+    m_format.FloatFormat = format;
+    Reformat();
+}
+
+void TNumericEdit::SetScaleValue(double scale)
+{
+    if (scale == 0 || scale == m_format.Factor())
+        return;
+    // The text stays what it was and is read again with the new factor.
+    const QString shown = text();
+    m_format.ScaleValue = scale;
+    SetValue(m_format.ParseText(shown));
+}
+
+void TNumericEdit::SetValueRange(TValueRange range)
+{
+    m_format.ValueRange = range;
+    Reformat();
+}
+
+void TNumericEdit::SetValueType(TValueType type)
+{
+    m_format.ValueType = type;
+    Reformat();
+}
+
+void TNumericEdit::SetLocale(const QLocale& locale)
+{
+    const double v = Value();
+    m_format.Locale = locale;
+    SetValue(v);
+}
+
+double TNumericEdit::Value() const { return m_format.ParseText(text()); }
+
+void TNumericEdit::SetValue(double value)
+{
+    const QString t = m_format.FormatValue(true, value);
+    if (t != text())
+        setText(t);
+}
+
+double TNumericEdit::asFloat() const { return m_format.RoundedAsDisplayed(Value()); }
+
+qint64 TNumericEdit::AsInteger() const { return static_cast<qint64>(std::nearbyint(asFloat())); }
+
+void TNumericEdit::ValidateAndReformat()
+{
+    const double v = Value();
+    if (m_format.ClampValue(v) != v || text().trimmed().isEmpty()
+        || text() != m_format.FormatValue(true, v))
+        SetValue(v);
+    if (m_minWarning < m_maxWarning) {
+        if (v > m_maxWarning)
+            emit onValueWarning(this, v, true);
+        else if (v < m_minWarning)
+            emit onValueWarning(this, v, false);
+    }
+}
+
+bool TNumericEdit::IsValidChar(QChar key) const
+{
+    return m_format.IsValidChar(key, text(), m_editorEnabled);
+}
+
+void TNumericEdit::keyPressEvent(QKeyEvent* event)
+{
+    const bool editsText = event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)
+        || event->key() == Qt::Key_Delete;
+    if (editsText && (!m_editorEnabled || isReadOnly())) {
+        event->accept();
+        return;
+    }
+    if (!editsText && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        for (QChar c : event->text()) {
+            if (c.unicode() == 127)
+                continue;   // the Delete key, handled above
+            if (!IsValidChar(c)) {
+                QApplication::beep();
+                event->accept();
+                return;
+            }
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TNumericEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    ValidateAndReformat();
+}
+
+void TNumericEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    if (!m_editorEnabled) {
+        for (QAction* a : menu->actions()) {
+            const QString name = a->objectName();
+            if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste")
+                || name == QLatin1String("edit-delete"))
+                a->setEnabled(false);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}

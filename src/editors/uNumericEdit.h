@@ -1,0 +1,121 @@
+#pragma once
+// TNumericEdit: the single-line edit through which every editor window enters
+// numbers. It holds a number of one of four value types, filters the keys that
+// may be typed, keeps the number inside a range, shows it with a display factor
+// and a number format, and rewrites its text in canonical form when the focus
+// leaves it.
+//
+// Units: Value is in the program's units; the text shows Value x ScaleValue (a
+// factor of 0 counts as 1). MinValue and MaxValue are in display units;
+// MinWarningValue and MaxWarningValue are compared with Value itself.
+//
+// The conversions between number and text live in TNumericFormat, which needs
+// no widget; the control applies them to its text.
+#include <QLineEdit>
+#include <QLocale>
+#include <QString>
+
+enum TValueType { vtInteger = 0, vtFloat = 1, vtHex = 2, vtIP = 3 };
+enum TValueRange { vrAll = 0, vrNegative = 1, vrNegativeOrNull = 2, vrPositive = 3, vrPositiveOrNull = 4 };
+// The float formats of the number-to-text conversion.
+enum TFloatFormat { ffGeneral = 0, ffExponent = 1, ffFixed = 2, ffNumber = 3, ffCurrency = 4 };
+
+// The number settings of a numeric edit and the conversions they define.
+struct TNumericFormat {
+    TValueType ValueType = vtInteger;
+    TValueRange ValueRange = vrAll;
+    TFloatFormat FloatFormat = ffFixed;
+    int Decimal = 2;
+    int Precision = 15;
+    double ScaleValue = 1;
+    double MinValue = 0;
+    double MaxValue = 0;
+    QLocale Locale;            // the user's locale (decimal separator)
+
+    // The display factor: ScaleValue, 1 when it is 0.
+    double Factor() const { return ScaleValue != 0 ? ScaleValue : 1; }
+    // The range (when MaxValue > MinValue), then the sign rule.
+    double ClampValue(double x) const;
+    // The clamped value as text, times the factor when applyFactor.
+    QString FormatValue(bool applyFactor, double value) const;
+    // The text as a value in program units; unparsable text gives MinValue / f.
+    double ParseText(const QString& text) const;
+    // The clamped value rounded as the text shows it, back in program units.
+    double RoundedAsDisplayed(double value) const;
+    // Whether a key may go into a field that holds text.
+    bool IsValidChar(QChar key, const QString& text, bool editorEnabled) const;
+
+    // Addresses of the IP type: a 32-bit value in network order as dotted
+    // text and back (0xFFFFFFFF, as the platform answers, when invalid).
+    static QString IPToText(quint32 address);
+    static quint32 TextToIP(const QString& text);
+};
+
+class TNumericEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TNumericEdit(QWidget* parent = nullptr);
+    ~TNumericEdit() override;
+
+    Qt::Alignment GetAlignment() const { return alignment(); }
+    void SetAlignment(Qt::Alignment alignment) { setAlignment(alignment); }
+
+    int Decimal() const { return m_format.Decimal; }
+    void SetDecimal(int decimal);
+    int Precision() const { return m_format.Precision; }
+    void SetPrecision(int precision);
+    TFloatFormat FloatFormat() const { return m_format.FloatFormat; }
+    void SetFloatFormat(TFloatFormat format);
+    double ScaleValue() const { return m_format.ScaleValue; }
+    void SetScaleValue(double scale);
+    TValueRange ValueRange() const { return m_format.ValueRange; }
+    void SetValueRange(TValueRange range);
+    bool EditorEnabled() const { return m_editorEnabled; }
+    void SetEditorEnabled(bool enabled) { m_editorEnabled = enabled; }
+    double MaxValue() const { return m_format.MaxValue; }
+    void SetMaxValue(double v) { m_format.MaxValue = v; }
+    double MinValue() const { return m_format.MinValue; }
+    void SetMinValue(double v) { m_format.MinValue = v; }
+    double MaxWarningValue() const { return m_maxWarning; }
+    void SetMaxWarningValue(double v) { m_maxWarning = v; }
+    double MinWarningValue() const { return m_minWarning; }
+    void SetMinWarningValue(double v) { m_minWarning = v; }
+    TValueType ValueType() const { return m_format.ValueType; }
+    void SetValueType(TValueType type);
+
+    // Read: the text parsed. Write: the text becomes the formatted, clamped
+    // value times the factor.
+    double Value() const;
+    void SetValue(double value);
+    // The value rounded as it is displayed, in program units: what editors
+    // write to elements.
+    double asFloat() const;
+    void SetAsFloat(double value) { SetValue(value); }
+    qint64 AsInteger() const;
+
+    const TNumericFormat& Format() const { return m_format; }
+    // The locale whose decimal separator the field uses (the user's by default).
+    void SetLocale(const QLocale& locale);
+
+    // Rewrites the text clamped and canonical when it is not, then checks the
+    // warning limits. Runs whenever the field loses the focus.
+    virtual void ValidateAndReformat();
+    virtual bool IsValidChar(QChar key) const;
+
+signals:
+    // The value lies outside the warning limits: above (isGreater) or below.
+    void onValueWarning(QObject* sender, double TheValue, bool isGreater);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void Reformat() { SetValue(Value()); }
+
+    TNumericFormat m_format;
+    bool m_editorEnabled = true;
+    double m_maxWarning = 0;
+    double m_minWarning = 0;
+};

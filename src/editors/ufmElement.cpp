@@ -1,0 +1,551 @@
+// The base editor window bound to one element.
+#include "ufmElement.h"
+
+#include "uNumericEdit.h"
+
+#include "uCoreServices.h"
+#include "uGuiTranslater.h"
+#include "uTranslater.h"
+#include "shell/udmHelvora.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QHash<QString, TfmElement::Maker>& Registry()
+{
+    static QHash<QString, TfmElement::Maker> registry;
+    return registry;
+}
+
+QColor Rgb(unsigned rgb) { return QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+QWidget* TopLevelNamed(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+TfmElement::TfmElement(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("fmElement"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    paModel = new QFrame(this);
+    paModel->setObjectName(QStringLiteral("paModel"));
+    paModel->setFrameShape(QFrame::Panel);
+    paModel->setFrameShadow(QFrame::Sunken);
+    paModel->setFixedHeight(ModelPanelHeight);
+    auto* modelRow = new QHBoxLayout(paModel);
+    modelRow->setContentsMargins(4, 2, 4, 2);
+    bb__Model = new QPushButton(QStringLiteral("&Modèle"), paModel);
+    bb__Model->setObjectName(QStringLiteral("bb__Model"));
+    bb__ResetModel = new QPushButton(QStringLiteral("&RAZ"), paModel);
+    bb__ResetModel->setObjectName(QStringLiteral("bb__ResetModel"));
+    bb__Unlink = new QPushButton(QStringLiteral("&Délier"), paModel);
+    bb__Unlink->setObjectName(QStringLiteral("bb__Unlink"));
+    modelRow->addWidget(bb__Model);
+    modelRow->addWidget(bb__ResetModel);
+    modelRow->addWidget(bb__Unlink);
+    modelRow->addStretch();
+    outer->addWidget(paModel);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("paClient"));
+    m_clientLayout = new QVBoxLayout(client);
+    m_clientLayout->setContentsMargins(4, 4, 4, 4);
+    outer->addWidget(client, 1);
+
+    paBot = new QFrame(this);
+    paBot->setObjectName(QStringLiteral("paBot"));
+    paBot->setFixedHeight(BottomPanelHeight);
+    auto* botRow = new QHBoxLayout(paBot);
+    botRow->setContentsMargins(4, 2, 4, 2);
+    bb__Parent = new QPushButton(QStringLiteral("&Parent"), paBot);
+    bb__Parent->setObjectName(QStringLiteral("bb__Parent"));
+    bb__Close = new QPushButton(QStringLiteral("&Fermer"), paBot);
+    bb__Close->setObjectName(QStringLiteral("bb__Close"));
+    botRow->addWidget(bb__Parent);
+    botRow->addStretch();
+    botRow->addWidget(bb__Close);
+    outer->addWidget(paBot);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    outer->addWidget(StatusBar);
+
+    connect(bb__Parent, &QPushButton::clicked, this, [this] { bb__ParentClick(); });
+    connect(bb__Model, &QPushButton::clicked, this, [this] { bb__ModelClick(); });
+    connect(bb__Unlink, &QPushButton::clicked, this, [this] { bb__UnlinkClick(); });
+    connect(bb__ResetModel, &QPushButton::clicked, this, [this] { bb__ResetModelClick(); });
+    connect(bb__Close, &QPushButton::clicked, this, &QWidget::close);
+
+    SetDesignSize(391, 389, 391, 389);
+}
+
+TfmElement::~TfmElement()
+{
+    if (m_element && m_element->Editor() == this)
+        m_element->EditorClosed();
+}
+
+void TfmElement::SetDesignSize(int width, int height, int minWidth, int minHeight)
+{
+    setMinimumSize(minWidth, minHeight);
+    resize(width, height);
+}
+
+void TfmElement::FormCreate()
+{
+    m_created = true;
+    m_loading = false;
+    if (TCoreServices* core = Core())
+        if (TTranslater* tr = core->Translater())
+            TGuiTranslater(*tr).TranslateForm(this);
+}
+
+void TfmElement::SetElement(TElement* element)
+{
+    if (!m_created)
+        FormCreate();
+    m_element = element;
+}
+
+// ---- Window life ---------------------------------------------------------------------
+
+void TfmElement::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfmElement::CloseEditor()
+{
+    // The element has already forgotten the window.
+    m_element = nullptr;
+    close();
+}
+
+void TfmElement::ElementDestroyed()
+{
+    m_element = nullptr;
+    m_bindings.clear();
+    hide();
+    deleteLater();
+}
+
+void TfmElement::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    LoadFromElement();
+    PlaceWindow();
+}
+
+void TfmElement::PlaceWindow()
+{
+    QWidget* mainWindow = TopLevelNamed("fmMain");
+    if (!mainWindow)
+        return;
+    const int r1 = static_cast<int>(QRandomGenerator::global()->bounded(100));
+    const int r2 = static_cast<int>(QRandomGenerator::global()->bounded(100));
+    QWidget* inspector = TopLevelNamed("fmObjectInspector");
+    const QRect frame = mainWindow->frameGeometry();
+    const int top = frame.top() + frame.height() + r1;
+    const int left = frame.left() + (inspector ? inspector->frameGeometry().width() : 200) + r2;
+    move(left, top);
+}
+
+void TfmElement::closeEvent(QCloseEvent* event)
+{
+    if (m_element && m_element->Editor() == this)
+        m_element->EditorClosed();
+    m_element = nullptr;
+    QWidget::closeEvent(event);
+}
+
+// ---- Protocol ------------------------------------------------------------------------
+
+void TfmElement::RefreshCaption()
+{
+    if (!m_element)
+        return;
+    if (m_element->IsModel()) {
+        setWindowTitle(QStringLiteral("-> ") + m_element->Name());
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Rgb(ModelBackground));
+        setPalette(p);
+        setAutoFillBackground(true);
+        return;
+    }
+    TCoreServices* core = Core();
+    if ((core && core->Building() == m_element) || m_element->ElementType() == eltElemBuilding) {
+        setWindowTitle(m_element->Name());
+        return;
+    }
+    // The path of names below the building, each after a backslash.
+    QString caption;
+    for (const TElement* e = m_element; e && e->ElementType() != eltElemBuilding; e = e->Parent())
+        caption = QStringLiteral("\\") + e->Name() + caption;
+    if (m_element->Model())
+        caption += QStringLiteral(" <- ") + m_element->Model()->Name();
+    setWindowTitle(caption);
+}
+
+void TfmElement::LoadFromElement()
+{
+    if (!m_element)
+        return;
+    LoadingScope loading(*this);
+    RefreshCaption();
+    if (m_element->Model()) {
+        paModel->show();
+    } else if (!paModel->isHidden()) {
+        paModel->hide();
+        const int h = ModelPanelHeight;
+        if (minimumHeight() != 0)
+            setMinimumHeight(minimumHeight() - h);
+        if (maximumHeight() != 0 && maximumHeight() != QWIDGETSIZE_MAX)
+            setMaximumHeight(maximumHeight() - h);
+        resize(width(), height() - h);
+    }
+    if (m_element->IsModel())
+        bb__Parent->hide();
+    LoadBoundControls();
+    UpdateControls();
+}
+
+void TfmElement::UpdateControls() { ColourBoundControls(); }
+
+void TfmElement::AfterTranslate(int /*language*/) { AfterTranslate(); }
+
+void TfmElement::AfterTranslate() { RefreshCaption(); }
+
+// ---- Writing properties --------------------------------------------------------------
+
+void TfmElement::SetPropertyValue(const Variant& value, bool inherited, bool markModified, bool notify,
+                                  int property)
+{
+    if (m_loading || !m_element || property < 0 || property >= m_element->PropertyCount())
+        return;
+    m_element->SetValue(property, value, inherited, markModified, notify);
+    UpdateControls();
+}
+
+void TfmElement::SetPropertyValue(const Variant& value, bool inherited, bool markModified, bool notify,
+                                  const Setter& setter)
+{
+    if (m_loading || !m_element || !setter)
+        return;
+    setter(value, inherited, markModified, notify);
+    UpdateControls();
+}
+
+void TfmElement::SetPropertyBool(bool checked, bool inherited, bool markModified, bool notify,
+                                 int property)
+{
+    SetPropertyValue(Variant(checked ? 1 : 0), inherited, markModified, notify, property);
+}
+
+void TfmElement::SetPropertyObject(QComboBox* combo, bool inherited, bool markModified, bool notify,
+                                   int property)
+{
+    if (!combo || combo->currentIndex() < 0)
+        return;
+    SetPropertyValue(Variant(combo->currentData().toInt()), inherited, markModified, notify, property);
+}
+
+// ---- Helpers ---------------------------------------------------------------------------
+
+void TfmElement::FitDropDownWidth(QComboBox* combo)
+{
+    if (!combo)
+        return;
+    const QFontMetrics metrics(combo->font());
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(combo->itemText(i)));
+    combo->view()->setMinimumWidth(qMax(combo->width(), widest + 30));
+}
+
+bool TfmElement::ShowForCalcType(int calcType, unsigned char applicability, const QList<QWidget*>& controls)
+{
+    const bool visible = applicability == 0
+        || (calcType >= 0 && calcType <= 7 && ((applicability >> calcType) & 1));
+    for (QWidget* c : controls)
+        if (c)
+            c->setVisible(visible);
+    return visible;
+}
+
+void TfmElement::ShowFirstVisibleTab(QTabWidget* pages, bool keep)
+{
+    if (!pages)
+        return;
+    const int current = pages->currentIndex();
+    if (keep && current >= 0 && pages->isTabVisible(current))
+        return;
+    for (int i = 0; i < pages->count(); ++i) {
+        if (pages->isTabVisible(i)) {
+            pages->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void TfmElement::SetFontColor(QWidget* control, unsigned rgb)
+{
+    if (!control)
+        return;
+    QPalette p = control->palette();
+    const QColor c = Rgb(rgb);
+    if (p.color(QPalette::Text) == c && p.color(QPalette::WindowText) == c)
+        return;
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::ButtonText, c);
+    control->setPalette(p);
+}
+
+unsigned TfmElement::FontColor(const QWidget* control)
+{
+    return control ? (control->palette().color(QPalette::Text).rgb() & 0xFFFFFFu) : 0u;
+}
+
+unsigned TfmElement::PropertyColor(int property) const
+{
+    if (!m_element || property < 0 || property >= m_element->PropertyCount())
+        return 0;
+    return TdmHelvora::PropertyFontColor(m_element->Cell(property));
+}
+
+// ---- Binding ----------------------------------------------------------------------------
+
+int TfmElement::BoundIndex(const Binding& b) const
+{
+    return m_element ? m_element->PropertyIndex(b.key) : -1;
+}
+
+void TfmElement::BindNumeric(TNumericEdit* edit, const QString& key)
+{
+    m_bindings.append({edit, key, BindKind::Numeric, 0});
+    const Binding b = m_bindings.last();
+    connect(edit, &QLineEdit::textChanged, this, [this, b] { WriteBinding(b); });
+}
+
+void TfmElement::BindRadio(QAbstractButton* button, const QString& key, int value)
+{
+    m_bindings.append({button, key, BindKind::Radio, value});
+    const QString k = key;
+    // A click writes the value of every radio of the property that is checked.
+    connect(button, &QAbstractButton::clicked, this, [this, k] {
+        for (const Binding& b : std::as_const(m_bindings))
+            if (b.kind == BindKind::Radio && b.key == k && b.control
+                && static_cast<QAbstractButton*>(b.control.data())->isChecked())
+                WriteBinding(b);
+    });
+}
+
+void TfmElement::BindCheck(QCheckBox* box, const QString& key)
+{
+    m_bindings.append({box, key, BindKind::Check, 0});
+    const Binding b = m_bindings.last();
+    connect(box, &QCheckBox::clicked, this, [this, b] { WriteBinding(b); });
+}
+
+void TfmElement::BindCombo(QComboBox* combo, const QString& key)
+{
+    m_bindings.append({combo, key, BindKind::Combo, 0});
+    const Binding b = m_bindings.last();
+    connect(combo, &QComboBox::activated, this, [this, b] { WriteBinding(b); });
+}
+
+void TfmElement::WriteBinding(const Binding& b)
+{
+    if (m_loading || !m_element || !b.control)
+        return;
+    const int index = BoundIndex(b);
+    if (index < 0)
+        return;
+    switch (b.kind) {
+    case BindKind::Numeric: {
+        auto* edit = static_cast<TNumericEdit*>(b.control.data());
+        const Variant value = m_element->PropertyInfo(index).Kind == pkInt
+            ? Variant(static_cast<int>(edit->AsInteger()))
+            : Variant(edit->asFloat());
+        SetPropertyValue(value, false, true, true, index);
+        break;
+    }
+    case BindKind::Radio:
+        SetPropertyValue(Variant(b.value), false, true, true, index);
+        break;
+    case BindKind::Check:
+        SetPropertyBool(static_cast<QCheckBox*>(b.control.data())->isChecked(), false, true, true, index);
+        break;
+    case BindKind::Combo:
+        SetPropertyObject(static_cast<QComboBox*>(b.control.data()), false, true, true, index);
+        break;
+    }
+}
+
+void TfmElement::LoadBoundControls()
+{
+    if (!m_element)
+        return;
+    LoadingScope loading(*this);
+    for (const Binding& b : std::as_const(m_bindings)) {
+        const int index = BoundIndex(b);
+        if (!b.control || index < 0)
+            continue;
+        switch (b.kind) {
+        case BindKind::Numeric:
+            static_cast<TNumericEdit*>(b.control.data())->SetValue(m_element->GetFloat(index, 0));
+            break;
+        case BindKind::Radio:
+            if (m_element->GetInt(index, 0) == b.value)
+                static_cast<QAbstractButton*>(b.control.data())->setChecked(true);
+            break;
+        case BindKind::Check:
+            static_cast<QCheckBox*>(b.control.data())->setChecked(m_element->GetInt(index, 0) != 0);
+            break;
+        case BindKind::Combo: {
+            auto* combo = static_cast<QComboBox*>(b.control.data());
+            combo->setCurrentIndex(combo->findData(m_element->GetInt(index, 0)));
+            break;
+        }
+        }
+    }
+}
+
+void TfmElement::ColourBoundControls()
+{
+    for (const Binding& b : std::as_const(m_bindings))
+        if (b.control)
+            SetFontColor(b.control, PropertyColor(BoundIndex(b)));
+}
+
+TNumericEdit* TfmElement::AddNumericRow(QGridLayout* grid, int row, const QString& key,
+                                        const QString& labelName, const QString& labelText, int decimals)
+{
+    auto* label = new QLabel(labelText);
+    label->setObjectName(labelName.isEmpty() ? QStringLiteral("la__") + key : labelName);
+    auto* edit = new TNumericEdit;
+    edit->setObjectName(QStringLiteral("en") + key);
+    edit->SetValueType(vtFloat);
+    edit->SetDecimal(decimals);
+    label->setBuddy(edit);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    BindNumeric(edit, key);
+    return edit;
+}
+
+// ---- Buttons ------------------------------------------------------------------------------
+
+void TfmElement::bb__ParentClick()
+{
+    if (m_element && m_element->Parent())
+        m_element->Parent()->OpenEditor();
+}
+
+void TfmElement::bb__ModelClick()
+{
+    if (m_element && m_element->Model())
+        m_element->Model()->OpenEditor();
+}
+
+void TfmElement::bb__UnlinkClick()
+{
+    if (m_element)
+        m_element->DetachFromModel();
+}
+
+void TfmElement::bb__ResetModelClick()
+{
+    if (m_element)
+        m_element->ReattachToModel();
+}
+
+// ---- Editor classes -----------------------------------------------------------------------
+
+void TfmElement::RegisterEditorClass(const QString& name, Maker maker)
+{
+    Registry().insert(name, std::move(maker));
+}
+
+bool TfmElement::EditorClassRegistered(const QString& name) { return Registry().contains(name); }
+
+TfmElement* TfmElement::CreateFor(TElement* element)
+{
+    if (!element)
+        return nullptr;
+    QString name = element->EditorFormClass();
+    if (!Registry().contains(name)) {
+        // Base editors of the kinds whose own editor is not registered.
+        const TElementType t = element->ElementType();
+        QStringList fallbacks;
+        if (IsZoneType(t))
+            fallbacks << (t == eltElemZone ? QStringLiteral("TfmZone") : t == eltElemZoneHeated
+                              ? QStringLiteral("TfmZone") : QStringLiteral("TfmZoneOther"));
+        if (IsItemType(t) || IsSystemType(t))
+            fallbacks << QStringLiteral("TfmItem");
+        if (t == eltElemBuilding || IsEnvelopeType(t) || IsZoneType(t))
+            fallbacks << QStringLiteral("TfmElementContainer");
+        fallbacks << QStringLiteral("TfmElement");
+        name.clear();
+        for (const QString& f : std::as_const(fallbacks))
+            if (Registry().contains(f)) {
+                name = f;
+                break;
+            }
+        if (name.isEmpty())
+            return nullptr;
+    }
+    TfmElement* form = Registry().value(name)();
+    if (!form)
+        return nullptr;
+    form->FormCreate();
+    form->SetElement(element);
+    return form;
+}
+
+void TfmElement::InstallEditorFactory(TCoreServices& core)
+{
+    core.SetEditorFactory([](TElement* element) -> IElementEditor* {
+        TfmElement* form = CreateFor(element);
+        if (form)
+            form->show();
+        return form;
+    });
+}

@@ -1,0 +1,182 @@
+#pragma once
+// TfmElement: the base window bound to one element of the project tree.
+//
+// It fills its controls from the element while the loading flag is set (so
+// that change handlers write nothing), writes every user change back through
+// the element's property setter with (inherited false, mark modified true,
+// notify true), and then refreshes the dependent controls. It carries the model
+// buttons (go to model, reset to model, unlink), the parent button, and keeps
+// its caption in step with the element's place in the tree.
+//
+// Controls bound to a property are declared once in a table (Bind*): the base
+// fills them in LoadFromElement, writes them back from their change events and
+// gives them the font colour of their property (green while inherited from the
+// model) in UpdateControls. Hand-written handlers remain for what has logic.
+//
+// Editor classes are found by the element's EditorFormClass name in a registry
+// (RegisterEditorClass); InstallEditorFactory makes the core open them.
+#include "uElement.h"
+#include "uVariant.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QVBoxLayout;
+class TCoreServices;
+class TNumericEdit;
+
+class TfmElement : public QWidget, public IElementEditor {
+    Q_OBJECT
+public:
+    explicit TfmElement(QWidget* parent = nullptr);
+    ~TfmElement() override;
+
+    // Colours ($BBGGRR in the original palette, here 0xRRGGBB).
+    static constexpr unsigned ModelBackground = 0xC0DCC0;
+    static constexpr unsigned InheritedColor = 0x008000;
+    static constexpr int ModelPanelHeight = 33;
+    static constexpr int BottomPanelHeight = 32;
+
+    TElement* Element() const { return m_element; }
+    bool Loading() const { return m_loading; }
+
+    // Completes the window once it is constructed: clears the loading flag
+    // and translates the window. SetElement runs it when nobody did.
+    virtual void FormCreate();
+    bool Created() const { return m_created; }
+    virtual void SetElement(TElement* element);
+
+    // ---- IElementEditor ----
+    void BringToFront() override;
+    void LoadFromElement() override;
+    void RefreshCaption() override;
+    void UpdateControls() override;
+    void AddChildItem(TElement* /*child*/) override {}
+    void CloseEditor() override;
+    void ElementDestroyed() override;
+
+    // Called by the translator after the window was translated.
+    Q_INVOKABLE void AfterTranslate(int language);
+    virtual void AfterTranslate();
+
+    // Writes one property of the element unless loading, then UpdateControls.
+    void SetPropertyValue(const Variant& value, bool inherited, bool markModified, bool notify,
+                          int property);
+    using Setter = std::function<void(const Variant&, bool, bool, bool)>;
+    void SetPropertyValue(const Variant& value, bool inherited, bool markModified, bool notify,
+                          const Setter& setter);
+    void SetPropertyBool(bool checked, bool inherited, bool markModified, bool notify, int property);
+    // The code carried by the selected item (its item data); nothing is
+    // written while no item is selected.
+    void SetPropertyObject(QComboBox* combo, bool inherited, bool markModified, bool notify,
+                           int property);
+
+    // Helpers of the concrete editors.
+    static void FitDropDownWidth(QComboBox* combo);
+    // Visible when the set is empty, or when the type is 7 or less and its
+    // bit is in the set; returns the visibility given.
+    static bool ShowForCalcType(int calcType, unsigned char applicability,
+                                const QList<QWidget*>& controls);
+    static void ShowFirstVisibleTab(QTabWidget* pages, bool keep);
+    // Font colour of a control (0xRRGGBB).
+    static void SetFontColor(QWidget* control, unsigned rgb);
+    static unsigned FontColor(const QWidget* control);
+    // The font colour of a property of the element: green while inherited.
+    unsigned PropertyColor(int property) const;
+
+    // ---- Declarative binding of controls to properties ----
+    // A numeric field: filled with the property's value, written with the
+    // displayed number (asFloat) on every change.
+    void BindNumeric(TNumericEdit* edit, const QString& key);
+    // A radio button that stands for one value of an integer property.
+    void BindRadio(QAbstractButton* button, const QString& key, int value);
+    // A check box: 1 when checked, else 0.
+    void BindCheck(QCheckBox* box, const QString& key);
+    // A combo box of (text, code) items: the code is the item data.
+    void BindCombo(QComboBox* combo, const QString& key);
+    // A numeric field of the usual editor layout: a label (objectName
+    // "la__" + key unless labelName is given) and the field "en" + property
+    // key in the grid row; returns the field.
+    TNumericEdit* AddNumericRow(class QGridLayout* grid, int row, const QString& key,
+                                const QString& labelName, const QString& labelText, int decimals);
+
+    // ---- Components ----
+    QFrame* paModel = nullptr;
+    QPushButton* bb__Model = nullptr;
+    QPushButton* bb__ResetModel = nullptr;
+    QPushButton* bb__Unlink = nullptr;
+    QFrame* paBot = nullptr;
+    QPushButton* bb__Parent = nullptr;
+    QPushButton* bb__Close = nullptr;
+    QStatusBar* StatusBar = nullptr;
+
+    // Creates an editor by class name (nullptr when none is registered).
+    using Maker = std::function<TfmElement*()>;
+    static void RegisterEditorClass(const QString& name, Maker maker);
+    static bool EditorClassRegistered(const QString& name);
+    // The window of the element's editor class, bound to the element and not
+    // yet shown. An editor class that is not registered falls back to the
+    // nearest registered base editor of the element's kind.
+    static TfmElement* CreateFor(TElement* element);
+    // What the core calls from TElement::OpenEditor: create, bind, show.
+    static void InstallEditorFactory(TCoreServices& core);
+
+protected:
+    // The area between the model panel and the bottom panel.
+    QVBoxLayout* ClientLayout() const { return m_clientLayout; }
+    // The form's designed size; the minimum size follows the constraints.
+    void SetDesignSize(int width, int height, int minWidth, int minHeight);
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // Sets the loading flag for the scope; cleared on every exit path.
+    class LoadingScope {
+    public:
+        explicit LoadingScope(TfmElement& form) : m_form(form), m_was(form.m_loading) { form.m_loading = true; }
+        ~LoadingScope() { m_form.m_loading = m_was; }
+    private:
+        TfmElement& m_form;
+        bool m_was;
+    };
+
+    // Fills every bound control from the element (under the loading flag).
+    void LoadBoundControls();
+    // Font colours of the bound controls.
+    void ColourBoundControls();
+
+    void bb__ParentClick();
+    void bb__ModelClick();
+    void bb__UnlinkClick();
+    void bb__ResetModelClick();
+
+private:
+    enum class BindKind { Numeric, Radio, Check, Combo };
+    struct Binding {
+        QPointer<QWidget> control;
+        QString key;
+        BindKind kind;
+        int value;
+    };
+    int BoundIndex(const Binding& b) const;
+    void WriteBinding(const Binding& b);
+    void PlaceWindow();
+
+    TElement* m_element = nullptr;
+    bool m_loading = false;
+    bool m_created = false;
+    QVBoxLayout* m_clientLayout = nullptr;
+    QList<Binding> m_bindings;
+};
