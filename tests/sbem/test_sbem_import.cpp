@@ -194,4 +194,382 @@ TEST_F(SbemImportTest, KeptFileReadsBackAndWritesTheSameObjects)
     }
 }
 
+// ---- Constructions and surfaces ------------------------------------------------------------------
+
+TEST_F(SbemImportTest, ConstructionListsTypesAndSharedModels)
+{
+    ASSERT_TRUE(Import({
+        "\"One\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.2", "   CM = { 50 }", "   ..",
+        "\"Three\" = CONSTRUCTION", "   TYPE = U_VALUE", "   CM = { 1, 2, 3 }", "   COLOUR = red", "   ..",
+        "\"Layers\" = CONSTRUCTION", "   TYPE = LAYERS", "   U-VALUE = 0.5", "   ..",
+        "\"Z\" = ZONE", "   ..",
+        "\"A\" = WALL", "   TYPE-ENV = Wall", "   CONSTRUCTION = \"One\"", "   ..",
+        "\"B\" = WALL", "   TYPE-ENV = Wall", "   CONSTRUCTION = \"one\"", "   ..",
+        "\"D\" = DOOR", "   CONSTRUCTION = \"One\"", "   AREA = 2", "   ..",
+        "\"C\" = WALL", "   TYPE-ENV = Wall", "   CONSTRUCTION = \"Layers\"", "   ..",
+    }));
+    EXPECT_EQ(Lines(log),
+              Lines({"Invalid List count for property in CONSTRUCTION block : CM = { 1, 2, 3 }",
+                     "unknown property in CONSTRUCTION block : COLOUR = red",
+                     "INVALID type in CONSTRUCTION block : LAYERS",
+                     "unknown construction in WALL block : Layers"}));
+
+    TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
+    auto* a = Child<TElemEnvWalls>(zone, QStringLiteral("A"));
+    auto* b = Child<TElemEnvWalls>(zone, QStringLiteral("B"));
+    auto* c = Child<TElemEnvWalls>(zone, QStringLiteral("C"));
+    ASSERT_TRUE(a && b && c);
+    // The walls share one model; the door has its own (the class is part of
+    // the key); the dropped construction gives no model.
+    ASSERT_TRUE(a->Model());
+    EXPECT_EQ(b->Model(), a->Model());
+    EXPECT_EQ(c->Model(), nullptr);
+    auto* door = Child<TElemItemDoor>(b, QStringLiteral("D"));
+    ASSERT_TRUE(door && door->Model());
+    EXPECT_NE(door->Model(), a->Model());
+    EXPECT_EQ(core.Models().Count(), 2);
+
+    auto* model = static_cast<TElemEnvWalls*>(a->Model());
+    EXPECT_EQ(model->Name(), QStringLiteral("One"));
+    EXPECT_DOUBLE_EQ(model->GetU_Value(), 0.2);
+    EXPECT_DOUBLE_EQ(model->GetCm(), 50);
+    EXPECT_DOUBLE_EQ(model->GetCm2(), 50);
+    EXPECT_EQ(model->GetU_Element_calculated(), 0);
+    EXPECT_DOUBLE_EQ(a->GetUValue(), 0.2);   // inherited
+    EXPECT_DOUBLE_EQ(static_cast<TElemItemDoor*>(door->Model())->GetU_Value(), 0.2);
+}
+
+TEST_F(SbemImportTest, WallKindAdjacencyAndIncline)
+{
+    struct Case {
+        const char* Type;
+        const char* Env;
+        const char* Orientation;
+        const char* Flat;
+        const TElementClass* Class;
+        int Against;
+        int AgainstS;
+        double Orientation_;
+        double Incline;
+    };
+    const Case cases[] = {
+        {"Exterior", "Wall", "East", nullptr, &TElemEnvWalls::StaticClass(), 0, 0, 90, 90},
+        {"Strongly ventilated spaces", "Roof", "South", nullptr, &TElemEnvRoof::StaticClass(), 2, 8, 180, 35},
+        {"Unheated adjoining space", "Roof", "South", "YES", &TElemEnvRoof::StaticClass(), 2, 0, 180, 0},
+        {"Conditioned adjoining space", "Roof", "Horizontal", "NO", &TElemEnvRoof::StaticClass(), 4, 0, 0, 0},
+        {"Underground", "Floor or Ceiling", "Horizontal", nullptr, &TElemEnvFloor::StaticClass(), 1, 0, 0, 0},
+        {"Underground", "Floor or Ceiling", "North-West", nullptr, &TElemEnvFloor::StaticClass(), 1, 0, 315, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Type) + " / " + c.Env + " / " + c.Orientation);
+        for (TElement* child : building->Children())
+            child->Delete();
+        QStringList lines = {"\"Z\" = ZONE", "   ..", "\"S\" = WALL",
+                             QStringLiteral("   TYPE = ") + c.Type,
+                             QStringLiteral("   TYPE-ENV = ") + c.Env,
+                             QStringLiteral("   ORIENTATION = ") + c.Orientation,
+                             "   AREA = 12.5", "   MULTIPLIER = 1"};
+        if (c.Flat)
+            lines << QStringLiteral("   FLAT-ROOF = ") + c.Flat;
+        lines << "   ..";
+        ASSERT_TRUE(Import(lines));
+        EXPECT_EQ(Lines(log), "");
+        TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
+        auto* s = Child<TElemEnveloppe>(zone, QStringLiteral("S"));
+        ASSERT_TRUE(s);
+        EXPECT_EQ(&s->ElementClass(), c.Class);
+        EXPECT_DOUBLE_EQ(s->GetArea_B(), 12.5);
+        EXPECT_EQ(s->GetAgainst_P(), c.Against);
+        EXPECT_EQ(s->GetAgainst_S(), c.AgainstS);
+        EXPECT_DOUBLE_EQ(s->GetOrientation(), c.Orientation_);
+        EXPECT_DOUBLE_EQ(s->GetIncline(), c.Incline);
+        EXPECT_EQ(s->Model(), nullptr);
+    }
+}
+
+TEST_F(SbemImportTest, WallThatCannotBeBuiltIsLoggedAndSkipped)
+{
+    ASSERT_TRUE(Import({
+        "\"Early\" = WALL", "   TYPE-ENV = Wall", "   ..",          // before any zone
+        "\"Z\" = ZONE", "   ..",
+        "\"Twice\" = WALL", "   TYPE-ENV = Wall", "   MULTIPLIER = 2", "   ..",
+        "\"Odd\" = WALL", "   TYPE-ENV = Ceiling", "   ..",
+        "\"Lost\" = WINDOW", "   AREA = 1", "   ..",                 // no wall after "Odd"
+        "\"Lost door\" = DOOR", "   AREA = 1", "   ..",
+        "\"Lost-TM\" = WALL-TM-BRIDGE", "   L = 1", "   ..",
+        "\"Lost door-TM\" = DOOR-TM-BRIDGE", "   L = 1", "   ..",
+    }));
+    EXPECT_EQ(Lines(log),
+              Lines({"skiping block type [WALL] : Early",
+                     "unknown property in WALL block : MULTIPLIER = 2",
+                     "invalid value for TYPE-ENV : Ceiling",
+                     "invalid value for TYPE-ENV : Ceiling",
+                     "SKIPED WALL type for Odd : Unknown type",
+                     "skiping block type [WINDOW] : Lost",
+                     "unknown construction in DOOR block \"Lost door\" : ",
+                     "skiping block type [DOOR] : Lost door",
+                     "skiping block type [WALL-TM-BRIDGE] : Lost-TM",
+                     "skiping block type [DOOR-TM-BRIDGE] : Lost door-TM"}));
+    TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
+    ASSERT_TRUE(zone);
+    // The wall with MULTIPLIER 2 is imported once; nothing else is built.
+    ASSERT_EQ(zone->ChildCount(), 1);
+    EXPECT_EQ(zone->Children().first()->Name(), QStringLiteral("Twice"));
+    EXPECT_EQ(zone->Children().first()->ChildCount(), 0);
+    EXPECT_EQ(building->ChildCount(), 1);
+}
+
+// ---- Zones and systems ----------------------------------------------------------------------------
+
+TEST_F(SbemImportTest, ZoneLevelsFromMultiplierAreaAndHeight)
+{
+    ASSERT_TRUE(Import({"\"Three\" = ZONE", "   MULTIPLIER = 3", "   AREA = 100", "   HEIGHT = 3", "   ..",
+                        "\"None\" = ZONE", "   MULTIPLIER = 0", "   AREA = 100", "   HEIGHT = 3", "   ..",
+                        "\"Huge\" = ZONE", "   MULTIPLIER = 2000000000", "   AREA = 5", "   ..",
+                        "\"Plain\" = ZONE", "   ..", ""}));
+    const auto levels = [&](const char* name) {
+        auto* zone = Child<TElemZoneHeated>(building, QLatin1String(name));
+        QStringList text;
+        if (!zone)
+            return text;
+        const Variant areas = zone->GetALevelsArea_B();
+        const Variant heights = zone->GetAlevelsHeight();
+        for (int i = 0; i < areas.count() && i < heights.count(); ++i)
+            text << FloatToText(areas.items()[static_cast<std::size_t>(i)].toReal()) + QLatin1Char('/')
+                        + FloatToText(heights.items()[static_cast<std::size_t>(i)].toReal());
+        return text;
+    };
+    EXPECT_EQ(Lines(levels("Three")), Lines({"100/3", "100/3", "100/3"}));
+    EXPECT_EQ(Lines(levels("None")), Lines({"0/0"}));
+    EXPECT_EQ(Lines(levels("Huge")), Lines({"5/0"}));   // refused, one level
+    EXPECT_EQ(Lines(levels("Plain")), Lines({"0/0"}));
+    EXPECT_EQ(Lines(log),
+              "invalid value for MULTIPLIER in ZONE Huge : 2000000000, set to 1");
+}
+
+TEST_F(SbemImportTest, SystemsAreLinkedToWhatPrecedesThem)
+{
+    ASSERT_TRUE(Import({
+        "\"Z0\" = ZONE", "   ..",
+        "\"H1\" = HVAC-SYSTEM", "   ..",
+        "\"Z1\" = ZONE", "   ..",
+        "\"None\" = HVAC-SYSTEM", "   TYPE = No Heating or Cooling", "   ..",
+        "\"Z2\" = ZONE", "   ..",
+        "\"S0\" = SES", "   ..",
+        "\"W\" = DHW-GENERATOR", "   ..",
+        "\"S1\" = SES", "   AREA = 4", "   ..",
+        "\"P\" = PVS", "   AREA = 10", "   ..",
+        "\"G\" = WIND-GENERATOR", "   ..",
+        "\"C\" = CHP-GENERATOR", "   ..",
+        "\"Fan\" = SMOKE-VENT", "   AREA = 1", "   ..",
+        "\"WTM\" = WINDOW-TM-BRIDGE", "   L = 1", "   ..",
+    }));
+    EXPECT_EQ(Lines(log), Lines({"skiping block type [SMOKE-VENT] : Fan",
+                                 "skiping block type [WINDOW-TM-BRIDGE] : WTM"}));
+    auto* h1 = Child<TElemSysHVAC>(building, QStringLiteral("H1"));
+    auto* w = Child<TElement>(building, QStringLiteral("W"));
+    ASSERT_TRUE(h1 && w);
+    EXPECT_EQ(Child<TElemSysHVAC>(building, QStringLiteral("None")), nullptr);
+    EXPECT_EQ(Child<TElemZoneHeated>(building, QStringLiteral("Z0"))->GetSBEMZoneSelectedHVAC(), QString());
+    EXPECT_EQ(Child<TElemZoneHeated>(building, QStringLiteral("Z1"))->GetSBEMZoneSelectedHVAC(), h1->Guid());
+    EXPECT_EQ(Child<TElemZoneHeated>(building, QStringLiteral("Z2"))->GetSBEMZoneSelectedHVAC(), QString());
+    EXPECT_EQ(Child<TElemSolarCaptor>(building, QStringLiteral("S0"))->GetSBEMSESDHW(), QString());
+    auto* s1 = Child<TElemSolarCaptor>(building, QStringLiteral("S1"));
+    EXPECT_EQ(s1->GetSBEMSESDHW(), w->Guid());
+    EXPECT_DOUBLE_EQ(s1->GetArea_B(), 4);
+    EXPECT_TRUE(Child<TElemSysPhotoV>(building, QStringLiteral("P")));
+    EXPECT_TRUE(Child<TElement>(building, QStringLiteral("G")));
+    EXPECT_TRUE(Child<TElement>(building, QStringLiteral("C")));
+    EXPECT_EQ(building->ChildCount(), 10);
+}
+
+TEST_F(SbemImportTest, ComplianceAndGeneralKeys)
+{
+    ASSERT_TRUE(Import({"\"SBEM-PROJECT\" = GENERAL", "   P-NAME = \"Maison \"\"B\"\"\"",
+                        "   B-CITY = \"Leeds $ north\" $ the city", "   H-STACK = 7.5 $ metres",
+                        "   ..",
+                        "\"SBEM\" = COMPLIANCE", "   TYPE = Scottish Building Regulations Section 6",
+                        "   BR-STAGE = Somewhere", "   COLOUR = red", "   .."}));
+    EXPECT_EQ(Lines(log), Lines({"invalid value for BR-STAGE : Somewhere",
+                                 "unknown property in COMPLIANCE block : COLOUR = red"}));
+    EXPECT_EQ(building->Name(), QStringLiteral("Maison \"B\""));
+    // A quoted value keeps its text with "$"; an unquoted one loses its comment.
+    EXPECT_EQ(building->GetbatCity(), QStringLiteral("Leeds $ north"));
+    EXPECT_DOUBLE_EQ(building->GetBatHeight(), 7.5);
+    EXPECT_EQ(building->GetSBEMCompliance(), 1);
+    EXPECT_EQ(building->GetSBEMBRStage(), 0);
+}
+
+// ---- Windows, doors and bridges --------------------------------------------------------------
+
+TEST_F(SbemImportTest, WindowsBoundToGlassModelsAndGlazings)
+{
+    ASSERT_TRUE(Import(WithZone({
+        "\"Double\" = GLASS", "   U-VALUE = 2.0", "   TOT-SOL-TRANS = 0.6", "   LIG-SOL-TRANS = 0.7",
+        "   TINT = blue", "   ..",
+        "\"Win\" = WINDOW", "   AREA = 1.5", "   MULTIPLIER = 3", "   DEV-PROJ-RATIO = 0.8",
+        "   SHADING-SYSTEM = Ext. solar protection with automatic control",
+        "   SHADING-FACTOR = 0.25", "   DISP-WIND = YES", "   GLASS = \"Double\"", "   ..",
+        "\"Win2\" = WINDOW", "   GLASS = \"double\"", "   ..",
+        "\"Bare\" = WINDOW", "   GLASS = \"Triple\"", "   AREA = 2,5", "   HUE = 1", "   ..",
+    })));
+    EXPECT_EQ(Lines(log), Lines({"unknown property in GLASS block : TINT = blue",
+                                 "unknown glass in WINDOW block : Triple",
+                                 "invalid float value for AREA : 2,5, set to 0",
+                                 "unknown property in WINDOW block : HUE = 1"}));
+    TElemEnveloppe* wall = WallW();
+    ASSERT_TRUE(wall);
+    auto* win = Child<TElemItemWindow>(wall, QStringLiteral("Win"));
+    auto* win2 = Child<TElemItemWindow>(wall, QStringLiteral("Win2"));
+    auto* bare = Child<TElemItemWindow>(wall, QStringLiteral("Bare"));
+    ASSERT_TRUE(win && win2 && bare);
+    EXPECT_DOUBLE_EQ(win->GetArea_B(), 1.5);
+    EXPECT_EQ(win->GetNbObjects(), 3);
+    EXPECT_DOUBLE_EQ(win->GetSBEMWindowRatio(), 0.8);
+    EXPECT_EQ(win->GetSBEMWindShadSys(), 1);
+    EXPECT_EQ(win->GetShading(), 1);
+    EXPECT_DOUBLE_EQ(win->GetShd_Factor(), 0.75);
+    EXPECT_EQ(win->GetSBEMDisplayWindow(), 1);
+    EXPECT_DOUBLE_EQ(win->GetLength(), 0);
+    EXPECT_DOUBLE_EQ(win->GetU_Value_Lin(), 0);
+
+    // One window model for the glass, with a library glazing whose U leaves
+    // the frame part out: (2 - 0.6) / 0.7.
+    ASSERT_TRUE(win->Model());
+    EXPECT_EQ(win2->Model(), win->Model());
+    EXPECT_EQ(bare->Model(), nullptr);
+    EXPECT_DOUBLE_EQ(bare->GetArea_B(), 0);
+    EXPECT_EQ(bare->GetSBEMWindShadSys(), 2);
+    auto* model = static_cast<TElemItemWindow*>(win->Model());
+    EXPECT_EQ(model->Name(), QStringLiteral("Double"));
+    EXPECT_DOUBLE_EQ(model->GetFrm_Fraction(), 0.3);
+    EXPECT_DOUBLE_EQ(model->GetFrm_U_Value(), 2);
+    TGlazing* glazing = model->GetGlazing();
+    ASSERT_TRUE(glazing);
+    EXPECT_EQ(win->GetGlazing(), glazing);
+    EXPECT_DOUBLE_EQ(glazing->U, 2);
+    EXPECT_DOUBLE_EQ(glazing->Gg, 0.6);
+    EXPECT_DOUBLE_EQ(glazing->TLum, 0.7);
+    EXPECT_EQ(glazing->Supplier, QStringLiteral("SBEM File"));
+    EXPECT_EQ(glazings->FindGlazing(QStringLiteral("SBEM Double")), glazing);
+}
+
+TEST_F(SbemImportTest, GlassInAWallNotToTheOutsideCorrectsTheGlazingU)
+{
+    ASSERT_TRUE(Import({"\"G\" = GLASS", "   U-VALUE = 1.3", "   ..", "\"Z\" = ZONE", "   ..",
+                        "\"W\" = WALL", "   TYPE = Unheated adjoining space", "   TYPE-ENV = Wall", "   ..",
+                        "\"Win\" = WINDOW", "   GLASS = \"G\"", "   .."}));
+    auto* win = Child<TElemItemWindow>(WallW(), QStringLiteral("Win"));
+    ASSERT_TRUE(win && win->GetGlazing());
+    // Ug (1.3 - 0.6) / 0.7 = 1 seen through the inner surface resistance.
+    EXPECT_DOUBLE_EQ(win->GetGlazing()->U, RoundDecimals(1.0 / (1.0 / 1.0 + 0.04 - 0.1), 3));
+}
+
+TEST_F(SbemImportTest, DoorsAndBridges)
+{
+    ASSERT_TRUE(Import(WithZone({
+        "\"W-TM\" = WALL-TM-BRIDGE", "   PSI = 0.1", "   L = 4", "   MULTIPLIER = 2", "   ..",
+        "\"Zero\" = WALL-TM-BRIDGE", "   PSI = 0.1", "   L = 4", "   MULTIPLIER = 0", "   ..",
+        "\"NoL\" = WALL-TM-BRIDGE", "   PSI = 0.3", "   ..",
+        "\"D\" = DOOR", "   TYPE = Vehicle Access Doors", "   AREA = 2.5", "   MULTIPLIER = 2",
+        "   CONSTRUCTION = \"C1\"", "   ..",
+        "\"D-TM\" = DOOR-TM-BRIDGE", "   PSI = 0.2", "   L = 5", "   ..",
+        "\"D-TM2\" = DOOR-TM-BRIDGE", "   PSI = 0.4", "   L = 1", "   MULTIPLIER = 3", "   ..",
+        "\"D-TM3\" = DOOR-TM-BRIDGE", "   PSI = 0.4", "   L = 1", "   MULTIPLIER = 0", "   ..",
+    })));
+    EXPECT_EQ(Lines(log), "");
+    TElemEnveloppe* wall = WallW();
+    ASSERT_TRUE(wall);
+    QStringList bridges;
+    for (auto* b : ChildrenOf<TElemItemThermLin>(wall))
+        bridges << b->Name() + QLatin1Char(' ') + FloatToText(b->GetLength()) + QLatin1Char(' ')
+                       + FloatToText(b->GetU_Value_Lin());
+    // The first door bridge is the door's own; the next one is a bridge of
+    // the wall. A bridge without L has no length (nothing from the bridge
+    // before it).
+    EXPECT_EQ(Lines(bridges), Lines({"W-TM 8 0.1", "NoL 0 0.3", "D-TM2 3 0.4"}));
+    auto* door = Child<TElemItemDoor>(wall, QStringLiteral("D"));
+    ASSERT_TRUE(door);
+    EXPECT_EQ(door->GetSBEMTypeDoor(), 1);
+    EXPECT_DOUBLE_EQ(door->GetArea_B(), 2.5);
+    EXPECT_EQ(door->GetNbObjects(), 2);
+    EXPECT_DOUBLE_EQ(door->GetLength(), 5);
+    EXPECT_DOUBLE_EQ(door->GetU_Value_Lin(), 0.2);
+    ASSERT_TRUE(door->Model());
+    EXPECT_EQ(door->Model()->Name(), QStringLiteral("C1.1"));   // model names are unique
+    EXPECT_EQ(static_cast<TElemItemDoor*>(door->Model())->GetSBEMMETAL_CLADDING(), 1);
+    EXPECT_DOUBLE_EQ(static_cast<TElemItemDoor*>(door->Model())->GetCm2(), 40);
+}
+
+// ---- Damaged files and reader operations ----------------------------------------------------
+
+TEST_F(SbemImportTest, DamagedAndTruncatedFilesAreLoggedAndKeepWhatWasRead)
+{
+    ASSERT_TRUE(Import({
+        "$ a comment", "",
+        "\"Strange\" = GIZMO", "   SIZE = 3", "   ..",
+        "garbage without equals sign", "   KEY = 1", "   ..",
+        "\"Z\" = ZONE", "   AREA = 10", "   ..",
+        "\"W\" = WALL", "   TYPE-ENV = Wall", "   AREA = 5",
+    }));
+    EXPECT_EQ(Lines(log), Lines({"Found unknown block type [GIZMO] of name: Strange",
+                                 "unreadable block header at line 6 : garbage without equals sign",
+                                 "unexpected end of file in block type [WALL] : W"}));
+    TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
+    ASSERT_TRUE(zone);
+    auto* wall = Child<TElemEnveloppe>(zone, QStringLiteral("W"));
+    ASSERT_TRUE(wall);
+    EXPECT_DOUBLE_EQ(wall->GetArea_B(), 5);
+}
+
+TEST_F(SbemImportTest, FileThatCannotBeReadFailsWithItsName)
+{
+    const QString path = programDir->file(QStringLiteral("missing.inp"));
+    EXPECT_FALSE(ImportPath(path));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().contains(QStringLiteral("missing.inp"))) << log.first().toStdString();
+    EXPECT_EQ(building->ChildCount(), 0);
+}
+
+TEST_F(SbemImportTest, ReaderOperations)
+{
+    TSBEMDataReader reader;
+    bool horizontal = false;
+    EXPECT_DOUBLE_EQ(reader.ReadOrientation("O", " south-west ", 7, horizontal), 225);
+    EXPECT_FALSE(horizontal);
+    EXPECT_DOUBLE_EQ(reader.ReadOrientation("O", "HORIZONTAL", 7, horizontal), 7);
+    EXPECT_TRUE(horizontal);
+    EXPECT_DOUBLE_EQ(reader.ReadOrientation("O", "Up", 7, horizontal), 7);
+    EXPECT_FALSE(horizontal);
+    EXPECT_EQ(reader.ReadInt("N", "2.0", 4), 4);
+    EXPECT_EQ(reader.ReadBool("B", "yes", 0), 1);
+    EXPECT_DOUBLE_EQ(reader.ReadFloat("F", "1E-6", 0), 1e-6);
+    QString text;
+    reader.ReadEnumText("E", "b", text, 0, {"A", "B"});
+    EXPECT_EQ(text, QStringLiteral("B"));
+    reader.ReadEnumText("E", "c", text, 1, {"A", "B"});
+    EXPECT_EQ(text, QStringLiteral("B"));
+    const QList<TSBEMRefName> refs = {{"LON", "London"}, {"MAN", "Manchester"}};
+    reader.ReadRefName("R", "man", text, 0, refs);
+    EXPECT_EQ(text, QStringLiteral("MAN"));
+    reader.ReadRefName("R", "XYZ", text, 0, refs);
+    EXPECT_EQ(text, QStringLiteral("LON"));
+    EXPECT_EQ(reader.ReadRefIndex("R", "xyz", 1, refs), 1);
+    EXPECT_EQ(Lines(reader.LogLines()),
+              Lines({"invalid value for O : Up", "invalid integer value for N : 2.0, set to 4",
+                     "invalid value for E : c", "invalid value for R : XYZ",
+                     "invalid value for R : xyz"}));
+
+    TAString items;
+    EXPECT_EQ(reader.ReadList("L", "{ \"a, b\" , 'it''s', x }", items, true), 4);
+    EXPECT_EQ(Lines(items), Lines({"a", "b\"", "it's", "x"}));   // split at every comma
+    EXPECT_EQ(reader.ReadList("L", "{ \"q\" }", items, false), 1);
+    EXPECT_EQ(items.first(), QStringLiteral("\"q\""));
+    EXPECT_EQ(reader.ReadList("L", "no braces", items, true), 0);
+    EXPECT_EQ(reader.ReadList("L", "{ }", items, true), 0);
+    TAFloat values;
+    EXPECT_EQ(reader.ReadFloatList("CM", "{ 1.5, x }", values), 2);
+    EXPECT_EQ(values, (TAFloat{1.5, 0}));
+}
+
 } // namespace
