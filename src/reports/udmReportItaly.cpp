@@ -1,0 +1,295 @@
+#include "udmReportItaly.h"
+
+#include "envelope/uElemEnvWalls.h"
+#include "envelope/uElemEnveloppe.h"
+#include "envelope/uElemItemWindow.h"
+#include "libraries/uMeteos.h"
+#include "shell/udmHelvora.h"
+#include "systems/uElemItemPartSurf.h"
+#include "uCoreServices.h"
+#include "uElemBuilding.h"
+#include "uElemItem.h"
+#include "uErrors.h"
+#include "uMemTable.h"
+#include "zones/uElemZoneHeated.h"
+#include "zones/uHeatedZoneData.h"
+#include "zones/uHeatingPower.h"
+#include "zones/uItalianLimits.h"
+#include "zones/uPostCalculSIA380.h"
+#include "zones/uStandardValues.h"
+
+namespace {
+
+struct TTableSchema {
+    const char* name;
+    const char* columns;   // field-definition header of the table stream
+};
+
+// In the order of the results export.
+const TTableSchema kSchemas[] = {
+    {"kbmItalieTestElement",
+     "idEnveloppe:AutoInc,NameItem:String:50,UValue:Float,UValueLimite:Float"},
+    {"kbmItalie",
+     "idHeatedZone:Integer,ZoneName:String:20,SRE:Float,SV:Float,Volume_Brut:Float,CH:Float,"
+     "nu:Float,FEP:Float,FEPLimite:Float,Surface:Float,Qw:Float,Qepw:Float,Qsolar:Float,"
+     "Qfr:Float,Qs:Float,PEg:Float,TempInt:Float,CSRE0:Float,Debit:Float,aspirato:Float,"
+     "esterno:Float,vx:Float,oregiorno:Float,rend:Float,Cd:Float,CdLim:Float"},
+    {"kbmItalieInfo",
+     "UNIEdificio1:Boolean,UNIEdificio2:Boolean,UNIEdificio3:Boolean,UNIPiante:Boolean,"
+     "UNIProspetti:Boolean,UNIElaborati:Boolean,UNITipo:Memo,UNIGene:Memo,UNITermo:Memo,"
+     "UNIConta:Memo,UNIDistri:Memo,UNIVenti:Memo,UNIAccu:Memo,UNIProdu:Memo,"
+     "UNIGradi:String:20,UNITele:String:20,UNICenClimDesc:String:20,UNINumLive:Integer,"
+     "UNIOrgAttDesc:String:20,UNIRegClimNum:Integer,UNIRegClimDesc:String:20,"
+     "UNIRegClimLiv:String:20,UNIRegAutTempNum:Integer,UNIRegAutTempDesc:String:20,"
+     "UNIDispContNum:Integer,UNIDispContDes:String:20,UNITermErogNum:Integer,"
+     "UNITermErogTipo:String:20,UNITermErogPot:Float,UNICondDesc:String:20,"
+     "UNISisWater:String:20,UNIOther:String:20,UNITempMaxCheck:Boolean,UNITempMaxDesc:Memo,"
+     "UNIProdCentCheck:Boolean,UNIProdCentDesc:Memo,UNIAdoDispCheck:Boolean,"
+     "UNIAdoDispDesc:Memo,UNINro1:Integer,UNIRif1:String:100,UNINro2:Integer,"
+     "UNIRif2:String:100,UNINro3:Integer,UNIRif3:String:100,UNINro4:Integer,"
+     "UNIRif4:String:100,UNINro5:Integer,UNIRif5:String:100,UNINro6:Integer,"
+     "UNIRif6:String:100,UNIEvenAll:Memo,UNIA1:Boolean,UNIA2:Boolean,UNIA3:Boolean,"
+     "UNIComune:String:100,UNIProvincia:String:4,UNIIntermittente:Boolean,"
+     "UNIAttenuato:Boolean,UNIFluido:String:100,UNIPotUtile:Float,PuissanceHeat:Float,"
+     "UNIRendProg100:Float,UNIRend100:Float,UNIRendProg30:Float,UNIRend30:Float,"
+     "UNICombust:String:50,UNIRendProd:Float,UNIRendReg:Float,UNIRendDistr:Float,"
+     "UNIRendEmm:Float,UNIRendGlobal:Float"},
+};
+
+// a / b, 0 when b is 0.
+double Ratio(double a, double b) { return b != 0 ? a / b : 0; }
+
+Variant Flag(int value) { return Variant(value == 1 ? 1 : 0); }
+
+// The adjacency (Against_P) of an element's surface: its own for an envelope,
+// its parent's for an item; -1 for anything else.
+int SurfaceAdjacency(TElement* e)
+{
+    if (auto* env = dynamic_cast<TElemEnveloppe*>(e))
+        return env->GetAgainst_P();
+    if (auto* item = dynamic_cast<TElemItem*>(e))
+        return item->ParentAgainst();
+    return -1;
+}
+
+}  // namespace
+
+// ---- The element's U limit -----------------------------------------------------------------
+
+double ItalianElementULimit(TElement* element)
+{
+    if (!element)
+        return -1;
+    TItalianUKind kind = iukNone;
+    if (dynamic_cast<TElemEnvWalls*>(element))
+        kind = iukWall;
+    else if (dynamic_cast<TElemEnvRoof*>(element) || dynamic_cast<TElemEnvFloor*>(element))
+        kind = iukRoofFloor;
+    else if (dynamic_cast<TElemItemPartSurf*>(element))
+        kind = ItalianUKindOfSurface(element->SurfaceKind());
+    else if (dynamic_cast<TElemItemWindow*>(element))
+        kind = iukWindow;
+    if (kind == iukNone)
+        return -1;
+    const TMeteo* station = BuildingMeteo(element);
+    return ItalianULimit(kind, station ? station->ClimaticRegion : QString(), element->HPerArea());
+}
+
+// ---- Creation and tables ---------------------------------------------------------------------
+
+TdmReportItaly::TdmReportItaly(TdmHelvora& dm) : m_dm(dm)
+{
+    m_building = dm.ProjectBuilding();
+    if (!m_building)
+        throw EHelvora(QStringLiteral("Invalid use of udmReportItaly"));
+    for (const TTableSchema& schema : kSchemas) {
+        auto table = std::make_unique<TMemTable>(QLatin1String(schema.name));
+        table->fromStream(QByteArray(schema.columns) + "\r\n", table->name());
+        m_tables[table->name().toLower()] = std::move(table);
+    }
+}
+
+TdmReportItaly::~TdmReportItaly() = default;
+
+const QStringList& TdmReportItaly::TableNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const TTableSchema& schema : kSchemas)
+            list << QLatin1String(schema.name);
+        return list;
+    }();
+    return names;
+}
+
+TMemTable& TdmReportItaly::Table(const QString& name) const
+{
+    const auto it = m_tables.find(name.toLower());
+    if (it == m_tables.end())
+        throw EHelvora(QStringLiteral("The Italian report has no table \"%1\"").arg(name));
+    return *it->second;
+}
+
+void TdmReportItaly::ClearTables()
+{
+    for (auto& entry : m_tables)
+        entry.second->clearRows();
+}
+
+double TdmReportItaly::KWhDivisor() const { return m_dm.ReportInKWh() ? 3.6 : 1.0; }
+
+// ---- Rows of a zone --------------------------------------------------------------------------
+
+void TdmReportItaly::AddTestElements(TElemZoneHeated& /*zone*/, const QList<TElement*>& elements)
+{
+    TMemTable& table = Table(QStringLiteral("kbmItalieTestElement"));
+    for (TElement* e : elements) {
+        double u = e->HPerArea();
+        double limit = ItalianElementULimit(e);
+        if (limit == -1) {
+            if (auto* window = dynamic_cast<TElemItemWindow*>(e)) {
+                // Within its window limit: its glazing may still exceed the
+                // glazing limit; the row then shows the glazing's own U.
+                limit = window->ItalianGlassULimit();
+                u = window->GetGlazingU();
+            }
+        }
+        if (limit == -1)
+            continue;
+        const int adjacency = SurfaceAdjacency(e);
+        if (adjacency == agZone || adjacency == agNeighbour)
+            continue;
+        table.appendRow({Variant::Null(), Variant(e->Name()), Variant(u), Variant(limit)});
+    }
+}
+
+void TdmReportItaly::AddZoneRow(TElemZoneHeated& zone, const QList<TElement*>& elements,
+                                double& fep, const TThermalBalanceResult& results,
+                                double& fepLimit)
+{
+    const double d = KWhDivisor();
+    const double qh = results.Qh;
+
+    // Primary energy for heating with the legal generator efficiency of the
+    // zone's design power.
+    const double eta = ItalianGeneratorEfficiencyLimit(results.PowerKW);
+    fep = Ratio(qh, eta);
+
+    // Compactness: the dispersing surface over the gross volume.
+    TEnvelopeAreas roofSide{}, floorSide{}, walls{};
+    SumEnvelopeByAdjacency(zone, roofSide, floorSide, walls, elements);
+    const double surface = ItalianDispersingSurface(roofSide.data(), floorSide.data(), walls.data());
+    const double volume = RoundDigits(zone.GetGrossVolume(), 1);
+    const double limit = zone.ItalianEPiLimit(surface);
+    fepLimit = RoundDigits(limit, 1);
+
+    // Hot water: use, primary energy, renewable share and needs.
+    const double water = results.HotWater / d;
+    const double qw = RoundDigits(water, 1);
+    const double qepw = RoundDigits(Ratio(water, zone.ItalianHotWaterEfficiency()), 1);
+    const double qsolar = 0;
+    const double qfr = RoundDigits(zone.ItalianRenewableHotWater() / d, 1);
+    const double qs = RoundDigits(zone.ItalianHotWaterNeeds() / d, 1);
+    const double fepShown = RoundDigits(Ratio(qh, eta) / d, 1);
+
+    // Mean air change of the heating season [1/h]; an empty season counts
+    // as one month.
+    const std::vector<int> months = HeatingSeasonMonths(m_building->FirstHeatingMonth(),
+                                                        m_building->LastHeatingMonth());
+    const double netVolume = zone.GetNetVolume();
+    double airChange = 0;
+    for (int m : months)
+        airChange += Ratio(zone.GetAirFlow(m), netVolume);
+    airChange /= months.empty() ? 1.0 : static_cast<double>(months.size());
+
+    // Volume-loss coefficient from the transmission terms of the design power.
+    TAHeatingPower power;
+    THeatedZoneData data(zone);
+    ComputeHeatingPower(data, power, &elements);
+    const TMeteo& station = *RequireBuildingMeteo(&zone);
+    const double cd = ItalianVolumeLossCoefficient(power.HTie + power.HTiue + power.HTig + power.HTij,
+                                                   zone.GetGrossVolume(), station.Te_min,
+                                                   zone.GetInt_Temp());
+    // The limit of the zone's S/V: the surface first, then the volume.
+    const double cdLimit = ItalianVolumeLossLimit(surface, volume, station);
+
+    const int zoneId = static_cast<int>(m_building->HeatedZones().indexOf(&zone));
+    Table(QStringLiteral("kbmItalie"))
+        .appendRow({Variant(zoneId), Variant(zone.Name()), Variant(RoundDigits(zone.GetSRE(), 1)),
+                    Variant(RoundDigits(Ratio(surface, volume), 2)), Variant(volume),
+                    Variant(RoundDigits(qh / d, 1)), Variant(RoundDigits(eta * 100, 2)),
+                    Variant(fepShown), Variant(RoundDigits(limit / d, 1)), Variant(surface),
+                    Variant(qw), Variant(qepw), Variant(qsolar), Variant(qfr), Variant(qs),
+                    Variant(fepShown + qepw + qs - qsolar - qfr),
+                    Variant(RoundDigits(zone.GetInt_Temp(), 1)),
+                    Variant(RoundDigits(zone.GetCapa_Th(), 1)), Variant(RoundDigits(airChange, 2)),
+                    Variant(zone.GetAir_Flow_E()), Variant(zone.GetAir_Flow_S()),
+                    Variant(RoundDigits(zone.GetInfiltrationFlow(), 1)), Variant(zone.GetVent_On()),
+                    Variant(zone.GetRecovery_Eff()), Variant(cd), Variant(cdLimit)});
+}
+
+// ---- The building's form -------------------------------------------------------------------
+
+void TdmReportItaly::FillInfo()
+{
+    const TElemBuilding& b = *m_building;
+
+    // The municipality of the form, found by name without regard to case.
+    // A name the table does not hold is shown as entered, without province.
+    QString comune = b.GetUNIComune().trimmed();
+    QString provincia;
+    const TMemTable& towns = m_dm.ItalianTowns();
+    if (towns.hasField(QStringLiteral("comune"))) {
+        const int row = towns.locate(QStringLiteral("comune"), Variant(comune),
+                                     TMemTable::CaseInsensitive);
+        if (row >= 0) {
+            comune = towns.asText(row, "comune");
+            provincia = towns.asText(row, "Provincia");
+        }
+    }
+
+    bool intermittent = false, attenuated = false;
+    for (TElement* e : b.HeatedZones()) {
+        const int mode = static_cast<TElemZoneHeated*>(e)->GetInterHeating();
+        intermittent = intermittent || mode == 1;
+        attenuated = attenuated || mode == 2 || mode == 3;
+    }
+
+    const double usefulPower = b.GetUNIPotUtile();
+    Table(QStringLiteral("kbmItalieInfo"))
+        .appendRow({Flag(b.GetUNIEdificio1()), Flag(b.GetUNIEdificio2()), Flag(b.GetUNIEdificio3()),
+                    Flag(b.GetUniPiante()), Flag(b.GetUniProspetti()), Flag(b.GetUniElaborati()),
+                    Variant(b.GetUNITipo()), Variant(b.GetUNIGenerazione()),
+                    Variant(b.GetUNITermo()), Variant(b.GetUNIConta()), Variant(b.GetUNIDistri()),
+                    Variant(b.GetUNIVenti()), Variant(b.GetUNIAccu()), Variant(b.GetUNIProdu()),
+                    Variant(b.GetUNIGradi()), Variant(b.GetUNITele()),
+                    Variant(b.GetUNICenClimDesc()), Variant(b.GetUNINumLive()),
+                    Variant(b.GetUNIOrgAttDesc()), Variant(b.GetUNIRegClimNum()),
+                    Variant(b.GetUNIRegClimDesc()), Variant(b.GetUNIRegClimLiv()),
+                    Variant(b.GetUNIRegAutTempNum()), Variant(b.GetUNIRegAutTempDesc()),
+                    Variant(b.GetUNIDispContNum()), Variant(b.GetUNIDispContDes()),
+                    Variant(b.GetUNITermErogNum()), Variant(b.GetUNITermErogTipo()),
+                    Variant(static_cast<double>(b.GetUNITermErogPot())),
+                    Variant(b.GetUNICondDesc()), Variant(b.GetUNISisWater()),
+                    Variant(b.GetUNIOther()), Flag(b.GetUNITempMaxCheck()),
+                    Variant(b.GetUNITempMaxDesc()), Flag(b.GetUNIProdCentCheck()),
+                    Variant(b.GetUNIProdCentDesc()), Flag(b.GetUNIAdoDispCheck()),
+                    Variant(b.GetUNIAdoDispDesc()), Variant(b.GetUNINro1()), Variant(b.GetUNIRif1()),
+                    Variant(b.GetUNINro2()), Variant(b.GetUNIRif2()), Variant(b.GetUNINro3()),
+                    Variant(b.GetUNIRif3()), Variant(b.GetUNINro4()), Variant(b.GetUNIRif4()),
+                    Variant(b.GetUNINro5()), Variant(b.GetUNIRif5()), Variant(b.GetUNINro6()),
+                    Variant(b.GetUNIRif6()), Variant(b.GetUNIEvenAll()), Flag(b.GetUNIA1()),
+                    Flag(b.GetUNIA2()), Flag(b.GetUNIA3()), Variant(comune), Variant(provincia),
+                    Variant(intermittent ? 1 : 0), Variant(attenuated ? 1 : 0),
+                    Variant(b.GetUNIFluido()), Variant(usefulPower),
+                    Variant(b.TotalHeatingPower() / 1000), Variant(b.GetUNIRendProg100() * 100),
+                    Variant(ItalianGlobalEfficiencyLimit(usefulPower) * 100),
+                    Variant(b.GetUNIRendProg30() * 100),
+                    Variant(ItalianGlobalEfficiencyLimitReduced(usefulPower) * 100),
+                    Variant(b.GetUNICombust()), Variant(b.GetUNIRendProd() * 100),
+                    Variant(b.GetUNIRendReg() * 100), Variant(b.GetUNIRendDistr() * 100),
+                    Variant(b.GetUNIRendEmm() * 100),
+                    Variant(ItalianGlobalEfficiency(b.GetUNIRendProd(), b.GetUNIRendReg(),
+                                                    b.GetUNIRendDistr(), b.GetUNIRendEmm())
+                            * 100)});
+}

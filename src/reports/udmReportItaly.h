@@ -1,0 +1,84 @@
+#pragma once
+// TdmReportItaly: the report data of the Italian decree method (norm family
+// 2), beside the SIA 380/1 report module of the same run. It owns three
+// in-memory tables that the Italian report pages and the results export read:
+//
+//   kbmItalie             one row per heated zone: compactness, heating demand
+//                         and its limit, primary energy of heating and hot
+//                         water, ventilation, volume-loss coefficient and limit
+//   kbmItalieTestElement  the envelope elements of a zone whose U value
+//                         exceeds its legal limit
+//   kbmItalieInfo         the building's Italian form (one identical row per
+//                         heated zone)
+//
+// The SIA 380/1 pass calls, for each heated zone in this order,
+// AddTestElements, AddZoneRow and FillInfo. Energies are in MJ per m2 of
+// energy reference area, or in kWh when the report option "in kWh" is on.
+// No figure is ever NaN or infinite: a ratio whose divisor is 0 gives 0.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+class TdmHelvora;
+class TElemBuilding;
+class TElemZoneHeated;
+class TElement;
+class TMemTable;
+struct TThermalBalanceResult;
+
+class TdmReportItaly {
+public:
+    // Creates the tables, empty. Raises EHelvora "Invalid use of
+    // udmReportItaly" when no project is open in the data module.
+    explicit TdmReportItaly(TdmHelvora& dm);
+    ~TdmReportItaly();
+    TdmReportItaly(const TdmReportItaly&) = delete;
+    TdmReportItaly& operator=(const TdmReportItaly&) = delete;
+
+    // A table by its name, letter case ignored; EHelvora for another name.
+    TMemTable& Table(const QString& name) const;
+    // The names of the tables in the order of the results export.
+    static const QStringList& TableNames();
+
+    // Empties the three tables (before each pass).
+    void ClearTables();
+
+    // One row per element of the zone's collected elements whose U value
+    // (heat loss per area) exceeds its Italian limit; a window within its
+    // window limit is tested against the glazing limit with its glazing U.
+    // Elements towards another heated zone or a heated neighbour building
+    // (their surface's adjacency 3 or 4) are left out.
+    void AddTestElements(TElemZoneHeated& zone, const QList<TElement*>& elements);
+
+    // The zone's row of kbmItalie from its thermal balance (seasonal Qh
+    // [MJ/m2], design heating power [kW], seasonal hot-water energy
+    // [MJ/m2]). Returns in fep the zone's primary energy for heating Qh / eta
+    // [MJ/m2], unrounded, and in fepLimit its EPi limit [MJ/m2] rounded to
+    // 1 decimal, for the building means of the information sheet.
+    // EMissingStation when the building's station is not in the library.
+    void AddZoneRow(TElemZoneHeated& zone, const QList<TElement*>& elements, double& fep,
+                    const TThermalBalanceResult& results, double& fepLimit);
+
+    // Appends the building's Italian form as one row of kbmItalieInfo.
+    void FillInfo();
+
+    // 3.6 when energies are shown in kWh, else 1.
+    double KWhDivisor() const;
+
+private:
+    TdmHelvora& m_dm;
+    TElemBuilding* m_building = nullptr;
+    std::map<QString, std::unique_ptr<TMemTable>> m_tables;   // by lower-case name
+};
+
+// The Italian legal limit of an element's U value (HPerArea), as the element
+// interface answers it: walls and particular surfaces in walls by the wall
+// table, roofs, floors and particular surfaces in them by the roof and floor
+// table, windows by the window table, for the climatic zone of the building's
+// station (zone A when the station or its zone is unknown) and today's period.
+// The limit when the U value exceeds it, else -1 (also for every other kind).
+// Its signature is that of TElement::SetItalianULimitFunction.
+double ItalianElementULimit(TElement* element);

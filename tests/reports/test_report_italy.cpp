@@ -1,0 +1,504 @@
+// The Italian report tables of the sample house examples/Maison.bld, moved to
+// the sample station "Milano" (climatic zone E, 2404 degree days) under the
+// Italian calculation type: each zone's row against the zone calculations,
+// the elements above their legal U limits on either side of the date on
+// which the limits changed, and the building's form.
+#include "../shell/ShellFixture.h"
+
+#include "envelope/uElemEnvWalls.h"
+#include "envelope/uElemItemWindow.h"
+#include "libraries/uGlazings.h"
+#include "reports/udmReportItaly.h"
+#include "systems/uElemItemPartSurf.h"
+#include "uCoreServices.h"
+#include "uElemBuilding.h"
+#include "uErrors.h"
+#include "uMemTable.h"
+#include "zones/uElemZoneHeated.h"
+#include "zones/uHeatBalance.h"
+#include "zones/uHeatedZoneData.h"
+#include "zones/uHeatingPower.h"
+#include "zones/uItalianLimits.h"
+#include "zones/uPostCalculSIA380.h"
+#include "zones/uStandardValues.h"
+
+#include <QDate>
+#include <QFile>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+QDate g_today;
+QDate TestToday() { return g_today; }
+
+// The balance rows of the SIA 380/1 tables are not looked at here.
+class TNoBalanceRows : public IThermalBalanceReport {
+public:
+    void AddThermalBalance(bool, const QString&, const TAHeatingPower&,
+                           const TThermalBalanceValues&) override {}
+    void AddMonthThermalBalance(int, int, double, double, double, double, double, double, double,
+                                const QString&) override {}
+};
+
+// What the pass returned for one zone.
+struct TZoneRun {
+    TThermalBalanceResult balance;
+    double fep = -1;
+    double fepLimit = -1;
+};
+
+void Set(TElement* e, const char* key, const Variant& value)
+{
+    const int index = e->PropertyIndex(QLatin1String(key));
+    ASSERT_GE(index, 0) << key;
+    e->SetValue(index, value, false, false, false);
+}
+
+void ExpectFinite(const TMemTable& t)
+{
+    for (int r = 0; r < t.rowCount(); ++r)
+        for (int f = 0; f < t.fieldCount(); ++f)
+            if (t.fieldDef(f).type == TFieldType::Float && !t.isNull(r, f)) {
+                EXPECT_TRUE(std::isfinite(t.asFloat(r, f)))
+                    << t.name().toStdString() << "." << t.fieldDef(f).name.toStdString();
+            }
+}
+
+class ItalyReportTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        QLocale::setDefault(QLocale::c());
+        SetToday(QDate(2012, 5, 1));
+        testsupport::CopySampleLibraries(dir.path());
+        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("data/comuni.csv")),
+                                File(QStringLiteral("comuni.csv"))));
+        TdmHelvora& dm = Module();
+        ASSERT_EQ(dm.LoadLibraries(), QStringList());
+        const QString copy = File(QStringLiteral("Maison.bld"));
+        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), copy));
+        dm.OpenProject(copy, TdmHelvora::ofInteractive);
+        building = dm.ProjectBuilding();
+        ASSERT_NE(building, nullptr);
+        building->SetNormForCalculus(5, false, false, false);
+        building->SetStation(Variant(QStringLiteral("Milano")), false, false, false);
+        zone = static_cast<TElemZoneHeated*>(building->HeatedZones().value(0));
+        ASSERT_NE(zone, nullptr);
+        italy = std::make_unique<TdmReportItaly>(dm);
+    }
+    void TearDown() override
+    {
+        italy.reset();
+        SetItalianLimitsClock(nullptr);
+        ShellTest::TearDown();
+    }
+
+    static void SetToday(const QDate& day)
+    {
+        g_today = day;
+        SetItalianLimitsClock(&TestToday);
+    }
+
+    // One pass as the SIA 380/1 module runs it for the Italian family: per
+    // heated zone its balance, then the test elements, the zone row and the
+    // form row.
+    std::vector<TZoneRun> Run(bool kWh = false)
+    {
+        Module().Options().RapportkWh = kWh;
+        building->ResetResultsTree();
+        italy->ClearTables();
+        TBuildingMonthTotals totals{};
+        TNoBalanceRows sink;
+        std::vector<TZoneRun> runs;
+        const QList<TElement*> zones = building->HeatedZones();
+        for (int i = 0; i < zones.size(); ++i) {
+            auto& z = static_cast<TElemZoneHeated&>(*zones[i]);
+            z.ValueSetMode = 0;
+            const QList<TElement*> elements = CollectZoneElements(z);
+            THeatedZoneData data(z);
+            TZoneRun run;
+            run.balance = FillThermalBalanceTables(data, totals, elements, 0, i, 0, sink);
+            italy->AddTestElements(z, elements);
+            italy->AddZoneRow(z, elements, run.fep, run.balance, run.fepLimit);
+            italy->FillInfo();
+            runs.push_back(run);
+        }
+        return runs;
+    }
+
+    TElement* Element(const QString& name) const
+    {
+        for (TElement* e : CollectZoneElements(*zone))
+            if (e->Name() == name)
+                return e;
+        ADD_FAILURE() << "no element " << name.toStdString();
+        return nullptr;
+    }
+
+    TElemBuilding* building = nullptr;
+    TElemZoneHeated* zone = nullptr;
+    std::unique_ptr<TdmReportItaly> italy;
+};
+
+}  // namespace
+
+TEST_F(ItalyReportTest, NeedsAnOpenProject)
+{
+    italy.reset();
+    Module().CloseProject(false);
+    try {
+        TdmReportItaly report(Module());
+        FAIL() << "created without a project";
+    } catch (const EHelvora& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Invalid use of udmReportItaly"));
+    }
+}
+
+TEST_F(ItalyReportTest, TablesInExportOrderAndEmptied)
+{
+    EXPECT_EQ(TdmReportItaly::TableNames(),
+              QStringList({QStringLiteral("kbmItalieTestElement"), QStringLiteral("kbmItalie"),
+                           QStringLiteral("kbmItalieInfo")}));
+    EXPECT_EQ(italy->Table(QStringLiteral("KBMITALIE")).fieldCount(), 26);
+    EXPECT_THROW(italy->Table(QStringLiteral("kbmZoneArea")), EHelvora);
+    Run();
+    Run();   // a second pass starts from empty tables
+    EXPECT_EQ(italy->Table(QStringLiteral("kbmItalie")).rowCount(), 1);
+    EXPECT_EQ(italy->Table(QStringLiteral("kbmItalieInfo")).rowCount(), 1);
+}
+
+// The zone row against figures computed straight from the zone: its
+// post-calculation, design power, storeys and envelope areas and the tables
+// of the legal limits.
+TEST_F(ItalyReportTest, SampleHouseZoneRowEqualsTheZoneCalculations)
+{
+    const std::vector<TZoneRun> runs = Run();
+    ASSERT_EQ(runs.size(), 1u);
+
+    building->ResetResultsTree();
+    const QList<TElement*> elements = CollectZoneElements(*zone);
+    THeatedZoneData data(*zone);
+    double sreSum = 0;
+    TDataForPostCalculus calc;
+    TDataForPostCalculusMonths months;
+    TBuildingMonthTotals totals{};
+    TAHeatingPower power;
+    RunPostCalculation(data, sreSum, calc, 0, elements, totals, months, &power);
+
+    // Every surface of the house faces the outside or the ground: the
+    // dispersing surface is their whole gross area. Two storeys of 76.5 m2,
+    // 2.6 m and 2.5 m high.
+    double surface = 0;
+    for (TElement* e : elements)
+        if (auto* env = dynamic_cast<TElemEnveloppe*>(e))
+            surface += env->GetArea_B();
+    const double grossVolume = 76.5 * (2.6 + 2.5);
+    ASSERT_DOUBLE_EQ(zone->GetGrossVolume(), grossVolume);
+
+    const double qh = RoundDigits(calc.WAU, 1);
+    const double eta = (75 + 3 * std::log10(power.PhiTotal / 1000)) / 100;
+    const double epiLimit = ItalianEPiLimitAt(4, 2404, surface / grossVolume);   // MJ/m2
+
+    const TMemTable& t = italy->Table(QStringLiteral("kbmItalie"));
+    ASSERT_EQ(t.rowCount(), 1);
+    EXPECT_EQ(t.asInt(0, "idHeatedZone"), 0);
+    EXPECT_EQ(t.asText(0, "ZoneName"), zone->Name());
+    EXPECT_NEAR(t.asFloat(0, "SRE"), 153 * 0.85, 0.051);   // Italian storeys of 300 kJ/(m2 K)
+    EXPECT_NEAR(t.asFloat(0, "Volume_Brut"), grossVolume, 0.051);
+    EXPECT_NEAR(t.asFloat(0, "Surface"), surface, 1e-9);
+    EXPECT_EQ(t.asFloat(0, "SV"), RoundDigits(surface / t.asFloat(0, "Volume_Brut"), 2));
+    EXPECT_EQ(t.asFloat(0, "CH"), qh);
+    EXPECT_GT(qh, 0);
+    EXPECT_EQ(t.asFloat(0, "nu"), RoundDigits(eta * 100, 2));
+    EXPECT_EQ(t.asFloat(0, "FEP"), RoundDigits(qh / eta, 1));
+    EXPECT_EQ(t.asFloat(0, "FEPLimite"), RoundDigits(epiLimit, 1));
+
+    // Hot water: the season's use, with 0.85 x 0.95 x 0.85 as efficiency, no
+    // renewable share, and 525 kWh for a hot-water volume up to 200 l.
+    const double sre = zone->GetSRE();
+    EXPECT_EQ(t.asFloat(0, "Qw"), RoundDigits(calc.WEC, 1));
+    EXPECT_EQ(t.asFloat(0, "Qepw"), RoundDigits(calc.WEC / (0.85 * 0.95 * 0.85), 1));
+    EXPECT_EQ(t.asFloat(0, "Qsolar"), 0);
+    EXPECT_EQ(t.asFloat(0, "Qfr"), 0);
+    EXPECT_EQ(t.asFloat(0, "Qs"), RoundDigits(525 * 3.6 / sre, 1));
+    EXPECT_DOUBLE_EQ(t.asFloat(0, "PEg"),
+                     t.asFloat(0, "FEP") + t.asFloat(0, "Qepw") + t.asFloat(0, "Qs"));
+
+    EXPECT_EQ(t.asFloat(0, "TempInt"), 20);
+    EXPECT_EQ(t.asFloat(0, "CSRE0"), 300);
+    double airChange = 0;
+    const std::vector<int> season = HeatingSeasonMonths(building->FirstHeatingMonth(),
+                                                        building->LastHeatingMonth());
+    for (int m : season)
+        airChange += zone->GetAirFlow(m) / zone->GetNetVolume();
+    EXPECT_EQ(t.asFloat(0, "Debit"), RoundDigits(airChange / season.size(), 2));
+    EXPECT_GT(t.asFloat(0, "Debit"), 0);
+    EXPECT_EQ(t.asFloat(0, "aspirato"), zone->GetAir_Flow_E());
+    EXPECT_EQ(t.asFloat(0, "esterno"), zone->GetAir_Flow_S());
+    EXPECT_EQ(t.asFloat(0, "vx"), RoundDigits(zone->GetInfiltrationFlow(), 1));
+    EXPECT_EQ(t.asFloat(0, "oregiorno"), zone->GetVent_On());
+    EXPECT_EQ(t.asFloat(0, "rend"), zone->GetRecovery_Eff());
+
+    // Volume-loss coefficient of the design transmission, and its limit at
+    // the zone's S/V (not V/S).
+    EXPECT_DOUBLE_EQ(t.asFloat(0, "Cd"),
+                     (power.HTie + power.HTiue + power.HTig + power.HTij) / grossVolume);
+    EXPECT_DOUBLE_EQ(t.asFloat(0, "CdLim"),
+                     ItalianVolumeLossLimitAt(4, 2404, surface / t.asFloat(0, "Volume_Brut")));
+    EXPECT_LT(t.asFloat(0, "CdLim"), 1.04);
+
+    // What goes to the building means: Qh / eta unrounded, the limit to 1 decimal.
+    EXPECT_DOUBLE_EQ(runs[0].fep, qh / eta);
+    EXPECT_EQ(runs[0].fepLimit, RoundDigits(epiLimit, 1));
+    ExpectFinite(t);
+}
+
+// With the report in kWh, the energies per m2 are divided by 3.6 (each
+// rounded again), the rest stays; the building sums stay in MJ.
+TEST_F(ItalyReportTest, KWhOptionDividesTheEnergies)
+{
+    zone->SetWater_Needs(Variant(50.0), false, false, false);
+    zone->SetUNIRenewableEau(Variant(1500.0), false, false, false);
+    zone->SetUNIVolumeEau(Variant(300.0), false, false, false);
+    const std::vector<TZoneRun> mjRuns = Run(false);
+    const TMemTable mj = italy->Table(QStringLiteral("kbmItalie"));
+    const std::vector<TZoneRun> kwhRuns = Run(true);
+    const TMemTable& kwh = italy->Table(QStringLiteral("kbmItalie"));
+    EXPECT_EQ(italy->KWhDivisor(), 3.6);
+
+    for (const char* field : {"FEP", "FEPLimite", "CH", "Qw", "Qfr", "Qs"}) {
+        EXPECT_NE(mj.asFloat(0, field), 0) << field;
+        EXPECT_NEAR(kwh.asFloat(0, field), mj.asFloat(0, field) / 3.6, 0.051) << field;
+    }
+    EXPECT_EQ(mj.asFloat(0, "Qs"), RoundDigits(1050 * 3.6 / zone->GetSRE(), 1));
+    EXPECT_EQ(kwh.asFloat(0, "Qs"), RoundDigits(1050 / zone->GetSRE(), 1));
+    EXPECT_NEAR(kwh.asFloat(0, "Qepw"), mj.asFloat(0, "Qepw") / 3.6, 0.051);
+    EXPECT_DOUBLE_EQ(kwh.asFloat(0, "PEg"), kwh.asFloat(0, "FEP") + kwh.asFloat(0, "Qepw")
+                                                + kwh.asFloat(0, "Qs") - kwh.asFloat(0, "Qfr"));
+    for (const char* field : {"SRE", "SV", "Volume_Brut", "nu", "Surface", "Debit", "Cd", "CdLim"})
+        EXPECT_EQ(kwh.asFloat(0, field), mj.asFloat(0, field)) << field;
+    EXPECT_DOUBLE_EQ(kwhRuns[0].fep, mjRuns[0].fep);
+    EXPECT_EQ(kwhRuns[0].fepLimit, mjRuns[0].fepLimit);
+}
+
+// Elements above their legal U limit in zone E, before the limits changed
+// on 31 December 2008 and after. The house itself is within every limit, so
+// a few elements are made weaker first.
+TEST_F(ItalyReportTest, ElementsAboveTheirULimitBeforeAndAfterTheChange)
+{
+    EXPECT_EQ(Run().size(), 1u);
+    EXPECT_EQ(italy->Table(QStringLiteral("kbmItalieTestElement")).rowCount(), 0);
+
+    TGlazing* clearAir = Module().Glazings().FindGlazing(QStringLiteral("{353C15DE-B9C1-5B5B-B8D7-65162B52029C}"));
+    ASSERT_NE(clearAir, nullptr);
+    ASSERT_EQ(clearAir->U, 2.9);
+    TElement* northWall = Element(QStringLiteral("Façade nord"));
+    TElement* roof = Element(QStringLiteral("Toiture"));
+    auto* office = dynamic_cast<TElemItemWindow*>(Element(QStringLiteral("Fenêtre bureau")));
+    auto* kitchen = dynamic_cast<TElemItemWindow*>(Element(QStringLiteral("Fenêtre cuisine")));
+    auto* floor = dynamic_cast<TElemEnvFloor*>(Element(QStringLiteral("Dalle sur terrain")));
+    ASSERT_TRUE(northWall && roof && office && kitchen && floor);
+    for (TElement* e : {northWall, roof}) {
+        Set(e, "U_Element_calculated", Variant(0));
+        Set(e, "U_Value", Variant(e == roof ? 0.40 : 0.42));
+    }
+    office->SetGlazing(clearAir, false, false, false);
+    // A window within its own limit whose glazing is not.
+    kitchen->SetGlazing(clearAir, false, false, false);
+    kitchen->SetFrm_Fraction(Variant(0.5), false, false, false);
+    kitchen->SetFrm_U_Value(Variant(0.8), false, false, false);
+    auto* slab = TElement::Create<TElemItemPartSurf>(floor, QStringLiteral("Regard"));
+    Set(slab, "Area_B", Variant(1.5));
+    Set(slab, "U_Value", Variant(0.36));
+    Set(slab, "Length", Variant(0.0));
+    building->ResetResultsTree();
+    ASSERT_GT(office->HPerArea(), 2.5);   // above the window limit from 2009 only
+    ASSERT_LT(office->HPerArea(), 2.8);
+    ASSERT_LT(kitchen->HPerArea(), 2.5);
+
+    struct TRow { QString name; double u, limit; };
+    auto rows = [&] {
+        std::vector<TRow> list;
+        const TMemTable& t = italy->Table(QStringLiteral("kbmItalieTestElement"));
+        for (int r = 0; r < t.rowCount(); ++r)
+            list.push_back({t.asText(r, "NameItem"), t.asFloat(r, "UValue"), t.asFloat(r, "UValueLimite")});
+        return list;
+    };
+    auto expectRows = [&](const std::vector<TRow>& expected) {
+        const std::vector<TRow> got = rows();
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].name, expected[i].name);
+            EXPECT_DOUBLE_EQ(got[i].u, expected[i].u) << expected[i].name.toStdString();
+            EXPECT_DOUBLE_EQ(got[i].limit, expected[i].limit) << expected[i].name.toStdString();
+        }
+    };
+
+    // From 2009: walls 0.37, roofs and floors 0.34, windows 2.5, glazing 1.9.
+    Run();
+    expectRows({{QStringLiteral("Fenêtre cuisine"), 2.9, 1.9},
+                {QStringLiteral("Façade nord"), 0.42, 0.37},
+                {QStringLiteral("Fenêtre bureau"), office->HPerArea(), 2.5},
+                {QStringLiteral("Toiture"), 0.40, 0.34},
+                {QStringLiteral("Regard"), 0.36, 0.34}});
+
+    // Until 30 December 2008: walls 0.46, roofs and floors 0.45, windows 2.8,
+    // glazing 2.4.
+    SetToday(QDate(2008, 12, 30));
+    Run();
+    expectRows({{QStringLiteral("Fenêtre cuisine"), 2.9, 2.4},
+                {QStringLiteral("Fenêtre bureau"), 2.9, 2.4}});
+
+    // A wall against a heated neighbour is left out with its windows; a
+    // glazing within its limit gives no row.
+    SetToday(QDate(2009, 1, 1));
+    Set(Element(QStringLiteral("Façade est")), "Against_P", Variant(agNeighbour));
+    office->SetGlazing(Module().Glazings().FindGlazing(QStringLiteral("{9BA5BA96-286F-5B5C-BCF9-5104B41C39A9}")),
+                       false, false, false);
+    Run();
+    expectRows({{QStringLiteral("Façade nord"), 0.42, 0.37},
+                {QStringLiteral("Toiture"), 0.40, 0.34},
+                {QStringLiteral("Regard"), 0.36, 0.34}});
+}
+
+// The element's limit by its kind; a station outside the climatic zones
+// counts as zone A.
+TEST_F(ItalyReportTest, ElementULimitByKind)
+{
+    TElement* wall = Element(QStringLiteral("Façade sud"));
+    Set(wall, "U_Element_calculated", Variant(0));
+    Set(wall, "U_Value", Variant(0.5));
+    EXPECT_DOUBLE_EQ(ItalianElementULimit(wall), 0.37);
+    auto* inWall = TElement::Create<TElemItemPartSurf>(wall, QStringLiteral("Niche"));
+    Set(inWall, "Area_B", Variant(1.0));
+    Set(inWall, "U_Value", Variant(0.5));
+    Set(inWall, "Length", Variant(0.0));
+    EXPECT_DOUBLE_EQ(ItalianElementULimit(inWall), 0.37);
+    EXPECT_DOUBLE_EQ(ItalianElementULimit(Element(QStringLiteral("Dalle de balcon"))), -1);
+    EXPECT_DOUBLE_EQ(ItalianElementULimit(Element(QStringLiteral("Porte d'entrée"))), -1);
+    EXPECT_DOUBLE_EQ(ItalianElementULimit(zone), -1);
+    EXPECT_DOUBLE_EQ(ItalianElementULimit(nullptr), -1);
+
+    building->SetStation(Variant(QStringLiteral("Lausanne")), false, false, false);
+    EXPECT_DOUBLE_EQ(ItalianElementULimit(wall), -1);        // zone A: 0.72
+    Set(wall, "U_Value", Variant(0.8));
+    building->ResetResultsTree();
+    EXPECT_DOUBLE_EQ(ItalianElementULimit(wall), 0.72);
+}
+
+// The form row: the building's Italian properties, the municipality found
+// without regard to case, the intermittent-heating flags of the zones and the
+// efficiencies in per cent; one identical row per zone.
+TEST_F(ItalyReportTest, FormRowPerZone)
+{
+    building->SetUNIComune(Variant(QStringLiteral("ROMA")), false, false, false);
+    building->SetUNIEdificio2(Variant(1), false, false, false);
+    building->SetUniElaborati(Variant(1), false, false, false);
+    building->SetUNIGenerazione(Variant(QStringLiteral("caldaia a condensazione")), false, false, false);
+    building->SetUNINro3(Variant(7), false, false, false);
+    building->SetUNIRif3(Variant(QStringLiteral("tavola 3")), false, false, false);
+    building->SetUNITermErogPot(Variant(12), false, false, false);
+    building->SetUNIPotUtile(Variant(24.0), false, false, false);
+    building->SetUNIRendProg100(Variant(0.93), false, false, false);
+    building->SetUNIRendProg30(Variant(0.95), false, false, false);
+    building->SetUNIRendProd(Variant(0.9), false, false, false);
+    building->SetUNIRendReg(Variant(0.95), false, false, false);
+    building->SetUNIRendDistr(Variant(0.97), false, false, false);
+    building->SetUNIRendEmm(Variant(0.96), false, false, false);
+    building->SetUNICombust(Variant(QStringLiteral("metano")), false, false, false);
+    auto* second = TElement::Create<TElemZoneHeated>(building, QStringLiteral("Annesso"));
+    second->SetALevelsArea_B(Variant(std::vector<Variant>{Variant(40.0)}), false, false, false);
+    second->SetAlevelsHeight(Variant(std::vector<Variant>{Variant(2.5)}), false, false, false);
+    second->SetInterHeating(Variant(3), false, false, false);
+
+    Run();
+    const TMemTable& info = italy->Table(QStringLiteral("kbmItalieInfo"));
+    ASSERT_EQ(info.rowCount(), 2);
+    for (int f = 0; f < info.fieldCount(); ++f)
+        EXPECT_EQ(info.value(0, f), info.value(1, f)) << info.fieldDef(f).name.toStdString();
+    EXPECT_EQ(italy->Table(QStringLiteral("kbmItalie")).asInt(1, "idHeatedZone"), 1);
+
+    EXPECT_FALSE(info.asBool(0, "UNIEdificio1"));
+    EXPECT_TRUE(info.asBool(0, "UNIEdificio2"));
+    EXPECT_TRUE(info.asBool(0, "UNIElaborati"));
+    EXPECT_EQ(info.asText(0, "UNIGene"), QStringLiteral("caldaia a condensazione"));
+    EXPECT_EQ(info.asInt(0, "UNINro3"), 7);
+    EXPECT_EQ(info.asText(0, "UNIRif3"), QStringLiteral("tavola 3"));
+    EXPECT_EQ(info.asFloat(0, "UNITermErogPot"), 12);
+    EXPECT_EQ(info.asText(0, "UNIComune"), QStringLiteral("Roma"));
+    EXPECT_EQ(info.asText(0, "UNIProvincia"), QStringLiteral("RM"));
+    EXPECT_FALSE(info.asBool(0, "UNIIntermittente"));
+    EXPECT_TRUE(info.asBool(0, "UNIAttenuato"));
+    EXPECT_EQ(info.asFloat(0, "UNIPotUtile"), 24);
+    EXPECT_DOUBLE_EQ(info.asFloat(0, "PuissanceHeat"), building->TotalHeatingPower() / 1000);
+    EXPECT_GT(info.asFloat(0, "PuissanceHeat"), 0);
+    EXPECT_DOUBLE_EQ(info.asFloat(0, "UNIRendProg100"), 93);
+    EXPECT_DOUBLE_EQ(info.asFloat(0, "UNIRend100"), 75 + 3 * std::log10(24.0));
+    EXPECT_DOUBLE_EQ(info.asFloat(0, "UNIRendProg30"), 95);
+    EXPECT_DOUBLE_EQ(info.asFloat(0, "UNIRend30"), 75 + 3 * std::log10(0.3 * 24));
+    EXPECT_EQ(info.asText(0, "UNICombust"), QStringLiteral("metano"));
+    EXPECT_DOUBLE_EQ(info.asFloat(0, "UNIRendDistr"), 97);
+    EXPECT_DOUBLE_EQ(info.asFloat(0, "UNIRendGlobal"), 0.9 * 0.95 * 0.97 * 0.96 * 100);
+
+    // A municipality the table does not hold is shown as entered, without
+    // province; a cut-off zone sets the intermittent flag.
+    building->SetUNIComune(Variant(QStringLiteral("Borgo Nuovo")), false, false, false);
+    second->SetInterHeating(Variant(1), false, false, false);
+    Run();
+    EXPECT_EQ(info.asText(0, "UNIComune"), QStringLiteral("Borgo Nuovo"));
+    EXPECT_EQ(info.asText(0, "UNIProvincia"), QString());
+    EXPECT_TRUE(info.asBool(0, "UNIIntermittente"));
+    EXPECT_FALSE(info.asBool(0, "UNIAttenuato"));
+
+    // Without a useful power the legal efficiencies are 0.
+    building->SetUNIPotUtile(Variant(0.0), false, false, false);
+    Run();
+    EXPECT_EQ(info.asFloat(0, "UNIRend100"), 0);
+    EXPECT_EQ(info.asFloat(0, "UNIRend30"), 0);
+}
+
+// A zone without storey area or volume, a hot-water efficiency of 0 and a
+// generator without power: every figure stays finite.
+TEST_F(ItalyReportTest, DegenerateZoneGivesNoNaNOrInfinity)
+{
+    zone->SetALevelsArea_B(Variant(std::vector<Variant>{Variant(0.0), Variant(0.0)}), false, false,
+                           false);
+    zone->SetUNIRendProd(Variant(0.0), false, false, false);
+    zone->SetUNIRenewableEau(Variant(100.0), false, false, false);
+    const std::vector<TZoneRun> runs = Run(true);
+    const TMemTable& t = italy->Table(QStringLiteral("kbmItalie"));
+    ASSERT_EQ(t.rowCount(), 1);
+    ExpectFinite(t);
+    ExpectFinite(italy->Table(QStringLiteral("kbmItalieTestElement")));
+    ExpectFinite(italy->Table(QStringLiteral("kbmItalieInfo")));
+    EXPECT_EQ(t.asFloat(0, "SRE"), 0);
+    EXPECT_EQ(t.asFloat(0, "SV"), 0);
+    EXPECT_EQ(t.asFloat(0, "Qepw"), 0);
+    EXPECT_EQ(t.asFloat(0, "Qs"), 0);
+    EXPECT_EQ(t.asFloat(0, "Qfr"), 0);
+    EXPECT_EQ(t.asFloat(0, "Debit"), 0);
+    EXPECT_EQ(t.asFloat(0, "Cd"), 0);
+    EXPECT_TRUE(std::isfinite(runs[0].fep));
+    EXPECT_TRUE(std::isfinite(runs[0].fepLimit));
+}
+
+// The station must be in the climate library: the row is refused with the
+// message that names it.
+TEST_F(ItalyReportTest, StationMissingFromTheLibrary)
+{
+    building->SetStation(Variant(QStringLiteral("Nowhere")), false, false, false);
+    double fep = 0, fepLimit = 0;
+    TThermalBalanceResult balance;
+    balance.Qh = 100;
+    balance.PowerKW = 5;
+    try {
+        italy->AddZoneRow(*zone, CollectZoneElements(*zone), fep, balance, fepLimit);
+        FAIL() << "no error";
+    } catch (const EHelvora& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Nowhere"))) << e.what();
+    }
+    EXPECT_EQ(italy->Table(QStringLiteral("kbmItalie")).rowCount(), 0);
+}
