@@ -208,8 +208,9 @@ bool TSBEMDataReader::ReadBlockHeader(QString& type, QString& name)
         type = line.mid(eq + 1).trimmed();
         name = Dequote(line.left(eq).trimmed()).trimmed();
         if (IndexOfText(SBEMBlockTypeNames().mid(SBEMFileExtensionCount), type) < 0) {
-            Log(QStringLiteral("Found unknown block type [") + type + QStringLiteral("] of name: ")
-                + name);
+            if (m_next < m_lines.size())
+                Log(QStringLiteral("Found unknown block type [") + type
+                    + QStringLiteral("] of name: ") + name);
             return false;
         }
         return true;
@@ -348,21 +349,11 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         ReadElementObject(reader.get(), type, name);
         CreateDoor(name);
     } else if (Is(type, "DOOR-TM-BRIDGE")) {
-        if (!CurrentDoorElement) {
-            SkipBlock(type, name);
-            return;
-        }
-        Multiplier = 1;
-        Psi = 0;
-        BridgeLength = 0;
-        readOwn(&TSBEMDataReader::ReadBridgeProperty);
-        if (Multiplier <= 0)
+        if (!ReadBridgeObject(CurrentDoorElement, type, name) || Multiplier <= 0)
             return;
         TElemItemDoor* door = CurrentDoorElement;
         if (door->GetLength() != 0 || door->GetU_Value_Lin() != 0) {
-            auto* bridge = TElement::Create<TElemItemThermLin>(door->Parent(), name);
-            bridge->SetLength(Multiplier * BridgeLength, false, false, false);
-            bridge->SetU_Value_Lin(Psi, false, false, false);
+            AddLinearBridge(door->Parent(), name);
         } else {
             door->SetLength(Multiplier * BridgeLength, false, false, false);
             door->SetU_Value_Lin(Psi, false, false, false);
@@ -408,19 +399,8 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         readOwn(&TSBEMDataReader::ReadWallProperty);
         CreateWall(name);
     } else if (Is(type, "WALL-TM-BRIDGE")) {
-        if (!CurrentWall) {
-            SkipBlock(type, name);
-            return;
-        }
-        Multiplier = 1;
-        Psi = 0;
-        BridgeLength = 0;
-        readOwn(&TSBEMDataReader::ReadBridgeProperty);
-        if (Multiplier >= 1) {
-            auto* bridge = TElement::Create<TElemItemThermLin>(CurrentWall, name);
-            bridge->SetLength(Multiplier * BridgeLength, false, false, false);
-            bridge->SetU_Value_Lin(Psi, false, false, false);
-        }
+        if (ReadBridgeObject(CurrentWall, type, name) && Multiplier >= 1)
+            AddLinearBridge(CurrentWall, name);
     } else if (Is(type, "WIND-GENERATOR")) {
         ReadElementObject(TElement::Create<TElemSysWind>(Building, name), type, name);
     } else if (Is(type, "WINDOW")) {
@@ -450,6 +430,30 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         // SMOKE-VENT, WINDOW-TM-BRIDGE
         SkipBlock(type, name);
     }
+}
+
+bool TSBEMDataReader::ReadBridgeObject(TElement* owner, const QString& type, const QString& name)
+{
+    if (!owner) {
+        SkipBlock(type, name);
+        return false;
+    }
+    // Each bridge object starts from nothing: a missing L or PSI is 0, not
+    // the value of the bridge read before.
+    Multiplier = 1;
+    Psi = 0;
+    BridgeLength = 0;
+    ReadObjectProperties(type, name, [this](const QString& key, const QString& value, bool&) {
+        ReadBridgeProperty(key, value);
+    });
+    return true;
+}
+
+void TSBEMDataReader::AddLinearBridge(TElement* parent, const QString& name)
+{
+    auto* bridge = TElement::Create<TElemItemThermLin>(parent, name);
+    bridge->SetLength(Multiplier * BridgeLength, false, false, false);
+    bridge->SetU_Value_Lin(Psi, false, false, false);
 }
 
 // ---- The importer's own objects ------------------------------------------------------------------

@@ -119,6 +119,11 @@ private:
     void SkipBlock(const QString& type, const QString& name);
     void ReadElementObject(TElement* element, const QString& type, const QString& name);
     void ReadObject(const QString& type, const QString& name);
+    // Reads a bridge object into Multiplier, Psi and BridgeLength; without an
+    // owner (door or wall) the object is skipped and logged (false).
+    bool ReadBridgeObject(TElement* owner, const QString& type, const QString& name);
+    // A linear bridge under parent: Multiplier x BridgeLength, Psi.
+    void AddLinearBridge(TElement* parent, const QString& name);
 
     void ReadConstructionBlock(const QString& key, const QString& value, bool& keep);
     void ReadGlassBlock(const QString& key, const QString& value);
