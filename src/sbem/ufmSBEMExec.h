@@ -1,0 +1,119 @@
+#pragma once
+// TfmSBEMExec: the SBEM run window. Once visible it runs the engine (through
+// TSBEMRun) with its log and an abort button, then shows the engine's HTML
+// pages, the charts of the result tables, the energy flows of a zone, or the
+// engine's error files.
+#include "uMemTable.h"
+
+#include <QDialog>
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+class QChartView;
+class TdmReportSBEM;
+class TfrmSBEMExecHTMLReport;
+class TSBEMRun;
+
+class TfmSBEMExec : public QDialog {
+    Q_OBJECT
+public:
+    TfmSBEMExec(TSBEMRun& run, TdmReportSBEM& module, QWidget* parent = nullptr);
+    ~TfmSBEMExec() override;
+
+    // Runs the engine and shows the outcome (called once the window shows).
+    void ShowResults();
+    void ShowErrors();
+    void ShowHTMLReports();
+    void AddHTMLReportTab(const QString& fileName, bool checked);
+    void BuildGraphs();
+    void RefreshCharts();
+    void BuildSankey();
+    void ShowGraphsPage();
+    void ShowSankeyPage();
+    void PrintCheckedReports();
+    void AddLogLine(const QString& text);
+
+    TSBEMRun& Run() const { return m_run; }
+    int ReportCount = 0;
+    // The chart tables (the result tables are read from the data module).
+    TMemTable kbmTotalbyFuels2;
+    TMemTable kbmTotalByUses2;
+    TMemTable kbmHVACByFuelType2;
+
+    QTabWidget* pcMain = nullptr;
+    QWidget* tsCalculation = nullptr;
+    QWidget* tsResults = nullptr;
+    QWidget* tsErrors = nullptr;
+    QWidget* tsGraphs = nullptr;
+    QWidget* tsSankey = nullptr;
+    QProgressBar* pbProgress = nullptr;
+    QPushButton* bb__abort = nullptr;
+    QPlainTextEdit* reExecError = nullptr;
+    QTabWidget* pcResults = nullptr;
+    QListWidget* cklToPrint = nullptr;
+    QPushButton* bbPrint = nullptr;
+    QLabel* laRendering = nullptr;
+    QTabWidget* pcErrors = nullptr;
+    QWidget* tsSummary = nullptr;
+    QWidget* tsOutput = nullptr;
+    QWidget* tsErrorFile = nullptr;
+    QWidget* tsBdlFile = nullptr;
+    QLabel* laErrors = nullptr;
+    QLabel* laWarnings = nullptr;
+    QLabel* laCWarnings = nullptr;
+    QPlainTextEdit* meSummary = nullptr;
+    QPlainTextEdit* meOutput = nullptr;
+    QPlainTextEdit* meErrorFile = nullptr;
+    QPlainTextEdit* meBdlFile = nullptr;
+    QTabWidget* pcGraphs = nullptr;
+    QComboBox* cbZones = nullptr;
+    QComboBox* cbHVAC = nullptr;
+    QChartView* chHeating = nullptr;
+    QChartView* chCooling = nullptr;
+    QChartView* chHVACEndUses = nullptr;
+    QChartView* chHVACFuels = nullptr;
+    QChartView* chTotalUses = nullptr;
+    QChartView* chTotalFuels = nullptr;
+    QList<QCheckBox*> cbHeatingSeries;
+    QList<QCheckBox*> cbCoolingSeries;
+    QList<QCheckBox*> cbHVACSeries;
+    QCheckBox* cbShowValues = nullptr;
+    QCheckBox* cbShowHVACValues = nullptr;
+    QRadioButton* rbSideBySide = nullptr;
+    QRadioButton* rbStacked = nullptr;
+    QLabel* laTotalUses = nullptr;
+    QLabel* laTotalFuels = nullptr;
+    QLabel* laSankeyHeating = nullptr;
+    QLabel* laSankeyCooling = nullptr;
+
+    // While the engine runs, closing the window stops it instead.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildCalculationPage();
+    void BuildResultsPage();
+    void BuildErrorsPage();
+    void BuildGraphsPage();
+    void BuildSankeyPage();
+    int SelectedZoneRef() const;
+    int SelectedHVACRef() const;
+
+    TSBEMRun& m_run;
+    TdmReportSBEM& m_module;
+    bool m_started = false;
+};
+
+// Makes the SBEM runs show this window. The program calls it at start-up.
+void InstallSBEMExecWindow();
