@@ -8,6 +8,7 @@
 #include "envelope/uElemEnvWalls.h"
 #include "envelope/uElemItemWindow.h"
 #include "libraries/uGlazings.h"
+#include "reports/uResultsXML.h"
 #include "reports/udmReportItaly.h"
 #include "systems/uElemItemPartSurf.h"
 #include "uCoreServices.h"
@@ -168,6 +169,17 @@ TEST_F(ItalyReportTest, TablesInExportOrderAndEmptied)
     Run();   // a second pass starts from empty tables
     EXPECT_EQ(italy->Table(QStringLiteral("kbmItalie")).rowCount(), 1);
     EXPECT_EQ(italy->Table(QStringLiteral("kbmItalieInfo")).rowCount(), 1);
+
+    // The results file lists them like the other report tables.
+    QList<const TMemTable*> tables;
+    for (const QString& name : TdmReportItaly::TableNames())
+        tables << &italy->Table(name);
+    const QString xml = QString::fromUtf8(ResultsXMLDocument(tables));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<ta name=\"ItalieTestElement\" count=\"0\">")));
+    EXPECT_TRUE(xml.contains(QStringLiteral(
+        "idEnveloppe[AutoInc;4],NameItem[String;51],UValue[Float;8],UValueLimite[Float;8]")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<ta name=\"Italie\" count=\"1\">")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<ta name=\"ItalieInfo\" count=\"1\">")));
 }
 
 // The zone row against figures computed straight from the zone: its
