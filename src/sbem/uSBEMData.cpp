@@ -8,6 +8,7 @@
 #include "uErrors.h"
 #include "uHelpers.h"
 #include "uProgramDir.h"
+#include "uSBEMDataReader.h"
 #include "uSBEMLists.h"
 #include "uSBEMZone.h"
 #include "shell/udmHelvora.h"
@@ -155,6 +156,8 @@ void InstallSBEMData()
     zone.WriteSBEMObject = &WriteZoneSBEMObject;
     zone.ReadSBEMProperty = &ReadZoneSBEMProperty;
     TElemZoneHeated::SetServices(zone);
+
+    TSBEMDataReader::Install();   // the project import of .inp files
 }
 
 namespace {

@@ -768,8 +768,3 @@ void TSBEMDataReader::Install()
         return reader.ImportFile(fileName, messages);
     });
 }
-
-namespace {
-// Installed whenever this unit is part of the program.
-const bool g_importInstalled = (TSBEMDataReader::Install(), true);
-} // namespace
