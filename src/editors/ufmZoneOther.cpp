@@ -45,5 +45,12 @@ void TfmZoneOther::UpdateControls()
     if (!zone)
         return;
     // Recomputed after every change made here and whenever all editors update.
-    enTint->SetValue(RoundDigits(zone->GetTemperature(1), 1));
+    // A zone that cannot be computed (a model outside the tree, a building
+    // without climate station) shows an empty field instead of stopping the
+    // window.
+    try {
+        enTint->SetValue(RoundDigits(zone->GetTemperature(1), 1));
+    } catch (...) {
+        enTint->clear();
+    }
 }
