@@ -247,6 +247,26 @@ TEST_F(EditorTest, ItemsAndSystemsOpenTheItemEditor)
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
+TEST_F(EditorTest, OpensBelowTheMainWindowShiftedAtRandom)
+{
+    QWidget main;
+    main.setObjectName(QStringLiteral("fmMain"));
+    main.setGeometry(100, 50, 400, 120);
+    main.show();
+    const QRect frame = main.frameGeometry();
+    for (TElement* e : {static_cast<TElement*>(zone), static_cast<TElement*>(room)}) {
+        e->OpenEditor();
+        auto* form = dynamic_cast<QWidget*>(e->Editor());
+        ASSERT_NE(form, nullptr);
+        const int dy = form->pos().y() - (frame.top() + frame.height());
+        const int dx = form->pos().x() - (frame.left() + 200);
+        EXPECT_GE(dy, 0);
+        EXPECT_LT(dy, 100);
+        EXPECT_GE(dx, 0);
+        EXPECT_LT(dx, 100);
+    }
+}
+
 TEST(EditorHelpers, ShowForCalcTypeAndFirstVisibleTab)
 {
     QWidget a, b;

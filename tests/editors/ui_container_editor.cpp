@@ -1,0 +1,305 @@
+// The container editor as a person uses it: palettes, the children list with
+// its renaming, sorting, deleting and trash, and drag and drop between lists.
+#include "editor_fixture.h"
+
+#include "editors/uHVDragObject.h"
+#include "editors/ufmElementContainer.h"
+#include "editors/ufmTrash.h"
+#include "editors/ufmZone.h"
+#include "editors/ufmZoneOther.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// A building editor stand-in with two palettes: unheated attics (every
+// family but SBEM) and hot-water systems (SBEM only).
+class TestBuildingEditor : public TfmElementContainer {
+public:
+    void DefinePalettes() override
+    {
+        AddPalette(QStringLiteral("TestZones"), QStringLiteral("Zones"), 2,
+                   {eltElemZoneHeated, eltElemZoneRoof}, 2);
+        AddPalette(QStringLiteral("TestSystems"), QStringLiteral("Systèmes"), 1, {eltElemSysHotWater}, 2);
+    }
+};
+
+QStringList Names(const QListWidget* list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+void Select(TfmElementContainer* form, const QString& name)
+{
+    const auto items = form->lvElements->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    form->lvElements->setCurrentItem(items.first());
+}
+
+} // namespace
+
+class ContainerTest : public EditorTest {
+protected:
+    TElemEnvWalls* Wall(TElement* parent, const QString& name)
+    {
+        return TElement::Create<TElemEnvWalls>(parent, name);
+    }
+};
+
+TEST_F(ContainerTest, ZonePaletteCreatesEnvelopeChildren)
+{
+    auto* form = Open<TfmZone>(zone);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->PaletteButtons().size(), 3);
+    auto* label = form->findChild<QLabel*>(QStringLiteral("late__TopToolZone"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Enveloppe"));
+    EXPECT_EQ(form->PaletteButtonIndex(eltElemEnvWalls), 1);
+    EXPECT_EQ(form->PaletteButtonIndex(eltElemItemWindow), -1);
+    for (const auto& b : form->PaletteButtons()) {
+        EXPECT_TRUE(b.Button->isEnabled());
+        EXPECT_FALSE(b.Button->toolTip().isEmpty());
+    }
+
+    form->PaletteButtons().at(1).Button->click();
+    form->PaletteButtons().at(1).Button->click();
+    ASSERT_EQ(zone->ChildCount(), 2);
+    EXPECT_TRUE(zone->Child(0)->IsA<TElemEnvWalls>());
+    EXPECT_NE(zone->Child(0)->Name(), zone->Child(1)->Name());
+    EXPECT_EQ(form->lvElements->count(), 2);
+    EXPECT_TRUE(form->lvElements->findItems(zone->Child(1)->Name(), Qt::MatchExactly).size() == 1);
+}
+
+TEST_F(ContainerTest, PaletteButtonsFollowCanContainAndTheNormFamily)
+{
+    auto* form = new TestBuildingEditor;
+    form->FormCreate();
+    form->SetElement(building);
+    form->LoadFromElement();
+    const int heated = form->PaletteButtonIndex(eltElemZoneHeated);
+    const int attic = form->PaletteButtonIndex(eltElemZoneRoof);
+    const int water = form->PaletteButtonIndex(eltElemSysHotWater);
+    ASSERT_EQ(form->PaletteButtons().size(), 3);
+    EXPECT_FALSE(form->PaletteButtons().at(attic).Button->isHidden());
+    EXPECT_TRUE(form->PaletteButtons().at(water).Button->isHidden()) << "SBEM kinds outside SBEM";
+
+    building->SetNormForCalculus(6, false, false, false);
+    form->UpdateControls();
+    EXPECT_TRUE(form->PaletteButtons().at(attic).Button->isHidden());
+    EXPECT_FALSE(form->PaletteButtons().at(water).Button->isHidden());
+    EXPECT_FALSE(form->PaletteButtons().at(heated).Button->isHidden());
+
+    // A kind the element cannot contain is disabled, and a click creates nothing.
+    auto* wallForm = new TestBuildingEditor;
+    wallForm->FormCreate();
+    auto* wall = Wall(zone, QStringLiteral("Mur"));
+    wallForm->SetElement(wall);
+    wallForm->LoadFromElement();
+    EXPECT_FALSE(wallForm->PaletteButtons().at(heated).Button->isEnabled());
+    wallForm->btnModelClick(heated);
+    EXPECT_EQ(wall->ChildCount(), 0);
+    delete wallForm;
+    delete form;
+}
+
+TEST_F(ContainerTest, ModelPopupOffersModelsOfTheKindAndCreatesLinkedChildren)
+{
+    auto* model = NewModel<TElemEnvWalls>(QStringLiteral("Mur béton"));
+    NewModel<TElemEnvRoof>(QStringLiteral("Toit"));
+    auto* form = Open<TfmZone>(zone);
+    ASSERT_NE(form, nullptr);
+    form->btnModelContextPopup(form->PaletteButtonIndex(eltElemEnvWalls));
+    ASSERT_EQ(form->pmModels->actions().size(), 1);
+    EXPECT_EQ(form->pmModels->actions().at(0)->text(), QStringLiteral("Mur béton"));
+    form->pmModels->actions().at(0)->trigger();
+    ASSERT_EQ(zone->ChildCount(), 1);
+    EXPECT_EQ(zone->Child(0)->Model(), model);
+    EXPECT_EQ(form->lvElements->count(), 1);
+
+    form->btnModelContextPopup(form->PaletteButtonIndex(eltElemEnvFloor));
+    EXPECT_TRUE(form->pmModels->isEmpty());
+}
+
+TEST_F(ContainerTest, RenamingInTheListKeepsNamesUnique)
+{
+    Wall(zone, QStringLiteral("Nord"));
+    Wall(room, QStringLiteral("Sud"));
+    auto* trashed = Wall(room, QStringLiteral("Ancien"));
+    trashed->MoveToTrash();
+    auto* form = Open<TfmZone>(zone);
+    ASSERT_NE(form, nullptr);
+    QListWidgetItem* item = form->lvElements->item(0);
+    TElement* north = zone->Child(0);
+
+    item->setText(QStringLiteral("Sud"));   // as the in-place editor commits it
+    EXPECT_NE(north->Name(), QStringLiteral("Sud"));
+    EXPECT_TRUE(north->Name().startsWith(QStringLiteral("Sud")));
+    EXPECT_EQ(form->lvElements->item(0)->text(), north->Name());
+
+    EXPECT_NE(form->lvElementsEdited(form->lvElements->item(0), QStringLiteral("Ancien")), QStringLiteral("Ancien"))
+        << "names in the trash count too";
+
+    const QString given = form->lvElementsEdited(form->lvElements->item(0), QString());
+    EXPECT_EQ(given, north->Name());
+    EXPECT_TRUE(north->Name().startsWith(north->DefaultName()));
+    EXPECT_TRUE(north->Modified());
+}
+
+TEST_F(ContainerTest, DeletingMovesToTheTrashAndTheTrashRestores)
+{
+    Wall(zone, QStringLiteral("A"));
+    Wall(zone, QStringLiteral("B"));
+    auto* form = Open<TfmZone>(zone);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->sbDelete->isEnabled());
+    EXPECT_FALSE(form->sbUndelete->isEnabled());
+    Select(form, QStringLiteral("A"));
+    EXPECT_TRUE(form->sbDelete->isEnabled());
+    form->sbDelete->click();
+    EXPECT_EQ(zone->ChildCount(), 1);
+    EXPECT_EQ(zone->TrashList().size(), 1);
+    EXPECT_EQ(Names(form->lvElements), QStringList{QStringLiteral("B")});
+    EXPECT_TRUE(form->sbUndelete->isEnabled());
+
+    Select(form, QStringLiteral("B"));
+    form->sbDelete->click();
+    // The trash window, driven as a person would: restore all.
+    TfmElementContainer::SetTrashRunner([](TElement* element) {
+        TfmTrash trash;
+        trash.SetElement(element);
+        trash.FillList();
+        EXPECT_EQ(trash.lvElements->count(), 2);
+        trash.bb__UndeleteAll->click();
+    });
+    form->sbUndelete->click();
+    EXPECT_EQ(zone->ChildCount(), 2);
+    EXPECT_TRUE(zone->TrashList().isEmpty());
+    EXPECT_EQ(form->lvElements->count(), 2) << "restored children are listed again";
+    EXPECT_FALSE(form->sbUndelete->isEnabled());
+
+    // Delete for good: one, then all.
+    Select(form, QStringLiteral("A"));
+    form->sbDelete->click();
+    Select(form, QStringLiteral("B"));
+    form->sbDelete->click();
+    TfmElementContainer::SetTrashRunner([](TElement* element) {
+        TfmTrash trash;
+        trash.SetElement(element);
+        trash.FillList();
+        trash.bb__delete->click();   // nothing selected: nothing happens
+        EXPECT_EQ(element->TrashList().size(), 2);
+        trash.lvElements->setCurrentRow(0);
+        trash.bb__delete->click();
+        EXPECT_EQ(element->TrashList().size(), 1);
+        trash.bb__deleteAll->click();
+    });
+    form->sbUndelete->click();
+    TfmElementContainer::SetTrashRunner(nullptr);
+    EXPECT_EQ(zone->ChildCount(), 0);
+    EXPECT_TRUE(zone->TrashList().isEmpty());
+}
+
+TEST_F(ContainerTest, LinkedElementsAreListedButNotRenamedDeletedOrDragged)
+{
+    auto* wall = Wall(zone, QStringLiteral("Mur contre cave"));
+    wall->SetLink(room);
+    auto* form = Open<TfmZoneOther>(room);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->lvElements->count(), 1);
+    QListWidgetItem* item = form->lvElements->item(0);
+    EXPECT_FALSE(item->flags() & Qt::ItemIsEditable);
+    form->lvElements->setCurrentItem(item);
+    EXPECT_FALSE(form->sbDelete->isEnabled());
+    form->sbDeleteClick();
+    EXPECT_EQ(wall->Parent(), zone);
+    EXPECT_TRUE(zone->TrashList().isEmpty());
+    THVDragObject drag;
+    EXPECT_FALSE(form->CanStartDrag(drag));
+    EXPECT_EQ(form->lvElementsEdited(item, QStringLiteral("X")), QString());
+    EXPECT_EQ(wall->Name(), QStringLiteral("Mur contre cave"));
+
+    wall->SetLink(nullptr);
+    form->LoadFromElement();
+    EXPECT_EQ(form->lvElements->count(), 0) << "a link that goes leaves the list";
+}
+
+TEST_F(ContainerTest, DropsCopyCreateOrLinkByMode)
+{
+    auto* wall = Wall(zone, QStringLiteral("Mur"));
+    TElement::CreateNew(*ElementInfo(eltElemItemDoor).ElementClass, wall);
+    auto* zoneForm = Open<TfmZone>(zone);
+    auto* roomForm = Open<TfmZoneOther>(room);
+    ASSERT_NE(zoneForm, nullptr);
+    ASSERT_NE(roomForm, nullptr);
+
+    Select(zoneForm, QStringLiteral("Mur"));
+    THVDragObject drag;
+    ASSERT_TRUE(zoneForm->CanStartDrag(drag));
+    EXPECT_EQ(drag.Mode, THVDragObject::dmCopy);
+    EXPECT_EQ(drag.Element, wall);
+
+    zoneForm->lvElementsDragDrop(drag);
+    EXPECT_EQ(zone->ChildCount(), 1) << "dropping a child onto its own list does nothing";
+
+    EXPECT_TRUE(roomForm->lvElementsDragOver(drag));
+    roomForm->lvElementsDragDrop(drag);
+    ASSERT_EQ(room->ChildCount(), 1);
+    TElement* copy = room->Child(0);
+    EXPECT_TRUE(copy->IsA<TElemEnvWalls>());
+    EXPECT_NE(copy->Name(), wall->Name());
+    EXPECT_EQ(copy->ChildCount(), wall->ChildCount()) << "a deep copy";
+    EXPECT_EQ(roomForm->lvElements->count(), 1);
+
+    roomForm->lvElementsDragDrop(THVDragObject::CreateForKind(ElementInfo(eltElemEnvFloor).ImageIndex, 0));
+    ASSERT_EQ(room->ChildCount(), 2);
+    EXPECT_TRUE(room->Child(1)->IsA<TElemEnvFloor>());
+
+    auto* model = NewModel<TElemEnvRoof>(QStringLiteral("Toit plat"));
+    roomForm->lvElementsDragDrop(THVDragObject::CreateForElement(model, THVDragObject::dmFromModel));
+    ASSERT_EQ(room->ChildCount(), 3);
+    EXPECT_EQ(room->Child(2)->Model(), model);
+    EXPECT_EQ(roomForm->lvElements->count(), 3);
+
+    // A kind the target cannot hold is refused.
+    const THVDragObject zoneDrag = THVDragObject::CreateForElement(zone, THVDragObject::dmCopy);
+    EXPECT_FALSE(roomForm->lvElementsDragOver(zoneDrag));
+    roomForm->lvElementsDragDrop(zoneDrag);
+    EXPECT_EQ(room->ChildCount(), 3);
+}
+
+TEST_F(ContainerTest, SortByKindFollowsThePaletteThenTheName)
+{
+    TElement::Create<TElemEnvFloor>(zone, QStringLiteral("a dalle"));
+    Wall(zone, QStringLiteral("b mur"));
+    Wall(zone, QStringLiteral("A mur"));
+    TElement::Create<TElemEnvRoof>(zone, QStringLiteral("z toit"));
+    auto* stock = TElement::CreateNew(*ElementInfo(eltElemSolarStock).ElementClass, building);
+    stock->Rename(QStringLiteral("zz stock"));
+    stock->SetLink(zone);
+    auto* form = Open<TfmZone>(zone);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->SortMode(), 1);
+    EXPECT_TRUE(form->meContainerSort__SortByType->isChecked());
+    EXPECT_EQ(Names(form->lvElements),
+              (QStringList{QStringLiteral("zz stock"), QStringLiteral("z toit"), QStringLiteral("A mur"),
+                           QStringLiteral("b mur"), QStringLiteral("a dalle")}))
+        << "kinds without a palette button first";
+
+    form->meContainerSort__SortByName->trigger();
+    EXPECT_EQ(form->SortMode(), 0);
+    EXPECT_EQ(Names(form->lvElements),
+              (QStringList{QStringLiteral("a dalle"), QStringLiteral("A mur"), QStringLiteral("b mur"),
+                           QStringLiteral("z toit"), QStringLiteral("zz stock")}));
+
+    form->meContainerStyle__asList->trigger();
+    EXPECT_EQ(form->ViewStyle(), 2);
+    EXPECT_TRUE(form->meContainerStyle__asList->isChecked());
+}
