@@ -247,6 +247,20 @@ void TfmElementContainer::FormCreate()
     m_buttons.clear();
     TfmElement::FormCreate();
     pcInfo->setCurrentIndex(0);
+    // Children added or removed elsewhere (the object inspector, another
+    // editor) show at once; a removed element never stays listed.
+    if (TCoreServices* core = Core()) {
+        connect(core, &TCoreServices::elementAdded, this, [this](TElement* parent, TElement*) {
+            if (Element() && parent == Element())
+                RefreshItems();
+        });
+        connect(core, &TCoreServices::elementRemoved, this, [this](TElement*) {
+            if (Element()) {
+                RemoveStaleItems();
+                UpdateButtons();
+            }
+        });
+    }
     DefinePalettes();
     RebuildPalettes();
     m_sortMode = 1;
@@ -537,7 +551,8 @@ void TfmElementContainer::UpdateButtons()
     TElement* e = Element();
     QListWidgetItem* item = lvElements->currentItem();
     const bool selected = item && item->isSelected();
-    sbDelete->setEnabled(e && selected && IsOwnElement(ItemElement(item)) && ItemElement(item) != e);
+    TElement* chosen = selected ? ItemElement(item) : nullptr;
+    sbDelete->setEnabled(e && IsChild(chosen) && IsOwnElement(chosen));
     sbUndelete->setEnabled(e && !e->TrashList().isEmpty());
 }
 

@@ -303,3 +303,21 @@ TEST_F(ContainerTest, SortByKindFollowsThePaletteThenTheName)
     EXPECT_EQ(form->ViewStyle(), 2);
     EXPECT_TRUE(form->meContainerStyle__asList->isChecked());
 }
+
+TEST_F(ContainerTest, ChildrenAddedOrRemovedElsewhereShowAtOnce)
+{
+    auto* a = Wall(zone, QStringLiteral("A"));
+    auto* form = Open<TfmZone>(zone);
+    ASSERT_NE(form, nullptr);
+    Select(form, QStringLiteral("A"));
+    a->MoveToTrash();
+    EXPECT_EQ(form->lvElements->count(), 0);
+    EXPECT_FALSE(form->sbDelete->isEnabled());
+    EXPECT_TRUE(form->sbUndelete->isEnabled());
+
+    auto* b = TElement::CreateNew<TElemEnvRoof>(zone);
+    EXPECT_EQ(Names(form->lvElements), QStringList{b->Name()});
+    b->Delete();
+    EXPECT_EQ(form->lvElements->count(), 0);
+    form->lvElementsDblClick();   // nothing selected, nothing freed is touched
+}
