@@ -79,11 +79,7 @@ void TElementListView::startDrag(Qt::DropActions)
 
 void TElementListView::dragEnterEvent(QDragEnterEvent* event)
 {
-    const THVDragMimeData* data = THVDragMimeData::From(event->mimeData());
-    if (data && m_form->lvElementsDragOver(data->Object()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);   // an enter event is a move event with more
 }
 
 void TElementListView::dragMoveEvent(QDragMoveEvent* event)

@@ -96,25 +96,23 @@ TElement* TfmTrash::ItemElement(int row) const
     return m_element->TrashList().contains(e) ? e : nullptr;
 }
 
-void TfmTrash::bb__UndeleteClick()
+void TfmTrash::ActOnSelected(bool restore)
 {
     const int row = lvElements->currentRow();
     if (row < 0 || !lvElements->currentItem() || !lvElements->currentItem()->isSelected())
         return;
-    if (TElement* e = ItemElement(row))
-        e->RestoreFromTrash();
+    if (TElement* e = ItemElement(row)) {
+        if (restore)
+            e->RestoreFromTrash();
+        else
+            e->DeleteFromTrash();
+    }
     delete lvElements->takeItem(row);
 }
 
-void TfmTrash::bb__deleteClick()
-{
-    const int row = lvElements->currentRow();
-    if (row < 0 || !lvElements->currentItem() || !lvElements->currentItem()->isSelected())
-        return;
-    if (TElement* e = ItemElement(row))
-        e->DeleteFromTrash();
-    delete lvElements->takeItem(row);
-}
+void TfmTrash::bb__UndeleteClick() { ActOnSelected(true); }
+
+void TfmTrash::bb__deleteClick() { ActOnSelected(false); }
 
 void TfmTrash::bb__UndeleteAllClick()
 {

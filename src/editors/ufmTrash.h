@@ -39,6 +39,8 @@ protected:
 
 private:
     TElement* ItemElement(int row) const;
+    // Restores or deletes the element of the selected item and drops the item.
+    void ActOnSelected(bool restore);
     TElement* m_element = nullptr;
 };
 
