@@ -7,6 +7,8 @@
 #include "editors/ufmZone.h"
 #include "editors/ufmZoneOther.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QRadioButton>
@@ -49,10 +51,12 @@ TEST_F(EditorTest, AnEditWritesOnePropertyAndUpdatesTheControls)
     EXPECT_TRUE(zone->Modified());
     EXPECT_FALSE(zone->Cell(TElemZone::piOcc_People).Inherited);
     EXPECT_GT(changes, 0) << "the change is announced";
-    for (int i = 0; i < zone->PropertyCount(); ++i)
-        if (i != TElemZone::piOcc_People)
+    for (int i = 0; i < zone->PropertyCount(); ++i) {
+        if (i != TElemZone::piOcc_People) {
             EXPECT_TRUE(zone->EffectiveValue(i) == before.at(i)) << "no other property written: "
                                                                  << zone->PropertyInfo(i).Key.toStdString();
+        }
+    }
 
     // The monthly mode: only the lower limit and the desired mean are editable.
     form->rb__Air_Change2->click();
@@ -265,6 +269,35 @@ TEST_F(EditorTest, OpensBelowTheMainWindowShiftedAtRandom)
         EXPECT_GE(dx, 0);
         EXPECT_LT(dx, 100);
     }
+}
+
+TEST_F(EditorTest, CheckBoxesAndCodedComboBoxesWriteTheirCodes)
+{
+    auto* form = new TfmElement;
+    auto* check = new QCheckBox(form);
+    auto* combo = new QComboBox(form);
+    combo->addItem(QStringLiteral("Fixes"), 1);
+    combo->addItem(QStringLiteral("Mensuel"), 2);
+    form->BindCheck(check, QStringLiteral("Ventilation"));
+    form->BindCombo(combo, QStringLiteral("Air_Change"));
+    zone->SetVentilation(1, false, false, false);
+    zone->SetAir_Change(2, false, false, false);
+    form->SetElement(zone);
+    form->LoadFromElement();
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_FALSE(zone->Modified());
+
+    check->click();
+    EXPECT_EQ(zone->GetVentilation(), 0);
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    EXPECT_EQ(zone->GetAir_Change(), 1);
+
+    combo->setCurrentIndex(-1);
+    form->SetPropertyObject(combo, false, true, true, TElemZone::piAir_Change);
+    EXPECT_EQ(zone->GetAir_Change(), 1) << "no selected item writes nothing";
+    delete form;
 }
 
 TEST(EditorHelpers, ShowForCalcTypeAndFirstVisibleTab)
