@@ -5,6 +5,9 @@
 #include "libraries/uMeteos.h"
 #include "reports/uReportHelpers.h"
 #include "reports/uResultsXML.h"
+#include "reports/udmCantonModuleG.h"
+#include "reports/udmReportItaly.h"
+#include "reports/udmTessin.h"
 #include "shell/udmHelvora.h"
 #include "systems/uElemItemDoor.h"
 #include "systems/uElemItemPartSurf.h"
@@ -293,6 +296,14 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
     m_teMin = RequireBuildingMeteo(m_building)->Te_min;
 
     ClearTables();
+    const bool ticinoSheet = m_calcType == 1 && m_ticino && m_dm.ReportTicino();
+    const bool annexGSheet = m_calcType == 1 && m_annexG && m_dm.ReportAnnexG();
+    if (m_normFamily == 2 && m_italy)
+        m_italy->ClearTables();
+    if (ticinoSheet)
+        m_ticino->ClearTables();
+    if (annexGSheet)
+        m_annexG->ClearTables();
 
     m_bridgeSums = {};
     m_buildingMonths = {};
@@ -329,6 +340,8 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
             AddIntermittentRow(zone);
         if (m_calcType == 2 || m_calcType == 3)
             AddMinergiePRow(zone, balance.Qh, balance.MeanEta, mode);
+        if (m_normFamily == 2 && m_italy)
+            AddItalianRows(zone, balance);
     }
 
     if (ConstructionReportsWanted()) {
@@ -340,6 +353,10 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
     meanQh = totals.MeanQh;
     if (m_calcType == 1 && m_dm.ReportE1())
         FillE1Table(zones, envelopeSum);
+    if (ticinoSheet)
+        m_ticino->FillSheet(zones);
+    if (annexGSheet)
+        m_annexG->FillSheet();
     if ((m_calcType == 0 || (m_calcType >= 4 && m_calcType <= 6))
         && m_building->GetSolar_Heating() == 1)
         FillActiveSolarTables();
@@ -402,6 +419,20 @@ double TdmReport3SIA380::AddZoneRow(TElemZoneHeated& zone, double ratio, int mod
     balance = FillThermalBalanceTables(data, m_buildingMonths, m_zoneElements, limit,
                                        m_currentZoneId, mode, *this);
     return limit;
+}
+
+// The zone's rows of the Italian tables; its primary energy for heating and
+// the limit go, weighted by the zone's SRE as the balance row shows it, into
+// the building sums of the information sheet.
+void TdmReport3SIA380::AddItalianRows(TElemZoneHeated& zone, const TThermalBalanceResult& balance)
+{
+    m_italy->AddTestElements(zone, m_zoneElements);
+    double fep = 0, fepLimit = 0;
+    m_italy->AddZoneRow(zone, m_zoneElements, fep, balance, fepLimit);
+    const double sre = Round(zone.GetSRE(), 1);
+    m_italianFEP += fep * sre;
+    m_italianFEPLimit += fepLimit * sre;
+    m_italy->FillInfo();
 }
 
 void TdmReport3SIA380::AddSpecialEntryRow(TElemZoneHeated& zone)
@@ -692,5 +723,8 @@ QString TdmReport3SIA380::ExportResultsXML(const QString& suffix) const
     QList<const TMemTable*> tables;
     for (const QString& name : TableNames())
         tables << &Table(name);
+    if (m_italy)
+        for (const QString& name : TdmReportItaly::TableNames())
+            tables << &m_italy->Table(name);
     return WriteResultsXML(m_dm.ProjectFileName(), suffix, tables);
 }

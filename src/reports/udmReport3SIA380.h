@@ -28,6 +28,9 @@ class TElemItemWindow;
 class TElemZoneHeated;
 class TElement;
 class TMemTable;
+class TdmCantonModuleG;
+class TdmReportItaly;
+class TdmTessin;
 
 // The parts of a wall-construction key (TdmReport3SIA380::WallModelKey).
 struct TWallModelParts {
@@ -61,6 +64,19 @@ public:
     TMemTable& Table(const QString& name) const;
     // The names of every table, in the order of the results export.
     static const QStringList& TableNames();
+
+    // The jurisdiction modules of the run, created and owned by whoever
+    // creates this module (none by default). The Italian module takes the
+    // Italian rows of each zone under the Italian norm family and its tables
+    // go into the results file; the Ticino and annex G modules fill their
+    // sheets in a justification (calculation type 1) when their report
+    // options are on.
+    void SetItalyModule(TdmReportItaly* italy) { m_italy = italy; }
+    void SetTicinoModule(TdmTessin* ticino) { m_ticino = ticino; }
+    void SetAnnexGModule(TdmCantonModuleG* annexG) { m_annexG = annexG; }
+    TdmReportItaly* ItalyModule() const { return m_italy; }
+    TdmTessin* TicinoModule() const { return m_ticino; }
+    TdmCantonModuleG* AnnexGModule() const { return m_annexG; }
 
     // name=value texts of the composite report's variables.
     QStringList& ReportVariables() { return m_reportVariables; }
@@ -128,7 +144,8 @@ public:
     static int MinergieStationIndex(const QString& station);
 
     // Writes every table into the results file of the project for the
-    // calculation-type key (uResultsXML); returns the file's path. Raises
+    // calculation-type key (uResultsXML), the Italian module's tables last
+    // when the run has that module; returns the file's path. Raises
     // EFileError when it cannot be written.
     QString ExportResultsXML(const QString& suffix) const;
 
@@ -159,11 +176,15 @@ private:
     void AddSpecialEntryRow(TElemZoneHeated& zone);
     void AddComparisonRow(TElemZoneHeated& zone);
     void AddIntermittentRow(TElemZoneHeated& zone);
+    void AddItalianRows(TElemZoneHeated& zone, const TThermalBalanceResult& balance);
     TBuildingTotals ComputeBuildingTotals() const;
     void AddInformationSheet(const TBuildingTotals& totals);
 
     TdmHelvora& m_dm;
     TElemBuilding* m_building = nullptr;
+    TdmReportItaly* m_italy = nullptr;
+    TdmTessin* m_ticino = nullptr;
+    TdmCantonModuleG* m_annexG = nullptr;
     std::map<QString, std::unique_ptr<TMemTable>> m_tables;   // by lower-case name
     QList<TElement*> m_zoneElements;
     QStringList m_reportVariables;
@@ -185,6 +206,8 @@ private:
     QStringList m_windowKeys;
     double m_windowRatio = 0;
     double m_solarTotal = 0;
+    // Italian primary energy for heating and its limit, each summed over the
+    // zones weighted by the zone's SRE [MJ].
     double m_italianFEP = 0;
     double m_italianFEPLimit = 0;
 };

@@ -12,6 +12,7 @@
 #include "libraries/uMaterials.h"
 #include "libraries/uMaterialsDef.h"
 #include "reports/uReportHelpers.h"
+#include "reports/udmReportItaly.h"
 #include "shell/udmHelvora.h"
 #include "systems/uElemItemDoor.h"
 #include "systems/uElemItemIsolatedWall.h"
@@ -27,6 +28,7 @@
 #include <QLocale>
 
 using reporthelpers::Ratio;
+using reporthelpers::Tr;
 
 namespace {
 
@@ -467,6 +469,13 @@ void TdmReport3SIA380::AddEmptyRows()
         TMemTable& t = Table(QLatin1String(name));
         if (t.isEmpty())
             t.appendRow(std::vector<Variant>(static_cast<size_t>(t.fieldCount()), Variant::Null()));
+    }
+    // The Italian element test shows "OK" when no element exceeds its limit.
+    if (m_normFamily == 2 && m_italy) {
+        TMemTable& t = m_italy->Table(QStringLiteral("kbmItalieTestElement"));
+        if (t.isEmpty())
+            t.appendRow({Variant::Null(), Variant(Tr("ItalieTest", u"OK")), Variant::Null(),
+                         Variant::Null()});
     }
 }
 

@@ -1,12 +1,15 @@
 // The report tables of the sample house examples/Maison.bld (one heated zone
 // of two storeys on the sample station "Lausanne"), filled as a report run
 // fills them, and the results file written from them.
-#include "../shell/ShellFixture.h"
+#include "report_fixture.h"
 
 #include "envelope/uElemItemWindow.h"
 #include "reports/uResultsXML.h"
 #include "systems/uElemItemDoor.h"
+#include "reports/udmCantonModuleG.h"
 #include "reports/udmReport3SIA380.h"
+#include "reports/udmReportItaly.h"
+#include "reports/udmTessin.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
 #include "uMaths.h"
@@ -27,55 +30,16 @@
 
 namespace {
 
-// No NaN or infinite value in any table of the report.
-void ExpectFiniteTables(const TdmReport3SIA380& report)
-{
-    for (const QString& name : TdmReport3SIA380::TableNames()) {
-        const TMemTable& t = report.Table(name);
-        for (int r = 0; r < t.rowCount(); ++r)
-            for (int f = 0; f < t.fieldCount(); ++f)
-                if (t.fieldDef(f).type == TFieldType::Float && !t.isNull(r, f)) {
-                    EXPECT_TRUE(std::isfinite(t.asFloat(r, f)))
-                        << name.toStdString() << "." << t.fieldDef(f).name.toStdString();
-                }
-    }
-}
-
-class ReportTest : public ShellTest {
+class ReportTest : public SampleHouseTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        QLocale::setDefault(QLocale::c());
-        testsupport::CopySampleLibraries(dir.path());
-        TdmHelvora& dm = Module();
-        ASSERT_EQ(dm.LoadLibraries(), QStringList());
-        const QString copy = File(QStringLiteral("Maison.bld"));
-        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), copy));
-        dm.OpenProject(copy, TdmHelvora::ofInteractive);
-        building = dm.ProjectBuilding();
-        ASSERT_NE(building, nullptr);
-        zone = static_cast<TElemZoneHeated*>(building->HeatedZones().value(0));
-        ASSERT_NE(zone, nullptr);
-    }
-
     // One pass under the calculation type, with the value set of that type.
     std::unique_ptr<TdmReport3SIA380> Run(int calcType, bool kWh = false)
     {
-        building->SetNormForCalculus(calcType, false, false, false);
-        building->ResetResultsTree();
         Module().Options().RapportkWh = kWh;
         auto report = std::make_unique<TdmReport3SIA380>(Module());
-        report->ClearMinergieTables();
-        bool done = false;
-        report->FillReportTables(done, meanQh, Module().SIAVariant());
-        EXPECT_TRUE(done);
+        Fill(*report, calcType);
         return report;
     }
-
-    TElemBuilding* building = nullptr;
-    TElemZoneHeated* zone = nullptr;
-    double meanQh = -1;
 };
 
 int HeatingMonths(const TElemBuilding& b)
@@ -522,4 +486,64 @@ TEST_F(ReportTest, EveryDoorOfADoorElementCountsInTheOpenings)
     door->SetNbObjects(count + 2, false, false, false);
     const double more = Run(0)->Table("kbmZoneArea").asFloat(0, "SurfWinDoor");
     EXPECT_NEAR(more - one, 2 * door->ItemArea(), 1e-9);
+}
+
+// ---- The jurisdiction modules -----------------------------------------------------------
+
+// A justification with the Ticino and annex G options fills both sheets after
+// the zones, once per pass; without the option, under another calculation
+// type or without the module, a sheet stays as it was. An Italian module in
+// a Swiss run is left alone.
+TEST_F(ReportTest, TicinoAndAnnexGSheetsOfAJustification)
+{
+    TdmTessin ticino(Module());
+    TdmCantonModuleG annexG(Module());
+    TdmReportItaly italy(Module());
+    TdmReport3SIA380 report(Module());
+    report.SetTicinoModule(&ticino);
+    report.SetAnnexGModule(&annexG);
+    report.SetItalyModule(&italy);
+    const TMemTable& ticinoSheet = ticino.Table();
+    const TMemTable& annexGSheet = annexG.Table();
+
+    auto setOptions = [&](bool ticinoOn, bool annexGOn) {
+        TShellOptions& o = Module().Options();
+        o.RapportETessin = ticinoOn;
+        o.RapportECantonEst = annexGOn;
+        Module().ApplyReportOptions();
+    };
+
+    const int index = building->PropertyIndex(QStringLiteral("BuildingNb"));
+    ASSERT_GE(index, 0);
+    building->SetValue(index, Variant(QStringLiteral("GR-1234")), false, false, false);
+    setOptions(true, true);
+    Fill(report, 1);
+    Fill(report, 1);   // a second pass starts from empty sheets
+    ASSERT_EQ(ticinoSheet.rowCount(), 1);
+    EXPECT_EQ(ticinoSheet.asText(0, "sCatEdificio"),
+              QString::number(zone->GetCat_Building()) + QStringLiteral(" - "));
+    ASSERT_EQ(annexGSheet.rowCount(), 1);
+    EXPECT_EQ(annexGSheet.asText(0, "BuildNb"), QStringLiteral("GR-1234"));
+    for (const QString& name : TdmReportItaly::TableNames())
+        EXPECT_EQ(italy.Table(name).rowCount(), 0) << name.toStdString();
+
+    // Only the sheet whose option is on is emptied and filled again.
+    setOptions(false, true);
+    ticino.ClearTables();
+    Fill(report, 1);
+    EXPECT_EQ(ticinoSheet.rowCount(), 0);
+    EXPECT_EQ(annexGSheet.rowCount(), 1);
+
+    // A comparison has neither sheet.
+    setOptions(true, true);
+    annexG.ClearTables();
+    Fill(report, 0);
+    EXPECT_EQ(ticinoSheet.rowCount(), 0);
+    EXPECT_EQ(annexGSheet.rowCount(), 0);
+
+    // Without the modules the justification runs as before.
+    TdmReport3SIA380 alone(Module());
+    Fill(alone, 1);
+    EXPECT_EQ(alone.Table("kbmZoneArea").rowCount(), 1);
+    EXPECT_EQ(ticinoSheet.rowCount(), 0);
 }

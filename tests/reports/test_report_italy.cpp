@@ -3,17 +3,19 @@
 // Italian calculation type: each zone's row against the zone calculations,
 // the elements above their legal U limits on either side of the date on
 // which the limits changed, and the building's form.
-#include "../shell/ShellFixture.h"
+#include "report_fixture.h"
 
 #include "envelope/uElemEnvWalls.h"
 #include "envelope/uElemItemWindow.h"
 #include "libraries/uGlazings.h"
 #include "reports/uResultsXML.h"
+#include "reports/udmReport3SIA380.h"
 #include "reports/udmReportItaly.h"
 #include "systems/uElemItemPartSurf.h"
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
+#include "uMaths.h"
 #include "uMemTable.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uHeatBalance.h"
@@ -57,38 +59,22 @@ void Set(TElement* e, const char* key, const Variant& value)
     e->SetValue(index, value, false, false, false);
 }
 
-void ExpectFinite(const TMemTable& t)
-{
-    for (int r = 0; r < t.rowCount(); ++r)
-        for (int f = 0; f < t.fieldCount(); ++f)
-            if (t.fieldDef(f).type == TFieldType::Float && !t.isNull(r, f)) {
-                EXPECT_TRUE(std::isfinite(t.asFloat(r, f)))
-                    << t.name().toStdString() << "." << t.fieldDef(f).name.toStdString();
-            }
-}
-
-class ItalyReportTest : public ShellTest {
+class ItalyReportTest : public SampleHouseTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        QLocale::setDefault(QLocale::c());
         SetToday(QDate(2012, 5, 1));
-        testsupport::CopySampleLibraries(dir.path());
-        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("data/comuni.csv")),
-                                File(QStringLiteral("comuni.csv"))));
-        TdmHelvora& dm = Module();
-        ASSERT_EQ(dm.LoadLibraries(), QStringList());
-        const QString copy = File(QStringLiteral("Maison.bld"));
-        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), copy));
-        dm.OpenProject(copy, TdmHelvora::ofInteractive);
-        building = dm.ProjectBuilding();
-        ASSERT_NE(building, nullptr);
+        SampleHouseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         building->SetNormForCalculus(5, false, false, false);
         building->SetStation(Variant(QStringLiteral("Milano")), false, false, false);
-        zone = static_cast<TElemZoneHeated*>(building->HeatedZones().value(0));
-        ASSERT_NE(zone, nullptr);
-        italy = std::make_unique<TdmReportItaly>(dm);
+        italy = std::make_unique<TdmReportItaly>(Module());
+    }
+    void LayFiles() override
+    {
+        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("data/comuni.csv")),
+                                File(QStringLiteral("comuni.csv"))));
     }
     void TearDown() override
     {
@@ -139,8 +125,6 @@ protected:
         return nullptr;
     }
 
-    TElemBuilding* building = nullptr;
-    TElemZoneHeated* zone = nullptr;
     std::unique_ptr<TdmReportItaly> italy;
 };
 
@@ -265,7 +249,7 @@ TEST_F(ItalyReportTest, SampleHouseZoneRowEqualsTheZoneCalculations)
     // What goes to the building means: Qh / eta unrounded, the limit to 1 decimal.
     EXPECT_DOUBLE_EQ(runs[0].fep, qh / eta);
     EXPECT_EQ(runs[0].fepLimit, RoundDigits(epiLimit, 1));
-    ExpectFinite(t);
+    ExpectFiniteTable(t);
 }
 
 // With the report in kWh, the energies per m2 are divided by 3.6 (each
@@ -483,9 +467,9 @@ TEST_F(ItalyReportTest, DegenerateZoneGivesNoNaNOrInfinity)
     const std::vector<TZoneRun> runs = Run(true);
     const TMemTable& t = italy->Table(QStringLiteral("kbmItalie"));
     ASSERT_EQ(t.rowCount(), 1);
-    ExpectFinite(t);
-    ExpectFinite(italy->Table(QStringLiteral("kbmItalieTestElement")));
-    ExpectFinite(italy->Table(QStringLiteral("kbmItalieInfo")));
+    ExpectFiniteTable(t);
+    ExpectFiniteTable(italy->Table(QStringLiteral("kbmItalieTestElement")));
+    ExpectFiniteTable(italy->Table(QStringLiteral("kbmItalieInfo")));
     EXPECT_EQ(t.asFloat(0, "SRE"), 0);
     EXPECT_EQ(t.asFloat(0, "SV"), 0);
     EXPECT_EQ(t.asFloat(0, "Qepw"), 0);
@@ -513,4 +497,89 @@ TEST_F(ItalyReportTest, StationMissingFromTheLibrary)
         EXPECT_TRUE(e.message().contains(QStringLiteral("Nowhere"))) << e.what();
     }
     EXPECT_EQ(italy->Table(QStringLiteral("kbmItalie")).rowCount(), 0);
+}
+
+// ---- Through the SIA 380/1 report pass -------------------------------------------------------
+
+// The report pass of the Italian type fills the Italian tables zone by zone,
+// puts the SRE-weighted means of the primary energy and its limit on the
+// information sheet (divided by 3.6 in kWh), writes "OK" in the element test
+// when no element exceeds its limit, and exports the Italian tables after the
+// others.
+TEST_F(ItalyReportTest, ReportPassFillsTheItalianTablesAndTheSheet)
+{
+    TdmReport3SIA380 report(Module());
+    report.SetItalyModule(italy.get());
+    // Rows of an earlier pass go.
+    Run();
+    italy->Table(QStringLiteral("kbmItalieTestElement"))
+        .appendRow({Variant::Null(), Variant(QStringLiteral("stale")), Variant(1.0), Variant(0.5)});
+    Fill(report, 5);
+
+    const TMemTable& rows = italy->Table(QStringLiteral("kbmItalie"));
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.asText(0, "ZoneName"), zone->Name());
+    // The zone row is built from the zone's balance of this pass.
+    EXPECT_EQ(rows.asFloat(0, "CH"), report.Table("kbmThermalBalance").asFloat(0, "Qh"));
+    EXPECT_GT(rows.asFloat(0, "FEP"), 0);
+    EXPECT_EQ(italy->Table(QStringLiteral("kbmItalieInfo")).rowCount(), 1);
+    const TMemTable& tests = italy->Table(QStringLiteral("kbmItalieTestElement"));
+    ASSERT_EQ(tests.rowCount(), 1);
+    EXPECT_EQ(tests.asText(0, "NameItem"), QStringLiteral("OK"));
+    EXPECT_TRUE(tests.isNull(0, "UValue"));
+    EXPECT_TRUE(tests.isNull(0, "UValueLimite"));
+
+    const TMemTable& sheet = report.Table("kbmInformationSheet");
+    ASSERT_EQ(sheet.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "FEP"), rows.asFloat(0, "FEP"));
+    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "FEPLimite"), rows.asFloat(0, "FEPLimite"));
+    EXPECT_EQ(sheet.asText(0, "ZoneClimatique"), QStringLiteral("E"));
+    EXPECT_EQ(sheet.asFloat(0, "GG"), 2404);
+    ExpectFiniteTables(report);
+    for (const QString& name : TdmReportItaly::TableNames())
+        ExpectFiniteTable(italy->Table(name));
+
+    // The results file: the Italian tables last, in their order.
+    const QString xml = QString::fromUtf8(
+        testsupport::ReadBytes(report.ExportResultsXML(QStringLiteral("DGLSComp"))));
+    const qsizetype e1 = xml.indexOf(QStringLiteral("<ta name=\"E1\""));
+    const qsizetype test = xml.indexOf(QStringLiteral("<ta name=\"ItalieTestElement\" count=\"1\">"));
+    const qsizetype zoneRows = xml.indexOf(QStringLiteral("<ta name=\"Italie\" count=\"1\">"));
+    const qsizetype info = xml.indexOf(QStringLiteral("<ta name=\"ItalieInfo\" count=\"1\">"));
+    EXPECT_TRUE(e1 >= 0 && e1 < test && test < zoneRows && zoneRows < info) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<row id=\"1\">1,OK,,</row>")));
+
+    // An element above its limit replaces the "OK" row.
+    TElement* wall = Element(QStringLiteral("Façade nord"));
+    Set(wall, "U_Element_calculated", Variant(0));
+    Set(wall, "U_Value", Variant(0.6));
+    Fill(report, 5);
+    ASSERT_EQ(tests.rowCount(), 1);
+    EXPECT_EQ(tests.asText(0, "NameItem"), wall->Name());
+    EXPECT_EQ(tests.asFloat(0, "UValue"), 0.6);
+
+    // In kWh the sheet's means are the MJ means divided by 3.6.
+    const double fepMJ = sheet.asFloat(0, "FEP");
+    const double limitMJ = sheet.asFloat(0, "FEPLimite");
+    Module().Options().RapportkWh = true;
+    Fill(report, 5);
+    EXPECT_EQ(sheet.asFloat(0, "FEP"), RoundDigits(fepMJ / 3.6, 1));
+    EXPECT_EQ(sheet.asFloat(0, "FEPLimite"), RoundDigits(limitMJ / 3.6, 1));
+}
+
+// Without the Italian module the Italian type still fills its own tables;
+// the sheet's means are 0 and the results file has no Italian table.
+TEST_F(ItalyReportTest, ReportPassWithoutTheItalianModule)
+{
+    TdmReport3SIA380 report(Module());
+    Fill(report, 5);
+    for (const QString& name : TdmReportItaly::TableNames())
+        EXPECT_EQ(italy->Table(name).rowCount(), 0) << name.toStdString();
+    const TMemTable& sheet = report.Table("kbmInformationSheet");
+    EXPECT_EQ(sheet.asFloat(0, "FEP"), 0);
+    EXPECT_EQ(sheet.asFloat(0, "FEPLimite"), 0);
+    EXPECT_EQ(report.Table("kbmIntermittent").rowCount(), 1);
+    const QString xml = QString::fromUtf8(
+        testsupport::ReadBytes(report.ExportResultsXML(QStringLiteral("DGLSComp"))));
+    EXPECT_FALSE(xml.contains(QStringLiteral("Italie")));
 }

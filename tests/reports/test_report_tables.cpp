@@ -4,7 +4,7 @@
 // "Lausanne": four walls of one construction, a roof, a floor on the ground
 // 0.5 m deep, five windows, an entrance door and a balcony bridge on the
 // south wall) and on small cases worked by hand.
-#include "../shell/ShellFixture.h"
+#include "report_fixture.h"
 
 #include "envelope/uElemEnvWalls.h"
 #include "envelope/uElemEnveloppe.h"
@@ -30,19 +30,6 @@
 
 namespace {
 
-void ExpectFiniteTables(const TdmReport3SIA380& report)
-{
-    for (const QString& name : TdmReport3SIA380::TableNames()) {
-        const TMemTable& t = report.Table(name);
-        for (int r = 0; r < t.rowCount(); ++r)
-            for (int f = 0; f < t.fieldCount(); ++f)
-                if (t.fieldDef(f).type == TFieldType::Float && !t.isNull(r, f)) {
-                    EXPECT_TRUE(std::isfinite(t.asFloat(r, f)))
-                        << name.toStdString() << "." << t.fieldDef(f).name.toStdString();
-                }
-    }
-}
-
 // Row of a table whose text column holds the text; -1 when none does.
 int FindRow(const TMemTable& t, const char* field, const QString& text)
 {
@@ -52,22 +39,13 @@ int FindRow(const TMemTable& t, const char* field, const QString& text)
     return -1;
 }
 
-class ReportTablesTest : public ShellTest {
+class ReportTablesTest : public SampleHouseTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        QLocale::setDefault(QLocale::c());
-        testsupport::CopySampleLibraries(dir.path());
-        TdmHelvora& dm = Module();
-        ASSERT_EQ(dm.LoadLibraries(), QStringList());
-        const QString copy = File(QStringLiteral("Maison.bld"));
-        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), copy));
-        dm.OpenProject(copy, TdmHelvora::ofInteractive);
-        building = dm.ProjectBuilding();
-        ASSERT_NE(building, nullptr);
-        zone = static_cast<TElemZoneHeated*>(building->HeatedZones().value(0));
-        ASSERT_NE(zone, nullptr);
+        SampleHouseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (TElement* e : CollectZoneElements(*zone)) {
             if (e->Name().startsWith(QStringLiteral("Fa")) && e->IsA<TElemEnvWalls>())
                 walls[static_cast<TElemEnveloppe*>(e)->GetOrientation()] = static_cast<TElemEnveloppe*>(e);
@@ -93,21 +71,13 @@ protected:
     // (-1: the type's own).
     std::unique_ptr<TdmReport3SIA380> Run(int calcType, int mode = -1)
     {
-        building->SetNormForCalculus(calcType, false, false, false);
-        building->ResetResultsTree();
         auto report = std::make_unique<TdmReport3SIA380>(Module());
-        report->ClearMinergieTables();
-        bool done = false;
-        report->FillReportTables(done, meanQh, mode < 0 ? Module().SIAVariant() : mode);
-        EXPECT_TRUE(done);
+        Fill(*report, calcType, mode);
         return report;
     }
 
-    TElemBuilding* building = nullptr;
-    TElemZoneHeated* zone = nullptr;
     std::map<double, TElemEnveloppe*> walls;   // by orientation
     QList<TElemItemWindow*> windows;
-    double meanQh = -1;
 };
 
 }  // namespace
