@@ -1,7 +1,7 @@
 // The uncertainty analysis of the sample house examples/Maison.bld, opened
 // through the data module as the program opens it, under the SIA 380/1
 // comparison and the proof with standard values.
-#include "../shell/ShellFixture.h"
+#include "report_fixture.h"
 
 #include "reports/uUncertainty.h"
 #include "uElemBuilding.h"
@@ -19,27 +19,17 @@
 
 namespace {
 
-class UncertaintyMaisonTest : public ShellTest, public ::testing::WithParamInterface<int> {
+class UncertaintyMaisonTest : public SampleHouseTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        testsupport::CopySampleLibraries(dir.path());
-        TdmHelvora& dm = Module();
-        ASSERT_EQ(dm.LoadLibraries(), QStringList());
-        const QString copy = File(QStringLiteral("Maison.bld"));
-        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")),
-                                copy));
-        dm.OpenProject(copy, TdmHelvora::ofInteractive);
-        building = dm.ProjectBuilding();
-        ASSERT_NE(building, nullptr);
+        ASSERT_NO_FATAL_FAILURE(SampleHouseTest::SetUp());
         building->SetNormForCalculus(GetParam(), false, false, false);
     }
 
     // The house's demand computed plainly [MJ/m2].
     double PlainDemand()
     {
-        auto* zone = static_cast<TElemZoneHeated*>(building->HeatedZones().first());
         zone->ValueSetMode = static_cast<unsigned char>(GetParam() == 1 ? 1 : 0);
         building->ResetResultsTree();
         THeatedZoneData data(*zone);
@@ -48,7 +38,6 @@ protected:
         return qh;
     }
 
-    TElemBuilding* building = nullptr;
 };
 
 }  // namespace
