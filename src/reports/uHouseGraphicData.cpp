@@ -1,0 +1,433 @@
+#include "uHouseGraphicData.h"
+
+#include "envelope/uElemEnvWalls.h"
+#include "envelope/uElemEnveloppe.h"
+#include "envelope/uElemItemWindow.h"
+#include "shell/udmHelvora.h"
+#include "systems/uElemItemPartSurf.h"
+#include "systems/uElemSolarStock.h"
+#include "uElemBuilding.h"
+#include "zones/uElemZoneHeated.h"
+#include "zones/uHeatBalance.h"
+#include "zones/uHeatedZoneData.h"
+#include "zones/uItalianLimits.h"
+#include "zones/uPostCalculSIA380.h"
+
+#include <cmath>
+
+// ---- Units ---------------------------------------------------------------------------------
+
+QString BalanceUnitText(int unit)
+{
+    switch (unit) {
+    case 1: return QStringLiteral("[kWh/m2]");
+    case 2: return QStringLiteral("[MJ]");
+    case 3: return QStringLiteral("[kWh]");
+    default: return QStringLiteral("[MJ/m2]");
+    }
+}
+
+bool BalanceUnitIsKWh(int unit)
+{
+    return unit == 1 || unit == 3;
+}
+
+bool BalanceUnitPerArea(int unit)
+{
+    return unit == 0 || unit == 1;
+}
+
+double BalanceEnergyFactor(int from, int to)
+{
+    if (BalanceUnitIsKWh(from) && !BalanceUnitIsKWh(to))
+        return 3.6;
+    if (!BalanceUnitIsKWh(from) && BalanceUnitIsKWh(to))
+        return 0.277778;
+    return 1;
+}
+
+// ---- Variations ----------------------------------------------------------------------------
+
+namespace {
+
+const QString kUnchanged = QStringLiteral("inchangé");
+
+struct TGlazingPreset {
+    const char16_t* text;
+    double g, gNormal, u;
+};
+
+const TGlazingPreset kGlazingPresets[7] = {
+    {u"Double vitr. air 2.9 0.69", 0.69, 0.69, 2.9},
+    {u"Double vitr. IR air 1.6 0.62", 0.62, 0.67, 1.6},
+    {u"Double vitr. IR antisol 1.6 0.2", 0.20, 0.22, 1.6},
+    {u"Double vitr. IR arg. 1.3 0.62", 0.62, 0.62, 1.3},
+    {u"Double vitr. IR argon antisol 1.3 0.2", 0.20, 0.20, 1.3},
+    {u"Triple vitr. IR IR air 1.1 0.43", 0.43, 0.43, 1.1},
+    {u"Triple vitr. IR IR arg. 0.9 0.43", 0.43, 0.43, 0.9},
+};
+
+constexpr int kUItemCount = 11;   // 0.10 .. 0.60
+
+} // namespace
+
+QStringList VariationUItems()
+{
+    QStringList items{kUnchanged};
+    for (int i = 1; i <= kUItemCount; ++i)
+        items << QString::number(VariationUOfItem(i), 'f', 2);
+    return items;
+}
+
+QStringList VariationGlazingItems()
+{
+    QStringList items{kUnchanged};
+    for (const TGlazingPreset& p : kGlazingPresets)
+        items << QString::fromUtf16(p.text);
+    return items;
+}
+
+QStringList VariationVentilationItems()
+{
+    return {kUnchanged, QStringLiteral("0.25 x la donnée"), QStringLiteral("0.50 x la donnée"),
+            QStringLiteral("0.75 x la donnée")};
+}
+
+double VariationUOfItem(int index)
+{
+    if (index < 1 || index > kUItemCount)
+        return 0;
+    // Whole hundredths, so that the item "0.10" gives exactly 0.10.
+    return (5 + 5 * index) / 100.0;
+}
+
+void VariationGlazingOfItem(int index, double& g, double& gNormal, double& u)
+{
+    g = gNormal = u = 0;
+    if (index < 1 || index > 7)
+        return;
+    const TGlazingPreset& p = kGlazingPresets[index - 1];
+    g = p.g;
+    gNormal = p.gNormal;
+    u = p.u;
+}
+
+double VariationVentilationOfItem(int index)
+{
+    return index >= 1 && index <= 3 ? index * 0.25 : 0;
+}
+
+void SetBuildingVariations(const TBalanceVariations& v)
+{
+    EnvelopeVariation() = {true, v.UWalls, v.URoofs, v.UFloors};
+    GlazingVariation() = {true, v.G, v.GNormal, v.GlazingU};
+    VentilationVariation() = {true, v.VentilationFactor};
+}
+
+void ClearBuildingVariations()
+{
+    EnvelopeVariation() = {};
+    GlazingVariation() = {};
+    VentilationVariation() = {};
+}
+
+bool BuildingVariationsActive()
+{
+    return EnvelopeVariation().Active || GlazingVariation().Active
+        || VentilationVariation().Active;
+}
+
+// ---- The balance ---------------------------------------------------------------------------
+
+namespace {
+
+// Switches the what-if state off when it goes out of scope.
+struct TVariationGuard {
+    ~TVariationGuard() { ClearBuildingVariations(); }
+};
+
+double Ratio(double a, double b)
+{
+    return b != 0 ? a / b : 0;
+}
+
+struct TMeanSums {
+    double roofA = 0, roofAU = 0, wallA = 0, wallAU = 0, floorA = 0, floorAU = 0;
+    double winA = 0, winAG = 0, winAU = 0;
+
+    void Add(const QList<TElement*>& elements)
+    {
+        for (TElement* e : elements) {
+            if (auto* roof = dynamic_cast<TElemEnvRoof*>(e)) {
+                if (roof->GetAgainst_P() == agExterior) {
+                    roofA += roof->GetNetArea();
+                    roofAU += roof->GetNetArea() * roof->UsedU();
+                }
+            } else if (auto* wall = dynamic_cast<TElemEnvWalls*>(e)) {
+                if (wall->GetAgainst_P() == agExterior) {
+                    wallA += wall->GetNetArea();
+                    wallAU += wall->GetNetArea() * wall->UsedU();
+                }
+            } else if (auto* floor = dynamic_cast<TElemEnvFloor*>(e)) {
+                if (CountedFloor(floor)) {
+                    floorA += floor->GetNetArea();
+                    floorAU += floor->GetNetArea() * floor->UsedU();
+                }
+            } else if (auto* part = dynamic_cast<TElemItemPartSurf*>(e)) {
+                if (CountedFloor(dynamic_cast<TElemEnvFloor*>(part->Parent()))) {
+                    const double a = part->ItemArea();
+                    floorA += a;
+                    floorAU += a * part->UsedU();
+                }
+            } else if (auto* window = dynamic_cast<TElemItemWindow*>(e)) {
+                if (window->ParentAgainst() == agExterior) {
+                    const double a = window->GetTotalArea();
+                    winA += a;
+                    winAG += a * window->GetG();
+                    winAU += a * window->GetGlazingU();
+                }
+            }
+        }
+    }
+
+    static bool CountedFloor(const TElemEnvFloor* floor)
+    {
+        return floor && (floor->GetAgainst_P() == agExterior || floor->GetAgainst_P() == agGround);
+    }
+
+    TEnvelopeMeans Means() const
+    {
+        return {Ratio(roofAU, roofA), Ratio(wallAU, wallA), Ratio(floorAU, floorA),
+                Ratio(winAG, winA), Ratio(winAU, winA)};
+    }
+};
+
+} // namespace
+
+THouseBalance::THouseBalance(TdmHelvora& dm, TElemBuilding& building)
+    : m_dm(dm), m_building(building)
+{
+    ClearBuildingVariations();
+    m_ownBalance.setName(QStringLiteral("taRHeatedZone"));
+    DefineBalanceTable(m_ownBalance);
+    m_variations.setName(QStringLiteral("taRHeatedZoneVariations"));
+    DefineBalanceTable(m_variations);
+    m_limits.setName(QStringLiteral("taChLimit"));
+    m_limits.setFields({{QStringLiteral("idZone"), TFieldType::Integer, 0, false, QString()},
+                        {QStringLiteral("ChLimit"), TFieldType::Float, 0, false, QString()},
+                        {QStringLiteral("SRE"), TFieldType::Float, 0, false, QString()}});
+}
+
+THouseBalance::~THouseBalance()
+{
+    ClearBuildingVariations();
+}
+
+void THouseBalance::DefineBalanceTable(TMemTable& table)
+{
+    std::vector<TFieldDef> fields{
+        {QStringLiteral("idHeatedZone"), TFieldType::Integer, 0, false, QString()},
+        {QStringLiteral("iName"), TFieldType::Integer, 0, false, QString()},
+        {QStringLiteral("ZoneName"), TFieldType::String, 128, false, QString()}};
+    for (const QString& f : TdmHelvora::BalanceValueFields())
+        fields.push_back({f, TFieldType::Float, 0, false, QString()});
+    table.setFields(fields);
+}
+
+const QStringList& THouseBalance::UnitColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("WAI"), QStringLiteral("WAS"), QStringLiteral("WEF"), QStringLiteral("WIN"),
+        QStringLiteral("WEC2"), QStringLiteral("WAU"), QStringLiteral("WTE"), QStringLiteral("WRE"),
+        QStringLiteral("WPT"), QStringLiteral("WPE"), QStringLiteral("WPF"), QStringLiteral("WPA"),
+        QStringLiteral("WPR"), QStringLiteral("WTO"), QStringLiteral("WEC"), QStringLiteral("WSOLAR")};
+    return columns;
+}
+
+bool THouseBalance::HasLimits() const
+{
+    const int type = m_building.CalcType();
+    return type == 1 || type == 2 || type == 3 || type == 5;
+}
+
+void THouseBalance::AppendZoneRows(TMemTable& table)
+{
+    TBuildingMonthTotals months{};
+    const QList<TElement*> zones = m_building.HeatedZones();
+    for (int i = 0; i < zones.size(); ++i) {
+        auto& zone = static_cast<TElemZoneHeated&>(*zones[i]);
+        const QList<TElement*> elements = CollectZoneElements(zone);
+        THeatedZoneData data(zone);
+        AppendPostCalculationRow(data, elements, i, months,
+                                 [&](const QString& caption, const double (&values)[25]) {
+                                     m_dm.AppendBalanceRow(table, &zone, caption, values);
+                                 });
+    }
+}
+
+void THouseBalance::LoadZoneBalances(TMemTable* table)
+{
+    m_balance = table ? table : &m_ownBalance;
+    if (m_balance->fieldCount() == 0)
+        DefineBalanceTable(*m_balance);
+    m_balance->clearRows();
+    m_limits.clearRows();
+    m_variations.clearRows();
+    m_variationsOpen = false;
+    m_unit = 0;
+    m_solarTotal = 0;
+    TMeanSums sums;
+
+    ClearBuildingVariations();
+    m_building.ResetResultsTree();
+    const QList<TElement*> zones = m_building.HeatedZones();
+    const int variant = m_dm.SIAVariant();
+    for (TElement* z : zones)
+        static_cast<TElemZoneHeated*>(z)->ValueSetMode = static_cast<unsigned char>(variant);
+
+    const int type = m_building.CalcType();
+    const int family = m_building.NormFamily();
+    TBuildingMonthTotals months{};
+    double limitSum = 0, sreSum = 0;
+    for (int i = 0; i < zones.size(); ++i) {
+        auto& zone = static_cast<TElemZoneHeated&>(*zones[i]);
+        const QList<TElement*> elements = CollectZoneElements(zone);
+        THeatedZoneData data(zone);
+        AppendPostCalculationRow(data, elements, i, months,
+                                 [&](const QString& caption, const double (&values)[25]) {
+                                     m_dm.AppendBalanceRow(*m_balance, &zone, caption, values);
+                                 });
+        if (HasLimits()) {
+            TEnvelopeAreas roofSide{}, floorSide{}, walls{};
+            SumEnvelopeByAdjacency(zone, roofSide, floorSide, walls, elements);
+            double limit = 0;
+            if (family == 2) {
+                const double surface =
+                    ItalianDispersingSurface(roofSide.data(), floorSide.data(), walls.data());
+                limit = RoundDigits(zone.ItalianEPiLimit(surface), 1);
+            } else {
+                double area = 0;
+                for (const TEnvelopeAreas* g : {&roofSide, &walls, &floorSide})
+                    area += (*g)[0] + (*g)[2] + (*g)[4];
+                double qhli0 = 0, dQhli = 0, climateFactor = 1;
+                zone.ComputeLimitValue(qhli0, dQhli, limit, climateFactor,
+                                       Ratio(area, zone.GetSRE()));
+            }
+            const double sre = zone.GetSRE();
+            m_limits.appendRow({Variant(i), Variant(limit), Variant(sre)});
+            limitSum += limit * sre;
+            sreSum += sre;
+        }
+        QList<TElement*> own;
+        zone.CollectDescendants(own);
+        sums.Add(own);
+    }
+
+    // Active solar heating: the useful solar heat of the storages over the year.
+    if ((type == 0 || (type >= 4 && type <= 6)) && m_building.GetSolar_Heating() == 1) {
+        for (TElement* c : m_building.Children()) {
+            auto* storage = dynamic_cast<TElemSolarStock*>(c);
+            if (!storage)
+                continue;
+            double stored = (m_building.GetT_Init() - storage->GetT_Min())
+                * storage->GetVolume_net() * kWaterHeatCapacity;
+            for (int m = 1; m <= 12; ++m) {
+                double losses = 0, change = 0, yield = 0, temperature = 0, used = 0;
+                storage->ComputeMonthlyBalance(m, 2, stored, losses, change, yield, temperature,
+                                               months[9][m], used);
+                m_solarTotal += used;
+            }
+        }
+    }
+
+    m_dm.AddBalanceTotalRow(*m_balance, m_solarTotal);
+    // The building's limit row, so that the limit rows go along with the
+    // balance rows (the Italian type included, whose smiley reads it).
+    if (HasLimits())
+        m_limits.appendRow({Variant(static_cast<int>(zones.size())),
+                            Variant(RoundDigits(Ratio(limitSum, sreSum), 0)), Variant(sreSum)});
+    m_means = sums.Means();
+}
+
+void THouseBalance::ComputeVariations(const TBalanceVariations& values)
+{
+    m_building.ResetResultsTree();
+    m_variations.clearRows();
+    {
+        TVariationGuard guard;
+        SetBuildingVariations(values);
+        AppendZoneRows(m_variations);
+        m_dm.AddBalanceTotalRow(m_variations, m_solarTotal);
+    }
+    // The cached results hold the what-if figures: drop them.
+    m_building.ResetResultsTree();
+    m_variationsOpen = true;
+    ScaleRows(m_variations, 1, 0, m_unit);
+}
+
+void THouseBalance::ScaleRows(TMemTable& table, double k, int from, int to)
+{
+    const int wsr = table.fieldNo(QStringLiteral("WSR"));
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const double area = table.asFloat(r, wsr);
+        double s = 1;
+        if (!BalanceUnitPerArea(from) && BalanceUnitPerArea(to))
+            s = area != 0 ? 1 / area : 0;
+        else if (BalanceUnitPerArea(from) && !BalanceUnitPerArea(to))
+            s = area;
+        for (const QString& c : UnitColumns())
+            table.setValue(r, c, Variant(table.asFloat(r, c) * k * s));
+    }
+}
+
+void THouseBalance::ChangeUnit(int unit)
+{
+    if (unit == m_unit || unit < 0 || unit > 3)
+        return;
+    const double k = BalanceEnergyFactor(m_unit, unit);
+    ScaleRows(*m_balance, k, m_unit, unit);
+    if (m_variationsOpen)
+        ScaleRows(m_variations, k, m_unit, unit);
+    for (int r = 0; r < m_limits.rowCount(); ++r) {
+        const double area = m_limits.asFloat(r, "SRE");
+        double s = 1;
+        if (!BalanceUnitPerArea(m_unit) && BalanceUnitPerArea(unit))
+            s = area != 0 ? 1 / area : 0;
+        else if (BalanceUnitPerArea(m_unit) && !BalanceUnitPerArea(unit))
+            s = area;
+        m_limits.setValue(r, "ChLimit", Variant(m_limits.asFloat(r, "ChLimit") * k * s));
+    }
+    m_unit = unit;
+}
+
+TSmiley THouseBalance::Smiley(bool shown) const
+{
+    const int type = m_building.CalcType();
+    if (!shown || (type != 1 && type != 5) || m_limits.isEmpty() || m_balance->isEmpty())
+        return TSmiley::None;
+    const double limit = m_limits.asFloat(m_limits.rowCount() - 1, "ChLimit");
+    const double demand = m_balance->asFloat(m_balance->rowCount() - 1, "WAU");
+    return limit >= demand ? TSmiley::Yes : TSmiley::No;
+}
+
+TDrelEBalanceValues THouseBalance::Flows(int row) const
+{
+    TDrelEBalanceValues v;
+    for (double& x : v.Input)
+        x = 0;
+    for (double& x : v.Output)
+        x = 0;
+    if (row < 0 || row >= m_balance->rowCount())
+        return v;
+    const TMemTable& t = *m_balance;
+    v.Input[0] = t.asFloat(row, "WAI");
+    v.Input[1] = t.asFloat(row, "WAS");
+    v.Input[2] = t.asFloat(row, "WEF");
+    v.Output[1] = t.asFloat(row, "WRE");
+    v.Output[2] = t.asFloat(row, "WPT");
+    v.Output[3] = t.asFloat(row, "WPE");
+    v.Output[4] = t.asFloat(row, "WPF");
+    v.Output[5] = t.asFloat(row, "WPA");
+    v.Output[6] = t.asFloat(row, "WPR");
+    return v;
+}
