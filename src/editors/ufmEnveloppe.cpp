@@ -1,0 +1,779 @@
+// The editor window of roofs, walls and floors.
+#include "ufmEnveloppe.h"
+
+#include "ufmEditMaterials.h"
+#include "ufmItemThermLin.h"
+#include "ufmItemThermPt.h"
+#include "uNumericEdit.h"
+
+#include "envelope/uElemEnvWalls.h"
+#include "envelope/uElemEnveloppe.h"
+#include "libraries/uComposites.h"
+#include "uCoreServices.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+TfmEnveloppe::OrientationPicker& Picker()
+{
+    static TfmEnveloppe::OrientationPicker picker;
+    return picker;
+}
+
+QLabel* NewLabel(const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    return label;
+}
+
+TNumericEdit* NewField(const QString& name, int decimals, TValueRange range = vrAll)
+{
+    auto* edit = new TNumericEdit;
+    edit->setObjectName(name);
+    edit->SetValueType(vtFloat);
+    edit->SetDecimal(decimals);
+    edit->SetValueRange(range);
+    return edit;
+}
+
+TNumericEdit* NewReadOnly(const QString& name, int decimals)
+{
+    TNumericEdit* edit = NewField(name, decimals);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+const QString kTypeHint = QStringLiteral(
+    "Type 1:\tdalle de balcon, avant-toit, etc.\r\n"
+    "Type 2:\tliaison entre éléments d'enveloppe massifs provoquant l'interruption de l'isolation "
+    "(par ex. isolation des plafonds de cave interrompue par un mur porteur ou une isolation intérieure "
+    "interrompue par un mur de refend)\r\n"
+    "Type 3:\tarête horizontale ou verticale telle que faîte, corniche, socle\r\n"
+    "Type 4:\tchâssis élargi de fenêtre ou caisson de store (si n’intervenant pas déjà dans la valeur U "
+    "de la fenêtre)\r\n"
+    "Type 5:\tappui de fenêtre contre mur (embrasure, tablette, linteau)");
+
+int NormFamily() { return Core() ? Core()->NormFamily() : 0; }
+
+// Fills a combo with (name, element) items.
+void FillElementCombo(QComboBox* combo, const TElementNameList& list, bool withNone)
+{
+    combo->clear();
+    if (withNone)
+        combo->addItem(QStringLiteral("---"), QVariant::fromValue<void*>(nullptr));
+    for (const auto& entry : list)
+        combo->addItem(entry.first, QVariant::fromValue<void*>(entry.second));
+}
+
+TElement* ComboElement(const QComboBox* combo, int index)
+{
+    return index < 0 ? nullptr : static_cast<TElement*>(combo->itemData(index).value<void*>());
+}
+
+int ComboIndexOf(const QComboBox* combo, const TElement* element)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (element && ComboElement(combo, i) == element)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void UpdateAllElementEditors()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TfmElement*>(w))
+            if (form->Element())
+                form->UpdateControls();
+}
+
+void TfmEnveloppe::SetOrientationPicker(OrientationPicker picker) { Picker() = std::move(picker); }
+
+TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
+{
+    setObjectName(QStringLiteral("fmEnveloppe"));
+
+    // ---- General page ----
+    ts__General = new QWidget;
+    ts__General->setObjectName(QStringLiteral("ts__General"));
+    pcInfo->insertTab(0, ts__General, QStringLiteral("&Données Générales"));
+    auto* page = new QVBoxLayout(ts__General);
+
+    auto* top = new QGridLayout;
+    page->addLayout(top);
+    la__Orientation = NewLabel(QStringLiteral("la__Orientation"), QStringLiteral("Orientation (Sud=180) [°]"));
+    la__Orientation->setToolTip(QStringLiteral(
+        "   0 :\tNord\r\n 45 :\tNord-Est\r\n 90 :\tEst\r\n135 :\tSud-Est\r\n180 :\tSud\r\n"
+        "225 :\tSud-Ouest\r\n270 :\tOuest\r\n315 :\tNord-Ouest\r\n360 :\tNord"));
+    enOrientation = NewField(QStringLiteral("enOrientation"), 1, vrPositiveOrNull);
+    buRosevent = new QToolButton;
+    buRosevent->setObjectName(QStringLiteral("buRosevent"));
+    buRosevent->setText(QStringLiteral("+"));
+    top->addWidget(la__Orientation, 0, 0);
+    top->addWidget(enOrientation, 0, 1);
+    top->addWidget(buRosevent, 0, 2);
+    auto* laIncline = NewLabel(QStringLiteral("la__Incline"), QStringLiteral("Inclinaison  (vertical=90°) [°]"));
+    laIncline->setToolTip(QStringLiteral("Si toit ou plancher plat inclinaison = 0"));
+    enIncline = NewField(QStringLiteral("enIncline"), 2, vrPositiveOrNull);
+    top->addWidget(laIncline, 1, 0);
+    top->addWidget(enIncline, 1, 1);
+    auto* laArea = NewLabel(QStringLiteral("la__Area_B"), QStringLiteral("Surface [m²]"));
+    laArea->setToolTip(QStringLiteral("Surface totale, y compris des éléments\r\n"
+                                      "fenêtres, portes...etc, qu'elle peut contenir."));
+    enArea_B = NewField(QStringLiteral("enArea_B"), 2, vrPositiveOrNull);
+    top->addWidget(laArea, 2, 0);
+    top->addWidget(enArea_B, 2, 1);
+    auto* laRemaining = NewLabel(QStringLiteral("la__RemainingArea"), QStringLiteral("Surface restante [m²]"));
+    laRemaining->setToolTip(QStringLiteral("Surface après déduction des éléments contenus."));
+    enRemainingArea = NewReadOnly(QStringLiteral("enRemainingArea"), 2);
+    top->addWidget(laRemaining, 3, 0);
+    top->addWidget(enRemainingArea, 3, 1);
+
+    // Radiative balance.
+    auto* radiative = new QGridLayout;
+    page->addLayout(radiative);
+    ck__B_Radiatif = new QCheckBox(QStringLiteral("Bilan &Radiatif"));
+    ck__B_Radiatif->setObjectName(QStringLiteral("ck__B_Radiatif"));
+    radiative->addWidget(ck__B_Radiatif, 0, 0, 1, 2);
+    la__Emissivity = NewLabel(QStringLiteral("la__Emissivity"), QStringLiteral("Emissivité [%]"));
+    la__Emissivity->setToolTip(QStringLiteral(
+        "Peintures          94%\r\nBois                  95%\r\nPlâtre                90%\r\n"
+        "Beton               87%\r\nVerre normal     85%\r\nVerre selectif    5-35%\r\n"
+        "Acier                77%\r\nAluminium oxidé  50%\r\nAluminium poli     7%"));
+    enEmissivity = NewField(QStringLiteral("enEmissivity"), 2, vrPositiveOrNull);
+    enEmissivity->SetScaleValue(100);
+    enEmissivity->SetMinValue(0);
+    enEmissivity->SetMaxValue(100);
+    radiative->addWidget(la__Emissivity, 1, 0);
+    radiative->addWidget(enEmissivity, 1, 1);
+    enAbsorption = NewField(QStringLiteral("enAbsorption"), 2, vrPositiveOrNull);
+    enAbsorption->SetScaleValue(100);
+    radiative->addWidget(NewLabel(QStringLiteral("la__Absorption"), QStringLiteral("Coef absorption [%]")), 2, 0);
+    radiative->addWidget(enAbsorption, 2, 1);
+    m_emissivityControls = {ck__B_Radiatif, la__Emissivity, enEmissivity};
+
+    // Thermal bridge of the surface.
+    gb__ThermalBridge = new QGroupBox(QStringLiteral("Pont thermique linéaire ou ponctuel: "));
+    gb__ThermalBridge->setObjectName(QStringLiteral("gb__ThermalBridge"));
+    gb__ThermalBridge->setToolTip(QStringLiteral("Exemples de ponts thermiques: voir le site internet du programme."));
+    page->addWidget(gb__ThermalBridge);
+    auto* bridge = new QGridLayout(gb__ThermalBridge);
+    enLength1 = NewField(QStringLiteral("enLength1"), 2, vrPositiveOrNull);
+    bridge->addWidget(NewLabel(QStringLiteral("la__Length1"), QStringLiteral("Longueur [m] \r\nou nombre")), 0, 0);
+    bridge->addWidget(enLength1, 0, 1);
+    enU_Value_Lin = NewField(QStringLiteral("enU_Value_Lin"), 2);
+    bridge->addWidget(NewLabel(QStringLiteral("la__U_Value_Lin"),
+                               QStringLiteral("Coeff. linéique  Ψ [W/m·K]\r\nou Coeff. ponctuel χ [W/K]")), 1, 0);
+    bridge->addWidget(enU_Value_Lin, 1, 1);
+    auto* laType = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type:"));
+    cbType_ThermalBriges = new QComboBox;
+    cbType_ThermalBriges->setObjectName(QStringLiteral("cbType_ThermalBriges"));
+    cbType_ThermalBriges->setToolTip(kTypeHint);
+    laType->setToolTip(kTypeHint);
+    for (int type = 1; type <= 5; ++type)
+        cbType_ThermalBriges->addItem(QString::number(type), type);
+    bridge->addWidget(laType, 2, 0);
+    bridge->addWidget(cbType_ThermalBriges, 2, 1);
+
+    gb__Information = new QGroupBox(QStringLiteral("Information"));
+    gb__Information->setObjectName(QStringLiteral("gb__Information"));
+    page->addWidget(gb__Information);
+    auto* info = new QGridLayout(gb__Information);
+    enUxbxarea = NewReadOnly(QStringLiteral("enUxbxarea"), 2);
+    info->addWidget(NewLabel(QStringLiteral("la__Uxbxarea"), QStringLiteral("Coeff. U x b x Surf. [W/K]")), 0, 0);
+    info->addWidget(enUxbxarea, 0, 1);
+
+    // U value: fixed or from the layers; SBEM heat capacities.
+    gb__U_Value = new QGroupBox(QStringLiteral("Coeff. U [W/m²K]"));
+    gb__U_Value->setObjectName(QStringLiteral("gb__U_Value"));
+    page->addWidget(gb__U_Value);
+    auto* u = new QGridLayout(gb__U_Value);
+    rg__U_ValueFixed = new QRadioButton(QStringLiteral("Coeff. U fixe [W/m²K]"));
+    rg__U_ValueFixed->setObjectName(QStringLiteral("rg__U_ValueFixed"));
+    enU_Value1 = NewField(QStringLiteral("enU_Value1"), 2, vrPositiveOrNull);
+    rg__U_ValueCalc = new QRadioButton(QStringLiteral("Coeff. U calculé [W/m²K]"));
+    rg__U_ValueCalc->setObjectName(QStringLiteral("rg__U_ValueCalc"));
+    rg__U_ValueCalc->setToolTip(QStringLiteral("Selectionner et cliquer sur +"));
+    enU_Value1Calc = NewReadOnly(QStringLiteral("enU_Value1Calc"), 2);
+    bbEditMaterials = new QToolButton;
+    bbEditMaterials->setObjectName(QStringLiteral("bbEditMaterials"));
+    bbEditMaterials->setText(QStringLiteral("+"));
+    im__SIA180 = NewLabel(QStringLiteral("im__SIA180"), QStringLiteral("⚠"));
+    im__SIA180->setToolTip(QStringLiteral("U troppo grande: Benessere termico non garantito secondo SIA180"));
+    im__SIA180->hide();
+    imUNICheck = NewLabel(QStringLiteral("imUNICheck"), QStringLiteral("⚠"));
+    imUNICheck->setToolTip(QStringLiteral("U troppo grande: Benessere termico non garantito secondo norma italiana"));
+    imUNICheck->hide();
+    u->addWidget(rg__U_ValueFixed, 0, 0);
+    u->addWidget(enU_Value1, 0, 1);
+    u->addWidget(im__SIA180, 0, 2);
+    u->addWidget(imUNICheck, 0, 3);
+    u->addWidget(rg__U_ValueCalc, 1, 0);
+    u->addWidget(enU_Value1Calc, 1, 1);
+    u->addWidget(bbEditMaterials, 1, 2);
+    laCm1 = NewLabel(QStringLiteral("laCm1"), QStringLiteral("Cm"));
+    laCm2 = NewLabel(QStringLiteral("laCm2"), QStringLiteral("Cm"));
+    laCm1Unit = NewLabel(QStringLiteral("laCm1Unit"), QStringLiteral("[kJ/m2K]"));
+    laCm2Unit = NewLabel(QStringLiteral("laCm2Unit"), QStringLiteral("[kJ/m2K]"));
+    enCm1 = NewField(QStringLiteral("enCm1"), 2, vrPositiveOrNull);
+    enCm2 = NewField(QStringLiteral("enCm2"), 2, vrPositiveOrNull);
+    enCm1Calc = NewReadOnly(QStringLiteral("enCm1Calc"), 2);
+    ckSBEMMetal_Cladding = new QCheckBox(QStringLiteral("Metal Cladding"));
+    ckSBEMMetal_Cladding->setObjectName(QStringLiteral("ckSBEMMetal_Cladding"));
+    u->addWidget(laCm1, 2, 0);
+    u->addWidget(enCm1, 2, 1);
+    u->addWidget(laCm1Unit, 2, 2);
+    u->addWidget(enCm1Calc, 2, 3);
+    u->addWidget(laCm2, 3, 0);
+    u->addWidget(enCm2, 3, 1);
+    u->addWidget(laCm2Unit, 3, 2);
+    u->addWidget(ckSBEMMetal_Cladding, 4, 0, 1, 2);
+    m_sbemOnly = {enCm1, enCm2, ckSBEMMetal_Cladding, laCm1, laCm2, laCm1Unit, laCm2Unit, enCm1Calc};
+    page->addStretch();
+
+    // ---- Situation page ----
+    ts__Situation = new QWidget;
+    ts__Situation->setObjectName(QStringLiteral("ts__Situation"));
+    pcInfo->addTab(ts__Situation, QStringLiteral("&Situation"));
+    auto* situation = new QVBoxLayout(ts__Situation);
+    gbAgainst = new QGroupBox;
+    gbAgainst->setObjectName(QStringLiteral("gbAgainst"));
+    situation->addWidget(gbAgainst);
+    auto* against = new QGridLayout(gbAgainst);
+    const auto radio = [](const QString& name, const QString& text, int tag) {
+        auto* r = new QRadioButton(text);
+        r->setObjectName(name);
+        r->setProperty("Tag", tag);
+        return r;
+    };
+    rb__against_0_Enveloppe = radio(QStringLiteral("rb__against_0_Enveloppe"), QStringLiteral("contre extérieur"), 0);
+    rb__against_1_Enveloppe = radio(QStringLiteral("rb__against_1_Enveloppe"), QStringLiteral("contre terre"), 1);
+    rb__against_2_Enveloppe = radio(QStringLiteral("rb__against_2_Enveloppe"), QStringLiteral("contre non chauffé"), 2);
+    rb__against_3_Enveloppe = radio(QStringLiteral("rb__against_3_Enveloppe"), QStringLiteral("contre zone"), 3);
+    rb__against_4_Enveloppe = radio(QStringLiteral("rb__against_4_Enveloppe"),
+                                    QStringLiteral("contre un bâtiment voisin chauffé à:"), 4);
+    cb__AgainstNotHeated_Enveloppe = new QComboBox;
+    cb__AgainstNotHeated_Enveloppe->setObjectName(QStringLiteral("cb__AgainstNotHeated_Enveloppe"));
+    cb__AgainstNotHeated_Enveloppe->addItems(
+        {QStringLiteral("Pièce annexe (b=0.9)"), QStringLiteral("Combles/Toit (b=0.9)"),
+         QStringLiteral("Combles/Toit non isolé (b=0.9)"), QStringLiteral("Combles/Toit partiellement isolé (b=0.9)"),
+         QStringLiteral("Combles/Toit isolé (b=0.7)"), QStringLiteral("Sous-sol partiellement enterré (b=0.9)"),
+         QStringLiteral("Sous-sol entièrement hors terre (b=0.9)"),
+         QStringLiteral("Sous-sol entièrement enterré (b=0.8)"),
+         QStringLiteral("Serre, jardin d'hiver, véranda (b=0.9)")});
+    cbZone_Adj = new QComboBox;
+    cbZone_Adj->setObjectName(QStringLiteral("cbZone_Adj"));
+    enTemp_Adj = NewField(QStringLiteral("enTemp_Adj"), 2);
+    enTemp_Adj->SetFloatFormat(ffGeneral);
+    enb_mean = NewReadOnly(QStringLiteral("enb_mean"), 2);
+    against->addWidget(rb__against_0_Enveloppe, 0, 0);
+    against->addWidget(rb__against_1_Enveloppe, 1, 0);
+    against->addWidget(rb__against_2_Enveloppe, 2, 0);
+    against->addWidget(cb__AgainstNotHeated_Enveloppe, 2, 1);
+    against->addWidget(rb__against_3_Enveloppe, 3, 0);
+    against->addWidget(cbZone_Adj, 3, 1);
+    against->addWidget(rb__against_4_Enveloppe, 4, 0);
+    against->addWidget(enTemp_Adj, 4, 1);
+    against->addWidget(NewLabel(QStringLiteral("laTemp_AdjUnit"), QStringLiteral("[°C]")), 4, 2);
+    against->addWidget(NewLabel(QStringLiteral("la__b_mean"), QStringLiteral("b moyen:")), 5, 0);
+    against->addWidget(enb_mean, 5, 1);
+
+    pcAgainst = new QTabWidget;
+    pcAgainst->setObjectName(QStringLiteral("pcAgainst"));
+    situation->addWidget(pcAgainst);
+    tsAgainstEarth = new QWidget;
+    tsAgainstEarth->setObjectName(QStringLiteral("tsAgainstEarth"));
+    pcAgainst->addTab(tsAgainstEarth, QString());
+    auto* earth = new QGridLayout(tsAgainstEarth);
+    enDepth = NewField(QStringLiteral("enDepth"), 2);
+    earth->addWidget(NewLabel(QStringLiteral("la__Depth"), QStringLiteral("Profondeur [m]")), 0, 0);
+    earth->addWidget(enDepth, 0, 1);
+    la__Perimeter = NewLabel(QStringLiteral("la__Perimeter"), QStringLiteral("Périmètre [m]"));
+    enPerimeter = NewField(QStringLiteral("enPerimeter"), 2);
+    earth->addWidget(la__Perimeter, 1, 0);
+    earth->addWidget(enPerimeter, 1, 1);
+    la__Thickness = NewLabel(QStringLiteral("la__Thickness"),
+                             QStringLiteral("Epaisseur des murs entourant le plancher (CEN) [m]"));
+    enThickness = NewField(QStringLiteral("enThickness"), 2);
+    earth->addWidget(la__Thickness, 2, 0);
+    earth->addWidget(enThickness, 2, 1);
+    la__Floor_adj = NewLabel(QStringLiteral("la__Floor_adj"), QStringLiteral("Elément de plancher au \r\npied du mur (CEN)"));
+    cbFloor_adj = new QComboBox;
+    cbFloor_adj->setObjectName(QStringLiteral("cbFloor_adj"));
+    earth->addWidget(la__Floor_adj, 3, 0);
+    earth->addWidget(cbFloor_adj, 3, 1);
+    ck__GroundCalc = new QCheckBox(QStringLiteral("Calculs selon SIA380/1 (optionnels plus pessimistes)"));
+    ck__GroundCalc->setObjectName(QStringLiteral("ck__GroundCalc"));
+    earth->addWidget(ck__GroundCalc, 4, 0, 1, 2);
+    earth->setRowStretch(5, 1);
+
+    tsAgainstZone = new QWidget;
+    tsAgainstZone->setObjectName(QStringLiteral("tsAgainstZone"));
+    pcAgainst->addTab(tsAgainstZone, QString());
+    auto* zonePage = new QVBoxLayout(tsAgainstZone);
+    gb__AirRenewWithZone = new QGroupBox(QStringLiteral("Débit d'air entre zones [m³/(h·m²)]"));
+    gb__AirRenewWithZone->setObjectName(QStringLiteral("gb__AirRenewWithZone"));
+    zonePage->addWidget(gb__AirRenewWithZone);
+    auto* air = new QGridLayout(gb__AirRenewWithZone);
+    rb__Air_Change1 = new QRadioButton(QStringLiteral("Fixes"));
+    rb__Air_Change1->setObjectName(QStringLiteral("rb__Air_Change1"));
+    rb__Air_Change2 = new QRadioButton(QStringLiteral("Variable mensuellement avec la température extérieure"));
+    rb__Air_Change2->setObjectName(QStringLiteral("rb__Air_Change2"));
+    const auto airRow = [&](int row, const QString& key, const QString& text, const QString& hint) {
+        QLabel* l = NewLabel(QStringLiteral("la__") + key, text);
+        if (!hint.isEmpty())
+            l->setToolTip(hint);
+        TNumericEdit* e = NewField(QStringLiteral("en") + key, 2, vrPositiveOrNull);
+        air->addWidget(l, row, 0);
+        air->addWidget(e, row, 1);
+        return e;
+    };
+    air->addWidget(rb__Air_Change1, 0, 0, 1, 2);
+    enSAir_Change_Day = airRow(1, QStringLiteral("SAir_Change_Day"), QStringLiteral("Pendant l'utilisation"),
+                               QStringLiteral("Villa  (0.4)\r\nImmeuble à appartements  (0.6)\r\nFoyer  (0.6)\r\n"
+                                              "Bât. administratif  (0.8)\r\nEcole  (0.6)\r\nIndustrie  (0.6)"));
+    enSAir_Change_Night = airRow(2, QStringLiteral("SAir_Change_Night"), QStringLiteral("Hors utilisation"),
+                                 QStringLiteral("Usuellement    0.4"));
+    air->addWidget(rb__Air_Change2, 3, 0, 1, 2);
+    enSAir_Change_Min = airRow(4, QStringLiteral("SAir_Change_Min"), QStringLiteral("Limite inférieure"),
+                               QStringLiteral("Minimum admissible pour des raisons d'hygiène 0.3"));
+    enSAir_Change_Mean = airRow(5, QStringLiteral("SAir_Change_Mean"), QStringLiteral("Valeur moyenne désirée"),
+                                QString());
+    zonePage->addStretch();
+    situation->addStretch();
+
+    // ---- Bindings: the plain control -> property pairs ----
+    BindNumeric(enOrientation, QStringLiteral("Orientation"));
+    BindNumeric(enIncline, QStringLiteral("Incline"));
+    BindNumeric(enArea_B, QStringLiteral("Area_B"));
+    BindCheck(ck__B_Radiatif, QStringLiteral("B_Radiatif"));
+    BindValue(enEmissivity, QStringLiteral("Emissivity"));
+    BindValue(enAbsorption, QStringLiteral("Absorption"));
+    BindNumeric(enLength1, QStringLiteral("Length"));
+    BindValue(enU_Value_Lin, QStringLiteral("U_Value_Lin"));
+    BindCombo(cbType_ThermalBriges, QStringLiteral("Type_ThermalBriges"));
+    BindCheck(ckSBEMMetal_Cladding, QStringLiteral("SBEMMETAL_CLADDING"));
+    BindNumeric(enCm1, QStringLiteral("Cm"));
+    BindNumeric(enCm2, QStringLiteral("Cm2"));
+    BindRadio(rb__Air_Change1, QStringLiteral("Air_Change"), 1);
+    BindRadio(rb__Air_Change2, QStringLiteral("Air_Change"), 2);
+    BindValue(enSAir_Change_Day, QStringLiteral("SAir_Change_Day"));
+    BindValue(enSAir_Change_Night, QStringLiteral("SAir_Change_Night"));
+    BindValue(enSAir_Change_Min, QStringLiteral("SAir_Change_Min"));
+    BindValue(enSAir_Change_Mean, QStringLiteral("SAir_Change_Mean"));
+    BindValue(enTemp_Adj, QStringLiteral("Temp_Adj"));
+    BindValue(enDepth, QStringLiteral("Depth"));
+    BindValue(enPerimeter, QStringLiteral("Perimeter"));
+    BindValue(enThickness, QStringLiteral("Thickness"));
+    BindCheck(ck__GroundCalc, QStringLiteral("GroundCalc"));
+
+    // ---- Handlers with logic ----
+    connect(enU_Value1, &QLineEdit::textChanged, this, [this] { enU_Value1Change(); });
+    connect(rg__U_ValueFixed, &QRadioButton::clicked, this, [this] { rg__U_ValueClick(); });
+    connect(rg__U_ValueCalc, &QRadioButton::clicked, this, [this] { rg__U_ValueClick(); });
+    for (QRadioButton* r : {rb__against_0_Enveloppe, rb__against_1_Enveloppe, rb__against_2_Enveloppe,
+                            rb__against_3_Enveloppe, rb__against_4_Enveloppe})
+        connect(r, &QRadioButton::clicked, this, [this, r] { rb__against_EnveloppeClick(r->property("Tag").toInt()); });
+    connect(cbZone_Adj, &QComboBox::activated, this, [this] { cbZone_AdjChange(); });
+    connect(cbFloor_adj, &QComboBox::activated, this, [this] { cbFloor_adjChange(); });
+    connect(cb__AgainstNotHeated_Enveloppe, &QComboBox::activated, this,
+            [this] { cb__AgainstNotHeated_EnveloppeChange(); });
+    connect(bbEditMaterials, &QToolButton::clicked, this, [this] { bbEditMaterialsClick(); });
+    connect(buRosevent, &QToolButton::clicked, this, [this] { buRoseventClick(); });
+}
+
+void TfmEnveloppe::BindValue(TNumericEdit* edit, const QString& key)
+{
+    m_valueFields.append({edit, key});
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, key] {
+        if (Loading() || !Element())
+            return;
+        SetPropertyValue(Variant(edit->Value()), false, true, true, Element()->PropertyIndex(key));
+    });
+}
+
+void TfmEnveloppe::FormCreate()
+{
+    TfmElementContainer::FormCreate();
+    for (int i = 0; i < pcAgainst->count(); ++i)
+        pcAgainst->setTabVisible(i, false);
+    pcAgainst->tabBar()->hide();
+    pcAgainst->hide();
+    pcInfo->setCurrentWidget(ts__General);
+}
+
+void TfmEnveloppe::DefinePalettes()
+{
+    AddPalette(QStringLiteral("TopToolEnv"), QStringLiteral("Eléments d'enveloppe"), 2,
+               {eltElemItemWindow, eltElemItemPartSurf, eltElemItemStoreBox, eltElemItemIsolatedWall,
+                eltElemItemWinColl, eltElemItemDoor, eltElemItemThermLin, eltElemItemThermPt},
+               2);
+}
+
+TElemEnveloppe* TfmEnveloppe::Surface() const { return dynamic_cast<TElemEnveloppe*>(Element()); }
+
+QRadioButton* TfmEnveloppe::AgainstButton(int tag) const
+{
+    switch (tag) {
+    case 0: return rb__against_0_Enveloppe;
+    case 1: return rb__against_1_Enveloppe;
+    case 2: return rb__against_2_Enveloppe;
+    case 3: return rb__against_3_Enveloppe;
+    case 4: return rb__against_4_Enveloppe;
+    default: return nullptr;
+    }
+}
+
+// ---- Loading --------------------------------------------------------------------------
+
+void TfmEnveloppe::LoadFromElement()
+{
+    TfmElementContainer::LoadFromElement();
+    TElemEnveloppe* s = Surface();
+    if (!s)
+        return;
+    LoadingScope loading(*this);
+    gb__Information->setVisible(!s->IsModel());
+
+    TElementNameList zones;
+    s->ListLinkableZones(zones);
+    TElementNameList floors;
+    s->ListLinkableFloors(floors);
+    FillElementCombo(cbZone_Adj, zones, false);
+    FillElementCombo(cbFloor_adj, floors, true);
+
+    // Situation repair: a situation that no longer fits is set back.
+    int a = s->GetAgainst_P();
+    if (a == agZone && zones.isEmpty()) {
+        s->SetAgainst_P(0, false, true, true);
+        s->SetAgainst_S(0, false, true, true);
+        a = agExterior;
+    }
+    cbZone_Adj->setCurrentIndex(-1);
+    cbFloor_adj->setCurrentIndex(0);
+    if (TElement* link = s->Link()) {
+        if (a != agGround && a != agZone) {
+            s->SetLink(nullptr);
+        } else if (a == agZone) {
+            const int index = ComboIndexOf(cbZone_Adj, link);
+            if (index >= 0) {
+                cbZone_Adj->setCurrentIndex(index);
+            } else {
+                s->SetLink(nullptr);
+                s->SetAgainst_P(0, false, true, true);
+                s->SetAgainst_S(0, false, true, true);
+                a = agExterior;
+            }
+        } else {
+            const int index = ComboIndexOf(cbFloor_adj, link);
+            if (index >= 0)
+                cbFloor_adj->setCurrentIndex(index);
+            else
+                s->SetLink(nullptr);
+        }
+    }
+    // The repairs above may have reloaded the window: select again.
+    if (a == agZone && s->Link())
+        cbZone_Adj->setCurrentIndex(ComboIndexOf(cbZone_Adj, s->Link()));
+    else
+        cbZone_Adj->setCurrentIndex(-1);
+    if (a == agGround && s->Link())
+        cbFloor_adj->setCurrentIndex(qMax(0, ComboIndexOf(cbFloor_adj, s->Link())));
+    cb__AgainstNotHeated_Enveloppe->setCurrentIndex(a == agUnheated ? s->GetAgainst_S() : -1);
+    if (QRadioButton* r = AgainstButton(a))
+        r->setChecked(true);
+
+    LoadBoundControls();
+    for (const auto& field : std::as_const(m_valueFields))
+        field.first->SetValue(s->GetFloat(s->PropertyIndex(field.second), 0));
+    enU_Value1->SetValue(s->GetU_Value());
+    if (s->GetU_Element_calculated() == 0)
+        rg__U_ValueFixed->setChecked(true);
+    else
+        rg__U_ValueCalc->setChecked(true);
+    enRemainingArea->SetValue(s->GetNetArea());
+    try {
+        enb_mean->SetValue(RoundDigits(s->MeanReductionFactor(), 2));
+    } catch (...) {
+        enb_mean->clear();
+    }
+    UpdateControls();
+}
+
+// ---- Dependent controls ------------------------------------------------------------------
+
+void TfmEnveloppe::UpdateControls()
+{
+    TfmElementContainer::UpdateControls();
+    TElemEnveloppe* s = Surface();
+    if (!s)
+        return;
+    const int f = NormFamily();
+    if (TCoreServices* core = Core())
+        if (TElement* building = core->Building())
+            building->ResetResultsTree();
+
+    const bool isWall = dynamic_cast<TElemEnvWalls*>(s) != nullptr;
+    const bool isFloor = dynamic_cast<TElemEnvFloor*>(s) != nullptr;
+
+    // Situation.
+    rb__against_3_Enveloppe->setEnabled(cbZone_Adj->count() > 0);
+    cb__AgainstNotHeated_Enveloppe->setEnabled(rb__against_2_Enveloppe->isChecked());
+    cbZone_Adj->setEnabled(rb__against_3_Enveloppe->isChecked());
+    enTemp_Adj->setEnabled(rb__against_4_Enveloppe->isChecked());
+    const int a = s->GetAgainst_P();
+    if ((a == agGround || a == agZone) && f != 3) {
+        pcAgainst->setCurrentWidget(a == agGround ? tsAgainstEarth : tsAgainstZone);
+        pcAgainst->show();
+    } else {
+        pcAgainst->hide();
+    }
+
+    // Radiative balance.
+    enEmissivity->setEnabled(ck__B_Radiatif->isChecked());
+    for (QWidget* w : std::as_const(m_emissivityControls))
+        w->setVisible(f != 3);
+    enAbsorption->setEnabled(ck__B_Radiatif->isChecked() || f == 3);
+
+    // Ground.
+    const bool groundCalc = ck__GroundCalc->isChecked();
+    cbFloor_adj->setVisible(!groundCalc && isWall);
+    la__Floor_adj->setVisible(!groundCalc && isWall);
+    const bool perimeter = (!groundCalc && !isWall) || (groundCalc && isFloor);
+    enPerimeter->setVisible(perimeter);
+    la__Perimeter->setVisible(perimeter);
+    enThickness->setVisible(!groundCalc && isFloor);
+    la__Thickness->setVisible(!groundCalc && isFloor);
+
+    // Air between zones.
+    const int airMode = s->GetAir_Change();
+    enSAir_Change_Day->setEnabled(airMode == 1);
+    enSAir_Change_Night->setEnabled(airMode == 1);
+    enSAir_Change_Min->setEnabled(airMode == 2);
+    enSAir_Change_Mean->setEnabled(airMode == 2);
+
+    // U value and SBEM heat capacities.
+    const bool fixed = s->GetU_Element_calculated() == 0;
+    enU_Value1->setEnabled(fixed);
+    bbEditMaterials->setEnabled(!fixed);
+    enU_Value1Calc->SetValue(s->ComputeLayerU());
+    TMaterial* zeroSpecHeat = nullptr;
+    enCm1Calc->SetValue(RoundDigits(s->ComputeLayerCm(zeroSpecHeat), 2));
+    enCm1->setEnabled(fixed && f == 3);
+    enCm2->setEnabled(fixed && f == 3);
+    for (QWidget* w : std::as_const(m_sbemOnly))
+        w->setVisible(f == 3);
+    gb__ThermalBridge->setVisible(f != 3);
+
+    // Font colours.
+    for (const auto& field : std::as_const(m_valueFields))
+        SetFontColor(field.first, PropertyColor(s->PropertyIndex(field.second)));
+    SetFontColor(enU_Value1, PropertyColor(TElemEnveloppe::piU_Value));
+    SetFontColor(rg__U_ValueFixed, PropertyColor(TElemEnveloppe::piU_Element_calculated));
+    SetFontColor(rg__U_ValueCalc, PropertyColor(TElemEnveloppe::piU_Element_calculated));
+
+    UpdateWarnings(f);
+
+    const bool model = s->IsModel();
+    la__Orientation->setVisible(!model);
+    enOrientation->setVisible(!model);
+    buRosevent->setVisible(!model);
+
+    enRemainingArea->SetValue(s->GetNetArea());
+    try {
+        const double b = s->MeanReductionFactor();
+        enUxbxarea->SetValue(RoundDigits(s->GetNetArea() * s->HPerArea() * b, 2));
+        enb_mean->SetValue(RoundDigits(b, 2));
+    } catch (...) {
+        // A surface that cannot be computed (no station, a model outside the
+        // tree) shows empty derived values.
+        enUxbxarea->clear();
+        enb_mean->clear();
+    }
+}
+
+void TfmEnveloppe::UpdateWarnings(int f)
+{
+    TElemEnveloppe* s = Surface();
+    im__SIA180->hide();
+    imUNICheck->hide();
+    if (f == 0 || f == 1) {
+        const double u = s->GetU_Element_calculated() != 0 ? enU_Value1Calc->Value() : s->GetU_Value();
+        const double area = s->GetNetArea();
+        const double meanU = area > 0 ? (u * area + s->GetU_Value_Lin() * s->GetLength()) / area : 0;
+        const bool roof = dynamic_cast<TElemEnvRoof*>(s) != nullptr;
+        double limit = -1;
+        switch (s->GetAgainst_P()) {
+        case agExterior: limit = 0.401; break;
+        case agGround: limit = s->GetDepth() > 2 ? 0.601 : 0.401; break;
+        case agUnheated: limit = roof ? 0.501 : 0.601; break;
+        default: break;
+        }
+        im__SIA180->setVisible(limit > 0 && meanU > limit);
+    } else if (f == 2) {
+        double limit = -1;
+        try {
+            limit = s->ItalianULimit();
+        } catch (...) {
+            limit = -1;
+        }
+        if (limit != -1) {
+            const QString text = Core() ? Core()->Translate(QStringLiteral("CheckLimiteItalie"),
+                                                            QStringLiteral("Valeur limite dépassé!"))
+                                        : QStringLiteral("Valeur limite dépassé!");
+            imUNICheck->setToolTip(text + QStringLiteral("U < ") + QString::number(limit)
+                                   + QStringLiteral("  [W/m²K]"));
+            imUNICheck->show();
+        }
+    }
+}
+
+// ---- U value -------------------------------------------------------------------------------
+
+void TfmEnveloppe::WriteLayersBack()
+{
+    TElemEnveloppe* s = Surface();
+    TMaterialEditInfo info;
+    s->GetMaterialEditInfo(info);
+    s->SetMaterialEditInfo(info);
+    ClearMaterialEditInfo(info);
+}
+
+void TfmEnveloppe::enU_Value1Change()
+{
+    TElemEnveloppe* s = Surface();
+    if (Loading() || !s)
+        return;
+    s->SetU_Value(enU_Value1->asFloat(), false, true, true);
+    s->SetU_Element_calculated(rg__U_ValueFixed->isChecked() ? 0 : 1, false, true, true);
+    WriteLayersBack();
+    UpdateControls();
+}
+
+void TfmEnveloppe::rg__U_ValueClick()
+{
+    TElemEnveloppe* s = Surface();
+    if (Loading() || !s)
+        return;
+    s->SetU_Element_calculated(rg__U_ValueFixed->isChecked() ? 0 : 1, false, true, true);
+    s->SetU_Value(enU_Value1->asFloat(), false, true, true);
+    WriteLayersBack();
+    UpdateControls();
+}
+
+void TfmEnveloppe::bbEditMaterialsClick()
+{
+    TElemEnveloppe* s = Surface();
+    if (Loading() || !s)
+        return;
+    TMaterialEditInfo info;
+    s->GetMaterialEditInfo(info);
+    int ventilated = s->GetVentilatedWall();
+    if (EditWallLayers(s->Name(), 0, static_cast<unsigned char>(s->SurfaceKind()), info, ventilated,
+                       s->GetAgainst_P())) {
+        s->SetMaterialEditInfo(info);
+        s->SetU_Value(enU_Value1->asFloat(), false, true, true);
+        s->SetU_Element_calculated(rg__U_ValueFixed->isChecked() ? 0 : 1, false, true, true);
+        s->SetVentilatedWall(ventilated, false, true, true);
+    }
+    ClearMaterialEditInfo(info);
+    UpdateControls();
+}
+
+void TfmEnveloppe::buRoseventClick()
+{
+    TElemEnveloppe* s = Surface();
+    if (!s || !Picker())
+        return;
+    double chosen = 0;
+    const int current = static_cast<int>(std::nearbyint(enOrientation->Value()));
+    if (Picker()(current, chosen))
+        enOrientation->SetValue(chosen);
+}
+
+// ---- Situation -------------------------------------------------------------------------------
+
+void TfmEnveloppe::rb__against_EnveloppeClick(int tag)
+{
+    TElemEnveloppe* s = Surface();
+    if (Loading() || !s)
+        return;
+    if (tag != s->GetAgainst_P()) {
+        s->SetAgainst_P(tag, false, true, true);
+        s->SetAgainst_S(0, false, true, true);
+        LoadingScope loading(*this);
+        if (tag != agGround && tag != agZone) {
+            if (s->Link())
+                s->SetLink(nullptr);
+        } else if (tag == agZone) {
+            cbFloor_adj->setCurrentIndex(-1);
+            cbZone_Adj->setCurrentIndex(cbZone_Adj->count() > 0 ? 0 : -1);
+            if (TElement* zone = ComboElement(cbZone_Adj, cbZone_Adj->currentIndex()))
+                s->SetLink(zone);
+        } else {
+            cbFloor_adj->setCurrentIndex(0);
+            cbZone_Adj->setCurrentIndex(-1);
+            if (s->Link())
+                s->SetLink(nullptr);
+        }
+        cb__AgainstNotHeated_Enveloppe->setCurrentIndex(tag == agUnheated ? 0 : -1);
+    }
+    UpdateControls();
+    UpdateAllElementEditors();
+}
+
+void TfmEnveloppe::cbZone_AdjChange()
+{
+    TElemEnveloppe* s = Surface();
+    if (Loading() || !s)
+        return;
+    s->SetAgainst_P(agZone, false, true, true);
+    s->SetAgainst_S(0, false, true, true);
+    s->SetLink(ComboElement(cbZone_Adj, cbZone_Adj->currentIndex()));
+    UpdateControls();
+}
+
+void TfmEnveloppe::cbFloor_adjChange()
+{
+    TElemEnveloppe* s = Surface();
+    if (Loading() || !s)
+        return;
+    s->SetAgainst_P(agGround, false, true, true);
+    s->SetAgainst_S(0, false, true, true);
+    s->SetLink(ComboElement(cbFloor_adj, cbFloor_adj->currentIndex()));
+    UpdateControls();
+}
+
+void TfmEnveloppe::cb__AgainstNotHeated_EnveloppeChange()
+{
+    TElemEnveloppe* s = Surface();
+    if (Loading() || !s)
+        return;
+    s->SetAgainst_P(agUnheated, false, true, true);
+    s->SetAgainst_S(cb__AgainstNotHeated_Enveloppe->currentIndex(), false, true, true);
+    UpdateControls();
+}
+
+// ---- Registration -------------------------------------------------------------------------------
+
+void RegisterEnvelopeEditors()
+{
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmEnveloppe"), [] { return new TfmEnveloppe; });
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmItemThermLin"), [] { return new TfmItemThermLin; });
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmItemThermPt"), [] { return new TfmItemThermPt; });
+}

@@ -1,0 +1,380 @@
+// The modal search of a layer material.
+#include "ufmMaterialSearch.h"
+
+#include "ufmEditMaterials.h"
+
+#include "libraries/uMaterials.h"
+#include "uCoreServices.h"
+#include "uGuiTranslater.h"
+#include "uTranslater.h"
+#include "shell/udmHelvora.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString Tr(const QString& key, const QString& french)
+{
+    return Core() ? Core()->Translate(key, french) : french;
+}
+
+QString Resource(const QString& key, const QString& fallback)
+{
+    if (Core())
+        if (TTranslater* tr = Core()->Translater()) {
+            const QString text = tr->TranslateResource(key);
+            if (!text.isEmpty())
+                return text;
+        }
+    return fallback;
+}
+
+QString TrimBlanksAndTabs(const QString& s)
+{
+    int a = 0;
+    int b = s.size();
+    while (a < b && (s[a] == u' ' || s[a] == u'\t'))
+        ++a;
+    while (b > a && (s[b - 1] == u' ' || s[b - 1] == u'\t'))
+        --b;
+    return s.mid(a, b - a);
+}
+
+QString Format3(double v) { return QLocale().toString(v, 'f', 3); }
+
+void SortWithNoFilter(QList<QPair<QString, int>>& list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    list.prepend({Tr(QStringLiteral("noFilter"), QStringLiteral("(pas de filtre)")), -1});
+}
+
+} // namespace
+
+TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
+    : QDialog(parent), m_library(library)
+{
+    setObjectName(QStringLiteral("fmMaterialSearch"));
+    auto* outer = new QVBoxLayout(this);
+    auto* filters = new QGridLayout;
+    outer->addLayout(filters);
+    const auto label = [](const QString& name, const QString& text) {
+        auto* l = new QLabel(text);
+        l->setObjectName(name);
+        return l;
+    };
+    auto* laGroup = label(QStringLiteral("la__DescMctGroupe"), QStringLiteral("Groupe"));
+    laGroup->setToolTip(QStringLiteral("Choix du groupe obligatoire"));
+    cbGroups = new QComboBox;
+    cbGroups->setObjectName(QStringLiteral("cbGroups"));
+    cbReferences = new QComboBox;
+    cbReferences->setObjectName(QStringLiteral("cbReferences"));
+    filters->addWidget(laGroup, 0, 0);
+    filters->addWidget(cbGroups, 0, 1);
+    filters->addWidget(label(QStringLiteral("la__DescMctReferences"), QStringLiteral("Reférence")), 1, 0);
+    filters->addWidget(cbReferences, 1, 1);
+    deFind = new QLineEdit;
+    deFind->setObjectName(QStringLiteral("deFind"));
+    filters->addWidget(label(QStringLiteral("la__findname"), QStringLiteral("Recherche sur le nom")), 2, 0);
+    filters->addWidget(deFind, 2, 1);
+    seConductivityLT = new QSpinBox;
+    seConductivityLT->setObjectName(QStringLiteral("seConductivityLT"));
+    seConductivityLT->setRange(0, 10000);
+    seConductivityLT->setValue(10000);
+    seMu_MinGT = new QSpinBox;
+    seMu_MinGT->setObjectName(QStringLiteral("seMu_MinGT"));
+    seMu_MinGT->setRange(0, 1000000);
+    seMu_MinGT->setValue(0);
+    laConductivityLT = label(QStringLiteral("laConductivityLT"), QString());
+    laMu_MinGT = label(QStringLiteral("laMu_MinGT"), QString());
+    filters->addWidget(laConductivityLT, 0, 2);
+    filters->addWidget(seConductivityLT, 0, 3);
+    filters->addWidget(laMu_MinGT, 1, 2);
+    filters->addWidget(seMu_MinGT, 1, 3);
+
+    grMaterials = new QTableWidget(0, 8);
+    grMaterials->setObjectName(QStringLiteral("grMaterials"));
+    grMaterials->setHorizontalHeaderLabels({QStringLiteral("Réference"), QStringLiteral("Groupe"),
+                                            QStringLiteral("Matériel"), QStringLiteral("Conductivité"),
+                                            QStringLiteral("Emissivité"), QStringLiteral("Mu min"),
+                                            QStringLiteral("Mu max"), QStringLiteral("Date")});
+    grMaterials->setColumnHidden(4, true);
+    grMaterials->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grMaterials->setSelectionMode(QAbstractItemView::SingleSelection);
+    grMaterials->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    outer->addWidget(grMaterials, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(label(QStringLiteral("la__fld_matName"), QStringLiteral("Matériel")));
+    laMatName = label(QStringLiteral("laMatName"), QString());
+    bottom->addWidget(laMatName, 1);
+    bottom->addWidget(label(QStringLiteral("la__fld_Thickness"), QStringLiteral("Epaisseur [cm]")));
+    seThickness = new QDoubleSpinBox;
+    seThickness->setObjectName(QStringLiteral("seThickness"));
+    seThickness->setRange(0, 100000);
+    seThickness->setDecimals(2);
+    bottom->addWidget(seThickness);
+    bb__Ok = new QPushButton(QStringLiteral("&Ok"));
+    bb__Ok->setObjectName(QStringLiteral("bb__Ok"));
+    bb__Ok->setDefault(true);
+    bb__Cancel = new QPushButton(QStringLiteral("&Annuler"));
+    bb__Cancel->setObjectName(QStringLiteral("bb__Cancel"));
+    bottom->addWidget(bb__Ok);
+    bottom->addWidget(bb__Cancel);
+    outer->addLayout(bottom);
+
+    connect(bb__Ok, &QPushButton::clicked, this, [this] {
+        Confirm();
+        accept();
+    });
+    connect(bb__Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cbGroups, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
+    connect(cbReferences, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
+    connect(seConductivityLT, &QSpinBox::valueChanged, this, [this] { ApplyFilter(); });
+    connect(seMu_MinGT, &QSpinBox::valueChanged, this, [this] { ApplyFilter(); });
+    connect(grMaterials, &QTableWidget::currentCellChanged, this, [this] { RowChanged(); });
+    connect(seThickness, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        if (!Loading)
+            LastThickness = v;
+    });
+    connect(grMaterials, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (seThickness->isEnabled())
+            seThickness->setFocus();
+        else
+            bb__Ok->click();
+    });
+    // The find edit moves to the first name that starts with the text.
+    connect(deFind, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            return;
+        for (int r = 0; r < m_shown.size(); ++r)
+            if (m_rows.at(m_shown.at(r)).Name.startsWith(text, Qt::CaseInsensitive)) {
+                grMaterials->setCurrentCell(r, 2);
+                return;
+            }
+    });
+
+    Material = nullptr;
+    Thickness = 0;
+    Loading = true;
+    deFind->clear();
+    if (Core())
+        if (TTranslater* tr = Core()->Translater())
+            TGuiTranslater(*tr).TranslateForm(this);
+    laMu_MinGT->setText(Resource(QStringLiteral("fld_Mu_Min"), QStringLiteral("Mu min")) + QStringLiteral(" >"));
+    laConductivityLT->setText(Resource(QStringLiteral("fld_Conductivity"), QStringLiteral("Conductivité"))
+                              + QStringLiteral(" <"));
+    FillMaterialTable();
+    resize(700, 500);
+}
+
+void TfmMaterialSearch::SetSearchFlags(unsigned char flags)
+{
+    SearchFlags = flags;
+    FillMaterialTable();
+}
+
+void TfmMaterialSearch::FillMaterialTable()
+{
+    const bool wasLoading = Loading;
+    Loading = true;
+    m_rows.clear();
+    GroupList.clear();
+    ReferenceList.clear();
+    if (m_library) {
+        QStringList names;
+        m_library->GetGroupNames(names);
+        const int myWalls = TdmHelvora::Instance() ? TdmHelvora::Instance()->MyWallsGroupIndex()
+                                                   : m_library->MyWallsGroup();
+        const int composites = TdmHelvora::Instance() ? TdmHelvora::Instance()->CompositeGroupIndex()
+                                                      : m_library->CompositeGroup();
+        for (int g = 0; g < names.size(); ++g) {
+            if (((SearchFlags & 1) && g == myWalls) || ((SearchFlags & 2) && g == composites))
+                continue;
+            GroupList.append({names.at(g), g});
+        }
+        SortWithNoFilter(GroupList);
+        QStringList references;
+        for (int i = 0; i < m_library->Count(); ++i) {
+            TMaterial* m = m_library->Material(i);
+            if (!m)
+                continue;
+            if (((SearchFlags & 1) && m->idGroup == myWalls) || ((SearchFlags & 2) && m->idGroup == composites))
+                continue;
+            Row row;
+            row.Material = m;
+            row.Name = m->DisplayName();
+            if (m->FixedThickness > 0)
+                row.Name = row.Name.trimmed() + QStringLiteral(" (")
+                    + QLocale().toString(m->FixedThickness * 100, 'f', 2) + QStringLiteral(" cm)");
+            row.Reference = TrimBlanksAndTabs(m->Reference);
+            if (row.Reference.isEmpty())
+                row.Reference = QStringLiteral("Helvora");
+            int ref = references.indexOf(row.Reference);
+            if (ref < 0) {
+                references.append(row.Reference);
+                ReferenceList.append({row.Reference, static_cast<int>(references.size())});
+                ref = static_cast<int>(references.size()) - 1;
+            }
+            row.idReference = ref + 1;
+            row.idGroup = m->idGroup;
+            row.GroupName = QStringLiteral("???");
+            for (const auto& g : std::as_const(GroupList))
+                if (g.second == m->idGroup && g.second != -1)
+                    row.GroupName = g.first;
+            if (m->Code2 == 1111111)
+                row.Date = 2003;
+            else if (m->Code2 > 9999 || m->Code2 < 999)
+                row.Date = 1998;
+            else
+                row.Date = m->Code2;
+            m_rows.append(row);
+        }
+        SortWithNoFilter(ReferenceList);
+        std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) {
+            return QString::compare(a.Name, b.Name, Qt::CaseInsensitive) < 0;
+        });
+    }
+    cbGroups->clear();
+    for (const auto& g : std::as_const(GroupList))
+        cbGroups->addItem(g.first, g.second);
+    cbReferences->clear();
+    for (const auto& r : std::as_const(ReferenceList))
+        cbReferences->addItem(r.first, r.second);
+    cbGroups->setCurrentIndex(cbGroups->count() > 0 ? 0 : -1);
+    cbReferences->setCurrentIndex(cbReferences->count() > 0 ? 0 : -1);
+    ShowRows();
+    Loading = wasLoading;
+}
+
+QList<int> TfmMaterialSearch::VisibleRows() const
+{
+    QList<int> rows;
+    const int group = cbGroups->currentIndex() >= 0 ? cbGroups->currentData().toInt() : -1;
+    const int reference = cbReferences->currentIndex() >= 0 ? cbReferences->currentData().toInt() : -1;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const Row& r = m_rows.at(i);
+        if (group != -1 && r.idGroup != group)
+            continue;
+        if (reference != -1 && r.idReference != reference)
+            continue;
+        if (seMu_MinGT->value() > 0 && !(r.Material->Mu_Min > seMu_MinGT->value()))
+            continue;
+        if (seConductivityLT->value() < 10000 && !(r.Material->Conductivity < seConductivityLT->value()))
+            continue;
+        rows.append(i);
+    }
+    return rows;
+}
+
+void TfmMaterialSearch::ApplyFilter()
+{
+    if (Loading)
+        return;
+    ShowRows();
+}
+
+void TfmMaterialSearch::ShowRows()
+{
+    TMaterial* current = CurrentMaterial();
+    const bool wasLoading = Loading;
+    Loading = true;
+    m_shown = VisibleRows();
+    grMaterials->setRowCount(static_cast<int>(m_shown.size()));
+    for (int r = 0; r < m_shown.size(); ++r) {
+        const Row& row = m_rows.at(m_shown.at(r));
+        const TMaterial* m = row.Material;
+        const QStringList cells = {row.Reference, row.GroupName, row.Name, Format3(m->Conductivity),
+                                   Format3(m->Emissivity), Format3(m->Mu_Min), Format3(m->Mu_Max),
+                                   QString::number(row.Date)};
+        for (int c = 0; c < cells.size(); ++c)
+            grMaterials->setItem(r, c, new QTableWidgetItem(cells.at(c)));
+    }
+    Loading = wasLoading;
+    int keep = 0;
+    for (int r = 0; r < m_shown.size(); ++r)
+        if (m_rows.at(m_shown.at(r)).Material == current)
+            keep = r;
+    grMaterials->setCurrentCell(m_shown.isEmpty() ? -1 : keep, 2);
+    RowChanged();
+}
+
+TMaterial* TfmMaterialSearch::CurrentMaterial() const
+{
+    const int r = grMaterials->currentRow();
+    return r >= 0 && r < m_shown.size() ? m_rows.at(m_shown.at(r)).Material : nullptr;
+}
+
+void TfmMaterialSearch::SelectRow(int row)
+{
+    grMaterials->setCurrentCell(row, 2);
+}
+
+void TfmMaterialSearch::RowChanged()
+{
+    const bool wasLoading = Loading;
+    Loading = true;
+    TMaterial* m = CurrentMaterial();
+    laMatName->setText(m ? m->DisplayName() : QString());
+    if (m && m->GetThickness() > 0) {
+        seThickness->setValue(m->GetThickness() * 100);
+        seThickness->setEnabled(false);
+    } else {
+        if (seThickness->value() != LastThickness)
+            seThickness->setValue(LastThickness);
+        seThickness->setEnabled(true);
+    }
+    Loading = wasLoading;
+}
+
+void TfmMaterialSearch::Preset(TMaterial* material, double thickness)
+{
+    Material = material;
+    Thickness = material ? thickness : 0;
+    Loading = true;
+    if (material) {
+        for (int r = 0; r < m_shown.size(); ++r)
+            if (m_rows.at(m_shown.at(r)).Material == material)
+                grMaterials->setCurrentCell(r, 2);
+        LastThickness = Thickness * 100;
+        seThickness->setValue(LastThickness);
+    } else {
+        LastThickness = 0;
+    }
+    RowChanged();
+    Loading = false;
+}
+
+void TfmMaterialSearch::Confirm()
+{
+    Material = CurrentMaterial();
+    Thickness = seThickness->value() / 100;
+    if (Material && Material->GetThickness() > 0)
+        Thickness = Material->GetThickness();
+}
+
+bool SearchLayerMaterial(unsigned char searchFlags, TMaterial*& material, double& thickness)
+{
+    TfmMaterialSearch form(LayerMaterialLibrary());
+    form.SetSearchFlags(searchFlags);
+    form.Preset(material, material ? thickness : 0);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    material = form.Material;
+    thickness = form.Thickness;
+    return true;
+}
