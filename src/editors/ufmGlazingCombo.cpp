@@ -1,0 +1,93 @@
+// The glazing selector of the window-like editors.
+#include "ufmGlazingCombo.h"
+
+#include "ufmGlazings.h"
+
+#include "envelope/uElemItemWindow.h"
+#include "libraries/uGlazings.h"
+
+#include <algorithm>
+#include <vector>
+
+TGlazingList* EditorGlazingLibrary()
+{
+    // The items hold the library read-only; the editors may add to it.
+    return const_cast<TGlazingList*>(ItemGlazingLibrary());
+}
+
+TGlazingCombo::TGlazingCombo(int typeMask, QWidget* parent) : QComboBox(parent), m_mask(typeMask)
+{
+    connect(this, &QComboBox::activated, this, [this] { emit glazingChosen(Glazing()); });
+}
+
+void TGlazingCombo::Fill()
+{
+    const QSignalBlocker block(this);
+    clear();
+    addItem(QString(), QVariant::fromValue<quintptr>(0));
+    TGlazingList* library = EditorGlazingLibrary();
+    if (!library)
+        return;
+    const int language = library->CurrentLanguage();
+    std::vector<std::pair<QString, TGlazing*>> rows;
+    for (int i = 0; i < library->Count(); ++i) {
+        TGlazing* g = library->Glazing(i);
+        if (m_mask == 0 || (g->Type & m_mask) != 0)
+            rows.emplace_back(g->GetName(language), g);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return QString::localeAwareCompare(a.first, b.first) < 0;
+    });
+    for (const auto& [name, g] : rows) {
+        addItem(name, QVariant::fromValue(reinterpret_cast<quintptr>(g)));
+        setItemData(count() - 1,
+                    QStringLiteral("U %1 W/m²K   Gg %2   Gp %3").arg(g->U).arg(g->Gg).arg(g->Gp),
+                    Qt::ToolTipRole);
+    }
+}
+
+void TGlazingCombo::SetGlazing(TGlazing* glazing)
+{
+    const QSignalBlocker block(this);
+    const int index = findData(QVariant::fromValue(reinterpret_cast<quintptr>(glazing)));
+    setCurrentIndex(index >= 0 ? index : 0);
+}
+
+TGlazing* TGlazingCombo::Glazing() const
+{
+    if (currentIndex() < 0)
+        return nullptr;
+    return reinterpret_cast<TGlazing*>(currentData().value<quintptr>());
+}
+
+TGlazingCombo::EditFunction& TGlazingCombo::EditGlazings()
+{
+    static EditFunction function = [](TGlazing* current, int typeMask) -> TGlazing* {
+        TGlazingList* library = EditorGlazingLibrary();
+        return library ? TfmGlazings::EditGlazings(*library, current, typeMask) : nullptr;
+    };
+    return function;
+}
+
+void TGlazingCombo::ShowLibrary()
+{
+    const EditFunction& edit = EditGlazings();
+    if (edit)
+        Take(edit(Glazing(), m_mask));
+}
+
+void TGlazingCombo::Search()
+{
+    if (TGlazingList* library = EditorGlazingLibrary())
+        Take(library->SelectGlazing(Glazing(), m_mask));
+}
+
+void TGlazingCombo::Take(TGlazing* glazing)
+{
+    if (!glazing || (m_mask != 0 && (glazing->Type & m_mask) == 0))
+        return;
+    Fill();     // the library may have new or renamed glazings
+    SetGlazing(glazing);
+    if (Glazing() == glazing)
+        emit glazingChosen(glazing);
+}

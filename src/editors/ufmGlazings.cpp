@@ -1,0 +1,473 @@
+// The glazing library window.
+#include "ufmGlazings.h"
+
+#include "uNumericEdit.h"
+
+#include "envelope/uElemItemWinColl.h"
+#include "envelope/uElemItemWindow.h"
+#include "libraries/uGlazings.h"
+#include "systems/uElemItemIsolatedWall.h"
+#include "systems/uElemSolarCaptor.h"
+#include "uCoreServices.h"
+#include "uGuiTranslater.h"
+#include "uModels.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+bool UsesGlazing(const TElement* e, const TGlazing* g)
+{
+    if (auto* w = dynamic_cast<const TElemItemWindow*>(e))
+        return w->GetGlazing() == g;
+    if (auto* c = dynamic_cast<const TElemItemWinColl*>(e))
+        return c->GetGlazing() == g || c->GetGlazing2() == g;
+    if (auto* t = dynamic_cast<const TElemItemIsolatedWall*>(e))
+        return t->GetGlazing() == g;
+    if (auto* s = dynamic_cast<const TElemSolarCaptor*>(e))
+        return s->GetCollectorType() == g;
+    return false;
+}
+
+void CollectUsers(TElement* e, const TGlazing* g, QList<TElement*>& users)
+{
+    if (!e)
+        return;
+    if (UsesGlazing(e, g))
+        users << e;
+    for (TElement* c : e->Children())
+        CollectUsers(c, g, users);
+    for (TElement* c : e->TrashList())
+        CollectUsers(c, g, users);
+}
+
+QTableWidgetItem* Cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+TNumericEdit* NewEdit(QWidget* parent, const char* name, double max)
+{
+    auto* e = new TNumericEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->SetValueType(vtFloat);
+    e->SetDecimal(3);
+    e->SetValueRange(vrPositiveOrNull);
+    e->SetMaxValue(max);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+QString Tr(const char* key, const QString& french)
+{
+    return Core() ? Core()->Translate(QLatin1String(key), french) : french;
+}
+
+} // namespace
+
+QList<TElement*> ElementsUsingGlazing(const TGlazing* glazing)
+{
+    QList<TElement*> users;
+    TCoreServices* core = Core();
+    if (!core || !glazing)
+        return users;
+    CollectUsers(core->Building(), glazing, users);
+    for (int i = 0; i < core->Models().Count(); ++i)
+        CollectUsers(core->Models().Entry(i)->Model(), glazing, users);
+    return users;
+}
+
+TfmGlazings::MessageFunction& TfmGlazings::ShowMessage()
+{
+    static MessageFunction function = [](QWidget* parent, const QString& text) {
+        QMessageBox::warning(parent, QString(), text);
+    };
+    return function;
+}
+
+TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(parent), m_library(library)
+{
+    setObjectName(QStringLiteral("fmGlazings"));
+    setWindowTitle(QStringLiteral("Vitrages, isolations translucides, capteurs"));
+    auto* outer = new QVBoxLayout(this);
+
+    grGlazings = new QTableWidget(0, colCount, this);
+    grGlazings->setObjectName(QStringLiteral("grGlazings"));
+    grGlazings->setHorizontalHeaderLabels({QStringLiteral("Producteur"), QStringLiteral("Nom"), QStringLiteral("U"),
+                                           QStringLiteral("Gg"), QStringLiteral("Gp"), QStringLiteral("Locked"),
+                                           QStringLiteral("Vitrage"), QStringLiteral("Isol. Trans."),
+                                           QStringLiteral("Capteur"), QStringLiteral("Norme")});
+    grGlazings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grGlazings->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grGlazings->setSelectionMode(QAbstractItemView::SingleSelection);
+    grGlazings->verticalHeader()->hide();
+    outer->addWidget(grGlazings, 1);
+
+    auto* paBot = new QWidget(this);
+    paBot->setObjectName(QStringLiteral("paBot"));
+    outer->addWidget(paBot);
+    auto* detail = new QGridLayout(paBot);
+    const auto row = [&](int r, const char* name, const QString& text, QWidget* field, const QString& hint = {}) {
+        auto* l = new QLabel(text, paBot);
+        l->setObjectName(QLatin1String(name));
+        l->setToolTip(hint);
+        detail->addWidget(l, r, 0);
+        detail->addWidget(field, r, 1);
+    };
+    deU = NewEdit(paBot, "deU", 100);
+    row(0, "la__U", QStringLiteral("U : Coeff. de transmission thermique [W/m²K]"), deU);
+    degg = NewEdit(paBot, "degg", 1);
+    row(1, "la__Gg", QStringLiteral("Gg : Transmission énergétique globale"), degg,
+        QStringLiteral("Is the total global solar energy transmittance"));
+    degp = NewEdit(paBot, "degp", 1);
+    row(2, "la__Gp", QStringLiteral("Gp : Transmission énergétique perpendiculaire"), degp,
+        QStringLiteral("Is the perpendicular total solar energy transmittance"));
+    deTLum = NewEdit(paBot, "deTLum", 1);
+    row(3, "la__TLum", QStringLiteral("TLum : Coeff. de transmission lumineuse"), deTLum,
+        QStringLiteral("This is the visible solar energy transmittance that passes through a glazing system"));
+    deSupplier = new QLineEdit(paBot);
+    deSupplier->setObjectName(QStringLiteral("deSupplier"));
+    row(4, "la__Supplier", QStringLiteral("Producteur"), deSupplier);
+
+    gb__Type_GLZ = new QGroupBox(QStringLiteral("Types de vitrage"), paBot);
+    gb__Type_GLZ->setObjectName(QStringLiteral("gb__Type_GLZ"));
+    auto* types = new QVBoxLayout(gb__Type_GLZ);
+    dk__Vitrage = new QCheckBox(QStringLiteral("Vitrages"), gb__Type_GLZ);
+    dk__Vitrage->setObjectName(QStringLiteral("dk__Vitrage"));
+    dk__IsolTrans = new QCheckBox(QStringLiteral("Isolations translucides"), gb__Type_GLZ);
+    dk__IsolTrans->setObjectName(QStringLiteral("dk__IsolTrans"));
+    dk__Captor = new QCheckBox(QStringLiteral("Capteurs"), gb__Type_GLZ);
+    dk__Captor->setObjectName(QStringLiteral("dk__Captor"));
+    types->addWidget(dk__Vitrage);
+    types->addWidget(dk__IsolTrans);
+    types->addWidget(dk__Captor);
+    detail->addWidget(gb__Type_GLZ, 0, 2, 3, 1);
+
+    rg__Glz_Norme = new QGroupBox(QStringLiteral("Normes de vitrage"), paBot);
+    rg__Glz_Norme->setObjectName(QStringLiteral("rg__Glz_Norme"));
+    auto* norms = new QVBoxLayout(rg__Glz_Norme);
+    const QString normNames[] = {QStringLiteral("Autre normes"), QStringLiteral("EN673/EN410"),
+                                 QStringLiteral("EN673/DIN67507")};
+    for (int i = 0; i < 3; ++i) {
+        rbNorme[i] = new QRadioButton(normNames[i], rg__Glz_Norme);
+        rbNorme[i]->setObjectName(QStringLiteral("rg__Glz_Norme_%1").arg(i));
+        norms->addWidget(rbNorme[i]);
+    }
+    detail->addWidget(rg__Glz_Norme, 3, 2, 2, 1);
+
+    auto* laNames = new QLabel(QStringLiteral("Traductions"), paBot);
+    laNames->setObjectName(QStringLiteral("la__Traductions"));
+    detail->addWidget(laNames, 0, 3);
+    sgNames = new QTableWidget(m_library.LanguageCount(), 2, paBot);
+    sgNames->setObjectName(QStringLiteral("sgNames"));
+    sgNames->horizontalHeader()->hide();
+    sgNames->verticalHeader()->hide();
+    sgNames->horizontalHeader()->setStretchLastSection(true);
+    for (int i = 0; i < m_library.LanguageCount(); ++i) {
+        auto* code = Cell(m_library.LanguageCode(i));
+        sgNames->setItem(i, 0, code);
+        sgNames->setItem(i, 1, new QTableWidgetItem);
+    }
+    detail->addWidget(sgNames, 1, 3, 4, 1);
+    connect(sgNames, &QTableWidget::itemChanged, this, [this] { ValidateNames(); });
+
+    auto* buttons = new QHBoxLayout;
+    outer->addLayout(buttons);
+    const auto button = [&](QPushButton*& b, const char* name, const QString& text) {
+        b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    };
+    button(bb__Add, "bb__Add", QStringLiteral("&Ajouter"));
+    button(bb__Modify, "bb__Modify", QStringLiteral("&Modifier"));
+    buttons->addStretch();
+    button(bb__Ok, "bb__Ok", QStringLiteral("&Ok"));
+    button(bb__Cancel, "bb__Cancel", QStringLiteral("&Annuler"));
+    button(bb__close, "bb__close", QStringLiteral("&Fermer"));
+    bb__Ok->setDefault(true);
+    connect(bb__Add, &QPushButton::clicked, this, [this] { bb__AddClick(); });
+    connect(bb__Modify, &QPushButton::clicked, this, [this] { bb__ModifyClick(); });
+    connect(bb__Ok, &QPushButton::clicked, this, [this] { bb__OkClick(); });
+    connect(bb__Cancel, &QPushButton::clicked, this, [this] { bb__CancelClick(); });
+    connect(bb__close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(grGlazings, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (bb__Modify->isEnabled())
+            bb__ModifyClick();
+    });
+    connect(grGlazings, &QTableWidget::currentCellChanged, this, [this] {
+        if (!m_editing)
+            ShowDetail(SelectedGlazing());
+        RefreshControls();
+    });
+
+    if (Core() && Core()->Translater())
+        TGuiTranslater(*Core()->Translater()).TranslateForm(this);
+    FillGrid();
+    ShowDetail(SelectedGlazing());
+    RefreshControls();
+    resize(820, 560);
+}
+
+bool TfmGlazings::Locked(const TGlazing* glazing) { return glazing && glazing->SrcType != gsUser; }
+
+void TfmGlazings::FillGrid()
+{
+    const QSignalBlocker block(grGlazings);
+    grGlazings->setSortingEnabled(false);
+    grGlazings->setRowCount(0);
+    const int language = m_library.CurrentLanguage();
+    const QColor lockedColour(0xFF, 0xD0, 0xD0);
+    for (int i = 0; i < m_library.Count(); ++i) {
+        TGlazing* g = m_library.Glazing(i);
+        const int r = grGlazings->rowCount();
+        grGlazings->insertRow(r);
+        auto* name = Cell(g->GetName(language));
+        name->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(g)));
+        grGlazings->setItem(r, colSupplier, Cell(g->Supplier));
+        grGlazings->setItem(r, colName, name);
+        grGlazings->setItem(r, colU, Cell(QString::number(g->U, 'f', 3)));
+        grGlazings->setItem(r, colGg, Cell(QString::number(g->Gg, 'f', 3)));
+        grGlazings->setItem(r, colGp, Cell(QString::number(g->Gp, 'f', 3)));
+        auto* locked = Cell(Locked(g) ? QStringLiteral("✓") : QString());
+        if (Locked(g))
+            locked->setBackground(lockedColour);
+        grGlazings->setItem(r, colLocked, locked);
+        grGlazings->setItem(r, colTGLZ1, Cell((g->Type & gtWindow) ? QStringLiteral("✓") : QString()));
+        grGlazings->setItem(r, colTGLZ2, Cell((g->Type & gtTranslucentInsulation) ? QStringLiteral("✓") : QString()));
+        grGlazings->setItem(r, colTGLZ4, Cell((g->Type & gtCollector) ? QStringLiteral("✓") : QString()));
+        QString norm = m_library.GetNormName(g->idNorme);
+        grGlazings->setItem(r, colNorme, Cell(norm == QLatin1String("unk") ? QString() : norm));
+    }
+    grGlazings->setSortingEnabled(true);
+    grGlazings->sortByColumn(colName, Qt::AscendingOrder);
+    if (grGlazings->rowCount() > 0 && grGlazings->currentRow() < 0)
+        grGlazings->setCurrentCell(0, colName);
+}
+
+TGlazing* TfmGlazings::SelectedGlazing() const
+{
+    const int r = grGlazings->currentRow();
+    if (r < 0 || !grGlazings->item(r, colName))
+        return nullptr;
+    return reinterpret_cast<TGlazing*>(grGlazings->item(r, colName)->data(Qt::UserRole).value<quintptr>());
+}
+
+void TfmGlazings::LocateGlazing(TGlazing* glazing)
+{
+    for (int r = 0; r < grGlazings->rowCount(); ++r) {
+        if (reinterpret_cast<TGlazing*>(grGlazings->item(r, colName)->data(Qt::UserRole).value<quintptr>()) == glazing) {
+            grGlazings->setCurrentCell(r, colName);
+            return;
+        }
+    }
+}
+
+void TfmGlazings::ShowDetail(TGlazing* g)
+{
+    const QSignalBlocker block(sgNames);
+    deU->SetValue(g ? g->U : 0);
+    degg->SetValue(g ? g->Gg : 0);
+    degp->SetValue(g ? g->Gp : 0);
+    deTLum->SetValue(g ? g->TLum : 0);
+    deSupplier->setText(g ? g->Supplier : QString());
+    dk__Vitrage->setChecked(g && (g->Type & gtWindow));
+    dk__IsolTrans->setChecked(g && (g->Type & gtTranslucentInsulation));
+    dk__Captor->setChecked(g && (g->Type & gtCollector));
+    const int norm = g ? g->idNorme : 0;
+    for (int i = 0; i < 3; ++i)
+        rbNorme[i]->setChecked(i == norm);
+    for (int i = 0; i < sgNames->rowCount(); ++i)
+        sgNames->item(i, 1)->setText(g ? g->GetName(i) : QString());
+}
+
+void TfmGlazings::RefreshControls()
+{
+    const bool editing = m_editing;
+    for (QWidget* w : {static_cast<QWidget*>(deU), static_cast<QWidget*>(degg), static_cast<QWidget*>(degp),
+                       static_cast<QWidget*>(deTLum), static_cast<QWidget*>(deSupplier),
+                       static_cast<QWidget*>(rg__Glz_Norme), static_cast<QWidget*>(sgNames),
+                       static_cast<QWidget*>(dk__Vitrage), static_cast<QWidget*>(dk__IsolTrans),
+                       static_cast<QWidget*>(dk__Captor)})
+        w->setEnabled(editing);
+    bb__close->setVisible(!editing);
+    bb__Ok->setVisible(editing);
+    bb__Cancel->setVisible(editing);
+    grGlazings->setEnabled(!editing);
+    bb__Modify->setEnabled(!editing && grGlazings->rowCount() > 0 && SelectedGlazing()
+                           && !Locked(SelectedGlazing()));
+    bb__Add->setEnabled(!editing);
+    if (editing)
+        ValidateNames();
+}
+
+void TfmGlazings::ValidateNames()
+{
+    bool ok = true;
+    for (int i = 0; i < sgNames->rowCount(); ++i)
+        if (!sgNames->item(i, 1) || sgNames->item(i, 1)->text().trimmed().isEmpty())
+            ok = false;
+    bb__Ok->setEnabled(ok);
+}
+
+void TfmGlazings::InitNewRow()
+{
+    const QSignalBlocker block(sgNames);
+    deU->SetValue(0);
+    degg->SetValue(0);
+    degp->SetValue(0);
+    deTLum->SetValue(0);
+    deSupplier->clear();
+    dk__Vitrage->setChecked(true);
+    dk__IsolTrans->setChecked(false);
+    dk__Captor->setChecked(false);
+    rbNorme[0]->setChecked(true);
+    m_newUqId = TGlazing::NewUqID();
+    for (int i = 0; i < sgNames->rowCount(); ++i)
+        sgNames->item(i, 1)->setText(QString());
+}
+
+void TfmGlazings::bb__AddClick()
+{
+    if (m_editing)
+        return;
+    m_editing = true;
+    m_inserting = true;
+    InitNewRow();
+    RefreshControls();
+    sgNames->setFocus();
+}
+
+void TfmGlazings::bb__ModifyClick()
+{
+    TGlazing* g = SelectedGlazing();
+    if (m_editing || !g || Locked(g))
+        return;
+    m_editing = true;
+    m_inserting = false;
+    ShowDetail(g);
+    RefreshControls();
+    sgNames->setFocus();
+}
+
+bool TfmGlazings::bb__OkClick()
+{
+    if (!m_editing)
+        return false;
+    ValidateNames();
+    if (!bb__Ok->isEnabled())
+        return false;
+    TGlazing* g = m_inserting ? nullptr : SelectedGlazing();
+    std::unique_ptr<TGlazing> created;
+    if (!g) {
+        created = std::make_unique<TGlazing>(&m_library);
+        g = created.get();
+        g->uqID = m_newUqId;
+        g->SrcType = gsUser;
+    }
+    // The values go into a copy first, so that a glazing whose file line
+    // cannot be written keeps its old values.
+    TGlazing edited(&m_library);
+    edited.uqID = g->uqID;
+    edited.SrcType = g->SrcType;
+    edited.Names.clear();
+    for (int i = 0; i < sgNames->rowCount(); ++i)
+        edited.Names << sgNames->item(i, 1)->text();
+    edited.U = deU->asFloat();
+    edited.Gg = degg->asFloat();
+    edited.Gp = degp->asFloat();
+    edited.TLum = deTLum->asFloat();
+    edited.Supplier = deSupplier->text();
+    edited.idNorme = rbNorme[2]->isChecked() ? 2 : rbNorme[1]->isChecked() ? 1 : 0;
+    edited.Type = (dk__Vitrage->isChecked() ? gtWindow : 0) | (dk__IsolTrans->isChecked() ? gtTranslucentInsulation : 0)
+        | (dk__Captor->isChecked() ? gtCollector : 0);
+
+    QString error;
+    if (!m_library.SaveUserGlazing(edited, &error)) {
+        ShowMessage()(this, error);
+        return false;
+    }
+    g->Names = edited.Names;
+    g->U = edited.U;
+    g->Gg = edited.Gg;
+    g->Gp = edited.Gp;
+    g->TLum = edited.TLum;
+    g->Supplier = edited.Supplier;
+    g->idNorme = edited.idNorme;
+    g->Type = edited.Type;
+    if (created)
+        m_library.AddObject(g->uqID, std::move(created));
+    m_stored = g;
+    m_editing = false;
+    m_inserting = false;
+    FillGrid();
+    LocateGlazing(m_stored);
+    ShowDetail(m_stored);
+    RefreshControls();
+    return true;
+}
+
+void TfmGlazings::bb__CancelClick()
+{
+    m_editing = false;
+    m_inserting = false;
+    ShowDetail(SelectedGlazing());
+    RefreshControls();
+}
+
+bool TfmGlazings::DeleteCurrent()
+{
+    TGlazing* g = SelectedGlazing();
+    if (m_editing || !g || Locked(g))
+        return false;
+    const QList<TElement*> users = ElementsUsingGlazing(g);
+    if (!users.isEmpty()) {
+        QStringList names;
+        for (TElement* e : users)
+            names << e->Name();
+        ShowMessage()(this, Tr("GlazingInUse", QStringLiteral("Ce vitrage est utilisé et ne peut pas être supprimé:"))
+                                + QStringLiteral("\n") + names.join(QStringLiteral(", ")));
+        return false;
+    }
+    const int index = m_library.IndexOf(g->uqID);
+    if (index < 0)
+        return false;
+    m_library.Delete(index);
+    if (m_stored == g)
+        m_stored = nullptr;
+    FillGrid();
+    ShowDetail(SelectedGlazing());
+    RefreshControls();
+    return true;
+}
+
+void TfmGlazings::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier) && grGlazings->hasFocus()) {
+        DeleteCurrent();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+TGlazing* TfmGlazings::EditGlazings(TGlazingList& library, TGlazing* current, int /*typeMask*/)
+{
+    TfmGlazings form(library);
+    form.LocateGlazing(current);
+    form.exec();
+    return form.SelectedGlazing();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// TfmGlazings: the glazing library window. It lists the library's glazings,
+// adds new ones and modifies those made by the user (library entries are
+// locked); every stored glazing is written to the user's glazing file. A
+// user glazing that no element of the open project uses can be deleted.
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class TElement;
+class TGlazing;
+class TGlazingList;
+class TNumericEdit;
+
+// The elements of the open project (tree, trash and models) that refer to the
+// glazing; empty when none does.
+QList<TElement*> ElementsUsingGlazing(const TGlazing* glazing);
+
+class TfmGlazings : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmGlazings(TGlazingList& library, QWidget* parent = nullptr);
+
+    // Opens the window modally on the glazing and returns the glazing of the
+    // current row afterwards (nullptr when there is none).
+    static TGlazing* EditGlazings(TGlazingList& library, TGlazing* current, int typeMask);
+
+    // How the window tells the user of a refusal (tests replace it).
+    using MessageFunction = std::function<void(QWidget* parent, const QString& text)>;
+    static MessageFunction& ShowMessage();
+
+    TGlazing* SelectedGlazing() const;
+    void LocateGlazing(TGlazing* glazing);
+    bool Editing() const { return m_editing; }
+    TGlazing* StoredGlazing() const { return m_stored; }
+
+    void RefreshControls();
+    void ValidateNames();
+    void bb__AddClick();
+    void bb__ModifyClick();
+    // Stores the edited row; false (and still editing) when storing failed.
+    bool bb__OkClick();
+    void bb__CancelClick();
+    // Deletes the current user glazing unless it is locked or in use.
+    bool DeleteCurrent();
+
+    QTableWidget* grGlazings = nullptr;
+    TNumericEdit* deU = nullptr;
+    TNumericEdit* degg = nullptr;
+    TNumericEdit* degp = nullptr;
+    TNumericEdit* deTLum = nullptr;
+    QLineEdit* deSupplier = nullptr;
+    QGroupBox* gb__Type_GLZ = nullptr;
+    QCheckBox* dk__Vitrage = nullptr;
+    QCheckBox* dk__IsolTrans = nullptr;
+    QCheckBox* dk__Captor = nullptr;
+    QGroupBox* rg__Glz_Norme = nullptr;
+    QRadioButton* rbNorme[3] = {nullptr, nullptr, nullptr};
+    QTableWidget* sgNames = nullptr;
+    QPushButton* bb__Add = nullptr;
+    QPushButton* bb__Modify = nullptr;
+    QPushButton* bb__Ok = nullptr;
+    QPushButton* bb__Cancel = nullptr;
+    QPushButton* bb__close = nullptr;
+
+    enum Column { colSupplier, colName, colU, colGg, colGp, colLocked, colTGLZ1, colTGLZ2, colTGLZ4, colNorme, colCount };
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FillGrid();
+    void ShowDetail(TGlazing* glazing);
+    void InitNewRow();
+    static bool Locked(const TGlazing* glazing);
+
+    TGlazingList& m_library;
+    TGlazing* m_stored = nullptr;
+    bool m_editing = false;
+    bool m_inserting = false;
+    QString m_newUqId;
+};

@@ -1,0 +1,546 @@
+// The editor of a window.
+#include "ufmItemWindow.h"
+
+#include "uNumericEdit.h"
+#include "ufmGlazingCombo.h"
+#include "ufmGlazings.h"
+#include "ufmItemWinColl.h"
+#include "ufmSearchGlazing.h"
+#include "ufrShadow.h"
+
+#include "envelope/uElemEnveloppe.h"
+#include "envelope/uElemItemWindow.h"
+#include "libraries/uGlazings.h"
+#include "sbem/uSBEMLists.h"
+#include "shell/udmHelvora.h"
+#include "uCoreServices.h"
+#include "uElemBuilding.h"
+#include "uMemTable.h"
+#include "zones/uElemZoneHeated.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+void RegisterWindowEditors()
+{
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmItemWindow"), [] { return new TfmItemWindow; });
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmItemWinColl"), [] { return new TfmItemWinColl; });
+    TGlazingList::SetSelectHandler([](TGlazingList& list, TGlazing* current, int typeMask) {
+        return TfmSearchGlazing::Execute(list, current, typeMask);
+    });
+}
+
+namespace {
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+TNumericEdit* NewEdit(QWidget* parent, const char* name, int decimals, double scale = 1,
+                      TValueRange range = vrPositiveOrNull, bool readOnly = false)
+{
+    auto* e = new TNumericEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->SetValueType(vtFloat);
+    e->SetDecimal(decimals);
+    e->SetScaleValue(scale);
+    e->SetValueRange(range);
+    e->setAlignment(Qt::AlignRight);
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+// A mark with a warning hint, hidden until a limit is exceeded.
+QLabel* NewMark(QWidget* parent, const char* name)
+{
+    auto* l = NewLabel(parent, name, QStringLiteral("!"));
+    l->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    l->hide();
+    return l;
+}
+
+QString Tr(const char* key, const QString& french)
+{
+    return Core() ? Core()->Translate(QLatin1String(key), french) : french;
+}
+
+QString LimitText(double v) { return QString::number(RoundDigits(v, 3)); }
+
+} // namespace
+
+double TfmItemWindow::PresetFrameFraction(int type)
+{
+    switch (type) {
+    case 1: return 0.25;
+    case 2: return 0.30;
+    case 3: return 0.35;
+    default: return 0;
+    }
+}
+
+double TfmItemWindow::PresetLengthFactor(int type)
+{
+    switch (type) {
+    case 1: return 2.5;
+    case 2: return 4;
+    case 3: return 6;
+    default: return 0;
+    }
+}
+
+TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
+{
+    setObjectName(QStringLiteral("fmItemWindow"));
+    pcInfo = new QTabWidget(this);
+    pcInfo->setObjectName(QStringLiteral("pcInfo"));
+    ClientLayout()->addWidget(pcInfo);
+    ts__General = new QWidget;
+    ts__General->setObjectName(QStringLiteral("ts__General"));
+    pcInfo->addTab(ts__General, QStringLiteral("&Données Générales"));
+    ts__Shadow = new QWidget;
+    ts__Shadow->setObjectName(QStringLiteral("ts__Shadow"));
+    pcInfo->addTab(ts__Shadow, QStringLiteral("&Fraction ombrée"));
+    fr__Shadow = new TfrShadow(this, ts__Shadow);
+    (new QVBoxLayout(ts__Shadow))->addWidget(fr__Shadow);
+
+    bb__Print = new QPushButton(QStringLiteral("&Imprimer"), paBot);
+    bb__Print->setObjectName(QStringLiteral("bb__Print"));
+    if (auto* row = qobject_cast<QBoxLayout*>(paBot->layout()))
+        row->insertWidget(0, bb__Print);
+    connect(bb__Print, &QPushButton::clicked, this, [this] { bb__PrintClick(); });
+
+    QWidget* p = ts__General;
+    auto* grid = new QGridLayout(p);
+    int r = 0;
+
+    // Glazing.
+    grid->addWidget(NewLabel(p, "la__Glz_Type", QStringLiteral("Type de vitrage:")), r, 0);
+    auto* glzRow = new QHBoxLayout;
+    lcGlz_Type = new TGlazingCombo(gtWindow, p);
+    lcGlz_Type->setObjectName(QStringLiteral("lcGlz_Type"));
+    bbSearchGlz = new QPushButton(QStringLiteral("..."), p);
+    bbSearchGlz->setObjectName(QStringLiteral("bbSearchGlz"));
+    bbShowGlazing = new QPushButton(QStringLiteral("+"), p);
+    bbShowGlazing->setObjectName(QStringLiteral("bbShowGlazing"));
+    glzRow->addWidget(lcGlz_Type, 1);
+    glzRow->addWidget(bbSearchGlz);
+    glzRow->addWidget(bbShowGlazing);
+    grid->addLayout(glzRow, r++, 1, 1, 3);
+    connect(lcGlz_Type, &TGlazingCombo::glazingChosen, this, [this](TGlazing* g) { lcGlz_TypeChange(g); });
+    connect(bbSearchGlz, &QPushButton::clicked, lcGlz_Type, &TGlazingCombo::Search);
+    connect(bbShowGlazing, &QPushButton::clicked, lcGlz_Type, &TGlazingCombo::ShowLibrary);
+
+    // Area, count, frame and curtain.
+    grid->addWidget(NewLabel(p, "la__Area_B", QStringLiteral("Surface  [m²]")), r, 0);
+    enArea_B = NewEdit(p, "enArea_B", 2);
+    grid->addWidget(enArea_B, r++, 1);
+    auto* laNb = NewLabel(p, "la__NbObjects", QStringLiteral("Nb d'éléments (min 1):"));
+    laNb->setToolTip(QStringLiteral("Dans les calculs la surface et la longueur de fenêtre introduite sont "
+                                    "multipliés par cette valeur"));
+    grid->addWidget(laNb, r, 0);
+    enNbObjects = NewEdit(p, "enNbObjects", 0, 1, vrPositive);
+    enNbObjects->SetValueType(vtInteger);
+    enNbObjects->SetMinValue(1);
+    enNbObjects->SetMaxValue(1e9);
+    enNbObjects->SetValue(1);
+    grid->addWidget(enNbObjects, r++, 1);
+    grid->addWidget(NewLabel(p, "la__Frm_Fraction", QStringLiteral("Fraction de cadre [%]")), r, 0);
+    enFrm_Fraction = NewEdit(p, "enFrm_Fraction", 1, 100);
+    enFrm_Fraction->SetMaxValue(100);
+    laFrm_Fraction = NewLabel(p, "laFrm_Fraction", QString());
+    grid->addWidget(enFrm_Fraction, r, 1);
+    grid->addWidget(laFrm_Fraction, r++, 2);
+    grid->addWidget(NewLabel(p, "la__Frm_U_Value", QStringLiteral("Coeff. U cadre [W/m²K]")), r, 0);
+    enFrm_U_Value = NewEdit(p, "enFrm_U_Value", 2);
+    grid->addWidget(enFrm_U_Value, r++, 1);
+    la__Crtn_Fraction = NewLabel(p, "la__Crtn_Fraction", QStringLiteral("Facteur de voilage [%]"));
+    grid->addWidget(la__Crtn_Fraction, r, 0);
+    enCrtn_Fraction = NewEdit(p, "enCrtn_Fraction", 1, 100);
+    enCrtn_Fraction->SetMaxValue(100);
+    grid->addWidget(enCrtn_Fraction, r++, 1);
+
+    // Spacer.
+    gb__ThermalBridgeWindow = new QGroupBox(QStringLiteral("Intercalaire du vitrage: "), p);
+    gb__ThermalBridgeWindow->setObjectName(QStringLiteral("gb__ThermalBridgeWindow"));
+    auto* sp = new QGridLayout(gb__ThermalBridgeWindow);
+    rbInt1 = new QRadioButton(gb__ThermalBridgeWindow);
+    rbInt2 = new QRadioButton(gb__ThermalBridgeWindow);
+    rbInt3 = new QRadioButton(gb__ThermalBridgeWindow);
+    rbInt4 = new QRadioButton(gb__ThermalBridgeWindow);
+    const char* rbNames[] = {"rbInt1", "rbInt2", "rbInt3", "rbInt4"};
+    const char* imNames[] = {nullptr, "la__Interc1", "la__Interc2", "la__Interc3"};
+    QRadioButton* rbs[] = {rbInt1, rbInt2, rbInt3, rbInt4};
+    for (int i = 0; i < 4; ++i) {
+        rbs[i]->setObjectName(QLatin1String(rbNames[i]));
+        sp->addWidget(rbs[i], 0, i * 2);
+        if (imNames[i]) {
+            auto* im = NewLabel(gb__ThermalBridgeWindow, imNames[i], QStringLiteral("▭%1").arg(i));
+            im->setToolTip(QStringLiteral("Longueur %1 x Surface").arg(PresetLengthFactor(i)));
+            sp->addWidget(im, 0, i * 2 + 1);
+        }
+        connect(rbs[i], &QRadioButton::clicked, this, [this] { rbInt1Click(); });
+    }
+    auto* laLen = NewLabel(gb__ThermalBridgeWindow, "la__Length1", QStringLiteral("Longueur [m]"));
+    laLen->setToolTip(QStringLiteral("Estimation 5 x surface fenêtre"));
+    sp->addWidget(laLen, 1, 0, 1, 2);
+    enLength1 = NewEdit(gb__ThermalBridgeWindow, "enLength1", 2);
+    laLength1 = NewLabel(gb__ThermalBridgeWindow, "laLength1", QString());
+    sp->addWidget(enLength1, 1, 2, 1, 2);
+    sp->addWidget(laLength1, 1, 4, 1, 2);
+    sp->addWidget(NewLabel(gb__ThermalBridgeWindow, "la__U_Value_Lin", QStringLiteral("Coeff. linéique Y [W/m·K]")),
+                  2, 0, 1, 2);
+    enU_Value_Lin = NewEdit(gb__ThermalBridgeWindow, "enU_Value_Lin", 3);
+    sp->addWidget(enU_Value_Lin, 2, 2, 1, 2);
+    grid->addWidget(gb__ThermalBridgeWindow, r++, 0, 1, 4);
+
+    // Results and marks.
+    la__coeff_k_globalWin = NewLabel(p, "la__coeff_k_globalWin", QStringLiteral("Coef U global de la fenêtre [W/m²K]"));
+    encoeff_k_global = NewEdit(p, "encoeff_k_global", 2, 1, vrAll, true);
+    imSIA180 = NewMark(p, "imSIA180");
+    imUNICheck = NewMark(p, "imUNICheck");
+    imUNICheckGLZ = NewMark(p, "imUNICheckGLZ");
+    grid->addWidget(la__coeff_k_globalWin, r, 0);
+    grid->addWidget(encoeff_k_global, r, 1);
+    auto* marks = new QHBoxLayout;
+    marks->addWidget(imSIA180);
+    marks->addWidget(imUNICheck);
+    marks->addWidget(imUNICheckGLZ);
+    marks->addStretch();
+    grid->addLayout(marks, r++, 2);
+    la_Uxbxarea = NewLabel(p, "la_Uxbxarea", QStringLiteral("Coeff. U x b x Surf. [W/K]"));
+    enUxbxarea = NewEdit(p, "enUxbxarea", 2, 1, vrAll, true);
+    grid->addWidget(la_Uxbxarea, r, 0);
+    grid->addWidget(enUxbxarea, r++, 1);
+
+    // Heating element.
+    ck__Heating_Elem = new QCheckBox(QStringLiteral("&Element chauffant"), p);
+    ck__Heating_Elem->setObjectName(QStringLiteral("ck__Heating_Elem"));
+    ck__Heating_Elem->setToolTip(QStringLiteral("Une fenêtre est considérée comme 'chauffante' lorsqu'un\r\n"
+                                                "élément chauffant est placé le long de la fenêtre"));
+    grid->addWidget(ck__Heating_Elem, r++, 0, 1, 2);
+    paHeating_Elem = new QWidget(p);
+    paHeating_Elem->setObjectName(QStringLiteral("paHeating_Elem"));
+    auto* he = new QGridLayout(paHeating_Elem);
+    la__U_Value_ElemInt = NewLabel(paHeating_Elem, "la__U_Value_ElemInt",
+                                   QStringLiteral("Transmission de chaleur de l'élément à l'intérieur (CEN) [W/m²K]"));
+    la__U_Value_ElemInt->setToolTip(QStringLiteral("Qui correspond à 1/Ri"));
+    enU_Value_ElemInt = NewEdit(paHeating_Elem, "enU_Value_ElemInt", 2);
+    la__ElemHtg_RelPWr = NewLabel(paHeating_Elem, "la__ElemHtg_RelPWr", QStringLiteral("Gradient de puissance (CEN) [W/K]"));
+    la__ElemHtg_RelPWr->setToolTip(
+        QStringLiteral("coefficient de déperditions de la pièce chauffée [W/K] compensée par l'élément chauffant"));
+    enElemHtg_RelPWr = NewEdit(paHeating_Elem, "enElemHtg_RelPWr", 2);
+    la__Heat_Max_Temp = NewLabel(paHeating_Elem, "la__Heat_Max_Temp",
+                                 QStringLiteral("Température de départ maximale (SIA) [°C]"));
+    enHeat_Max_Temp = NewEdit(paHeating_Elem, "enHeat_Max_Temp", 1, 1, vrAll);
+    he->addWidget(la__U_Value_ElemInt, 0, 0);
+    he->addWidget(enU_Value_ElemInt, 0, 1);
+    he->addWidget(la__ElemHtg_RelPWr, 1, 0);
+    he->addWidget(enElemHtg_RelPWr, 1, 1);
+    he->addWidget(la__Heat_Max_Temp, 2, 0);
+    he->addWidget(enHeat_Max_Temp, 2, 1);
+    grid->addWidget(paHeating_Elem, r++, 0, 1, 4);
+
+    // Italian method.
+    la__UNIPermSerr = NewLabel(p, "la__UNIPermSerr", QStringLiteral("Permeabilita serrature"));
+    cb__UNIPermSerr = new QComboBox(p);
+    cb__UNIPermSerr->setObjectName(QStringLiteral("cb__UNIPermSerr"));
+    const QString perm[] = {QStringLiteral("Non classificato\t"), QStringLiteral("Bassa permeabilità\t"),
+                            QStringLiteral("Media permeabilità\t"), QStringLiteral("Alta permeabilità\t")};
+    for (int i = 0; i < 4; ++i)
+        cb__UNIPermSerr->addItem(perm[i], i + 1);
+    grid->addWidget(la__UNIPermSerr, r, 0);
+    grid->addWidget(cb__UNIPermSerr, r++, 1);
+
+    // SBEM method.
+    la__SBEMWindShadSys = NewLabel(p, "la__SBEMWindShadSys", QStringLiteral("Shading system"));
+    cbSBEMWindShadSys = new QComboBox(p);
+    cbSBEMWindShadSys->setObjectName(QStringLiteral("cbSBEMWindShadSys"));
+    grid->addWidget(la__SBEMWindShadSys, r, 0);
+    grid->addWidget(cbSBEMWindShadSys, r++, 1);
+    ck__SBEMDisplayWindow = new QCheckBox(QStringLiteral("Display window"), p);
+    ck__SBEMDisplayWindow->setObjectName(QStringLiteral("ck__SBEMDisplayWindow"));
+    grid->addWidget(ck__SBEMDisplayWindow, r++, 0, 1, 2);
+    la__SBEMWindowRatio = NewLabel(p, "la__SBEMWindowRatio", QStringLiteral("Ratio between area"));
+    enSBEMWindowRatio = NewEdit(p, "enSBEMWindowRatio", 1);
+    grid->addWidget(la__SBEMWindowRatio, r, 0);
+    grid->addWidget(enSBEMWindowRatio, r++, 1);
+    grid->setRowStretch(r, 1);
+
+    // Plain control -> property mappings.
+    BindNumeric(enArea_B, QStringLiteral("Area_B"));
+    BindNumeric(enNbObjects, QStringLiteral("NbObjects"));
+    BindNumeric(enFrm_Fraction, QStringLiteral("Frm_Fraction"));
+    BindNumeric(enCrtn_Fraction, QStringLiteral("Crtn_Fraction"));
+    BindNumeric(enFrm_U_Value, QStringLiteral("Frm_U_Value"));
+    BindNumeric(enLength1, QStringLiteral("Length"));
+    BindNumeric(enU_Value_Lin, QStringLiteral("U_Value_Lin"));
+    BindCheck(ck__Heating_Elem, QStringLiteral("Heating_Elem"));
+    BindNumeric(enU_Value_ElemInt, QStringLiteral("U_Value_ElemInt"));
+    BindNumeric(enElemHtg_RelPWr, QStringLiteral("ElemHtg_RelPWr"));
+    BindNumeric(enHeat_Max_Temp, QStringLiteral("Heat_Max_Temp"));
+    BindCombo(cb__UNIPermSerr, QStringLiteral("UNIPermSerr"));
+    BindCombo(cbSBEMWindShadSys, QStringLiteral("SBEMWindShadSys"));
+    BindCheck(ck__SBEMDisplayWindow, QStringLiteral("SBEMDisplayWindow"));
+    BindNumeric(enSBEMWindowRatio, QStringLiteral("SBEMWindowRatio"));
+    // The spacer radios write through rbInt1Click (their value is the button's place).
+
+    setMinimumSize(560, 640);
+}
+
+void TfmItemWindow::FormCreate()
+{
+    TfmItem::FormCreate();
+    pcInfo->setCurrentIndex(0);
+    TSBEMItemList list;
+    FillSBEMSolarProtections(list);
+    cbSBEMWindShadSys->clear();
+    for (int i = 0; i < list.size(); ++i)
+        cbSBEMWindShadSys->addItem(list.at(i).Text, i);
+}
+
+void TfmItemWindow::SetElement(TElement* element)
+{
+    if (auto* window = dynamic_cast<TElemItemWindow*>(element))
+        fr__Shadow->Bind(BindShadowTo(window));
+    TfmItem::SetElement(element);
+}
+
+void TfmItemWindow::LoadFromElement()
+{
+    auto* window = dynamic_cast<TElemItemWindow*>(Element());
+    if (!window) {
+        TfmItem::LoadFromElement();
+        return;
+    }
+    LoadingScope loading(*this);
+    TfmItem::LoadFromElement();     // the bound controls
+    const bool model = window->IsModel();
+    for (QWidget* w : {static_cast<QWidget*>(la__coeff_k_globalWin), static_cast<QWidget*>(encoeff_k_global),
+                       static_cast<QWidget*>(la_Uxbxarea), static_cast<QWidget*>(enUxbxarea),
+                       static_cast<QWidget*>(imSIA180)})
+        if (model)
+            w->hide();
+    fr__Shadow->LoadControls();
+    const int type = window->GetTypeIntercalaire();
+    rbInt2->setChecked(type == 1);
+    rbInt3->setChecked(type == 2);
+    rbInt4->setChecked(type == 3);
+    rbInt1->setChecked(type < 1 || type > 3);
+    lcGlz_Type->Fill();
+    lcGlz_Type->SetGlazing(window->GetGlazing());
+    UpdateControls();
+}
+
+void TfmItemWindow::UpdateControls()
+{
+    TfmItem::UpdateControls();
+    auto* window = dynamic_cast<TElemItemWindow*>(Element());
+    if (!window)
+        return;
+    if (TElement* root = window->Root())
+        root->ResetResultsTree();
+    const int family = ItemNormFamily(window);
+    const bool heating = window->GetHeating_Elem() != 0;
+    enU_Value_ElemInt->setEnabled(heating);
+    enElemHtg_RelPWr->setEnabled(heating);
+    enHeat_Max_Temp->setEnabled(heating);
+
+    la__UNIPermSerr->setVisible(family == 2);
+    cb__UNIPermSerr->setVisible(family == 2);
+    for (QWidget* w : {static_cast<QWidget*>(la__SBEMWindShadSys), static_cast<QWidget*>(cbSBEMWindShadSys),
+                       static_cast<QWidget*>(la__SBEMWindowRatio), static_cast<QWidget*>(enSBEMWindowRatio),
+                       static_cast<QWidget*>(ck__SBEMDisplayWindow)})
+        w->setVisible(family == 3);
+    for (QWidget* w : {static_cast<QWidget*>(ck__Heating_Elem), paHeating_Elem,
+                       static_cast<QWidget*>(la__Crtn_Fraction), static_cast<QWidget*>(enCrtn_Fraction)})
+        w->setVisible(family != 3);
+
+    SetFontColor(lcGlz_Type, TdmHelvora::ModelFontColor(window->GlazingInherited()));
+
+    TElement* zone = window->Zone();
+    fr__Shadow->UpdateControls(window->IsModel() || dynamic_cast<TElemZoneHeated*>(zone) != nullptr);
+
+    // The global U and the marks of its limits.
+    double u = 0;
+    bool computed = !window->IsModel();
+    if (computed) {
+        try {
+            u = window->HPerArea();
+        } catch (...) {
+            computed = false;
+        }
+    }
+    imSIA180->hide();
+    imUNICheck->hide();
+    imUNICheckGLZ->hide();
+    TElemEnveloppe* surface = ItemSurface(window);
+    if (computed && surface) {
+        const int against = surface->GetAgainst_P();
+        if (family == 2) {
+            try {
+                const double limit = window->ItalianULimit();
+                if (limit != -1) {
+                    imUNICheck->setToolTip(Tr("CheckLimiteItalie", QStringLiteral("Valeur limite dépassé!"))
+                                           + QStringLiteral(" U < ") + LimitText(limit) + QStringLiteral("  [W/m²K]"));
+                    imUNICheck->show();
+                }
+                const double glass = window->ItalianGlassULimit();
+                if (glass != -1) {
+                    imUNICheckGLZ->setToolTip(Tr("CheckLimiteItalieGLZ", QStringLiteral("Valeur limite vitrage dépassé!"))
+                                              + QStringLiteral(" U < ") + LimitText(glass) + QStringLiteral("  [W/m²K]"));
+                    imUNICheckGLZ->show();
+                }
+            } catch (...) {
+            }
+        } else if ((against == 0 || against == 2) && u > SIA180Limit) {
+            imSIA180->setToolTip(Tr("SIA180", QStringLiteral("U trop grand, comfort pas garanti selon SIA180!"))
+                                 + QStringLiteral(" U < ") + QStringLiteral("2.401") + QStringLiteral("  [W/m²K]"));
+            imSIA180->show();
+        }
+    }
+
+    // Spacer: a preset shows its values in place of the edits.
+    const int type = window->GetTypeIntercalaire();
+    const bool own = type < 1 || type > 3;
+    enLength1->setEnabled(type == 0);
+    enFrm_Fraction->setEnabled(type == 0);
+    const bool sia = family == 0;
+    la__Heat_Max_Temp->setVisible(sia);
+    enHeat_Max_Temp->setVisible(sia);
+    for (QWidget* w : {static_cast<QWidget*>(enElemHtg_RelPWr), static_cast<QWidget*>(la__ElemHtg_RelPWr),
+                       static_cast<QWidget*>(enU_Value_ElemInt), static_cast<QWidget*>(la__U_Value_ElemInt)})
+        w->setVisible(!sia);
+    enFrm_Fraction->setVisible(own);
+    enLength1->setVisible(own);
+    laFrm_Fraction->setVisible(!own);
+    laLength1->setVisible(!own);
+    if (!own) {
+        laFrm_Fraction->setText(QString::number(RoundDigits(PresetFrameFraction(type) * 100, 2)));
+        laLength1->setText(QString::number(RoundDigits(PresetLengthFactor(type) * window->GetArea_B(), 2)));
+    }
+
+    if (computed) {
+        double uba = 0;
+        try {
+            uba = RoundDigits(u * window->MeanReductionFactor() * window->ItemArea(), 2);
+        } catch (...) {
+        }
+        enUxbxarea->SetValue(uba);
+        encoeff_k_global->SetValue(u);
+    } else {
+        enUxbxarea->clear();
+        encoeff_k_global->clear();
+    }
+}
+
+void TfmItemWindow::lcGlz_TypeChange(TGlazing* glazing)
+{
+    if (Loading())
+        return;
+    if (auto* window = dynamic_cast<TElemItemWindow*>(Element())) {
+        window->SetGlazing(glazing, false, true, true);
+        UpdateControls();
+    }
+}
+
+void TfmItemWindow::rbInt1Click()
+{
+    if (Loading())
+        return;
+    auto* window = dynamic_cast<TElemItemWindow*>(Element());
+    if (!window)
+        return;
+    const int type = rbInt2->isChecked() ? 1 : rbInt3->isChecked() ? 2 : rbInt4->isChecked() ? 3 : 0;
+    SetPropertyValue(Variant(type), false, true, true, TElemItemWindow::piTypeIntercalaire);
+}
+
+void TfmItemWindow::FillWindowReport(TMemTable& table)
+{
+    auto* window = dynamic_cast<TElemItemWindow*>(Element());
+    if (!window)
+        return;
+    if (table.fieldCount() == 0) {
+        table.addField(QStringLiteral("ApplicationNameVersion"), TFieldType::String, 255);
+        table.addField(QStringLiteral("projectfilename"), TFieldType::String, 255);
+        table.addField(QStringLiteral("ApplicationOwner"), TFieldType::String, 255);
+        table.addField(QStringLiteral("GlobalJustification"), TFieldType::String, 255);
+        table.addField(QStringLiteral("GlzName"), TFieldType::String, 100);
+        for (const char* f : {"GlzGg", "GlzGp", "GlzU", "Crtn_Fraction", "Frm_Fraction", "Frm_U_Value1", "Lenght1",
+                              "UValueLin1", "Shd_Factor", "LongGauche", "LongDroite", "DistGauche", "DistDroite",
+                              "LargFene", "Distsur", "Longsur", "HautFen", "Angle"})
+            table.addField(QLatin1String(f), TFieldType::Float);
+        table.addField(QStringLiteral("norme"), TFieldType::String, 50);
+        table.addField(QStringLiteral("producteur"), TFieldType::String, 25);
+        table.addField(QStringLiteral("Surface"), TFieldType::Float);
+        table.addField(QStringLiteral("pbTop"), TFieldType::Graphic);
+        table.addField(QStringLiteral("pbProfile"), TFieldType::Graphic);
+    }
+    table.clearRows();
+    const int row = table.appendRow();
+    if (TdmHelvora* dm = TdmHelvora::Instance()) {
+        table.setValue(row, QStringLiteral("ApplicationNameVersion"), Variant(dm->SoftwareLine()));
+        table.setValue(row, QStringLiteral("ApplicationOwner"), Variant(dm->OwnerLine()));
+        table.setValue(row, QStringLiteral("GlobalJustification"), Variant(dm->CertificationText()));
+    }
+    table.setValue(row, QStringLiteral("GlzName"), Variant(window->Name()));
+    const auto set = [&](const char* field, double v) { table.setValue(row, QLatin1String(field), Variant(v)); };
+    if (TGlazing* g = window->GetGlazing()) {
+        set("GlzGg", g->Gg);
+        set("GlzGp", g->Gp);
+        set("GlzU", g->U);
+        if (g->Owner())
+            table.setValue(row, QStringLiteral("norme"), Variant(g->Owner()->GetNormName(g->idNorme)));
+        table.setValue(row, QStringLiteral("producteur"), Variant(g->Supplier.left(25)));
+    }
+    set("Crtn_Fraction", window->GetCrtn_Fraction());
+    set("Frm_Fraction", window->GetFrm_Fraction());
+    set("Frm_U_Value1", window->GetFrm_U_Value());
+    set("Lenght1", window->GetArea_B());
+    set("UValueLin1", window->GetU_Value_Lin());
+    double shading = 0;
+    try {
+        shading = RoundDigits(window->GetMeanShadingFactor() * 100, 1);
+    } catch (...) {
+    }
+    set("Shd_Factor", shading);
+    set("LongGauche", window->GetShd_LFinLength());
+    set("LongDroite", window->GetShd_RFinLength());
+    set("DistGauche", window->GetShd_DeltaLFin());
+    set("DistDroite", window->GetShd_DeltaRFin());
+    set("LargFene", window->GetShd_WinWidth());
+    set("Distsur", window->Getshd_DeltaH());
+    set("Longsur", window->GetShd_OverhangLength());
+    set("HautFen", window->GetShd_WinHeight());
+    set("Angle", window->GetShd_horizonAngle());
+    set("Surface", window->GetArea_B());
+}
+
+void TfmItemWindow::bb__PrintClick()
+{
+    // The sheet's data; the sketches are drawn as the sheet shows them.
+    TMemTable sheet(QStringLiteral("kbmWindowReport"));
+    FillWindowReport(sheet);
+    QImage top(500, 300, QImage::Format_RGB32);
+    QImage profile(500, 300, QImage::Format_RGB32);
+    {
+        QPainter p(&top);
+        fr__Shadow->DrawTopView(p, 500, false, 300);
+    }
+    {
+        QPainter p(&profile);
+        fr__Shadow->DrawProfile(p, 500, true, 300);
+    }
+}
