@@ -1,0 +1,51 @@
+// The combined heat and power generator editor.
+#include "ufmSysCHP.h"
+
+#include "ufmSysHVAC.h"
+#include "uNumericEdit.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+
+TfmSysCHP::TfmSysCHP(QWidget* parent) : TfmItem(parent)
+{
+    setObjectName(QStringLiteral("fmSysCHP"));
+    setWindowTitle(QStringLiteral("CHP (Combined Heat and Power Generator)"));
+    auto* grid = new QGridLayout;
+    ClientLayout()->addLayout(grid);
+    ClientLayout()->addStretch();
+
+    cbSBEMCHPFuel = new QComboBox;
+    cbSBEMCHPFuel->setObjectName(QStringLiteral("cbSBEMCHPFuel"));
+    grid->addWidget(new QLabel(QStringLiteral("Fuel Type:")), 0, 0);
+    grid->addWidget(cbSBEMCHPFuel, 0, 1);
+    TSBEMItemList fuels;
+    FillSBEMCHPFuels(fuels);
+    FillComboFromSBEMList(cbSBEMCHPFuel, fuels);
+    BindCombo(cbSBEMCHPFuel, QStringLiteral("SBEMCHPFuel"));
+
+    enSBEMCHPEfficiency = AddNumericRow(grid, 1, QStringLiteral("SBEMCHPEfficiency"), QString(),
+                                        QStringLiteral("Thermal seasonal efficiency:"), -2);
+    enSBEMCHPHeatSupplier = AddNumericRow(grid, 2, QStringLiteral("SBEMCHPHeatSupplier"), QString(),
+                                          QStringLiteral("Building space heat supplied:"), 1);
+    enSBEMCHPDHWSupplied = AddNumericRow(grid, 3, QStringLiteral("SBEMCHPDHWSupplied"), QString(),
+                                         QStringLiteral("Building DHW supplied:"), 1);
+    enSBEMCHPHPRatio = AddNumericRow(grid, 4, QStringLiteral("SBEMCHPHPRatio"), QString(),
+                                     QStringLiteral("Heat to Power ratio:"), -2);
+    for (TNumericEdit* e : {enSBEMCHPEfficiency, enSBEMCHPHeatSupplier, enSBEMCHPDHWSupplied, enSBEMCHPHPRatio})
+        e->SetValueRange(vrPositiveOrNull);
+    for (TNumericEdit* e : {enSBEMCHPHeatSupplier, enSBEMCHPDHWSupplied}) {
+        e->SetScaleValue(100);
+        e->SetMaxValue(100);
+    }
+    grid->addWidget(new QLabel(QStringLiteral("%")), 2, 2);
+    grid->addWidget(new QLabel(QStringLiteral("%")), 3, 2);
+}
+
+void TfmSysCHP::UpdateControls()
+{
+    TfmItem::UpdateControls();
+    if (Element())
+        Element()->ResetResultsTree();
+}

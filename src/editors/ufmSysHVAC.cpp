@@ -1,0 +1,565 @@
+// The HVAC system editor and the pick-list helpers of the system editors.
+#include "ufmSysHVAC.h"
+
+#include "uNumericEdit.h"
+
+#include "systems/uElemSysHVAC.h"
+#include "uCoreServices.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+// ---- Shared helpers -----------------------------------------------------------------------
+
+void FillComboFromSBEMList(QComboBox* combo, const TSBEMItemList& list)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    for (const TSBEMListItem& item : list) {
+        if (item.Element)
+            combo->addItem(item.Text, item.Element->Guid());
+        else
+            combo->addItem(item.Text, item.Object);
+    }
+    combo->setCurrentIndex(-1);
+}
+
+int SelectComboItemByObject(QComboBox* combo, int value)
+{
+    const QSignalBlocker block(combo);
+    int index = -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QVariant data = combo->itemData(i);
+        if (data.typeId() == QMetaType::Int && data.toInt() == value) {
+            index = i;
+            break;
+        }
+    }
+    combo->setCurrentIndex(index);
+    return index;
+}
+
+QString PlainDecimalText(double value) { return QString::number(value, 'g', 15); }
+
+TOrientationPicker& OrientationPicker()
+{
+    static TOrientationPicker picker;
+    return picker;
+}
+
+namespace {
+
+constexpr double kDefaultAuxEnergy[TElemSysHVAC::SystemTypeCount] = {
+    3.26, 3.26, 3.26, 91.14, 8.1, 0, 0.33, 0.33, 8.1, 8.1, 35.91, 35.91, 20.35,
+    43.88, 43.23, 119.7, 119.7, 119.7, 119.7, 119.7, 15.97, 16.97, 45.45, 23.94, 0, 23.94};
+constexpr double kDefaultSFP[TElemSysHVAC::SystemTypeCount] = {
+    0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 3, 3, 3, 2.9, 4, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0, 3};
+
+QLabel* Label(const QString& name, const QString& text)
+{
+    auto* l = new QLabel(text);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QRadioButton* Radio(const QString& name, const QString& text)
+{
+    auto* r = new QRadioButton(text);
+    r->setObjectName(name);
+    return r;
+}
+
+QComboBox* Combo(const QString& name)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(name);
+    return c;
+}
+
+TNumericEdit* Edit(const QString& name, double maxValue = 0, double scale = 1)
+{
+    auto* e = new TNumericEdit;
+    e->setObjectName(name);
+    e->SetValueType(vtFloat);
+    e->SetDecimal(-2);
+    e->SetValueRange(vrPositiveOrNull);
+    e->SetScaleValue(scale);
+    if (maxValue > 0)
+        e->SetMaxValue(maxValue);
+    return e;
+}
+
+} // namespace
+
+double SBEMDefaultAuxEnergy(int hvacType)
+{
+    return hvacType >= 0 && hvacType < TElemSysHVAC::SystemTypeCount ? kDefaultAuxEnergy[hvacType] : 0;
+}
+
+double SBEMDefaultSFP(int hvacType)
+{
+    return hvacType >= 0 && hvacType < TElemSysHVAC::SystemTypeCount ? kDefaultSFP[hvacType] : 0;
+}
+
+// ---- The window -----------------------------------------------------------------------------
+
+TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
+{
+    setObjectName(QStringLiteral("fmSysHVAC"));
+    setWindowTitle(QStringLiteral("HVAC"));
+    auto* top = new QGridLayout;
+    ClientLayout()->addLayout(top);
+    cbHVACTypes = Combo(QStringLiteral("cbHVACTypes"));
+    top->addWidget(Label(QString(), QStringLiteral("Type:")), 0, 0);
+    top->addWidget(cbHVACTypes, 0, 1, 1, 2);
+    cb__SBEMHSCHP = new QCheckBox(QStringLiteral("CHP Generator"));
+    cb__SBEMHSCHP->setObjectName(QStringLiteral("cb__SBEMHSCHP"));
+    top->addWidget(cb__SBEMHSCHP, 1, 0, 1, 3);
+    auto* gbAux = new QGroupBox(QStringLiteral("Auxiliary energy consumption required by HVAC"));
+    gbAux->setObjectName(QStringLiteral("gb__SBEMHVACAuxEnergy"));
+    auto* aux = new QGridLayout(gbAux);
+    rg__SBEMHVACAuxEnergyDefault = Radio(QStringLiteral("rg__SBEMHVACAuxEnergyDefault"), QStringLiteral("Default value"));
+    rg__SBEMHVACAuxEnergyDefault->setChecked(true);
+    rg__SBEMHVACAuxEnergyInfo = Radio(QStringLiteral("rg__SBEMHVACAuxEnergyInfo"), QStringLiteral("Seasonal efficiency"));
+    laSBEMHVACAuxEnergyValue = Label(QStringLiteral("laSBEMHVACAuxEnergyValue"), QString());
+    enSBEMHVACAuxEnergy = Edit(QStringLiteral("enSBEMHVACAuxEnergy"));
+    aux->addWidget(rg__SBEMHVACAuxEnergyDefault, 0, 0);
+    aux->addWidget(laSBEMHVACAuxEnergyValue, 0, 1);
+    aux->addWidget(rg__SBEMHVACAuxEnergyInfo, 1, 0);
+    aux->addWidget(enSBEMHVACAuxEnergy, 1, 1);
+    aux->addWidget(Label(QString(), QStringLiteral("[kWh/m2]")), 1, 2);
+    top->addWidget(gbAux, 2, 0, 1, 3);
+
+    pcHVAC = new QTabWidget;
+    pcHVAC->setObjectName(QStringLiteral("pcHVAC"));
+    ClientLayout()->addWidget(pcHVAC, 1);
+
+    // Heating
+    auto* tsHeating = new QWidget;
+    tsHeating->setObjectName(QStringLiteral("ts__Heating"));
+    auto* heating = new QVBoxLayout(tsHeating);
+    auto* gbHSEff = new QGroupBox(QStringLiteral("Heat Generator Efficiency"));
+    gbHSEff->setObjectName(QStringLiteral("gb__SBEMHSGeneratorEff"));
+    auto* hsEff = new QGridLayout(gbHSEff);
+    rg__SBEMHSEfficiencyDefault = Radio(QStringLiteral("rg__SBEMHSEfficiencyDefault"), QStringLiteral("Default value"));
+    rg__SBEMHSEfficiencyIntro = Radio(QStringLiteral("rg__SBEMHSEfficiencyIntro"), QStringLiteral("Seasonal efficiency"));
+    laSBEMHSEfficiencyValue = Label(QStringLiteral("laSBEMHSEfficiencyValue"), QString());
+    enSBEMHSEfficiencyintroduced = Edit(QStringLiteral("enSBEMHSEfficiencyintroduced"), 10);
+    hsEff->addWidget(rg__SBEMHSEfficiencyDefault, 0, 0);
+    hsEff->addWidget(laSBEMHSEfficiencyValue, 0, 1);
+    hsEff->addWidget(rg__SBEMHSEfficiencyIntro, 1, 0);
+    hsEff->addWidget(enSBEMHSEfficiencyintroduced, 1, 1);
+    heating->addWidget(gbHSEff);
+    auto* gbHS = new QGroupBox;
+    gbHS->setObjectName(QStringLiteral("gbHS"));
+    auto* hs = new QGridLayout(gbHS);
+    cbSBEMHVACInstHeatingSource = Combo(QStringLiteral("cbSBEMHVACInstHeatingSource"));
+    cbSBEMFuel = Combo(QStringLiteral("cbSBEMFuel"));
+    ck__SBEMHVACHSGenLater = new QCheckBox(QStringLiteral("Generator is later than 1998"));
+    ck__SBEMHVACHSGenLater->setObjectName(QStringLiteral("ck__SBEMHVACHSGenLater"));
+    cbSBEMECAHS = Combo(QStringLiteral("cbSBEMECAHS"));
+    laSysSeasEffHea = Label(QStringLiteral("laSysSeasEffHea"), QString());
+    hs->addWidget(Label(QString(), QStringLiteral("Heat system:")), 0, 0);
+    hs->addWidget(cbSBEMHVACInstHeatingSource, 0, 1);
+    hs->addWidget(Label(QString(), QStringLiteral("Fuel:")), 1, 0);
+    hs->addWidget(cbSBEMFuel, 1, 1);
+    hs->addWidget(ck__SBEMHVACHSGenLater, 2, 0, 1, 2);
+    hs->addWidget(Label(QString(), QStringLiteral("ECA list:")), 3, 0);
+    hs->addWidget(cbSBEMECAHS, 3, 1);
+    hs->addWidget(Label(QString(), QStringLiteral("System seasonal efficiency for heating:")), 4, 0);
+    hs->addWidget(laSysSeasEffHea, 4, 1);
+    heating->addWidget(gbHS);
+    auto* gbRadiant = new QGroupBox(QStringLiteral("Radiant Efficiency"));
+    gbRadiant->setObjectName(QStringLiteral("gb__SBEMHSRadiant"));
+    auto* radiant = new QVBoxLayout(gbRadiant);
+    auto* radiantText = Label(QString(), QStringLiteral(
+        "This is the ratio of radiant heat output to energy input (for radiant HVAC systems)."));
+    radiantText->setWordWrap(true);
+    radiant->addWidget(radiantText);
+    enSBEMRadiant = Edit(QStringLiteral("enSBEMRadiant"), 1);
+    radiant->addWidget(enSBEMRadiant);
+    heating->addWidget(gbRadiant);
+    pcHVAC->addTab(tsHeating, QStringLiteral("Heating system"));
+
+    // Cooling
+    auto* tsCooling = new QWidget;
+    tsCooling->setObjectName(QStringLiteral("ts__Cooling"));
+    auto* cooling = new QVBoxLayout(tsCooling);
+    auto* gbChillerEff = new QGroupBox(QStringLiteral("Cooling Generator Efficiency (EER)"));
+    gbChillerEff->setObjectName(QStringLiteral("gb__SBEMChillerEfficiency"));
+    auto* chEff = new QGridLayout(gbChillerEff);
+    rg__SBEMChillerEfficiencyDef = Radio(QStringLiteral("rg__SBEMChillerEfficiencyDef"), QStringLiteral("Default value"));
+    rg__SBEMChillerEfficiencyIntro = Radio(QStringLiteral("rg__SBEMChillerEfficiencyIntro"), QStringLiteral("Seasonal efficiency"));
+    laSBEMChillerEfficiencyValue = Label(QStringLiteral("laSBEMChillerEfficiencyValue"), QString());
+    enSBEMChillerEfficiencyintroduced = Edit(QStringLiteral("enSBEMChillerEfficiencyintroduced"), 10);
+    chEff->addWidget(rg__SBEMChillerEfficiencyDef, 0, 0);
+    chEff->addWidget(laSBEMChillerEfficiencyValue, 0, 1);
+    chEff->addWidget(rg__SBEMChillerEfficiencyIntro, 1, 0);
+    chEff->addWidget(enSBEMChillerEfficiencyintroduced, 1, 1);
+    cooling->addWidget(gbChillerEff);
+    auto* gbCooling = new QGroupBox;
+    gbCooling->setObjectName(QStringLiteral("gbCoolingSystem"));
+    auto* co = new QGridLayout(gbCooling);
+    cbSBEMChillerType = Combo(QStringLiteral("cbSBEMChillerType"));
+    cbSBEMChillerPower = Combo(QStringLiteral("cbSBEMChillerPower"));
+    cbSBEMECAChiller = Combo(QStringLiteral("cbSBEMECAChiller"));
+    laSysSeasEffCoo = Label(QStringLiteral("laSysSeasEffCoo"), QString());
+    QLabel* laChillerType = Label(QStringLiteral("laSBEMChillerType"), QStringLiteral("Pack chiller type:"));
+    QLabel* laChillerPower = Label(QStringLiteral("laSBEMChillerPower"), QStringLiteral("Pack chiller kW:"));
+    QLabel* laECAChiller = Label(QStringLiteral("laSBEMECAChiller"), QStringLiteral("ECA list:"));
+    co->addWidget(laChillerType, 0, 0);
+    co->addWidget(cbSBEMChillerType, 0, 1);
+    co->addWidget(laChillerPower, 1, 0);
+    co->addWidget(cbSBEMChillerPower, 1, 1);
+    co->addWidget(laECAChiller, 2, 0);
+    co->addWidget(cbSBEMECAChiller, 2, 1);
+    co->addWidget(Label(QString(), QStringLiteral("System seasonal efficiency for cooling:")), 3, 0);
+    co->addWidget(laSysSeasEffCoo, 3, 1);
+    cooling->addWidget(gbCooling);
+    cooling->addStretch();
+    coolingControls = {laChillerType, cbSBEMChillerType, laChillerPower, cbSBEMChillerPower,
+                       laECAChiller, cbSBEMECAChiller, rg__SBEMChillerEfficiencyDef,
+                       rg__SBEMChillerEfficiencyIntro};
+    pcHVAC->addTab(tsCooling, QStringLiteral("Cooling system"));
+
+    // Ventilation
+    auto* tsVent = new QWidget;
+    tsVent->setObjectName(QStringLiteral("ts_Ventilation"));
+    auto* vent = new QVBoxLayout(tsVent);
+    auto* gbHR = new QGroupBox(QStringLiteral("Ventilation"));
+    gbHR->setObjectName(QStringLiteral("gb__SBEMHeatRecovery"));
+    auto* hr = new QGridLayout(gbHR);
+    cbSBEMHeatRecovery = Combo(QStringLiteral("cbSBEMHeatRecovery"));
+    cbSBEMRecircReduc = Combo(QStringLiteral("cbSBEMRecircReduc"));
+    hr->addWidget(Label(QString(), QStringLiteral("Heat recovery:")), 0, 0);
+    hr->addWidget(cbSBEMHeatRecovery, 0, 1);
+    hr->addWidget(Label(QString(), QStringLiteral("Recirculation or flow reduction:")), 1, 0);
+    hr->addWidget(cbSBEMRecircReduc, 1, 1);
+    vent->addWidget(gbHR);
+    auto* gbSFP = new QGroupBox(QStringLiteral("Specific Fan Power"));
+    gbSFP->setObjectName(QStringLiteral("gb__SBEMSFP"));
+    auto* sfp = new QGridLayout(gbSFP);
+    rg__SBEMSpecificFanPowerDef = Radio(QStringLiteral("rg__SBEMSpecificFanPowerDef"), QStringLiteral("Default value:"));
+    laSBEMSpecificFanPowerValue = Label(QStringLiteral("laSBEMSpecificFanPowerValue"), QString());
+    rg__SBEMSpecificFanPowerIntro = Radio(QStringLiteral("rg__SBEMSpecificFanPowerIntro"), QStringLiteral("SFP:"));
+    enSBEMSpecificFanPower = Edit(QStringLiteral("enSBEMSpecificFanPower"), 10);
+    sfp->addWidget(rg__SBEMSpecificFanPowerDef, 0, 0);
+    sfp->addWidget(laSBEMSpecificFanPowerValue, 0, 1);
+    sfp->addWidget(rg__SBEMSpecificFanPowerIntro, 1, 0);
+    sfp->addWidget(enSBEMSpecificFanPower, 1, 1);
+    vent->addWidget(gbSFP);
+    auto* gbLeak = new QGroupBox(QStringLiteral("Leakage"));
+    gbLeak->setObjectName(QStringLiteral("gbLeakage"));
+    auto* leak = new QGridLayout(gbLeak);
+    laAirLeakageCaption = Label(QStringLiteral("laAirLeakageCaption"), QStringLiteral("Air leakage: "));
+    laSBEMAirLeakage = Label(QStringLiteral("laSBEMAirLeakage"), QString());
+    leak->addWidget(laAirLeakageCaption, 0, 0);
+    leak->addWidget(laSBEMAirLeakage, 0, 1);
+    auto* gbAHU = new QGroupBox(QStringLiteral("Ductwork and AHU leakage"));
+    gbAHU->setObjectName(QStringLiteral("gb__SBEMAHULeakage"));
+    auto* ahu = new QHBoxLayout(gbAHU);
+    rg__NON__1 = Radio(QStringLiteral("rg__NON__1"), QStringLiteral("No"));
+    rg__YES__1 = Radio(QStringLiteral("rg__YES__1"), QStringLiteral("Yes"));
+    cbSBEMAHULeakage = Combo(QStringLiteral("cbSBEMAHULeakage"));
+    ahu->addWidget(rg__NON__1);
+    ahu->addWidget(rg__YES__1);
+    ahu->addWidget(cbSBEMAHULeakage, 1);
+    leak->addWidget(gbAHU, 1, 0, 1, 2);
+    auto* gbCEN = new QGroupBox(QStringLiteral("AHU meet CEN leakage standards?"));
+    gbCEN->setObjectName(QStringLiteral("gb__SBEMAHULeakageCEN"));
+    auto* cen = new QHBoxLayout(gbCEN);
+    rg__NON__2 = Radio(QStringLiteral("rg__NON__2"), QStringLiteral("No"));
+    rg__YES__2 = Radio(QStringLiteral("rg__YES__2"), QStringLiteral("Yes"));
+    cbSBEMAHUCENLeakage = Combo(QStringLiteral("cbSBEMAHUCENLeakage"));
+    cen->addWidget(rg__NON__2);
+    cen->addWidget(rg__YES__2);
+    cen->addWidget(cbSBEMAHUCENLeakage, 1);
+    leak->addWidget(gbCEN, 2, 0, 1, 2);
+    vent->addWidget(gbLeak);
+    vent->addStretch();
+    pcHVAC->addTab(tsVent, QStringLiteral("Ventilation system"));
+
+    // Control
+    auto* tsControls = new QWidget;
+    tsControls->setObjectName(QStringLiteral("ts__Controls"));
+    auto* controls = new QGridLayout(tsControls);
+    enSBEMCTRLCorrection = Edit(QStringLiteral("enSBEMCTRLCorrection"), 100, 100);
+    controls->addWidget(Label(QString(), QStringLiteral("Control correction: ")), 0, 0);
+    controls->addWidget(enSBEMCTRLCorrection, 0, 1);
+    controls->addWidget(Label(QString(), QStringLiteral("%")), 0, 2);
+    controls->setRowStretch(1, 1);
+    pcHVAC->addTab(tsControls, QStringLiteral("Control"));
+
+    // Each pair of radio buttons is a group of its own.
+    for (auto pair : {std::pair{rg__SBEMHVACAuxEnergyDefault, rg__SBEMHVACAuxEnergyInfo},
+                      std::pair{rg__SBEMHSEfficiencyDefault, rg__SBEMHSEfficiencyIntro},
+                      std::pair{rg__SBEMChillerEfficiencyDef, rg__SBEMChillerEfficiencyIntro},
+                      std::pair{rg__SBEMSpecificFanPowerDef, rg__SBEMSpecificFanPowerIntro},
+                      std::pair{rg__NON__1, rg__YES__1}, std::pair{rg__NON__2, rg__YES__2}}) {
+        auto* group = new QButtonGroup(this);
+        group->addButton(pair.first);
+        group->addButton(pair.second);
+    }
+
+    // Fixed lists.
+    TSBEMItemList list;
+    FillSBEMHVACSystemTypes(list);
+    FillComboFromSBEMList(cbHVACTypes, list);
+    list.clear();
+    FillSBEMChillerPowerClasses(list);
+    FillComboFromSBEMList(cbSBEMChillerPower, list);
+    list.clear();
+    FillSBEMChillerECAStates(list);
+    FillComboFromSBEMList(cbSBEMECAChiller, list);
+    list.clear();
+    FillSBEMHeatRecoveryTypes(list);
+    FillComboFromSBEMList(cbSBEMHeatRecovery, list);
+    list.clear();
+    FillSBEMAHULeakageClasses(list);
+    FillComboFromSBEMList(cbSBEMAHULeakage, list);
+    list.clear();
+    FillSBEMDuctLeakageClasses(list);
+    FillComboFromSBEMList(cbSBEMAHUCENLeakage, list);
+    // The recirculation classes, coded from 0 in their order.
+    {
+        const QSignalBlocker block(cbSBEMRecircReduc);
+        const QStringList classes = {QStringLiteral("no recirculation"), QStringLiteral("less than 20%"),
+                                     QStringLiteral("20% to 40%"), QStringLiteral("40% to 60%"),
+                                     QStringLiteral("more than 60%")};
+        for (int i = 0; i < classes.size(); ++i)
+            cbSBEMRecircReduc->addItem(classes.at(i), i);
+        cbSBEMRecircReduc->setCurrentIndex(-1);
+    }
+
+    // Plain bindings.
+    BindNumeric(enSBEMHVACAuxEnergy, QStringLiteral("SBEMHVACAuxEnergy"));
+    BindCheck(cb__SBEMHSCHP, QStringLiteral("SBEMHSCHP"));
+    BindRadio(rg__SBEMHVACAuxEnergyDefault, QStringLiteral("SBEMHVACAuxEnergyChecked"), 0);
+    BindRadio(rg__SBEMHVACAuxEnergyInfo, QStringLiteral("SBEMHVACAuxEnergyChecked"), 1);
+    BindRadio(rg__SBEMHSEfficiencyDefault, QStringLiteral("SBEMHSEfficiencyChoice"), 0);
+    BindRadio(rg__SBEMHSEfficiencyIntro, QStringLiteral("SBEMHSEfficiencyChoice"), 1);
+    BindNumeric(enSBEMHSEfficiencyintroduced, QStringLiteral("SBEMHSEfficiency"));
+    BindCombo(cbSBEMFuel, QStringLiteral("SBEMFuel"));
+    BindNumeric(enSBEMRadiant, QStringLiteral("SBEMRadiant"));
+    BindRadio(rg__SBEMChillerEfficiencyDef, QStringLiteral("SBEMChillerEfficiencyChoice"), 0);
+    BindRadio(rg__SBEMChillerEfficiencyIntro, QStringLiteral("SBEMChillerEfficiencyChoice"), 1);
+    BindNumeric(enSBEMChillerEfficiencyintroduced, QStringLiteral("SBEMChillerEfficiency"));
+    BindCombo(cbSBEMHeatRecovery, QStringLiteral("SBEMHeatRecovery"));
+    BindCombo(cbSBEMRecircReduc, QStringLiteral("SBEMRecircReduc"));
+    BindRadio(rg__SBEMSpecificFanPowerDef, QStringLiteral("SBEMSpecificFanPowerChoice"), 0);
+    BindRadio(rg__SBEMSpecificFanPowerIntro, QStringLiteral("SBEMSpecificFanPowerChoice"), 1);
+    BindNumeric(enSBEMSpecificFanPower, QStringLiteral("SBEMSpecificFanPower"));
+    BindNumeric(enSBEMCTRLCorrection, QStringLiteral("SBEMCTRLCorrection"));
+    // Bound, and refresh what depends on them.
+    BindRadio(rg__NON__1, QStringLiteral("SBEMAHULeakageChoice"), 0);
+    BindRadio(rg__YES__1, QStringLiteral("SBEMAHULeakageChoice"), 1);
+    BindCombo(cbSBEMAHULeakage, QStringLiteral("SBEMAHULeakage"));
+    BindRadio(rg__NON__2, QStringLiteral("SBEMAHUCENLeakageChoice"), 0);
+    BindRadio(rg__YES__2, QStringLiteral("SBEMAHUCENLeakageChoice"), 1);
+    BindCombo(cbSBEMAHUCENLeakage, QStringLiteral("SBEMAHUCENLeakage"));
+    BindCombo(cbSBEMChillerType, QStringLiteral("SBEMChillerType"));
+    BindCombo(cbSBEMChillerPower, QStringLiteral("SBEMChillerPower"));
+    BindCombo(cbSBEMECAChiller, QStringLiteral("SBEMECAChiller"));
+    BindCheck(ck__SBEMHVACHSGenLater, QStringLiteral("SBEMHVACHSGenLater"));
+    BindCombo(cbSBEMECAHS, QStringLiteral("SBEMECAHS"));
+    BindCombo(cbHVACTypes, QStringLiteral("SBEMHVACType"));
+    BindCombo(cbSBEMHVACInstHeatingSource, QStringLiteral("SBEMHVACInstHeatingSource"));
+
+    for (QRadioButton* r : {rg__NON__1, rg__YES__1, rg__NON__2, rg__YES__2})
+        connect(r, &QRadioButton::clicked, this, [this] { if (!Loading()) ShowLeakageFactor(); });
+    for (QComboBox* c : {cbSBEMAHULeakage, cbSBEMAHUCENLeakage})
+        connect(c, &QComboBox::activated, this, [this] { if (!Loading()) ShowLeakageFactor(); });
+    for (QComboBox* c : {cbSBEMChillerType, cbSBEMChillerPower, cbSBEMECAChiller})
+        connect(c, &QComboBox::activated, this, [this] { if (!Loading()) ShowDefaultChillerEfficiency(); });
+    connect(ck__SBEMHVACHSGenLater, &QCheckBox::clicked, this,
+            [this] { if (!Loading()) ShowDefaultHeatSourceEfficiency(); });
+    connect(cbSBEMECAHS, &QComboBox::activated, this,
+            [this] { if (!Loading()) ShowDefaultHeatSourceEfficiency(); });
+    connect(cbHVACTypes, &QComboBox::activated, this, [this] {
+        if (Loading() || !Element())
+            return;
+        const int type = Element()->GetInt(TElemSysHVAC::piSBEMHVACType, 0) & 0x7F;
+        laSBEMHVACAuxEnergyValue->setText(PlainDecimalText(SBEMDefaultAuxEnergy(type)));
+        laSBEMSpecificFanPowerValue->setText(PlainDecimalText(SBEMDefaultSFP(type)));
+        RefreshForType(type);
+        UpdateControls();
+    });
+    connect(cbSBEMHVACInstHeatingSource, &QComboBox::activated, this, [this] {
+        if (Loading())
+            return;
+        RefreshFuels();
+        RefreshHeatSourceECA();
+        ShowDefaultHeatSourceEfficiency();
+        UpdateControls();
+    });
+
+    pcHVAC->setCurrentIndex(0);
+    SetDesignSize(430, 560, 430, 560);
+}
+
+void TfmSysHVAC::SetInt(const QString& key, int value)
+{
+    if (Loading() || !Element())
+        return;
+    SetPropertyValue(Variant(value), false, true, true, Element()->PropertyIndex(key));
+}
+
+void TfmSysHVAC::LoadFromElement()
+{
+    auto* hvac = dynamic_cast<TElemSysHVAC*>(Element());
+    if (!hvac) {
+        TfmItem::LoadFromElement();
+        return;
+    }
+    LoadingScope loading(*this);
+    const int type = hvac->GetSBEMHVACType() & 0x7F;
+    laSBEMHVACAuxEnergyValue->setText(PlainDecimalText(SBEMDefaultAuxEnergy(type)));
+    laSBEMSpecificFanPowerValue->setText(PlainDecimalText(SBEMDefaultSFP(type)));
+    RefreshForType(type);
+    // The base fills the bound controls (type, choices, lists) and ends
+    // with UpdateControls.
+    TfmItem::LoadFromElement();
+    SelectComboItemByObject(cbHVACTypes, type);
+    ShowDefaultHeatSourceEfficiency();
+    ShowDefaultChillerEfficiency();
+    ShowLeakageFactor();
+}
+
+void TfmSysHVAC::RefreshForType(int type)
+{
+    auto* hvac = dynamic_cast<TElemSysHVAC*>(Element());
+    if (!hvac)
+        return;
+    TSBEMItemList list;
+    FillSBEMCondenserTypes(list, type);
+    FillComboFromSBEMList(cbSBEMChillerType, list);
+    SelectComboItemByObject(cbSBEMChillerType, hvac->GetSBEMChillerType());
+    list.clear();
+    FillSBEMHeatSources(list, type);
+    FillComboFromSBEMList(cbSBEMHVACInstHeatingSource, list);
+    SelectComboItemByObject(cbSBEMHVACInstHeatingSource, hvac->GetSBEMHVACInstHeatingSource());
+    RefreshFuels();
+    RefreshHeatSourceECA();
+    ShowDefaultChillerEfficiency();
+    ShowLeakageFactor();
+}
+
+void TfmSysHVAC::RefreshFuels()
+{
+    auto* hvac = dynamic_cast<TElemSysHVAC*>(Element());
+    if (!hvac)
+        return;
+    TSBEMItemList list;
+    if (cbSBEMHVACInstHeatingSource->currentIndex() < 0) {
+        SetInt(QStringLiteral("SBEMHVACInstHeatingSource"), -1);
+        FillComboFromSBEMList(cbSBEMFuel, list);
+        return;
+    }
+    FillSBEMFuelsForHeatSource(list, cbSBEMHVACInstHeatingSource->currentData().toInt());
+    FillComboFromSBEMList(cbSBEMFuel, list);
+    if (SelectComboItemByObject(cbSBEMFuel, hvac->GetSBEMFuel()) < 0 && cbSBEMFuel->count() > 0) {
+        if (SelectComboItemByObject(cbSBEMFuel, 0) < 0) {
+            const QSignalBlocker block(cbSBEMFuel);
+            cbSBEMFuel->setCurrentIndex(0);
+        }
+        SetInt(QStringLiteral("SBEMFuel"), cbSBEMFuel->currentData().toInt());
+    }
+}
+
+void TfmSysHVAC::RefreshHeatSourceECA()
+{
+    auto* hvac = dynamic_cast<TElemSysHVAC*>(Element());
+    if (!hvac)
+        return;
+    if (cbSBEMHVACInstHeatingSource->currentIndex() >= 0) {
+        TSBEMItemList list;
+        FillSBEMECAStatesForHeatSource(list, cbSBEMHVACInstHeatingSource->currentData().toInt());
+        FillComboFromSBEMList(cbSBEMECAHS, list);
+    }
+    if (SelectComboItemByObject(cbSBEMECAHS, hvac->GetSBEMECAHS()) < 0 && cbSBEMECAHS->count() > 0) {
+        if (SelectComboItemByObject(cbSBEMECAHS, 0) < 0) {
+            const QSignalBlocker block(cbSBEMECAHS);
+            cbSBEMECAHS->setCurrentIndex(0);
+        }
+        SetInt(QStringLiteral("SBEMECAHS"), cbSBEMECAHS->currentData().toInt());
+    }
+}
+
+void TfmSysHVAC::ShowDefaultHeatSourceEfficiency()
+{
+    auto* hvac = dynamic_cast<TElemSysHVAC*>(Element());
+    if (!hvac)
+        return;
+    laSBEMHSEfficiencyValue->setText(PlainDecimalText(DefaultHeatSourceEfficiency(
+        hvac->GetSBEMHVACInstHeatingSource(), hvac->GetSBEMECAHS(), hvac->GetSBEMHVACHSGenLater() == 1,
+        hvac->GetSBEMHVACType(), hvac->GetSBEMChillerType())));
+}
+
+void TfmSysHVAC::ShowDefaultChillerEfficiency()
+{
+    auto* hvac = dynamic_cast<TElemSysHVAC*>(Element());
+    if (!hvac)
+        return;
+    laSBEMChillerEfficiencyValue->setText(PlainDecimalText(DefaultChillerEfficiency(
+        hvac->GetSBEMHVACType(), hvac->GetSBEMChillerType(), hvac->GetSBEMChillerPower(),
+        hvac->GetSBEMECAChiller())));
+}
+
+void TfmSysHVAC::ShowLeakageFactor()
+{
+    if (auto* hvac = dynamic_cast<TElemSysHVAC*>(Element()))
+        laSBEMAirLeakage->setText(PlainDecimalText(hvac->GetLeakageFactor()));
+}
+
+void TfmSysHVAC::UpdateControls()
+{
+    TfmItem::UpdateControls();
+    auto* hvac = dynamic_cast<TElemSysHVAC*>(Element());
+    if (!hvac)
+        return;
+    hvac->ResetResultsTree();
+    const bool air = hvac->IsAirSystem();
+    for (QWidget* w : QList<QWidget*>{cbSBEMHeatRecovery, rg__NON__1, rg__YES__1, rg__NON__2, rg__YES__2,
+                                      rg__SBEMSpecificFanPowerDef, rg__SBEMSpecificFanPowerIntro,
+                                      laSBEMSpecificFanPowerValue, laAirLeakageCaption, laSBEMAirLeakage})
+        w->setEnabled(air);
+    cbSBEMAHULeakage->setEnabled(air && rg__YES__1->isChecked());
+    cbSBEMAHUCENLeakage->setEnabled(air && rg__YES__2->isChecked());
+    enSBEMSpecificFanPower->setEnabled(air && rg__SBEMSpecificFanPowerIntro->isChecked());
+
+    const bool cooling = hvac->HasCooling();
+    for (QWidget* w : std::as_const(coolingControls))
+        w->setEnabled(cooling);
+    enSBEMChillerEfficiencyintroduced->setEnabled(cooling && rg__SBEMChillerEfficiencyIntro->isChecked());
+
+    enSBEMHVACAuxEnergy->setEnabled(rg__SBEMHVACAuxEnergyInfo->isChecked());
+    enSBEMHSEfficiencyintroduced->setEnabled(rg__SBEMHSEfficiencyIntro->isChecked());
+
+    laSysSeasEffHea->setText(PlainDecimalText(RoundDigits(hvac->ComputeHeatSSEFF(), 3)));
+    laSysSeasEffCoo->setText(PlainDecimalText(RoundDigits(hvac->ComputeCoolSSEER(), 3)));
+
+    const int eca = hvac->GetSBEMECAHS();
+    ck__SBEMHVACHSGenLater->setEnabled((eca == 0 || eca == 1) && hvac->GetSBEMHVACInstHeatingSource() == 0);
+}
+
+// ---- Registration ---------------------------------------------------------------------------
+
+#include "ufmSysCHP.h"
+#include "ufmSysPhotoV.h"
+#include "ufmSysWind.h"
+
+void RegisterItemSystemEditors()
+{
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmSysHVAC"), [] { return new TfmSysHVAC; });
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmSysCHP"), [] { return new TfmSysCHP; });
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmSysPhotoV"), [] { return new TfmSysPhotoV; });
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmSysWind"), [] { return new TfmSysWind; });
+}

@@ -1,0 +1,106 @@
+#pragma once
+// TfmSysHVAC: the editor of a heating, ventilation and air-conditioning system
+// of the SBEM calculation. Its lists come from the SBEM reference lists; the
+// defaults shown beside the entered values follow the HVAC type, the heat
+// source and the chiller.
+//
+// The header also holds the small helpers that the system editors share to
+// show the SBEM pick lists in combo boxes.
+#include "ufmItem.h"
+
+#include "sbem/uSBEMLists.h"
+
+#include <functional>
+
+class QComboBox;
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class QTabWidget;
+class TNumericEdit;
+
+// Replaces the items of the combo box by the list: an item's data is its
+// object, or the guid of its element when it carries one.
+void FillComboFromSBEMList(QComboBox* combo, const TSBEMItemList& list);
+// Selects the item whose data is value; no selection when none is. Returns
+// the index selected.
+int SelectComboItemByObject(QComboBox* combo, int value);
+// A decimal number as plain text ("1.5", "0.21", "4").
+QString PlainDecimalText(double value);
+
+// The compass picker of the orientation fields: given the preset direction
+// in whole degrees, it returns true with the chosen direction. The program
+// installs the compass window here; nothing happens while none is installed.
+using TOrientationPicker = std::function<bool(int preset, double& chosen)>;
+TOrientationPicker& OrientationPicker();
+
+// Default auxiliary energy [kWh/m²] and specific fan power by HVAC type.
+double SBEMDefaultAuxEnergy(int hvacType);
+double SBEMDefaultSFP(int hvacType);
+
+class TfmSysHVAC : public TfmItem {
+    Q_OBJECT
+public:
+    explicit TfmSysHVAC(QWidget* parent = nullptr);
+
+    void LoadFromElement() override;
+    void UpdateControls() override;
+
+    QComboBox* cbHVACTypes = nullptr;
+    QCheckBox* cb__SBEMHSCHP = nullptr;
+    QRadioButton* rg__SBEMHVACAuxEnergyDefault = nullptr;
+    QRadioButton* rg__SBEMHVACAuxEnergyInfo = nullptr;
+    QLabel* laSBEMHVACAuxEnergyValue = nullptr;
+    TNumericEdit* enSBEMHVACAuxEnergy = nullptr;
+    QTabWidget* pcHVAC = nullptr;
+    // Heating
+    QRadioButton* rg__SBEMHSEfficiencyDefault = nullptr;
+    QRadioButton* rg__SBEMHSEfficiencyIntro = nullptr;
+    QLabel* laSBEMHSEfficiencyValue = nullptr;
+    TNumericEdit* enSBEMHSEfficiencyintroduced = nullptr;
+    QComboBox* cbSBEMHVACInstHeatingSource = nullptr;
+    QComboBox* cbSBEMFuel = nullptr;
+    QCheckBox* ck__SBEMHVACHSGenLater = nullptr;
+    QComboBox* cbSBEMECAHS = nullptr;
+    QLabel* laSysSeasEffHea = nullptr;
+    TNumericEdit* enSBEMRadiant = nullptr;
+    // Cooling
+    QRadioButton* rg__SBEMChillerEfficiencyDef = nullptr;
+    QRadioButton* rg__SBEMChillerEfficiencyIntro = nullptr;
+    QLabel* laSBEMChillerEfficiencyValue = nullptr;
+    TNumericEdit* enSBEMChillerEfficiencyintroduced = nullptr;
+    QComboBox* cbSBEMChillerType = nullptr;
+    QComboBox* cbSBEMChillerPower = nullptr;
+    QComboBox* cbSBEMECAChiller = nullptr;
+    QLabel* laSysSeasEffCoo = nullptr;
+    QList<QWidget*> coolingControls;
+    // Ventilation
+    QComboBox* cbSBEMHeatRecovery = nullptr;
+    QComboBox* cbSBEMRecircReduc = nullptr;
+    QRadioButton* rg__SBEMSpecificFanPowerDef = nullptr;
+    QLabel* laSBEMSpecificFanPowerValue = nullptr;
+    QRadioButton* rg__SBEMSpecificFanPowerIntro = nullptr;
+    TNumericEdit* enSBEMSpecificFanPower = nullptr;
+    QLabel* laAirLeakageCaption = nullptr;
+    QLabel* laSBEMAirLeakage = nullptr;
+    QRadioButton* rg__NON__1 = nullptr;
+    QRadioButton* rg__YES__1 = nullptr;
+    QComboBox* cbSBEMAHULeakage = nullptr;
+    QRadioButton* rg__NON__2 = nullptr;
+    QRadioButton* rg__YES__2 = nullptr;
+    QComboBox* cbSBEMAHUCENLeakage = nullptr;
+    // Control
+    TNumericEdit* enSBEMCTRLCorrection = nullptr;
+
+private:
+    void RefreshForType(int type);
+    void RefreshFuels();
+    void RefreshHeatSourceECA();
+    void ShowDefaultHeatSourceEfficiency();
+    void ShowDefaultChillerEfficiency();
+    void ShowLeakageFactor();
+    void SetInt(const QString& key, int value);
+};
+
+// Registers the item, solar and energy-system editor classes.
+void RegisterItemSystemEditors();
