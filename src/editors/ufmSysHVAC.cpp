@@ -553,12 +553,14 @@ void TfmSysHVAC::UpdateControls()
 // ---- Registration ---------------------------------------------------------------------------
 
 #include "ufmSysCHP.h"
+#include "ufmSysHotWater.h"
 #include "ufmSysPhotoV.h"
 #include "ufmSysWind.h"
 
 void RegisterItemSystemEditors()
 {
     TfmElement::RegisterEditorClass(QStringLiteral("TfmSysHVAC"), [] { return new TfmSysHVAC; });
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmSysHotWater"), [] { return new TfmSysHotWater; });
     TfmElement::RegisterEditorClass(QStringLiteral("TfmSysCHP"), [] { return new TfmSysCHP; });
     TfmElement::RegisterEditorClass(QStringLiteral("TfmSysPhotoV"), [] { return new TfmSysPhotoV; });
     TfmElement::RegisterEditorClass(QStringLiteral("TfmSysWind"), [] { return new TfmSysWind; });

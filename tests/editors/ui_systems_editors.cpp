@@ -5,18 +5,22 @@
 
 #include "editors/ufmSysCHP.h"
 #include "editors/ufmSysHVAC.h"
+#include "editors/ufmSysHotWater.h"
 #include "editors/ufmSysPhotoV.h"
 #include "editors/ufmSysWind.h"
 #include "systems/uElemSysCHP.h"
 #include "systems/uElemSysHVAC.h"
+#include "systems/uElemSysHotWater.h"
 #include "systems/uElemSysPhotoV.h"
 #include "systems/uElemSysWind.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -121,4 +125,143 @@ TEST_F(SystemEditorTest, WindEditorStoresWholeNumbers)
     ASSERT_FALSE(terrains.isEmpty());
     Choose(form->cb__SBEMWindTerrain, terrains.last().Object);
     EXPECT_EQ(wind->GetSBEMWindTerrain(), terrains.last().Object);
+}
+
+TEST_F(SystemEditorTest, HotWaterFromAnExistingHVACUsesItsBoiler)
+{
+    auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("Chaudière"));
+    auto* dhw = TElement::Create<TElemSysHotWater>(building, QStringLiteral("ECS"));
+    building->ClearModifiedTree();
+    auto* form = Open<TfmSysHotWater>(dhw);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->rg__SBEMDHWGenerator->isChecked());
+    EXPECT_FALSE(form->gb__SBEMDHWGeneratorEff->isHidden());
+    EXPECT_FALSE(form->cbSBEMDHWHVAC->isEnabled());
+    EXPECT_EQ(form->cbSBEMDHWHVAC->currentIndex(), -1) << "\"0\" names no HVAC system";
+    EXPECT_FALSE(dhw->Modified());
+
+    form->rg__SBEMHVACGenerator->click();
+    EXPECT_EQ(dhw->GetSBEMDHWChoice(), 1);
+    EXPECT_TRUE(form->gb__SBEMDHWGeneratorEff->isHidden());
+    EXPECT_FALSE(form->cbSBEMDHWGenerator->isEnabled());
+    EXPECT_FALSE(form->cbSBEMFuel->isEnabled());
+    EXPECT_FALSE(form->cb__SBEMDHWGenLater->isEnabled());
+    EXPECT_FALSE(form->rg__SBEMDHWEfficiencyIntro->isEnabled());
+    ASSERT_TRUE(form->cbSBEMDHWHVAC->isEnabled());
+    ASSERT_EQ(form->cbSBEMDHWHVAC->count(), 1);
+    form->cbSBEMDHWHVAC->setCurrentIndex(0);
+    emit form->cbSBEMDHWHVAC->activated(0);
+    EXPECT_EQ(dhw->GetSBEMDHWHVAC(), hvac->Guid());
+    EXPECT_EQ(dhw->GetHVACSystem(), hvac);
+
+    dhw->SetSBEMDHWHVAC(QStringLiteral("{00000000-0000-0000-0000-000000000000}"), false, false, false);
+    form->LoadFromElement();
+    EXPECT_EQ(form->cbSBEMDHWHVAC->currentIndex(), -1) << "an unknown identifier selects nothing";
+}
+
+TEST_F(SystemEditorTest, HotWaterGeneratorKindShowsItsDefaultAndFuels)
+{
+    auto* dhw = TElement::Create<TElemSysHotWater>(building, QStringLiteral("ECS"));
+    auto* form = Open<TfmSysHotWater>(dhw);
+    ASSERT_NE(form, nullptr);
+    const struct { int kind; const char* shown; } cases[] = {{0, "0.7"}, {4, "1.5"}};
+    for (const auto& c : cases) {
+        Choose(form->cbSBEMDHWGenerator, c.kind);
+        EXPECT_EQ(dhw->GetSBEMDHWGenerator(), c.kind);
+        EXPECT_EQ(form->laSBEMDHWEfficiencyValue->text(), QLatin1String(c.shown)) << c.kind;
+        TSBEMItemList fuels;
+        FillSBEMFuelsForDHWGenerator(fuels, c.kind);
+        EXPECT_EQ(form->cbSBEMFuel->count(), fuels.size());
+    }
+    // Storage and circulation fields follow their check boxes.
+    EXPECT_FALSE(form->enVolume_net->isEnabled());
+    form->ck__StorageSystem->click();
+    EXPECT_EQ(dhw->GetSBEMDHWStorageChoice(), 1);
+    EXPECT_TRUE(form->enVolume_net->isEnabled());
+    EXPECT_FALSE(form->enSBEMDHWPumpPower->isEnabled());
+    form->ck__SecondaryCirculation->click();
+    EXPECT_TRUE(form->enSBEMDHWPumpPower->isEnabled());
+    TypeInto(form->enSBEMDHWPumpPower, QStringLiteral("0.25"));
+    EXPECT_DOUBLE_EQ(dhw->GetSBEMDHWPumpPower(), 0.25);
+    EXPECT_FALSE(form->enSBEMDHWEfficiencyintroduced->isEnabled());
+    form->rg__SBEMDHWEfficiencyIntro->click();
+    EXPECT_EQ(dhw->GetSBEMDHWEfficiencyChoice(), 1);
+    EXPECT_TRUE(form->enSBEMDHWEfficiencyintroduced->isEnabled());
+}
+
+TEST_F(SystemEditorTest, HVACTypeDecidesWhatCanBeEntered)
+{
+    auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("CVC"));
+    building->ClearModifiedTree();
+    auto* form = Open<TfmSysHVAC>(hvac);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(hvac->Modified()) << "opening writes nothing";
+    EXPECT_EQ(form->cbHVACTypes->count(), 26);
+    EXPECT_EQ(form->pcHVAC->currentIndex(), 0);
+
+    // Radiators: heating only, no air distribution.
+    Choose(form->cbHVACTypes, 0);
+    EXPECT_FALSE(form->cbSBEMChillerType->isEnabled());
+    EXPECT_FALSE(form->rg__SBEMChillerEfficiencyIntro->isEnabled());
+    EXPECT_FALSE(form->cbSBEMHeatRecovery->isEnabled());
+    EXPECT_FALSE(form->rg__YES__1->isEnabled());
+    EXPECT_FALSE(form->enSBEMSpecificFanPower->isEnabled());
+    EXPECT_EQ(form->laSBEMAirLeakage->text(), QStringLiteral("0.21"));
+
+    // Fan coils and induction: air systems with cooling and their own SFP.
+    const struct { int type; const char* sfp; } sfps[] = {{13, "2.9"}, {14, "4"}};
+    for (const auto& c : sfps) {
+        Choose(form->cbHVACTypes, c.type);
+        EXPECT_EQ(hvac->GetSBEMHVACType(), c.type);
+        EXPECT_EQ(form->laSBEMSpecificFanPowerValue->text(), QLatin1String(c.sfp));
+        EXPECT_TRUE(form->cbSBEMChillerType->isEnabled());
+        EXPECT_TRUE(form->cbSBEMHeatRecovery->isEnabled());
+        EXPECT_FALSE(form->cbSBEMAHULeakage->isEnabled()) << "until \"Yes\" is chosen";
+    }
+    form->rg__YES__1->click();
+    EXPECT_EQ(hvac->GetSBEMAHULeakageChoice(), 1);
+    EXPECT_TRUE(form->cbSBEMAHULeakage->isEnabled());
+    form->rg__SBEMSpecificFanPowerIntro->click();
+    EXPECT_EQ(hvac->GetSBEMSpecificFanPowerChoice(), 1);
+    EXPECT_TRUE(form->enSBEMSpecificFanPower->isEnabled());
+}
+
+TEST_F(SystemEditorTest, HVACTypeThatExcludesTheHeatSourceResetsSourceAndFuel)
+{
+    auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("CVC"));
+    hvac->SetSBEMHVACInstHeatingSource(15, false, false, false);
+    hvac->SetSBEMFuel(99, false, false, false);
+    auto* form = Open<TfmSysHVAC>(hvac);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(hvac->GetSBEMFuel(), 99) << "loading stores nothing";
+
+    // A stored source that the list does not offer is dropped on a change of type.
+    Choose(form->cbHVACTypes, 7);
+    EXPECT_EQ(form->cbSBEMHVACInstHeatingSource->currentIndex(), -1);
+    EXPECT_EQ(hvac->GetSBEMHVACInstHeatingSource(), -1);
+
+    Choose(form->cbSBEMHVACInstHeatingSource, 10);
+    EXPECT_EQ(hvac->GetSBEMHVACInstHeatingSource(), 10);
+    ASSERT_GE(form->cbSBEMFuel->currentIndex(), 0);
+    const int expected = form->cbSBEMFuel->findData(0) >= 0 ? 0 : form->cbSBEMFuel->itemData(0).toInt();
+    EXPECT_EQ(hvac->GetSBEMFuel(), expected) << "a fuel not offered falls back to code 0 or the first";
+    EXPECT_EQ(form->laSBEMHSEfficiencyValue->text(),
+              PlainDecimalText(DefaultHeatSourceEfficiency(10, hvac->GetSBEMECAHS(), false, 7,
+                                                           hvac->GetSBEMChillerType())));
+}
+
+TEST_F(SystemEditorTest, HVACAuxiliaryEnergyChoiceIsKept)
+{
+    auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("CVC"));
+    auto* form = Open<TfmSysHVAC>(hvac);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->laSBEMHVACAuxEnergyValue->text(), QStringLiteral("3.26"));
+    EXPECT_FALSE(form->enSBEMHVACAuxEnergy->isEnabled());
+    form->rg__SBEMHVACAuxEnergyInfo->click();
+    EXPECT_TRUE(form->enSBEMHVACAuxEnergy->isEnabled());
+    EXPECT_EQ(hvac->GetSBEMHSEfficiencyChoice(), 0) << "the heat generator's choice is its own";
+    form->LoadFromElement();
+    EXPECT_TRUE(form->rg__SBEMHVACAuxEnergyInfo->isChecked()) << "the choice survives a reload";
+    TypeInto(form->enSBEMCTRLCorrection, QStringLiteral("15"));
+    EXPECT_DOUBLE_EQ(hvac->GetSBEMCTRLCorrection(), 0.15);
 }
