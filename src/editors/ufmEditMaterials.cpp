@@ -110,6 +110,14 @@ TLayerDrawing::TLayerDrawing(TfmEditMaterials* form, QWidget* parent) : QWidget(
 
 void TLayerDrawing::paintEvent(QPaintEvent*)
 {
+    QPainter painter(this);
+    if (!Picture.isNull())
+        painter.drawImage(0, 0, Picture);
+}
+
+void TLayerDrawing::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
     m_form->RefreshResults();
 }
 
@@ -616,17 +624,18 @@ void TfmEditMaterials::RefreshResults()
         rse = Ventilated == 1 ? rsi : TMaterialsDef::RseOutdoor;
 
     LayerPositions.clear();
-    if (pbDraw->isVisible() && pbDraw->width() > 0 && pbDraw->height() > 0 && layers.Count() > 0 && UValue >= 0) {
+    pbDraw->Picture = QImage();
+    if (pbDraw->width() > 0 && pbDraw->height() > 0) {
         QImage image(pbDraw->size(), QImage::Format_RGB32);
         image.fill(Qt::white);
-        QPainter painter(&image);
-        DrawMaterialsSection(painter, layers, image.width(), image.height(), enTempInt->asFloat(),
-                             enTempExt->asFloat(), Profile.Tsi, Profile.psatSi, Profile.pi, Profile.pe,
-                             Profile.psatSe, LayerPositions);
-        painter.end();
-        QPainter screen(pbDraw);
-        if (screen.isActive())
-            screen.drawImage(0, 0, image);
+        if (layers.Count() > 0 && UValue >= 0) {
+            QPainter painter(&image);
+            DrawMaterialsSection(painter, layers, image.width(), image.height(), enTempInt->asFloat(),
+                                 enTempExt->asFloat(), Profile.Tsi, Profile.psatSi, Profile.pi, Profile.pe,
+                                 Profile.psatSe, LayerPositions);
+        }
+        pbDraw->Picture = image;
+        pbDraw->update();
     }
 
     cb__VentilatedWall->setChecked(Ventilated == 1);

@@ -11,6 +11,7 @@
 #include "uMemTable.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QVector>
 
 #include <functional>
@@ -30,8 +31,11 @@ class TLayerDrawing : public QWidget {
     Q_OBJECT
 public:
     explicit TLayerDrawing(TfmEditMaterials* form, QWidget* parent = nullptr);
+    // The section as last drawn by the window.
+    QImage Picture;
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 private:

@@ -1,0 +1,395 @@
+// The envelope editor as a person uses it: geometry and derived areas, the
+// radiative and bridge fields, the situation with its links and repairs, the
+// U value fixed or from layers, the comfort warnings and what each norm
+// family shows.
+#include "ui_envelope_fixture.h"
+
+#include "envelope/uElemEnvWalls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+bool Shown(const QWidget* w) { return !w->isHidden(); }
+
+} // namespace
+
+TEST_F(EnvelopeEditorTest, LoadingShowsTheSurfaceAndEditsWriteTheirProperty)
+{
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Façade"));
+    wall->SetArea_B(25.0, false, false, false);
+    wall->SetOrientation(135.0, false, false, false);
+    wall->SetEmissivity(0.85, false, false, false);
+    wall->SetType_ThermalBriges(3, false, false, false);
+    building->ClearModifiedTree();
+    changes = 0;
+
+    auto* form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->enArea_B->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(form->enRemainingArea->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(form->enOrientation->text(), QStringLiteral("135.0"));
+    EXPECT_EQ(form->enEmissivity->text(), QStringLiteral("85.00"));
+    EXPECT_EQ(form->cbType_ThermalBriges->currentText(), QStringLiteral("3"));
+    EXPECT_TRUE(form->rb__against_0_Enveloppe->isChecked());
+    EXPECT_TRUE(form->rg__U_ValueFixed->isChecked());
+    EXPECT_FALSE(building->IsTreeModified()) << "loading writes nothing";
+    EXPECT_EQ(changes, 0);
+
+    // The gross area updates the remaining area at once.
+    TypeInto(form->enArea_B, QStringLiteral("30"));
+    EXPECT_DOUBLE_EQ(wall->GetArea_B(), 30);
+    EXPECT_EQ(form->enRemainingArea->text(), QStringLiteral("30.00"));
+    EXPECT_TRUE(wall->Modified());
+
+    // Per-cent fields hold fractions with the digits shown in per cent.
+    form->ck__B_Radiatif->click();
+    EXPECT_EQ(wall->GetB_Radiatif(), 1);
+    EXPECT_TRUE(form->enEmissivity->isEnabled());
+    TypeInto(form->enEmissivity, QStringLiteral("93.456"));
+    EXPECT_DOUBLE_EQ(wall->GetEmissivity(), 0.9346) << "93.46 % as the field shows it, not 0.93";
+    TypeInto(form->enEmissivity, QStringLiteral("120"));
+    EXPECT_DOUBLE_EQ(wall->GetEmissivity(), 1.0) << "the emissivity stays at most 100 %";
+
+    form->cbType_ThermalBriges->setCurrentIndex(4);
+    emit form->cbType_ThermalBriges->activated(4);
+    EXPECT_EQ(wall->GetType_ThermalBriges(), 5);
+    TypeInto(form->enU_Value_Lin, QStringLiteral("0.35"));
+    EXPECT_DOUBLE_EQ(wall->GetU_Value_Lin(), 0.35);
+    TypeInto(form->enOrientation, QStringLiteral("200.04"));
+    EXPECT_DOUBLE_EQ(wall->GetOrientation(), 200.0) << "the displayed number";
+}
+
+TEST_F(EnvelopeEditorTest, InheritedValuesShowGreenAndEachCapacityItsOwnProperty)
+{
+    auto* model = NewModel<TElemEnvWalls>(QStringLiteral("Mur type"));
+    model->SetCm(120.0, false, false, false);
+    model->SetCm2(40.0, false, false, false);
+    auto* wall = static_cast<TElemEnvWalls*>(TElement::CreateFromModel(zone, model, QStringLiteral("Mur")));
+    wall->SetCm2(60.0, false, false, false);
+    core.SetCalcType(6);
+    auto* form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->enCm1->text(), QStringLiteral("120.00"));
+    EXPECT_EQ(form->enCm2->text(), QStringLiteral("60.00"));
+    EXPECT_EQ(TfmElement::FontColor(form->enCm1), kGreen);
+    EXPECT_EQ(TfmElement::FontColor(form->enCm2), kBlack);
+    EXPECT_EQ(TfmElement::FontColor(form->enU_Value1), kGreen);
+    EXPECT_EQ(TfmElement::FontColor(form->enTemp_Adj), kGreen);
+    TypeInto(form->enCm1, QStringLiteral("90"));
+    EXPECT_DOUBLE_EQ(wall->GetCm(), 90);
+    EXPECT_DOUBLE_EQ(wall->GetCm2(), 60);
+    EXPECT_EQ(TfmElement::FontColor(form->enCm1), kBlack);
+}
+
+TEST_F(EnvelopeEditorTest, WhatEachNormFamilyShows)
+{
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur"));
+    wall->SetAgainst_P(1, false, false, false);
+    struct Case {
+        int calcType;
+        bool sbem;
+    };
+    for (const Case c : {Case{0, false}, Case{4, false}, Case{5, false}, Case{6, true}}) {
+        core.SetCalcType(c.calcType);
+        auto* form = Open<TfmEnveloppe>(wall);
+        ASSERT_NE(form, nullptr);
+        form->LoadFromElement();
+        SCOPED_TRACE(c.calcType);
+        EXPECT_EQ(Shown(form->pcAgainst), !c.sbem) << "the ground page";
+        EXPECT_EQ(Shown(form->gb__ThermalBridge), !c.sbem);
+        EXPECT_EQ(Shown(form->ck__B_Radiatif), !c.sbem);
+        EXPECT_EQ(Shown(form->enEmissivity), !c.sbem);
+        EXPECT_EQ(form->enAbsorption->isEnabled(), c.sbem) << "absorption without radiative balance";
+        for (QWidget* w : QList<QWidget*>{form->enCm1, form->enCm2, form->ckSBEMMetal_Cladding, form->enCm1Calc})
+            EXPECT_EQ(Shown(w), c.sbem) << w->objectName().toStdString();
+        EXPECT_EQ(form->enCm1->isEnabled(), c.sbem) << "capacities editable with a fixed U only under SBEM";
+        wall->CloseEditors();
+    }
+}
+
+TEST_F(EnvelopeEditorTest, SituationButtonsWriteTheAdjacencyAndLinks)
+{
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur"));
+    auto* form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->cbZone_Adj->count(), 1) << "the other zone of the building";
+    EXPECT_TRUE(form->rb__against_3_Enveloppe->isEnabled());
+    EXPECT_FALSE(form->cbZone_Adj->isEnabled());
+
+    // "contre zone" links the surface to the first zone at once.
+    form->rb__against_3_Enveloppe->click();
+    EXPECT_EQ(wall->GetAgainst_P(), 3);
+    EXPECT_EQ(wall->Link(), room);
+    EXPECT_EQ(form->cbZone_Adj->currentIndex(), 0);
+    EXPECT_TRUE(form->cbZone_Adj->isEnabled());
+    EXPECT_TRUE(Shown(form->pcAgainst));
+    EXPECT_EQ(form->pcAgainst->currentWidget(), form->tsAgainstZone);
+
+    // The air between zones: fixed or monthly.
+    form->rb__Air_Change2->click();
+    EXPECT_EQ(wall->GetAir_Change(), 2);
+    EXPECT_FALSE(form->enSAir_Change_Day->isEnabled());
+    EXPECT_TRUE(form->enSAir_Change_Mean->isEnabled());
+    TypeInto(form->enSAir_Change_Mean, QStringLiteral("0.75"));
+    EXPECT_DOUBLE_EQ(wall->GetSAir_Change_Mean(), 0.75);
+
+    // Against an unheated space: the link goes, the first kind is chosen.
+    form->rb__against_2_Enveloppe->click();
+    EXPECT_EQ(wall->GetAgainst_P(), 2);
+    EXPECT_EQ(wall->GetAgainst_S(), 0);
+    EXPECT_EQ(wall->Link(), nullptr);
+    EXPECT_EQ(form->cb__AgainstNotHeated_Enveloppe->currentIndex(), 0);
+    EXPECT_TRUE(form->cb__AgainstNotHeated_Enveloppe->isEnabled());
+    EXPECT_TRUE(form->pcAgainst->isHidden());
+    form->cb__AgainstNotHeated_Enveloppe->setCurrentIndex(7);
+    emit form->cb__AgainstNotHeated_Enveloppe->activated(7);
+    EXPECT_EQ(wall->GetAgainst_S(), 7);
+
+    // A neighbouring heated building at a temperature.
+    form->rb__against_4_Enveloppe->click();
+    EXPECT_EQ(wall->GetAgainst_P(), 4);
+    EXPECT_EQ(wall->GetAgainst_S(), 0);
+    EXPECT_TRUE(form->enTemp_Adj->isEnabled());
+    TypeInto(form->enTemp_Adj, QStringLiteral("18.5"));
+    EXPECT_DOUBLE_EQ(wall->GetTemp_Adj(), 18.5);
+
+    // Ground: the earth page with the floor at the foot of the wall.
+    auto* floor = TElement::Create<TElemEnvFloor>(zone, QStringLiteral("Dalle"));
+    form->LoadFromElement();
+    form->rb__against_1_Enveloppe->click();
+    EXPECT_EQ(wall->GetAgainst_P(), 1);
+    EXPECT_EQ(form->pcAgainst->currentWidget(), form->tsAgainstEarth);
+    ASSERT_EQ(form->cbFloor_adj->count(), 2);
+    EXPECT_EQ(form->cbFloor_adj->itemText(0), QStringLiteral("---"));
+    form->cbFloor_adj->setCurrentIndex(1);
+    emit form->cbFloor_adj->activated(1);
+    EXPECT_EQ(wall->Link(), floor);
+    EXPECT_EQ(wall->GetAgainst_P(), 1);
+    EXPECT_FALSE(form->cbFloor_adj->isHidden());
+    EXPECT_TRUE(form->enThickness->isHidden()) << "the wall thickness belongs to floors";
+    TypeInto(form->enDepth, QStringLiteral("2.5"));
+    EXPECT_DOUBLE_EQ(wall->GetDepth(), 2.5);
+}
+
+TEST_F(EnvelopeEditorTest, GroundFieldsFollowTheKindAndTheCalculationMethod)
+{
+    auto* floor = TElement::Create<TElemEnvFloor>(zone, QStringLiteral("Dalle"));
+    floor->SetAgainst_P(1, false, false, false);
+    auto* form = Open<TfmEnveloppe>(floor);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->cbFloor_adj->isHidden());
+    EXPECT_FALSE(form->enPerimeter->isHidden());
+    EXPECT_FALSE(form->enThickness->isHidden());
+    form->ck__GroundCalc->click();
+    EXPECT_EQ(floor->GetGroundCalc(), 1);
+    EXPECT_FALSE(form->enPerimeter->isHidden()) << "a floor keeps its perimeter";
+    EXPECT_TRUE(form->enThickness->isHidden());
+
+    auto* roof = TElement::Create<TElemEnvRoof>(zone, QStringLiteral("Toit"));
+    roof->SetAgainst_P(1, false, false, false);
+    roof->SetGroundCalc(1, false, false, false);
+    auto* roofForm = Open<TfmEnveloppe>(roof);
+    ASSERT_NE(roofForm, nullptr);
+    EXPECT_TRUE(roofForm->enPerimeter->isHidden());
+    EXPECT_TRUE(roofForm->cbFloor_adj->isHidden());
+}
+
+TEST_F(EnvelopeEditorTest, ZoneSituationIsUnavailableWithoutALinkableZone)
+{
+    auto* wall = TElement::Create<TElemEnvWalls>(room, QStringLiteral("Mur de cave"));
+    auto* form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->cbZone_Adj->count(), 0);
+    EXPECT_FALSE(form->rb__against_3_Enveloppe->isEnabled());
+}
+
+TEST_F(EnvelopeEditorTest, LoadingRepairsASituationThatNoLongerFits)
+{
+    // Against a zone, but no zone can be linked: set back to the exterior.
+    auto* cellarWall = TElement::Create<TElemEnvWalls>(room, QStringLiteral("Mur de cave"));
+    cellarWall->SetAgainst_P(3, false, false, false);
+    cellarWall->SetAgainst_S(2, false, false, false);
+    building->ClearModifiedTree();
+    changes = 0;
+    auto* form = Open<TfmEnveloppe>(cellarWall);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(cellarWall->GetAgainst_P(), 0);
+    EXPECT_EQ(cellarWall->GetAgainst_S(), 0);
+    EXPECT_TRUE(cellarWall->Modified()) << "the repair is marked";
+    EXPECT_GT(changes, 0) << "and announced";
+    EXPECT_TRUE(form->rb__against_0_Enveloppe->isChecked());
+
+    // A link that does not fit the situation is removed.
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur"));
+    wall->SetLink(room);
+    ASSERT_EQ(wall->Link(), room);
+    wall->SetAgainst_P(2, false, false, false);
+    auto* wallForm = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(wallForm, nullptr);
+    EXPECT_EQ(wall->Link(), nullptr);
+    EXPECT_EQ(wall->GetAgainst_P(), 2);
+    EXPECT_TRUE(wallForm->rb__against_2_Enveloppe->isChecked());
+}
+
+TEST_F(EnvelopeEditorTest, ComfortWarningsCompareTheMeanUWithTheLimitOfTheSituation)
+{
+    struct Case {
+        TElementType kind;
+        int against;
+        double depth;
+        double u;
+        bool warned;
+    };
+    const Case cases[] = {
+        {eltElemEnvWalls, 0, 0, 0.45, true},  {eltElemEnvWalls, 0, 0, 0.40, false},
+        {eltElemEnvWalls, 2, 0, 0.55, false}, {eltElemEnvWalls, 2, 0, 0.65, true},
+        {eltElemEnvRoof, 2, 0, 0.55, true},   {eltElemEnvFloor, 1, 3, 0.55, false},
+        {eltElemEnvFloor, 1, 1, 0.55, true},  {eltElemEnvWalls, 4, 0, 2.00, false},
+    };
+    for (const Case& c : cases) {
+        TElement* e = TElement::CreateNew(*core.KindClass(c.kind), zone);
+        auto* s = static_cast<TElemEnveloppe*>(e);
+        s->SetArea_B(10.0, false, false, false);
+        s->SetU_Value(c.u, false, false, false);
+        s->SetAgainst_P(c.against, false, false, false);
+        s->SetDepth(c.depth, false, false, false);
+        auto* form = Open<TfmEnveloppe>(s);
+        ASSERT_NE(form, nullptr);
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " against " << c.against << " U " << c.u);
+        EXPECT_EQ(Shown(form->im__SIA180), c.warned);
+        EXPECT_TRUE(form->imUNICheck->isHidden());
+    }
+
+    // A bridge of the surface counts in the mean U.
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Pont"));
+    wall->SetArea_B(10.0, false, false, false);
+    wall->SetU_Value(0.35, false, false, false);
+    auto* form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->im__SIA180->isHidden());
+    TypeInto(form->enLength1, QStringLiteral("4"));
+    TypeInto(form->enU_Value_Lin, QStringLiteral("0.2"));
+    EXPECT_FALSE(form->im__SIA180->isHidden()) << "(0.35 x 10 + 0.2 x 4) / 10 = 0.43";
+
+    // Under SBEM no warning at all.
+    core.SetCalcType(6);
+    form->LoadFromElement();
+    EXPECT_TRUE(form->im__SIA180->isHidden());
+}
+
+TEST_F(EnvelopeEditorTest, ItalianLimitWarningNamesTheLimit)
+{
+    TElement::SetItalianULimitFunction([](TElement*) { return 0.34; });
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur"));
+    core.SetCalcType(5);
+    auto* form = Open<TfmEnveloppe>(wall);
+    TElement::SetItalianULimitFunction(nullptr);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->imUNICheck->isHidden());
+    EXPECT_TRUE(form->imUNICheck->toolTip().endsWith(QStringLiteral("U < 0.34  [W/m²K]")))
+        << form->imUNICheck->toolTip().toStdString();
+    EXPECT_TRUE(form->im__SIA180->isHidden());
+}
+
+TEST_F(EnvelopeEditorTest, UValueFixedOrFromTheLayerEditor)
+{
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur nord"));
+    wall->SetArea_B(10.0, false, false, false);
+    wall->SetAgainst_P(2, false, false, false);
+    wall->SetU_Value(0.8, false, false, false);
+    auto* form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->enU_Value1->isEnabled());
+    EXPECT_FALSE(form->bbEditMaterials->isEnabled());
+    EXPECT_EQ(form->enU_Value1Calc->text(), QStringLiteral("-1.00")) << "no layers";
+
+    TypeInto(form->enU_Value1, QStringLiteral("0.25"));
+    EXPECT_DOUBLE_EQ(wall->GetU_Value(), 0.25);
+    EXPECT_EQ(wall->GetU_Element_calculated(), 0);
+
+    form->rg__U_ValueCalc->click();
+    EXPECT_EQ(wall->GetU_Element_calculated(), 1);
+    EXPECT_FALSE(form->enU_Value1->isEnabled());
+    EXPECT_TRUE(form->bbEditMaterials->isEnabled());
+
+    // The layer editor gets the surface's data and its answer is stored.
+    QString title;
+    int flow = 0;
+    int situation = -1;
+    SetWallLayersRunner([&](const QString& t, unsigned char, unsigned char f, TMaterialEditInfo& info,
+                            int& ventilated, int s) {
+        title = t;
+        flow = f;
+        situation = s;
+        info.Sections = {{TMatLayer{concrete, 0.2}, TMatLayer{wool, 0.16}}};
+        ventilated = 1;
+        return true;
+    });
+    form->bbEditMaterials->click();
+    EXPECT_EQ(title, QStringLiteral("Mur nord"));
+    EXPECT_EQ(flow, 3);
+    EXPECT_EQ(situation, 2);
+    EXPECT_EQ(wall->GetU_Element_Type().count(), 2);
+    EXPECT_EQ(wall->GetVentilatedWall(), 1);
+    const double layerU = wall->ComputeLayerU();
+    ASSERT_GT(layerU, 0);
+    EXPECT_EQ(form->enU_Value1Calc->text(), QString::number(layerU, 'f', 2));
+    EXPECT_EQ(form->enCm1Calc->Value() >= 0, true);
+
+    // Cancelled: nothing changes.
+    SetWallLayersRunner([&](const QString&, unsigned char, unsigned char, TMaterialEditInfo& info, int&, int) {
+        info.Sections.clear();
+        return false;
+    });
+    form->bbEditMaterials->click();
+    EXPECT_EQ(wall->GetU_Element_Type().count(), 2);
+}
+
+TEST_F(EnvelopeEditorTest, CompassPickerSetsTheOrientationAndModelsHaveNone)
+{
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur"));
+    wall->SetOrientation(92.5, false, false, false);
+    int given = -1;
+    TfmEnveloppe::SetOrientationPicker([&](int current, double& chosen) {
+        given = current;
+        chosen = 270;
+        return true;
+    });
+    auto* form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    form->buRosevent->click();
+    EXPECT_EQ(given, 92) << "the orientation rounded to a whole degree, ties to even";
+    EXPECT_DOUBLE_EQ(wall->GetOrientation(), 270);
+
+    auto* model = NewModel<TElemEnvWalls>(QStringLiteral("Mur type"));
+    auto* modelForm = Open<TfmEnveloppe>(model);
+    ASSERT_NE(modelForm, nullptr);
+    EXPECT_TRUE(modelForm->enOrientation->isHidden());
+    EXPECT_TRUE(modelForm->buRosevent->isHidden());
+    EXPECT_TRUE(modelForm->gb__Information->isHidden());
+}
+
+TEST_F(EnvelopeEditorTest, PaletteOffersTheItemsOfTheSurface)
+{
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur"));
+    auto* form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->Palettes().size(), 1);
+    EXPECT_EQ(form->Palettes().at(0).Name, QStringLiteral("TopToolEnv"));
+    EXPECT_EQ(form->Palettes().at(0).Kinds.size(), 8);
+    EXPECT_EQ(form->pcInfo->widget(0), form->ts__General);
+    EXPECT_EQ(form->pcInfo->widget(1), form->ts__Elements);
+    EXPECT_EQ(form->pcInfo->widget(2), form->ts__Situation);
+    const int bridge = form->PaletteButtonIndex(eltElemItemThermLin);
+    ASSERT_GE(bridge, 0);
+    form->btnModelClick(bridge);
+    ASSERT_EQ(wall->Children().size(), 1);
+    EXPECT_EQ(wall->Children().at(0)->ElementType(), eltElemItemThermLin);
+}
