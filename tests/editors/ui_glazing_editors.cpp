@@ -1,0 +1,209 @@
+// The glazing library window and the glazing search: adding and modifying
+// user glazings and their file lines, locked entries, the names, deleting a
+// glazing still in use, and the search's lists and filters.
+#include "ui_window_fixture.h"
+
+#include "editors/ufmGlazings.h"
+#include "editors/ufmSearchGlazing.h"
+#include "uMemTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+
+namespace {
+
+TMemTable UserFile(const testsupport::ScopedProgramDir& program)
+{
+    TMemTable table;
+    table.loadFromFile(program.file(QStringLiteral("GLZ/customs.GL3")));
+    return table;
+}
+
+void Name(TfmGlazings& form, const QString& name)
+{
+    for (int i = 0; i < form.sgNames->rowCount(); ++i)
+        form.sgNames->item(i, 1)->setText(name);
+}
+
+} // namespace
+
+TEST_F(WindowEditorTest, GlazingLibraryAddsAndModifiesUserGlazings)
+{
+    TfmGlazings form(*glazings);
+    EXPECT_FALSE(form.Editing());
+    EXPECT_FALSE(form.bb__close->isHidden());
+    EXPECT_TRUE(form.bb__Ok->isHidden());
+    EXPECT_EQ(form.sgNames->rowCount(), glazings->LanguageCount());
+    form.LocateGlazing(clear);
+    EXPECT_EQ(form.SelectedGlazing(), clear);
+    EXPECT_FALSE(form.bb__Modify->isEnabled()) << "library entries are locked";
+    form.bb__ModifyClick();
+    EXPECT_FALSE(form.Editing());
+
+    // A new glazing: a window glazing with every value 0.
+    const int before = glazings->Count();
+    form.bb__AddClick();
+    ASSERT_TRUE(form.Editing());
+    EXPECT_FALSE(form.bb__Ok->isHidden());
+    EXPECT_TRUE(form.dk__Vitrage->isChecked());
+    EXPECT_FALSE(form.dk__Captor->isChecked());
+    EXPECT_EQ(form.deU->asFloat(), 0);
+    EXPECT_FALSE(form.bb__Ok->isEnabled()) << "no name yet";
+    Name(form, QStringLiteral("Triple"));
+    form.sgNames->item(1, 1)->setText(QStringLiteral("  "));
+    EXPECT_FALSE(form.bb__Ok->isEnabled()) << "a blank name in one language";
+    form.sgNames->item(1, 1)->setText(QStringLiteral("Dreifach"));
+    EXPECT_TRUE(form.bb__Ok->isEnabled());
+    TypeInto(form.deU, QStringLiteral("0.6"));
+    form.deSupplier->setText(QStringLiteral("Atelier"));
+    ASSERT_TRUE(form.bb__OkClick());
+
+    ASSERT_EQ(glazings->Count(), before + 1);
+    TGlazing* added = form.StoredGlazing();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(form.SelectedGlazing(), added);
+    EXPECT_EQ(added->Type, gtWindow);
+    EXPECT_EQ(added->SrcType, gsUser);
+    EXPECT_DOUBLE_EQ(added->U, 0.6);
+    EXPECT_DOUBLE_EQ(added->Gg, 0);
+    EXPECT_EQ(added->GetName(1), QStringLiteral("Dreifach"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\{[0-9A-Fa-f-]{36}\\}$")).match(added->uqID).hasMatch())
+        << added->uqID.toStdString();
+    TMemTable file = UserFile(program);
+    ASSERT_EQ(file.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(file.asFloat(0, "U"), 0.6);
+
+    // Modifying it keeps one entry and rewrites its line.
+    EXPECT_TRUE(form.bb__Modify->isEnabled());
+    form.bb__ModifyClick();
+    ASSERT_TRUE(form.Editing());
+    TypeInto(form.degg, QStringLiteral("0.45"));
+    form.dk__Captor->setChecked(true);
+    ASSERT_TRUE(form.bb__OkClick());
+    EXPECT_EQ(glazings->Count(), before + 1);
+    EXPECT_DOUBLE_EQ(added->Gg, 0.45);
+    EXPECT_EQ(added->Type, gtWindow | gtCollector);
+    file = UserFile(program);
+    ASSERT_EQ(file.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(file.asFloat(0, "Gg"), 0.45);
+
+    // Cancelling leaves the glazing as it was.
+    form.bb__ModifyClick();
+    TypeInto(form.deU, QStringLiteral("3"));
+    form.bb__CancelClick();
+    EXPECT_DOUBLE_EQ(added->U, 0.6);
+    EXPECT_EQ(form.deU->asFloat(), 0.6);
+}
+
+TEST_F(WindowEditorTest, AGlazingInUseIsNotDeleted)
+{
+    TGlazing* mine = AddGlazing(QStringLiteral("{00000000-0000-4000-8000-0000000000AA}"), QStringLiteral("Maison"),
+                                gtWindow, 1.0, QString(), gsUser);
+    TGlazing* unused = AddGlazing(QStringLiteral("{00000000-0000-4000-8000-0000000000BB}"), QStringLiteral("Libre"),
+                                  gtWindow, 1.0, QString(), gsUser);
+    TElemItemWindow* w = Window(wall, mine);
+    QStringList messages;
+    const auto saved = TfmGlazings::ShowMessage();
+    TfmGlazings::ShowMessage() = [&](QWidget*, const QString& text) { messages << text; };
+
+    TfmGlazings form(*glazings);
+    form.LocateGlazing(mine);
+    EXPECT_FALSE(form.DeleteCurrent());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("F1")));
+    EXPECT_EQ(glazings->IndexOf(mine->uqID) >= 0, true);
+    EXPECT_EQ(w->GetGlazing(), mine);
+
+    // Also while only a trashed element or a model uses it.
+    w->SetGlazing(unused, false, false, false);
+    auto* model = NewModel<TElemItemWindow>(QStringLiteral("Modèle"));
+    model->SetGlazing(mine, false, false, false);
+    EXPECT_EQ(ElementsUsingGlazing(mine), QList<TElement*>{model});
+    model->SetGlazing(nullptr, false, false, false);
+    EXPECT_TRUE(ElementsUsingGlazing(mine).isEmpty());
+
+    // Locked entries are never deleted; a free user glazing is.
+    form.LocateGlazing(clear);
+    EXPECT_FALSE(form.DeleteCurrent());
+    form.LocateGlazing(mine);
+    EXPECT_TRUE(form.DeleteCurrent());
+    EXPECT_EQ(glazings->IndexOf(QStringLiteral("{00000000-0000-4000-8000-0000000000AA}")), -1);
+    EXPECT_EQ(messages.size(), 1);
+    TfmGlazings::ShowMessage() = saved;
+}
+
+TEST_F(WindowEditorTest, SearchListsTheCallersTypes)
+{
+    TfmSearchGlazing form;
+    form.Prepare(*glazings, single, gtWindow);
+    int visible = 0;
+    for (int r = 0; r < form.grInfo->rowCount(); ++r)
+        visible += form.grInfo->isRowHidden(r) ? 0 : 1;
+    EXPECT_EQ(form.grInfo->rowCount(), 2);
+    EXPECT_EQ(visible, 2);
+    EXPECT_TRUE(form.ck__GlazingsTGLZ1->isChecked());
+    EXPECT_FALSE(form.ck__GlazingsTGLZ2->isChecked());
+    EXPECT_FALSE(form.ck__GlazingsTGLZ4->isChecked());
+    EXPECT_FALSE(form.ck__GlazingsTGLZ1->isEnabled());
+    EXPECT_FALSE(form.ck__GlazingsTGLZ4->isEnabled());
+    EXPECT_EQ(form.CurrentGlazing(), single) << "the caller's glazing is current";
+    form.bb__OkClick();
+    EXPECT_EQ(form.ChosenGlazing(), single);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(WindowEditorTest, SearchFiltersByTypeSupplierAndName)
+{
+    TfmSearchGlazing form;
+    form.Prepare(*glazings, nullptr, 0);
+    EXPECT_EQ(form.grInfo->rowCount(), 4);
+    EXPECT_TRUE(form.FilterExpression().isEmpty());
+    EXPECT_TRUE(form.ck__GlazingsTGLZ4->isEnabled());
+
+    // The capture cover has no supplier: "unknown" comes second.
+    QStringList suppliers;
+    for (int i = 0; i < form.cbFilter->count(); ++i)
+        suppliers << form.cbFilter->itemText(i);
+    EXPECT_EQ(suppliers, (QStringList{QStringLiteral("Tous les fournisseurs"), QStringLiteral("Fournisseur inconnu"),
+                                      QStringLiteral("Lumo"), QStringLiteral("Vitro")}));
+
+    const auto visibleNames = [&] {
+        QStringList names;
+        for (int r = 0; r < form.grInfo->rowCount(); ++r)
+            if (!form.grInfo->isRowHidden(r))
+                names << form.grInfo->item(r, TfmSearchGlazing::colName)->text();
+        names.sort();
+        return names;
+    };
+
+    form.ck__GlazingsTGLZ4->setChecked(false);
+    EXPECT_EQ(form.FilterExpression(), QStringLiteral("( TGLZ1<>0 OR TGLZ2<>0)"));
+    EXPECT_EQ(visibleNames(), (QStringList{QStringLiteral("Double"), QStringLiteral("Nid d'abeille"),
+                                           QStringLiteral("Simple")}));
+    form.ck__GlazingsTGLZ4->setChecked(true);
+
+    form.cbFilter->setCurrentIndex(3);
+    EXPECT_EQ(form.FilterExpression(), QStringLiteral("supplier='Vitro'"));
+    EXPECT_EQ(visibleNames(), (QStringList{QStringLiteral("Double"), QStringLiteral("Simple")}));
+    form.cbFilter->setCurrentIndex(1);
+    EXPECT_EQ(form.FilterExpression(), QStringLiteral("supplier=''"));
+    EXPECT_EQ(visibleNames(), QStringList{QStringLiteral("Capteur plan")});
+    form.cbFilter->setCurrentIndex(0);
+
+    form.edFilter->setText(QStringLiteral("abc"));
+    EXPECT_EQ(form.FilterExpression(), QStringLiteral("(name LIKE '*abc**')"));
+    EXPECT_TRUE(visibleNames().isEmpty());
+    form.edFilter->setText(QStringLiteral("ou"));
+    form.cbFilter->setCurrentIndex(3);
+    EXPECT_EQ(form.FilterExpression(), QStringLiteral("supplier='Vitro' and (name LIKE '*ou**')"));
+    EXPECT_EQ(visibleNames(), QStringList{QStringLiteral("Double")});
+
+    // Cancelled: nothing is chosen.
+    form.bb__Cancel->click();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+}
