@@ -1,0 +1,1004 @@
+// The editor window of the building.
+#include "ufmBuilding.h"
+
+#include "uNumericEdit.h"
+#include "ufmEfficiencyPicker.h"
+
+#include "libraries/uMeteos.h"
+#include "sbem/uSBEMLists.h"
+#include "shell/uShellPort.h"
+#include "shell/udmHelvora.h"
+#include "uCoreServices.h"
+#include "uElemBuilding.h"
+#include "uErrors.h"
+#include "uMemTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Background colours of the norm-fixed inputs (0xRRGGBB).
+constexpr unsigned kJustificationColor = 0xFFFBF0;
+constexpr unsigned kMinergieColor = 0xC0DCC0;
+
+const QStringList& MonthNames()
+{
+    static const QStringList names{
+        QStringLiteral("Janvier"), QStringLiteral("Février"), QStringLiteral("Mars"), QStringLiteral("Avril"),
+        QStringLiteral("Mai"), QStringLiteral("Juin"), QStringLiteral("Juillet"), QStringLiteral("Aout"),
+        QStringLiteral("Septembre"), QStringLiteral("Octobre"), QStringLiteral("Novembre"),
+        QStringLiteral("Décembre")};
+    return names;
+}
+
+void SetBackground(QWidget* control, const QColor* colour)
+{
+    QPalette p = control->palette();
+    if (colour) {
+        p.setColor(QPalette::Base, *colour);
+        p.setColor(QPalette::Button, *colour);
+    } else {
+        const QPalette standard = control->style() ? control->style()->standardPalette() : QPalette();
+        p.setColor(QPalette::Base, standard.color(QPalette::Base));
+        p.setColor(QPalette::Button, standard.color(QPalette::Button));
+    }
+    control->setPalette(p);
+}
+
+QLabel* NewLabel(const QString& name, const QString& text, QWidget* parent = nullptr)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+void FillCombo(QComboBox* combo, const TSBEMItemList& items)
+{
+    combo->clear();
+    for (const TSBEMListItem& item : items)
+        combo->addItem(item.Text, item.Object);
+}
+
+TElemBuilding* AsBuilding(TElement* e) { return dynamic_cast<TElemBuilding*>(e); }
+
+} // namespace
+
+// ---- Construction ------------------------------------------------------------------------
+
+TfmBuilding::TfmBuilding(QWidget* parent) : TfmElementContainer(parent)
+{
+    setObjectName(QStringLiteral("fmBuilding"));
+    BuildAddressPage();
+    BuildCalcOptionsPage();
+    pcInfo->insertTab(0, ts__AddressPage, QStringLiteral("&Adresse"));
+    pcInfo->insertTab(1, ts__CalcOptions, QStringLiteral("&Options de calcul"));
+    pcInfo->setTabText(pcInfo->indexOf(ts__Elements), QStringLiteral("&Inventaire"));
+    BuildMinergiePPage();
+    BuildLegge10Page();
+    BuildTicinoPage();
+    BuildGFormularPage();
+    pcInfo->addTab(ts__MinergieP, QStringLiteral("Minergie P"));
+    pcInfo->addTab(ts__Legge10, QStringLiteral("Relazione tecnica"));
+    pcInfo->addTab(ts__TiDeclaration, QStringLiteral("Ticino dichiarazione"));
+    pcInfo->addTab(ts__GFormular, QStringLiteral("Formulaire G"));
+    SetDesignSize(640, 600, 391, 389);
+}
+
+QLineEdit* TfmBuilding::AddLine(QGridLayout* grid, int row, const QString& name, const QString& key,
+                                const QString& label, int column)
+{
+    auto* l = NewLabel(QStringLiteral("la") + name.mid(2), label);
+    m_lastLabel = l;
+    auto* edit = new QLineEdit;
+    edit->setObjectName(name);
+    l->setBuddy(edit);
+    grid->addWidget(l, row, column);
+    grid->addWidget(edit, row, column + 1);
+    if (!key.isEmpty())
+        BindText(edit, key, TextKind::Line);
+    return edit;
+}
+
+QPlainTextEdit* TfmBuilding::AddMemo(QGridLayout* grid, int row, const QString& name, const QString& key,
+                                     const QString& label)
+{
+    auto* memo = new QPlainTextEdit;
+    memo->setObjectName(name);
+    memo->setMaximumHeight(60);
+    if (!label.isEmpty()) {
+        grid->addWidget(NewLabel(QStringLiteral("la") + name.mid(2), label), row, 0);
+        grid->addWidget(memo, row, 1);
+    } else {
+        grid->addWidget(memo, row, 0, 1, 2);
+    }
+    BindText(memo, key, TextKind::Memo);
+    return memo;
+}
+
+TNumericEdit* TfmBuilding::AddNumber(QGridLayout* grid, int row, const QString& name, const QString& key,
+                                     const QString& label, int decimals, bool displayed)
+{
+    auto* edit = new TNumericEdit;
+    edit->setObjectName(name);
+    edit->SetValueType(vtFloat);
+    edit->SetDecimal(decimals);
+    m_lastLabel = nullptr;
+    if (!label.isEmpty()) {
+        m_lastLabel = NewLabel(QStringLiteral("la") + name.mid(2), label);
+        grid->addWidget(m_lastLabel, row, 0);
+    }
+    grid->addWidget(edit, row, 1);
+    if (displayed)
+        BindNumeric(edit, key);
+    else
+        BindText(edit, key, TextKind::FieldValue);
+    return edit;
+}
+
+QCheckBox* TfmBuilding::AddCheck(QGridLayout* grid, int row, const QString& name, const QString& key,
+                                 const QString& caption, int span)
+{
+    auto* box = new QCheckBox(caption);
+    box->setObjectName(name);
+    grid->addWidget(box, row, 0, 1, span);
+    BindCheck(box, key);
+    return box;
+}
+
+void TfmBuilding::BuildAddressPage()
+{
+    ts__AddressPage = new QWidget;
+    ts__AddressPage->setObjectName(QStringLiteral("ts__AddressPage"));
+    auto* pageLayout = new QVBoxLayout(ts__AddressPage);
+    auto* scroll = new QScrollArea(ts__AddressPage);
+    scroll->setObjectName(QStringLiteral("sbAddresses"));
+    scroll->setWidgetResizable(true);
+    pageLayout->addWidget(scroll);
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
+    scroll->setWidget(inner);
+
+    // Project.
+    gbAddr1 = new QGroupBox(inner);
+    gbAddr1->setObjectName(QStringLiteral("gbAddr1"));
+    auto* g1 = new QVBoxLayout(gbAddr1);
+    paAddr1Top = new QWidget(gbAddr1);
+    paAddr1Top->setObjectName(QStringLiteral("paAddr1Top"));
+    auto* top = new QGridLayout(paAddr1Top);
+    top->setContentsMargins(0, 0, 0, 0);
+    edName_Bat = AddLine(top, 0, QStringLiteral("edName_Bat"), QString(), QStringLiteral("Projet:"));
+    connect(edName_Bat, &QLineEdit::textChanged, this, [this] { edName_BatChange(); });
+    AddLine(top, 1, QStringLiteral("edLocalite"), QStringLiteral("Localit\u00e9"),
+            QStringLiteral("Emplacement du projet:"));
+    edN_Permis = AddLine(top, 2, QStringLiteral("edN_Permis"), QStringLiteral("N\u00b0 Permis"),
+                         QStringLiteral("N° du dossier:"));
+    m_laN_Permis = m_lastLabel;
+    // The annex G page has a label of that name too: keep the address label apart.
+    m_laN_Permis->setObjectName(QStringLiteral("laEdN_Permis"));
+    g1->addWidget(paAddr1Top);
+
+    paAddr1DGLS = new QWidget(gbAddr1);
+    paAddr1DGLS->setObjectName(QStringLiteral("paAddr1DGLS"));
+    auto* dgls = new QGridLayout(paAddr1DGLS);
+    dgls->setContentsMargins(0, 0, 0, 0);
+    lcComune = new QComboBox(paAddr1DGLS);
+    lcComune->setObjectName(QStringLiteral("lcComune"));
+    dgls->addWidget(NewLabel(QStringLiteral("laComune"), QStringLiteral("Comune")), 0, 0);
+    dgls->addWidget(lcComune, 0, 1);
+    dgls->addWidget(NewLabel(QStringLiteral("laProvinciaCaption"), QStringLiteral("Provincia")), 1, 0);
+    laProvincia = NewLabel(QStringLiteral("laProvincia"), QString());
+    dgls->addWidget(laProvincia, 1, 1);
+    connect(lcComune, &QComboBox::activated, this, [this] { lcComuneChange(); });
+    g1->addWidget(paAddr1DGLS);
+
+    paAddr1SBEM = new QWidget(gbAddr1);
+    paAddr1SBEM->setObjectName(QStringLiteral("paAddr1SBEM"));
+    auto* sbem = new QGridLayout(paAddr1SBEM);
+    sbem->setContentsMargins(0, 0, 0, 0);
+    edBatCity = AddLine(sbem, 0, QStringLiteral("edBatCity"), QStringLiteral("batCity"), QStringLiteral("Comune"));
+    AddLine(sbem, 1, QStringLiteral("edBatPostalCode"), QStringLiteral("batPostalcode"), QStringLiteral("NPA"));
+    g1->addWidget(paAddr1SBEM);
+    column->addWidget(gbAddr1);
+
+    // Building owner.
+    gbAddr2 = new QGroupBox(inner);
+    gbAddr2->setObjectName(QStringLiteral("gbAddr2"));
+    auto* g2 = new QGridLayout(gbAddr2);
+    AddLine(g2, 0, QStringLiteral("edMaitre_Ouvr1"), QStringLiteral("Maitre_Ouvr1"),
+            QStringLiteral("Maitre de l'ouvrage:"));
+    edrep_maitre = AddLine(g2, 1, QStringLiteral("edrep_maitre"), QStringLiteral("Rep_Maitre"),
+                           QStringLiteral("Event. représentant du maître de l'ouvrage:"));
+    m_laRep_Maitre = m_lastLabel;
+    AddLine(g2, 2, QStringLiteral("edMaitre_Ouvr2"), QStringLiteral("Maitre_Ouvr2"), QStringLiteral("Adresse:"));
+    AddLine(g2, 3, QStringLiteral("edTel_Maitre_O"), QStringLiteral("Tel_Maitre_O"), QStringLiteral("Tél.:"));
+    AddLine(g2, 4, QStringLiteral("edFax_Maitre"), QStringLiteral("Fax_Maitre"), QStringLiteral("Fax:"));
+    AddLine(g2, 5, QStringLiteral("edE_mail_Maitre"), QStringLiteral("E_mail_Maitre"), QStringLiteral("E-mail:"));
+    edMaitreCity = AddLine(g2, 6, QStringLiteral("edMaitreCity"), QStringLiteral("MaitreCity"),
+                           QStringLiteral("Comune"));
+    m_ownerCityLabels = {m_lastLabel};
+    edMaitrePostalCode = AddLine(g2, 7, QStringLiteral("edMaitrePostalCode"), QStringLiteral("MaitrePostalcode"),
+                                 QStringLiteral("NPA"));
+    m_ownerCityLabels.append(m_lastLabel);
+    column->addWidget(gbAddr2);
+
+    // Project author.
+    gbAddr3 = new QGroupBox(inner);
+    gbAddr3->setObjectName(QStringLiteral("gbAddr3"));
+    auto* g3 = new QGridLayout(gbAddr3);
+    AddLine(g3, 0, QStringLiteral("edAuteur_proj1"), QStringLiteral("Auteur_proj1"),
+            QStringLiteral("Auteur du projet:"));
+    AddLine(g3, 1, QStringLiteral("edColab_Resp"), QStringLiteral("Colab_Resp"),
+            QStringLiteral("Collaborateur en charge du dossier:"));
+    AddLine(g3, 2, QStringLiteral("edAuteur_proj2"), QStringLiteral("Auteur_proj2"), QStringLiteral("Adresse:"));
+    AddLine(g3, 3, QStringLiteral("EdTel_auteur_p"), QStringLiteral("Tel_Auteur_P"), QStringLiteral("Tél.:"));
+    AddLine(g3, 4, QStringLiteral("edFax_Aut"), QStringLiteral("Fax_aut"), QStringLiteral("Fax:"));
+    AddLine(g3, 5, QStringLiteral("edE_mail_Aut"), QStringLiteral("E_mail_aut"), QStringLiteral("E-mail:"));
+    column->addWidget(gbAddr3);
+
+    // Author of the thermal proof.
+    gbAddr4 = new QGroupBox(inner);
+    gbAddr4->setObjectName(QStringLiteral("gbAddr4"));
+    auto* g4 = new QGridLayout(gbAddr4);
+    AddLine(g4, 0, QStringLiteral("edName_Bureau"), QStringLiteral("Name_bureau"),
+            QStringLiteral("Auteur du justificatif thermique:"));
+    edNom_Coll_Res = AddLine(g4, 1, QStringLiteral("edNom_Coll_Res"), QStringLiteral("Nom_Coll_Res"),
+                             QStringLiteral("Collaborateur en charge du dossier:"));
+    m_laNom_Coll_Res = m_lastLabel;
+    AddLine(g4, 2, QStringLiteral("edAdresse"), QStringLiteral("Adresse"), QStringLiteral("Adresse:"));
+    AddLine(g4, 3, QStringLiteral("edTel_Bureau"), QStringLiteral("Tel_bureau"), QStringLiteral("Tél.:"));
+    AddLine(g4, 4, QStringLiteral("edFax_Bureau"), QStringLiteral("Fax_bureau"), QStringLiteral("Fax:"));
+    AddLine(g4, 5, QStringLiteral("edE_Mail_Bureau"), QStringLiteral("E_mail_bureau"), QStringLiteral("E-mail:"));
+    edBureauCity = AddLine(g4, 6, QStringLiteral("edBureauCity"), QStringLiteral("BureauCity"),
+                           QStringLiteral("Comune"));
+    m_authorCityLabels = {m_lastLabel};
+    edBureauPostalCode = AddLine(g4, 7, QStringLiteral("edBureauPostalCode"), QStringLiteral("BureauPostalcode"),
+                                 QStringLiteral("NPA"));
+    m_authorCityLabels.append(m_lastLabel);
+    auto* buttons = new QHBoxLayout;
+    bb__load = new QPushButton(QStringLiteral("Charger"), gbAddr4);
+    bb__load->setObjectName(QStringLiteral("bb__load"));
+    bb__save = new QPushButton(QStringLiteral("Enregistrer"), gbAddr4);
+    bb__save->setObjectName(QStringLiteral("bb__save"));
+    bb__clear = new QPushButton(QStringLiteral("Effacer"), gbAddr4);
+    bb__clear->setObjectName(QStringLiteral("bb__clear"));
+    buttons->addStretch();
+    buttons->addWidget(bb__load);
+    buttons->addWidget(bb__save);
+    buttons->addWidget(bb__clear);
+    g4->addLayout(buttons, 8, 0, 1, 2);
+    connect(bb__load, &QPushButton::clicked, this, [this] { bb__loadClick(); });
+    connect(bb__save, &QPushButton::clicked, this, [this] { bb__saveClick(); });
+    connect(bb__clear, &QPushButton::clicked, this, [this] { bb__clearClick(); });
+    column->addWidget(gbAddr4);
+    column->addStretch();
+}
+
+void TfmBuilding::BuildCalcOptionsPage()
+{
+    ts__CalcOptions = new QWidget;
+    ts__CalcOptions->setObjectName(QStringLiteral("ts__CalcOptions"));
+    auto* page = new QVBoxLayout(ts__CalcOptions);
+    page->addWidget(NewLabel(QStringLiteral("laCommentText"),
+                             QStringLiteral("Commentaire (n'apparaît pas dans le rapport)")));
+    meCommentText = new QPlainTextEdit(ts__CalcOptions);
+    meCommentText->setObjectName(QStringLiteral("meCommentText"));
+    meCommentText->setMaximumHeight(60);
+    BindText(meCommentText, QStringLiteral("CommentText"), TextKind::Memo);
+    page->addWidget(meCommentText);
+
+    // The tabs of the two option pages are never shown: a stack.
+    pcCalcOptions = new QStackedWidget(ts__CalcOptions);
+    pcCalcOptions->setObjectName(QStringLiteral("pcCalcOptions"));
+    page->addWidget(pcCalcOptions, 1);
+
+    // ---- Every type but SBEM ----
+    tsCalcOptionsOthers = new QWidget;
+    tsCalcOptionsOthers->setObjectName(QStringLiteral("tsCalcOptionsOthers"));
+    auto* others = new QVBoxLayout(tsCalcOptionsOthers);
+    laComment = NewLabel(QStringLiteral("laComment"), QString());
+    others->addWidget(laComment);
+
+    gb__Type_Periode = new QGroupBox(QStringLiteral("Période de calcul"), tsCalcOptionsOthers);
+    gb__Type_Periode->setObjectName(QStringLiteral("gb__Type_Periode"));
+    auto* period = new QHBoxLayout(gb__Type_Periode);
+    cb_First__Months = new QComboBox(gb__Type_Periode);
+    cb_First__Months->setObjectName(QStringLiteral("cb_First__Months"));
+    cb_Last__Months = new QComboBox(gb__Type_Periode);
+    cb_Last__Months->setObjectName(QStringLiteral("cb_Last__Months"));
+    for (int m = 0; m < 12; ++m) {
+        cb_First__Months->addItem(MonthNames().at(m), m + 1);
+        cb_Last__Months->addItem(MonthNames().at(m), m + 1);
+    }
+    la__Begin = NewLabel(QStringLiteral("la__Begin"), QStringLiteral("Janvier"));
+    la__End = NewLabel(QStringLiteral("la__End"), QStringLiteral("Décembre"));
+    la__Begin->hide();
+    la__End->hide();
+    period->addWidget(NewLabel(QStringLiteral("laFrom"), QStringLiteral("de")));
+    period->addWidget(cb_First__Months);
+    period->addWidget(la__Begin);
+    period->addWidget(NewLabel(QStringLiteral("laTo"), QStringLiteral("à")));
+    period->addWidget(cb_Last__Months);
+    period->addWidget(la__End);
+    period->addStretch();
+    BindCombo(cb_First__Months, QStringLiteral("period_First_Month"));
+    BindCombo(cb_Last__Months, QStringLiteral("period_Last_Month"));
+    others->addWidget(gb__Type_Periode);
+
+    auto* gbCat = new QGroupBox(QStringLiteral("&Type de travaux:"), tsCalcOptionsOthers);
+    gbCat->setObjectName(QStringLiteral("gb__Cat_Trv"));
+    auto* cat = new QHBoxLayout(gbCat);
+    cb__Cat_Trv = new QComboBox(gbCat);
+    cb__Cat_Trv->setObjectName(QStringLiteral("cb__Cat_Trv"));
+    const QStringList works{QStringLiteral("Bâtiment neuf"), QStringLiteral("Transformation"),
+                            QStringLiteral("Adjonction à un bâtiment existant"),
+                            QStringLiteral("Changement d'affectation")};
+    for (int i = 0; i < works.size(); ++i)
+        cb__Cat_Trv->addItem(works.at(i), i + 1);
+    BindCombo(cb__Cat_Trv, QStringLiteral("Cat_Trv"));
+    cat->addWidget(cb__Cat_Trv);
+    others->addWidget(gbCat);
+
+    auto* gbStation = new QGroupBox(QStringLiteral("Données climatiques"), tsCalcOptionsOthers);
+    gbStation->setObjectName(QStringLiteral("gb__Station"));
+    auto* station = new QGridLayout(gbStation);
+    m_laMeteoCountry = NewLabel(QStringLiteral("laMeteoCountry"), QStringLiteral("Pays:"));
+    cbMeteoCountry = new QComboBox(gbStation);
+    cbMeteoCountry->setObjectName(QStringLiteral("cbMeteoCountry"));
+    cbStation = new QComboBox(gbStation);
+    cbStation->setObjectName(QStringLiteral("cbStation"));
+    station->addWidget(m_laMeteoCountry, 0, 0);
+    station->addWidget(cbMeteoCountry, 0, 1);
+    station->addWidget(NewLabel(QStringLiteral("laStation"), QStringLiteral("Station metéo:")), 1, 0);
+    station->addWidget(cbStation, 1, 1);
+    connect(cbMeteoCountry, &QComboBox::activated, this, [this] { cbMeteoCountryChange(); });
+    connect(cbStation, &QComboBox::activated, this, [this] { cbStationChange(); });
+    others->addWidget(gbStation);
+
+    rg__Type_Perf = new QGroupBox(QStringLiteral("Performances requise selon"), tsCalcOptionsOthers);
+    rg__Type_Perf->setObjectName(QStringLiteral("rg__Type_Perf"));
+    rg__Type_Perf->setToolTip(QStringLiteral(
+        "Bâtiment nouveau:\r\n    Limite: 100%\r\n    Cible:   60%\r\n    Vaud:  80%\r\nRenovation:\r\n"
+        "    Limite: 140%\r\n    Cible:   60% x 140% = 84%\r\n    Vaud:  80% x 140% = 112%"));
+    auto* perf = new QGridLayout(rg__Type_Perf);
+    const QStringList perfItems{QStringLiteral("valeur limite"), QStringLiteral("valeur cible"),
+                                QStringLiteral("valeur Vaud")};
+    for (int i = 0; i < perfItems.size(); ++i) {
+        auto* rb = new QRadioButton(perfItems.at(i), rg__Type_Perf);
+        rb->setObjectName(QStringLiteral("rbType_Perf%1").arg(i));
+        perf->addWidget(rb, i / 2, i % 2);
+        BindRadio(rb, QStringLiteral("Type_Perf"), i + 1);
+    }
+    others->addWidget(rg__Type_Perf);
+
+    auto* gbOption = new QGroupBox(QStringLiteral("Options"), tsCalcOptionsOthers);
+    gbOption->setObjectName(QStringLiteral("gb__Option"));
+    auto* option = new QGridLayout(gbOption);
+    ck__Solar_Heating = AddCheck(option, 0, QStringLiteral("ck__Solar_Heating"), QStringLiteral("Solar_Heating"),
+                                 QStringLiteral("Chauffage solaire"), 3);
+    la__T_Init = NewLabel(QStringLiteral("la__T_Init"),
+                          QStringLiteral("Température du stock au début de la période de calcul"));
+    enT_Init = new TNumericEdit(gbOption);
+    enT_Init->setObjectName(QStringLiteral("enT_Init"));
+    enT_Init->SetValueType(vtFloat);
+    enT_Init->SetDecimal(2);
+    m_laT_InitUnit = NewLabel(QStringLiteral("laT_InitUnit"), QStringLiteral("[°C]"));
+    option->addWidget(la__T_Init, 1, 0);
+    option->addWidget(enT_Init, 1, 1);
+    option->addWidget(m_laT_InitUnit, 1, 2);
+    BindNumeric(enT_Init, QStringLiteral("T_Init"));
+    EnRotation = new TNumericEdit(gbOption);
+    EnRotation->setObjectName(QStringLiteral("EnRotation"));
+    EnRotation->SetValueType(vtFloat);
+    EnRotation->SetDecimal(1);
+    option->addWidget(NewLabel(QStringLiteral("laRotation"), QStringLiteral("Rotation du bâtiment [°]")), 2, 0);
+    option->addWidget(EnRotation, 2, 1);
+    BindNumeric(EnRotation, QStringLiteral("Rotation"));
+    others->addWidget(gbOption);
+
+    auto* gbParams = new QGroupBox(QStringLiteral("Paramétres du bâtiment"), tsCalcOptionsOthers);
+    gbParams->setObjectName(QStringLiteral("gb__BuildingParams"));
+    auto* params = new QGridLayout(gbParams);
+    enAltitude = AddNumber(params, 0, QStringLiteral("enAltitude"), QStringLiteral("Altitude"),
+                           QStringLiteral("Altitude de l'ouvrage [m]"), 2, false);
+    enSoil_Cond = AddNumber(params, 1, QStringLiteral("enSoil_Cond"), QStringLiteral("Soil_Cond"),
+                            QStringLiteral("Conductivité thermique du sol [W/mK]"), 2, false);
+    m_lastLabel->setToolTip(
+        QStringLiteral("1,6 W/(m·K) pour les sols secs et légers (sable sec) et 3,5 W/(m·K) (rocher dense)"));
+    // Both are stored as typed.
+    for (TextBinding& b : m_texts)
+        if (b.control == enAltitude || b.control == enSoil_Cond)
+            b.kind = TextKind::FieldText;
+    m_laF_Utile = NewLabel(QStringLiteral("laF_Utile"), QStringLiteral("Fraction utile"));
+    enF_Utile = new TNumericEdit(gbParams);
+    enF_Utile->setObjectName(QStringLiteral("enF_Utile"));
+    enF_Utile->SetValueType(vtFloat);
+    enF_Utile->SetDecimal(2);
+    m_laF_UtileUnit = NewLabel(QStringLiteral("laF_UtileUnit"), QStringLiteral("[-]"));
+    params->addWidget(m_laF_Utile, 2, 0);
+    params->addWidget(enF_Utile, 2, 1);
+    params->addWidget(m_laF_UtileUnit, 2, 2);
+    BindNumeric(enF_Utile, QStringLiteral("F_Utile"));
+    for (TNumericEdit* e : {enAltitude, enSoil_Cond, enF_Utile})
+        e->SetValueRange(vrPositiveOrNull);
+    cbBefore1990 = AddCheck(params, 3, QStringLiteral("cbBefore1990"), QStringLiteral("Before1990"),
+                            QStringLiteral("< 1990"), 1);
+    cbbLuxembourg = AddCheck(params, 4, QStringLiteral("cbbLuxembourg"), QStringLiteral("bLuxembourg"),
+                             QStringLiteral("Luxembourg"), 1);
+    others->addWidget(gbParams);
+    others->addStretch();
+    pcCalcOptions->addWidget(tsCalcOptionsOthers);
+
+    // ---- SBEM ----
+    tsCalcOptionsSBEM = new QWidget;
+    tsCalcOptionsSBEM->setObjectName(QStringLiteral("tsCalcOptionsSBEM"));
+    auto* sbem = new QGridLayout(tsCalcOptionsSBEM);
+    cbSBEMBatType = new QComboBox(tsCalcOptionsSBEM);
+    cbSBEMBatType->setObjectName(QStringLiteral("cbSBEMBatType"));
+    cbSBEMCompliance = new QComboBox(tsCalcOptionsSBEM);
+    cbSBEMCompliance->setObjectName(QStringLiteral("cbSBEMCompliance"));
+    sbem->addWidget(NewLabel(QStringLiteral("laSBEMBatType"), QStringLiteral("&Catégorie d'ouvrage:")), 0, 0);
+    sbem->addWidget(cbSBEMBatType, 0, 1);
+    sbem->addWidget(NewLabel(QStringLiteral("laSBEMCompliance"), QStringLiteral("Compliance document")), 1, 0);
+    sbem->addWidget(cbSBEMCompliance, 1, 1);
+    BindCombo(cbSBEMBatType, QStringLiteral("SBEMBatType"));
+    BindCombo(cbSBEMCompliance, QStringLiteral("SBEMCompliance"));
+
+    auto* gbWeather = new QGroupBox(QStringLiteral("Données climatiques"), tsCalcOptionsSBEM);
+    gbWeather->setObjectName(QStringLiteral("gbSBEM__Station"));
+    auto* weather = new QHBoxLayout(gbWeather);
+    cbSBEMWeather = new QComboBox(gbWeather);
+    cbSBEMWeather->setObjectName(QStringLiteral("cbSBEMWeather"));
+    weather->addWidget(NewLabel(QStringLiteral("laSBEMWeather"), QStringLiteral("Station metéo:")));
+    weather->addWidget(cbSBEMWeather, 1);
+    connect(cbSBEMWeather, &QComboBox::activated, this, [this] {
+        TElement* e = Element();
+        if (Loading() || !e || cbSBEMWeather->currentIndex() < 0)
+            return;
+        QString code;
+        SBEMWeatherCode(cbSBEMWeather->currentData().toInt(), code);
+        SetPropertyValue(Variant(code), false, true, true, Index(QStringLiteral("SBEMWeather")));
+    });
+    sbem->addWidget(gbWeather, 2, 0, 1, 2);
+
+    auto* gbSbemParams = new QGroupBox(QStringLiteral("Paramétres du bâtiment"), tsCalcOptionsSBEM);
+    gbSbemParams->setObjectName(QStringLiteral("gbSBEM__BuildingParams"));
+    auto* sp = new QGridLayout(gbSbemParams);
+    enBatHeight = AddNumber(sp, 0, QStringLiteral("enBatHeight"), QStringLiteral("BatHeight"),
+                            QStringLiteral("Hauteur de l'ouvrage [m]"), 2, false);
+    enBatArea = AddNumber(sp, 1, QStringLiteral("enBatArea"), QStringLiteral("BatArea"),
+                          QStringLiteral("Surface totale de l'ouvrage [m²]"), 1, false);
+    enBatOrientation = AddNumber(sp, 2, QStringLiteral("enBatOrientation"), QStringLiteral("BatOrientation"),
+                                 QStringLiteral("Orientation de l'ouvrage [°]"), 0, false);
+    enBatHeight->SetValueRange(vrPositiveOrNull);
+    enBatArea->SetValueRange(vrPositive);
+    enBatOrientation->SetValueRange(vrPositiveOrNull);
+    sbem->addWidget(gbSbemParams, 3, 0, 1, 2);
+
+    const auto radioGroup = [&](const QString& name, const QString& key, const QString& caption,
+                                const QStringList& items, int columns, int row) {
+        auto* group = new QGroupBox(caption, tsCalcOptionsSBEM);
+        group->setObjectName(name);
+        auto* l = new QGridLayout(group);
+        for (int i = 0; i < items.size(); ++i) {
+            auto* rb = new QRadioButton(items.at(i), group);
+            rb->setObjectName(QStringLiteral("rb") + key + QString::number(i));
+            l->addWidget(rb, i / columns, i % columns);
+            BindRadio(rb, key, i);
+        }
+        sbem->addWidget(group, row, 0, 1, 2);
+    };
+    radioGroup(QStringLiteral("rg__SBEMElecPowerFactor"), QStringLiteral("SBEMElecPowerFactor"),
+               QStringLiteral("Building electrical power factor"),
+               {QStringLiteral("<0.9"), QStringLiteral("0.9 to 0.95"), QStringLiteral(">0.95")}, 3, 4);
+    radioGroup(QStringLiteral("rg__SBEMActNot"), QStringLiteral("SBEMActNot"), QStringLiteral("Building is"),
+               {QStringLiteral("Actual"), QStringLiteral("Notional")}, 2, 5);
+    radioGroup(QStringLiteral("rg__SBEMBRStage"), QStringLiteral("SBEMBRStage"),
+               QStringLiteral("Bld. stage at which the analysis is carried out"),
+               {QStringLiteral("As designed"), QStringLiteral("As built")}, 2, 6);
+    AddCheck(sbem, 7, QStringLiteral("ck__SBEMLightMeteringWarn"), QStringLiteral("SBEMLightMeteringWarn"),
+             QStringLiteral("The metering warns about out-of-range values."));
+    AddCheck(sbem, 8, QStringLiteral("ck__SBEMLightMeteringProvision"),
+             QStringLiteral("SBEMLightMeteringProvision"),
+             QStringLiteral("Lighting systems have provision for metering."));
+    sbem->setRowStretch(9, 1);
+    pcCalcOptions->addWidget(tsCalcOptionsSBEM);
+}
+
+void TfmBuilding::BuildMinergiePPage()
+{
+    ts__MinergieP = new QWidget;
+    ts__MinergieP->setObjectName(QStringLiteral("ts__MinergieP"));
+    auto* grid = new QGridLayout(ts__MinergieP);
+    const QStringList rows{QStringLiteral("Ta min [°C]"), QStringLiteral("I nord [W/m2]"),
+                           QStringLiteral("I est [W/m2]"), QStringLiteral("I Ouest [W/m2]"),
+                           QStringLiteral("I Sud [W/m2]"), QStringLiteral("I Hor. [W/m2]")};
+    for (int side = 0; side < 2; ++side) {
+        const int col = side * 3;
+        grid->addWidget(NewLabel(QStringLiteral("laMeteo%1").arg(side), QStringLiteral("Météo")), 0, col);
+        grid->addWidget(NewLabel(QStringLiteral("laMeteoName%1").arg(side),
+                                 side == 0 ? QStringLiteral("A") : QStringLiteral("B")), 0, col + 1);
+        for (int r = 0; r < 6; ++r) {
+            const int i = side * 6 + r;
+            grid->addWidget(NewLabel(QStringLiteral("laMin_%1").arg(i), rows.at(r)), r + 1, col);
+            auto* edit = new TNumericEdit(ts__MinergieP);
+            edit->setObjectName(QStringLiteral("enMin_%1").arg(i));
+            edit->SetValueType(vtFloat);
+            edit->SetDecimal(2);
+            if (r == 0) {
+                edit->SetMinValue(-100);
+                edit->SetMaxValue(100);
+            } else {
+                edit->SetValueRange(vrPositiveOrNull);
+            }
+            grid->addWidget(edit, r + 1, col + 1);
+            connect(edit, &QLineEdit::textChanged, this, [this] { WriteMinergieP(); });
+            enMin[i] = edit;
+        }
+        auto* ext = new TNumericEdit(ts__MinergieP);
+        ext->setObjectName(side == 0 ? QStringLiteral("enExtTemp1") : QStringLiteral("enExtTemp2"));
+        ext->SetValueType(vtFloat);
+        ext->SetDecimal(1);
+        ext->setReadOnly(true);
+        grid->addWidget(ext, 1, col + 2);
+        (side == 0 ? enExtTemp1 : enExtTemp2) = ext;
+    }
+    grid->setRowStretch(7, 1);
+}
+
+void TfmBuilding::FormCreate()
+{
+    TfmElementContainer::FormCreate();
+    pcInfo->setCurrentWidget(ts__AddressPage);
+    if (TdmHelvora* dm = TdmHelvora::Instance()) {
+        cbMeteoCountry->clear();
+        cbMeteoCountry->addItems(dm->Countries());
+        cbMeteoCountry->setCurrentIndex(cbMeteoCountry->count() > 0 ? 0 : -1);
+        FillStations(cbMeteoCountry->currentText());
+        lcComune->clear();
+        TMemTable& towns = dm->ItalianTowns();
+        for (int row = 0; row < towns.rowCount(); ++row)
+            lcComune->addItem(towns.asText(row, QStringLiteral("comune")),
+                              towns.asText(row, QStringLiteral("Provincia")));
+    }
+    for (QScrollArea* s : findChildren<QScrollArea*>())
+        s->verticalScrollBar()->setValue(0);
+    TSBEMItemList items;
+    FillSBEMWeatherSites(items);
+    FillCombo(cbSBEMWeather, items);
+    items.clear();
+    FillSBEMRegulations(items);
+    FillCombo(cbSBEMCompliance, items);
+    items.clear();
+    FillSBEMBuildingTypes(items);
+    FillCombo(cbSBEMBatType, items);
+}
+
+void TfmBuilding::DefinePalettes()
+{
+    AddPalette(QStringLiteral("TopToolBuilding"), QStringLiteral("Eléments du volume"), 2,
+               {eltElemZoneHeated, eltElemZoneRoof, eltElemZoneSerre, eltElemZoneNotHeated, eltElemZoneDblSkin,
+                eltElemZoneBassment},
+               2);
+    AddPalette(QStringLiteral("ToolElemSystems"), QStringLiteral("Systèmes"), 1,
+               {eltElemSolarCaptor, eltElemSolarStock, eltElemSysHotWater, eltElemSysHVAC, eltElemSysPhotoV,
+                eltElemSysWind, eltElemSysCHP},
+               2);
+}
+
+void TfmBuilding::ChildrenChanged()
+{
+    TElement* e = Element();
+    TCoreServices* core = Core();
+    if (!e || !core)
+        return;
+    EnablePaletteButton(eltElemSolarStock, e->CanContain(core->KindClass(eltElemSolarStock)));
+}
+
+// ---- Text bindings -------------------------------------------------------------------------
+
+int TfmBuilding::Index(const QString& key) const
+{
+    return Element() ? Element()->PropertyIndex(key) : -1;
+}
+
+void TfmBuilding::BindText(QWidget* control, const QString& key, TextKind kind)
+{
+    m_texts.append({control, key, kind});
+    const int i = static_cast<int>(m_texts.size()) - 1;
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        connect(memo, &QPlainTextEdit::textChanged, this, [this, i] { WriteText(m_texts.at(i)); });
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        connect(edit, &QLineEdit::textChanged, this, [this, i] { WriteText(m_texts.at(i)); });
+}
+
+void TfmBuilding::WriteText(const TextBinding& b)
+{
+    if (Loading() || !Element())
+        return;
+    const int index = Index(b.key);
+    if (index < 0)
+        return;
+    Variant value;
+    switch (b.kind) {
+    case TextKind::Line:
+        value = Variant(static_cast<QLineEdit*>(b.control)->text());
+        break;
+    case TextKind::Memo:
+        value = Variant(static_cast<QPlainTextEdit*>(b.control)->toPlainText());
+        break;
+    case TextKind::FieldText: {
+        // The text as typed; the project file reads numbers with ".", so the
+        // user's decimal separator is written as ".".
+        auto* edit = static_cast<TNumericEdit*>(b.control);
+        QString text = edit->text();
+        const QString separator = edit->Format().Locale.decimalPoint();
+        if (separator != QStringLiteral("."))
+            text.replace(separator, QStringLiteral("."));
+        value = Variant(text);
+        break;
+    }
+    case TextKind::FieldValue: {
+        auto* edit = static_cast<TNumericEdit*>(b.control);
+        value = Element()->PropertyInfo(index).Kind == pkInt
+            ? Variant(static_cast<int>(std::nearbyint(edit->Value())))
+            : Variant(edit->Value());
+        break;
+    }
+    }
+    SetPropertyValue(value, false, true, true, index);
+}
+
+void TfmBuilding::LoadTextBindings()
+{
+    TElement* e = Element();
+    if (!e)
+        return;
+    for (const TextBinding& b : std::as_const(m_texts)) {
+        const int index = e->PropertyIndex(b.key);
+        if (index < 0)
+            continue;
+        switch (b.kind) {
+        case TextKind::Line:
+            static_cast<QLineEdit*>(b.control)->setText(e->GetText(index));
+            break;
+        case TextKind::Memo:
+            static_cast<QPlainTextEdit*>(b.control)->setPlainText(e->GetText(index));
+            break;
+        case TextKind::FieldText:
+        case TextKind::FieldValue: {
+            bool ok = false;
+            const double fallback = e->PropertyInfo(index).Default.toReal(&ok);
+            static_cast<TNumericEdit*>(b.control)->SetValue(e->GetFloat(index, ok ? fallback : 0));
+            break;
+        }
+        }
+    }
+}
+
+// ---- Loading -------------------------------------------------------------------------------
+
+void TfmBuilding::LoadFromElement()
+{
+    // The base fills the bound controls and updates; the station is not
+    // changed before the lists of this window are filled.
+    m_ownFillPending = true;
+    TfmElementContainer::LoadFromElement();
+    m_ownFillPending = false;
+    TElemBuilding* b = AsBuilding(Element());
+    if (!b)
+        return;
+    LoadingScope loading(*this);
+    edName_Bat->setText(b->Name());
+    LoadTextBindings();
+
+    // A month that cannot be read selects January or December.
+    for (auto [combo, key, fallback] : {std::tuple{cb_First__Months, QStringLiteral("period_First_Month"), 0},
+                                        std::tuple{cb_Last__Months, QStringLiteral("period_Last_Month"), 11}}) {
+        const int index = b->PropertyIndex(key);
+        bool ok = false;
+        b->EffectiveValue(index).toInt(&ok);
+        if (!ok)
+            combo->setCurrentIndex(fallback);
+    }
+    LoadStation();
+    LoadMunicipality();
+    for (int i = 0; i < 12; ++i) {
+        try {
+            enMin[i]->SetValue(b->DesignDayValue(i));
+        } catch (const EHelvora&) {
+            enMin[i]->SetValue(0);
+        }
+    }
+    cbSBEMWeather->setCurrentIndex(FindSBEMWeatherItem(
+        [this] {
+            TSBEMItemList list;
+            for (int i = 0; i < cbSBEMWeather->count(); ++i)
+                list.append({cbSBEMWeather->itemText(i), cbSBEMWeather->itemData(i).toInt(), nullptr});
+            return list;
+        }(),
+        b->GetSBEMWeather()));
+    const int esigenze = b->GetTI_Esigenze();
+    for (int i = 0; i < 9; ++i)
+        rbTIEsigenze[i]->setChecked(i == esigenze);
+    RefreshReportLabels();
+    UpdateControls();
+}
+
+void TfmBuilding::FillStations(const QString& country)
+{
+    cbStation->clear();
+    if (TdmHelvora* dm = TdmHelvora::Instance()) {
+        QStringList stations;
+        dm->StationsOfCountry(country, stations);
+        cbStation->addItems(stations);
+    }
+}
+
+void TfmBuilding::SelectStation(const QString& name)
+{
+    const int i = cbStation->findText(name, Qt::MatchFixedString);
+    cbStation->setCurrentIndex(i >= 0 ? i : (cbStation->count() > 0 ? 0 : -1));
+}
+
+void TfmBuilding::LoadStation()
+{
+    TElemBuilding* b = AsBuilding(Element());
+    if (!b)
+        return;
+    QString country;
+    b->StationCountry(country);
+    const int i = cbMeteoCountry->findText(country, Qt::MatchFixedString);
+    cbMeteoCountry->setCurrentIndex(i >= 0 ? i : (cbMeteoCountry->count() > 0 ? 0 : -1));
+    // The list always holds the stations of the country shown, so that the
+    // building's own station is the one selected.
+    FillStations(cbMeteoCountry->currentText());
+    SelectStation(b->GetStation());
+}
+
+void TfmBuilding::LoadMunicipality()
+{
+    TElemBuilding* b = AsBuilding(Element());
+    if (!b)
+        return;
+    const int i = lcComune->findText(b->GetUNIComune(), Qt::MatchFixedString);
+    lcComune->setCurrentIndex(i);
+    laProvincia->setText(i >= 0 ? lcComune->itemData(i).toString() : QString());
+}
+
+// ---- Handlers ------------------------------------------------------------------------------
+
+void TfmBuilding::edName_BatChange()
+{
+    TElement* e = Element();
+    if (Loading() || !e)
+        return;
+    e->Rename(edName_Bat->text().trimmed());
+    UpdateControls();
+}
+
+void TfmBuilding::lcComuneChange()
+{
+    if (Loading() || !Element() || lcComune->currentIndex() < 0)
+        return;
+    laProvincia->setText(lcComune->currentData().toString());
+    SetPropertyValue(Variant(lcComune->currentText()), false, true, true, Index(QStringLiteral("UNIComune")));
+}
+
+void TfmBuilding::cbMeteoCountryChange()
+{
+    if (Loading() || !Element())
+        return;
+    FillStations(cbMeteoCountry->currentText());
+    if (cbStation->count() == 0)
+        return;     // a country without stations changes nothing
+    cbStation->setCurrentIndex(0);
+    SetPropertyValue(Variant(cbStation->currentText()), false, true, true, Index(QStringLiteral("Station")));
+}
+
+void TfmBuilding::cbStationChange()
+{
+    if (Loading() || !Element() || cbStation->currentIndex() < 0)
+        return;
+    SetPropertyValue(Variant(cbStation->currentText()), false, true, true, Index(QStringLiteral("Station")));
+}
+
+void TfmBuilding::WriteMinergieP()
+{
+    if (Loading() || !Element())
+        return;
+    std::vector<Variant> values;
+    values.reserve(12);
+    for (TNumericEdit* e : enMin)
+        values.emplace_back(e->Value());
+    SetPropertyValue(Variant(std::move(values)), false, true, true, Index(QStringLiteral("MinergiePWetter")));
+}
+
+void TfmBuilding::FillAddress(const TAdresseBlock& a)
+{
+    const QList<QPair<const char*, QString>> fields{
+        {"edName_Bureau", a.company}, {"edNom_Coll_Res", a.firstlastname}, {"edTel_Bureau", a.tel},
+        {"edFax_Bureau", a.fax},      {"edE_Mail_Bureau", a.EMail},        {"edAdresse", a.Adresse},
+        {"edBureauCity", a.city},     {"edBureauPostalCode", a.PostalCode}};
+    for (const auto& [name, text] : fields)
+        if (auto* edit = findChild<QLineEdit*>(QLatin1String(name)))
+            edit->setText(text);
+}
+
+void TfmBuilding::bb__loadClick()
+{
+    if (TdmHelvora* dm = TdmHelvora::Instance())
+        FillAddress(dm->ReadAddressBlock(QStringLiteral("ThermalJustAuthor"), false));
+}
+
+void TfmBuilding::bb__saveClick()
+{
+    TdmHelvora* dm = TdmHelvora::Instance();
+    if (!dm)
+        return;
+    const auto text = [this](const char* name) {
+        auto* edit = findChild<QLineEdit*>(QLatin1String(name));
+        return edit ? edit->text() : QString();
+    };
+    TAdresseBlock a;
+    a.company = text("edName_Bureau");
+    a.firstlastname = text("edNom_Coll_Res");
+    a.tel = text("edTel_Bureau");
+    a.fax = text("edFax_Bureau");
+    a.EMail = text("edE_Mail_Bureau");
+    a.Adresse = text("edAdresse");
+    a.city = text("edBureauCity");
+    a.PostalCode = text("edBureauPostalCode");
+    try {
+        dm->WriteAddressBlock(QStringLiteral("ThermalJustAuthor"), false, a);
+    } catch (const EHelvora& e) {
+        if (dm->Port())
+            dm->Port()->ShowError(e.message());
+        else
+            StatusBar->showMessage(e.message());
+    }
+}
+
+void TfmBuilding::bb__clearClick() { FillAddress(TAdresseBlock()); }
+
+// ---- Dependent controls ----------------------------------------------------------------------
+
+void TfmBuilding::UpdateControls()
+{
+    TfmElementContainer::UpdateControls();
+    TElemBuilding* b = AsBuilding(Element());
+    if (!b)
+        return;
+    for (const TextBinding& tb : std::as_const(m_texts))
+        SetFontColor(tb.control, PropertyColor(Index(tb.key)));
+    int t = 0;
+    int f = 0;
+    try {
+        b->GetCalcTypeAndFamily(t, f);
+    } catch (const EHelvora&) {
+        t = 0;
+        f = 0;
+    }
+
+    // 1-2. Solar heating and the storage button.
+    const bool solar = b->GetSolar_Heating() == 1;
+    for (QWidget* w : {static_cast<QWidget*>(la__T_Init), static_cast<QWidget*>(enT_Init),
+                       static_cast<QWidget*>(m_laT_InitUnit)})
+        w->setEnabled(solar);
+    ChildrenChanged();
+
+    // 3. The option page of the norm family.
+    pcCalcOptions->setCurrentWidget(f == 3 ? tsCalcOptionsSBEM : tsCalcOptionsOthers);
+
+    // 4. The Italian method takes an Italian station.
+    const QString italy = QStringLiteral("Italia");
+    if (f == 2 && !m_ownFillPending && cbMeteoCountry->currentText() != italy) {
+        const int i = cbMeteoCountry->findText(italy);
+        QStringList stations;
+        if (TdmHelvora* dm = TdmHelvora::Instance())
+            dm->StationsOfCountry(italy, stations);
+        // Without an Italian station the building keeps its own.
+        if (i >= 0 && !stations.isEmpty()) {
+            cbMeteoCountry->setCurrentIndex(i);
+            FillStations(italy);
+            cbStation->setCurrentIndex(0);
+            b->SetStation(cbStation->currentText(), false, true, true);
+        }
+    }
+
+    // 5. Visibility by family.
+    for (QWidget* w : {static_cast<QWidget*>(enF_Utile), static_cast<QWidget*>(m_laF_Utile),
+                       static_cast<QWidget*>(m_laF_UtileUnit), static_cast<QWidget*>(cbMeteoCountry),
+                       static_cast<QWidget*>(m_laMeteoCountry)})
+        w->setVisible(f != 2);
+    paAddr1DGLS->setVisible(f == 2);
+    paAddr1SBEM->setVisible(f == 3);
+    gbAddr3->setVisible(f != 3);
+    for (QWidget* w : {static_cast<QWidget*>(edMaitreCity), static_cast<QWidget*>(edMaitrePostalCode),
+                       static_cast<QWidget*>(edBureauCity), static_cast<QWidget*>(edBureauPostalCode)})
+        w->setVisible(f == 3);
+    for (QLabel* l : m_ownerCityLabels + m_authorCityLabels)
+        if (l)
+            l->setVisible(f == 3);
+
+    // 6. Fields that apply only under some types.
+    ShowForCalcType(t, b->NormSet(Index(QStringLiteral("Nom_Coll_Res"))), {edNom_Coll_Res, m_laNom_Coll_Res});
+    ShowForCalcType(t, b->NormSet(Index(QStringLiteral("Rep_Maitre"))), {edrep_maitre, m_laRep_Maitre});
+    ShowForCalcType(t, b->NormSet(Index(QStringLiteral("N\u00b0 Permis"))), {edN_Permis, m_laN_Permis});
+
+    // 7. The norm fixes the period and the performance class for types 1-3.
+    const bool freePeriod = !(t >= 1 && t <= 3);
+    if (t == 1) {
+        const QColor c(kJustificationColor >> 16, (kJustificationColor >> 8) & 0xFF, kJustificationColor & 0xFF);
+        SetBackground(cb_First__Months, &c);
+        SetBackground(cb_Last__Months, &c);
+    } else if (t == 2 || t == 3) {
+        const QColor c(kMinergieColor >> 16, (kMinergieColor >> 8) & 0xFF, kMinergieColor & 0xFF);
+        SetBackground(cb_First__Months, &c);
+        SetBackground(cb_Last__Months, &c);
+    } else {
+        SetBackground(cb_First__Months, nullptr);
+        SetBackground(cb_Last__Months, nullptr);
+    }
+    TCoreServices* core = Core();
+    const QString fixedText = QStringLiteral("Les cases colorées sont fixées par la norme");
+    laComment->setText(freePeriod ? QString()
+                                  : (core ? core->Translate(QStringLiteral("TagStandard"), fixedText) : fixedText));
+    for (QWidget* w : {static_cast<QWidget*>(cb_First__Months), static_cast<QWidget*>(cb_Last__Months),
+                       static_cast<QWidget*>(ck__Solar_Heating)}) {
+        w->setVisible(freePeriod);
+        w->setEnabled(freePeriod);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(la__T_Init), static_cast<QWidget*>(enT_Init),
+                       static_cast<QWidget*>(m_laT_InitUnit)})
+        w->setVisible(freePeriod);
+    la__Begin->setVisible(!freePeriod);
+    la__End->setVisible(!freePeriod);
+    const bool periodGroup = t != 2 && t != 3;
+    gb__Type_Periode->setVisible(periodGroup);
+    rg__Type_Perf->setEnabled(periodGroup);
+    rg__Type_Perf->setVisible(f == 0 || f == 3);
+
+    // 8. Pages.
+    TdmHelvora* dm = TdmHelvora::Instance();
+    pcInfo->setTabVisible(pcInfo->indexOf(ts__MinergieP), t == 3);
+    pcInfo->setTabVisible(pcInfo->indexOf(ts__Legge10), f == 2 && dm && dm->ReportItalyAnnexE());
+    pcInfo->setTabVisible(pcInfo->indexOf(ts__TiDeclaration), t == 1 && dm && dm->ReportTicino());
+    pcInfo->setTabVisible(pcInfo->indexOf(ts__GFormular), t == 1 && dm && dm->ReportAnnexG());
+
+    // 9.
+    const int works = b->GetCat_Trv();
+    cbBefore1990->setVisible(t == 2 && (works == 2 || works == 4));
+    cbbLuxembourg->setVisible(t == 1);
+    laN_Permis->setText(b->GetN_Permis());
+
+    // 10. Design temperature of the station.
+    if (dm) {
+        if (const TMeteo* station = dm->Meteos().FindMeteo(b->GetStation())) {
+            enExtTemp1->SetValue(station->Te_min);
+            enExtTemp2->SetValue(station->Te_min);
+        }
+    }
+}
+
+// ---- Registration --------------------------------------------------------------------------
+
+void RegisterBuildingEditors()
+{
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmBuilding"), [] { return new TfmBuilding; });
+}

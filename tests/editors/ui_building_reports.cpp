@@ -1,0 +1,156 @@
+// The report pages of the building editor: when they show, what their
+// controls write, the efficiencies in per cent with their pickers, and the
+// figures computed beside them.
+#include "ui_building_fixture.h"
+
+#include "editors/ufmRegolazione.h"
+#include "zones/uItalianLimits.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+bool TabShown(TfmBuilding* form, QWidget* page) { return form->pcInfo->isTabVisible(form->pcInfo->indexOf(page)); }
+} // namespace
+
+TEST_F(BuildingEditorTest, ReportPagesFollowTheTypeAndTheReportOptions)
+{
+    TfmBuilding* form = Open();
+    ASSERT_NE(form, nullptr);
+    SetType(form, 5);
+    EXPECT_FALSE(TabShown(form, form->ts__Legge10));
+    dm->Options().RapportEItalie = true;
+    form->UpdateControls();
+    EXPECT_TRUE(TabShown(form, form->ts__Legge10));
+
+    SetType(form, 1);
+    EXPECT_FALSE(TabShown(form, form->ts__Legge10));
+    EXPECT_FALSE(TabShown(form, form->ts__TiDeclaration));
+    EXPECT_FALSE(TabShown(form, form->ts__GFormular));
+    dm->Options().RapportETessin = true;
+    form->UpdateControls();
+    EXPECT_TRUE(TabShown(form, form->ts__TiDeclaration));
+    EXPECT_FALSE(TabShown(form, form->ts__GFormular));
+    dm->Options().RapportECantonEst = true;
+    form->UpdateControls();
+    EXPECT_TRUE(TabShown(form, form->ts__GFormular));
+    SetType(form, 0);
+    EXPECT_FALSE(TabShown(form, form->ts__TiDeclaration));
+    EXPECT_FALSE(TabShown(form, form->ts__GFormular));
+}
+
+TEST_F(BuildingEditorTest, ReportPageControlsWriteTheirProperties)
+{
+    building->SetTI_Esigenze(6, false, false, false);
+    building->SetN_Permis(QStringLiteral("P-2024-17"), false, false, false);
+    TfmBuilding* form = Open();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->rbTIEsigenze[6]->isChecked());
+    EXPECT_EQ(form->laN_Permis->text(), QStringLiteral("P-2024-17"));
+
+    form->rbTIEsigenze[4]->click();
+    EXPECT_EQ(building->GetTI_Esigenze(), 4) << "d)  pompa di calore";
+
+    // Check boxes write 1 and 0.
+    for (const auto& [name, index] : {std::pair{"ckUNIPiante", TElemBuilding::piUniPiante},
+                                      std::pair{"cbUNIA3", TElemBuilding::piUNIA3},
+                                      std::pair{"cbTI_E10Box3", TElemBuilding::piTI_E10Box3},
+                                      std::pair{"cbTI_ERElec", TElemBuilding::piTI_ERElec}}) {
+        auto* box = Find<QCheckBox>(form, name);
+        box->click();
+        EXPECT_EQ(building->GetInt(index, -1), 1) << name;
+        box->click();
+        EXPECT_EQ(building->GetInt(index, -1), 0) << name;
+    }
+    // Texts and memos.
+    Find<QPlainTextEdit>(form, "meUNIGene")->setPlainText(QStringLiteral("caldaia a gas"));
+    EXPECT_EQ(building->GetUNIGenerazione(), QStringLiteral("caldaia a gas"));
+    TypeInto(Find<QLineEdit>(form, "edTI_E3Rec"), QStringLiteral("70%"));
+    EXPECT_EQ(building->GetTI_E3Rec(), QStringLiteral("70%"));
+    TypeInto(Find<QLineEdit>(form, "edBuildingNb"), QStringLiteral("12a"));
+    EXPECT_EQ(building->GetBuildingNb(), QStringLiteral("12a"));
+    // Numbers.
+    TypeInto(Find<QLineEdit>(form, "enUNINro2"), QStringLiteral("3"));
+    EXPECT_EQ(building->GetUNINro2(), 3);
+    TypeInto(Find<QLineEdit>(form, "enTI_E11Pot"), QStringLiteral("12.5"));
+    EXPECT_DOUBLE_EQ(building->GetTI_E11Pot(), 12.5);
+    // The annex G percentage holds a fraction.
+    TypeInto(Find<QLineEdit>(form, "enElectricHeatingPourc"), QStringLiteral("12.5"));
+    EXPECT_DOUBLE_EQ(building->GetElectricHeatingPourc(), 0.125);
+    TypeInto(Find<QLineEdit>(form, "enElectricHeatingPourc"), QStringLiteral("130"));
+    EXPECT_DOUBLE_EQ(building->GetElectricHeatingPourc(), 1.0);
+    // The annex G town is the building's town.
+    TypeInto(form->edBatCity1, QStringLiteral("Mendrisio"));
+    EXPECT_EQ(building->GetbatCity(), QStringLiteral("Mendrisio"));
+}
+
+TEST_F(BuildingEditorTest, EfficienciesArePerCentAndTheGlobalOneFollows)
+{
+    building->SetUNIRendProd(0.9, false, false, false);
+    building->SetUNIRendReg(0.95, false, false, false);
+    building->SetUNIRendDistr(0.96, false, false, false);
+    building->SetUNIRendEmm(0.97, false, false, false);
+    TfmBuilding* form = Open();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->enUNIRendProd->text(), QStringLiteral("90"));
+    EXPECT_EQ(form->laUNIRendGlobal->text(), QStringLiteral("79.6"));   // 0.9 x 0.95 x 0.96 x 0.97
+
+    TypeInto(form->enUNIRendProd, QStringLiteral("93"));
+    EXPECT_DOUBLE_EQ(building->GetUNIRendProd(), 0.93);
+    EXPECT_EQ(form->laUNIRendGlobal->text(), QStringLiteral("82.3"));
+    TypeInto(form->enUNIRendEmm, QStringLiteral("120"));
+    EXPECT_EQ(form->enUNIRendEmm->text(), QStringLiteral("110"));
+    EXPECT_DOUBLE_EQ(building->GetUNIRendEmm(), 1.1);
+    TypeInto(Find<QLineEdit>(form, "enUNIRendProg100"), QStringLiteral("120"));
+    EXPECT_DOUBLE_EQ(building->GetUNIRendProg100(), 1.0) << "the design values stop at 100 %";
+
+    // The minimum efficiencies follow the nominal power; 0 kW gives 0.
+    EXPECT_EQ(form->laUNIRend100->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->laUNIRend30->text(), QStringLiteral("0"));
+    TypeInto(form->enUNIPotUtile, QStringLiteral("100"));
+    EXPECT_DOUBLE_EQ(building->GetUNIPotUtile(), 100);
+    EXPECT_EQ(form->laUNIRend100->text(), QStringLiteral("81"));       // 75 + 3 log 100
+    EXPECT_EQ(form->laUNIRend30->text(),
+              QLocale().toString(RoundDigits(ItalianGlobalEfficiencyLimitReduced(100) * 100, 1), 'g',
+                                 QLocale::FloatingPointShortest));
+    EXPECT_EQ(form->laPuissanceHeat->text(), QStringLiteral("0")) << "no heated zone";
+}
+
+TEST_F(BuildingEditorTest, ThePickerHandsItsValueToTheField)
+{
+    TfmBuilding* form = Open();
+    ASSERT_NE(form, nullptr);
+    QString seen;
+    // The user clicks the regulation of a zone with pre-regulation, modulating,
+    // integrated radiant panels.
+    TfmBuilding::SetPickerRunner([&](TfmEfficiencyPicker& picker) {
+        seen = picker.windowTitle();
+        EXPECT_EQ(fmRegolazione, &picker);
+        picker.HotSpot(9, 2)->clicked(picker.HotSpot(9, 2)->Tag());
+    });
+    form->buRegolazione->click();
+    EXPECT_EQ(seen, QStringLiteral("Rendimenti di regolazione"));
+    EXPECT_DOUBLE_EQ(building->GetUNIRendReg(), 0.95);
+    EXPECT_EQ(form->enUNIRendReg->text(), QStringLiteral("95"));
+    EXPECT_EQ(fmRegolazione, nullptr);
+
+    // Closing a picker without a choice changes nothing.
+    TypeInto(form->enUNIRendProd, QStringLiteral("88"));
+    building->ClearModified();
+    changes = 0;
+    double given = -1;
+    TfmBuilding::SetPickerRunner([&](TfmEfficiencyPicker& picker) {
+        given = picker.Value();
+        picker.imTable->clickedOutside();
+    });
+    form->buProduzione->click();
+    EXPECT_DOUBLE_EQ(given, 0.88) << "the picker starts from the field's value";
+    EXPECT_DOUBLE_EQ(building->GetUNIRendProd(), 0.88);
+    EXPECT_FALSE(building->Modified());
+    EXPECT_EQ(changes, 0);
+}
