@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QDir>
 #include <QSaveFile>
 
 namespace {
@@ -100,21 +101,29 @@ bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error
 
 bool WriteFileAtomic(const QString& fileName, const QByteArray& bytes, QString* error)
 {
+    // Unbuffered, so that a short write (full disk, size limit) shows in the
+    // count written instead of being lost in a buffer flushed at commit time.
     QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) {
+    auto fail = [&] {
         if (error)
-            *error = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, f.errorString());
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        if (error)
-            *error = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, f.errorString());
+            *error = QStringLiteral("Cannot write \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(fileName), f.errorString());
         f.cancelWriting();
         return false;
+    };
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail();
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return fail();
+        done += n;   // a short write is retried: the next one reports the error
     }
     if (!f.commit()) {
         if (error)
-            *error = QStringLiteral("Cannot write \"%1\": %2").arg(fileName, f.errorString());
+            *error = QStringLiteral("Cannot write \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(fileName), f.errorString());
         return false;
     }
     return true;

@@ -74,30 +74,7 @@ QString LinePattern(int language, const char* fr, const char* de, const char* en
 
 bool WriteFileWhole(const QString& fileName, const QByteArray& bytes, QString* error)
 {
-    // Unbuffered, so that a short write shows in the count written instead of
-    // being lost in a buffer flushed at commit time.
-    QSaveFile f(fileName);
-    auto fail = [&] {
-        if (error)
-            *error = QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), f.errorString());
-        f.cancelWriting();
-        return false;
-    };
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail();
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return fail();
-        done += n;   // a short write is retried: the next one reports the error
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), f.errorString());
-        return false;
-    }
-    return true;
+    return WriteFileAtomic(fileName, bytes, error);
 }
 
 // ---- Creation and end -------------------------------------------------------------
