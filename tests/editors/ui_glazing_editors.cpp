@@ -120,6 +120,9 @@ TEST_F(WindowEditorTest, AGlazingInUseIsNotDeleted)
     EXPECT_EQ(w->GetGlazing(), mine);
 
     // Also while only a trashed element or a model uses it.
+    w->MoveToTrash();
+    EXPECT_EQ(ElementsUsingGlazing(mine), QList<TElement*>{w});
+    w->RestoreFromTrash();
     w->SetGlazing(unused, false, false, false);
     auto* model = NewModel<TElemItemWindow>(QStringLiteral("Modèle"));
     model->SetGlazing(mine, false, false, false);

@@ -238,3 +238,21 @@ TEST_F(WindowEditorTest, WindowSheetHoldsTheWindowAndItsGlazing)
     ASSERT_EQ(sheet.rowCount(), 1);
     EXPECT_TRUE(sheet.isNull(0, "GlzU"));
 }
+
+TEST_F(WindowEditorTest, ItalianMethodMarksTheLegalLimitInsteadOfComfort)
+{
+    single->U = 3;
+    TElemItemWindow* w = Window(wall, single);
+    SetCalcType(5);
+    TElement::SetItalianULimitFunction([](TElement*) { return 1.8; });
+    auto* form = Open<TfmItemWindow>(w);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->imUNICheck->isHidden());
+    EXPECT_EQ(form->imUNICheck->toolTip(), QStringLiteral("Valeur limite dépassé! U < 1.8  [W/m²K]"));
+    EXPECT_TRUE(form->imSIA180->isHidden()) << "the comfort limit is not checked under the Italian method";
+
+    TElement::SetItalianULimitFunction([](TElement*) { return -1.0; });
+    form->UpdateControls();
+    EXPECT_TRUE(form->imUNICheck->isHidden());
+    TElement::SetItalianULimitFunction(nullptr);
+}
