@@ -186,6 +186,7 @@ private:
     void RefreshEfficiencyLimits();
     void RefreshGlobalEfficiency();
     void RunPicker(TfmEfficiencyPicker& picker, TNumericEdit* field);
+    template <class TPicker> static void Pick(TfmBuilding* form, TPicker*& instance, TNumericEdit* field);
     void rbTIEsigenzeClick(int tag);
     void FillAddress(const struct TAdresseBlock& block);
 

@@ -481,6 +481,16 @@ void TfmBuilding::rbTIEsigenzeClick(int tag)
     SetPropertyValue(Variant(tag), false, true, true, Index(QStringLiteral("TI_Esigenze")));
 }
 
+// Creates the picker, keeps it in its global variable for the modal run,
+// then frees it.
+template <class TPicker> void TfmBuilding::Pick(TfmBuilding* form, TPicker*& instance, TNumericEdit* field)
+{
+    TPicker picker(form);
+    instance = &picker;
+    form->RunPicker(picker, field);
+    instance = nullptr;
+}
+
 void TfmBuilding::RunPicker(TfmEfficiencyPicker& picker, TNumericEdit* field)
 {
     picker.SetValue(field->Value());
@@ -489,34 +499,10 @@ void TfmBuilding::RunPicker(TfmEfficiencyPicker& picker, TNumericEdit* field)
     field->SetValue(picker.Value());
 }
 
-void TfmBuilding::buProduzioneClick()
-{
-    TfmProduzione picker(this);
-    fmProduzione = &picker;
-    RunPicker(picker, enUNIRendProd);
-    fmProduzione = nullptr;
-}
+void TfmBuilding::buProduzioneClick() { Pick(this, fmProduzione, enUNIRendProd); }
 
-void TfmBuilding::buRegolazioneClick()
-{
-    TfmRegolazione picker(this);
-    fmRegolazione = &picker;
-    RunPicker(picker, enUNIRendReg);
-    fmRegolazione = nullptr;
-}
+void TfmBuilding::buRegolazioneClick() { Pick(this, fmRegolazione, enUNIRendReg); }
 
-void TfmBuilding::buDistribuzioneClick()
-{
-    TfmDistribuzione picker(this);
-    fmDistribuzione = &picker;
-    RunPicker(picker, enUNIRendDistr);
-    fmDistribuzione = nullptr;
-}
+void TfmBuilding::buDistribuzioneClick() { Pick(this, fmDistribuzione, enUNIRendDistr); }
 
-void TfmBuilding::buEmissioneClick()
-{
-    TfmEmissione picker(this);
-    fmEmissione = &picker;
-    RunPicker(picker, enUNIRendEmm);
-    fmEmissione = nullptr;
-}
+void TfmBuilding::buEmissioneClick() { Pick(this, fmEmissione, enUNIRendEmm); }
