@@ -154,9 +154,11 @@ const TElementClass* ElementClassOfKeyword(const QString& keyword)
 
 QString UnknownElementMessage(const QString& keyword)
 {
-    QString text = QStringLiteral(u"Elément \"%s\" inconu");
-    text.replace(QStringLiteral("%s"), keyword);
-    return TElement::TranslateText(QStringLiteral("unkElement"), text);
+    // The pattern is translated first, then filled: the keyword comes from
+    // the file and is never part of a dictionary text.
+    QString text = TElement::TranslateText(QStringLiteral("unkElement"),
+                                           QStringLiteral(u"Elément \"%s\" inconu"));
+    return text.replace(QStringLiteral("%s"), keyword);
 }
 
 // ---- Property tables ----------------------------------------------------------

@@ -2,6 +2,7 @@
 // Italian municipalities load, and the dictionary holds every language.
 #include "ShellFixture.h"
 
+#include "uElement.h"
 #include "uMemTable.h"
 #include "uTranslater.h"
 
@@ -43,6 +44,10 @@ TEST_F(ProgramDataTest, DictionaryHoldsFourLanguagesForEveryEntry)
     QString month;
     dm.MonthName(3, month);
     EXPECT_EQ(month, QStringLiteral(u"März"));
+
+    // A message filled from a file is translated as a pattern, then filled.
+    dm.Translator().SetLanguage(2);
+    EXPECT_EQ(UnknownElementMessage(QStringLiteral("GARAGE")), QStringLiteral("Unknown element \"GARAGE\""));
 }
 
 TEST_F(ProgramDataTest, SettingsAndMunicipalitiesLoad)
