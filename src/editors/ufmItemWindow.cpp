@@ -19,6 +19,12 @@
 #include "zones/uElemZoneHeated.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QLocale>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QUrl>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -491,6 +497,7 @@ void TfmItemWindow::FillWindowReport(TMemTable& table)
     table.clearRows();
     const int row = table.appendRow();
     if (TdmHelvora* dm = TdmHelvora::Instance()) {
+        table.setValue(row, QStringLiteral("projectfilename"), Variant(dm->FileLine(dm->ProjectFileName())));
         table.setValue(row, QStringLiteral("ApplicationNameVersion"), Variant(dm->SoftwareLine()));
         table.setValue(row, QStringLiteral("ApplicationOwner"), Variant(dm->OwnerLine()));
         table.setValue(row, QStringLiteral("GlobalJustification"), Variant(dm->CertificationText()));
@@ -528,9 +535,46 @@ void TfmItemWindow::FillWindowReport(TMemTable& table)
     set("Surface", window->GetArea_B());
 }
 
+QString TfmItemWindow::WindowSheetHtml(const TMemTable& table)
+{
+    if (table.rowCount() < 1)
+        return QString();
+    const auto text = [&](const char* field) {
+        return table.hasField(QLatin1String(field)) ? table.asText(0, QLatin1String(field)).toHtmlEscaped() : QString();
+    };
+    const auto number = [&](const char* field, double factor, int decimals) {
+        if (!table.hasField(QLatin1String(field)) || table.isNull(0, QLatin1String(field)))
+            return QString();
+        return QString::number(RoundDigits(table.asFloat(0, QLatin1String(field)) * factor, decimals), 'f', decimals);
+    };
+    const auto row = [](const QString& label, const QString& value) {
+        return QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>").arg(label.toHtmlEscaped(), value);
+    };
+    QString html = QStringLiteral("<html><body>");
+    html += QStringLiteral("<p>%1<br>%2<br>%3<br>%4<br>%5</p>")
+                .arg(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toHtmlEscaped(),
+                     text("ApplicationNameVersion"), text("ApplicationOwner"), text("projectfilename"),
+                     text("GlobalJustification"));
+    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">");
+    html += row(QStringLiteral("Nom vitrage"), text("GlzName"));
+    html += row(QStringLiteral("Gg"), number("GlzGg", 1, 2));
+    html += row(QStringLiteral("U [W/m²K]"), number("GlzU", 1, 2));
+    html += row(QStringLiteral("Fraction cadre"), number("Frm_Fraction", 100, 1));
+    html += row(QStringLiteral("Facteur d'ombrage %"), number("Shd_Factor", 1, 1));
+    html += row(QStringLiteral("Intercalaire du vitrage"), number("UValueLin1", 1, 3));
+    html += row(QStringLiteral("Longueur m / Surface vitre m2"), number("Lenght1", 1, 2));
+    html += row(QStringLiteral("Facteur de voilage %"), number("Crtn_Fraction", 100, 1));
+    html += row(QStringLiteral("Norme"), text("norme"));
+    html += row(QStringLiteral("Producteur"), text("producteur"));
+    html += QStringLiteral("</table>");
+    html += QStringLiteral("<p><img src=\"pbTop\" width=\"250\" height=\"150\"> "
+                           "<img src=\"pbProfile\" width=\"250\" height=\"150\"></p>");
+    html += QStringLiteral("</body></html>");
+    return html;
+}
+
 void TfmItemWindow::bb__PrintClick()
 {
-    // The sheet's data; the sketches are drawn as the sheet shows them.
     TMemTable sheet(QStringLiteral("kbmWindowReport"));
     FillWindowReport(sheet);
     QImage top(500, 300, QImage::Format_RGB32);
@@ -543,4 +587,15 @@ void TfmItemWindow::bb__PrintClick()
         QPainter p(&profile);
         fr__Shadow->DrawProfile(p, 500, true, 300);
     }
+    // The preview owns the document; it frees itself when closed.
+    auto* preview = new QPrintPreviewDialog(this);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    auto* document = new QTextDocument(preview);
+    document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pbTop")), top);
+    document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pbProfile")), profile);
+    document->setHtml(WindowSheetHtml(sheet));
+    connect(preview, &QPrintPreviewDialog::paintRequested, document, [document](QPrinter* printer) {
+        document->print(printer);
+    });
+    preview->open();
 }

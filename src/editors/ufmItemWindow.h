@@ -46,6 +46,9 @@ public:
     // Fills the window sheet's table (created with its fields when empty)
     // with the one row of the sheet.
     void FillWindowReport(TMemTable& table);
+    // The one-page window sheet of the table's row as rich text; the
+    // sketches are the document resources "pbTop" and "pbProfile".
+    static QString WindowSheetHtml(const TMemTable& table);
 
     QTabWidget* pcInfo = nullptr;
     QWidget* ts__General = nullptr;

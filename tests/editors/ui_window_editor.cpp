@@ -231,6 +231,11 @@ TEST_F(WindowEditorTest, WindowSheetHoldsTheWindowAndItsGlazing)
     EXPECT_DOUBLE_EQ(sheet.asFloat(0, "Surface"), 2);
     EXPECT_DOUBLE_EQ(sheet.asFloat(0, "LargFene"), 1.4);
     EXPECT_EQ(sheet.asText(0, "producteur"), QStringLiteral("Vitro"));
+    const QString html = TfmItemWindow::WindowSheetHtml(sheet);
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>Nom vitrage</td><td align=\"right\">F1</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("2.41")));
+    EXPECT_TRUE(html.contains(QStringLiteral("src=\"pbTop\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral("src=\"pbProfile\"")));
 
     // Without glazing the glazing fields stay empty.
     w->SetGlazing(nullptr, false, false, false);
