@@ -11,6 +11,7 @@
 #include "uCoreServices.h"
 #include "uGuiTranslater.h"
 #include "uModels.h"
+#include "shell/udmHelvora.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -225,6 +226,15 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
 
 bool TfmGlazings::Locked(const TGlazing* glazing) { return glazing && glazing->SrcType != gsUser; }
 
+void TfmGlazings::RefreshProgramTables()
+{
+    TdmHelvora* dm = TdmHelvora::Instance();
+    if (!dm || &dm->Glazings() != &m_library)
+        return;
+    m_library.FillTable(dm->GlazingTable(), 0);
+    dm->RefreshGlazingViews();
+}
+
 void TfmGlazings::FillGrid()
 {
     const QSignalBlocker block(grGlazings);
@@ -414,6 +424,7 @@ bool TfmGlazings::bb__OkClick()
     m_stored = g;
     m_editing = false;
     m_inserting = false;
+    RefreshProgramTables();
     FillGrid();
     LocateGlazing(m_stored);
     ShowDetail(m_stored);
@@ -449,6 +460,7 @@ bool TfmGlazings::DeleteCurrent()
     m_library.Delete(index);
     if (m_stored == g)
         m_stored = nullptr;
+    RefreshProgramTables();
     FillGrid();
     ShowDetail(SelectedGlazing());
     RefreshControls();

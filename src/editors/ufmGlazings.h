@@ -76,6 +76,9 @@ protected:
 
 private:
     void FillGrid();
+    // The program's glazing tables follow the library (none of their rows
+    // may keep a deleted glazing).
+    void RefreshProgramTables();
     void ShowDetail(TGlazing* glazing);
     void InitNewRow();
     static bool Locked(const TGlazing* glazing);
