@@ -130,11 +130,17 @@ TEST_F(WindowEditorTest, AGlazingInUseIsNotDeleted)
     model->SetGlazing(nullptr, false, false, false);
     EXPECT_TRUE(ElementsUsingGlazing(mine).isEmpty());
 
-    // Locked entries are never deleted; a free user glazing is.
+    // Locked entries are never deleted; a free user glazing is, with its
+    // line of the user file.
+    ASSERT_TRUE(glazings->SaveUserGlazing(*mine));
+    ASSERT_TRUE(glazings->SaveUserGlazing(*unused));
     form.LocateGlazing(clear);
     EXPECT_FALSE(form.DeleteCurrent());
     form.LocateGlazing(mine);
     EXPECT_TRUE(form.DeleteCurrent());
+    const TMemTable file = UserFile(program);
+    ASSERT_EQ(file.rowCount(), 1);
+    EXPECT_EQ(file.asText(0, "uqid"), QStringLiteral("00000000-0000-4000-8000-0000000000BB"));
     EXPECT_EQ(glazings->IndexOf(QStringLiteral("{00000000-0000-4000-8000-0000000000AA}")), -1);
     EXPECT_EQ(messages.size(), 1);
     TfmGlazings::ShowMessage() = saved;
