@@ -137,6 +137,35 @@ bool BuildingVariationsActive()
         || VentilationVariation().Active;
 }
 
+// ---- Active solar heating -----------------------------------------------------------------
+
+bool SolarHeatingActive(const TElemBuilding& building)
+{
+    const int type = building.CalcType();
+    return (type == 0 || (type >= 4 && type <= 6)) && building.GetSolar_Heating() == 1;
+}
+
+double RunSolarStorages(TElemBuilding& building, TBuildingMonthTotals& months)
+{
+    double used = 0;
+    for (TElement* c : building.Children()) {
+        auto* storage = dynamic_cast<TElemSolarStock*>(c);
+        if (!storage)
+            continue;
+        double stored = (building.GetT_Init() - storage->GetT_Min()) * storage->GetVolume_net()
+            * kWaterHeatCapacity;
+        for (int m = 1; m <= 12; ++m) {
+            double losses = 0, change = 0, yield = 0, temperature = 0, solarUsed = 0;
+            storage->ComputeMonthlyBalance(m, 2, stored, losses, change, yield, temperature,
+                                           months[9][m], solarUsed);
+            months[10][m] = yield;
+            months[11][m] = solarUsed;
+            used += solarUsed;
+        }
+    }
+    return used;
+}
+
 // ---- The balance ---------------------------------------------------------------------------
 
 namespace {
@@ -250,9 +279,9 @@ bool THouseBalance::HasLimits() const
     return type == 1 || type == 2 || type == 3 || type == 5;
 }
 
-void THouseBalance::AppendZoneRows(TMemTable& table)
+void THouseBalance::AppendZoneRows(TMemTable& table, TBuildingMonthTotals& months,
+                                   const TZoneVisitor& visit)
 {
-    TBuildingMonthTotals months{};
     const QList<TElement*> zones = m_building.HeatedZones();
     for (int i = 0; i < zones.size(); ++i) {
         auto& zone = static_cast<TElemZoneHeated&>(*zones[i]);
@@ -262,6 +291,8 @@ void THouseBalance::AppendZoneRows(TMemTable& table)
                                  [&](const QString& caption, const double (&values)[25]) {
                                      m_dm.AppendBalanceRow(table, &zone, caption, values);
                                  });
+        if (visit)
+            visit(i, zone, elements);
     }
 }
 
@@ -285,18 +316,11 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
     for (TElement* z : zones)
         static_cast<TElemZoneHeated*>(z)->ValueSetMode = static_cast<unsigned char>(variant);
 
-    const int type = m_building.CalcType();
     const int family = m_building.NormFamily();
     TBuildingMonthTotals months{};
     double limitSum = 0, sreSum = 0;
-    for (int i = 0; i < zones.size(); ++i) {
-        auto& zone = static_cast<TElemZoneHeated&>(*zones[i]);
-        const QList<TElement*> elements = CollectZoneElements(zone);
-        THeatedZoneData data(zone);
-        AppendPostCalculationRow(data, elements, i, months,
-                                 [&](const QString& caption, const double (&values)[25]) {
-                                     m_dm.AppendBalanceRow(*m_balance, &zone, caption, values);
-                                 });
+    AppendZoneRows(*m_balance, months, [&](int i, TElemZoneHeated& zone,
+                                           const QList<TElement*>& elements) {
         if (HasLimits()) {
             TEnvelopeAreas roofSide{}, floorSide{}, walls{};
             SumEnvelopeByAdjacency(zone, roofSide, floorSide, walls, elements);
@@ -321,23 +345,12 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
         QList<TElement*> own;
         zone.CollectDescendants(own);
         sums.Add(own);
-    }
+    });
 
     // Active solar heating: the useful solar heat of the storages over the year.
-    if ((type == 0 || (type >= 4 && type <= 6)) && m_building.GetSolar_Heating() == 1) {
-        for (TElement* c : m_building.Children()) {
-            auto* storage = dynamic_cast<TElemSolarStock*>(c);
-            if (!storage)
-                continue;
-            double stored = (m_building.GetT_Init() - storage->GetT_Min())
-                * storage->GetVolume_net() * kWaterHeatCapacity;
-            for (int m = 1; m <= 12; ++m) {
-                double losses = 0, change = 0, yield = 0, temperature = 0, used = 0;
-                storage->ComputeMonthlyBalance(m, 2, stored, losses, change, yield, temperature,
-                                               months[9][m], used);
-                m_solarTotal += used;
-            }
-        }
+    if (SolarHeatingActive(m_building)) {
+        TBuildingMonthTotals solar = months;
+        m_solarTotal = RunSolarStorages(m_building, solar);
     }
 
     m_dm.AddBalanceTotalRow(*m_balance, m_solarTotal);
@@ -356,7 +369,8 @@ void THouseBalance::ComputeVariations(const TBalanceVariations& values)
     {
         TVariationGuard guard;
         SetBuildingVariations(values);
-        AppendZoneRows(m_variations);
+        TBuildingMonthTotals months{};
+        AppendZoneRows(m_variations, months, {});
         m_dm.AddBalanceTotalRow(m_variations, m_solarTotal);
     }
     // The cached results hold the what-if figures: drop them.

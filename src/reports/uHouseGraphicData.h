@@ -9,12 +9,16 @@
 // variation rows are computed.
 #include "uDrelEBalance.h"
 #include "uMemTable.h"
+#include "zones/uPostCalculSIA380.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TdmHelvora;
 class TElemBuilding;
+class TElemZoneHeated;
 
 // ---- Units of the balance windows ------------------------------------------------
 
@@ -53,6 +57,18 @@ double VariationVentilationOfItem(int index);
 void SetBuildingVariations(const TBalanceVariations& values);
 void ClearBuildingVariations();
 bool BuildingVariationsActive();
+
+// ---- Active solar heating ---------------------------------------------------------
+
+// The building heats with collectors under its calculation type (SIA 380/1
+// comparison, EN 13790, Italian, SBEM) and its option is on.
+bool SolarHeatingActive(const TElemBuilding& building);
+// The year of each solar storage of the building with probable collector
+// temperatures, against the monthly heating demand of series 9: writes the
+// collector yield into series 10 and the solar heat used into series 11
+// (with several storages the last one's stand) and returns the solar heat
+// used by all of them over the year [MJ].
+double RunSolarStorages(TElemBuilding& building, TBuildingMonthTotals& months);
 
 // ---- The balance of the window ----------------------------------------------------
 
@@ -112,7 +128,11 @@ public:
     static const QStringList& UnitColumns();
 
 private:
-    void AppendZoneRows(TMemTable& table);
+    // Appends the balance row of every heated zone, then hands the zone to
+    // visit (when given).
+    using TZoneVisitor = std::function<void(int index, TElemZoneHeated& zone,
+                                            const QList<TElement*>& elements)>;
+    void AppendZoneRows(TMemTable& table, TBuildingMonthTotals& months, const TZoneVisitor& visit);
     void ScaleRows(TMemTable& table, double k, int from, int to);
 
     TdmHelvora& m_dm;

@@ -2,7 +2,6 @@
 
 #include "uHouseGraphicData.h"
 #include "shell/udmHelvora.h"
-#include "systems/uElemSolarStock.h"
 #include "uElemBuilding.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uHeatBalance.h"
@@ -39,8 +38,7 @@ void TMonthsBalance::DefineMonthsTable(TMemTable& table)
 
 bool TMonthsBalance::SolarEnabled() const
 {
-    const int type = m_building.CalcType();
-    return (type == 0 || (type >= 4 && type <= 6)) && m_building.GetSolar_Heating() == 1;
+    return SolarHeatingActive(m_building);
 }
 
 void TMonthsBalance::LoadMonths(TMemTable* table)
@@ -69,23 +67,8 @@ void TMonthsBalance::LoadMonths(TMemTable* table)
         RunPostCalculation(data, area, calc, i, elements, s, months);
     }
 
-    if (SolarEnabled()) {
-        // With several storages the series of the last one stand.
-        for (TElement* c : m_building.Children()) {
-            auto* storage = dynamic_cast<TElemSolarStock*>(c);
-            if (!storage)
-                continue;
-            double stored = (m_building.GetT_Init() - storage->GetT_Min())
-                * storage->GetVolume_net() * kWaterHeatCapacity;
-            for (int m = 1; m <= 12; ++m) {
-                double losses = 0, change = 0, yield = 0, temperature = 0, used = 0;
-                storage->ComputeMonthlyBalance(m, 2, stored, losses, change, yield, temperature,
-                                               s[9][m], used);
-                s[10][m] = yield;
-                s[11][m] = used;
-            }
-        }
-    }
+    if (SolarEnabled())
+        RunSolarStorages(m_building, s);
 
     // Per m2 of the summed reference area, whole numbers. Series 5 holds the
     // utilised internal gains and series 6 the utilised solar gains.

@@ -1,7 +1,7 @@
 #include "ufmHouseGraphic.h"
 
 #include "uGuiDrelEBalance.h"
-#include "uGuiPrintPicture.h"
+#include "uGuiResultWindow.h"
 #include "shell/udmHelvora.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
@@ -52,23 +52,9 @@ const TTerm kTerms[] = {
     {"WSOLAR", "HG_WSOLAR", u"Solaire actif"},
 };
 
-QString Tr(const char* key, const char16_t* text)
-{
-    const QString french = QString::fromUtf16(text);
-    TCoreServices* core = Core();
-    return core ? core->Translate(QString::fromLatin1(key), french) : french;
-}
-
 QString Number(double v, int digits)
 {
     return QString::number(RoundDigits(v, digits), 'f', digits);
-}
-
-QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text = QString())
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 } // namespace
@@ -81,8 +67,7 @@ TfmHouseGraphic::TfmHouseGraphic(TdmHelvora& dm, TElemBuilding& building, QWidge
     setAttribute(Qt::WA_DeleteOnClose, false);
     BuildWindow();
 
-    La_meteoStation->setText(building.GetStation());
-    la_rotation->setText(QString::number(building.GetRotation()));
+    m_info.Fill(dm, building);
     la__ThermalNeeds->setVisible(true);
     la__ThermalNeeds2->setVisible(false);
     if (TCoreServices* core = Core())
@@ -96,14 +81,14 @@ TfmHouseGraphic::TfmHouseGraphic(TdmHelvora& dm, TElemBuilding& building, QWidge
         limit = true;
         if (type == 1) {
             const int perf = building.GetType_Perf();
-            laSIALimit->setText(perf == 2   ? Tr("siacible", u"Valeur-cible SIA380/1:")
-                                : perf == 3 ? Tr("siaLimit80", u"Valeur-limite x 80%:")
-                                            : Tr("sialimit", u"Valeur-limite SIA380/1:"));
+            laSIALimit->setText(perf == 2   ? ResultText("siacible", u"Valeur-cible SIA380/1:")
+                                : perf == 3 ? ResultText("siaLimit80", u"Valeur-limite x 80%:")
+                                            : ResultText("sialimit", u"Valeur-limite SIA380/1:"));
         }
         cbVar[4]->setEnabled(false);
     } else if (italy) {
         limit = true;
-        laSIALimit->setText(Tr("DLGlimit", u"Valeur-limite DLGs 192:"));
+        laSIALimit->setText(ResultText("DLGlimit", u"Valeur-limite DLGs 192:"));
         la__ThermalNeeds2->setVisible(true);
         cbVar[4]->setEnabled(true);
     } else {
@@ -153,26 +138,16 @@ void TfmHouseGraphic::BuildWindow()
 
     // Project information.
     auto* info = new QGridLayout();
-    laNorme = NewLabel(paDraw, QStringLiteral("laNorme"));
-    laMethode = NewLabel(paDraw, QStringLiteral("laMethode"));
-    La_meteoStation = NewLabel(paDraw, QStringLiteral("La_meteoStation"));
-    la_rotation = NewLabel(paDraw, QStringLiteral("la_rotation"));
-    laFirstMonth = NewLabel(paDraw, QStringLiteral("laFirstMonth"));
-    laLastMonth = NewLabel(paDraw, QStringLiteral("laLastMonth"));
-    info->addWidget(NewLabel(paDraw, QStringLiteral("la__Norme"), QStringLiteral("Norme:")), 0, 0);
+    laNorme = NewResultLabel(paDraw, QStringLiteral("laNorme"));
+    laMethode = NewResultLabel(paDraw, QStringLiteral("laMethode"));
+    info->addWidget(NewResultLabel(paDraw, QStringLiteral("la__Norme"), QStringLiteral("Norme:")), 0, 0);
     info->addWidget(laNorme, 0, 1);
     info->addWidget(laMethode, 0, 2);
-    info->addWidget(NewLabel(paDraw, QStringLiteral("la__Station"), QStringLiteral("Station météo:")), 1, 0);
-    info->addWidget(La_meteoStation, 1, 1);
-    info->addWidget(NewLabel(paDraw, QStringLiteral("la__Rotation"), QStringLiteral("Rotation:")), 1, 2);
-    info->addWidget(la_rotation, 1, 3);
-    info->addWidget(NewLabel(paDraw, QStringLiteral("la__Period"), QStringLiteral("Période de chauffage:")), 2, 0);
-    info->addWidget(laFirstMonth, 2, 1);
-    info->addWidget(laLastMonth, 2, 2);
+    m_info = AddProjectInfo(info, paDraw, 1);
     draw->addLayout(info);
 
     // The terms of the row and the diagram.
-    laZoneName = NewLabel(paDraw, QStringLiteral("DBZoneName"));
+    laZoneName = NewResultLabel(paDraw, QStringLiteral("DBZoneName"));
     QFont bold = laZoneName->font();
     bold.setBold(true);
     laZoneName->setFont(bold);
@@ -181,10 +156,10 @@ void TfmHouseGraphic::BuildWindow()
     grHeated = new QTableWidget(static_cast<int>(std::size(kTerms)), 2, paDraw);
     grHeated->setObjectName(QStringLiteral("grHeated"));
     grHeated->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grHeated->setHorizontalHeaderLabels({Tr("HG_Value", u"Valeur"), Tr("HG_Variation", u"Variation")});
+    grHeated->setHorizontalHeaderLabels({ResultText("HG_Value", u"Valeur"), ResultText("HG_Variation", u"Variation")});
     QStringList rows;
     for (const TTerm& t : kTerms)
-        rows << Tr(t.key, t.text);
+        rows << ResultText(t.key, t.text);
     grHeated->setVerticalHeaderLabels(rows);
     middle->addWidget(grHeated, 1);
     m_flows = new TDrelEBalance(paDraw);
@@ -194,18 +169,18 @@ void TfmHouseGraphic::BuildWindow()
 
     // Demand, final energy, limit and smiley.
     auto* results = new QGridLayout();
-    la__ThermalNeeds = NewLabel(paDraw, QStringLiteral("la__ThermalNeeds"),
+    la__ThermalNeeds = NewResultLabel(paDraw, QStringLiteral("la__ThermalNeeds"),
                                 QStringLiteral("Besoins de chaleur pour le chauffage:"));
-    la__ThermalNeeds2 = NewLabel(paDraw, QStringLiteral("la__ThermalNeeds2"),
+    la__ThermalNeeds2 = NewResultLabel(paDraw, QStringLiteral("la__ThermalNeeds2"),
                                  QStringLiteral("Energie finale pour le chauffage:"));
-    DBWAURes = NewLabel(paDraw, QStringLiteral("DBWAURes"));
-    dbWauVar = NewLabel(paDraw, QStringLiteral("dbWauVar"));
-    DBWEFRes = NewLabel(paDraw, QStringLiteral("DBWEFRes"));
-    DBWEFVar = NewLabel(paDraw, QStringLiteral("DBWEFVar"));
-    laSIALimit = NewLabel(paDraw, QStringLiteral("laSIALimit"), QStringLiteral("Valeur-limite SIA380/1:"));
-    DBLimit = NewLabel(paDraw, QStringLiteral("DBLimit"));
+    DBWAURes = NewResultLabel(paDraw, QStringLiteral("DBWAURes"));
+    dbWauVar = NewResultLabel(paDraw, QStringLiteral("dbWauVar"));
+    DBWEFRes = NewResultLabel(paDraw, QStringLiteral("DBWEFRes"));
+    DBWEFVar = NewResultLabel(paDraw, QStringLiteral("DBWEFVar"));
+    laSIALimit = NewResultLabel(paDraw, QStringLiteral("laSIALimit"), QStringLiteral("Valeur-limite SIA380/1:"));
+    DBLimit = NewResultLabel(paDraw, QStringLiteral("DBLimit"));
     for (int i = 0; i < 5; ++i)
-        laDim[i] = NewLabel(paDraw, QStringLiteral("laDim%1").arg(i + 1));
+        laDim[i] = NewResultLabel(paDraw, QStringLiteral("laDim%1").arg(i + 1));
     results->addWidget(la__ThermalNeeds, 0, 0);
     results->addWidget(DBWAURes, 0, 1);
     results->addWidget(dbWauVar, 0, 2);
@@ -217,8 +192,8 @@ void TfmHouseGraphic::BuildWindow()
     results->addWidget(laSIALimit, 2, 0);
     results->addWidget(DBLimit, 2, 1);
     results->addWidget(laDim[3], 2, 3);
-    Imgyes = NewLabel(paDraw, QStringLiteral("Imgyes"), QStringLiteral("\u263A"));
-    Imgno = NewLabel(paDraw, QStringLiteral("Imgno"), QStringLiteral("\u2639"));
+    Imgyes = NewResultLabel(paDraw, QStringLiteral("Imgyes"), QStringLiteral("\u263A"));
+    Imgno = NewResultLabel(paDraw, QStringLiteral("Imgno"), QStringLiteral("\u2639"));
     QFont big = Imgyes->font();
     big.setPointSize(big.pointSize() * 3);
     Imgyes->setFont(big);
@@ -247,8 +222,8 @@ void TfmHouseGraphic::BuildWindow()
     };
     int col = 0;
     for (const auto& r : meanRows) {
-        *r.label = NewLabel(paDraw, QString::fromLatin1(r.name));
-        means->addWidget(NewLabel(paDraw, QString::fromLatin1(r.captionName), QString::fromUtf16(r.caption)),
+        *r.label = NewResultLabel(paDraw, QString::fromLatin1(r.name));
+        means->addWidget(NewResultLabel(paDraw, QString::fromLatin1(r.captionName), QString::fromUtf16(r.caption)),
                          0, col);
         means->addWidget(*r.label, 1, col++);
     }
@@ -272,14 +247,14 @@ void TfmHouseGraphic::BuildWindow()
         {"cb__VarVentilation", "la__VarVentilation", u"Aération", "laPrintVentilation"},
     };
     for (int i = 0; i < 5; ++i) {
-        vars->addWidget(NewLabel(paVariations, QString::fromLatin1(varRows[i].caption),
+        vars->addWidget(NewResultLabel(paVariations, QString::fromLatin1(varRows[i].caption),
                                  QString::fromUtf16(varRows[i].text)), 0, i);
         cbVar[i] = new QComboBox(paVariations);
         cbVar[i]->setObjectName(QString::fromLatin1(varRows[i].combo));
         cbVar[i]->addItems(i < 3 ? VariationUItems() : i == 3 ? VariationGlazingItems()
                                                               : VariationVentilationItems());
         vars->addWidget(cbVar[i], 1, i);
-        laPrint[i] = NewLabel(paVariations, QString::fromLatin1(varRows[i].print));
+        laPrint[i] = NewResultLabel(paVariations, QString::fromLatin1(varRows[i].print));
         laPrint[i]->hide();
         vars->addWidget(laPrint[i], 2, i);
         connect(cbVar[i], &QComboBox::currentIndexChanged, this, [this] { cb__VarBuild__0Change(); });
@@ -336,12 +311,8 @@ void TfmHouseGraphic::LoadZoneBalances(TMemTable* table)
         laNorme->setText(m_dm.TranslateKey(NormNameKey(type), norm.NormName));
         laMethode->setText(m_dm.TranslateKey(NormPerfKey(type), norm.NormPerf));
     }
-    setWindowTitle(Tr("fmHouseGraphic", u"Bilan énergétique:") + QLatin1Char(' ') + m_building.Name());
-    QString first, last;
-    m_dm.MonthName(m_building.FirstHeatingMonth(), first);
-    m_dm.MonthName(m_building.LastHeatingMonth(), last);
-    laFirstMonth->setText(first);
-    laLastMonth->setText(last);
+    setWindowTitle(ResultText("fmHouseGraphic", u"Bilan énergétique:") + QLatin1Char(' ') + m_building.Name());
+    m_info.Fill(m_dm, m_building);
 
     const TEnvelopeMeans& means = m_data->Means();
     laURoof->setText(Number(means.URoof, 2));

@@ -5,6 +5,8 @@
 // the envelope and the what-if variations (computed in uHouseGraphicData).
 #include "uHouseGraphicData.h"
 
+#include "uGuiResultWindow.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -63,11 +65,8 @@ private:
 
     QFrame* paDraw = nullptr;
     QLabel* laNorme = nullptr;
+    TProjectInfo m_info;
     QLabel* laMethode = nullptr;
-    QLabel* La_meteoStation = nullptr;
-    QLabel* la_rotation = nullptr;
-    QLabel* laFirstMonth = nullptr;
-    QLabel* laLastMonth = nullptr;
     QLabel* laZoneName = nullptr;
     QTableWidget* grHeated = nullptr;
     TDrelEBalance* m_flows = nullptr;

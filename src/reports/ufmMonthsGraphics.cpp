@@ -1,6 +1,6 @@
 #include "ufmMonthsGraphics.h"
 
-#include "uGuiPrintPicture.h"
+#include "uGuiResultWindow.h"
 #include "shell/udmHelvora.h"
 #include "uElemBuilding.h"
 #include "uGuiTranslater.h"
@@ -47,20 +47,6 @@ const TSeriesDef kSeries[TfmMonthsGraphics::SeriesCount] = {
     {"cb__SolarOutil", u"Prod. solaire utilisée", 0xFFFF00},
 };
 
-QString Tr(const char* key, const char16_t* text)
-{
-    const QString french = QString::fromUtf16(text);
-    TCoreServices* core = Core();
-    return core ? core->Translate(QString::fromLatin1(key), french) : french;
-}
-
-QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text = QString())
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
 } // namespace
 
 TfmMonthsGraphics::TfmMonthsGraphics(TdmHelvora& dm, TElemBuilding& building, QWidget* parent)
@@ -69,8 +55,7 @@ TfmMonthsGraphics::TfmMonthsGraphics(TdmHelvora& dm, TElemBuilding& building, QW
 {
     setObjectName(QStringLiteral("fmMonthsGraphics"));
     BuildWindow();
-    La_meteoStation->setText(building.GetStation());
-    la_rotation->setText(QString::number(building.GetRotation()));
+    m_info.Fill(dm, building);
     if (TCoreServices* core = Core())
         if (TTranslater* tr = core->Translater())
             TGuiTranslater(*tr).TranslateForm(this);
@@ -91,23 +76,13 @@ void TfmMonthsGraphics::BuildWindow()
     pa_graph->setAutoFillBackground(true);
     auto* graph = new QVBoxLayout(pa_graph);
     auto* info = new QGridLayout();
-    laNomProjet = NewLabel(pa_graph, QStringLiteral("laNomProjet"));
-    laNorme = NewLabel(pa_graph, QStringLiteral("laNorme"));
-    La_meteoStation = NewLabel(pa_graph, QStringLiteral("La_meteoStation"));
-    la_rotation = NewLabel(pa_graph, QStringLiteral("la_rotation"));
-    laFirstMonth = NewLabel(pa_graph, QStringLiteral("laFirstMonth"));
-    laLastMonth = NewLabel(pa_graph, QStringLiteral("laLastMonth"));
-    laSurfaceValue = NewLabel(pa_graph, QStringLiteral("laSurfaceValue"));
+    laNomProjet = NewResultLabel(pa_graph, QStringLiteral("laNomProjet"));
+    laNorme = NewResultLabel(pa_graph, QStringLiteral("laNorme"));
+    laSurfaceValue = NewResultLabel(pa_graph, QStringLiteral("laSurfaceValue"));
     info->addWidget(laNomProjet, 0, 0);
     info->addWidget(laNorme, 0, 1);
-    info->addWidget(NewLabel(pa_graph, QStringLiteral("la__Station"), QStringLiteral("Station météo:")), 1, 0);
-    info->addWidget(La_meteoStation, 1, 1);
-    info->addWidget(NewLabel(pa_graph, QStringLiteral("la__Rotation"), QStringLiteral("Rotation:")), 1, 2);
-    info->addWidget(la_rotation, 1, 3);
-    info->addWidget(NewLabel(pa_graph, QStringLiteral("la__Period"), QStringLiteral("Période de chauffage:")), 2, 0);
-    info->addWidget(laFirstMonth, 2, 1);
-    info->addWidget(laLastMonth, 2, 2);
-    info->addWidget(NewLabel(pa_graph, QStringLiteral("la__Surface"), QStringLiteral("SRE [m2]:")), 3, 0);
+    m_info = AddProjectInfo(info, pa_graph, 1);
+    info->addWidget(NewResultLabel(pa_graph, QStringLiteral("la__Surface"), QStringLiteral("SRE [m2]:")), 3, 0);
     info->addWidget(laSurfaceValue, 3, 1);
     graph->addLayout(info);
     DBChartMensuel = new QChartView(pa_graph);
@@ -118,7 +93,7 @@ void TfmMonthsGraphics::BuildWindow()
     layout->addWidget(pa_graph, 1);
 
     auto* side = new QVBoxLayout();
-    Label1 = NewLabel(this, QStringLiteral("Label1"));
+    Label1 = NewResultLabel(this, QStringLiteral("Label1"));
     side->addWidget(Label1);
     auto* losses = new QGroupBox(QStringLiteral("Pertes"), this);
     losses->setObjectName(QStringLiteral("gb__Pertes"));
@@ -196,8 +171,8 @@ void TfmMonthsGraphics::BuildWindow()
     rbDimension[0]->setChecked(true);
     connect(unitGroup, &QButtonGroup::idClicked, this, [this](int id) { rgDimensionClick(id); });
     side->addWidget(rgDimension);
-    Label2 = NewLabel(this, QStringLiteral("Label2"));
-    Label4 = NewLabel(this, QStringLiteral("Label4"));
+    Label2 = NewResultLabel(this, QStringLiteral("Label2"));
+    Label4 = NewResultLabel(this, QStringLiteral("Label4"));
     side->addWidget(Label2);
     side->addWidget(Label4);
     side->addStretch(1);
@@ -231,12 +206,8 @@ void TfmMonthsGraphics::LoadMonths(TMemTable* table)
     }
     laNorme->setText(norm);
     laNomProjet->setText(m_building.Name());
-    setWindowTitle(Tr("TitreMonthGraphic", u"Bilan Energétique Mensuel") + QStringLiteral("  ") + norm);
-    QString first, last;
-    m_dm.MonthName(m_building.FirstHeatingMonth(), first);
-    m_dm.MonthName(m_building.LastHeatingMonth(), last);
-    laFirstMonth->setText(first);
-    laLastMonth->setText(last);
+    setWindowTitle(ResultText("TitreMonthGraphic", u"Bilan Energétique Mensuel") + QStringLiteral("  ") + norm);
+    m_info.Fill(m_dm, m_building);
     RefreshChart();
 }
 

@@ -6,6 +6,8 @@
 // as a picture. The rows come from uMonthsGraphicsData.
 #include "uMonthsGraphicsData.h"
 
+#include "uGuiResultWindow.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -71,11 +73,8 @@ private:
     QGroupBox* rgDimension = nullptr;
     QRadioButton* rbDimension[4] = {};
     QLabel* laNorme = nullptr;
+    TProjectInfo m_info;
     QLabel* laNomProjet = nullptr;
-    QLabel* La_meteoStation = nullptr;
-    QLabel* la_rotation = nullptr;
-    QLabel* laFirstMonth = nullptr;
-    QLabel* laLastMonth = nullptr;
     QLabel* laSurfaceValue = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

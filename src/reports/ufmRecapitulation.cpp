@@ -3,7 +3,7 @@
 #include "editors/uHVDragObject.h"
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
-#include "uGuiPrintPicture.h"
+#include "uGuiResultWindow.h"
 #include "uGuiTranslater.h"
 #include "uRecapitulationData.h"
 

@@ -4,6 +4,9 @@
 // the result graphics.
 #include "../shell/ShellFixture.h"
 
+#include "libraries/uGlazings.h"
+#include "systems/uElemSolarCaptor.h"
+#include "systems/uElemSolarStock.h"
 #include "uElemBuilding.h"
 #include "zones/uElemZoneHeated.h"
 
@@ -29,6 +32,26 @@ protected:
     }
 
     void SetCalcType(int type) { building->SetNormForCalculus(type, false, false, false); }
+
+    // Active solar heating: 12 m2 of collectors of a sample collector type and
+    // a 2 m3 storage in the heated zone.
+    void AddSolarHeating()
+    {
+        const QString id = QStringLiteral("63FF9362-D6AB-57D4-92E6-8C0EF938EC1B");
+        TGlazing* type = Module().Glazings().FindGlazing(id);
+        if (!type)
+            type = Module().Glazings().FindGlazing(QLatin1Char('{') + id + QLatin1Char('}'));
+        ASSERT_NE(type, nullptr);
+        auto* collector = TElement::Create<TElemSolarCaptor>(building, QStringLiteral("Capteurs"));
+        collector->SetArea_B(Variant(12.0), false, false, false);
+        collector->SetIncline(Variant(45.0), false, false, false);
+        collector->SetCollectorType(type, false, false, false);
+        auto* storage = TElement::Create<TElemSolarStock>(building, QStringLiteral("Stock"));
+        storage->SetVolume_net(Variant(2.0), false, false, false);
+        storage->SetLink(zone);
+        building->SetValue(building->PropertyIndex(QStringLiteral("Solar_Heating")), Variant(1),
+                           false, false, false);
+    }
 
     TElemBuilding* building = nullptr;
     TElemZoneHeated* zone = nullptr;

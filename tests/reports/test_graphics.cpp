@@ -5,13 +5,10 @@
 
 #include "envelope/uElemEnveloppe.h"
 #include "envelope/uElemItemWindow.h"
-#include "libraries/uGlazings.h"
 #include "reports/uDrelEBalance.h"
 #include "reports/uHouseGraphicData.h"
 #include "reports/uMonthsGraphicsData.h"
 #include "reports/uRecapitulationData.h"
-#include "systems/uElemSolarCaptor.h"
-#include "systems/uElemSolarStock.h"
 #include "uElement.h"
 #include "uMemTable.h"
 #include "zones/uElemZoneHeated.h"
@@ -361,19 +358,7 @@ TEST_F(MonthsBalanceTest, UnitChangeAndBack)
 
 TEST_F(MonthsBalanceTest, ActiveSolarHeatingFillsTheSolarColumns)
 {
-    TGlazing* type = Module().Glazings().FindGlazing(QStringLiteral("63FF9362-D6AB-57D4-92E6-8C0EF938EC1B"));
-    if (!type)
-        type = Module().Glazings().FindGlazing(QStringLiteral("{63FF9362-D6AB-57D4-92E6-8C0EF938EC1B}"));
-    ASSERT_NE(type, nullptr);
-    auto* collector = TElement::Create<TElemSolarCaptor>(building, QStringLiteral("Capteurs"));
-    collector->SetArea_B(Variant(12.0), false, false, false);
-    collector->SetIncline(Variant(45.0), false, false, false);
-    collector->SetCollectorType(type, false, false, false);
-    auto* storage = TElement::Create<TElemSolarStock>(building, QStringLiteral("Stock"));
-    storage->SetVolume_net(Variant(2.0), false, false, false);
-    storage->SetLink(zone);
-    building->SetValue(building->PropertyIndex(QStringLiteral("Solar_Heating")), Variant(1), false,
-                       false, false);
+    ASSERT_NO_FATAL_FAILURE(AddSolarHeating());
     SetCalcType(0);
 
     TMonthsBalance months(Module(), *building);

@@ -249,6 +249,23 @@ TEST_F(MonthsGraphicsWindowTest, SeriesFromTheSampleHouseAndTheirSwitches)
     EXPECT_FALSE(w.PrintImage().isNull());
 }
 
+TEST_F(MonthsGraphicsWindowTest, SolarSeriesWithActiveSolarHeating)
+{
+    ASSERT_NO_FATAL_FAILURE(AddSolarHeating());
+    SetCalcType(0);
+    TfmMonthsGraphics w(Module(), *building);
+    w.LoadMonths();
+    EXPECT_TRUE(w.SeriesBox(8)->isEnabled());
+    EXPECT_FALSE(w.SeriesBox(8)->isChecked());
+    w.SeriesBox(8)->click();
+    QAbstractBarSeries* series = BarSeries(w);
+    ASSERT_EQ(series->count(), 4);
+    double yield = 0;
+    for (int m = 0; m < 12; ++m)
+        yield += series->barSets().at(3)->at(m);
+    EXPECT_GT(yield, 0);
+}
+
 // ---- Element summary -------------------------------------------------------------------------------
 
 class RecapWindowTest : public GraphicsHouseTest {};

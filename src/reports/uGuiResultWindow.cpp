@@ -1,0 +1,104 @@
+#include "uGuiResultWindow.h"
+
+#include "shell/udmHelvora.h"
+#include "uCoreServices.h"
+#include "uElemBuilding.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPalette>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
+
+#include <algorithm>
+
+QString ResultText(const char* key, const char16_t* french)
+{
+    const QString text = QString::fromUtf16(french);
+    TCoreServices* core = Core();
+    return core ? core->Translate(QString::fromLatin1(key), text) : text;
+}
+
+QLabel* NewResultLabel(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+TProjectInfo AddProjectInfo(QGridLayout* grid, QWidget* parent, int row)
+{
+    TProjectInfo info;
+    info.Station = NewResultLabel(parent, QStringLiteral("La_meteoStation"));
+    info.Rotation = NewResultLabel(parent, QStringLiteral("la_rotation"));
+    info.FirstMonth = NewResultLabel(parent, QStringLiteral("laFirstMonth"));
+    info.LastMonth = NewResultLabel(parent, QStringLiteral("laLastMonth"));
+    grid->addWidget(NewResultLabel(parent, QStringLiteral("la__Station"), QStringLiteral("Station météo:")),
+                    row, 0);
+    grid->addWidget(info.Station, row, 1);
+    grid->addWidget(NewResultLabel(parent, QStringLiteral("la__Rotation"), QStringLiteral("Rotation:")),
+                    row, 2);
+    grid->addWidget(info.Rotation, row, 3);
+    grid->addWidget(NewResultLabel(parent, QStringLiteral("la__Period"),
+                                   QStringLiteral("Période de chauffage:")),
+                    row + 1, 0);
+    grid->addWidget(info.FirstMonth, row + 1, 1);
+    grid->addWidget(info.LastMonth, row + 1, 2);
+    return info;
+}
+
+void TProjectInfo::Fill(const TdmHelvora& dm, const TElemBuilding& building) const
+{
+    Station->setText(building.GetStation());
+    Rotation->setText(QString::number(building.GetRotation()));
+    QString first, last;
+    dm.MonthName(building.FirstHeatingMonth(), first);
+    dm.MonthName(building.LastHeatingMonth(), last);
+    FirstMonth->setText(first);
+    LastMonth->setText(last);
+}
+
+QImage PanelPicture(QWidget* panel)
+{
+    QImage picture(panel->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    const QPalette saved = panel->palette();
+    QPalette white = saved;
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    panel->setPalette(white);
+    panel->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    panel->setPalette(saved);
+    return picture;
+}
+
+void PaintPicturePage(QPainter& painter, const QRect& page, const QImage& picture,
+                      const QString& caption)
+{
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    const int captionHeight = painter.fontMetrics().height() * 2;
+    painter.drawText(QRect(page.left(), page.top(), page.width(), captionHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, caption);
+    if (picture.isNull())
+        return;
+    const QRect area(page.left(), page.top() + captionHeight, page.width(),
+                     std::max(page.height() - captionHeight, 1));
+    const QSize size = picture.size().scaled(area.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRect(area.topLeft(), size),
+                      picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+bool PrintPicture(QWidget* parent, const QImage& picture, const QString& caption)
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    QPainter painter(&printer);
+    PaintPicturePage(painter, painter.viewport(), picture, caption);
+    return true;
+}
