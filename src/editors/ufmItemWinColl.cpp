@@ -20,20 +20,6 @@
 
 namespace {
 
-TNumericEdit* NewEdit(QWidget* parent, const char* name, int decimals, double scale = 1, double max = 0,
-                      bool readOnly = false)
-{
-    auto* e = new TNumericEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->SetValueType(vtFloat);
-    e->SetDecimal(decimals);
-    e->SetScaleValue(scale);
-    e->SetValueRange(readOnly ? vrAll : vrPositiveOrNull);
-    e->SetMaxValue(max);
-    e->setAlignment(Qt::AlignRight);
-    e->setReadOnly(readOnly);
-    return e;
-}
 
 void Row(QGridLayout* grid, int row, QWidget* parent, const char* labelName, const QString& text, QWidget* field)
 {
@@ -48,31 +34,25 @@ void Row(QGridLayout* grid, int row, QWidget* parent, const char* labelName, con
 TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
 {
     setObjectName(QStringLiteral("fmItemWinColl"));
-    pcInfo = new QTabWidget(this);
-    pcInfo->setObjectName(QStringLiteral("pcInfo"));
-    ClientLayout()->addWidget(pcInfo);
-    ts__General = new QWidget;
-    ts__General->setObjectName(QStringLiteral("ts__General"));
-    pcInfo->addTab(ts__General, QStringLiteral("&Données Générales"));
-    ts__Shadow = new QWidget;
-    ts__Shadow->setObjectName(QStringLiteral("ts__Shadow"));
-    pcInfo->addTab(ts__Shadow, QStringLiteral("&Fraction ombrée"));
-    fr__Shadow = new TfrShadow(this, ts__Shadow);
-    (new QVBoxLayout(ts__Shadow))->addWidget(fr__Shadow);
+    const TShadowPages pages = AddShadowPages(this, ClientLayout());
+    pcInfo = pages.pcInfo;
+    ts__General = pages.ts__General;
+    ts__Shadow = pages.ts__Shadow;
+    fr__Shadow = pages.fr__Shadow;
 
     QWidget* p = ts__General;
     auto* grid = new QGridLayout(p);
-    enArea_B = NewEdit(p, "enArea_B", 2);
+    enArea_B = NewNumericField(p, "enArea_B", 2);
     Row(grid, 0, p, "la__Area_B", QStringLiteral("Surface  [m²]"), enArea_B);
-    enAir_Flow_E = NewEdit(p, "enAir_Flow_E", 1);
+    enAir_Flow_E = NewNumericField(p, "enAir_Flow_E", 1);
     enAir_Flow_E->setToolTip(QStringLiteral("Pour obtenir le débit, multiplier la surface par 80"));
     Row(grid, 1, p, "la__Air_Flow_E", QStringLiteral("Débit d'air [m³/h]"), enAir_Flow_E);
-    enThreshold = NewEdit(p, "enThreshold", 1);
+    enThreshold = NewNumericField(p, "enThreshold", 1);
     Row(grid, 2, p, "la__Threshold", QStringLiteral("Seuil d'intensité du rayonnement solaire [W/m²]"), enThreshold);
-    enCrtn_Fraction = NewEdit(p, "enCrtn_Fraction", 1, 100, 100);
+    enCrtn_Fraction = NewNumericField(p, "enCrtn_Fraction", 1, 100, vrPositiveOrNull, 100);
     enCrtn_Fraction->setToolTip(QStringLiteral("Rideaux ou store intérieur"));
     Row(grid, 3, p, "la__Crtn_Fraction", QStringLiteral("Facteur de voilage [%]"), enCrtn_Fraction);
-    enAbsorption = NewEdit(p, "enAbsorption", 1, 100, 100);
+    enAbsorption = NewNumericField(p, "enAbsorption", 1, 100, vrPositiveOrNull, 100);
     Row(grid, 4, p, "la__Absorption", QStringLiteral("Coeff. d'absorption du store [%]"), enAbsorption);
 
     pcGlazings = new QTabWidget(p);
@@ -99,15 +79,15 @@ TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
         g->addLayout(row, 0, 0, 1, 2);
         connect(bbSearch, &QPushButton::clicked, lc, &TGlazingCombo::Search);
         connect(bbShow, &QPushButton::clicked, lc, &TGlazingCombo::ShowLibrary);
-        enFrm = NewEdit(w, frm, 1, 100, 100);
+        enFrm = NewNumericField(w, frm, 1, 100, vrPositiveOrNull, 100);
         Row(g, 1, w, nullptr, QStringLiteral("Fraction de cadre [%]"), enFrm);
-        enFrmU = NewEdit(w, frmU, 2);
+        enFrmU = NewNumericField(w, frmU, 2);
         Row(g, 2, w, nullptr, QStringLiteral("Coefficient U cadre [W/m²K]"), enFrmU);
         auto* label = new QLabel(QStringLiteral("Intercalaire du vitrage: "), w);
         g->addWidget(label, 3, 0, 1, 2);
-        enLen = NewEdit(w, len, 2);
+        enLen = NewNumericField(w, len, 2);
         Row(g, 4, w, nullptr, QStringLiteral("Longueur [m]"), enLen);
-        enLin = NewEdit(w, lin, 3);
+        enLin = NewNumericField(w, lin, 3);
         Row(g, 5, w, nullptr, QStringLiteral("Coeff.linéique Y [W/m·K]"), enLin);
         return w;
     };
@@ -122,9 +102,9 @@ TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
     connect(lcGlz_Type, &TGlazingCombo::glazingChosen, this, [this](TGlazing* g) { GlazingChange(1, g); });
     connect(lcGlz_Type2, &TGlazingCombo::glazingChosen, this, [this](TGlazing* g) { GlazingChange(2, g); });
 
-    encoeff_k_global = NewEdit(p, "encoeff_k_global", 2, 1, 0, true);
+    encoeff_k_global = NewNumericField(p, "encoeff_k_global", 2, 1, vrAll, 0, true);
     Row(grid, 6, p, "la__coeff_k_global", QStringLiteral("Coef U global de la fenêtre [W/m²K]"), encoeff_k_global);
-    enUxbxarea = NewEdit(p, "enUxbxarea", 2, 1, 0, true);
+    enUxbxarea = NewNumericField(p, "enUxbxarea", 2, 1, vrAll, 0, true);
     Row(grid, 7, p, "la_Uxbxarea", QStringLiteral("Coeff. U x b x Surf. [W/K]"), enUxbxarea);
     grid->setRowStretch(8, 1);
 

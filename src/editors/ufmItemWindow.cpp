@@ -55,19 +55,6 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text)
     return l;
 }
 
-TNumericEdit* NewEdit(QWidget* parent, const char* name, int decimals, double scale = 1,
-                      TValueRange range = vrPositiveOrNull, bool readOnly = false)
-{
-    auto* e = new TNumericEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->SetValueType(vtFloat);
-    e->SetDecimal(decimals);
-    e->SetScaleValue(scale);
-    e->SetValueRange(range);
-    e->setAlignment(Qt::AlignRight);
-    e->setReadOnly(readOnly);
-    return e;
-}
 
 // A mark with a warning hint, hidden until a limit is exceeded.
 QLabel* NewMark(QWidget* parent, const char* name)
@@ -110,17 +97,11 @@ double TfmItemWindow::PresetLengthFactor(int type)
 TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
 {
     setObjectName(QStringLiteral("fmItemWindow"));
-    pcInfo = new QTabWidget(this);
-    pcInfo->setObjectName(QStringLiteral("pcInfo"));
-    ClientLayout()->addWidget(pcInfo);
-    ts__General = new QWidget;
-    ts__General->setObjectName(QStringLiteral("ts__General"));
-    pcInfo->addTab(ts__General, QStringLiteral("&Données Générales"));
-    ts__Shadow = new QWidget;
-    ts__Shadow->setObjectName(QStringLiteral("ts__Shadow"));
-    pcInfo->addTab(ts__Shadow, QStringLiteral("&Fraction ombrée"));
-    fr__Shadow = new TfrShadow(this, ts__Shadow);
-    (new QVBoxLayout(ts__Shadow))->addWidget(fr__Shadow);
+    const TShadowPages pages = AddShadowPages(this, ClientLayout());
+    pcInfo = pages.pcInfo;
+    ts__General = pages.ts__General;
+    ts__Shadow = pages.ts__Shadow;
+    fr__Shadow = pages.fr__Shadow;
 
     bb__Print = new QPushButton(QStringLiteral("&Imprimer"), paBot);
     bb__Print->setObjectName(QStringLiteral("bb__Print"));
@@ -151,30 +132,30 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
 
     // Area, count, frame and curtain.
     grid->addWidget(NewLabel(p, "la__Area_B", QStringLiteral("Surface  [m²]")), r, 0);
-    enArea_B = NewEdit(p, "enArea_B", 2);
+    enArea_B = NewNumericField(p, "enArea_B", 2);
     grid->addWidget(enArea_B, r++, 1);
     auto* laNb = NewLabel(p, "la__NbObjects", QStringLiteral("Nb d'éléments (min 1):"));
     laNb->setToolTip(QStringLiteral("Dans les calculs la surface et la longueur de fenêtre introduite sont "
                                     "multipliés par cette valeur"));
     grid->addWidget(laNb, r, 0);
-    enNbObjects = NewEdit(p, "enNbObjects", 0, 1, vrPositive);
+    enNbObjects = NewNumericField(p, "enNbObjects", 0, 1, vrPositive);
     enNbObjects->SetValueType(vtInteger);
     enNbObjects->SetMinValue(1);
     enNbObjects->SetMaxValue(1e9);
     enNbObjects->SetValue(1);
     grid->addWidget(enNbObjects, r++, 1);
     grid->addWidget(NewLabel(p, "la__Frm_Fraction", QStringLiteral("Fraction de cadre [%]")), r, 0);
-    enFrm_Fraction = NewEdit(p, "enFrm_Fraction", 1, 100);
+    enFrm_Fraction = NewNumericField(p, "enFrm_Fraction", 1, 100);
     enFrm_Fraction->SetMaxValue(100);
     laFrm_Fraction = NewLabel(p, "laFrm_Fraction", QString());
     grid->addWidget(enFrm_Fraction, r, 1);
     grid->addWidget(laFrm_Fraction, r++, 2);
     grid->addWidget(NewLabel(p, "la__Frm_U_Value", QStringLiteral("Coeff. U cadre [W/m²K]")), r, 0);
-    enFrm_U_Value = NewEdit(p, "enFrm_U_Value", 2);
+    enFrm_U_Value = NewNumericField(p, "enFrm_U_Value", 2);
     grid->addWidget(enFrm_U_Value, r++, 1);
     la__Crtn_Fraction = NewLabel(p, "la__Crtn_Fraction", QStringLiteral("Facteur de voilage [%]"));
     grid->addWidget(la__Crtn_Fraction, r, 0);
-    enCrtn_Fraction = NewEdit(p, "enCrtn_Fraction", 1, 100);
+    enCrtn_Fraction = NewNumericField(p, "enCrtn_Fraction", 1, 100);
     enCrtn_Fraction->SetMaxValue(100);
     grid->addWidget(enCrtn_Fraction, r++, 1);
 
@@ -202,19 +183,19 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     auto* laLen = NewLabel(gb__ThermalBridgeWindow, "la__Length1", QStringLiteral("Longueur [m]"));
     laLen->setToolTip(QStringLiteral("Estimation 5 x surface fenêtre"));
     sp->addWidget(laLen, 1, 0, 1, 2);
-    enLength1 = NewEdit(gb__ThermalBridgeWindow, "enLength1", 2);
+    enLength1 = NewNumericField(gb__ThermalBridgeWindow, "enLength1", 2);
     laLength1 = NewLabel(gb__ThermalBridgeWindow, "laLength1", QString());
     sp->addWidget(enLength1, 1, 2, 1, 2);
     sp->addWidget(laLength1, 1, 4, 1, 2);
     sp->addWidget(NewLabel(gb__ThermalBridgeWindow, "la__U_Value_Lin", QStringLiteral("Coeff. linéique Y [W/m·K]")),
                   2, 0, 1, 2);
-    enU_Value_Lin = NewEdit(gb__ThermalBridgeWindow, "enU_Value_Lin", 3);
+    enU_Value_Lin = NewNumericField(gb__ThermalBridgeWindow, "enU_Value_Lin", 3);
     sp->addWidget(enU_Value_Lin, 2, 2, 1, 2);
     grid->addWidget(gb__ThermalBridgeWindow, r++, 0, 1, 4);
 
     // Results and marks.
     la__coeff_k_globalWin = NewLabel(p, "la__coeff_k_globalWin", QStringLiteral("Coef U global de la fenêtre [W/m²K]"));
-    encoeff_k_global = NewEdit(p, "encoeff_k_global", 2, 1, vrAll, true);
+    encoeff_k_global = NewNumericField(p, "encoeff_k_global", 2, 1, vrAll, 0, true);
     imSIA180 = NewMark(p, "imSIA180");
     imUNICheck = NewMark(p, "imUNICheck");
     imUNICheckGLZ = NewMark(p, "imUNICheckGLZ");
@@ -227,7 +208,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     marks->addStretch();
     grid->addLayout(marks, r++, 2);
     la_Uxbxarea = NewLabel(p, "la_Uxbxarea", QStringLiteral("Coeff. U x b x Surf. [W/K]"));
-    enUxbxarea = NewEdit(p, "enUxbxarea", 2, 1, vrAll, true);
+    enUxbxarea = NewNumericField(p, "enUxbxarea", 2, 1, vrAll, 0, true);
     grid->addWidget(la_Uxbxarea, r, 0);
     grid->addWidget(enUxbxarea, r++, 1);
 
@@ -243,14 +224,14 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     la__U_Value_ElemInt = NewLabel(paHeating_Elem, "la__U_Value_ElemInt",
                                    QStringLiteral("Transmission de chaleur de l'élément à l'intérieur (CEN) [W/m²K]"));
     la__U_Value_ElemInt->setToolTip(QStringLiteral("Qui correspond à 1/Ri"));
-    enU_Value_ElemInt = NewEdit(paHeating_Elem, "enU_Value_ElemInt", 2);
+    enU_Value_ElemInt = NewNumericField(paHeating_Elem, "enU_Value_ElemInt", 2);
     la__ElemHtg_RelPWr = NewLabel(paHeating_Elem, "la__ElemHtg_RelPWr", QStringLiteral("Gradient de puissance (CEN) [W/K]"));
     la__ElemHtg_RelPWr->setToolTip(
         QStringLiteral("coefficient de déperditions de la pièce chauffée [W/K] compensée par l'élément chauffant"));
-    enElemHtg_RelPWr = NewEdit(paHeating_Elem, "enElemHtg_RelPWr", 2);
+    enElemHtg_RelPWr = NewNumericField(paHeating_Elem, "enElemHtg_RelPWr", 2);
     la__Heat_Max_Temp = NewLabel(paHeating_Elem, "la__Heat_Max_Temp",
                                  QStringLiteral("Température de départ maximale (SIA) [°C]"));
-    enHeat_Max_Temp = NewEdit(paHeating_Elem, "enHeat_Max_Temp", 1, 1, vrAll);
+    enHeat_Max_Temp = NewNumericField(paHeating_Elem, "enHeat_Max_Temp", 1, 1, vrAll);
     he->addWidget(la__U_Value_ElemInt, 0, 0);
     he->addWidget(enU_Value_ElemInt, 0, 1);
     he->addWidget(la__ElemHtg_RelPWr, 1, 0);
@@ -280,7 +261,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     ck__SBEMDisplayWindow->setObjectName(QStringLiteral("ck__SBEMDisplayWindow"));
     grid->addWidget(ck__SBEMDisplayWindow, r++, 0, 1, 2);
     la__SBEMWindowRatio = NewLabel(p, "la__SBEMWindowRatio", QStringLiteral("Ratio between area"));
-    enSBEMWindowRatio = NewEdit(p, "enSBEMWindowRatio", 1);
+    enSBEMWindowRatio = NewNumericField(p, "enSBEMWindowRatio", 1);
     grid->addWidget(la__SBEMWindowRatio, r, 0);
     grid->addWidget(enSBEMWindowRatio, r++, 1);
     grid->setRowStretch(r, 1);

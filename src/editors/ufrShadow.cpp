@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -172,18 +173,42 @@ TfrShadow::TfrShadow(TfmElement* owner, QWidget* parent) : QWidget(parent), m_ow
     wire(enShd_horizonAngle, P::HorizonAngle, pbProfile);
 }
 
-TNumericEdit* TfrShadow::MakeEdit(const char* name, double scale, int decimals, double max)
+TNumericEdit* NewNumericField(QWidget* parent, const char* name, int decimals, double scale, TValueRange range,
+                              double max, bool readOnly)
 {
-    auto* edit = new TNumericEdit(this);
+    auto* edit = new TNumericEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->SetValueType(vtFloat);
     edit->SetDecimal(decimals);
     edit->SetScaleValue(scale);
-    edit->SetValueRange(vrPositiveOrNull);
+    edit->SetValueRange(range);
     edit->SetMinValue(0);
     edit->SetMaxValue(max);
     edit->setAlignment(Qt::AlignRight);
+    edit->setReadOnly(readOnly);
     return edit;
+}
+
+TShadowPages AddShadowPages(TfmElement* owner, QVBoxLayout* client)
+{
+    TShadowPages pages;
+    pages.pcInfo = new QTabWidget(owner);
+    pages.pcInfo->setObjectName(QStringLiteral("pcInfo"));
+    client->addWidget(pages.pcInfo);
+    pages.ts__General = new QWidget;
+    pages.ts__General->setObjectName(QStringLiteral("ts__General"));
+    pages.pcInfo->addTab(pages.ts__General, QStringLiteral("&Données Générales"));
+    pages.ts__Shadow = new QWidget;
+    pages.ts__Shadow->setObjectName(QStringLiteral("ts__Shadow"));
+    pages.pcInfo->addTab(pages.ts__Shadow, QStringLiteral("&Fraction ombrée"));
+    pages.fr__Shadow = new TfrShadow(owner, pages.ts__Shadow);
+    (new QVBoxLayout(pages.ts__Shadow))->addWidget(pages.fr__Shadow);
+    return pages;
+}
+
+TNumericEdit* TfrShadow::MakeEdit(const char* name, double scale, int decimals, double max)
+{
+    return NewNumericField(this, name, decimals, scale, vrPositiveOrNull, max);
 }
 
 void TfrShadow::Bind(const TShadowBinding& binding) { m_b = binding; }

@@ -17,12 +17,32 @@
 #include <array>
 #include <functional>
 
+#include "uNumericEdit.h"
+
 class QLabel;
 class QPainter;
 class QRadioButton;
+class QTabWidget;
+class QVBoxLayout;
 class TElement;
 class TfmElement;
-class TNumericEdit;
+class TfrShadow;
+
+// A numeric field of the window-like editors: real, right-aligned, shown
+// with the scale (100 for fractions in per cent), clamped to 0..max (no
+// upper limit for max 0).
+TNumericEdit* NewNumericField(QWidget* parent, const char* name, int decimals, double scale = 1,
+                              TValueRange range = vrPositiveOrNull, double max = 0, bool readOnly = false);
+
+// The two pages of a window-like editor: "&Données Générales" and
+// "&Fraction ombrée" with the shading frame, in the editor's client area.
+struct TShadowPages {
+    QTabWidget* pcInfo = nullptr;
+    QWidget* ts__General = nullptr;
+    QWidget* ts__Shadow = nullptr;
+    TfrShadow* fr__Shadow = nullptr;
+};
+TShadowPages AddShadowPages(TfmElement* owner, QVBoxLayout* client);
 
 struct TShadowBinding {
     using Getter = std::function<double()>;
