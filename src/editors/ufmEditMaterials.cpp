@@ -2,6 +2,7 @@
 #include "ufmEditMaterials.h"
 
 #include "ufmMaterialSearch.h"
+#include "ufmMaterialsResult.h"
 #include "uNumericEdit.h"
 
 #include "libraries/uGuiMaterialsDraw.h"
@@ -700,25 +701,11 @@ void TfmEditMaterials::bb__tableClick()
         ResultRunnerRef()(*this);
         return;
     }
-    QDialog result(this);
-    result.setObjectName(QStringLiteral("fmMaterialsResult"));
-    result.setWindowTitle(QStringLiteral("Table des résultats pour chaque couches"));
-    auto* layout = new QVBoxLayout(&result);
-    auto* grid = new QTableWidget(kbmResultU.rowCount(), 4, &result);
-    grid->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Temp"), QStringLiteral("PH2O"),
-                                     QStringLiteral("PSat")});
-    for (int r = 0; r < kbmResultU.rowCount(); ++r)
-        for (int c = 0; c < 4; ++c)
-            grid->setItem(r, c, new QTableWidgetItem(c == 0 ? kbmResultU.asText(r, 1)
-                                                            : QLocale().toString(kbmResultU.asFloat(r, c + 1), 'f', 2)));
-    layout->addWidget(grid);
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), &result);
-    ok->setObjectName(QStringLiteral("bb__Ok"));
-    connect(ok, &QPushButton::clicked, &result, &QDialog::accept);
-    layout->addWidget(ok);
+    TfmMaterialsResult result(this);
     if (Core())
         if (TTranslater* tr = Core()->Translater())
             TGuiTranslater(*tr).TranslateForm(&result);
+    result.ShowTable(kbmResultU);
     result.exec();
 }
 

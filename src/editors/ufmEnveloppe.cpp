@@ -4,6 +4,7 @@
 #include "ufmEditMaterials.h"
 #include "ufmItemThermLin.h"
 #include "ufmItemThermPt.h"
+#include "ufmRoseVent.h"
 #include "uNumericEdit.h"
 
 #include "envelope/uElemEnvWalls.h"
@@ -27,9 +28,22 @@
 
 namespace {
 
+// The compass window by default, shown modally; its direction is taken as
+// it stands when it closes.
+TfmEnveloppe::OrientationPicker DefaultPicker()
+{
+    return [](int current, double& chosen) {
+        TfmRoseVent rose;
+        rose.SetOrientation(current);
+        rose.exec();
+        chosen = rose.Orientation();
+        return true;
+    };
+}
+
 TfmEnveloppe::OrientationPicker& Picker()
 {
-    static TfmEnveloppe::OrientationPicker picker;
+    static TfmEnveloppe::OrientationPicker picker = DefaultPicker();
     return picker;
 }
 
@@ -102,7 +116,10 @@ void UpdateAllElementEditors()
                 form->UpdateControls();
 }
 
-void TfmEnveloppe::SetOrientationPicker(OrientationPicker picker) { Picker() = std::move(picker); }
+void TfmEnveloppe::SetOrientationPicker(OrientationPicker picker)
+{
+    Picker() = picker ? std::move(picker) : DefaultPicker();
+}
 
 TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
 {

@@ -47,8 +47,8 @@ public:
     void buRoseventClick();
 
     // The compass picker: given the current orientation in whole degrees,
-    // returns true with the chosen orientation. The program installs the
-    // compass dialog; tests install their own.
+    // returns true with the chosen orientation. The compass dialog unless
+    // another picker is installed (nullptr brings the dialog back).
     using OrientationPicker = std::function<bool(int current, double& chosen)>;
     static void SetOrientationPicker(OrientationPicker picker);
 

@@ -117,6 +117,11 @@ TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
     grMaterials->setSelectionMode(QAbstractItemView::SingleSelection);
     grMaterials->setEditTriggers(QAbstractItemView::NoEditTriggers);
     outer->addWidget(grMaterials, 1);
+    grMaterials->horizontalHeader()->setSortIndicatorShown(true);
+    connect(grMaterials->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const bool descending = m_sortColumn == column && !m_sortDescending;
+        SortOn(column, descending);
+    });
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(label(QStringLiteral("la__fld_matName"), QStringLiteral("Matériel")));
@@ -279,6 +284,36 @@ QList<int> TfmMaterialSearch::VisibleRows() const
         rows.append(i);
     }
     return rows;
+}
+
+void TfmMaterialSearch::SortOn(int column, bool descending)
+{
+    m_sortColumn = column;
+    m_sortDescending = descending;
+    // On the clicked field only; texts without regard to case.
+    const auto key = [column](const Row& r) -> QVariant {
+        const TMaterial* m = r.Material;
+        switch (column) {
+        case 0: return r.Reference.toLower();
+        case 1: return r.GroupName.toLower();
+        case 2: return r.Name.toLower();
+        case 3: return m->Conductivity;
+        case 4: return m->Emissivity;
+        case 5: return m->Mu_Min;
+        case 6: return m->Mu_Max;
+        default: return r.Date;
+        }
+    };
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
+        const QVariant ka = key(a);
+        const QVariant kb = key(b);
+        const int order = QVariant::compare(ka, kb) == QPartialOrdering::Less ? -1
+            : QVariant::compare(ka, kb) == QPartialOrdering::Greater      ? 1
+                                                                          : 0;
+        return descending ? order > 0 : order < 0;
+    });
+    grMaterials->horizontalHeader()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    ShowRows();
 }
 
 void TfmMaterialSearch::ApplyFilter()

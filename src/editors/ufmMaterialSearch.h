@@ -41,6 +41,8 @@ public:
     // initial state (what the show handler does).
     void Preset(TMaterial* material, double thickness);
     void ApplyFilter();
+    // Sorts the list on one column (as a click on its title does).
+    void SortOn(int column, bool descending);
     // The rows that pass the filter, in list order.
     QList<int> VisibleRows() const;
     const QList<Row>& Rows() const { return m_rows; }
@@ -76,6 +78,8 @@ private:
     TMaterialList* m_library;
     QList<Row> m_rows;
     QList<int> m_shown;     // list row -> m_rows index
+    int m_sortColumn = 2;
+    bool m_sortDescending = false;
 };
 
 // Runs the modal search. True on OK; only then are material and thickness

@@ -4,6 +4,7 @@
 #include "ui_envelope_fixture.h"
 
 #include "editors/ufmMaterialSearch.h"
+#include "editors/ufmMaterialsResult.h"
 #include "uMaths.h"
 
 #include <QAction>
@@ -227,6 +228,18 @@ TEST_F(WallLayerTest, CondensationRiskAndTheResultTable)
     EXPECT_DOUBLE_EQ(form->kbmResultU.asFloat(4, QStringLiteral("Temp")), -10.0) << "rounded to 1 decimal";
     EXPECT_DOUBLE_EQ(form->kbmResultU.asFloat(1, QStringLiteral("Temp")), form->Profile.Tsi) << "not rounded";
 
+    // "Tableau" fills the table and shows it in the result window.
+    int shownRows = -1;
+    TfmEditMaterials::SetResultRunner([&](TfmEditMaterials& f) {
+        TfmMaterialsResult result;
+        result.ShowTable(f.kbmResultU);
+        shownRows = result.grResults->rowCount();
+        EXPECT_EQ(result.grResults->item(2, 0)->text(), QStringLiteral("Laine minérale"));
+    });
+    form->kbmResultU.clearRows();
+    form->bb__table->click();
+    EXPECT_EQ(shownRows, 5);
+
     // Insulated on the outside: no risk, no warning.
     auto dry = Editor({{TMatLayer{concrete, 0.2}, TMatLayer{wool, 0.16}}}, 0);
     EXPECT_TRUE(dry->laCondensationRisk->isHidden());
@@ -306,6 +319,12 @@ TEST_F(WallLayerTest, SearchListsTheLibraryWithReferencesDatesAndFixedThickness)
     walls.Confirm();
     EXPECT_EQ(walls.Material, wool);
     EXPECT_DOUBLE_EQ(walls.Thickness, 0.22);
+
+    // A click on a column title sorts on that column, a second one descends.
+    walls.SortOn(3, false);
+    EXPECT_EQ(walls.grMaterials->item(0, 2)->text(), QStringLiteral("Laine minérale"));
+    walls.SortOn(3, true);
+    EXPECT_EQ(walls.grMaterials->item(0, 2)->text(), QStringLiteral("Béton"));
 
     // Filters: conductivity below, vapour resistance above.
     walls.seConductivityLT->setValue(1);

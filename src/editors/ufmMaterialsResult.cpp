@@ -1,0 +1,45 @@
+// The per-layer result grid of the wall-layer editor.
+#include "ufmMaterialsResult.h"
+
+#include "uMemTable.h"
+
+#include <QHeaderView>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TfmMaterialsResult::TfmMaterialsResult(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fmMaterialsResult"));
+    setWindowTitle(QStringLiteral("Table des résultats pour chaque couches"));
+    auto* layout = new QVBoxLayout(this);
+    grResults = new QTableWidget(0, 4, this);
+    grResults->setObjectName(QStringLiteral("grResults"));
+    grResults->setHorizontalHeaderLabels({QStringLiteral("Nom"), QStringLiteral("T [°C]"),
+                                          QStringLiteral("P H2O [Pa]"), QStringLiteral("P Sat [Pa]")});
+    grResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grResults->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    layout->addWidget(grResults);
+    bb__Ok = new QPushButton(QStringLiteral("&Ok"), this);
+    bb__Ok->setObjectName(QStringLiteral("bb__Ok"));
+    bb__Ok->setDefault(true);
+    connect(bb__Ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(bb__Ok);
+    resize(480, 320);
+}
+
+void TfmMaterialsResult::ShowTable(const TMemTable& table)
+{
+    static const char* const fields[4] = {"Name", "Temp", "PH2O", "PSat"};
+    grResults->setRowCount(table.rowCount());
+    for (int r = 0; r < table.rowCount(); ++r)
+        for (int c = 0; c < 4; ++c) {
+            const QString field = QLatin1String(fields[c]);
+            const QString text = c == 0 ? table.asText(r, field) : QLocale().toString(table.asFloat(r, field), 'f', 2);
+            auto* item = new QTableWidgetItem(text);
+            if (c > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grResults->setItem(r, c, item);
+        }
+}
