@@ -180,6 +180,21 @@ TEST_F(HouseBalanceTest, ZoneAndTotalRowsWithoutLimitForTheComparison)
     EXPECT_LT(balance.Means().Gg, 1);
 }
 
+TEST_F(HouseBalanceTest, NoWindowGivesZeroMeanGlazingValues)
+{
+    SetCalcType(0);
+    QList<TElement*> all;
+    building->CollectDescendants(all);
+    for (TElement* e : all)
+        if (dynamic_cast<TElemItemWindow*>(e))
+            e->MoveToTrash();
+    THouseBalance balance(Module(), *building);
+    balance.LoadZoneBalances();
+    EXPECT_EQ(balance.Means().Gg, 0);
+    EXPECT_EQ(balance.Means().UWindow, 0);
+    EXPECT_GT(balance.Means().UWall, 0);
+}
+
 TEST_F(HouseBalanceTest, JustificationAddsTheLimitRowsAndTheSmiley)
 {
     SetCalcType(1);
@@ -194,6 +209,18 @@ TEST_F(HouseBalanceTest, JustificationAddsTheLimitRowsAndTheSmiley)
     EXPECT_EQ(balance.Smiley(true),
               limits.asFloat(1, "ChLimit") >= demand ? TSmiley::Yes : TSmiley::No);
     EXPECT_EQ(balance.Smiley(false), TSmiley::None);
+}
+
+TEST_F(HouseBalanceTest, ItalianTypeComparesTheBuildingLimitWithTheDemand)
+{
+    SetCalcType(5);
+    THouseBalance balance(Module(), *building);
+    balance.LoadZoneBalances();
+    const TMemTable& limits = balance.Limits();
+    // A limit row per zone and one for the building, beside the balance rows.
+    ASSERT_EQ(limits.rowCount(), balance.Balance().rowCount());
+    EXPECT_GT(limits.asFloat(1, "ChLimit"), 0);
+    EXPECT_NE(balance.Smiley(true), TSmiley::None);
 }
 
 TEST_F(HouseBalanceTest, UnitChangesScaleEveryRowAndComeBack)
