@@ -1,6 +1,7 @@
 // The HVAC system editor and the pick-list helpers of the system editors.
 #include "ufmSysHVAC.h"
 
+#include "ufmRoseVent.h"
 #include "uNumericEdit.h"
 
 #include "systems/uElemSysHVAC.h"
@@ -50,7 +51,15 @@ QString PlainDecimalText(double value) { return QString::number(value, 'g', 15);
 
 TOrientationPicker& OrientationPicker()
 {
-    static TOrientationPicker picker;
+    // The compass window, shown modally; its direction is taken as it
+    // stands when it closes.
+    static TOrientationPicker picker = [](int preset, double& chosen) {
+        TfmRoseVent rose;
+        rose.SetOrientation(preset);
+        rose.exec();
+        chosen = rose.Orientation();
+        return true;
+    };
     return picker;
 }
 
@@ -554,12 +563,16 @@ void TfmSysHVAC::UpdateControls()
 
 #include "ufmSysCHP.h"
 #include "ufmSysHotWater.h"
+#include "ufmItemSolarCaptor.h"
+#include "ufmItemSolarStock.h"
 #include "ufmSysPhotoV.h"
 #include "ufmSysWind.h"
 
 void RegisterItemSystemEditors()
 {
     TfmElement::RegisterEditorClass(QStringLiteral("TfmSysHVAC"), [] { return new TfmSysHVAC; });
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmItemSolarCaptor"), [] { return new TfmItemSolarCaptor; });
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmItemSolarStock"), [] { return new TfmItemSolarStock; });
     TfmElement::RegisterEditorClass(QStringLiteral("TfmSysHotWater"), [] { return new TfmSysHotWater; });
     TfmElement::RegisterEditorClass(QStringLiteral("TfmSysCHP"), [] { return new TfmSysCHP; });
     TfmElement::RegisterEditorClass(QStringLiteral("TfmSysPhotoV"), [] { return new TfmSysPhotoV; });

@@ -29,8 +29,8 @@ int SelectComboItemByObject(QComboBox* combo, int value);
 QString PlainDecimalText(double value);
 
 // The compass picker of the orientation fields: given the preset direction
-// in whole degrees, it returns true with the chosen direction. The program
-// installs the compass window here; nothing happens while none is installed.
+// in whole degrees, it returns true with the chosen direction. By default it
+// shows the compass window; tests put a picker of their own in its place.
 using TOrientationPicker = std::function<bool(int preset, double& chosen)>;
 TOrientationPicker& OrientationPicker();
 

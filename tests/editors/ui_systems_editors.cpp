@@ -30,15 +30,18 @@ protected:
     {
         EditorTest::SetUp();
         RegisterItemSystemEditors();
+        m_picker = OrientationPicker();
+        OrientationPicker() = nullptr;   // never a modal window in a test
         building->SetNormForCalculus(6, false, false, false);
         building->ClearModifiedTree();
         changes = 0;
     }
     void TearDown() override
     {
-        OrientationPicker() = nullptr;
+        OrientationPicker() = m_picker;
         EditorTest::TearDown();
     }
+    TOrientationPicker m_picker;
     // Chooses the item of the combo box whose data is the code, as a click does.
     static void Choose(QComboBox* combo, int code)
     {
