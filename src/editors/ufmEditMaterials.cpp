@@ -8,12 +8,18 @@
 #include "libraries/uGuiMaterialsDraw.h"
 #include "uCoreServices.h"
 #include "uGuiTranslater.h"
+#include "uHelpers.h"
 #include "uMaths.h"
 #include "uTranslater.h"
 #include "envelope/uElemEnveloppe.h"
 #include "shell/udmHelvora.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QDateTime>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -24,6 +30,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -41,6 +48,11 @@ TWallLayersRunner& WallRunner()
 TfmEditMaterials::SearchRunner& SearchRunnerRef()
 {
     static TfmEditMaterials::SearchRunner runner;
+    return runner;
+}
+TfmEditMaterials::SheetRunner& SheetRunnerRef()
+{
+    static TfmEditMaterials::SheetRunner runner;
     return runner;
 }
 TfmEditMaterials::ResultRunner& ResultRunnerRef()
@@ -68,6 +80,41 @@ QString Resource(const QString& key, const QString& fallback)
 // "#,##0.00" in the user's locale.
 QString Format2(double v) { return QLocale().toString(v, 'f', 2); }
 
+// A material's fill: its colour, then its hatch in black.
+void PaintMaterialSwatch(QPainter& painter, const QRect& rect, const TMaterial* material)
+{
+    const TColorRGB rgb = material->GetColor();
+    painter.fillRect(rect, QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    const Qt::BrushStyle hatch = material->GetBrushStyle();
+    if (hatch != Qt::NoBrush)
+        painter.fillRect(rect, QBrush(Qt::black, hatch));
+}
+
+QImage SwatchPicture(const TMaterial* material, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintMaterialSwatch(painter, image.rect(), material);
+    return image;
+}
+
+QByteArray PngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QImage PngImage(const QByteArray& bytes)
+{
+    QImage image;
+    image.loadFromData(bytes, "PNG");
+    return image;
+}
+
 constexpr int RoleSection = Qt::UserRole;
 constexpr int RoleIsLayer = Qt::UserRole + 1;
 
@@ -83,6 +130,7 @@ TMaterialList* LayerMaterialLibrary()
 void SetWallLayersRunner(TWallLayersRunner runner) { WallRunner() = std::move(runner); }
 void TfmEditMaterials::SetSearchRunner(SearchRunner runner) { SearchRunnerRef() = std::move(runner); }
 void TfmEditMaterials::SetResultRunner(ResultRunner runner) { ResultRunnerRef() = std::move(runner); }
+void TfmEditMaterials::SetSheetRunner(SheetRunner runner) { SheetRunnerRef() = std::move(runner); }
 
 bool EditWallLayers(const QString& title, unsigned char searchFlags, unsigned char flowKind,
                     TMaterialEditInfo& info, int& ventilated, int situation)
@@ -136,8 +184,23 @@ void TLayerDrawing::mouseDoubleClickEvent(QMouseEvent*)
 
 // ---- The window ------------------------------------------------------------------------------
 
-TfmEditMaterials::TfmEditMaterials(QWidget* parent) : QDialog(parent), kbmResultU(QStringLiteral("kbmResultU"))
+TfmEditMaterials::TfmEditMaterials(QWidget* parent)
+    : QDialog(parent), kbmResultU(QStringLiteral("kbmResultU")), kbmMaterials(QStringLiteral("kbmMaterials")),
+      kbmTitles(QStringLiteral("kbmTitles"))
 {
+    kbmMaterials.addField(QStringLiteral("MatName"), TFieldType::String, 255);
+    kbmMaterials.addField(QStringLiteral("Thickness"), TFieldType::Float);
+    kbmMaterials.addField(QStringLiteral("imBitmap"), TFieldType::Graphic);
+    kbmMaterials.addField(QStringLiteral("uValue"), TFieldType::Float);
+    kbmMaterials.addField(QStringLiteral("MuMin"), TFieldType::Float);
+    for (const char* name : {"ApplicationNameVersion", "ApplicationOwner", "title", "certification",
+                             "projectfilename", "titletempint", "titletempext", "stempint", "stempext",
+                             "ftempint", "ftempext", "shumint", "shumext", "fhumint", "fhumext", "sU", "fU",
+                             "risks"})
+        kbmTitles.addField(QLatin1String(name), TFieldType::String, 255);
+    kbmTitles.addField(QStringLiteral("imBitmap"), TFieldType::Graphic);
+    kbmTitles.addField(QStringLiteral("imLogo"), TFieldType::Graphic);
+
     setObjectName(QStringLiteral("fmEditMaterials"));
     kbmResultU.addField(QStringLiteral("idSlice"), TFieldType::AutoInc);
     kbmResultU.addField(QStringLiteral("Name"), TFieldType::String, 255);
@@ -427,7 +490,7 @@ void TfmEditMaterials::ShowNode(QTreeWidgetItem* node) const
     LayerAt(node, m, thickness);
     for (int c = 0; c < 7; ++c)
         node->setText(c, QString());
-    node->setBackground(6, QBrush());
+    node->setData(6, Qt::DecorationRole, QVariant());
     if (!m)
         return;
     node->setText(0, Format2(thickness * 100));
@@ -442,8 +505,7 @@ void TfmEditMaterials::ShowNode(QTreeWidgetItem* node) const
     node->setText(5, Format2(m->GetMuMax()));
     for (int c : {2, 4, 5})
         node->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    const TColorRGB rgb = m->GetColor();
-    node->setBackground(6, QBrush(QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)));
+    node->setData(6, Qt::DecorationRole, QPixmap::fromImage(SwatchPicture(m, 48, 12)));
 }
 
 int TfmEditMaterials::SelectedLayer() const
@@ -681,10 +743,13 @@ void TfmEditMaterials::FillResultTables(TMemTable* resultTable, TMemTable* print
                 layer.PSat);
             if (layer.PSat < layer.Pressure)
                 risk = true;
-            if (printTable && layer.Material)
-                printTable->appendRow({Variant(layer.Material->DisplayName()), Variant(layer.GetThickness()),
-                                       Variant::Null(), Variant(layer.Material->Conductivity),
-                                       Variant((layer.Material->Mu_Min + layer.Material->Mu_Max) / 2)});
+            if (printTable && layer.Material) {
+                const int row = printTable->appendRow({Variant(layer.Material->DisplayName()),
+                                                       Variant(layer.GetThickness()), Variant::Null(),
+                                                       Variant(layer.Material->Conductivity),
+                                                       Variant((layer.Material->Mu_Min + layer.Material->Mu_Max) / 2)});
+                printTable->setBlob(row, QStringLiteral("imBitmap"), PngBytes(SwatchPicture(layer.Material, 100, 30)));
+            }
         }
         row(Tr(QStringLiteral("MatRes3"), QStringLiteral("Extérieur")), RoundDigits(te, 1),
             RoundDigits(SaturationVapourPressure(te) * rhe, 1), RoundDigits(SaturationVapourPressure(te), 1));
@@ -711,8 +776,172 @@ void TfmEditMaterials::bb__tableClick()
 
 void TfmEditMaterials::bb__PrintClick()
 {
-    // The printed sheet needs the report preview of the program; without it
-    // the result table is still brought up to date.
+    if (!PrepareSheet())
+        return;
+    if (SheetRunnerRef()) {
+        SheetRunnerRef()(*this);
+        return;
+    }
+    QPrinter printer;
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(10, 20, 20, 10), QPageLayout::Millimeter);
+    printer.setDocName(SafeFileName(Title));
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
+        QPainter painter(p);
+        PaintSheet(painter, p->pageLayout().paintRectPixels(p->resolution()).translated(
+                                -p->pageLayout().paintRectPixels(p->resolution()).topLeft()));
+    });
+    preview.exec();
+}
+
+bool TfmEditMaterials::PrepareSheet()
+{
+    kbmTitles.clearRows();
+    kbmMaterials.clearRows();
     bool risk = false;
-    FillResultTables(&kbmResultU, nullptr, risk);
+    FillResultTables(&kbmResultU, &kbmMaterials, risk);
+    if (Loading)
+        return false;
+    TdmHelvora* dm = TdmHelvora::Instance();
+    const int row = kbmTitles.appendRow();
+    const auto set = [&](const char* field, const QString& text) { kbmTitles.setText(row, QLatin1String(field), text); };
+    set("ApplicationNameVersion", dm ? dm->SoftwareLine() : QString());
+    set("ApplicationOwner", dm ? dm->OwnerLine() : QString());
+    set("projectfilename", dm ? dm->FileLine(dm->ProjectFileName()) : QString());
+    set("title", Title);
+    set("certification", dm ? dm->CertificationText() : QString());
+    set("titletempint", la__Interior->text());
+    set("titletempext", la__Exterior->text());
+    set("stempint", la__Temperature__int->text());
+    set("stempext", la__Temperature__ext->text());
+    set("shumint", la__RelativeHumidity__int->text());
+    set("shumext", la__RelativeHumidity__ext->text());
+    set("sU", la__UValue->text());
+    set("ftempint", enTempInt->text());
+    set("ftempext", enTempExt->text());
+    set("fhumint", enHRInt->text());
+    set("fhumext", enHRExt->text());
+    set("fU", enUValue->text());
+    set("risks", risk ? laCondensationRisk->text() : QString());
+    const QIcon logo = QApplication::windowIcon();
+    if (!logo.isNull())
+        kbmTitles.setBlob(row, QStringLiteral("imLogo"), PngBytes(logo.pixmap(64, 64).toImage()));
+
+    // The section as on screen, 612 pixels wide.
+    TMaterialsDef layers = CurrentLayers();
+    TWallProfile p;
+    const double u = ComputeProfile(layers, p);
+    const int height = pbDraw->width() > 0 ? qMax(1, 612 * pbDraw->height() / pbDraw->width()) : 300;
+    QImage picture(612, height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    if (layers.Count() > 0 && u >= 0) {
+        QPainter painter(&picture);
+        QVector<int> positions;
+        DrawMaterialsSection(painter, layers, picture.width(), picture.height(), enTempInt->asFloat(),
+                             enTempExt->asFloat(), p.Tsi, p.psatSi, p.pi, p.pe, p.psatSe, positions);
+    }
+    kbmTitles.setBlob(row, QStringLiteral("imBitmap"), PngBytes(picture));
+    return true;
+}
+
+void TfmEditMaterials::PaintSheet(QPainter& painter, const QRect& page) const
+{
+    if (kbmTitles.rowCount() == 0)
+        return;
+    const auto title = [this](const char* field) { return kbmTitles.asText(0, QLatin1String(field)); };
+    const QFontMetrics metrics(painter.font());
+    const int line = metrics.height() + 2;
+    int y = page.top();
+    const int left = page.left();
+    const int width = page.width();
+    const auto text = [&](int x, const QString& t, int flags = Qt::AlignLeft) {
+        painter.drawText(QRect(x, y, width - (x - left), line), flags | Qt::AlignVCenter, t);
+    };
+
+    // Page header.
+    text(left, Tr(QStringLiteral("PrintedOn"), QStringLiteral("imprimé le:")) + QLatin1Char(' ')
+                   + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    const QImage logo = PngImage(kbmTitles.asBlob(0, QStringLiteral("imLogo")));
+    if (!logo.isNull())
+        painter.drawImage(QRect(page.right() - 3 * line, y, 3 * line, 3 * line), logo);
+    y += line;
+    for (const char* field : {"ApplicationNameVersion", "ApplicationOwner", "projectfilename"}) {
+        text(left, title(field));
+        y += line;
+    }
+    y += line;
+
+    // The section and the conditions.
+    const QImage picture = PngImage(kbmTitles.asBlob(0, QStringLiteral("imBitmap")));
+    if (!picture.isNull()) {
+        const int w = qMin(width, picture.width() * 2);
+        const int h = picture.height() * w / qMax(1, picture.width());
+        painter.drawImage(QRect(left + (width - w) / 2, y, w, h), picture);
+        y += h + line;
+    }
+    text(left, title("title"), Qt::AlignHCenter);
+    y += 2 * line;
+    const int col2 = left + width / 2;
+    text(left, title("titletempint"));
+    text(col2, title("titletempext"));
+    y += line;
+    text(left, title("stempint") + QStringLiteral("  ") + title("ftempint"));
+    text(col2, title("stempext") + QStringLiteral("  ") + title("ftempext"));
+    y += line;
+    text(left, title("shumint") + QStringLiteral("  ") + title("fhumint"));
+    text(col2, title("shumext") + QStringLiteral("  ") + title("fhumext"));
+    y += line;
+    text(left, title("sU") + QStringLiteral("  ") + title("fU"));
+    y += 2 * line;
+
+    // The layers.
+    const int c1 = left;
+    const int c2 = left + width / 10;
+    const int c3 = left + width / 2;
+    const int c4 = left + width * 6 / 10;
+    const int c5 = left + width * 8 / 10;
+    text(c2, Tr(QStringLiteral("Report_MatName"), QStringLiteral("Nom matériel")));
+    text(c1, title("titletempint"));
+    y += line;
+    painter.drawText(QRect(c1, y, c2 - c1, line), Qt::AlignVCenter,
+                     Tr(QStringLiteral("Report_MatEppaisseur"), QStringLiteral("Epaisseur [m]")));
+    painter.drawText(QRect(c4, y, c5 - c4, line), Qt::AlignVCenter, QStringLiteral("λ [W/mK]"));
+    painter.drawText(QRect(c5, y, width - (c5 - left), line), Qt::AlignVCenter, QStringLiteral("μ [-]"));
+    y += line;
+    for (int r = 0; r < kbmMaterials.rowCount(); ++r) {
+        painter.drawText(QRect(c1, y, c2 - c1, line), Qt::AlignVCenter,
+                         QLocale().toString(kbmMaterials.asFloat(r, QStringLiteral("Thickness")), 'f', 3));
+        painter.drawText(QRect(c2, y, c3 - c2, line), Qt::AlignVCenter, kbmMaterials.asText(r, QStringLiteral("MatName")));
+        const QImage swatch = PngImage(kbmMaterials.asBlob(r, QStringLiteral("imBitmap")));
+        if (!swatch.isNull())
+            painter.drawImage(QRect(c3, y + 1, c4 - c3 - 4, line - 2), swatch);
+        painter.drawText(QRect(c4, y, c5 - c4, line), Qt::AlignVCenter,
+                         QLocale().toString(kbmMaterials.asFloat(r, QStringLiteral("uValue")), 'f', 3));
+        painter.drawText(QRect(c5, y, width - (c5 - left), line), Qt::AlignVCenter,
+                         QLocale().toString(kbmMaterials.asFloat(r, QStringLiteral("MuMin")), 'f', 1));
+        y += line;
+    }
+    text(c1, title("titletempext"));
+    y += 2 * line;
+
+    // The profile.
+    painter.drawText(QRect(c1, y, c2 - c1, line), Qt::AlignVCenter, QStringLiteral("T [°C]"));
+    painter.drawText(QRect(c2, y, c4 - c2, line), Qt::AlignVCenter,
+                     Tr(QStringLiteral("Report_MatName"), QStringLiteral("Nom matériel")));
+    painter.drawText(QRect(c4, y, c5 - c4, line), Qt::AlignVCenter, QStringLiteral("P H2O [Pa]"));
+    painter.drawText(QRect(c5, y, width - (c5 - left), line), Qt::AlignVCenter, QStringLiteral("P Sat [Pa]"));
+    y += line;
+    for (int r = 0; r < kbmResultU.rowCount(); ++r) {
+        painter.drawText(QRect(c1, y, c2 - c1, line), Qt::AlignVCenter,
+                         QLocale().toString(kbmResultU.asFloat(r, QStringLiteral("Temp")), 'f', 1));
+        painter.drawText(QRect(c2, y, c4 - c2, line), Qt::AlignVCenter, kbmResultU.asText(r, QStringLiteral("Name")));
+        painter.drawText(QRect(c4, y, c5 - c4, line), Qt::AlignVCenter,
+                         QLocale().toString(kbmResultU.asFloat(r, QStringLiteral("PH2O")), 'f', 1));
+        painter.drawText(QRect(c5, y, width - (c5 - left), line), Qt::AlignVCenter,
+                         QLocale().toString(kbmResultU.asFloat(r, QStringLiteral("PSat")), 'f', 1));
+        y += line;
+    }
+    y += line;
+    text(left, title("risks"));
 }

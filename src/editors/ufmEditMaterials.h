@@ -20,7 +20,9 @@
 class QAction;
 class QCheckBox;
 class QLabel;
+class QPainter;
 class QPushButton;
+class QRect;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TNumericEdit;
@@ -119,6 +121,9 @@ public:
     QPushButton* bb__Ok = nullptr;
     QPushButton* bb__Cancel = nullptr;
     TMemTable kbmResultU;
+    // The tables of the printed sheet.
+    TMemTable kbmMaterials;
+    TMemTable kbmTitles;
 
     // The material search (modal); tests replace it. Arguments as
     // SearchLayerMaterial.
@@ -130,6 +135,14 @@ public:
 
     void bb__tableClick();
     void bb__PrintClick();
+
+    // The printed sheet: fills the print tables (false when nothing can be
+    // printed), then paints the sheet from them on a page.
+    bool PrepareSheet();
+    void PaintSheet(QPainter& painter, const QRect& page) const;
+    // How the sheet is previewed (modal); tests replace it.
+    using SheetRunner = std::function<void(TfmEditMaterials&)>;
+    static void SetSheetRunner(SheetRunner runner);
 
 protected:
     void showEvent(QShowEvent* event) override;

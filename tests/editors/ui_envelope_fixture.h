@@ -25,6 +25,7 @@ protected:
         SetWallLayersRunner(nullptr);
         TfmEditMaterials::SetSearchRunner(nullptr);
         TfmEditMaterials::SetResultRunner(nullptr);
+        TfmEditMaterials::SetSheetRunner(nullptr);
         TfmEnveloppe::SetOrientationPicker(nullptr);
         EditorTest::TearDown();
     }

@@ -13,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -332,4 +333,42 @@ TEST_F(WallLayerTest, SearchListsTheLibraryWithReferencesDatesAndFixedThickness)
     walls.seMu_MinGT->setValue(5);
     EXPECT_EQ(walls.grMaterials->rowCount(), 1);
     EXPECT_EQ(walls.CurrentMaterial(), board);
+}
+
+TEST_F(WallLayerTest, PrintedSheetCarriesTheConditionsLayersAndWarning)
+{
+    TMaterial* foil = AddMaterial(QStringLiteral("{F0}"), QStringLiteral("Feuille"), 0.2, 100000, 100000);
+    auto form = Editor({{TMatLayer{wool, 0.2}, TMatLayer{foil, 0.01}}}, 0, 0, 3, -9.5, 0.8);
+    form->pbDraw->resize(400, 200);
+    bool previewed = false;
+    TfmEditMaterials::SetSheetRunner([&](TfmEditMaterials& f) {
+        previewed = true;
+        QImage page(800, 1100, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        f.PaintSheet(painter, page.rect());
+        painter.end();
+        int ink = 0;
+        for (int y = 0; y < page.height(); y += 4)
+            for (int x = 0; x < page.width(); x += 4)
+                ink += page.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_GT(ink, 100) << "the sheet is drawn";
+    });
+    form->bb__Print->click();
+    EXPECT_TRUE(previewed);
+    ASSERT_EQ(form->kbmTitles.rowCount(), 1);
+    EXPECT_EQ(form->kbmTitles.asText(0, QStringLiteral("title")), QStringLiteral("Mur"));
+    EXPECT_EQ(form->kbmTitles.asText(0, QStringLiteral("ftempext")), QStringLiteral("-9.50"));
+    EXPECT_EQ(form->kbmTitles.asText(0, QStringLiteral("stempint")), QStringLiteral("Température [°C]"));
+    EXPECT_EQ(form->kbmTitles.asText(0, QStringLiteral("risks")), form->laCondensationRisk->text());
+    EXPECT_FALSE(form->kbmTitles.asBlob(0, QStringLiteral("imBitmap")).isEmpty());
+    ASSERT_EQ(form->kbmMaterials.rowCount(), 2);
+    EXPECT_EQ(form->kbmMaterials.asText(1, QStringLiteral("MatName")), QStringLiteral("Feuille"));
+    EXPECT_DOUBLE_EQ(form->kbmMaterials.asFloat(1, QStringLiteral("MuMin")), 100000);
+    EXPECT_DOUBLE_EQ(form->kbmMaterials.asFloat(0, QStringLiteral("Thickness")), 0.2);
+
+    // Without risk the last line stays empty.
+    auto dry = Editor({{TMatLayer{concrete, 0.2}, TMatLayer{wool, 0.16}}}, 0);
+    dry->bb__Print->click();
+    EXPECT_TRUE(dry->kbmTitles.asText(0, QStringLiteral("risks")).isEmpty());
 }
