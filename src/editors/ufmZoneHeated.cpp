@@ -531,6 +531,7 @@ void TfmZoneHeated::BuildHeating()
     coIntREHours = NewCombo("coIntREHours", {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
                                              QStringLiteral("3"), QStringLiteral("4")}, 0);
     coIntREHours->setEditable(true);
+    coIntREHours->setInsertPolicy(QComboBox::NoInsert);   // only the listed counts are codes
     p->addWidget(coIntREHours, 9, 1);
     BindCombo(coIntREHours, QStringLiteral("IntREHours"));
     enlafRH = AddResultRow(p, 10, "lafRH", QStringLiteral("fRH:"), "enlafRH");
