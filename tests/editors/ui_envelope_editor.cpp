@@ -393,3 +393,26 @@ TEST_F(EnvelopeEditorTest, PaletteOffersTheItemsOfTheSurface)
     ASSERT_EQ(wall->Children().size(), 1);
     EXPECT_EQ(wall->Children().at(0)->ElementType(), eltElemItemThermLin);
 }
+
+TEST_F(EnvelopeEditorTest, LinkingToAZoneUpdatesThatZonesOpenEditor)
+{
+    auto* cellarWall = TElement::Create<TElemEnvWalls>(room, QStringLiteral("Mur de cave"));
+    cellarWall->SetArea_B(30.0, false, false, false);
+    cellarWall->SetU_Value(1.0, false, false, false);
+    room->SetVolume_net(60.0, false, false, false);
+    room->SetArea_B(25.0, false, false, false);
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur"));
+    wall->SetArea_B(40.0, false, false, false);
+    wall->SetU_Value(2.0, false, false, false);
+    auto* roomForm = Open<TfmElement>(room);
+    ASSERT_NE(roomForm, nullptr);
+    auto* tint = roomForm->findChild<TNumericEdit*>(QStringLiteral("enTint"));
+    ASSERT_NE(tint, nullptr);
+    const QString before = tint->text();
+    auto* form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    form->rb__against_3_Enveloppe->click();
+    ASSERT_EQ(wall->Link(), room);
+    EXPECT_NE(tint->text(), before) << "the cellar is warmed by the zone beyond the wall";
+    EXPECT_EQ(tint->text(), QString::number(RoundDigits(room->GetTemperature(1), 1)));
+}
