@@ -898,12 +898,11 @@ void TfmZoneHeated::StoreLevels()
     std::vector<Variant> heights;
     std::vector<Variant> areas;
     if (n > 0) {
-        gr__Levels->setEnabled(false);
+        // The grid keeps its focus: a person entering storeys goes on typing.
         for (int i = 0; i < n; ++i) {
             heights.emplace_back(ta__Levels.isNull(i, 0) ? 0.0 : ta__Levels.asFloat(i, 0));
             areas.emplace_back(ta__Levels.isNull(i, 1) ? 0.0 : ta__Levels.asFloat(i, 1));
         }
-        gr__Levels->setEnabled(true);
     } else {
         heights.emplace_back(0.0);
         areas.emplace_back(0.0);

@@ -379,3 +379,38 @@ TEST_F(ZoneHeatedTest, MinergieButtonCopiesTheWorkbookAirRate)
     TfmZoneHeated::SetMinergieLink({});
     TfmZoneHeated::SetMessageSink(nullptr);
 }
+
+TEST_F(ZoneHeatedTest, LuxembourgProofShowsTheZoneJanuaryAirRate)
+{
+    building->SetValue(building->PropertyIndex(QStringLiteral("bLuxembourg")), Variant(1), false, false, false);
+    SetLevels({0}, {0});
+    auto* form = OpenZone(1);
+    EXPECT_EQ(form->laFixedAir_Change_Day->text(), QStringLiteral("***")) << "no area, no rate";
+    EXPECT_EQ(form->laFixedAir_Change_Night->text(), QStringLiteral("***"));
+
+    SetLevels({3}, {150});
+    form->LoadFromElement();
+    const QString rate = QString::number(RoundDigits(zone->MonthlyAirFlow(1), 3), 'g', 15);
+    EXPECT_EQ(form->laFixedAir_Change_Day->text(), rate);
+    EXPECT_EQ(form->laFixedAir_Change_Night->text(), rate);
+}
+
+TEST_F(ZoneHeatedTest, InheritedStoreysShowGreenUntilEdited)
+{
+    auto* model = NewModel<TElemZoneHeated>(QStringLiteral("Etage type"));
+    model->SetAlevelsHeight(Variant(std::vector<Variant>{Variant(2.8)}), false, false, false);
+    model->SetALevelsArea_B(Variant(std::vector<Variant>{Variant(90.0)}), false, false, false);
+    auto* flat = static_cast<TElemZoneHeated*>(TElement::CreateFromModel(building, model, QStringLiteral("Appartement")));
+    building->ClearModifiedTree();
+    auto* form = Open<TfmZoneHeated>(flat);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->gr__Levels->model()->rowCount(), 1);
+    EXPECT_EQ(TfmElement::FontColor(form->gr__Levels), kGreen);
+
+    QAbstractItemModel* grid = form->gr__Levels->model();
+    grid->setData(grid->index(0, 1), 95.0);
+    form->LevelsPost();
+    EXPECT_EQ(Reals(flat->GetALevelsArea_B()), (std::vector<double>{95}));
+    EXPECT_EQ(TfmElement::FontColor(form->gr__Levels), kBlack);
+    EXPECT_EQ(Reals(model->GetALevelsArea_B()), (std::vector<double>{90})) << "the model keeps its storeys";
+}
