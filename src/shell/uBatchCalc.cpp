@@ -1,0 +1,258 @@
+#include "uBatchCalc.h"
+
+#include "reports/udmCantonModuleG.h"
+#include "reports/udmReport3SIA380.h"
+#include "reports/udmReportItaly.h"
+#include "reports/udmTessin.h"
+#include "sbem/udmReportSBEM.h"
+#include "uCodepage.h"
+#include "uElemBuilding.h"
+#include "uErrors.h"
+#include "uNormTables.h"
+#include "uProgramDir.h"
+#include "uShellPort.h"
+#include "udmHelvora.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+const QString kProjectDefault = QStringLiteral("project default");
+const QString kNotReady = QStringLiteral("Not ready for calculus");
+
+QString ExceptionText(const std::exception& e)
+{
+    if (const auto* h = dynamic_cast<const EHelvora*>(&e))
+        return h->message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+void FillBatchReport(TdmReport3SIA380& report, int calcType)
+{
+    bool done = false;
+    double meanQh = 0;
+    report.ClearMinergieTables();
+    if (calcType == 2) {
+        report.FillReportTables(done, meanQh, 2);
+        const double minergieQh = meanQh;
+        report.FillReportTables(done, meanQh, 1);
+        report.SetMinergieSheetValues(minergieQh, meanQh);
+    } else if (calcType == 3) {
+        report.FillReportTables(done, meanQh, 2);
+        report.FillReportTables(done, meanQh, 3);
+        report.FillMinergiePTable();
+    } else {
+        report.FillReportTables(done, meanQh, SIAVariantOf(calcType));
+    }
+}
+
+QString BatchCalculateProject(TdmHelvora& dm)
+{
+    auto* building = dm.ProjectBuilding();
+    if (!building)
+        return kNotReady;
+    try {
+        building->ResetResultsTree();
+        if (building->CheckTree(building->CalcType(), nullptr) != 0)
+            return kNotReady;
+        int calcType = 0, family = 0;
+        building->GetCalcTypeAndFamily(calcType, family);
+        if (family == nfSBEM) {
+            TdmReportSBEM sbem;
+            QString text;
+            if (!sbem.ExportAndRun(1, text))
+                return text.isEmpty() ? QStringLiteral("SBEM run failed") : text;
+            return QString();
+        }
+        // The modules of the norm family, as the report command creates them.
+        TdmReport3SIA380 report(dm);
+        std::unique_ptr<TdmTessin> ticino;
+        std::unique_ptr<TdmCantonModuleG> annexG;
+        std::unique_ptr<TdmReportItaly> italy;
+        if (family == nfItaly) {
+            italy = std::make_unique<TdmReportItaly>(dm);
+            report.SetItalyModule(italy.get());
+        } else {
+            if (dm.ReportTicino()) {
+                ticino = std::make_unique<TdmTessin>(dm);
+                report.SetTicinoModule(ticino.get());
+            }
+            if (dm.ReportAnnexG()) {
+                annexG = std::make_unique<TdmCantonModuleG>(dm);
+                report.SetAnnexGModule(annexG.get());
+            }
+        }
+        FillBatchReport(report, calcType);
+        report.ExportResultsXML(NormText(calcType).Key);
+        return QString();
+    } catch (const std::exception& e) {
+        dm.Trace(QStringLiteral("uBatchCalc"), QStringLiteral("EXCEPTION: ") + ExceptionText(e));
+        return ExceptionText(e);
+    }
+}
+
+// ---- TBatchCalc --------------------------------------------------------------------------------
+
+TBatchCalc::TBatchCalc(TdmHelvora& dm) : m_dm(dm), m_calculate(BatchCalculateProject) {}
+
+QString TBatchCalc::ListFileName()
+{
+    return ProgramFile(QStringLiteral("batchtest.txt"));
+}
+
+QString TBatchCalc::ProjectFolder()
+{
+    return ProgramFile(QStringLiteral("bld"));
+}
+
+QString TBatchCalc::ResultsFolder()
+{
+    return ProjectFolder() + QLatin1Char('/') + QStringLiteral("calc");
+}
+
+QString TBatchCalc::FullFileName(const QString& name)
+{
+    if (name.contains(QLatin1Char(':')) || QDir::isAbsolutePath(name))
+        return name;
+    return ProjectFolder() + QLatin1Char('/') + name;
+}
+
+TBatchEntry TBatchCalc::ParseLine(const QString& line)
+{
+    TBatchEntry entry;
+    const int semicolon = line.indexOf(QLatin1Char(';'));
+    const QString indexText = (semicolon < 0 ? line : line.left(semicolon)).trimmed();
+    const QString name = semicolon < 0 ? QString() : line.mid(semicolon + 1).trimmed();
+    entry.FileName = name.isEmpty() ? QString() : FullFileName(name);
+    bool ok = true;
+    entry.Index = indexText.isEmpty() ? -1 : indexText.toInt(&ok);
+    if (!ok) {
+        entry.Index = -1;
+        entry.IndexText = indexText;
+        entry.Problem = QStringLiteral("invalid calculation type \"%1\"").arg(indexText);
+    } else if (entry.Index < -1 || entry.Index >= NormTypeCount) {
+        entry.IndexText = QString::number(entry.Index);
+        entry.Problem = QStringLiteral("invalid calculation type %1").arg(entry.Index);
+        entry.Index = -1;
+    } else {
+        entry.IndexText = QString::number(entry.Index);
+        entry.NormKey = entry.Index < 0 ? kProjectDefault : NormText(entry.Index).Key;
+    }
+    if (entry.IsValid() && name.isEmpty())
+        entry.Problem = QStringLiteral("no project file name");
+    return entry;
+}
+
+bool TBatchCalc::Prepare()
+{
+    m_log.clear();
+    return m_dm.CloseProject(true);
+}
+
+void TBatchCalc::LoadList()
+{
+    m_entries.clear();
+    const QString fileName = ListFileName();
+    if (!QFileInfo::exists(fileName))
+        return;
+    QStringList lines;
+    QString error;
+    if (!ReadCp1252Lines(fileName, lines, &error)) {
+        Log(error);
+        return;
+    }
+    for (const QString& line : std::as_const(lines))
+        if (!line.trimmed().isEmpty())
+            m_entries.append(ParseLine(line));
+}
+
+void TBatchCalc::Log(const QString& text)
+{
+    m_log.append(text);
+    if (m_onLog)
+        m_onLog(text);
+    if (IShellPort* port = m_dm.Port())
+        port->ProcessEvents();
+}
+
+void TBatchCalc::SetState(int entry, TBatchEntry::TState state)
+{
+    m_entries[entry].State = state;
+    if (m_onEntry)
+        m_onEntry(entry);
+}
+
+void TBatchCalc::Run()
+{
+    m_stopRequested = false;
+    m_running = true;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        SetState(i, TBatchEntry::bsRunning);
+        const TBatchEntry entry = m_entries.at(i);
+        QString result;
+        if (!entry.IsValid()) {
+            Log(QStringLiteral("line ") + QString::number(i + 1) + QStringLiteral(": ") + entry.Problem);
+            result = entry.Problem;
+            Log(QString(49, QLatin1Char('-')));
+            Log(QString());
+        } else {
+            result = RunProject(entry.FileName, entry.NormKey, entry.Index);
+        }
+        m_entries[i].Result = result.isEmpty() ? QStringLiteral("done") : result;
+        SetState(i, result.isEmpty() ? TBatchEntry::bsDone : TBatchEntry::bsFailed);
+        if (m_stopRequested)
+            break;
+    }
+    Log(QStringLiteral("batch finished !!!!"));
+    m_running = false;
+}
+
+QString TBatchCalc::RunProject(const QString& fileName, const QString& normKey, int index)
+{
+    Log(QStringLiteral("loading ") + fileName);
+    QString result = QStringLiteral("unknown error");
+    try {
+        m_dm.OpenProject(fileName, 0);
+        // The opening keeps a project that the user did not let go.
+        if (!m_dm.ProjectBuilding() || m_dm.ProjectFileName() != fileName)
+            throw EHelvora(QStringLiteral("the project could not be opened"));
+        try {
+            if (index == -1) {
+                Log(QStringLiteral("keep default norm"));
+            } else {
+                Log(QStringLiteral("change norm to ") + normKey);
+                m_dm.SetCalcType(index);
+                if (IShellPort* port = m_dm.Port())
+                    port->SelectCalcType(index);
+            }
+            Log(QStringLiteral("calculating ") + fileName);
+            result = m_calculate ? m_calculate(m_dm) : QString();
+            if (!result.isEmpty()) {
+                Log(result);
+            } else {
+                Log(QStringLiteral("done"));
+                Log(QStringLiteral("Now, please compare results in"));
+                Log(ResultsFolder());
+            }
+        } catch (...) {
+            m_dm.CloseProject(false);
+            throw;
+        }
+        m_dm.CloseProject(false);
+    } catch (const std::exception& e) {
+        result = QStringLiteral("EXCEPTION : ") + ExceptionText(e);
+        Log(result);
+    } catch (...) {
+        result = QStringLiteral("EXCEPTION : ") + QStringLiteral("unknown error");
+        Log(result);
+    }
+    Log(QString(49, QLatin1Char('-')));
+    Log(QString());
+    return result;
+}

@@ -1,0 +1,252 @@
+// The batch runner: its list, and runs over the sample house that write the
+// results files, report failures and go on, and leave the projects untouched.
+#include "ShellFixture.h"
+
+#include "shell/uBatchCalc.h"
+#include "reports/udmReport3SIA380.h"
+#include "uElemBuilding.h"
+#include "uMemTable.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class BatchTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        testsupport::CopySampleLibraries(dir.path());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bld")));
+        ASSERT_EQ(Module().LoadLibraries(), QStringList());
+    }
+
+    // The sample house copied to a file below the program folder.
+    QString CopyMaison(const QString& relative)
+    {
+        const QString target = File(relative);
+        QDir().mkpath(QFileInfo(target).path());
+        EXPECT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), target));
+        return target;
+    }
+
+    void WriteList(const QByteArray& text)
+    {
+        ASSERT_TRUE(testsupport::WriteBytes(TBatchCalc::ListFileName(), text));
+    }
+
+    QString Results(const QString& name) const
+    {
+        return TBatchCalc::ResultsFolder() + QLatin1Char('/') + name;
+    }
+};
+
+} // namespace
+
+TEST_F(BatchTest, LinesOfTheList)
+{
+    const QString bld = TBatchCalc::ProjectFolder() + QLatin1Char('/');
+    struct Case {
+        const char* line;
+        QString file;
+        int index;
+        const char* normKey;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"1;Maison.bld", bld + "Maison.bld", 1, "SIAJust", true},
+        {"6;sub/Maison.bld", bld + "sub/Maison.bld", 6, "SBEMComp", true},
+        {";/data/villa.bld", "/data/villa.bld", -1, "project default", true},
+        {"-1;villa.bld", bld + "villa.bld", -1, "project default", true},
+        {" 5 ; villa.bld", bld + "villa.bld", 5, "DGLSComp", true},
+        {"0;C:\\bld\\villa.bld", "C:\\bld\\villa.bld", 0, "SIAComp", true},
+        // Not a calculation type: listed, never run under another type.
+        {"7;villa.bld", bld + "villa.bld", -1, "", false},
+        {"-2;villa.bld", bld + "villa.bld", -1, "", false},
+        {"x;villa.bld", bld + "villa.bld", -1, "", false},
+        // Without ";" the whole line is the index and no file is named.
+        {"villa.bld", QString(), -1, "", false},
+        {"3", QString(), 3, "SIAMinP", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const TBatchEntry e = TBatchCalc::ParseLine(QString::fromUtf8(c.line));
+        EXPECT_EQ(e.FileName, c.file);
+        EXPECT_EQ(e.Index, c.index);
+        EXPECT_EQ(e.NormKey, QString::fromUtf8(c.normKey));
+        EXPECT_EQ(e.IsValid(), c.valid) << e.Problem.toStdString();
+    }
+}
+
+TEST_F(BatchTest, MissingListRunsNothing)
+{
+    TBatchCalc batch(Module());
+    batch.LoadList();
+    EXPECT_TRUE(batch.Entries().isEmpty());
+    batch.Run();
+    EXPECT_EQ(batch.LogLines(), QStringList{QStringLiteral("batch finished !!!!")});
+}
+
+TEST_F(BatchTest, ListSkipsBlankLinesAndKeepsBadOnes)
+{
+    WriteList("1;a.bld\r\n\r\n   \r\n9;b.bld\r\n;c.bld\r\n");
+    TBatchCalc batch(Module());
+    batch.LoadList();
+    ASSERT_EQ(batch.Entries().size(), 3);
+    EXPECT_TRUE(batch.Entries()[0].IsValid());
+    EXPECT_FALSE(batch.Entries()[1].IsValid());
+    EXPECT_EQ(batch.Entries()[2].NormKey, QStringLiteral("project default"));
+}
+
+// The sample house under two types and under its own, a missing project and
+// a bad line between them: every good entry writes its results file, the
+// failures are reported and the run goes on; no project file is written and
+// nothing is asked.
+TEST_F(BatchTest, RunWritesResultsAndGoesOnAfterFailures)
+{
+    const QString maison = CopyMaison(QStringLiteral("bld/Maison.bld"));
+    const QString villa = CopyMaison(QStringLiteral("elsewhere/Villa.bld"));
+    const QByteArray before = testsupport::ReadBytes(maison);
+    WriteList("0;Maison.bld\r\n2;missing.bld\r\n8;Maison.bld\r\n1;Maison.bld\r\n;" + villa.toUtf8() + "\r\n");
+
+    TBatchCalc batch(Module());
+    ASSERT_TRUE(batch.Prepare());
+    batch.LoadList();
+    ASSERT_EQ(batch.Entries().size(), 5);
+    QList<int> changes;
+    batch.SetEntryFunction([&](int entry) { changes << entry; });
+    batch.Run();
+
+    const QList<TBatchEntry>& e = batch.Entries();
+    EXPECT_EQ(e[0].State, TBatchEntry::bsDone);
+    EXPECT_EQ(e[0].Result, QStringLiteral("done"));
+    EXPECT_EQ(e[1].State, TBatchEntry::bsFailed);
+    EXPECT_TRUE(e[1].Result.startsWith(QStringLiteral("EXCEPTION : "))) << e[1].Result.toStdString();
+    EXPECT_TRUE(e[1].Result.contains(QStringLiteral("missing.bld"))) << e[1].Result.toStdString();
+    EXPECT_EQ(e[2].State, TBatchEntry::bsFailed);
+    EXPECT_TRUE(e[2].Result.contains(QStringLiteral("8")));
+    EXPECT_EQ(e[3].State, TBatchEntry::bsDone);
+    EXPECT_EQ(e[4].State, TBatchEntry::bsDone);
+    EXPECT_EQ(changes, (QList<int>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4}));
+
+    EXPECT_TRUE(QFile::exists(Results(QStringLiteral("Maison.SIAComp.xml"))));
+    EXPECT_TRUE(QFile::exists(Results(QStringLiteral("Maison.SIAJust.xml"))));
+    EXPECT_TRUE(QFile::exists(Results(QStringLiteral("Villa.SIAComp.xml"))));
+    EXPECT_FALSE(QFile::exists(Results(QStringLiteral("missing.SIAMin.xml"))));
+    EXPECT_EQ(QDir(TBatchCalc::ResultsFolder()).entryList(QDir::Files).size(), 3);
+    const QByteArray xml = testsupport::ReadBytes(Results(QStringLiteral("Maison.SIAJust.xml")));
+    EXPECT_TRUE(xml.contains("<HelvoraCalculus")) << xml.left(200).toStdString();
+    EXPECT_TRUE(xml.contains("name=\"ZoneArea\""));
+
+    EXPECT_EQ(testsupport::ReadBytes(maison), before);
+    EXPECT_FALSE(QFile::exists(File(QStringLiteral("bld/Maison.bak"))));
+    EXPECT_EQ(Module().ProjectBuilding(), nullptr);
+    EXPECT_TRUE(port.asked.isEmpty()) << port.asked.join(QLatin1Char('|')).toStdString();
+
+    const QStringList& log = batch.LogLines();
+    EXPECT_EQ(log.first(), QStringLiteral("loading ") + maison);
+    EXPECT_TRUE(log.contains(QStringLiteral("change norm to SIAJust")));
+    EXPECT_TRUE(log.contains(QStringLiteral("keep default norm")));
+    EXPECT_TRUE(log.contains(TBatchCalc::ResultsFolder()));
+    EXPECT_EQ(log.count(QString(49, QLatin1Char('-'))), 5);
+    EXPECT_EQ(log.last(), QStringLiteral("batch finished !!!!"));
+}
+
+// A stop asked while a project runs ends the run after it; closing is refused
+// meanwhile.
+TEST_F(BatchTest, StopEndsAfterTheCurrentProject)
+{
+    CopyMaison(QStringLiteral("bld/Maison.bld"));
+    WriteList("0;Maison.bld\r\n1;Maison.bld\r\n");
+    TBatchCalc batch(Module());
+    batch.LoadList();
+    bool closable = true;
+    batch.SetEntryFunction([&](int entry) {
+        if (batch.Entries()[entry].State == TBatchEntry::bsRunning) {
+            closable = batch.CanClose();
+            batch.RequestStop();
+        }
+    });
+    batch.Run();
+    EXPECT_FALSE(closable);
+    EXPECT_TRUE(batch.CanClose());
+    EXPECT_EQ(batch.Entries()[0].State, TBatchEntry::bsDone);
+    EXPECT_EQ(batch.Entries()[1].State, TBatchEntry::bsWaiting);
+    EXPECT_FALSE(QFile::exists(Results(QStringLiteral("Maison.SIAJust.xml"))));
+}
+
+// A project that fails its checks is reported and closed, and its file stays.
+TEST_F(BatchTest, ProjectNotReadyIsReported)
+{
+    TdmHelvora& dm = Module();
+    dm.NewProject();
+    const QString empty = File(QStringLiteral("bld/Empty.bld"));
+    dm.SaveProject(empty);
+    ASSERT_TRUE(dm.CloseProject(false));
+    const QByteArray before = testsupport::ReadBytes(empty);
+
+    TBatchCalc batch(dm);
+    EXPECT_EQ(batch.RunProject(empty, QStringLiteral("SIAJust"), 1), QStringLiteral("Not ready for calculus"));
+    EXPECT_EQ(dm.ProjectBuilding(), nullptr);
+    EXPECT_EQ(testsupport::ReadBytes(empty), before);
+    EXPECT_TRUE(batch.LogLines().contains(QStringLiteral("Not ready for calculus")));
+}
+
+// The runner starts only once the open project is let go; a modified one is
+// asked about, and kept when the user cancels.
+TEST_F(BatchTest, PrepareKeepsAProjectTheUserDoesNotLetGo)
+{
+    TdmHelvora& dm = Module();
+    dm.OpenProject(CopyMaison(QStringLiteral("Maison.bld")), 0);
+    ASSERT_NE(dm.ProjectBuilding(), nullptr);
+    dm.ProjectBuilding()->Changed();
+    port.saveAnswer = IShellPort::anCancel;
+    TBatchCalc batch(dm);
+    EXPECT_FALSE(batch.Prepare());
+    EXPECT_NE(dm.ProjectBuilding(), nullptr);
+    port.saveAnswer = IShellPort::anNo;
+    EXPECT_TRUE(batch.Prepare());
+    EXPECT_EQ(dm.ProjectBuilding(), nullptr);
+}
+
+// The Minergie and Minergie-P passes, EN 13790 and the Italian type each end
+// in their results file.
+TEST_F(BatchTest, EveryReportTypeWritesItsFile)
+{
+    CopyMaison(QStringLiteral("bld/Maison.bld"));
+    WriteList("2;Maison.bld\r\n3;Maison.bld\r\n4;Maison.bld\r\n5;Maison.bld\r\n");
+    TBatchCalc batch(Module());
+    batch.LoadList();
+    batch.Run();
+    for (const TBatchEntry& e : batch.Entries()) {
+        SCOPED_TRACE(e.NormKey.toStdString());
+        EXPECT_EQ(e.Result, QStringLiteral("done"));
+        EXPECT_TRUE(QFile::exists(Results(QStringLiteral("Maison.") + e.NormKey + QStringLiteral(".xml"))));
+    }
+}
+
+// Under Minergie the sheet's project value is the justification pass's mean
+// heating demand and its Minergie value the Minergie pass's.
+TEST_F(BatchTest, MinergieSheetKeepsEachPassInItsColumn)
+{
+    TdmHelvora& dm = Module();
+    dm.OpenProject(CopyMaison(QStringLiteral("bld/Maison.bld")), 0);
+    ASSERT_NE(dm.ProjectBuilding(), nullptr);
+    dm.SetCalcType(2);
+    double passQh[2] = {0, 0};
+    for (int mode : {1, 2}) {
+        TdmReport3SIA380 single(dm);
+        bool done = false;
+        dm.ProjectBuilding()->ResetResultsTree();
+        single.FillReportTables(done, passQh[mode - 1], mode);
+    }
+    ASSERT_NE(passQh[0], passQh[1]);
+    TdmReport3SIA380 report(dm);
+    dm.ProjectBuilding()->ResetResultsTree();
+    FillBatchReport(report, 2);
+    const TMemTable& sheet = report.Table(QStringLiteral("kbmInformationSheet"));
+    ASSERT_EQ(sheet.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "27"), passQh[0]);
+    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "MinQh"), passQh[1]);
+}
