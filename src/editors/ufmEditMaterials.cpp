@@ -676,8 +676,9 @@ void TfmEditMaterials::RefreshResults()
     UValue = ComputeProfile(layers, Profile);
     enUValue->SetValue(UValue);
 
-    // Surface resistances as the physics takes them, also without layers.
-    const double rsi = FlowKind == hfUpward ? TMaterialsDef::RsiUpward
+    // Surface resistances as the physics took them; without layers as it
+    // would take them.
+    double rsi = FlowKind == hfUpward ? TMaterialsDef::RsiUpward
         : FlowKind == hfDownward            ? TMaterialsDef::RsiDownward
                                             : TMaterialsDef::RsiHorizontal;
     double rse = TMaterialsDef::RseOther;
@@ -685,6 +686,10 @@ void TfmEditMaterials::RefreshResults()
         rse = 0;
     else if (Situation == 0)
         rse = Ventilated == 1 ? rsi : TMaterialsDef::RseOutdoor;
+    if (layers.Count() > 0 && UValue >= 0) {
+        rsi = Profile.Rsi;
+        rse = Profile.Rse;
+    }
 
     LayerPositions.clear();
     pbDraw->Picture = QImage();

@@ -473,6 +473,9 @@ void TfmEnveloppe::LoadFromElement()
     s->ListLinkableFloors(floors);
     FillElementCombo(cbZone_Adj, zones, false);
     FillElementCombo(cbFloor_adj, floors, true);
+    FitDropDownWidth(cbZone_Adj);
+    FitDropDownWidth(cbFloor_adj);
+    FitDropDownWidth(cb__AgainstNotHeated_Enveloppe);
 
     // Situation repair: a situation that no longer fits is set back.
     int a = s->GetAgainst_P();
