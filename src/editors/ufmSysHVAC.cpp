@@ -563,7 +563,11 @@ void TfmSysHVAC::UpdateControls()
 
 #include "ufmSysCHP.h"
 #include "ufmSysHotWater.h"
+#include "ufmItemDoor.h"
+#include "ufmItemIsolatedWall.h"
+#include "ufmItemPartSurf.h"
 #include "ufmItemSolarCaptor.h"
+#include "ufmItemStoreBox.h"
 #include "ufmItemSolarStock.h"
 #include "ufmSysPhotoV.h"
 #include "ufmSysWind.h"
@@ -571,6 +575,10 @@ void TfmSysHVAC::UpdateControls()
 void RegisterItemSystemEditors()
 {
     TfmElement::RegisterEditorClass(QStringLiteral("TfmSysHVAC"), [] { return new TfmSysHVAC; });
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmItemPartSurf"), [] { return new TfmItemPartSurf; });
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmItemStoreBox"), [] { return new TfmItemStoreBox; });
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmItemDoor"), [] { return new TfmItemDoor; });
+    TfmElement::RegisterEditorClass(QStringLiteral("TfmItemIsolatedWall"), [] { return new TfmItemIsolatedWall; });
     TfmElement::RegisterEditorClass(QStringLiteral("TfmItemSolarCaptor"), [] { return new TfmItemSolarCaptor; });
     TfmElement::RegisterEditorClass(QStringLiteral("TfmItemSolarStock"), [] { return new TfmItemSolarStock; });
     TfmElement::RegisterEditorClass(QStringLiteral("TfmSysHotWater"), [] { return new TfmSysHotWater; });

@@ -1,0 +1,121 @@
+// The door editor.
+#include "ufmItemDoor.h"
+
+#include "ufmItemPartSurf.h"
+#include "ufmSysHVAC.h"
+#include "uNumericEdit.h"
+
+#include "envelope/uElemEnveloppe.h"
+#include "uCoreServices.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+
+TfmItemDoor::TfmItemDoor(QWidget* parent) : TfmItemLayeredOf<TElemItemDoor>(true, QString(), parent)
+{
+    setObjectName(QStringLiteral("fmItemDoor"));
+    laCoeffKGlobal->setObjectName(QStringLiteral("la__coeff_k_globalDoor"));
+    laCoeffKGlobal->setText(QStringLiteral("Coeff. U global de la porte [W/m²K]"));
+    laType_ThermalBriges->hide();
+    cbType_ThermalBriges->hide();
+    cbMetalCladding->setObjectName(QStringLiteral("ck__SBEMMETAL_CLADDING"));
+
+    QGridLayout* grid = Grid();
+    const int row = NextRow();
+    NextRow();
+    const TRadiativeControls radiative = AddRadiativeControls(*this, grid, row);
+    ck__B_Radiatif = radiative.Check;
+    paB_Radiatif = radiative.Panel;
+    enEmissivity = radiative.Emissivity;
+    enAbsorption = radiative.Absorption;
+    m_emissivity = radiative.EmissivityRow;
+    im__SIA180 = AddWarning(grid, 1, QStringLiteral("im__SIA180"),
+                            QStringLiteral("U troppo grande: Benessere termico non garantito secondo SIA180"));
+
+    ck__DoorPlus = new QCheckBox(QStringLiteral("Porte supérieure à 4 m²"));
+    ck__DoorPlus->setObjectName(QStringLiteral("ck__DoorPlus"));
+    grid->addWidget(ck__DoorPlus, NextRow(), 0, 1, 3);
+    BindCheck(ck__DoorPlus, QStringLiteral("DoorPlus"));
+
+    enNbObjects = AddNumericRow(grid, NextRow(), QStringLiteral("NbObjects"), QStringLiteral("la__NbObjectsDoors"),
+                                QStringLiteral("Nb d'éléments (min 1):"), 0);
+    enNbObjects->SetValueType(vtInteger);
+    enNbObjects->SetValueRange(vrPositive);
+    enNbObjects->SetValue(1);
+    if (auto* l = findChild<QLabel*>(QStringLiteral("la__NbObjectsDoors")))
+        l->setToolTip(QStringLiteral("Dans les calculs la surface et la longueur de fenêtre introduite sont multipliés par cette valeur"));
+
+    const int permRow = NextRow();
+    la__UNIPermSerr = new QLabel(QStringLiteral("Permeabilita serrature"));
+    la__UNIPermSerr->setObjectName(QStringLiteral("la__UNIPermSerr"));
+    cb__UNIPermSerr = new QComboBox;
+    cb__UNIPermSerr->setObjectName(QStringLiteral("cb__UNIPermSerr"));
+    const QStringList classes = {QStringLiteral("Non classificato"), QStringLiteral("Bassa permeabilità"),
+                                 QStringLiteral("Media permeabilità"), QStringLiteral("Alta permeabilità")};
+    for (int i = 0; i < classes.size(); ++i)
+        cb__UNIPermSerr->addItem(classes.at(i) + QLatin1Char('\t'), i + 1);
+    grid->addWidget(la__UNIPermSerr, permRow, 0);
+    grid->addWidget(cb__UNIPermSerr, permRow, 1);
+    BindCombo(cb__UNIPermSerr, QStringLiteral("UNIPermSerr"));
+
+    const int typeRow = NextRow();
+    laSBEMTypeDoor = new QLabel(QStringLiteral("type of the door"));
+    laSBEMTypeDoor->setObjectName(QStringLiteral("laSBEMTypeDoor"));
+    cbSBEMTypeDoor = new QComboBox;
+    cbSBEMTypeDoor->setObjectName(QStringLiteral("cbSBEMTypeDoor"));
+    grid->addWidget(laSBEMTypeDoor, typeRow, 0);
+    grid->addWidget(cbSBEMTypeDoor, typeRow, 1);
+    TSBEMItemList types;
+    FillSBEMDoorTypes(types);
+    FillComboFromSBEMList(cbSBEMTypeDoor, types);
+    // The door type is stored as the item's position.
+    for (int i = 0; i < cbSBEMTypeDoor->count(); ++i)
+        cbSBEMTypeDoor->setItemData(i, i);
+    BindCombo(cbSBEMTypeDoor, QStringLiteral("SBEMTypeDoor"));
+    Grid()->setRowStretch(NextRow(), 1);
+}
+
+void TfmItemDoor::LoadFromElement()
+{
+    if (TElemItemDoor* door = Typed()) {
+        LoadingScope loading(*this);
+        enUxbxarea->SetValue(RoundDigits(door->HPerArea() * door->MeanReductionFactor() * door->ItemArea(), 2));
+    }
+    TfmItemLayered::LoadFromElement();
+}
+
+void TfmItemDoor::UpdateControls()
+{
+    TElemItemDoor* door = Typed();
+    if (door)
+        door->ResetResultsTree();
+    TfmItemLayered::UpdateControls();
+    if (!door)
+        return;
+    const int f = Family();
+    enEmissivity->setEnabled(door->GetB_Radiatif() != 0);
+    for (QWidget* w : std::as_const(m_emissivity))
+        w->setVisible(f != 3);
+    enAbsorption->setEnabled(ck__B_Radiatif->isChecked() || f == 3);
+    ck__DoorPlus->setVisible(f == 0);
+    cbSBEMTypeDoor->setVisible(f == 3);
+    laSBEMTypeDoor->setVisible(f == 3);
+    cbMetalCladding->setVisible(f == 3);
+    cb__UNIPermSerr->setVisible(f == 2);
+    la__UNIPermSerr->setVisible(f == 2);
+
+    // Comfort: the door's U with its bridge, per area.
+    bool warn = false;
+    if (TElemEnveloppe* parent = itemterms::ParentEnvelope(*door)) {
+        const bool fixed = door->GetU_Element_calculated() == 0;
+        const double u = fixed ? door->GetU_Value() : enU_Value1Calc->Value();
+        const double a = fixed ? door->ItemArea() : door->GetArea_B();
+        const double area = door->GetArea_B();
+        const double total = area > 0 ? (u * a + door->GetU_Value_Lin() * door->GetLength()) / area : 0;
+        const int against = parent->GetAgainst_P();
+        warn = (against == 0 || against == 2) && total > 2.401;
+    }
+    im__SIA180->setVisible(warn);
+}

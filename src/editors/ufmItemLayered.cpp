@@ -1,0 +1,258 @@
+// The part shared by the editors of layered items.
+#include "ufmItemLayered.h"
+
+#include "ufmEditMaterials.h"
+#include "uNumericEdit.h"
+
+#include "libraries/uComposites.h"
+#include "uCoreServices.h"
+#include "uElemBuilding.h"
+#include "uElemItem.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+TNumericEdit* NewEdit(const QString& name, bool readOnly, int decimals = -2)
+{
+    auto* e = new TNumericEdit;
+    e->setObjectName(name);
+    e->SetValueType(vtFloat);
+    e->SetDecimal(decimals);
+    e->SetValueRange(vrPositiveOrNull);
+    if (readOnly) {
+        e->setReadOnly(true);
+        e->SetValueRange(vrAll);
+    }
+    return e;
+}
+
+QLabel* NewLabel(const QString& name, const QString& text)
+{
+    auto* l = new QLabel(text);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+} // namespace
+
+TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget* parent) : TfmItem(parent)
+{
+    m_grid = new QGridLayout;
+    ClientLayout()->addLayout(m_grid);
+
+    enArea_B = NewEdit(QStringLiteral("enArea_B"), false);
+    const int areaRow = NextRow();
+    m_grid->addWidget(NewLabel(QStringLiteral("la__Area_BItem"), QStringLiteral("Surface  [m²]")), areaRow, 0);
+    m_grid->addWidget(enArea_B, areaRow, 1);
+    BindNumeric(enArea_B, QStringLiteral("Area_B"));
+
+    gb__U_Value = new QGroupBox(QStringLiteral("Coeff. U [W/m²K]"));
+    gb__U_Value->setObjectName(QStringLiteral("gb__U_Value"));
+    auto* u = new QGridLayout(gb__U_Value);
+    rg__Fixe__u_value = new QRadioButton(QStringLiteral("Fixé"));
+    rg__Fixe__u_value->setObjectName(QStringLiteral("rg__Fixe__u_value"));
+    rg__Calculated__u_value = new QRadioButton(QStringLiteral("Calculé"));
+    rg__Calculated__u_value->setObjectName(QStringLiteral("rg__Calculated__u_value"));
+    auto* group = new QButtonGroup(this);
+    group->addButton(rg__Fixe__u_value);
+    group->addButton(rg__Calculated__u_value);
+    enU_Value1 = NewEdit(QStringLiteral("enU_Value1"), false);
+    enU_Value1Calc = NewEdit(QStringLiteral("enU_Value1Calc"), true);
+    bbEditMaterials = new QPushButton(QStringLiteral("+"));
+    bbEditMaterials->setObjectName(QStringLiteral("bbEditMaterials"));
+    u->addWidget(rg__Fixe__u_value, 0, 0);
+    u->addWidget(enU_Value1, 0, 1);
+    u->addWidget(rg__Calculated__u_value, 1, 0);
+    u->addWidget(enU_Value1Calc, 1, 1);
+    u->addWidget(bbEditMaterials, 1, 2);
+    m_grid->addWidget(gb__U_Value, NextRow(), 0, 1, 3);
+
+    gb__ThermalBridge = new QGroupBox(QStringLiteral("Pont thermique linéaire ou ponctuel: "));
+    gb__ThermalBridge->setObjectName(QStringLiteral("gb__ThermalBridge"));
+    auto* tb = new QGridLayout(gb__ThermalBridge);
+    const QString n = bridgeSuffix.isEmpty() ? QStringLiteral("1") : bridgeSuffix;
+    enLength = NewEdit(QStringLiteral("enLength") + n, false);
+    enU_Value_Lin = NewEdit(QStringLiteral("enU_Value_Lin") + bridgeSuffix, false);
+    enU_Value_Lin->SetValueRange(vrAll);
+    tb->addWidget(NewLabel(QStringLiteral("la__LengthItem"), QStringLiteral("Longueur [m] ou nombre")), 0, 0);
+    tb->addWidget(enLength, 0, 1);
+    tb->addWidget(NewLabel(QStringLiteral("la__U_Value_LinItem"), QStringLiteral("Coeff. linéique ")), 1, 0);
+    tb->addWidget(enU_Value_Lin, 1, 1);
+    tb->addWidget(NewLabel(QString(), QStringLiteral("[W/m·K]")), 1, 2);
+    laType_ThermalBriges = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type"));
+    laType_ThermalBriges->setToolTip(QStringLiteral(
+        "Type 1: dalles de balcon, avant-toits\r\n"
+        "Type 2: murs intérieurs et dalles traversant l'isolation\r\n"
+        "Type 3: angles et raccords de murs et de toits\r\n"
+        "Type 4: caissons de stores, linteaux\r\n"
+        "Type 5: embrasures et tablettes de fenêtres"));
+    cbType_ThermalBriges = new QComboBox;
+    cbType_ThermalBriges->setObjectName(QStringLiteral("cbType_ThermalBriges"));
+    for (int i = 1; i <= 5; ++i)
+        cbType_ThermalBriges->addItem(QString::number(i), i);
+    tb->addWidget(laType_ThermalBriges, 2, 0);
+    tb->addWidget(cbType_ThermalBriges, 2, 1);
+    m_grid->addWidget(gb__ThermalBridge, NextRow(), 0, 1, 3);
+    BindNumeric(enLength, QStringLiteral("Length") + bridgeSuffix);
+    BindNumeric(enU_Value_Lin, QStringLiteral("U_Value_Lin") + bridgeSuffix);
+    BindCombo(cbType_ThermalBriges, QStringLiteral("Type_ThermalBriges"));
+
+    const int kRow = NextRow();
+    laCoeffKGlobal = NewLabel(QStringLiteral("la__coeff_k_globalItem"), QStringLiteral("Coef U global de l'élément [W/m²K]"));
+    encoeff_k_global = NewEdit(QStringLiteral("encoeff_k_global"), true);
+    laCoeffKGlobalUnit = NewLabel(QString(), QString());
+    m_grid->addWidget(laCoeffKGlobal, kRow, 0);
+    m_grid->addWidget(encoeff_k_global, kRow, 1);
+    const int uRow = NextRow();
+    la_Uxbxarea = NewLabel(QStringLiteral("la_Uxbxarea"), QStringLiteral("Coeff. U x b x Surf."));
+    enUxbxarea = NewEdit(QStringLiteral("enUxbxarea"), true, -1);
+    laUxbxareaUnit = NewLabel(QString(), QStringLiteral("[W/K]"));
+    m_grid->addWidget(la_Uxbxarea, uRow, 0);
+    m_grid->addWidget(enUxbxarea, uRow, 1);
+    m_grid->addWidget(laUxbxareaUnit, uRow, 2);
+    resultControls = {laCoeffKGlobal, laCoeffKGlobalUnit, encoeff_k_global, la_Uxbxarea, laUxbxareaUnit, enUxbxarea};
+
+    if (withCm) {
+        gbCM = new QGroupBox(QStringLiteral("Cm [kJ/m2K]"));
+        gbCM->setObjectName(QStringLiteral("gbCM"));
+        auto* cm = new QGridLayout(gbCM);
+        enCm1 = NewEdit(QStringLiteral("enCm1"), false);
+        enCm1Calc = NewEdit(QStringLiteral("enCm1Calc"), true);
+        enCm2 = NewEdit(QStringLiteral("enCm2"), false);
+        cm->addWidget(enCm1, 0, 0);
+        cm->addWidget(enCm1Calc, 0, 1);
+        cm->addWidget(enCm2, 0, 2);
+        m_grid->addWidget(gbCM, NextRow(), 0, 1, 3);
+        cbMetalCladding = new QCheckBox(QStringLiteral("Metal Cladding"));
+        cbMetalCladding->setObjectName(QStringLiteral("cbSBEMMETAL_CLADDING"));
+        m_grid->addWidget(cbMetalCladding, NextRow(), 0, 1, 3);
+        BindNumeric(enCm1, QStringLiteral("Cm"));
+        BindNumeric(enCm2, QStringLiteral("Cm2"));
+        BindCheck(cbMetalCladding, QStringLiteral("SBEMMETAL_CLADDING"));
+    }
+
+    connect(rg__Fixe__u_value, &QRadioButton::clicked, this, [this] { UChoiceChange(); });
+    connect(rg__Calculated__u_value, &QRadioButton::clicked, this, [this] { UChoiceChange(); });
+    connect(enU_Value1, &QLineEdit::textChanged, this, [this] { UChoiceChange(); });
+    connect(bbEditMaterials, &QPushButton::clicked, this, [this] { EditMaterials(); });
+}
+
+TElemItem* TfmItemLayered::Item() const { return dynamic_cast<TElemItem*>(Element()); }
+
+int TfmItemLayered::Prop(const char* key) const
+{
+    return Element() ? Element()->PropertyIndex(QLatin1String(key)) : -1;
+}
+
+void TfmItemLayered::WriteInt(const char* key, int value)
+{
+    if (Element() && Prop(key) >= 0)
+        Element()->SetValue(Prop(key), Variant(value), false, true, true);
+}
+
+void TfmItemLayered::WriteReal(const char* key, double value)
+{
+    if (Element() && Prop(key) >= 0)
+        Element()->SetValue(Prop(key), Variant(value), false, true, true);
+}
+
+int TfmItemLayered::Family() const
+{
+    auto* building = Element() ? dynamic_cast<const TElemBuilding*>(Element()->Root()) : nullptr;
+    int type = 0, family = 0;
+    if (building) {
+        try {
+            building->GetCalcTypeAndFamily(type, family);
+        } catch (...) {
+            family = 0;
+        }
+    }
+    return family;
+}
+
+void TfmItemLayered::UChoiceChange()
+{
+    if (Loading() || !Element())
+        return;
+    TMaterialEditInfo info;
+    GetInfo(info);
+    if (StoreCompositionFirst())
+        SetInfo(info);
+    WriteInt("U_Element_calculated", rg__Fixe__u_value->isChecked() ? 0 : 1);
+    WriteReal("U_Value", WriteAsDisplayed() ? enU_Value1->asFloat() : enU_Value1->Value());
+    if (!StoreCompositionFirst())
+        SetInfo(info);
+    ClearMaterialEditInfo(info);
+    UpdateControls();
+}
+
+void TfmItemLayered::EditMaterials()
+{
+    TElemItem* item = Item();
+    if (Loading() || !item)
+        return;
+    TMaterialEditInfo info;
+    GetInfo(info);
+    int ventilated = item->GetInt(Prop("VentilatedWall"), 0);
+    if (EditWallLayers(item->Name(), 0, static_cast<unsigned char>(item->SurfaceKind()), info, ventilated,
+                       item->ParentAgainst() & 0x7F)) {
+        const bool boxOrder = objectName() == QLatin1String("fmItemStoreBox");
+        if (!boxOrder)
+            SetInfo(info);
+        WriteInt("U_Element_calculated", rg__Fixe__u_value->isChecked() ? 0 : 1);
+        WriteReal("U_Value", WriteAsDisplayed() ? enU_Value1->asFloat() : enU_Value1->Value());
+        WriteInt("VentilatedWall", ventilated);
+        if (boxOrder)
+            SetInfo(info);
+    }
+    ClearMaterialEditInfo(info);
+    UpdateControls();
+}
+
+void TfmItemLayered::LoadFromElement()
+{
+    if (TElement* e = Element()) {
+        LoadingScope loading(*this);
+        for (QWidget* w : std::as_const(resultControls))
+            w->setVisible(!e->IsModel());
+        const bool fixed = e->GetInt(Prop("U_Element_calculated"), 0) == 0;
+        rg__Fixe__u_value->setChecked(fixed);
+        rg__Calculated__u_value->setChecked(!fixed);
+        enU_Value1->SetValue(e->GetFloat(Prop("U_Value"), 0));
+    }
+    TfmItem::LoadFromElement();
+}
+
+void TfmItemLayered::UpdateControls()
+{
+    TfmItem::UpdateControls();
+    TElemItem* item = Item();
+    if (!item)
+        return;
+    const bool fixed = item->GetInt(Prop("U_Element_calculated"), 0) == 0;
+    enU_Value1->setEnabled(fixed);
+    bbEditMaterials->setEnabled(!enU_Value1->isEnabled());
+    enU_Value1Calc->SetValue(LayerU());
+    const int uProp = Prop("U_Element_calculated");
+    SetFontColor(rg__Fixe__u_value, PropertyColor(uProp));
+    SetFontColor(rg__Calculated__u_value, PropertyColor(uProp));
+    SetFontColor(enU_Value1, PropertyColor(Prop("U_Value")));
+    if (gbCM) {
+        const bool sbem = Family() == 3;
+        encoeff_k_global->SetValue(item->ItemU());
+        enCm1Calc->SetValue(RoundDigits(LayerCm(), 2));
+        gbCM->setVisible(sbem);
+        cbMetalCladding->setVisible(sbem);
+        enCm1->setEnabled(sbem && fixed);
+        enCm2->setEnabled(sbem && fixed);
+    }
+}
