@@ -167,9 +167,13 @@ void TBatchCalc::LoadList()
         Log(error);
         return;
     }
-    for (const QString& line : std::as_const(lines))
-        if (!line.trimmed().isEmpty())
-            m_entries.append(ParseLine(line));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).trimmed().isEmpty())
+            continue;
+        TBatchEntry entry = ParseLine(lines.at(i));
+        entry.Line = i + 1;
+        m_entries.append(entry);
+    }
 }
 
 void TBatchCalc::Log(const QString& text)
@@ -197,7 +201,8 @@ void TBatchCalc::Run()
         const TBatchEntry entry = m_entries.at(i);
         QString result;
         if (!entry.IsValid()) {
-            Log(QStringLiteral("line ") + QString::number(i + 1) + QStringLiteral(": ") + entry.Problem);
+            Log(QFileInfo(ListFileName()).fileName() + QStringLiteral(" line ")
+                + QString::number(entry.Line) + QStringLiteral(": ") + entry.Problem);
             result = entry.Problem;
             Log(QString(49, QLatin1Char('-')));
             Log(QString());

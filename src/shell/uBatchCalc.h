@@ -34,6 +34,7 @@ struct TBatchEntry {
     QString IndexText;   // the index as decimal text (the text of the line when invalid)
     int Index = -1;      // calculation type, -1 = the project's own
     QString Problem;     // why the entry cannot run; empty for a valid entry
+    int Line = 0;        // line of the list file (1-based), 0 when not read from it
     TState State = bsWaiting;
     QString Result;      // after the run: "done" or the error
 

@@ -5,6 +5,7 @@
 #include "shell/uBatchCalc.h"
 #include "reports/udmReport3SIA380.h"
 #include "uElemBuilding.h"
+#include "uErrors.h"
 #include "uMemTable.h"
 
 #include <QDir>
@@ -97,6 +98,12 @@ TEST_F(BatchTest, ListSkipsBlankLinesAndKeepsBadOnes)
     EXPECT_TRUE(batch.Entries()[0].IsValid());
     EXPECT_FALSE(batch.Entries()[1].IsValid());
     EXPECT_EQ(batch.Entries()[2].NormKey, QStringLiteral("project default"));
+    // The bad line is reported by its line in the file, and not run.
+    batch.SetCalculateFunction([](TdmHelvora&) { return QStringLiteral("not calculated here"); });
+    batch.Run();
+    EXPECT_TRUE(batch.LogLines().contains(QStringLiteral("batchtest.txt line 4: invalid calculation type 9")))
+        << batch.LogLines().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(batch.LogLines().contains(QStringLiteral("loading ") + TBatchCalc::FullFileName("b.bld")));
 }
 
 // The sample house under two types and under its own, a missing project and
@@ -176,7 +183,8 @@ TEST_F(BatchTest, StopEndsAfterTheCurrentProject)
     EXPECT_FALSE(QFile::exists(Results(QStringLiteral("Maison.SIAJust.xml"))));
 }
 
-// A project that fails its checks is reported and closed, and its file stays.
+// A project that fails its checks, or whose calculation raises, is reported
+// and closed, and its file stays.
 TEST_F(BatchTest, ProjectNotReadyIsReported)
 {
     TdmHelvora& dm = Module();
@@ -191,6 +199,12 @@ TEST_F(BatchTest, ProjectNotReadyIsReported)
     EXPECT_EQ(dm.ProjectBuilding(), nullptr);
     EXPECT_EQ(testsupport::ReadBytes(empty), before);
     EXPECT_TRUE(batch.LogLines().contains(QStringLiteral("Not ready for calculus")));
+
+    // A calculation that raises: reported, and the project closed all the same.
+    batch.SetCalculateFunction([](TdmHelvora&) -> QString { throw EHelvora(QStringLiteral("boom")); });
+    EXPECT_EQ(batch.RunProject(empty, QStringLiteral("SIAJust"), 1), QStringLiteral("EXCEPTION : boom"));
+    EXPECT_EQ(dm.ProjectBuilding(), nullptr);
+    EXPECT_EQ(testsupport::ReadBytes(empty), before);
 }
 
 // The runner starts only once the open project is let go; a modified one is
