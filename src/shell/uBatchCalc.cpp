@@ -70,11 +70,12 @@ QString BatchCalculateProject(TdmHelvora& dm)
                 return text.isEmpty() ? QStringLiteral("SBEM run failed") : text;
             return QString();
         }
-        // The modules of the norm family, as the report command creates them.
-        TdmReport3SIA380 report(dm);
+        // The modules of the norm family, as the report command creates them;
+        // the report module goes first, before the modules it points to.
         std::unique_ptr<TdmTessin> ticino;
         std::unique_ptr<TdmCantonModuleG> annexG;
         std::unique_ptr<TdmReportItaly> italy;
+        TdmReport3SIA380 report(dm);
         if (family == nfItaly) {
             italy = std::make_unique<TdmReportItaly>(dm);
             report.SetItalyModule(italy.get());
