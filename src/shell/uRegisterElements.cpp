@@ -18,6 +18,7 @@
 #include "systems/uElemSysHotWater.h"
 #include "systems/uElemSysPhotoV.h"
 #include "systems/uElemSysWind.h"
+#include "reports/udmReportItaly.h"
 #include "sbem/uSBEMData.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uHeatedZoneData.h"
@@ -68,4 +69,6 @@ void RegisterElementClasses()
     // the SBEM objects of the building and the heated zone.
     InstallHeatedZoneCalculations();
     InstallSBEMData();
+    // The Italian U limit that the element checks compare against.
+    TElement::SetItalianULimitFunction(ItalianElementULimit);
 }

@@ -138,6 +138,7 @@ TdmHelvora::TdmHelvora(QObject* parent)
 
 TdmHelvora::~TdmHelvora()
 {
+    FreeReportModules();
     FreeProject();
     if (m_translator)
         m_translator->RemoveDataModule(this);

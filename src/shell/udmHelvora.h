@@ -31,6 +31,11 @@ class TMaterialList;
 class TMemTable;
 class TMeteoList;
 class TTranslater;
+class TdmCantonModuleG;
+class TdmReport3SIA380;
+class TdmReportItaly;
+class TdmReportSBEM;
+class TdmTessin;
 
 // An address of eight texts, kept in the address files.
 struct TAdresseBlock {
@@ -48,6 +53,21 @@ struct TAdresseBlock {
 // from the file, returns success and the messages to show.
 using TSBEMImportFunction = std::function<bool(TElemBuilding* building, const QString& fileName,
                                                TMemTable* glazingTable, QString& messages)>;
+
+// The result windows, installed by the window library; a window that is not
+// installed is not shown.
+struct TResultWindows {
+    // Shows the filled report tables of a report run (interactive runs).
+    std::function<void(TdmReport3SIA380& report)> PreviewReport;
+    // Shows the models annex tables.
+    std::function<void(TdmReport3SIA380& report)> PreviewModels;
+    std::function<void()> BalanceGraph;
+    std::function<void()> MonthlyGraph;
+    std::function<void()> Uncertainty;
+    std::function<void()> Recapitulation;
+    // Calls UpdateControls on every open editor.
+    std::function<void()> UpdateAllEditors;
+};
 
 // What the start-up loading found.
 struct TStartupReport {
@@ -223,6 +243,34 @@ public:
     // the arguments or the most recent one, whose failure is shown too.
     TStartupReport RunStartup(const QStringList& arguments);
 
+    // ---- Calculation, report and graph dispatch (udmHelvoraDispatch.cpp) ----
+    void SetResultWindows(TResultWindows windows) { m_windows = std::move(windows); }
+    // Resets the tree's results and checks it for the calculation type; when
+    // it is not ready and show is set, the problems (or "not ready") are shown.
+    bool IsReadyForCalculation(bool show);
+    // Shows the check messages; true when there are none (then, with
+    // sayWhenNone, says that the project is ready).
+    bool ShowProblems(bool sayWhenNone);
+    // The report modules of a norm family (0/1 SIA and EN, 2 Italy, 3 SBEM).
+    void CreateReportModules(int normFamily);
+    void FreeReportModules();
+    TdmReport3SIA380* Report3SIA380() const { return m_report3SIA380; }
+    TdmTessin* Tessin() const { return m_tessin; }
+    TdmCantonModuleG* CantonModuleG() const { return m_cantonModuleG; }
+    TdmReportItaly* ReportItaly() const { return m_reportItaly; }
+    TdmReportSBEM* ReportSBEM() const { return m_reportSBEM; }
+    // The report command (batch: the results file, no question, errors
+    // returned in message). True when the report tables were filled (or the
+    // SBEM run produced results).
+    bool CalculateAndPreview(bool batch, QString& message);
+    void ShowBalanceGraph();
+    void ShowMonthlyGraph();
+    void ShowUncertainty();
+    void ShowRecapitulation();
+    void PrintModels();
+    // Refreshes every open editor.
+    void UpdateAllEditors();
+
     // ---- Trace (no effect) ----
     void InitTrace() const {}
     void ShowTrace() const {}
@@ -267,4 +315,11 @@ private:
     std::unique_ptr<TMemTable> m_taGroup;
     std::unique_ptr<TMemTable> m_italianTowns;
     bool m_fillingGlazingTable = false;
+
+    TResultWindows m_windows;
+    TdmReport3SIA380* m_report3SIA380 = nullptr;
+    TdmTessin* m_tessin = nullptr;
+    TdmCantonModuleG* m_cantonModuleG = nullptr;
+    TdmReportItaly* m_reportItaly = nullptr;
+    TdmReportSBEM* m_reportSBEM = nullptr;
 };

@@ -1,0 +1,239 @@
+// The calculation, report and graph commands of the data module: readiness,
+// the report modules of the building's norm family, the calculation passes
+// of each calculation type, and the hand-over to the result windows, the
+// results file of a batch run or the SBEM run.
+#include "udmHelvora.h"
+
+#include "uElemBuilding.h"
+#include "uErrors.h"
+#include "uNormTables.h"
+#include "uShellPort.h"
+#include "reports/udmCantonModuleG.h"
+#include "reports/udmReport3SIA380.h"
+#include "reports/udmReportItaly.h"
+#include "reports/udmTessin.h"
+#include "sbem/udmReportSBEM.h"
+
+#include <exception>
+
+namespace {
+
+QString ExceptionText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EHelvora& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+bool TdmHelvora::IsReadyForCalculation(bool show)
+{
+    TElemBuilding* building = ProjectBuilding();
+    if (!building)
+        return false;
+    building->ResetResultsTree();
+    const bool ready = building->CheckTree(CalcType(), nullptr) == 0;
+    if (!ready && show && ShowProblems(false) && m_port)
+        m_port->ShowError(Translate(QStringLiteral("NotReadyForCalculus"),
+                                    QStringLiteral("Le projet n'est pas prêt pour les calculs")));
+    return ready;
+}
+
+bool TdmHelvora::ShowProblems(bool sayWhenNone)
+{
+    TElemBuilding* building = ProjectBuilding();
+    if (!building)
+        return true;
+    QStringList messages;
+    building->CheckTree(CalcType(), &messages);
+    const QString text = messages.join(QStringLiteral("\r\n"));
+    if (!text.trimmed().isEmpty()) {
+        if (m_port)
+            m_port->BigMessage(Translate(QStringLiteral("warning"), QStringLiteral("Attention")), text,
+                               {QStringLiteral("&ok")}, 0, 0);
+        return false;
+    }
+    if (sayWhenNone && m_port)
+        m_port->BigMessage(ProductName(),
+                           Translate(QStringLiteral("ReadyForCalculus"),
+                                     QStringLiteral("Le projet est maintenant prêt pour les calculs")),
+                           {QStringLiteral("&ok")}, 0, 0);
+    return true;
+}
+
+void TdmHelvora::CreateReportModules(int normFamily)
+{
+    // The references of an earlier command (a graph of the SBEM family keeps
+    // its module) are replaced: free what is left first.
+    FreeReportModules();
+    switch (normFamily) {
+    case nfSIA:
+    case nfCEN:
+        m_report3SIA380 = new TdmReport3SIA380(*this);
+        if (ReportTicino()) {
+            m_tessin = new TdmTessin(*this);
+            m_report3SIA380->SetTicinoModule(m_tessin);
+        }
+        if (ReportAnnexG()) {
+            m_cantonModuleG = new TdmCantonModuleG(*this);
+            m_report3SIA380->SetAnnexGModule(m_cantonModuleG);
+        }
+        break;
+    case nfItaly:
+        m_report3SIA380 = new TdmReport3SIA380(*this);
+        m_reportItaly = new TdmReportItaly(*this);
+        m_report3SIA380->SetItalyModule(m_reportItaly);
+        break;
+    case nfSBEM:
+        m_reportSBEM = new TdmReportSBEM();
+        break;
+    default:
+        break;
+    }
+}
+
+void TdmHelvora::FreeReportModules()
+{
+    // Each module is freed on its own; an error of one leaves the others.
+    auto release = [](auto*& module) {
+        auto* m = module;
+        module = nullptr;
+        try {
+            delete m;
+        } catch (...) {
+        }
+    };
+    release(m_tessin);
+    release(m_cantonModuleG);
+    release(m_reportItaly);
+    release(m_report3SIA380);
+    release(m_reportSBEM);
+}
+
+bool TdmHelvora::CalculateAndPreview(bool batch, QString& message)
+{
+    message.clear();
+    if (!IsReadyForCalculation(!batch)) {
+        message = QStringLiteral("Not ready for calculus");
+        return false;
+    }
+    TElemBuilding* building = ProjectBuilding();
+    int calcType = 0;
+    int family = 0;
+    building->GetCalcTypeAndFamily(calcType, family);
+    if (!batch && building->GetRotation() != 0 && m_port
+        && !m_port->AskYesNo(ProductName(),
+                             Translate(QStringLiteral("RotationQuest"),
+                                       QStringLiteral("Le bâtiment subit une rotation, voulez vous continuer?"))))
+        return false;
+
+    struct TFreeModules {
+        TdmHelvora& dm;
+        ~TFreeModules() { dm.FreeReportModules(); }
+    };
+    try {
+        CreateReportModules(family);
+        TFreeModules freeModules{*this};
+        if (family == nfSBEM)
+            return m_reportSBEM->ExportAndRun(1, message);
+        TdmReport3SIA380& report = *m_report3SIA380;
+        report.ClearMinergieTables();
+        bool done = false;
+        double meanQh = 0;
+        if (calcType == 2) {
+            double minergieQh = 0;
+            report.FillReportTables(done, minergieQh, 2);
+            double projectQh = 0;
+            report.FillReportTables(done, projectQh, 1);
+            report.SetMinergieSheetValues(minergieQh, projectQh);
+        } else if (calcType == 3) {
+            report.FillReportTables(done, meanQh, 2);
+            report.FillReportTables(done, meanQh, 3);
+            report.FillMinergiePTable();
+        } else {
+            report.FillReportTables(done, meanQh, SIAVariantOfType(calcType));
+        }
+        if (batch)
+            report.ExportResultsXML(NormTexts()[calcType].Key);
+        else if (m_windows.PreviewReport)
+            m_windows.PreviewReport(report);
+        return true;
+    } catch (...) {
+        const QString text = ExceptionText(std::current_exception());
+        Trace(QStringLiteral("udmHelvora"), QStringLiteral("EXCEPTION: ") + text);
+        if (!batch)
+            throw;
+        message = text;
+        return false;
+    }
+}
+
+void TdmHelvora::ShowBalanceGraph()
+{
+    if (!IsReadyForCalculation(true))
+        return;
+    if (NormFamily() == nfSBEM) {
+        // The run window shows the diagrams; the module stays for it.
+        CreateReportModules(nfSBEM);
+        QString text;
+        m_reportSBEM->ExportAndRun(3, text);
+        return;
+    }
+    if (m_windows.BalanceGraph)
+        m_windows.BalanceGraph();
+}
+
+void TdmHelvora::ShowMonthlyGraph()
+{
+    if (!IsReadyForCalculation(true))
+        return;
+    if (NormFamily() == nfSBEM) {
+        CreateReportModules(nfSBEM);
+        QString text;
+        m_reportSBEM->ExportAndRun(2, text);
+        return;
+    }
+    if (m_windows.MonthlyGraph)
+        m_windows.MonthlyGraph();
+}
+
+void TdmHelvora::ShowUncertainty()
+{
+    if (IsReadyForCalculation(true) && m_windows.Uncertainty)
+        m_windows.Uncertainty();
+}
+
+void TdmHelvora::ShowRecapitulation()
+{
+    if (m_windows.Recapitulation)
+        m_windows.Recapitulation();
+}
+
+void TdmHelvora::PrintModels()
+{
+    if (!ProjectBuilding())
+        return;
+    try {
+        TdmReport3SIA380 report(*this);
+        report.FillModelsAnnexTables();
+        if (m_windows.PreviewModels)
+            m_windows.PreviewModels(report);
+    } catch (...) {
+        Trace(QStringLiteral("udmHelvora"),
+              QStringLiteral("EXCEPTION: ") + ExceptionText(std::current_exception()));
+        throw;
+    }
+}
+
+void TdmHelvora::UpdateAllEditors()
+{
+    if (m_windows.UpdateAllEditors)
+        m_windows.UpdateAllEditors();
+}

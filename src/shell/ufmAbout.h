@@ -1,0 +1,28 @@
+#pragma once
+// TfmAbout: the about box, also the splash screen. A click anywhere closes
+// it; CloseDelayed closes it once the given time has passed. It is hidden,
+// not freed, when closed.
+#include <QDialog>
+
+class QLabel;
+class QTimer;
+
+class TfmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmAbout(QWidget* parent = nullptr);
+    // Shows the window: non-modal as the splash screen, else modal.
+    void ShowAbout(bool splash);
+    void CloseDelayed(int elapsedMs);
+
+    QLabel* laPrgVer = nullptr;
+    QLabel* la__DataAbout = nullptr;
+    QTimer* tmCloseDelayed = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QString m_versionText;
+};

@@ -1,0 +1,138 @@
+#pragma once
+// TfmMain: the program's main window, a strip of menus, tool bar and norm
+// selector. It holds no project data: each command calls the data module and
+// then RefreshState, which the data module's change notifications call too.
+#include "uGuiShellPort.h"
+#include "ufmInspector.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TdmHelvora;
+class TfmAbout;
+
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfmMain(TdmHelvora& dm, QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    // Enabled and checked state of every command, the norm selector, the
+    // caption and the data module's copies of the report options.
+    void RefreshState();
+    void UpdateCaption();
+    // Sets the calculation type (0..6) of the open building.
+    void SelectCalcType(int calcType);
+    // Norm captions after a translation.
+    void AfterTranslate();
+    void NotYetImplemented();
+    // The about box, created once and hidden when closed.
+    TfmAbout* About();
+
+    // The port the window installs in the data module.
+    IShellPort* MainPort() const;
+
+    // The object inspector while it is open.
+    TfmObjectInspector* ObjectInspector() const { return m_inspector; }
+    void ShowObjectInspector();
+    void FreeObjectInspector();
+
+    // Runs a command, showing its error instead of passing it on.
+    void RunCommand(const std::function<void()>& command);
+
+    // ---- Commands ----
+    void me__FileCloseClick();
+    void me__FileNewClick();
+    void me__FileOpenClick();
+    void me__FileImportClick();
+    void me__FileSaveClick();
+    void me__FileSaveAsClick();
+    void me__ResultsPreviewClick();
+    void me__ShowToolbarClick();
+    void me__ShowSourceClick();
+    void OpenFile(const QString& fileName);
+
+    // ---- Components (object names as in the menus' handlers) ----
+    QToolBar* tbAll = nullptr;
+    QToolButton* sbNorm = nullptr;
+    QMenu* popupNorms = nullptr;
+    QMenu* meRecent = nullptr;
+    QAction* me__FileClose = nullptr;
+    QAction* me__FileNew = nullptr;
+    QAction* me__FileOpen = nullptr;
+    QAction* me__FileImport = nullptr;
+    QAction* me__FileSave = nullptr;
+    QAction* me__FileSaveAs = nullptr;
+    QAction* me__SaveModele = nullptr;
+    QAction* me__OpenModele = nullptr;
+    QAction* me__FileImportZones = nullptr;
+    QAction* me__FileQuit = nullptr;
+    QAction* me__ResultsGraphSyn = nullptr;
+    QAction* me__ResultsGraphMonth = nullptr;
+    QAction* me__ResultsGraphIncert = nullptr;
+    QAction* me__ResultsViewErrors = nullptr;
+    QAction* me__ResultsPreview = nullptr;
+    QAction* me__PrintMod = nullptr;
+    QAction* meOptions__RapportE1 = nullptr;
+    QAction* meOptions__RapportEItalie = nullptr;
+    QAction* meOptions__RapportETessin = nullptr;
+    QAction* meOptions__RapportECantonEst = nullptr;
+    QAction* meOptions__RapportkWh = nullptr;
+    QAction* me__ToolsObjList = nullptr;
+    QAction* me__ToolsObjSumary = nullptr;
+    QAction* me__EditGlazings = nullptr;
+    QAction* me__EditMaterials = nullptr;
+    QAction* me__EditComposite = nullptr;
+    QAction* me__EditWalls = nullptr;
+    std::array<QAction*, 4> meOptionsLang{};   // by language index 0 fr, 1 de, 2 en, 3 it
+    QAction* me__OptionsLangEdit = nullptr;
+    QAction* meOptions__OpenLastProject = nullptr;
+    QAction* meOptions__WarnIfProjectNotSaved = nullptr;
+    QAction* meOptions__ModeDebugage = nullptr;
+    QAction* me__ShowToolbar = nullptr;
+    QAction* me__ShowMeteos = nullptr;
+    QAction* me__ShowSource = nullptr;
+    QAction* me__CloseAllElements = nullptr;
+    QAction* me__HelpIndex = nullptr;
+    QAction* mn__Contact = nullptr;
+    QAction* me__HelpAbout = nullptr;
+    QAction* meTest = nullptr;
+    // The norm pop-up's item of each calculation type.
+    std::array<QAction*, 7> NormItems{};
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    class TMainPort;
+    void BuildMenus();
+    void BuildNormMenu();
+    void InstallResultWindows();
+    void RefreshRecentMenu();
+    void ApplyOptionsToMenus();
+    void CopyOptionsFromMenus();
+    void ReportOptionToggled(bool updateEditors);
+    QAction* AddAction(QMenu* menu, const QString& name, const QString& text,
+                       const QKeySequence& shortcut, std::function<void()> handler);
+
+    TdmHelvora& m_dm;
+    std::unique_ptr<TMainPort> m_port;
+    QPointer<TfmObjectInspector> m_inspector;
+    int m_clientHeight = 0;
+    TfmAbout* m_about = nullptr;
+};
+
+// The windows of the program: every editor class, the factory that opens
+// editors for the elements, and the SBEM run window. Calling it again
+// changes nothing.
+void InstallProgramWindows(TdmHelvora& dm);

@@ -1,0 +1,189 @@
+// The report command over the sample house: readiness, the report modules of
+// each norm family, the passes of each calculation type, the results file of
+// a batch run and the question about a rotated building.
+#include "../reports/report_fixture.h"
+
+#include "reports/udmCantonModuleG.h"
+#include "reports/udmReportItaly.h"
+#include "reports/udmTessin.h"
+#include "reports/uResultsXML.h"
+#include "sbem/udmReportSBEM.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// What the report window was given: the row count of some tables.
+struct TPreviewSeen {
+    int calls = 0;
+    int thermalBalance = 0;
+    int thermalBalanceMinergie = 0;
+    int minergiePSummary = 0;
+    int monthBalance = 0;
+};
+
+class DispatchTest : public SampleHouseTest {
+protected:
+    void SetUp() override
+    {
+        SampleHouseTest::SetUp();
+        TResultWindows windows;
+        windows.PreviewReport = [this](TdmReport3SIA380& report) {
+            ++seen.calls;
+            seen.thermalBalance = report.Table(QStringLiteral("kbmThermalBalance")).rowCount();
+            seen.thermalBalanceMinergie = report.Table(QStringLiteral("kbmThermalBalanceMinergie")).rowCount();
+            seen.minergiePSummary = report.Table(QStringLiteral("kbmMinergiePInformation")).rowCount();
+            seen.monthBalance = report.Table(QStringLiteral("kbmMonthThermalBalance")).rowCount();
+            ExpectFiniteTables(report);
+        };
+        Module().SetResultWindows(windows);
+    }
+
+    TPreviewSeen seen;
+};
+
+} // namespace
+
+TEST_F(DispatchTest, ReportCommandFillsTheTablesOfTheSampleHouse)
+{
+    TdmHelvora& dm = Module();
+    QString message;
+    ASSERT_TRUE(dm.CalculateAndPreview(false, message)) << message.toStdString();
+    EXPECT_TRUE(message.isEmpty());
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_GE(seen.thermalBalance, 1);
+    EXPECT_EQ(seen.monthBalance % 12, 0);
+    EXPECT_GE(seen.monthBalance, 12);
+    // The modules live for the command only.
+    EXPECT_EQ(dm.Report3SIA380(), nullptr);
+    EXPECT_TRUE(port.asked.isEmpty()) << port.asked.join(u'\n').toStdString();
+}
+
+TEST_F(DispatchTest, PassesFollowTheCalculationType)
+{
+    struct Case {
+        int type;
+        bool minergiePass;
+        bool minergiePTable;
+    };
+    const Case cases[] = {{0, false, false}, {1, false, false}, {2, true, false}, {3, true, true}, {4, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        building->SetNormForCalculus(c.type, false, false, false);
+        seen = {};
+        QString message;
+        ASSERT_TRUE(Module().CalculateAndPreview(false, message)) << message.toStdString();
+        EXPECT_EQ(seen.calls, 1);
+        EXPECT_GE(seen.thermalBalance, 1);
+        EXPECT_EQ(seen.thermalBalanceMinergie > 0, c.minergiePass);
+        EXPECT_EQ(seen.minergiePSummary > 0, c.minergiePTable);
+    }
+}
+
+TEST_F(DispatchTest, BatchRunWritesTheResultsFileWithoutAsking)
+{
+    TdmHelvora& dm = Module();
+    building->SetNormForCalculus(1, false, false, false);
+    building->SetRotation(30.0, false, false, false);
+    QString message;
+    ASSERT_TRUE(dm.CalculateAndPreview(true, message)) << message.toStdString();
+    EXPECT_TRUE(message.isEmpty());
+    EXPECT_EQ(seen.calls, 0);
+    EXPECT_TRUE(port.asked.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(ResultsXMLFileName(dm.ProjectFileName(), QStringLiteral("SIAJust"))));
+}
+
+TEST_F(DispatchTest, RotatedBuildingAsksAndNoStopsTheCommand)
+{
+    TdmHelvora& dm = Module();
+    building->SetRotation(30.0, false, false, false);
+    QString message;
+    port.yesNoAnswer = false;
+    EXPECT_FALSE(dm.CalculateAndPreview(false, message));
+    ASSERT_EQ(port.asked.size(), 1);
+    EXPECT_TRUE(port.asked.first().startsWith(QStringLiteral("YesNo: ")));
+    EXPECT_EQ(seen.calls, 0);
+    port.yesNoAnswer = true;
+    EXPECT_TRUE(dm.CalculateAndPreview(false, message));
+    EXPECT_EQ(seen.calls, 1);
+}
+
+TEST_F(DispatchTest, ReportModulesOfEachFamily)
+{
+    TdmHelvora& dm = Module();
+    dm.Options().RapportETessin = false;
+    dm.Options().RapportECantonEst = true;
+    dm.CreateReportModules(0);
+    EXPECT_NE(dm.Report3SIA380(), nullptr);
+    EXPECT_EQ(dm.Tessin(), nullptr);
+    ASSERT_NE(dm.CantonModuleG(), nullptr);
+    EXPECT_EQ(dm.Report3SIA380()->AnnexGModule(), dm.CantonModuleG());
+    EXPECT_EQ(dm.ReportItaly(), nullptr);
+
+    dm.Options().RapportETessin = true;
+    dm.CreateReportModules(1);
+    EXPECT_NE(dm.Tessin(), nullptr);
+
+    dm.CreateReportModules(2);
+    EXPECT_NE(dm.Report3SIA380(), nullptr);
+    ASSERT_NE(dm.ReportItaly(), nullptr);
+    EXPECT_EQ(dm.Report3SIA380()->ItalyModule(), dm.ReportItaly());
+    EXPECT_EQ(dm.Tessin(), nullptr);
+    EXPECT_EQ(dm.CantonModuleG(), nullptr);
+
+    dm.CreateReportModules(3);
+    EXPECT_EQ(dm.Report3SIA380(), nullptr);
+    EXPECT_NE(dm.ReportSBEM(), nullptr);
+
+    dm.FreeReportModules();
+    EXPECT_EQ(dm.ReportSBEM(), nullptr);
+}
+
+TEST_F(DispatchTest, ProblemsAreShownAndStopTheCommand)
+{
+    TdmHelvora& dm = Module();
+    // No station: the check names the problem.
+    building->SetStation(QStringLiteral("Nowhere"), false, false, false);
+    EXPECT_FALSE(dm.IsReadyForCalculation(false));
+    EXPECT_TRUE(port.asked.isEmpty());
+    QString message;
+    EXPECT_FALSE(dm.CalculateAndPreview(false, message));
+    EXPECT_EQ(message, QStringLiteral("Not ready for calculus"));
+    ASSERT_EQ(port.asked.size(), 1);
+    EXPECT_TRUE(port.asked.first().startsWith(QStringLiteral("Message: ")));
+    EXPECT_EQ(seen.calls, 0);
+
+    // A batch run shows nothing.
+    port.asked.clear();
+    EXPECT_FALSE(dm.CalculateAndPreview(true, message));
+    EXPECT_EQ(message, QStringLiteral("Not ready for calculus"));
+    EXPECT_TRUE(port.asked.isEmpty());
+}
+
+TEST_F(DispatchTest, ReadyProjectSaysSoOnlyWhenAsked)
+{
+    TdmHelvora& dm = Module();
+    EXPECT_TRUE(dm.ShowProblems(false));
+    EXPECT_TRUE(port.asked.isEmpty());
+    EXPECT_TRUE(dm.ShowProblems(true));
+    EXPECT_EQ(port.asked.size(), 1);
+}
+
+TEST_F(DispatchTest, WithoutProjectNothingHappens)
+{
+    TdmHelvora& dm = Module();
+    ASSERT_TRUE(dm.CloseProject(false));
+    int graphs = 0;
+    TResultWindows windows;
+    windows.BalanceGraph = [&] { ++graphs; };
+    windows.MonthlyGraph = [&] { ++graphs; };
+    windows.Uncertainty = [&] { ++graphs; };
+    dm.SetResultWindows(windows);
+    QString message;
+    EXPECT_FALSE(dm.CalculateAndPreview(false, message));
+    dm.ShowBalanceGraph();
+    dm.ShowMonthlyGraph();
+    dm.ShowUncertainty();
+    EXPECT_EQ(graphs, 0);
+    EXPECT_TRUE(port.asked.isEmpty());
+}

@@ -1,0 +1,199 @@
+// The main window as a user sees it: which commands are usable by project
+// state and calculation type, the norm selector, the tool bar toggle, the
+// report options, and the object inspector over the sample house.
+#include "../reports/report_fixture.h"
+
+#include "shell/ufmInspector.h"
+#include "shell/ufmMain.h"
+#include "uNormTables.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+class MainWindowTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        testsupport::CopySampleLibraries(dir.path());
+        ASSERT_EQ(Module().LoadLibraries(), QStringList());
+        window = std::make_unique<TfmMain>(Module());
+        // Questions go to the fake port: no modal window in a test.
+        Module().SetPort(&port);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ShellTest::TearDown();
+    }
+
+    void OpenSample()
+    {
+        const QString copy = File(QStringLiteral("Maison.bld"));
+        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), copy));
+        window->OpenFile(copy);
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    }
+
+    std::unique_ptr<TfmMain> window;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, WithoutProjectOnlyTheProjectFreeCommandsAreUsable)
+{
+    TfmMain& w = *window;
+    w.RefreshState();
+    for (QAction* a : {w.me__FileNew, w.me__FileOpen, w.me__FileImport, w.me__EditGlazings, w.me__ShowMeteos,
+                       w.me__HelpAbout, w.meOptions__RapportE1})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    for (QAction* a : {w.me__FileSave, w.me__FileSaveAs, w.me__FileClose, w.me__ResultsPreview,
+                       w.me__ResultsGraphSyn, w.me__ResultsGraphMonth, w.me__ResultsGraphIncert,
+                       w.me__ToolsObjList, w.me__ToolsObjSumary, w.me__ShowSource, w.me__OpenModele,
+                       w.me__SaveModele})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_FALSE(w.sbNorm->isEnabled());
+    EXPECT_EQ(w.windowTitle(), TdmHelvora::ProductName() + u' ' + TdmHelvora::VersionText());
+}
+
+TEST_F(MainWindowTest, GraphCommandsFollowTheCalculationType)
+{
+    TfmMain& w = *window;
+    Module().NewProject();
+    w.RefreshState();
+    EXPECT_TRUE(w.sbNorm->isEnabled());
+    EXPECT_TRUE(w.me__FileSaveAs->isEnabled());
+    EXPECT_TRUE(w.me__ResultsPreview->isEnabled());
+
+    struct Case {
+        int type;
+        bool graphs;
+        bool uncertainty;
+    };
+    for (const Case c : {Case{0, true, true}, Case{1, true, true}, Case{2, true, true}, Case{3, false, false},
+                         Case{4, true, true}, Case{5, true, true}, Case{6, true, false}}) {
+        SCOPED_TRACE(c.type);
+        w.SelectCalcType(c.type);
+        EXPECT_EQ(Module().CalcType(), c.type);
+        EXPECT_EQ(w.me__ResultsGraphSyn->isEnabled(), c.graphs);
+        EXPECT_EQ(w.me__ResultsGraphMonth->isEnabled(), c.graphs);
+        EXPECT_EQ(w.me__ResultsGraphIncert->isEnabled(), c.uncertainty);
+        EXPECT_EQ(w.sbNorm->text(), NormCaption(NormText(c.type).NormName, NormText(c.type).NormPerf));
+        EXPECT_TRUE(w.NormItems[c.type]->isChecked());
+    }
+    // The SBEM type is not offered in the pop-up.
+    EXPECT_FALSE(w.NormItems[6]->isVisible());
+    EXPECT_TRUE(w.NormItems[5]->isVisible());
+}
+
+TEST_F(MainWindowTest, NormPopupChoosesTheCalculationType)
+{
+    TfmMain& w = *window;
+    Module().NewProject();
+    w.NormItems[4]->trigger();
+    EXPECT_EQ(Module().CalcType(), 4);
+    EXPECT_EQ(w.sbNorm->text(), QStringLiteral("CEN (EN 13790) Comparaison"));
+}
+
+TEST_F(MainWindowTest, SaveFollowsTheModifiedState)
+{
+    TfmMain& w = *window;
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    w.RefreshState();
+    EXPECT_FALSE(w.me__FileSave->isEnabled());
+    EXPECT_TRUE(w.windowTitle().startsWith(TdmHelvora::ProductName() + QStringLiteral(": ")));
+    Module().ProjectBuilding()->SetModified();
+    w.RefreshState();
+    EXPECT_TRUE(w.me__FileSave->isEnabled());
+}
+
+TEST_F(MainWindowTest, ReportOptionsReachTheDataModule)
+{
+    TfmMain& w = *window;
+    struct Case {
+        QAction* action;
+        std::function<bool()> flag;
+    };
+    TdmHelvora& dm = Module();
+    const Case cases[] = {{w.meOptions__RapportE1, [&] { return dm.ReportE1(); }},
+                          {w.meOptions__RapportkWh, [&] { return dm.ReportInKWh(); }},
+                          {w.meOptions__RapportEItalie, [&] { return dm.ReportItalyAnnexE(); }},
+                          {w.meOptions__RapportETessin, [&] { return dm.ReportTicino(); }},
+                          {w.meOptions__RapportECantonEst, [&] { return dm.ReportAnnexG(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action->objectName().toStdString());
+        const bool before = c.action->isChecked();
+        EXPECT_EQ(c.flag(), before);
+        c.action->trigger();
+        EXPECT_EQ(c.action->isChecked(), !before);
+        EXPECT_EQ(c.flag(), !before);
+    }
+}
+
+TEST_F(MainWindowTest, ToolbarToggleHidesAndShowsTheToolbar)
+{
+    TfmMain& w = *window;
+    w.show();
+    ASSERT_TRUE(w.tbAll->isVisible());
+    w.me__ShowToolbar->trigger();
+    EXPECT_FALSE(w.tbAll->isVisible());
+    EXPECT_FALSE(w.me__ShowToolbar->isChecked());
+    w.me__ShowToolbar->trigger();
+    EXPECT_TRUE(w.tbAll->isVisible());
+    EXPECT_TRUE(w.me__ShowToolbar->isChecked());
+}
+
+TEST_F(MainWindowTest, OpeningTheSampleFillsTheInspectorTree)
+{
+    TfmMain& w = *window;
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    w.ShowObjectInspector();
+    TfmObjectInspector* inspector = w.ObjectInspector();
+    ASSERT_NE(inspector, nullptr);
+    TElemBuilding* building = Module().ProjectBuilding();
+    ASSERT_EQ(inspector->tvProject->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = inspector->tvProject->topLevelItem(0);
+    EXPECT_EQ(root->text(0), building->Name());
+    EXPECT_EQ(root->childCount(), building->ChildCount());
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(inspector->tvProject); *it; ++it)
+        ++nodes;
+    EXPECT_EQ(inspector->cbFind->count(), nodes);
+    EXPECT_GT(nodes, 10);
+    // Every element has its node.
+    for (TElement* zone : building->HeatedZones())
+        EXPECT_NE(inspector->NodeOf(zone), nullptr);
+}
+
+TEST_F(MainWindowTest, InspectorRenamesAnElementAndFollowsTheTree)
+{
+    TfmMain& w = *window;
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    w.ShowObjectInspector();
+    TfmObjectInspector& inspector = *w.ObjectInspector();
+    TElement* zone = Module().ProjectBuilding()->HeatedZones().value(0);
+    ASSERT_NE(zone, nullptr);
+    QTreeWidgetItem* node = inspector.NodeOf(zone);
+    ASSERT_NE(node, nullptr);
+    node->setText(0, QStringLiteral("Logement"));
+    EXPECT_EQ(zone->Name(), QStringLiteral("Logement"));
+    EXPECT_EQ(inspector.NodeOf(zone)->text(0), QStringLiteral("Logement"));
+    EXPECT_GE(inspector.cbFind->findText(QStringLiteral("Logement : "), Qt::MatchStartsWith), 0);
+
+    // An empty name is refused: the node shows the name again.
+    inspector.NodeOf(zone)->setText(0, QStringLiteral("  "));
+    EXPECT_EQ(zone->Name(), QStringLiteral("Logement"));
+    EXPECT_EQ(inspector.NodeOf(zone)->text(0), QStringLiteral("Logement"));
+
+    // Closing the project frees the window.
+    Module().SetPort(window->MainPort());
+    ASSERT_TRUE(Module().CloseProject(false));
+    EXPECT_EQ(w.ObjectInspector(), nullptr);
+}
