@@ -90,7 +90,7 @@ void TfmItemDoor::UpdateControls()
 {
     TElemItemDoor* door = Typed();
     if (door)
-        door->ResetResultsTree();
+        door->Root()->ResetResultsTree();
     TfmItemLayered::UpdateControls();
     if (!door)
         return;

@@ -122,7 +122,7 @@ void TfmItemIsolatedWall::UpdateControls()
 {
     TElemItemIsolatedWall* wall = Typed();
     if (wall)
-        wall->ResetResultsTree();
+        wall->Root()->ResetResultsTree();
     TfmItemLayered::UpdateControls();
     if (!wall)
         return;

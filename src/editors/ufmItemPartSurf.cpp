@@ -128,7 +128,7 @@ void TfmItemPartSurf::UpdateControls()
 {
     TElemItemPartSurf* surface = Typed();
     if (surface)
-        surface->ResetResultsTree();
+        surface->Root()->ResetResultsTree();
     TfmItemLayered::UpdateControls();
     if (!surface)
         return;

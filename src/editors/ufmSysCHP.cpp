@@ -47,5 +47,5 @@ void TfmSysCHP::UpdateControls()
 {
     TfmItem::UpdateControls();
     if (Element())
-        Element()->ResetResultsTree();
+        Element()->Root()->ResetResultsTree();
 }

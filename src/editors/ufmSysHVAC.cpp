@@ -534,7 +534,7 @@ void TfmSysHVAC::UpdateControls()
     auto* hvac = dynamic_cast<TElemSysHVAC*>(Element());
     if (!hvac)
         return;
-    hvac->ResetResultsTree();
+    hvac->Root()->ResetResultsTree();
     const bool air = hvac->IsAirSystem();
     for (QWidget* w : QList<QWidget*>{cbSBEMHeatRecovery, rg__NON__1, rg__YES__1, rg__NON__2, rg__YES__2,
                                       rg__SBEMSpecificFanPowerDef, rg__SBEMSpecificFanPowerIntro,

@@ -57,5 +57,5 @@ void TfmSysPhotoV::UpdateControls()
 {
     TfmItem::UpdateControls();
     if (Element())
-        Element()->ResetResultsTree();
+        Element()->Root()->ResetResultsTree();
 }

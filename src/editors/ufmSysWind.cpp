@@ -46,5 +46,5 @@ void TfmSysWind::UpdateControls()
 {
     TfmItem::UpdateControls();
     if (Element())
-        Element()->ResetResultsTree();
+        Element()->Root()->ResetResultsTree();
 }
