@@ -205,7 +205,7 @@ void TfmItemLayered::EditMaterials()
     int ventilated = item->GetInt(Prop("VentilatedWall"), 0);
     if (EditWallLayers(item->Name(), 0, static_cast<unsigned char>(item->SurfaceKind()), info, ventilated,
                        item->ParentAgainst() & 0x7F)) {
-        const bool boxOrder = objectName() == QLatin1String("fmItemStoreBox");
+        const bool boxOrder = StoreEditedCompositionLast();
         if (!boxOrder)
             SetInfo(info);
         WriteInt("U_Element_calculated", rg__Fixe__u_value->isChecked() ? 0 : 1);

@@ -62,6 +62,9 @@ protected:
     virtual void SetInfo(const TMaterialEditInfo& info) = 0;
     // Whether the composition is stored before the U choice (door) or after.
     virtual bool StoreCompositionFirst() const { return false; }
+    // Whether the layer editor's composition is stored after the U choice
+    // (roller-shutter box) or before it.
+    virtual bool StoreEditedCompositionLast() const { return false; }
     // Whether the U value is written as displayed (else the full value).
     virtual bool WriteAsDisplayed() const { return true; }
 

@@ -9,4 +9,7 @@ class TfmItemStoreBox : public TfmItemLayeredOf<TElemItemStoreBox> {
 public:
     explicit TfmItemStoreBox(QWidget* parent = nullptr);
     void UpdateControls() override;
+
+protected:
+    bool StoreEditedCompositionLast() const override { return true; }
 };
