@@ -32,8 +32,7 @@ int main(int argc, char** argv)
     InstallProgramWindows(*dm);
 
     auto window = std::make_unique<TfmMain>(*dm);
-    window->resize(1024, window->sizeHint().height());
-    window->show();
+    window->showMaximized();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     QTimer::singleShot(0, window.get(), [&] {

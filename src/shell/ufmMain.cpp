@@ -137,8 +137,11 @@ TfmMain::TfmMain(TdmHelvora& dm, QWidget* parent)
     BuildMenus();
     BuildNormMenu();
     InstallResultWindows();
+    // A strip of fixed height: the menu bar and the tool bar with the norm
+    // selector.
     setMinimumWidth(576);
-    m_clientHeight = tbAll->sizeHint().height();
+    m_clientHeight = tbAll->sizeHint().height() + 8;
+    setFixedHeight(menuBar()->sizeHint().height() + m_clientHeight);
 
     connect(&m_dm, &TCoreServices::refreshState, this, &TfmMain::RefreshState);
     connect(&m_dm, &TCoreServices::elementAdded, this, [this] { RefreshState(); });
@@ -613,8 +616,11 @@ void TfmMain::me__FileNewClick() { m_dm.NewProject(); }
 void TfmMain::OpenFile(const QString& fileName)
 {
     m_dm.OpenProject(fileName, TdmHelvora::ofInteractive);
-    if (m_dm.ProjectBuilding())
+    // Not when the user kept the open project.
+    if (m_dm.ProjectBuilding() && m_dm.ProjectFileName() == fileName) {
         m_dm.RecentFiles().Add(fileName);
+        m_dm.SaveUserSettings();
+    }
 }
 
 void TfmMain::me__FileOpenClick()
@@ -648,9 +654,11 @@ void TfmMain::me__ResultsPreviewClick()
 
 void TfmMain::me__ShowToolbarClick()
 {
-    const bool show = !tbAll->isVisible();
+    // Hidden, only the menu bar remains; shown, the height set at creation.
+    const bool show = tbAll->isHidden();
     tbAll->setVisible(show);
     me__ShowToolbar->setChecked(show);
+    setFixedHeight(menuBar()->sizeHint().height() + (show ? m_clientHeight : 0));
 }
 
 void TfmMain::me__ShowSourceClick()

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -142,12 +143,17 @@ TEST_F(MainWindowTest, ToolbarToggleHidesAndShowsTheToolbar)
     TfmMain& w = *window;
     w.show();
     ASSERT_TRUE(w.tbAll->isVisible());
+    const int created = w.height();
+    const int menuHeight = w.menuBar()->sizeHint().height();
+    EXPECT_GT(created, menuHeight);
     w.me__ShowToolbar->trigger();
     EXPECT_FALSE(w.tbAll->isVisible());
     EXPECT_FALSE(w.me__ShowToolbar->isChecked());
+    EXPECT_EQ(w.height(), menuHeight);
     w.me__ShowToolbar->trigger();
     EXPECT_TRUE(w.tbAll->isVisible());
     EXPECT_TRUE(w.me__ShowToolbar->isChecked());
+    EXPECT_EQ(w.height(), created);
 }
 
 TEST_F(MainWindowTest, OpeningTheSampleFillsTheInspectorTree)
