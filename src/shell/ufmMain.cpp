@@ -54,7 +54,7 @@ public:
     void FreeObjectInspector() override { m_main.FreeObjectInspector(); }
     TElement* SelectedLibraryModel() override
     {
-        return m_main.m_inspector ? m_main.m_inspector->SelectedLibraryModel() : nullptr;
+        return m_main.m_inspector ? m_main.m_inspector->SelectedModel() : nullptr;
     }
     void SelectCalcType(int calcType) override { m_main.SelectCalcType(calcType); }
     void ProcessEvents() override { QApplication::processEvents(); }

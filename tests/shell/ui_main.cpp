@@ -3,7 +3,13 @@
 // report options, and the object inspector over the sample house.
 #include "../reports/report_fixture.h"
 
+#include "editors/uHVDragObject.h"
 #include "shell/ufmInspector.h"
+#include "systems/uElemItemDoor.h"
+#include "systems/uElemSolarStock.h"
+#include "systems/uElemSysHVAC.h"
+#include "envelope/uElemItemWindow.h"
+#include "uModels.h"
 #include "shell/ufmMain.h"
 #include "uNormTables.h"
 
@@ -11,6 +17,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -164,21 +171,30 @@ TEST_F(MainWindowTest, OpeningTheSampleFillsTheInspectorTree)
     TfmObjectInspector* inspector = w.ObjectInspector();
     ASSERT_NE(inspector, nullptr);
     TElemBuilding* building = Module().ProjectBuilding();
-    ASSERT_EQ(inspector->tvProject->topLevelItemCount(), 1);
-    QTreeWidgetItem* root = inspector->tvProject->topLevelItem(0);
+    ASSERT_EQ(inspector->tvElements->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = inspector->tvElements->topLevelItem(0);
     EXPECT_EQ(root->text(0), building->Name());
     EXPECT_EQ(root->childCount(), building->ChildCount());
     int nodes = 0;
-    for (QTreeWidgetItemIterator it(inspector->tvProject); *it; ++it)
+    for (QTreeWidgetItemIterator it(inspector->tvElements); *it; ++it) {
         ++nodes;
-    EXPECT_EQ(inspector->cbFind->count(), nodes);
+        // The sample is ready: every mark says so.
+        EXPECT_EQ((*it)->data(0, TfmObjectInspector::StateRole).toInt(), 0) << (*it)->text(0).toStdString();
+    }
+    EXPECT_EQ(inspector->cbFindElem->count(), nodes);
     EXPECT_GT(nodes, 10);
-    // Every element has its node.
-    for (TElement* zone : building->HeatedZones())
-        EXPECT_NE(inspector->NodeOf(zone), nullptr);
+    for (TElement* zone : building->HeatedZones()) {
+        QTreeWidgetItem* node = inspector->FindElementNode(zone);
+        ASSERT_NE(node, nullptr);
+        EXPECT_GE(inspector->cbFindElem->findText(zone->Name() + QStringLiteral(" : ") + zone->DefaultName()), 0);
+    }
+    // Nodes of one kind are sorted by name, kinds by kind number.
+    for (QTreeWidgetItemIterator it(inspector->tvElements); *it; ++it)
+        for (int i = 1; i < (*it)->childCount(); ++i)
+            EXPECT_FALSE(*(*it)->child(i) < *(*it)->child(i - 1));
 }
 
-TEST_F(MainWindowTest, InspectorRenamesAnElementAndFollowsTheTree)
+TEST_F(MainWindowTest, InspectorFollowsAddedChangedAndRemovedElements)
 {
     TfmMain& w = *window;
     ASSERT_NO_FATAL_FAILURE(OpenSample());
@@ -186,20 +202,92 @@ TEST_F(MainWindowTest, InspectorRenamesAnElementAndFollowsTheTree)
     TfmObjectInspector& inspector = *w.ObjectInspector();
     TElement* zone = Module().ProjectBuilding()->HeatedZones().value(0);
     ASSERT_NE(zone, nullptr);
-    QTreeWidgetItem* node = inspector.NodeOf(zone);
-    ASSERT_NE(node, nullptr);
-    node->setText(0, QStringLiteral("Logement"));
-    EXPECT_EQ(zone->Name(), QStringLiteral("Logement"));
-    EXPECT_EQ(inspector.NodeOf(zone)->text(0), QStringLiteral("Logement"));
-    EXPECT_GE(inspector.cbFind->findText(QStringLiteral("Logement : "), Qt::MatchStartsWith), 0);
+    const int entries = inspector.cbFindElem->count();
 
-    // An empty name is refused: the node shows the name again.
-    inspector.NodeOf(zone)->setText(0, QStringLiteral("  "));
-    EXPECT_EQ(zone->Name(), QStringLiteral("Logement"));
-    EXPECT_EQ(inspector.NodeOf(zone)->text(0), QStringLiteral("Logement"));
+    zone->Rename(QStringLiteral("Logement"));
+    Module().ElementChanged(zone);
+    EXPECT_EQ(inspector.FindElementNode(zone)->text(0), QStringLiteral("Logement"));
+    EXPECT_EQ(inspector.cbFindElem->count(), entries);
+    EXPECT_GE(inspector.cbFindElem->findText(QStringLiteral("Logement : ") + zone->DefaultName()), 0);
+
+    TElement* door = TElement::CreateNew<TElemItemDoor>(zone);
+    ASSERT_NE(door, nullptr);
+    ASSERT_NE(inspector.FindElementNode(door), nullptr);
+    EXPECT_EQ(inspector.tvElements->currentItem(), inspector.FindElementNode(door));
+    const QString entry = door->Name() + QStringLiteral(" : ") + door->DefaultName();
+    EXPECT_GE(inspector.cbFindElem->findText(entry), 0);
+    EXPECT_EQ(inspector.cbFindElem->count(), entries + 1);
+    door->Delete();
+    EXPECT_EQ(inspector.cbFindElem->count(), entries);
+    EXPECT_EQ(inspector.cbFindElem->findText(entry), -1);
+    EXPECT_EQ(inspector.tvElements->currentItem(), inspector.FindElementNode(zone));
 
     // Closing the project frees the window.
     Module().SetPort(window->MainPort());
     ASSERT_TRUE(Module().CloseProject(false));
     EXPECT_EQ(w.ObjectInspector(), nullptr);
+}
+
+TEST_F(MainWindowTest, InspectorLibraryMakesRenamesAndDeletesModels)
+{
+    TfmMain& w = *window;
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    w.ShowObjectInspector();
+    TfmObjectInspector& inspector = *w.ObjectInspector();
+    // A solar storage cannot be a model; a dragged model is not taken back.
+    EXPECT_FALSE(inspector.DropOnLibrary(THVDragObject::CreateForElement(
+        TElement::CreateNew<TElemSolarStock>(Module().ProjectBuilding()), THVDragObject::dmCopy)));
+    const int models = Module().Models().Count();
+
+    // A window dropped on the library becomes a window model, linked to it.
+    TElement* zone = Module().ProjectBuilding()->HeatedZones().value(0);
+    TElement* window1 = TElement::CreateNew<TElemItemWindow>(zone);
+    ASSERT_TRUE(inspector.DropOnLibrary(THVDragObject::CreateForElement(window1, THVDragObject::dmCopy)));
+    ASSERT_EQ(Module().Models().Count(), models + 1);
+    TElement* modelA = Module().Models().Entry(models)->Model();
+    EXPECT_EQ(modelA->ElementType(), eltElemItemWindow);
+    QTreeWidgetItem* nodeA = inspector.FindModelNode(modelA);
+    ASSERT_NE(nodeA, nullptr);
+    EXPECT_EQ(inspector.SelectedModel(), modelA);
+    EXPECT_TRUE(inspector.bb__SaveModel->isEnabled());
+    EXPECT_FALSE(inspector.DropOnLibrary(THVDragObject::CreateForElement(modelA, THVDragObject::dmFromModel)));
+
+    // A new window model from the palette, renamed in place to the first
+    // one's name, takes a unique variant.
+    ASSERT_TRUE(inspector.DropOnLibrary(THVDragObject::CreateForElement(window1, THVDragObject::dmNew)));
+    TElement* modelB = Module().Models().Entry(models + 1)->Model();
+    inspector.FindModelNode(modelB)->setText(0, modelA->Name());
+    EXPECT_NE(modelB->Name(), modelA->Name());
+    EXPECT_EQ(inspector.FindModelNode(modelB)->text(0), modelB->Name());
+
+    // The context menu lists the instances; "Effacer" asks, then deletes.
+    QMenu* menu = inspector.PrepareLibraryMenu(inspector.FindModelNode(modelA));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("-> ") + window1->Name());
+    EXPECT_EQ(inspector.PrepareLibraryMenu(inspector.tvRepository->topLevelItem(0)), nullptr);
+    inspector.PrepareLibraryMenu(inspector.FindModelNode(modelA));
+    port.yesNoAnswer = false;
+    inspector.me__DeleteClick();
+    EXPECT_EQ(Module().Models().Count(), models + 2);
+    port.yesNoAnswer = true;
+    inspector.me__DeleteClick();
+    EXPECT_EQ(Module().Models().Count(), models + 1);
+    EXPECT_EQ(inspector.FindModelNode(modelB)->text(0), modelB->Name());
+}
+
+TEST_F(MainWindowTest, InspectorLibraryFollowsTheNormFamily)
+{
+    TfmMain& w = *window;
+    Module().NewProject();
+    w.ShowObjectInspector();
+    TfmObjectInspector& inspector = *w.ObjectInspector();
+    const void* hvac = &TElemSysHVAC::StaticClass();
+    EXPECT_EQ(inspector.FindKindNode(hvac), nullptr);
+    EXPECT_NE(inspector.FindKindNode(&TElemItemWindow::StaticClass()), nullptr);
+    w.SelectCalcType(1);   // the same family: the library stays
+    EXPECT_EQ(inspector.LibraryFamily(), 0);
+    w.SelectCalcType(6);
+    EXPECT_EQ(inspector.LibraryFamily(), 3);
+    EXPECT_NE(inspector.FindKindNode(hvac), nullptr);
+    EXPECT_EQ(inspector.FindKindNode(&TElemSolarStock::StaticClass()), nullptr);
 }
