@@ -110,10 +110,11 @@ void TdmHelvora::FreeReportModules()
         } catch (...) {
         }
     };
+    // The report module first: it points to the others.
+    release(m_report3SIA380);
     release(m_tessin);
     release(m_cantonModuleG);
     release(m_reportItaly);
-    release(m_report3SIA380);
     release(m_reportSBEM);
 }
 

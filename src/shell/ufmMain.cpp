@@ -274,6 +274,10 @@ void TfmMain::BuildMenus()
                                   [this] { NotYetImplemented(); });
     me__EditWalls = AddAction(tools, QStringLiteral("me__EditWalls"), QStringLiteral("Edition de Mes m&urs..."), {},
                               [this] { NotYetImplemented(); });
+    QMenu* variations = tools->addMenu(QStringLiteral("&Variations"));
+    variations->menuAction()->setVisible(false);
+    AddAction(variations, QStringLiteral("me__ToolsVarOrientation"), QStringLiteral("&Orientation"), {},
+              [this] { NotYetImplemented(); });
 
     QMenu* options = bar->addMenu(QStringLiteral("O&ptions"));
     QMenu* langs = options->addMenu(QStringLiteral("&Traductions"));
@@ -298,8 +302,13 @@ void TfmMain::BuildMenus()
         langGroup->addAction(a);
         meOptionsLang[static_cast<size_t>(tag)] = a;
     }
+    me__OptionsLangEditSep = langs->addSeparator();
     me__OptionsLangEdit = AddAction(langs, QStringLiteral("me__OptionsLangEdit"),
-                                    QStringLiteral("Editer les &traductions..."), {}, [this] { NotYetImplemented(); });
+                                    QStringLiteral("Editer les &traductions..."), {}, [this] {
+                                        m_dm.Translator().ShowEditor();
+                                        m_dm.Translator().TranslateAll();
+                                        AfterTranslate();
+                                    });
     auto toggle = [&](QMenu* menu, const QString& name, const QString& text) {
         QAction* a = AddAction(menu, name, text, {}, [this] { CopyOptionsFromMenus(); });
         a->setCheckable(true);
@@ -332,12 +341,20 @@ void TfmMain::BuildMenus()
         if (!file.isEmpty())
             QDesktopServices::openUrl(QUrl::fromLocalFile(file));
     });
+    AddAction(help, QStringLiteral("me__HelpSearch"), QStringLiteral("&Rechercher l'aide sur..."), {},
+              [this] { me__HelpIndex->trigger(); })
+        ->setVisible(false);
+    me__HelpUpgrade = AddAction(help, QStringLiteral("me__HelpUpgrade"),
+                                QStringLiteral("Mise à jour de l'application..."), {}, [this] { NotYetImplemented(); });
     mn__Contact = AddAction(help, QStringLiteral("mn__Contact"), QStringLiteral("&Contact "), {}, [this] {
         TfmContact window(this);
         window.exec();
     });
     me__HelpAbout = AddAction(help, QStringLiteral("me__HelpAbout"), QStringLiteral("&A propos de Helvora5..."), {},
                               [this] { About()->ShowAbout(false); });
+    AddAction(help, QStringLiteral("me__HelpFirst"), QStringLiteral("&Première aide"),
+              QKeySequence(QStringLiteral("Ctrl+A")), [this] { NotYetImplemented(); })
+        ->setVisible(false);
     meTest = AddAction(help, QStringLiteral("meTest"), QStringLiteral("TEST (only dev version)"), {},
                        [this] { NotYetImplemented(); });
 
@@ -502,6 +519,7 @@ void TfmMain::RefreshState()
     const bool modified = hasBuilding && (building->IsTreeModified() || m_dm.Models().IsModified());
 
     me__OptionsLangEdit->setVisible(m_dm.SaveDictionary());
+    me__OptionsLangEditSep->setVisible(m_dm.SaveDictionary());
     meTest->setVisible(m_dm.DevIniPresent());
 
     me__FileNew->setEnabled(true);

@@ -95,6 +95,7 @@ public:
     QAction* me__EditWalls = nullptr;
     std::array<QAction*, 4> meOptionsLang{};   // by language index 0 fr, 1 de, 2 en, 3 it
     QAction* me__OptionsLangEdit = nullptr;
+    QAction* me__OptionsLangEditSep = nullptr;
     QAction* meOptions__OpenLastProject = nullptr;
     QAction* meOptions__WarnIfProjectNotSaved = nullptr;
     QAction* meOptions__ModeDebugage = nullptr;
@@ -103,6 +104,7 @@ public:
     QAction* me__ShowSource = nullptr;
     QAction* me__CloseAllElements = nullptr;
     QAction* me__HelpIndex = nullptr;
+    QAction* me__HelpUpgrade = nullptr;
     QAction* mn__Contact = nullptr;
     QAction* me__HelpAbout = nullptr;
     QAction* meTest = nullptr;
