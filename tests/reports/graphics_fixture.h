@@ -1,8 +1,7 @@
 #pragma once
-// The sample house examples/Maison.bld (one heated zone of two storeys on the
-// sample station "Lausanne") opened through the data module, for the tests of
-// the result graphics.
-#include "../shell/ShellFixture.h"
+// The sample house of the report tests, with what the tests of the result
+// graphics add to it.
+#include "report_fixture.h"
 
 #include "libraries/uGlazings.h"
 #include "systems/uElemSolarCaptor.h"
@@ -10,27 +9,8 @@
 #include "uElemBuilding.h"
 #include "zones/uElemZoneHeated.h"
 
-#include <QFile>
-#include <QLocale>
-
-class GraphicsHouseTest : public ShellTest {
+class GraphicsHouseTest : public SampleHouseTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        QLocale::setDefault(QLocale::c());
-        testsupport::CopySampleLibraries(dir.path());
-        TdmHelvora& dm = Module();
-        ASSERT_EQ(dm.LoadLibraries(), QStringList());
-        const QString copy = File(QStringLiteral("Maison.bld"));
-        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), copy));
-        dm.OpenProject(copy, TdmHelvora::ofInteractive);
-        building = dm.ProjectBuilding();
-        ASSERT_NE(building, nullptr);
-        zone = static_cast<TElemZoneHeated*>(building->HeatedZones().value(0));
-        ASSERT_NE(zone, nullptr);
-    }
-
     void SetCalcType(int type) { building->SetNormForCalculus(type, false, false, false); }
 
     // Active solar heating: 12 m2 of collectors of a sample collector type and
@@ -52,7 +32,4 @@ protected:
         building->SetValue(building->PropertyIndex(QStringLiteral("Solar_Heating")), Variant(1),
                            false, false, false);
     }
-
-    TElemBuilding* building = nullptr;
-    TElemZoneHeated* zone = nullptr;
 };
