@@ -447,7 +447,8 @@ void TfmMain::InstallResultWindows()
         }
     };
     w.Uncertainty = [this] {
-        m_port->ShowError(QStringLiteral("Le graphique d'incertitude n'est pas disponible dans cette version."));
+        m_port->ShowError(m_dm.Translate(QStringLiteral("UncertaintyNotAvailable"),
+                                         QStringLiteral("Le graphique d'incertitude n'est pas disponible.")));
     };
     w.Recapitulation = [this] {
         auto* window = new TfmRecapitulation(m_dm.ProjectBuilding(), this);
