@@ -1,10 +1,6 @@
 #include "uBatchCalc.h"
 
-#include "reports/udmCantonModuleG.h"
 #include "reports/udmReport3SIA380.h"
-#include "reports/udmReportItaly.h"
-#include "reports/udmTessin.h"
-#include "sbem/udmReportSBEM.h"
 #include "uCodepage.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
@@ -22,7 +18,6 @@
 namespace {
 
 const QString kProjectDefault = QStringLiteral("project default");
-const QString kNotReady = QStringLiteral("Not ready for calculus");
 
 QString ExceptionText(const std::exception& e)
 {
@@ -54,48 +49,17 @@ void FillBatchReport(TdmReport3SIA380& report, int calcType)
 
 QString BatchCalculateProject(TdmHelvora& dm)
 {
-    auto* building = dm.ProjectBuilding();
-    if (!building)
-        return kNotReady;
+    // The report command's own calculation, in its batch form: readiness,
+    // the modules of the norm family, the passes and the results file.
+    QString message;
     try {
-        building->ResetResultsTree();
-        if (building->CheckTree(building->CalcType(), nullptr) != 0)
-            return kNotReady;
-        int calcType = 0, family = 0;
-        building->GetCalcTypeAndFamily(calcType, family);
-        if (family == nfSBEM) {
-            TdmReportSBEM sbem;
-            QString text;
-            if (!sbem.ExportAndRun(1, text))
-                return text.isEmpty() ? QStringLiteral("SBEM run failed") : text;
+        if (dm.CalculateAndPreview(true, message))
             return QString();
-        }
-        // The modules of the norm family, as the report command creates them;
-        // the report module goes first, before the modules it points to.
-        std::unique_ptr<TdmTessin> ticino;
-        std::unique_ptr<TdmCantonModuleG> annexG;
-        std::unique_ptr<TdmReportItaly> italy;
-        TdmReport3SIA380 report(dm);
-        if (family == nfItaly) {
-            italy = std::make_unique<TdmReportItaly>(dm);
-            report.SetItalyModule(italy.get());
-        } else {
-            if (dm.ReportTicino()) {
-                ticino = std::make_unique<TdmTessin>(dm);
-                report.SetTicinoModule(ticino.get());
-            }
-            if (dm.ReportAnnexG()) {
-                annexG = std::make_unique<TdmCantonModuleG>(dm);
-                report.SetAnnexGModule(annexG.get());
-            }
-        }
-        FillBatchReport(report, calcType);
-        report.ExportResultsXML(NormText(calcType).Key);
-        return QString();
     } catch (const std::exception& e) {
         dm.Trace(QStringLiteral("uBatchCalc"), QStringLiteral("EXCEPTION: ") + ExceptionText(e));
         return ExceptionText(e);
     }
+    return message.isEmpty() ? QStringLiteral("SBEM run failed") : message;
 }
 
 // ---- TBatchCalc --------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // of each calculation type, and the hand-over to the result windows, the
 // results file of a batch run or the SBEM run.
 #include "udmHelvora.h"
+#include "uBatchCalc.h"
 
 #include "uElemBuilding.h"
 #include "uErrors.h"
@@ -145,22 +146,7 @@ bool TdmHelvora::CalculateAndPreview(bool batch, QString& message)
         if (family == nfSBEM)
             return m_reportSBEM->ExportAndRun(1, message);
         TdmReport3SIA380& report = *m_report3SIA380;
-        report.ClearMinergieTables();
-        bool done = false;
-        double meanQh = 0;
-        if (calcType == 2) {
-            double minergieQh = 0;
-            report.FillReportTables(done, minergieQh, 2);
-            double projectQh = 0;
-            report.FillReportTables(done, projectQh, 1);
-            report.SetMinergieSheetValues(minergieQh, projectQh);
-        } else if (calcType == 3) {
-            report.FillReportTables(done, meanQh, 2);
-            report.FillReportTables(done, meanQh, 3);
-            report.FillMinergiePTable();
-        } else {
-            report.FillReportTables(done, meanQh, SIAVariantOfType(calcType));
-        }
+        FillBatchReport(report, calcType);   // the passes of the calculation type
         if (batch)
             report.ExportResultsXML(NormTexts()[calcType].Key);
         else if (m_windows.PreviewReport)
