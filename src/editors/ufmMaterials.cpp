@@ -1,0 +1,531 @@
+#include "ufmMaterials.h"
+
+#include "libraries/uMaterials.h"
+#include "shell/udmHelvora.h"
+#include "shell/uShellPort.h"
+#include "uCoreServices.h"
+#include "uGuiTranslater.h"
+#include "uMemTable.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum { colName, colConductivity, colMuMin, colMuMax, colEmissivity, colLocked, colCount };
+
+QString Number(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+// Empty text is "not set"; otherwise the number (decimal comma accepted).
+bool ReadNumber(const QLineEdit* edit, double& value)
+{
+    QString text = edit->text().trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (text.isEmpty())
+        return false;
+    bool ok = false;
+    value = text.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+double NumberOr0(const QLineEdit* edit)
+{
+    double v = 0;
+    return ReadNumber(edit, v) ? v : 0.0;
+}
+
+}  // namespace
+
+TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool devMode, QWidget* parent)
+    : QDialog(parent), m_library(library), m_table(libraryTable), m_devMode(devMode)
+{
+    setObjectName(QStringLiteral("fmMaterials"));
+    setWindowTitle(QStringLiteral("Materiaux"));
+
+    grMaterials = new QTableWidget(0, colCount, this);
+    grMaterials->setObjectName(QStringLiteral("grMaterials"));
+    grMaterials->setHorizontalHeaderLabels({QStringLiteral("name"), QStringLiteral("Conductivity"),
+                                            QStringLiteral("Mu_Min"), QStringLiteral("Mu_Max"),
+                                            QStringLiteral("Emissivity"), QStringLiteral("Locked")});
+    grMaterials->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grMaterials->setSelectionMode(QAbstractItemView::SingleSelection);
+    grMaterials->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grMaterials->verticalHeader()->hide();
+
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    bb__Add = button("bb__Add", QStringLiteral("&Ajouter"));
+    bb__Modify = button("bb__Modify", QStringLiteral("&Modifier"));
+    bb__Ok = button("bb__Ok", QStringLiteral("&Ok"));
+    bb__Cancel = button("bb__Cancel", QStringLiteral("&Annuler"));
+    bb__close = button("bb__close", QStringLiteral("&Fermer"));
+
+    sgNames = new QTableWidget(0, 2, this);
+    sgNames->setObjectName(QStringLiteral("sgNames"));
+    sgNames->horizontalHeader()->hide();
+    sgNames->verticalHeader()->hide();
+    sgNames->horizontalHeader()->setStretchLastSection(true);
+    for (int i = 0; i < m_library.LanguageCount(); ++i) {
+        sgNames->insertRow(i);
+        auto* code = new QTableWidgetItem(m_library.LanguageCode(i));
+        code->setFlags(code->flags() & ~Qt::ItemIsEditable);
+        sgNames->setItem(i, 0, code);
+        sgNames->setItem(i, 1, new QTableWidgetItem);
+    }
+    auto* laNames = new QLabel(QStringLiteral("Traductions"), this);
+    laNames->setObjectName(QStringLiteral("la__Traductions"));
+    laNames->setToolTip(QStringLiteral("Possible d'écrire même nom dans toutes les langues"));
+
+    deReference = new QLineEdit(this);
+    deReference->setObjectName(QStringLiteral("deReference"));
+    deGroup = new QComboBox(this);
+    deGroup->setObjectName(QStringLiteral("deGroup"));
+    deGroup->setToolTip(QStringLiteral("Choix du groupe obligatoire"));
+    deGroup->addItem(QString(), -1);
+    QStringList groups;
+    m_library.GetGroupNames(groups);
+    for (int g = 0; g < groups.size(); ++g)
+        if (g != m_library.CompositeGroup() && g != m_library.MyWallsGroup())
+            deGroup->addItem(groups[g], g);
+
+    auto number = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->installEventFilter(this);
+        return e;
+    };
+    deConductivity = number("deConductivity");
+    deMu_Min = number("deMu_Min");
+    deMu_Max = number("deMu_Max");
+    deEmissivity = number("deEmissivity");
+    deFixedThickness = number("deFixedThickness");
+    deDensity = number("deDensity");
+    deEn_content = number("deEn_content");
+    deSpec_Heat = number("deSpec_Heat");
+    deEmissivity->setToolTip(QStringLiteral("Emissivité pour le rayonnement infrarouge (bande de 3 à 40 micron). Mettre 0,9 si inconnu"));
+    deFixedThickness->setToolTip(QStringLiteral("Epaisseur fixe ( en mètre) si les données fournies ne sont valables que pour cette épaisseur (par exemple pour les barrières vapeur) "));
+
+    auto* fields = new QGridLayout;
+    int row = 0;
+    auto addField = [&](const char* labelName, const QString& caption, QWidget* edit, const QString& unit,
+                        bool required) {
+        auto* label = new QLabel(caption, this);
+        if (labelName)
+            label->setObjectName(QString::fromLatin1(labelName));
+        fields->addWidget(label, row, 0);
+        fields->addWidget(edit, row, 1);
+        if (!unit.isEmpty())
+            fields->addWidget(new QLabel(unit, this), row, 2);
+        QLabel* mark = new QLabel(QStringLiteral("*"), this);
+        fields->addWidget(mark, row, 3);
+        mark->setVisible(required);
+        ++row;
+        return mark;
+    };
+    addField("la__Reference", QStringLiteral("Reférence"), deReference, {}, false);
+    addField("la__Group", QStringLiteral("Groupe"), deGroup, {}, true);
+    addField("la__Conductivity", QStringLiteral("Conductivity"), deConductivity, QStringLiteral("[W/m K]"), true);
+    const QString muHint = QStringLiteral(
+        "Coefficient de résistance à la diffusion de vapeur m (Mu), valeurs minimale et maximale. Une valeur de 999999 est utilisée pour un matériau non poreux et parfaitement étanche à la vapeur (métaux, verre) ");
+    addField("la__Mu_Min", QStringLiteral("Mu_Min"), deMu_Min, QStringLiteral("[-]"), true);
+    addField("la__Mu_Max", QStringLiteral("Mu_Max"), deMu_Max, QStringLiteral("[-]"), true);
+    deMu_Min->setToolTip(muHint);
+    deMu_Max->setToolTip(muHint);
+    laEmissivityMark = addField("la__Emissivity", QStringLiteral("Emissivity"), deEmissivity, QStringLiteral("[-]"), false);
+    addField("la__FixedThickness", QStringLiteral("FixedThickness"), deFixedThickness, QStringLiteral("[m]"), false);
+    addField("la__Density", QStringLiteral("Masse volumique"), deDensity, QStringLiteral("[kg/m3]"), false);
+    addField("la__En_content", QStringLiteral("Contenu énegétique"), deEn_content, QStringLiteral("[MJ/kg]"), false);
+    addField("la__Spec_Heat", QStringLiteral("Contenu énegétique"), deSpec_Heat, QStringLiteral("[J/kg K]"), false);
+    auto* note = new QLabel(QStringLiteral("*: Min nécessaire pour le calcul U et press. eau"), this);
+    note->setObjectName(QStringLiteral("la__DescMctComments"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(bb__Add);
+    top->addWidget(bb__Modify);
+    top->addStretch();
+    auto* names = new QVBoxLayout;
+    names->addWidget(laNames);
+    names->addWidget(sgNames);
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(fields);
+    middle->addLayout(names);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(note);
+    bottom->addStretch();
+    bottom->addWidget(bb__Ok);
+    bottom->addWidget(bb__Cancel);
+    bottom->addWidget(bb__close);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top);
+    main->addWidget(grMaterials, 1);
+    main->addLayout(middle);
+    main->addLayout(bottom);
+
+    if (Core() && Core()->Translater())
+        TGuiTranslater(*Core()->Translater()).TranslateForm(this);
+
+    connect(bb__Add, &QPushButton::clicked, this, [this] { Add(); });
+    connect(bb__Modify, &QPushButton::clicked, this, [this] { Modify(); });
+    connect(bb__Ok, &QPushButton::clicked, this, [this] { Ok(); });
+    connect(bb__Cancel, &QPushButton::clicked, this, [this] { Cancel(); });
+    connect(bb__close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(deGroup, &QComboBox::currentIndexChanged, this, [this] { ValidateEntry(); });
+    connect(sgNames, &QTableWidget::itemChanged, this, [this] { ValidateEntry(); });
+    connect(deReference, &QLineEdit::textChanged, this, [this] { ValidateEntry(); });
+    for (QLineEdit* e : Numbers())
+        connect(e, &QLineEdit::textChanged, this, [this] { ValidateEntry(); });
+    connect(grMaterials, &QTableWidget::currentCellChanged, this, [this] {
+        if (!m_editing)
+            ShowMaterial(SelectedMaterial());
+        UpdateEditState();
+    });
+    connect(grMaterials->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (m_editing)
+            return;
+        const auto order = grMaterials->horizontalHeader()->sortIndicatorSection() == column &&
+                                   grMaterials->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder
+                               ? Qt::DescendingOrder
+                               : Qt::AscendingOrder;
+        grMaterials->horizontalHeader()->setSortIndicator(column, order);
+        SortOn(column, order == Qt::DescendingOrder);
+    });
+
+    FillList();
+    SortOn(colName, false);
+    UpdateEditState();
+}
+
+TfmMaterials::~TfmMaterials() = default;
+
+QList<QLineEdit*> TfmMaterials::Numbers() const
+{
+    return {deConductivity, deMu_Min, deMu_Max, deEmissivity, deFixedThickness, deDensity, deEn_content, deSpec_Heat};
+}
+
+bool TfmMaterials::eventFilter(QObject* watched, QEvent* event)
+{
+    // No exponent notation: the lower-case "e" is discarded.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == QLatin1String("e"))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfmMaterials::SetRow(int row, TMaterial* m)
+{
+    const QString cells[colCount] = {m->DisplayName(), Number(m->Conductivity), Number(m->Mu_Min),
+                                     Number(m->Mu_Max), Number(m->Emissivity),
+                                     m->Locked ? QStringLiteral("True") : QStringLiteral("False")};
+    for (int c = 0; c < colCount; ++c) {
+        QTableWidgetItem* item = grMaterials->item(row, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            grMaterials->setItem(row, c, item);
+        }
+        item->setText(cells[c]);
+        if (c == 0)
+            item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(m)));
+        if (c == colLocked)
+            item->setBackground(m->Locked ? QBrush(QColor(255, 208, 208)) : QBrush());
+    }
+}
+
+void TfmMaterials::FillList()
+{
+    const QSignalBlocker block(grMaterials);
+    grMaterials->setRowCount(0);
+    for (int i = 0; i < m_library.Count(); ++i) {
+        TMaterial* m = m_library.Material(i);
+        if (m->idGroup == m_library.CompositeGroup() || m->idGroup == m_library.MyWallsGroup())
+            continue;
+        const int row = grMaterials->rowCount();
+        grMaterials->insertRow(row);
+        SetRow(row, m);
+    }
+}
+
+int TfmMaterials::RowOf(const TMaterial* material) const
+{
+    for (int r = 0; r < grMaterials->rowCount(); ++r)
+        if (grMaterials->item(r, 0)->data(Qt::UserRole).value<void*>() == material)
+            return r;
+    return -1;
+}
+
+TMaterial* TfmMaterials::SelectedMaterial() const
+{
+    const int row = grMaterials->currentRow();
+    if (row < 0 || row >= grMaterials->rowCount() || !grMaterials->item(row, 0))
+        return nullptr;
+    return static_cast<TMaterial*>(grMaterials->item(row, 0)->data(Qt::UserRole).value<void*>());
+}
+
+void TfmMaterials::LocateMaterial(TMaterial* material)
+{
+    const int row = RowOf(material);
+    if (row >= 0)
+        grMaterials->setCurrentCell(row, 0);
+}
+
+void TfmMaterials::SortOn(int column, bool descending)
+{
+    TMaterial* current = SelectedMaterial();
+    std::vector<TMaterial*> items;
+    for (int r = 0; r < grMaterials->rowCount(); ++r)
+        items.push_back(static_cast<TMaterial*>(grMaterials->item(r, 0)->data(Qt::UserRole).value<void*>()));
+    std::vector<QString> keys;
+    auto key = [&](TMaterial* m) {
+        const int r = RowOf(m);
+        return grMaterials->item(r, column)->text();
+    };
+    std::vector<std::pair<QString, TMaterial*>> pairs;
+    for (TMaterial* m : items)
+        pairs.emplace_back(key(m), m);
+    const bool numeric = column >= colConductivity && column <= colEmissivity;
+    std::stable_sort(pairs.begin(), pairs.end(), [&](const auto& a, const auto& b) {
+        int cmp;
+        if (numeric) {
+            const double x = a.first.toDouble(), y = b.first.toDouble();
+            cmp = x < y ? -1 : (x > y ? 1 : 0);
+        } else {
+            cmp = QString::compare(a.first, b.first, Qt::CaseInsensitive);
+        }
+        return descending ? cmp > 0 : cmp < 0;
+    });
+    {
+        const QSignalBlocker block(grMaterials);
+        for (int r = 0; r < static_cast<int>(pairs.size()); ++r)
+            SetRow(r, pairs[r].second);
+    }
+    if (current)
+        LocateMaterial(current);
+    else if (grMaterials->rowCount() > 0)
+        grMaterials->setCurrentCell(0, 0);
+    if (!m_editing)
+        ShowMaterial(SelectedMaterial());
+}
+
+void TfmMaterials::ShowMaterial(TMaterial* m)
+{
+    const QSignalBlocker b1(sgNames);
+    for (int i = 0; i < sgNames->rowCount(); ++i)
+        sgNames->item(i, 1)->setText(m ? m->GetName(i) : QString());
+    for (QLineEdit* e : Numbers())
+        e->blockSignals(true);
+    deReference->blockSignals(true);
+    deGroup->blockSignals(true);
+    deReference->setText(m ? m->Reference : QString());
+    const int g = deGroup->findData(m ? m->idGroup : -1);
+    deGroup->setCurrentIndex(g < 0 ? 0 : g);
+    auto put = [m](QLineEdit* e, double v) { e->setText(m ? Number(v) : QString()); };
+    put(deConductivity, m ? m->Conductivity : 0);
+    put(deMu_Min, m ? m->Mu_Min : 0);
+    put(deMu_Max, m ? m->Mu_Max : 0);
+    put(deEmissivity, m ? m->Emissivity : 0);
+    put(deFixedThickness, m ? m->FixedThickness : 0);
+    put(deDensity, m ? m->Density : 0);
+    put(deEn_content, m ? m->En_Content : 0);
+    put(deSpec_Heat, m ? m->Spec_Heat : 0);
+    for (QLineEdit* e : Numbers())
+        e->blockSignals(false);
+    deReference->blockSignals(false);
+    deGroup->blockSignals(false);
+}
+
+void TfmMaterials::UpdateEditState()
+{
+    const bool editing = m_editing;
+    for (QLineEdit* e : Numbers())
+        e->setEnabled(editing);
+    sgNames->setEnabled(editing);
+    deReference->setEnabled(editing);
+    deGroup->setEnabled(editing);
+    grMaterials->setEnabled(!editing);
+    bb__close->setVisible(!editing);
+    bb__Ok->setVisible(editing);
+    bb__Cancel->setVisible(editing);
+    TMaterial* current = SelectedMaterial();
+    bb__Modify->setEnabled(!editing && grMaterials->rowCount() > 0 && current &&
+                           (!current->Locked || m_devMode));
+    bb__Add->setEnabled(!editing);
+    QPalette p = sgNames->palette();
+    p.setColor(QPalette::Base, editing ? palette().color(QPalette::Base) : palette().color(QPalette::Window));
+    sgNames->setPalette(p);
+}
+
+void TfmMaterials::ValidateEntry()
+{
+    bb__Ok->setEnabled(false);
+    double c = 0, mn = 0, mx = 0;
+    if (!ReadNumber(deConductivity, c) || !ReadNumber(deMu_Min, mn) || !ReadNumber(deMu_Max, mx))
+        return;
+    if (deGroup->currentData().toInt() < 0)
+        return;
+    if (c == 0 || mn == 0 || mx == 0)
+        return;
+    for (int i = 0; i < sgNames->rowCount(); ++i) {
+        const QString name = sgNames->item(i, 1)->text();
+        bool blank = true;
+        for (QChar ch : name)
+            if (ch != QLatin1Char(' ') && ch != QLatin1Char('\t'))
+                blank = false;
+        if (blank)
+            return;
+    }
+    bb__Ok->setEnabled(true);
+}
+
+void TfmMaterials::Add()
+{
+    if (m_editing)
+        return;
+    m_editing = true;
+    m_inserting = true;
+    ShowMaterial(nullptr);
+    UpdateEditState();
+    ValidateEntry();
+    sgNames->setFocus();
+}
+
+void TfmMaterials::Modify()
+{
+    TMaterial* m = SelectedMaterial();
+    if (m_editing || !m || (m->Locked && !m_devMode))
+        return;
+    m_editing = true;
+    m_inserting = false;
+    UpdateEditState();
+    ValidateEntry();
+    sgNames->setFocus();
+}
+
+void TfmMaterials::Cancel()
+{
+    m_editing = false;
+    m_inserting = false;
+    ShowMaterial(SelectedMaterial());
+    UpdateEditState();
+}
+
+void TfmMaterials::StoreRow()
+{
+    TMaterial* m = m_inserting ? nullptr : SelectedMaterial();
+    std::unique_ptr<TMaterial> created;
+    if (!m) {
+        created = std::make_unique<TMaterial>(&m_library);
+        m = created.get();
+        m->uqID = TMaterial::NewUqID();
+        m->SrcType = srcUser;
+        m->Locked = false;
+    }
+    PostedMaterial = m;
+    m->OldName.clear();
+    m->LCACode.clear();
+    QStringList names;
+    for (int i = 0; i < sgNames->rowCount(); ++i)
+        names << sgNames->item(i, 1)->text();
+    m->names = names;
+    m->idGroup = deGroup->currentData().toInt();
+    const QString key = m_library.GetGroupKey(m->idGroup);
+    m->BackQBColor = GroupBackColorIndex(key);
+    m->FillCStyle = GroupFillStyle(key);
+    m->Code1 = 11111111;
+    m->Code2 = 1111111;
+    m->Reference = deReference->text();
+    m->Density = NumberOr0(deDensity);
+    m->Conductivity = NumberOr0(deConductivity);
+    m->Spec_Heat = NumberOr0(deSpec_Heat);
+    m->Mu_Min = NumberOr0(deMu_Min);
+    m->Mu_Max = NumberOr0(deMu_Max);
+    m->Emissivity = NumberOr0(deEmissivity);
+    m->En_Content = NumberOr0(deEn_content);
+    m->FixedThickness = NumberOr0(deFixedThickness);
+    if (created) {
+        m_library.Add(std::move(created));
+        const QSignalBlocker block(grMaterials);
+        const int row = grMaterials->rowCount();
+        grMaterials->insertRow(row);
+        SetRow(row, m);
+    } else {
+        const int row = RowOf(m);
+        if (row >= 0)
+            SetRow(row, m);
+    }
+}
+
+void TfmMaterials::Ok()
+{
+    if (!m_editing)
+        return;
+    ValidateEntry();
+    if (!bb__Ok->isEnabled())
+        return;
+    Modified = true;
+    StoreRow();
+    m_editing = false;
+    m_inserting = false;
+    // The row goes back to the stored material wherever the order put it.
+    const int column = grMaterials->horizontalHeader()->isSortIndicatorShown()
+                           ? grMaterials->horizontalHeader()->sortIndicatorSection()
+                           : colName;
+    SortOn(column, grMaterials->horizontalHeader()->isSortIndicatorShown() &&
+                       grMaterials->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder);
+    LocateMaterial(PostedMaterial);
+    ShowMaterial(PostedMaterial);
+    UpdateEditState();
+}
+
+bool TfmMaterials::CloseWindow(QStringList* errors)
+{
+    if (m_closed)
+        return true;
+    m_closed = true;
+    if (m_editing)
+        Cancel();
+    if (!Modified)
+        return true;
+    if (m_table)
+        m_library.FillTable(*m_table);
+    return m_library.SaveUserFiles(errors);
+}
+
+void TfmMaterials::done(int result)
+{
+    QStringList errors;
+    if (!CloseWindow(&errors) && !errors.isEmpty()) {
+        TdmHelvora* dm = TdmHelvora::Instance();
+        if (dm && dm->Port())
+            dm->Port()->ShowError(errors.join(QLatin1Char('\n')));
+    }
+    QDialog::done(result);
+}
+
+TMaterial* EditMaterials(TMaterial* material, QWidget* parent)
+{
+    TdmHelvora* dm = TdmHelvora::Instance();
+    if (!dm)
+        return nullptr;
+    TfmMaterials form(dm->Materials(), &dm->MaterialTable(), dm->DevIniPresent(), parent);
+    form.LocateMaterial(material);
+    form.exec();
+    return form.SelectedMaterial();
+}

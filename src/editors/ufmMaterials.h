@@ -1,0 +1,91 @@
+#pragma once
+// TfmMaterials: the window in which the user browses the material library and
+// adds or changes user materials. Composites and my-walls are not listed here.
+// A row is changed in place: Modifier (or Ajouter) opens the entries, Ok
+// stores them into the library material, Annuler drops them. When something
+// was stored, closing saves the user materials file.
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class TMaterial;
+class TMaterialList;
+class TMemTable;
+
+class TfmMaterials : public QDialog {
+    Q_OBJECT
+public:
+    // libraryTable (may be null) is the data module's mirror table, refilled
+    // on close when something was stored. devMode: locked materials may be
+    // changed (the developer settings file is present).
+    explicit TfmMaterials(TMaterialList& library, TMemTable* libraryTable = nullptr,
+                          bool devMode = false, QWidget* parent = nullptr);
+    ~TfmMaterials() override;
+
+    TMaterial* SelectedMaterial() const;
+    void LocateMaterial(TMaterial* material);
+
+    // The buttons' actions.
+    void Add();
+    void Modify();
+    void Ok();
+    void Cancel();
+    // What closing does: when something was stored, the mirror table is
+    // refilled and the user files saved. False with errors when saving failed.
+    bool CloseWindow(QStringList* errors = nullptr);
+
+    bool Editing() const { return m_editing; }
+    // Row of a material in the list, -1 when absent.
+    int RowOf(const TMaterial* material) const;
+    // Sorts the list on one column, letter case ignored.
+    void SortOn(int column, bool descending);
+    void ValidateEntry();
+    void UpdateEditState();
+
+    bool Modified = false;
+    TMaterial* PostedMaterial = nullptr;
+
+    QTableWidget* grMaterials = nullptr;
+    QPushButton* bb__Add = nullptr;
+    QPushButton* bb__Modify = nullptr;
+    QPushButton* bb__Ok = nullptr;
+    QPushButton* bb__Cancel = nullptr;
+    QPushButton* bb__close = nullptr;
+    QTableWidget* sgNames = nullptr;
+    QLineEdit* deReference = nullptr;
+    QComboBox* deGroup = nullptr;
+    QLineEdit* deConductivity = nullptr;
+    QLineEdit* deMu_Min = nullptr;
+    QLineEdit* deMu_Max = nullptr;
+    QLineEdit* deEmissivity = nullptr;
+    QLineEdit* deFixedThickness = nullptr;
+    QLineEdit* deDensity = nullptr;
+    QLineEdit* deEn_content = nullptr;
+    QLineEdit* deSpec_Heat = nullptr;
+    QLabel* laEmissivityMark = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+private:
+    QList<QLineEdit*> Numbers() const;
+    void FillList();
+    void SetRow(int row, TMaterial* material);
+    void ShowMaterial(TMaterial* material);
+    void StoreRow();
+
+    TMaterialList& m_library;
+    TMemTable* m_table;
+    bool m_devMode;
+    bool m_editing = false;
+    bool m_inserting = false;
+    bool m_closed = false;
+};
+
+// Opens the material window on the data module's library, preselects the
+// material, shows it modally and returns the material of the current row.
+TMaterial* EditMaterials(TMaterial* material = nullptr, QWidget* parent = nullptr);

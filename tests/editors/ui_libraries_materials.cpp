@@ -1,0 +1,181 @@
+// The material window as a person uses it: what it lists, which buttons the
+// rows allow, what Ok needs, what a new or changed material becomes, and the
+// user file written on close only when something was stored.
+#include "ui_libraries_fixture.h"
+
+#include "editors/ufmMaterials.h"
+#include "uHelpers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+QStringList Listed(const TfmMaterials& form)
+{
+    QStringList ids;
+    for (int r = 0; r < form.grMaterials->rowCount(); ++r)
+        ids << static_cast<TMaterial*>(form.grMaterials->item(r, 0)->data(Qt::UserRole).value<void*>())->uqID;
+    return ids;
+}
+
+void Fill(TfmMaterials& form, const QString& name, int group, const QString& lambda, const QString& muMin,
+          const QString& muMax)
+{
+    for (int i = 0; i < form.sgNames->rowCount(); ++i)
+        form.sgNames->item(i, 1)->setText(name);
+    form.deGroup->setCurrentIndex(form.deGroup->findData(group));
+    form.deConductivity->setText(lambda);
+    form.deMu_Min->setText(muMin);
+    form.deMu_Max->setText(muMax);
+}
+
+}  // namespace
+
+class MaterialWindowTest : public LibraryWindowTest {};
+
+TEST_F(MaterialWindowTest, ListsPlainMaterialsOnlyAndLocksStandardOnes)
+{
+    TfmMaterials form(library, &table);
+    QStringList ids = Listed(form);
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{"{S1}", "{S2}", "{U1}"}));
+    for (int i = 0; i < form.deGroup->count(); ++i) {
+        EXPECT_NE(form.deGroup->itemData(i).toInt(), library.CompositeGroup());
+        EXPECT_NE(form.deGroup->itemData(i).toInt(), library.MyWallsGroup());
+    }
+    EXPECT_EQ(form.sgNames->rowCount(), library.LanguageCount());
+
+    form.LocateMaterial(library.FindMaterial("{S1}"));
+    EXPECT_FALSE(form.bb__Modify->isEnabled());
+    EXPECT_EQ(form.grMaterials->item(form.grMaterials->currentRow(), 5)->background().color(), QColor(255, 208, 208));
+    form.LocateMaterial(library.FindMaterial("{U1}"));
+    EXPECT_TRUE(form.bb__Modify->isEnabled());
+    EXPECT_TRUE(form.bb__close->isVisibleTo(&form));
+    EXPECT_FALSE(form.bb__Ok->isVisibleTo(&form));
+    EXPECT_FALSE(form.deConductivity->isEnabled());
+
+    // With the developer settings file a locked material may be changed.
+    TfmMaterials dev(library, &table, true);
+    dev.LocateMaterial(library.FindMaterial("{S1}"));
+    EXPECT_TRUE(dev.bb__Modify->isEnabled());
+}
+
+TEST_F(MaterialWindowTest, OkNeedsConductivityMuGroupAndEveryName)
+{
+    TfmMaterials form(library, &table);
+    form.Add();
+    EXPECT_TRUE(form.bb__Ok->isVisibleTo(&form));
+    EXPECT_FALSE(form.bb__close->isVisibleTo(&form));
+    EXPECT_TRUE(form.deConductivity->isEnabled());
+    Fill(form, "Pare-vapeur", 2, "0.2", "1000", "1000");
+    EXPECT_TRUE(form.bb__Ok->isEnabled());
+
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"zero conductivity", [&] { form.deConductivity->setText("0"); }},
+        {"missing mu max", [&] { form.deMu_Max->clear(); }},
+        {"zero mu min", [&] { form.deMu_Min->setText("0"); }},
+        {"no group", [&] { form.deGroup->setCurrentIndex(form.deGroup->findData(-1)); }},
+        {"blank name", [&] { form.sgNames->item(1, 1)->setText(" \t "); }},
+    };
+    for (const Case& c : cases) {
+        Fill(form, "Pare-vapeur", 2, "0.2", "1000", "1000");
+        ASSERT_TRUE(form.bb__Ok->isEnabled()) << c.what;
+        c.spoil();
+        EXPECT_FALSE(form.bb__Ok->isEnabled()) << c.what;
+    }
+    const int before = library.Count();
+    form.Ok();  // refused while Ok is disabled
+    EXPECT_EQ(library.Count(), before);
+    EXPECT_TRUE(form.Editing());
+}
+
+TEST_F(MaterialWindowTest, NewMaterialIsStoredWithItsGroupLookAndSavedOnClose)
+{
+    const QByteArray before = testsupport::ReadBytes(folder + MatUserFile);
+    TfmMaterials form(library, &table);
+    form.Add();
+    Fill(form, "Pare-vapeur", 3, "0.2", "1000", "1000");
+    form.deFixedThickness->setText("0.0002");
+    form.deReference->setText("Fabricant");
+    ASSERT_TRUE(form.bb__Ok->isEnabled());
+    form.Ok();
+    EXPECT_FALSE(form.Editing());
+    TMaterial* m = form.SelectedMaterial();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->DisplayName(), "Pare-vapeur");
+    EXPECT_EQ(library.FindMaterial(m->uqID), m);
+    EXPECT_TRUE(m->uqID.startsWith('{') && m->uqID.endsWith('}'));
+    EXPECT_EQ(m->SrcType, int(srcUser));
+    EXPECT_EQ(m->Code1, 11111111);
+    EXPECT_EQ(m->Code2, 1111111);
+    EXPECT_EQ(m->BackQBColor, GroupBackColorIndex(library.GetGroupKey(3)));
+    EXPECT_EQ(m->FillCStyle, GroupFillStyle(library.GetGroupKey(3)));
+    EXPECT_DOUBLE_EQ(m->FixedThickness, 0.0002);
+    EXPECT_TRUE(form.Modified);
+    // Nothing is written before the window closes.
+    EXPECT_EQ(testsupport::ReadBytes(folder + MatUserFile), before);
+
+    const QString id = m->uqID;
+    form.accept();
+    EXPECT_GE(table.findRowObject(m), 0);
+    TMaterialList reread;
+    TMaterial* back = ReadBackUser(reread, id);
+    ASSERT_NE(back, nullptr);
+    EXPECT_DOUBLE_EQ(back->FixedThickness, 0.0002);
+    EXPECT_EQ(back->Reference, "Fabricant");
+    // The other user materials and composites are still there.
+    EXPECT_NE(reread.FindMaterial("{U1}"), nullptr);
+    EXPECT_NE(reread.FindMaterial("{UC}"), nullptr);
+    EXPECT_NE(reread.FindMaterial("{UW}"), nullptr);
+}
+
+TEST_F(MaterialWindowTest, ChangingTheGroupResetsTheLookAndCancelLeavesTheFile)
+{
+    const QByteArray before = testsupport::ReadBytes(folder + MatUserFile);
+    {
+        TfmMaterials form(library, &table);
+        form.LocateMaterial(library.FindMaterial("{U1}"));
+        form.Modify();
+        form.deConductivity->setText("9");
+        form.Cancel();
+        EXPECT_DOUBLE_EQ(library.FindMaterial("{U1}")->Conductivity, 0.5);
+        EXPECT_EQ(form.deConductivity->text(), "0.5");
+        form.reject();
+    }
+    EXPECT_EQ(testsupport::ReadBytes(folder + MatUserFile), before);
+
+    TfmMaterials form(library, &table);
+    TMaterial* u1 = library.FindMaterial("{U1}");
+    form.LocateMaterial(u1);
+    form.Modify();
+    form.deGroup->setCurrentIndex(form.deGroup->findData(5));
+    form.Ok();
+    EXPECT_EQ(form.SelectedMaterial(), u1);
+    EXPECT_EQ(u1->idGroup, 5);
+    EXPECT_EQ(u1->BackQBColor, GroupBackColorIndex(library.GetGroupKey(5)));
+    EXPECT_EQ(u1->FillCStyle, GroupFillStyle(library.GetGroupKey(5)));
+    form.accept();
+    EXPECT_NE(testsupport::ReadBytes(folder + MatUserFile), before);
+}
+
+TEST_F(MaterialWindowTest, LowerCaseEIsDiscardedInNumbers)
+{
+    TfmMaterials form(library, &table);
+    form.Add();
+    form.deDensity->clear();
+    for (const QString& key : {QStringLiteral("1"), QStringLiteral("e"), QStringLiteral("E")}) {
+        QKeyEvent press(QEvent::KeyPress, key == "1" ? Qt::Key_1 : Qt::Key_E,
+                        key == "E" ? Qt::ShiftModifier : Qt::NoModifier, key);
+        QApplication::sendEvent(form.deDensity, &press);
+    }
+    EXPECT_EQ(form.deDensity->text(), "1E");
+}
