@@ -159,8 +159,9 @@ TEST_F(BuildingEditorTest, CountryAndStationLists)
     QStringList stations;
     for (int i = 0; i < form->cbStation->count(); ++i)
         stations << form->cbStation->itemText(i);
-    EXPECT_EQ(stations, (QStringList{QStringLiteral("Roma"), QStringLiteral("Torino")}));
-    EXPECT_EQ(building->GetStation(), QStringLiteral("Roma")) << "the first station of the country";
+    EXPECT_EQ(stations, (QStringList{QStringLiteral("Milano"), QStringLiteral("Roma"),
+                                     QStringLiteral("Torino")}));
+    EXPECT_EQ(building->GetStation(), QStringLiteral("Milano")) << "the first station of the country";
     Choose(form->cbStation, QStringLiteral("Torino"));
     EXPECT_EQ(building->GetStation(), QStringLiteral("Torino"));
 
@@ -242,8 +243,8 @@ TEST_F(BuildingEditorTest, TheItalianTypeTakesAnItalianStation)
     changes = 0;
     SetType(form, 5);
     EXPECT_EQ(form->cbMeteoCountry->currentText(), QStringLiteral("Italia"));
-    EXPECT_EQ(form->cbStation->currentText(), QStringLiteral("Roma"));
-    EXPECT_EQ(building->GetStation(), QStringLiteral("Roma"));
+    EXPECT_EQ(form->cbStation->currentText(), QStringLiteral("Milano"));
+    EXPECT_EQ(building->GetStation(), QStringLiteral("Milano"));
     EXPECT_TRUE(form->cbMeteoCountry->isHidden());
     EXPECT_TRUE(form->enF_Utile->isHidden());
     EXPECT_FALSE(form->paAddr1DGLS->isHidden());

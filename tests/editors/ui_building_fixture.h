@@ -1,6 +1,6 @@
 #pragma once
 // A data module over a temporary program folder with climate stations in
-// three countries (two Italian stations under "Italia") and the Italian
+// two countries (three Italian stations under "Italia") and the Italian
 // municipalities, a building in it, and the building editor as the building
 // opens it.
 #include "TestSupport.h"
@@ -38,8 +38,8 @@ protected:
             dir.file(QStringLiteral("dico.kbm")),
             QByteArray("ident:String:50:required,maj:DateTime,CreateInfo:Memo,isRTF:Boolean,"
                        "txt0:Memo,txt1:Memo,txt2:Memo,txt3:Memo\r\n")));
-        // The sample stations (Swiss ones and Milano under "IT"), and two
-        // copies of Milano under "Italia".
+        // The sample stations (Swiss ones and Milano under "Italia"), and two
+        // copies of Milano.
         QByteArray climates = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("data/CLM/stations-exemple.CLM")));
         ASSERT_FALSE(climates.isEmpty());
         const qsizetype start = climates.indexOf("[Milano]");
@@ -49,7 +49,6 @@ protected:
         for (const char* name : {"Torino", "Roma"}) {
             QByteArray copy = milano;
             copy.replace("[Milano]", QByteArray("[") + name + "]");
-            copy.replace("Pays=IT", "Pays=Italia");
             climates += "\r\n" + copy;
         }
         ASSERT_TRUE(testsupport::WriteBytes(dir.file(QStringLiteral("CLM/test.CLM")), climates));

@@ -500,12 +500,12 @@ TEST(MeteoSampleData, ShippedStationsLoadCleanly)
         EXPECT_NEAR(m.GetAnnualMeanTe(), m.Te_avr, 0.1);
         EXPECT_LT(m.Te_min, m.Te_Mth[1]);
         EXPECT_GT(m.DJ20_12[1], m.DJ20_12[7]);
-        if (m.Country == QStringLiteral("IT") && !m.ClimaticRegion.isEmpty()
+        if (m.Country == QStringLiteral("Italia") && !m.ClimaticRegion.isEmpty()
             && m.Situation.toDouble() > 0)
             italian = true;
         if (m.GS_Mth == TMonthValues{} && m.GN_Mth == TMonthValues{})
             withoutFacades = true;
     }
-    EXPECT_TRUE(italian);
+    EXPECT_TRUE(italian) << "an Italian station under the country \"Italia\"";
     EXPECT_TRUE(withoutFacades);
 }
