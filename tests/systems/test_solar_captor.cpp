@@ -289,8 +289,10 @@ TEST_F(SolarCaptorTest, EachGeneratorIsWrittenBeforeTheCollectorsItServes)
     for (const systest::TSysLine& line : systest::SysLines(writer.ElementText()))
         if (line.key == QLatin1String("@") && !line.value.endsWith(QLatin1String("= ZONE")))
             objects.append(line.value);
+    // The zone has no HVAC system: the object that gathers such zones closes the list.
     EXPECT_EQ(objects, (QStringList{"\"K0\" = SES", "\"A\" = DHW-GENERATOR", "\"K2\" = SES",
-                                    "\"B\" = DHW-GENERATOR", "\"K1\" = SES", "\"K3\" = SES"}));
+                                    "\"B\" = DHW-GENERATOR", "\"K1\" = SES", "\"K3\" = SES",
+                                    "\"Zones without HVAC system\" = HVAC-SYSTEM"}));
 }
 
 // ---- Links --------------------------------------------------------------------------------
