@@ -1,5 +1,7 @@
 // Program start: the application, the data module, the main window, then the
 // start-up loading once the window is shown.
+#include "shell/uATShell.h"
+#include "shell/ufmBatchCalc.h"
 #include "shell/uRegisterElements.h"
 #include "shell/udmHelvora.h"
 #include "shell/ufmMain.h"
@@ -38,8 +40,32 @@ int main(int argc, char** argv)
     QTimer::singleShot(0, window.get(), [&] {
         const TStartupReport report = dm->RunStartup(arguments);
         window->RefreshState();
-        if (report.CloseRequested)
+        if (report.CloseRequested) {
             window->close();
+            return;
+        }
+        // ".bld" files open with this program; a failure here is traced and
+        // otherwise ignored.
+        try {
+            TATShell shell;
+            shell.SetExtension(QStringLiteral(".bld"));
+            shell.KeyName = QStringLiteral("helvora");
+            shell.TypeName = QStringLiteral("Helvora files");
+            shell.PathToApp = QApplication::applicationFilePath();
+            shell.IconPath = shell.PathToApp;
+            CheckFileAssociation(shell, shell.PathToApp,
+                                 [&](const QString& question) {
+                                     return QMessageBox::question(window.get(), QStringLiteral("Helvora"), question)
+                                            == QMessageBox::Yes;
+                                 },
+                                 &dm->Translator());
+        } catch (const std::exception& e) {
+            const auto* h = dynamic_cast<const EHelvora*>(&e);
+            dm->Trace(QStringLiteral("Helvora"), QStringLiteral("failed in Association : ")
+                                                    + (h ? h->message() : QString::fromUtf8(e.what())));
+        }
+        if (report.Batch)
+            ShowBatchCalc(*dm, window.get());
     });
     const int result = app.exec();
     window.reset();

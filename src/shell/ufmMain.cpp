@@ -17,7 +17,12 @@
 #include "editors/ufmZoneHeated.h"
 #include "sbem/ufmSBEMExec.h"
 #include "editors/ufmGlazings.h"
+#include "editors/ufmMatComposite.h"
+#include "editors/ufmMaterials.h"
+#include "editors/ufmMeteos.h"
 #include "reports/ufmHouseGraphic.h"
+#include "reports/ufmIncertitude.h"
+#include "ufmTranslate.h"
 #include "reports/ufmMonthsGraphics.h"
 #include "reports/ufmRecapitulation.h"
 #include "reports/udmReport3SIA380.h"
@@ -268,12 +273,12 @@ void TfmMain::BuildMenus()
                                  [this] { TfmGlazings::EditGlazings(m_dm.Glazings(), nullptr, 255); });
     me__EditMaterials = AddAction(tools, QStringLiteral("me__EditMaterials"),
                                   QStringLiteral("Edition des types de &matériaux..."), {},
-                                  [this] { NotYetImplemented(); });
+                                  [this] { EditMaterials(nullptr, this); });
     me__EditComposite = AddAction(tools, QStringLiteral("me__EditComposite"),
                                   QStringLiteral("Edition des types de &Composite..."), {},
-                                  [this] { NotYetImplemented(); });
+                                  [this] { EditComposites(true, nullptr, this); });
     me__EditWalls = AddAction(tools, QStringLiteral("me__EditWalls"), QStringLiteral("Edition de Mes m&urs..."), {},
-                              [this] { NotYetImplemented(); });
+                              [this] { EditComposites(false, nullptr, this); });
     QMenu* variations = tools->addMenu(QStringLiteral("&Variations"));
     variations->menuAction()->setVisible(false);
     AddAction(variations, QStringLiteral("me__ToolsVarOrientation"), QStringLiteral("&Orientation"), {},
@@ -328,7 +333,7 @@ void TfmMain::BuildMenus()
     me__ShowToolbar->setCheckable(true);
     me__ShowToolbar->setChecked(true);
     me__ShowMeteos = AddAction(view, QStringLiteral("me__ShowMeteos"), QStringLiteral("Voir &climats..."), {},
-                               [this] { NotYetImplemented(); });
+                               [this] { ShowClimates(this); });
     me__ShowSource = AddAction(view, QStringLiteral("me__ShowSource"), QStringLiteral("Voir &source..."), {},
                                [this] { me__ShowSourceClick(); });
     me__CloseAllElements = AddAction(view, QStringLiteral("me__CloseAllElements"),
@@ -446,10 +451,7 @@ void TfmMain::InstallResultWindows()
             window.exec();
         }
     };
-    w.Uncertainty = [this] {
-        m_port->ShowError(m_dm.Translate(QStringLiteral("UncertaintyNotAvailable"),
-                                         QStringLiteral("Le graphique d'incertitude n'est pas disponible.")));
-    };
+    w.Uncertainty = [this] { ShowUncertaintyAnalysis(m_dm, this); };
     w.Recapitulation = [this] {
         auto* window = new TfmRecapitulation(m_dm.ProjectBuilding(), this);
         window->setAttribute(Qt::WA_DeleteOnClose);
@@ -717,4 +719,5 @@ void InstallProgramWindows(TdmHelvora& dm)
     RegisterZoneHeatedEditors();
     TfmElement::InstallEditorFactory(dm);
     InstallSBEMExecWindow();
+    InstallDictionaryEditor(dm.Translator());
 }
