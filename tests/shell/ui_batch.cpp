@@ -160,9 +160,16 @@ TEST_F(BatchWindowTest, NotShownWhenTheUserKeepsTheOpenProject)
     ASSERT_NE(dm.ProjectBuilding(), nullptr);
     dm.ProjectBuilding()->Changed();
     port.saveAnswer = IShellPort::anCancel;
+    // Windows of earlier tests may still wait for their deferred deletion:
+    // count the visible ones before and after.
+    const auto shownWindows = [] {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        return std::count_if(all.begin(), all.end(), [](QWidget* w) {
+            return w->isVisible() && w->objectName() == QLatin1String("fmBatchCalc");
+        });
+    };
+    const auto before = shownWindows();
     EXPECT_EQ(ShowBatchCalc(dm), nullptr);
     EXPECT_NE(dm.ProjectBuilding(), nullptr);
-    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()
-                || std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
-                                [](QWidget* w) { return w->objectName() == QLatin1String("fmBatchCalc"); }));
+    EXPECT_EQ(shownWindows(), before);
 }
