@@ -43,7 +43,7 @@ public:
     explicit TfmElement(QWidget* parent = nullptr);
     ~TfmElement() override;
 
-    // Colours ($BBGGRR in the original palette, here 0xRRGGBB).
+    // Colours as 0xRRGGBB.
     static constexpr unsigned ModelBackground = 0xC0DCC0;
     static constexpr unsigned InheritedColor = 0x008000;
     static constexpr int ModelPanelHeight = 33;
