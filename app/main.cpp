@@ -1,6 +1,7 @@
 // Program start: the application, the data module, the main window, then the
 // start-up loading once the window is shown.
 #include "shell/uATShell.h"
+#include "shell/ufmAbout.h"
 #include "shell/ufmBatchCalc.h"
 #include "shell/uRegisterElements.h"
 #include "shell/udmHelvora.h"
@@ -8,6 +9,7 @@
 #include "uErrors.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -38,7 +40,16 @@ int main(int argc, char** argv)
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     QTimer::singleShot(0, window.get(), [&] {
+        // The about box is the splash screen while the libraries load, unless
+        // a project or the batch runner was asked for.
+        TfmAbout* splash = arguments.isEmpty() ? window->About() : nullptr;
+        QElapsedTimer loading;
+        loading.start();
+        if (splash)
+            splash->ShowAbout(true);
         const TStartupReport report = dm->RunStartup(arguments);
+        if (splash && splash->isVisible())
+            splash->CloseDelayed(static_cast<int>(loading.elapsed()));
         window->RefreshState();
         if (report.CloseRequested) {
             window->close();

@@ -21,8 +21,6 @@
 
 namespace {
 
-QColor Rgb(unsigned rgb) { return QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
 const QColor kRed(255, 0, 0);
 const QColor kHatch(128, 0, 0);   // maroon hatching of walls and fins
 const QColor kAqua(0, 255, 255);     // the window glass of the sketches

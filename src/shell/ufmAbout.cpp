@@ -67,5 +67,10 @@ void TfmAbout::ShowAbout(bool splash)
 
 void TfmAbout::CloseDelayed(int elapsedMs)
 {
-    tmCloseDelayed->start(qMax(0, elapsedMs));
+    // The splash stays at least three seconds from the start of the loading.
+    if (elapsedMs > SplashMinimumMs || elapsedMs < 0) {
+        close();
+        return;
+    }
+    tmCloseDelayed->start(SplashMinimumMs - elapsedMs);
 }

@@ -13,7 +13,10 @@ public:
     explicit TfmAbout(QWidget* parent = nullptr);
     // Shows the window: non-modal as the splash screen, else modal.
     void ShowAbout(bool splash);
+    // Closes the splash now when the loading took longer than the minimum
+    // time it shows, else once that time has passed.
     void CloseDelayed(int elapsedMs);
+    static constexpr int SplashMinimumMs = 3000;
 
     QLabel* laPrgVer = nullptr;
     QLabel* la__DataAbout = nullptr;

@@ -130,3 +130,24 @@ TEST(AboutTest, VersionLineAndClickCloses)
     QApplication::sendEvent(&about, &click);
     EXPECT_FALSE(about.isVisible());
 }
+
+TEST(AboutTest, SplashShowsAtLeastThreeSecondsFromTheStartOfLoading)
+{
+    struct Case {
+        int elapsed;
+        bool closedAtOnce;
+        int timer;
+    };
+    for (const Case& c : {Case{500, false, 2500}, Case{3000, false, 0}, Case{3001, true, 0},
+                          Case{-5, true, 0}}) {
+        SCOPED_TRACE(c.elapsed);
+        TfmAbout about;
+        about.ShowAbout(true);
+        about.CloseDelayed(c.elapsed);
+        EXPECT_EQ(about.isVisible(), !c.closedAtOnce);
+        EXPECT_EQ(about.tmCloseDelayed->isActive(), !c.closedAtOnce);
+        if (!c.closedAtOnce) {
+            EXPECT_EQ(about.tmCloseDelayed->interval(), c.timer);
+        }
+    }
+}
