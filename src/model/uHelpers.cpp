@@ -407,49 +407,45 @@ QString StringValueText(const Variant& v)
     return ok ? t : QString();
 }
 
-QString FloatArrayText(const Variant& v)
+namespace {
+
+// The items of an array value, each converted by read and written by write,
+// joined by the separator; a non-array gives "". An item that does not convert
+// raises EConvertError naming it.
+template <typename Read, typename Write>
+QString JoinArrayItems(const Variant& v, QChar separator, Read read, Write write)
 {
     if (!v.isArray())
         return QString();
     QStringList parts;
     for (int i = 0; i < v.count(); ++i) {
         bool ok = false;
-        const double x = v.at(i).toReal(&ok);
+        const auto x = read(v.at(i), &ok);
         if (!ok)
             throw EConvertError(ElementError(i));
-        parts << FloatToText(x);
+        parts << write(x);
     }
-    return parts.join(u',');
+    return parts.join(separator);
+}
+
+double ReadReal(const Variant& item, bool* ok) { return item.toReal(ok); }
+int ReadInt(const Variant& item, bool* ok) { return item.toInt(ok); }
+
+} // namespace
+
+QString FloatArrayText(const Variant& v)
+{
+    return JoinArrayItems(v, u',', ReadReal, [](double x) { return FloatToText(x); });
 }
 
 QString FloatArrayLocaleText(const Variant& v)
 {
-    if (!v.isArray())
-        return QString();
-    QStringList parts;
-    for (int i = 0; i < v.count(); ++i) {
-        bool ok = false;
-        const double x = v.at(i).toReal(&ok);
-        if (!ok)
-            throw EConvertError(ElementError(i));
-        parts << LocaleFloatText(x);
-    }
-    return parts.join(u':');
+    return JoinArrayItems(v, u':', ReadReal, [](double x) { return LocaleFloatText(x); });
 }
 
 QString IntArrayText(const Variant& v)
 {
-    if (!v.isArray())
-        return QString();
-    QStringList parts;
-    for (int i = 0; i < v.count(); ++i) {
-        bool ok = false;
-        const int n = v.at(i).toInt(&ok);
-        if (!ok)
-            throw EConvertError(ElementError(i));
-        parts << QString::number(n);
-    }
-    return parts.join(u',');
+    return JoinArrayItems(v, u',', ReadInt, [](int n) { return QString::number(n); });
 }
 
 QString TextArrayText(const Variant& v)
