@@ -1,4 +1,4 @@
-#include "ufmInspector.h"
+#include "ufmElementTree.h"
 
 #include "udmHelvora.h"
 #include "uElemBuilding.h"

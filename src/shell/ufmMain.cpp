@@ -3,7 +3,7 @@
 #include "ufmAbout.h"
 #include "ufmBigMessage.h"
 #include "ufmContact.h"
-#include "ufmInspector.h"
+#include "ufmElementTree.h"
 #include "udmHelvora.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"

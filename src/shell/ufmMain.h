@@ -3,7 +3,7 @@
 // selector. It holds no project data: each command calls the data module and
 // then RefreshState, which the data module's change notifications call too.
 #include "uGuiShellPort.h"
-#include "ufmInspector.h"
+#include "ufmElementTree.h"
 
 #include <QMainWindow>
 #include <QPointer>

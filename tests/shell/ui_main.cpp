@@ -4,7 +4,7 @@
 #include "../reports/report_fixture.h"
 
 #include "editors/uHVDragObject.h"
-#include "shell/ufmInspector.h"
+#include "shell/ufmElementTree.h"
 #include "systems/uElemItemDoor.h"
 #include "systems/uElemSolarStock.h"
 #include "systems/uElemSysHVAC.h"
