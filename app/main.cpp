@@ -1,11 +1,11 @@
 // Program start: the application, the data module, the main window, then the
 // start-up loading once the window is shown.
 #include "shell/uATShell.h"
-#include "shell/ufmAbout.h"
-#include "shell/ufmBatchCalc.h"
+#include "shell/ui/ufmAbout.h"
+#include "shell/ui/ufmBatchCalc.h"
 #include "shell/uRegisterElements.h"
 #include "shell/udmHelvora.h"
-#include "shell/ufmMain.h"
+#include "shell/ui/ufmMain.h"
 #include "uErrors.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "ufmMaterialsResult.h"
 #include "uNumericEdit.h"
 
-#include "libraries/uGuiMaterialsDraw.h"
+#include "libraries/ui/uGuiMaterialsDraw.h"
 #include "uCoreServices.h"
-#include "uGuiTranslater.h"
+#include "model/ui/uGuiTranslater.h"
 #include "uHelpers.h"
 #include "uMaths.h"
 #include "uTranslater.h"

@@ -4,7 +4,7 @@
 #include "uNumericEdit.h"
 
 #include "uCoreServices.h"
-#include "uGuiTranslater.h"
+#include "model/ui/uGuiTranslater.h"
 #include "uTranslater.h"
 #include "shell/udmHelvora.h"
 

@@ -9,7 +9,7 @@
 #include "systems/uElemItemIsolatedWall.h"
 #include "systems/uElemSolarCaptor.h"
 #include "uCoreServices.h"
-#include "uGuiTranslater.h"
+#include "model/ui/uGuiTranslater.h"
 #include "uMemTable.h"
 #include "uModels.h"
 #include "shell/udmHelvora.h"

@@ -5,7 +5,7 @@
 
 #include "libraries/uMaterials.h"
 #include "uCoreServices.h"
-#include "uGuiTranslater.h"
+#include "model/ui/uGuiTranslater.h"
 #include "uTranslater.h"
 #include "shell/udmHelvora.h"
 

@@ -4,7 +4,7 @@
 #include "shell/udmHelvora.h"
 #include "shell/uShellPort.h"
 #include "uCoreServices.h"
-#include "uGuiTranslater.h"
+#include "model/ui/uGuiTranslater.h"
 #include "uMemTable.h"
 
 #include <QComboBox>

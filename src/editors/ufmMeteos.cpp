@@ -1,7 +1,7 @@
 #include "ufmMeteos.h"
 
 #include "uCoreServices.h"
-#include "uGuiTranslater.h"
+#include "model/ui/uGuiTranslater.h"
 #include "libraries/uMeteos.h"
 #include "shell/udmHelvora.h"
 

@@ -2,7 +2,7 @@
 #include "ufmRoseVent.h"
 
 #include "uCoreServices.h"
-#include "uGuiTranslater.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 
 #include "libraries/uGlazings.h"
 #include "uCoreServices.h"
-#include "uGuiTranslater.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 
 #include "uCoreServices.h"
 #include "uElement.h"
-#include "uGuiTranslater.h"
+#include "model/ui/uGuiTranslater.h"
 #include "uTranslater.h"
 
 #include <QHBoxLayout>

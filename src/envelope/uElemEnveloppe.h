@@ -80,6 +80,9 @@ class IEnvelopeOpening {
 public:
     virtual ~IEnvelopeOpening() = default;
     virtual double GetOpeningArea() const = 0;
+    // The area of its H and gains, all identical objects together (what the
+    // envelope summary counts); the opening unless the item says otherwise.
+    virtual double GetTotalArea() { return GetOpeningArea(); }
 };
 
 // The what-if variation of the energy-balance window: while Active, an

@@ -115,6 +115,10 @@ QString RoundedText(double value, double digits)
     return LocaleFloatText(RoundDecimals(value, digits));
 }
 
+QString ProgramName() { return QStringLiteral("Helvora"); }
+
+QString ProgramNameVersion() { return QStringLiteral("Helvora 5.5"); }
+
 QString ProgramVersionText()
 {
     int major = 0, minor = 0, build = 0;

@@ -14,6 +14,8 @@
 // ---- Rounding and version -------------------------------------------------
 double RoundDecimals(double value, double digits);
 QString RoundedText(double value, double digits);          // user's locale format
+QString ProgramName();                                     // "Helvora"
+QString ProgramNameVersion();                              // the name with the version of the file formats
 QString ProgramVersionText();                              // "a.b (build c)" from the build
 void GetProgramVersion(int& major, int& minor, int& build);
 

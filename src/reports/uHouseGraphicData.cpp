@@ -3,7 +3,9 @@
 #include "envelope/uElemEnvWalls.h"
 #include "envelope/uElemEnveloppe.h"
 #include "envelope/uElemItemWindow.h"
-#include "shell/udmHelvora.h"
+#include "uCoreServices.h"
+#include "uHelpers.h"
+#include "uReportServices.h"
 #include "systems/uElemItemPartSurf.h"
 #include "systems/uElemSolarStock.h"
 #include "uElemBuilding.h"
@@ -233,7 +235,7 @@ struct TMeanSums {
 
 } // namespace
 
-THouseBalance::THouseBalance(TdmHelvora& dm, TElemBuilding& building)
+THouseBalance::THouseBalance(IReportServices& dm, TElemBuilding& building)
     : m_dm(dm), m_building(building)
 {
     ClearBuildingVariations();
@@ -258,7 +260,7 @@ void THouseBalance::DefineBalanceTable(TMemTable& table)
         {QStringLiteral("idHeatedZone"), TFieldType::Integer, 0, false, QString()},
         {QStringLiteral("iName"), TFieldType::Integer, 0, false, QString()},
         {QStringLiteral("ZoneName"), TFieldType::String, 128, false, QString()}};
-    for (const QString& f : TdmHelvora::BalanceValueFields())
+    for (const QString& f : IReportServices::BalanceValueFields())
         fields.push_back({f, TFieldType::Float, 0, false, QString()});
     table.setFields(fields);
 }

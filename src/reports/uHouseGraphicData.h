@@ -16,7 +16,7 @@
 
 #include <functional>
 
-class TdmHelvora;
+class IReportServices;
 class TElemBuilding;
 class TElemZoneHeated;
 
@@ -88,7 +88,7 @@ class THouseBalance {
 public:
     // The building's what-if state is switched off on creation and on
     // destruction.
-    THouseBalance(TdmHelvora& dm, TElemBuilding& building);
+    THouseBalance(IReportServices& dm, TElemBuilding& building);
     ~THouseBalance();
     THouseBalance(const THouseBalance&) = delete;
     THouseBalance& operator=(const THouseBalance&) = delete;
@@ -135,7 +135,7 @@ private:
     void AppendZoneRows(TMemTable& table, TBuildingMonthTotals& months, const TZoneVisitor& visit);
     void ScaleRows(TMemTable& table, double k, int from, int to);
 
-    TdmHelvora& m_dm;
+    IReportServices& m_dm;
     TElemBuilding& m_building;
     TMemTable m_ownBalance;
     TMemTable* m_balance = &m_ownBalance;

@@ -1,7 +1,9 @@
 #include "uMonthsGraphicsData.h"
 
 #include "uHouseGraphicData.h"
-#include "shell/udmHelvora.h"
+#include "uCoreServices.h"
+#include "uHelpers.h"
+#include "uReportServices.h"
 #include "uElemBuilding.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uHeatBalance.h"
@@ -10,7 +12,7 @@
 
 #include <cmath>
 
-TMonthsBalance::TMonthsBalance(TdmHelvora& dm, TElemBuilding& building)
+TMonthsBalance::TMonthsBalance(IReportServices& dm, TElemBuilding& building)
     : m_dm(dm), m_building(building)
 {
     m_own.setName(QStringLiteral("kbmMonthsData"));

@@ -8,12 +8,12 @@
 
 #include <QStringList>
 
-class TdmHelvora;
+class IReportServices;
 class TElemBuilding;
 
 class TMonthsBalance {
 public:
-    TMonthsBalance(TdmHelvora& dm, TElemBuilding& building);
+    TMonthsBalance(IReportServices& dm, TElemBuilding& building);
 
     // The value columns in the order of the chart's series.
     static const QStringList& ValueColumns();
@@ -36,7 +36,7 @@ public:
     int Unit() const { return m_unit; }
 
 private:
-    TdmHelvora& m_dm;
+    IReportServices& m_dm;
     TElemBuilding& m_building;
     TMemTable m_own;
     TMemTable* m_months = &m_own;

@@ -1,6 +1,6 @@
 #include "uResultsXML.h"
 
-#include "shell/udmHelvora.h"
+#include "uCodepage.h"
 #include "uErrors.h"
 #include "uMemTable.h"
 #include "uProgramDir.h"
@@ -120,7 +120,7 @@ QString WriteResultsXML(const QString& projectFileName, const QString& suffix,
     if (!QDir().mkpath(folder))
         throw EFileError(QStringLiteral("Cannot create the folder \"%1\"").arg(folder));
     QString error;
-    if (!WriteFileWhole(fileName, ResultsXMLDocument(tables), &error))
+    if (!WriteFileAtomic(fileName, ResultsXMLDocument(tables), &error))
         throw EFileError(error);
     return fileName;
 }

@@ -1,11 +1,13 @@
 #include "udmCantonModuleG.h"
 
-#include "shell/udmHelvora.h"
+#include "uCoreServices.h"
+#include "uHelpers.h"
+#include "uReportServices.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
 #include "uMemTable.h"
 
-TdmCantonModuleG::TdmCantonModuleG(TdmHelvora& dm)
+TdmCantonModuleG::TdmCantonModuleG(IReportServices& dm)
     : m_table(std::make_unique<TMemTable>(QStringLiteral("kbmE1EastCantons")))
 {
     m_building = dm.ProjectBuilding();

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class TdmHelvora;
+class IReportServices;
 class TElemBuilding;
 class TMemTable;
 
@@ -17,7 +17,7 @@ class TdmCantonModuleG {
 public:
     // Creates the table, empty. Raises EHelvora "Invalid use of
     // udmCantonModuleG" when no project is open in the data module.
-    explicit TdmCantonModuleG(TdmHelvora& dm);
+    explicit TdmCantonModuleG(IReportServices& dm);
     ~TdmCantonModuleG();
     TdmCantonModuleG(const TdmCantonModuleG&) = delete;
     TdmCantonModuleG& operator=(const TdmCantonModuleG&) = delete;

@@ -8,7 +8,8 @@
 #include "reports/udmCantonModuleG.h"
 #include "reports/udmReportItaly.h"
 #include "reports/udmTessin.h"
-#include "shell/udmHelvora.h"
+#include "uHelpers.h"
+#include "uReportServices.h"
 #include "systems/uElemItemDoor.h"
 #include "systems/uElemItemPartSurf.h"
 #include "uCoreServices.h"
@@ -215,13 +216,13 @@ QString CategoryText(int normFamily, int category)
 
 // ---- Creation and tables ----------------------------------------------------------------
 
-TdmReport3SIA380::TdmReport3SIA380(TdmHelvora& dm) : m_dm(dm)
+TdmReport3SIA380::TdmReport3SIA380(IReportServices& dm) : m_dm(dm)
 {
     m_building = dm.ProjectBuilding();
     if (!m_building)
         throw EHelvora(QStringLiteral("Invalid use of udmReport3SIA380"));
-    m_reportVariables << QStringLiteral("ApplicationName=") + TdmHelvora::ProductName()
-                      << QStringLiteral("ApplicationVersion=") + TdmHelvora::VersionText()
+    m_reportVariables << QStringLiteral("ApplicationName=") + ProgramName()
+                      << QStringLiteral("ApplicationVersion=") + ProgramVersionText()
                       << QStringLiteral("ApplicationOwner=") + dm.OwnerName()
                       << QStringLiteral("certification=") + dm.CertificationText()
                       << QStringLiteral("GlobalJustification=-");

@@ -22,7 +22,7 @@
 #include <map>
 #include <memory>
 
-class TdmHelvora;
+class IReportServices;
 class TElemBuilding;
 class TElemItemWindow;
 class TElemZoneHeated;
@@ -54,7 +54,7 @@ class TdmReport3SIA380 : public IThermalBalanceReport {
 public:
     // Raises EHelvora "Invalid use of udmReport3SIA380" when no project is
     // open in the data module.
-    explicit TdmReport3SIA380(TdmHelvora& dm);
+    explicit TdmReport3SIA380(IReportServices& dm);
     ~TdmReport3SIA380() override;
     TdmReport3SIA380(const TdmReport3SIA380&) = delete;
     TdmReport3SIA380& operator=(const TdmReport3SIA380&) = delete;
@@ -180,7 +180,7 @@ private:
     TBuildingTotals ComputeBuildingTotals() const;
     void AddInformationSheet(const TBuildingTotals& totals);
 
-    TdmHelvora& m_dm;
+    IReportServices& m_dm;
     TElemBuilding* m_building = nullptr;
     TdmReportItaly* m_italy = nullptr;
     TdmTessin* m_ticino = nullptr;

@@ -5,7 +5,9 @@
 
 #include "envelope/uElemItemWindow.h"
 #include "reports/uReportHelpers.h"
-#include "shell/udmHelvora.h"
+#include "uCoreServices.h"
+#include "uHelpers.h"
+#include "uReportServices.h"
 #include "systems/uElemSolarStock.h"
 #include "uElemBuilding.h"
 #include "uMaths.h"

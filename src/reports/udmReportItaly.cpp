@@ -4,7 +4,8 @@
 #include "envelope/uElemEnveloppe.h"
 #include "envelope/uElemItemWindow.h"
 #include "libraries/uMeteos.h"
-#include "shell/udmHelvora.h"
+#include "uHelpers.h"
+#include "uReportServices.h"
 #include "systems/uElemItemPartSurf.h"
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
@@ -97,7 +98,7 @@ double ItalianElementULimit(TElement* element)
 
 // ---- Creation and tables ---------------------------------------------------------------------
 
-TdmReportItaly::TdmReportItaly(TdmHelvora& dm) : m_dm(dm)
+TdmReportItaly::TdmReportItaly(IReportServices& dm) : m_dm(dm)
 {
     m_building = dm.ProjectBuilding();
     if (!m_building)

@@ -22,7 +22,7 @@
 #include <map>
 #include <memory>
 
-class TdmHelvora;
+class IReportServices;
 class TElemBuilding;
 class TElemZoneHeated;
 class TElement;
@@ -33,7 +33,7 @@ class TdmReportItaly {
 public:
     // Creates the tables, empty. Raises EHelvora "Invalid use of
     // udmReportItaly" when no project is open in the data module.
-    explicit TdmReportItaly(TdmHelvora& dm);
+    explicit TdmReportItaly(IReportServices& dm);
     ~TdmReportItaly();
     TdmReportItaly(const TdmReportItaly&) = delete;
     TdmReportItaly& operator=(const TdmReportItaly&) = delete;
@@ -69,7 +69,7 @@ public:
     double KWhDivisor() const;
 
 private:
-    TdmHelvora& m_dm;
+    IReportServices& m_dm;
     TElemBuilding* m_building = nullptr;
     std::map<QString, std::unique_ptr<TMemTable>> m_tables;   // by lower-case name
 };

@@ -1,6 +1,8 @@
 #include "udmTessin.h"
 
-#include "shell/udmHelvora.h"
+#include "uCoreServices.h"
+#include "uHelpers.h"
+#include "uReportServices.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
 #include "uMemTable.h"
@@ -105,7 +107,7 @@ QByteArray SheetColumns()
 
 }  // namespace
 
-TdmTessin::TdmTessin(TdmHelvora& dm) : m_table(std::make_unique<TMemTable>(QStringLiteral("kbmTessinSheet")))
+TdmTessin::TdmTessin(IReportServices& dm) : m_table(std::make_unique<TMemTable>(QStringLiteral("kbmTessinSheet")))
 {
     m_building = dm.ProjectBuilding();
     if (!m_building)

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class TdmHelvora;
+class IReportServices;
 class TElemBuilding;
 class TElement;
 class TMemTable;
@@ -18,7 +18,7 @@ class TdmTessin {
 public:
     // Creates the table, empty. Raises EHelvora "Invalid use of udmTessin"
     // when no project is open in the data module.
-    explicit TdmTessin(TdmHelvora& dm);
+    explicit TdmTessin(IReportServices& dm);
     ~TdmTessin();
     TdmTessin(const TdmTessin&) = delete;
     TdmTessin& operator=(const TdmTessin&) = delete;

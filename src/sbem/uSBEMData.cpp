@@ -11,7 +11,6 @@
 #include "uSBEMDataReader.h"
 #include "uSBEMLists.h"
 #include "uSBEMZone.h"
-#include "shell/udmHelvora.h"
 #include "systems/uElemSysHVAC.h"
 #include "zones/uElemZoneHeated.h"
 
@@ -73,7 +72,7 @@ QString TSBEMDataWriter::FileText(const QDateTime& created) const
     QStringList lines;
     // Header.
     lines << CommentLine(QString())
-          << CommentLine(QStringLiteral("Version ") + TdmHelvora::ProductNameVersion())
+          << CommentLine(QStringLiteral("Version ") + ProgramNameVersion())
           << CommentLine(QStringLiteral("Input file for SBEM created on ")
                          + created.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")))
           << CommentLine(QString());
@@ -157,7 +156,6 @@ void InstallSBEMData()
     zone.ReadSBEMProperty = &ReadZoneSBEMProperty;
     TElemZoneHeated::SetServices(zone);
 
-    TSBEMDataReader::Install();   // the project import of .inp files
 }
 
 namespace {

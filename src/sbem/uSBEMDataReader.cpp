@@ -13,7 +13,6 @@
 #include "envelope/uElemItemTherm.h"
 #include "envelope/uElemItemWindow.h"
 #include "libraries/uGlazings.h"
-#include "shell/udmHelvora.h"
 #include "systems/uElemSolarCaptor.h"
 #include "systems/uElemSysCHP.h"
 #include "systems/uElemSysHotWater.h"
@@ -752,19 +751,4 @@ void TSBEMDataReader::ApplyZoneLevels()
     }
     zone->SetAlevelsHeight(Variant(std::move(heights)), false, false, false);
     zone->SetALevelsArea_B(Variant(std::move(areas)), false, false, false);
-}
-
-// ---- Installation -------------------------------------------------------------------------------
-
-void TSBEMDataReader::Install()
-{
-    TdmHelvora::SetSBEMImportFunction([](TElemBuilding* building, const QString& fileName,
-                                         TMemTable* glazingTable, QString& messages) {
-        TSBEMDataReader reader;
-        reader.Building = building;
-        reader.GlazingTable = glazingTable;
-        if (TdmHelvora* dm = TdmHelvora::Instance())
-            reader.Glazings = &dm->Glazings();
-        return reader.ImportFile(fileName, messages);
-    });
 }

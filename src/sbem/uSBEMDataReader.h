@@ -106,10 +106,6 @@ public:
     // The most levels a ZONE object may give its zone (its MULTIPLIER).
     static constexpr int MaxZoneLevels = 10000;
 
-    // Installs this importer as the program's SBEM import (the data module
-    // calls it with the new building, the file and the glazing table).
-    static void Install();
-
 private:
     using THandler = std::function<void(const QString& key, const QString& value, bool& keep)>;
 

@@ -20,6 +20,8 @@
 #include "systems/uElemSysWind.h"
 #include "reports/udmReportItaly.h"
 #include "sbem/uSBEMData.h"
+#include "sbem/uSBEMDataReader.h"
+#include "udmHelvora.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uHeatedZoneData.h"
 #include "zones/uElemZoneOther.h"
@@ -69,6 +71,17 @@ void RegisterElementClasses()
     // the SBEM objects of the building and the heated zone.
     InstallHeatedZoneCalculations();
     InstallSBEMData();
+    // The project import of SBEM input files: the data module calls it with
+    // the new building, the file and the glazing table.
+    TdmHelvora::SetSBEMImportFunction([](TElemBuilding* building, const QString& fileName,
+                                         TMemTable* glazingTable, QString& messages) {
+        TSBEMDataReader reader;
+        reader.Building = building;
+        reader.GlazingTable = glazingTable;
+        if (TdmHelvora* dm = TdmHelvora::Instance())
+            reader.Glazings = &dm->Glazings();
+        return reader.ImportFile(fileName, messages);
+    });
     // The Italian U limit that the element checks compare against.
     TElement::SetItalianULimitFunction(ItalianElementULimit);
 }

@@ -317,6 +317,10 @@ QString TdmHelvora::WindowsUserName()
     return safe.left(512);
 }
 
+QString TdmHelvora::ProductName() { return ProgramName(); }
+
+QString TdmHelvora::ProductNameVersion() { return ProgramNameVersion(); }
+
 QString TdmHelvora::VersionText() { return ProgramVersionText(); }
 
 QString TdmHelvora::SoftwareLine(int language) const
@@ -414,21 +418,6 @@ void TdmHelvora::RefreshGlazingViews()
 }
 
 // ---- Balance table -----------------------------------------------------------------
-
-const QStringList& TdmHelvora::BalanceValueFields()
-{
-    static const QStringList fields = {
-        QStringLiteral("WEC"),        QStringLiteral("WAI"),           QStringLiteral("WAS"),
-        QStringLiteral("WGU"),        QStringLiteral("WPA"),           QStringLiteral("WPE"),
-        QStringLiteral("WPR"),        QStringLiteral("WPT"),           QStringLiteral("WSR"),
-        QStringLiteral("WPF"),        QStringLiteral("WET"),           QStringLiteral("WIS"),
-        QStringLiteral("WRE"),        QStringLiteral("WAU"),           QStringLiteral("WFU"),
-        QStringLiteral("WEF"),        QStringLiteral("WTE"),           QStringLiteral("WIN"),
-        QStringLiteral("WTO"),        QStringLiteral("WEC2"),          QStringLiteral("PowerNeeds"),
-        QStringLiteral("PowerNeedsECS"), QStringLiteral("PowerNeedsm2"), QStringLiteral("PowerNeedsECSm2"),
-        QStringLiteral("WSOLAR")};
-    return fields;
-}
 
 void TdmHelvora::AppendBalanceRow(TMemTable& table, TElement* object, const QString& caption,
                                   const double (&values)[25]) const

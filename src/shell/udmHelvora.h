@@ -15,6 +15,7 @@
 // Nothing here opens a window: questions, messages and file choices go
 // through the port of uShellPort.h, which the window library installs.
 #include "uCoreServices.h"
+#include "uReportServices.h"
 #include "uShellSettings.h"
 #include "uTranslater.h"
 
@@ -84,7 +85,7 @@ struct TStartupReport {
 // write and leaves the old file. False with *error naming the file on failure.
 bool WriteFileWhole(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
 
-class TdmHelvora : public TCoreServices, public TTranslatableTables {
+class TdmHelvora : public TCoreServices, public TTranslatableTables, public IReportServices {
     Q_OBJECT
 public:
     // Project open flags.
@@ -110,9 +111,9 @@ public:
     bool SaveDictionary() const { return m_saveDictionary; }
     const QString& UpgradePath() const { return m_upgradePath; }
     int LanguageId() const { return m_languageId; }
-    const QString& CertificationText() const { return m_certificationText; }
+    const QString& CertificationText() const override { return m_certificationText; }
     // Owner of the licence: reqInfo.ini [defaults] owner (empty without).
-    const QString& OwnerName() const { return m_ownerName; }
+    const QString& OwnerName() const override { return m_ownerName; }
     // Address blocks: "perso.ini" when shared, else "perso." + user + ".ini".
     TAdresseBlock ReadAddressBlock(const QString& section, bool shared) const;
     // Raises EFileError when the file cannot be written.
@@ -126,11 +127,11 @@ public:
     void SaveUserSettings() const;
     // Copies the report options into the data module's flags.
     void ApplyReportOptions();
-    bool ReportE1() const { return E1ReportOption(); }
-    bool ReportItalyAnnexE() const { return m_options.RapportEItalie; }
-    bool ReportTicino() const { return m_options.RapportETessin; }
-    bool ReportAnnexG() const { return m_options.RapportECantonEst; }
-    bool ReportInKWh() const { return m_options.RapportkWh; }
+    bool ReportE1() const override { return E1ReportOption(); }
+    bool ReportItalyAnnexE() const override { return m_options.RapportEItalie; }
+    bool ReportTicino() const override { return m_options.RapportETessin; }
+    bool ReportAnnexG() const override { return m_options.RapportECantonEst; }
+    bool ReportInKWh() const override { return m_options.RapportkWh; }
 
     // ---- Dictionary, translator and libraries ----
     TMemTable& Dictionary() { return *m_taDico; }
@@ -139,7 +140,7 @@ public:
     TMeteoList& Meteos() { return *m_meteos; }
     TMaterialList& Materials() { return *m_materials; }
     const QStringList& Countries() const { return m_countries; }
-    TMemTable& GlazingTable() { return *m_taGlazings; }
+    TMemTable& GlazingTable() override { return *m_taGlazings; }
     // The glazing table's rows of one type bit (1 window, 2 translucent
     // insulation, 4 collector cover), sorted by name; refreshed by LoadGlazings
     // and RefreshGlazingViews.
@@ -149,7 +150,7 @@ public:
     void RefreshGlazingViews();
     TMemTable& MaterialTable() { return *m_taMaterials; }
     TMemTable& GroupTable() { return *m_taGroup; }
-    TMemTable& ItalianTowns() { return *m_italianTowns; }
+    TMemTable& ItalianTowns() override { return *m_italianTowns; }
     bool FillingGlazingTable() const { return m_fillingGlazingTable; }
     // Writes the dictionary to "dico.kbm" (whole or not at all); false with
     // *error when it failed.
@@ -161,16 +162,16 @@ public:
     QString HelpFileName() const;
     // The login name of the user, reduced to a safe file-name part.
     static QString WindowsUserName();
-    static QString ProductName() { return QStringLiteral("Helvora"); }
-    static QString ProductNameVersion() { return QStringLiteral("Helvora 5.5"); }
+    static QString ProductName();
+    static QString ProductNameVersion();
     static QString VersionText();
-    QString SoftwareLine(int language = -1) const;
-    QString OwnerLine(int language = -1) const;
-    QString FileLine(const QString& fileName, int language = -1) const;
-    QString QhTitle() const;
+    QString SoftwareLine(int language = -1) const override;
+    QString OwnerLine(int language = -1) const override;
+    QString FileLine(const QString& fileName, int language = -1) const override;
+    QString QhTitle() const override;
     // Months 1..12; any other value leaves text unchanged.
-    void MonthName(int month, QString& text) const;
-    void AdjacencyLabel(int code, QString& text, double depth) const;
+    void MonthName(int month, QString& text) const override;
+    void AdjacencyLabel(int code, QString& text, double depth) const override;
     // Editor font colour (0xRRGGBB): green for a value taken from the model.
     static unsigned PropertyFontColor(const TDrelProperty& property) { return ModelFontColor(property.Inherited); }
     static unsigned ModelFontColor(bool fromModel) { return fromModel ? 0x008000u : 0u; }
@@ -179,19 +180,14 @@ public:
     int MyWallsGroupIndex() const;
 
     // ---- Balance table of the balance graphic ----
-    // Fields of the balance table after its three leading fields (id, object
-    // reference, caption), in table order.
-    static const QStringList& BalanceValueFields();
-    // Appends a row: Null, the object's serial number (and the object as the
-    // row's object), the caption, then the 25 values in field order.
     void AppendBalanceRow(TMemTable& table, TElement* object, const QString& caption,
-                          const double (&values)[25]) const;
-    // Appends the "Total" row: the values weighted by the reference area WSR.
-    // Nothing when the rows hold no reference area.
-    void AddBalanceTotalRow(TMemTable& table, double totalSolar) const;
+                          const double (&values)[25]) const override;
+    void AddBalanceTotalRow(TMemTable& table, double totalSolar) const override;
 
     // ---- The open project (udmHelvoraProject.cpp) ----
-    TElemBuilding* ProjectBuilding() const;
+    TElemBuilding* ProjectBuilding() const override;
+    const QString& ProjectFileName() const override { return TCoreServices::ProjectFileName(); }
+    int SIAVariant() const override { return TCoreServices::SIAVariant(); }
     // The name of the program written in the first header line.
     const QString& HeaderProgramName() const { return m_headerProgramName; }
     void SetHeaderProgramName(const QString& name) { m_headerProgramName = name; }

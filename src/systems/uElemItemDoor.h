@@ -66,7 +66,7 @@ public:
     // Area_B x NbObjects: what the parent surface takes out of its area.
     double GetOpeningArea() const override;
     // ItemArea x NbObjects: the area of H and of the gains.
-    double GetTotalArea();
+    double GetTotalArea() override;
 
     // ---- Construction ----
     double ComputeLayerU() { return Construction().ComputeLayerU(); }

@@ -10,7 +10,6 @@
 
 #include "envelope/uElemEnvWalls.h"
 #include "envelope/uElemItemWindow.h"
-#include "systems/uElemItemDoor.h"
 #include "uCoreServices.h"
 #include "uElemItem.h"
 #include "uElement.h"
@@ -262,8 +261,8 @@ double SummaryItemArea(TElement* item)
 {
     if (auto* w = dynamic_cast<TElemItemWindow*>(item))
         return w->GetTotalArea();
-    if (auto* d = dynamic_cast<TElemItemDoor*>(item))
-        return d->GetTotalArea();
+    if (auto* opening = dynamic_cast<IEnvelopeOpening*>(item))   // doors
+        return opening->GetTotalArea();
     if (auto* i = dynamic_cast<TElemItem*>(item))
         return i->ItemArea();
     return 0;

@@ -1,0 +1,76 @@
+#pragma once
+// TDrelEBalance: the energy-flow diagram control. Its owner sets nine numbers
+// (three gains, six losses) and the control repaints the house with its flow
+// bands (geometry in uDrelEBalance.h). It draws no text: its owners place
+// labels beside it.
+#include "reports/uDrelEBalance.h"
+
+#include <QBrush>
+#include <QPen>
+#include <QWidget>
+
+class QPainter;
+
+class TDrelEBalance : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDrelEBalance(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return QSize(345, 281); }
+
+    // Pens and brushes are copied.
+    const QPen& PenHouse() const { return m_penHouse; }
+    void SetPenHouse(const QPen& pen);
+    const QPen& PenEnergies() const { return m_penEnergies; }
+    void SetPenEnergies(const QPen& pen);
+    const QBrush& BrushEnergies() const { return m_brushEnergies; }
+    void SetBrushEnergies(const QBrush& brush);
+    const QPen& PenHeater() const { return m_penHeater; }
+    void SetPenHeater(const QPen& pen);
+    const QBrush& BrushHeater() const { return m_brushHeater; }
+    void SetBrushHeater(const QBrush& brush);
+    // False: the client area is first filled with the background colour.
+    bool Transparent() const { return m_transparent; }
+    void SetTransparent(bool transparent);
+    // The colour filled in when not transparent.
+    QColor Color() const { return m_color; }
+    void SetColor(const QColor& color);
+
+    // Energies; a negative value is stored as 0. Output 1..6, input 0..2.
+    double Output(int i) const;
+    double Input(int i) const;
+    void SetOutput(int i, double value);
+    void SetInput(int i, double value);
+    void SetOutput1(double v) { SetOutput(1, v); }
+    void SetOutput2(double v) { SetOutput(2, v); }
+    void SetOutput3(double v) { SetOutput(3, v); }
+    void SetOutput4(double v) { SetOutput(4, v); }
+    void SetOutput5(double v) { SetOutput(5, v); }
+    void SetOutput6(double v) { SetOutput(6, v); }
+    void SetInput0(double v) { SetInput(0, v); }
+    void SetInput1(double v) { SetInput(1, v); }
+    void SetInput2(double v) { SetInput(2, v); }
+    const TDrelEBalanceValues& Values() const { return m_values; }
+
+    // The geometry at the control's present size.
+    TDrelEBalanceGeometry Geometry() const;
+    // Paints the diagram as the control shows it, on any painter, at size.
+    void PaintOn(QPainter& painter, const QSize& size) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void DrawHouse(QPainter& painter, const TDrelEBalanceGeometry& g) const;
+    void DrawFlows(QPainter& painter, const TDrelEBalanceGeometry& g) const;
+
+    QPen m_penHouse;
+    QPen m_penEnergies;
+    QBrush m_brushEnergies;
+    QPen m_penHeater;
+    QBrush m_brushHeater;
+    bool m_transparent = true;
+    QColor m_color;
+    TDrelEBalanceValues m_values;
+};

@@ -1,0 +1,466 @@
+#include "ufmHouseGraphic.h"
+
+#include "uGuiDrelEBalance.h"
+#include "uGuiResultWindow.h"
+#include "shell/udmHelvora.h"
+#include "uElemBuilding.h"
+#include "uErrors.h"
+#include "model/ui/uGuiTranslater.h"
+#include "uNormTables.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The terms of the balance shown beside the diagram: field, key, French text.
+struct TTerm {
+    const char* field;
+    const char* key;
+    const char16_t* text;
+};
+const TTerm kTerms[] = {
+    {"WPT", "HG_WPT", u"Pertes par le toit"},
+    {"WPE", "HG_WPE", u"Pertes par les parois"},
+    {"WPF", "HG_WPF", u"Pertes par les fenêtres et autres"},
+    {"WPA", "HG_WPA", u"Pertes par aération"},
+    {"WPR", "HG_WPR", u"Pertes par le plancher"},
+    {"WTO", "HG_WTO", u"Pertes totales"},
+    {"WAI", "HG_WAI", u"Apports internes"},
+    {"WAS", "HG_WAS", u"Apports solaires"},
+    {"WRE", "HG_WRE", u"Apports non utilisés"},
+    {"WAU", "HG_WAU", u"Besoins de chaleur"},
+    {"WEF", "HG_WEF", u"Energie finale chauffage"},
+    {"WTE", "HG_WTE", u"Pertes de production"},
+    {"WEC", "HG_WEC", u"Besoins eau chaude"},
+    {"WEC2", "HG_WEC2", u"Energie finale eau chaude"},
+    {"WSOLAR", "HG_WSOLAR", u"Solaire actif"},
+};
+
+QString Number(double v, int digits)
+{
+    return QString::number(RoundDigits(v, digits), 'f', digits);
+}
+
+} // namespace
+
+TfmHouseGraphic::TfmHouseGraphic(TdmHelvora& dm, TElemBuilding& building, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_building(building),
+      m_data(std::make_unique<THouseBalance>(dm, building))
+{
+    setObjectName(QStringLiteral("fmHouseGraphic"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    BuildWindow();
+
+    m_info.Fill(dm, building);
+    la__ThermalNeeds->setVisible(true);
+    la__ThermalNeeds2->setVisible(false);
+    if (TCoreServices* core = Core())
+        if (TTranslater* tr = core->Translater())
+            TGuiTranslater(*tr).TranslateForm(this);
+
+    const int type = building.CalcType();
+    const bool italy = NormFamilyOf(std::clamp(type, 0, NormTypeCount - 1)) == nfItaly;
+    bool limit = false;
+    if (type == 1 || type == 2) {
+        limit = true;
+        if (type == 1) {
+            const int perf = building.GetType_Perf();
+            laSIALimit->setText(perf == 2   ? ResultText("siacible", u"Valeur-cible SIA380/1:")
+                                : perf == 3 ? ResultText("siaLimit80", u"Valeur-limite x 80%:")
+                                            : ResultText("sialimit", u"Valeur-limite SIA380/1:"));
+        }
+        cbVar[4]->setEnabled(false);
+    } else if (italy) {
+        limit = true;
+        laSIALimit->setText(ResultText("DLGlimit", u"Valeur-limite DLGs 192:"));
+        la__ThermalNeeds2->setVisible(true);
+        cbVar[4]->setEnabled(true);
+    } else {
+        cbVar[4]->setEnabled(true);
+    }
+    laSIALimit->setVisible(limit);
+    DBLimit->setVisible(limit);
+    laDim[3]->setVisible(limit);
+    DBWEFRes->setVisible(italy);
+    DBWEFVar->setVisible(italy);
+    laDim[2]->setVisible(italy);
+    dbWauVar->setVisible(!italy);
+    for (QComboBox* c : cbVar)
+        c->setCurrentIndex(0);
+    bu__VarCalculBut->setEnabled(true);
+    SetUnitLabels();
+}
+
+TfmHouseGraphic::~TfmHouseGraphic()
+{
+    ClearBuildingVariations();
+}
+
+void TfmHouseGraphic::BuildWindow()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* menu = new QMenuBar(this);
+    auto* view = menu->addMenu(QStringLiteral("Affichage"));
+    view->setObjectName(QStringLiteral("me__Affichage"));
+    me__ShowSmile = view->addAction(QStringLiteral("Afficher le smiley"));
+    me__ShowSmile->setObjectName(QStringLiteral("me__ShowSmile"));
+    me__ShowSmile->setCheckable(true);
+    me__ShowSmile->setChecked(true);
+    me__ShowVariations = view->addAction(QStringLiteral("Afficher les variations"));
+    me__ShowVariations->setObjectName(QStringLiteral("me__ShowVariations"));
+    me__ShowVariations->setCheckable(true);
+    me__ShowVariations->setChecked(true);
+    connect(me__ShowSmile, &QAction::triggered, this, [this] { me__ShowSmileClick(); });
+    connect(me__ShowVariations, &QAction::triggered, this, [this] { me__ShowVariationsClick(); });
+    layout->setMenuBar(menu);
+
+    paDraw = new QFrame(this);
+    paDraw->setObjectName(QStringLiteral("paDraw"));
+    paDraw->setAutoFillBackground(true);
+    layout->addWidget(paDraw, 1);
+    auto* draw = new QVBoxLayout(paDraw);
+
+    // Project information.
+    auto* info = new QGridLayout();
+    laNorme = NewResultLabel(paDraw, QStringLiteral("laNorme"));
+    laMethode = NewResultLabel(paDraw, QStringLiteral("laMethode"));
+    info->addWidget(NewResultLabel(paDraw, QStringLiteral("la__Norme"), QStringLiteral("Norme:")), 0, 0);
+    info->addWidget(laNorme, 0, 1);
+    info->addWidget(laMethode, 0, 2);
+    m_info = AddProjectInfo(info, paDraw, 1);
+    draw->addLayout(info);
+
+    // The terms of the row and the diagram.
+    laZoneName = NewResultLabel(paDraw, QStringLiteral("DBZoneName"));
+    QFont bold = laZoneName->font();
+    bold.setBold(true);
+    laZoneName->setFont(bold);
+    draw->addWidget(laZoneName);
+    auto* middle = new QHBoxLayout();
+    grHeated = new QTableWidget(static_cast<int>(std::size(kTerms)), 2, paDraw);
+    grHeated->setObjectName(QStringLiteral("grHeated"));
+    grHeated->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grHeated->setHorizontalHeaderLabels({ResultText("HG_Value", u"Valeur"), ResultText("HG_Variation", u"Variation")});
+    QStringList rows;
+    for (const TTerm& t : kTerms)
+        rows << ResultText(t.key, t.text);
+    grHeated->setVerticalHeaderLabels(rows);
+    middle->addWidget(grHeated, 1);
+    m_flows = new TDrelEBalance(paDraw);
+    m_flows->setMinimumSize(345, 281);
+    middle->addWidget(m_flows, 1);
+    draw->addLayout(middle, 1);
+
+    // Demand, final energy, limit and smiley.
+    auto* results = new QGridLayout();
+    la__ThermalNeeds = NewResultLabel(paDraw, QStringLiteral("la__ThermalNeeds"),
+                                QStringLiteral("Besoins de chaleur pour le chauffage:"));
+    la__ThermalNeeds2 = NewResultLabel(paDraw, QStringLiteral("la__ThermalNeeds2"),
+                                 QStringLiteral("Energie finale pour le chauffage:"));
+    DBWAURes = NewResultLabel(paDraw, QStringLiteral("DBWAURes"));
+    dbWauVar = NewResultLabel(paDraw, QStringLiteral("dbWauVar"));
+    DBWEFRes = NewResultLabel(paDraw, QStringLiteral("DBWEFRes"));
+    DBWEFVar = NewResultLabel(paDraw, QStringLiteral("DBWEFVar"));
+    laSIALimit = NewResultLabel(paDraw, QStringLiteral("laSIALimit"), QStringLiteral("Valeur-limite SIA380/1:"));
+    DBLimit = NewResultLabel(paDraw, QStringLiteral("DBLimit"));
+    for (int i = 0; i < 5; ++i)
+        laDim[i] = NewResultLabel(paDraw, QStringLiteral("laDim%1").arg(i + 1));
+    results->addWidget(la__ThermalNeeds, 0, 0);
+    results->addWidget(DBWAURes, 0, 1);
+    results->addWidget(dbWauVar, 0, 2);
+    results->addWidget(laDim[0], 0, 3);
+    results->addWidget(la__ThermalNeeds2, 1, 0);
+    results->addWidget(DBWEFRes, 1, 1);
+    results->addWidget(DBWEFVar, 1, 2);
+    results->addWidget(laDim[2], 1, 3);
+    results->addWidget(laSIALimit, 2, 0);
+    results->addWidget(DBLimit, 2, 1);
+    results->addWidget(laDim[3], 2, 3);
+    Imgyes = NewResultLabel(paDraw, QStringLiteral("Imgyes"), QStringLiteral("\u263A"));
+    Imgno = NewResultLabel(paDraw, QStringLiteral("Imgno"), QStringLiteral("\u2639"));
+    QFont big = Imgyes->font();
+    big.setPointSize(big.pointSize() * 3);
+    Imgyes->setFont(big);
+    Imgno->setFont(big);
+    Imgyes->setStyleSheet(QStringLiteral("color: green"));
+    Imgno->setStyleSheet(QStringLiteral("color: red"));
+    Imgyes->hide();
+    Imgno->hide();
+    results->addWidget(Imgyes, 0, 4, 3, 1);
+    results->addWidget(Imgno, 0, 5, 3, 1);
+    draw->addLayout(results);
+
+    // Mean values of the envelope.
+    auto* means = new QGridLayout();
+    const struct {
+        QLabel** label;
+        const char* name;
+        const char* captionName;
+        const char16_t* caption;
+    } meanRows[] = {
+        {&laURoof, "laURoof", "la__URoof", u"U moyen toit [W/m2K]:"},
+        {&laUWall, "laUWall", "la__UWall", u"U moyen parois [W/m2K]:"},
+        {&laUFloor, "laUFloor", "la__UFloor", u"U moyen plancher [W/m2K]:"},
+        {&laUWindow, "laUWindow", "la__UWindow", u"U moyen vitrage [W/m2K]:"},
+        {&laGg, "laGg", "la__Gg", u"g moyen vitrage [-]:"},
+    };
+    int col = 0;
+    for (const auto& r : meanRows) {
+        *r.label = NewResultLabel(paDraw, QString::fromLatin1(r.name));
+        means->addWidget(NewResultLabel(paDraw, QString::fromLatin1(r.captionName), QString::fromUtf16(r.caption)),
+                         0, col);
+        means->addWidget(*r.label, 1, col++);
+    }
+    draw->addLayout(means);
+
+    // What-if variations.
+    paVariations = new QFrame(paDraw);
+    paVariations->setObjectName(QStringLiteral("paVariations"));
+    paVariations->setFrameShape(QFrame::StyledPanel);
+    auto* vars = new QGridLayout(paVariations);
+    const struct {
+        const char* combo;
+        const char* caption;
+        const char16_t* text;
+        const char* print;
+    } varRows[] = {
+        {"cb__VarWall", "la__VarWall", u"Parois verticales", "laPrintWall"},
+        {"cb__VarRoof", "la__VarRoof", u"Toit", "laPrintRoof"},
+        {"cb__VarFloor", "la__VarFloor", u"Plancher", "laPrintFloor"},
+        {"cb__VarWindow", "la__VarWindow", u"Vitrage", "laPrintWindow"},
+        {"cb__VarVentilation", "la__VarVentilation", u"Aération", "laPrintVentilation"},
+    };
+    for (int i = 0; i < 5; ++i) {
+        vars->addWidget(NewResultLabel(paVariations, QString::fromLatin1(varRows[i].caption),
+                                 QString::fromUtf16(varRows[i].text)), 0, i);
+        cbVar[i] = new QComboBox(paVariations);
+        cbVar[i]->setObjectName(QString::fromLatin1(varRows[i].combo));
+        cbVar[i]->addItems(i < 3 ? VariationUItems() : i == 3 ? VariationGlazingItems()
+                                                              : VariationVentilationItems());
+        vars->addWidget(cbVar[i], 1, i);
+        laPrint[i] = NewResultLabel(paVariations, QString::fromLatin1(varRows[i].print));
+        laPrint[i]->hide();
+        vars->addWidget(laPrint[i], 2, i);
+        connect(cbVar[i], &QComboBox::currentIndexChanged, this, [this] { cb__VarBuild__0Change(); });
+    }
+    bu__VarCalculBut = new QPushButton(QStringLiteral("Calculer Variation"), paVariations);
+    bu__VarCalculBut->setObjectName(QStringLiteral("bu__VarCalculBut"));
+    connect(bu__VarCalculBut, &QPushButton::clicked, this, [this] { bu__VarCalculButClick(); });
+    vars->addWidget(bu__VarCalculBut, 1, 5);
+    draw->addWidget(paVariations);
+
+    // Navigator, unit and print.
+    auto* bottom = new QHBoxLayout();
+    const char* navNames[4] = {"dbNavHeatedFirst", "dbNavHeatedPrior", "dbNavHeatedNext", "dbNavHeatedLast"};
+    const char* navTexts[4] = {"|<", "<", ">", ">|"};
+    for (int i = 0; i < 4; ++i) {
+        dbNavHeated[i] = new QToolButton(this);
+        dbNavHeated[i]->setObjectName(QString::fromLatin1(navNames[i]));
+        dbNavHeated[i]->setText(QString::fromLatin1(navTexts[i]));
+        connect(dbNavHeated[i], &QToolButton::clicked, this, [this, i] { Navigate(i); });
+        bottom->addWidget(dbNavHeated[i]);
+    }
+    rgDimension = new QGroupBox(this);
+    rgDimension->setObjectName(QStringLiteral("rgDimension"));
+    auto* units = new QHBoxLayout(rgDimension);
+    auto* group = new QButtonGroup(rgDimension);
+    const QString unitTexts[4] = {QStringLiteral("[MJ/m²]"), QStringLiteral("[kWh/m²]"),
+                                  QStringLiteral("[MJ]"), QStringLiteral("[kWh]")};
+    for (int i = 0; i < 4; ++i) {
+        rbDimension[i] = new QRadioButton(unitTexts[i], rgDimension);
+        group->addButton(rbDimension[i], i);
+        units->addWidget(rbDimension[i]);
+    }
+    rbDimension[0]->setChecked(true);
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) { rgDimensionClick(id); });
+    bottom->addWidget(rgDimension);
+    bottom->addStretch(1);
+    bb__Print = new QPushButton(QStringLiteral("&Imprimer"), this);
+    bb__Print->setObjectName(QStringLiteral("bb__Print"));
+    connect(bb__Print, &QPushButton::clicked, this, [this] { bb__PrintClick(); });
+    bottom->addWidget(bb__Print);
+    layout->addLayout(bottom);
+}
+
+void TfmHouseGraphic::LoadZoneBalances(TMemTable* table)
+{
+    m_data->LoadZoneBalances(table);
+    for (int i = 0; i < 4; ++i)
+        rbDimension[i]->setChecked(i == 0);
+    SetUnitLabels();
+
+    const int type = m_building.CalcType();
+    if (type >= 0 && type < NormTypeCount) {
+        const TNormText& norm = NormText(type);
+        laNorme->setText(m_dm.TranslateKey(NormNameKey(type), norm.NormName));
+        laMethode->setText(m_dm.TranslateKey(NormPerfKey(type), norm.NormPerf));
+    }
+    setWindowTitle(ResultText("fmHouseGraphic", u"Bilan énergétique:") + QLatin1Char(' ') + m_building.Name());
+    m_info.Fill(m_dm, m_building);
+
+    const TEnvelopeMeans& means = m_data->Means();
+    laURoof->setText(Number(means.URoof, 2));
+    laUWall->setText(Number(means.UWall, 2));
+    laUFloor->setText(Number(means.UFloor, 2));
+    laGg->setText(Number(means.Gg, 2));
+    laUWindow->setText(Number(means.UWindow, 2));
+
+    m_row = m_data->Balance().rowCount() - 1;
+    ShowRow();
+    UpdateSmiley();
+}
+
+void TfmHouseGraphic::Navigate(int move)
+{
+    const int count = m_data->Balance().rowCount();
+    if (count == 0)
+        return;
+    switch (move) {
+    case 0: m_row = 0; break;
+    case 1: m_row = std::max(m_row - 1, 0); break;
+    case 2: m_row = std::min(m_row + 1, count - 1); break;
+    default: m_row = count - 1; break;
+    }
+    ShowRow();
+}
+
+void TfmHouseGraphic::ShowRow()
+{
+    const TMemTable& t = m_data->Balance();
+    const bool valid = m_row >= 0 && m_row < t.rowCount();
+    const TMemTable& v = m_data->VariationRows();
+    const bool variations = m_data->VariationsOpen() && m_row < v.rowCount();
+    laZoneName->setText(valid ? t.asText(m_row, "ZoneName") : QString());
+    const int digits = BalanceUnitPerArea(m_data->Unit()) ? 1 : 0;
+    for (int r = 0; r < static_cast<int>(std::size(kTerms)); ++r) {
+        const QString field = QString::fromLatin1(kTerms[r].field);
+        grHeated->setItem(r, 0, new QTableWidgetItem(valid ? Number(t.asFloat(m_row, field), digits) : QString()));
+        grHeated->setItem(r, 1, new QTableWidgetItem(variations ? Number(v.asFloat(m_row, field), digits)
+                                                                : QString()));
+    }
+    grHeated->setColumnHidden(1, !m_showVariations);
+    DBWAURes->setText(valid ? Number(t.asFloat(m_row, "WAU"), digits) : QString());
+    DBWEFRes->setText(valid ? Number(t.asFloat(m_row, "WEF"), digits) : QString());
+    dbWauVar->setText(variations ? Number(v.asFloat(m_row, "WAU"), digits) : QString());
+    DBWEFVar->setText(variations ? Number(v.asFloat(m_row, "WEF"), digits) : QString());
+    const TMemTable& limits = m_data->Limits();
+    DBLimit->setText(m_row >= 0 && m_row < limits.rowCount()
+                         ? Number(limits.asFloat(m_row, "ChLimit"), digits) : QString());
+    FeedFlows();
+}
+
+void TfmHouseGraphic::FeedFlows()
+{
+    const TDrelEBalanceValues v = m_data->Flows(m_row);
+    for (int i = 0; i < 3; ++i)
+        m_flows->SetInput(i, v.Input[i]);
+    for (int i = 1; i <= 6; ++i)
+        m_flows->SetOutput(i, v.Output[i]);
+}
+
+void TfmHouseGraphic::UpdateSmiley()
+{
+    const TSmiley s = m_data->Smiley(m_showSmile);
+    Imgyes->setVisible(s == TSmiley::Yes);
+    Imgno->setVisible(s == TSmiley::No);
+}
+
+void TfmHouseGraphic::SetUnitLabels()
+{
+    const QString text = BalanceUnitText(m_data->Unit());
+    for (QLabel* l : laDim)
+        l->setText(text);
+}
+
+void TfmHouseGraphic::rgDimensionClick(int unit)
+{
+    if (unit < 0 || unit > 3 || unit == m_data->Unit())
+        return;
+    m_data->ChangeUnit(unit);
+    rbDimension[unit]->setChecked(true);
+    SetUnitLabels();
+    UpdateSmiley();
+    ShowRow();
+}
+
+void TfmHouseGraphic::cb__VarBuild__0Change()
+{
+    bu__VarCalculBut->setEnabled(true);
+}
+
+void TfmHouseGraphic::bu__VarCalculButClick()
+{
+    bu__VarCalculBut->setEnabled(false);
+    TBalanceVariations v;
+    v.UWalls = VariationUOfItem(cbVar[0]->currentIndex());
+    v.URoofs = VariationUOfItem(cbVar[1]->currentIndex());
+    v.UFloors = VariationUOfItem(cbVar[2]->currentIndex());
+    VariationGlazingOfItem(cbVar[3]->currentIndex(), v.G, v.GNormal, v.GlazingU);
+    v.VentilationFactor = cbVar[4]->isEnabled() ? VariationVentilationOfItem(cbVar[4]->currentIndex()) : 0;
+    try {
+        m_data->ComputeVariations(v);
+    } catch (const EHelvora& e) {
+        bu__VarCalculBut->setEnabled(true);
+        QMessageBox::warning(this, windowTitle(), e.message());
+        return;
+    }
+    m_row = m_data->Balance().rowCount() - 1;
+    ShowRow();
+}
+
+void TfmHouseGraphic::me__ShowSmileClick()
+{
+    m_showSmile = !m_showSmile;
+    me__ShowSmile->setChecked(m_showSmile);
+    UpdateSmiley();
+    FeedFlows();
+}
+
+void TfmHouseGraphic::me__ShowVariationsClick()
+{
+    m_showVariations = !m_showVariations;
+    me__ShowVariations->setChecked(m_showVariations);
+    paVariations->setVisible(m_showVariations);
+    grHeated->setColumnHidden(1, !m_showVariations);
+}
+
+QImage TfmHouseGraphic::PrintImage()
+{
+    for (int i = 0; i < 5; ++i) {
+        laPrint[i]->setText(cbVar[i]->currentText());
+        cbVar[i]->hide();
+        laPrint[i]->show();
+    }
+    bu__VarCalculBut->hide();
+    const QFrame::Shape shape = paVariations->frameShape();
+    paVariations->setFrameShape(QFrame::NoFrame);
+    const QImage picture = PanelPicture(paDraw);
+    paVariations->setFrameShape(shape);
+    bu__VarCalculBut->show();
+    for (int i = 0; i < 5; ++i) {
+        laPrint[i]->hide();
+        cbVar[i]->show();
+    }
+    return picture;
+}
+
+void TfmHouseGraphic::bb__PrintClick()
+{
+    PrintPicture(this, PrintImage(), windowTitle());
+}

@@ -1,0 +1,290 @@
+#include "ufmMonthsGraphics.h"
+
+#include "uGuiResultWindow.h"
+#include "shell/udmHelvora.h"
+#include "uElemBuilding.h"
+#include "model/ui/uGuiTranslater.h"
+#include "reports/uHouseGraphicData.h"
+#include "uNormTables.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QStackedBarSeries>
+#include <QtCharts/QValueAxis>
+
+namespace {
+
+struct TSeriesDef {
+    const char* box;
+    const char16_t* caption;
+    QRgb colour;
+};
+
+// In the order of TMonthsBalance::ValueColumns.
+const TSeriesDef kSeries[TfmMonthsGraphics::SeriesCount] = {
+    {"cb__WPT", u"Toit", 0xFF0000},
+    {"cb__WPE", u"Parois", 0x008000},
+    {"cb__WPF", u"Fenêtres", 0x00FF00},
+    {"cb__WPA", u"Aération", 0x0000FF},
+    {"cb__WPR", u"Plancher", 0xFF8000},
+    {"cb__WEF", u"Chauffage", 0x808080},
+    {"cb__WAI", u"Internes", 0xFF80FF},
+    {"cb__WAS", u"Solaires", 0xFF00FF},
+    {"cb__CaptorGains", u"Prod. solaire totale ", 0xFFFF80},
+    {"cb__SolarOutil", u"Prod. solaire utilisée", 0xFFFF00},
+};
+
+} // namespace
+
+TfmMonthsGraphics::TfmMonthsGraphics(TdmHelvora& dm, TElemBuilding& building, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_building(building),
+      m_data(std::make_unique<TMonthsBalance>(dm, building))
+{
+    setObjectName(QStringLiteral("fmMonthsGraphics"));
+    BuildWindow();
+    m_info.Fill(dm, building);
+    if (TCoreServices* core = Core())
+        if (TTranslater* tr = core->Translater())
+            TGuiTranslater(*tr).TranslateForm(this);
+    const bool solar = m_data->SolarEnabled();
+    for (int i : {8, 9}) {
+        m_boxes[i]->setEnabled(solar);
+        m_boxes[i]->setChecked(false);
+    }
+}
+
+TfmMonthsGraphics::~TfmMonthsGraphics() = default;
+
+void TfmMonthsGraphics::BuildWindow()
+{
+    auto* layout = new QHBoxLayout(this);
+    pa_graph = new QFrame(this);
+    pa_graph->setObjectName(QStringLiteral("pa_graph"));
+    pa_graph->setAutoFillBackground(true);
+    auto* graph = new QVBoxLayout(pa_graph);
+    auto* info = new QGridLayout();
+    laNomProjet = NewResultLabel(pa_graph, QStringLiteral("laNomProjet"));
+    laNorme = NewResultLabel(pa_graph, QStringLiteral("laNorme"));
+    laSurfaceValue = NewResultLabel(pa_graph, QStringLiteral("laSurfaceValue"));
+    info->addWidget(laNomProjet, 0, 0);
+    info->addWidget(laNorme, 0, 1);
+    m_info = AddProjectInfo(info, pa_graph, 1);
+    info->addWidget(NewResultLabel(pa_graph, QStringLiteral("la__Surface"), QStringLiteral("SRE [m2]:")), 3, 0);
+    info->addWidget(laSurfaceValue, 3, 1);
+    graph->addLayout(info);
+    DBChartMensuel = new QChartView(pa_graph);
+    DBChartMensuel->setObjectName(QStringLiteral("DBChartMensuel"));
+    DBChartMensuel->setRenderHint(QPainter::Antialiasing);
+    DBChartMensuel->setMinimumSize(560, 360);
+    graph->addWidget(DBChartMensuel, 1);
+    layout->addWidget(pa_graph, 1);
+
+    auto* side = new QVBoxLayout();
+    Label1 = NewResultLabel(this, QStringLiteral("Label1"));
+    side->addWidget(Label1);
+    auto* losses = new QGroupBox(QStringLiteral("Pertes"), this);
+    losses->setObjectName(QStringLiteral("gb__Pertes"));
+    auto* lossesLayout = new QVBoxLayout(losses);
+    auto* gains = new QGroupBox(QStringLiteral("Apports"), this);
+    gains->setObjectName(QStringLiteral("gb__Apports"));
+    auto* gainsLayout = new QVBoxLayout(gains);
+    for (int i = 0; i < SeriesCount; ++i) {
+        m_boxes[i] = new QCheckBox(QString::fromUtf16(kSeries[i].caption), this);
+        m_boxes[i]->setObjectName(QString::fromLatin1(kSeries[i].box));
+        m_boxes[i]->setChecked(m_visible[i]);
+        (i < 5 ? lossesLayout : gainsLayout)->addWidget(m_boxes[i]);
+        connect(m_boxes[i], &QCheckBox::toggled, this, [this, i](bool on) {
+            m_visible[i] = on;
+            if (!m_filling)
+                RefreshChart();
+        });
+    }
+    cb__Tous__Pertes = new QCheckBox(QStringLiteral("Tous"), losses);
+    cb__Tous__Pertes->setObjectName(QStringLiteral("cb__Tous__Pertes"));
+    lossesLayout->addWidget(cb__Tous__Pertes);
+    cb__Tous__Apports = new QCheckBox(QStringLiteral("Tous"), gains);
+    cb__Tous__Apports->setObjectName(QStringLiteral("cb__Tous__Apports"));
+    cb__Tous__Apports->setChecked(true);
+    gainsLayout->addWidget(cb__Tous__Apports);
+    auto checkAll = [this](std::initializer_list<int> boxes, bool on) {
+        m_filling = true;
+        for (int i : boxes)
+            m_boxes[i]->setChecked(on);
+        m_filling = false;
+        RefreshChart();
+    };
+    connect(cb__Tous__Pertes, &QCheckBox::clicked, this,
+            [checkAll](bool on) { checkAll({0, 1, 2, 3, 4}, on); });
+    connect(cb__Tous__Apports, &QCheckBox::clicked, this,
+            [checkAll](bool on) { checkAll({6, 7, 5}, on); });
+    side->addWidget(losses);
+    side->addWidget(gains);
+
+    cb__MontrerValue = new QCheckBox(QStringLiteral("Montrer valeurs"), this);
+    cb__MontrerValue->setObjectName(QStringLiteral("cb__MontrerValue"));
+    connect(cb__MontrerValue, &QCheckBox::toggled, this, [this](bool on) {
+        m_showValues = on;
+        RefreshChart();
+    });
+    side->addWidget(cb__MontrerValue);
+    cb__Graphics3D = new QCheckBox(QStringLiteral("Graphique 3D"), this);
+    cb__Graphics3D->setObjectName(QStringLiteral("cb__Graphics3D"));
+    connect(cb__Graphics3D, &QCheckBox::toggled, this, [this] { RefreshChart(); });
+    side->addWidget(cb__Graphics3D);
+
+    rg__PositionBar = new QGroupBox(QStringLiteral("Position des barres"), this);
+    rg__PositionBar->setObjectName(QStringLiteral("rg__PositionBar"));
+    auto* position = new QVBoxLayout(rg__PositionBar);
+    auto* positionGroup = new QButtonGroup(rg__PositionBar);
+    const QString positions[2] = {QStringLiteral("Côte à côte"), QStringLiteral("Empilées")};
+    for (int i = 0; i < 2; ++i) {
+        rbPosition[i] = new QRadioButton(positions[i], rg__PositionBar);
+        positionGroup->addButton(rbPosition[i], i);
+        position->addWidget(rbPosition[i]);
+    }
+    rbPosition[1]->setChecked(true);
+    connect(positionGroup, &QButtonGroup::idClicked, this, [this](int id) { SetStacked(id == 1); });
+    side->addWidget(rg__PositionBar);
+
+    rgDimension = new QGroupBox(this);
+    rgDimension->setObjectName(QStringLiteral("rgDimension"));
+    auto* units = new QVBoxLayout(rgDimension);
+    auto* unitGroup = new QButtonGroup(rgDimension);
+    for (int i = 0; i < 4; ++i) {
+        rbDimension[i] = new QRadioButton(BalanceUnitText(i), rgDimension);
+        unitGroup->addButton(rbDimension[i], i);
+        units->addWidget(rbDimension[i]);
+    }
+    rbDimension[0]->setChecked(true);
+    connect(unitGroup, &QButtonGroup::idClicked, this, [this](int id) { rgDimensionClick(id); });
+    side->addWidget(rgDimension);
+    Label2 = NewResultLabel(this, QStringLiteral("Label2"));
+    Label4 = NewResultLabel(this, QStringLiteral("Label4"));
+    side->addWidget(Label2);
+    side->addWidget(Label4);
+    side->addStretch(1);
+    bb__Print = new QPushButton(QStringLiteral("&Imprimer"), this);
+    bb__Print->setObjectName(QStringLiteral("bb__Print"));
+    connect(bb__Print, &QPushButton::clicked, this, [this] { bb__PrintClick(); });
+    side->addWidget(bb__Print);
+    layout->addLayout(side);
+}
+
+void TfmMonthsGraphics::LoadMonths(TMemTable* table)
+{
+    m_data->LoadMonths(table);
+    laSurfaceValue->setText(QString::number(RoundDigits(m_data->SRESum(), 0), 'f', 0));
+    rbDimension[0]->setChecked(true);
+    for (QLabel* l : {Label1, Label2, Label4})
+        l->setText(BalanceUnitText(0));
+
+    // Losses hidden, heating and gains shown.
+    m_filling = true;
+    for (int i = 0; i < 8; ++i)
+        m_boxes[i]->setChecked(i >= 5);
+    m_filling = false;
+
+    const int type = m_building.CalcType();
+    QString norm;
+    if (type >= 0 && type < NormTypeCount) {
+        const TNormText& row = NormText(type);
+        norm = NormCaption(m_dm.TranslateKey(NormNameKey(type), row.NormName),
+                           m_dm.TranslateKey(NormPerfKey(type), row.NormPerf));
+    }
+    laNorme->setText(norm);
+    laNomProjet->setText(m_building.Name());
+    setWindowTitle(ResultText("TitreMonthGraphic", u"Bilan Energétique Mensuel") + QStringLiteral("  ") + norm);
+    m_info.Fill(m_dm, m_building);
+    RefreshChart();
+}
+
+QChart* TfmMonthsGraphics::Chart() const
+{
+    return DBChartMensuel->chart();
+}
+
+void TfmMonthsGraphics::SetStacked(bool stacked)
+{
+    m_stacked = stacked;
+    rbPosition[stacked ? 1 : 0]->setChecked(true);
+    RefreshChart();
+}
+
+QString TfmMonthsGraphics::AxisTitle() const
+{
+    return BalanceUnitText(m_data->Unit());
+}
+
+void TfmMonthsGraphics::RefreshChart()
+{
+    const TMemTable& t = m_data->Months();
+    auto* chart = new QChart();
+    QAbstractBarSeries* series = m_stacked ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries())
+                                           : static_cast<QAbstractBarSeries*>(new QBarSeries());
+    const QStringList& columns = TMonthsBalance::ValueColumns();
+    for (int i = 0; i < SeriesCount; ++i) {
+        if (!m_visible[i])
+            continue;
+        auto* set = new QBarSet(m_boxes[i]->text());
+        set->setColor(QColor::fromRgb(kSeries[i].colour));
+        for (int r = 0; r < t.rowCount(); ++r)
+            set->append(t.asFloat(r, columns.at(i)));
+        series->append(set);
+    }
+    series->setLabelsVisible(m_showValues);
+    chart->addSeries(series);
+    QStringList months;
+    for (int r = 0; r < t.rowCount(); ++r) {
+        QString name;
+        m_dm.MonthName(t.asInt(r, "NbMonth"), name);
+        months << name;
+    }
+    auto* axisX = new QBarCategoryAxis(chart);
+    axisX->append(months);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    series->attachAxis(axisX);
+    auto* axisY = new QValueAxis(chart);
+    axisY->setTitleText(AxisTitle());
+    chart->addAxis(axisY, Qt::AlignLeft);
+    series->attachAxis(axisY);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setDropShadowEnabled(cb__Graphics3D->isChecked());
+
+    QChart* old = DBChartMensuel->chart();
+    DBChartMensuel->setChart(chart);
+    delete old;
+}
+
+void TfmMonthsGraphics::rgDimensionClick(int unit)
+{
+    if (unit < 0 || unit > 3 || unit == m_data->Unit())
+        return;
+    m_data->ChangeUnit(unit);
+    rbDimension[unit]->setChecked(true);
+    for (QLabel* l : {Label1, Label2, Label4})
+        l->setText(BalanceUnitText(unit));
+    RefreshChart();
+}
+
+QImage TfmMonthsGraphics::PrintImage()
+{
+    return PanelPicture(pa_graph);
+}
+
+void TfmMonthsGraphics::bb__PrintClick()
+{
+    PrintPicture(this, PrintImage(), windowTitle());
+}

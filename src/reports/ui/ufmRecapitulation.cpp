@@ -1,0 +1,99 @@
+#include "ufmRecapitulation.h"
+
+#include "editors/uHVDragObject.h"
+#include "uCoreServices.h"
+#include "uElemBuilding.h"
+#include "uGuiResultWindow.h"
+#include "model/ui/uGuiTranslater.h"
+#include "reports/uRecapitulationData.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfmRecapitulation::TfmRecapitulation(TElemBuilding* building, QWidget* parent)
+    : QDialog(parent), m_building(building)
+{
+    setObjectName(QStringLiteral("fmRecapitulation"));
+    auto* layout = new QVBoxLayout(this);
+    paMid = new QFrame(this);
+    paMid->setObjectName(QStringLiteral("paMid"));
+    paMid->setAutoFillBackground(true);
+    auto* grid = new QGridLayout(paMid);
+    auto* name = new QLabel(QStringLiteral("Nom du projet:"), paMid);
+    name->setObjectName(QStringLiteral("la__NomProjet"));
+    laNomProjet = new QLabel(paMid);
+    laNomProjet->setObjectName(QStringLiteral("laNomProjet"));
+    grid->addWidget(name, 0, 0, 1, 2);
+    grid->addWidget(laNomProjet, 0, 2);
+
+    const QStringList groups = RecapGroups();
+    const char* groupNames[4] = {"la__RecapZones", "la__RecapEnveloppe", "la__RecapElements",
+                                 "la__RecapSystems"};
+    int line = 1, group = -1, index = 0;
+    for (const TRecapRow& row : RecapRows()) {
+        if (row.Group != group) {
+            group = row.Group;
+            auto* heading = new QLabel(groups.value(group), paMid);
+            heading->setObjectName(QString::fromLatin1(groupNames[group]));
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+            grid->addWidget(heading, line++, 0, 1, 3);
+        }
+        auto* image = new QLabel(paMid);
+        image->setObjectName(QStringLiteral("imKind%1").arg(index));
+        auto* caption = new QLabel(QString::fromUtf16(row.Caption), paMid);
+        caption->setObjectName(QStringLiteral("la__Recap%1").arg(row.Kind));
+        auto* count = new QLabel(paMid);
+        count->setObjectName(QStringLiteral("laCount%1").arg(index));
+        grid->addWidget(image, line, 0);
+        grid->addWidget(caption, line, 1);
+        grid->addWidget(count, line++, 2);
+        m_images << image;
+        m_counts << count;
+        ++index;
+    }
+    layout->addWidget(paMid, 1);
+    auto* print = new QPushButton(QStringLiteral("&Imprimer"), this);
+    print->setObjectName(QStringLiteral("bb__Print"));
+    connect(print, &QPushButton::clicked, this, [this] { bb__PrintClick(); });
+    layout->addWidget(print, 0, Qt::AlignRight);
+
+    ShowCounts();
+    TCoreServices* core = Core();
+    if (core)
+        if (TTranslater* tr = core->Translater())
+            TGuiTranslater(*tr).TranslateForm(this);
+    setWindowTitle(core ? core->Translate(QStringLiteral("FormRecapitulation"), QStringLiteral("Récapitulation"))
+                        : QStringLiteral("Récapitulation"));
+}
+
+void TfmRecapitulation::ShowCounts()
+{
+    if (!m_building)
+        return;
+    const QList<int> counts = RecapCounts(m_building);
+    const QList<TRecapRow>& rows = RecapRows();
+    TCoreServices* core = Core();
+    for (int i = 0; i < rows.size(); ++i) {
+        m_counts[i]->setText(QString::number(counts.value(i)));
+        const int image = core ? core->KindImageIndex(static_cast<TElementType>(rows[i].Kind)) : -1;
+        if (image != -1)
+            m_images[i]->setPixmap(ElementKindPixmap(image, 16));
+    }
+    laNomProjet->setText(m_building->Name());
+}
+
+QImage TfmRecapitulation::PrintImage()
+{
+    return PanelPicture(paMid);
+}
+
+void TfmRecapitulation::bb__PrintClick()
+{
+    PrintPicture(this, PrintImage(), windowTitle());
+}

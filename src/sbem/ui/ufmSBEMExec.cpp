@@ -1,0 +1,616 @@
+#include "ufmSBEMExec.h"
+
+#include "uCoreServices.h"
+#include "model/ui/uGuiTranslater.h"
+#include "sbem/uSBEMRun.h"
+#include "sbem/udmReportSBEM.h"
+#include "ufrSBEMExecHTMLReport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QStackedBarSeries>
+#include <QtCharts/QValueAxis>
+
+namespace {
+
+struct TSeriesDef {
+    const char* Caption;
+    const char* Field;
+};
+
+const TSeriesDef kHeatingSeries[] = {
+    {"Internes", "Qi"}, {"Solaires (transparent)", "Qsunt"}, {"Solaires (Non transparent)", "Qsunnt"},
+    {"Chauffage", "Qdem"}, {"A\u00e9ration", "Qvent"}, {"Parois", "Qtr"}, {"Gains", "Qgain"},
+};
+const TSeriesDef kCoolingSeries[] = {
+    {"Internes", "Qi"}, {"Solaires (transparent)", "Qsunt"}, {"Solaires (Non transparent)", "Qsunnt"},
+    {"Gains", "Qgain"}, {"A\u00e9ration", "Qvent"}, {"Parois", "Qtr"}, {"Pertes", "Qloss"}, {"Chauffage", "Qdem"},
+};
+const TSeriesDef kHVACSeries[] = {
+    {"Heating", "Heating"}, {"Cooling", "Cooling"}, {"AuxEnergy", "AuxEnergy"},
+    {"Lighting", "Lighting"}, {"Equipment", "Equipment"},
+};
+
+QPlainTextEdit* ReadOnlyText(QWidget* parent, const char* name)
+{
+    auto* edit = new QPlainTextEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(true);
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return edit;
+}
+
+QChartView* NewChartView(QWidget* parent, const char* name)
+{
+    auto* view = new QChartView(parent);
+    view->setObjectName(QLatin1String(name));
+    view->setRenderHint(QPainter::Antialiasing);
+    return view;
+}
+
+void ReplaceChart(QChartView* view, QChart* chart)
+{
+    QChart* old = view->chart();
+    view->setChart(chart);
+    delete old;
+}
+
+// Monthly bars of the rows of one element, one series per checked box.
+template <std::size_t N>
+void FillBarChart(QChartView* view, const TMemTable& table, int ref, const TSeriesDef (&defs)[N],
+                  const QList<QCheckBox*>& boxes, bool stacked, bool values)
+{
+    auto* chart = new QChart();
+    QAbstractBarSeries* series = stacked ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries())
+                                         : static_cast<QAbstractBarSeries*>(new QBarSeries());
+    const std::vector<int> rows =
+        table.rowsWhere([ref](const TMemTable& t, int row) { return t.asInt(row, "ElemRef") == ref; });
+    QStringList categories;
+    for (int row : rows)
+        categories.append(table.asText(row, "Months"));
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i < std::size_t(boxes.size()) && !boxes.at(int(i))->isChecked())
+            continue;
+        auto* set = new QBarSet(QString::fromUtf8(defs[i].Caption));
+        for (int row : rows)
+            set->append(table.asFloat(row, QLatin1StringView(defs[i].Field)));
+        series->append(set);
+    }
+    series->setLabelsVisible(values);
+    chart->addSeries(series);
+    auto* axisX = new QBarCategoryAxis();
+    axisX->append(categories);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    series->attachAxis(axisX);
+    auto* axisY = new QValueAxis();
+    chart->addAxis(axisY, Qt::AlignLeft);
+    series->attachAxis(axisY);
+    ReplaceChart(view, chart);
+}
+
+void FillPieChart(QChartView* view, const TMemTable& table, const char* nameField)
+{
+    auto* chart = new QChart();
+    auto* series = new QPieSeries();
+    for (int row = 0; row < table.rowCount(); ++row)
+        series->append(table.asText(row, QLatin1StringView(nameField)), table.asFloat(row, "Value"));
+    chart->addSeries(series);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    ReplaceChart(view, chart);
+}
+
+QString TotalsText(const TMemTable& table)
+{
+    if (table.rowCount() == 0)
+        return QString();
+    QStringList parts;
+    for (const TFieldDef& field : table.fields())
+        parts.append(field.name + QStringLiteral(": ") + QString::number(table.asFloat(0, field.name), 'f', 2));
+    return parts.join(QStringLiteral("   "));
+}
+
+QString FlowsText(const QString& title, const TSBEMFlows& flows, double sunT, double sunNT, bool heating)
+{
+    const auto mj = [](double v) { return QString::number(v, 'f', 1); };
+    QString text = QStringLiteral("<b>%1</b><br><u>Apports thermiques</u><br>").arg(title);
+    text += QStringLiteral("Internes: %1<br>Solaires: %2 (Transp.: %3, Non transp.: %4)<br>")
+                .arg(mj(flows.Input[0]), mj(flows.Input[1]), mj(sunT), mj(sunNT));
+    if (heating)
+        text += QStringLiteral("Energie finale<br>Chauffage: %1<br>").arg(mj(flows.Input[2]));
+    text += QStringLiteral("<u>Pertes thermiques</u><br>Transmission: %1<br>A\u00e9ration: %2<br>")
+                .arg(mj(flows.Output[4]), mj(flows.Output[5]));
+    text += heating ? QStringLiteral("Rejets: %1<br>").arg(mj(flows.Output[1]))
+                    : QStringLiteral("Energie finale<br>Chauffage: %1<br>").arg(mj(flows.Output[1]));
+    return text + QStringLiteral("[MJ]");
+}
+
+} // namespace
+
+TfmSBEMExec::TfmSBEMExec(TSBEMRun& run, TdmReportSBEM& module, QWidget* parent)
+    : QDialog(parent), m_run(run), m_module(module)
+{
+    setObjectName(QStringLiteral("fmSBEMExec"));
+    setWindowTitle(QStringLiteral("SBEM calculus"));
+    resize(900, 650);
+    auto* layout = new QVBoxLayout(this);
+    pcMain = new QTabWidget(this);
+    pcMain->setObjectName(QStringLiteral("pcMain"));
+    pcMain->tabBar()->hide();
+    layout->addWidget(pcMain);
+    BuildCalculationPage();
+    BuildResultsPage();
+    BuildErrorsPage();
+    BuildGraphsPage();
+    BuildSankeyPage();
+    pcMain->setCurrentWidget(tsCalculation);
+    m_run.RunState = 0;
+
+    if (TCoreServices* core = Core())
+        if (TTranslater* tr = core->Translater())
+            TGuiTranslater(*tr).TranslateForm(this);
+}
+
+TfmSBEMExec::~TfmSBEMExec()
+{
+    m_run.OnLogLine = nullptr;
+    m_run.OnIdle = nullptr;
+}
+
+void TfmSBEMExec::BuildCalculationPage()
+{
+    tsCalculation = new QWidget(pcMain);
+    tsCalculation->setObjectName(QStringLiteral("tsCalculation"));
+    auto* layout = new QVBoxLayout(tsCalculation);
+    auto* label = new QLabel(QStringLiteral("SBEM execution progress"), tsCalculation);
+    label->setObjectName(QStringLiteral("la__SBEMProgress"));
+    pbProgress = new QProgressBar(tsCalculation);
+    pbProgress->setObjectName(QStringLiteral("pbProgress"));
+    pbProgress->setRange(0, 100);
+    pbProgress->setVisible(false);
+    bb__abort = new QPushButton(QStringLiteral("&Annuler"), tsCalculation);
+    bb__abort->setObjectName(QStringLiteral("bb__abort"));
+    reExecError = ReadOnlyText(tsCalculation, "reExecError");
+    auto* row = new QHBoxLayout();
+    row->addWidget(label);
+    row->addWidget(pbProgress, 1);
+    row->addWidget(bb__abort);
+    layout->addLayout(row);
+    layout->addWidget(reExecError, 1);
+    pcMain->addTab(tsCalculation, QStringLiteral("Calculation"));
+    connect(bb__abort, &QPushButton::clicked, this, [this] { m_run.Abort(); });
+}
+
+void TfmSBEMExec::BuildResultsPage()
+{
+    tsResults = new QWidget(pcMain);
+    tsResults->setObjectName(QStringLiteral("tsResults"));
+    auto* layout = new QVBoxLayout(tsResults);
+    laRendering = new QLabel(tsResults);
+    laRendering->setObjectName(QStringLiteral("laRendering"));
+    laRendering->setVisible(false);
+    layout->addWidget(laRendering);
+    pcResults = new QTabWidget(tsResults);
+    pcResults->setObjectName(QStringLiteral("pcResults"));
+    layout->addWidget(pcResults, 1);
+    auto* main = new QWidget(pcResults);
+    main->setObjectName(QStringLiteral("tsMainReport"));
+    auto* mainLayout = new QVBoxLayout(main);
+    auto* label = new QLabel(QStringLiteral("Select reports to print"), main);
+    label->setObjectName(QStringLiteral("la__SelectReports"));
+    cklToPrint = new QListWidget(main);
+    cklToPrint->setObjectName(QStringLiteral("cklToPrint"));
+    bbPrint = new QPushButton(QStringLiteral("Print"), main);
+    bbPrint->setObjectName(QStringLiteral("bb__Print"));
+    mainLayout->addWidget(label);
+    mainLayout->addWidget(cklToPrint, 1);
+    mainLayout->addWidget(bbPrint, 0, Qt::AlignLeft);
+    pcResults->addTab(main, QStringLiteral("Main Report"));
+    pcMain->addTab(tsResults, QStringLiteral("Results"));
+    connect(bbPrint, &QPushButton::clicked, this, &TfmSBEMExec::PrintCheckedReports);
+}
+
+void TfmSBEMExec::BuildErrorsPage()
+{
+    tsErrors = new QWidget(pcMain);
+    tsErrors->setObjectName(QStringLiteral("tsErrors"));
+    auto* layout = new QVBoxLayout(tsErrors);
+    pcErrors = new QTabWidget(tsErrors);
+    pcErrors->setObjectName(QStringLiteral("pcErrors"));
+    layout->addWidget(pcErrors);
+
+    tsSummary = new QWidget(pcErrors);
+    tsSummary->setObjectName(QStringLiteral("tsSummary"));
+    auto* grid = new QGridLayout(tsSummary);
+    const char* captions[] = {"Number of errors:", "Number of warnings:", "Number of cwarnings:"};
+    QLabel** counts[] = {&laErrors, &laWarnings, &laCWarnings};
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(new QLabel(QLatin1String(captions[i]), tsSummary), i, 0);
+        *counts[i] = new QLabel(QStringLiteral("---"), tsSummary);
+        grid->addWidget(*counts[i], i, 1);
+    }
+    laErrors->setObjectName(QStringLiteral("laErrors"));
+    laWarnings->setObjectName(QStringLiteral("laWarnings"));
+    laCWarnings->setObjectName(QStringLiteral("laCWarnings"));
+    meSummary = ReadOnlyText(tsSummary, "meSummary");
+    grid->addWidget(meSummary, 3, 0, 1, 3);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(3, 1);
+
+    const auto page = [this](QWidget*& tab, QPlainTextEdit*& edit, const char* name, const char* editName) {
+        tab = new QWidget(pcErrors);
+        tab->setObjectName(QLatin1String(name));
+        auto* l = new QVBoxLayout(tab);
+        edit = ReadOnlyText(tab, editName);
+        l->addWidget(edit);
+    };
+    page(tsOutput, meOutput, "tsOutput", "meOutput");
+    page(tsErrorFile, meErrorFile, "tsErrorFile", "meErrorFile");
+    page(tsBdlFile, meBdlFile, "tsBdlFile", "meBdlFile");
+    pcErrors->addTab(tsSummary, QStringLiteral("Summary"));
+    pcErrors->addTab(tsOutput, QStringLiteral("SBEM Output"));
+    pcErrors->addTab(tsErrorFile, QStringLiteral("SBEM Error file"));
+    pcErrors->addTab(tsBdlFile, QStringLiteral("SBEM Bdl file"));
+    pcMain->addTab(tsErrors, QStringLiteral("Errors"));
+}
+
+void TfmSBEMExec::BuildGraphsPage()
+{
+    tsGraphs = new QWidget(pcMain);
+    tsGraphs->setObjectName(QStringLiteral("tsGraphs"));
+    auto* layout = new QVBoxLayout(tsGraphs);
+    pcGraphs = new QTabWidget(tsGraphs);
+    pcGraphs->setObjectName(QStringLiteral("pcGraphs"));
+    layout->addWidget(pcGraphs, 1);
+    auto* toSankey = new QPushButton(QStringLiteral("To &Sankey"), tsGraphs);
+    toSankey->setObjectName(QStringLiteral("bbToSankey"));
+    layout->addWidget(toSankey, 0, Qt::AlignRight);
+    connect(toSankey, &QPushButton::clicked, this, &TfmSBEMExec::ShowSankeyPage);
+
+    // Demand of a zone: heating and cooling months.
+    auto* zonePage = new QWidget(pcGraphs);
+    auto* zoneLayout = new QVBoxLayout(zonePage);
+    auto* zoneBar = new QHBoxLayout();
+    cbZones = new QComboBox(zonePage);
+    cbZones->setObjectName(QStringLiteral("cbZones"));
+    cbShowValues = new QCheckBox(QStringLiteral("Montrer valeurs"), zonePage);
+    cbShowValues->setObjectName(QStringLiteral("cbShowValues"));
+    rbSideBySide = new QRadioButton(QStringLiteral("side by side"), zonePage);
+    rbStacked = new QRadioButton(QStringLiteral("stacked"), zonePage);
+    rbSideBySide->setChecked(true);
+    zoneBar->addWidget(cbZones, 1);
+    zoneBar->addWidget(cbShowValues);
+    zoneBar->addWidget(new QLabel(QStringLiteral("position des barres dans le graphique"), zonePage));
+    zoneBar->addWidget(rbSideBySide);
+    zoneBar->addWidget(rbStacked);
+    zoneLayout->addLayout(zoneBar);
+    auto* zoneTabs = new QTabWidget(zonePage);
+    zoneLayout->addWidget(zoneTabs, 1);
+    const auto chartPage = [this](QTabWidget* tabs, const QString& caption, QChartView*& view, const char* name,
+                                  auto& defs, QList<QCheckBox*>& boxes) {
+        auto* page = new QWidget(tabs);
+        auto* l = new QVBoxLayout(page);
+        auto* checks = new QHBoxLayout();
+        for (const TSeriesDef& def : defs) {
+            auto* box = new QCheckBox(QString::fromUtf8(def.Caption), page);
+            box->setChecked(true);
+            checks->addWidget(box);
+            boxes.append(box);
+        }
+        checks->addStretch(1);
+        view = NewChartView(page, name);
+        l->addLayout(checks);
+        l->addWidget(view, 1);
+        tabs->addTab(page, caption);
+    };
+    chartPage(zoneTabs, QStringLiteral("Heating LD_H"), chHeating, "chHeating", kHeatingSeries, cbHeatingSeries);
+    chartPage(zoneTabs, QStringLiteral("Cooling LD_C"), chCooling, "chCooling", kCoolingSeries, cbCoolingSeries);
+    pcGraphs->addTab(zonePage, QStringLiteral("Demand Zone"));
+
+    // Consumption of an HVAC system.
+    auto* hvacPage = new QWidget(pcGraphs);
+    auto* hvacLayout = new QVBoxLayout(hvacPage);
+    auto* hvacBar = new QHBoxLayout();
+    cbHVAC = new QComboBox(hvacPage);
+    cbHVAC->setObjectName(QStringLiteral("cbHVAC"));
+    cbShowHVACValues = new QCheckBox(QStringLiteral("Montrer valeurs"), hvacPage);
+    hvacBar->addWidget(cbHVAC, 1);
+    hvacBar->addWidget(cbShowHVACValues);
+    hvacLayout->addLayout(hvacBar);
+    auto* hvacTabs = new QTabWidget(hvacPage);
+    hvacLayout->addWidget(hvacTabs, 1);
+    chartPage(hvacTabs, QStringLiteral("by end use"), chHVACEndUses, "chHVACEndUses", kHVACSeries, cbHVACSeries);
+    chHVACFuels = NewChartView(hvacTabs, "chHVACFuels");
+    hvacTabs->addTab(chHVACFuels, QStringLiteral("by fuels"));
+    pcGraphs->addTab(hvacPage, QStringLiteral("HVAC consumption"));
+
+    const auto totalPage = [this](const QString& caption, QChartView*& view, const char* name, QLabel*& label) {
+        auto* page = new QWidget(pcGraphs);
+        auto* l = new QVBoxLayout(page);
+        label = new QLabel(page);
+        label->setWordWrap(true);
+        view = NewChartView(page, name);
+        l->addWidget(label);
+        l->addWidget(view, 1);
+        pcGraphs->addTab(page, caption);
+    };
+    totalPage(QStringLiteral("Total by End Uses"), chTotalUses, "chTotalUses", laTotalUses);
+    totalPage(QStringLiteral("Total by Fuels"), chTotalFuels, "chTotalFuels", laTotalFuels);
+    pcMain->addTab(tsGraphs, QStringLiteral("Graphs"));
+
+    for (QCheckBox* box : cbHeatingSeries + cbCoolingSeries + cbHVACSeries)
+        connect(box, &QCheckBox::toggled, this, &TfmSBEMExec::RefreshCharts);
+    // Gains stand for internal and solar gains together: those boxes go off.
+    connect(cbHeatingSeries.last(), &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            for (int i = 0; i < 3; ++i)
+                cbHeatingSeries.at(i)->setChecked(false);
+    });
+    for (QCheckBox* box : {cbShowValues, cbShowHVACValues})
+        connect(box, &QCheckBox::toggled, this, &TfmSBEMExec::RefreshCharts);
+    connect(rbStacked, &QRadioButton::toggled, this, &TfmSBEMExec::RefreshCharts);
+    connect(cbZones, &QComboBox::currentIndexChanged, this, [this] {
+        RefreshCharts();
+        BuildSankey();
+    });
+    connect(cbHVAC, &QComboBox::currentIndexChanged, this, &TfmSBEMExec::RefreshCharts);
+}
+
+void TfmSBEMExec::BuildSankeyPage()
+{
+    tsSankey = new QWidget(pcMain);
+    tsSankey->setObjectName(QStringLiteral("tsSankey"));
+    auto* layout = new QVBoxLayout(tsSankey);
+    auto* row = new QHBoxLayout();
+    laSankeyHeating = new QLabel(tsSankey);
+    laSankeyHeating->setObjectName(QStringLiteral("SankeySBEMHeating"));
+    laSankeyCooling = new QLabel(tsSankey);
+    laSankeyCooling->setObjectName(QStringLiteral("SankeySBEMCooling"));
+    for (QLabel* label : {laSankeyHeating, laSankeyCooling}) {
+        label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        row->addWidget(label, 1);
+    }
+    layout->addLayout(row, 1);
+    auto* toGraph = new QPushButton(QStringLiteral("To &graph"), tsSankey);
+    toGraph->setObjectName(QStringLiteral("bbToGraph"));
+    layout->addWidget(toGraph, 0, Qt::AlignRight);
+    connect(toGraph, &QPushButton::clicked, this, &TfmSBEMExec::ShowGraphsPage);
+    pcMain->addTab(tsSankey, QStringLiteral("Sankey"));
+}
+
+// ---- Run ----------------------------------------------------------------------------------
+
+void TfmSBEMExec::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        QMetaObject::invokeMethod(this, &TfmSBEMExec::ShowResults, Qt::QueuedConnection);
+    }
+}
+
+void TfmSBEMExec::reject()
+{
+    // While the engine runs, closing asks it to stop; the window closes then.
+    if (m_run.Running) {
+        m_run.Abort();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TfmSBEMExec::AddLogLine(const QString& text)
+{
+    reExecError->appendPlainText(text);
+}
+
+void TfmSBEMExec::ShowResults()
+{
+    m_run.OnLogLine = [this](const QString& text) { AddLogLine(text); };
+    m_run.OnIdle = [this] {
+        pbProgress->setVisible(m_run.Running);
+        pbProgress->setValue(m_run.Progress);
+        QCoreApplication::processEvents();
+    };
+    const TSBEMRun::TOutcome outcome = m_run.Perform(m_module);
+    pbProgress->setVisible(false);
+    bb__abort->setEnabled(false);
+    switch (outcome) {
+    case TSBEMRun::roResults:
+        if (m_run.Mode == 1) {
+            ShowHTMLReports();
+        } else if (m_run.Mode == 2) {
+            BuildGraphs();
+            ShowGraphsPage();
+        } else if (m_run.Mode == 3) {
+            BuildGraphs();
+            ShowSankeyPage();
+        } else {
+            QDialog::reject();
+        }
+        break;
+    case TSBEMRun::roErrors:
+        ShowErrors();
+        break;
+    case TSBEMRun::roClosed:
+        QDialog::reject();
+        break;
+    }
+}
+
+void TfmSBEMExec::ShowErrors()
+{
+    const TSBEMErrorSummary summary = m_run.ErrorSummary();
+    pcMain->setCurrentWidget(tsErrors);
+    meOutput->setPlainText(summary.Output);
+    laErrors->setText(TSBEMRun::CountText(summary.Errors));
+    laWarnings->setText(TSBEMRun::CountText(summary.Warnings));
+    laCWarnings->setText(TSBEMRun::CountText(summary.CWarnings));
+    pcErrors->setTabVisible(pcErrors->indexOf(tsErrorFile), summary.HasErrorFile);
+    meErrorFile->setPlainText(summary.ErrorFileText);
+    pcErrors->setTabVisible(pcErrors->indexOf(tsBdlFile), summary.HasBdlFile);
+    meBdlFile->setPlainText(summary.BdlFileText);
+    pcErrors->setTabVisible(pcErrors->indexOf(tsSummary), summary.HasErrorFile);
+    meSummary->setPlainText(summary.Summary);
+    pcErrors->setCurrentWidget(summary.HasErrorFile ? tsSummary : tsOutput);
+}
+
+// ---- HTML pages ---------------------------------------------------------------------------
+
+void TfmSBEMExec::ShowHTMLReports()
+{
+    laRendering->setVisible(true);
+    for (const char* suffix : {"_output.htm", "_brukl.htm", "_dr.htm", "_not_dr.htm"}) {
+        try {
+            AddHTMLReportTab(TSBEMRun::OutputPath(m_run.InputFile, QLatin1String(suffix)), true);
+        } catch (...) {
+            // A page that cannot be shown is left out.
+        }
+    }
+    laRendering->setVisible(false);
+    pcResults->setCurrentIndex(0);
+    pcMain->setCurrentWidget(tsResults);
+}
+
+void TfmSBEMExec::AddHTMLReportTab(const QString& fileName, bool checked)
+{
+    if (!QFileInfo::exists(fileName))
+        return;
+    laRendering->setText(fileName);
+    auto* frame = new TfrmSBEMExecHTMLReport(pcResults);
+    frame->setObjectName(QStringLiteral("frmSBEMExecHTMLReport") + QString::number(++ReportCount));
+    if (!frame->LoadReport(fileName)) {
+        delete frame;
+        return;
+    }
+    QString caption = frame->DocumentTitle();
+    if (caption.isEmpty())
+        caption = QFileInfo(fileName).completeBaseName();
+    pcResults->addTab(frame, caption);
+    auto* item = new QListWidgetItem(caption, cklToPrint);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    item->setData(Qt::UserRole, QVariant::fromValue<QObject*>(frame));
+}
+
+void TfmSBEMExec::PrintCheckedReports()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    for (int i = 0; i < cklToPrint->count(); ++i) {
+        QListWidgetItem* item = cklToPrint->item(i);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        if (auto* frame = qobject_cast<TfrmSBEMExecHTMLReport*>(item->data(Qt::UserRole).value<QObject*>()))
+            frame->PrintReport(printer);
+    }
+}
+
+// ---- Graphs -------------------------------------------------------------------------------
+
+int TfmSBEMExec::SelectedZoneRef() const
+{
+    return cbZones->currentIndex() >= 0 ? cbZones->currentData().toInt() : -1;
+}
+
+int TfmSBEMExec::SelectedHVACRef() const
+{
+    return cbHVAC->currentIndex() >= 0 ? cbHVAC->currentData().toInt() : -1;
+}
+
+void TfmSBEMExec::BuildGraphs()
+{
+    const QSignalBlocker zones(cbZones);
+    const QSignalBlocker hvac(cbHVAC);
+    cbZones->clear();
+    for (int row = 0; row < m_module.kbmZoneList.rowCount(); ++row)
+        cbZones->addItem(m_module.kbmZoneList.asText(row, "ZoneName"), m_module.kbmZoneList.asInt(row, "ElemRef"));
+    cbHVAC->clear();
+    for (int row = 0; row < m_module.kbmHVACList.rowCount(); ++row)
+        cbHVAC->addItem(m_module.kbmHVACList.asText(row, "HVACName"), m_module.kbmHVACList.asInt(row, "ElemRef"));
+    FillSBEMFuelChartTable(m_module.kbmTotalFuelTypes, 0, kbmTotalbyFuels2);
+    FillSBEMUseChartTable(m_module.kbmTotalEndUses, 0, kbmTotalByUses2);
+    laTotalUses->setText(TotalsText(m_module.kbmTotalEndUses));
+    laTotalFuels->setText(TotalsText(m_module.kbmTotalFuelTypes));
+    RefreshCharts();
+    BuildSankey();
+}
+
+void TfmSBEMExec::RefreshCharts()
+{
+    const bool stacked = rbStacked->isChecked();
+    const bool values = cbShowValues->isChecked();
+    FillBarChart(chHeating, m_module.kbmZoneHeatingLD_H, SelectedZoneRef(), kHeatingSeries, cbHeatingSeries,
+                 stacked, values);
+    FillBarChart(chCooling, m_module.kbmZoneCoolingLD_C, SelectedZoneRef(), kCoolingSeries, cbCoolingSeries,
+                 stacked, values);
+    FillBarChart(chHVACEndUses, m_module.kbmHVACEndUses, SelectedHVACRef(), kHVACSeries, cbHVACSeries, false,
+                 cbShowHVACValues->isChecked());
+    const int hvacRow = m_module.kbmHVACByFuelType.locate("ElemRef", Variant(SelectedHVACRef()));
+    FillSBEMFuelChartTable(m_module.kbmHVACByFuelType, hvacRow, kbmHVACByFuelType2);
+    FillPieChart(chHVACFuels, kbmHVACByFuelType2, "NameFuels");
+    FillPieChart(chTotalUses, kbmTotalByUses2, "NameUses");
+    FillPieChart(chTotalFuels, kbmTotalbyFuels2, "NameFuels");
+}
+
+void TfmSBEMExec::BuildSankey()
+{
+    const int ref = SelectedZoneRef();
+    const TMemTable& heating = m_module.kbmSankeyHeating;
+    const TMemTable& cooling = m_module.kbmSankeyCooling;
+    const int h = heating.locate("ElemRef", Variant(ref));
+    const int c = cooling.locate("ElemRef", Variant(ref));
+    const auto value = [](const TMemTable& t, int row, const char* field) {
+        return row >= 0 ? t.asFloat(row, QLatin1StringView(field)) : 0.0;
+    };
+    laSankeyHeating->setText(FlowsText(QStringLiteral("Heating"), SBEMHeatingFlows(heating, h),
+                                       value(heating, h, "Qsunt"), value(heating, h, "Qsunnt"), true));
+    laSankeyCooling->setText(FlowsText(QStringLiteral("Cooling"), SBEMCoolingFlows(cooling, c),
+                                       value(cooling, c, "Qsunt"), value(cooling, c, "Qsunnt"), false));
+}
+
+void TfmSBEMExec::ShowGraphsPage()
+{
+    pcMain->setCurrentWidget(tsGraphs);
+}
+
+void TfmSBEMExec::ShowSankeyPage()
+{
+    pcMain->setCurrentWidget(tsSankey);
+}
+
+// ---- Installation -------------------------------------------------------------------------
+
+void InstallSBEMExecWindow()
+{
+    SetSBEMExecWindow([](TSBEMRun& run) {
+        TdmReportSBEM* module = TdmReportSBEM::Current();
+        if (!module)
+            return;
+        TfmSBEMExec window(run, *module, QApplication::activeWindow());
+        window.exec();
+    });
+}

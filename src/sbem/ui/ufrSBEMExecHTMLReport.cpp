@@ -1,0 +1,122 @@
+#include "ufrSBEMExecHTMLReport.h"
+
+#include "uCodepage.h"
+#include "sbem/uSBEMRun.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TfrmSBEMExecHTMLReport::TfrmSBEMExecHTMLReport(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout();
+    bbBack = new QToolButton(this);
+    bbBack->setObjectName(QStringLiteral("bbBack"));
+    bbBack->setArrowType(Qt::LeftArrow);
+    bbForward = new QToolButton(this);
+    bbForward->setObjectName(QStringLiteral("bbForward"));
+    bbForward->setArrowType(Qt::RightArrow);
+    laOpenInBrowser = new QLabel(QStringLiteral("<a href=\"#\">See file in default browser</a>"), this);
+    laOpenInBrowser->setObjectName(QStringLiteral("laOpenInBrowser"));
+    bar->addWidget(bbBack);
+    bar->addWidget(bbForward);
+    bar->addStretch(1);
+    bar->addWidget(laOpenInBrowser);
+    layout->addLayout(bar);
+    viewer = new QTextBrowser(this);
+    viewer->setObjectName(QStringLiteral("viewer"));
+    viewer->setOpenLinks(false);
+    layout->addWidget(viewer, 1);
+
+    connect(bbBack, &QToolButton::clicked, this, &TfrmSBEMExecHTMLReport::GoBack);
+    connect(bbForward, &QToolButton::clicked, this, &TfrmSBEMExecHTMLReport::GoForward);
+    connect(viewer, &QTextBrowser::anchorClicked, this, &TfrmSBEMExecHTMLReport::FollowLink);
+    connect(laOpenInBrowser, &QLabel::linkActivated, this, [this] {
+        if (!FileName.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(FileName));
+    });
+    UpdateButtons();
+}
+
+bool TfrmSBEMExecHTMLReport::LoadReport(const QString& fileName)
+{
+    FileName = fileName;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString html = SBEMReportHTML(DecodeCp1252(file.readAll()));
+    viewer->setSearchPaths({QFileInfo(fileName).absolutePath()});
+    viewer->setHtml(html);
+    History.clear();
+    HistoryIndex = -1;
+    UpdateButtons();
+    return true;
+}
+
+QString TfrmSBEMExecHTMLReport::DocumentTitle() const
+{
+    return viewer->documentTitle().trimmed();
+}
+
+void TfrmSBEMExecHTMLReport::PrintReport(QPrinter& printer)
+{
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    viewer->document()->print(&printer);
+}
+
+void TfrmSBEMExecHTMLReport::UpdateButtons()
+{
+    bbBack->setEnabled(HistoryIndex >= 0);
+    bbForward->setEnabled(HistoryIndex < History.size() - 1);
+}
+
+void TfrmSBEMExecHTMLReport::ScrollTo(int index)
+{
+    if (index >= 0 && index < History.size())
+        viewer->verticalScrollBar()->setValue(History.at(index).toInt());
+}
+
+void TfrmSBEMExecHTMLReport::FollowLink(const QUrl& link)
+{
+    while (History.size() > HistoryIndex + 1)
+        History.removeLast();
+    History.append(QString::number(viewer->verticalScrollBar()->value()));
+    HistoryIndex = int(History.size()) - 1;
+    if (link.scheme() == QLatin1String("http") || link.scheme() == QLatin1String("https"))
+        QDesktopServices::openUrl(link);
+    else if (link.path().isEmpty() && !link.fragment().isEmpty())
+        viewer->scrollToAnchor(link.fragment());
+    else
+        viewer->setSource(link);
+    UpdateButtons();
+}
+
+void TfrmSBEMExecHTMLReport::GoBack()
+{
+    if (HistoryIndex < 0)
+        return;
+    ScrollTo(HistoryIndex);
+    --HistoryIndex;
+    UpdateButtons();
+}
+
+void TfrmSBEMExecHTMLReport::GoForward()
+{
+    if (HistoryIndex >= History.size() - 1)
+        return;
+    ++HistoryIndex;
+    ScrollTo(HistoryIndex);
+    UpdateButtons();
+}

@@ -1,0 +1,76 @@
+#include "ufmAbout.h"
+
+#include "shell/udmHelvora.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("fmAbout"));
+    setWindowTitle(QStringLiteral("About"));
+    setStyleSheet(QStringLiteral("TfmAbout { background: white; }"));
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* product = new QLabel(TdmHelvora::ProductNameVersion(), this);
+    product->setObjectName(QStringLiteral("laProduct"));
+    QFont f = product->font();
+    f.setPointSize(f.pointSize() * 2);
+    f.setBold(true);
+    product->setFont(f);
+    layout->addWidget(product);
+    laPrgVer = new QLabel(QStringLiteral("Prg Ver:"), this);
+    laPrgVer->setObjectName(QStringLiteral("laPrgVer"));
+    layout->addWidget(laPrgVer);
+    la__DataAbout = new QLabel(QStringLiteral("Chef de projet:\r\nAuteurs:"), this);
+    la__DataAbout->setObjectName(QStringLiteral("la__DataAbout"));
+    layout->addWidget(la__DataAbout);
+    // Labels let clicks through to the window, which closes.
+    for (QLabel* l : findChildren<QLabel*>())
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_versionText = laPrgVer->text();
+    tmCloseDelayed = new QTimer(this);
+    tmCloseDelayed->setObjectName(QStringLiteral("tmCloseDelayed"));
+    tmCloseDelayed->setSingleShot(true);
+    connect(tmCloseDelayed, &QTimer::timeout, this, [this] {
+        tmCloseDelayed->stop();
+        close();
+    });
+    resize(420, 260);
+}
+
+void TfmAbout::showEvent(QShowEvent* event)
+{
+    laPrgVer->setText(m_versionText + u' ' + TdmHelvora::VersionText());
+    QDialog::showEvent(event);
+}
+
+void TfmAbout::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    close();
+}
+
+void TfmAbout::ShowAbout(bool splash)
+{
+    QApplication::processEvents();
+    if (splash) {
+        setModal(false);
+        show();
+    } else {
+        exec();
+    }
+}
+
+void TfmAbout::CloseDelayed(int elapsedMs)
+{
+    // The splash stays at least three seconds from the start of the loading.
+    if (elapsedMs > SplashMinimumMs || elapsedMs < 0) {
+        close();
+        return;
+    }
+    tmCloseDelayed->start(SplashMinimumMs - elapsedMs);
+}

@@ -1,0 +1,199 @@
+#include "ufmBatchCalc.h"
+
+#include "shell/udmHelvora.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int ImageRole = Qt::UserRole + 1;
+
+// The small images of the list: a dot in the colour of the state.
+QIcon StateIcon(int image)
+{
+    static const QColor colours[4] = {QColor(160, 160, 160), QColor(0, 0, 255), QColor(0, 160, 0),
+                                      QColor(220, 0, 0)};
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colours[std::clamp(image, 0, 3)]);
+    painter.drawEllipse(QRectF(3, 3, 10, 10));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TfmBatchCalc::TfmBatchCalc(TdmHelvora& dm, QWidget* parent) : QDialog(parent), m_batch(dm)
+{
+    setObjectName(QStringLiteral("fmBatchCalc"));
+    setWindowTitle(QStringLiteral("fmBatchCalc"));
+    BuildWindow();
+    m_batch.SetLogFunction([this](const QString& line) { meInfo->appendPlainText(line); });
+    m_batch.SetEntryFunction([this](int entry) { EntryChanged(entry); });
+}
+
+TfmBatchCalc::~TfmBatchCalc() = default;
+
+void TfmBatchCalc::BuildWindow()
+{
+    auto* layout = new QVBoxLayout(this);
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    lvFiles = new QTreeWidget(m_splitter);
+    lvFiles->setObjectName(QStringLiteral("lvFiles"));
+    lvFiles->setRootIsDecorated(false);
+    lvFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvFiles->setColumnCount(4);
+    lvFiles->setHeaderLabels({QStringLiteral("filename"), QStringLiteral("norm"), QStringLiteral("NormValue"),
+                              QStringLiteral("result")});
+    QHeaderView* header = lvFiles->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(colFileName, QHeaderView::Stretch);
+    header->setMinimumSectionSize(0);
+    lvFiles->setColumnWidth(colNorm, 75);
+    lvFiles->setColumnWidth(colNormValue, 0);
+    lvFiles->setColumnHidden(colNormValue, true);
+    lvFiles->setColumnWidth(colResult, 0);
+    meInfo = new QPlainTextEdit(m_splitter);
+    meInfo->setObjectName(QStringLiteral("meInfo"));
+    meInfo->setReadOnly(true);
+    layout->addWidget(m_splitter, 1);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    bbGo = new QPushButton(QStringLiteral("bbGo"), this);
+    bbGo->setObjectName(QStringLiteral("bbGo"));
+    bbStop = new QPushButton(QStringLiteral("bbStop"), this);
+    bbStop->setObjectName(QStringLiteral("bbStop"));
+    bbClose = new QPushButton(QStringLiteral("Close"), this);
+    bbClose->setObjectName(QStringLiteral("bbClose"));
+    for (QPushButton* b : {bbGo, bbStop, bbClose}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    bbStop->setVisible(false);
+    connect(bbGo, &QPushButton::clicked, this, [this] { bbGoClick(); });
+    connect(bbStop, &QPushButton::clicked, this, [this] { bbStopClick(); });
+    connect(bbClose, &QPushButton::clicked, this, &QWidget::close);
+    layout->addLayout(buttons);
+    resize(760, 540);
+}
+
+bool TfmBatchCalc::FormCreate()
+{
+    meInfo->clear();
+    return m_batch.Prepare();
+}
+
+void TfmBatchCalc::LoadList()
+{
+    lvFiles->clear();
+    m_batch.LoadList();
+    const QList<TBatchEntry>& entries = m_batch.Entries();
+    for (int i = 0; i < entries.size(); ++i) {
+        const TBatchEntry& e = entries.at(i);
+        auto* item = new QTreeWidgetItem(lvFiles);
+        item->setText(colFileName, e.FileName);
+        item->setText(colNorm, e.NormKey);
+        item->setText(colNormValue, e.IndexText);
+        item->setData(colFileName, ImageRole, 0);
+        item->setIcon(colFileName, StateIcon(0));
+    }
+}
+
+void TfmBatchCalc::ShowRunButtons(bool running)
+{
+    bbStop->setVisible(running);
+    bbGo->setVisible(!running);
+    bbClose->setVisible(!running);
+}
+
+void TfmBatchCalc::bbGoClick()
+{
+    if (m_batch.Running())
+        return;
+    ShowRunButtons(true);
+    m_batch.Run();
+    lvFiles->setColumnWidth(colResult, 150);
+    lvFiles->viewport()->update();
+    ShowRunButtons(false);
+}
+
+void TfmBatchCalc::bbStopClick()
+{
+    m_batch.RequestStop();
+}
+
+void TfmBatchCalc::Log(const QString& text)
+{
+    m_batch.Log(text);
+}
+
+void TfmBatchCalc::EntryChanged(int entry)
+{
+    QTreeWidgetItem* item = lvFiles->topLevelItem(entry);
+    if (!item)
+        return;
+    const TBatchEntry& e = m_batch.Entries().at(entry);
+    const int image = static_cast<int>(e.State);
+    item->setData(colFileName, ImageRole, image);
+    item->setIcon(colFileName, StateIcon(image));
+    if (e.State == TBatchEntry::bsRunning) {
+        lvFiles->setCurrentItem(item);
+        lvFiles->scrollToItem(item);
+    } else if (e.State == TBatchEntry::bsDone || e.State == TBatchEntry::bsFailed) {
+        item->setText(colResult, e.Result);
+    }
+    QCoreApplication::processEvents();
+}
+
+int TfmBatchCalc::ImageIndex(int row) const
+{
+    const QTreeWidgetItem* item = lvFiles->topLevelItem(row);
+    return item ? item->data(colFileName, ImageRole).toInt() : -1;
+}
+
+void TfmBatchCalc::closeEvent(QCloseEvent* event)
+{
+    if (!bbClose->isHidden() && !m_batch.Running())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TfmBatchCalc::reject()
+{
+    // Escape closes like the Close button, never during a run.
+    if (!bbClose->isHidden() && !m_batch.Running())
+        QDialog::reject();
+}
+
+TfmBatchCalc* ShowBatchCalc(TdmHelvora& dm, QWidget* parent)
+{
+    auto* window = new TfmBatchCalc(dm, parent);
+    if (!window->FormCreate()) {
+        delete window;
+        return nullptr;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->LoadList();
+    window->show();
+    return window;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// TfmBatchCalc: the window of the batch calculation runner (the "batchtest"
+// switch): the list of projects with their state, the log, and the buttons to
+// run the list, to stop after the current project and to close. The runner
+// itself is TBatchCalc; the window is not translated.
+#include "shell/uBatchCalc.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTreeWidget;
+
+class TfmBatchCalc : public QDialog {
+    Q_OBJECT
+public:
+    // Columns of the list.
+    enum { colFileName = 0, colNorm = 1, colNormValue = 2, colResult = 3 };
+
+    TfmBatchCalc(TdmHelvora& dm, QWidget* parent = nullptr);
+    ~TfmBatchCalc() override;
+
+    // Clears the log and closes the open project with the usual question;
+    // false when the user keeps it (the window must then not be shown).
+    bool FormCreate();
+    // Fills the list from "batchtest.txt" (nothing when it does not exist).
+    void LoadList();
+    void bbGoClick();
+    void bbStopClick();
+    // Appends a line to the log and lets pending messages run.
+    void Log(const QString& text);
+
+    TBatchCalc& Batch() { return m_batch; }
+    bool Running() const { return m_batch.Running(); }
+    // The image index of a list row: 0 waiting, 1 running, 2 done, 3 failed.
+    int ImageIndex(int row) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void BuildWindow();
+    void EntryChanged(int entry);
+    void ShowRunButtons(bool running);
+
+    TBatchCalc m_batch;
+    QTreeWidget* lvFiles = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QPlainTextEdit* meInfo = nullptr;
+    QPushButton* bbGo = nullptr;
+    QPushButton* bbStop = nullptr;
+    QPushButton* bbClose = nullptr;
+};
+
+// Prepares the runner (closing the open project with the usual question),
+// fills its list and shows it, deleted on close. Null when the user kept the
+// open project.
+TfmBatchCalc* ShowBatchCalc(TdmHelvora& dm, QWidget* parent = nullptr);

@@ -1,0 +1,723 @@
+#include "ufmMain.h"
+
+#include "ufmAbout.h"
+#include "ufmBigMessage.h"
+#include "ufmContact.h"
+#include "ufmElementTree.h"
+#include "shell/udmHelvora.h"
+#include "uElemBuilding.h"
+#include "uErrors.h"
+#include "uNormTables.h"
+#include "editors/uEditorClasses.h"
+#include "editors/ufmBuilding.h"
+#include "editors/ufmElement.h"
+#include "editors/ufmEnveloppe.h"
+#include "editors/ufmItemWindow.h"
+#include "editors/ufmSysHVAC.h"
+#include "editors/ufmZoneHeated.h"
+#include "sbem/ui/ufmSBEMExec.h"
+#include "editors/ufmGlazings.h"
+#include "editors/ufmMatComposite.h"
+#include "editors/ufmMaterials.h"
+#include "editors/ufmMeteos.h"
+#include "reports/ui/ufmHouseGraphic.h"
+#include "reports/ui/ufmIncertitude.h"
+#include "ufmTranslate.h"
+#include "reports/ui/ufmMonthsGraphics.h"
+#include "reports/ui/ufmRecapitulation.h"
+#include "reports/udmReport3SIA380.h"
+#include "uCodepage.h"
+#include "uMemTable.h"
+#include "uModels.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <exception>
+
+// The port of the main window: message boxes of the shell, plus the object
+// inspector and the calculation type, which live in this window.
+class TfmMain::TMainPort : public TGuiShellPort {
+public:
+    explicit TMainPort(TfmMain& main) : TGuiShellPort(&main), m_main(main) {}
+    void ShowObjectInspector() override { m_main.ShowObjectInspector(); }
+    void FreeObjectInspector() override { m_main.FreeObjectInspector(); }
+    TElement* SelectedLibraryModel() override
+    {
+        return m_main.m_inspector ? m_main.m_inspector->SelectedModel() : nullptr;
+    }
+    void SelectCalcType(int calcType) override { m_main.SelectCalcType(calcType); }
+    void ProcessEvents() override { QApplication::processEvents(); }
+    int BigMessage(const QString& caption, const QString& text, const QStringList& buttons, int defaultIndex,
+                   int cancelIndex) override
+    {
+        TfmBigMessage window(&m_main);
+        return window.Execute(caption, text, buttons, defaultIndex, cancelIndex);
+    }
+
+private:
+    TfmMain& m_main;
+};
+
+namespace {
+
+QString ErrorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EHelvora& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// The report tables of a run in a plain window: each table that has rows,
+// with its fields and values. The composed report pages are not drawn here.
+void ShowReportTables(TdmReport3SIA380& report, const QString& caption, QWidget* parent)
+{
+    QString html;
+    for (const QString& name : TdmReport3SIA380::TableNames()) {
+        const TMemTable& table = report.Table(name);
+        if (table.rowCount() == 0)
+            continue;
+        html += QStringLiteral("<h3>%1</h3><table border=1 cellspacing=0 cellpadding=2><tr>")
+                    .arg(name.toHtmlEscaped());
+        for (const QString& field : table.fieldNames())
+            html += QStringLiteral("<th>%1</th>").arg(field.toHtmlEscaped());
+        html += QStringLiteral("</tr>");
+        for (int row = 0; row < table.rowCount(); ++row) {
+            html += QStringLiteral("<tr>");
+            for (int f = 0; f < table.fieldCount(); ++f)
+                html += QStringLiteral("<td>%1</td>").arg(table.asText(row, f).toHtmlEscaped());
+            html += QStringLiteral("</tr>");
+        }
+        html += QStringLiteral("</table>");
+    }
+    auto* window = new QDialog(parent);
+    window->setObjectName(QStringLiteral("fmReportTables"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(window);
+    auto* browser = new QTextBrowser(window);
+    browser->setObjectName(QStringLiteral("tbTables"));
+    browser->setHtml(html);
+    layout->addWidget(browser);
+    window->resize(900, 700);
+    window->show();
+}
+
+// The translated caption of a calculation type.
+QString NormCaptionOf(TdmHelvora& dm, int calcType)
+{
+    const TNormText& row = NormText(calcType);
+    return NormCaption(dm.Translate(NormNameKey(calcType), row.NormName),
+                       dm.Translate(NormPerfKey(calcType), row.NormPerf));
+}
+
+} // namespace
+
+TfmMain::TfmMain(TdmHelvora& dm, QWidget* parent)
+    : QMainWindow(parent), m_dm(dm), m_port(std::make_unique<TMainPort>(*this))
+{
+    setObjectName(QStringLiteral("fmMain"));
+    m_dm.SetPort(m_port.get());
+    BuildMenus();
+    BuildNormMenu();
+    InstallResultWindows();
+    // A strip of fixed height: the menu bar and the tool bar with the norm
+    // selector.
+    setMinimumWidth(576);
+    m_clientHeight = tbAll->sizeHint().height() + 8;
+    setFixedHeight(menuBar()->sizeHint().height() + m_clientHeight);
+
+    connect(&m_dm, &TCoreServices::refreshState, this, &TfmMain::RefreshState);
+    connect(&m_dm, &TCoreServices::elementAdded, this, [this] { RefreshState(); });
+    connect(&m_dm, &TCoreServices::elementRemoved, this, [this] { RefreshState(); });
+    connect(&m_dm, &TCoreServices::modelsChanged, this, [this] { RefreshState(); });
+    ApplyOptionsToMenus();
+    AfterTranslate();
+    RefreshState();
+}
+
+TfmMain::~TfmMain()
+{
+    FreeObjectInspector();
+    m_dm.SetResultWindows({});
+    if (m_dm.Port() == m_port.get())
+        m_dm.SetPort(nullptr);
+}
+
+QAction* TfmMain::AddAction(QMenu* menu, const QString& name, const QString& text,
+                            const QKeySequence& shortcut, std::function<void()> handler)
+{
+    auto* action = menu->addAction(text);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    if (handler)
+        connect(action, &QAction::triggered, this, [this, handler] { RunCommand(handler); });
+    return action;
+}
+
+void TfmMain::RunCommand(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        m_port->ShowError(ErrorText(std::current_exception()));
+    }
+    RefreshState();
+}
+
+void TfmMain::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+
+    QMenu* file = bar->addMenu(QStringLiteral("&Fichier"));
+    me__FileClose = AddAction(file, QStringLiteral("me__FileClose"), QStringLiteral("&Fermer"), {},
+                              [this] { me__FileCloseClick(); });
+    me__FileNew = AddAction(file, QStringLiteral("me__FileNew"), QStringLiteral("&Nouveau"),
+                            QKeySequence(QStringLiteral("Ctrl+N")), [this] { me__FileNewClick(); });
+    me__FileOpen = AddAction(file, QStringLiteral("me__FileOpen"), QStringLiteral("&Ouvrir"),
+                             QKeySequence(QStringLiteral("Ctrl+O")), [this] { me__FileOpenClick(); });
+    me__FileImport = AddAction(file, QStringLiteral("me__FileImport"), QStringLiteral("Importer..."), {},
+                               [this] { me__FileImportClick(); });
+    meRecent = file->addMenu(QStringLiteral("Projet &récent"));
+    meRecent->setObjectName(QStringLiteral("MRU"));
+    file->addSeparator();
+    me__FileSave = AddAction(file, QStringLiteral("me__FileSave"), QStringLiteral("&Sauver"),
+                             QKeySequence(QStringLiteral("Ctrl+S")), [this] { me__FileSaveClick(); });
+    me__FileSaveAs = AddAction(file, QStringLiteral("me__FileSaveAs"), QStringLiteral("S&auver sous..."), {},
+                               [this] { me__FileSaveAsClick(); });
+    QMenu* models = file->addMenu(QStringLiteral("&Modèles"));
+    me__SaveModele = AddAction(models, QStringLiteral("me__SaveModele"), QStringLiteral("Sauver un modèle"), {},
+                               [this] { m_dm.SaveModelFile(); });
+    me__OpenModele = AddAction(models, QStringLiteral("me__OpenModele"), QStringLiteral("Ouvrir un modèle "), {},
+                               [this] { m_dm.OpenModelFile(); });
+    me__FileImportZones = AddAction(file, QStringLiteral("me__FileImportZones"),
+                                    QStringLiteral("Importer les zones d'un projet..."), {}, [this] {
+                                        const QString name = QFileDialog::getOpenFileName(
+                                            this, QString(), QString(), QStringLiteral("*.bld"));
+                                        if (!name.isEmpty())
+                                            m_dm.ImportZones(name);
+                                    });
+    me__FileImportZones->setVisible(false);
+    file->addSeparator();
+    me__FileQuit = AddAction(file, QStringLiteral("me__FileQuit"), QStringLiteral("&Quitter"),
+                             QKeySequence(QStringLiteral("Ctrl+Q")), [this] { close(); });
+
+    QMenu* results = bar->addMenu(QStringLiteral("Ré&sultats"));
+    me__ResultsGraphSyn = AddAction(results, QStringLiteral("me__ResultsGraphSyn"),
+                                    QStringLiteral("Graphique &synoptique"),
+                                    QKeySequence(QStringLiteral("Ctrl+B")), [this] { m_dm.ShowBalanceGraph(); });
+    me__ResultsGraphMonth = AddAction(results, QStringLiteral("me__ResultsGraphMonth"),
+                                      QStringLiteral("Graphique &mensuel"),
+                                      QKeySequence(QStringLiteral("Ctrl+G")), [this] { m_dm.ShowMonthlyGraph(); });
+    me__ResultsGraphIncert = AddAction(results, QStringLiteral("me__ResultsGraphIncert"),
+                                       QStringLiteral("&Graphique incertitude"),
+                                       QKeySequence(QStringLiteral("Ctrl+I")), [this] { m_dm.ShowUncertainty(); });
+    me__ResultsViewErrors = AddAction(results, QStringLiteral("me__ResultsViewErrors"),
+                                      QStringLiteral("Visualisation des erreurs du projet..."), {},
+                                      [this] { m_dm.ShowProblems(true); });
+
+    QMenu* reports = bar->addMenu(QStringLiteral("&Rapports"));
+    me__ResultsPreview = AddAction(reports, QStringLiteral("me__ResultsPreview"), QStringLiteral("Formulaire"),
+                                   QKeySequence(QStringLiteral("Ctrl+F")), [this] { me__ResultsPreviewClick(); });
+    me__PrintMod = AddAction(reports, QStringLiteral("me__PrintMod"), QStringLiteral("Modèles"), {},
+                             [this] { m_dm.PrintModels(); });
+    reports->addSeparator();
+    auto option = [&](const QString& name, const QString& text, bool updateEditors) {
+        QAction* a = AddAction(reports, name, text, {}, [this, updateEditors] { ReportOptionToggled(updateEditors); });
+        a->setCheckable(true);
+        return a;
+    };
+    meOptions__RapportE1 = option(QStringLiteral("meOptions__RapportE1"), QStringLiteral("Ajouter rapport E1"), true);
+    meOptions__RapportEItalie = option(QStringLiteral("meOptions__RapportEItalie"),
+                                       QStringLiteral("Ajouter annexe E (Italie)"), true);
+    meOptions__RapportETessin = option(QStringLiteral("meOptions__RapportETessin"),
+                                       QStringLiteral("Ajouter déclaration Tessin (Suisse)"), true);
+    meOptions__RapportECantonEst = option(QStringLiteral("meOptions__RapportECantonEst"),
+                                          QStringLiteral("Ajouter annexe G (Suisse)"), true);
+    meOptions__RapportkWh = option(QStringLiteral("meOptions__RapportkWh"),
+                                   QStringLiteral("Rapports comparaison en kWh"), false);
+
+    QMenu* tools = bar->addMenu(QStringLiteral("&Outils"));
+    me__ToolsObjList = AddAction(tools, QStringLiteral("me__ToolsObjList"), QStringLiteral("&Liste des éléments"),
+                                 QKeySequence(QStringLiteral("Ctrl+E")), [this] { ShowObjectInspector(); });
+    me__ToolsObjSumary = AddAction(tools, QStringLiteral("me__ToolsObjSumary"),
+                                   QStringLiteral("&Résumé des éléments"), QKeySequence(QStringLiteral("Ctrl+R")),
+                                   [this] { m_dm.ShowRecapitulation(); });
+    tools->addSeparator();
+    me__EditGlazings = AddAction(tools, QStringLiteral("me__EditGlazings"),
+                                 QStringLiteral("Edition des types de &vitrage..."), {},
+                                 [this] { TfmGlazings::EditGlazings(m_dm.Glazings(), nullptr, 255); });
+    me__EditMaterials = AddAction(tools, QStringLiteral("me__EditMaterials"),
+                                  QStringLiteral("Edition des types de &matériaux..."), {},
+                                  [this] { EditMaterials(nullptr, this); });
+    me__EditComposite = AddAction(tools, QStringLiteral("me__EditComposite"),
+                                  QStringLiteral("Edition des types de &Composite..."), {},
+                                  [this] { EditComposites(true, nullptr, this); });
+    me__EditWalls = AddAction(tools, QStringLiteral("me__EditWalls"), QStringLiteral("Edition de Mes m&urs..."), {},
+                              [this] { EditComposites(false, nullptr, this); });
+    QMenu* variations = tools->addMenu(QStringLiteral("&Variations"));
+    variations->menuAction()->setVisible(false);
+    AddAction(variations, QStringLiteral("me__ToolsVarOrientation"), QStringLiteral("&Orientation"), {},
+              [this] { NotYetImplemented(); });
+
+    QMenu* options = bar->addMenu(QStringLiteral("O&ptions"));
+    QMenu* langs = options->addMenu(QStringLiteral("&Traductions"));
+    auto* langGroup = new QActionGroup(this);
+    const struct {
+        int tag;
+        const char* name;
+        const char* text;
+    } langItems[] = {{1, "meOptionsLangDe", "&Deutsch"},
+                     {0, "meOptionsLangFr", "&Français"},
+                     {2, "meOptionsLangEn", "&English"},
+                     {3, "meOptionsLangIt", "&Italiano"}};
+    for (const auto& item : langItems) {
+        const int tag = item.tag;
+        QAction* a = AddAction(langs, QString::fromLatin1(item.name), QString::fromUtf8(item.text), {}, [this, tag] {
+            m_dm.Translator().SetLanguage(tag);
+            m_dm.Options().CheckLanguage(tag);
+            m_dm.Translator().TranslateAll();
+            AfterTranslate();
+        });
+        a->setCheckable(true);
+        langGroup->addAction(a);
+        meOptionsLang[static_cast<size_t>(tag)] = a;
+    }
+    me__OptionsLangEditSep = langs->addSeparator();
+    me__OptionsLangEdit = AddAction(langs, QStringLiteral("me__OptionsLangEdit"),
+                                    QStringLiteral("Editer les &traductions..."), {}, [this] {
+                                        m_dm.Translator().ShowEditor();
+                                        m_dm.Translator().TranslateAll();
+                                        AfterTranslate();
+                                    });
+    auto toggle = [&](QMenu* menu, const QString& name, const QString& text) {
+        QAction* a = AddAction(menu, name, text, {}, [this] { CopyOptionsFromMenus(); });
+        a->setCheckable(true);
+        return a;
+    };
+    meOptions__OpenLastProject = toggle(options, QStringLiteral("meOptions__OpenLastProject"),
+                                        QStringLiteral("Réouvrir le dernier projet"));
+    meOptions__WarnIfProjectNotSaved = toggle(options, QStringLiteral("meOptions__WarnIfProjectNotSaved"),
+                                              QStringLiteral("Prévenir si projet non sauvé"));
+    meOptions__ModeDebugage = toggle(options, QStringLiteral("meOptions__ModeDebugage"),
+                                     QStringLiteral("Mode déboguage"));
+    meOptions__ModeDebugage->setVisible(false);
+
+    QMenu* view = bar->addMenu(QStringLiteral("&Affichage"));
+    me__ShowToolbar = AddAction(view, QStringLiteral("me__ShowToolbar"), QStringLiteral("Barre d'&outils"),
+                                QKeySequence(QStringLiteral("Ctrl+T")), [this] { me__ShowToolbarClick(); });
+    me__ShowToolbar->setCheckable(true);
+    me__ShowToolbar->setChecked(true);
+    me__ShowMeteos = AddAction(view, QStringLiteral("me__ShowMeteos"), QStringLiteral("Voir &climats..."), {},
+                               [this] { ShowClimates(this); });
+    me__ShowSource = AddAction(view, QStringLiteral("me__ShowSource"), QStringLiteral("Voir &source..."), {},
+                               [this] { me__ShowSourceClick(); });
+    me__CloseAllElements = AddAction(view, QStringLiteral("me__CloseAllElements"),
+                                     QStringLiteral("&Fermer les fenêtres d'éléments"), {},
+                                     [this] { m_dm.CloseAllEditors(); });
+
+    QMenu* help = bar->addMenu(QStringLiteral("&?"));
+    me__HelpIndex = AddAction(help, QStringLiteral("me__HelpIndex"), QStringLiteral("&Index"), {}, [this] {
+        const QString file = m_dm.HelpFileName();
+        if (!file.isEmpty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    });
+    AddAction(help, QStringLiteral("me__HelpSearch"), QStringLiteral("&Rechercher l'aide sur..."), {},
+              [this] { me__HelpIndex->trigger(); })
+        ->setVisible(false);
+    me__HelpUpgrade = AddAction(help, QStringLiteral("me__HelpUpgrade"),
+                                QStringLiteral("Mise à jour de l'application..."), {}, [this] { NotYetImplemented(); });
+    mn__Contact = AddAction(help, QStringLiteral("mn__Contact"), QStringLiteral("&Contact "), {}, [this] {
+        TfmContact window(this);
+        window.exec();
+    });
+    me__HelpAbout = AddAction(help, QStringLiteral("me__HelpAbout"), QStringLiteral("&A propos de Helvora5..."), {},
+                              [this] { About()->ShowAbout(false); });
+    AddAction(help, QStringLiteral("me__HelpFirst"), QStringLiteral("&Première aide"),
+              QKeySequence(QStringLiteral("Ctrl+A")), [this] { NotYetImplemented(); })
+        ->setVisible(false);
+    meTest = AddAction(help, QStringLiteral("meTest"), QStringLiteral("TEST (only dev version)"), {},
+                       [this] { NotYetImplemented(); });
+
+    // Tool bar: the buttons share the menu items' actions.
+    tbAll = addToolBar(QStringLiteral("tbAll"));
+    tbAll->setObjectName(QStringLiteral("tbAll"));
+    tbAll->setMovable(false);
+    tbAll->setIconSize(QSize(32, 32));
+    auto button = [&](QAction* action, const QString& name, const QString& hint) {
+        tbAll->addAction(action);
+        if (QWidget* w = tbAll->widgetForAction(action)) {
+            w->setObjectName(name);
+            w->setToolTip(hint);
+        }
+    };
+    button(me__FileNew, QStringLiteral("tb__FileNewtb"), QStringLiteral("Nouveau bâtiment"));
+    button(me__FileOpen, QStringLiteral("tb__FileOpentb"), QStringLiteral("Ouvrir"));
+    button(me__FileSave, QStringLiteral("tb__FileSavetb"), QStringLiteral("Sauvegarder"));
+    tbAll->addSeparator();
+    button(me__ResultsPreview, QStringLiteral("tb__ResultsPreviewtb"), QStringLiteral("Visualiser les résultats"));
+    button(me__ResultsGraphSyn, QStringLiteral("tb__ResultsGraphSyntb"),
+           QStringLiteral("diagramme des flux d'énergie"));
+    button(me__ResultsGraphMonth, QStringLiteral("tb__ResultsGraphMonthtb"), QStringLiteral("Bilans graphiques"));
+    button(me__ResultsGraphIncert, QStringLiteral("tb__ResultsGraphIncerttb"),
+           QStringLiteral("Le diagramme du calcul d'incertitude donne la\r\nprobabilité d'avoir un bilan "
+                          "thermique supérieur\r\nou inférieur à votre calcul en fonction des \r\nincertitudes "
+                          "usuelles sur les données."));
+    tbAll->addSeparator();
+    button(me__ToolsObjList, QStringLiteral("tb__ToolsObjListtb"), QStringLiteral("Liste des éléments"));
+    button(me__ToolsObjSumary, QStringLiteral("tb__ToolsObjSumarytb"),
+           QStringLiteral("Récapitulation des éléments créés"));
+    tbAll->addSeparator();
+    auto* label = new QLabel(QStringLiteral("Norme et Contrôle des performance: "), tbAll);
+    label->setObjectName(QStringLiteral("la__Default_NormAndPerf"));
+    tbAll->addWidget(label);
+    sbNorm = new QToolButton(tbAll);
+    sbNorm->setObjectName(QStringLiteral("sbNorm"));
+    sbNorm->setPopupMode(QToolButton::InstantPopup);
+    sbNorm->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: #800000; }"));
+    tbAll->addWidget(sbNorm);
+}
+
+void TfmMain::BuildNormMenu()
+{
+    popupNorms = new QMenu(this);
+    popupNorms->setObjectName(QStringLiteral("popupNorms"));
+    sbNorm->setMenu(popupNorms);
+    sbNorm->setText(QString());
+    sbNorm->setProperty("Tag", 0);
+    QMenu* group = nullptr;
+    for (int i = 0; i < NormTypeCount; ++i) {
+        const TNormText& row = NormTexts()[static_cast<size_t>(i)];
+        QAction* item = nullptr;
+        if (row.GroupIndex < 0) {
+            item = popupNorms->addAction(NormCaption(row.NormName, row.NormPerf));
+        } else {
+            if (!group)
+                group = popupNorms->addMenu(row.NormName);
+            item = group->addAction(row.NormPerf);
+        }
+        item->setObjectName(QStringLiteral("meNorm") + row.Key);
+        item->setData(i);
+        item->setVisible(i != 6);   // SBEM comes only from an import or a project
+        connect(item, &QAction::triggered, this, [this, i] { RunCommand([this, i] { SelectCalcType(i); }); });
+        NormItems[static_cast<size_t>(i)] = item;
+    }
+}
+
+void TfmMain::InstallResultWindows()
+{
+    TResultWindows w;
+    w.PreviewReport = [this](TdmReport3SIA380& report) {
+        ShowReportTables(report, QStringLiteral("Formulaire"), this);
+    };
+    w.PreviewModels = [this](TdmReport3SIA380& report) {
+        ShowReportTables(report, QStringLiteral("Modèles"), this);
+    };
+    w.BalanceGraph = [this] {
+        if (TElemBuilding* b = m_dm.ProjectBuilding()) {
+            TfmHouseGraphic window(m_dm, *b, this);
+            window.LoadZoneBalances(nullptr);
+            window.exec();
+        }
+    };
+    w.MonthlyGraph = [this] {
+        if (TElemBuilding* b = m_dm.ProjectBuilding()) {
+            TfmMonthsGraphics window(m_dm, *b, this);
+            window.LoadMonths(nullptr);
+            window.exec();
+        }
+    };
+    w.Uncertainty = [this] { ShowUncertaintyAnalysis(m_dm, this); };
+    w.Recapitulation = [this] {
+        auto* window = new TfmRecapitulation(m_dm.ProjectBuilding(), this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->ShowCounts();
+        window->show();
+    };
+    w.UpdateAllEditors = [] { UpdateAllElementEditors(); };
+    m_dm.SetResultWindows(std::move(w));
+}
+
+void TfmMain::ApplyOptionsToMenus()
+{
+    const TShellOptions& o = m_dm.Options();
+    meOptions__RapportE1->setChecked(o.RapportE1);
+    meOptions__RapportEItalie->setChecked(o.RapportEItalie);
+    meOptions__RapportETessin->setChecked(o.RapportETessin);
+    meOptions__RapportECantonEst->setChecked(o.RapportECantonEst);
+    meOptions__RapportkWh->setChecked(o.RapportkWh);
+    meOptions__OpenLastProject->setChecked(o.OpenLastProject);
+    meOptions__WarnIfProjectNotSaved->setChecked(o.WarnIfProjectNotSaved);
+    meOptions__ModeDebugage->setChecked(o.ModeDebugage);
+    meOptionsLang[0]->setChecked(o.LangFr);
+    meOptionsLang[1]->setChecked(o.LangDe);
+    meOptionsLang[2]->setChecked(o.LangEn);
+    meOptionsLang[3]->setChecked(o.LangIt);
+}
+
+void TfmMain::CopyOptionsFromMenus()
+{
+    TShellOptions& o = m_dm.Options();
+    o.RapportE1 = meOptions__RapportE1->isChecked();
+    o.RapportEItalie = meOptions__RapportEItalie->isChecked();
+    o.RapportETessin = meOptions__RapportETessin->isChecked();
+    o.RapportECantonEst = meOptions__RapportECantonEst->isChecked();
+    o.RapportkWh = meOptions__RapportkWh->isChecked();
+    o.OpenLastProject = meOptions__OpenLastProject->isChecked();
+    o.WarnIfProjectNotSaved = meOptions__WarnIfProjectNotSaved->isChecked();
+    o.ModeDebugage = meOptions__ModeDebugage->isChecked();
+    m_dm.SetDebugMode(o.ModeDebugage ? 1 : 0);
+    m_dm.ApplyReportOptions();
+}
+
+void TfmMain::ReportOptionToggled(bool updateEditors)
+{
+    CopyOptionsFromMenus();
+    if (updateEditors)
+        m_dm.UpdateAllEditors();
+}
+
+void TfmMain::RefreshRecentMenu()
+{
+    meRecent->clear();
+    for (const QString& file : m_dm.RecentFiles().Files()) {
+        QAction* a = meRecent->addAction(file);
+        connect(a, &QAction::triggered, this, [this, file] {
+            RunCommand([this, file] { m_dm.OpenRecentFile(file); });
+        });
+    }
+    meRecent->setEnabled(!m_dm.RecentFiles().IsEmpty());
+}
+
+void TfmMain::RefreshState()
+{
+    auto* building = m_dm.ProjectBuilding();
+    const bool hasBuilding = building != nullptr;
+    const int type = hasBuilding ? m_dm.CalcType() : 0;
+    const int family = TCoreServices::NormFamilyOfType(type);
+    const bool modified = hasBuilding && (building->IsTreeModified() || m_dm.Models().IsModified());
+
+    me__OptionsLangEdit->setVisible(m_dm.SaveDictionary());
+    me__OptionsLangEditSep->setVisible(m_dm.SaveDictionary());
+    meTest->setVisible(m_dm.DevIniPresent());
+
+    me__FileNew->setEnabled(true);
+    me__FileSave->setEnabled(modified);
+    me__FileSaveAs->setEnabled(hasBuilding);
+    me__ToolsObjList->setEnabled(hasBuilding);
+    me__FileClose->setEnabled(hasBuilding);
+    me__ResultsPreview->setEnabled(hasBuilding);
+    me__ToolsObjSumary->setEnabled(hasBuilding);
+    me__ShowSource->setEnabled(hasBuilding);
+    me__PrintMod->setEnabled(hasBuilding);
+    me__ResultsViewErrors->setEnabled(hasBuilding);
+
+    const bool graphs = hasBuilding && type != 3;
+    me__ResultsGraphSyn->setEnabled(graphs);
+    me__ResultsGraphMonth->setEnabled(graphs);
+    me__ResultsGraphIncert->setEnabled(graphs && family != nfSBEM);
+
+    sbNorm->setEnabled(hasBuilding);
+    sbNorm->setProperty("Tag", type);
+    sbNorm->setText(hasBuilding ? NormCaptionOf(m_dm, type) : QString());
+    for (int i = 0; i < NormTypeCount; ++i) {
+        NormItems[static_cast<size_t>(i)]->setCheckable(true);
+        NormItems[static_cast<size_t>(i)]->setChecked(hasBuilding && i == type);
+    }
+
+    UpdateCaption();
+    CopyOptionsFromMenus();
+    me__SaveModele->setEnabled(m_port->SelectedLibraryModel() != nullptr);
+    me__OpenModele->setEnabled(hasBuilding);
+    RefreshRecentMenu();
+}
+
+void TfmMain::UpdateCaption()
+{
+    const QString file = m_dm.ProjectFileName();
+    setWindowTitle(file.isEmpty() ? TdmHelvora::ProductName() + u' ' + TdmHelvora::VersionText()
+                                  : TdmHelvora::ProductName() + QStringLiteral(": ") + file);
+}
+
+void TfmMain::AfterTranslate()
+{
+    UpdateCaption();
+    QMenu* group = nullptr;
+    for (int i = 0; i < NormTypeCount; ++i) {
+        const TNormText& row = NormTexts()[static_cast<size_t>(i)];
+        const QString name = m_dm.Translate(NormNameKey(i), row.NormName);
+        const QString perf = m_dm.Translate(NormPerfKey(i), row.NormPerf);
+        QAction* item = NormItems[static_cast<size_t>(i)];
+        if (row.GroupIndex < 0) {
+            item->setText(NormCaption(name, perf));
+        } else {
+            item->setText(perf);
+            if (!group)
+                group = qobject_cast<QMenu*>(item->parent());
+            if (group)
+                group->setTitle(name);
+        }
+    }
+    if (m_dm.ProjectBuilding())
+        sbNorm->setText(NormCaptionOf(m_dm, sbNorm->property("Tag").toInt()));
+}
+
+void TfmMain::SelectCalcType(int calcType)
+{
+    if (!m_dm.ProjectBuilding() || calcType < 0 || calcType >= NormTypeCount)
+        return;
+    sbNorm->setProperty("Tag", calcType);
+    m_dm.SetCalcType(calcType);
+    RefreshState();
+    m_dm.UpdateAllEditors();
+}
+
+IShellPort* TfmMain::MainPort() const { return m_port.get(); }
+
+TfmAbout* TfmMain::About()
+{
+    if (!m_about)
+        m_about = new TfmAbout(this);
+    return m_about;
+}
+
+void TfmMain::NotYetImplemented()
+{
+    QMessageBox::information(this, TdmHelvora::ProductName(), QStringLiteral("pas encore implementé !"));
+}
+
+void TfmMain::ShowObjectInspector()
+{
+    if (!m_dm.ProjectBuilding())
+        return;
+    if (!m_inspector) {
+        m_inspector = new TfmObjectInspector(m_dm, this);
+        m_inspector->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_inspector->show();
+    m_inspector->raise();
+}
+
+void TfmMain::FreeObjectInspector()
+{
+    if (m_inspector)
+        delete m_inspector.data();
+}
+
+// ---- File commands -----------------------------------------------------------------
+
+void TfmMain::me__FileCloseClick() { m_dm.CloseProject(true); }
+
+void TfmMain::me__FileNewClick() { m_dm.NewProject(); }
+
+void TfmMain::OpenFile(const QString& fileName)
+{
+    m_dm.OpenProject(fileName, TdmHelvora::ofInteractive);
+    // Not when the user kept the open project.
+    if (m_dm.ProjectBuilding() && m_dm.ProjectFileName() == fileName) {
+        m_dm.RecentFiles().Add(fileName);
+        m_dm.SaveUserSettings();
+    }
+}
+
+void TfmMain::me__FileOpenClick()
+{
+    const QString name = QFileDialog::getOpenFileName(this, QString(), QCoreApplication::applicationDirPath() + QStringLiteral("/bld"),
+                                                      QStringLiteral("Helvora (*.bld)"));
+    if (!name.isEmpty())
+        OpenFile(name);
+}
+
+void TfmMain::me__FileImportClick()
+{
+    const QString name = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("SBEM (*.inp)"));
+    if (!name.isEmpty())
+        m_dm.ImportProject(name, TdmHelvora::ofInteractive);
+}
+
+void TfmMain::me__FileSaveClick() { m_dm.SaveCommand(); }
+
+void TfmMain::me__FileSaveAsClick() { m_dm.SaveAsCommand(); }
+
+void TfmMain::me__ResultsPreviewClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct TRestore {
+        ~TRestore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    QString message;
+    m_dm.CalculateAndPreview(false, message);
+}
+
+void TfmMain::me__ShowToolbarClick()
+{
+    // Hidden, only the menu bar remains; shown, the height set at creation.
+    const bool show = tbAll->isHidden();
+    tbAll->setVisible(show);
+    me__ShowToolbar->setChecked(show);
+    setFixedHeight(menuBar()->sizeHint().height() + (show ? m_clientHeight : 0));
+}
+
+void TfmMain::me__ShowSourceClick()
+{
+    const QString file = m_dm.ProjectFileName();
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    m_port->BigMessage(file, DecodeCp1252(f.readAll()), {QStringLiteral("&ok")}, -1, -1);
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    if (!m_dm.CloseProject(true)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TfmMain::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RefreshState();
+    QMainWindow::changeEvent(event);
+}
+
+void InstallProgramWindows(TdmHelvora& dm)
+{
+    RegisterEditorClasses();
+    RegisterBuildingEditors();
+    RegisterEnvelopeEditors();
+    RegisterWindowEditors();
+    RegisterItemSystemEditors();
+    RegisterZoneHeatedEditors();
+    TfmElement::InstallEditorFactory(dm);
+    InstallSBEMExecWindow();
+    InstallDictionaryEditor(dm.Translator());
+}

@@ -1,0 +1,287 @@
+// The result-graphics windows as a person uses them: the energy-flow control
+// painted into a picture, the annual balance window with its units, smiley
+// and variations, the monthly chart with its series switches, and the
+// element summary, on the sample house.
+#include "../graphics_fixture.h"
+
+#include "envelope/uElemItemWindow.h"
+#include "reports/ui/uGuiDrelEBalance.h"
+#include "reports/uHouseGraphicData.h"
+#include "reports/ui/ufmHouseGraphic.h"
+#include "reports/ui/ufmMonthsGraphics.h"
+#include "reports/ui/ufmRecapitulation.h"
+#include "reports/uRecapitulationData.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtCharts/QAbstractBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+#include <QtCharts/QStackedBarSeries>
+
+namespace {
+
+QImage Render(const TDrelEBalance& control, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    control.PaintOn(painter, size);
+    return image;
+}
+
+int CountColour(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+}
+
+TEST(DrelEBalanceControl, DefaultsAndStoredValues)
+{
+    TDrelEBalance control;
+    EXPECT_EQ(control.size(), QSize(345, 281));
+    EXPECT_EQ(control.Output(4), 173);
+    EXPECT_EQ(control.Input(2), 360);
+    EXPECT_TRUE(control.Transparent());
+    EXPECT_EQ(control.BrushEnergies().color(), QColor(192, 192, 192));
+    EXPECT_EQ(control.PenHouse().color(), QColor(160, 160, 160));
+
+    control.SetOutput3(-12);
+    control.SetInput0(-1);
+    control.SetOutput5(std::nan(""));
+    EXPECT_EQ(control.Output(3), 0);
+    EXPECT_EQ(control.Input(0), 0);
+    EXPECT_EQ(control.Output(5), 0);
+    control.SetOutput(7, 5);   // no such output: nothing happens
+    control.SetInput1(42.5);
+    EXPECT_EQ(control.Input(1), 42.5);
+}
+
+TEST(DrelEBalanceControl, PaintsTheBandsIntoAPicture)
+{
+    TDrelEBalance control;
+    control.SetTransparent(false);
+    control.SetColor(QColor(10, 20, 30));
+    const QImage image = Render(control, control.size());
+    // The background, the silver bands and the grey house outline are there.
+    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0x0A141Eu);
+    EXPECT_GT(CountColour(image, qRgb(192, 192, 192)), 2000);
+    EXPECT_GT(CountColour(image, qRgb(160, 160, 160)), 100);
+
+    // Wider losses give wider bands: more silver.
+    TDrelEBalance wide;
+    wide.SetTransparent(false);
+    wide.SetOutput1(400);
+    EXPECT_GT(CountColour(Render(wide, wide.size()), qRgb(192, 192, 192)),
+              CountColour(image, qRgb(192, 192, 192)));
+}
+
+TEST(DrelEBalanceControl, TooSmallOrEmptyDrawsOnlyTheBackground)
+{
+    TDrelEBalance control;
+    control.SetTransparent(false);
+    control.SetColor(Qt::black);
+    const QImage flat = Render(control, QSize(345, 10));
+    EXPECT_EQ(CountColour(flat, qRgb(0, 0, 0)), 345 * 10);
+
+    for (int i = 1; i <= 6; ++i)
+        control.SetOutput(i, 0);
+    for (int i = 0; i <= 2; ++i)
+        control.SetInput(i, 0);
+    const QImage empty = Render(control, control.size());   // no crash, the house still stands
+    EXPECT_GT(CountColour(empty, qRgb(160, 160, 160)), 100);
+}
+
+// ---- Balance window ------------------------------------------------------------------------------
+
+class HouseGraphicWindowTest : public GraphicsHouseTest {
+protected:
+    std::unique_ptr<TfmHouseGraphic> Open(int type)
+    {
+        SetCalcType(type);
+        auto window = std::make_unique<TfmHouseGraphic>(Module(), *building);
+        window->LoadZoneBalances();
+        return window;
+    }
+    template <typename T> T* Find(QWidget& w, const char* name)
+    {
+        T* child = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+};
+
+TEST_F(HouseGraphicWindowTest, ShowsTheTotalAndFeedsTheDiagram)
+{
+    auto w = Open(0);
+    const TMemTable& t = w->Data().Balance();
+    ASSERT_EQ(w->CurrentRow(), t.rowCount() - 1);
+    TDrelEBalance* flows = w->DrelEBalance();
+    EXPECT_EQ(flows->Input(0), t.asFloat(w->CurrentRow(), "WAI"));
+    EXPECT_EQ(flows->Input(1), t.asFloat(w->CurrentRow(), "WAS"));
+    EXPECT_EQ(flows->Output(5), t.asFloat(w->CurrentRow(), "WPA"));
+    EXPECT_TRUE(w->windowTitle().endsWith(building->Name()));
+    EXPECT_TRUE(Find<QLabel>(*w, "laSIALimit")->isHidden());
+    EXPECT_TRUE(Find<QLabel>(*w, "Imgyes")->isHidden());
+    EXPECT_TRUE(Find<QLabel>(*w, "Imgno")->isHidden());
+    EXPECT_FALSE(Find<QLabel>(*w, "laUWall")->text().isEmpty());
+
+    w->Navigate(0);
+    EXPECT_EQ(w->CurrentRow(), 0);
+    EXPECT_EQ(Find<QLabel>(*w, "DBZoneName")->text(), zone->Name());
+    EXPECT_EQ(flows->Output(3), t.asFloat(0, "WPE"));
+    w->Navigate(1);
+    EXPECT_EQ(w->CurrentRow(), 0);
+    w->Navigate(3);
+    EXPECT_EQ(w->CurrentRow(), t.rowCount() - 1);
+
+    const double wai = flows->Input(0);
+    const double sre = t.asFloat(w->CurrentRow(), "WSR");
+    w->rgDimensionClick(3);
+    EXPECT_EQ(Find<QLabel>(*w, "laDim1")->text(), QStringLiteral("[kWh]"));
+    EXPECT_NEAR(flows->Input(0), wai * 0.277778 * sre, 1e-6);
+}
+
+TEST_F(HouseGraphicWindowTest, JustificationShowsLimitAndSmiley)
+{
+    auto w = Open(1);
+    auto* yes = Find<QLabel>(*w, "Imgyes");
+    auto* no = Find<QLabel>(*w, "Imgno");
+    EXPECT_FALSE(Find<QLabel>(*w, "laSIALimit")->isHidden());
+    EXPECT_FALSE(Find<QLabel>(*w, "DBLimit")->text().isEmpty());
+    EXPECT_NE(yes->isHidden(), no->isHidden());
+    EXPECT_EQ(!yes->isHidden(), w->Data().Smiley(true) == TSmiley::Yes);
+    EXPECT_FALSE(Find<QComboBox>(*w, "cb__VarVentilation")->isEnabled());
+
+    w->me__ShowSmileClick();
+    EXPECT_TRUE(yes->isHidden());
+    EXPECT_TRUE(no->isHidden());
+    w->me__ShowSmileClick();
+    EXPECT_NE(yes->isHidden(), no->isHidden());
+}
+
+TEST_F(HouseGraphicWindowTest, VariationsComputeOnceAndLeaveTheProjectAlone)
+{
+    auto w = Open(0);
+    auto* wall = Find<QComboBox>(*w, "cb__VarWall");
+    auto* button = Find<QPushButton>(*w, "bu__VarCalculBut");
+    ASSERT_EQ(wall->itemText(1), QStringLiteral("0.10"));
+    wall->setCurrentIndex(1);
+    Find<QComboBox>(*w, "cb__VarWindow")->setCurrentIndex(6);
+    w->bu__VarCalculButClick();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(BuildingVariationsActive());
+    ASSERT_TRUE(w->Data().VariationsOpen());
+    const int row = w->CurrentRow();
+    EXPECT_LT(w->Data().VariationRows().asFloat(row, "WAU"), w->Data().Balance().asFloat(row, "WAU"));
+    EXPECT_FALSE(Find<QLabel>(*w, "dbWauVar")->text().isEmpty());
+    EXPECT_FALSE(Find<QTableWidget>(*w, "grHeated")->item(0, 1)->text().isEmpty());
+
+    Find<QComboBox>(*w, "cb__VarRoof")->setCurrentIndex(3);
+    EXPECT_TRUE(button->isEnabled());
+
+    // Printing shows the chosen texts in place of the boxes, then restores them.
+    const QImage picture = w->PrintImage();
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_FALSE(wall->isHidden());
+    EXPECT_TRUE(Find<QLabel>(*w, "laPrintWall")->isHidden());
+    EXPECT_EQ(Find<QLabel>(*w, "laPrintWall")->text(), QStringLiteral("0.10"));
+
+    w->me__ShowVariationsClick();
+    EXPECT_TRUE(Find<QWidget>(*w, "paVariations")->isHidden());
+
+    // The state stays off once the window is gone.
+    SetBuildingVariations(TBalanceVariations{});
+    w.reset();
+    EXPECT_FALSE(BuildingVariationsActive());
+}
+
+// ---- Monthly chart -------------------------------------------------------------------------------
+
+class MonthsGraphicsWindowTest : public GraphicsHouseTest {};
+
+QAbstractBarSeries* BarSeries(TfmMonthsGraphics& w)
+{
+    const auto list = w.Chart()->series();
+    return list.isEmpty() ? nullptr : qobject_cast<QAbstractBarSeries*>(list.first());
+}
+
+TEST_F(MonthsGraphicsWindowTest, SeriesFromTheSampleHouseAndTheirSwitches)
+{
+    SetCalcType(0);
+    TfmMonthsGraphics w(Module(), *building);
+    w.LoadMonths();
+    QAbstractBarSeries* series = BarSeries(w);
+    ASSERT_NE(series, nullptr);
+    EXPECT_NE(qobject_cast<QStackedBarSeries*>(series), nullptr);
+    // Heating, internal and solar gains at first, twelve months each.
+    ASSERT_EQ(series->count(), 3);
+    EXPECT_EQ(series->barSets().at(0)->count(), 12);
+    EXPECT_EQ(series->barSets().at(0)->at(0), w.Data().Months().asFloat(0, "WEF"));
+    EXPECT_EQ(series->barSets().at(1)->color(), QColor(0xFF, 0x80, 0xFF));
+    EXPECT_FALSE(w.SeriesBox(8)->isEnabled());
+    EXPECT_FALSE(w.SeriesBox(9)->isEnabled());
+
+    w.AllLossesBox()->click();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(w.SeriesVisible(i));
+    EXPECT_EQ(BarSeries(w)->count(), 8);
+    EXPECT_EQ(BarSeries(w)->barSets().at(0)->color(), QColor(Qt::red));
+    w.AllGainsBox()->click();   // off
+    EXPECT_EQ(BarSeries(w)->count(), 5);
+    w.SeriesBox(6)->click();    // internal gains back
+    EXPECT_EQ(BarSeries(w)->count(), 6);
+
+    w.SetStacked(false);
+    EXPECT_EQ(qobject_cast<QStackedBarSeries*>(BarSeries(w)), nullptr);
+
+    w.rgDimensionClick(2);
+    EXPECT_EQ(w.AxisTitle(), QStringLiteral("[MJ]"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("[MJ]"));
+    EXPECT_FALSE(w.PrintImage().isNull());
+}
+
+TEST_F(MonthsGraphicsWindowTest, SolarSeriesWithActiveSolarHeating)
+{
+    ASSERT_NO_FATAL_FAILURE(AddSolarHeating());
+    SetCalcType(0);
+    TfmMonthsGraphics w(Module(), *building);
+    w.LoadMonths();
+    EXPECT_TRUE(w.SeriesBox(8)->isEnabled());
+    EXPECT_FALSE(w.SeriesBox(8)->isChecked());
+    w.SeriesBox(8)->click();
+    QAbstractBarSeries* series = BarSeries(w);
+    ASSERT_EQ(series->count(), 4);
+    double yield = 0;
+    for (int m = 0; m < 12; ++m)
+        yield += series->barSets().at(3)->at(m);
+    EXPECT_GT(yield, 0);
+}
+
+// ---- Element summary -------------------------------------------------------------------------------
+
+class RecapWindowTest : public GraphicsHouseTest {};
+
+TEST_F(RecapWindowTest, CountsBesideTheKinds)
+{
+    TfmRecapitulation w(building);
+    const QList<int> counts = RecapCounts(building);
+    for (int i = 0; i < counts.size(); ++i)
+        EXPECT_EQ(w.CountLabel(i)->text(), QString::number(counts[i])) << i;
+    EXPECT_EQ(w.CountLabel(0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("laNomProjet"))->text(), building->Name());
+    EXPECT_FALSE(w.PrintImage().isNull());
+
+    TfmRecapitulation none(nullptr);   // no project: nothing counted, no failure
+    EXPECT_TRUE(none.CountLabel(0)->text().isEmpty());
+}
+
+} // namespace

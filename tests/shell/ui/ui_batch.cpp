@@ -1,0 +1,175 @@
+// The batch runner window as a person uses it: its list from "batchtest.txt",
+// the state image and result of each project, the log, the buttons during a
+// run, the stop after the current project and the closing refused meanwhile.
+#include "../ShellFixture.h"
+
+#include "shell/ui/ufmBatchCalc.h"
+#include "uElemBuilding.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+class BatchWindowTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        testsupport::CopySampleLibraries(dir.path());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bld")));
+        ASSERT_EQ(Module().LoadLibraries(), QStringList());
+    }
+
+    QString CopyMaison(const QString& relative)
+    {
+        const QString target = File(relative);
+        QDir().mkpath(QFileInfo(target).path());
+        EXPECT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), target));
+        return target;
+    }
+
+    void WriteList(const QByteArray& text)
+    {
+        ASSERT_TRUE(testsupport::WriteBytes(TBatchCalc::ListFileName(), text));
+    }
+
+    template <typename T>
+    static T* Find(QWidget* w, const char* name)
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    // Go, Stop and Close as they are shown.
+    static QString Buttons(QWidget* w)
+    {
+        QString s;
+        for (const char* name : {"bbGo", "bbStop", "bbClose"})
+            if (!Find<QPushButton>(w, name)->isHidden())
+                s += QString::fromLatin1(name) + QLatin1Char(' ');
+        return s.trimmed();
+    }
+};
+
+} // namespace
+
+TEST_F(BatchWindowTest, MissingListGivesAnEmptyListAndAFinishedLog)
+{
+    TfmBatchCalc* window = ShowBatchCalc(Module());
+    ASSERT_NE(window, nullptr);
+    auto* list = Find<QTreeWidget>(window, "lvFiles");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("fmBatchCalc"));
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(Buttons(window), QStringLiteral("bbGo bbClose"));
+    EXPECT_EQ(list->columnWidth(TfmBatchCalc::colResult), 0);
+    EXPECT_TRUE(list->isColumnHidden(TfmBatchCalc::colNormValue));
+
+    Find<QPushButton>(window, "bbGo")->click();
+    EXPECT_EQ(Find<QPlainTextEdit>(window, "meInfo")->toPlainText(), QStringLiteral("batch finished !!!!"));
+    EXPECT_EQ(list->columnWidth(TfmBatchCalc::colResult), 150);
+    EXPECT_EQ(Buttons(window), QStringLiteral("bbGo bbClose"));
+    window->close();
+}
+
+// A type for a bare name below "bld", the project's own type for a full path,
+// and a project that cannot be opened: each row shows its state and result,
+// the failure does not end the run.
+TEST_F(BatchWindowTest, RowsShowTypeStateAndResult)
+{
+    CopyMaison(QStringLiteral("bld/Maison.bld"));
+    const QString villa = CopyMaison(QStringLiteral("elsewhere/Villa.bld"));
+    WriteList("1;Maison.bld\r\n2;missing.bld\r\n;" + villa.toUtf8() + "\r\n");
+    TfmBatchCalc window(Module());
+    ASSERT_TRUE(window.FormCreate());
+    window.LoadList();
+    auto* list = Find<QTreeWidget>(&window, "lvFiles");
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    const QTreeWidgetItem* maison = list->topLevelItem(0);
+    EXPECT_EQ(maison->text(TfmBatchCalc::colFileName), TBatchCalc::FullFileName(QStringLiteral("Maison.bld")));
+    EXPECT_EQ(maison->text(TfmBatchCalc::colNorm), QStringLiteral("SIAJust"));
+    EXPECT_EQ(maison->text(TfmBatchCalc::colNormValue), QStringLiteral("1"));
+    EXPECT_EQ(list->topLevelItem(2)->text(TfmBatchCalc::colFileName), villa);
+    EXPECT_EQ(list->topLevelItem(2)->text(TfmBatchCalc::colNorm), QStringLiteral("project default"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(window.ImageIndex(i), 0);
+
+    QStringList running;
+    window.Batch().SetCalculateFunction([&](TdmHelvora& dm) {
+        running << QString::number(window.ImageIndex(list->indexOfTopLevelItem(list->currentItem())))
+                       + QLatin1Char(' ') + dm.ProjectFileName();
+        return QString();
+    });
+    Find<QPushButton>(&window, "bbGo")->click();
+
+    EXPECT_EQ(running, (QStringList{QStringLiteral("1 ") + maison->text(0), QStringLiteral("1 ") + villa}));
+    EXPECT_EQ(window.ImageIndex(0), 2);
+    EXPECT_EQ(window.ImageIndex(1), 3);
+    EXPECT_EQ(window.ImageIndex(2), 2);
+    EXPECT_EQ(maison->text(TfmBatchCalc::colResult), QStringLiteral("done"));
+    EXPECT_TRUE(list->topLevelItem(1)->text(TfmBatchCalc::colResult).startsWith(QStringLiteral("EXCEPTION : ")));
+    const QString log = Find<QPlainTextEdit>(&window, "meInfo")->toPlainText();
+    EXPECT_TRUE(log.startsWith(QStringLiteral("loading ") + maison->text(0))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("change norm to SIAJust")));
+    EXPECT_TRUE(log.contains(QStringLiteral("keep default norm")));
+    EXPECT_TRUE(log.endsWith(QStringLiteral("batch finished !!!!")));
+    EXPECT_EQ(Module().ProjectBuilding(), nullptr);
+}
+
+// While a project runs only Stop is shown and the window stays open; the stop
+// ends the run after that project.
+TEST_F(BatchWindowTest, StopEndsAfterTheCurrentProjectAndClosingWaits)
+{
+    CopyMaison(QStringLiteral("bld/Maison.bld"));
+    WriteList("0;Maison.bld\r\n1;Maison.bld\r\n");
+    TfmBatchCalc* window = ShowBatchCalc(Module());
+    ASSERT_NE(window, nullptr);
+    QPointer<TfmBatchCalc> alive(window);
+    QString during;
+    bool stillOpen = false;
+    window->Batch().SetCalculateFunction([&](TdmHelvora&) {
+        during = Buttons(window);
+        window->close();
+        stillOpen = window->isVisible();
+        Find<QPushButton>(window, "bbStop")->click();
+        return QString();
+    });
+    Find<QPushButton>(window, "bbGo")->click();
+    EXPECT_EQ(during, QStringLiteral("bbStop"));
+    EXPECT_TRUE(stillOpen);
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(window->ImageIndex(0), 2);
+    EXPECT_EQ(window->ImageIndex(1), 0);
+    EXPECT_EQ(Buttons(window), QStringLiteral("bbGo bbClose"));
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+}
+
+TEST_F(BatchWindowTest, NotShownWhenTheUserKeepsTheOpenProject)
+{
+    TdmHelvora& dm = Module();
+    dm.OpenProject(CopyMaison(QStringLiteral("Maison.bld")), 0);
+    ASSERT_NE(dm.ProjectBuilding(), nullptr);
+    dm.ProjectBuilding()->Changed();
+    port.saveAnswer = IShellPort::anCancel;
+    // Windows of earlier tests may still wait for their deferred deletion:
+    // count the visible ones before and after.
+    const auto shownWindows = [] {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        return std::count_if(all.begin(), all.end(), [](QWidget* w) {
+            return w->isVisible() && w->objectName() == QLatin1String("fmBatchCalc");
+        });
+    };
+    const auto before = shownWindows();
+    EXPECT_EQ(ShowBatchCalc(dm), nullptr);
+    EXPECT_NE(dm.ProjectBuilding(), nullptr);
+    EXPECT_EQ(shownWindows(), before);
+}

@@ -1,0 +1,153 @@
+// The message window's buttons, keys and search; the contact window's mail
+// link and support labels; the about box's version line.
+#include "shell/ui/ufmAbout.h"
+#include "shell/ui/ufmBigMessage.h"
+#include "shell/ui/ufmContact.h"
+#include "shell/udmHelvora.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void PressKey(QWidget* w, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+} // namespace
+
+TEST(BigMessageTest, ButtonsStandFromTheRightAndKeysFollowDefaultAndCancel)
+{
+    struct Case {
+        QStringList buttons;
+        int defaultIndex;
+        int cancelIndex;
+        int key;
+        int expected;
+    };
+    const QStringList two{QStringLiteral("ok"), QStringLiteral("Fermer l'application")};
+    const Case cases[] = {
+        {two, 0, 1, Qt::Key_Escape, 1},
+        {two, 0, 1, Qt::Key_Return, 0},
+        {{QStringLiteral("&ok")}, -1, -1, Qt::Key_Escape, -1},
+        {{QStringLiteral("&ok")}, -1, -1, Qt::Key_Return, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TfmBigMessage window;
+        window.Prepare(QStringLiteral("Attention"), QStringLiteral("texte"), c.buttons, c.defaultIndex,
+                       c.cancelIndex);
+        window.show();
+        ASSERT_EQ(window.Buttons.size(), c.buttons.size());
+        PressKey(&window, c.key);
+        EXPECT_EQ(window.Result(), c.expected);
+    }
+    // The first button is the rightmost; the close box answers -1.
+    TfmBigMessage window;
+    window.Prepare(QStringLiteral("x"), QStringLiteral("y"), two, 0, 1);
+    window.show();
+    EXPECT_GT(window.Buttons.at(0)->x(), window.Buttons.at(1)->x());
+    EXPECT_EQ(window.Buttons.at(1)->property("Tag").toInt(), 1);
+    window.close();
+    EXPECT_EQ(window.Result(), -1);
+}
+
+TEST(BigMessageTest, LongButtonTextsWidenTheWindow)
+{
+    TfmBigMessage narrow;
+    narrow.Prepare(QStringLiteral("x"), QString(), {QStringLiteral("ok")}, 0, 0);
+    TfmBigMessage wide;
+    wide.Prepare(QStringLiteral("x"), QString(),
+                 {QString(80, u'W'), QString(80, u'M')}, 0, 0);
+    EXPECT_GT(wide.minimumWidth(), narrow.minimumWidth());
+    EXPECT_GE(wide.minimumWidth(), 2 * wide.fontMetrics().horizontalAdvance(QString(80, u'W')));
+}
+
+TEST(BigMessageTest, SearchFindsEachOccurrenceInTurn)
+{
+    TfmBigMessage window;
+    window.Prepare(QStringLiteral("x"), QStringLiteral("un mot, puis un autre Mot puis mot"),
+                   {QStringLiteral("ok")}, 0, 0);
+    EXPECT_TRUE(window.FindNext(QStringLiteral("mot")));
+    EXPECT_EQ(window.meInfo->textCursor().selectionStart(), 3);
+    EXPECT_TRUE(window.FindNext(QStringLiteral("mot")));   // the case-sensitive second one
+    EXPECT_EQ(window.meInfo->textCursor().selectionStart(), 31);
+    EXPECT_FALSE(window.FindNext(QStringLiteral("mot")));
+    EXPECT_EQ(window.meInfo->textCursor().selectionStart(), 31);
+}
+
+TEST(ContactTest, MailLinkCarriesReasonPlatformAndVersion)
+{
+    TfmContact window;
+    window.cb__ReasonCB->setCurrentIndex(2);
+    window.cb__ContactPlatform->setCurrentIndex(5);
+    const QString link = window.MailLink();
+    const QString product = TdmHelvora::ProductNameVersion();
+    EXPECT_EQ(link, QStringLiteral("mailto:") + TfmContact::Support().EMail + QStringLiteral("?subject=")
+                        + QString(product).replace(u' ', QStringLiteral("%20")) + QStringLiteral("%20Bugs&body=")
+                        + window.la__PrgVer->text() + QStringLiteral("%0dPlatform:%20Windows XP%0d%0d")
+                        + QStringLiteral("Commentaire:%0d%0d"));
+    EXPECT_FALSE(link.contains(QStringLiteral("Helvora 5")));
+}
+
+TEST(ContactTest, MissingFaxAndTelephoneAreHidden)
+{
+    TfmContact window;
+    TSupportContact contact = TfmContact::Support();
+    contact.Fax.clear();
+    contact.Tel = QStringLiteral("+41 00 000 00 00");
+    window.ShowContact(contact);
+    EXPECT_TRUE(window.laFax->isHidden());
+    EXPECT_FALSE(window.laTel->isHidden());
+    EXPECT_EQ(window.laTel->text(), contact.Tel);
+    contact.Tel.clear();
+    window.ShowContact(contact);
+    EXPECT_TRUE(window.laTel->isHidden());
+    EXPECT_TRUE(window.la__Tel->isHidden());
+}
+
+TEST(AboutTest, VersionLineAndClickCloses)
+{
+    TfmAbout about;
+    about.ShowAbout(true);
+    EXPECT_TRUE(about.isVisible());
+    EXPECT_EQ(about.laPrgVer->text(), QStringLiteral("Prg Ver: ") + TdmHelvora::VersionText());
+    // Shown again: the version is not repeated.
+    about.hide();
+    about.show();
+    EXPECT_EQ(about.laPrgVer->text(), QStringLiteral("Prg Ver: ") + TdmHelvora::VersionText());
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&about, &click);
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST(AboutTest, SplashShowsAtLeastThreeSecondsFromTheStartOfLoading)
+{
+    struct Case {
+        int elapsed;
+        bool closedAtOnce;
+        int timer;
+    };
+    for (const Case& c : {Case{500, false, 2500}, Case{3000, false, 0}, Case{3001, true, 0},
+                          Case{-5, true, 0}}) {
+        SCOPED_TRACE(c.elapsed);
+        TfmAbout about;
+        about.ShowAbout(true);
+        about.CloseDelayed(c.elapsed);
+        EXPECT_EQ(about.isVisible(), !c.closedAtOnce);
+        EXPECT_EQ(about.tmCloseDelayed->isActive(), !c.closedAtOnce);
+        if (!c.closedAtOnce) {
+            EXPECT_EQ(about.tmCloseDelayed->interval(), c.timer);
+        }
+    }
+}

@@ -1,0 +1,293 @@
+// The main window as a user sees it: which commands are usable by project
+// state and calculation type, the norm selector, the tool bar toggle, the
+// report options, and the object inspector over the sample house.
+#include "../../reports/report_fixture.h"
+
+#include "editors/uHVDragObject.h"
+#include "shell/ui/ufmElementTree.h"
+#include "systems/uElemItemDoor.h"
+#include "systems/uElemSolarStock.h"
+#include "systems/uElemSysHVAC.h"
+#include "envelope/uElemItemWindow.h"
+#include "uModels.h"
+#include "shell/ui/ufmMain.h"
+#include "uNormTables.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+class MainWindowTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        testsupport::CopySampleLibraries(dir.path());
+        ASSERT_EQ(Module().LoadLibraries(), QStringList());
+        window = std::make_unique<TfmMain>(Module());
+        // Questions go to the fake port: no modal window in a test.
+        Module().SetPort(&port);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ShellTest::TearDown();
+    }
+
+    void OpenSample()
+    {
+        const QString copy = File(QStringLiteral("Maison.bld"));
+        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), copy));
+        window->OpenFile(copy);
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    }
+
+    std::unique_ptr<TfmMain> window;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, WithoutProjectOnlyTheProjectFreeCommandsAreUsable)
+{
+    TfmMain& w = *window;
+    w.RefreshState();
+    for (QAction* a : {w.me__FileNew, w.me__FileOpen, w.me__FileImport, w.me__EditGlazings, w.me__ShowMeteos,
+                       w.me__HelpAbout, w.meOptions__RapportE1})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+    for (QAction* a : {w.me__FileSave, w.me__FileSaveAs, w.me__FileClose, w.me__ResultsPreview,
+                       w.me__ResultsGraphSyn, w.me__ResultsGraphMonth, w.me__ResultsGraphIncert,
+                       w.me__ToolsObjList, w.me__ToolsObjSumary, w.me__ShowSource, w.me__OpenModele,
+                       w.me__SaveModele})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_FALSE(w.sbNorm->isEnabled());
+    EXPECT_EQ(w.windowTitle(), TdmHelvora::ProductName() + u' ' + TdmHelvora::VersionText());
+}
+
+TEST_F(MainWindowTest, GraphCommandsFollowTheCalculationType)
+{
+    TfmMain& w = *window;
+    Module().NewProject();
+    w.RefreshState();
+    EXPECT_TRUE(w.sbNorm->isEnabled());
+    EXPECT_TRUE(w.me__FileSaveAs->isEnabled());
+    EXPECT_TRUE(w.me__ResultsPreview->isEnabled());
+
+    struct Case {
+        int type;
+        bool graphs;
+        bool uncertainty;
+    };
+    for (const Case c : {Case{0, true, true}, Case{1, true, true}, Case{2, true, true}, Case{3, false, false},
+                         Case{4, true, true}, Case{5, true, true}, Case{6, true, false}}) {
+        SCOPED_TRACE(c.type);
+        w.SelectCalcType(c.type);
+        EXPECT_EQ(Module().CalcType(), c.type);
+        EXPECT_EQ(w.me__ResultsGraphSyn->isEnabled(), c.graphs);
+        EXPECT_EQ(w.me__ResultsGraphMonth->isEnabled(), c.graphs);
+        EXPECT_EQ(w.me__ResultsGraphIncert->isEnabled(), c.uncertainty);
+        EXPECT_EQ(w.sbNorm->text(), NormCaption(NormText(c.type).NormName, NormText(c.type).NormPerf));
+        EXPECT_TRUE(w.NormItems[c.type]->isChecked());
+    }
+    // The SBEM type is not offered in the pop-up.
+    EXPECT_FALSE(w.NormItems[6]->isVisible());
+    EXPECT_TRUE(w.NormItems[5]->isVisible());
+}
+
+TEST_F(MainWindowTest, NormPopupChoosesTheCalculationType)
+{
+    TfmMain& w = *window;
+    Module().NewProject();
+    w.NormItems[4]->trigger();
+    EXPECT_EQ(Module().CalcType(), 4);
+    EXPECT_EQ(w.sbNorm->text(), QStringLiteral("CEN (EN 13790) Comparaison"));
+}
+
+TEST_F(MainWindowTest, SaveFollowsTheModifiedState)
+{
+    TfmMain& w = *window;
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    w.RefreshState();
+    EXPECT_FALSE(w.me__FileSave->isEnabled());
+    EXPECT_TRUE(w.windowTitle().startsWith(TdmHelvora::ProductName() + QStringLiteral(": ")));
+    Module().ProjectBuilding()->SetModified();
+    w.RefreshState();
+    EXPECT_TRUE(w.me__FileSave->isEnabled());
+}
+
+TEST_F(MainWindowTest, ReportOptionsReachTheDataModule)
+{
+    TfmMain& w = *window;
+    struct Case {
+        QAction* action;
+        std::function<bool()> flag;
+    };
+    TdmHelvora& dm = Module();
+    const Case cases[] = {{w.meOptions__RapportE1, [&] { return dm.ReportE1(); }},
+                          {w.meOptions__RapportkWh, [&] { return dm.ReportInKWh(); }},
+                          {w.meOptions__RapportEItalie, [&] { return dm.ReportItalyAnnexE(); }},
+                          {w.meOptions__RapportETessin, [&] { return dm.ReportTicino(); }},
+                          {w.meOptions__RapportECantonEst, [&] { return dm.ReportAnnexG(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action->objectName().toStdString());
+        const bool before = c.action->isChecked();
+        EXPECT_EQ(c.flag(), before);
+        c.action->trigger();
+        EXPECT_EQ(c.action->isChecked(), !before);
+        EXPECT_EQ(c.flag(), !before);
+    }
+}
+
+TEST_F(MainWindowTest, ToolbarToggleHidesAndShowsTheToolbar)
+{
+    TfmMain& w = *window;
+    w.show();
+    ASSERT_TRUE(w.tbAll->isVisible());
+    const int created = w.height();
+    const int menuHeight = w.menuBar()->sizeHint().height();
+    EXPECT_GT(created, menuHeight);
+    w.me__ShowToolbar->trigger();
+    EXPECT_FALSE(w.tbAll->isVisible());
+    EXPECT_FALSE(w.me__ShowToolbar->isChecked());
+    EXPECT_EQ(w.height(), menuHeight);
+    w.me__ShowToolbar->trigger();
+    EXPECT_TRUE(w.tbAll->isVisible());
+    EXPECT_TRUE(w.me__ShowToolbar->isChecked());
+    EXPECT_EQ(w.height(), created);
+}
+
+TEST_F(MainWindowTest, OpeningTheSampleFillsTheInspectorTree)
+{
+    TfmMain& w = *window;
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    w.ShowObjectInspector();
+    TfmObjectInspector* inspector = w.ObjectInspector();
+    ASSERT_NE(inspector, nullptr);
+    TElemBuilding* building = Module().ProjectBuilding();
+    ASSERT_EQ(inspector->tvElements->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = inspector->tvElements->topLevelItem(0);
+    EXPECT_EQ(root->text(0), building->Name());
+    EXPECT_EQ(root->childCount(), building->ChildCount());
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(inspector->tvElements); *it; ++it) {
+        ++nodes;
+        // The sample is ready: every mark says so.
+        EXPECT_EQ((*it)->data(0, TfmObjectInspector::StateRole).toInt(), 0) << (*it)->text(0).toStdString();
+    }
+    EXPECT_EQ(inspector->cbFindElem->count(), nodes);
+    EXPECT_GT(nodes, 10);
+    for (TElement* zone : building->HeatedZones()) {
+        QTreeWidgetItem* node = inspector->FindElementNode(zone);
+        ASSERT_NE(node, nullptr);
+        EXPECT_GE(inspector->cbFindElem->findText(zone->Name() + QStringLiteral(" : ") + zone->DefaultName()), 0);
+    }
+    // Nodes of one kind are sorted by name, kinds by kind number.
+    for (QTreeWidgetItemIterator it(inspector->tvElements); *it; ++it)
+        for (int i = 1; i < (*it)->childCount(); ++i)
+            EXPECT_FALSE(*(*it)->child(i) < *(*it)->child(i - 1));
+}
+
+TEST_F(MainWindowTest, InspectorFollowsAddedChangedAndRemovedElements)
+{
+    TfmMain& w = *window;
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    w.ShowObjectInspector();
+    TfmObjectInspector& inspector = *w.ObjectInspector();
+    TElement* zone = Module().ProjectBuilding()->HeatedZones().value(0);
+    ASSERT_NE(zone, nullptr);
+    const int entries = inspector.cbFindElem->count();
+
+    zone->Rename(QStringLiteral("Logement"));
+    Module().ElementChanged(zone);
+    EXPECT_EQ(inspector.FindElementNode(zone)->text(0), QStringLiteral("Logement"));
+    EXPECT_EQ(inspector.cbFindElem->count(), entries);
+    EXPECT_GE(inspector.cbFindElem->findText(QStringLiteral("Logement : ") + zone->DefaultName()), 0);
+
+    TElement* door = TElement::CreateNew<TElemItemDoor>(zone);
+    ASSERT_NE(door, nullptr);
+    ASSERT_NE(inspector.FindElementNode(door), nullptr);
+    EXPECT_EQ(inspector.tvElements->currentItem(), inspector.FindElementNode(door));
+    const QString entry = door->Name() + QStringLiteral(" : ") + door->DefaultName();
+    EXPECT_GE(inspector.cbFindElem->findText(entry), 0);
+    EXPECT_EQ(inspector.cbFindElem->count(), entries + 1);
+    door->Delete();
+    EXPECT_EQ(inspector.cbFindElem->count(), entries);
+    EXPECT_EQ(inspector.cbFindElem->findText(entry), -1);
+    EXPECT_EQ(inspector.tvElements->currentItem(), inspector.FindElementNode(zone));
+
+    // Closing the project frees the window.
+    Module().SetPort(window->MainPort());
+    ASSERT_TRUE(Module().CloseProject(false));
+    EXPECT_EQ(w.ObjectInspector(), nullptr);
+}
+
+TEST_F(MainWindowTest, InspectorLibraryMakesRenamesAndDeletesModels)
+{
+    TfmMain& w = *window;
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    w.ShowObjectInspector();
+    TfmObjectInspector& inspector = *w.ObjectInspector();
+    // A solar storage cannot be a model; a dragged model is not taken back.
+    EXPECT_FALSE(inspector.DropOnLibrary(THVDragObject::CreateForElement(
+        TElement::CreateNew<TElemSolarStock>(Module().ProjectBuilding()), THVDragObject::dmCopy)));
+    const int models = Module().Models().Count();
+
+    // A window dropped on the library becomes a window model, linked to it.
+    TElement* zone = Module().ProjectBuilding()->HeatedZones().value(0);
+    TElement* window1 = TElement::CreateNew<TElemItemWindow>(zone);
+    ASSERT_TRUE(inspector.DropOnLibrary(THVDragObject::CreateForElement(window1, THVDragObject::dmCopy)));
+    ASSERT_EQ(Module().Models().Count(), models + 1);
+    TElement* modelA = Module().Models().Entry(models)->Model();
+    EXPECT_EQ(modelA->ElementType(), eltElemItemWindow);
+    QTreeWidgetItem* nodeA = inspector.FindModelNode(modelA);
+    ASSERT_NE(nodeA, nullptr);
+    EXPECT_EQ(inspector.SelectedModel(), modelA);
+    EXPECT_TRUE(inspector.bb__SaveModel->isEnabled());
+    EXPECT_FALSE(inspector.DropOnLibrary(THVDragObject::CreateForElement(modelA, THVDragObject::dmFromModel)));
+
+    // A new window model from the palette, renamed in place to the first
+    // one's name, takes a unique variant.
+    ASSERT_TRUE(inspector.DropOnLibrary(THVDragObject::CreateForElement(window1, THVDragObject::dmNew)));
+    TElement* modelB = Module().Models().Entry(models + 1)->Model();
+    inspector.FindModelNode(modelB)->setText(0, modelA->Name());
+    EXPECT_NE(modelB->Name(), modelA->Name());
+    EXPECT_EQ(inspector.FindModelNode(modelB)->text(0), modelB->Name());
+
+    // The context menu lists the instances; "Effacer" asks, then deletes.
+    QMenu* menu = inspector.PrepareLibraryMenu(inspector.FindModelNode(modelA));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("-> ") + window1->Name());
+    EXPECT_EQ(inspector.PrepareLibraryMenu(inspector.tvRepository->topLevelItem(0)), nullptr);
+    inspector.PrepareLibraryMenu(inspector.FindModelNode(modelA));
+    port.yesNoAnswer = false;
+    inspector.me__DeleteClick();
+    EXPECT_EQ(Module().Models().Count(), models + 2);
+    port.yesNoAnswer = true;
+    inspector.me__DeleteClick();
+    EXPECT_EQ(Module().Models().Count(), models + 1);
+    EXPECT_EQ(inspector.FindModelNode(modelB)->text(0), modelB->Name());
+}
+
+TEST_F(MainWindowTest, InspectorLibraryFollowsTheNormFamily)
+{
+    TfmMain& w = *window;
+    Module().NewProject();
+    w.ShowObjectInspector();
+    TfmObjectInspector& inspector = *w.ObjectInspector();
+    const void* hvac = &TElemSysHVAC::StaticClass();
+    EXPECT_EQ(inspector.FindKindNode(hvac), nullptr);
+    EXPECT_NE(inspector.FindKindNode(&TElemItemWindow::StaticClass()), nullptr);
+    w.SelectCalcType(1);   // the same family: the library stays
+    EXPECT_EQ(inspector.LibraryFamily(), 0);
+    w.SelectCalcType(6);
+    EXPECT_EQ(inspector.LibraryFamily(), 3);
+    EXPECT_NE(inspector.FindKindNode(hvac), nullptr);
+    EXPECT_EQ(inspector.FindKindNode(&TElemSolarStock::StaticClass()), nullptr);
+}
