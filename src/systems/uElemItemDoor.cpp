@@ -37,15 +37,6 @@ double TElemItemDoor::GetTotalArea()
     return ItemArea() * GetNbObjects();
 }
 
-TItemConstruction TElemItemDoor::Construction()
-{
-    static const TItemConstructionIndex index{
-        piU_Element_calculated, piU_Value, piCm, piCm2, piSBEMMETAL_CLADDING,
-        piU_Element_Type, piU_Element_Width, piVentilatedWall, piU_Element_HRInt,
-        piU_Element_HRExt, piU_Element_TempInt, piU_Element_TempExt};
-    return TItemConstruction(*this, index);
-}
-
 // ---- Element interface ----------------------------------------------------------------
 
 void TElemItemDoor::CopyPropertiesTo(TElement* destination) const
@@ -94,39 +85,6 @@ int TElemItemDoor::Check(int calcType, QStringList* errors)
     if (Construction().CheckU(failed, errors))
         return 1;
     return failed ? 1 : 0;
-}
-
-void TElemItemDoor::AfterLoadTree()
-{
-    Construction().RepairLayerInheritance();
-    TElemItem::AfterLoadTree();
-}
-
-void TElemItemDoor::CollectMaterialNames(QStringList& list, bool activeOnly)
-{
-    Construction().CollectMaterialNames(list);
-    TElemItem::CollectMaterialNames(list, activeOnly);
-}
-
-void TElemItemDoor::MigrateMaterialNames()
-{
-    Construction().MigrateMaterialNames();
-    TElemItem::MigrateMaterialNames();
-}
-
-double TElemItemDoor::MonthlyRoofLoss(int month, TElement* zone)
-{
-    return ParentSurfaceKind(*this) == eltElemEnvRoof ? MonthlyLoss(month, zone) : 0;
-}
-
-double TElemItemDoor::MonthlyWallLoss(int month, TElement* zone)
-{
-    return ParentSurfaceKind(*this) == eltElemEnvWalls ? MonthlyLoss(month, zone) : 0;
-}
-
-double TElemItemDoor::MonthlyFloorLoss(int month, TElement* zone)
-{
-    return ParentSurfaceKind(*this) == eltElemEnvFloor ? MonthlyLoss(month, zone) : 0;
 }
 
 // ---- SBEM ---------------------------------------------------------------------------

@@ -55,7 +55,7 @@ public:
     P(UNIPermSerr, "UNIPermSerr", pkInt, "1", 32, ukNone, 0)                         \
     P(VentilatedWall, "VentilatedWall", pkInt, "0", 0, ukNone, 0)
 
-class TElemItemDoor : public TElemItem, public IEnvelopeOpening {
+class TElemItemDoor : public TElemItemLayered, public IEnvelopeOpening {
     HV_ELEMENT_CLASS(TElemItemDoor, TElemItem, eltElemItemDoor)
     HV_DECLARE_PROPERTIES(TElemItem, TELEMITEMDOOR_PROPS)
 
@@ -68,27 +68,11 @@ public:
     // ItemArea x NbObjects: the area of H and of the gains.
     double GetTotalArea() override;
 
-    // ---- Construction ----
-    double ComputeLayerU() { return Construction().ComputeLayerU(); }
-    double ComputeLayerCm(TMaterial*& zeroSpecHeat) { return Construction().ComputeLayerCm(zeroSpecHeat); }
-    double GetUValue() { return Construction().GetUValue(); }
-    double GetCmValue() { return Construction().GetCmValue(); }
-    double GetCm2Value() { return Construction().GetCm2Value(); }
-    void GetMaterialEditInfo(TMaterialEditInfo& info) { Construction().GetMaterialEditInfo(info); }
-    void SetMaterialEditInfo(const TMaterialEditInfo& info) { Construction().SetMaterialEditInfo(info); }
-    void GetConstructionModelName(QString& name) { Construction().GetConstructionModelName(name); }
-    TItemConstruction Construction();
-
     // ---- Overrides of the element interface ----
     void CopyPropertiesTo(TElement* destination) const override;
     QString EditorFormClass() const override;
     QString DefaultName() const override;
     int Check(int calcType, QStringList* errors) override;
-    void AfterLoadTree() override;
-    void CollectMaterialNames(QStringList& list, bool activeOnly) override;
-    double MonthlyRoofLoss(int month, TElement* zone) override;
-    double MonthlyWallLoss(int month, TElement* zone) override;
-    double MonthlyFloorLoss(int month, TElement* zone) override;
     // The DOOR object (whatever the surface) and its DOOR-TM-BRIDGE object.
     // EConvertError, before anything is written, when SBEMTypeDoor names no
     // door type.
@@ -101,10 +85,13 @@ public:
     double UsedU() override;
     double MonthlyLoss(int month, TElement* zone) override;     // [MJ]
     double MonthlySolarGain(int month) override;                // [MJ]
-    void MigrateMaterialNames() override;
     QString SIACode() override;
     double ItemU() override;
 
 protected:
     TElemItemDoor() = default;
+    const TItemConstructionIndex& ConstructionIndex() const override
+    {
+        return ItemConstructionIndex<TElemItemDoor>();
+    }
 };

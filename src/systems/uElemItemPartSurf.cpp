@@ -365,16 +365,54 @@ void WriteWallObject(TElemItem& item, TElement* context, TSBEMDataWriterCustom& 
 
 using namespace itemterms;
 
-// ---- Particular surface ---------------------------------------------------------------
+// ---- The layered items ----------------------------------------------------------------
 
-TItemConstruction TElemItemPartSurf::Construction()
+void TElemItemLayered::AfterLoadTree()
 {
-    static const TItemConstructionIndex index{
-        piU_Element_calculated, piU_Value, piCm, piCm2, piSBEMMETAL_CLADDING,
-        piU_Element_Type, piU_Element_Width, piVentilatedWall, piU_Element_HRInt,
-        piU_Element_HRExt, piU_Element_TempInt, piU_Element_TempExt};
-    return TItemConstruction(*this, index);
+    Construction().RepairLayerInheritance();
+    TElemItem::AfterLoadTree();
 }
+
+void TElemItemLayered::CollectMaterialNames(QStringList& list, bool activeOnly)
+{
+    Construction().CollectMaterialNames(list);
+    TElemItem::CollectMaterialNames(list, activeOnly);
+}
+
+void TElemItemLayered::MigrateMaterialNames()
+{
+    Construction().MigrateMaterialNames();
+    TElemItem::MigrateMaterialNames();
+}
+
+double TElemItemLayered::MonthlyRoofLoss(int month, TElement* zone)
+{
+    return ParentSurfaceKind(*this) == eltElemEnvRoof ? MonthlyLoss(month, zone) : 0;
+}
+
+double TElemItemLayered::MonthlyWallLoss(int month, TElement* zone)
+{
+    return ParentSurfaceKind(*this) == eltElemEnvWalls ? MonthlyLoss(month, zone) : 0;
+}
+
+double TElemItemLayered::MonthlyFloorLoss(int month, TElement* zone)
+{
+    return ParentSurfaceKind(*this) == eltElemEnvFloor ? MonthlyLoss(month, zone) : 0;
+}
+
+TWallObject TElemItemLayered::WallObjectStart()
+{
+    TWallObject wall;
+    wall.Area = GetArea_B();
+    wall.U = GetUValue();
+    wall.Cm1 = GetCmValue();
+    wall.Cm2 = GetCm2Value();
+    wall.MetalCladding = ItemPropertyValue<pkInt>(*this, ConstructionIndex().MetalCladding) == 1;
+    GetConstructionModelName(wall.ConstructionName);
+    return wall;
+}
+
+// ---- Particular surface ---------------------------------------------------------------
 
 void TElemItemPartSurf::CopyPropertiesTo(TElement* destination) const
 {
@@ -423,48 +461,9 @@ int TElemItemPartSurf::Check(int calcType, QStringList* errors)
     return failed ? 1 : 0;
 }
 
-void TElemItemPartSurf::AfterLoadTree()
-{
-    Construction().RepairLayerInheritance();
-    TElemItem::AfterLoadTree();
-}
-
-void TElemItemPartSurf::CollectMaterialNames(QStringList& list, bool activeOnly)
-{
-    Construction().CollectMaterialNames(list);
-    TElemItem::CollectMaterialNames(list, activeOnly);
-}
-
-void TElemItemPartSurf::MigrateMaterialNames()
-{
-    Construction().MigrateMaterialNames();
-    TElemItem::MigrateMaterialNames();
-}
-
-double TElemItemPartSurf::MonthlyRoofLoss(int month, TElement* zone)
-{
-    return ParentSurfaceKind(*this) == eltElemEnvRoof ? MonthlyLoss(month, zone) : 0;
-}
-
-double TElemItemPartSurf::MonthlyWallLoss(int month, TElement* zone)
-{
-    return ParentSurfaceKind(*this) == eltElemEnvWalls ? MonthlyLoss(month, zone) : 0;
-}
-
-double TElemItemPartSurf::MonthlyFloorLoss(int month, TElement* zone)
-{
-    return ParentSurfaceKind(*this) == eltElemEnvFloor ? MonthlyLoss(month, zone) : 0;
-}
-
 void TElemItemPartSurf::WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn)
 {
-    TWallObject wall;
-    wall.Area = GetArea_B();
-    wall.U = GetUValue();
-    wall.Cm1 = GetCmValue();
-    wall.Cm2 = GetCm2Value();
-    wall.MetalCladding = GetSBEMMETAL_CLADDING() == 1;
-    GetConstructionModelName(wall.ConstructionName);
+    TWallObject wall = WallObjectStart();
     wall.WriteAbsorption = GetB_Radiatif() == 1;
     wall.Absorption = GetAbsorption();
     wall.Psi = GetU_Value_Lin();

@@ -181,6 +181,56 @@ void WriteWallObject(TElemItem& item, TElement* context, TSBEMDataWriterCustom& 
 
 } // namespace itemterms
 
+// ---- The layered items ----------------------------------------------------------------
+
+// The construction properties of an item class, by their indexes.
+template <class Item>
+const TItemConstructionIndex& ItemConstructionIndex()
+{
+    static const TItemConstructionIndex index{
+        Item::piU_Element_calculated, Item::piU_Value,         Item::piCm,
+        Item::piCm2,                  Item::piSBEMMETAL_CLADDING, Item::piU_Element_Type,
+        Item::piU_Element_Width,      Item::piVentilatedWall,  Item::piU_Element_HRInt,
+        Item::piU_Element_HRExt,      Item::piU_Element_TempInt, Item::piU_Element_TempExt};
+    return index;
+}
+
+// An opaque item with its own fixed or layer U set into a roof, wall or floor:
+// the particular surface, the roller-shutter box and the door. Each keeps its
+// own kind, keys and file format and names where its construction properties
+// are; this class gives them what they share: the construction over those
+// properties, the layer repair after loading, the material names, the loss
+// counted by the parent surface's kind and the start of the SBEM WALL object.
+class TElemItemLayered : public TElemItem {
+public:
+    // ---- Construction ----
+    TItemConstruction Construction() { return TItemConstruction(*this, ConstructionIndex()); }
+    double ComputeLayerU() { return Construction().ComputeLayerU(); }
+    double ComputeLayerCm(TMaterial*& zeroSpecHeat) { return Construction().ComputeLayerCm(zeroSpecHeat); }
+    double GetUValue() { return Construction().GetUValue(); }
+    double GetCmValue() { return Construction().GetCmValue(); }
+    double GetCm2Value() { return Construction().GetCm2Value(); }
+    void GetMaterialEditInfo(TMaterialEditInfo& info) { Construction().GetMaterialEditInfo(info); }
+    void SetMaterialEditInfo(const TMaterialEditInfo& info) { Construction().SetMaterialEditInfo(info); }
+    void GetConstructionModelName(QString& name) { Construction().GetConstructionModelName(name); }
+
+    // ---- Overrides of the element interface ----
+    void AfterLoadTree() override;
+    void CollectMaterialNames(QStringList& list, bool activeOnly) override;
+    void MigrateMaterialNames() override;
+    // The item's loss counts with the losses of its parent surface's kind.
+    double MonthlyRoofLoss(int month, TElement* zone) override;
+    double MonthlyWallLoss(int month, TElement* zone) override;
+    double MonthlyFloorLoss(int month, TElement* zone) override;
+
+protected:
+    TElemItemLayered() = default;
+    virtual const TItemConstructionIndex& ConstructionIndex() const = 0;
+    // The WALL object with the item's area, U, heat capacities, metal cladding
+    // and construction name.
+    itemterms::TWallObject WallObjectStart();
+};
+
 // ---- The particular surface -----------------------------------------------------------
 
 // The 22 properties in declaration and file order (after Area_B).
@@ -208,34 +258,18 @@ void WriteWallObject(TElemItem& item, TElement* context, TSBEMDataWriterCustom& 
     P(U_Value, "U_Value", pkReal, "0.3", 0, ukRelative, 0.1)                         \
     P(VentilatedWall, "VentilatedWall", pkInt, "0", 0, ukNone, 0)
 
-class TElemItemPartSurf : public TElemItem {
+class TElemItemPartSurf : public TElemItemLayered {
     HV_ELEMENT_CLASS(TElemItemPartSurf, TElemItem, eltElemItemPartSurf)
     HV_DECLARE_PROPERTIES(TElemItem, TELEMITEMPARTSURF_PROPS)
 
 public:
     TELEMITEMPARTSURF_PROPS(HV_ITEM_GETSET_)
 
-    // ---- Construction ----
-    double ComputeLayerU() { return Construction().ComputeLayerU(); }
-    double ComputeLayerCm(TMaterial*& zeroSpecHeat) { return Construction().ComputeLayerCm(zeroSpecHeat); }
-    double GetUValue() { return Construction().GetUValue(); }
-    double GetCmValue() { return Construction().GetCmValue(); }
-    double GetCm2Value() { return Construction().GetCm2Value(); }
-    void GetMaterialEditInfo(TMaterialEditInfo& info) { Construction().GetMaterialEditInfo(info); }
-    void SetMaterialEditInfo(const TMaterialEditInfo& info) { Construction().SetMaterialEditInfo(info); }
-    void GetConstructionModelName(QString& name) { Construction().GetConstructionModelName(name); }
-    TItemConstruction Construction();
-
     // ---- Overrides of the element interface ----
     void CopyPropertiesTo(TElement* destination) const override;
     QString EditorFormClass() const override;
     QString DefaultName() const override;
     int Check(int calcType, QStringList* errors) override;
-    void AfterLoadTree() override;
-    void CollectMaterialNames(QStringList& list, bool activeOnly) override;
-    double MonthlyRoofLoss(int month, TElement* zone) override;
-    double MonthlyWallLoss(int month, TElement* zone) override;
-    double MonthlyFloorLoss(int month, TElement* zone) override;
     void WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn) override;
     double HeatTransferCoefficient() override;      // [W/K], cached until ResetResult
     double HPerArea() override;
@@ -243,12 +277,15 @@ public:
     double UsedU() override;
     double MonthlyLoss(int month, TElement* zone) override;     // [MJ]
     double MonthlySolarGain(int month) override;                // [MJ]
-    void MigrateMaterialNames() override;
     QString SIACode() override;
     double ItemU() override;
 
 protected:
     TElemItemPartSurf() = default;
+    const TItemConstructionIndex& ConstructionIndex() const override
+    {
+        return ItemConstructionIndex<TElemItemPartSurf>();
+    }
 
 private:
     double GroundReduction();

@@ -10,15 +10,6 @@ HV_DEFINE_PROPERTIES(TElemItemStoreBox, TElemItem, TELEMITEMSTOREBOX_PROPS)
 
 using namespace itemterms;
 
-TItemConstruction TElemItemStoreBox::Construction()
-{
-    static const TItemConstructionIndex index{
-        piU_Element_calculated, piU_Value, piCm, piCm2, piSBEMMETAL_CLADDING,
-        piU_Element_Type, piU_Element_Width, piVentilatedWall, piU_Element_HRInt,
-        piU_Element_HRExt, piU_Element_TempInt, piU_Element_TempExt};
-    return TItemConstruction(*this, index);
-}
-
 void TElemItemStoreBox::CopyPropertiesTo(TElement* destination) const
 {
     TElemItem::CopyPropertiesTo(destination);
@@ -50,48 +41,9 @@ int TElemItemStoreBox::Check(int calcType, QStringList* errors)
     return failed ? 1 : 0;
 }
 
-void TElemItemStoreBox::AfterLoadTree()
-{
-    Construction().RepairLayerInheritance();
-    TElemItem::AfterLoadTree();
-}
-
-void TElemItemStoreBox::CollectMaterialNames(QStringList& list, bool activeOnly)
-{
-    Construction().CollectMaterialNames(list);
-    TElemItem::CollectMaterialNames(list, activeOnly);
-}
-
-void TElemItemStoreBox::MigrateMaterialNames()
-{
-    Construction().MigrateMaterialNames();
-    TElemItem::MigrateMaterialNames();
-}
-
-double TElemItemStoreBox::MonthlyRoofLoss(int month, TElement* zone)
-{
-    return ParentSurfaceKind(*this) == eltElemEnvRoof ? MonthlyLoss(month, zone) : 0;
-}
-
-double TElemItemStoreBox::MonthlyWallLoss(int month, TElement* zone)
-{
-    return ParentSurfaceKind(*this) == eltElemEnvWalls ? MonthlyLoss(month, zone) : 0;
-}
-
-double TElemItemStoreBox::MonthlyFloorLoss(int month, TElement* zone)
-{
-    return ParentSurfaceKind(*this) == eltElemEnvFloor ? MonthlyLoss(month, zone) : 0;
-}
-
 void TElemItemStoreBox::WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn)
 {
-    TWallObject wall;
-    wall.Area = GetArea_B();
-    wall.U = GetUValue();
-    wall.Cm1 = GetCmValue();
-    wall.Cm2 = GetCm2Value();
-    wall.MetalCladding = GetSBEMMETAL_CLADDING() == 1;
-    GetConstructionModelName(wall.ConstructionName);
+    TWallObject wall = WallObjectStart();
     wall.Psi = GetU_Value_Lin();
     wall.Length = GetLength();
     WriteWallObject(*this, context, writer, goOn, wall);

@@ -23,34 +23,18 @@
     P(U_Value, "U_Value", pkReal, "2", 0, ukRelative, 0.1)                           \
     P(VentilatedWall, "VentilatedWall", pkInt, "0", 0, ukNone, 0)
 
-class TElemItemStoreBox : public TElemItem {
+class TElemItemStoreBox : public TElemItemLayered {
     HV_ELEMENT_CLASS(TElemItemStoreBox, TElemItem, eltElemItemStoreBox)
     HV_DECLARE_PROPERTIES(TElemItem, TELEMITEMSTOREBOX_PROPS)
 
 public:
     TELEMITEMSTOREBOX_PROPS(HV_ITEM_GETSET_)
 
-    // ---- Construction ----
-    double ComputeLayerU() { return Construction().ComputeLayerU(); }
-    double ComputeLayerCm(TMaterial*& zeroSpecHeat) { return Construction().ComputeLayerCm(zeroSpecHeat); }
-    double GetUValue() { return Construction().GetUValue(); }
-    double GetCmValue() { return Construction().GetCmValue(); }
-    double GetCm2Value() { return Construction().GetCm2Value(); }
-    void GetMaterialEditInfo(TMaterialEditInfo& info) { Construction().GetMaterialEditInfo(info); }
-    void SetMaterialEditInfo(const TMaterialEditInfo& info) { Construction().SetMaterialEditInfo(info); }
-    void GetConstructionModelName(QString& name) { Construction().GetConstructionModelName(name); }
-    TItemConstruction Construction();
-
     // ---- Overrides of the element interface ----
     void CopyPropertiesTo(TElement* destination) const override;
     QString EditorFormClass() const override;
     QString DefaultName() const override;
     int Check(int calcType, QStringList* errors) override;
-    void AfterLoadTree() override;
-    void CollectMaterialNames(QStringList& list, bool activeOnly) override;
-    double MonthlyRoofLoss(int month, TElement* zone) override;
-    double MonthlyWallLoss(int month, TElement* zone) override;
-    double MonthlyFloorLoss(int month, TElement* zone) override;
     void WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn) override;
     double HeatTransferCoefficient() override;      // [W/K], cached until ResetResult
     double HPerArea() override;
@@ -58,10 +42,13 @@ public:
     double ReductionFactor(int month) override;     // the parent surface's
     double MonthlyLoss(int month, TElement* zone) override;     // [MJ]
     double MonthlySolarGain(int month) override;                // always 0
-    void MigrateMaterialNames() override;
     QString SIACode() override;
     double ItemU() override;
 
 protected:
     TElemItemStoreBox() = default;
+    const TItemConstructionIndex& ConstructionIndex() const override
+    {
+        return ItemConstructionIndex<TElemItemStoreBox>();
+    }
 };
