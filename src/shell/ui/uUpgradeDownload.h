@@ -3,6 +3,7 @@
 // time into memory or into a file, waited for in a local event loop so that
 // the window stays responsive, with progress and cancel.
 #include <QByteArray>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,7 +12,7 @@
 #include <functional>
 
 class QNetworkAccessManager;
-class QNetworkReply;
+
 
 struct TDownloadResult {
     bool Ok = false;        // complete, and answered 200 (or a local file read)

@@ -61,6 +61,9 @@ TfmUpgrade::TfmUpgrade(QWidget* parent) : QWizard(parent), m_downloader(new TUpg
     setWizardStyle(QWizard::ModernStyle);
     setOption(QWizard::NoBackButtonOnStartPage, true);
     setOption(QWizard::HaveHelpButton, false);
+    // The choice page offers Next or Finish, never both.
+    setOption(QWizard::HaveNextButtonOnLastPage, false);
+    setOption(QWizard::HaveFinishButtonOnEarlyPages, false);
     setButtonText(QWizard::BackButton, QStringLiteral("< &Précedante"));
     setButtonText(QWizard::NextButton, QStringLiteral("&Suivante >"));
     setButtonText(QWizard::FinishButton, QStringLiteral("&Terminer"));

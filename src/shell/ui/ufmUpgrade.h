@@ -8,7 +8,7 @@
 // "Créer MAJ"), wpVerifUpgrade (one radio button per package),
 // wpFinishUpgrade (conclusion). A route map on the left shows the steps and
 // the progress of the running transfer.
-#include "uUpgradesXML.h"
+#include "shell/uUpgradesXML.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -24,10 +24,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -37,6 +39,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <tuple>
 #include <map>
 
 using testsupport::ReadBytes;
@@ -237,7 +240,7 @@ TEST_F(UpgradeWizardTest, NewerPackagesListedNewestFirstWithBetasAndAllOnRequest
         {false, true, {QStringLiteral("v. 0.2 build 5"), QStringLiteral("v. 0.1 build 0")}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.versions.join(u','));
+        SCOPED_TRACE(c.versions.join(u',').toStdString());
         auto wizard = Wizard();
         wizard->ckShowBeta->setChecked(c.betas);
         wizard->ckShowAllUpgrades->setChecked(c.all);
