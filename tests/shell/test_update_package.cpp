@@ -167,6 +167,7 @@ TEST_F(UpdatePackage, EntriesEditedAndDeletedThroughTheSavedCatalogue)
     TPrepareUpgrade reopened;
     reopened.Setup(QStringLiteral("helvora"), 5, 5, 266, 4);
     reopened.SetDestination(destination);
+    reopened.SetSigningKey(secretKey);
     reopened.LoadCatalogue();
     ASSERT_EQ(reopened.Catalogue().Count(), 1);
     EXPECT_EQ(reopened.EntryInfos(0).at(3), QStringLiteral("d"));

@@ -109,13 +109,16 @@ TDownloadResult TUpgradeDownloader::Run(const QUrl& url, qint64 maxBytes,
         if (!sink(chunk)) {
             sinkFailed = true;
             reply->abort();
+            return;
+        }
+        // Progress follows each piece received (the reply's own progress
+        // signal is throttled).
+        if (OnProgress) {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            OnProgress(received, length.isValid() ? length.toLongLong() : -1);
         }
     };
     connect(reply, &QNetworkReply::readyRead, &loop, drain);
-    connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 done, qint64 total) {
-        if (OnProgress)
-            OnProgress(done, total);
-    });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (OnBegin)
         OnBegin(-1);
