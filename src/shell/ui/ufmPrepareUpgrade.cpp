@@ -63,15 +63,20 @@ TfmPrepareUpgrade::TfmPrepareUpgrade(QWidget* parent) : QDialog(parent)
     edDestination = new QLineEdit(newPage);
     edDestination->setObjectName(QStringLiteral("edDestination"));
     destinationRow->addWidget(edDestination, 1);
+    newLayout->addLayout(destinationRow);
+    auto* filesRow = new QHBoxLayout;
+    filesRow->addWidget(new QLabel(QStringLiteral("Files to pack (drop files of the program folder here)"), newPage), 1);
     bbOpenExplorer = new QPushButton(QStringLiteral("Open Explorer"), newPage);
     bbOpenExplorer->setObjectName(QStringLiteral("bbOpenExplorer"));
-    destinationRow->addWidget(bbOpenExplorer);
-    newLayout->addLayout(destinationRow);
+    filesRow->addWidget(bbOpenExplorer);
+    newLayout->addLayout(filesRow);
     grFileToUpgrade = new QTableWidget(0, 3, newPage);
     grFileToUpgrade->setObjectName(QStringLiteral("grFileToUpgrade"));
     grFileToUpgrade->setHorizontalHeaderLabels(
         {QStringLiteral("localFilePath"), QStringLiteral("destinationRPath"), QStringLiteral("DestinationFilename")});
     grFileToUpgrade->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grFileToUpgrade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    grFileToUpgrade->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     grFileToUpgrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grFileToUpgrade->verticalHeader()->setVisible(false);
     newLayout->addWidget(grFileToUpgrade, 2);

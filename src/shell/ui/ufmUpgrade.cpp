@@ -148,6 +148,8 @@ TfmUpgrade::TfmUpgrade(QWidget* parent) : QWizard(parent), m_downloader(new TUpg
     wpFinishUpgrade = new TUpgradePage(this);
     wpFinishUpgrade->setObjectName(QStringLiteral("wpFinishUpgrade"));
     wpFinishUpgrade->setTitle(QStringLiteral("Fin de la mise à jour"));
+    // A blank subtitle keeps the header band of the other pages.
+    wpFinishUpgrade->setSubTitle(QStringLiteral(" "));
     m_pageTitles[wpFinishUpgradeId] = QStringLiteral("Fin de la mise à jour");
     auto* finish = new QVBoxLayout(wpFinishUpgrade);
     reConclusion = new QTextBrowser(wpFinishUpgrade);
@@ -276,7 +278,8 @@ void TfmUpgrade::TranslateTexts()
         const QString key = PageKey(id);
         m_pageTitles[id] = T(key + QStringLiteral("_caption"), m_pageTitles[id]);
         pages[id]->setTitle(T(key + QStringLiteral("_Htitle"), pages[id]->title()));
-        pages[id]->setSubTitle(T(key + QStringLiteral("_Hsubtitle"), pages[id]->subTitle()));
+        if (!pages[id]->subTitle().trimmed().isEmpty())
+            pages[id]->setSubTitle(T(key + QStringLiteral("_Hsubtitle"), pages[id]->subTitle()));
     }
     ckShowBeta->setText(T(QStringLiteral("ckShowBeta"), ckShowBeta->text()));
     ckShowAllUpgrades->setText(T(QStringLiteral("ckShowAllUpgrades"), ckShowAllUpgrades->text()));

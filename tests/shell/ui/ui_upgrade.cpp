@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -586,6 +588,7 @@ TEST_F(UpgradeWizardTest, WindowsAsTheUserSeesThem)
     Publish(3, 0, 99);
     const QString grab = qEnvironmentVariable("HELVORA_GRAB_DIR");
     auto save = [&](QWidget& w, const QString& name) {
+        QCoreApplication::processEvents();
         if (!grab.isEmpty())
             w.grab().save(grab + QLatin1Char('/') + name + QStringLiteral(".png"));
     };
@@ -627,4 +630,8 @@ TEST_F(UpgradeWizardTest, WindowsAsTheUserSeesThem)
     tool.show();
     EXPECT_EQ(tool.lvUpgrades->topLevelItemCount(), 2);
     save(tool, QStringLiteral("package-tool"));
+    tool.findChild<QTabWidget*>(QStringLiteral("pcPages"))->setCurrentIndex(1);
+    tool.lvUpgrades->topLevelItem(0)->setSelected(true);
+    EXPECT_TRUE(tool.EntryInfos[0]->isEnabled());
+    save(tool, QStringLiteral("package-tool-upgrades"));
 }
