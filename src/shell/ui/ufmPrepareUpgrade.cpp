@@ -235,6 +235,8 @@ void TfmPrepareUpgrade::Refresh()
         row->setCheckState(0, item.checked ? Qt::Checked : Qt::Unchecked);
         row->setFlags(row->flags() & ~Qt::ItemIsEditable & ~Qt::ItemIsUserCheckable);
     }
+    for (int c = 0; c < lvUpgrades->columnCount(); ++c)
+        lvUpgrades->resizeColumnToContents(c);
     UpgradeSelected();
 }
 
