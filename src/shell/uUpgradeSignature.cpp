@@ -47,6 +47,41 @@ bool HashFile(const QString& fileName, crypto_sign_state& state, QString* error)
     }
 }
 
+void CheckSecretKey(const QByteArray& secretKey)
+{
+    InitSodium();
+    if (secretKey.size() != kSecretKeyBytes)
+        throw ESignature(QStringLiteral("Not a secret signing key"));
+}
+
+QByteArray FinishSignature(crypto_sign_state& state, const QByteArray& secretKey)
+{
+    QByteArray signature(kSignatureBytes, Qt::Uninitialized);
+    crypto_sign_final_create(&state, reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(secretKey.constData()));
+    return signature;
+}
+
+bool FinishVerify(crypto_sign_state& state, const QByteArray& signature, const QByteArray& publicKey)
+{
+    QByteArray sig = signature;
+    return crypto_sign_final_verify(&state, reinterpret_cast<unsigned char*>(sig.data()),
+                                    reinterpret_cast<const unsigned char*>(publicKey.constData()))
+        == 0;
+}
+
+bool CanVerify(const QByteArray& signature, const QByteArray& publicKey)
+{
+    return signature.size() == kSignatureBytes && publicKey.size() == kPublicKeyBytes && sodium_init() >= 0;
+}
+
+void Feed(crypto_sign_state& state, const QByteArray& bytes)
+{
+    crypto_sign_init(&state);
+    crypto_sign_update(&state, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                       static_cast<unsigned long long>(bytes.size()));
+}
+
 QByteArray FromHex(const QString& text, int bytes)
 {
     const QByteArray latin = text.trimmed().toLatin1();
@@ -71,9 +106,7 @@ void GenerateSigningKeyPair(QByteArray& publicKey, QByteArray& secretKey)
 
 QByteArray PublicKeyOfSecret(const QByteArray& secretKey)
 {
-    InitSodium();
-    if (secretKey.size() != kSecretKeyBytes)
-        throw ESignature(QStringLiteral("Not a secret signing key"));
+    CheckSecretKey(secretKey);
     QByteArray publicKey(kPublicKeyBytes, Qt::Uninitialized);
     crypto_sign_ed25519_sk_to_pk(reinterpret_cast<unsigned char*>(publicKey.data()),
                                  reinterpret_cast<const unsigned char*>(secretKey.constData()));
@@ -82,8 +115,7 @@ QByteArray PublicKeyOfSecret(const QByteArray& secretKey)
 
 void WriteSecretKeyFile(const QString& fileName, const QByteArray& secretKey)
 {
-    if (secretKey.size() != kSecretKeyBytes)
-        throw ESignature(QStringLiteral("Not a secret signing key"));
+    CheckSecretKey(secretKey);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw ESignature(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
@@ -116,32 +148,20 @@ QByteArray PublicKeyFromText(const QString& text)
 
 QByteArray SignFile(const QString& fileName, const QByteArray& secretKey)
 {
-    InitSodium();
-    if (secretKey.size() != kSecretKeyBytes)
-        throw ESignature(QStringLiteral("Not a secret signing key"));
+    CheckSecretKey(secretKey);
     crypto_sign_state state;
     QString error;
     if (!HashFile(fileName, state, &error))
         throw ESignature(error);
-    QByteArray signature(kSignatureBytes, Qt::Uninitialized);
-    crypto_sign_final_create(&state, reinterpret_cast<unsigned char*>(signature.data()), nullptr,
-                             reinterpret_cast<const unsigned char*>(secretKey.constData()));
-    return signature;
+    return FinishSignature(state, secretKey);
 }
 
 QByteArray SignBytes(const QByteArray& bytes, const QByteArray& secretKey)
 {
-    InitSodium();
-    if (secretKey.size() != kSecretKeyBytes)
-        throw ESignature(QStringLiteral("Not a secret signing key"));
+    CheckSecretKey(secretKey);
     crypto_sign_state state;
-    crypto_sign_init(&state);
-    crypto_sign_update(&state, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                       static_cast<unsigned long long>(bytes.size()));
-    QByteArray signature(kSignatureBytes, Qt::Uninitialized);
-    crypto_sign_final_create(&state, reinterpret_cast<unsigned char*>(signature.data()), nullptr,
-                             reinterpret_cast<const unsigned char*>(secretKey.constData()));
-    return signature;
+    Feed(state, bytes);
+    return FinishSignature(state, secretKey);
 }
 
 QString SignatureFileName(const QString& fileName)
@@ -163,29 +183,19 @@ void WriteSignatureFile(const QString& fileName, const QByteArray& secretKey)
 
 bool VerifyBytes(const QByteArray& bytes, const QByteArray& signature, const QByteArray& publicKey)
 {
-    if (signature.size() != kSignatureBytes || publicKey.size() != kPublicKeyBytes || sodium_init() < 0)
+    if (!CanVerify(signature, publicKey))
         return false;
     crypto_sign_state state;
-    crypto_sign_init(&state);
-    crypto_sign_update(&state, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                       static_cast<unsigned long long>(bytes.size()));
-    QByteArray sig = signature;
-    return crypto_sign_final_verify(&state, reinterpret_cast<unsigned char*>(sig.data()),
-                                    reinterpret_cast<const unsigned char*>(publicKey.constData()))
-        == 0;
+    Feed(state, bytes);
+    return FinishVerify(state, signature, publicKey);
 }
 
 bool VerifyFile(const QString& fileName, const QByteArray& signature, const QByteArray& publicKey)
 {
-    if (signature.size() != kSignatureBytes || publicKey.size() != kPublicKeyBytes || sodium_init() < 0)
+    if (!CanVerify(signature, publicKey))
         return false;
     crypto_sign_state state;
-    if (!HashFile(fileName, state, nullptr))
-        return false;
-    QByteArray sig = signature;
-    return crypto_sign_final_verify(&state, reinterpret_cast<unsigned char*>(sig.data()),
-                                    reinterpret_cast<const unsigned char*>(publicKey.constData()))
-        == 0;
+    return HashFile(fileName, state, nullptr) && FinishVerify(state, signature, publicKey);
 }
 
 QString DefaultUpgradePublicKeyText()
