@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTcpServer>
@@ -445,23 +446,30 @@ TEST_F(UpgradeWizardTest, GoodPackageStartsTheUpdaterAndTheProgramCloses)
     EXPECT_FALSE(mainWindow.isVisible());
 }
 
-TEST_F(UpgradeWizardTest, PackageIsKeptAsideWhenTheProgramFolderIsReadOnly)
+TEST_F(UpgradeWizardTest, PackageIsKeptAsideWhenTheProgramFolderCannotBeWritten)
 {
     Publish(2, 5);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (FolderWritable(dir.path()))
-        GTEST_SKIP() << "the program folder stays writable for this user";
+    QStandardPaths::setTestModeEnabled(true);
+    // A program folder that cannot take a file (it is not even there).
+    const QString folder = File(QStringLiteral("read-only"));
+    ASSERT_FALSE(FolderWritable(folder));
     auto wizard = Wizard();
+    wizard->SetProgram(programName, folder, folder + QLatin1Char('/') + programName, 0, 1, 0);
     wizard->next();
     wizard->next();
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(wizard->currentId(), TfmUpgrade::wpFinishUpgradeId);
     EXPECT_FALSE(wizard->UpdateReady());
-    EXPECT_FALSE(wizard->PackageFile().startsWith(dir.path()));
-    EXPECT_TRUE(QFile::exists(wizard->PackageFile()));
-    EXPECT_TRUE(wizard->reConclusion->toPlainText().contains(QDir::toNativeSeparators(wizard->PackageFile())));
-    EXPECT_TRUE(NothingLeft());
-    QFile::remove(wizard->PackageFile());
+    const QString saved = wizard->PackageFile();
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_FALSE(saved.startsWith(folder));
+    EXPECT_TRUE(wizard->reConclusion->toPlainText().contains(QDir::toNativeSeparators(saved)));
+    EXPECT_TRUE(wizard->reConclusion->toPlainText().contains(QDir::toNativeSeparators(folder + u'/')));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/update.exe")));
+    EXPECT_FALSE(QFile::exists(QFileInfo(saved).path() + QStringLiteral("/update.exe")));
+    QFile::remove(saved);
+    QStandardPaths::setTestModeEnabled(false);
+    wizard->button(QWizard::FinishButton)->click();
+    EXPECT_TRUE(started.isEmpty());
 }
 
 TEST_F(UpgradeWizardTest, AuthenticatedProxyCarriesTheCatalogue)
