@@ -313,7 +313,7 @@ void TfmUpgrade::UpdateRouteMap()
 
 QString TfmUpgrade::Problem() const
 {
-    return laProblem->isVisible() || !laProblem->text().isEmpty() ? laProblem->text() : QString();
+    return laProblem->text();
 }
 
 void TfmUpgrade::ShowProblem(const QString& text, bool alsoAsError)
