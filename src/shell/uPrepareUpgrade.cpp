@@ -1,11 +1,13 @@
 #include "uPrepareUpgrade.h"
 
+#include "uUpgradeSignature.h"
 #include "uZip.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -114,22 +116,26 @@ TAUpgradesInfo TPrepareUpgrade::EntryInfos(int index) const
 
 void TPrepareUpgrade::ApplyInfos(int index, const TAUpgradesInfo& infos)
 {
+    CheckSigningKey();
     TUpgradesXML changed = m_catalogue;
     changed.SetInfos(index, infos);
-    changed.SaveToFile(CatalogueFileName());
+    SaveSignedCatalogue(changed);
     m_catalogue = std::move(changed);
 }
 
 void TPrepareUpgrade::DeleteUpgrade(int index)
 {
     // The catalogue goes first: it must never offer a package that is gone.
+    CheckSigningKey();
     TUpgradesXML changed = m_catalogue;
     const QString package = changed.PackageFile(m_destination, index);
     changed.RemoveUpgrade(index);
-    changed.SaveToFile(CatalogueFileName());
+    SaveSignedCatalogue(changed);
     m_catalogue = std::move(changed);
-    if (!package.isEmpty())
+    if (!package.isEmpty()) {
         QFile::remove(package);
+        QFile::remove(SignatureFileName(package));
+    }
 }
 
 QString TPrepareUpgrade::PackageFileName(const QDateTime& newest) const
@@ -158,6 +164,7 @@ QString TPrepareUpgrade::CreatePackage(int minBuild, bool beta, const TAUpgrades
 {
     if (m_files.isEmpty())
         throw EHelvora(QStringLiteral("No file to pack"));
+    CheckSigningKey();
     m_files.sortOn(kLocal);
 
     tZipFile archive;
@@ -182,7 +189,27 @@ QString TPrepareUpgrade::CreatePackage(int minBuild, bool beta, const TAUpgrades
     TUpgradesXML changed = m_catalogue;
     changed.AddUpgrade(package, m_major, m_minor, m_build, minBuild, newest, beta, infos, written.size(),
                        hash.result().toHex());
-    changed.SaveToFile(CatalogueFileName());
+    WriteSignatureFile(package, m_signingKey);
+    SaveSignedCatalogue(changed);
     m_catalogue = std::move(changed);
     return package;
+}
+
+void TPrepareUpgrade::CheckSigningKey() const
+{
+    if (m_signingKey.isEmpty())
+        throw ESignature(QStringLiteral("No signing key: choose the publisher's secret key file first"));
+}
+
+void TPrepareUpgrade::SaveSignedCatalogue(const TUpgradesXML& catalogue) const
+{
+    const QByteArray bytes = catalogue.SaveToBytes();
+    const QByteArray signature = SignBytes(bytes, m_signingKey);
+    // The signature is written first: should the catalogue then fail, the old
+    // catalogue no longer matches and is refused rather than trusted.
+    const QString file = CatalogueFileName();
+    QSaveFile sig(SignatureFileName(file));
+    if (!sig.open(QIODevice::WriteOnly) || sig.write(signature) != signature.size() || !sig.commit())
+        throw EUpgradesXML(QStringLiteral("%1: %2").arg(SignatureFileName(file), sig.errorString()));
+    catalogue.SaveToFile(file);
 }

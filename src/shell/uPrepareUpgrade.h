@@ -8,7 +8,9 @@
 //   <program>.<major>.<minor>.<build>.<yyyymmdd.hhnnss of the newest file>.zip
 // The catalogue entry is added only once the archive has been written, with
 // the package's size and SHA-256 checksum, so that the catalogue never offers
-// a package that is missing or incomplete.
+// a package that is missing or incomplete. Every package and every saved
+// catalogue is signed with the publisher's secret key ("<file>.sig" beside
+// it); nothing is written without that key.
 #include "uMemTable.h"
 #include "uUpgradesXML.h"
 
@@ -39,6 +41,10 @@ public:
     // The program folder: files are packed relative to it.
     void SetBaseFolder(const QString& folder);
     QString BaseFolder() const { return m_baseFolder; }
+    // The publisher's secret signing key (uUpgradeSignature.h); without one
+    // the tool refuses to write packages and catalogues.
+    void SetSigningKey(const QByteArray& secretKey) { m_signingKey = secretKey; }
+    bool HasSigningKey() const { return !m_signingKey.isEmpty(); }
     // Where packages and the catalogue are written.
     void SetDestination(const QString& folder);
     QString Destination() const { return m_destination; }
@@ -90,4 +96,9 @@ private:
     QString m_destination;
     TMemTable m_files;
     TUpgradesXML m_catalogue;
+    QByteArray m_signingKey;
+
+    void CheckSigningKey() const;
+    // Saves the catalogue and its signature.
+    void SaveSignedCatalogue(const TUpgradesXML& catalogue) const;
 };

@@ -2,6 +2,7 @@
 // unit, its name and date, and the catalogue entry that goes with it.
 #include "TestSupport.h"
 #include "shell/uPrepareUpgrade.h"
+#include "shell/uUpgradeSignature.h"
 #include "shell/uZip.h"
 
 #include <QDir>
@@ -30,7 +31,11 @@ struct UpdatePackage : ::testing::Test {
         tool.Setup(QStringLiteral("helvora"), 5, 5, 266, 4);
         tool.SetBaseFolder(program);
         tool.SetDestination(destination);
+        QByteArray publicKey;
+        GenerateSigningKeyPair(publicKey, secretKey);
+        tool.SetSigningKey(secretKey);
     }
+    QByteArray secretKey;
 
     QString MakeFile(const QString& relative, const QByteArray& bytes, const QDateTime& date)
     {
@@ -162,6 +167,7 @@ TEST_F(UpdatePackage, EntriesEditedAndDeletedThroughTheSavedCatalogue)
     TPrepareUpgrade reopened;
     reopened.Setup(QStringLiteral("helvora"), 5, 5, 266, 4);
     reopened.SetDestination(destination);
+    reopened.SetSigningKey(secretKey);
     reopened.LoadCatalogue();
     ASSERT_EQ(reopened.Catalogue().Count(), 1);
     EXPECT_EQ(reopened.EntryInfos(0).at(3), QStringLiteral("d"));

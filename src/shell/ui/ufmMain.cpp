@@ -23,6 +23,7 @@
 #include "reports/ui/ufmHouseGraphic.h"
 #include "reports/ui/ufmIncertitude.h"
 #include "ufmTranslate.h"
+#include "ufmUpgrade.h"
 #include "reports/ui/ufmMonthsGraphics.h"
 #include "reports/ui/ufmRecapitulation.h"
 #include "reports/udmReport3SIA380.h"
@@ -350,7 +351,7 @@ void TfmMain::BuildMenus()
               [this] { me__HelpIndex->trigger(); })
         ->setVisible(false);
     me__HelpUpgrade = AddAction(help, QStringLiteral("me__HelpUpgrade"),
-                                QStringLiteral("Mise à jour de l'application..."), {}, [this] { NotYetImplemented(); });
+                                QStringLiteral("Mise à jour de l'application..."), {}, [this] { RunUpgrade(m_dm, this); });
     mn__Contact = AddAction(help, QStringLiteral("mn__Contact"), QStringLiteral("&Contact "), {}, [this] {
         TfmContact window(this);
         window.exec();
