@@ -236,9 +236,13 @@ private:
     {
         static const QRegularExpression shape(
             QStringLiteral(R"re(^([A-Za-z_][A-Za-z0-9_]*)(?:\.(?:"([^"]+)"|([A-Za-z0-9_]+)))?(?:\|([0-9x]))?$)re"));
+        // Brackets around anything but a name ("[m2]", "[MJ/m") are text.
+        static const QRegularExpression named(QStringLiteral(R"re(^[A-Za-z_][A-Za-z0-9_]*(\.|\||$))re"));
+        if (!named.match(inner).hasMatch())
+            return QString(QLatin1Char('[') + inner + QLatin1Char(']'));
         const QRegularExpressionMatch m = shape.match(inner);
         if (!m.hasMatch())
-            return QString(QLatin1Char('[') + inner + QLatin1Char(']'));   // literal brackets
+            return std::nullopt;
         const QString first = m.captured(1);
         const QString field = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
         const QString format = m.captured(4);

@@ -50,6 +50,8 @@ QFont ReportFont(double points, bool bold = false)
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(points);
     font.setBold(bold);
+    // No ligatures: the words of the PDF stay searchable and copyable as typed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
