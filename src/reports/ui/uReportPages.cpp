@@ -45,10 +45,15 @@ QPaintDevice* LayoutDevice()
     return &device;
 }
 
-QFont ReportFont(double points, bool bold = false)
+// The text font; pageFont: sized in layout units for the page header and
+// footer, which are painted on devices of any resolution.
+QFont ReportFont(double points, bool bold = false, bool pageFont = false)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(points);
+    if (pageFont)
+        font.setPixelSize(qRound(points * TReportPages::LayoutDpi / 72));
+    else
+        font.setPointSizeF(points);
     font.setBold(bold);
     // No ligatures: the words of the PDF stay searchable and copyable as typed.
     font.setStyleStrategy(QFont::PreferNoShaping);
@@ -108,12 +113,12 @@ void TReportPages::PaintPage(QPainter& painter, int page) const
         painter.drawImage(QRectF(left, headerBottom - side - Px(1), side, side), logo);
         textLeft += side + Px(2);
     }
-    painter.setFont(ReportFont(9, true));
+    painter.setFont(ReportFont(9, true, true));
     QFontMetricsF fm(painter.font(), painter.device());
     const QRectF headerText(textLeft, headerTop, left + width - textLeft, headerBottom - headerTop - Px(1));
     painter.drawText(headerText, Qt::AlignLeft | Qt::AlignBottom,
                      fm.elidedText(m_report.HeaderLeft, Qt::ElideRight, headerText.width() * 0.5));
-    painter.setFont(ReportFont(9));
+    painter.setFont(ReportFont(9, false, true));
     fm = QFontMetricsF(painter.font(), painter.device());
     painter.drawText(headerText, Qt::AlignRight | Qt::AlignBottom,
                      fm.elidedText(m_report.HeaderRight, Qt::ElideLeft, headerText.width() * 0.48));
@@ -133,7 +138,7 @@ void TReportPages::PaintPage(QPainter& painter, int page) const
     // Footer: program and version, project file, print date and page.
     const double footerTop = body.bottom() + Px(3);
     painter.drawLine(QPointF(left, footerTop), QPointF(left + width, footerTop));
-    painter.setFont(ReportFont(7));
+    painter.setFont(ReportFont(7, false, true));
     fm = QFontMetricsF(painter.font(), painter.device());
     const double line = fm.height();
     const QString pageText = m_report.PageWord + QLatin1Char(' ') + QString::number(page + 1) + QLatin1Char(' ')

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -49,19 +50,22 @@ void TfmPreviewReport::BuildWindow()
     layout->addWidget(m_toolBar);
 
     auto button = [this](const char* name, const char16_t* text, const char16_t* hint,
-                         QStyle::StandardPixmap icon) {
+                         QStyle::StandardPixmap icon, const char* themeIcon = nullptr) {
         auto* b = new QToolButton(m_toolBar);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QString::fromUtf16(text));
         b->setToolTip(QString::fromUtf16(hint));
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(themeIcon ? QIcon::fromTheme(QLatin1String(themeIcon), style()->standardIcon(icon))
+                             : style()->standardIcon(icon));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(true);
         m_toolBar->addWidget(b);
         return b;
     };
-    tb__Print = button("tb__Print", u"Imprimer", u"Imprimer le rapport", QStyle::SP_DialogSaveButton);
-    tb__ExportToPDF = button("tb__ExportToPDF", u"PDF", u"Exporter le rapport en PDF", QStyle::SP_DriveFDIcon);
+    tb__Print = button("tb__Print", u"Imprimer", u"Imprimer le rapport", QStyle::SP_FileIcon,
+                       "document-print");
+    tb__ExportToPDF = button("tb__ExportToPDF", u"PDF", u"Exporter le rapport en PDF",
+                             QStyle::SP_DialogSaveButton, "document-save-as");
     m_toolBar->addSeparator();
     tb__onePage = button("tb__onePage", u"Page entière", u"Afficher la page entière", QStyle::SP_TitleBarNormalButton);
     tb__PageWidth = button("tb__PageWidth", u"Largeur de page", u"Afficher la largeur de la page",

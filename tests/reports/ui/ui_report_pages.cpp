@@ -208,6 +208,10 @@ TEST_F(ReportPdfTest, PreviewOpensAtPageWidthAndNavigates)
     EXPECT_EQ(window.tb__Print->text(), QStringLiteral("Imprimer"));
     EXPECT_EQ(window.tb__PageWidth->text(), QStringLiteral("Largeur de page"));
 
+    const QString folder = qEnvironmentVariable("HELVORA_KEEP_REPORTS");
+    if (!folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(QStringLiteral("preview.png")));
+
     window.tb__last->click();
     EXPECT_EQ(window.CurrentPage(), window.PageCount());
     EXPECT_EQ(window.sePageNum->value(), window.PageCount());
@@ -226,9 +230,6 @@ TEST_F(ReportPdfTest, PreviewOpensAtPageWidthAndNavigates)
     EXPECT_TRUE(window.ExportToPdf(pdf));
     EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Villa: A/B")));
 
-    const QString folder = qEnvironmentVariable("HELVORA_KEEP_REPORTS");
-    if (!folder.isEmpty())
-        window.grab().save(QDir(folder).filePath(QStringLiteral("preview.png")));
     window.close();
     Module().FreeReportModules();
 }
