@@ -216,3 +216,16 @@ TEST_F(ReportCompositionTest, MissingLayoutIsAClearError)
     }
     Module().FreeReportModules();
 }
+
+TEST_F(ReportCompositionTest, ModelsAnnexOnItsOwn)
+{
+    TdmReport3SIA380 report(Module());
+    report.FillModelsAnnexTables();
+    TCompositeReport composite = report.BuildModelsReport();
+    EXPECT_EQ(composite.Parts, QStringList{QStringLiteral("frModels")});
+    report.ComposeReport(composite, nullptr, testsupport::SourcePath(QStringLiteral("data/reports")), QString(),
+                         QString());
+    EXPECT_EQ(composite.Problems, QStringList());
+    EXPECT_TRUE(composite.Html.contains(QStringLiteral("M0")));
+    EXPECT_FALSE(composite.Html.contains(QStringLiteral("page-break-before")));
+}
