@@ -159,7 +159,10 @@ TEST_F(ReportPdfTest, EveryCalculationTypeGivesAReadableProofWithTheTableFigures
         const QString shownLimitLabel = c.calcType == 5 ? QStringLiteral("Valeur limite EPi,lim")
                                         : limitLabel.isEmpty() ? sheet.asText(0, "TxtLimitCible")
                                                                : limitLabel;
-        EXPECT_TRUE(ShowsValue(text, shownLimitLabel, limitText)) << limitText.toStdString();
+        if (limit != 0)
+            EXPECT_TRUE(ShowsValue(text, shownLimitLabel, limitText)) << limitText.toStdString();
+        else   // EN 13790: no SIA limit to compare with
+            EXPECT_FALSE(flat.contains(shownLimitLabel));
         if (c.calcType >= 1 && c.calcType <= 3)
             EXPECT_TRUE(flat.contains(sheet.asText(0, "txt28")));
 
