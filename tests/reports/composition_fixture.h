@@ -7,6 +7,8 @@
 #include "shell/uBatchCalc.h"
 #include "uNormTables.h"
 
+#include <stdexcept>
+
 namespace {
 
 struct TCompositionCase {
@@ -14,6 +16,7 @@ struct TCompositionCase {
     int calcType;
     bool e1, ticino, annexG, italyAnnex, solar;
     QStringList parts;
+    bool kWh = false;   // energies of the comparison types in kWh
 };
 
 QStringList Parts(std::initializer_list<const char*> names)
@@ -28,6 +31,7 @@ const std::vector<TCompositionCase>& CompositionCases()
 {
     static const std::vector<TCompositionCase> cases = {
         {"comparison", 0, false, false, false, false, false, Parts({"frFirstCompare", "frSIA380"})},
+        {"comparison_kwh", 0, false, false, false, false, false, Parts({"frFirstCompare", "frSIA380"}), true},
         {"comparison_solar", 0, false, false, false, false, true,
          Parts({"frFirstCompare", "frSIA380", "frActifSolar"})},
         {"justification", 1, false, false, false, false, false, Parts({"frFirstJustif", "frSIA380"})},
@@ -52,6 +56,14 @@ const std::vector<TCompositionCase>& CompositionCases()
     return cases;
 }
 
+[[maybe_unused]] const TCompositionCase& CompositionCase(const char* name)
+{
+    for (const TCompositionCase& c : CompositionCases())
+        if (qstrcmp(c.name, name) == 0)
+            return c;
+    throw std::out_of_range(name);
+}
+
 }  // namespace
 
 class ReportCompositionTest : public SampleHouseTest {
@@ -70,6 +82,7 @@ protected:
         dm.Options().RapportETessin = c.ticino;
         dm.Options().RapportECantonEst = c.annexG;
         dm.Options().RapportEItalie = c.italyAnnex;
+        dm.Options().RapportkWh = c.kWh;
         dm.ApplyReportOptions();
         building->SetNormForCalculus(c.calcType, false, false, false);
         building->SetStation(Variant(c.calcType == 5 ? QStringLiteral("Milano") : QStringLiteral("Lausanne")),

@@ -51,11 +51,13 @@ void KeepForALook(const QString& pdf, const QString& prefix = QString())
     QFile::copy(pdf, target);
 }
 
-// A line of the page that shows the label, then the value.
-bool ShowsValue(const QString& text, const QString& label, const QString& value)
+// A line of the page that shows the label, then the value (and its unit).
+bool ShowsValue(const QString& text, const QString& label, const QString& value, const QString& unit = QString())
 {
     const QRegularExpression line(QRegularExpression::escape(label) + QStringLiteral("\\s+")
-                                  + QRegularExpression::escape(value) + QStringLiteral("(\\s|$)"));
+                                  + QRegularExpression::escape(value)
+                                  + (unit.isEmpty() ? QString() : QStringLiteral("\\s+") + QRegularExpression::escape(unit))
+                                  + QStringLiteral("(\\s|$)"));
     return line.match(text).hasMatch();
 }
 
@@ -155,16 +157,20 @@ TEST_F(ReportPdfTest, EveryCalculationTypeGivesAReadableProofWithTheTableFigures
         EXPECT_EQ(limitText.toDouble(), limit);
         EXPECT_TRUE(ShowsValue(text, QStringLiteral("Surface de référence énergétique AE"), sreText));
         const auto [qhLabel, limitLabel] = QhAndLimitLabels(c.calcType);
-        EXPECT_TRUE(ShowsValue(text, qhLabel, qhText)) << qhText.toStdString();
+        const bool inKWh = c.kWh && (c.calcType == 0 || c.calcType >= 4);
+        const QString energyUnit = inKWh ? QStringLiteral("[kWh/m²]") : QStringLiteral("[MJ/m²]");
+        EXPECT_TRUE(ShowsValue(text, qhLabel, qhText, energyUnit)) << qhText.toStdString();
         const QString shownLimitLabel = c.calcType == 5 ? QStringLiteral("Valeur limite EPi,lim")
                                         : limitLabel.isEmpty() ? sheet.asText(0, "TxtLimitCible")
                                                                : limitLabel;
-        if (limit != 0)
-            EXPECT_TRUE(ShowsValue(text, shownLimitLabel, limitText)) << limitText.toStdString();
-        else   // EN 13790: no SIA limit to compare with
+        if (limit != 0) {
+            EXPECT_TRUE(ShowsValue(text, shownLimitLabel, limitText, energyUnit)) << limitText.toStdString();
+        } else {   // EN 13790: no SIA limit to compare with
             EXPECT_FALSE(flat.contains(shownLimitLabel));
-        if (c.calcType >= 1 && c.calcType <= 3)
+        }
+        if (c.calcType >= 1 && c.calcType <= 3) {
             EXPECT_TRUE(flat.contains(sheet.asText(0, "txt28")));
+        }
 
         // Nothing left untranslated or unreplaced.
         EXPECT_FALSE(text.contains(QStringLiteral("RPT_")));
@@ -176,7 +182,7 @@ TEST_F(ReportPdfTest, EveryCalculationTypeGivesAReadableProofWithTheTableFigures
 
 TEST_F(ReportPdfTest, OtherLanguagesHaveEveryReportText)
 {
-    const TCompositionCase& justification = CompositionCases()[4];   // type 1 with E1 and Ticino
+    const TCompositionCase& justification = CompositionCase("justification_e1_ticino");
     for (int language : {1, 2, 3}) {
         SCOPED_TRACE(language);
         Module().Translator().SetLanguage(language);
@@ -193,7 +199,7 @@ TEST_F(ReportPdfTest, OtherLanguagesHaveEveryReportText)
 TEST_F(ReportPdfTest, PreviewOpensAtPageWidthAndNavigates)
 {
     building->Rename(QStringLiteral("Villa: A/B"));
-    TdmReport3SIA380& report = Run(CompositionCases()[3]);   // justification with form E1
+    TdmReport3SIA380& report = Run(CompositionCase("justification_e1"));
     const TCompositeReport composite = ComposeRunReport(report);
 
     TfmPreviewReportWithMinergie window(composite.CalcType);
