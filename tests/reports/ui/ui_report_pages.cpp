@@ -254,6 +254,9 @@ TEST_F(ReportPdfTest, MinergieButtonOnlyForMinergieTypesAndItsLinkIsReplaceable)
     int calls = 0;
     TfmPreviewReportWithMinergie::SetMinergieWorkbookLink([&](QWidget*) { ++calls; });
     TfmPreviewReportWithMinergie window(2);
+    const QString folder = qEnvironmentVariable("HELVORA_KEEP_REPORTS");
+    if (!folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(QStringLiteral("preview-minergie.png")));
     window.bbMinergie->click();
     EXPECT_EQ(calls, 1);
     TfmPreviewReportWithMinergie::SetMinergieWorkbookLink({});
