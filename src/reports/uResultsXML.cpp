@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
+#include <QDateTime>
 #include <QStringList>
 #include <QXmlStreamWriter>
 
@@ -20,11 +20,15 @@ bool IsVersionDependent(const QString& fieldName)
         || name == QLatin1String("applicationowner") || name == QLatin1String("projectfilename");
 }
 
-QLocale DisplayLocale()
+// A text cell: quoted (quotes doubled) when it holds the separator, a quote
+// or a line break, so that every row splits into its columns.
+QString TextCell(const QString& text)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
 }
 
 }  // namespace
@@ -50,15 +54,15 @@ QString ResultsValueText(const TMemTable& table, int row, int field)
     switch (def.type) {
     case TFieldType::Integer:
     case TFieldType::AutoInc:
-        return DisplayLocale().toString(table.asInt(row, field));
+        return QString::number(table.asInt(row, field));
     case TFieldType::Float:
-        return DisplayLocale().toString(table.asFloat(row, field), 'g', 15);
+        return QString::number(table.asFloat(row, field), 'g', 15);
     case TFieldType::Boolean:
         return table.asBool(row, field) ? QStringLiteral("True") : QStringLiteral("False");
     case TFieldType::DateTime:
-        return DisplayLocale().toString(table.asDateTime(row, field), QLocale::ShortFormat);
+        return table.asDateTime(row, field).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     default:
-        return table.asText(row, field);
+        return TextCell(table.asText(row, field));
     }
 }
 

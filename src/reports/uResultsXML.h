@@ -12,9 +12,11 @@
 //     </ta>
 //     ...
 //   </HelvoraCalculus>
-// A value is the column's display text: empty for no value, numbers in the
-// user's regional format, booleans "True"/"False". Values are joined with ","
-// as they stand: a text that holds "," is not escaped.
+// A value: empty for no value; numbers with "." as decimal separator and no
+// grouping whatever the user's locale (the shortest of 15 significant
+// digits); booleans "True"/"False"; dates yyyy-MM-dd HH:mm:ss; texts as they
+// stand, or between double quotes (inner quotes doubled) when they hold ",",
+// a double quote or a line break. Values are joined with ",".
 #include <QList>
 #include <QString>
 

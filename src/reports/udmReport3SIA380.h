@@ -31,6 +31,26 @@ class TMemTable;
 class TdmCantonModuleG;
 class TdmReportItaly;
 class TdmTessin;
+class TReportData;
+class TTranslaterExtension;
+
+// The composed report of a run: its parts in order and what every page
+// shows around them.
+struct TCompositeReport {
+    QString Name;            // building name, justification, program and version
+    QStringList Parts;       // layout names, in page order (a part may come twice)
+    int CalcType = 0;
+    int NormFamily = 0;
+    QString HeaderLeft;      // the project
+    QString HeaderRight;     // the calculation type
+    QString FooterSoftware;  // program name and version
+    QString FooterFile;      // the project file
+    QString PrintedOn;       // "printed on" + date
+    QString PageWord;        // "page"
+    QString OfWord;          // "of"
+    QString Html;            // the pages' rich text, parts separated by page breaks
+    QStringList Problems;    // variables and datasets that the layouts name but nothing answers
+};
 
 // The parts of a wall-construction key (TdmReport3SIA380::WallModelKey).
 struct TWallModelParts {
@@ -64,6 +84,10 @@ public:
     TMemTable& Table(const QString& name) const;
     // The names of every table, in the order of the results export.
     static const QStringList& TableNames();
+    // The report dataset of a table: "kbm" becomes "df", except kbmE1
+    // (frdfE1), kbmIntermittent (dfModelIntermittent), kbmSolarInfo
+    // (dfActifSolarInfo).
+    static QString DatasetName(const QString& tableName);
 
     // The jurisdiction modules of the run, created and owned by whoever
     // creates this module (none by default). The Italian module takes the
@@ -148,6 +172,21 @@ public:
     // when the run has that module; returns the file's path. Raises
     // EFileError when it cannot be written.
     QString ExportResultsXML(const QString& suffix) const;
+
+    // ---- Composed report (udmReport3SIA380Composite.cpp) ----
+    // The parts of the calculation type and the report options, in order,
+    // and the report name; sets the variable "GlobalJustification".
+    TCompositeReport BuildCompositeReport();
+    // The models annex on its own.
+    TCompositeReport BuildModelsReport();
+    // The datasets of this run (this module's tables and those of the
+    // jurisdiction modules) and the report variables.
+    TReportData ReportData() const;
+    // Reads the layouts of the composite from the folder, translates them
+    // (no translation without an extension) and fills composite.Html and
+    // composite.Problems. EFormatError for a missing or bad layout.
+    void ComposeReport(TCompositeReport& composite, TTranslaterExtension* translation,
+                       const QString& layoutDir, const QString& date, const QString& time) const;
 
 private:
     struct TBuildingTotals {

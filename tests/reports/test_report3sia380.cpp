@@ -453,7 +453,7 @@ TEST(ResultsXML, TableNamesAndValues)
     t.addField(QStringLiteral("Picture"), TFieldType::Graphic);
     t.appendRow({Variant(QStringLiteral("a<b, c&d")), Variant(1234.5), Variant::Null(), Variant(0),
                  Variant::Null()});
-    EXPECT_EQ(ResultsValueText(t, 0, 1), QStringLiteral("1234,5"));   // regional, no grouping
+    EXPECT_EQ(ResultsValueText(t, 0, 1), QStringLiteral("1234.5"));   // "." whatever the locale, no grouping
     EXPECT_EQ(ResultsValueText(t, 0, 2), QString());
     EXPECT_EQ(ResultsValueText(t, 0, 3), QStringLiteral("False"));
     EXPECT_EQ(ResultsValueText(t, 0, 4), QStringLiteral("suppressed binary"));
@@ -466,9 +466,18 @@ TEST(ResultsXML, TableNamesAndValues)
     EXPECT_EQ(read[0].name, QStringLiteral("Sample"));
     EXPECT_EQ(read[0].cols, QStringLiteral("Name[String;11],Value[Float;8],Big[Float;8],"
                                            "Flag[Boolean;2],Picture[Graphic;0]"));
-    // Markup characters survive; the comma of the text is not escaped.
+    // Markup characters survive; the text holding the separator is quoted,
+    // so the row splits into its five columns.
     EXPECT_EQ(read[0].rows.value(0),
-              QStringLiteral("a<b, c&d,1234,5,,False,suppressed binary"));
+              QStringLiteral("\"a<b, c&d\",1234.5,,False,suppressed binary"));
+
+    // A quote inside a text is doubled within the quotes; a plain text stays bare.
+    TMemTable q(QStringLiteral("kbmQuotes"));
+    q.addField(QStringLiteral("Text"), TFieldType::String, 20);
+    q.appendRow({Variant(QStringLiteral("12\" \"x\""))});
+    q.appendRow({Variant(QStringLiteral("plain"))});
+    EXPECT_EQ(ResultsValueText(q, 0, 0), QStringLiteral("\"12\"\" \"\"x\"\"\""));
+    EXPECT_EQ(ResultsValueText(q, 1, 0), QStringLiteral("plain"));
 
     EXPECT_THROW(WriteResultsXML(QString(), QStringLiteral("SIAComp"), {&t}), EFileError);
 }

@@ -1,4 +1,5 @@
 #include "ufmHouseGraphic.h"
+#include "uPictureReport.h"
 
 #include "uGuiDrelEBalance.h"
 #include "uGuiResultWindow.h"
@@ -462,5 +463,5 @@ QImage TfmHouseGraphic::PrintImage()
 
 void TfmHouseGraphic::bb__PrintClick()
 {
-    PrintPicture(this, PrintImage(), windowTitle());
+    PrintPicture(m_dm, this, PrintImage(), windowTitle());
 }

@@ -1,4 +1,5 @@
 #include "ufmIncertitude.h"
+#include "uPictureReport.h"
 
 #include "ufmIncertProgress.h"
 #include "uGuiResultWindow.h"
@@ -358,7 +359,7 @@ QImage TfmIncertitude::PrintImage()
 
 void TfmIncertitude::bb__PrintClick()
 {
-    PrintPicture(this, PrintImage(), windowTitle());
+    PrintPicture(m_dm, this, PrintImage(), windowTitle());
 }
 
 bool ShowUncertaintyAnalysis(TdmHelvora& dm, QWidget* parent)

@@ -1,4 +1,5 @@
 #include "ufmMonthsGraphics.h"
+#include "uPictureReport.h"
 
 #include "uGuiResultWindow.h"
 #include "shell/udmHelvora.h"
@@ -286,5 +287,5 @@ QImage TfmMonthsGraphics::PrintImage()
 
 void TfmMonthsGraphics::bb__PrintClick()
 {
-    PrintPicture(this, PrintImage(), windowTitle());
+    PrintPicture(m_dm, this, PrintImage(), windowTitle());
 }

@@ -26,6 +26,7 @@
 #include "ufmUpgrade.h"
 #include "reports/ui/ufmMonthsGraphics.h"
 #include "reports/ui/ufmRecapitulation.h"
+#include "reports/ui/uReportPreview.h"
 #include "reports/udmReport3SIA380.h"
 #include "uCodepage.h"
 #include "uMemTable.h"
@@ -42,7 +43,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -88,41 +88,6 @@ QString ErrorText(const std::exception_ptr& error)
     } catch (...) {
         return QStringLiteral("unknown error");
     }
-}
-
-// The report tables of a run in a plain window: each table that has rows,
-// with its fields and values. The composed report pages are not drawn here.
-void ShowReportTables(TdmReport3SIA380& report, const QString& caption, QWidget* parent)
-{
-    QString html;
-    for (const QString& name : TdmReport3SIA380::TableNames()) {
-        const TMemTable& table = report.Table(name);
-        if (table.rowCount() == 0)
-            continue;
-        html += QStringLiteral("<h3>%1</h3><table border=1 cellspacing=0 cellpadding=2><tr>")
-                    .arg(name.toHtmlEscaped());
-        for (const QString& field : table.fieldNames())
-            html += QStringLiteral("<th>%1</th>").arg(field.toHtmlEscaped());
-        html += QStringLiteral("</tr>");
-        for (int row = 0; row < table.rowCount(); ++row) {
-            html += QStringLiteral("<tr>");
-            for (int f = 0; f < table.fieldCount(); ++f)
-                html += QStringLiteral("<td>%1</td>").arg(table.asText(row, f).toHtmlEscaped());
-            html += QStringLiteral("</tr>");
-        }
-        html += QStringLiteral("</table>");
-    }
-    auto* window = new QDialog(parent);
-    window->setObjectName(QStringLiteral("fmReportTables"));
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(caption);
-    auto* layout = new QVBoxLayout(window);
-    auto* browser = new QTextBrowser(window);
-    browser->setObjectName(QStringLiteral("tbTables"));
-    browser->setHtml(html);
-    layout->addWidget(browser);
-    window->resize(900, 700);
-    window->show();
 }
 
 // The translated caption of a calculation type.
@@ -432,12 +397,8 @@ void TfmMain::BuildNormMenu()
 void TfmMain::InstallResultWindows()
 {
     TResultWindows w;
-    w.PreviewReport = [this](TdmReport3SIA380& report) {
-        ShowReportTables(report, QStringLiteral("Formulaire"), this);
-    };
-    w.PreviewModels = [this](TdmReport3SIA380& report) {
-        ShowReportTables(report, QStringLiteral("Modèles"), this);
-    };
+    w.PreviewReport = [this](TdmReport3SIA380& report) { ::PreviewReport(report, this); };
+    w.PreviewModels = [this](TdmReport3SIA380& report) { ::PreviewReport(report, this, true); };
     w.BalanceGraph = [this] {
         if (TElemBuilding* b = m_dm.ProjectBuilding()) {
             TfmHouseGraphic window(m_dm, *b, this);

@@ -1,0 +1,803 @@
+#include "uReportLayout.h"
+
+#include "uCodepage.h"
+#include "uErrors.h"
+#include "uMemTable.h"
+#include "uProgramDir.h"
+#include "uTranslater.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const std::map<QString, TReportNode::TKind>& KindsByTag()
+{
+    static const std::map<QString, TReportNode::TKind> kinds = {
+        {QStringLiteral("title"), TReportNode::TKind::Title},   {QStringLiteral("heading"), TReportNode::TKind::Heading},
+        {QStringLiteral("text"), TReportNode::TKind::Text},     {QStringLiteral("rich"), TReportNode::TKind::Rich},
+        {QStringLiteral("fields"), TReportNode::TKind::Fields}, {QStringLiteral("field"), TReportNode::TKind::Field},
+        {QStringLiteral("table"), TReportNode::TKind::Table},   {QStringLiteral("column"), TReportNode::TKind::Column},
+        {QStringLiteral("total"), TReportNode::TKind::Total},   {QStringLiteral("band"), TReportNode::TKind::Band},
+        {QStringLiteral("row"), TReportNode::TKind::Row},
+        {QStringLiteral("pagebreak"), TReportNode::TKind::PageBreak},
+    };
+    return kinds;
+}
+
+// Which children a node may hold.
+bool Allowed(TReportNode::TKind parent, TReportNode::TKind child)
+{
+    switch (parent) {
+    case TReportNode::TKind::Fields:
+        return child == TReportNode::TKind::Field;
+    case TReportNode::TKind::Table:
+        return child == TReportNode::TKind::Column || child == TReportNode::TKind::Total || child == TReportNode::TKind::Row;
+    case TReportNode::TKind::Band:
+        return child != TReportNode::TKind::Field && child != TReportNode::TKind::Column && child != TReportNode::TKind::Total
+               && child != TReportNode::TKind::Row;
+    default:
+        return false;
+    }
+}
+
+[[noreturn]] void Fail(const QString& source, const QXmlStreamReader& xml, const QString& what)
+{
+    throw EFormatError(QStringLiteral("%1, line %2: %3").arg(source).arg(xml.lineNumber()).arg(what));
+}
+
+TReportNode ReadNode(QXmlStreamReader& xml, const QString& source)
+{
+    const auto kind = KindsByTag().find(xml.name().toString());
+    if (kind == KindsByTag().end())
+        Fail(source, xml, QStringLiteral("unknown element <%1>").arg(xml.name()));
+    TReportNode node;
+    node.Kind = kind->second;
+    const QXmlStreamAttributes a = xml.attributes();
+    auto attr = [&](const char* name) { return a.value(QLatin1String(name)).toString(); };
+    node.Name = attr("name");
+    node.Dataset = attr("dataset");
+    node.Master = attr("master");
+    node.Link = attr("link");
+    node.Field = attr("field");
+    node.Value = attr("value");
+    node.Unit = attr("unit");
+    node.Condition = attr("if");
+    node.Style = attr("style");
+    node.Align = attr("align");
+    node.TotalKind = attr("total");
+    node.HideEmpty = attr("hide-empty") == QLatin1String("1");
+    if (a.hasAttribute(QLatin1String("decimals"))) {
+        bool ok = false;
+        node.Decimals = attr("decimals").toInt(&ok);
+        if (!ok || node.Decimals < 0 || node.Decimals > 6)
+            Fail(source, xml, QStringLiteral("bad decimals"));
+    }
+    if (a.hasAttribute(QLatin1String("width"))) {
+        bool ok = false;
+        node.Width = attr("width").toDouble(&ok);
+        if (!ok || node.Width <= 0)
+            Fail(source, xml, QStringLiteral("bad width"));
+    }
+    if (node.Kind == TReportNode::TKind::Field)
+        node.Text = attr("label");
+    else if (node.Kind == TReportNode::TKind::Column)
+        node.Text = attr("head");
+    else if (node.Kind == TReportNode::TKind::Row) {
+        node.Text = attr("label");
+        node.Field = attr("fields");
+    }
+    if ((node.Kind == TReportNode::TKind::Table || node.Kind == TReportNode::TKind::Band || node.Kind == TReportNode::TKind::Fields)
+        && node.Dataset.isEmpty() && node.Kind != TReportNode::TKind::Fields)
+        Fail(source, xml, QStringLiteral("<%1> without dataset").arg(xml.name()));
+    if (!node.Master.isEmpty() && node.Link.isEmpty())
+        Fail(source, xml, QStringLiteral("master without link"));
+
+    QString text;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement())
+            break;
+        if (xml.isCharacters()) {
+            text += xml.text();
+        } else if (xml.isStartElement()) {
+            if (node.Kind == TReportNode::TKind::Rich) {
+                // Rich text keeps its markup as written.
+                text += QLatin1Char('<') + xml.name().toString() + QLatin1Char('>');
+                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                text += QLatin1String("</") + xml.name().toString() + QLatin1Char('>');
+                continue;
+            }
+            TReportNode child = ReadNode(xml, source);
+            if (!Allowed(node.Kind, child.Kind))
+                Fail(source, xml, QStringLiteral("element not allowed here"));
+            node.Children.push_back(std::move(child));
+        }
+    }
+    if (xml.hasError())
+        Fail(source, xml, xml.errorString());
+    if (node.Kind == TReportNode::TKind::Title || node.Kind == TReportNode::TKind::Heading || node.Kind == TReportNode::TKind::Text
+        || node.Kind == TReportNode::TKind::Rich || node.Kind == TReportNode::TKind::Total)
+        node.Text = text.simplified();
+    return node;
+}
+
+QString Escape(const QString& s) { return s.toHtmlEscaped(); }
+
+// ---- Rendering ----------------------------------------------------------------------------
+
+// The current record of a dataset while a band or table runs over it; the
+// record of an outer band over the same dataset comes back afterwards.
+class TRowScope {
+public:
+    TRowScope(std::map<QString, int>& current, const QString& key) : m_current(current), m_key(key)
+    {
+        const auto it = m_current.find(key);
+        m_had = it != m_current.end();
+        if (m_had)
+            m_old = it->second;
+    }
+    ~TRowScope()
+    {
+        if (m_had)
+            m_current[m_key] = m_old;
+        else
+            m_current.erase(m_key);
+    }
+    TRowScope(const TRowScope&) = delete;
+    TRowScope& operator=(const TRowScope&) = delete;
+    void Set(int row) { m_current[m_key] = row; }
+
+private:
+    std::map<QString, int>& m_current;
+    QString m_key;
+    bool m_had = false;
+    int m_old = 0;
+};
+
+class TRenderer {
+public:
+    TRenderer(const TReportData& data, QStringList* unresolved) : m_data(data), m_unresolved(unresolved) {}
+
+    QString Render(const std::vector<TReportNode>& nodes)
+    {
+        QString html;
+        for (const TReportNode& n : nodes)
+            html += Node(n);
+        return html;
+    }
+
+private:
+    struct TCursor {
+        const TMemTable* table = nullptr;
+        int row = -1;
+    };
+
+    const TMemTable* Table(const QString& dataset)
+    {
+        const TMemTable* t = m_data.Dataset(dataset);
+        if (!t) {
+            Unresolved(dataset);
+            return nullptr;
+        }
+        return t;
+    }
+
+    void Unresolved(const QString& name)
+    {
+        if (m_unresolved && !m_unresolved->contains(name))
+            m_unresolved->append(name);
+    }
+
+    // The current record of a dataset: the row of the innermost band or
+    // table over it, else its first row (-1 when it is empty).
+    int CurrentRow(const QString& dataset) const
+    {
+        const auto it = m_current.find(dataset.toLower());
+        if (it != m_current.end())
+            return it->second;
+        const TMemTable* t = m_data.Dataset(dataset);
+        return t && t->rowCount() > 0 ? 0 : -1;
+    }
+
+    std::optional<QString> FieldText(const QString& dataset, const QString& field, const QString& format)
+    {
+        const TMemTable* t = m_data.Dataset(dataset);
+        if (!t || !t->hasField(field))
+            return std::nullopt;
+        const int row = CurrentRow(dataset);
+        if (row < 0 || t->isNull(row, field))
+            return format == QLatin1String("x") ? std::optional<QString>(QStringLiteral("\u2610")) : QString();
+        return ValueText(*t, row, field, format);
+    }
+
+    static QString ValueText(const TMemTable& t, int row, const QString& field, const QString& format)
+    {
+        const TFieldType type = t.fieldDef(field).type;
+        if (format == QLatin1String("x") || type == TFieldType::Boolean)
+            return t.asBool(row, field) ? QStringLiteral("\u2612") : QStringLiteral("\u2610");
+        if (type == TFieldType::Float) {
+            bool ok = false;
+            const int decimals = format.toInt(&ok);
+            return ReportNumber(t.asFloat(row, field), ok ? decimals : -1);
+        }
+        if (type == TFieldType::Graphic || type == TFieldType::Blob)
+            return QString();
+        return t.asText(row, field);
+    }
+
+    // One bracketed reference; nullopt when it names nothing.
+    std::optional<QString> Reference(const QString& inner)
+    {
+        static const QRegularExpression shape(
+            QStringLiteral(R"re(^([A-Za-z_][A-Za-z0-9_]*)(?:\.(?:"([^"]+)"|([A-Za-z0-9_]+)))?(?:\|([0-9x]))?$)re"));
+        // Brackets around anything but a name ("[m2]", "[MJ/m") are text.
+        static const QRegularExpression named(QStringLiteral(R"re(^[A-Za-z_][A-Za-z0-9_]*(\.|\||$))re"));
+        if (!named.match(inner).hasMatch())
+            return QString(QLatin1Char('[') + inner + QLatin1Char(']'));
+        const QRegularExpressionMatch m = shape.match(inner);
+        if (!m.hasMatch())
+            return std::nullopt;
+        const QString first = m.captured(1);
+        const QString field = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
+        const QString format = m.captured(4);
+        if (!field.isEmpty())
+            return FieldText(first, field, format);
+        if (first == QLatin1String("DATE"))
+            return m_data.Date;
+        if (first == QLatin1String("TIME"))
+            return m_data.Time;
+        QString value;
+        if (m_data.Variable(first, value))
+            return value;
+        return std::nullopt;
+    }
+
+public:
+    // The text with its references replaced; escaped unless rich.
+    QString Expand(const QString& text, bool rich)
+    {
+        QString out;
+        int pos = 0;
+        while (pos < text.size()) {
+            const int open = text.indexOf(QLatin1Char('['), pos);
+            const int close = open < 0 ? -1 : text.indexOf(QLatin1Char(']'), open + 1);
+            if (open < 0 || close < 0) {
+                out += rich ? text.mid(pos) : Escape(text.mid(pos));
+                break;
+            }
+            out += rich ? text.mid(pos, open - pos) : Escape(text.mid(pos, open - pos));
+            const QString inner = text.mid(open + 1, close - open - 1);
+            const std::optional<QString> value = Reference(inner);
+            if (value) {
+                out += Escape(*value);
+            } else {
+                Unresolved(inner);
+                out += Escape(text.mid(open, close - open + 1));
+            }
+            pos = close + 1;
+        }
+        return out;
+    }
+
+    // A unit in brackets; a unit that brings its own brackets (the energy
+    // unit of the information sheet) is shown as it comes.
+    QString UnitText(const QString& unit)
+    {
+        const QString text = Expand(unit, false);
+        return text.startsWith(QLatin1Char('[')) ? text : QLatin1Char('[') + text + QLatin1Char(']');
+    }
+
+private:
+    bool Condition(const QString& condition)
+    {
+        if (condition.isEmpty())
+            return true;
+        QString c = condition.trimmed();
+        const bool negate = c.startsWith(QLatin1Char('!'));
+        if (negate)
+            c = c.mid(1);
+        QString expected;
+        const int eq = c.indexOf(QLatin1Char('='));
+        if (eq >= 0) {
+            expected = c.mid(eq + 1);
+            c = c.left(eq);
+        }
+        const int dot = c.indexOf(QLatin1Char('.'));
+        bool truth = false;
+        if (dot < 0) {
+            // A dataset alone: true when it has records.
+            const TMemTable* t = Table(c);
+            truth = t && t->rowCount() > 0;
+        } else {
+            const QString dataset = c.left(dot);
+            QString field = c.mid(dot + 1);
+            field.remove(QLatin1Char('"'));
+            const TMemTable* t = Table(dataset);
+            const int row = CurrentRow(dataset);
+            if (t && !t->hasField(field))
+                Unresolved(c);
+            else if (t && row >= 0 && !t->isNull(row, field)) {
+                const TFieldType type = t->fieldDef(field).type;
+                if (eq >= 0) {
+                    truth = type == TFieldType::Float || type == TFieldType::Integer || type == TFieldType::AutoInc
+                                ? t->asFloat(row, field) == expected.toDouble()
+                                : t->asText(row, field) == expected;
+                } else if (type == TFieldType::Float || type == TFieldType::Integer
+                           || type == TFieldType::AutoInc || type == TFieldType::Boolean) {
+                    truth = t->asFloat(row, field) != 0;
+                } else {
+                    truth = !t->asText(row, field).trimmed().isEmpty();
+                }
+            }
+        }
+        return negate ? !truth : truth;
+    }
+
+    // The rows of a band or table: all, or those of its master's record.
+    std::vector<int> Rows(const TReportNode& n)
+    {
+        std::vector<int> rows;
+        const TMemTable* t = Table(n.Dataset);
+        if (!t)
+            return rows;
+        const TMemTable* master = n.Master.isEmpty() ? nullptr : Table(n.Master);
+        if (!n.Master.isEmpty() && (!master || !master->hasField(n.Link) || !t->hasField(n.Link))) {
+            Unresolved(n.Master + QLatin1Char('.') + n.Link);
+            return rows;
+        }
+        const int masterRow = master ? CurrentRow(n.Master) : -1;
+        if (master && masterRow < 0)
+            return rows;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            if (master) {
+                if (t->isNull(r, n.Link) || master->isNull(masterRow, n.Link)
+                    || t->asInt(r, n.Link) != master->asInt(masterRow, n.Link))
+                    continue;
+            }
+            rows.push_back(r);
+        }
+        return rows;
+    }
+
+    QString Node(const TReportNode& n)
+    {
+        if (!Condition(n.Condition))
+            return QString();
+        switch (n.Kind) {
+        case TReportNode::TKind::Title:
+            return QStringLiteral("<h1 style=\"font-size:15pt; margin-top:0px; margin-bottom:6px\">%1</h1>")
+                .arg(Expand(n.Text, false));
+        case TReportNode::TKind::Heading:
+            return QStringLiteral("<h2 style=\"font-size:11pt; margin-top:12px; margin-bottom:4px\">%1</h2>")
+                .arg(Expand(n.Text, false));
+        case TReportNode::TKind::Text:
+            return TextNode(n);
+        case TReportNode::TKind::Rich:
+            return QStringLiteral("<p style=\"margin-top:4px; margin-bottom:4px\">%1</p>").arg(Expand(n.Text, true));
+        case TReportNode::TKind::Fields:
+            return FieldsNode(n);
+        case TReportNode::TKind::Table:
+            return TableNode(n);
+        case TReportNode::TKind::Band:
+            return BandNode(n);
+        case TReportNode::TKind::PageBreak:
+            return QStringLiteral("<p style=\"page-break-after:always; margin:0px; font-size:1pt\">&nbsp;</p>");
+        default:
+            return QString();
+        }
+    }
+
+    QString TextNode(const TReportNode& n)
+    {
+        const QString body = Expand(n.Text, false).replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+        if (n.Style == QLatin1String("bold"))
+            return QStringLiteral("<p style=\"margin-top:3px; margin-bottom:3px\"><b>%1</b></p>").arg(body);
+        if (n.Style == QLatin1String("small") || n.Style == QLatin1String("note"))
+            return QStringLiteral("<p style=\"font-size:7.5pt; margin-top:2px; margin-bottom:2px\">%1</p>").arg(body);
+        if (n.Style == QLatin1String("verdict"))
+            return QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"6\" "
+                                  "style=\"border-collapse:collapse; margin-top:8px; margin-bottom:8px\">"
+                                  "<tr><td bgcolor=\"#eef3f8\" align=\"center\"><b style=\"font-size:11pt\">%1</b>"
+                                  "</td></tr></table>")
+                .arg(body);
+        return QStringLiteral("<p style=\"margin-top:3px; margin-bottom:3px\">%1</p>").arg(body);
+    }
+
+    QString FieldsNode(const TReportNode& n)
+    {
+        if (!n.Dataset.isEmpty() && !Table(n.Dataset))
+            return QString();
+        QString rows;
+        for (const TReportNode& f : n.Children) {
+            if (!Condition(f.Condition))
+                continue;
+            rows += QStringLiteral("<tr><td width=\"58%\">%1</td><td width=\"30%\" align=\"right\"><b>%2</b></td>"
+                                   "<td width=\"12%\">%3</td></tr>")
+                        .arg(Expand(f.Text, false), Expand(f.Value, false),
+                             f.Unit.isEmpty() ? QString() : UnitText(f.Unit));
+        }
+        if (rows.isEmpty())
+            return QString();
+        return QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\" "
+                              "style=\"margin-top:2px; margin-bottom:6px\">%1</table>")
+            .arg(rows);
+    }
+
+    QString Cell(const TReportNode& c, const TMemTable& t, int row)
+    {
+        if (!c.Value.isEmpty())
+            return Expand(c.Value, false);
+        if (c.Field.isEmpty())
+            return QString();
+        if (!t.hasField(c.Field)) {
+            Unresolved(t.name() + QLatin1Char('.') + c.Field);
+            return QString();
+        }
+        if (t.isNull(row, c.Field))
+            return QString();
+        return Escape(ValueText(t, row, c.Field, c.Decimals >= 0 ? QString::number(c.Decimals) : QString()));
+    }
+
+    static QString AlignOf(const TReportNode& c, const TMemTable& t)
+    {
+        if (!c.Align.isEmpty())
+            return c.Align;
+        if (!c.Field.isEmpty() && t.hasField(c.Field)) {
+            const TFieldType type = t.fieldDef(c.Field).type;
+            if (type == TFieldType::Float || type == TFieldType::Integer || type == TFieldType::AutoInc)
+                return QStringLiteral("right");
+            if (type == TFieldType::Boolean)
+                return QStringLiteral("center");
+        }
+        return QStringLiteral("left");
+    }
+
+    QString TableNode(const TReportNode& n)
+    {
+        const TMemTable* t = Table(n.Dataset);
+        if (!t)
+            return QString();
+        const std::vector<int> rows = Rows(n);
+        if (rows.empty() && n.HideEmpty)
+            return QString();
+        std::vector<const TReportNode*> columns;
+        std::vector<const TReportNode*> lines;
+        const TReportNode* total = nullptr;
+        double widthSum = 0;
+        for (const TReportNode& c : n.Children) {
+            if (c.Kind == TReportNode::TKind::Row) {
+                lines.push_back(&c);
+            } else if (c.Kind == TReportNode::TKind::Total) {
+                total = &c;
+            } else if (Condition(c.Condition)) {
+                columns.push_back(&c);
+                widthSum += c.Width > 0 ? c.Width : 10;
+            }
+        }
+        QString html = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
+                                      "style=\"border-collapse:collapse; border-color:#808080; font-size:7.5pt; "
+                                      "margin-top:2px; margin-bottom:8px\"><thead><tr>");
+        for (const TReportNode* c : columns) {
+            const double w = (c->Width > 0 ? c->Width : 10) * 100.0 / widthSum;
+            QString head = Expand(c->Text, false);
+            if (!c->Unit.isEmpty())
+                head += QLatin1String("<br/>") + UnitText(c->Unit);
+            html += QStringLiteral("<th width=\"%1%\" bgcolor=\"#e4e8ec\" align=\"%2\">%3</th>")
+                        .arg(QString::number(w, 'f', 1), AlignOf(*c, *t), head);
+        }
+        html += QLatin1String("</tr></thead>");
+        TRowScope scope(m_current, n.Dataset.toLower());
+        for (int r : rows) {
+            scope.Set(r);
+            if (!lines.empty()) {
+                html += AcrossRows(lines, *t, r);
+                continue;
+            }
+            html += QLatin1String("<tr>");
+            for (const TReportNode* c : columns)
+                html += QStringLiteral("<td align=\"%1\">%2</td>").arg(AlignOf(*c, *t), Cell(*c, *t, r));
+            html += QLatin1String("</tr>");
+        }
+        if (total && !rows.empty())
+            html += TotalRow(*total, columns, *t, rows);
+        html += QLatin1String("</table>");
+        return html;
+    }
+
+    // A record shown across: one line per row node, its label, then its fields.
+    QString AcrossRows(const std::vector<const TReportNode*>& lines, const TMemTable& t, int row)
+    {
+        QString html;
+        for (const TReportNode* line : lines) {
+            if (!Condition(line->Condition))
+                continue;
+            html += QStringLiteral("<tr><td>%1</td>").arg(Expand(line->Text, false));
+            for (const QString& field : line->Field.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                QString cell;
+                if (!t.hasField(field))
+                    Unresolved(t.name() + QLatin1Char('.') + field);
+                else if (!t.isNull(row, field))
+                    cell = Escape(ValueText(t, row, field,
+                                            line->Decimals >= 0 ? QString::number(line->Decimals) : QString()));
+                html += QStringLiteral("<td align=\"right\">%1</td>").arg(cell);
+            }
+            html += QLatin1String("</tr>");
+        }
+        return html;
+    }
+
+    QString TotalRow(const TReportNode& total, const std::vector<const TReportNode*>& columns,
+                     const TMemTable& t, const std::vector<int>& rows)
+    {
+        QString html = QLatin1String("<tr>");
+        bool labelDone = false;
+        for (const TReportNode* c : columns) {
+            QString cell;
+            if (c->TotalKind == QLatin1String("sum") && t.hasField(c->Field)) {
+                double sum = 0;
+                for (int r : rows)
+                    sum += t.asFloat(r, c->Field);
+                cell = ReportNumber(sum, c->Decimals);
+            } else if (c->TotalKind.startsWith(QLatin1String("wmean:")) && t.hasField(c->Field)) {
+                const QString weight = c->TotalKind.mid(6);
+                double sum = 0, weights = 0;
+                for (int r : rows) {
+                    const double w = t.hasField(weight) ? t.asFloat(r, weight) : 0;
+                    sum += w * t.asFloat(r, c->Field);
+                    weights += w;
+                }
+                cell = weights != 0 ? ReportNumber(sum / weights, c->Decimals) : QString();
+            } else if (!labelDone) {
+                cell = Expand(total.Text, false);
+                labelDone = true;
+            }
+            html += QStringLiteral("<td align=\"%1\" bgcolor=\"#f2f4f6\"><b>%2</b></td>").arg(AlignOf(*c, t), cell);
+        }
+        return html + QLatin1String("</tr>");
+    }
+
+    QString BandNode(const TReportNode& n)
+    {
+        QString html;
+        TRowScope scope(m_current, n.Dataset.toLower());
+        for (int r : Rows(n)) {
+            scope.Set(r);
+            html += Render(n.Children);
+        }
+        return html;
+    }
+
+    const TReportData& m_data;
+    QStringList* m_unresolved;
+    std::map<QString, int> m_current;   // current row by lower-case dataset name
+};
+
+}  // namespace
+
+// ---- Layout ---------------------------------------------------------------------------------
+
+TReportLayout TReportLayout::Parse(const QByteArray& bytes, const QString& source)
+{
+    QXmlStreamReader xml(bytes);
+    TReportLayout layout;
+    while (!xml.atEnd() && !xml.isStartElement())
+        xml.readNext();
+    if (xml.hasError() || xml.name() != QLatin1String("report"))
+        Fail(source, xml, QStringLiteral("not a report layout"));
+    layout.Name = xml.attributes().value(QLatin1String("name")).toString();
+    layout.Datasets = xml.attributes().value(QLatin1String("datasets")).toString().split(
+        QLatin1Char(' '), Qt::SkipEmptyParts);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement())
+            break;
+        if (xml.isStartElement()) {
+            TReportNode node = ReadNode(xml, source);
+            if (node.Kind == TReportNode::TKind::Field || node.Kind == TReportNode::TKind::Column
+                || node.Kind == TReportNode::TKind::Total || node.Kind == TReportNode::TKind::Row)
+                Fail(source, xml, QStringLiteral("element not allowed here"));
+            layout.Nodes.push_back(std::move(node));
+        }
+    }
+    if (xml.hasError())
+        Fail(source, xml, xml.errorString());
+    return layout;
+}
+
+TReportLayout TReportLayout::Load(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFormatError(QStringLiteral("%1: cannot be read (%2)").arg(fileName, file.errorString()));
+    return Parse(file.readAll(), fileName);
+}
+
+void TReportLayout::ForEachNode(const std::function<void(TReportNode&)>& f)
+{
+    std::function<void(std::vector<TReportNode>&)> walk = [&](std::vector<TReportNode>& nodes) {
+        for (TReportNode& n : nodes) {
+            f(n);
+            walk(n.Children);
+        }
+    };
+    walk(Nodes);
+}
+
+void TReportLayout::Translate(TTranslaterExtension& extension)
+{
+    ForEachNode([&](TReportNode& n) {
+        const QString key = extension.KeyFromName(n.Name);
+        if (key.isEmpty())
+            return;
+        const bool rich = n.Kind == TReportNode::TKind::Rich;
+        bool isRTF = rich;
+        QString result;
+        extension.Translate(key, n.Text, result, isRTF, Name + QLatin1Char('.') + n.Name);
+        if (rich && result == n.Text)
+            return;   // the layout's own rich text
+        if (rich && isRTF && result.trimmed().startsWith(QLatin1String("{\\rtf")))
+            n.Text = RtfToHtml(result);
+        else if (rich)
+            n.Text = result.toHtmlEscaped();
+        else
+            n.Text = result;
+    });
+}
+
+QString ReportLayoutDir() { return ProgramFile(QStringLiteral("reports")); }
+
+// ---- Data -----------------------------------------------------------------------------------
+
+void TReportData::AddDataset(const QString& name, const TMemTable* table)
+{
+    m_datasets[name.toLower()] = table;
+}
+
+const TMemTable* TReportData::Dataset(const QString& name) const
+{
+    const auto it = m_datasets.find(name.toLower());
+    return it == m_datasets.end() ? nullptr : it->second;
+}
+
+bool TReportData::Variable(const QString& name, QString& value) const
+{
+    for (const QString& line : m_variables) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).compare(name, Qt::CaseInsensitive) == 0) {
+            value = line.mid(eq + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString ReportNumber(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QString();
+    if (decimals >= 0) {
+        const QString s = QString::number(value, 'f', decimals);
+        // No "-0.0": a value that rounds to zero is shown unsigned.
+        return s.toDouble() == 0 ? QString::number(0.0, 'f', decimals) : s;
+    }
+    if (value == 0)
+        return QStringLiteral("0");
+    return QString::number(value, 'g', 15);
+}
+
+QString RenderLayoutHtml(const TReportLayout& layout, const TReportData& data, QStringList* unresolved)
+{
+    TRenderer renderer(data, unresolved);
+    return renderer.Render(layout.Nodes);
+}
+
+// ---- RTF ------------------------------------------------------------------------------------
+
+QString RtfToHtml(const QString& rtf)
+{
+    QString out;
+    int depth = 0;
+    int skipDepth = -1;
+    bool bold = false, italic = false, underline = false;
+    auto setStyle = [&](bool& flag, bool on, const char* tag) {
+        if (flag == on)
+            return;
+        flag = on;
+        out += on ? QStringLiteral("<%1>").arg(QLatin1String(tag)) : QStringLiteral("</%1>").arg(QLatin1String(tag));
+    };
+    for (int i = 0; i < rtf.size(); ++i) {
+        const QChar c = rtf[i];
+        if (c == u'{') {
+            ++depth;
+            if (skipDepth < 0 && i + 2 < rtf.size() && rtf[i + 1] == u'\\' && rtf[i + 2] == u'*')
+                skipDepth = depth;
+            continue;
+        }
+        if (c == u'}') {
+            if (depth == skipDepth)
+                skipDepth = -1;
+            --depth;
+            continue;
+        }
+        if (c == u'\r' || c == u'\n')
+            continue;
+        if (c == u'\\') {
+            if (i + 1 >= rtf.size())
+                break;
+            const QChar n = rtf[i + 1];
+            if (n == u'\\' || n == u'{' || n == u'}') {
+                if (skipDepth < 0)
+                    out += QString(n).toHtmlEscaped();
+                ++i;
+                continue;
+            }
+            if (n == u'\'') {
+                bool ok = false;
+                const int code = rtf.mid(i + 2, 2).toInt(&ok, 16);
+                if (ok && skipDepth < 0)
+                    out += DecodeCp1252(QByteArray(1, static_cast<char>(code))).toHtmlEscaped();
+                i += 3;
+                continue;
+            }
+            int j = i + 1;
+            while (j < rtf.size() && rtf[j].isLetter())
+                ++j;
+            const QString word = rtf.mid(i + 1, j - i - 1);
+            int k = j;
+            if (k < rtf.size() && (rtf[k] == u'-' || rtf[k].isDigit()))
+                ++k;
+            while (k < rtf.size() && rtf[k].isDigit())
+                ++k;
+            const QString param = rtf.mid(j, k - j);
+            if (k < rtf.size() && rtf[k] == u' ')
+                ++k;
+            i = k - 1;
+            if (word.isEmpty()) {
+                i = j;   // a control symbol such as "\~"
+                continue;
+            }
+            if (word == QLatin1String("fonttbl") || word == QLatin1String("colortbl")
+                || word == QLatin1String("stylesheet") || word == QLatin1String("info"))
+                if (skipDepth < 0)
+                    skipDepth = depth;
+            if (skipDepth >= 0)
+                continue;
+            if (word == QLatin1String("par") || word == QLatin1String("line"))
+                out += QLatin1String("<br/>");
+            else if (word == QLatin1String("tab"))
+                out += QLatin1Char(' ');
+            else if (word == QLatin1String("b"))
+                setStyle(bold, param != QLatin1String("0"), "b");
+            else if (word == QLatin1String("i"))
+                setStyle(italic, param != QLatin1String("0"), "i");
+            else if (word == QLatin1String("ul"))
+                setStyle(underline, true, "u");
+            else if (word == QLatin1String("ulnone"))
+                setStyle(underline, false, "u");
+            else if (word == QLatin1String("plain")) {
+                setStyle(bold, false, "b");
+                setStyle(italic, false, "i");
+                setStyle(underline, false, "u");
+            } else if (word == QLatin1String("u")) {
+                out += QString(QChar(static_cast<char16_t>(param.toInt()))).toHtmlEscaped();
+                if (i + 1 < rtf.size() && rtf[i + 1] == u'?')
+                    ++i;
+            }
+            continue;
+        }
+        if (skipDepth < 0 && depth > 0)
+            out += QString(c).toHtmlEscaped();
+    }
+    setStyle(bold, false, "b");
+    setStyle(italic, false, "i");
+    setStyle(underline, false, "u");
+    while (out.endsWith(QLatin1String("<br/>")))
+        out.chop(5);
+    return out;
+}

@@ -1,0 +1,120 @@
+#pragma once
+// Report layouts: the pages of the proof forms are described by small XML
+// files beside the program (folder "reports"), one per report part. This unit
+// reads them, translates their keyed texts and turns one layout plus the
+// report tables into rich text (the HTML subset that the page renderer of the
+// window library lays out on A4 pages).
+//
+// Layout file:
+//   <report name="frSIA380" datasets="dfInformationSheet dfZoneArea ...">
+//     <title name="Memo__Key__">text</title>        a part title
+//     <heading name="...">text</heading>             a section heading
+//     <text name="..." if="cond" style="bold|small|note|verdict">text</text>
+//     <rich name="...">rich text</rich>              translated as rich text
+//     <fields dataset="ds" if="cond">                label / value / unit rows
+//       <field name="..." label="text" value="[ds.field|1]" unit="m2" if="cond"/>
+//     </fields>
+//     <table dataset="ds" master="ds2" link="idField" hide-empty="1" if="cond">
+//       <column name="..." head="text" unit="m2" field="f" value="[..]"
+//               decimals="1" width="12" align="left|right|center"
+//               total="sum | wmean:f"/>
+//       <total name="...">Total</total>              label of a totals row
+//       <row name="..." label="text" fields="f1 f2 .." decimals="1"/>
+//                      with rows: each record gives one line per row, its
+//                      label then the listed fields (a record shown across)
+//     </table>
+//     <band dataset="ds" master="ds2" link="idField">...</band>  per record
+//     <pagebreak/>
+//   </report>
+// Texts may hold variables in brackets: [ds.field], [ds."24"], with "|d" for
+// d decimals ([ds.SRE|1]) or "|x" for a check box; [Name] for a report
+// variable (ApplicationName, GlobalJustification, ...); [DATE] and [TIME].
+// Inside a band or a table row the dataset's current record is that row;
+// elsewhere it is the dataset's first record. A detail (master + link) shows
+// the records whose link field equals the master's current one.
+// A condition is "ds.field" (set, not zero, not empty), "!ds.field" or
+// "ds.field=value". A name holds its dictionary key between "__" (the key
+// "RPT_" + key, see TTranslaterForFastReport); a node without key keeps its
+// text.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class TMemTable;
+class TTranslaterExtension;
+
+struct TReportNode {
+    enum class TKind { Title, Heading, Text, Rich, Fields, Field, Table, Column, Total, Row, Band, PageBreak };
+    TKind Kind = TKind::Text;
+    QString Name;
+    QString Text;       // title, heading, text, rich, total; the label of a field; a column head
+    QString Dataset;
+    QString Master;
+    QString Link;
+    QString Field;
+    QString Value;
+    QString Unit;
+    QString Condition;
+    QString Style;
+    QString Align;
+    QString TotalKind;  // "", "sum", "wmean:field"
+    int Decimals = -1;
+    double Width = 0;
+    bool HideEmpty = false;
+    std::vector<TReportNode> Children;
+};
+
+class TReportLayout {
+public:
+    QString Name;
+    QStringList Datasets;
+    std::vector<TReportNode> Nodes;
+
+    // Reads a layout; EFormatError naming the file and line on a bad file.
+    static TReportLayout Load(const QString& fileName);
+    static TReportLayout Parse(const QByteArray& xml, const QString& source);
+
+    // Every keyed text through the extension (key from the node's name);
+    // a rich text is asked with the rich-text flag and, when the dictionary
+    // answers rich text (RTF), converted to the page's rich text.
+    void Translate(TTranslaterExtension& extension);
+    // Calls f for every node, depth first.
+    void ForEachNode(const std::function<void(TReportNode&)>& f);
+};
+
+// The folder of the layout files beside the program.
+QString ReportLayoutDir();
+
+// What a layout reads: datasets by name and the report variables.
+class TReportData {
+public:
+    void AddDataset(const QString& name, const TMemTable* table);
+    const TMemTable* Dataset(const QString& name) const;
+    // name=value lines, as TdmReport3SIA380::ReportVariables holds them.
+    void SetVariables(const QStringList& lines) { m_variables = lines; }
+    bool Variable(const QString& name, QString& value) const;
+    // The date and time printed on the pages (fixed by tests).
+    QString Date;
+    QString Time;
+
+private:
+    std::map<QString, const TMemTable*> m_datasets;   // by lower-case name
+    QStringList m_variables;
+};
+
+// A number as the pages show it: "." decimals whatever the locale, no
+// grouping; decimals < 0 gives the shortest text of the value.
+QString ReportNumber(double value, int decimals);
+
+// Turns a layout and its data into rich text. Variables that name nothing are
+// left as they are and listed in unresolved.
+QString RenderLayoutHtml(const TReportLayout& layout, const TReportData& data,
+                         QStringList* unresolved = nullptr);
+
+// Plain paragraphs of an RTF text as rich text: paragraphs, bold, italic,
+// underline, \'hh (Windows-1252) and \uN characters; other control words
+// and the destinations ({\*..}, font and colour tables) are left out.
+QString RtfToHtml(const QString& rtf);

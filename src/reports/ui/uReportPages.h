@@ -1,0 +1,49 @@
+#pragma once
+// The pages of a composed report: its rich text laid out on A4 portrait
+// pages (a wider left margin for binding) with a page header (project,
+// calculation type) and a footer (program and version, project file, print
+// date, "page X of Y"). The same painting serves the preview, the printer
+// and the PDF file. Tables that run over a page repeat their heads.
+#include "reports/udmReport3SIA380.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPrinter;
+class QTextDocument;
+
+class TReportPages {
+public:
+    // images: pictures the rich text names in <img src="name">.
+    explicit TReportPages(const TCompositeReport& report, const std::map<QString, QImage>& images = {});
+    ~TReportPages();
+    TReportPages(const TReportPages&) = delete;
+    TReportPages& operator=(const TReportPages&) = delete;
+
+    const TCompositeReport& Report() const { return m_report; }
+    int PageCount() const;
+    // Paints page (0-based) in layout units (LayoutDpi) from the paper's top
+    // left corner; the painter is scaled by the caller.
+    void PaintPage(QPainter& painter, int page) const;
+    // Every page on a printer or paged device (whole paper, A4 portrait).
+    void Print(QPrinter& printer) const;
+    void PaintAll(QPagedPaintDevice& device, double deviceDpi) const;
+    // Writes the PDF whole or not at all; false with error naming the file.
+    bool ExportPdf(const QString& fileName, QString* error = nullptr) const;
+    // The rectangle of the text of a page, in layout units.
+    QRectF BodyRect() const;
+
+    static constexpr double LayoutDpi = 300;
+    // The width of the text of a page at 96 dots per inch (screen pixels).
+    static int BodyWidthPixels96();
+
+private:
+    TCompositeReport m_report;
+    std::unique_ptr<QTextDocument> m_doc;
+};

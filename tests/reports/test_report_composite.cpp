@@ -1,0 +1,231 @@
+// Report layouts: reading, rendering with data, translation, and the
+// composition of the sample house's report for each calculation type and
+// report option.
+#include "composition_fixture.h"
+
+#include "TestSupport.h"
+#include "reports/uReportLayout.h"
+#include "reports/uTranslaterForFastReport.h"
+#include "uErrors.h"
+#include "uTranslater.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TReportLayout ParseLayout(const char* xml)
+{
+    return TReportLayout::Parse(QByteArray(xml), QStringLiteral("test.xml"));
+}
+
+// Zones with their levels, as the report tables hold them.
+struct TSmallData {
+    TMemTable zones{QStringLiteral("kbmZoneArea")};
+    TMemTable levels{QStringLiteral("kbmSurfaceHeight")};
+    TMemTable sheet{QStringLiteral("kbmInformationSheet")};
+    TReportData data;
+
+    TSmallData()
+    {
+        zones.addField(QStringLiteral("idHeatedZone"), TFieldType::Integer);
+        zones.addField(QStringLiteral("ZoneName"), TFieldType::String, 20);
+        zones.addField(QStringLiteral("SRE"), TFieldType::Float);
+        zones.addField(QStringLiteral("Qh"), TFieldType::Float);
+        zones.appendRow({Variant(0), Variant(QStringLiteral("Living <A&B>")), Variant(100.0), Variant(200.0)});
+        zones.appendRow({Variant(1), Variant(QStringLiteral("Office")), Variant(300.0), Variant(100.0)});
+        levels.addField(QStringLiteral("idHeatedZone"), TFieldType::Integer);
+        levels.addField(QStringLiteral("Name"), TFieldType::String, 20);
+        levels.appendRow({Variant(1), Variant(QStringLiteral("Ground floor"))});
+        levels.appendRow({Variant(0), Variant(QStringLiteral("Cellar"))});
+        levels.appendRow({Variant(1), Variant(QStringLiteral("First floor"))});
+        sheet.addField(QStringLiteral("24"), TFieldType::Float);
+        sheet.addField(QStringLiteral("28"), TFieldType::Boolean);
+        sheet.addField(QStringLiteral("MJkWh"), TFieldType::String, 10);
+        sheet.appendRow({Variant(153.1), Variant(1), Variant(QStringLiteral("[MJ/m"))});
+        data.AddDataset(QStringLiteral("dfZoneArea"), &zones);
+        data.AddDataset(QStringLiteral("dfSurfaceHeight"), &levels);
+        data.AddDataset(QStringLiteral("dfInformationSheet"), &sheet);
+        data.SetVariables({QStringLiteral("ApplicationName=Helvora"), QStringLiteral("GlobalJustification=-")});
+        data.Date = QStringLiteral("12.12.2026");
+    }
+};
+
+}  // namespace
+
+TEST(ReportLayout, BadFilesNameTheFileAndLine)
+{
+    const char* cases[] = {
+        "<notareport/>",
+        "<report name=\"x\">\n<table/></report>",                        // table without dataset
+        "<report name=\"x\">\n<unknown/></report>",
+        "<report name=\"x\">\n<fields><column head=\"a\"/></fields></report>",  // column outside a table
+        "<report name=\"x\">\n<table dataset=\"d\"><column decimals=\"z\"/></table></report>",
+        "<report name=\"x\">\n<table dataset=\"d\" master=\"m\"/></report>",   // master without link
+        "<report name=\"x\"><title>open",
+    };
+    for (const char* xml : cases) {
+        SCOPED_TRACE(xml);
+        try {
+            ParseLayout(xml);
+            ADD_FAILURE() << "accepted";
+        } catch (const EFormatError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("test.xml, line "))) << e.message().toStdString();
+        }
+    }
+    EXPECT_THROW(TReportLayout::Load(QStringLiteral("/nonexistent/frX.xml")), EFormatError);
+}
+
+TEST(ReportLayout, RendersRecordsDetailsTotalsAndVariables)
+{
+    TSmallData d;
+    const TReportLayout layout = ParseLayout(R"(<report name="frT">
+      <text>[ApplicationName] [GlobalJustification] [DATE] [dfInformationSheet."24"|1] [dfInformationSheet.28]
+            [MJ/m2] [Unknown] [dfInformationSheet.Nope] [dfInformationSheet.MJkWh]²] [dfInformationSheet.a-b]</text>
+      <text if="!dfInformationSheet.28">hidden</text>
+      <table dataset="dfZoneArea">
+        <column head="Zone" field="ZoneName"/>
+        <column head="SRE" unit="m²" field="SRE" decimals="1" total="sum"/>
+        <column head="Qh" field="Qh" decimals="2" total="wmean:SRE"/>
+        <total>Sum</total>
+      </table>
+      <band dataset="dfZoneArea">
+        <heading>Zone [dfZoneArea.ZoneName]</heading>
+        <table dataset="dfSurfaceHeight" master="dfZoneArea" link="idHeatedZone">
+          <column head="Level" field="Name"/>
+        </table>
+      </band>
+    </report>)");
+    QStringList unresolved;
+    const QString html = RenderLayoutHtml(layout, d.data, &unresolved);
+
+    EXPECT_TRUE(html.contains(QStringLiteral("Helvora - 12.12.2026 153.1 \u2612"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("[MJ/m2]")));   // not a reference: kept as written
+    EXPECT_TRUE(html.contains(QStringLiteral("[MJ/m²]")));  // a field value followed by text
+    EXPECT_EQ(unresolved, (QStringList{QStringLiteral("Unknown"), QStringLiteral("dfInformationSheet.Nope"),
+                           QStringLiteral("dfInformationSheet.a-b")}));
+    EXPECT_FALSE(html.contains(QStringLiteral("hidden")));
+    // Data is escaped; numbers keep their decimals; totals: sum and SRE-weighted mean.
+    EXPECT_TRUE(html.contains(QStringLiteral("Living &lt;A&amp;B&gt;")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">100.0<")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>400.0</b>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>125.00</b>")));   // (100*200 + 300*100) / 400
+    EXPECT_TRUE(html.contains(QStringLiteral("<thead>")));         // heads repeat on each page
+    // Each zone's levels only, under its own heading, in table order.
+    const int living = html.indexOf(QStringLiteral("Zone Living"));
+    const int office = html.indexOf(QStringLiteral("Zone Office"));
+    ASSERT_GE(living, 0);
+    ASSERT_GT(office, living);
+    const int cellar = html.indexOf(QStringLiteral("Cellar"));
+    EXPECT_GT(cellar, living);
+    EXPECT_LT(cellar, office);
+    EXPECT_GT(html.indexOf(QStringLiteral("Ground floor")), office);
+    EXPECT_GT(html.indexOf(QStringLiteral("First floor")), html.indexOf(QStringLiteral("Ground floor")));
+}
+
+TEST(ReportLayout, NumbersUseAPointWhateverTheLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::Switzerland));
+    EXPECT_EQ(ReportNumber(1234.56, 1), QStringLiteral("1234.6"));
+    EXPECT_EQ(ReportNumber(-0.04, 1), QStringLiteral("0.0"));
+    EXPECT_EQ(ReportNumber(0.1 + 0.2, -1), QStringLiteral("0.3"));
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(ReportLayout, KeyedTextsAreTranslatedUnderTheReportPrefix)
+{
+    TMemTable dico(QStringLiteral("dico"));
+    dico.addField(QStringLiteral("ident"), TFieldType::String, 50);
+    dico.addField(QStringLiteral("maj"), TFieldType::DateTime);
+    dico.addField(QStringLiteral("CreateInfo"), TFieldType::Memo);
+    dico.addField(QStringLiteral("isRTF"), TFieldType::Boolean);
+    for (int i = 0; i < 4; ++i)
+        dico.addField(QStringLiteral("txt%1").arg(i), TFieldType::Memo);
+    auto add = [&](const char* key, bool rtf, const QString& fr, const QString& de) {
+        dico.appendRow({Variant(QString::fromLatin1(key)), Variant::Null(), Variant(QString()), Variant(rtf ? 1 : 0),
+                        Variant(fr), Variant(de), Variant(QString()), Variant(QString())});
+    };
+    add("RPT_Head", false, QStringLiteral("Titre"), QStringLiteral("Titel [ApplicationName]"));
+    add("RPT_Sign", true, QStringLiteral("x"), QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\b Unterschrift\\b0 : Gr\\'fc\\'dfe\\par Ende}"));
+    add("RPT_Col", false, QStringLiteral("Colonne"), QString());   // no German text
+
+    TTranslater translator(&dico, 1, false);
+    TTranslaterForFastReport extension(&translator);
+    TReportLayout layout = ParseLayout(R"(<report name="frT">
+      <title name="m__Head__">Titre</title>
+      <text name="Memo1">no key: kept</text>
+      <rich name="m__Sign__">x</rich>
+      <table dataset="dfZoneArea"><column name="c__Col__" head="Colonne" field="ZoneName"/></table>
+    </report>)");
+    extension.TranslateLayout(layout);
+    EXPECT_EQ(layout.Nodes[0].Text, QStringLiteral("Titel [ApplicationName]"));
+    EXPECT_EQ(layout.Nodes[1].Text, QStringLiteral("no key: kept"));
+    EXPECT_EQ(layout.Nodes[2].Text, QStringLiteral("<b>Unterschrift</b>: Grüße<br/>Ende"));
+    // A missing translation is marked with two double quotes.
+    EXPECT_EQ(layout.Nodes[3].Children[0].Text, QStringLiteral("RPT_Col\"1\""));
+    EXPECT_FALSE(extension.HandlesComponent(nullptr, QStringLiteral("Head")));
+
+    TSmallData d;
+    const QString html = RenderLayoutHtml(layout, d.data);
+    EXPECT_TRUE(html.contains(QStringLiteral("Titel Helvora")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>Unterschrift</b>: Grüße<br/>Ende")));
+}
+
+TEST_F(ReportCompositionTest, PartsFollowTheCalculationTypeAndOptionsAndEveryLayoutRenders)
+{
+    const QString layouts = testsupport::SourcePath(QStringLiteral("data/reports"));
+    for (const TCompositionCase& c : CompositionCases()) {
+        SCOPED_TRACE(c.name);
+        TdmReport3SIA380& report = Run(c);
+        TCompositeReport composite = report.BuildCompositeReport();
+        EXPECT_EQ(composite.Parts, c.parts);
+        EXPECT_EQ(composite.CalcType, c.calcType);
+        QString justification;
+        for (const QString& line : report.ReportVariables())
+            if (line.startsWith(QStringLiteral("GlobalJustification=")))
+                justification = line.mid(20);
+        const QString expectedJustification = c.calcType == 1 ? QStringLiteral("Justification globale")
+                                              : c.calcType == 2 || c.calcType == 3
+                                                  ? QStringLiteral("Justification Minergie")
+                                                  : QStringLiteral("-");
+        EXPECT_EQ(justification, expectedJustification);
+        EXPECT_TRUE(composite.Name.startsWith(building->Name() + QLatin1Char(' ')
+                                              + (c.calcType >= 1 && c.calcType <= 3 ? justification : QString())
+                                              + QStringLiteral(" (Helvora v.")))
+            << composite.Name.toStdString();
+
+        report.ComposeReport(composite, nullptr, layouts, QStringLiteral("01.02.2026"), QStringLiteral("10:00"));
+        EXPECT_EQ(composite.Problems, QStringList());
+        EXPECT_EQ(composite.Html.count(QStringLiteral("page-break-before:always")), c.parts.size() - 1);
+        EXPECT_FALSE(composite.Html.contains(QStringLiteral("[df")))
+            << composite.Html.mid(composite.Html.indexOf(QStringLiteral("[df")) - 200, 300).toStdString();
+        Module().FreeReportModules();
+    }
+}
+
+TEST_F(ReportCompositionTest, MissingLayoutIsAClearError)
+{
+    TdmReport3SIA380& report = Run(CompositionCases().front());
+    TCompositeReport composite = report.BuildCompositeReport();
+    try {
+        report.ComposeReport(composite, nullptr, File(QStringLiteral("nolayouts")), QString(), QString());
+        ADD_FAILURE() << "no error";
+    } catch (const EFormatError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("frFirstCompare.xml")));
+    }
+    Module().FreeReportModules();
+}
+
+TEST_F(ReportCompositionTest, ModelsAnnexOnItsOwn)
+{
+    TdmReport3SIA380 report(Module());
+    report.FillModelsAnnexTables();
+    TCompositeReport composite = report.BuildModelsReport();
+    EXPECT_EQ(composite.Parts, QStringList{QStringLiteral("frModels")});
+    report.ComposeReport(composite, nullptr, testsupport::SourcePath(QStringLiteral("data/reports")), QString(),
+                         QString());
+    EXPECT_EQ(composite.Problems, QStringList());
+    EXPECT_TRUE(composite.Html.contains(QStringLiteral("M0")));
+    EXPECT_FALSE(composite.Html.contains(QStringLiteral("page-break-before")));
+}
