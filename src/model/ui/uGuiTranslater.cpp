@@ -301,6 +301,10 @@ void TGuiTranslater::TranslateCaption(QObject* component, const QString& key)
             if (text != button->text())
                 button->setText(text);
         } else if (auto* label = qobject_cast<QLabel*>(component)) {
+            // A label named "im..." stands for a picture: its text is a
+            // symbol, not a caption.
+            if (label->objectName().startsWith(QLatin1String("im")))
+                return;
             const QString text = Look(key, label->text(), origin);
             if (text != label->text())
                 label->setText(text);
