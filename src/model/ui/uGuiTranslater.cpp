@@ -6,11 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
@@ -154,8 +152,12 @@ void TGuiTranslater::TranslateOpenForms()
         if (!IsOwnWindow(w) || w->objectName().isEmpty()
             || w->objectName().startsWith(QLatin1String("qt")))
             continue;
-        if (w->parentWidget() && !qobject_cast<QDialog*>(w) && !qobject_cast<QMainWindow*>(w))
-            continue;   // popups of controls and other helper windows
+        // Popups of controls and tool tips are parts of other windows;
+        // editors and tool windows owned by the main window are windows of
+        // their own.
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip)
+            continue;
         windows.append(w);
     }
     for (const QPointer<QWidget>& w : windows)

@@ -38,14 +38,22 @@
 #include "shell/ui/ufmBigMessage.h"
 #include "shell/ui/ufmContact.h"
 #include "shell/ui/ufmElementTree.h"
+#include "shell/ui/ufmHelp.h"
 #include "shell/ui/ufmMain.h"
 #include "shell/ui/ufmTransEditText.h"
 #include "shell/ui/ufmTranslate.h"
-#include "uGuiTranslater.h"
+#include "model/ui/uGuiTranslater.h"
 #include "uModels.h"
 #include "uNormTables.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QtCharts/QAbstractBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -192,6 +200,10 @@ protected:
         const QString dico = File(QStringLiteral("dico.kbm"));
         QFile::remove(dico);
         ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("data/dico.kbm")), dico));
+        const QDir help(testsupport::SourcePath(QStringLiteral("data/help")));
+        ASSERT_TRUE(QDir().mkpath(File(QStringLiteral("help"))));
+        for (const QString& name : help.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(help.filePath(name), File(QStringLiteral("help/") + name)));
     }
 
     void SetUp() override
@@ -318,6 +330,7 @@ TEST_F(DictionaryKeysTest, EveryKeyOfTheProgramHasItsFourTexts)
     add(new TfmContact);
     add(new TfmBatchCalc(dm));
     add(new TfmObjectInspector(dm));
+    add(new TfmHelp(dm));
     add(new TfmTranslate(dm.Dictionary(), &dm.Translator()));
     TDicoEntry entry;
     add(new TfmTransEditText(entry, &dm.Translator()));
@@ -337,8 +350,12 @@ TEST_F(DictionaryKeysTest, EveryKeyOfTheProgramHasItsFourTexts)
     add(new TfmRegolazione);
     add(new TfmIncertProgress);
     add(new TfmRecapitulation(building));
-    add(new TfmHouseGraphic(dm, *building));
-    add(new TfmMonthsGraphics(dm, *building));
+    auto* house = new TfmHouseGraphic(dm, *building);
+    house->LoadZoneBalances();
+    add(house);
+    auto* months = new TfmMonthsGraphics(dm, *building);
+    months->LoadMonths();
+    add(months);
     add(new TfmIncertitude(dm, *building));
     TdmReportSBEM sbem;
     TSBEMRun run;
@@ -361,6 +378,88 @@ TEST_F(DictionaryKeysTest, EveryKeyOfTheProgramHasItsFourTexts)
     const QStringList incomplete = Incomplete();
     EXPECT_TRUE(incomplete.isEmpty()) << incomplete.size() << " keys:\n"
                                       << incomplete.join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The language menu turns the menus, the open editors, the result windows
+// with their charts and the messages into the chosen language at once, and
+// back.
+TEST_F(DictionaryKeysTest, TheLanguageMenuTranslatesMenusOpenWindowsChartsAndMessages)
+{
+    TdmHelvora& dm = Module();
+    zone->OpenEditor();
+    auto* editor = dynamic_cast<QWidget*>(zone->Editor());
+    ASSERT_NE(editor, nullptr);
+    TfmMonthsGraphics months(dm, *building);
+    months.LoadMonths();
+    TfmHouseGraphic house(dm, *building);
+    house.LoadZoneBalances();
+
+    auto people = [&] { return editor->findChild<QLabel*>(QStringLiteral("la__People"))->text(); };
+    auto series = [&] {
+        QStringList labels;
+        for (QAbstractSeries* s : months.Chart()->series())
+            for (QBarSet* set : static_cast<QAbstractBarSeries*>(s)->barSets())
+                labels << set->label();
+        return labels;
+    };
+    auto firstRow = [&] {
+        return house.findChild<QTableWidget*>(QStringLiteral("grHeated"))->verticalHeaderItem(0)->text();
+    };
+    const struct {
+        int language;
+        const char* menu;
+        const char* people;
+        const char* heating;
+        const char* monthsTitle;
+        const char* roof;
+        const char* warning;
+    } cases[] = {
+        {2, "&File", "Number of people [-]", "Heating", "Monthly energy balance", "Losses through the roof", "Warning"},
+        {1, "&Datei", "Anzahl Personen [-]", "Heizung", "Monatliche Energiebilanz", "Verluste über das Dach", "Achtung"},
+        {3, "&File", "Numero di persone [-]", "Riscaldamento", "Bilancio energetico mensile",
+         "Perdite attraverso il tetto", "Attenzione"},
+        {0, "&Fichier", "Nombre de personnes [-]", "Chauffage", "Bilan Energétique Mensuel", "Pertes par le toit",
+         "Attention"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        main->meOptionsLang[static_cast<size_t>(c.language)]->trigger();
+        EXPECT_EQ(dm.Translator().Language(), c.language);
+        EXPECT_EQ(main->menuBar()->actions().at(0)->text(), QString::fromUtf8(c.menu));
+        EXPECT_EQ(people(), QString::fromUtf8(c.people));
+        EXPECT_TRUE(series().contains(QString::fromUtf8(c.heating))) << series().join(u',').toStdString();
+        EXPECT_TRUE(months.windowTitle().startsWith(QString::fromUtf8(c.monthsTitle)))
+            << months.windowTitle().toStdString();
+        EXPECT_EQ(firstRow(), QString::fromUtf8(c.roof));
+        EXPECT_EQ(dm.Translate(QStringLiteral("warning"), QStringLiteral("Attention")), QString::fromUtf8(c.warning));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// "? > Index" opens the user guide of the current language in a window of the
+// program; a change of language shows the guide of the new one.
+TEST_F(DictionaryKeysTest, HelpIndexOpensTheGuideOfTheCurrentLanguage)
+{
+    main->me__HelpIndex->trigger();
+    auto* help = QApplication::activeWindow() ? qobject_cast<TfmHelp*>(QApplication::activeWindow()) : nullptr;
+    if (!help)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<TfmHelp*>(w); h && h->isVisible())
+                help = h;
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Aide"));
+    EXPECT_TRUE(help->tbHelp->toPlainText().contains(QStringLiteral("guide de l'utilisateur")));
+    main->meOptionsLang[1]->trigger();
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Hilfe"));
+    EXPECT_TRUE(help->tbHelp->toPlainText().contains(QStringLiteral("Benutzerhandbuch")));
+    help->close();
 }
 
 } // namespace
