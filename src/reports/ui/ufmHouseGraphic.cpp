@@ -70,9 +70,10 @@ TfmHouseGraphic::TfmHouseGraphic(TdmHelvora& dm, TElemBuilding& building, QWidge
     m_info.Fill(dm, building);
     la__ThermalNeeds->setVisible(true);
     la__ThermalNeeds2->setVisible(false);
-    if (TCoreServices* core = Core())
-        if (TTranslater* tr = core->Translater())
-            TGuiTranslater(*tr).TranslateForm(this);
+    if (TCoreServices* core = Core(); core && core->Translater())
+        TGuiTranslater(*core->Translater()).TranslateForm(this);   // calls AfterTranslate
+    else
+        AfterTranslate(0);
 
     const int type = building.CalcType();
     const bool italy = NormFamilyOf(std::clamp(type, 0, NormTypeCount - 1)) == nfItaly;
