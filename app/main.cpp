@@ -7,6 +7,7 @@
 #include "shell/udmHelvora.h"
 #include "shell/ui/ufmMain.h"
 #include "uErrors.h"
+#include "uHelpers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,10 +19,10 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // No display name: the window titles name the program themselves.
     QApplication::setApplicationName(QStringLiteral("Helvora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Helvora"));
     QApplication::setOrganizationName(QStringLiteral("Drel"));
-    QApplication::setApplicationVersion(QStringLiteral(HELVORA_VERSION_TEXT));
+    QApplication::setApplicationVersion(ProgramVersionText());
 
     RegisterElementClasses();
 

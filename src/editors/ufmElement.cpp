@@ -250,7 +250,13 @@ void TfmElement::UpdateControls() { ColourBoundControls(); }
 
 void TfmElement::AfterTranslate(int /*language*/) { AfterTranslate(); }
 
-void TfmElement::AfterTranslate() { RefreshCaption(); }
+void TfmElement::AfterTranslate()
+{
+    RefreshCaption();
+    // Texts that the editor builds in code follow the new language.
+    if (m_element && !m_loading)
+        UpdateControls();
+}
 
 // ---- Writing properties --------------------------------------------------------------
 

@@ -428,9 +428,14 @@ bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
     return result;
 }
 
+bool TGlazingList::IsUserFile(const QString& fileName)
+{
+    return QFileInfo(fileName).fileName().compare(kUserFile, Qt::CaseInsensitive) == 0;
+}
+
 bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
 {
-    const QString fileName = m_folder + kUserFile;
+    const QString fileName = UserFolder() + kUserFile;
     auto fail = [&](const QString& reason) {
         if (error)
             *error = FillMessage(
@@ -500,8 +505,8 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
         table.setInt(row, fIdNorme, glazing.idNorme);
         table.setText(row, fSupplier, glazing.Supplier);
 
-        if (!QDir().mkpath(m_folder))
-            return fail(QStringLiteral("Le dossier \"") + m_folder
+        if (!QDir().mkpath(UserFolder()))
+            return fail(QStringLiteral("Le dossier \"") + UserFolder()
                         + QStringLiteral("\" n'a pas pu être créé"));
         table.saveToFile(fileName);
     } catch (const std::exception& e) {

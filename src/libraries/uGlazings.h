@@ -134,6 +134,12 @@ public:
     // ---- Files ----------------------------------------------------------------
     // "GLZ" beside the program, with a final "/".
     const QString& Folder() const { return m_folder; }
+    // Where the user's file "customs.GL3" is read and written (with a final
+    // "/"); the library folder until it is set.
+    const QString& UserFolder() const { return m_userFolder.isEmpty() ? m_folder : m_userFolder; }
+    void SetUserFolder(const QString& folder) { m_userFolder = folder; }
+    // True for the name of the user's file, in whatever folder.
+    static bool IsUserFile(const QString& fileName);
     // Loads one glazing file. False when a row repeats a known identity or
     // has none (the row is skipped), when a row holds a value that does not
     // convert (the row is skipped, with a message), or when the file cannot be
@@ -207,6 +213,7 @@ private:
     TTraceCallback m_trace;
     TTranslateCallback m_translate;
     QString m_folder;
+    QString m_userFolder;
     QStringList m_languageCodes;
     QStringList m_norms;
 };

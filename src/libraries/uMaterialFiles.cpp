@@ -246,7 +246,7 @@ bool TMaterialList::ImportMctFile(const QString& fileName, QStringList& errors, 
 
 void TMaterialList::ImportMctFiles(QStringList& errors)
 {
-    const QDir dir(m_folder);
+    const QDir dir(m_userFolder);
     const QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::Name);
     for (const QFileInfo& info : files) {
         if (info.suffix().compare(QLatin1String("MCT"), Qt::CaseInsensitive) != 0)
@@ -258,8 +258,8 @@ void TMaterialList::ImportMctFiles(QStringList& errors)
 
 void TMaterialList::ImportLegacyFiles(QStringList& errors)
 {
-    const QString matFile = FolderFile(m_folder, MatLegacyFile);
-    const QString compFile = FolderFile(m_folder, CompLegacyFile);
+    const QString matFile = FolderFile(m_userFolder, MatLegacyFile);
+    const QString compFile = FolderFile(m_userFolder, CompLegacyFile);
     if (!QFileInfo::exists(matFile) || !QFileInfo::exists(compFile))
         return;
     bool matOk = true;
@@ -492,23 +492,24 @@ bool TMaterialList::SaveUserFiles(QStringList* errors)
         if (errors)
             errors->append(message);
     };
-    if (m_folder.isEmpty())
+    if (m_userFolder.isEmpty())
         return false;
+    QDir().mkpath(m_userFolder);   // a first save in the user's folder
     if (m_userMaterialsRead) {
         TMemTable table{QLatin1String(MatUserFile)};
         FillTable(table);
         QString error;
-        if (!SaveTableFile(table, FolderFile(m_folder, MatUserFile), true, &error))
+        if (!SaveTableFile(table, FolderFile(m_userFolder, MatUserFile), true, &error))
             report(error);
     } else {
         report(Translate(QStringLiteral("MatUserFileKept"),
                          QStringLiteral("Le fichier \"%s\" n'a pas pu être lu : il n'est pas "
                                         "réécrit et les nouveaux matériaux n'y sont pas enregistrés"))
-                   .replace(QLatin1String("%s"), FolderFile(m_folder, MatUserFile)));
+                   .replace(QLatin1String("%s"), FolderFile(m_userFolder, MatUserFile)));
     }
     if (m_userCompositesRead) {
         try {
-            SaveCompositeFile(FolderFile(m_folder, CompUserFile), true);
+            SaveCompositeFile(FolderFile(m_userFolder, CompUserFile), true);
         } catch (const EHelvora& e) {
             report(e.message());
         }
@@ -516,7 +517,7 @@ bool TMaterialList::SaveUserFiles(QStringList* errors)
         report(Translate(QStringLiteral("MatUserFileKept"),
                          QStringLiteral("Le fichier \"%s\" n'a pas pu être lu : il n'est pas "
                                         "réécrit et les nouveaux matériaux n'y sont pas enregistrés"))
-                   .replace(QLatin1String("%s"), FolderFile(m_folder, CompUserFile)));
+                   .replace(QLatin1String("%s"), FolderFile(m_userFolder, CompUserFile)));
     }
     return ok;
 }
@@ -539,7 +540,7 @@ void TMaterialList::LoadStandardFiles(QStringList& errors)
 
 void TMaterialList::LoadUserMaterials(QStringList& errors)
 {
-    const QString file = FolderFile(m_folder, MatUserFile);
+    const QString file = FolderFile(m_userFolder, MatUserFile);
     m_userMaterialsRead = false;
     if (!QFileInfo::exists(file)) {
         m_userMaterialsRead = true;
@@ -557,7 +558,7 @@ void TMaterialList::LoadUserMaterials(QStringList& errors)
 
 void TMaterialList::LoadUserComposites(QStringList& errors)
 {
-    const QString file = FolderFile(m_folder, CompUserFile);
+    const QString file = FolderFile(m_userFolder, CompUserFile);
     m_userCompositesRead = false;
     if (!QFileInfo::exists(file)) {
         m_userCompositesRead = true;
@@ -572,13 +573,14 @@ void TMaterialList::LoadUserComposites(QStringList& errors)
 }
 
 bool TMaterialList::LoadLibrary(const QString& folder, TMemTable* table, QStringList& errors,
-                                TMemTable* groupTable)
+                                TMemTable* groupTable, const QString& userFolder)
 {
     Clear();
     m_userMaterialsRead = false;
     m_userCompositesRead = false;
     m_pendingMoves.clear();
     m_folder = folder;
+    m_userFolder = userFolder.isEmpty() ? folder : userFolder;
     if (table)
         DefineTableFields(*table);
     if (groupTable)

@@ -234,6 +234,7 @@ TMaterialList::TMaterialList(TTranslater* translator, TranslateFunction translat
     for (const char* key : StandardGroups)
         m_groups.append(QLatin1String(key));
     m_folder = QString();
+    m_userFolder = QString();
 }
 
 TMaterialList::~TMaterialList()

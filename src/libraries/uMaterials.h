@@ -242,8 +242,11 @@ public:
 
     // ---- Library files (uMaterialFiles.cpp) ----
     QString Folder() const { return m_folder; }
+    // Where the user's files are read and written (matcust.mt2, compcust.cmt,
+    // files to import); the library folder unless LoadLibrary was given one.
+    QString UserFolder() const { return m_userFolder; }
     bool LoadLibrary(const QString& folder, TMemTable* table, QStringList& errors,
-                     TMemTable* groupTable);
+                     TMemTable* groupTable, const QString& userFolder = QString());
     void LoadStandardFiles(QStringList& errors);
     void LoadUserMaterials(QStringList& errors);
     void LoadUserComposites(QStringList& errors);
@@ -288,6 +291,7 @@ private:
     QHash<QString, TMaterial*> m_index;    // upper-cased identity -> material
     QStringList m_groups;
     QString m_folder;
+    QString m_userFolder;
     // Whether the user files may be written: set when the library was loaded
     // and the file was read (or did not exist).
     bool m_userMaterialsRead = false;

@@ -117,7 +117,12 @@ QString RoundedText(double value, double digits)
 
 QString ProgramName() { return QStringLiteral("Helvora"); }
 
-QString ProgramNameVersion() { return QStringLiteral("Helvora 5.5"); }
+QString ProgramNameVersion()
+{
+    int major = 0, minor = 0, build = 0;
+    GetProgramVersion(major, minor, build);
+    return ProgramName() + u' ' + QString::number(major) + u'.' + QString::number(minor);
+}
 
 QString ProgramVersionText()
 {

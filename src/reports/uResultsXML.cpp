@@ -110,7 +110,7 @@ QByteArray ResultsXMLDocument(const QList<const TMemTable*>& tables)
 QString ResultsXMLFileName(const QString& projectFileName, const QString& suffix)
 {
     const QString base = QFileInfo(projectFileName).completeBaseName();
-    return QDir(ProgramFile(QStringLiteral("bld/calc"))).filePath(base + u'.' + suffix
+    return QDir(UserDataFile(QStringLiteral("bld/calc"))).filePath(base + u'.' + suffix
                                                                   + QStringLiteral(".xml"));
 }
 

@@ -68,12 +68,12 @@ TBatchCalc::TBatchCalc(TdmHelvora& dm) : m_dm(dm), m_calculate(BatchCalculatePro
 
 QString TBatchCalc::ListFileName()
 {
-    return ProgramFile(QStringLiteral("batchtest.txt"));
+    return UserDataFile(QStringLiteral("batchtest.txt"));
 }
 
 QString TBatchCalc::ProjectFolder()
 {
-    return ProgramFile(QStringLiteral("bld"));
+    return UserDataFile(QStringLiteral("bld"));
 }
 
 QString TBatchCalc::ResultsFolder()

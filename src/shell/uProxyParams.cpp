@@ -99,7 +99,7 @@ QByteArray UserKeyForWriting()
 
 QString ProxyParamsFile()
 {
-    return ProgramFile(QStringLiteral("proxy.dat"));
+    return UserDataFile(QStringLiteral("proxy.dat"));
 }
 
 QString ProxyKeyFile()

@@ -95,6 +95,9 @@ TdmHelvora::TdmHelvora(QObject* parent)
         ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
         : QStringLiteral("helvora");
 
+    // Files that an earlier run wrote beside the program belong to the user.
+    for (const QString& problem : MoveUserFilesFromProgramDir())
+        Trace(QStringLiteral("udmHelvora"), QStringLiteral("not moved: ") + problem);
     ReadSettingsFiles();
     LoadDictionary();   // raises "dico not loaded": nothing is current yet
 
@@ -115,6 +118,7 @@ TdmHelvora::TdmHelvora(QObject* parent)
     auto translate = [this](const QString& key, const QString& text) { return Translate(key, text); };
     auto trace = [this](const QString& unit, const QString& message) { Trace(unit, message); };
     m_glazings = std::make_unique<TGlazingList>(m_translator.get(), trace, translate);
+    m_glazings->SetUserFolder(UserDataFile(QStringLiteral("GLZ")) + u'/');
     m_meteos = std::make_unique<TMeteoList>(translate);
     m_materials = std::make_unique<TMaterialList>(m_translator.get(), translate);
     SetStationLibrary(m_meteos->StationLibrary());
@@ -251,8 +255,8 @@ void TdmHelvora::ApplyReportOptions()
 
 QString TdmHelvora::AddressFileName(bool shared) const
 {
-    return ProgramFile(shared ? QStringLiteral("perso.ini")
-                              : QStringLiteral("perso.") + WindowsUserName() + QStringLiteral(".ini"));
+    return UserDataFile(shared ? QStringLiteral("perso.ini")
+                               : QStringLiteral("perso.") + WindowsUserName() + QStringLiteral(".ini"));
 }
 
 TAdresseBlock TdmHelvora::ReadAddressBlock(const QString& section, bool shared) const
@@ -290,16 +294,26 @@ void TdmHelvora::WriteAddressBlock(const QString& section, bool shared, const TA
 
 // ---- Files and texts ---------------------------------------------------------------
 
-QString TdmHelvora::ReqInfoFileName() { return ProgramFile(QStringLiteral("reqInfo.ini")); }
+QString TdmHelvora::ReqInfoFileName()
+{
+    // The user's copy when there is one, else the file shipped beside the
+    // program; without either, a new one goes to the user's folder.
+    const QString user = UserDataFile(QStringLiteral("reqInfo.ini"));
+    const QString shipped = ProgramFile(QStringLiteral("reqInfo.ini"));
+    return QFileInfo::exists(user) || !QFileInfo::exists(shipped) ? user : shipped;
+}
 
 QString TdmHelvora::DictionaryFileName() { return ProgramFile(QStringLiteral("dico.kbm")); }
 
 QString TdmHelvora::HelpFileName() const
 {
-    // The dictionary may name another help file per language; it stays a
-    // file beside the program.
-    const QString name = QFileInfo(Translate(QStringLiteral("HelpFileName"), QStringLiteral("helvora.chm"))).fileName();
-    return ProgramFile(name.isEmpty() ? QStringLiteral("helvora.chm") : name);
+    // The dictionary names the guide of each language; it stays a file of
+    // the program folder (no absolute path, no way up).
+    const QString fallback = QStringLiteral("help/index.fr.html");
+    QString name = Translate(QStringLiteral("HelpFileName"), fallback);
+    if (name.isEmpty() || QDir::isAbsolutePath(name) || name.contains(QLatin1String("..")))
+        name = fallback;
+    return ProgramFile(name);
 }
 
 QString TdmHelvora::WindowsUserName()

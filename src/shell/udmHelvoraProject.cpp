@@ -16,6 +16,7 @@
 // not a BEGIN line outside a block counts as a header line, so the lines of
 // an unknown block are skipped one by one.
 #include "udmHelvora.h"
+#include "uProgramDir.h"
 
 #include "uCodepage.h"
 #include "uElemBuilding.h"
@@ -533,9 +534,13 @@ bool TdmHelvora::SaveAsCommand()
 {
     if (!Building() || !m_port)
         return false;
-    const QString suggested = ProjectFileName().isEmpty()
-        ? Translate(QStringLiteral("Newfilename"), QStringLiteral("nouveau projet.bld"))
-        : ProjectFileName();
+    // A new project is proposed in the user's documents folder.
+    QString suggested = ProjectFileName();
+    if (suggested.isEmpty()) {
+        QDir().mkpath(UserDocumentsDir());
+        suggested = QDir(UserDocumentsDir())
+                        .filePath(Translate(QStringLiteral("Newfilename"), QStringLiteral("nouveau projet.bld")));
+    }
     const QString fileName = m_port->AskSaveProjectFile(suggested);
     if (fileName.isEmpty())
         return false;

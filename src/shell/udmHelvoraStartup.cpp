@@ -68,7 +68,16 @@ bool TdmHelvora::LoadGlazings(QStringList& errors)
     Trace(QStringLiteral("udmHelvora"), QStringLiteral("LoadGlazings"));
     bool result = true;
     m_glazings->Clear();
+    // The user's file first, then the shipped files (a user file left beside
+    // the program by an earlier run was moved to the user's folder).
+    QStringList files;
+    for (const QString& file : FilesWithExtension(m_glazings->UserFolder(), QStringLiteral("GL3")))
+        if (m_glazings->IsUserFile(file))
+            files << file;
     for (const QString& file : FilesWithExtension(m_glazings->Folder(), QStringLiteral("GL3")))
+        if (!m_glazings->IsUserFile(file))
+            files << file;
+    for (const QString& file : files)
         result = m_glazings->LoadFromFile(file, &errors) && result;
     m_glazings->Sort();
     m_fillingGlazingTable = true;
@@ -107,7 +116,7 @@ bool TdmHelvora::LoadMaterials(QStringList& errors)
         m_port->ProcessEvents();
     try {
         return m_materials->LoadLibrary(ProgramFile(QStringLiteral("MCT")), m_taMaterials.get(), errors,
-                                        m_taGroup.get());
+                                        m_taGroup.get(), UserDataFile(QStringLiteral("MCT")));
     } catch (const EHelvora& e) {
         // A missing base file: the library stays empty and the user is told.
         errors.append(e.message());

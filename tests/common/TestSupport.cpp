@@ -41,14 +41,18 @@ void CopySampleLibraries(const QString& programDir)
 }
 
 ScopedProgramDir::ScopedProgramDir()
-    : m_previous(ProgramDir())
+    : m_previous(ProgramDir()), m_previousData(UserDataDir()), m_previousDocuments(UserDocumentsDir())
 {
     SetProgramDir(m_dir.path());
+    SetUserDataDir(m_dir.path());
+    SetUserDocumentsDir(m_dir.path());
 }
 
 ScopedProgramDir::~ScopedProgramDir()
 {
     SetProgramDir(m_previous);
+    SetUserDataDir(m_previousData);
+    SetUserDocumentsDir(m_previousDocuments);
 }
 
 } // namespace testsupport

@@ -18,9 +18,10 @@ bool WriteBytes(const QString& path, const QByteArray& bytes);
 // Copies the sample libraries of data/ (CLM, GLZ, MCT) into a program folder.
 void CopySampleLibraries(const QString& programDir);
 
-// A temporary folder that stands in for the program folder while it lives:
-// every lookup of "files beside the program" goes there. The previous program
-// folder comes back when the object is destroyed.
+// A temporary folder that stands in for the program folder and for the
+// user's data and documents folders while it lives: every lookup of "files
+// beside the program" and of the user's files goes there. The previous
+// folders come back when the object is destroyed.
 class ScopedProgramDir {
 public:
     ScopedProgramDir();
@@ -30,6 +31,8 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previous;
+    QString m_previousData;
+    QString m_previousDocuments;
 };
 
 } // namespace testsupport

@@ -6,11 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
@@ -154,8 +152,12 @@ void TGuiTranslater::TranslateOpenForms()
         if (!IsOwnWindow(w) || w->objectName().isEmpty()
             || w->objectName().startsWith(QLatin1String("qt")))
             continue;
-        if (w->parentWidget() && !qobject_cast<QDialog*>(w) && !qobject_cast<QMainWindow*>(w))
-            continue;   // popups of controls and other helper windows
+        // Popups of controls and tool tips are parts of other windows;
+        // editors and tool windows owned by the main window are windows of
+        // their own.
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip)
+            continue;
         windows.append(w);
     }
     for (const QPointer<QWidget>& w : windows)
@@ -301,6 +303,10 @@ void TGuiTranslater::TranslateCaption(QObject* component, const QString& key)
             if (text != button->text())
                 button->setText(text);
         } else if (auto* label = qobject_cast<QLabel*>(component)) {
+            // A label named "im..." stands for a picture: its text is a
+            // symbol, not a caption.
+            if (label->objectName().startsWith(QLatin1String("im")))
+                return;
             const QString text = Look(key, label->text(), origin);
             if (text != label->text())
                 label->setText(text);

@@ -4,7 +4,8 @@
 // A component takes part when its objectName holds a key between double
 // underscores ("la__El_Cons" has the key "El_Cons"). What is translated, by
 // widget class:
-//   QLabel, QAbstractButton        text            key
+//   QLabel, QAbstractButton        text            key (not for a label named
+//                                                  "im...", which shows a picture)
 //   QAction                        text            key
 //   QMenu, QGroupBox               title           key
 //   page of a QTabWidget           tab text        key

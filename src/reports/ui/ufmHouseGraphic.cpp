@@ -71,25 +71,19 @@ TfmHouseGraphic::TfmHouseGraphic(TdmHelvora& dm, TElemBuilding& building, QWidge
     m_info.Fill(dm, building);
     la__ThermalNeeds->setVisible(true);
     la__ThermalNeeds2->setVisible(false);
-    if (TCoreServices* core = Core())
-        if (TTranslater* tr = core->Translater())
-            TGuiTranslater(*tr).TranslateForm(this);
+    if (TCoreServices* core = Core(); core && core->Translater())
+        TGuiTranslater(*core->Translater()).TranslateForm(this);   // calls AfterTranslate
+    else
+        AfterTranslate(0);
 
     const int type = building.CalcType();
     const bool italy = NormFamilyOf(std::clamp(type, 0, NormTypeCount - 1)) == nfItaly;
     bool limit = false;
     if (type == 1 || type == 2) {
         limit = true;
-        if (type == 1) {
-            const int perf = building.GetType_Perf();
-            laSIALimit->setText(perf == 2   ? ResultText("siacible", u"Valeur-cible SIA380/1:")
-                                : perf == 3 ? ResultText("siaLimit80", u"Valeur-limite x 80%:")
-                                            : ResultText("sialimit", u"Valeur-limite SIA380/1:"));
-        }
         cbVar[4]->setEnabled(false);
     } else if (italy) {
         limit = true;
-        laSIALimit->setText(ResultText("DLGlimit", u"Valeur-limite DLGs 192:"));
         la__ThermalNeeds2->setVisible(true);
         cbVar[4]->setEnabled(true);
     } else {
@@ -105,6 +99,35 @@ TfmHouseGraphic::TfmHouseGraphic(TdmHelvora& dm, TElemBuilding& building, QWidge
     for (QComboBox* c : cbVar)
         c->setCurrentIndex(0);
     bu__VarCalculBut->setEnabled(true);
+    SetUnitLabels();
+}
+
+void TfmHouseGraphic::AfterTranslate(int /*language*/)
+{
+    if (!grHeated)
+        return;
+    grHeated->setHorizontalHeaderLabels({ResultText("HG_Value", u"Valeur"), ResultText("HG_Variation", u"Variation")});
+    QStringList rows;
+    for (const TTerm& t : kTerms)
+        rows << ResultText(t.key, t.text);
+    grHeated->setVerticalHeaderLabels(rows);
+
+    const int type = m_building.CalcType();
+    if (type == 1) {
+        const int perf = m_building.GetType_Perf();
+        laSIALimit->setText(perf == 2   ? ResultText("siacible", u"Valeur-cible SIA380/1:")
+                            : perf == 3 ? ResultText("siaLimit80", u"Valeur-limite x 80%:")
+                                        : ResultText("sialimit", u"Valeur-limite SIA380/1:"));
+    } else if (type >= 0 && type < NormTypeCount && NormFamilyOf(type) == nfItaly) {
+        laSIALimit->setText(ResultText("DLGlimit", u"Valeur-limite DLGs 192:"));
+    }
+    if (type >= 0 && type < NormTypeCount) {
+        const TNormText& norm = NormText(type);
+        laNorme->setText(m_dm.TranslateKey(NormNameKey(type), norm.NormName));
+        laMethode->setText(m_dm.TranslateKey(NormPerfKey(type), norm.NormPerf));
+    }
+    setWindowTitle(ResultText("fmHouseGraphic", u"Bilan énergétique:") + QLatin1Char(' ') + m_building.Name());
+    m_info.Fill(m_dm, m_building);
     SetUnitLabels();
 }
 

@@ -30,6 +30,8 @@ public:
 
     // Fills the window (table: where the balance rows go, else its own).
     void LoadZoneBalances(TMemTable* table = nullptr);
+    // The texts built in code, again in the translator's language.
+    Q_INVOKABLE void AfterTranslate(int language);
 
     THouseBalance& Data() { return *m_data; }
     // The balance row shown (the building's total after loading).

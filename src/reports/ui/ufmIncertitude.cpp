@@ -180,6 +180,17 @@ bool TfmIncertitude::RunAnalysis()
     if (!ran)
         return false;
 
+    m_ran = true;
+    ShowNormAndCaption();
+    laProjectName->setText(m_building.Name());
+    FillChart();
+    m_row = 0;
+    DBNavigator1Click();
+    return true;
+}
+
+void TfmIncertitude::ShowNormAndCaption()
+{
     const int type = m_building.CalcType();
     QString norm;
     if (type >= 0 && type < NormTypeCount) {
@@ -190,11 +201,12 @@ bool TfmIncertitude::RunAnalysis()
     laNorme->setText(norm);
     setWindowTitle(m_dm.Translate(QStringLiteral("fmIncertitude"),
                                   QStringLiteral("distribution de probabilité de la demande d'énergie de chauffage")));
-    laProjectName->setText(m_building.Name());
-    FillChart();
-    m_row = 0;
-    DBNavigator1Click();
-    return true;
+}
+
+void TfmIncertitude::AfterTranslate(int /*language*/)
+{
+    if (m_ran)
+        ShowNormAndCaption();
 }
 
 void TfmIncertitude::FillResultsGrid()

@@ -35,6 +35,8 @@ public:
     // Runs the analysis and fills the window; false when no run finished
     // (the window is then not shown). A calculation error is passed on.
     bool RunAnalysis();
+    // Caption and norm line again in the translator's language.
+    Q_INVOKABLE void AfterTranslate(int language);
 
     // Draws the marker line of a value of the bottom axis across the plot.
     void DrawValueMarker(double value);
@@ -63,6 +65,8 @@ public:
 
 private:
     void BuildWindow();
+    void ShowNormAndCaption();
+    bool m_ran = false;   // an analysis has filled the window
     void FillChart();
     void FillResultsGrid();
     // Position on the bottom axis of a value: classes sit at their row.

@@ -198,6 +198,14 @@ void TfmMonthsGraphics::LoadMonths(TMemTable* table)
         m_boxes[i]->setChecked(i >= 5);
     m_filling = false;
 
+    m_loaded = true;
+    AfterTranslate(0);
+}
+
+void TfmMonthsGraphics::AfterTranslate(int /*language*/)
+{
+    if (!m_loaded)
+        return;
     const int type = m_building.CalcType();
     QString norm;
     if (type >= 0 && type < NormTypeCount) {

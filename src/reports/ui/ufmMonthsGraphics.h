@@ -31,6 +31,8 @@ public:
 
     // Fills the chart (table: where the month rows go, else its own).
     void LoadMonths(TMemTable* table = nullptr);
+    // Caption, norm and chart again in the translator's language.
+    Q_INVOKABLE void AfterTranslate(int language);
     TMonthsBalance& Data() { return *m_data; }
 
     // Series i (0..9, the order of TMonthsBalance::ValueColumns) is shown.
@@ -60,6 +62,7 @@ private:
     bool m_stacked = true;
     bool m_showValues = false;
     bool m_filling = false;
+    bool m_loaded = false;   // LoadMonths has run
 
     QFrame* pa_graph = nullptr;
     QChartView* DBChartMensuel = nullptr;

@@ -36,9 +36,11 @@ QString QtFilter(const QString& pipeFilter)
     return filters.join(QStringLiteral(";;"));
 }
 
+// Projects and models are proposed in the user's documents folder.
 QString StartFolder(const QString& folder, const QString& name = QString())
 {
-    const QString dir = ProgramFile(folder);
+    const QString dir = folder == QLatin1String("bld") ? UserDocumentsDir()
+                                                       : QDir(UserDocumentsDir()).filePath(folder);
     QDir().mkpath(dir);
     return name.isEmpty() ? dir : QDir(dir).filePath(QFileInfo(name).fileName());
 }

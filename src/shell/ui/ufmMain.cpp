@@ -4,6 +4,7 @@
 #include "ufmBigMessage.h"
 #include "ufmContact.h"
 #include "ufmElementTree.h"
+#include "ufmHelp.h"
 #include "shell/udmHelvora.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
@@ -31,6 +32,7 @@
 #include "uCodepage.h"
 #include "uMemTable.h"
 #include "uModels.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -119,7 +121,9 @@ TfmMain::TfmMain(TdmHelvora& dm, QWidget* parent)
     connect(&m_dm, &TCoreServices::elementRemoved, this, [this] { RefreshState(); });
     connect(&m_dm, &TCoreServices::modelsChanged, this, [this] { RefreshState(); });
     ApplyOptionsToMenus();
-    AfterTranslate();
+    // In the language of the translator; a later change of language
+    // translates the window again (TTranslater::TranslateAll).
+    TGuiTranslater(m_dm.Translator()).TranslateForm(this);
     RefreshState();
 }
 
@@ -160,6 +164,7 @@ void TfmMain::BuildMenus()
     bar->setObjectName(QStringLiteral("MainMenu"));
 
     QMenu* file = bar->addMenu(QStringLiteral("&Fichier"));
+    file->setObjectName(QStringLiteral("mn__MenuFile"));
     me__FileClose = AddAction(file, QStringLiteral("me__FileClose"), QStringLiteral("&Fermer"), {},
                               [this] { me__FileCloseClick(); });
     me__FileNew = AddAction(file, QStringLiteral("me__FileNew"), QStringLiteral("&Nouveau"),
@@ -169,13 +174,14 @@ void TfmMain::BuildMenus()
     me__FileImport = AddAction(file, QStringLiteral("me__FileImport"), QStringLiteral("Importer..."), {},
                                [this] { me__FileImportClick(); });
     meRecent = file->addMenu(QStringLiteral("Projet &récent"));
-    meRecent->setObjectName(QStringLiteral("MRU"));
+    meRecent->setObjectName(QStringLiteral("MRU__MenuRecent"));
     file->addSeparator();
     me__FileSave = AddAction(file, QStringLiteral("me__FileSave"), QStringLiteral("&Sauver"),
                              QKeySequence(QStringLiteral("Ctrl+S")), [this] { me__FileSaveClick(); });
     me__FileSaveAs = AddAction(file, QStringLiteral("me__FileSaveAs"), QStringLiteral("S&auver sous..."), {},
                                [this] { me__FileSaveAsClick(); });
     QMenu* models = file->addMenu(QStringLiteral("&Modèles"));
+    models->setObjectName(QStringLiteral("mn__MenuModels"));
     me__SaveModele = AddAction(models, QStringLiteral("me__SaveModele"), QStringLiteral("Sauver un modèle"), {},
                                [this] { m_dm.SaveModelFile(); });
     me__OpenModele = AddAction(models, QStringLiteral("me__OpenModele"), QStringLiteral("Ouvrir un modèle "), {},
@@ -193,6 +199,7 @@ void TfmMain::BuildMenus()
                              QKeySequence(QStringLiteral("Ctrl+Q")), [this] { close(); });
 
     QMenu* results = bar->addMenu(QStringLiteral("Ré&sultats"));
+    results->setObjectName(QStringLiteral("mn__MenuResults"));
     me__ResultsGraphSyn = AddAction(results, QStringLiteral("me__ResultsGraphSyn"),
                                     QStringLiteral("Graphique &synoptique"),
                                     QKeySequence(QStringLiteral("Ctrl+B")), [this] { m_dm.ShowBalanceGraph(); });
@@ -207,6 +214,7 @@ void TfmMain::BuildMenus()
                                       [this] { m_dm.ShowProblems(true); });
 
     QMenu* reports = bar->addMenu(QStringLiteral("&Rapports"));
+    reports->setObjectName(QStringLiteral("mn__MenuReports"));
     me__ResultsPreview = AddAction(reports, QStringLiteral("me__ResultsPreview"), QStringLiteral("Formulaire"),
                                    QKeySequence(QStringLiteral("Ctrl+F")), [this] { me__ResultsPreviewClick(); });
     me__PrintMod = AddAction(reports, QStringLiteral("me__PrintMod"), QStringLiteral("Modèles"), {},
@@ -228,6 +236,7 @@ void TfmMain::BuildMenus()
                                    QStringLiteral("Rapports comparaison en kWh"), false);
 
     QMenu* tools = bar->addMenu(QStringLiteral("&Outils"));
+    tools->setObjectName(QStringLiteral("mn__MenuTools"));
     me__ToolsObjList = AddAction(tools, QStringLiteral("me__ToolsObjList"), QStringLiteral("&Liste des éléments"),
                                  QKeySequence(QStringLiteral("Ctrl+E")), [this] { ShowObjectInspector(); });
     me__ToolsObjSumary = AddAction(tools, QStringLiteral("me__ToolsObjSumary"),
@@ -246,12 +255,15 @@ void TfmMain::BuildMenus()
     me__EditWalls = AddAction(tools, QStringLiteral("me__EditWalls"), QStringLiteral("Edition de Mes m&urs..."), {},
                               [this] { EditComposites(false, nullptr, this); });
     QMenu* variations = tools->addMenu(QStringLiteral("&Variations"));
+    variations->setObjectName(QStringLiteral("mn__MenuVariations"));
     variations->menuAction()->setVisible(false);
     AddAction(variations, QStringLiteral("me__ToolsVarOrientation"), QStringLiteral("&Orientation"), {},
               [this] { NotYetImplemented(); });
 
     QMenu* options = bar->addMenu(QStringLiteral("O&ptions"));
+    options->setObjectName(QStringLiteral("mn__MenuOptions"));
     QMenu* langs = options->addMenu(QStringLiteral("&Traductions"));
+    langs->setObjectName(QStringLiteral("mn__MenuLanguages"));
     auto* langGroup = new QActionGroup(this);
     const struct {
         int tag;
@@ -294,6 +306,7 @@ void TfmMain::BuildMenus()
     meOptions__ModeDebugage->setVisible(false);
 
     QMenu* view = bar->addMenu(QStringLiteral("&Affichage"));
+    view->setObjectName(QStringLiteral("mn__MenuView"));
     me__ShowToolbar = AddAction(view, QStringLiteral("me__ShowToolbar"), QStringLiteral("Barre d'&outils"),
                                 QKeySequence(QStringLiteral("Ctrl+T")), [this] { me__ShowToolbarClick(); });
     me__ShowToolbar->setCheckable(true);
@@ -307,11 +320,9 @@ void TfmMain::BuildMenus()
                                      [this] { m_dm.CloseAllEditors(); });
 
     QMenu* help = bar->addMenu(QStringLiteral("&?"));
-    me__HelpIndex = AddAction(help, QStringLiteral("me__HelpIndex"), QStringLiteral("&Index"), {}, [this] {
-        const QString file = m_dm.HelpFileName();
-        if (!file.isEmpty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-    });
+    help->setObjectName(QStringLiteral("mn__MenuHelp"));
+    me__HelpIndex = AddAction(help, QStringLiteral("me__HelpIndex"), QStringLiteral("&Index"), {},
+                              [this] { ShowHelp(m_dm, this); });
     AddAction(help, QStringLiteral("me__HelpSearch"), QStringLiteral("&Rechercher l'aide sur..."), {},
               [this] { me__HelpIndex->trigger(); })
         ->setVisible(false);
@@ -321,7 +332,7 @@ void TfmMain::BuildMenus()
         TfmContact window(this);
         window.exec();
     });
-    me__HelpAbout = AddAction(help, QStringLiteral("me__HelpAbout"), QStringLiteral("&A propos de Helvora5..."), {},
+    me__HelpAbout = AddAction(help, QStringLiteral("me__HelpAbout"), QStringLiteral("&A propos de Helvora..."), {},
                               [this] { About()->ShowAbout(false); });
     AddAction(help, QStringLiteral("me__HelpFirst"), QStringLiteral("&Première aide"),
               QKeySequence(QStringLiteral("Ctrl+A")), [this] { NotYetImplemented(); })
@@ -525,6 +536,8 @@ void TfmMain::UpdateCaption()
                                   : TdmHelvora::ProductName() + QStringLiteral(": ") + file);
 }
 
+void TfmMain::AfterTranslate(int /*language*/) { AfterTranslate(); }
+
 void TfmMain::AfterTranslate()
 {
     UpdateCaption();
@@ -682,4 +695,6 @@ void InstallProgramWindows(TdmHelvora& dm)
     TfmElement::InstallEditorFactory(dm);
     InstallSBEMExecWindow();
     InstallDictionaryEditor(dm.Translator());
+    // A change of language reaches every open window.
+    TGuiTranslater::Install(dm.Translator());
 }

@@ -32,8 +32,10 @@ public:
     void UpdateCaption();
     // Sets the calculation type (0..6) of the open building.
     void SelectCalcType(int calcType);
-    // Norm captions after a translation.
+    // Norm captions and caption after a translation (the translator calls
+    // the second form).
     void AfterTranslate();
+    Q_INVOKABLE void AfterTranslate(int language);
     void NotYetImplemented();
     // The about box, created once and hidden when closed.
     TfmAbout* About();

@@ -131,6 +131,22 @@ TEST(AboutTest, VersionLineAndClickCloses)
     EXPECT_FALSE(about.isVisible());
 }
 
+// The product line and the version line name the same version: the one of
+// the build ("5.5" in "Helvora 5.5" and "5.5 (build 0)").
+TEST(AboutTest, ProductLineAndVersionLineShowOneVersion)
+{
+    TfmAbout about;
+    about.ShowAbout(true);
+    const QString product = about.findChild<QLabel*>(QStringLiteral("laProduct"))->text();
+    ASSERT_TRUE(product.startsWith(TdmHelvora::ProductName() + u' '));
+    const QString version = product.mid(TdmHelvora::ProductName().size() + 1);
+    EXPECT_FALSE(version.isEmpty());
+    EXPECT_TRUE(TdmHelvora::VersionText().startsWith(version + QStringLiteral(" (build ")))
+        << product.toStdString() << " / " << TdmHelvora::VersionText().toStdString();
+    EXPECT_TRUE(about.laPrgVer->text().endsWith(TdmHelvora::VersionText()));
+    about.close();
+}
+
 TEST(AboutTest, SplashShowsAtLeastThreeSecondsFromTheStartOfLoading)
 {
     struct Case {
