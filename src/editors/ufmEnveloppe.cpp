@@ -665,15 +665,6 @@ void TfmEnveloppe::UpdateWarnings(int f)
 
 // ---- U value -------------------------------------------------------------------------------
 
-void TfmEnveloppe::WriteLayersBack()
-{
-    TElemEnveloppe* s = Surface();
-    TMaterialEditInfo info;
-    s->GetMaterialEditInfo(info);
-    s->SetMaterialEditInfo(info);
-    ClearMaterialEditInfo(info);
-}
-
 void TfmEnveloppe::enU_Value1Change()
 {
     TElemEnveloppe* s = Surface();
@@ -681,7 +672,6 @@ void TfmEnveloppe::enU_Value1Change()
         return;
     s->SetU_Value(enU_Value1->asFloat(), false, true, true);
     s->SetU_Element_calculated(rg__U_ValueFixed->isChecked() ? 0 : 1, false, true, true);
-    WriteLayersBack();
     UpdateControls();
 }
 
@@ -692,7 +682,6 @@ void TfmEnveloppe::rg__U_ValueClick()
         return;
     s->SetU_Element_calculated(rg__U_ValueFixed->isChecked() ? 0 : 1, false, true, true);
     s->SetU_Value(enU_Value1->asFloat(), false, true, true);
-    WriteLayersBack();
     UpdateControls();
 }
 

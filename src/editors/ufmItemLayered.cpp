@@ -183,15 +183,11 @@ void TfmItemLayered::UChoiceChange()
 {
     if (Loading() || !Element())
         return;
-    TMaterialEditInfo info;
-    GetInfo(info);
-    if (StoreCompositionFirst())
-        SetInfo(info);
+    // Only the choice and the fixed value: the layer list is the wall-layer
+    // editor's, and reading it back would drop layers whose material is not
+    // in the local library.
     WriteInt("U_Element_calculated", rg__Fixe__u_value->isChecked() ? 0 : 1);
     WriteReal("U_Value", WriteAsDisplayed() ? enU_Value1->asFloat() : enU_Value1->Value());
-    if (!StoreCompositionFirst())
-        SetInfo(info);
-    ClearMaterialEditInfo(info);
     UpdateControls();
 }
 
