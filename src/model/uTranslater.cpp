@@ -151,6 +151,10 @@ void TTranslater::LookupCore(const QString& key, const QString& defaultText, QSt
         const int textField = table.fieldIndex(QStringLiteral("txt") + QString::number(language));
         const QString text = textField >= 0 ? table.asText(row, textField) : QString();
         result = text.isEmpty() ? MissingMark(key, brackets, LanguageCode(language)) : text;
+        // A key that the dictionary lacked holds the first caller's text only.
+        const auto appended = m_appended.constFind(key.toLower());
+        if (language == 0 && !defaultText.isEmpty() && appended != m_appended.cend() && *appended == text)
+            result = defaultText;
         return;
     }
 
@@ -169,6 +173,7 @@ void TTranslater::LookupCore(const QString& key, const QString& defaultText, QSt
     put("txt0", Variant(defaultText));
     try {
         table.appendRow(values);
+        m_appended.insert(key.toLower(), defaultText);
     } catch (const EHelvora&) {
         // a dictionary that refuses the entry still answers the look-up
     }
