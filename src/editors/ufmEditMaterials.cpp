@@ -444,6 +444,8 @@ void TfmEditMaterials::FillLayerList()
             node->setData(0, RoleSection, s);
             ShowNode(node);
         }
+    for (int c = 0; c < vtSections->columnCount(); ++c)   // the names and heads readable
+        vtSections->resizeColumnToContents(c);
     Loading = false;
     if (vtSections->topLevelItemCount() > 0)
         vtSections->setCurrentItem(vtSections->topLevelItem(0));

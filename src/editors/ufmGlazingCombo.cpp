@@ -38,7 +38,7 @@ TGlazingCombo::TGlazingCombo(int typeMask, QWidget* parent) : QComboBox(parent),
     list->header()->setSectionsMovable(false);
     setView(list);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(16);
+    setMinimumContentsLength(32);
     connect(this, &QComboBox::activated, this, [this] { emit glazingChosen(Glazing()); });
 }
 

@@ -50,6 +50,7 @@ TfmItemSolarStock::TfmItemSolarStock(QWidget* parent) : TfmItem(parent)
         const QString label = key == QLatin1String("Thickness")      ? QStringLiteral("la__InsulationThickness")
                               : key == QLatin1String("Depth")        ? QStringLiteral("la__TankHeight")
                               : key == QLatin1String("Recovery_Eff") ? QStringLiteral("la__StockRecovery")
+                              : key == QLatin1String("Volume_net")   ? QStringLiteral("la__WaterVolume")
                                                                      : QString();
         *r.edit = AddNumericRow(grid, row++, key, label, QString::fromUtf8(r.text), -2);
         (*r.edit)->SetScaleValue(r.scale);

@@ -274,7 +274,7 @@ TfmZoneHeated::TfmZoneHeated(QWidget* parent) : TfmZone(parent), ta__Levels(QStr
     ta__Levels.addField(QStringLiteral("SRE0"), TFieldType::Float);
     ta__Levels.addField(QStringLiteral("SRE"), TFieldType::Float);
     ta__Levels.addField(QStringLiteral("Volume_Net"), TFieldType::Float);
-    ta__Levels.setDisplayLabel(0, QStringLiteral("Hauteur étage"));
+    ta__Levels.setDisplayLabel(0, QStringLiteral("Hauteur étage [m]"));
     ta__Levels.setDisplayLabel(1, QStringLiteral("SRE0 [m2]"));
     ta__Levels.setDisplayLabel(2, QStringLiteral("SRE [m2]"));
     ta__Levels.setDisplayLabel(3, QStringLiteral("Volume net V [m3]"));

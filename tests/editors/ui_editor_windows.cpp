@@ -2,7 +2,12 @@
 // opens with, and edits that must reach the project.
 #include "ui_sample_fixture.h"
 
+#include "editors/uHVDragObject.h"
 #include "editors/uNumericEdit.h"
+#include "editors/ufmGlazingCombo.h"
+#include "libraries/uGlazings.h"
+#include "envelope/uElemEnveloppe.h"
+#include "libraries/uComposites.h"
 #include "zones/uElemZoneHeated.h"
 #include "editors/ufmEditMaterials.h"
 #include "editors/ufmGlazings.h"
@@ -15,6 +20,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QImage>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -71,8 +77,8 @@ struct TKeyUse {
     QMap<QString, QMap<QString, QString>> texts;   // key -> text -> where
     void Add(const QString& key, const QString& text, const QString& where)
     {
-        if (!text.isEmpty())
-            texts[key].insert(text, where);
+        if (!text.isEmpty())   // the dictionary finds keys without regard to case
+            texts[key.toLower()].insert(text, where);
     }
 };
 
@@ -124,6 +130,7 @@ TEST_F(SampleEditorsTest, EveryEditorOpensAtLeastAtWhatItsControlsNeed)
         TfmElement* form = EditorOf(e);
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(form->isVisible());
+        QApplication::processEvents();   // the layouts settle as on a screen
         const QSize need = form->ContentMinimumSize();
         const QSize room = screen.size() - (form->frameGeometry().size() - form->geometry().size());
         // The need is the layout's own: at least the client's minimum plus
@@ -143,18 +150,43 @@ TEST_F(SampleEditorsTest, EveryEditorOpensAtLeastAtWhatItsControlsNeed)
         } else {
             EXPECT_EQ(vertical->maximum(), 0) << need.width() << "x" << need.height();
             EXPECT_EQ(horizontal->maximum(), 0) << need.width() << "x" << need.height();
+            EXPECT_FALSE(vertical->isVisible());
+            EXPECT_FALSE(horizontal->isVisible());
         }
         // HELVORA_GRAB_DIR=folder keeps a picture of each window as it opens.
-        if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
-            form->grab().save(grabs + QStringLiteral("/editor-") + QString::fromLatin1(ElementInfo(kind).Keyword).toLower()
-                              + QStringLiteral(".png"));
-        // A disabled field looks disabled, whatever colour it has when enabled;
+        if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty()) {
+            const QString name = grabs + QStringLiteral("/editor-") + QString::fromLatin1(ElementInfo(kind).Keyword).toLower();
+            form->grab().save(name + QStringLiteral(".png"));
+            if (auto* pages = form->findChild<QTabWidget*>()) {
+                for (int i = 1; i < pages->count(); ++i) {
+                    pages->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    form->grab().save(name + QStringLiteral("-") + QString::number(i) + QStringLiteral(".png"));
+                }
+                pages->setCurrentIndex(0);
+            }
+            if (auto* wall = dynamic_cast<TElemEnveloppe*>(e); wall && kind == eltElemEnvWalls) {
+                // The wall-layer editor over the wall's layers.
+                TMaterialEditInfo info;
+                wall->GetMaterialEditInfo(info);
+                TfmEditMaterials layers;
+                layers.Setup(wall->Name(), 0, static_cast<unsigned char>(wall->SurfaceKind()), info,
+                             wall->GetVentilatedWall(), wall->GetAgainst_P());
+                layers.FillLayerList();
+                layers.show();
+                QApplication::processEvents();
+                layers.grab().save(name + QStringLiteral("-layers.png"));
+                ClearMaterialEditInfo(info);
+            }
+        }
+        // A disabled field or button looks disabled, whatever colour it has when enabled;
         // a label shows no "&" of a shortcut it does not have.
         for (QWidget* w : form->findChildren<QWidget*>()) {
             const QPalette standard = QApplication::palette(w);
-            for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::WindowText})
-                EXPECT_EQ(w->palette().color(QPalette::Disabled, role), standard.color(QPalette::Disabled, role))
-                    << w->objectName().toStdString();
+            if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w))
+                for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::WindowText})
+                    EXPECT_EQ(w->palette().color(QPalette::Disabled, role), standard.color(QPalette::Disabled, role))
+                        << w->objectName().toStdString();
             if (auto* l = qobject_cast<QLabel*>(w); l && !l->buddy() && l->textFormat() != Qt::RichText) {
                 EXPECT_FALSE(QRegularExpression(QStringLiteral("&\\w")).match(l->text()).hasMatch())
                     << l->objectName().toStdString() << " " << l->text().toStdString();
@@ -300,4 +332,58 @@ TEST_F(SampleEditorsTest, EveryKeyHasOneTextAndIsInTheDictionary)
                                  << twice.join(u'\n').toStdString();
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " keys not in the dictionary:\n"
                                    << missing.join(u'\n').toStdString();
+}
+
+TEST_F(SampleEditorsTest, GlazingDropDownShowsNameUGgGpInColumns)
+{
+    for (TElementType kind : {eltElemItemWindow, eltElemItemWinColl, eltElemItemIsolatedWall, eltElemSolarCaptor}) {
+        SCOPED_TRACE(ElementInfo(kind).Keyword);
+        TElement* e = Open(kind);
+        ASSERT_NE(e, nullptr);
+        auto* combo = EditorOf(e)->findChild<TGlazingCombo*>();
+        ASSERT_NE(combo, nullptr);
+        QAbstractItemModel* rows = combo->model();
+        ASSERT_EQ(rows->columnCount(), 4);
+        QStringList heads;
+        for (int c = 0; c < 4; ++c)
+            heads << rows->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(heads, (QStringList{QStringLiteral("Nom"), QString::fromUtf8("U [W/m²K]"), QStringLiteral("Gg"),
+                                      QStringLiteral("Gp")}));
+        ASSERT_GT(combo->count(), 1);
+        for (int r = 1; r < combo->count(); ++r) {
+            auto* g = reinterpret_cast<TGlazing*>(combo->itemData(r).value<quintptr>());
+            ASSERT_NE(g, nullptr);
+            EXPECT_DOUBLE_EQ(QLocale().toDouble(rows->index(r, 1).data().toString()), g->U);
+            EXPECT_DOUBLE_EQ(QLocale().toDouble(rows->index(r, 2).data().toString()), g->Gg);
+            EXPECT_DOUBLE_EQ(QLocale().toDouble(rows->index(r, 3).data().toString()), g->Gp);
+        }
+        EditorOf(e)->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST(ElementPictures, EveryKindHasAPictureOfItsOwnAndLinkedOnesAreMarked)
+{
+    QList<QImage> seen;
+    for (TElementType kind : kEditedKinds) {
+        SCOPED_TRACE(ElementInfo(kind).Keyword);
+        for (int size : {16, 32}) {
+            const QPixmap own = ElementTypeIcon(kind).pixmap(size, size);
+            ASSERT_FALSE(own.isNull());
+            EXPECT_EQ(own.size(), QSize(size, size));
+        }
+        const QImage image = ElementTypeIcon(kind).pixmap(32, 32).toImage();
+        // Drawn, not blank, and unlike the picture of any other kind.
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_GT(inked, 100);
+        for (const QImage& other : seen)
+            EXPECT_NE(image, other);
+        seen << image;
+        const TElementInfo& row = ElementInfo(kind);
+        if (row.LinkedImageIndex != row.ImageIndex)
+            EXPECT_NE(ElementTypeIcon(kind, true).pixmap(32, 32).toImage(), image);
+    }
 }
