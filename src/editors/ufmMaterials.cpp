@@ -245,7 +245,7 @@ void TfmMaterials::SetRow(int row, TMaterial* m)
 {
     const QString cells[colCount] = {m->DisplayName(), Number(m->Conductivity), Number(m->Mu_Min),
                                      Number(m->Mu_Max), Number(m->Emissivity),
-                                     m->Locked ? QStringLiteral("True") : QStringLiteral("False")};
+                                     m->Locked ? QStringLiteral("✓") : QString()};
     for (int c = 0; c < colCount; ++c) {
         QTableWidgetItem* item = grMaterials->item(row, c);
         if (!item) {
@@ -272,6 +272,7 @@ void TfmMaterials::FillList()
         grMaterials->insertRow(row);
         SetRow(row, m);
     }
+    grMaterials->resizeColumnsToContents();
 }
 
 int TfmMaterials::RowOf(const TMaterial* material) const

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSize>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -156,6 +157,10 @@ TfmMeteos::TfmMeteos(TMeteoList& library, QWidget* parent) : QDialog(parent), m_
         SortOn({column}, m_sortDescending);
     });
     SortOn({0, 1, 2, 3}, false);
+    // Columns wide enough for their texts, and a window that shows them.
+    grMeteos->resizeColumnsToContents();
+    sgMonthly->resizeColumnToContents(0);
+    resize(sizeHint().expandedTo(QSize(900, 600)));
 }
 
 TMeteo* TfmMeteos::StationOfRow(int row) const

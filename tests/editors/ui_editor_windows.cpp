@@ -306,6 +306,16 @@ TEST_F(SampleEditorsTest, EveryKeyHasOneTextAndIsInTheDictionary)
         TfmMeteos meteos(Module().Meteos());
         TfmMaterialSearch search(&Module().Materials());
         TfmEditMaterials layers;
+        if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty()) {
+            const std::pair<QWidget*, const char*> windows[] = {
+                {&materials, "materials"}, {&composites, "composites"}, {&glazings, "glazings"}, {&meteos, "meteos"}};
+            for (const auto& [w, name] : windows) {
+                w->show();
+                QApplication::processEvents();
+                w->grab().save(grabs + QStringLiteral("/library-") + QLatin1String(name) + QStringLiteral(".png"));
+                w->hide();
+            }
+        }
     }
     ASSERT_GT(use.texts.size(), 100);
 
