@@ -519,6 +519,7 @@ void TfmZoneHeated::BuildVolume()
     gr__Levels->setSelectionBehavior(QAbstractItemView::SelectRows);
     gr__Levels->setSelectionMode(QAbstractItemView::SingleSelection);
     gr__Levels->horizontalHeader()->setStretchLastSection(true);
+    gr__Levels->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);   // heads with units
     gr__Levels->setToolTip(QStringLiteral(
         "\"Hauteur d'étage\": Hauteur d'étage de plancher à plancher\r\n"
         "\"SRE0\": Surface brute de plancher chauffé, murs compris, selon SIA 416\r\n"
