@@ -7,22 +7,49 @@
 #include <QIcon>
 #include <QPainter>
 
+#include <iterator>
 #include <memory>
+
+// The element pictures live in the window library's resources; a static
+// library needs its resources registered by a call.
+static void InitElementPictures()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(elements);
+        return true;
+    }();
+    (void)done;
+}
 
 namespace {
 
-// The first letters of a kind's default name stand for its picture.
-QString KindLetters(int imageIndex)
+// The picture of each image index of the kinds table (drawn as SVG, see
+// editors/icons); the linked variants share the picture of their kind.
+QString PictureName(int imageIndex)
+{
+    static const char* const names[] = {
+        "project",         "building",          "zone-heated",        "zone-roof",
+        "zone-greenhouse", "zone-unheated",     "zone-double-skin",   "zone-basement",
+        "solar-collector", "solar-storage",     "solar-storage",      "roof",
+        "roof",            "floor",             "floor",              "wall",
+        "wall",            "window",            "particular-surface", "shutter-box",
+        "insulation-wall", "window-collector",  "door",               "bridge-linear",
+        "bridge-point",    "hot-water",         "hot-water",          "hvac",
+        "hvac",            "photovoltaic",      "wind",               "chp"};
+    if (imageIndex < 0 || imageIndex >= static_cast<int>(std::size(names)))
+        return QString();
+    return QStringLiteral(":/icons/elements/") + QLatin1String(names[imageIndex]) + QStringLiteral(".svg");
+}
+
+// True for the image of a kind's linked elements (drawn with the link mark).
+bool IsLinkedImage(int imageIndex)
 {
     for (int i = 0; i < ElementTypeCount; ++i) {
         const TElementInfo& row = ElementInfo(static_cast<TElementType>(i));
-        if ((row.ImageIndex == imageIndex || row.LinkedImageIndex == imageIndex) && row.ElementClass) {
-            std::unique_ptr<TElement> probe(row.ElementClass->Make());
-            const QString name = probe ? probe->DefaultName() : QString();
-            return name.left(2);
-        }
+        if (row.LinkedImageIndex == imageIndex && row.ImageIndex != imageIndex)
+            return true;
     }
-    return QStringLiteral("?");
+    return false;
 }
 
 } // namespace
@@ -34,18 +61,19 @@ QPixmap ElementKindPixmap(int imageIndex, int size)
     auto it = cache.constFind(key);
     if (it != cache.constEnd())
         return *it;
+    InitElementPictures();
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    const QColor hue = QColor::fromHsv((imageIndex * 47) % 360, 90, 220);
-    p.setBrush(hue);
-    p.setPen(hue.darker(160));
-    p.drawRoundedRect(QRectF(0.5, 0.5, size - 1.0, size - 1.0), size / 6.0, size / 6.0);
-    QFont f = p.font();
-    f.setPixelSize(qMax(6, size / 2 - 2));
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, KindLetters(imageIndex));
+    const QString name = PictureName(imageIndex);
+    if (!name.isEmpty()) {
+        p.drawPixmap(0, 0, QIcon(name).pixmap(size, size));
+        if (IsLinkedImage(imageIndex))
+            p.drawPixmap(0, 0, QIcon(QStringLiteral(":/icons/elements/link.svg")).pixmap(size, size));
+    } else {   // an index without a picture: a plain frame
+        p.setPen(Qt::darkGray);
+        p.drawRect(QRectF(0.5, 0.5, size - 1.0, size - 1.0));
+    }
     p.end();
     cache.insert(key, pixmap);
     return pixmap;
@@ -57,6 +85,18 @@ QIcon ElementKindIcon(int imageIndex)
     icon.addPixmap(ElementKindPixmap(imageIndex, 32));
     icon.addPixmap(ElementKindPixmap(imageIndex, 16));
     return icon;
+}
+
+QIcon EditorPicture(const QString& name)
+{
+    InitElementPictures();
+    return QIcon(QStringLiteral(":/icons/elements/") + name + QStringLiteral(".svg"));
+}
+
+QIcon ElementTypeIcon(TElementType kind, bool linked)
+{
+    const TElementInfo& row = ElementInfo(kind);
+    return ElementKindIcon(linked ? row.LinkedImageIndex : row.ImageIndex);
 }
 
 THVDragObject THVDragObject::CreateForElement(TElement* element, int mode)

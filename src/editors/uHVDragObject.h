@@ -41,7 +41,14 @@ private:
     THVDragObject m_object;
 };
 
-// The picture of an element kind by its image index (a labelled square drawn
-// once and kept; large 32 or small 16 pixels).
+// The picture of an element kind by its image index of the kinds table
+// (0 is the project), drawn once per size and kept; large 32 or small 16
+// pixels. Linked variants carry a link mark. Every window that shows element
+// kinds (palettes, lists, the object inspector) takes its pictures here.
 QIcon ElementKindIcon(int imageIndex);
 QPixmap ElementKindPixmap(int imageIndex, int size);
+// The same by kind.
+QIcon ElementTypeIcon(TElementType kind, bool linked = false);
+// Another picture of the editors by its name ("spacer-1", "nav-insert",
+// "view-style", "trash", ...).
+QIcon EditorPicture(const QString& name);

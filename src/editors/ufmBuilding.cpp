@@ -51,12 +51,12 @@ void SetBackground(QWidget* control, const QColor* colour)
 {
     QPalette p = control->palette();
     if (colour) {
-        p.setColor(QPalette::Base, *colour);
-        p.setColor(QPalette::Button, *colour);
+        TfmElement::SetEnabledColor(p, QPalette::Base, *colour);
+        TfmElement::SetEnabledColor(p, QPalette::Button, *colour);
     } else {
         const QPalette standard = control->style() ? control->style()->standardPalette() : QPalette();
-        p.setColor(QPalette::Base, standard.color(QPalette::Base));
-        p.setColor(QPalette::Button, standard.color(QPalette::Button));
+        TfmElement::SetEnabledColor(p, QPalette::Base, standard.color(QPalette::Base));
+        TfmElement::SetEnabledColor(p, QPalette::Button, standard.color(QPalette::Button));
     }
     control->setPalette(p);
 }
@@ -452,7 +452,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     cbSBEMBatType->setObjectName(QStringLiteral("cbSBEMBatType"));
     cbSBEMCompliance = new QComboBox(tsCalcOptionsSBEM);
     cbSBEMCompliance->setObjectName(QStringLiteral("cbSBEMCompliance"));
-    sbem->addWidget(NewLabel(QStringLiteral("laSBEMBatType"), QStringLiteral("&Catégorie d'ouvrage:")), 0, 0);
+    sbem->addWidget(NewLabel(QStringLiteral("laSBEMBatType"), QStringLiteral("Catégorie d'ouvrage:")), 0, 0);
     sbem->addWidget(cbSBEMBatType, 0, 1);
     sbem->addWidget(NewLabel(QStringLiteral("laSBEMCompliance"), QStringLiteral("Compliance document")), 1, 0);
     sbem->addWidget(cbSBEMCompliance, 1, 1);

@@ -243,7 +243,7 @@ TfmEditMaterials::TfmEditMaterials(QWidget* parent)
     vtSections->setRootIsDecorated(false);
     vtSections->setSelectionBehavior(QAbstractItemView::SelectRows);
     vtSections->setColumnCount(7);
-    vtSections->setHeaderLabels({Resource(QStringLiteral("fld_Thickness"), QStringLiteral("Epaisseur [cm]")),
+    vtSections->setHeaderLabels({Resource(QStringLiteral("fld_Thickness"), QStringLiteral("Epaisseur")) + QStringLiteral(" [cm]"),
                                  Resource(QStringLiteral("fld_matName"), QStringLiteral("Matériel")),
                                  Resource(QStringLiteral("fld_Conductivity"), QStringLiteral("Conductivité")),
                                  Resource(QStringLiteral("fld_Emissivity"), QStringLiteral("Emissivité")),
@@ -331,7 +331,7 @@ TfmEditMaterials::TfmEditMaterials(QWidget* parent)
         legend->addWidget(s);
         legend->addWidget(label(name, text));
     };
-    swatch(QStringLiteral("red"), QStringLiteral("la__Temperature"), QStringLiteral("Temperature [°C]"));
+    swatch(QStringLiteral("red"), QStringLiteral("la__Temperature"), QStringLiteral("Température [°C]"));
     swatch(QStringLiteral("navy"), QStringLiteral("la__PressSat"), QStringLiteral("Press. de saturation [Pa]"));
     swatch(QStringLiteral("#8971FD"), QStringLiteral("la__waterPress"), QStringLiteral("Pression de l'eau [Pa]"));
     legend->addStretch();
@@ -444,6 +444,8 @@ void TfmEditMaterials::FillLayerList()
             node->setData(0, RoleSection, s);
             ShowNode(node);
         }
+    for (int c = 0; c < vtSections->columnCount(); ++c)   // the names and heads readable
+        vtSections->resizeColumnToContents(c);
     Loading = false;
     if (vtSections->topLevelItemCount() > 0)
         vtSections->setCurrentItem(vtSections->topLevelItem(0));
@@ -499,7 +501,7 @@ void TfmEditMaterials::ShowNode(QTreeWidgetItem* node) const
     node->setFont(0, font);
     node->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     node->setText(1, m->DisplayName());
-    node->setText(2, Format2(m->GetConductivity()));
+    node->setText(2, QLocale().toString(m->GetConductivity(), 'f', 3));
     node->setText(3, Format2(m->GetEmissivity()));
     node->setText(4, Format2(m->GetMuMin()));
     node->setText(5, Format2(m->GetMuMax()));

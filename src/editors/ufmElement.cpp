@@ -10,6 +10,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,6 +28,7 @@
 #include <QRandomGenerator>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -77,11 +81,17 @@ TfmElement::TfmElement(QWidget* parent) : QWidget(parent, Qt::Window)
     modelRow->addStretch();
     outer->addWidget(paModel);
 
-    auto* client = new QWidget(this);
+    // The client area scrolls where the screen is smaller than what it needs.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("sbClient"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    auto* client = new QWidget;
     client->setObjectName(QStringLiteral("paClient"));
     m_clientLayout = new QVBoxLayout(client);
     m_clientLayout->setContentsMargins(4, 4, 4, 4);
-    outer->addWidget(client, 1);
+    m_scroll->setWidget(client);
+    outer->addWidget(m_scroll, 1);
 
     paBot = new QFrame(this);
     paBot->setObjectName(QStringLiteral("paBot"));
@@ -120,6 +130,65 @@ void TfmElement::SetDesignSize(int width, int height, int minWidth, int minHeigh
 {
     setMinimumSize(minWidth, minHeight);
     resize(width, height);
+}
+
+QSize TfmElement::ContentMinimumSize() const { return ContentMinimumSizeAt(width()); }
+
+QSize TfmElement::ContentMinimumSizeAt(int windowWidth) const
+{
+    // The window's layout as if the client area did not scroll.
+    QWidget* client = m_scroll->widget();
+    client->ensurePolished();
+    QSize need = client->minimumSizeHint().expandedTo(client->minimumSize());
+    const QSize around = layout()->minimumSize() - m_scroll->minimumSizeHint();
+    need.rwidth() = std::max(need.width(), layout()->minimumSize().width());
+    // Wrapped texts need more height in a narrower window.
+    if (client->hasHeightForWidth())
+        need.rheight() = std::max(need.height(), client->heightForWidth(std::max(windowWidth, need.width())));
+    need.rheight() += std::max(0, around.height());
+    return need.expandedTo(minimumSize());
+}
+
+QRect TfmElement::AvailableScreen() const
+{
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void TfmElement::FitToContent()
+{
+    // The designed size is a minimum: the window grows to what its controls
+    // need, within the screen, where the client area then scrolls.
+    const QRect screen = AvailableScreen();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize need = ContentMinimumSizeAt(std::max(width(), ContentMinimumSize().width()));
+    QSize target = size().expandedTo(need);
+    const QSize room = screen.size() - frame;
+    // Room for the scroll bars where the screen is too small.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (target.width() > room.width())
+        target.rheight() += bar;
+    if (target.height() > room.height())
+        target.rwidth() += bar;
+    target = target.boundedTo(room);
+    if (target != size())
+        resize(target);
+}
+
+void TfmElement::KeepOnScreen()
+{
+    const QRect screen = AvailableScreen();
+    QRect g = frameGeometry();
+    if (g.right() > screen.right())
+        g.moveRight(screen.right());
+    if (g.bottom() > screen.bottom())
+        g.moveBottom(screen.bottom());
+    if (g.left() < screen.left())
+        g.moveLeft(screen.left());
+    if (g.top() < screen.top())
+        g.moveTop(screen.top());
+    if (g.topLeft() != frameGeometry().topLeft())
+        move(g.topLeft());
 }
 
 void TfmElement::FormCreate()
@@ -170,7 +239,12 @@ void TfmElement::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     LoadFromElement();
+    if (!m_fitted) {
+        m_fitted = true;
+        FitToContent();
+    }
     PlaceWindow();
+    KeepOnScreen();
 }
 
 void TfmElement::PlaceWindow()
@@ -187,8 +261,16 @@ void TfmElement::PlaceWindow()
     move(left, top);
 }
 
+void TfmElement::PostPendingEditsOfAll()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TfmElement*>(w))
+            form->PostPendingEdits();
+}
+
 void TfmElement::closeEvent(QCloseEvent* event)
 {
+    PostPendingEdits();
     if (m_element && m_element->Editor() == this)
         m_element->EditorClosed();
     m_element = nullptr;
@@ -336,17 +418,23 @@ void TfmElement::SetFontColor(QWidget* control, unsigned rgb)
         return;
     QPalette p = control->palette();
     const QColor c = Rgb(rgb);
-    if (p.color(QPalette::Text) == c && p.color(QPalette::WindowText) == c)
+    if (p.color(QPalette::Active, QPalette::Text) == c && p.color(QPalette::Active, QPalette::WindowText) == c)
         return;
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::ButtonText, c);
+    SetEnabledColor(p, QPalette::Text, c);
+    SetEnabledColor(p, QPalette::WindowText, c);
+    SetEnabledColor(p, QPalette::ButtonText, c);
     control->setPalette(p);
+}
+
+void TfmElement::SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& colour)
+{
+    palette.setColor(QPalette::Active, role, colour);
+    palette.setColor(QPalette::Inactive, role, colour);
 }
 
 unsigned TfmElement::FontColor(const QWidget* control)
 {
-    return control ? (control->palette().color(QPalette::Text).rgb() & 0xFFFFFFu) : 0u;
+    return control ? (control->palette().color(QPalette::Active, QPalette::Text).rgb() & 0xFFFFFFu) : 0u;
 }
 
 unsigned TfmElement::PropertyColor(int property) const

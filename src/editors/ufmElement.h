@@ -16,6 +16,8 @@
 // Editor classes are found by the element's EditorFormClass name in a registry
 // (RegisterEditorClass); InstallEditorFactory makes the core open them.
 #include "uElement.h"
+
+#include <QPalette>
 #include "uVariant.h"
 
 #include <QList>
@@ -30,6 +32,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QScrollArea;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
@@ -133,11 +136,30 @@ public:
     // What the core calls from TElement::OpenEditor: create, bind, show.
     static void InstallEditorFactory(TCoreServices& core);
 
+    // Stores what the user typed but did not yet confirm (a grid row being
+    // edited). Called on closing, and by the program before a calculation
+    // for every open editor.
+    virtual void PostPendingEdits() {}
+    static void PostPendingEditsOfAll();
+
 protected:
     // The area between the model panel and the bottom panel.
     QVBoxLayout* ClientLayout() const { return m_clientLayout; }
     // The form's designed size; the minimum size follows the constraints.
     void SetDesignSize(int width, int height, int minWidth, int minHeight);
+
+public:
+    // Sets a colour of an enabled control (active and inactive windows) and
+    // leaves the disabled look to the style.
+    static void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& colour);
+
+    // What the window needs to show its controls without scrolling.
+    QSize ContentMinimumSize() const;
+    QSize ContentMinimumSizeAt(int windowWidth) const;
+    // The client area that scrolls when the screen is too small.
+    QScrollArea* ClientScroll() const { return m_scroll; }
+
+protected:
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -173,10 +195,15 @@ private:
     int BoundIndex(const Binding& b) const;
     void WriteBinding(const Binding& b);
     void PlaceWindow();
+    void FitToContent();
+    void KeepOnScreen();
+    QRect AvailableScreen() const;
 
     TElement* m_element = nullptr;
     bool m_loading = false;
     bool m_created = false;
     QVBoxLayout* m_clientLayout = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    bool m_fitted = false;
     QList<Binding> m_bindings;
 };

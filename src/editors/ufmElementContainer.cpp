@@ -1,6 +1,8 @@
 // The base editor of elements with children.
 #include "ufmElementContainer.h"
 
+#include "uHVDragObject.h"
+
 #include "ufmTrash.h"
 
 #include "uCoreServices.h"
@@ -129,7 +131,7 @@ TfmElementContainer::TfmElementContainer(QWidget* parent) : TfmElement(parent)
 
     ts__Elements = new QWidget;
     ts__Elements->setObjectName(QStringLiteral("ts__Elements"));
-    pcInfo->addTab(ts__Elements, QStringLiteral("Eléments"));
+    pcInfo->addTab(ts__Elements, QStringLiteral("&Inventaire"));
     auto* page = new QVBoxLayout(ts__Elements);
     page->setContentsMargins(2, 2, 2, 2);
 
@@ -144,6 +146,8 @@ TfmElementContainer::TfmElementContainer(QWidget* parent) : TfmElement(parent)
     bbContainerSort->setAutoRaise(true);
     bbContainerSort->setPopupMode(QToolButton::InstantPopup);
     bbContainerSort->setText(QStringLiteral("⇅"));
+    bbContainerStyle->setIcon(EditorPicture(QStringLiteral("view-style")));
+    bbContainerSort->setIcon(EditorPicture(QStringLiteral("view-sort")));
     top->addWidget(bbContainerStyle);
     top->addWidget(bbContainerSort);
     top->addStretch();
@@ -162,7 +166,7 @@ TfmElementContainer::TfmElementContainer(QWidget* parent) : TfmElement(parent)
     lvElements = new TElementListView(this, ts__Elements);
     lvElements->setObjectName(QStringLiteral("lvElements"));
     QPalette p = lvElements->palette();
-    p.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xE1));   // tool-tip background
+    SetEnabledColor(p, QPalette::Base, QColor(0xFF, 0xFF, 0xE1));   // tool-tip background
     lvElements->setPalette(p);
     lvElements->setSortingEnabled(true);
     lvElements->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
@@ -182,6 +186,8 @@ TfmElementContainer::TfmElementContainer(QWidget* parent) : TfmElement(parent)
     }
     sbUndelete->setText(QStringLiteral("↶"));
     sbDelete->setText(QStringLiteral("✕"));
+    sbUndelete->setIcon(EditorPicture(QStringLiteral("untrash")));
+    sbDelete->setIcon(EditorPicture(QStringLiteral("trash")));
     bottom->addStretch();
     page->addLayout(bottom);
 

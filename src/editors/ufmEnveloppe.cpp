@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -128,12 +129,12 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     // ---- General page ----
     ts__General = new QWidget;
     ts__General->setObjectName(QStringLiteral("ts__General"));
-    pcInfo->insertTab(0, ts__General, QStringLiteral("&Données Générales"));
+    pcInfo->insertTab(0, ts__General, QStringLiteral("&Générales"));
     auto* page = new QVBoxLayout(ts__General);
 
     auto* top = new QGridLayout;
     page->addLayout(top);
-    la__Orientation = NewLabel(QStringLiteral("la__Orientation"), QStringLiteral("Orientation (Sud=180) [°]"));
+    la__Orientation = NewLabel(QStringLiteral("la__Orientation"), QStringLiteral("Orientation (sud = 180°) [°]"));
     la__Orientation->setToolTip(QStringLiteral(
         "   0 :\tNord\r\n 45 :\tNord-Est\r\n 90 :\tEst\r\n135 :\tSud-Est\r\n180 :\tSud\r\n"
         "225 :\tSud-Ouest\r\n270 :\tOuest\r\n315 :\tNord-Ouest\r\n360 :\tNord"));
@@ -144,7 +145,7 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     top->addWidget(la__Orientation, 0, 0);
     top->addWidget(enOrientation, 0, 1);
     top->addWidget(buRosevent, 0, 2);
-    auto* laIncline = NewLabel(QStringLiteral("la__Incline"), QStringLiteral("Inclinaison  (vertical=90°) [°]"));
+    auto* laIncline = NewLabel(QStringLiteral("la__Incline"), QStringLiteral("Inclinaison (verticale = 90°) [°]"));
     laIncline->setToolTip(QStringLiteral("Si toit ou plancher plat inclinaison = 0"));
     enIncline = NewField(QStringLiteral("enIncline"), 2, vrPositiveOrNull);
     top->addWidget(laIncline, 1, 0);
@@ -169,9 +170,9 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     radiative->addWidget(ck__B_Radiatif, 0, 0, 1, 2);
     la__Emissivity = NewLabel(QStringLiteral("la__Emissivity"), QStringLiteral("Emissivité [%]"));
     la__Emissivity->setToolTip(QStringLiteral(
-        "Peintures          94%\r\nBois                  95%\r\nPlâtre                90%\r\n"
-        "Beton               87%\r\nVerre normal     85%\r\nVerre selectif    5-35%\r\n"
-        "Acier                77%\r\nAluminium oxidé  50%\r\nAluminium poli     7%"));
+        "Peintures\t94 %\r\nBois\t95 %\r\nPlâtre\t90 %\r\nBéton\t87 %\r\n"
+        "Verre normal\t85 %\r\nVerre sélectif\t5-35 %\r\nAcier\t77 %\r\n"
+        "Aluminium oxydé\t50 %\r\nAluminium poli\t7 %"));
     enEmissivity = NewField(QStringLiteral("enEmissivity"), 2, vrPositiveOrNull);
     enEmissivity->SetScaleValue(100);
     enEmissivity->SetMinValue(0);
@@ -180,7 +181,7 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     radiative->addWidget(enEmissivity, 1, 1);
     enAbsorption = NewField(QStringLiteral("enAbsorption"), 2, vrPositiveOrNull);
     enAbsorption->SetScaleValue(100);
-    radiative->addWidget(NewLabel(QStringLiteral("la__Absorption"), QStringLiteral("Coef absorption [%]")), 2, 0);
+    radiative->addWidget(NewLabel(QStringLiteral("la__Absorption"), QStringLiteral("Coeff. d'absorption [%]")), 2, 0);
     radiative->addWidget(enAbsorption, 2, 1);
     m_emissivityControls = {ck__B_Radiatif, la__Emissivity, enEmissivity};
 
@@ -191,11 +192,13 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     page->addWidget(gb__ThermalBridge);
     auto* bridge = new QGridLayout(gb__ThermalBridge);
     enLength1 = NewField(QStringLiteral("enLength1"), 2, vrPositiveOrNull);
-    bridge->addWidget(NewLabel(QStringLiteral("la__Length1"), QStringLiteral("Longueur [m] \r\nou nombre")), 0, 0);
+    bridge->addWidget(NewLabel(QStringLiteral("la__LengthOrNumber"), QStringLiteral("Longueur [m] ou nombre")), 0, 0);
     bridge->addWidget(enLength1, 0, 1);
     enU_Value_Lin = NewField(QStringLiteral("enU_Value_Lin"), 2);
-    bridge->addWidget(NewLabel(QStringLiteral("la__U_Value_Lin"),
-                               QStringLiteral("Coeff. linéique  Ψ [W/m·K]\r\nou Coeff. ponctuel χ [W/K]")), 1, 0);
+    auto* laLin = NewLabel(QStringLiteral("la__U_Value_LinOrPoint"),
+                           QStringLiteral("<html>Coeff. linéique &Psi; [W/m·K]<br>ou coeff. ponctuel &chi; [W/K]</html>"));
+    laLin->setTextFormat(Qt::RichText);   // the dictionary holds the Greek letters as entities
+    bridge->addWidget(laLin, 1, 0);
     bridge->addWidget(enU_Value_Lin, 1, 1);
     auto* laType = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type:"));
     cbType_ThermalBriges = new QComboBox;
@@ -230,10 +233,12 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     bbEditMaterials = new QToolButton;
     bbEditMaterials->setObjectName(QStringLiteral("bbEditMaterials"));
     bbEditMaterials->setText(QStringLiteral("+"));
-    im__SIA180 = NewLabel(QStringLiteral("im__SIA180"), QStringLiteral("⚠"));
+    im__SIA180 = NewLabel(QStringLiteral("im__SIA180"), QString());
+    im__SIA180->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
     im__SIA180->setToolTip(QStringLiteral("U troppo grande: Benessere termico non garantito secondo SIA180"));
     im__SIA180->hide();
-    imUNICheck = NewLabel(QStringLiteral("imUNICheck"), QStringLiteral("⚠"));
+    imUNICheck = NewLabel(QStringLiteral("imUNICheck"), QString());
+    imUNICheck->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
     imUNICheck->setToolTip(QStringLiteral("U troppo grande: Benessere termico non garantito secondo norma italiana"));
     imUNICheck->hide();
     u->addWidget(rg__U_ValueFixed, 0, 0);
@@ -318,7 +323,7 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     pcAgainst->addTab(tsAgainstEarth, QString());
     auto* earth = new QGridLayout(tsAgainstEarth);
     enDepth = NewField(QStringLiteral("enDepth"), 2);
-    earth->addWidget(NewLabel(QStringLiteral("la__Depth"), QStringLiteral("Profondeur [m]")), 0, 0);
+    earth->addWidget(NewLabel(QStringLiteral("la__GroundDepth"), QStringLiteral("Profondeur [m]")), 0, 0);
     earth->addWidget(enDepth, 0, 1);
     la__Perimeter = NewLabel(QStringLiteral("la__Perimeter"), QStringLiteral("Périmètre [m]"));
     enPerimeter = NewField(QStringLiteral("enPerimeter"), 2);
@@ -361,15 +366,15 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
         return e;
     };
     air->addWidget(rb__Air_Change1, 0, 0, 1, 2);
-    enSAir_Change_Day = airRow(1, QStringLiteral("SAir_Change_Day"), QStringLiteral("Pendant l'utilisation"),
+    enSAir_Change_Day = airRow(1, QStringLiteral("SAir_Change_Day"), QStringLiteral("Pendant l'utilisation [m³/(h·m²)]"),
                                QStringLiteral("Villa  (0.4)\r\nImmeuble à appartements  (0.6)\r\nFoyer  (0.6)\r\n"
                                               "Bât. administratif  (0.8)\r\nEcole  (0.6)\r\nIndustrie  (0.6)"));
-    enSAir_Change_Night = airRow(2, QStringLiteral("SAir_Change_Night"), QStringLiteral("Hors utilisation"),
+    enSAir_Change_Night = airRow(2, QStringLiteral("SAir_Change_Night"), QStringLiteral("Hors utilisation [m³/(h·m²)]"),
                                  QStringLiteral("Usuellement    0.4"));
     air->addWidget(rb__Air_Change2, 3, 0, 1, 2);
-    enSAir_Change_Min = airRow(4, QStringLiteral("SAir_Change_Min"), QStringLiteral("Limite inférieure"),
+    enSAir_Change_Min = airRow(4, QStringLiteral("SAir_Change_Min"), QStringLiteral("Limite inférieure [m³/(h·m²)]"),
                                QStringLiteral("Minimum admissible pour des raisons d'hygiène 0.3"));
-    enSAir_Change_Mean = airRow(5, QStringLiteral("SAir_Change_Mean"), QStringLiteral("Valeur moyenne désirée"),
+    enSAir_Change_Mean = airRow(5, QStringLiteral("SAir_Change_Mean"), QStringLiteral("Valeur moyenne désirée [m³/(h·m²)]"),
                                 QString());
     zonePage->addStretch();
     situation->addStretch();
@@ -665,15 +670,6 @@ void TfmEnveloppe::UpdateWarnings(int f)
 
 // ---- U value -------------------------------------------------------------------------------
 
-void TfmEnveloppe::WriteLayersBack()
-{
-    TElemEnveloppe* s = Surface();
-    TMaterialEditInfo info;
-    s->GetMaterialEditInfo(info);
-    s->SetMaterialEditInfo(info);
-    ClearMaterialEditInfo(info);
-}
-
 void TfmEnveloppe::enU_Value1Change()
 {
     TElemEnveloppe* s = Surface();
@@ -681,7 +677,6 @@ void TfmEnveloppe::enU_Value1Change()
         return;
     s->SetU_Value(enU_Value1->asFloat(), false, true, true);
     s->SetU_Element_calculated(rg__U_ValueFixed->isChecked() ? 0 : 1, false, true, true);
-    WriteLayersBack();
     UpdateControls();
 }
 
@@ -692,7 +687,6 @@ void TfmEnveloppe::rg__U_ValueClick()
         return;
     s->SetU_Element_calculated(rg__U_ValueFixed->isChecked() ? 0 : 1, false, true, true);
     s->SetU_Value(enU_Value1->asFloat(), false, true, true);
-    WriteLayersBack();
     UpdateControls();
 }
 

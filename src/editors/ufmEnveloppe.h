@@ -121,7 +121,6 @@ private:
     // A field written with its number (Value), not the displayed number.
     void BindValue(TNumericEdit* edit, const QString& key);
     QRadioButton* AgainstButton(int tag) const;
-    void WriteLayersBack();
     void UpdateWarnings(int family);
 
     QList<QPair<TNumericEdit*, QString>> m_valueFields;

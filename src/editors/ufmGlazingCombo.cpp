@@ -6,6 +6,14 @@
 #include "envelope/uElemItemWindow.h"
 #include "libraries/uGlazings.h"
 
+#include "uCoreServices.h"
+
+#include <QHeaderView>
+#include <QLocale>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTreeView>
+
 #include <algorithm>
 #include <vector>
 
@@ -17,13 +25,51 @@ TGlazingList* EditorGlazingLibrary()
 
 TGlazingCombo::TGlazingCombo(int typeMask, QWidget* parent) : QComboBox(parent), m_mask(typeMask)
 {
+    // The drop-down lists name, U, Gg and Gp in columns under their heads.
+    auto* rows = new QStandardItemModel(0, 4, this);
+    rows->setHorizontalHeaderLabels(ColumnHeads());
+    setModel(rows);
+    auto* list = new QTreeView(this);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionsMovable(false);
+    setView(list);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(32);
     connect(this, &QComboBox::activated, this, [this] { emit glazingChosen(Glazing()); });
+}
+
+QStringList TGlazingCombo::ColumnHeads()
+{
+    const auto column = [](const char* key, const QString& french) {
+        return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
+    };
+    return {column("fld_Name", QStringLiteral("Nom")), column("GlazingHeadU", QStringLiteral("U [W/m²K]")),
+            column("GlazingHeadGg", QStringLiteral("Gg")), column("GlazingHeadGp", QStringLiteral("Gp"))};
+}
+
+void TGlazingCombo::showPopup()
+{
+    // Wide enough for every column.
+    auto* list = static_cast<QTreeView*>(view());
+    int width = 0;
+    for (int c = 0; c < 4; ++c) {
+        list->resizeColumnToContents(c);
+        width += list->columnWidth(c);
+    }
+    list->setMinimumWidth(width + list->verticalScrollBar()->sizeHint().width() + 4);
+    QComboBox::showPopup();
 }
 
 void TGlazingCombo::Fill()
 {
     const QSignalBlocker block(this);
-    clear();
+    auto* table = static_cast<QStandardItemModel*>(model());
+    table->removeRows(0, table->rowCount());
+    table->setHorizontalHeaderLabels(ColumnHeads());
     addItem(QString(), QVariant::fromValue<quintptr>(0));
     TGlazingList* library = EditorGlazingLibrary();
     if (!library)
@@ -40,9 +86,16 @@ void TGlazingCombo::Fill()
     });
     for (const auto& [name, g] : rows) {
         addItem(name, QVariant::fromValue(reinterpret_cast<quintptr>(g)));
-        setItemData(count() - 1,
-                    QStringLiteral("U %1 W/m²K   Gg %2   Gp %3").arg(g->U).arg(g->Gg).arg(g->Gp),
+        const int row = count() - 1;
+        setItemData(row, QStringLiteral("U %1 W/m²K   Gg %2   Gp %3").arg(g->U).arg(g->Gg).arg(g->Gp),
                     Qt::ToolTipRole);
+        int column = 1;
+        for (double value : {g->U, g->Gg, g->Gp}) {
+            auto* cell = new QStandardItem(QLocale().toString(value, 'g', 4));
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            cell->setEditable(false);
+            table->setItem(row, column++, cell);
+        }
     }
 }
 

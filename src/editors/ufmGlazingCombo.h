@@ -4,6 +4,7 @@
 // the glazing), with an empty first item for "no glazing", and the two
 // buttons that open the glazing library and the glazing search.
 #include <QComboBox>
+#include <QStringList>
 
 #include <functional>
 
@@ -39,6 +40,10 @@ public:
     // glazingChosen; anything else changes nothing.
     void ShowLibrary();
     void Search();
+
+    // The heads of the drop-down's columns: name, U, Gg, Gp.
+    static QStringList ColumnHeads();
+    void showPopup() override;
 
 signals:
     // The user chose a glazing (nullptr: none).

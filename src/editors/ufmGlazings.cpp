@@ -111,7 +111,7 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
     grGlazings = new QTableWidget(0, colCount, this);
     grGlazings->setObjectName(QStringLiteral("grGlazings"));
     grGlazings->setHorizontalHeaderLabels({QStringLiteral("Producteur"), QStringLiteral("Nom"), QStringLiteral("U"),
-                                           QStringLiteral("Gg"), QStringLiteral("Gp"), QStringLiteral("Locked"),
+                                           QStringLiteral("Gg"), QStringLiteral("Gp"), (Core() ? Core()->TranslateKey(QStringLiteral("fld_Locked"), QStringLiteral("Verrouillé")) : QStringLiteral("Verrouillé")),
                                            QStringLiteral("Vitrage"), QStringLiteral("Isol. Trans."),
                                            QStringLiteral("Capteur"), QStringLiteral("Norme")});
     grGlazings->setEditTriggers(QAbstractItemView::NoEditTriggers);

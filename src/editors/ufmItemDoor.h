@@ -25,9 +25,6 @@ public:
     QLabel* laSBEMTypeDoor = nullptr;
     QComboBox* cbSBEMTypeDoor = nullptr;
 
-protected:
-    bool StoreCompositionFirst() const override { return true; }
-
 private:
     QList<QWidget*> m_emissivity;
 };

@@ -33,7 +33,7 @@ TfmItemIsolatedWall::TfmItemIsolatedWall(QWidget* parent)
     ts__General->setObjectName(QStringLiteral("ts__General"));
     auto* general = new QVBoxLayout(ts__General);
     general->addLayout(grid);
-    pcInfo->addTab(ts__General, QStringLiteral("&Données Générales"));
+    pcInfo->addTab(ts__General, QStringLiteral("&Générales"));
     ts__Shadow = new QWidget;
     ts__Shadow->setObjectName(QStringLiteral("ts__Shadow"));
     pcInfo->addTab(ts__Shadow, QStringLiteral("&Fraction ombrée"));
@@ -44,6 +44,7 @@ TfmItemIsolatedWall::TfmItemIsolatedWall(QWidget* parent)
     encoeff_k_global1 = encoeff_k_global;
     encoeff_k_global1->setObjectName(QStringLiteral("encoeff_k_global1"));
     laCoeffKGlobal->setText(QStringLiteral("Coeff. U global intérieur-extérieur de l'élément [W/m²K]"));
+    laCoeffKGlobal->setObjectName(QStringLiteral("la__coeff_k_globalWall"));
     const int row2 = NextRow();
     auto* la2 = new QLabel(QStringLiteral("Coeff.U global surface absorbante-extérieur [W/m²K]"));
     la2->setObjectName(QStringLiteral("la__coeff_k_global2"));
@@ -56,7 +57,7 @@ TfmItemIsolatedWall::TfmItemIsolatedWall(QWidget* parent)
     grid->addWidget(encoeff_k_global2, row2, 1);
     resultControls << la2 << encoeff_k_global2;
 
-    enAbsorption = AddNumericRow(grid, NextRow(), QStringLiteral("Absorption"), QString(),
+    enAbsorption = AddNumericRow(grid, NextRow(), QStringLiteral("Absorption"), QStringLiteral("la__AbsorptionWall"),
                                  QStringLiteral("Coeff. d'absorption du mur [%]"), -2);
     enFrm_Fraction2 = AddNumericRow(grid, NextRow(), QStringLiteral("Frm_Fraction2"), QString(),
                                     QStringLiteral("Fraction de cadre [%]"), -2);

@@ -83,18 +83,21 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
     enLength = NewEdit(QStringLiteral("enLength") + n, false);
     enU_Value_Lin = NewEdit(QStringLiteral("enU_Value_Lin") + bridgeSuffix, false);
     enU_Value_Lin->SetValueRange(vrAll);
-    tb->addWidget(NewLabel(QStringLiteral("la__LengthItem"), QStringLiteral("Longueur [m] ou nombre")), 0, 0);
+    tb->addWidget(NewLabel(QStringLiteral("la__LengthOrNumber"), QStringLiteral("Longueur [m] ou nombre")), 0, 0);
     tb->addWidget(enLength, 0, 1);
     tb->addWidget(NewLabel(QStringLiteral("la__U_Value_LinItem"), QStringLiteral("Coeff. linéique ")), 1, 0);
     tb->addWidget(enU_Value_Lin, 1, 1);
     tb->addWidget(NewLabel(QString(), QStringLiteral("[W/m·K]")), 1, 2);
-    laType_ThermalBriges = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type"));
+    laType_ThermalBriges = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type:"));
     laType_ThermalBriges->setToolTip(QStringLiteral(
-        "Type 1: dalles de balcon, avant-toits\r\n"
-        "Type 2: murs intérieurs et dalles traversant l'isolation\r\n"
-        "Type 3: angles et raccords de murs et de toits\r\n"
-        "Type 4: caissons de stores, linteaux\r\n"
-        "Type 5: embrasures et tablettes de fenêtres"));
+        "Type 1:\tdalle de balcon, avant-toit, etc.\r\n"
+        "Type 2:\tliaison entre éléments d'enveloppe massifs provoquant l'interruption de l'isolation (par ex. "
+        "isolation des plafonds de cave interrompue par un mur porteur ou une isolation intérieure interrompue par "
+        "un mur de refend)\r\n"
+        "Type 3:\tarête horizontale ou verticale telle que faîte, corniche, socle\r\n"
+        "Type 4:\tchâssis élargi de fenêtre ou caisson de store (si n’intervenant pas déjà dans la valeur U de la "
+        "fenêtre)\r\n"
+        "Type 5:\tappui de fenêtre contre mur (embrasure, tablette, linteau)"));
     cbType_ThermalBriges = new QComboBox;
     cbType_ThermalBriges->setObjectName(QStringLiteral("cbType_ThermalBriges"));
     for (int i = 1; i <= 5; ++i)
@@ -183,15 +186,11 @@ void TfmItemLayered::UChoiceChange()
 {
     if (Loading() || !Element())
         return;
-    TMaterialEditInfo info;
-    GetInfo(info);
-    if (StoreCompositionFirst())
-        SetInfo(info);
+    // Only the choice and the fixed value: the layer list is the wall-layer
+    // editor's, and reading it back would drop layers whose material is not
+    // in the local library.
     WriteInt("U_Element_calculated", rg__Fixe__u_value->isChecked() ? 0 : 1);
     WriteReal("U_Value", WriteAsDisplayed() ? enU_Value1->asFloat() : enU_Value1->Value());
-    if (!StoreCompositionFirst())
-        SetInfo(info);
-    ClearMaterialEditInfo(info);
     UpdateControls();
 }
 

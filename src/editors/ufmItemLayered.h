@@ -60,8 +60,6 @@ protected:
     virtual double LayerCm() = 0;
     virtual void GetInfo(TMaterialEditInfo& info) = 0;
     virtual void SetInfo(const TMaterialEditInfo& info) = 0;
-    // Whether the composition is stored before the U choice (door) or after.
-    virtual bool StoreCompositionFirst() const { return false; }
     // Whether the layer editor's composition is stored after the U choice
     // (roller-shutter box) or before it.
     virtual bool StoreEditedCompositionLast() const { return false; }

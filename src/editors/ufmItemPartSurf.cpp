@@ -42,7 +42,7 @@ TRadiativeControls AddRadiativeControls(TfmItemLayered& form, QGridLayout* grid,
                                    "Aluminium oxydé\t50 %\r\nAluminium poli\t7 %"));
     c.Emissivity = Edit(QStringLiteral("enEmissivity"), 100);
     auto* unE = new QLabel(QStringLiteral("%"));
-    auto* laA = new QLabel(QStringLiteral("Coeff. absorption [%]"));
+    auto* laA = new QLabel(QStringLiteral("Coeff. d'absorption [%]"));
     laA->setObjectName(QStringLiteral("la__Absorption"));
     c.Absorption = Edit(QStringLiteral("enAbsorption"), 100);
     p->addWidget(laE, 0, 0);

@@ -47,7 +47,7 @@ TfmItemSolarCaptor::TfmItemSolarCaptor(QWidget* parent) : TfmItem(parent)
     ClientLayout()->addWidget(paCli, 1);
     ts__General = new QWidget;
     ts__General->setObjectName(QStringLiteral("ts__General"));
-    paCli->addTab(ts__General, QStringLiteral("&Données Générales"));
+    paCli->addTab(ts__General, QStringLiteral("&Générales"));
     ts__Shadow = new QWidget;
     ts__Shadow->setObjectName(QStringLiteral("ts__Shadow"));
     paCli->addTab(ts__Shadow, QStringLiteral("&Fraction ombrée"));
@@ -84,9 +84,9 @@ TfmItemSolarCaptor::TfmItemSolarCaptor(QWidget* parent) : TfmItem(parent)
     enFrm_Fraction->SetScaleValue(100);
     enFrm_Fraction->SetMaxValue(100);
     enOrientation = AddNumericRow(grid, 4, QStringLiteral("Orientation"), QString(),
-                                  QStringLiteral("Orientation (Sud=180°) [°]"), -2);
+                                  QStringLiteral("Orientation (sud = 180°) [°]"), -2);
     enIncline = AddNumericRow(grid, 5, QStringLiteral("Incline"), QString(),
-                              QStringLiteral("Inclinaison (Vertical=90°) [°]"), -2);
+                              QStringLiteral("Inclinaison (verticale = 90°) [°]"), -2);
     for (TNumericEdit* e : {enArea_B, enFrm_Fraction, enOrientation, enIncline}) {
         e->SetFloatFormat(ffGeneral);
         e->SetValueRange(vrPositiveOrNull);

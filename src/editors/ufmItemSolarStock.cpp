@@ -45,11 +45,18 @@ TfmItemSolarStock::TfmItemSolarStock(QWidget* parent) : TfmItem(parent)
         {&enT_Min, "T_Min", "Température minimale de décharge utile [°C]", 1, true}};
     int row = 0;
     for (const auto& r : rows) {
-        *r.edit = AddNumericRow(grid, row++, QLatin1String(r.key), QString(), QString::fromUtf8(r.text), -2);
+        // Labels whose property key means something else in other windows.
+        const QString key = QLatin1String(r.key);
+        const QString label = key == QLatin1String("Thickness")      ? QStringLiteral("la__InsulationThickness")
+                              : key == QLatin1String("Depth")        ? QStringLiteral("la__TankHeight")
+                              : key == QLatin1String("Recovery_Eff") ? QStringLiteral("la__StockRecovery")
+                              : key == QLatin1String("Volume_net")   ? QStringLiteral("la__WaterVolume")
+                                                                     : QString();
+        *r.edit = AddNumericRow(grid, row++, key, label, QString::fromUtf8(r.text), -2);
         (*r.edit)->SetScaleValue(r.scale);
         (*r.edit)->SetValueRange(r.signedValue ? vrAll : vrPositiveOrNull);
     }
-    if (auto* l = findChild<QLabel*>(QStringLiteral("la__Recovery_Eff")))
+    if (auto* l = findChild<QLabel*>(QStringLiteral("la__StockRecovery")))
         l->setToolTip(QStringLiteral("Proche de 100 % pour une cuve dans une zone chauffée,\r\n"
                                      "proche de 0 % dans un local non chauffé."));
     auto* laDiameter = new QLabel(QStringLiteral("Diamètre de la cuve avec isol. [m]"));

@@ -15,8 +15,10 @@ TfmItemStoreBox::TfmItemStoreBox(QWidget* parent)
     setObjectName(QStringLiteral("fmItemStoreBox"));
     gb__ThermalBridge->setObjectName(QStringLiteral("gb__ThermalBridge_storebox"));
     gb__ThermalBridge->setTitle(QStringLiteral("Pont thermique linéaire: "));
-    if (auto* l = gb__ThermalBridge->findChild<QLabel*>(QStringLiteral("la__LengthItem")))
+    if (auto* l = gb__ThermalBridge->findChild<QLabel*>(QStringLiteral("la__LengthOrNumber"))) {
+        l->setObjectName(QStringLiteral("la__LengthItem"));
         l->setText(QStringLiteral("Longueur [m]"));
+    }
     laCoeffKGlobal->setObjectName(QStringLiteral("la__coeff_k_globalStoreBox"));
     laCoeffKGlobal->setText(QStringLiteral("Coeff. U global du caisson de store [W/m²K]"));
     Grid()->setRowStretch(NextRow(), 1);

@@ -45,13 +45,13 @@ TfmItemThermLin::TfmItemThermLin(QWidget* parent) : TfmItem(parent)
     grid->addWidget(enLength1, 0, 2);
 
     enU_Value_Lin = NewField(QStringLiteral("enU_Value_Lin"), 2, vrAll);
-    grid->addWidget(NewLabel(QStringLiteral("la__U_Value_Lin"), QStringLiteral("Coeff.linéique ")), 1, 0);
+    grid->addWidget(NewLabel(QStringLiteral("la__U_Value_Lin"), QStringLiteral("Coeff. linéique")), 1, 0);
     // The letter psi (a "Y" in the symbol font).
     grid->addWidget(NewLabel(QStringLiteral("laPsi"), QStringLiteral("Ψ")), 1, 1);
     grid->addWidget(enU_Value_Lin, 1, 2);
     grid->addWidget(NewLabel(QStringLiteral("laU_Value_LinUnit"), QStringLiteral("[W/m·K]")), 1, 3);
 
-    la__Type_ThermalBriges = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type: "));
+    la__Type_ThermalBriges = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type:"));
     la__Type_ThermalBriges->setToolTip(QStringLiteral(
         "Type 1:\tdalle de balcon, avant-toit, etc.\r\n"
         "Type 2:\tliaison entre éléments d'enveloppe massifs provoquant l'interruption de l'isolation "

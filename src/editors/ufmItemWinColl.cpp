@@ -43,17 +43,17 @@ TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
     QWidget* p = ts__General;
     auto* grid = new QGridLayout(p);
     enArea_B = NewNumericField(p, "enArea_B", 2);
-    Row(grid, 0, p, "la__Area_B", QStringLiteral("Surface  [m²]"), enArea_B);
+    Row(grid, 0, p, "la__Area_B", QStringLiteral("Surface [m²]"), enArea_B);
     enAir_Flow_E = NewNumericField(p, "enAir_Flow_E", 1);
     enAir_Flow_E->setToolTip(QStringLiteral("Pour obtenir le débit, multiplier la surface par 80"));
-    Row(grid, 1, p, "la__Air_Flow_E", QStringLiteral("Débit d'air [m³/h]"), enAir_Flow_E);
+    Row(grid, 1, p, "la__Air_Flow_Coll", QStringLiteral("Débit d'air [m³/h]"), enAir_Flow_E);
     enThreshold = NewNumericField(p, "enThreshold", 1);
     Row(grid, 2, p, "la__Threshold", QStringLiteral("Seuil d'intensité du rayonnement solaire [W/m²]"), enThreshold);
     enCrtn_Fraction = NewNumericField(p, "enCrtn_Fraction", 1, 100, vrPositiveOrNull, 100);
     enCrtn_Fraction->setToolTip(QStringLiteral("Rideaux ou store intérieur"));
     Row(grid, 3, p, "la__Crtn_Fraction", QStringLiteral("Facteur de voilage [%]"), enCrtn_Fraction);
     enAbsorption = NewNumericField(p, "enAbsorption", 1, 100, vrPositiveOrNull, 100);
-    Row(grid, 4, p, "la__Absorption", QStringLiteral("Coeff. d'absorption du store [%]"), enAbsorption);
+    Row(grid, 4, p, "la__AbsorptionBlind", QStringLiteral("Coeff. d'absorption du store [%]"), enAbsorption);
 
     pcGlazings = new QTabWidget(p);
     pcGlazings->setObjectName(QStringLiteral("pcGlazings"));
@@ -88,7 +88,7 @@ TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
         enLen = NewNumericField(w, len, 2);
         Row(g, 4, w, nullptr, QStringLiteral("Longueur [m]"), enLen);
         enLin = NewNumericField(w, lin, 3);
-        Row(g, 5, w, nullptr, QStringLiteral("Coeff.linéique Y [W/m·K]"), enLin);
+        Row(g, 5, w, nullptr, QStringLiteral("Coeff. linéique Ψ [W/m·K]"), enLin);
         return w;
     };
     ta__InternalWindow = side("ta__InternalWindow", QStringLiteral("Fenêtre intérieure:"), "lcGlz_Type", "bbSearchGlz",

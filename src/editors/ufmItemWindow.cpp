@@ -1,6 +1,8 @@
 // The editor of a window.
 #include "ufmItemWindow.h"
 
+#include "uHVDragObject.h"
+
 #include "uNumericEdit.h"
 #include "ufmGlazingCombo.h"
 #include "ufmGlazings.h"
@@ -131,7 +133,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     connect(bbShowGlazing, &QPushButton::clicked, lcGlz_Type, &TGlazingCombo::ShowLibrary);
 
     // Area, count, frame and curtain.
-    grid->addWidget(NewLabel(p, "la__Area_B", QStringLiteral("Surface  [m²]")), r, 0);
+    grid->addWidget(NewLabel(p, "la__Area_B", QStringLiteral("Surface [m²]")), r, 0);
     enArea_B = NewNumericField(p, "enArea_B", 2);
     grid->addWidget(enArea_B, r++, 1);
     auto* laNb = NewLabel(p, "la__NbObjects", QStringLiteral("Nb d'éléments (min 1):"));
@@ -174,7 +176,8 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
         rbs[i]->setObjectName(QLatin1String(rbNames[i]));
         sp->addWidget(rbs[i], 0, i * 2);
         if (imNames[i]) {
-            auto* im = NewLabel(gb__ThermalBridgeWindow, imNames[i], QStringLiteral("▭%1").arg(i));
+            auto* im = NewLabel(gb__ThermalBridgeWindow, imNames[i], QString());
+            im->setPixmap(EditorPicture(QStringLiteral("spacer-%1").arg(i)).pixmap(28, 28));
             im->setToolTip(QStringLiteral("Longueur %1 x Surface").arg(PresetLengthFactor(i)));
             sp->addWidget(im, 0, i * 2 + 1);
         }
@@ -187,8 +190,10 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     laLength1 = NewLabel(gb__ThermalBridgeWindow, "laLength1", QString());
     sp->addWidget(enLength1, 1, 2, 1, 2);
     sp->addWidget(laLength1, 1, 4, 1, 2);
-    sp->addWidget(NewLabel(gb__ThermalBridgeWindow, "la__U_Value_Lin", QStringLiteral("Coeff. linéique Y [W/m·K]")),
-                  2, 0, 1, 2);
+    auto* laLin = NewLabel(gb__ThermalBridgeWindow, "la__U_Value_LinPsi",
+                           QStringLiteral("<html>Coeff. linéique &Psi; [W/m·K]</html>"));
+    laLin->setTextFormat(Qt::RichText);   // the dictionary holds the Greek letter as an entity
+    sp->addWidget(laLin, 2, 0, 1, 2);
     enU_Value_Lin = NewNumericField(gb__ThermalBridgeWindow, "enU_Value_Lin", 3);
     sp->addWidget(enU_Value_Lin, 2, 2, 1, 2);
     grid->addWidget(gb__ThermalBridgeWindow, r++, 0, 1, 4);
@@ -230,7 +235,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
         QStringLiteral("coefficient de déperditions de la pièce chauffée [W/K] compensée par l'élément chauffant"));
     enElemHtg_RelPWr = NewNumericField(paHeating_Elem, "enElemHtg_RelPWr", 2);
     la__Heat_Max_Temp = NewLabel(paHeating_Elem, "la__Heat_Max_Temp",
-                                 QStringLiteral("Température de départ maximale (SIA) [°C]"));
+                                 QStringLiteral("Température de départ maximale [°C]"));
     enHeat_Max_Temp = NewNumericField(paHeating_Elem, "enHeat_Max_Temp", 1, 1, vrAll);
     he->addWidget(la__U_Value_ElemInt, 0, 0);
     he->addWidget(enU_Value_ElemInt, 0, 1);

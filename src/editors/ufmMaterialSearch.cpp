@@ -127,7 +127,7 @@ TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
     bottom->addWidget(label(QStringLiteral("la__fld_matName"), QStringLiteral("Matériel")));
     laMatName = label(QStringLiteral("laMatName"), QString());
     bottom->addWidget(laMatName, 1);
-    bottom->addWidget(label(QStringLiteral("la__fld_Thickness"), QStringLiteral("Epaisseur [cm]")));
+    bottom->addWidget(label(QStringLiteral("la__LayerThickness"), QStringLiteral("Epaisseur [cm]")));
     seThickness = new QDoubleSpinBox;
     seThickness->setObjectName(QStringLiteral("seThickness"));
     seThickness->setRange(0, 100000);

@@ -23,6 +23,12 @@
 
 namespace {
 
+// A field's name as the libraries show it (the "fld_" entries of the dictionary).
+QString Field(const char* key, const QString& french)
+{
+    return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
+}
+
 enum { colName, colConductivity, colMuMin, colMuMax, colEmissivity, colLocked, colCount };
 
 QString Number(double value)
@@ -58,9 +64,10 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
 
     grMaterials = new QTableWidget(0, colCount, this);
     grMaterials->setObjectName(QStringLiteral("grMaterials"));
-    grMaterials->setHorizontalHeaderLabels({QStringLiteral("name"), QStringLiteral("Conductivity"),
-                                            QStringLiteral("Mu_Min"), QStringLiteral("Mu_Max"),
-                                            QStringLiteral("Emissivity"), QStringLiteral("Locked")});
+    grMaterials->setHorizontalHeaderLabels(
+        {Field("fld_matName", QStringLiteral("Matériau")), Field("fld_Conductivity", QStringLiteral("Conductivité [W/mK]")),
+         Field("fld_Mu_Min", QStringLiteral("Mu min")), Field("fld_Mu_Max", QStringLiteral("Mu max")),
+         Field("fld_Emissivity", QStringLiteral("Emissivité")), Field("fld_Locked", QStringLiteral("Verrouillé"))});
     grMaterials->setSelectionBehavior(QAbstractItemView::SelectRows);
     grMaterials->setSelectionMode(QAbstractItemView::SingleSelection);
     grMaterials->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -139,20 +146,24 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
         ++row;
         return mark;
     };
-    addField("la__Reference", QStringLiteral("Reférence"), deReference, {}, false);
-    addField("la__Group", QStringLiteral("Groupe"), deGroup, {}, true);
-    addField("la__Conductivity", QStringLiteral("Conductivity"), deConductivity, QStringLiteral("[W/m K]"), true);
+    addField("laReference", Field("fld_Reference", QStringLiteral("Référence")), deReference, {}, false);
+    addField("laGroup", Field("fld_GroupeName", QStringLiteral("Groupe")), deGroup, {}, true);
+    addField("laConductivity", Field("fld_Conductivity", QStringLiteral("Conductivité [W/mK]")), deConductivity, {}, true);
     const QString muHint = QStringLiteral(
         "Coefficient de résistance à la diffusion de vapeur m (Mu), valeurs minimale et maximale. Une valeur de 999999 est utilisée pour un matériau non poreux et parfaitement étanche à la vapeur (métaux, verre) ");
-    addField("la__Mu_Min", QStringLiteral("Mu_Min"), deMu_Min, QStringLiteral("[-]"), true);
-    addField("la__Mu_Max", QStringLiteral("Mu_Max"), deMu_Max, QStringLiteral("[-]"), true);
+    addField("laMu_Min", Field("fld_Mu_Min", QStringLiteral("Mu min")), deMu_Min, QStringLiteral("[-]"), true);
+    addField("laMu_Max", Field("fld_Mu_Max", QStringLiteral("Mu max")), deMu_Max, QStringLiteral("[-]"), true);
     deMu_Min->setToolTip(muHint);
     deMu_Max->setToolTip(muHint);
-    laEmissivityMark = addField("la__Emissivity", QStringLiteral("Emissivity"), deEmissivity, QStringLiteral("[-]"), false);
-    addField("la__FixedThickness", QStringLiteral("FixedThickness"), deFixedThickness, QStringLiteral("[m]"), false);
-    addField("la__Density", QStringLiteral("Masse volumique"), deDensity, QStringLiteral("[kg/m3]"), false);
-    addField("la__En_content", QStringLiteral("Contenu énegétique"), deEn_content, QStringLiteral("[MJ/kg]"), false);
-    addField("la__Spec_Heat", QStringLiteral("Contenu énegétique"), deSpec_Heat, QStringLiteral("[J/kg K]"), false);
+    laEmissivityMark = addField("laEmissivity", Field("fld_Emissivity", QStringLiteral("Emissivité")), deEmissivity,
+                                QStringLiteral("[-]"), false);
+    addField("laFixedThickness", Field("fld_FixedThickness", QStringLiteral("Epaisseur fixe [m]")), deFixedThickness,
+             {}, false);
+    addField("laDensity", Field("fld_Density", QStringLiteral("Masse volumique [kg/m3]")), deDensity, {}, false);
+    addField("laEn_content", Field("fld_En_content", QStringLiteral("Contenu énergétique [MJ/kg]")), deEn_content, {},
+             false);
+    addField("laSpec_Heat", Field("fld_Spec_Heat", QStringLiteral("Chaleur spécifique [J/kgK]")), deSpec_Heat, {},
+             false);
     auto* note = new QLabel(QStringLiteral("*: Min nécessaire pour le calcul U et press. eau"), this);
     note->setObjectName(QStringLiteral("la__DescMctComments"));
 
@@ -234,7 +245,7 @@ void TfmMaterials::SetRow(int row, TMaterial* m)
 {
     const QString cells[colCount] = {m->DisplayName(), Number(m->Conductivity), Number(m->Mu_Min),
                                      Number(m->Mu_Max), Number(m->Emissivity),
-                                     m->Locked ? QStringLiteral("True") : QStringLiteral("False")};
+                                     m->Locked ? QStringLiteral("✓") : QString()};
     for (int c = 0; c < colCount; ++c) {
         QTableWidgetItem* item = grMaterials->item(row, c);
         if (!item) {
@@ -261,6 +272,7 @@ void TfmMaterials::FillList()
         grMaterials->insertRow(row);
         SetRow(row, m);
     }
+    grMaterials->resizeColumnsToContents();
 }
 
 int TfmMaterials::RowOf(const TMaterial* material) const

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSize>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -35,6 +36,12 @@ QString Plain(double value)
 
 const char* const kRowKeys[12] = {"Te_Mth", "GH_Mth", "GS_Mth", "GE_Mth", "GN_Mth", "GW_Mth",
                                   "JC10", "JC12", "JC14", "DJ18_10", "DJ20_12", "DJ22_14"};
+// The row titles a user reads when the dictionary lacks a row's key.
+const char* const kRowTitles[12] = {
+    "Température extérieure [°C]", "Rayonnement global horizontal", "Rayonnement façade sud",
+    "Rayonnement façade est", "Rayonnement façade nord", "Rayonnement façade ouest",
+    "Jours de chauffage (limite 10 °C)", "Jours de chauffage (limite 12 °C)", "Jours de chauffage (limite 14 °C)",
+    "Degrés-jours 18/10", "Degrés-jours 20/12", "Degrés-jours 22/14"};
 
 const TMonthValues& RowValues(const TMeteo& s, int row)
 {
@@ -67,8 +74,13 @@ TfmMeteos::TfmMeteos(TMeteoList& library, QWidget* parent) : QDialog(parent), m_
 
     grMeteos = new QTableWidget(0, 4, this);
     grMeteos->setObjectName(QStringLiteral("grMeteos"));
-    grMeteos->setHorizontalHeaderLabels({QStringLiteral("Country"), QStringLiteral("state"),
-                                         QStringLiteral("name"), QStringLiteral("reference")});
+    const auto field = [](const char* key, const QString& french) {
+        return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
+    };
+    grMeteos->setHorizontalHeaderLabels({field("fld_Country", QStringLiteral("Pays")),
+                                         field("fld_State", QStringLiteral("Canton / région")),
+                                         field("fld_Name", QStringLiteral("Nom")),
+                                         field("fld_Reference", QStringLiteral("Référence"))});
     grMeteos->setSelectionBehavior(QAbstractItemView::SelectRows);
     grMeteos->setSelectionMode(QAbstractItemView::SingleSelection);
     grMeteos->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -123,7 +135,8 @@ TfmMeteos::TfmMeteos(TMeteoList& library, QWidget* parent) : QDialog(parent), m_
         sgMonthly->item(0, m)->setText(MonthText(m));
     for (int r = 0; r < 12; ++r) {
         const QString key = QString::fromLatin1(kRowKeys[r]);
-        sgMonthly->item(r + 1, 0)->setText(Core() ? Core()->TranslateKey(key, key) : key);
+        const QString title = QString::fromUtf8(kRowTitles[r]);
+        sgMonthly->item(r + 1, 0)->setText(Core() ? Core()->TranslateKey(key, title) : title);
     }
 
     grMeteos->setRowCount(m_library.Count());
@@ -144,6 +157,10 @@ TfmMeteos::TfmMeteos(TMeteoList& library, QWidget* parent) : QDialog(parent), m_
         SortOn({column}, m_sortDescending);
     });
     SortOn({0, 1, 2, 3}, false);
+    // Columns wide enough for their texts, and a window that shows them.
+    grMeteos->resizeColumnsToContents();
+    sgMonthly->resizeColumnToContents(0);
+    resize(sizeHint().expandedTo(QSize(900, 600)));
 }
 
 TMeteo* TfmMeteos::StationOfRow(int row) const

@@ -244,7 +244,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     tsVent->setObjectName(QStringLiteral("ts_Ventilation"));
     auto* vent = new QVBoxLayout(tsVent);
     auto* gbHR = new QGroupBox(QStringLiteral("Ventilation"));
-    gbHR->setObjectName(QStringLiteral("gb__SBEMHeatRecovery"));
+    gbHR->setObjectName(QStringLiteral("gb__SBEMHVACVentilation"));
     auto* hr = new QGridLayout(gbHR);
     cbSBEMHeatRecovery = Combo(QStringLiteral("cbSBEMHeatRecovery"));
     cbSBEMRecircReduc = Combo(QStringLiteral("cbSBEMRecircReduc"));

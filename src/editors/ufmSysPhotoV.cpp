@@ -35,9 +35,9 @@ TfmSysPhotoV::TfmSysPhotoV(QWidget* parent) : TfmItem(parent)
 
     enArea_B = AddNumericRow(grid, 2, QStringLiteral("Area_B"), QString(), QStringLiteral("Surface [m²]"), -2);
     enOrientation = AddNumericRow(grid, 3, QStringLiteral("Orientation"), QString(),
-                                  QStringLiteral("Orientation (Sud=180°) [°]"), -2);
+                                  QStringLiteral("Orientation (sud = 180°) [°]"), -2);
     enIncline = AddNumericRow(grid, 4, QStringLiteral("Incline"), QString(),
-                              QStringLiteral("Inclinaison (Vertical=90°) [°]"), -2);
+                              QStringLiteral("Inclinaison (verticale = 90°) [°]"), -2);
     for (TNumericEdit* e : {enArea_B, enOrientation, enIncline}) {
         e->SetFloatFormat(ffGeneral);
         e->SetValueRange(vrPositiveOrNull);

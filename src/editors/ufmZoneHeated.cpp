@@ -2,6 +2,7 @@
 // The SBEM pages are in ufmZoneHeatedSBEM.cpp.
 #include "ufmZoneHeated.h"
 
+#include "uHVDragObject.h"
 #include "uNumericEdit.h"
 
 #include "envelope/uElemEnveloppe.h"
@@ -23,9 +24,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -39,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 #include <exception>
 
 namespace {
@@ -98,9 +102,9 @@ void SetBackColor(QWidget* w, unsigned rgb, bool windowColour)
         return;
     QPalette p = w->palette();
     if (windowColour)
-        p.setColor(QPalette::Base, QApplication::palette(w).color(QPalette::Base));
+        TfmElement::SetEnabledColor(p, QPalette::Base, QApplication::palette(w).color(QPalette::Base));
     else
-        p.setColor(QPalette::Base, QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+        TfmElement::SetEnabledColor(p, QPalette::Base, QColor::fromRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
     w->setPalette(p);
 }
 
@@ -158,6 +162,39 @@ void SetEnabled(const QList<QWidget*>& widgets, bool enabled)
         if (w)
             w->setEnabled(enabled);
 }
+
+// The storeys grid; it can hand a value still open in its cell editor to
+// the model.
+class TLevelsGrid : public QTableView {
+public:
+    using QTableView::QTableView;
+    void CommitOpenEditor()
+    {
+        for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            commitData(w);   // ignores widgets that edit no cell
+    }
+    // Called when the focus leaves the grid and its cell editor.
+    std::function<void()> OnLeave;
+    bool HasFocusInside() const
+    {
+        QWidget* w = QApplication::focusWidget();
+        return w && (w == this || isAncestorOf(w));
+    }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QTableView::focusOutEvent(event);
+        if (!HasFocusInside() && OnLeave)
+            OnLeave();
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QTableView::closeEditor(editor, hint);
+        if (!HasFocusInside() && OnLeave)
+            OnLeave();
+    }
+};
 
 } // namespace
 
@@ -237,21 +274,21 @@ TfmZoneHeated::TfmZoneHeated(QWidget* parent) : TfmZone(parent), ta__Levels(QStr
     ta__Levels.addField(QStringLiteral("SRE0"), TFieldType::Float);
     ta__Levels.addField(QStringLiteral("SRE"), TFieldType::Float);
     ta__Levels.addField(QStringLiteral("Volume_Net"), TFieldType::Float);
-    ta__Levels.setDisplayLabel(0, QStringLiteral("Hauteur étage"));
-    ta__Levels.setDisplayLabel(1, QStringLiteral("SRE0 [m]"));
-    ta__Levels.setDisplayLabel(2, QStringLiteral("SRE [m]"));
+    ta__Levels.setDisplayLabel(0, QStringLiteral("Hauteur étage [m]"));
+    ta__Levels.setDisplayLabel(1, QStringLiteral("SRE0 [m2]"));
+    ta__Levels.setDisplayLabel(2, QStringLiteral("SRE [m2]"));
     ta__Levels.setDisplayLabel(3, QStringLiteral("Volume net V [m3]"));
 
     BuildGeneral();
     tsSBEM__General = new QWidget;
-    tsSBEM__General->setObjectName(QStringLiteral("tsSBEM__General"));
+    tsSBEM__General->setObjectName(QStringLiteral("tsSBEM__SBEMGeneral"));
     pcInfo->insertTab(pcInfo->indexOf(ts__General) + 1, tsSBEM__General, QStringLiteral("&Générales (SBEM)"));
     pcInfo->setTabText(pcInfo->indexOf(ts__Elements), QStringLiteral("&Inventaire"));
     BuildTypology();
     BuildVolume();
     BuildHeating();
     tsSBEM__Ventilation = new QWidget;
-    tsSBEM__Ventilation->setObjectName(QStringLiteral("tsSBEM__Ventilation"));
+    tsSBEM__Ventilation->setObjectName(QStringLiteral("tsSBEM__SBEMVentilation"));
     pcInfo->addTab(tsSBEM__Ventilation, QStringLiteral("Ventilation"));
     ts__SBEMLight = new QWidget;
     ts__SBEMLight->setObjectName(QStringLiteral("ts__SBEMLight"));
@@ -356,7 +393,7 @@ void TfmZoneHeated::BuildTypology()
     g1->addWidget(laFixedInt_Temp, 0, 2);
     enCapa_Th = AddNumericRow(g1, 1, QStringLiteral("Capa_Th"), QString(),
                               QStringLiteral("Capacité thermique [kJ/m²K]"), 0);
-    g1->addWidget(NewLabel("la__Cat_Building", QStringLiteral("&Catégorie d'ouvrage:")), 2, 0);
+    g1->addWidget(NewLabel("la__Cat_Building", QStringLiteral("Catégorie d'ouvrage:")), 2, 0);
     cb__Cat_Building = NewCombo("cb__Cat_Building",
                                 {QStringLiteral("habitat collectif"), QStringLiteral("habitat individuel"),
                                  QStringLiteral("administration"), QStringLiteral("école"),
@@ -374,7 +411,7 @@ void TfmZoneHeated::BuildTypology()
                             1);
     g1->addWidget(cb__Cat_Building, 2, 1);
     g1->addWidget(cbDLGTypeBat, 2, 1);
-    g1->addWidget(NewLabel("la__Htg_Reg", QStringLiteral("&Régulation du chauffage:")), 3, 0);
+    g1->addWidget(NewLabel("la__Htg_Reg", QStringLiteral("Régulation du chauffage:")), 3, 0);
     cb__Htg_Reg = NewCombo("cb__Htg_Reg",
                            {QStringLiteral("température par pièce "),
                             QStringLiteral("température à partir d'une pièce de référence "),
@@ -457,6 +494,12 @@ void TfmZoneHeated::BuildVolume()
         b->setObjectName(QLatin1String(name));
         b->setText(text);
         b->setToolTip(hint);
+        static const QHash<QString, QString> pictures = {
+            {QStringLiteral("nbInsert"), QStringLiteral("nav-insert")}, {QStringLiteral("nbDelete"), QStringLiteral("nav-delete")},
+            {QStringLiteral("nbEdit"), QStringLiteral("nav-edit")},     {QStringLiteral("nbPost"), QStringLiteral("nav-post")},
+            {QStringLiteral("nbCancel"), QStringLiteral("nav-cancel")}};
+        b->setIcon(EditorPicture(pictures.value(QLatin1String(name))));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         nav->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, action] { (this->*action)(); });
     };
@@ -470,12 +513,13 @@ void TfmZoneHeated::BuildVolume()
 
     dsLevels = new TLevelsModel(this, ta__Levels);
     dsLevels->setObjectName(QStringLiteral("dsLevels"));
-    gr__Levels = new QTableView(ts__VolumeSurface);
+    gr__Levels = new TLevelsGrid(ts__VolumeSurface);
     gr__Levels->setObjectName(QStringLiteral("gr__Levels"));
     gr__Levels->setModel(dsLevels);
     gr__Levels->setSelectionBehavior(QAbstractItemView::SelectRows);
     gr__Levels->setSelectionMode(QAbstractItemView::SingleSelection);
     gr__Levels->horizontalHeader()->setStretchLastSection(true);
+    gr__Levels->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);   // heads with units
     gr__Levels->setToolTip(QStringLiteral(
         "\"Hauteur d'étage\": Hauteur d'étage de plancher à plancher\r\n"
         "\"SRE0\": Surface brute de plancher chauffé, murs compris, selon SIA 416\r\n"
@@ -486,11 +530,13 @@ void TfmZoneHeated::BuildVolume()
                     LevelsMoveTo(current.row());
             });
     page->addWidget(gr__Levels, 1);
+    // Leaving the grid confirms the row being edited.
+    static_cast<TLevelsGrid*>(gr__Levels)->OnLeave = [this] { PostPendingEdits(); };
 
     auto* grid = new QGridLayout;
     envolume_net = AddResultRow(grid, 0, "la__volume_net", QStringLiteral("Volume net\r\nzone chauffée [m3]:"),
                                 "envolume_net");
-    enArea_B = AddResultRow(grid, 1, "la__Area_B",
+    enArea_B = AddResultRow(grid, 1, "la__Area_B_SRE0",
                             QStringLiteral("Surface de référence énergétique \r\nsans correction de hauteur SRE0 (m2)"),
                             "enArea_B");
     enArea_E = AddResultRow(grid, 2, "la__Area_E",
@@ -517,13 +563,13 @@ void TfmZoneHeated::BuildHeating()
     enHTiue = AddResultRow(p, 2, "la__HTiue", QStringLiteral("HT,iue:"), "enHTiue");
     enHTig = AddResultRow(p, 3, "la__HTig", QStringLiteral("HT,ig:"), "enHTig");
     enHTij = AddResultRow(p, 4, "la__HTij", QStringLiteral("HT,ij:"), "enHTij");
-    en__HeatingPower = AddResultRow(p, 5, "la__PowerTotal", QStringLiteral("Puissance total [W]:"), "en__HeatingPower");
+    en__HeatingPower = AddResultRow(p, 5, "la__PowerTotal", QStringLiteral("Puissance totale [kW]:"), "en__HeatingPower");
     en__HeatingPower->setToolTip(QStringLiteral(
         "Puissance zone= ( HT,ie + HT,iue + HT,ig + HT,ij ) (Temperature zone - Température externe )\r\n\r\n"
         "Pour le cas du chauffage intermittent, calcul selon la méthode simplifié (voir norme)\r\n"
         "La température de boost est fixée à +2°C pour le résidentiel et +3°C pour les autres bâtiments.\r\n\r\n"
         "Pour considèrer les pertes du réseau de distribution multiplié le resultat pour 1.15"));
-    enWaterPower = AddResultRow(p, 6, "la__WaterPower", QStringLiteral("Puissance ECS [W]:"), "enWaterPower");
+    enWaterPower = AddResultRow(p, 6, "la__WaterPower", QStringLiteral("Puissance ECS [kW]:"), "enWaterPower");
     enHTmin = AddResultRow(p, 7, "la__HTmin", QStringLiteral("T min [°C]:"), "enHTmin");
     EnVentilationHeating = AddResultRow(p, 8, "la__VentilationHeating", QStringLiteral("Ventilation [1/h]:"),
                                         "EnVentilationHeating");
@@ -535,12 +581,12 @@ void TfmZoneHeated::BuildHeating()
     p->addWidget(coIntREHours, 9, 1);
     BindCombo(coIntREHours, QStringLiteral("IntREHours"));
     enlafRH = AddResultRow(p, 10, "lafRH", QStringLiteral("fRH:"), "enlafRH");
-    enIntBoostPower2 = AddResultRow(p, 11, "la__IntBoostPower__2", QStringLiteral("Puissance \r\nboost [W]:"),
+    enIntBoostPower2 = AddResultRow(p, 11, "la__IntBoostPower__2", QStringLiteral("Puissance \r\nde boost [kW]:"),
                                     "enIntBoostPower2");
     page->addWidget(gb__HeatingPower);
 
     gb__IntermittentHeating = new QGroupBox(QStringLiteral("Chauffage intermittent "), ts__IntermittentHeating);
-    gb__IntermittentHeating->setObjectName(QStringLiteral("gb__IntermittentHeating"));
+    gb__IntermittentHeating->setObjectName(QStringLiteral("gb__IntermittentHeatingMode"));
     auto* g = new QGridLayout(gb__IntermittentHeating);
     const QString modes[4] = {QStringLiteral("Pas de chauffage intermittent"), QStringLiteral("Arrêt du chauffage"),
                               QStringLiteral("Puissance réduite"), QStringLiteral("Température réduite")};
@@ -812,6 +858,17 @@ void TfmZoneHeated::LevelsPost()
     m_levelsBackup.clear();
     UpdateNavigator();
     StoreLevels();
+}
+
+void TfmZoneHeated::PostPendingEdits()
+{
+    if (!gr__Levels)
+        return;
+    static_cast<TLevelsGrid*>(gr__Levels)->CommitOpenEditor();
+    if (m_levelsState == TLevelsState::Insert && !m_levelsModified)
+        LevelsCancel();   // an empty new row is not a storey
+    else if (m_levelsState != TLevelsState::Browse)
+        LevelsPost();
 }
 
 void TfmZoneHeated::LevelsCancel()

@@ -87,6 +87,8 @@ public:
     void LevelsEdit();
     void LevelsPost();
     void LevelsCancel();
+    // Stores a value still open in the grid and the row being edited.
+    void PostPendingEdits() override;
     // A value typed into the grid (columns 0 height, 1 SRE0).
     bool LevelsSetValue(int row, int column, double value);
     // The calculated fields of one row (SRE, Volume_Net) by the building's

@@ -104,6 +104,7 @@ TfrShadow::TfrShadow(TfmElement* owner, QWidget* parent) : QWidget(parent), m_ow
     const auto label = [this](const char* name, const QString& text) {
         auto* l = new QLabel(text, this);
         l->setObjectName(QLatin1String(name));
+        l->setWordWrap(true);   // the narrow columns under the sketches
         return l;
     };
 
@@ -118,11 +119,11 @@ TfrShadow::TfrShadow(TfmElement* owner, QWidget* parent) : QWidget(parent), m_ow
     enShd_WinWidth = MakeEdit("enShd_WinWidth", 100, 0, 0);
     enShd_DeltaRFin = MakeEdit("enShd_DeltaRFin", 100, 0, 0);
     enShd_RFinLength = MakeEdit("enShd_RFinLength", 100, 0, 0);
-    top->addWidget(label("la__Shd_LFinLength", QStringLiteral("Long. gauche")), 2, 0);
-    top->addWidget(label("la__Shd_DeltaLFin", QStringLiteral("Dist. gauche")), 2, 1);
-    top->addWidget(label("la__Shd_WinWidth", QStringLiteral("Larg. fenêtre")), 2, 2);
-    top->addWidget(label("la__Shd_DeltaRFin", QStringLiteral("Dist. droite")), 2, 3);
-    top->addWidget(label("la__Shd_RFinLength", QStringLiteral("Long. droite")), 2, 4);
+    top->addWidget(label("la__Shd_LFinLength", QStringLiteral("Long. gauche [cm]")), 2, 0);
+    top->addWidget(label("la__Shd_DeltaLFin", QStringLiteral("Dist. gauche [cm]")), 2, 1);
+    top->addWidget(label("la__Shd_WinWidth", QStringLiteral("Larg. fenêtre [cm]")), 2, 2);
+    top->addWidget(label("la__Shd_DeltaRFin", QStringLiteral("Dist. droite [cm]")), 2, 3);
+    top->addWidget(label("la__Shd_RFinLength", QStringLiteral("Long. droite [cm]")), 2, 4);
     top->addWidget(enShd_LFinLength, 3, 0);
     top->addWidget(enShd_DeltaLFin, 3, 1);
     top->addWidget(enShd_WinWidth, 3, 2);
@@ -139,9 +140,9 @@ TfrShadow::TfrShadow(TfmElement* owner, QWidget* parent) : QWidget(parent), m_ow
     enShd_DeltaH = MakeEdit("enShd_DeltaH", 100, 0, 0);
     enShd_OverhangLength = MakeEdit("enShd_OverhangLength", 100, 0, 0);
     enShd_horizonAngle = MakeEdit("enShd_horizonAngle", 1, 1, 90);
-    profile->addWidget(label("la__Shd_WinHeight", QStringLiteral("Hauteur fenêtre")), 2, 0);
-    profile->addWidget(label("la__Shd_DeltaH", QStringLiteral("Distance surplomb")), 2, 1);
-    profile->addWidget(label("la__Shd_OverhangLength", QStringLiteral("Long. surplomb")), 2, 2);
+    profile->addWidget(label("la__Shd_WinHeight", QStringLiteral("Hauteur fenêtre [cm]")), 2, 0);
+    profile->addWidget(label("la__Shd_DeltaH", QStringLiteral("Distance surplomb [cm]")), 2, 1);
+    profile->addWidget(label("la__Shd_OverhangLength", QStringLiteral("Long. surplomb [cm]")), 2, 2);
     profile->addWidget(label("la__Shd_horizonAngle", QStringLiteral("Angle de l'horizon [°]")), 2, 3);
     profile->addWidget(enShd_WinHeight, 3, 0);
     profile->addWidget(enShd_DeltaH, 3, 1);
@@ -195,7 +196,7 @@ TShadowPages AddShadowPages(TfmElement* owner, QVBoxLayout* client)
     client->addWidget(pages.pcInfo);
     pages.ts__General = new QWidget;
     pages.ts__General->setObjectName(QStringLiteral("ts__General"));
-    pages.pcInfo->addTab(pages.ts__General, QStringLiteral("&Données Générales"));
+    pages.pcInfo->addTab(pages.ts__General, QStringLiteral("&Générales"));
     pages.ts__Shadow = new QWidget;
     pages.ts__Shadow->setObjectName(QStringLiteral("ts__Shadow"));
     pages.pcInfo->addTab(pages.ts__Shadow, QStringLiteral("&Fraction ombrée"));

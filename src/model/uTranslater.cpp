@@ -121,6 +121,24 @@ TTranslater::~TTranslater()
 
 // ---- Look-up ---------------------------------------------------------------
 
+namespace {
+
+bool IsForeignText(TMemTable& table, int row, const QString& key, const QString& text, const QString& brackets)
+{
+    if (brackets.size() == 2 && text.startsWith(key + brackets.at(0), Qt::CaseInsensitive)
+        && text.endsWith(brackets.at(1)))
+        return true;
+    for (int language = 1;; ++language) {
+        const int field = table.fieldIndex(QStringLiteral("txt") + QString::number(language));
+        if (field < 0)
+            return false;
+        if (table.asText(row, field) == text)
+            return true;
+    }
+}
+
+} // namespace
+
 void TTranslater::LookupCore(const QString& key, const QString& defaultText, QString& result,
                              const QString& brackets, bool& isRTF, int language,
                              const QString& origin)
@@ -151,6 +169,14 @@ void TTranslater::LookupCore(const QString& key, const QString& defaultText, QSt
         const int textField = table.fieldIndex(QStringLiteral("txt") + QString::number(language));
         const QString text = textField >= 0 ? table.asText(row, textField) : QString();
         result = text.isEmpty() ? MissingMark(key, brackets, LanguageCode(language)) : text;
+        // A key that the dictionary lacked holds the first caller's text only:
+        // another caller keeps its own text, unless what it shows is a word
+        // of another language (a mark of a missing translation or a text of
+        // the entry).
+        const auto appended = m_appended.constFind(key.toLower());
+        if (language == 0 && !defaultText.isEmpty() && appended != m_appended.cend() && *appended == text
+            && !IsForeignText(table, row, key, defaultText, brackets))
+            result = defaultText;
         return;
     }
 
@@ -169,6 +195,7 @@ void TTranslater::LookupCore(const QString& key, const QString& defaultText, QSt
     put("txt0", Variant(defaultText));
     try {
         table.appendRow(values);
+        m_appended.insert(key.toLower(), defaultText);
     } catch (const EHelvora&) {
         // a dictionary that refuses the entry still answers the look-up
     }

@@ -11,6 +11,7 @@
 //
 // Texts that come out of the dictionary are plain data: they are never used as
 // format strings.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -221,4 +222,7 @@ private:
     TFormsTranslator m_formsTranslator;
     TEditorHandler m_editorHandler;
     std::unique_ptr<THook> m_hook;
+    // Entries a look-up appended, by lower-case key, with the text they got:
+    // until someone translates them, each caller keeps its own text.
+    QHash<QString, QString> m_appended;
 };

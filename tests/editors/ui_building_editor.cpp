@@ -19,7 +19,8 @@
 
 namespace {
 bool TabShown(TfmBuilding* form, QWidget* page) { return form->pcInfo->isTabVisible(form->pcInfo->indexOf(page)); }
-QRgb Base(QWidget* w) { return w->palette().color(QPalette::Base).rgb() & 0xFFFFFF; }
+// The background a field has while enabled (a disabled one keeps the style's look).
+QRgb Base(QWidget* w) { return w->palette().color(QPalette::Active, QPalette::Base).rgb() & 0xFFFFFF; }
 } // namespace
 
 TEST_F(BuildingEditorTest, LoadingShowsTheBuildingAndWritesNothing)

@@ -3,6 +3,8 @@
 // model panel, the unheated zone's computed temperature, opening and closing.
 #include "editor_fixture.h"
 
+#include <QScreen>
+
 #include "editors/ufmItem.h"
 #include "editors/ufmZone.h"
 #include "editors/ufmZoneOther.h"
@@ -264,9 +266,18 @@ TEST_F(EditorTest, OpensBelowTheMainWindowShiftedAtRandom)
         ASSERT_NE(form, nullptr);
         const int dy = form->pos().y() - (frame.top() + frame.height());
         const int dx = form->pos().x() - (frame.left() + 200);
-        EXPECT_GE(dy, 0);
-        EXPECT_LT(dy, 100);
-        EXPECT_GE(dx, 0);
+        const QRect screen = form->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(form->frameGeometry()));
+        // A window larger than the room below and right of the main window
+        // moves up or left to stay on the screen.
+        if (form->frameGeometry().bottom() < screen.bottom()) {
+            EXPECT_GE(dy, 0);
+            EXPECT_LT(dy, 100);
+        } else {
+            EXPECT_LT(dy, 100);
+        }
+        if (form->frameGeometry().right() < screen.right())
+            EXPECT_GE(dx, 0);
         EXPECT_LT(dx, 100);
     }
 }

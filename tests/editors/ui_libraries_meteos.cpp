@@ -92,7 +92,8 @@ TEST_F(ClimateWindowTest, SelectedStationFillsTheValuesAndTheMonthlyTable)
     EXPECT_EQ(form.sgMonthly->item(1, 12)->text(), "11.67");
     EXPECT_EQ(form.sgMonthly->item(1, 13)->text(), "99");
     EXPECT_EQ(form.sgMonthly->item(12, 3)->text(), "300");
-    EXPECT_EQ(form.sgMonthly->item(1, 0)->text(), "Te_Mth");
-    EXPECT_EQ(form.sgMonthly->item(12, 0)->text(), "DJ22_14");
+    // Row titles a user can read, not the keys of the station's arrays.
+    EXPECT_EQ(form.sgMonthly->item(1, 0)->text(), QString::fromUtf8("Température extérieure [°C]"));
+    EXPECT_EQ(form.sgMonthly->item(12, 0)->text(), QString::fromUtf8("Degrés-jours 22/14"));
     EXPECT_FALSE(form.sgMonthly->item(0, 1)->text().isEmpty());
 }

@@ -52,7 +52,11 @@ protected:
         return form->pcInfo->isTabVisible(form->pcInfo->indexOf(page));
     }
 
-    static unsigned Back(const QWidget* w) { return w->palette().color(QPalette::Base).rgb() & 0xFFFFFF; }
+    // The background a field has while enabled (a disabled one keeps the style's look).
+    static unsigned Back(const QWidget* w)
+    {
+        return w->palette().color(QPalette::Active, QPalette::Base).rgb() & 0xFFFFFF;
+    }
 
     void SetLevels(const std::vector<double>& heights, const std::vector<double>& areas)
     {

@@ -126,10 +126,16 @@ TEST(Translater, NewEntryHoldsFrenchTextAndOrigin)
     EXPECT_TRUE(d.table.asBool(row, "isRTF"));
     EXPECT_GE(d.table.asDateTime(row, "maj"), before);
 
-    // Met again: found, not added a second time; a French user sees the text.
+    // Met again: found, not added a second time; a French user sees the text,
+    // and a caller with another text keeps its own until the entry is
+    // translated.
     EXPECT_EQ(Look(tr, "CAT_ITEMS_2", QString::fromUtf8("Écoles"), 1), "CAT_ITEMS_2[de]");
-    EXPECT_EQ(Look(tr, "Cat_items_2", "other", 0), QString::fromUtf8("Écoles"));
+    EXPECT_EQ(Look(tr, "Cat_items_2", QString::fromUtf8("Écoles"), 0), QString::fromUtf8("Écoles"));
+    EXPECT_EQ(Look(tr, "Cat_items_2", "other", 0), "other");
+    EXPECT_EQ(Look(tr, "Cat_items_2", "", 0), QString::fromUtf8("Écoles"));
     EXPECT_EQ(d.count("Cat_items_2"), 1);
+    d.table.setText(row, "txt0", "Instituts");
+    EXPECT_EQ(Look(tr, "Cat_items_2", "other", 0), "Instituts");
 }
 
 TEST(Translater, RichTextFlagComesFromTheEntry)

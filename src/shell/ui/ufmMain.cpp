@@ -634,9 +634,17 @@ void TfmMain::me__FileImportClick()
         m_dm.ImportProject(name, TdmHelvora::ofInteractive);
 }
 
-void TfmMain::me__FileSaveClick() { m_dm.SaveCommand(); }
+void TfmMain::me__FileSaveClick()
+{
+    TfmElement::PostPendingEditsOfAll();
+    m_dm.SaveCommand();
+}
 
-void TfmMain::me__FileSaveAsClick() { m_dm.SaveAsCommand(); }
+void TfmMain::me__FileSaveAsClick()
+{
+    TfmElement::PostPendingEditsOfAll();
+    m_dm.SaveAsCommand();
+}
 
 void TfmMain::me__ResultsPreviewClick()
 {
@@ -645,6 +653,7 @@ void TfmMain::me__ResultsPreviewClick()
         ~TRestore() { QApplication::restoreOverrideCursor(); }
     } restore;
     QString message;
+    TfmElement::PostPendingEditsOfAll();
     m_dm.CalculateAndPreview(false, message);
 }
 

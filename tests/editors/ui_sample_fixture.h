@@ -1,0 +1,93 @@
+#pragma once
+// The sample house opened with the program's libraries and its real
+// dictionary (French), every editor class registered as the program does.
+// Elements of kinds the sample lacks are added where they belong.
+#include "../shell/ShellFixture.h"
+
+#include "editors/uEditorClasses.h"
+#include "editors/ufmBuilding.h"
+#include "editors/ufmElement.h"
+#include "editors/ufmEnveloppe.h"
+#include "editors/ufmItemWindow.h"
+#include "editors/ufmSysHVAC.h"
+#include "editors/ufmZoneHeated.h"
+#include "uElemBuilding.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+
+class SampleEditorsTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        QLocale::setDefault(QLocale::c());
+        QFile::remove(File(QStringLiteral("dico.kbm")));
+        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("data/dico.kbm")),
+                                File(QStringLiteral("dico.kbm"))));
+        testsupport::CopySampleLibraries(dir.path());
+        ASSERT_EQ(Module().LoadLibraries(), QStringList());
+        RegisterEditorClasses();
+        RegisterBuildingEditors();
+        RegisterEnvelopeEditors();
+        RegisterWindowEditors();
+        RegisterItemSystemEditors();
+        RegisterZoneHeatedEditors();
+        TfmElement::InstallEditorFactory(Module());
+        const QString copy = File(QStringLiteral("Maison.bld"));
+        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), copy));
+        Module().OpenProject(copy, 0);
+        building = Module().ProjectBuilding();
+        ASSERT_NE(building, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (building)
+            building->CloseEditors();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ShellTest::TearDown();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The first element of the kind in the project, or a new one added to
+    // the first place that can hold it.
+    TElement* ElementOfKind(TElementType kind)
+    {
+        QList<TElement*> all{building};
+        building->CollectDescendants(all);
+        for (TElement* e : all)
+            if (e->ElementType() == kind)
+                return e;
+        const TElementClass* cls = ElementInfo(kind).ElementClass;
+        if (!cls)
+            return nullptr;
+        for (TElement* e : all)
+            if (e->CanContain(cls))
+                return TElement::CreateNew(*cls, e);
+        // The systems of another norm family stand in the building.
+        return TElement::CreateNew(*cls, building);
+    }
+
+    TElement* Open(TElementType kind)
+    {
+        TElement* e = ElementOfKind(kind);
+        if (!e)
+            return nullptr;
+        e->OpenEditor();
+        return e;
+    }
+
+    TElemBuilding* building = nullptr;
+};
+
+// Every kind that has an editor of its own.
+inline const TElementType kEditedKinds[] = {
+    eltElemBuilding,        eltElemZoneHeated,     eltElemZoneNotHeated,  eltElemEnvRoof,
+    eltElemEnvWalls,        eltElemEnvFloor,       eltElemItemWindow,     eltElemItemPartSurf,
+    eltElemItemStoreBox,    eltElemItemIsolatedWall, eltElemItemWinColl,  eltElemItemDoor,
+    eltElemItemThermLin,    eltElemItemThermPt,    eltElemSolarCaptor,    eltElemSolarStock,
+    eltElemSysHotWater,     eltElemSysHVAC,        eltElemSysPhotoV,      eltElemSysWind,
+    eltElemSysCHP,
+};
