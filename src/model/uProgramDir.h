@@ -12,3 +12,9 @@ void SetProgramDir(const QString& dir);
 
 // Absolute path of a file or folder beside the program.
 QString ProgramFile(const QString& relative);
+
+// A work folder of a project (its results, its engine files): the sub-folder
+// beside the project file, or below the user's data folder when the project
+// has no folder (a new project, a bare file name). The program folder itself
+// is never used: an installed program cannot write there.
+QString ProjectWorkFolder(const QString& projectFileName, const QString& subFolder);

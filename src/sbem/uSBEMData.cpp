@@ -64,7 +64,7 @@ QString TSBEMDataWriter::DefaultPath()
     const TCoreServices* core = Core();
     const QString project = core ? core->ProjectFileName() : QString();
     const QString base = project.isEmpty() ? NewGuidText() : QFileInfo(project).completeBaseName();
-    return ProgramFile(QStringLiteral("bld/SBEM/") + base + QStringLiteral(".inp"));
+    return QDir(ProjectWorkFolder(project, QStringLiteral("SBEM"))).filePath(base + QStringLiteral(".inp"));
 }
 
 QString TSBEMDataWriter::FileText(const QDateTime& created) const

@@ -8,6 +8,7 @@
 #include "uErrors.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QLocale>
 
 namespace {
@@ -105,7 +106,7 @@ TEST_F(SbemFileTest, SavedFileKeepsThePointUnderACommaLocale)
     testsupport::ScopedProgramDir dir;
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    core.SetProjectFileName(QStringLiteral("/somewhere/Maison test.bld"));
+    core.SetProjectFileName(dir.file(QStringLiteral("somewhere/Maison test.bld")));
     TElemZoneHeated* zone = Zone(QStringLiteral("Z"), {10.5}, {2.75});
     Wall(zone, QStringLiteral("W"), 3.25, 0.345);
 
@@ -114,7 +115,8 @@ TEST_F(SbemFileTest, SavedFileKeepsThePointUnderACommaLocale)
     ASSERT_TRUE(writer.SaveToFile(QString()));
     QLocale::setDefault(previous);
 
-    EXPECT_EQ(writer.OutputPath(), dir.file(QStringLiteral("bld/SBEM/Maison test.inp")));
+    // The work folder beside the project.
+    EXPECT_EQ(writer.OutputPath(), dir.file(QStringLiteral("somewhere/SBEM/Maison test.inp")));
     const QString text = DecodeCp1252(testsupport::ReadBytes(writer.OutputPath()));
     EXPECT_TRUE(text.contains(QStringLiteral("   AREA                = 10.5\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("   HEIGHT              = 2.75\r\n")));
@@ -129,7 +131,11 @@ TEST_F(SbemFileTest, DefaultNameWithoutProjectFileIsAGuid)
     TSBEMDataWriter writer;
     ASSERT_TRUE(writer.SaveToFile(QString()));
     const QFileInfo info(writer.OutputPath());
-    EXPECT_EQ(info.absolutePath(), QDir(dir.file(QStringLiteral("bld/SBEM"))).absolutePath());
+    // Without a project folder: the user's data folder, never the program's.
+    EXPECT_EQ(info.absolutePath(),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/SBEM"))
+                  .absolutePath());
+    EXPECT_FALSE(info.absolutePath().startsWith(dir.path()));
     EXPECT_TRUE(info.exists());
     EXPECT_EQ(info.fileName().size(), 36 + 4);
     EXPECT_TRUE(info.fileName().endsWith(QStringLiteral(".inp")));

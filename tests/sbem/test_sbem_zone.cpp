@@ -313,17 +313,21 @@ TEST_F(SbemZoneTest, GeneralKeysRead)
     EXPECT_EQ(building->GetSBEMLightMeteringWarn(), 1);
     EXPECT_EQ(building->GetSBEMLightMeteringProvision(), 1);
     EXPECT_EQ(building->GetSBEMElecPowerFactor(), 2);
-    EXPECT_EQ(building->GetBatOrientation(), 3);
+    // The octant written (3, south-east) comes back as its azimuth.
+    EXPECT_EQ(building->GetBatOrientation(), 135);
 
     Feed(building, reader,
-         {{"LIGHT-METERING", "1"}, {"WEATHER", "XYZ"}, {"B-TYPE", "CASTLE"}, {"FOO", "bar"}});
+         {{"LIGHT-METERING", "1"}, {"WEATHER", "XYZ"}, {"B-TYPE", "CASTLE"}, {"FOO", "bar"},
+          {"BUILD-ORIENTATION", "90"}});
+    EXPECT_EQ(building->GetBatOrientation(), 0);
     EXPECT_EQ(building->GetSBEMLightMeteringWarn(), 0);
     EXPECT_EQ(building->GetSBEMLightMeteringProvision(), 0);
     EXPECT_EQ(building->GetSBEMWeather(), QStringLiteral("LON"));
     EXPECT_EQ(building->GetSBEMBatType(), 1);
     EXPECT_EQ(reader.Lines, (QStringList{"invalid value for WEATHER : XYZ",
                                          "invalid value for B-TYPE : CASTLE",
-                                         "unknown property in element Imported : FOO = bar"}));
+                                         "unknown property in element Imported : FOO = bar",
+                                         "invalid value for BUILD-ORIENTATION : 90"}));
 }
 
 } // namespace

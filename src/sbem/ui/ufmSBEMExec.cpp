@@ -1,5 +1,7 @@
 #include "ufmSBEMExec.h"
 
+#include "reports/ui/uGuiDrelEBalance.h"
+
 #include "uCoreServices.h"
 #include "model/ui/uGuiTranslater.h"
 #include "sbem/uSBEMRun.h"
@@ -131,19 +133,36 @@ QString TotalsText(const TMemTable& table)
     return parts.join(QStringLiteral("   "));
 }
 
+// The values beside a diagram: the gains, then the losses, in MJ.
 QString FlowsText(const QString& title, const TSBEMFlows& flows, double sunT, double sunNT, bool heating)
 {
     const auto mj = [](double v) { return QString::number(v, 'f', 1); };
-    QString text = QStringLiteral("<b>%1</b><br><u>Apports thermiques</u><br>").arg(title);
-    text += QStringLiteral("Internes: %1<br>Solaires: %2 (Transp.: %3, Non transp.: %4)<br>")
-                .arg(mj(flows.Input[0]), mj(flows.Input[1]), mj(sunT), mj(sunNT));
+    const auto row = [](const QString& label, const QString& value, bool indent = false) {
+        return QStringLiteral("<tr><td%1>%2</td><td align=right>%3</td></tr>")
+            .arg(indent ? QStringLiteral(" style=\"padding-left:12px\"") : QString(), label, value);
+    };
+    QString text = QStringLiteral("<b>%1</b><table cellspacing=2>").arg(title);
+    text += QStringLiteral("<tr><td colspan=2><u>Apports thermiques</u></td></tr>");
+    text += row(QStringLiteral("Internes:"), mj(flows.Input[0]));
+    text += row(QStringLiteral("Solaires:"), mj(flows.Input[1]));
+    text += row(QStringLiteral("Transp.:"), mj(sunT), true);
+    text += row(QStringLiteral("Non transp.:"), mj(sunNT), true);
     if (heating)
-        text += QStringLiteral("Energie finale<br>Chauffage: %1<br>").arg(mj(flows.Input[2]));
-    text += QStringLiteral("<u>Pertes thermiques</u><br>Transmission: %1<br>A\u00e9ration: %2<br>")
-                .arg(mj(flows.Output[4]), mj(flows.Output[5]));
-    text += heating ? QStringLiteral("Rejets: %1<br>").arg(mj(flows.Output[1]))
-                    : QStringLiteral("Energie finale<br>Chauffage: %1<br>").arg(mj(flows.Output[1]));
-    return text + QStringLiteral("[MJ]");
+        text += row(QStringLiteral("Energie finale<br>Chauffage:"), mj(flows.Input[2]));
+    text += QStringLiteral("<tr><td colspan=2><u>Pertes thermiques</u></td></tr>");
+    text += row(QStringLiteral("Transmission:"), mj(flows.Output[4]));
+    text += row(QStringLiteral("A\u00e9ration:"), mj(flows.Output[5]));
+    text += heating ? row(QStringLiteral("Rejets:"), mj(flows.Output[1]))
+                    : row(QStringLiteral("Energie finale<br>Chauffage:"), mj(flows.Output[1]));
+    return text + QStringLiteral("</table>[MJ]");
+}
+
+void FeedDiagram(TDrelEBalance& diagram, const TSBEMFlows& flows)
+{
+    for (int i = 0; i < 3; ++i)
+        diagram.SetInput(i, flows.Input[i]);
+    for (int i = 1; i <= 6; ++i)
+        diagram.SetOutput(i, flows.Output[i]);
 }
 
 } // namespace
@@ -383,14 +402,24 @@ void TfmSBEMExec::BuildSankeyPage()
     tsSankey->setObjectName(QStringLiteral("tsSankey"));
     auto* layout = new QVBoxLayout(tsSankey);
     auto* row = new QHBoxLayout();
-    laSankeyHeating = new QLabel(tsSankey);
-    laSankeyHeating->setObjectName(QStringLiteral("SankeySBEMHeating"));
-    laSankeyCooling = new QLabel(tsSankey);
-    laSankeyCooling->setObjectName(QStringLiteral("SankeySBEMCooling"));
-    for (QLabel* label : {laSankeyHeating, laSankeyCooling}) {
-        label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        row->addWidget(label, 1);
-    }
+    // Each diagram with its values beside it.
+    const auto add = [&](TDrelEBalance*& diagram, QLabel*& values, const QString& diagramName,
+                         const QString& valuesName) {
+        diagram = new TDrelEBalance(tsSankey);
+        diagram->setObjectName(diagramName);
+        diagram->setMinimumSize(diagram->sizeHint());
+        diagram->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        values = new QLabel(tsSankey);
+        values->setObjectName(valuesName);
+        values->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        values->setTextFormat(Qt::RichText);
+        auto* pair = new QHBoxLayout();
+        pair->addWidget(diagram, 1);
+        pair->addWidget(values, 0);
+        row->addLayout(pair, 1);
+    };
+    add(SankeySBEMHeating, laSankeyHeating, QStringLiteral("SankeySBEMHeating"), QStringLiteral("laSankeyHeating"));
+    add(SankeySBEMCooling, laSankeyCooling, QStringLiteral("SankeySBEMCooling"), QStringLiteral("laSankeyCooling"));
     layout->addLayout(row, 1);
     auto* toGraph = new QPushButton(QStringLiteral("To &graph"), tsSankey);
     toGraph->setObjectName(QStringLiteral("bbToGraph"));
@@ -586,10 +615,14 @@ void TfmSBEMExec::BuildSankey()
     const auto value = [](const TMemTable& t, int row, const char* field) {
         return row >= 0 ? t.asFloat(row, QLatin1StringView(field)) : 0.0;
     };
-    laSankeyHeating->setText(FlowsText(QStringLiteral("Heating"), SBEMHeatingFlows(heating, h),
-                                       value(heating, h, "Qsunt"), value(heating, h, "Qsunnt"), true));
-    laSankeyCooling->setText(FlowsText(QStringLiteral("Cooling"), SBEMCoolingFlows(cooling, c),
-                                       value(cooling, c, "Qsunt"), value(cooling, c, "Qsunnt"), false));
+    const TSBEMFlows heatingFlows = SBEMHeatingFlows(heating, h);
+    const TSBEMFlows coolingFlows = SBEMCoolingFlows(cooling, c);
+    FeedDiagram(*SankeySBEMHeating, heatingFlows);
+    FeedDiagram(*SankeySBEMCooling, coolingFlows);
+    laSankeyHeating->setText(FlowsText(QStringLiteral("Heating"), heatingFlows, value(heating, h, "Qsunt"),
+                                       value(heating, h, "Qsunnt"), true));
+    laSankeyCooling->setText(FlowsText(QStringLiteral("Cooling"), coolingFlows, value(cooling, c, "Qsunt"),
+                                       value(cooling, c, "Qsunnt"), false));
 }
 
 void TfmSBEMExec::ShowGraphsPage()

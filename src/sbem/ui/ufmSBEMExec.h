@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class TDrelEBalance;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
@@ -92,6 +93,9 @@ public:
     QRadioButton* rbStacked = nullptr;
     QLabel* laTotalUses = nullptr;
     QLabel* laTotalFuels = nullptr;
+    // The energy-flow diagrams of the selected zone and their values.
+    TDrelEBalance* SankeySBEMHeating = nullptr;
+    TDrelEBalance* SankeySBEMCooling = nullptr;
     QLabel* laSankeyHeating = nullptr;
     QLabel* laSankeyCooling = nullptr;
 
