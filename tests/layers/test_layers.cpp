@@ -61,6 +61,8 @@ const TException kExceptions[] = {
     {"sbem/ui", "reports/ui/uGuiDrelEBalance.h",
      "the SBEM run window draws the heating and cooling energy flows with the diagram control of "
      "the balance window"},
+    {"sbem/ui", "reports/ui/uGuiResultWindow.h",
+     "the SBEM run window prints its chart panels as the result windows print theirs"},
 };
 
 struct TSource {

@@ -163,10 +163,13 @@ void TfmHouseGraphic::BuildWindow()
     for (const TTerm& t : kTerms)
         rows << ResultText(t.key, t.text);
     grHeated->setVerticalHeaderLabels(rows);
-    // Tall enough for every term without scrolling.
+    // Every term and both columns without scrolling.
     grHeated->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grHeated->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grHeated->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grHeated->setMinimumHeight(grHeated->verticalHeader()->length() + grHeated->horizontalHeader()->sizeHint().height()
                                + 2 * grHeated->frameWidth() + 2);
+    grHeated->setMinimumWidth(grHeated->verticalHeader()->sizeHint().width() + 2 * 80 + 2 * grHeated->frameWidth());
     middle->addWidget(grHeated, 1);
     m_flows = new TDrelEBalance(paDraw);
     m_flows->setMinimumSize(345, 281);
@@ -369,6 +372,7 @@ void TfmHouseGraphic::ShowRow()
     DBWEFRes->setText(valid ? Number(t.asFloat(m_row, "WEF"), digits) : QString());
     dbWauVar->setText(variations ? Number(v.asFloat(m_row, "WAU"), digits) : QString());
     DBWEFVar->setText(variations ? Number(v.asFloat(m_row, "WEF"), digits) : QString());
+    SetUnitLabels();
     const TMemTable& limits = m_data->Limits();
     DBLimit->setText(m_row >= 0 && m_row < limits.rowCount()
                          ? Number(limits.asFloat(m_row, "ChLimit"), digits) : QString());
@@ -396,6 +400,11 @@ void TfmHouseGraphic::SetUnitLabels()
     const QString text = BalanceUnitText(m_data->Unit());
     for (QLabel* l : laDim)
         l->setText(text);
+    // The variation's units only beside a variation value.
+    if (dbWauVar->text().isEmpty())
+        laDim[1]->clear();
+    if (DBWEFVar->text().isEmpty())
+        laDim[4]->clear();
 }
 
 void TfmHouseGraphic::rgDimensionClick(int unit)

@@ -283,6 +283,8 @@ void TfmIncertitude::FillChart()
             label += QChar(0x200B);
         axisX->append(label, r);
     }
+    // Fifteen bounds side by side: upright, none is cut.
+    axisX->setLabelsAngle(-90);
     axisX->setTitleText(m_dm.Translate(QStringLiteral("IncertAxisDemand"),
                                        QStringLiteral("Besoins de chaleur pour le chauffage [MJ/m2]")));
     Series1->append(bars);

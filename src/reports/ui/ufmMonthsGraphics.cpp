@@ -274,8 +274,8 @@ void TfmMonthsGraphics::RefreshChart()
     }
     auto* axisX = new QBarCategoryAxis(chart);
     axisX->append(months);
-    // Twelve month names side by side need room: slanted, none is cut.
-    axisX->setLabelsAngle(-45);
+    // Twelve month names side by side need room: upright, none is cut.
+    axisX->setLabelsAngle(-90);
     chart->addAxis(axisX, Qt::AlignBottom);
     series->attachAxis(axisX);
     auto* axisY = new QValueAxis(chart);

@@ -1,6 +1,7 @@
 #include "ufmSBEMExec.h"
 
 #include "reports/ui/uGuiDrelEBalance.h"
+#include "reports/ui/uGuiResultWindow.h"
 
 #include "uCoreServices.h"
 #include "model/ui/uGuiTranslater.h"
@@ -318,8 +319,11 @@ void TfmSBEMExec::BuildGraphsPage()
     rbSideBySide = new QRadioButton(QStringLiteral("side by side"), zonePage);
     rbStacked = new QRadioButton(QStringLiteral("stacked"), zonePage);
     rbSideBySide->setChecked(true);
+    cbGraphics3D = new QCheckBox(QStringLiteral("Graphique 3D"), zonePage);
+    cbGraphics3D->setObjectName(QStringLiteral("cbGraphics3D"));
     zoneBar->addWidget(cbZones, 1);
     zoneBar->addWidget(cbShowValues);
+    zoneBar->addWidget(cbGraphics3D);
     zoneBar->addWidget(new QLabel(QStringLiteral("position des barres dans le graphique"), zonePage));
     zoneBar->addWidget(rbSideBySide);
     zoneBar->addWidget(rbStacked);
@@ -342,6 +346,7 @@ void TfmSBEMExec::BuildGraphsPage()
         l->addLayout(checks);
         l->addWidget(view, 1);
         tabs->addTab(page, caption);
+        AddChartPrintButton(checks, page, view, caption);
     };
     chartPage(zoneTabs, QStringLiteral("Heating LD_H"), chHeating, "chHeating", kHeatingSeries, cbHeatingSeries);
     chartPage(zoneTabs, QStringLiteral("Cooling LD_C"), chCooling, "chCooling", kCoolingSeries, cbCoolingSeries);
@@ -360,8 +365,15 @@ void TfmSBEMExec::BuildGraphsPage()
     auto* hvacTabs = new QTabWidget(hvacPage);
     hvacLayout->addWidget(hvacTabs, 1);
     chartPage(hvacTabs, QStringLiteral("by end use"), chHVACEndUses, "chHVACEndUses", kHVACSeries, cbHVACSeries);
-    chHVACFuels = NewChartView(hvacTabs, "chHVACFuels");
-    hvacTabs->addTab(chHVACFuels, QStringLiteral("by fuels"));
+    auto* fuelsPage = new QWidget(hvacTabs);
+    auto* fuelsLayout = new QVBoxLayout(fuelsPage);
+    auto* fuelsBar = new QHBoxLayout();
+    fuelsBar->addStretch(1);
+    chHVACFuels = NewChartView(fuelsPage, "chHVACFuels");
+    fuelsLayout->addLayout(fuelsBar);
+    fuelsLayout->addWidget(chHVACFuels, 1);
+    hvacTabs->addTab(fuelsPage, QStringLiteral("by fuels"));
+    AddChartPrintButton(fuelsBar, fuelsPage, chHVACFuels, QStringLiteral("by fuels"));
     pcGraphs->addTab(hvacPage, QStringLiteral("HVAC consumption"));
 
     const auto totalPage = [this](const QString& caption, QChartView*& view, const char* name, QLabel*& label) {
@@ -370,9 +382,12 @@ void TfmSBEMExec::BuildGraphsPage()
         label = new QLabel(page);
         label->setWordWrap(true);
         view = NewChartView(page, name);
-        l->addWidget(label);
+        auto* top = new QHBoxLayout();
+        top->addWidget(label, 1);
+        l->addLayout(top);
         l->addWidget(view, 1);
         pcGraphs->addTab(page, caption);
+        AddChartPrintButton(top, page, view, caption);
     };
     totalPage(QStringLiteral("Total by End Uses"), chTotalUses, "chTotalUses", laTotalUses);
     totalPage(QStringLiteral("Total by Fuels"), chTotalFuels, "chTotalFuels", laTotalFuels);
@@ -386,7 +401,7 @@ void TfmSBEMExec::BuildGraphsPage()
             for (int i = 0; i < 3; ++i)
                 cbHeatingSeries.at(i)->setChecked(false);
     });
-    for (QCheckBox* box : {cbShowValues, cbShowHVACValues})
+    for (QCheckBox* box : {cbShowValues, cbShowHVACValues, cbGraphics3D})
         connect(box, &QCheckBox::toggled, this, &TfmSBEMExec::RefreshCharts);
     connect(rbStacked, &QRadioButton::toggled, this, &TfmSBEMExec::RefreshCharts);
     connect(cbZones, &QComboBox::currentIndexChanged, this, [this] {
@@ -596,6 +611,10 @@ void TfmSBEMExec::RefreshCharts()
                  stacked, values);
     FillBarChart(chCooling, m_module.kbmZoneCoolingLD_C, SelectedZoneRef(), kCoolingSeries, cbCoolingSeries,
                  stacked, values);
+    // The 3D look of the two zone charts.
+    for (QChartView* view : {chHeating, chCooling})
+        if (view->chart())
+            view->chart()->setDropShadowEnabled(cbGraphics3D->isChecked());
     FillBarChart(chHVACEndUses, m_module.kbmHVACEndUses, SelectedHVACRef(), kHVACSeries, cbHVACSeries, false,
                  cbShowHVACValues->isChecked());
     const int hvacRow = m_module.kbmHVACByFuelType.locate("ElemRef", Variant(SelectedHVACRef()));
@@ -623,6 +642,36 @@ void TfmSBEMExec::BuildSankey()
                                        value(heating, h, "Qsunnt"), true));
     laSankeyCooling->setText(FlowsText(QStringLiteral("Cooling"), coolingFlows, value(cooling, c, "Qsunt"),
                                        value(cooling, c, "Qsunnt"), false));
+}
+
+void TfmSBEMExec::AddChartPrintButton(QHBoxLayout* row, QWidget* page, QWidget* panel, const QString& caption)
+{
+    auto* button = new QPushButton(QStringLiteral("&Imprimer"), page);
+    button->setObjectName(QStringLiteral("bbPrintChart%1").arg(bbPrintCharts.size() + 1));
+    button->setAutoDefault(false);
+    row->addWidget(button);
+    // Zone charts are titled with the zone, HVAC charts with the system.
+    const int kind = bbPrintCharts.size() < 2 ? 0 : bbPrintCharts.size() < 4 ? 1 : 2;
+    connect(button, &QPushButton::clicked, this, [this, button, panel, caption, kind] {
+        QString title = caption;
+        if (kind == 0)
+            title += QStringLiteral(" : ") + cbZones->currentText();
+        else if (kind == 1)
+            title += QStringLiteral(" : ") + cbHVAC->currentText();
+        PrintChartPanel(button, panel, title);
+    });
+    bbPrintCharts.append(button);
+}
+
+void TfmSBEMExec::PrintChartPanel(QPushButton* button, QWidget* panel, const QString& title)
+{
+    button->hide();
+    const QImage picture = PanelPicture(panel);
+    button->show();
+    if (m_printChart)
+        m_printChart(picture, title);
+    else
+        PrintPicture(this, picture, title);
 }
 
 void TfmSBEMExec::ShowGraphsPage()

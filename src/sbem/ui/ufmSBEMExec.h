@@ -8,8 +8,12 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QImage;
 class QLabel;
 class TDrelEBalance;
 class QListWidget;
@@ -88,6 +92,14 @@ public:
     QList<QCheckBox*> cbCoolingSeries;
     QList<QCheckBox*> cbHVACSeries;
     QCheckBox* cbShowValues = nullptr;
+    QCheckBox* cbGraphics3D = nullptr;
+    // The print buttons of the six chart panels: heating, cooling, HVAC end
+    // uses, HVAC fuels, total end uses, total fuels.
+    QList<QPushButton*> bbPrintCharts;
+    // Prints a chart panel (its button hidden meanwhile) under the title.
+    void PrintChartPanel(QPushButton* button, QWidget* panel, const QString& title);
+    // Where the chart pictures go (the printer by default); tests look at them.
+    void SetChartPrinter(std::function<void(const QImage&, const QString&)> f) { m_printChart = std::move(f); }
     QCheckBox* cbShowHVACValues = nullptr;
     QRadioButton* rbSideBySide = nullptr;
     QRadioButton* rbStacked = nullptr;
@@ -106,6 +118,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void AddChartPrintButton(QHBoxLayout* row, QWidget* page, QWidget* panel, const QString& caption);
+    std::function<void(const QImage&, const QString&)> m_printChart;
     void BuildCalculationPage();
     void BuildResultsPage();
     void BuildErrorsPage();

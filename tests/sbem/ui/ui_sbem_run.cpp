@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -108,6 +109,21 @@ TEST_F(SbemWindowTest, GraphAndFlowModesShowTheSelectedZone)
     TfmSBEMExec sankey(flows, module);
     sankey.ShowResults();
     EXPECT_EQ(sankey.pcMain->currentWidget(), sankey.tsSankey);
+    // Six chart print buttons; each prints its panel under its tab's caption
+    // and the selected zone or system.
+    ASSERT_EQ(sankey.bbPrintCharts.size(), 6);
+    QStringList titles;
+    sankey.SetChartPrinter([&](const QImage& picture, const QString& title) {
+        EXPECT_FALSE(picture.isNull());
+        titles << title;
+    });
+    for (QPushButton* button : sankey.bbPrintCharts)
+        button->click();
+    EXPECT_EQ(titles, (QStringList{"Heating LD_H : Bureau", "Cooling LD_C : Bureau", "by end use : Chauffage",
+                                   "by fuels : Chauffage", "Total by End Uses", "Total by Fuels"}));
+    sankey.cbGraphics3D->setChecked(true);
+    EXPECT_TRUE(sankey.chHeating->chart()->isDropShadowEnabled());
+    EXPECT_TRUE(sankey.chCooling->chart()->isDropShadowEnabled());
     // The diagrams draw the zone's flows; their values stand beside them.
     EXPECT_DOUBLE_EQ(sankey.SankeySBEMHeating->Output(1), 13.0);
     EXPECT_DOUBLE_EQ(sankey.SankeySBEMHeating->Input(1), 15.0);
