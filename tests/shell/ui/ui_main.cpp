@@ -200,7 +200,12 @@ TEST_F(MainWindowTest, OpeningTheSampleFillsTheInspectorTree)
         QTreeWidgetItem* node = inspector->FindElementNode(zone);
         ASSERT_NE(node, nullptr);
         EXPECT_GE(inspector->cbFindElem->findText(zone->Name() + QStringLiteral(" : ") + zone->DefaultName()), 0);
+        // Each node shows its kind's picture beside its state: a zone and the
+        // building, both ready, look different.
+        EXPECT_NE(node->icon(0).pixmap(inspector->tvElements->iconSize()).toImage(),
+                  root->icon(0).pixmap(inspector->tvElements->iconSize()).toImage());
     }
+    EXPECT_GT(inspector->tvElements->iconSize().width(), inspector->tvElements->iconSize().height());
     // Nodes of one kind are sorted by name, kinds by kind number.
     for (QTreeWidgetItemIterator it(inspector->tvElements); *it; ++it)
         for (int i = 1; i < (*it)->childCount(); ++i)
