@@ -8,6 +8,7 @@
 #include "uErrors.h"
 #include "uHelpers.h"
 #include "uProgramDir.h"
+#include "uSBEMActivities.h"
 #include "uSBEMDataReader.h"
 #include "uSBEMLists.h"
 #include "uSBEMZone.h"
@@ -152,6 +153,9 @@ void InstallSBEMData()
     TZoneHeatedServices zone = TElemZoneHeated::Services();
     zone.SBEMActivityNumber = &ZoneSBEMActivityNumber;
     zone.SBEMActivityName = &ZoneSBEMActivityName;
+    zone.SBEMActivitiesMissing = [](const TElemZoneHeated& z) {
+        return !SBEMBuildingTypeHasActivities(z.GetSBEMBatType());
+    };
     zone.WriteSBEMObject = &WriteZoneSBEMObject;
     zone.ReadSBEMProperty = &ReadZoneSBEMProperty;
     TElemZoneHeated::SetServices(zone);

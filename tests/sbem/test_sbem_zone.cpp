@@ -2,6 +2,8 @@
 // each setting brings, the junction values, stored indexes outside their
 // lists, and the keys read back from an imported file.
 #include "sbem_fixture.h"
+#include "sbem/uSBEMLists.h"
+#include "sbem/uSBEMActivities.h"
 
 #include "systems/uElemSysHVAC.h"
 #include "uErrors.h"
@@ -196,6 +198,38 @@ TEST_F(SbemZoneTest, ActivityNumberAndNameByBuildingType)
     const QStringList lines = ZoneLines(zone);
     EXPECT_EQ(ValueOf(lines, QStringLiteral("ACTIVITY")), QStringLiteral("-1"));
     EXPECT_EQ(ValueOf(lines, QStringLiteral("ACTIVITY-NAME")), QString());
+}
+
+// The check names a building type without any activity data instead of an
+// invalid activity: no activity can be chosen for it.
+TEST_F(SbemZoneTest, BuildingTypeWithoutActivitiesIsNamedInTheCheck)
+{
+    int emptyType = -1;
+    for (int i = 0; i < SBEMBuildingTypeCount && emptyType < 0; ++i) {
+        TSBEMItemList list;
+        FillSBEMActivitiesForBuildingType(list, SBEMBuildingTypes[i].Code);
+        if (list.isEmpty())
+            emptyType = SBEMBuildingTypes[i].Code;
+    }
+    ASSERT_GE(emptyType, 0) << "every building type has activities";
+    TElemZoneHeated* zone = MakeZone();
+    struct Case {
+        int type;
+        const char* key;
+    };
+    zone->SetSBEMActivity(QStringLiteral("not a guid"), false, false, false);
+    for (const Case c : {Case{emptyType, "Activity data missing"}, Case{13, "Invalid activity"}}) {
+        SCOPED_TRACE(c.type);
+        zone->SetSBEMBatType(c.type, false, false, false);
+        EXPECT_EQ(SBEMBuildingTypeHasActivities(c.type), c.type != emptyType);
+        QStringList errors;
+        zone->Check(6, &errors);
+        ASSERT_FALSE(errors.isEmpty());
+        // One message, the one that fits.
+        const QString all = errors.join(u'|');
+        EXPECT_TRUE(all.contains(QString::fromLatin1(c.key))) << all.toStdString();
+        EXPECT_NE(all.contains(QStringLiteral("Activity data missing")), all.contains(QStringLiteral("Invalid activity")));
+    }
 }
 
 // ---- Reading ------------------------------------------------------------------------------
