@@ -44,6 +44,22 @@ void FillCombo(QComboBox* combo, const TSBEMItemList& list)
     TfmElement::FitDropDownWidth(combo);
 }
 
+// The activities of a building type; a type without any says so in a
+// placeholder that cannot be chosen.
+void FillActivityCombo(QComboBox* combo, const TSBEMItemList& list)
+{
+    FillCombo(combo, list);
+    QString missing;
+    if (list.isEmpty()) {
+        const TCoreServices* core = Core();
+        missing = QStringLiteral("activity data missing for this building type");
+        if (core)
+            missing = core->Translate(QStringLiteral("SBEMActivityDataMissing"), missing);
+    }
+    combo->setPlaceholderText(missing);
+    combo->setToolTip(combo->placeholderText());
+}
+
 // Selects the item carrying the object, else defaultIndex.
 void SelectByObject(QComboBox* combo, int object, int defaultIndex)
 {
@@ -505,7 +521,7 @@ void TfmZoneHeated::UpdateSBEM(int family)
     if (batType != m_sbemBatType) {
         TSBEMItemList list;
         FillSBEMActivitiesForBuildingType(list, batType);
-        FillCombo(cbSBEMActivities, list);
+        FillActivityCombo(cbSBEMActivities, list);
         m_sbemBatType = batType;
     }
     if (family != 3)
@@ -610,7 +626,7 @@ void TfmZoneHeated::cbSBEMBatTypeChange()
     const int activity = SBEMActivityIndex(zone->GetSBEMActivity());
     TSBEMItemList list;
     FillSBEMActivitiesForBuildingType(list, type);
-    FillCombo(cbSBEMActivities, list);
+    FillActivityCombo(cbSBEMActivities, list);
     SelectByObject(cbSBEMActivities, activity, -1);
     SetValue("SBEMBatType", Variant(type));
 }

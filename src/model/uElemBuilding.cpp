@@ -10,6 +10,7 @@
 #include "uSBEMCustom.h"
 
 #include <algorithm>
+#include <cmath>
 
 HV_DEFINE_ELEMENT_CLASS(TElemBuilding, TElement)
 HV_DEFINE_PROPERTIES(TElemBuilding, TElement, TELEMBUILDING_PROPS)
@@ -577,7 +578,15 @@ void TElemBuilding::ReadSBEMProperty(const QString& key, const QString& value,
         set(piSBEMLightMeteringProvision, metering);
         set(piSBEMLightMeteringWarn, metering);
     } else if (is("BUILD-ORIENTATION")) {
-        set(piBatOrientation, reader.ReadFloat(key, value, 0));
+        // Written as the octant 0-7 (north, north-east, ...): read back as
+        // the octant's azimuth in degrees.
+        const double octant = reader.ReadFloat(key, value, 0);
+        if (octant >= 0 && octant < 8 && octant == std::floor(octant)) {
+            set(piBatOrientation, octant * 45.0);
+        } else {
+            reader.Log(QStringLiteral("invalid value for ") + key + QStringLiteral(" : ") + value);
+            set(piBatOrientation, 0.0);
+        }
     } else if (is("ELEC-POWER-FACTOR")) {
         QStringList classes;
         for (const char* c : kPowerFactorClasses)

@@ -130,3 +130,14 @@ QStringList MoveUserFilesFromProgramDir()
     }
     return problems;
 }
+
+QString ProjectWorkFolder(const QString& projectFileName, const QString& subFolder)
+{
+    const QString name = QDir::fromNativeSeparators(projectFileName);
+    QString base;
+    if (!name.isEmpty() && (QFileInfo(name).isAbsolute() || name.contains(QLatin1Char('/'))))
+        base = QFileInfo(name).absolutePath();
+    else
+        base = UserDataDir();
+    return QDir::cleanPath(QDir(base).filePath(subFolder));
+}

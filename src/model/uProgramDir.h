@@ -45,3 +45,8 @@ QStringList UserFileNames();
 // whole (a file that cannot be removed stays; nothing is overwritten). Returns
 // one line per file that could not be moved, naming it.
 QStringList MoveUserFilesFromProgramDir();
+// A work folder of a project (its results, its engine files): the sub-folder
+// beside the project file, or below the user's data folder when the project
+// has no folder (a new project, a bare file name). The program folder itself
+// is never used: an installed program cannot write there.
+QString ProjectWorkFolder(const QString& projectFileName, const QString& subFolder);

@@ -107,11 +107,15 @@ QByteArray ResultsXMLDocument(const QList<const TMemTable*>& tables)
     return bytes;
 }
 
+QString ResultsXMLFolder(const QString& projectFileName)
+{
+    return ProjectWorkFolder(projectFileName, QStringLiteral("calc"));
+}
+
 QString ResultsXMLFileName(const QString& projectFileName, const QString& suffix)
 {
     const QString base = QFileInfo(projectFileName).completeBaseName();
-    return QDir(UserDataFile(QStringLiteral("bld/calc"))).filePath(base + u'.' + suffix
-                                                                  + QStringLiteral(".xml"));
+    return QDir(ResultsXMLFolder(projectFileName)).filePath(base + u'.' + suffix + QStringLiteral(".xml"));
 }
 
 QString WriteResultsXML(const QString& projectFileName, const QString& suffix,

@@ -36,9 +36,13 @@ void WriteTableXML(QXmlStreamWriter& writer, const TMemTable& table);
 // The document of the tables, in their order.
 QByteArray ResultsXMLDocument(const QList<const TMemTable*>& tables);
 
-// The results file of a project for a calculation-type key: the folder
-// "bld/calc" beside the program, the project file's name without folder and
-// extension + "." + key + ".xml".
+// The folder of a project's results files: "calc" beside the project file,
+// or in the user's data folder when the name has no folder.
+QString ResultsXMLFolder(const QString& projectFileName);
+
+// The results file of a project for a calculation-type key: in its results
+// folder, the project file's name without folder and extension + "." + key +
+// ".xml".
 QString ResultsXMLFileName(const QString& projectFileName, const QString& suffix);
 
 // Writes the document into the results file (both folders created when

@@ -173,3 +173,22 @@ bool TUncertaintyAnalysis::RunAnalysis(IUncertaintyProgress* progress, int runs)
     FillUncertaintyChartTable(m_dataChart, m_histogram);
     return true;
 }
+
+double TUncertaintyAnalysis::Mean() const
+{
+    if (m_values.empty())
+        return 0.0;
+    double sum = 0;
+    for (double v : m_values)
+        sum += v;
+    return sum / static_cast<double>(m_values.size());
+}
+
+double TUncertaintyAnalysis::DeterministicValue()
+{
+    m_building.ResetResultsTree();
+    QList<TElement*> elements;
+    const double value = RoundDigits(RunOnce(elements), 1);
+    m_building.ResetResultsTree();
+    return value;
+}

@@ -108,6 +108,12 @@ public:
     const TUncertaintyHistogram& Histogram() const { return m_histogram; }
     // The middle of the value range.
     double Middle() const { return m_histogram.Middle; }
+    // The mean of the runs (0 without runs).
+    double Mean() const;
+    // The heating demand of the entered values, summed over the zones of the
+    // last analysis as each run sums it [MJ/m2, 1 decimal]. The results of
+    // the tree are reset before and after.
+    double DeterministicValue();
 
 private:
     // One run: the SRE-weighted demand of the heated zones [MJ/m2], 0 when

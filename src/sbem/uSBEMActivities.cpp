@@ -186,6 +186,17 @@ int SBEMActivityMatrix(int activityRow, int buildingTypeRow)
                    [static_cast<std::size_t>(buildingTypeRow)];
 }
 
+bool SBEMBuildingTypeHasActivities(int code)
+{
+    const int column = SBEMBuildingTypeIndex(code);
+    if (column < 0)
+        return false;
+    for (int a = 0; a < SBEMActivityCount; ++a)
+        if (SBEMActivityMatrix(a, column) != -1)
+            return true;
+    return false;
+}
+
 int SBEMBuildingTypeIndex(int code)
 {
     for (int i = 0; i < SBEMBuildingTypeCount; ++i)

@@ -29,6 +29,9 @@ int SBEMActivityMatrix(int activityRow, int buildingTypeRow);
 
 // Row 0..27 of the building type with that code; -1 when none has it.
 int SBEMBuildingTypeIndex(int code);
+// True when the building type of the code has at least one activity in the
+// matrix (false for an unknown code).
+bool SBEMBuildingTypeHasActivities(int code);
 // Row 0..67 of the activity with that GUID (ASCII case ignored); -1 when none.
 int SBEMActivityIndex(const QString& guid);
 // Name of the building type with that code; empty when none has it.

@@ -8,6 +8,7 @@
 #include "uErrors.h"
 #include "uHelpers.h"
 #include "uProgramDir.h"
+#include "uSBEMActivities.h"
 #include "uSBEMDataReader.h"
 #include "uSBEMLists.h"
 #include "uSBEMZone.h"
@@ -64,7 +65,7 @@ QString TSBEMDataWriter::DefaultPath()
     const TCoreServices* core = Core();
     const QString project = core ? core->ProjectFileName() : QString();
     const QString base = project.isEmpty() ? NewGuidText() : QFileInfo(project).completeBaseName();
-    return UserDataFile(QStringLiteral("bld/SBEM/") + base + QStringLiteral(".inp"));
+    return QDir(ProjectWorkFolder(project, QStringLiteral("SBEM"))).filePath(base + QStringLiteral(".inp"));
 }
 
 QString TSBEMDataWriter::FileText(const QDateTime& created) const
@@ -152,6 +153,9 @@ void InstallSBEMData()
     TZoneHeatedServices zone = TElemZoneHeated::Services();
     zone.SBEMActivityNumber = &ZoneSBEMActivityNumber;
     zone.SBEMActivityName = &ZoneSBEMActivityName;
+    zone.SBEMActivitiesMissing = [](const TElemZoneHeated& z) {
+        return !SBEMBuildingTypeHasActivities(z.GetSBEMBatType());
+    };
     zone.WriteSBEMObject = &WriteZoneSBEMObject;
     zone.ReadSBEMProperty = &ReadZoneSBEMProperty;
     TElemZoneHeated::SetServices(zone);

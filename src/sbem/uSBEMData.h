@@ -30,9 +30,11 @@ public:
     // The path of the file last saved (empty until SaveToFile).
     const QString& OutputPath() const { return m_outputPath; }
 
-    // Writes the file; an empty path means the default path: the program
-    // folder + "bld/SBEM/" + the open project's file name with the extension
-    // ".inp" (a new GUID text without a project file name). Missing folders
+    // Writes the file; an empty path means the default path: the work folder
+    // "SBEM" beside the project file (in the user's data folder for a project
+    // without one) + the project's file name with the extension ".inp" (a new
+    // GUID text without a project file name). The engine's outputs land in
+    // the same folder, which holds nothing else. Missing folders
     // are created. The file is written whole or not at all; a failure raises
     // EFileError naming the file. Returns true when written.
     bool SaveToFile(const QString& path);

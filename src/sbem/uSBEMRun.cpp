@@ -10,6 +10,7 @@
 #include "uSBEMSimReader.h"
 #include "udmReportSBEM.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -120,6 +121,7 @@ bool TSBEMRun::RunSBEM()
     try {
         const QString engine = EnginePath();
         DeleteOutputs();
+        AddLogLine(QStringLiteral("SBEM files in ") + QDir::toNativeSeparators(QFileInfo(InputFile).absolutePath()));
         if (!QFileInfo(engine).isFile()) {
             AddLogLine(QStringLiteral("SBEM program file not found at ") + engine);
         } else if (!QFileInfo(InputFile).isFile()) {

@@ -59,7 +59,7 @@ void TdmReportSBEM::CloseResultTables()
         table->clearRows();
 }
 
-bool TdmReportSBEM::ExportAndRun(int mode, QString& text)
+bool TdmReportSBEM::ExportAndRun(int mode, QString& text, bool batch)
 {
     text.clear();
     TElement* building = Core() ? Core()->Building() : nullptr;
@@ -68,7 +68,22 @@ bool TdmReportSBEM::ExportAndRun(int mode, QString& text)
     TSBEMDataWriter writer;
     building->WriteSBEM(nullptr, writer);
     writer.SaveToFile(QString());
-    return writer.Run(mode, QString());
+    if (!batch)
+        return writer.Run(mode, QString());
+
+    // A batch run asks nothing: the engine runs unattended and leaves its
+    // files beside the input; a failure is returned as text.
+    TSBEMRun run;
+    run.InputFile = writer.OutputPath();
+    run.Mode = mode;
+    run.RunEngine = true;
+    if (run.Perform(*this) == TSBEMRun::roResults && run.RunState == 1)
+        return true;
+    const TSBEMErrorSummary summary = run.ErrorSummary();
+    text = summary.HasErrorFile ? summary.Summary : run.LogLines.join(QStringLiteral("\r\n")).trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("SBEM process error");
+    return false;
 }
 
 void SetSBEMExecWindow(TSBEMExecWindowFunction function)

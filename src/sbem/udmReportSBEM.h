@@ -22,9 +22,11 @@ public:
 
     // Writes the open project's building to the default input path and runs
     // the engine on it in the given mode (1 report pages, 2 monthly graphs,
-    // 3 energy-flow diagrams). text is emptied. True when the run produced
-    // results. A building that cannot be written raises EFileError.
-    bool ExportAndRun(int mode, QString& text);
+    // 3 energy-flow diagrams): in the run window, or unattended in a batch
+    // run, whose failure text (the engine's error summary or its log) comes
+    // back in text (emptied otherwise). True when the run produced results.
+    // A building that cannot be written raises EFileError.
+    bool ExportAndRun(int mode, QString& text, bool batch = false);
 
     // Empties the result tables a new run fills.
     void CloseResultTables();

@@ -1,6 +1,7 @@
 #include "uBatchCalc.h"
 
 #include "reports/udmReport3SIA380.h"
+#include "reports/uResultsXML.h"
 #include "uCodepage.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
@@ -208,7 +209,7 @@ QString TBatchCalc::RunProject(const QString& fileName, const QString& normKey, 
             } else {
                 Log(QStringLiteral("done"));
                 Log(QStringLiteral("Now, please compare results in"));
-                Log(ResultsFolder());
+                Log(ResultsXMLFolder(fileName));
             }
         } catch (...) {
             m_dm.CloseProject(false);

@@ -2,7 +2,7 @@
 // The batch calculation runner without its window: reads the list of
 // projects "batchtest.txt" beside the program, and runs it: each project is
 // opened, optionally given another calculation type, calculated and its
-// results written as XML files into "bld/calc" beside the program, for the
+// results written as XML files into the folder "calc" beside it, for the
 // comparison of two program versions. Every step is logged; a project that
 // fails is logged with its error and the run goes on with the next one. The
 // project files are never written.
@@ -69,7 +69,8 @@ public:
     static QString ListFileName();
     // The folder of relative project names: program folder + "bld".
     static QString ProjectFolder();
-    // Where the results files go: program folder + "bld" + "/" + "calc".
+    // Where the results of the projects of the default folder go: program
+    // folder + "bld" + "/" + "calc" (each project's go beside it).
     static QString ResultsFolder();
     // The full file name of a name of the list.
     static QString FullFileName(const QString& name);

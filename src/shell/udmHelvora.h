@@ -261,8 +261,24 @@ public:
     bool CalculateAndPreview(bool batch, QString& message);
     void ShowBalanceGraph();
     void ShowMonthlyGraph();
+    // Runs the uncertainty window while the project is held (see IsBusy).
     void ShowUncertainty();
     void ShowRecapitulation();
+    // True while a calculation that lets events run holds the open project
+    // (the uncertainty runs): the project can then be neither closed nor
+    // replaced, and the main window refuses its commands.
+    bool IsBusy() const { return m_busy > 0; }
+    // Holds the project for the life of the object.
+    class TBusy {
+    public:
+        explicit TBusy(TdmHelvora& dm) : m_dm(dm) { ++m_dm.m_busy; }
+        ~TBusy() { --m_dm.m_busy; }
+        TBusy(const TBusy&) = delete;
+        TBusy& operator=(const TBusy&) = delete;
+
+    private:
+        TdmHelvora& m_dm;
+    };
     void PrintModels();
     // Refreshes every open editor.
     void UpdateAllEditors();
@@ -313,6 +329,7 @@ private:
     bool m_fillingGlazingTable = false;
 
     TResultWindows m_windows;
+    int m_busy = 0;
     TdmReport3SIA380* m_report3SIA380 = nullptr;
     TdmTessin* m_tessin = nullptr;
     TdmCantonModuleG* m_cantonModuleG = nullptr;

@@ -144,7 +144,7 @@ bool TdmHelvora::CalculateAndPreview(bool batch, QString& message)
         CreateReportModules(family);
         TFreeModules freeModules{*this};
         if (family == nfSBEM)
-            return m_reportSBEM->ExportAndRun(1, message);
+            return m_reportSBEM->ExportAndRun(1, message, batch);
         TdmReport3SIA380& report = *m_report3SIA380;
         FillBatchReport(report, calcType);   // the passes of the calculation type
         if (batch)
@@ -193,8 +193,10 @@ void TdmHelvora::ShowMonthlyGraph()
 
 void TdmHelvora::ShowUncertainty()
 {
-    if (IsReadyForCalculation(true) && m_windows.Uncertainty)
-        m_windows.Uncertainty();
+    if (IsBusy() || !IsReadyForCalculation(true) || !m_windows.Uncertainty)
+        return;
+    TBusy busy(*this);
+    m_windows.Uncertainty();
 }
 
 void TdmHelvora::ShowRecapitulation()

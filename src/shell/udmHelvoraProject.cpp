@@ -136,6 +136,9 @@ bool TdmHelvora::CloseProject(bool ask)
     TElement* building = Building();
     if (!building)
         return true;
+    // A running calculation still reads the tree.
+    if (IsBusy())
+        return false;
     if (ask && m_options.WarnIfProjectNotSaved
         && (building->IsTreeModified() || Models().IsModified())
         && !AskAndSaveBeforeClose())

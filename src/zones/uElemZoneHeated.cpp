@@ -319,7 +319,14 @@ int TElemZoneHeated::Check(int calcType, QStringList* errors)
     const bool mechExhaust = GetSBEMVentMechExh() == 1;
     const bool exhaustChoice = GetSBEMSpecificExhaustFanPowerChoice() == 1;
     const int lightCase = GetSBEMLightCase();
-    if (check(SBEMActivityNumber() == -1, "InvalidSBEMActivity",
+    // A building type without any activity data is named as such: no
+    // activity can be chosen for it.
+    const bool noActivities = g_services.SBEMActivitiesMissing && g_services.SBEMActivitiesMissing(*this);
+    const int activityNumber = SBEMActivityNumber();
+    if (check(activityNumber == -1 && noActivities, "SBEMActivityMissing",
+              QStringLiteral("Activity data missing for the building type of %s")))
+        return 1;
+    if (check(activityNumber == -1 && !noActivities, "InvalidSBEMActivity",
               QStringLiteral("Invalid activity in %s")))
         return 1;
     if (check(GetSBEMLightDFChoice() == 1 && GetSBEMLightDF() == 0, "InvalidSBEMLightDF",

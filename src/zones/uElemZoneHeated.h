@@ -182,6 +182,9 @@ struct TZoneHeatedServices {
     int (*SBEMActivityNumber)(const TElemZoneHeated& zone) = nullptr;
     // Name of the zone's SBEM activity; empty when unknown (empty while not set).
     QString (*SBEMActivityName)(const TElemZoneHeated& zone) = nullptr;
+    // True when the zone's SBEM building type has no activity at all in the
+    // matrix (false while not set).
+    bool (*SBEMActivitiesMissing)(const TElemZoneHeated& zone) = nullptr;
     // The zone's ZONE object (nothing written while not set).
     void (*WriteSBEMObject)(TElemZoneHeated& zone, TElement* context,
                             TSBEMDataWriterCustom& writer, bool& goOn) = nullptr;

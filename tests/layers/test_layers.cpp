@@ -58,6 +58,11 @@ const TException kExceptions[] = {
     {"systems", "sbem/uSBEMLists.h",
      "the SBEM reference lists are plain tables on the element model; the energy systems "
      "take the pick lists of their SBEM properties from them"},
+    {"sbem/ui", "reports/ui/uGuiDrelEBalance.h",
+     "the SBEM run window draws the heating and cooling energy flows with the diagram control of "
+     "the balance window"},
+    {"sbem/ui", "reports/ui/uGuiResultWindow.h",
+     "the SBEM run window prints its chart panels as the result windows print theirs"},
 };
 
 struct TSource {

@@ -607,7 +607,7 @@ TEST_F(BuildingRules, GeneralObjectIsReadBack)
     EXPECT_DOUBLE_EQ(building->GetBatHeight(), 7.5);
     EXPECT_EQ(building->GetSBEMLightMeteringProvision(), 1);
     EXPECT_EQ(building->GetSBEMLightMeteringWarn(), 1);
-    EXPECT_DOUBLE_EQ(building->GetBatOrientation(), 3);
+    EXPECT_DOUBLE_EQ(building->GetBatOrientation(), 135);   // octant 3, as written
     EXPECT_EQ(building->GetSBEMElecPowerFactor(), 2);
     EXPECT_EQ(building->GetSBEMBatType(), 7);
 

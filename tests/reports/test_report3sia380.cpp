@@ -367,7 +367,7 @@ TEST_F(ReportTest, ResultsFileOfTheSampleHouse)
     auto report = Run(1);
     const QString path = report->ExportResultsXML(QStringLiteral("SIAJust"));
     EXPECT_EQ(QDir::cleanPath(path),
-              QDir::cleanPath(File(QStringLiteral("bld/calc/Maison.SIAJust.xml"))));
+              QDir::cleanPath(File(QStringLiteral("calc/Maison.SIAJust.xml"))));
     const QByteArray bytes = testsupport::ReadBytes(path);
 
     QString version;

@@ -1,3 +1,5 @@
+#include "uProgramDir.h"
+#include <QTemporaryDir>
 // The SBEM input file of a small project: the whole text against a kept
 // file, the order that the building fixes, the number format whatever the
 // locale, saving to the default path, and the file of an empty building.
@@ -8,6 +10,7 @@
 #include "uErrors.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QLocale>
 
 namespace {
@@ -105,7 +108,7 @@ TEST_F(SbemFileTest, SavedFileKeepsThePointUnderACommaLocale)
     testsupport::ScopedProgramDir dir;
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    core.SetProjectFileName(QStringLiteral("/somewhere/Maison test.bld"));
+    core.SetProjectFileName(dir.file(QStringLiteral("somewhere/Maison test.bld")));
     TElemZoneHeated* zone = Zone(QStringLiteral("Z"), {10.5}, {2.75});
     Wall(zone, QStringLiteral("W"), 3.25, 0.345);
 
@@ -114,7 +117,8 @@ TEST_F(SbemFileTest, SavedFileKeepsThePointUnderACommaLocale)
     ASSERT_TRUE(writer.SaveToFile(QString()));
     QLocale::setDefault(previous);
 
-    EXPECT_EQ(writer.OutputPath(), dir.file(QStringLiteral("bld/SBEM/Maison test.inp")));
+    // The work folder beside the project.
+    EXPECT_EQ(writer.OutputPath(), dir.file(QStringLiteral("somewhere/SBEM/Maison test.inp")));
     const QString text = DecodeCp1252(testsupport::ReadBytes(writer.OutputPath()));
     EXPECT_TRUE(text.contains(QStringLiteral("   AREA                = 10.5\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("   HEIGHT              = 2.75\r\n")));
@@ -125,11 +129,16 @@ TEST_F(SbemFileTest, SavedFileKeepsThePointUnderACommaLocale)
 TEST_F(SbemFileTest, DefaultNameWithoutProjectFileIsAGuid)
 {
     testsupport::ScopedProgramDir dir;
+    QTemporaryDir userData;
+    SetUserDataDir(userData.path());
     core.SetProjectFileName(QString());
     TSBEMDataWriter writer;
     ASSERT_TRUE(writer.SaveToFile(QString()));
     const QFileInfo info(writer.OutputPath());
-    EXPECT_EQ(info.absolutePath(), QDir(dir.file(QStringLiteral("bld/SBEM"))).absolutePath());
+    SetUserDataDir(dir.path());
+    // Without a project folder: the user's data folder, never the program's.
+    EXPECT_EQ(info.absolutePath(), QDir(userData.path() + QStringLiteral("/SBEM")).absolutePath());
+    EXPECT_FALSE(info.absolutePath().startsWith(dir.path()));
     EXPECT_TRUE(info.exists());
     EXPECT_EQ(info.fileName().size(), 36 + 4);
     EXPECT_TRUE(info.fileName().endsWith(QStringLiteral(".inp")));

@@ -180,11 +180,6 @@ TEST_F(SbemImportTest, KeptFileReadsBackAndWritesTheSameObjects)
             continue;
         QStringList want = expected.Bodies.value(header);
         QStringList got = actual.Bodies.value(header);
-        if (header == QStringLiteral("\"SBEM-PROJECT\" = GENERAL")) {
-            // The octant index written is read back as an orientation in degrees.
-            want.replaceInStrings(QStringLiteral("BUILD-ORIENTATION   = 2"),
-                                  QStringLiteral("BUILD-ORIENTATION   = 0"));
-        }
         if (header == QStringLiteral("\"Annex\" = ZONE")) {
             // The activity that could not be read back is the default one.
             want = want.mid(2);

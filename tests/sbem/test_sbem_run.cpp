@@ -168,7 +168,7 @@ TEST_F(SbemRunTest, ExportAndRunWritesTheBuildingAndOpensTheRunWindow)
 {
     InstallEngine(QStringLiteral("ok"));
     InstallSBEMRun();
-    core.SetProjectFileName(QStringLiteral("/projects/my project.bld"));
+    core.SetProjectFileName(programDir.file(QStringLiteral("projects/my project.bld")));
     int shownMode = 0;
     TSBEMRun::TOutcome outcome = TSBEMRun::roClosed;
     SetSBEMExecWindow([&](TSBEMRun& run) {
@@ -182,9 +182,34 @@ TEST_F(SbemRunTest, ExportAndRunWritesTheBuildingAndOpensTheRunWindow)
     EXPECT_TRUE(text.isEmpty());
     EXPECT_EQ(shownMode, 3);
     EXPECT_EQ(outcome, TSBEMRun::roResults);
-    EXPECT_TRUE(QFileInfo::exists(programDir.file(QStringLiteral("bld/SBEM/my project.inp"))));
-    EXPECT_TRUE(QFileInfo::exists(programDir.file(QStringLiteral("bld/SBEM/my project.sim"))));
+    EXPECT_TRUE(QFileInfo::exists(programDir.file(QStringLiteral("projects/SBEM/my project.inp"))));
+    EXPECT_TRUE(QFileInfo::exists(programDir.file(QStringLiteral("projects/SBEM/my project.sim"))));
     EXPECT_EQ(module.kbmZoneList.rowCount(), 2);
+}
+
+// A batch run shows no window: the engine runs unattended, its files land
+// in the work folder and a failure comes back as text.
+TEST_F(SbemRunTest, BatchExportRunsWithoutTheWindow)
+{
+    InstallSBEMRun();
+    core.SetProjectFileName(programDir.file(QStringLiteral("projects/batch.bld")));
+    int shown = 0;
+    SetSBEMExecWindow([&](TSBEMRun&) { ++shown; });
+    struct Case {
+        const char* behaviour;
+        bool ok;
+    };
+    for (const Case c : {Case{"ok", true}, Case{"error", false}}) {
+        SCOPED_TRACE(c.behaviour);
+        InstallEngine(QString::fromLatin1(c.behaviour));
+        TdmReportSBEM module;
+        QString text;
+        EXPECT_EQ(module.ExportAndRun(1, text, true), c.ok);
+        EXPECT_EQ(text.isEmpty(), c.ok) << text.toStdString();
+        EXPECT_EQ(QFileInfo::exists(programDir.file(QStringLiteral("projects/SBEM/batch.sim"))), c.ok);
+        EXPECT_EQ(module.kbmZoneList.rowCount(), c.ok ? 2 : 0);
+    }
+    EXPECT_EQ(shown, 0);
 }
 
 TEST_F(SbemRunTest, ShowSBEMExecMakesAModuleWhenNoneExists)

@@ -2,6 +2,8 @@
 // each setting brings, the junction values, stored indexes outside their
 // lists, and the keys read back from an imported file.
 #include "sbem_fixture.h"
+#include "sbem/uSBEMLists.h"
+#include "sbem/uSBEMActivities.h"
 
 #include "systems/uElemSysHVAC.h"
 #include "uErrors.h"
@@ -198,6 +200,38 @@ TEST_F(SbemZoneTest, ActivityNumberAndNameByBuildingType)
     EXPECT_EQ(ValueOf(lines, QStringLiteral("ACTIVITY-NAME")), QString());
 }
 
+// The check names a building type without any activity data instead of an
+// invalid activity: no activity can be chosen for it.
+TEST_F(SbemZoneTest, BuildingTypeWithoutActivitiesIsNamedInTheCheck)
+{
+    int emptyType = -1;
+    for (int i = 0; i < SBEMBuildingTypeCount && emptyType < 0; ++i) {
+        TSBEMItemList list;
+        FillSBEMActivitiesForBuildingType(list, SBEMBuildingTypes[i].Code);
+        if (list.isEmpty())
+            emptyType = SBEMBuildingTypes[i].Code;
+    }
+    ASSERT_GE(emptyType, 0) << "every building type has activities";
+    TElemZoneHeated* zone = MakeZone();
+    struct Case {
+        int type;
+        const char* key;
+    };
+    zone->SetSBEMActivity(QStringLiteral("not a guid"), false, false, false);
+    for (const Case c : {Case{emptyType, "Activity data missing"}, Case{13, "Invalid activity"}}) {
+        SCOPED_TRACE(c.type);
+        zone->SetSBEMBatType(c.type, false, false, false);
+        EXPECT_EQ(SBEMBuildingTypeHasActivities(c.type), c.type != emptyType);
+        QStringList errors;
+        zone->Check(6, &errors);
+        ASSERT_FALSE(errors.isEmpty());
+        // One message, the one that fits.
+        const QString all = errors.join(u'|');
+        EXPECT_TRUE(all.contains(QString::fromLatin1(c.key))) << all.toStdString();
+        EXPECT_NE(all.contains(QStringLiteral("Activity data missing")), all.contains(QStringLiteral("Invalid activity")));
+    }
+}
+
 // ---- Reading ------------------------------------------------------------------------------
 
 void Feed(TElement* element, TTestReader& reader,
@@ -313,17 +347,21 @@ TEST_F(SbemZoneTest, GeneralKeysRead)
     EXPECT_EQ(building->GetSBEMLightMeteringWarn(), 1);
     EXPECT_EQ(building->GetSBEMLightMeteringProvision(), 1);
     EXPECT_EQ(building->GetSBEMElecPowerFactor(), 2);
-    EXPECT_EQ(building->GetBatOrientation(), 3);
+    // The octant written (3, south-east) comes back as its azimuth.
+    EXPECT_EQ(building->GetBatOrientation(), 135);
 
     Feed(building, reader,
-         {{"LIGHT-METERING", "1"}, {"WEATHER", "XYZ"}, {"B-TYPE", "CASTLE"}, {"FOO", "bar"}});
+         {{"LIGHT-METERING", "1"}, {"WEATHER", "XYZ"}, {"B-TYPE", "CASTLE"}, {"FOO", "bar"},
+          {"BUILD-ORIENTATION", "90"}});
+    EXPECT_EQ(building->GetBatOrientation(), 0);
     EXPECT_EQ(building->GetSBEMLightMeteringWarn(), 0);
     EXPECT_EQ(building->GetSBEMLightMeteringProvision(), 0);
     EXPECT_EQ(building->GetSBEMWeather(), QStringLiteral("LON"));
     EXPECT_EQ(building->GetSBEMBatType(), 1);
     EXPECT_EQ(reader.Lines, (QStringList{"invalid value for WEATHER : XYZ",
                                          "invalid value for B-TYPE : CASTLE",
-                                         "unknown property in element Imported : FOO = bar"}));
+                                         "unknown property in element Imported : FOO = bar",
+                                         "invalid value for BUILD-ORIENTATION : 90"}));
 }
 
 } // namespace

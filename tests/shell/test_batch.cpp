@@ -139,9 +139,10 @@ TEST_F(BatchTest, RunWritesResultsAndGoesOnAfterFailures)
 
     EXPECT_TRUE(QFile::exists(Results(QStringLiteral("Maison.SIAComp.xml"))));
     EXPECT_TRUE(QFile::exists(Results(QStringLiteral("Maison.SIAJust.xml"))));
-    EXPECT_TRUE(QFile::exists(Results(QStringLiteral("Villa.SIAComp.xml"))));
+    // A project outside the default folder has its results beside it.
+    EXPECT_TRUE(QFile::exists(File(QStringLiteral("elsewhere/calc/Villa.SIAComp.xml"))));
     EXPECT_FALSE(QFile::exists(Results(QStringLiteral("missing.SIAMin.xml"))));
-    EXPECT_EQ(QDir(TBatchCalc::ResultsFolder()).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(QDir(TBatchCalc::ResultsFolder()).entryList(QDir::Files).size(), 2);
     const QByteArray xml = testsupport::ReadBytes(Results(QStringLiteral("Maison.SIAJust.xml")));
     EXPECT_TRUE(xml.contains("<HelvoraCalculus")) << xml.left(200).toStdString();
     EXPECT_TRUE(xml.contains("name=\"ZoneArea\""));
@@ -156,6 +157,7 @@ TEST_F(BatchTest, RunWritesResultsAndGoesOnAfterFailures)
     EXPECT_TRUE(log.contains(QStringLiteral("change norm to SIAJust")));
     EXPECT_TRUE(log.contains(QStringLiteral("keep default norm")));
     EXPECT_TRUE(log.contains(TBatchCalc::ResultsFolder()));
+    EXPECT_TRUE(log.contains(QDir::cleanPath(File(QStringLiteral("elsewhere/calc")))));
     EXPECT_EQ(log.count(QString(49, QLatin1Char('-'))), 5);
     EXPECT_EQ(log.last(), QStringLiteral("batch finished !!!!"));
 }

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QStandardPaths>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
@@ -61,6 +62,8 @@ protected:
         previousApplication = QCoreApplication::applicationName();
         QCoreApplication::setOrganizationName(QStringLiteral("Drel"));
         QCoreApplication::setApplicationName(QStringLiteral("Helvora"));
+        // The fake home stands for the real one: the platform folders, not those of the test mode.
+        QStandardPaths::setTestModeEnabled(false);
         SetSettingsFile(QDir(home.path()).filePath(QStringLiteral("settings.ini")));
         SetProgramDir(program.path());
         SetUserDataDir(QString());
@@ -95,6 +98,7 @@ protected:
     void TearDown() override
     {
         dm.reset();
+        QStandardPaths::setTestModeEnabled(true);
         MakeReadOnly(program.path(), false);
         SetProgramDir(QString());
         SetSettingsFile(QString());

@@ -95,7 +95,9 @@ TfmHouseGraphic::TfmHouseGraphic(TdmHelvora& dm, TElemBuilding& building, QWidge
     DBWEFRes->setVisible(italy);
     DBWEFVar->setVisible(italy);
     laDim[2]->setVisible(italy);
+    laDim[4]->setVisible(italy);
     dbWauVar->setVisible(!italy);
+    laDim[1]->setVisible(!italy);
     for (QComboBox* c : cbVar)
         c->setCurrentIndex(0);
     bu__VarCalculBut->setEnabled(true);
@@ -185,6 +187,13 @@ void TfmHouseGraphic::BuildWindow()
     for (const TTerm& t : kTerms)
         rows << ResultText(t.key, t.text);
     grHeated->setVerticalHeaderLabels(rows);
+    // Every term and both columns without scrolling.
+    grHeated->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grHeated->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grHeated->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grHeated->setMinimumHeight(grHeated->verticalHeader()->length() + grHeated->horizontalHeader()->sizeHint().height()
+                               + 2 * grHeated->frameWidth() + 2);
+    grHeated->setMinimumWidth(grHeated->verticalHeader()->sizeHint().width() + 2 * 80 + 2 * grHeated->frameWidth());
     middle->addWidget(grHeated, 1);
     m_flows = new TDrelEBalance(paDraw);
     m_flows->setMinimumSize(345, 281);
@@ -205,17 +214,21 @@ void TfmHouseGraphic::BuildWindow()
     DBLimit = NewResultLabel(paDraw, QStringLiteral("DBLimit"));
     for (int i = 0; i < 5; ++i)
         laDim[i] = NewResultLabel(paDraw, QStringLiteral("laDim%1").arg(i + 1));
+    // Each value with its unit: caption, value, unit, variation, unit.
     results->addWidget(la__ThermalNeeds, 0, 0);
     results->addWidget(DBWAURes, 0, 1);
-    results->addWidget(dbWauVar, 0, 2);
-    results->addWidget(laDim[0], 0, 3);
+    results->addWidget(laDim[0], 0, 2);
+    results->addWidget(dbWauVar, 0, 3);
+    results->addWidget(laDim[1], 0, 4);
     results->addWidget(la__ThermalNeeds2, 1, 0);
     results->addWidget(DBWEFRes, 1, 1);
-    results->addWidget(DBWEFVar, 1, 2);
-    results->addWidget(laDim[2], 1, 3);
+    results->addWidget(laDim[2], 1, 2);
+    results->addWidget(DBWEFVar, 1, 3);
+    results->addWidget(laDim[4], 1, 4);
     results->addWidget(laSIALimit, 2, 0);
     results->addWidget(DBLimit, 2, 1);
-    results->addWidget(laDim[3], 2, 3);
+    results->addWidget(laDim[3], 2, 2);
+    results->setColumnStretch(5, 1);
     Imgyes = NewResultLabel(paDraw, QStringLiteral("Imgyes"), QStringLiteral("\u263A"));
     Imgno = NewResultLabel(paDraw, QStringLiteral("Imgno"), QStringLiteral("\u2639"));
     QFont big = Imgyes->font();
@@ -226,8 +239,8 @@ void TfmHouseGraphic::BuildWindow()
     Imgno->setStyleSheet(QStringLiteral("color: red"));
     Imgyes->hide();
     Imgno->hide();
-    results->addWidget(Imgyes, 0, 4, 3, 1);
-    results->addWidget(Imgno, 0, 5, 3, 1);
+    results->addWidget(Imgyes, 0, 6, 3, 1);
+    results->addWidget(Imgno, 0, 7, 3, 1);
     draw->addLayout(results);
 
     // Mean values of the envelope.
@@ -383,6 +396,7 @@ void TfmHouseGraphic::ShowRow()
     DBWEFRes->setText(valid ? Number(t.asFloat(m_row, "WEF"), digits) : QString());
     dbWauVar->setText(variations ? Number(v.asFloat(m_row, "WAU"), digits) : QString());
     DBWEFVar->setText(variations ? Number(v.asFloat(m_row, "WEF"), digits) : QString());
+    SetUnitLabels();
     const TMemTable& limits = m_data->Limits();
     DBLimit->setText(m_row >= 0 && m_row < limits.rowCount()
                          ? Number(limits.asFloat(m_row, "ChLimit"), digits) : QString());
@@ -410,6 +424,11 @@ void TfmHouseGraphic::SetUnitLabels()
     const QString text = BalanceUnitText(m_data->Unit());
     for (QLabel* l : laDim)
         l->setText(text);
+    // The variation's units only beside a variation value.
+    if (dbWauVar->text().isEmpty())
+        laDim[1]->clear();
+    if (DBWEFVar->text().isEmpty())
+        laDim[4]->clear();
 }
 
 void TfmHouseGraphic::rgDimensionClick(int unit)

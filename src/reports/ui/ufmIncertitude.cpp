@@ -46,6 +46,17 @@ int Percent(double share)
     return static_cast<int>(std::nearbyint(x));
 }
 
+// Decimals of the class bounds: enough for the class width to show (0 for
+// a width of 1 or more, at most 3).
+int BoundDecimals(const TUncertaintyHistogram& histogram)
+{
+    const double width = std::abs(histogram.Width);
+    int decimals = 0;
+    while (decimals < 3 && width > 0 && width * std::pow(10.0, decimals) < 1.0 - 1e-9)
+        ++decimals;
+    return decimals;
+}
+
 } // namespace
 
 TfmIncertitude::TfmIncertitude(TdmHelvora& dm, TElemBuilding& building, QWidget* parent)
@@ -101,6 +112,22 @@ void TfmIncertitude::BuildWindow()
     probabilities->addWidget(Label1, 0, 1);
     probabilities->addWidget(la__IncertitudeMaximum, 1, 0);
     probabilities->addWidget(Label2, 1, 1);
+    la__IncertRuns = NewResultLabel(paDraw, QStringLiteral("la__IncertRuns"), QStringLiteral("Nombre de calculs:"));
+    laRuns = NewResultLabel(paDraw, QStringLiteral("laRuns"));
+    la__IncertMean = NewResultLabel(paDraw, QStringLiteral("la__IncertMean"),
+                                    QStringLiteral("Moyenne des calculs [MJ/m2]:"));
+    laMean = NewResultLabel(paDraw, QStringLiteral("laMean"));
+    la__IncertDeterministic = NewResultLabel(paDraw, QStringLiteral("la__IncertDeterministic"),
+                                             QStringLiteral("Valeur des données saisies [MJ/m2]:"));
+    laDeterministic = NewResultLabel(paDraw, QStringLiteral("laDeterministic"));
+    probabilities->addWidget(la__IncertRuns, 0, 2);
+    probabilities->addWidget(laRuns, 0, 3);
+    probabilities->addWidget(la__IncertMean, 1, 2);
+    probabilities->addWidget(laMean, 1, 3);
+    probabilities->addWidget(la__IncertDeterministic, 2, 2);
+    probabilities->addWidget(laDeterministic, 2, 3);
+    probabilities->setColumnStretch(1, 1);
+    probabilities->setColumnStretch(3, 1);
     draw->addLayout(probabilities);
     graphLayout->addWidget(paDraw, 1);
 
@@ -165,6 +192,9 @@ bool TfmIncertitude::RunAnalysis()
     std::unique_ptr<TfmIncertProgress> progress = std::make_unique<TfmIncertProgress>(this);
     progress->setWindowTitle(windowTitle());
     progress->Reset();
+    // The run lets events through for its progress and its cancel button:
+    // every other window waits until it ends.
+    progress->setWindowModality(Qt::ApplicationModal);
     progress->show();
     m_progress = progress.get();
     struct TClear {
@@ -183,6 +213,9 @@ bool TfmIncertitude::RunAnalysis()
     m_ran = true;
     ShowNormAndCaption();
     laProjectName->setText(m_building.Name());
+    laRuns->setText(QString::number(m_analysis.Values().size()));
+    laMean->setText(QString::number(m_analysis.Mean(), 'f', 1));
+    laDeterministic->setText(QString::number(m_analysis.DeterministicValue(), 'f', 1));
     FillChart();
     m_row = 0;
     DBNavigator1Click();
@@ -244,20 +277,29 @@ void TfmIncertitude::FillChart()
     Series2->setPen(pen);
 
     // Each class sits at its row on the bottom axis, labelled with its lower
-    // bound; bounds that round alike keep their own place.
+    // bound, with as many decimals as a narrow class width needs to keep the
+    // labels apart.
     auto* axisX = new QCategoryAxis(chart);
     axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const int decimals = BoundDecimals(m_analysis.Histogram());
     double top = 1;
     for (int r = 0; r < t.rowCount(); ++r) {
         const double share = t.asFloat(r, "Distribution");
         bars->append(share);
         Series2->append(r, t.asFloat(r, "TotalDistribution"));
         top = std::max(top, share);
-        QString label = QString::number(t.asFloat(r, "Groupe"), 'f', 0);
+        const double bound = r < UncertaintyClassCount
+                                 ? m_analysis.Histogram().LowerBound[static_cast<std::size_t>(r)]
+                                 : t.asFloat(r, "Groupe");
+        QString label = QString::number(bound, 'f', decimals);
         while (axisX->categoriesLabels().contains(label))
             label += QChar(0x200B);
         axisX->append(label, r);
     }
+    // Fifteen bounds side by side: upright, none is cut.
+    axisX->setLabelsAngle(-90);
+    axisX->setTitleText(m_dm.Translate(QStringLiteral("IncertAxisDemand"),
+                                       QStringLiteral("Besoins de chaleur pour le chauffage [MJ/m2]")));
     Series1->append(bars);
     Series1->setLabelsVisible(cb__MontrerValue->isChecked());
     chart->addSeries(Series1);
@@ -268,6 +310,8 @@ void TfmIncertitude::FillChart()
     Series2->attachAxis(axisX);
     auto* axisY = new QValueAxis(chart);
     axisY->setRange(0, top);
+    axisY->setTitleText(m_dm.Translate(QStringLiteral("IncertAxisShare"),
+                                       QStringLiteral("Part des calculs (cumulée: courbe)")));
     chart->addAxis(axisY, Qt::AlignLeft);
     Series1->attachAxis(axisY);
     Series2->attachAxis(axisY);
@@ -346,7 +390,10 @@ void TfmIncertitude::DBNavigator1Click()
     if (m_row < 0 || m_row >= t.rowCount())
         return;
     const double bound = t.asFloat(m_row, "Groupe");
-    DBText1->setText(QString::number(bound, 'f', 0));
+    DBText1->setText(QString::number(m_row < UncertaintyClassCount
+                                         ? m_analysis.Histogram().LowerBound[static_cast<std::size_t>(m_row)]
+                                         : bound,
+                                     'f', BoundDecimals(m_analysis.Histogram())));
     // The class's own place: bounds that round alike stay apart.
     DrawMarkerAt(m_row);
     // The share of the runs below the chosen bound: the classes before the

@@ -95,6 +95,13 @@ private:
     QLabel* la__IncertitudeMaximum = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
+    // The number of runs, their mean and the value of the entered data.
+    QLabel* la__IncertRuns = nullptr;
+    QLabel* laRuns = nullptr;
+    QLabel* la__IncertMean = nullptr;
+    QLabel* laMean = nullptr;
+    QLabel* la__IncertDeterministic = nullptr;
+    QLabel* laDeterministic = nullptr;
     QCheckBox* cb__MontrerValue = nullptr;
     QPushButton* bb__Print = nullptr;
     QTableWidget* grResults = nullptr;

@@ -26,6 +26,9 @@
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 struct TSeriesDef {
@@ -86,6 +89,9 @@ void TfmMonthsGraphics::BuildWindow()
     info->addWidget(NewResultLabel(pa_graph, QStringLiteral("la__Surface"), QStringLiteral("SRE [m2]:")), 3, 0);
     info->addWidget(laSurfaceValue, 3, 1);
     graph->addLayout(info);
+    // The unit of the values, above the chart's value axis.
+    Label1 = NewResultLabel(pa_graph, QStringLiteral("Label1"));
+    graph->addWidget(Label1);
     DBChartMensuel = new QChartView(pa_graph);
     DBChartMensuel->setObjectName(QStringLiteral("DBChartMensuel"));
     DBChartMensuel->setRenderHint(QPainter::Antialiasing);
@@ -94,8 +100,6 @@ void TfmMonthsGraphics::BuildWindow()
     layout->addWidget(pa_graph, 1);
 
     auto* side = new QVBoxLayout();
-    Label1 = NewResultLabel(this, QStringLiteral("Label1"));
-    side->addWidget(Label1);
     auto* losses = new QGroupBox(QStringLiteral("Pertes"), this);
     losses->setObjectName(QStringLiteral("gb__Pertes"));
     auto* lossesLayout = new QVBoxLayout(losses);
@@ -172,8 +176,12 @@ void TfmMonthsGraphics::BuildWindow()
     rbDimension[0]->setChecked(true);
     connect(unitGroup, &QButtonGroup::idClicked, this, [this](int id) { rgDimensionClick(id); });
     side->addWidget(rgDimension);
+    // The unit's other labels keep its text for the translations and the
+    // print; the chart shows it once.
     Label2 = NewResultLabel(this, QStringLiteral("Label2"));
     Label4 = NewResultLabel(this, QStringLiteral("Label4"));
+    Label2->hide();
+    Label4->hide();
     side->addWidget(Label2);
     side->addWidget(Label4);
     side->addStretch(1);
@@ -244,13 +252,25 @@ void TfmMonthsGraphics::RefreshChart()
     QAbstractBarSeries* series = m_stacked ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries())
                                            : static_cast<QAbstractBarSeries*>(new QBarSeries());
     const QStringList& columns = TMonthsBalance::ValueColumns();
+    // The value range shown: the stacked sums of each month (positive and
+    // negative apart), or the single bars side by side; 0 always inside.
+    std::vector<double> up(static_cast<std::size_t>(t.rowCount()), 0.0);
+    std::vector<double> down(up.size(), 0.0);
+    double low = 0;
+    double high = 0;
     for (int i = 0; i < SeriesCount; ++i) {
         if (!m_visible[i])
             continue;
         auto* set = new QBarSet(m_boxes[i]->text());
         set->setColor(QColor::fromRgb(kSeries[i].colour));
-        for (int r = 0; r < t.rowCount(); ++r)
-            set->append(t.asFloat(r, columns.at(i)));
+        for (int r = 0; r < t.rowCount(); ++r) {
+            const double v = t.asFloat(r, columns.at(i));
+            set->append(v);
+            double& sum = v >= 0 ? up[static_cast<std::size_t>(r)] : down[static_cast<std::size_t>(r)];
+            sum = m_stacked ? sum + v : (v >= 0 ? std::max(sum, v) : std::min(sum, v));
+            high = std::max(high, up[static_cast<std::size_t>(r)]);
+            low = std::min(low, down[static_cast<std::size_t>(r)]);
+        }
         series->append(set);
     }
     series->setLabelsVisible(m_showValues);
@@ -263,12 +283,19 @@ void TfmMonthsGraphics::RefreshChart()
     }
     auto* axisX = new QBarCategoryAxis(chart);
     axisX->append(months);
+    // Twelve month names side by side need room: upright, none is cut.
+    axisX->setLabelsAngle(-90);
     chart->addAxis(axisX, Qt::AlignBottom);
     series->attachAxis(axisX);
     auto* axisY = new QValueAxis(chart);
     axisY->setTitleText(AxisTitle());
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
+    // Ticks at round numbers.
+    axisY->setRange(low, high > low ? high : low + 1);
+    axisY->applyNiceNumbers();
+    chart->setTitle(ResultText("TitreMonthGraphic", u"Bilan Energétique Mensuel"));
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setDropShadowEnabled(cb__Graphics3D->isChecked());
 

@@ -1,5 +1,8 @@
 #include "ufmSBEMExec.h"
 
+#include "reports/ui/uGuiDrelEBalance.h"
+#include "reports/ui/uGuiResultWindow.h"
+
 #include "uCoreServices.h"
 #include "model/ui/uGuiTranslater.h"
 #include "sbem/uSBEMRun.h"
@@ -131,19 +134,36 @@ QString TotalsText(const TMemTable& table)
     return parts.join(QStringLiteral("   "));
 }
 
+// The values beside a diagram: the gains, then the losses, in MJ.
 QString FlowsText(const QString& title, const TSBEMFlows& flows, double sunT, double sunNT, bool heating)
 {
     const auto mj = [](double v) { return QString::number(v, 'f', 1); };
-    QString text = QStringLiteral("<b>%1</b><br><u>Apports thermiques</u><br>").arg(title);
-    text += QStringLiteral("Internes: %1<br>Solaires: %2 (Transp.: %3, Non transp.: %4)<br>")
-                .arg(mj(flows.Input[0]), mj(flows.Input[1]), mj(sunT), mj(sunNT));
+    const auto row = [](const QString& label, const QString& value, bool indent = false) {
+        return QStringLiteral("<tr><td%1>%2</td><td align=right>%3</td></tr>")
+            .arg(indent ? QStringLiteral(" style=\"padding-left:12px\"") : QString(), label, value);
+    };
+    QString text = QStringLiteral("<b>%1</b><table cellspacing=2>").arg(title);
+    text += QStringLiteral("<tr><td colspan=2><u>Apports thermiques</u></td></tr>");
+    text += row(QStringLiteral("Internes:"), mj(flows.Input[0]));
+    text += row(QStringLiteral("Solaires:"), mj(flows.Input[1]));
+    text += row(QStringLiteral("Transp.:"), mj(sunT), true);
+    text += row(QStringLiteral("Non transp.:"), mj(sunNT), true);
     if (heating)
-        text += QStringLiteral("Energie finale<br>Chauffage: %1<br>").arg(mj(flows.Input[2]));
-    text += QStringLiteral("<u>Pertes thermiques</u><br>Transmission: %1<br>A\u00e9ration: %2<br>")
-                .arg(mj(flows.Output[4]), mj(flows.Output[5]));
-    text += heating ? QStringLiteral("Rejets: %1<br>").arg(mj(flows.Output[1]))
-                    : QStringLiteral("Energie finale<br>Chauffage: %1<br>").arg(mj(flows.Output[1]));
-    return text + QStringLiteral("[MJ]");
+        text += row(QStringLiteral("Energie finale<br>Chauffage:"), mj(flows.Input[2]));
+    text += QStringLiteral("<tr><td colspan=2><u>Pertes thermiques</u></td></tr>");
+    text += row(QStringLiteral("Transmission:"), mj(flows.Output[4]));
+    text += row(QStringLiteral("A\u00e9ration:"), mj(flows.Output[5]));
+    text += heating ? row(QStringLiteral("Rejets:"), mj(flows.Output[1]))
+                    : row(QStringLiteral("Energie finale<br>Chauffage:"), mj(flows.Output[1]));
+    return text + QStringLiteral("</table>[MJ]");
+}
+
+void FeedDiagram(TDrelEBalance& diagram, const TSBEMFlows& flows)
+{
+    for (int i = 0; i < 3; ++i)
+        diagram.SetInput(i, flows.Input[i]);
+    for (int i = 1; i <= 6; ++i)
+        diagram.SetOutput(i, flows.Output[i]);
 }
 
 } // namespace
@@ -299,8 +319,11 @@ void TfmSBEMExec::BuildGraphsPage()
     rbSideBySide = new QRadioButton(QStringLiteral("side by side"), zonePage);
     rbStacked = new QRadioButton(QStringLiteral("stacked"), zonePage);
     rbSideBySide->setChecked(true);
+    cbGraphics3D = new QCheckBox(QStringLiteral("Graphique 3D"), zonePage);
+    cbGraphics3D->setObjectName(QStringLiteral("cbGraphics3D"));
     zoneBar->addWidget(cbZones, 1);
     zoneBar->addWidget(cbShowValues);
+    zoneBar->addWidget(cbGraphics3D);
     zoneBar->addWidget(new QLabel(QStringLiteral("position des barres dans le graphique"), zonePage));
     zoneBar->addWidget(rbSideBySide);
     zoneBar->addWidget(rbStacked);
@@ -323,6 +346,7 @@ void TfmSBEMExec::BuildGraphsPage()
         l->addLayout(checks);
         l->addWidget(view, 1);
         tabs->addTab(page, caption);
+        AddChartPrintButton(checks, page, view, caption);
     };
     chartPage(zoneTabs, QStringLiteral("Heating LD_H"), chHeating, "chHeating", kHeatingSeries, cbHeatingSeries);
     chartPage(zoneTabs, QStringLiteral("Cooling LD_C"), chCooling, "chCooling", kCoolingSeries, cbCoolingSeries);
@@ -341,8 +365,15 @@ void TfmSBEMExec::BuildGraphsPage()
     auto* hvacTabs = new QTabWidget(hvacPage);
     hvacLayout->addWidget(hvacTabs, 1);
     chartPage(hvacTabs, QStringLiteral("by end use"), chHVACEndUses, "chHVACEndUses", kHVACSeries, cbHVACSeries);
-    chHVACFuels = NewChartView(hvacTabs, "chHVACFuels");
-    hvacTabs->addTab(chHVACFuels, QStringLiteral("by fuels"));
+    auto* fuelsPage = new QWidget(hvacTabs);
+    auto* fuelsLayout = new QVBoxLayout(fuelsPage);
+    auto* fuelsBar = new QHBoxLayout();
+    fuelsBar->addStretch(1);
+    chHVACFuels = NewChartView(fuelsPage, "chHVACFuels");
+    fuelsLayout->addLayout(fuelsBar);
+    fuelsLayout->addWidget(chHVACFuels, 1);
+    hvacTabs->addTab(fuelsPage, QStringLiteral("by fuels"));
+    AddChartPrintButton(fuelsBar, fuelsPage, chHVACFuels, QStringLiteral("by fuels"));
     pcGraphs->addTab(hvacPage, QStringLiteral("HVAC consumption"));
 
     const auto totalPage = [this](const QString& caption, QChartView*& view, const char* name, QLabel*& label) {
@@ -351,9 +382,12 @@ void TfmSBEMExec::BuildGraphsPage()
         label = new QLabel(page);
         label->setWordWrap(true);
         view = NewChartView(page, name);
-        l->addWidget(label);
+        auto* top = new QHBoxLayout();
+        top->addWidget(label, 1);
+        l->addLayout(top);
         l->addWidget(view, 1);
         pcGraphs->addTab(page, caption);
+        AddChartPrintButton(top, page, view, caption);
     };
     totalPage(QStringLiteral("Total by End Uses"), chTotalUses, "chTotalUses", laTotalUses);
     totalPage(QStringLiteral("Total by Fuels"), chTotalFuels, "chTotalFuels", laTotalFuels);
@@ -367,7 +401,7 @@ void TfmSBEMExec::BuildGraphsPage()
             for (int i = 0; i < 3; ++i)
                 cbHeatingSeries.at(i)->setChecked(false);
     });
-    for (QCheckBox* box : {cbShowValues, cbShowHVACValues})
+    for (QCheckBox* box : {cbShowValues, cbShowHVACValues, cbGraphics3D})
         connect(box, &QCheckBox::toggled, this, &TfmSBEMExec::RefreshCharts);
     connect(rbStacked, &QRadioButton::toggled, this, &TfmSBEMExec::RefreshCharts);
     connect(cbZones, &QComboBox::currentIndexChanged, this, [this] {
@@ -383,14 +417,24 @@ void TfmSBEMExec::BuildSankeyPage()
     tsSankey->setObjectName(QStringLiteral("tsSankey"));
     auto* layout = new QVBoxLayout(tsSankey);
     auto* row = new QHBoxLayout();
-    laSankeyHeating = new QLabel(tsSankey);
-    laSankeyHeating->setObjectName(QStringLiteral("SankeySBEMHeating"));
-    laSankeyCooling = new QLabel(tsSankey);
-    laSankeyCooling->setObjectName(QStringLiteral("SankeySBEMCooling"));
-    for (QLabel* label : {laSankeyHeating, laSankeyCooling}) {
-        label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        row->addWidget(label, 1);
-    }
+    // Each diagram with its values beside it.
+    const auto add = [&](TDrelEBalance*& diagram, QLabel*& values, const QString& diagramName,
+                         const QString& valuesName) {
+        diagram = new TDrelEBalance(tsSankey);
+        diagram->setObjectName(diagramName);
+        diagram->setMinimumSize(diagram->sizeHint());
+        diagram->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        values = new QLabel(tsSankey);
+        values->setObjectName(valuesName);
+        values->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        values->setTextFormat(Qt::RichText);
+        auto* pair = new QHBoxLayout();
+        pair->addWidget(diagram, 1);
+        pair->addWidget(values, 0);
+        row->addLayout(pair, 1);
+    };
+    add(SankeySBEMHeating, laSankeyHeating, QStringLiteral("SankeySBEMHeating"), QStringLiteral("laSankeyHeating"));
+    add(SankeySBEMCooling, laSankeyCooling, QStringLiteral("SankeySBEMCooling"), QStringLiteral("laSankeyCooling"));
     layout->addLayout(row, 1);
     auto* toGraph = new QPushButton(QStringLiteral("To &graph"), tsSankey);
     toGraph->setObjectName(QStringLiteral("bbToGraph"));
@@ -567,6 +611,10 @@ void TfmSBEMExec::RefreshCharts()
                  stacked, values);
     FillBarChart(chCooling, m_module.kbmZoneCoolingLD_C, SelectedZoneRef(), kCoolingSeries, cbCoolingSeries,
                  stacked, values);
+    // The 3D look of the two zone charts.
+    for (QChartView* view : {chHeating, chCooling})
+        if (view->chart())
+            view->chart()->setDropShadowEnabled(cbGraphics3D->isChecked());
     FillBarChart(chHVACEndUses, m_module.kbmHVACEndUses, SelectedHVACRef(), kHVACSeries, cbHVACSeries, false,
                  cbShowHVACValues->isChecked());
     const int hvacRow = m_module.kbmHVACByFuelType.locate("ElemRef", Variant(SelectedHVACRef()));
@@ -586,10 +634,44 @@ void TfmSBEMExec::BuildSankey()
     const auto value = [](const TMemTable& t, int row, const char* field) {
         return row >= 0 ? t.asFloat(row, QLatin1StringView(field)) : 0.0;
     };
-    laSankeyHeating->setText(FlowsText(QStringLiteral("Heating"), SBEMHeatingFlows(heating, h),
-                                       value(heating, h, "Qsunt"), value(heating, h, "Qsunnt"), true));
-    laSankeyCooling->setText(FlowsText(QStringLiteral("Cooling"), SBEMCoolingFlows(cooling, c),
-                                       value(cooling, c, "Qsunt"), value(cooling, c, "Qsunnt"), false));
+    const TSBEMFlows heatingFlows = SBEMHeatingFlows(heating, h);
+    const TSBEMFlows coolingFlows = SBEMCoolingFlows(cooling, c);
+    FeedDiagram(*SankeySBEMHeating, heatingFlows);
+    FeedDiagram(*SankeySBEMCooling, coolingFlows);
+    laSankeyHeating->setText(FlowsText(QStringLiteral("Heating"), heatingFlows, value(heating, h, "Qsunt"),
+                                       value(heating, h, "Qsunnt"), true));
+    laSankeyCooling->setText(FlowsText(QStringLiteral("Cooling"), coolingFlows, value(cooling, c, "Qsunt"),
+                                       value(cooling, c, "Qsunnt"), false));
+}
+
+void TfmSBEMExec::AddChartPrintButton(QHBoxLayout* row, QWidget* page, QWidget* panel, const QString& caption)
+{
+    auto* button = new QPushButton(QStringLiteral("&Imprimer"), page);
+    button->setObjectName(QStringLiteral("bbPrintChart%1").arg(bbPrintCharts.size() + 1));
+    button->setAutoDefault(false);
+    row->addWidget(button);
+    // Zone charts are titled with the zone, HVAC charts with the system.
+    const int kind = bbPrintCharts.size() < 2 ? 0 : bbPrintCharts.size() < 4 ? 1 : 2;
+    connect(button, &QPushButton::clicked, this, [this, button, panel, caption, kind] {
+        QString title = caption;
+        if (kind == 0)
+            title += QStringLiteral(" : ") + cbZones->currentText();
+        else if (kind == 1)
+            title += QStringLiteral(" : ") + cbHVAC->currentText();
+        PrintChartPanel(button, panel, title);
+    });
+    bbPrintCharts.append(button);
+}
+
+void TfmSBEMExec::PrintChartPanel(QPushButton* button, QWidget* panel, const QString& title)
+{
+    button->hide();
+    const QImage picture = PanelPicture(panel);
+    button->show();
+    if (m_printChart)
+        m_printChart(picture, title);
+    else
+        PrintPicture(this, picture, title);
 }
 
 void TfmSBEMExec::ShowGraphsPage()

@@ -8,9 +8,14 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QImage;
 class QLabel;
+class TDrelEBalance;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
@@ -87,11 +92,22 @@ public:
     QList<QCheckBox*> cbCoolingSeries;
     QList<QCheckBox*> cbHVACSeries;
     QCheckBox* cbShowValues = nullptr;
+    QCheckBox* cbGraphics3D = nullptr;
+    // The print buttons of the six chart panels: heating, cooling, HVAC end
+    // uses, HVAC fuels, total end uses, total fuels.
+    QList<QPushButton*> bbPrintCharts;
+    // Prints a chart panel (its button hidden meanwhile) under the title.
+    void PrintChartPanel(QPushButton* button, QWidget* panel, const QString& title);
+    // Where the chart pictures go (the printer by default); tests look at them.
+    void SetChartPrinter(std::function<void(const QImage&, const QString&)> f) { m_printChart = std::move(f); }
     QCheckBox* cbShowHVACValues = nullptr;
     QRadioButton* rbSideBySide = nullptr;
     QRadioButton* rbStacked = nullptr;
     QLabel* laTotalUses = nullptr;
     QLabel* laTotalFuels = nullptr;
+    // The energy-flow diagrams of the selected zone and their values.
+    TDrelEBalance* SankeySBEMHeating = nullptr;
+    TDrelEBalance* SankeySBEMCooling = nullptr;
     QLabel* laSankeyHeating = nullptr;
     QLabel* laSankeyCooling = nullptr;
 
@@ -102,6 +118,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void AddChartPrintButton(QHBoxLayout* row, QWidget* page, QWidget* panel, const QString& caption);
+    std::function<void(const QImage&, const QString&)> m_printChart;
     void BuildCalculationPage();
     void BuildResultsPage();
     void BuildErrorsPage();

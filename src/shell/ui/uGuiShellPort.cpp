@@ -19,8 +19,10 @@ QString Tr(const QString& key, const QString& french)
     return dm ? dm->Translate(key, french) : french;
 }
 
+} // namespace
+
 // "a|*.x|b|*.*" gives "a;;b": the descriptions already name their patterns.
-QString QtFilter(const QString& pipeFilter)
+QString TGuiShellPort::DialogFilter(const QString& pipeFilter)
 {
     const QStringList parts = pipeFilter.split(u'|');
     QStringList filters;
@@ -35,6 +37,8 @@ QString QtFilter(const QString& pipeFilter)
     }
     return filters.join(QStringLiteral(";;"));
 }
+
+namespace {
 
 // Projects and models are proposed in the user's documents folder.
 QString StartFolder(const QString& folder, const QString& name = QString())
@@ -88,7 +92,7 @@ QString TGuiShellPort::ProjectFilter()
     QString filter = Tr(QStringLiteral("DrelFilesFilter"),
                         QStringLiteral(u"Fichier bâtiment (*.%s)|*.%s|Tous les fichiers (*.*)|*.*"));
     filter.replace(QStringLiteral("%s"), QStringLiteral("bld"));
-    return QtFilter(filter);
+    return DialogFilter(filter);
 }
 
 QString TGuiShellPort::AskSaveProjectFile(const QString& suggested)

@@ -28,6 +28,8 @@ public:
     // The file filter of the project dialogs, from the translated text
     // "description|pattern|description|pattern".
     static QString ProjectFilter();
+    // A file dialog filter from "description|pattern|description|pattern".
+    static QString DialogFilter(const QString& pipeFilter);
 
 private:
     QPointer<QWidget> m_owner;

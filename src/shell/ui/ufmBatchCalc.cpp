@@ -194,6 +194,9 @@ TfmBatchCalc* ShowBatchCalc(TdmHelvora& dm, QWidget* parent)
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->LoadList();
+    // Modal: between two projects of a run, no command of another window may
+    // close or replace the project the runner works on.
+    window->setWindowModality(Qt::ApplicationModal);
     window->show();
     return window;
 }

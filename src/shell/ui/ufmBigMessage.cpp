@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QSettings>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -11,6 +13,15 @@
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
+#include "shell/uShellSettings.h"
+
+#include <memory>
+
+namespace {
+// Where the window's size and place are kept between runs.
+constexpr const char* kGeometryKey = "forms/TfmBigMessage/geometry";
+} // namespace
 
 TfmBigMessage::TfmBigMessage(QWidget* parent) : QDialog(parent)
 {
@@ -38,13 +49,35 @@ TfmBigMessage::TfmBigMessage(QWidget* parent) : QDialog(parent)
     meInfo->addAction(find);
     meInfo->addAction(copy);
     layout->addWidget(meInfo, 1);
+    meInfo->setMinimumWidth(0);
     paButtons = new QWidget(this);
     paButtons->setObjectName(QStringLiteral("paButtons"));
     paButtons->setFixedHeight(41);
+    // The buttons keep to the right edge, 8 pixels apart and from the edge,
+    // whatever the width of the window.
+    m_buttonRow = new QHBoxLayout(paButtons);
+    m_buttonRow->setContentsMargins(0, 8, 8, 0);
+    m_buttonRow->setSpacing(8);
+    m_buttonRow->setAlignment(Qt::AlignTop);
+    m_buttonRow->addStretch(1);
     layout->addWidget(paButtons);
     auto* status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
     layout->addWidget(status);
     resize(640, 480);
+    // The size and place of the last showing.
+    if (std::unique_ptr<QSettings> settings = OpenSettings()) {
+        const QByteArray geometry = settings->value(QLatin1String(kGeometryKey)).toByteArray();
+        if (!geometry.isEmpty())
+            restoreGeometry(geometry);
+    }
+}
+
+void TfmBigMessage::done(int result)
+{
+    if (std::unique_ptr<QSettings> settings = OpenSettings())
+        settings->setValue(QLatin1String(kGeometryKey), saveGeometry());
+    QDialog::done(result);
 }
 
 void TfmBigMessage::Prepare(const QString& caption, const QString& text, const QStringList& buttons,
@@ -57,21 +90,14 @@ void TfmBigMessage::Prepare(const QString& caption, const QString& text, const Q
     Buttons.clear();
     m_cancelIndex = cancelIndex;
 
-    QList<int> widths;
+    // Each button is its text's width (at least 56) + 8; the window is at
+    // least as wide as the buttons with their gaps.
     int minimum = 0;
-    for (const QString& b : buttons) {
-        const int w = qMax(56, fontMetrics().horizontalAdvance(QString(b).remove(u'&')));
-        widths << w;
-        minimum += w + 16;
-    }
-    setMinimumWidth(minimum + (width() - paButtons->width()));
-    const int panelWidth = qMax(paButtons->width(), minimum);
-    int x = panelWidth;
     for (int i = 0; i < buttons.size(); ++i) {
-        const int w = widths.at(i);
-        x -= 8 + w + 8;
+        const int w = qMax(56, fontMetrics().horizontalAdvance(QString(buttons.at(i)).remove(u'&')));
+        minimum += w + 16;
         auto* button = new QPushButton(buttons.at(i), paButtons);
-        button->setGeometry(x, 8, w + 8, button->sizeHint().height());
+        button->setFixedWidth(w + 8);
         button->setProperty("Tag", i);
         button->setAutoDefault(false);
         button->setDefault(i == defaultIndex);
@@ -79,8 +105,12 @@ void TfmBigMessage::Prepare(const QString& caption, const QString& text, const Q
             m_result = i;
             accept();
         });
+        // After the stretch, before the buttons placed so far: the first
+        // button ends rightmost.
+        m_buttonRow->insertWidget(1, button);
         Buttons << button;
     }
+    setMinimumWidth(minimum);
     m_result = -1;
 }
 

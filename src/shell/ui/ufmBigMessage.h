@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 
+class QHBoxLayout;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -34,10 +35,14 @@ public:
     QWidget* paButtons = nullptr;
     QList<QPushButton*> Buttons;
 
+    // Stores the window's size and place, then closes it.
+    void done(int result) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QHBoxLayout* m_buttonRow = nullptr;
     int m_result = -1;
     int m_cancelIndex = -1;
 };

@@ -9,6 +9,9 @@
 #include "editors/uHVDragObject.h"
 
 #include <QApplication>
+#include <QPixmap>
+#include <QPainter>
+#include <QHash>
 #include <QComboBox>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -119,6 +122,29 @@ QIcon StateIcon(int state)
                                                           : QStyle::SP_MessageBoxWarning);
 }
 
+// A project node's picture: its kind's image, then its state mark.
+constexpr int kNodeImage = 16;
+const QSize kNodeIconSize(2 * kNodeImage + 2, kNodeImage);
+
+QIcon NodeIcon(int kindImage, int state)
+{
+    static QHash<QPair<int, bool>, QIcon> cache;
+    const QPair<int, bool> key(kindImage, state == 0);
+    auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    QPixmap picture(kNodeIconSize);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(0, 0, ElementKindPixmap(kindImage, kNodeImage));
+        painter.drawPixmap(kNodeImage + 2, 0, StateIcon(state).pixmap(kNodeImage, kNodeImage));
+    }
+    const QIcon icon(picture);
+    cache.insert(key, icon);
+    return icon;
+}
+
 } // namespace
 
 TfmObjectInspector::TfmObjectInspector(TdmHelvora& dm, QWidget* parent)
@@ -142,6 +168,7 @@ TfmObjectInspector::TfmObjectInspector(TdmHelvora& dm, QWidget* parent)
     tvElements->setHeaderHidden(true);
     tvElements->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvElements->setSortingEnabled(true);
+    tvElements->setIconSize(kNodeIconSize);
     tvElements->sortByColumn(0, Qt::AscendingOrder);
     projectLayout->addWidget(tvElements);
     pcInfo->addTab(ts__ProjectTab, QStringLiteral("&Projet"));
@@ -242,7 +269,7 @@ void TfmObjectInspector::SetNodeState(QTreeWidgetItem* node, TElement* element)
         return;   // repainted only when its mark changes
     node->setData(0, StateRole, state);
     node->setData(0, Qt::ToolTipRole, state == 0 ? QString() : QStringLiteral("!"));
-    node->setIcon(0, StateIcon(state));
+    node->setIcon(0, NodeIcon(m_dm.ElementImageIndex(element, false), state));
 }
 
 void TfmObjectInspector::AddFindEntry(TElement* element, QTreeWidgetItem* node)

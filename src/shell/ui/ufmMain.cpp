@@ -17,6 +17,10 @@
 #include "editors/ufmSysHVAC.h"
 #include "editors/ufmZoneHeated.h"
 #include "sbem/ui/ufmSBEMExec.h"
+#include "sbem/udmReportSBEM.h"
+#include "uGuiHints.h"
+#include "uProgramDir.h"
+#include "shell/uShellSettings.h"
 #include "editors/ufmGlazings.h"
 #include "editors/ufmMatComposite.h"
 #include "editors/ufmMaterials.h"
@@ -42,7 +46,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QSettings>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QToolBar>
@@ -79,6 +87,12 @@ private:
 
 namespace {
 
+// The setting of the logo's address; an empty text makes the logo no link.
+constexpr const char* kHomePageKey = "HomePage";
+constexpr const char* kDefaultHomePage = "https://www.drel.example/helvora";
+// The developer test input of "TEST (only dev version)", beside the program.
+constexpr const char* kDevTestInput = "SBEM/devtest.inp";
+
 QString ErrorText(const std::exception_ptr& error)
 {
     try {
@@ -96,8 +110,8 @@ QString ErrorText(const std::exception_ptr& error)
 QString NormCaptionOf(TdmHelvora& dm, int calcType)
 {
     const TNormText& row = NormText(calcType);
-    return NormCaption(dm.Translate(NormNameKey(calcType), row.NormName),
-                       dm.Translate(NormPerfKey(calcType), row.NormPerf));
+    return NormCaption(dm.TranslateKey(NormNameKey(calcType), row.NormName),
+                       dm.TranslateKey(NormPerfKey(calcType), row.NormPerf));
 }
 
 } // namespace
@@ -125,6 +139,8 @@ TfmMain::TfmMain(TdmHelvora& dm, QWidget* parent)
     // translates the window again (TTranslater::TranslateAll).
     TGuiTranslater(m_dm.Translator()).TranslateForm(this);
     RefreshState();
+    // Every hint of the program: tab stops, ten seconds.
+    m_hints = std::make_unique<THintInstaller>();
 }
 
 TfmMain::~TfmMain()
@@ -149,6 +165,11 @@ QAction* TfmMain::AddAction(QMenu* menu, const QString& name, const QString& tex
 
 void TfmMain::RunCommand(const std::function<void()>& command)
 {
+    // A running calculation holds the project: nothing starts meanwhile.
+    if (m_dm.IsBusy()) {
+        QApplication::beep();
+        return;
+    }
     try {
         command();
     } catch (...) {
@@ -337,8 +358,10 @@ void TfmMain::BuildMenus()
     AddAction(help, QStringLiteral("me__HelpFirst"), QStringLiteral("&Première aide"),
               QKeySequence(QStringLiteral("Ctrl+A")), [this] { NotYetImplemented(); })
         ->setVisible(false);
+    meViewTrace = AddAction(help, QStringLiteral("meViewTrace"), QStringLiteral("View trace"), {},
+                            [this] { m_dm.ShowTrace(); });
     meTest = AddAction(help, QStringLiteral("meTest"), QStringLiteral("TEST (only dev version)"), {},
-                       [this] { NotYetImplemented(); });
+                       [this] { meTestClick(); });
 
     // Tool bar: the buttons share the menu items' actions.
     tbAll = addToolBar(QStringLiteral("tbAll"));
@@ -377,6 +400,102 @@ void TfmMain::BuildMenus()
     sbNorm->setPopupMode(QToolButton::InstantPopup);
     sbNorm->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: #800000; }"));
     tbAll->addWidget(sbNorm);
+
+    // The logo at the right end; a click opens the program's home page.
+    auto* spacer = new QWidget(tbAll);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tbAll->addWidget(spacer);
+    paLogo = new QFrame(tbAll);
+    paLogo->setObjectName(QStringLiteral("paLogo"));
+    auto* logoLayout = new QHBoxLayout(paLogo);
+    logoLayout->setContentsMargins(4, 0, 4, 0);
+    imHelvora = new QLabel(paLogo);
+    imHelvora->setObjectName(QStringLiteral("imHelvora"));
+    imHelvora->setPixmap(ProgramLogo().pixmap(QSize(32, 32)));
+    logoLayout->addWidget(imHelvora);
+    paLogo->installEventFilter(this);
+    imHelvora->installEventFilter(this);
+    tbAll->addWidget(paLogo);
+}
+
+QString TfmMain::HomePageAddress()
+{
+    std::unique_ptr<QSettings> settings = OpenSettings();
+    return settings->value(QLatin1String(kHomePageKey), QLatin1String(kDefaultHomePage)).toString().trimmed();
+}
+
+void TfmMain::SetUrlOpener(std::function<bool(const QUrl&)> opener)
+{
+    if (!opener)
+        opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    UrlOpener() = std::move(opener);
+}
+
+std::function<bool(const QUrl&)>& TfmMain::UrlOpener()
+{
+    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return opener;
+}
+
+QUrl TfmMain::HomePageUrl()
+{
+    // Only a web address opens: the setting names a page, never a program or
+    // a file.
+    const QUrl url(HomePageAddress(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        return QUrl();
+    return url;
+}
+
+void TfmMain::RefreshLogo()
+{
+    const bool link = HomePageUrl().isValid();
+    const Qt::CursorShape shape = link ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    paLogo->setCursor(shape);
+    imHelvora->setCursor(shape);
+    paLogo->setToolTip(link ? HomePageUrl().toString() : QString());
+}
+
+void TfmMain::imHelvoraClick()
+{
+    const QUrl url = HomePageUrl();
+    if (url.isValid() && UrlOpener())
+        UrlOpener()(url);
+}
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == paLogo || watched == imHelvora) && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        imHelvoraClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfmMain::meTestClick()
+{
+    // The developer's test input, copied to the work folder first: the
+    // engine writes its outputs beside the file it runs.
+    const QString source = ProgramFile(QLatin1String(kDevTestInput));
+    if (!QFileInfo(source).isFile()) {
+        if (IShellPort* port = m_dm.Port())
+            port->ShowError(QStringLiteral("SBEM test input not found at ") + QDir::toNativeSeparators(source));
+        return;
+    }
+    const QString folder = ProjectWorkFolder(QString(), QStringLiteral("SBEM"));
+    const QString input = QDir(folder).filePath(QFileInfo(source).fileName());
+    QDir().mkpath(folder);
+    const bool same = QFileInfo(source).canonicalFilePath() == QFileInfo(input).canonicalFilePath();
+    if (!same)
+        QFile::remove(input);
+    if (!same && !QFile::copy(source, input)) {
+        if (IShellPort* port = m_dm.Port())
+            port->ShowError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(input));
+        return;
+    }
+    ShowSBEMExec(input, 1, true);
 }
 
 void TfmMain::BuildNormMenu()
@@ -497,6 +616,7 @@ void TfmMain::RefreshState()
     me__OptionsLangEdit->setVisible(m_dm.SaveDictionary());
     me__OptionsLangEditSep->setVisible(m_dm.SaveDictionary());
     meTest->setVisible(m_dm.DevIniPresent());
+    meViewTrace->setVisible(m_dm.TraceLevel() != 0);
 
     me__FileNew->setEnabled(true);
     me__FileSave->setEnabled(modified);
@@ -527,6 +647,7 @@ void TfmMain::RefreshState()
     me__SaveModele->setEnabled(m_port->SelectedLibraryModel() != nullptr);
     me__OpenModele->setEnabled(hasBuilding);
     RefreshRecentMenu();
+    RefreshLogo();
 }
 
 void TfmMain::UpdateCaption()
@@ -542,10 +663,12 @@ void TfmMain::AfterTranslate()
 {
     UpdateCaption();
     QMenu* group = nullptr;
+    QStringList captions;
     for (int i = 0; i < NormTypeCount; ++i) {
         const TNormText& row = NormTexts()[static_cast<size_t>(i)];
-        const QString name = m_dm.Translate(NormNameKey(i), row.NormName);
-        const QString perf = m_dm.Translate(NormPerfKey(i), row.NormPerf);
+        const QString name = m_dm.TranslateKey(NormNameKey(i), row.NormName);
+        const QString perf = m_dm.TranslateKey(NormPerfKey(i), row.NormPerf);
+        captions << NormCaption(name, perf);
         QAction* item = NormItems[static_cast<size_t>(i)];
         if (row.GroupIndex < 0) {
             item->setText(NormCaption(name, perf));
@@ -557,6 +680,8 @@ void TfmMain::AfterTranslate()
                 group->setTitle(name);
         }
     }
+    // The checks of the elements name the calculation type by these.
+    m_dm.SetCalcTypeCaptions(captions);
     if (m_dm.ProjectBuilding())
         sbNorm->setText(NormCaptionOf(m_dm, sbNorm->property("Tag").toInt()));
 }
@@ -614,24 +739,31 @@ void TfmMain::OpenFile(const QString& fileName)
     m_dm.OpenProject(fileName, TdmHelvora::ofInteractive);
     // Not when the user kept the open project.
     if (m_dm.ProjectBuilding() && m_dm.ProjectFileName() == fileName) {
-        m_dm.RecentFiles().Add(fileName);
+        // The project opened last is the first of the list.
+        m_dm.RecentFiles().MoveToTop(fileName);
         m_dm.SaveUserSettings();
     }
 }
 
 void TfmMain::me__FileOpenClick()
 {
-    const QString name = QFileDialog::getOpenFileName(this, QString(), QCoreApplication::applicationDirPath() + QStringLiteral("/bld"),
-                                                      QStringLiteral("Helvora (*.bld)"));
+    const QString name = m_port->AskOpenProjectFile();
     if (!name.isEmpty())
         OpenFile(name);
 }
 
 void TfmMain::me__FileImportClick()
 {
-    const QString name = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("SBEM (*.inp)"));
+    const QString name = QFileDialog::getOpenFileName(this, QString(), QString(), ImportFilter());
     if (!name.isEmpty())
         m_dm.ImportProject(name, TdmHelvora::ofInteractive);
+}
+
+QString TfmMain::ImportFilter() const
+{
+    return TGuiShellPort::DialogFilter(
+        m_dm.Translate(QStringLiteral("SBEMFilesFilter"),
+                       QStringLiteral("Fichier SBEM (*.inp)|*.inp|Tous les fichiers (*.*)|*.*")));
 }
 
 void TfmMain::me__FileSaveClick()
@@ -679,7 +811,7 @@ void TfmMain::me__ShowSourceClick()
 
 void TfmMain::closeEvent(QCloseEvent* event)
 {
-    if (!m_dm.CloseProject(true)) {
+    if (m_dm.IsBusy() || !m_dm.CloseProject(true)) {
         event->ignore();
         return;
     }
@@ -693,8 +825,14 @@ void TfmMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
+QIcon ProgramLogo()
+{
+    return QIcon(QStringLiteral(":/images/helvora.svg"));
+}
+
 void InstallProgramWindows(TdmHelvora& dm)
 {
+    QApplication::setWindowIcon(ProgramLogo());
     RegisterEditorClasses();
     RegisterBuildingEditors();
     RegisterEnvelopeEditors();

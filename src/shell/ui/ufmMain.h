@@ -5,6 +5,7 @@
 #include "uGuiShellPort.h"
 #include "ufmElementTree.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -13,7 +14,10 @@
 #include <memory>
 
 class QAction;
+class QFrame;
 class QLabel;
+class QUrl;
+class THintInstaller;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -110,11 +114,30 @@ public:
     QAction* mn__Contact = nullptr;
     QAction* me__HelpAbout = nullptr;
     QAction* meTest = nullptr;
+    QAction* meViewTrace = nullptr;
+    // The logo at the right end of the strip.
+    QFrame* paLogo = nullptr;
+    QLabel* imHelvora = nullptr;
+
+    // The logo's click: opens the home page (when one is set) through the
+    // URL opener.
+    void imHelvoraClick();
+    // The developer test: the SBEM run window on the test input file.
+    void meTestClick();
+    // The home page setting as stored (default: the program's page); an
+    // empty text means none.
+    static QString HomePageAddress();
+    // The home page when it is a web address, else an invalid URL.
+    static QUrl HomePageUrl();
+    // How addresses are opened (the desktop's browser by default); tests
+    // install their own; none restores the browser.
+    static void SetUrlOpener(std::function<bool(const QUrl&)> opener);
     // The norm pop-up's item of each calculation type.
     std::array<QAction*, 7> NormItems{};
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -126,6 +149,9 @@ private:
     void ApplyOptionsToMenus();
     void CopyOptionsFromMenus();
     void ReportOptionToggled(bool updateEditors);
+    void RefreshLogo();
+    QString ImportFilter() const;
+    static std::function<bool(const QUrl&)>& UrlOpener();
     QAction* AddAction(QMenu* menu, const QString& name, const QString& text,
                        const QKeySequence& shortcut, std::function<void()> handler);
 
@@ -134,7 +160,11 @@ private:
     QPointer<TfmObjectInspector> m_inspector;
     int m_clientHeight = 0;
     TfmAbout* m_about = nullptr;
+    std::unique_ptr<THintInstaller> m_hints;
 };
+
+// The program's logo (the SVG of the resources).
+QIcon ProgramLogo();
 
 // The windows of the program: every editor class, the factory that opens
 // editors for the elements, and the SBEM run window. Calling it again

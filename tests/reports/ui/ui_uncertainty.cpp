@@ -145,7 +145,8 @@ TEST_F(UncertaintyWindowTest, NavigatorMarksTheBoundAndItsProbabilities)
         if (row > 0)
             next->click();
         ASSERT_EQ(window->CurrentRow(), row);
-        EXPECT_EQ(Text("DBText1"), QString::number(chart.asFloat(row, "Groupe"), 'f', 0));
+        // The class's lower bound, with the decimals its narrow width needs.
+        EXPECT_NEAR(Text("DBText1").toDouble(), window->Analysis().Histogram().LowerBound[row], 0.05);
         // Vertical across the plot, right of the previous class.
         const QLineF l = marker->line();
         const QRectF plot = window->Chart()->plotArea();

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "sbem/ui/ufmSBEMExec.h"
+#include "reports/ui/uGuiDrelEBalance.h"
 #include "sbem/ui/ufrSBEMExecHTMLReport.h"
 #include "sbem/uSBEMRun.h"
 #include "sbem/udmReportSBEM.h"
@@ -13,8 +14,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QTextDocument>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -106,8 +109,31 @@ TEST_F(SbemWindowTest, GraphAndFlowModesShowTheSelectedZone)
     TfmSBEMExec sankey(flows, module);
     sankey.ShowResults();
     EXPECT_EQ(sankey.pcMain->currentWidget(), sankey.tsSankey);
-    EXPECT_TRUE(sankey.laSankeyHeating->text().contains(QStringLiteral("Rejets: 13.0")));
-    EXPECT_TRUE(sankey.laSankeyHeating->text().contains(QStringLiteral("Solaires: 15.0")));
+    // Six chart print buttons; each prints its panel under its tab's caption
+    // and the selected zone or system.
+    ASSERT_EQ(sankey.bbPrintCharts.size(), 6);
+    QStringList titles;
+    sankey.SetChartPrinter([&](const QImage& picture, const QString& title) {
+        EXPECT_FALSE(picture.isNull());
+        titles << title;
+    });
+    for (QPushButton* button : sankey.bbPrintCharts)
+        button->click();
+    EXPECT_EQ(titles, (QStringList{"Heating LD_H : Bureau", "Cooling LD_C : Bureau", "by end use : Chauffage",
+                                   "by fuels : Chauffage", "Total by End Uses", "Total by Fuels"}));
+    sankey.cbGraphics3D->setChecked(true);
+    EXPECT_TRUE(sankey.chHeating->chart()->isDropShadowEnabled());
+    EXPECT_TRUE(sankey.chCooling->chart()->isDropShadowEnabled());
+    // The diagrams draw the zone's flows; their values stand beside them.
+    EXPECT_DOUBLE_EQ(sankey.SankeySBEMHeating->Output(1), 13.0);
+    EXPECT_DOUBLE_EQ(sankey.SankeySBEMHeating->Input(1), 15.0);
+    EXPECT_TRUE(sankey.SankeySBEMHeating->isVisibleTo(&sankey));
+    EXPECT_TRUE(sankey.SankeySBEMCooling->isVisibleTo(&sankey));
+    QTextDocument values;
+    values.setHtml(sankey.laSankeyHeating->text());
+    const QString shown = values.toPlainText().simplified();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Rejets: 13.0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Solaires: 15.0"))) << shown.toStdString();
 }
 
 TEST_F(SbemWindowTest, EngineErrorsShowTheSummary)

@@ -67,6 +67,8 @@ TEST_F(BatchWindowTest, MissingListGivesAnEmptyListAndAFinishedLog)
     ASSERT_NE(window, nullptr);
     auto* list = Find<QTreeWidget>(window, "lvFiles");
     EXPECT_EQ(window->windowTitle(), QStringLiteral("fmBatchCalc"));
+    // Shown modally: the main window's commands wait for the runner.
+    EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_EQ(Buttons(window), QStringLiteral("bbGo bbClose"));
     EXPECT_EQ(list->columnWidth(TfmBatchCalc::colResult), 0);

@@ -65,11 +65,37 @@ TEST(BigMessageTest, LongButtonTextsWidenTheWindow)
 {
     TfmBigMessage narrow;
     narrow.Prepare(QStringLiteral("x"), QString(), {QStringLiteral("ok")}, 0, 0);
+    // A short text takes the least button width, 56, + 16 of gaps.
+    EXPECT_EQ(narrow.minimumWidth(), 56 + 16);
     TfmBigMessage wide;
-    wide.Prepare(QStringLiteral("x"), QString(),
-                 {QString(80, u'W'), QString(80, u'M')}, 0, 0);
-    EXPECT_GT(wide.minimumWidth(), narrow.minimumWidth());
-    EXPECT_GE(wide.minimumWidth(), 2 * wide.fontMetrics().horizontalAdvance(QString(80, u'W')));
+    const QString w80(80, u'W');
+    const QString m80(80, u'M');
+    wide.Prepare(QStringLiteral("x"), QString(), {w80, m80}, 0, 0);
+    const QFontMetrics metrics = wide.fontMetrics();
+    EXPECT_EQ(wide.minimumWidth(), metrics.horizontalAdvance(w80) + 16 + metrics.horizontalAdvance(m80) + 16);
+}
+
+// The buttons stay at the right edge of the window as it opens and when it
+// is widened: the first 8 pixels from the edge, the next 8 pixels to its left.
+TEST(BigMessageTest, ButtonsKeepToTheRightEdge)
+{
+    TfmBigMessage window;
+    window.Prepare(QStringLiteral("x"), QStringLiteral("y"),
+                   {QStringLiteral("ok"), QStringLiteral("Fermer l'application")}, 0, 1);
+    window.resize(500, 300);
+    window.show();
+    QApplication::processEvents();
+    for (int width : {500, 900}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 300);
+        QApplication::processEvents();
+        const QPushButton* first = window.Buttons.at(0);
+        const QPushButton* second = window.Buttons.at(1);
+        EXPECT_EQ(window.paButtons->width(), width);
+        EXPECT_EQ(first->geometry().right() + 1, width - 8);
+        EXPECT_EQ(second->geometry().right() + 1, first->x() - 8);
+        EXPECT_EQ(first->y(), 8);
+    }
 }
 
 TEST(BigMessageTest, SearchFindsEachOccurrenceInTurn)

@@ -4,6 +4,7 @@
 
 #include "shell/uDicoEditor.h"
 #include "shell/ui/ufmTransEditText.h"
+#include "shell/ui/uGuiRtfText.h"
 #include "shell/ui/ufmTranslate.h"
 #include "uMemTable.h"
 
@@ -13,6 +14,11 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QColor>
 #include <gtest/gtest.h>
 
 namespace {
@@ -221,16 +227,86 @@ TEST_F(DicoWindowTest, RichEntryEmptiedIsStoredEmptyAndCopyFirstCopiesTheFirstLa
 {
     window->SetCurrentPosition(1);
     EditWith([](TfmTransEditText& e) {
-        ASSERT_EQ(e.TextEditor(0)->objectName(), "reTxt0");
-        e.TextEditor(0)->setPlainText(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\par })");
+        ASSERT_NE(e.RichEditor(0), nullptr);
+        EXPECT_EQ(e.RichEditor(0)->objectName(), "reTxt0");
+        EXPECT_EQ(e.RichEditor(0)->toPlainText(), "Gras");
+        EXPECT_TRUE(e.FormatBar()->isVisibleTo(&e));
+        e.RichEditor(0)->clear();
         e.Pages()->setCurrentIndex(3);
         e.CopyFirstButton()->click();
-        EXPECT_EQ(e.TextEditor(3)->toPlainText(), R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\par })");
+        EXPECT_EQ(e.RichEditor(3)->toPlainText(), "");
     });
     window->tbEditClick();
     EXPECT_EQ(table.asText(1, "txt0"), "");
     EXPECT_EQ(table.asText(1, "txt3"), "");
+    // A language left alone keeps its stored text as it is.
     EXPECT_EQ(table.asText(1, "txt1"), R"({\rtf1 Fett})");
+}
+
+// The formatting bar on a selection: what it makes is stored as RTF and
+// reads back with the same formats.
+TEST_F(DicoWindowTest, FormattingBarMakesRtfThatReadsBack)
+{
+    window->SetCurrentPosition(1);
+    QString stored;
+    EditWith([&](TfmTransEditText& e) {
+        QTextEdit* ed = e.RichEditor(0);
+        ed->setPlainText(QStringLiteral("m2 Wärme {x}"));
+        QTextCursor c(ed->document());
+        c.setPosition(1);
+        c.setPosition(2, QTextCursor::KeepAnchor);   // "2"
+        ed->setTextCursor(c);
+        e.tbSuperscript->click();
+        c.setPosition(3);
+        c.setPosition(8, QTextCursor::KeepAnchor);   // "Wärme"
+        ed->setTextCursor(c);
+        e.tbBold->click();
+        e.tbItalic->click();
+        e.SetSelectionColor(QColor(200, 0, 0));
+        e.tbAlignCenter->click();
+        EXPECT_TRUE(e.tbBold->isChecked());
+        EXPECT_TRUE(e.tbAlignCenter->isChecked());
+        stored = e.LanguageText(0);
+    });
+    window->tbEditClick();
+    EXPECT_EQ(table.asText(1, "txt0"), stored);
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("{\\rtf1"))) << stored.toStdString();
+    EXPECT_TRUE(RtfIsEditable(stored));
+
+    QTextDocument back;
+    RtfToDocument(stored, back);
+    EXPECT_EQ(back.toPlainText(), QStringLiteral("m2 Wärme {x}"));
+    EXPECT_EQ(back.begin().blockFormat().alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    const auto formatAt = [&](int position) {
+        QTextCursor c(&back);
+        c.setPosition(position + 1);
+        return c.charFormat();
+    };
+    EXPECT_EQ(formatAt(1).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_EQ(formatAt(0).verticalAlignment(), QTextCharFormat::AlignNormal);
+    EXPECT_EQ(formatAt(4).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(formatAt(4).fontItalic());
+    EXPECT_EQ(formatAt(4).foreground().color(), QColor(200, 0, 0));
+    EXPECT_NE(formatAt(9).fontWeight(), QFont::Bold);
+}
+
+// A rich text with more than the bar makes is edited as its source: saving
+// keeps every part of it.
+TEST_F(DicoWindowTest, RichTextBeyondTheBarIsKeptAsItsSource)
+{
+    const QString table1 = QStringLiteral(R"({\rtf1{\*\generator x;}\trowd\cellx100 A\cell\row})");
+    EXPECT_FALSE(RtfIsEditable(table1));
+    EXPECT_TRUE(RtfIsEditable(QStringLiteral(R"({\rtf1\ansi{\fonttbl{\f0\fnil Arial;}}\f0\fs20\b Gras\b0\par})")));
+    table.setText(1, "txt2", table1);
+    window->SetCurrentPosition(1);
+    EditWith([&](TfmTransEditText& e) {
+        EXPECT_EQ(e.RichEditor(2), nullptr);
+        ASSERT_NE(e.TextEditor(2), nullptr);
+        EXPECT_EQ(e.TextEditor(2)->toPlainText(), table1);
+        e.TextEditor(2)->setPlainText(table1 + QStringLiteral(" "));
+    });
+    window->tbEditClick();
+    EXPECT_EQ(table.asText(1, "txt2"), table1 + QStringLiteral(" "));
 }
 
 TEST_F(DicoWindowTest, DeletionsAskFirst)

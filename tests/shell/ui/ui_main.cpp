@@ -11,10 +11,23 @@
 #include "envelope/uElemItemWindow.h"
 #include "uModels.h"
 #include "shell/ui/ufmMain.h"
+#include "shell/ui/uGuiHints.h"
+#include "reports/ui/ufmIncertProgress.h"
+#include "reports/ui/ufmIncertitude.h"
+#include "sbem/uSBEMRun.h"
+#include "sbem/udmReportSBEM.h"
+#include "uElemBuilding.h"
 #include "uNormTables.h"
+#include "uProgramDir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QSettings>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -187,7 +200,12 @@ TEST_F(MainWindowTest, OpeningTheSampleFillsTheInspectorTree)
         QTreeWidgetItem* node = inspector->FindElementNode(zone);
         ASSERT_NE(node, nullptr);
         EXPECT_GE(inspector->cbFindElem->findText(zone->Name() + QStringLiteral(" : ") + zone->DefaultName()), 0);
+        // Each node shows its kind's picture beside its state: a zone and the
+        // building, both ready, look different.
+        EXPECT_NE(node->icon(0).pixmap(inspector->tvElements->iconSize()).toImage(),
+                  root->icon(0).pixmap(inspector->tvElements->iconSize()).toImage());
     }
+    EXPECT_GT(inspector->tvElements->iconSize().width(), inspector->tvElements->iconSize().height());
     // Nodes of one kind are sorted by name, kinds by kind number.
     for (QTreeWidgetItemIterator it(inspector->tvElements); *it; ++it)
         for (int i = 1; i < (*it)->childCount(); ++i)
@@ -290,4 +308,170 @@ TEST_F(MainWindowTest, InspectorLibraryFollowsTheNormFamily)
     EXPECT_EQ(inspector.LibraryFamily(), 3);
     EXPECT_NE(inspector.FindKindNode(hvac), nullptr);
     EXPECT_EQ(inspector.FindKindNode(&TElemSolarStock::StaticClass()), nullptr);
+}
+
+// Opening a project brings it to the top of the recent files, so that
+// "reopen the last project" reopens the last one.
+TEST_F(MainWindowTest, OpeningAListedProjectBringsItFirst)
+{
+    const QString a = File(QStringLiteral("A.bld"));
+    const QString b = File(QStringLiteral("B.bld"));
+    for (const QString& f : {a, b})
+        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), f));
+    for (const QString& f : {a, b, a})
+        window->OpenFile(f);
+    EXPECT_EQ(Module().RecentFiles().Files(), (QStringList{a, b}));
+    window->RefreshState();
+    ASSERT_EQ(window->meRecent->actions().size(), 2);
+    EXPECT_EQ(window->meRecent->actions().first()->text(), a);
+}
+
+// The checks of the elements name the calculation type by the captions the
+// main window sets, from one key per norm label.
+TEST_F(MainWindowTest, CalculationTypeCaptionsReachTheChecks)
+{
+    Module().NewProject();
+    for (int type : {0, 4, 6}) {
+        SCOPED_TRACE(type);
+        window->SelectCalcType(type);
+        EXPECT_EQ(Module().CalcTypeLabel(), NormCaption(NormText(type).NormName, NormText(type).NormPerf));
+    }
+}
+
+// During an uncertainty run the progress window blocks every other window
+// and the main window's commands are refused: the project stays, the run
+// ends and its result is shown.
+TEST_F(MainWindowTest, CommandsWaitWhileTheUncertaintyRuns)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TElemBuilding* building = Module().ProjectBuilding();
+    bool modal = false;
+    bool commandsTried = false;
+    bool closeRefused = false;
+    bool ran = false;
+    TResultWindows windows;
+    windows.Uncertainty = [&] {
+        TfmIncertitude analysis(Module(), *Module().ProjectBuilding(), window.get());
+        analysis.SetProgressShownFunction([&](TfmIncertProgress& p) {
+            modal = p.windowModality() == Qt::ApplicationModal && p.isVisible();
+            QObject::connect(p.ProgressBar(), &QProgressBar::valueChanged, &p, [&](int v) {
+                if (v != 2)
+                    return;
+                window->me__FileNew->trigger();
+                window->me__FileClose->trigger();
+                window->me__FileQuit->trigger();
+                closeRefused = !Module().CloseProject(false);
+                commandsTried = true;
+            });
+        });
+        ran = analysis.RunAnalysis();
+    };
+    Module().SetResultWindows(windows);
+    window->show();
+    window->me__ResultsGraphIncert->trigger();
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(commandsTried);
+    EXPECT_TRUE(closeRefused);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Module().ProjectBuilding(), building);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(Module().IsBusy());
+    // Afterwards the commands work again.
+    window->me__FileClose->trigger();
+    EXPECT_EQ(Module().ProjectBuilding(), nullptr);
+}
+
+// The logo opens the configured home page through the replaceable opener;
+// without a web address it is no link.
+TEST_F(MainWindowTest, LogoOpensTheConfiguredHomePage)
+{
+    QList<QUrl> opened;
+    TfmMain::SetUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    struct Case {
+        const char* setting;   // nullptr: not set
+        const char* expected;  // nullptr: nothing opens
+    };
+    const Case cases[] = {
+        {nullptr, "https://www.drel.example/helvora"},
+        {"https://example.org/helvora", "https://example.org/helvora"},
+        {"", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"/usr/bin/xterm", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "(not set)");
+        {
+            std::unique_ptr<QSettings> settings = OpenSettings();
+            if (c.setting)
+                settings->setValue(QStringLiteral("HomePage"), QString::fromLatin1(c.setting));
+            else
+                settings->remove(QStringLiteral("HomePage"));
+        }
+        window->RefreshState();
+        opened.clear();
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window->imHelvora, &release);
+        if (c.expected) {
+            EXPECT_EQ(opened, QList<QUrl>{QUrl(QString::fromLatin1(c.expected))});
+            EXPECT_EQ(window->imHelvora->cursor().shape(), Qt::PointingHandCursor);
+        } else {
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_EQ(window->imHelvora->cursor().shape(), Qt::ArrowCursor);
+        }
+    }
+    TfmMain::SetUrlOpener(nullptr);
+    EXPECT_FALSE(window->imHelvora->pixmap().isNull());
+    EXPECT_FALSE(ProgramLogo().isNull());
+    // The trace level is 0: "View trace" stays hidden.
+    EXPECT_FALSE(window->meViewTrace->isVisible());
+}
+
+// Hints are drawn by the tabbable hint window and stay ten seconds; leaving
+// the widget hides them.
+TEST_F(MainWindowTest, HintsUseTheTabbableHintWindowForTenSeconds)
+{
+    window->show();
+    QWidget* button = window->findChild<QWidget*>(QStringLiteral("tb__FileNewtb"));
+    ASSERT_NE(button, nullptr);
+    button->setToolTip(QStringLiteral("Nouveau\tbâtiment"));
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(button, &help);
+    QApplication::processEvents();
+    TTabableHintWindow* hint = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* h = qobject_cast<TTabableHintWindow*>(w); h && h->isVisible())
+            hint = h;
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->HintText(), QStringLiteral("Nouveau\tbâtiment"));
+    EXPECT_EQ(THintInstaller::HideTimeout, 10000);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    EXPECT_FALSE(hint->isVisible());
+}
+
+// The developer test runs the SBEM run window on a copy of the test input in
+// the work folder; without the input it says where it looked.
+TEST_F(MainWindowTest, DeveloperTestRunsTheSbemWindowOnTheTestInput)
+{
+    QTemporaryDir userData;
+    const QString previousData = UserDataDir();
+    SetUserDataDir(userData.path());
+    QString shownInput;
+    SetSBEMExecWindow([&](TSBEMRun& run) { shownInput = run.InputFile; });
+    window->meTestClick();
+    EXPECT_TRUE(shownInput.isEmpty());
+    ASSERT_EQ(port.errors.size(), 1);
+    EXPECT_TRUE(port.errors.first().contains(QStringLiteral("devtest.inp")));
+
+    ASSERT_TRUE(testsupport::WriteBytes(ProgramFile(QStringLiteral("SBEM/devtest.inp")), "$ test\r\n"));
+    window->meTestClick();
+    SetSBEMExecWindow(nullptr);
+    EXPECT_EQ(shownInput, QDir(ProjectWorkFolder(QString(), QStringLiteral("SBEM"))).filePath(QStringLiteral("devtest.inp")));
+    EXPECT_TRUE(QFileInfo::exists(shownInput));
+    EXPECT_FALSE(shownInput.startsWith(ProgramDir()));
+    SetUserDataDir(previousData);
 }
