@@ -110,6 +110,30 @@ TEST_F(ProjectFileTest, FailedReadClosesTheProjectAndRaises)
              + QStringList{QStringLiteral("BEGIN BUILDING"), QStringLiteral("  BEGIN SPACESHIP"),
                            QStringLiteral("  END"), QStringLiteral("END")}},
         {"two buildings", Header(QStringLiteral("FILE_VERSION=2")) + BuildingBlock() + BuildingBlock()},
+        {"building not ended", Header(QStringLiteral("FILE_VERSION=2")) + BuildingBlock().mid(0, 3)},
+        {"models block not ended",
+         Header(QStringLiteral("FILE_VERSION=2"))
+             + QStringList{QStringLiteral("BEGIN MODELS"), QStringLiteral("  BEGIN WALL"), QStringLiteral("  END")}},
+        {"damaged BEGIN line among the header lines",
+         Header(QStringLiteral("FILE_VERSION=2")) + BuildingBlock(QStringLiteral("BEGlN BUILDING"))},
+        {"damaged line in the glazings block",
+         Header(QStringLiteral("FILE_VERSION=2"))
+             + QStringList{QStringLiteral("BEGIN GLAZINGS"), QStringLiteral("  BEG1N {G1}"),
+                           QStringLiteral("    Kie=1.1"), QStringLiteral("  END"), QStringLiteral("END")}
+             + BuildingBlock()},
+        {"glazing block not ended",
+         Header(QStringLiteral("FILE_VERSION=2"))
+             + QStringList{QStringLiteral("BEGIN GLAZINGS"), QStringLiteral("  BEGIN {G1}"), QStringLiteral("    Kie=1.1")}},
+        {"damaged line in the materials block",
+         Header(QStringLiteral("FILE_VERSION=2"))
+             + QStringList{QStringLiteral("BEGIN MATERIALS"), QStringLiteral("  BEGIN M1"),
+                           QStringLiteral("    Conductivity 1.8"), QStringLiteral("  END"), QStringLiteral("END")}
+             + BuildingBlock()},
+        {"damaged line in the climate block",
+         Header(QStringLiteral("FILE_VERSION=2"))
+             + QStringList{QStringLiteral("BEGIN METEO"), QStringLiteral("  station=Nowhere"),
+                           QStringLiteral("  ENF")}
+             + BuildingBlock()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
