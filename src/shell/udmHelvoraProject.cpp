@@ -70,6 +70,17 @@ QString ChangeFileExt(const QString& fileName, const QString& ext)
         + base + ext;
 }
 
+// The repairs made while a file was read (from the index first on), in one
+// message for the user.
+void ShowLoadWarnings(TdmHelvora& dm, qsizetype first)
+{
+    const QStringList warnings = dm.Warnings().mid(first);
+    if (warnings.isEmpty() || !dm.Port())
+        return;
+    dm.Port()->BigMessage(dm.Translate(QStringLiteral("warning"), QStringLiteral("Attention")),
+                          warnings.join(u'\n'), {dm.Translate(QStringLiteral("ok"), QStringLiteral("ok"))}, 0, 0);
+}
+
 // Reads FILE_VERSION from a header line; false for another key.
 bool HeaderFileVersion(const QString& line, int& version)
 {
@@ -291,6 +302,8 @@ void TdmHelvora::OpenProject(const QString& fileName, int flags)
         emit refreshState();
         throw;
     }
+    if (flags & ofEditor)
+        ShowLoadWarnings(*this, 0);
     emit refreshState();
 }
 
@@ -302,6 +315,7 @@ void TdmHelvora::ImportZones(const QString& fileName)
     if (m_port)
         m_port->FreeObjectInspector();
     const bool hadBuilding = Building() != nullptr;
+    const qsizetype warningsBefore = Warnings().size();
     try {
         ReadProjectLines(fileName, true);
     } catch (...) {
@@ -317,6 +331,7 @@ void TdmHelvora::ImportZones(const QString& fileName)
         building->MigrateMaterialNames();
     }
     Models().MigrateMaterialNames();
+    ShowLoadWarnings(*this, warningsBefore);
     emit refreshState();
 }
 

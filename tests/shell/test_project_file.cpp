@@ -230,3 +230,25 @@ TEST_F(ProjectFileTest, InterruptedSaveKeepsTheOldFileAndTheModifiedFlags)
     EXPECT_FALSE(dm.Models().IsModified());
     EXPECT_TRUE(testsupport::ReadBytes(file).contains("Changed"));
 }
+
+// The repairs made while reading reach the user in one message after an
+// interactive open; a batch open shows nothing.
+TEST_F(ProjectFileTest, LoadWarningsAreShownAfterAnInteractiveOpen)
+{
+    const QString file = WriteProject(
+        QStringLiteral("warn.bld"),
+        Header(QStringLiteral("FILE_VERSION=2"))
+            + QStringList{QStringLiteral("BEGIN MODELS"), QStringLiteral("  BEGIN ZHABIT = Autre"),
+                          QStringLiteral("    Name = Logement type"), QStringLiteral("  END"), QStringLiteral("END")}
+            + BuildingBlock());
+    TdmHelvora& dm = Module();
+    dm.OpenProject(file, 0);
+    EXPECT_EQ(dm.Warnings().size(), 1);
+    EXPECT_TRUE(port.asked.filter(QStringLiteral("Message: ")).isEmpty());
+
+    dm.OpenProject(file, TdmHelvora::ofInteractive);
+    ASSERT_EQ(dm.Warnings().size(), 1);
+    const QStringList shown = port.asked.filter(QStringLiteral("Message: "));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("\"Logement type\""))) << shown.first().toStdString();
+}
