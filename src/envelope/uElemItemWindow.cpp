@@ -494,6 +494,18 @@ bool TElemItemWindow::ReadLegacyProperty(const QString& key, const QString& valu
     if (LowerAscii(key) != QLatin1String("glz_type"))
         return false;
     ReadItemGlazingText(value, m_glazing, m_glazingInherited);
+    // A glazing that the library does not hold is replaced by the standard
+    // one: the window then calculates with other values, which the user
+    // must know.
+    const QString id = TrimBlanks(value);
+    if (!m_glazingInherited && !id.isEmpty() && g_glazings && !g_glazings->FindGlazing(id))
+        if (TCoreServices* core = Core()) {
+            QString text = core->Translate(
+                QStringLiteral("UnknownWindowGlazing"),
+                QStringLiteral(u"Fenêtre \"%1\" : le vitrage \"%2\" n'est pas dans la bibliothèque, "
+                               u"le vitrage standard le remplace"));
+            core->AddWarning(text.arg(Name(), id));
+        }
     return true;
 }
 
@@ -508,7 +520,7 @@ void TElemItemWindow::WriteHeader(const QString& indent, TBlockWriter& file)
 void TElemItemWindow::CopyPropertiesTo(TElement* destination) const
 {
     TElemItem::CopyPropertiesTo(destination);
-    CopyPropertyRange(destination, TElemItem::kPropEnd, piUNIPermSerr);
+    CopyPropertyRange(destination, TElemItem::kPropEnd, kPropEnd);
 }
 
 void TElemItemWindow::CopyDataTo(TElement* destination) const
@@ -519,15 +531,6 @@ void TElemItemWindow::CopyDataTo(TElement* destination) const
         window->m_glazing = glazing;
         window->m_glazingInherited = false;
     }
-}
-
-void TElemItemWindow::DetachFromModel()
-{
-    // A duplicate starts with the default class; a window that leaves its
-    // model keeps every value it had, this one included.
-    if (Model() && Cell(piUNIPermSerr).Inherited)
-        SetValue(piUNIPermSerr, EffectiveValue(piUNIPermSerr), pkInt);
-    TElemItem::DetachFromModel();
 }
 
 QString TElemItemWindow::EditorFormClass() const { return QStringLiteral("TfmItemWindow"); }

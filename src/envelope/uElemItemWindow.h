@@ -127,13 +127,10 @@ public:
     // or name, else the library's default glazing, else none.
     bool ReadLegacyProperty(const QString& key, const QString& value) override;
     void WriteHeader(const QString& indent, TBlockWriter& file) override;
-    // Every effective value but UNIPermSerr.
+    // Every effective value, the permeability class included.
     void CopyPropertiesTo(TElement* destination) const override;
     // The effective glazing becomes the destination's own.
     void CopyDataTo(TElement* destination) const override;
-    // Keeps the model's permeability class too, which the copy of the
-    // values leaves out.
-    void DetachFromModel() override;
     QString EditorFormClass() const override;
     QString DefaultName() const override;
     int Check(int calcType, QStringList* errors) override;

@@ -73,15 +73,6 @@ QString StripBraces(const QString& id)
     return s;
 }
 
-// A value of a project block sits on one line: line breaks become blanks.
-QString OneLine(QString s)
-{
-    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    s.replace(u'\r', u' ');
-    s.replace(u'\n', u' ');
-    return s;
-}
-
 int IntDef(const QString& s, int def)
 {
     bool ok = false;
@@ -180,16 +171,23 @@ std::unique_ptr<TGlazing> TGlazing::CreateFromBlock(TGlazingList* owner, TBlockR
                                                     const QString& uqID)
 {
     QList<std::pair<QString, QString>> values;
+    bool ended = false;
     while (!file.AtEnd()) {
         const QString line = TrimBlanks(file.ReadLine());
         QString rest;
-        if (Same(FirstWord(line, rest), QStringLiteral("END")))
+        if (Same(FirstWord(line, rest), QStringLiteral("END"))) {
+            ended = true;
             break;
+        }
+        if (!IsBlockValueLine(line))
+            RaiseDamagedLine(file);
         QString key;
         QString value;
         if (SplitKeyValue(line, key, value))
             values.append({key, value});
     }
+    if (!ended)
+        RaiseBlockNotEnded(file);
     auto find = [&values](const QString& key, bool& found) -> QString {
         for (const auto& kv : values)
             if (Same(kv.first, key)) {
@@ -525,14 +523,20 @@ void TGlazingList::StoreNewGlazing(const TGlazing& glazing)
 void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table)
 {
     bool appended = false;
+    bool ended = false;
     while (!file.AtEnd()) {
         const QString line = TrimBlanks(file.ReadLine());
         QString rest;
         const QString word = FirstWord(line, rest);
-        if (Same(word, QStringLiteral("END")))
+        if (Same(word, QStringLiteral("END"))) {
+            ended = true;
             break;
-        if (!Same(word, QStringLiteral("BEGIN")))
+        }
+        if (!Same(word, QStringLiteral("BEGIN"))) {
+            if (!IsBlockValueLine(line))
+                RaiseDamagedLine(file);
             continue;
+        }
         const QString id = TrimBlanks(rest);
         std::unique_ptr<TGlazing> glazing = TGlazing::CreateFromBlock(this, file, id);
         // The library copy wins; a sub-block without identity is dropped.
@@ -548,6 +552,8 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table)
     }
     if (appended && table->hasField(QStringLiteral("Name")))
         table->sortOn(QStringLiteral("Name"));
+    if (!ended)
+        RaiseBlockNotEnded(file);
 }
 
 // ---- Glazing table ----------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <exception>
 #include <cmath>
 
 namespace {
@@ -188,7 +189,7 @@ void TMaterial::WriteLayers(TBlockWriter& w) const
     QStringList ids;
     QStringList thicknesses;
     for (const TMaterialRef& layer : m_layers) {
-        ids.append(layer.Material ? layer.Material->uqID : QString());
+        ids.append(layer.Material ? OneLine(layer.Material->uqID) : QString());
         thicknesses.append(FloatToText(layer.Thickness));
     }
     w.WriteLine(QStringLiteral("    UqNameList=") + ids.join(u','));
@@ -197,14 +198,15 @@ void TMaterial::WriteLayers(TBlockWriter& w) const
 
 void TMaterial::WriteBlock(TBlockWriter& w) const
 {
-    w.WriteLine(QStringLiteral("  BEGIN ") + uqID);
-    w.WriteLine(QStringLiteral("    FOldName=") + OldName);
-    w.WriteLine(QStringLiteral("    GroupName=") + (m_owner ? m_owner->GetGroupKey(idGroup) : QString()));
+    // Every text on its line: a line break in a name must not start a key.
+    w.WriteLine(QStringLiteral("  BEGIN ") + OneLine(uqID));
+    w.WriteLine(QStringLiteral("    FOldName=") + OneLine(OldName));
+    w.WriteLine(QStringLiteral("    GroupName=") + OneLine(m_owner ? m_owner->GetGroupKey(idGroup) : QString()));
     const int n = m_owner ? m_owner->LanguageCount() : static_cast<int>(names.size());
     for (int i = 0; i < n; ++i)
         w.WriteLine(QStringLiteral("    display-") + (m_owner ? m_owner->LanguageCode(i) : QString::number(i))
-                    + u'=' + GetName(i));
-    w.WriteLine(QStringLiteral("    Reference=") + Reference);
+                    + u'=' + OneLine(GetName(i)));
+    w.WriteLine(QStringLiteral("    Reference=") + OneLine(Reference));
     if (IsComposite()) {
         w.WriteLine(QStringLiteral("    IsComposite=1"));
         WriteLayers(w);
@@ -476,7 +478,9 @@ BlockValues ReadSubBlock(TBlockReader& f)
     while (!f.AtEnd()) {
         const QString line = TrimBlanks(f.ReadLine());
         if (FirstWord(line) == QLatin1String("END"))
-            break;
+            return b;
+        if (!IsBlockValueLine(line))
+            RaiseDamagedLine(f);
         QString key;
         QString value;
         if (SplitKeyValue(line, key, value)) {
@@ -485,7 +489,7 @@ BlockValues ReadSubBlock(TBlockReader& f)
                 b.values.insert(k, value);
         }
     }
-    return b;
+    RaiseBlockNotEnded(f);
 }
 
 struct QueuedComposite {
@@ -529,86 +533,99 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table)
     std::vector<TMaterial*> added;
     QStringList warnings;
 
-    while (!f.AtEnd()) {
-        const QString line = TrimBlanks(f.ReadLine());
-        const QString word = FirstWord(line);
-        if (word == QLatin1String("END"))
-            break;
-        if (word != QLatin1String("BEGIN"))
-            continue;
-        QString id = TrimBlanks(line.mid(5));
-        const BlockValues b = ReadSubBlock(f);
+    bool ended = false;
+    // A damaged sub-block ends the reading; what was read before is still
+    // completed and mirrored, then the error goes on.
+    std::exception_ptr failure;
+    try {
+        while (!f.AtEnd()) {
+            const QString line = TrimBlanks(f.ReadLine());
+            const QString word = FirstWord(line);
+            if (word == QLatin1String("END")) {
+                ended = true;
+                break;
+            }
+            if (word != QLatin1String("BEGIN")) {
+                if (!IsBlockValueLine(line))
+                    RaiseDamagedLine(f);
+                continue;
+            }
+            QString id = TrimBlanks(line.mid(5));
+            const BlockValues b = ReadSubBlock(f);
 
-        auto m = std::make_unique<TMaterial>(this);
-        QString firstName;
-        for (int i = 0; i < LanguageCount(); ++i) {
-            m->names[i] = b.text(QStringLiteral("display-") + LanguageCode(i));
-            if (firstName.isEmpty() && !m->names[i].isEmpty())
-                firstName = m->names[i];
-        }
-        for (QString& name : m->names)
-            if (name.isEmpty())
-                name = firstName;
-        const QString group = b.text("GroupName");
-        m->idGroup = group.isEmpty() ? -1 : GroupIndex(group);
-        m->Reference = b.text("Reference");
-        m->Code1 = b.integer("Code1");
-        m->Code2 = b.integer("Code2");
-        const bool isComposite = b.integer("isComposite") != 0;
-        if (!isComposite) {
-            m->FixedThickness = b.real("Thickness");
-            m->Density = b.real("Density");
-            m->Conductivity = b.real("Conductivity");
-            m->Spec_Heat = b.real("Spec_Heat");
-            m->Mu_Min = b.real("Mu_Min");
-            m->Mu_Max = b.real("Mu_Max");
-            m->Emissivity = b.real("Emissivity");
-            m->En_Content = b.real("En_Content");
-            m->Porosity = b.real("Porosity");
-            m->Allwd_Moisture = b.real("Allwd_Moisture");
-            m->BackQBColor = b.integer("BackQBColor");
-            m->FillCStyle = b.integer("FillCStyle");
-        }
-        m->SrcType = srcProject;
+            auto m = std::make_unique<TMaterial>(this);
+            QString firstName;
+            for (int i = 0; i < LanguageCount(); ++i) {
+                m->names[i] = b.text(QStringLiteral("display-") + LanguageCode(i));
+                if (firstName.isEmpty() && !m->names[i].isEmpty())
+                    firstName = m->names[i];
+            }
+            for (QString& name : m->names)
+                if (name.isEmpty())
+                    name = firstName;
+            const QString group = b.text("GroupName");
+            m->idGroup = group.isEmpty() ? -1 : GroupIndex(group);
+            m->Reference = b.text("Reference");
+            m->Code1 = b.integer("Code1");
+            m->Code2 = b.integer("Code2");
+            const bool isComposite = b.integer("isComposite") != 0;
+            if (!isComposite) {
+                m->FixedThickness = b.real("Thickness");
+                m->Density = b.real("Density");
+                m->Conductivity = b.real("Conductivity");
+                m->Spec_Heat = b.real("Spec_Heat");
+                m->Mu_Min = b.real("Mu_Min");
+                m->Mu_Max = b.real("Mu_Max");
+                m->Emissivity = b.real("Emissivity");
+                m->En_Content = b.real("En_Content");
+                m->Porosity = b.real("Porosity");
+                m->Allwd_Moisture = b.real("Allwd_Moisture");
+                m->BackQBColor = b.integer("BackQBColor");
+                m->FillCStyle = b.integer("FillCStyle");
+            }
+            m->SrcType = srcProject;
 
-        // The identity decides whether the material is new.
-        TMaterial* existing = FindMaterial(id);
-        if (!existing && id.size() <= 5) {
-            bool ok = false;
-            const int n = id.toInt(&ok);
-            if (!ok) {
-                // Not an old number: kept under its own text so that the
-                // project's elements still find it.
-                warnings.append(Translate(QStringLiteral("MaterialBadOldNumber"),
-                                          QStringLiteral("Matériau \"%1\" : identité courte qui n'est "
-                                                         "pas un numéro, gardée telle quelle"))
-                                    .replace(QLatin1String("%1"), id));
-            } else {
-                m->OldName = QString::number(n);
-                if (n > 1550) {
-                    // The same old number read again is the material made the
-                    // first time: no new identity on every read.
-                    existing = FindByOldName(m->OldName);
-                    id = TMaterial::NewUqID();
-                    m->Locked = false;
+            // The identity decides whether the material is new.
+            TMaterial* existing = FindMaterial(id);
+            if (!existing && id.size() <= 5) {
+                bool ok = false;
+                const int n = id.toInt(&ok);
+                if (!ok) {
+                    // Not an old number: kept under its own text so that the
+                    // project's elements still find it.
+                    warnings.append(Translate(QStringLiteral("MaterialBadOldNumber"),
+                                              QStringLiteral("Matériau \"%1\" : identité courte qui n'est "
+                                                             "pas un numéro, gardée telle quelle"))
+                                        .replace(QLatin1String("%1"), id));
                 } else {
-                    id = QString::number(n);
-                    m->Locked = true;
-                    existing = FindMaterial(id);
+                    m->OldName = QString::number(n);
+                    if (n > 1550) {
+                        // The same old number read again is the material made the
+                        // first time: no new identity on every read.
+                        existing = FindByOldName(m->OldName);
+                        id = TMaterial::NewUqID();
+                        m->Locked = false;
+                    } else {
+                        id = QString::number(n);
+                        m->Locked = true;
+                        existing = FindMaterial(id);
+                    }
                 }
             }
-        }
-        if (existing) {
+            if (existing) {
+                if (isComposite)
+                    queued.push_back({existing->uqID, SplitCommaText(b.text("UqNameList")),
+                                      ParseThicknesses(b.text("Thickness"))});
+                continue;
+            }
+            m->uqID = id;
             if (isComposite)
-                queued.push_back({existing->uqID, SplitCommaText(b.text("UqNameList")),
+                queued.push_back({id, SplitCommaText(b.text("UqNameList")),
                                   ParseThicknesses(b.text("Thickness"))});
-            continue;
+            added.push_back(Add(std::move(m)));
         }
-        m->uqID = id;
-        if (isComposite)
-            queued.push_back({id, SplitCommaText(b.text("UqNameList")),
-                              ParseThicknesses(b.text("Thickness"))});
-        added.push_back(Add(std::move(m)));
+    } catch (...) {
+        failure = std::current_exception();
     }
 
     for (const QueuedComposite& q : queued) {
@@ -630,6 +647,10 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table)
     if (TCoreServices* core = Core())
         for (const QString& w : warnings)
             core->AddWarning(w);
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!ended)
+        RaiseBlockNotEnded(f);
 }
 
 // ---- Free routines ------------------------------------------------------------

@@ -171,13 +171,15 @@ void TMeteo::ReadBlock(TBlockReader& file, QString& stationName)
             ended = true;
             break;
         }
+        if (!IsBlockValueLine(line))
+            RaiseDamagedLine(file);
         QString key;
         QString value;
         if (SplitKeyValue(line, key, value))
             values.append({key, value});
     }
     if (!ended)
-        return; // a block cut short names no station: nothing is added
+        RaiseBlockNotEnded(file);
 
     auto find = [&values](const QString& key) -> QString {
         for (const auto& kv : values)
@@ -228,7 +230,7 @@ void TMeteo::ReadBlock(TBlockReader& file, QString& stationName)
 void TMeteo::WriteBlock(TBlockWriter& file) const
 {
     auto text = [&file](const QString& key, const QString& value) {
-        file.WriteLine(QStringLiteral("  ") + key + u'=' + value);
+        file.WriteLine(QStringLiteral("  ") + key + u'=' + OneLine(value));
     };
     auto real = [&text](const QString& key, double value) { text(key, FloatToText(value)); };
     auto array = [&text](const QString& key, const auto& cells) {

@@ -1,8 +1,10 @@
 #include "uCodepage.h"
 
+#include "uCoreServices.h"
+
+#include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QDir>
 #include <QSaveFile>
 
 namespace {
@@ -90,12 +92,46 @@ QStringList SplitLines(const QString& text)
 bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error)
 {
     QFile f(fileName);
+    auto fail = [&](const QString& key, const QString& frenchDefault, qint64 number, qint64 limit) {
+        if (error) {
+            const TCoreServices* core = Core();
+            *error = (core ? core->Translate(key, frenchDefault) : frenchDefault)
+                         .arg(QDir::toNativeSeparators(fileName), QString::number(number),
+                              QString::number(limit));
+        }
+        return false;
+    };
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("Cannot open \"%1\": %2").arg(fileName, f.errorString());
         return false;
     }
-    lines = SplitLines(DecodeCp1252(f.readAll()));
+    auto tooLarge = [&](qint64 bytes) {
+        return fail(QStringLiteral("FileTooLarge"),
+                    QStringLiteral(u"Le fichier \"%1\" est trop grand pour être lu (%2 Mo, au plus %3 Mo) : "
+                                   u"il est endommagé ou n'est pas un fichier du programme"),
+                    (bytes + (1 << 20) - 1) >> 20, kMaxTextFileBytes >> 20);
+    };
+    if (f.size() > kMaxTextFileBytes)
+        return tooLarge(f.size());
+    const QByteArray bytes = f.read(kMaxTextFileBytes + 1);
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("Cannot read \"%1\": %2").arg(fileName, f.errorString());
+        return false;
+    }
+    if (bytes.size() > kMaxTextFileBytes)   // it grew while it was read
+        return tooLarge(bytes.size());
+    lines = SplitLines(DecodeCp1252(bytes));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines.at(i).size() > kMaxTextLineLength) {
+            lines.clear();
+            return fail(QStringLiteral("LineTooLong"),
+                        QStringLiteral(u"Le fichier \"%1\" a une ligne trop longue pour être lue (ligne %2, "
+                                       u"plus de %3 caractères) : il est endommagé ou n'est pas un fichier du "
+                                       u"programme"),
+                        i + 1, kMaxTextLineLength);
+        }
     return true;
 }
 

@@ -20,8 +20,17 @@ bool IsCp1252Text(const QString& text);
 // give an empty last line.
 QStringList SplitLines(const QString& text);
 
+// Limits of the text files read whole (projects, models, climate and SBEM
+// files): far beyond any real file (a project of 28,000 elements takes
+// 40 MB, its longest lines a few kB), they keep a damaged or hostile file
+// from taking all the memory.
+constexpr qint64 kMaxTextFileBytes = 128LL * 1024 * 1024;
+constexpr qsizetype kMaxTextLineLength = 1024 * 1024;
+
 // Reads a whole Windows-1252 text file as lines. Returns false (and sets
-// *error to a message naming the file) when the file cannot be opened.
+// *error to a message naming the file) when the file cannot be opened or
+// read, is larger than kMaxTextFileBytes or holds a line longer than
+// kMaxTextLineLength.
 bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error = nullptr);
 
 // Writes lines joined and terminated by CR LF, in Windows-1252, atomically:

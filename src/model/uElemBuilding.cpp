@@ -141,8 +141,6 @@ void TElemBuilding::InitInstance(TElement* parent)
     TElement::InitInstance(parent);
     m_legacyDefaultNorm = -1;
     m_legacyTypeCtrl = -1;
-    m_hasLegacyDefaultNorm = false;
-    m_hasLegacyTypeCtrl = false;
 }
 
 // ---- Project keys -------------------------------------------------------------------
@@ -160,14 +158,9 @@ bool TElemBuilding::ReadLegacyProperty(const QString& key, const QString& value)
     int number = TrimBlanks(value).toInt(&ok, 10);
     if (!ok)
         number = 0;
-    if (defaultNorm) {
-        m_legacyDefaultNorm = number;
-        m_hasLegacyDefaultNorm = true;
-    } else {
-        m_legacyTypeCtrl = number;
-        m_hasLegacyTypeCtrl = true;
-    }
-    if (m_hasLegacyDefaultNorm && m_hasLegacyTypeCtrl)
+    (defaultNorm ? m_legacyDefaultNorm : m_legacyTypeCtrl) = number;
+    // -1 is the mark of a key not read, whatever the file says.
+    if (m_legacyDefaultNorm != -1 && m_legacyTypeCtrl != -1)
         DeriveLegacyCalcType();
     return true;
 }
@@ -279,8 +272,11 @@ void TElemBuilding::ImportChildBlocks(TBlockReader& file)
         const QString word = UpperAscii(NextToken(rest, QStringLiteral(" \t")));
         if (word == QLatin1String("END"))
             return;
-        if (word != QLatin1String("BEGIN"))
+        if (word != QLatin1String("BEGIN")) {
+            if (!IsBlockValueLine(line))
+                RaiseDamagedLine(file);
             continue;   // the other building's own keys are not taken over
+        }
         const QString keyword = TrimBlanks(NextToken(rest, QStringLiteral("=")));
         const QString modelName = TrimBlanks(rest);
         TElement* model = nullptr;
@@ -292,6 +288,7 @@ void TElemBuilding::ImportChildBlocks(TBlockReader& file)
             throw EFormatError(UnknownElementMessage(keyword) + file.Where());
         CreateFromFile(*cls, this, file, model);
     }
+    RaiseBlockNotEnded(file);
 }
 
 // ---- Checks -------------------------------------------------------------------------

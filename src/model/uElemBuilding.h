@@ -365,11 +365,10 @@ private:
     int HeatingMonth(int index) const;
     void DeriveLegacyCalcType();
 
-    // The legacy keys "default_norm" and "type_ctrl" while a block is read.
+    // The legacy keys "default_norm" and "type_ctrl" while a block is read;
+    // -1 while not read.
     int m_legacyDefaultNorm = -1;
     int m_legacyTypeCtrl = -1;
-    bool m_hasLegacyDefaultNorm = false;
-    bool m_hasLegacyTypeCtrl = false;
 };
 
 // Sort comparisons of the SBEM export (negative, 0 or positive): by the name

@@ -157,7 +157,7 @@ QString UnknownElementMessage(const QString& keyword)
     // The pattern is translated first, then filled: the keyword comes from
     // the file and is never part of a dictionary text.
     QString text = TElement::TranslateText(QStringLiteral("unkElement"),
-                                           QStringLiteral(u"Elément \"%s\" inconu"));
+                                           QStringLiteral(u"Elément \"%s\" inconnu"));
     return text.replace(QStringLiteral("%s"), keyword);
 }
 
@@ -714,13 +714,8 @@ void TElement::RestoreLinks()
 
 bool TElement::AcceptsModel(const TElement* model) const
 {
-    if (!model || !model->m_isModel || &model->ElementClass() != &ElementClass())
-        return false;
-    // A model may inherit from a further model, but never from itself.
-    for (const TElement* m = model; m; m = m->m_model)
-        if (m == this)
-            return false;
-    return true;
+    // A model never has a model: its block could not carry one.
+    return model && model->m_isModel && !m_isModel && &model->ElementClass() == &ElementClass();
 }
 
 bool TElement::AttachToModel(TElement* model)
@@ -744,7 +739,9 @@ void TElement::DetachFromModel()
     CopyPropertiesTo(this);
     CopyDataTo(this);
     m_model->m_instances.removeAll(this);
-    m_model = nullptr;
+    // A kind may copy a part of its values only: whatever is still marked
+    // inherited takes the model's value, as when a model is freed.
+    DropModelKeepingValues();
     Changed();
     RefreshEditor();
 }

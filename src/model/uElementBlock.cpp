@@ -211,6 +211,8 @@ void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
             CreateFromFile(*cls, this, file, model);
             continue;
         }
+        if (!IsBlockValueLine(line))
+            RaiseDamagedLine(file);
         QString key;
         QString value;
         if (SplitKeyValue(line, key, value)) {
@@ -219,13 +221,8 @@ void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
             ReadProperty(key, value);
         }
     }
-    // The stream ended before the block's END line: what was read is kept.
-    if (core) {
-        QString text = core->Translate(QStringLiteral("blockNotEnded"),
-                                       QStringLiteral(u"Fin du fichier avant la fin du bloc de \"%s\""));
-        text.replace(QStringLiteral("%s"), m_name);
-        core->AddWarning(text + file.Where());
-    }
+    // The stream ended before the block's END line: the file is cut.
+    RaiseBlockNotEnded(file);
 }
 
 bool TElement::ReadProperty(const QString& key, const QString& value)

@@ -2,8 +2,60 @@
 #include "uElementFile.h"
 
 #include "uCodepage.h"
+#include "uCoreServices.h"
 #include "uElement.h"
 #include "uErrors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString Translated(const QString& key, const QString& frenchDefault)
+{
+    if (const TCoreServices* core = Core())
+        return core->Translate(key, frenchDefault);
+    return frenchDefault;
+}
+
+// " La version précédente est dans ..." for a project file that has the
+// copy its last save replaced, else nothing.
+QString BackupHint(const TBlockReader& file)
+{
+    const QFileInfo info(file.FileName());
+    if (info.suffix().compare(QLatin1String("bld"), Qt::CaseInsensitive) != 0)
+        return QString();
+    const QString bak = info.dir().filePath(info.completeBaseName() + QStringLiteral(".bak"));
+    if (!QFileInfo(bak).isFile())
+        return QString();
+    return QStringLiteral(". ")
+           + Translated(QStringLiteral("FileNotEndedBak"),
+                        QStringLiteral(u"La version précédente est dans \"%s\""))
+                 .replace(QStringLiteral("%s"), bak);
+}
+
+} // namespace
+
+void RaiseBlockNotEnded(const TBlockReader& file)
+{
+    throw EFormatError(Translated(QStringLiteral("FileNotEnded"),
+                                  QStringLiteral(u"Fichier incomplet ou endommagé : il se termine avant "
+                                                 u"la fin de ses blocs et n'est pas lu"))
+                       + file.Where() + BackupHint(file));
+}
+
+bool IsBlockValueLine(const QString& line)
+{
+    return line.isEmpty() || line.contains(QLatin1Char('='));
+}
+
+void RaiseDamagedLine(const TBlockReader& file)
+{
+    throw EFormatError(Translated(QStringLiteral("DamagedBlockLine"),
+                                  QStringLiteral(u"Ligne endommagée : ni début ni fin de bloc, "
+                                                 u"ni clé = valeur"))
+                       + file.Where() + BackupHint(file));
+}
 
 TBlockReader::TBlockReader(const QStringList& lines, int fileVersion, const QString& fileName)
     : m_lines(lines), m_version(fileVersion), m_fileName(fileName)

@@ -45,6 +45,19 @@ private:
     QString m_fileName;
 };
 
+// Raises EFormatError: the stream ended before the END line of an open block.
+// The file is cut or damaged; the message names it, its last line and the
+// ".bak" copy beside it when there is one.
+[[noreturn]] void RaiseBlockNotEnded(const TBlockReader& file);
+
+// True for a line that a block may hold besides its BEGIN and END lines: an
+// empty line or a "key = value" line (the line trimmed of blanks).
+bool IsBlockValueLine(const QString& line);
+// Raises EFormatError for the line last read: inside a block it is neither a
+// BEGIN, an END nor a "key = value" line (a damaged byte in a BEGIN or END
+// line, a stray text).
+[[noreturn]] void RaiseDamagedLine(const TBlockReader& file);
+
 class TBlockWriter {
 public:
     void WriteLine(const QString& line) { m_lines.append(line); }

@@ -296,6 +296,14 @@ QString ExtractIdentifier(QString& s)
     return ExtractWord(s, first, next);
 }
 
+QString OneLine(QString s)
+{
+    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    s.replace(u'\r', u' ');
+    s.replace(u'\n', u' ');
+    return s;
+}
+
 bool SplitKeyValue(const QString& line, QString& key, QString& value)
 {
     const qsizetype p = line.indexOf(u'=');
@@ -331,7 +339,13 @@ QString FloatToText(double x)
         return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (x == 0.0)
         return QStringLiteral("0"); // negative zero included
-    return TidyExponent(QString::number(x, 'G', 15));
+    const QString text = TidyExponent(QString::number(x, 'G', 15));
+    // Next to the largest number, 15 digits round up past it and would not
+    // read back: there the shortest text that reads back exactly is taken.
+    double back = 0.0;
+    if (ParseFixed(text, back) && std::isfinite(back))
+        return text;
+    return TidyExponent(QString::number(x, 'G', QLocale::FloatingPointShortest));
 }
 
 double TextToFloat(const QString& s)

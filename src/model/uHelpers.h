@@ -35,6 +35,9 @@ QString NextToken(QString& s, const QString& delimiters);
 QString ExtractWord(QString& s, const QString& firstChars, const QString& nextChars);
 QString ExtractIdentifier(QString& s);
 bool SplitKeyValue(const QString& line, QString& key, QString& value);
+// A text for a "key=value" line of a library block: line breaks become blanks,
+// so that the text can never start a line of its own.
+QString OneLine(QString s);
 int HexDigitValue(QChar ch);
 
 // ---- Fixed-format numbers -------------------------------------------------

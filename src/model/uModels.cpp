@@ -52,29 +52,47 @@ void TModelList::WriteModel(TBlockWriter& file, TElement* model)
         model->WriteBlock(file, 1, false);
 }
 
-void TModelList::ReadModels(TBlockReader& file)
+void TModelList::ReadModels(TBlockReader& file, bool enclosed)
 {
     while (!file.AtEnd()) {
-        QString rest = TrimBlanks(file.ReadLine());
+        const QString line = TrimBlanks(file.ReadLine());
+        QString rest = line;
         const QString token = UpperAscii(NextToken(rest, QStringLiteral(" \t")));
         if (token == QLatin1String("END"))
             return;
-        if (token != QLatin1String("BEGIN"))
+        if (token != QLatin1String("BEGIN")) {
+            if (!IsBlockValueLine(line))
+                RaiseDamagedLine(file);
             continue;
-        const QString keyword = TrimBlanks(rest);
+        }
+        // A model has no model. Files written while a model could be made
+        // from a model carry one after " = ": the model is read without it.
+        const QString keyword = TrimBlanks(NextToken(rest, QStringLiteral("=")));
+        const QString modelName = TrimBlanks(rest);
         const TElementClass* cls = ElementClassOfKeyword(keyword);
         if (!cls)
             throw EFormatError(UnknownElementMessage(keyword) + file.Where());
+        const QString where = file.Where();
         TElement* model = TElement::CreateModelFromFile(*cls, file);
         model->Rename(UniqueAgainstModels(model->Name(), nullptr));
         m_entries.append(new TModelElement(model));
+        if (!modelName.isEmpty())
+            if (TCoreServices* core = Core()) {
+                QString text = core->Translate(
+                    QStringLiteral("ModelOfModelIgnored"),
+                    QStringLiteral(u"Le modèle \"%s\" ne peut pas avoir de modèle : ses valeurs héritées "
+                                   u"prennent leur valeur par défaut"));
+                core->AddWarning(text.replace(QStringLiteral("%s"), model->Name()) + where);
+            }
     }
+    if (enclosed)
+        RaiseBlockNotEnded(file);
 }
 
 void TModelList::ReadModelFile(const QString& fileName)
 {
     TBlockReader reader = TBlockReader::FromFile(fileName, CurrentFileVersion);
-    ReadModels(reader);
+    ReadModels(reader, false);
 }
 
 bool TModelList::WriteModelFile(const QString& fileName, TElement* model, QString* error)

@@ -36,9 +36,11 @@ public:
     TModelElement* EntryOf(const TElement* model) const;
 
     void WriteModels(TBlockWriter& file);
-    // Reads model blocks up to an END line or the end of the stream. An
-    // unknown keyword raises EFormatError; the models read before stay.
-    void ReadModels(TBlockReader& file);
+    // Reads model blocks up to an END line. An unknown keyword, a damaged
+    // line or, when the blocks are enclosed (the models block of a project),
+    // the end of the stream before that END raises EFormatError; the models
+    // read before stay. A model file ends with the stream.
+    void ReadModels(TBlockReader& file, bool enclosed = true);
     void WriteModel(TBlockWriter& file, TElement* model);
 
     // Model files: one or more model blocks, no header. The writer always

@@ -133,33 +133,31 @@ void TSBEMDataWriterCustom::AddProjectKey(const QString& key, const QString& val
 // ---- Constructions and glasses -------------------------------------------------------
 
 namespace {
-// The shared naming rule: reuse the requested name when its entry is equal,
-// else an equal entry's name, else a new entry under the requested name or
-// the element-derived one.
+// The shared naming rule: the entry of the requested name when its values
+// are equal, else any entry of equal values, else a new entry under the
+// requested name (the element-derived one when no name was requested or the
+// requested one already names other values).
 template <class Entry, class Same>
 void AddNamed(QList<Entry>& entries, Entry entry, const QString& requestedName,
               QString& referenceName, const QString& derivedName, Same same)
 {
-    referenceName = requestedName;
-    if (!referenceName.isEmpty()) {
-        for (const Entry& e : entries) {
-            if (e.Name.compare(referenceName, Qt::CaseInsensitive) == 0) {
-                if (same(e, entry))
+    bool requestedTaken = false;
+    if (!requestedName.isEmpty())
+        for (const Entry& e : entries)
+            if (e.Name.compare(requestedName, Qt::CaseInsensitive) == 0) {
+                if (same(e, entry)) {
+                    referenceName = requestedName;
                     return;
-                referenceName.clear();
+                }
+                requestedTaken = true;
                 break;
             }
+    for (const Entry& e : entries)
+        if (same(e, entry)) {
+            referenceName = e.Name;
+            return;
         }
-    }
-    if (referenceName.isEmpty()) {
-        for (const Entry& e : entries) {
-            if (same(e, entry)) {
-                referenceName = e.Name;
-                return;
-            }
-        }
-        referenceName = derivedName;
-    }
+    referenceName = requestedName.isEmpty() || requestedTaken ? derivedName : requestedName;
     entry.Name = referenceName;
     entries.append(entry);
 }

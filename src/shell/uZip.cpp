@@ -102,15 +102,41 @@ bool StaysInside(const QString& relative)
     return std::none_of(parts.begin(), parts.end(), [](const QString& p) { return p == QLatin1String(".."); });
 }
 
+// The first existing link on the way from the folder to folder/relative
+// (the folder itself excepted), empty when there is none: what is written
+// through a link lands wherever the link points.
+QString LinkOnTheWay(const QString& folder, const QString& relative)
+{
+    QString path = folder;
+    const QStringList parts = relative.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        path += QLatin1Char('/') + part;
+        const QFileInfo info(path);
+        if (info.isSymLink() || info.isJunction())
+            return path;
+        if (!info.exists())
+            break;
+    }
+    return QString();
+}
+
 QString SystemMessage(const QFileDevice& f)
 {
     return f.errorString();
 }
 
+// Writes every byte or raises: a short write is retried so that the next
+// one reports the system's reason (a full disk, a size limit).
 void WriteAll(QFileDevice& out, const char* data, qint64 size)
 {
-    if (out.write(data, size) != size)
-        throw EZipFile(out.fileName() + QStringLiteral(" : ") + SystemMessage(out));
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = out.write(data + done, size - done);
+        if (n <= 0)
+            throw EZipFile(QStringLiteral("Error while writing ") + out.fileName() + QStringLiteral(" : ")
+                           + SystemMessage(out));
+        done += n;
+    }
 }
 
 quint32 ExternalAttributes(const QFileInfo& info)
@@ -527,6 +553,9 @@ void tZipFile::ExtractTo(int index, const QString& targetName, const QString& ta
     if (!StaysInside(relative))
         throw EZipFile(QStringLiteral("ZIP file error: the entry name leaves the target folder: ") + entry.Folder + entry.Name);
     const QString target = QDir::cleanPath(folder + QLatin1Char('/') + relative);
+    const QString link = LinkOnTheWay(QDir::cleanPath(folder), relative);
+    if (!link.isEmpty())
+        throw EZipFile(QStringLiteral("ZIP file error: the entry would be written through a link: ") + link);
 
     // An entry that names only a folder gives the folder.
     if (name.isEmpty()) {
@@ -540,8 +569,9 @@ void tZipFile::ExtractTo(int index, const QString& targetName, const QString& ta
         throw EZipFile(openError + QStringLiteral("File exists"));
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         throw EZipFile(openError + QStringLiteral("cannot create the folder"));
+    // Unbuffered: a full disk shows at the write that meets it, with its reason.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EZipFile(openError + out.errorString());
     if (OnExtractNewFile)
         OnExtractNewFile(*this, entry);
@@ -551,7 +581,10 @@ void tZipFile::ExtractTo(int index, const QString& targetName, const QString& ta
     qint64 remaining = entry.CompressedSize;
     QByteArray input(kReadBlock, Qt::Uninitialized);
     const QString corrupted = QStringLiteral("Data corrupted in ") + entry.Name;
+    // Never more than the entry declares: a bomb stops at its declared size.
     auto deliver = [&](const char* data, qint64 size) {
+        if (size > qint64(entry.UncompressedSize) - written)
+            throw EZipFile(corrupted + QStringLiteral(" : more data than the declared size"));
         WriteAll(out, data, size);
         crc = crc32(crc, reinterpret_cast<const Bytef*>(data), uInt(size));
         written += size;
@@ -560,6 +593,8 @@ void tZipFile::ExtractTo(int index, const QString& targetName, const QString& ta
     };
 
     if (entry.Method == kMethodStored) {
+        if (entry.CompressedSize != entry.UncompressedSize)
+            throw EZipFile(corrupted);
         while (remaining > 0) {
             const qint64 got = in.read(input.data(), std::min<qint64>(remaining, kReadBlock));
             if (got <= 0)

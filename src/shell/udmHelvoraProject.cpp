@@ -71,6 +71,17 @@ QString ChangeFileExt(const QString& fileName, const QString& ext)
         + base + ext;
 }
 
+// The repairs made while a file was read (from the index first on), in one
+// message for the user.
+void ShowLoadWarnings(TdmHelvora& dm, qsizetype first)
+{
+    const QStringList warnings = dm.Warnings().mid(first);
+    if (warnings.isEmpty() || !dm.Port())
+        return;
+    dm.Port()->BigMessage(dm.Translate(QStringLiteral("warning"), QStringLiteral("Attention")),
+                          warnings.join(u'\n'), {dm.Translate(QStringLiteral("ok"), QStringLiteral("ok"))}, 0, 0);
+}
+
 // Reads FILE_VERSION from a header line; false for another key.
 bool HeaderFileVersion(const QString& line, int& version)
 {
@@ -185,6 +196,13 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
     TBlockReader reader = TBlockReader::FromFile(fileName, -1);
     const int modelsBefore = Models().Count();
     const int versionBefore = FileVersion();
+    // A merge is all or nothing: what the open project was is kept until the
+    // whole file has been read.
+    TElement* open = merge ? Building() : nullptr;
+    const QList<TElement*> childrenBefore = open ? open->Children() : QList<TElement*>();
+    const QList<TElement*> trashBefore = open ? open->TrashList() : QList<TElement*>();
+    const bool modifiedBefore = open && open->Modified();
+    const QStringList warningsBefore = Warnings();
     bool buildingRead = false;
     try {
         while (!reader.AtEnd()) {
@@ -196,6 +214,9 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
                 if (HeaderFileVersion(line, version)) {
                     reader.SetFileVersion(version);
                     SetFileVersion(version);
+                } else if (token != QLatin1String("END") && !line.startsWith(u'#')
+                           && !IsBlockValueLine(line)) {
+                    RaiseDamagedLine(reader);
                 }
                 continue;
             }
@@ -210,40 +231,12 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
             } else if (block == QLatin1String("MATERIALS")) {
                 m_materials->ReadBlock(reader, m_taMaterials.get());
             } else if (block == QLatin1String("BUILDING")) {
-                TElement* open = Building();
-                if (merge && open) {
-                    // The other project's children are read into a building
-                    // of their own first: a block that fails leaves the open
-                    // project as it was.
-                    TBlockReader trial = reader;
-                    const QStringList warnings = Warnings();
-                    {
-                        std::unique_ptr<TElemBuilding> temporary(
-                            TElement::Create<TElemBuilding>(nullptr, QString()));
-                        temporary->ImportChildBlocks(trial);
-                    }
-                    ClearWarnings();
-                    for (const QString& w : warnings)
-                        AddWarning(w);
-
-                    const QList<TElement*> children = open->Children();
-                    const QList<TElement*> trash = open->TrashList();
-                    try {
-                        static_cast<TElemBuilding*>(open)->ImportChildBlocks(reader);
-                        open->AfterLoadTree();
-                    } catch (...) {
-                        for (TElement* c : open->Children())
-                            if (!children.contains(c))
-                                delete c;
-                        for (TElement* c : open->TrashList())
-                            if (!trash.contains(c))
-                                delete c;
-                        throw;
-                    }
-                    if (open->Children() != children || open->TrashList() != trash)
-                        open->Changed();
+                TElement* into = merge ? Building() : nullptr;
+                if (into) {
+                    static_cast<TElemBuilding*>(into)->ImportChildBlocks(reader);
+                    into->AfterLoadTree();
                 } else {
-                    if (buildingRead || open)
+                    if (buildingRead || Building())
                         throw EFormatError(
                             Translate(QStringLiteral("TwoBuildings"),
                                       QStringLiteral("Le fichier contient plus d'un bâtiment"))
@@ -260,14 +253,29 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
         }
     } catch (...) {
         if (merge) {
-            // The models that this file brought leave again; the libraries
-            // keep what they learnt (they only ever grow).
+            // Every element, model and warning that this file brought leaves
+            // again; the libraries keep what they learnt (they only ever grow).
+            if (open) {
+                for (TElement* c : open->Children())
+                    if (!childrenBefore.contains(c))
+                        delete c;
+                for (TElement* c : open->TrashList())
+                    if (!trashBefore.contains(c))
+                        delete c;
+                if (!modifiedBefore)
+                    open->ClearModified();
+            }
             while (Models().Count() > modelsBefore)
                 Models().DeleteModel(Models().Entry(Models().Count() - 1)->Model());
             SetFileVersion(versionBefore);
+            ClearWarnings();
+            for (const QString& w : warningsBefore)
+                AddWarning(w);
         }
         throw;
     }
+    if (open && (open->Children() != childrenBefore || open->TrashList() != trashBefore))
+        open->Changed();
     if (!merge && !buildingRead) {
         QString text = Translate(QStringLiteral("NoBuildingInFile"),
                                  QStringLiteral("Le fichier \"%s\" ne contient pas de bâtiment (bloc BUILDING)"));
@@ -298,6 +306,8 @@ void TdmHelvora::OpenProject(const QString& fileName, int flags)
         emit refreshState();
         throw;
     }
+    if (flags & ofEditor)
+        ShowLoadWarnings(*this, 0);
     emit refreshState();
 }
 
@@ -309,6 +319,7 @@ void TdmHelvora::ImportZones(const QString& fileName)
     if (m_port)
         m_port->FreeObjectInspector();
     const bool hadBuilding = Building() != nullptr;
+    const qsizetype warningsBefore = Warnings().size();
     try {
         ReadProjectLines(fileName, true);
     } catch (...) {
@@ -324,6 +335,7 @@ void TdmHelvora::ImportZones(const QString& fileName)
         building->MigrateMaterialNames();
     }
     Models().MigrateMaterialNames();
+    ShowLoadWarnings(*this, warningsBefore);
     emit refreshState();
 }
 
@@ -426,7 +438,7 @@ void TdmHelvora::WriteProjectLines(TBlockWriter& writer)
         if (!station.isEmpty())
             if (const TMeteo* meteo = m_meteos->FindMeteo(station)) {
                 writer.WriteLine(QStringLiteral("BEGIN METEO"));
-                writer.WriteLine(QStringLiteral("  station=") + station);
+                writer.WriteLine(QStringLiteral("  station=") + OneLine(station));
                 meteo->WriteBlock(writer);
                 writer.WriteLine(QStringLiteral("END"));
             }

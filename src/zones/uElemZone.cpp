@@ -8,6 +8,7 @@
 #include "uModels.h"
 
 #include <QByteArray>
+#include <memory>
 #include <vector>
 
 HV_DEFINE_ELEMENT_CLASS(TElemZone, TElement)
@@ -58,9 +59,11 @@ const TPropertyTable& TElemZone::TableWithDefaults(const TZoneDefault* defaults,
             if (QByteArray(d.Key).toLower() == key)
                 d.DefaultText = defaults[i].DefaultText;
     }
-    // Kept for the run: one table per class that asks.
-    auto* table = new TPropertyTable(&TElement::StaticProperties(), defs.data(), defs.size());
-    return *table;
+    // One table per class that asks, kept for the run and freed at its end
+    // (after the classes' own tables, which were made after this list).
+    static std::vector<std::unique_ptr<TPropertyTable>> tables;
+    tables.push_back(std::make_unique<TPropertyTable>(&TElement::StaticProperties(), defs.data(), defs.size()));
+    return *tables.back();
 }
 
 bool TElemZone::ClassIsOfKind(const TElementClass* cls, TElementType kind)

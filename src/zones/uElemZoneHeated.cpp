@@ -80,11 +80,15 @@ void TElemZoneHeated::InitData(bool inherit)
 
 bool TElemZoneHeated::ReadProperty(const QString& key, const QString& value)
 {
-    // Older files wrote the heat-recovery efficiency under "MinRendement" as
-    // well, right after "Minrecup": the second such line of a block is it.
+    // The heat-recovery efficiency is written under "MinRendement" as well,
+    // right after "Minrecup": the second such line of a block is it.
     if (SameTextAscii(key, QStringLiteral("MinRendement"))) {
         ++m_minRendementLines;
         ParseValue(m_minRendementLines == 2 ? piMinRendementRecup : piMinRendement, value);
+        return true;
+    }
+    if (SameTextAscii(key, QStringLiteral("MinRendementRecup"))) {
+        ParseValue(piMinRendementRecup, value);
         return true;
     }
     return TElemZone::ReadProperty(key, value);

@@ -23,9 +23,9 @@ class TElemZoneHeated;
 // The 119 own properties in declaration and file order.
 // P: getter Get<Ident> and setter Set<Ident>; G: getter only; N: neither (the
 // value is only read, kept, copied and written back).
-// The Minergie ventilation data once wrote two values under "MinRendement";
-// the heat-recovery efficiency now has its own key "MinRendementRecup" (see
-// ReadProperty for older files).
+// The Minergie ventilation data writes two values under "MinRendement": the
+// heat-recovery efficiency (MinRendementRecup) is the second such line, right
+// after "Minrecup" (see ReadProperty).
 #define TELEMZONEHEATED_LIST(P, G, N) \
     G(a0, "a0", pkReal, "1", 0, ukNone, 0) \
     P(ALevelsArea_B, "ALevelsArea_B", pkRealList, "0", 0, ukNone, 0) \
@@ -58,7 +58,7 @@ class TElemZoneHeated;
     N(MinPuissance, "MinPuissance", pkReal, "0", 0, ukNone, 0) \
     N(MinPuits, "MinPuits", pkInt, "0", 0, ukNone, 0) \
     N(Minrecup, "Minrecup", pkInt, "0", 0, ukNone, 0) \
-    N(MinRendementRecup, "MinRendementRecup", pkReal, "0", 0, ukNone, 0) \
+    N(MinRendementRecup, "MinRendement", pkReal, "0", 0, ukNone, 0) \
     N(MinVent, "MinVent", pkInt, "1", 0, ukNone, 0) \
     P(SBEMActivity, "SBEMActivity", pkText, "427BB035-C1AA-46A7-AC09-BBDFB4640E3C", 64, ukNone, 0) \
     P(SBEMBatType, "SBEMBatType", pkInt, "1", 64, ukNone, 0) \
@@ -240,9 +240,8 @@ public:
 
     // ---- Overrides of the element interface ----
     void InitData(bool inherit) override;
-    // "MinRendement" met twice in one block (files written before the
-    // heat-recovery efficiency had its own key): the second line is that
-    // efficiency.
+    // "MinRendement" met twice in one block: the second line is the
+    // heat-recovery efficiency. Some files hold it under "MinRendementRecup".
     bool ReadProperty(const QString& key, const QString& value) override;
     // "volume_net", "g_area" (one level from the old volume and area) and
     // "cat_bld" (old building category), after the zone base's.

@@ -166,35 +166,46 @@ TEST_F(WindowElementTest, GlazingValuesByNormFamily)
     EXPECT_FALSE(Block(w).join('\n').contains(QStringLiteral("glz_type")));
 }
 
-TEST_F(WindowElementTest, GlazingIsReadByIdentifierOrNameElseTheStandardGlazing)
+// An identifier that the library does not hold takes the standard glazing
+// and leaves a load warning naming the window and the identifier.
+TEST_F(WindowElementTest, GlazingIsReadByIdentifierOrNameElseTheStandardGlazingWithAWarning)
 {
     struct Case {
         const char* text;
         TGlazing** expected;
         bool inherited;
+        bool warned;
     };
     TGlazing* none = nullptr;
     const Case cases[] = {
-        {"{0D6C1F5E-0000-4000-8000-000000000002}", &single, false},
-        {"{0d6c1f5e-0000-4000-8000-000000000002}", &single, false},
-        {"Double 1.3", &inner, false},
-        {"{FFFFFFFF-0000-4000-8000-000000000009}", &fallback, false},
-        {".", &none, true},
+        {"{0D6C1F5E-0000-4000-8000-000000000002}", &single, false, false},
+        {"{0d6c1f5e-0000-4000-8000-000000000002}", &single, false, false},
+        {"Double 1.3", &inner, false, false},
+        {"{FFFFFFFF-0000-4000-8000-000000000009}", &fallback, false, true},
+        {".", &none, true, false},
     };
     for (const Case& c : cases) {
+        core.ClearWarnings();
         TElemItemWindow* w = Read({QStringLiteral("  NAME             = Lue"),
                                    QStringLiteral("  GLZ_TYPE         = ") + QString::fromLatin1(c.text),
                                    QStringLiteral("END")});
         EXPECT_EQ(w->GetGlazing(), *c.expected) << c.text;
         EXPECT_EQ(w->GlazingInherited(), c.inherited) << c.text;
+        ASSERT_EQ(core.Warnings().size(), c.warned ? 1 : 0) << c.text;
+        if (c.warned) {
+            EXPECT_TRUE(core.Warnings().first().contains(QStringLiteral("\"Lue\"")));
+            EXPECT_TRUE(core.Warnings().first().contains(QString::fromLatin1(c.text)));
+        }
         w->Delete();
     }
 
     // Without the standard glazing an unknown identifier leaves none.
+    core.ClearWarnings();
     glazings.Delete(glazings.IndexOf(fallback->uqID));
     TElemItemWindow* w = Read({QStringLiteral("  glz_type         = Inconnu"), QStringLiteral("END")});
     EXPECT_EQ(w->GetGlazing(), nullptr);
     EXPECT_EQ(w->Check(0, nullptr), 1);
+    EXPECT_EQ(core.Warnings().size(), 1);
 }
 
 TEST_F(WindowElementTest, BlockRoundTripKeepsGlazingAndValues)
@@ -238,7 +249,7 @@ TEST_F(WindowElementTest, ModelGlazingIsInheritedUntilDetached)
     w->Delete();
 }
 
-TEST_F(WindowElementTest, DuplicateKeepsEverythingButThePermeabilityClass)
+TEST_F(WindowElementTest, DuplicateAndModelKeepEveryValueWithThePermeabilityClass)
 {
     TElemItemWindow* w = Window(wall);
     w->SetUNIPermSerr(3, false, false, false);
@@ -249,7 +260,9 @@ TEST_F(WindowElementTest, DuplicateKeepsEverythingButThePermeabilityClass)
     EXPECT_EQ(copy->GetHeating_Elem(), 1);
     EXPECT_DOUBLE_EQ(copy->GetShd_WinWidth(), 2.5);
     EXPECT_DOUBLE_EQ(copy->GetArea_B(), 2);
-    EXPECT_EQ(copy->GetUNIPermSerr(), 1);
+    EXPECT_EQ(copy->GetUNIPermSerr(), 3);
+    std::unique_ptr<TElement> model(TElement::CreateModelFrom(w));
+    EXPECT_EQ(static_cast<TElemItemWindow*>(model.get())->GetUNIPermSerr(), 3);
 
     QStringList names;
     copy->CollectGlazingNames(names, true);

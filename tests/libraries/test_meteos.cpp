@@ -377,14 +377,14 @@ TEST(MeteoBlock, RoundTripKeepsEveryValue)
 TEST(MeteoBlock, LenientReading)
 {
     // Keys in any letter case, a short array, an over-long one, a bad value,
-    // a line without "=", and "end" in lower case with a comment after it.
+    // an empty line, and "end" in lower case with a comment after it.
     TBlockReader reader = BlockOf({
         QStringLiteral("\tSTATION = Sion "),
         QStringLiteral("  te_min=-8"),
         QStringLiteral("  Te_avr=warm"),
         QStringLiteral("  Te_Mth=0,1,2"),
         QStringLiteral("  GMaxSum=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16"),
-        QStringLiteral("  no value here"),
+        QStringLiteral(""),
         QStringLiteral("  Te_min=99"),
         QStringLiteral("  end of block"),
     });
@@ -403,7 +403,7 @@ TEST(MeteoBlock, LenientReading)
     EXPECT_TRUE(reader.AtEnd());
 }
 
-TEST(MeteoBlock, LibraryStationWinsAndCutBlocksAddNothing)
+TEST(MeteoBlock, LibraryStationWinsAndCutOrDamagedBlocksAreRefused)
 {
     TMeteoList list;
     auto library = std::make_unique<TMeteo>();
@@ -423,7 +423,10 @@ TEST(MeteoBlock, LibraryStationWinsAndCutBlocksAddNothing)
     EXPECT_EQ(list.FindMeteo(QStringLiteral("Sion"))->Te_min, -9);
 
     TBlockReader cut = BlockOf({QStringLiteral("station=Davos"), QStringLiteral("Te_min=-16")});
-    list.ReadBlock(cut);
+    EXPECT_THROW(list.ReadBlock(cut), EFormatError);
+    TBlockReader damaged = BlockOf({QStringLiteral("station=Davos"), QStringLiteral("Te_min -16"),
+                                    QStringLiteral("END")});
+    EXPECT_THROW(list.ReadBlock(damaged), EFormatError);
     TBlockReader unnamed = BlockOf({QStringLiteral("Te_min=-16"), QStringLiteral("END")});
     list.ReadBlock(unnamed);
     EXPECT_EQ(list.Count(), 2);

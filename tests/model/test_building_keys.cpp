@@ -176,7 +176,8 @@ TEST_F(BuildingKeys, LegacyNormKeysGiveTheCalculationTypeInEitherOrder)
         {{ctrl.arg(3), norm.arg(2)}, 5},
         {{norm.arg(9), ctrl.arg(1)}, 0},
         {{norm.arg(QStringLiteral("x")), ctrl.arg(1)}, 1},      // not a number: 0
-        {{norm.arg(1), ctrl.arg(-1)}, 4},                      // -1 is a value like any other
+        {{QStringLiteral("NormForCalculus = 6"), norm.arg(1), ctrl.arg(-1)}, 6},   // -1: not read
+        {{ctrl.arg(-1), norm.arg(1), ctrl.arg(3)}, 4},
         {{norm.arg(1), ctrl.arg(0), norm.arg(2)}, 5},          // a repeated line derives again
         {{QStringLiteral("NormForCalculus = 6"), norm.arg(1)}, 6},   // one key alone: no change
         {{QStringLiteral("NormForCalculus = 6"), ctrl.arg(2)}, 6},

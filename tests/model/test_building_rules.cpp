@@ -478,7 +478,7 @@ TEST_F(BuildingRules, ImportTakesTheChildBlocksAndStopsAtAnUnknownKind)
         building->ImportChildBlocks(bad);
         ADD_FAILURE() << "no error";
     } catch (const EFormatError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral(u"Elément \"NOSUCH\" inconu")));
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral(u"Elément \"NOSUCH\" inconnu")));
     }
     EXPECT_EQ(building->ChildCount(), 4);
     EXPECT_EQ(building->Children().last()->Name(), QStringLiteral("Z2"));

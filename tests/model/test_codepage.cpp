@@ -1,6 +1,8 @@
 #include "uCodepage.h"
 #include "TestSupport.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 TEST(Codepage, EveryByteRoundTrips)
@@ -45,4 +47,34 @@ TEST(Codepage, WriteIsCrLfAndAtomic)
     EXPECT_FALSE(WriteCp1252Lines(dir.file("missing/y.txt"), {"z"}, &error));
     EXPECT_TRUE(error.contains("y.txt"));
     EXPECT_EQ(testsupport::ReadBytes(file), QByteArray("Localit\xE9=1\r\nb\r\n"));
+}
+
+// A file beyond any real size, or with a line beyond any real length, is
+// refused with a message naming it before it takes the memory; the largest
+// accepted line is read.
+TEST(Codepage, OversizedFilesAndLinesAreRefused)
+{
+    testsupport::ScopedProgramDir dir;
+    const QString huge = dir.file("huge.bld");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kMaxTextFileBytes + 1));   // sparse: no disk taken
+    }
+    const QString longLine = dir.file("long.bld");
+    ASSERT_TRUE(testsupport::WriteBytes(longLine, "a=1\r\n" + QByteArray(kMaxTextLineLength + 1, 'x') + "\r\n"));
+    const QString longest = dir.file("longest.bld");
+    ASSERT_TRUE(testsupport::WriteBytes(longest, "a=1\r\n" + QByteArray(kMaxTextLineLength, 'x')));
+
+    QStringList lines;
+    QString error;
+    EXPECT_FALSE(ReadCp1252Lines(huge, lines, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("huge.bld")) && error.contains(QStringLiteral("trop grand")))
+        << error.toStdString();
+    EXPECT_FALSE(ReadCp1252Lines(longLine, lines, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("long.bld")) && error.contains(QStringLiteral("ligne 2")))
+        << error.toStdString();
+    EXPECT_TRUE(lines.isEmpty());
+    ASSERT_TRUE(ReadCp1252Lines(longest, lines, &error));
+    EXPECT_EQ(lines.size(), 2);
 }

@@ -11,6 +11,16 @@
 
 namespace {
 
+// A zone kind whose copy leaves out its own values.
+class TPartialCopyZone : public TTestZone {
+    HV_ELEMENT_CLASS(TPartialCopyZone, TTestZone, eltElemZoneHeated)
+public:
+    void CopyPropertiesTo(TElement* destination) const override { TElement::CopyPropertiesTo(destination); }
+protected:
+    TPartialCopyZone() = default;
+};
+HV_DEFINE_ELEMENT_CLASS(TPartialCopyZone, TTestZone)
+
 class ElementBlockTest : public ElementTest {
 protected:
     // Models, instances with inherited and own values, a trash, links and
@@ -219,6 +229,15 @@ TEST_F(ElementBlockTest, SetterRuleAndInheritance)
     model->SetValue(TTestZone::piArea, 70.0, false, true, true);
     EXPECT_DOUBLE_EQ(instance->GetArea(), 60);
 
+    // A kind that copies only part of its values keeps the others too.
+    TElement* partialModel = core->Models().NewModel(TPartialCopyZone::StaticClass(), QStringLiteral("P"))->Model();
+    partialModel->SetValue(TTestZone::piArea, 42.0, false, false, false);
+    auto* partial = static_cast<TTestZone*>(TElement::CreateFromModel(root, partialModel, QStringLiteral("PI")));
+    partial->DetachFromModel();
+    EXPECT_DOUBLE_EQ(partial->GetArea(), 42);
+    for (int i = 0; i < partial->PropertyCount(); ++i)
+        EXPECT_FALSE(partial->Cell(i).Inherited) << i;
+
     // Inheriting without a model gives the getter's fallback; a setter stores
     // the value unchanged, a text that is no number reads as the fallback.
     instance->SetValue(TTestZone::piArea, Variant(), true, false, false);
@@ -233,26 +252,48 @@ TEST_F(ElementBlockTest, SetterRuleAndInheritance)
     EXPECT_EQ(instance->NormSet(TTestZone::piLabel), 3);
 }
 
-TEST_F(ElementBlockTest, ModelChainsAreFollowedButNeverCircular)
+// A model never has a model: its block has no place for one. Files written
+// while one could still be made open, the model taken without its model.
+TEST_F(ElementBlockTest, AModelNeverHasAModel)
 {
     TElement* outer = core->Models().NewModel(TTestZone::StaticClass(), QStringLiteral("A"))->Model();
     TElement* inner = core->Models().NewModel(TTestZone::StaticClass(), QStringLiteral("B"))->Model();
     inner->SetValue(TTestZone::piLabel, QStringLiteral("from B"), false, false, false);
-    ASSERT_TRUE(outer->AttachToModel(inner));
-    NewRoot();
-    auto* zone = static_cast<TTestZone*>(TElement::CreateFromModel(root, outer, QStringLiteral("Z")));
-    EXPECT_EQ(zone->GetLabel(), QStringLiteral("from B"));
-    EXPECT_FALSE(inner->AttachToModel(outer));
+    EXPECT_FALSE(outer->AttachToModel(inner));
     EXPECT_FALSE(inner->AttachToModel(inner));
+    EXPECT_EQ(outer->Model(), nullptr);
+    NewRoot();
+    auto* zone = static_cast<TTestZone*>(TElement::CreateFromModel(root, inner, QStringLiteral("Z")));
+    EXPECT_EQ(zone->GetLabel(), QStringLiteral("from B"));
     EXPECT_FALSE(zone->AttachToModel(TElement::Create<TTestZone>(root, QStringLiteral("not a model"))));
-    EXPECT_EQ(zone->Model(), outer);
+    EXPECT_EQ(zone->Model(), inner);
+    EXPECT_FALSE(WriteAll(root).contains(QStringLiteral("ZHABIT = A")));
+
+    delete root;
+    root = nullptr;
+    core->Models().Clear();
+    root = ReadAll(QStringLiteral("BEGIN MODELS\n"
+                                  "  BEGIN ZHABIT\n    Name = B\n    Label = from B\n  END\n"
+                                  "  BEGIN ZHABIT = B\n    Name = A\n    Label = .\n    Area = 7\n  END\n"
+                                  "END\n"
+                                  "BEGIN BUILDING\n  Name = P\n  BEGIN ZHABIT = A\n    Name = Z\n  END\nEND\n"),
+                   2);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(core->Models().Count(), 2);
+    TElement* a = core->Models().Entry(1)->Model();
+    EXPECT_EQ(a->Name(), QStringLiteral("A"));
+    EXPECT_EQ(a->Model(), nullptr);
+    EXPECT_DOUBLE_EQ(static_cast<TTestZone*>(a)->GetArea(), 7);
+    EXPECT_EQ(root->Child(0)->Model(), a);
+    ASSERT_EQ(core->Warnings().size(), 1);
+    EXPECT_TRUE(core->Warnings().first().contains(QStringLiteral("\"A\"")));
 }
 
 TEST_F(ElementBlockTest, KeysMatchWithoutRegardToAsciiCase)
 {
     const QStringList block = {
         "  GUID = g", "  NAME = n", "  area = 3.5", "  LABEL = l", "  Category = 2",
-        "  levels = 1, 2", "  unknown = 1", "a line without equal sign", "END",
+        "  levels = 1, 2", "  unknown = 1", "", "END",
     };
     TBlockReader reader(block, 2);
     std::unique_ptr<TElement> e(
@@ -418,7 +459,7 @@ TEST_F(ElementBlockTest, UnknownKeywordRaisesAndLeavesNoHalfBuiltChild)
     } catch (const EFormatError& e) {
         message = e.message();
     }
-    EXPECT_EQ(message, QStringLiteral(u"Elément \"GARAGE\" inconu (p.bld, ligne 10)"));
+    EXPECT_EQ(message, QStringLiteral(u"Elément \"GARAGE\" inconnu (p.bld, ligne 10)"));
     QStringList names;
     for (TElement* e : root->Children())
         names << e->Name();
@@ -443,7 +484,7 @@ TEST_F(ElementBlockTest, AbsurdNestingIsRefusedNotOverflowed)
     EXPECT_EQ(core->GuidCount(), 0);
 }
 
-TEST_F(ElementBlockTest, FileCutBeforeEndKeepsWhatWasRead)
+TEST_F(ElementBlockTest, FileCutBeforeEndIsRefusedNamingFileAndLine)
 {
     const QString text = QStringLiteral(
         "BEGIN BUILDING\n"
@@ -451,17 +492,59 @@ TEST_F(ElementBlockTest, FileCutBeforeEndKeepsWhatWasRead)
         "  BEGIN ZHABIT\n"
         "    Name = Z\n"
         "    Area = 12\n");
-    root = ReadAll(text, 2);
-    ASSERT_NE(root, nullptr);
-    ASSERT_EQ(root->ChildCount(), 1);
-    EXPECT_DOUBLE_EQ(static_cast<TTestZone*>(root->Child(0))->GetArea(), 12);
-    ASSERT_EQ(core->Warnings().size(), 2);   // the zone's block and the building's
-    EXPECT_TRUE(core->Warnings().first().contains(QStringLiteral("\"Z\"")));
+    try {
+        root = ReadAll(text, 2);
+        ADD_FAILURE() << "a cut file was read";
+    } catch (const EFormatError& e) {
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("(test.bld, ligne 5)"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(core->GuidCount(), 0);
 }
 
-// The whole project cut after every line: each prefix is read with at most a
-// warning or a format error, and freeing what was read leaves no model
-// instance, link or guid behind.
+// A damaged BEGIN or END line inside a block (a changed letter, a NUL, a
+// flipped bit) would move the blocks below it up a level: refused, naming
+// the line.
+TEST_F(ElementBlockTest, DamagedBlockLineIsRefusedNamingTheLine)
+{
+    const QStringList lines = {
+        "FILE_VERSION=2",  "BEGIN BUILDING", "  Name = Maison",         "  BEGIN ZHABIT",
+        "    Name = Logement", "    BEGIN ENVELOPPE_WALL", "      Name = Mur", "    END",
+        "  END",           "  Name = Fin",   "END",
+    };
+    const struct {
+        int line;
+        QString text;
+    } damages[] = {
+        {4, QStringLiteral("  BEGlN ZHABIT")},
+        {4, QStringLiteral("  BEG") + QChar(0) + QStringLiteral("IN ZHABIT")},
+        {6, QStringLiteral("    BEGIN") + QChar(0x08) + QStringLiteral("ENVELOPPE_WALL")},
+        {8, QStringLiteral("    EOD")},
+        {9, QStringLiteral("  E")},
+    };
+    root = ReadAll(lines.join(u'\n'), 2);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Name(), QStringLiteral("Fin"));
+    delete root;
+    root = nullptr;
+    core->ClearGuidRegistry();
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.text.toStdString());
+        QStringList damaged = lines;
+        damaged[d.line - 1] = d.text;
+        try {
+            delete ReadAll(damaged.join(u'\n'), 2);
+            ADD_FAILURE() << "damaged file read";
+        } catch (const EFormatError& e) {
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("(test.bld, ligne %1)").arg(d.line)))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(core->GuidCount(), 0);
+    }
+}
+
+// The whole project cut after every line: only the whole file is read, every
+// shorter one is refused or holds no building, and freeing what was read
+// leaves no model instance, link or guid behind.
 TEST_F(ElementBlockTest, ProjectCutAfterAnyLineIsReadOrRefusedCleanly)
 {
     BuildProject();
@@ -481,6 +564,7 @@ TEST_F(ElementBlockTest, ProjectCutAfterAnyLineIsReadOrRefusedCleanly)
         }
         if (read) {
             ++readBack;
+            EXPECT_EQ(n, lines.size());
             TBlockWriter w;
             read->WriteBlock(w, 0, false);
             delete read;
@@ -491,7 +575,7 @@ TEST_F(ElementBlockTest, ProjectCutAfterAnyLineIsReadOrRefusedCleanly)
         core->Models().Clear();
         core->ClearWarnings();
     }
-    EXPECT_GT(readBack, 0);
+    EXPECT_EQ(readBack, 1);
 }
 
 TEST_F(ElementBlockTest, SavingIsWholeOrNothingAndClearsFlagsOnlyAfterSuccess)

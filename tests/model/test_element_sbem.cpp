@@ -79,13 +79,17 @@ TEST_F(ElementSBEMTest, ConstructionAndGlassNamesAreReused)
     EXPECT_EQ(ref, QStringLiteral("construction from W"));
     w.AddConstruction(wall, QString(), ref, 0.3, 100, 50, false);                 // equal entry
     EXPECT_EQ(ref, QStringLiteral("Brick"));
+    w.AddConstruction(wall, QStringLiteral("Granite"), ref, 0.3, 100, 50, false);   // new name, equal entry
+    EXPECT_EQ(ref, QStringLiteral("Brick"));
     w.AddConstruction(wall, QStringLiteral("Stone"), ref, 0.3, 100, 50, true);
     EXPECT_EQ(ref, QStringLiteral("Stone"));
     EXPECT_EQ(w.Constructions().size(), 3);
 
     w.AddGlass(wall, QString(), ref, 1.1, 0.5, 0.7);
     EXPECT_EQ(ref, QStringLiteral("glass from W"));
-    w.AddGlass(wall, QStringLiteral("Triple"), ref, 1.1, 0.5, 0.7);
+    w.AddGlass(wall, QStringLiteral("Triple"), ref, 1.1, 0.5, 0.7);   // equal entry first
+    EXPECT_EQ(ref, QStringLiteral("glass from W"));
+    w.AddGlass(wall, QStringLiteral("Triple"), ref, 0.6, 0.5, 0.7);
     EXPECT_EQ(ref, QStringLiteral("Triple"));
     EXPECT_EQ(w.Glasses().size(), 2);
 }

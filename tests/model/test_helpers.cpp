@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -49,6 +50,10 @@ TEST(HelpersNumbers, WritesTheFileFormat)
         {-1e-300, "-1E-300"},
         {-0.0, "0"},
         {2.0, "2"},
+        // 15 digits would round past the largest number: the exact text.
+        {1.7976931348623157e308, "1.7976931348623157E308"},
+        {-1.7976931348623157e308, "-1.7976931348623157E308"},
+        {1.7976931348623e308, "1.7976931348623E308"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FloatToText(c.value), S(c.text)) << c.text;
@@ -116,6 +121,9 @@ TEST(HelpersNumbers, WrittenNumbersReadBack)
         const double back = TextToFloat(FloatToText(x));
         EXPECT_NEAR(back, x, std::fabs(x) * 1e-14) << FloatToText(x).toStdString();
     }
+    const double largest = std::numeric_limits<double>::max();
+    for (double x : {largest, -largest, std::nextafter(largest, 0.0)})
+        EXPECT_EQ(TextToFloat(FloatToText(x)), x) << FloatToText(x).toStdString();
     EXPECT_EQ(FloatToText(TextToFloat(S("-0"))), S("0"));
 }
 

@@ -95,9 +95,38 @@ TEST_F(ModelListTest, UnknownKeywordKeepsTheModelsReadBefore)
         models().ReadModels(reader);
         FAIL() << "no error";
     } catch (const EFormatError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral(u"Elément \"GARAGE\" inconu (m.mdl, ligne 4)"));
+        EXPECT_EQ(e.message(), QStringLiteral(u"Elément \"GARAGE\" inconnu (m.mdl, ligne 4)"));
     }
     EXPECT_EQ(ModelNames(), QStringList{"A"});
+}
+
+// A model file ends with its last block; a block cut short or a models block
+// of a project without its END is refused naming file and line.
+TEST_F(ModelListTest, CutModelBlocksAreRefused)
+{
+    const QString whole = QStringLiteral("  BEGIN ZHABIT\n    Name = A\n  END\n");
+    TBlockReader file(SplitLines(whole), 2, QStringLiteral("m.mdl"));
+    models().ReadModels(file, false);
+    EXPECT_EQ(ModelNames(), QStringList{"A"});
+
+    const struct {
+        QString text;
+        bool enclosed;
+        int line;
+    } cases[] = {
+        {whole + QStringLiteral("  BEGIN ZHABIT\n    Name = B\n"), false, 5},
+        {whole, true, 3},
+    };
+    for (const auto& c : cases) {
+        TBlockReader reader(SplitLines(c.text), 2, QStringLiteral("m.mdl"));
+        try {
+            models().ReadModels(reader, c.enclosed);
+            ADD_FAILURE() << "no error";
+        } catch (const EFormatError& e) {
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("(m.mdl, ligne %1)").arg(c.line)))
+                << e.message().toStdString();
+        }
+    }
 }
 
 TEST_F(ModelListTest, AddModelFromBindsTheElementAndDeleteModelUnbindsEveryInstance)

@@ -110,6 +110,30 @@ TEST_F(ProjectFileTest, FailedReadClosesTheProjectAndRaises)
              + QStringList{QStringLiteral("BEGIN BUILDING"), QStringLiteral("  BEGIN SPACESHIP"),
                            QStringLiteral("  END"), QStringLiteral("END")}},
         {"two buildings", Header(QStringLiteral("FILE_VERSION=2")) + BuildingBlock() + BuildingBlock()},
+        {"building not ended", Header(QStringLiteral("FILE_VERSION=2")) + BuildingBlock().mid(0, 3)},
+        {"models block not ended",
+         Header(QStringLiteral("FILE_VERSION=2"))
+             + QStringList{QStringLiteral("BEGIN MODELS"), QStringLiteral("  BEGIN WALL"), QStringLiteral("  END")}},
+        {"damaged BEGIN line among the header lines",
+         Header(QStringLiteral("FILE_VERSION=2")) + BuildingBlock(QStringLiteral("BEGlN BUILDING"))},
+        {"damaged line in the glazings block",
+         Header(QStringLiteral("FILE_VERSION=2"))
+             + QStringList{QStringLiteral("BEGIN GLAZINGS"), QStringLiteral("  BEG1N {G1}"),
+                           QStringLiteral("    Kie=1.1"), QStringLiteral("  END"), QStringLiteral("END")}
+             + BuildingBlock()},
+        {"glazing block not ended",
+         Header(QStringLiteral("FILE_VERSION=2"))
+             + QStringList{QStringLiteral("BEGIN GLAZINGS"), QStringLiteral("  BEGIN {G1}"), QStringLiteral("    Kie=1.1")}},
+        {"damaged line in the materials block",
+         Header(QStringLiteral("FILE_VERSION=2"))
+             + QStringList{QStringLiteral("BEGIN MATERIALS"), QStringLiteral("  BEGIN M1"),
+                           QStringLiteral("    Conductivity 1.8"), QStringLiteral("  END"), QStringLiteral("END")}
+             + BuildingBlock()},
+        {"damaged line in the climate block",
+         Header(QStringLiteral("FILE_VERSION=2"))
+             + QStringList{QStringLiteral("BEGIN METEO"), QStringLiteral("  station=Nowhere"),
+                           QStringLiteral("  ENF")}
+             + BuildingBlock()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,4 +229,26 @@ TEST_F(ProjectFileTest, InterruptedSaveKeepsTheOldFileAndTheModifiedFlags)
     EXPECT_FALSE(dm.Building()->IsTreeModified());
     EXPECT_FALSE(dm.Models().IsModified());
     EXPECT_TRUE(testsupport::ReadBytes(file).contains("Changed"));
+}
+
+// The repairs made while reading reach the user in one message after an
+// interactive open; a batch open shows nothing.
+TEST_F(ProjectFileTest, LoadWarningsAreShownAfterAnInteractiveOpen)
+{
+    const QString file = WriteProject(
+        QStringLiteral("warn.bld"),
+        Header(QStringLiteral("FILE_VERSION=2"))
+            + QStringList{QStringLiteral("BEGIN MODELS"), QStringLiteral("  BEGIN ZHABIT = Autre"),
+                          QStringLiteral("    Name = Logement type"), QStringLiteral("  END"), QStringLiteral("END")}
+            + BuildingBlock());
+    TdmHelvora& dm = Module();
+    dm.OpenProject(file, 0);
+    EXPECT_EQ(dm.Warnings().size(), 1);
+    EXPECT_TRUE(port.asked.filter(QStringLiteral("Message: ")).isEmpty());
+
+    dm.OpenProject(file, TdmHelvora::ofInteractive);
+    ASSERT_EQ(dm.Warnings().size(), 1);
+    const QStringList shown = port.asked.filter(QStringLiteral("Message: "));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("\"Logement type\""))) << shown.first().toStdString();
 }

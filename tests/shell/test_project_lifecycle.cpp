@@ -120,26 +120,41 @@ TEST_F(LifecycleTest, MergedZonesJoinTheOpenProject)
     EXPECT_EQ(dm.ProjectFileName(), openName);
 }
 
+// A merge is all or nothing: a file whose second building block fails
+// leaves nothing of its first one either.
 TEST_F(LifecycleTest, FailedMergeLeavesTheOpenProjectAsItWas)
 {
     TdmHelvora& dm = Module();
     SavedProject(QStringLiteral("open.bld"));
-    const QString broken = WriteProject(
-        QStringLiteral("broken.bld"),
-        {QStringLiteral("FILE_VERSION=2"), QStringLiteral("BEGIN MODELS"), QStringLiteral("  BEGIN ZHABIT"),
-         QStringLiteral("    Name = Type B"), QStringLiteral("  END"), QStringLiteral("END"),
-         QStringLiteral("BEGIN BUILDING"), QStringLiteral("  BEGIN ZHABIT"), QStringLiteral("    Name = Z1"),
-         QStringLiteral("  END"), QStringLiteral("  BEGIN SPACESHIP"), QStringLiteral("  END"),
-         QStringLiteral("END")});
+    const QStringList models = {QStringLiteral("FILE_VERSION=2"), QStringLiteral("BEGIN MODELS"),
+                                QStringLiteral("  BEGIN ZHABIT"), QStringLiteral("    Name = Type B"),
+                                QStringLiteral("  END"), QStringLiteral("END")};
+    const QStringList good = {QStringLiteral("BEGIN BUILDING"), QStringLiteral("  BEGIN ZHABIT = Type B"),
+                              QStringLiteral("    Name = Z0"),  QStringLiteral("    status = -1"),
+                              QStringLiteral("  END"),          QStringLiteral("  BEGIN ZHABIT"),
+                              QStringLiteral("    Name = Z1"),  QStringLiteral("  END"),
+                              QStringLiteral("END")};
+    const QStringList bad = {QStringLiteral("BEGIN BUILDING"), QStringLiteral("  BEGIN ZHABIT"),
+                             QStringLiteral("    Name = Z2"),  QStringLiteral("  END"),
+                             QStringLiteral("  BEGIN SPACESHIP"), QStringLiteral("  END"), QStringLiteral("END")};
+    const QStringList cut = {QStringLiteral("BEGIN BUILDING"), QStringLiteral("  BEGIN ZHABIT"),
+                             QStringLiteral("    Name = Z3")};
+    const QList<QStringList> files = {models + good.mid(0, 5) + bad.mid(1), models + good + bad,
+                                      models + good + cut};
     const int guids = dm.GuidCount();
-
-    EXPECT_THROW(dm.ImportZones(broken), EFormatError);
-    ASSERT_NE(dm.Building(), nullptr);
-    EXPECT_EQ(dm.Building()->ChildCount(), 1);
-    EXPECT_TRUE(dm.Building()->TrashList().isEmpty());
-    EXPECT_FALSE(dm.Building()->IsTreeModified());
-    EXPECT_TRUE(dm.Models().IsEmpty());
-    EXPECT_EQ(dm.GuidCount(), guids);
+    for (const QStringList& lines : files) {
+        SCOPED_TRACE(lines.join(u'|').toStdString());
+        dm.AddWarning(QStringLiteral("before"));
+        EXPECT_THROW(dm.ImportZones(WriteProject(QStringLiteral("broken.bld"), lines)), EFormatError);
+        ASSERT_NE(dm.Building(), nullptr);
+        EXPECT_EQ(dm.Building()->ChildCount(), 1);
+        EXPECT_TRUE(dm.Building()->TrashList().isEmpty());
+        EXPECT_FALSE(dm.Building()->IsTreeModified());
+        EXPECT_TRUE(dm.Models().IsEmpty());
+        EXPECT_EQ(dm.GuidCount(), guids);
+        EXPECT_EQ(dm.Warnings(), QStringList{QStringLiteral("before")});
+        dm.ClearWarnings();
+    }
 }
 
 TEST_F(LifecycleTest, ImportedInputAsksBeforeItsProjectNameReplacesAFile)

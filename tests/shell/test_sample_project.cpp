@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "uElemBuilding.h"
+#include "uErrors.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uHeatedZoneData.h"
 #include "zones/uPostCalculSIA380.h"
@@ -88,4 +89,32 @@ TEST_F(SampleProjectTest, MaisonOpensCalculatesAndSavesBackUnchanged)
         return from < 0 ? bytes : bytes.remove(from, bytes.indexOf("\r\n", from) - from);
     };
     EXPECT_EQ(withoutDate(testsupport::ReadBytes(sample)), withoutDate(testsupport::ReadBytes(copy)));
+}
+
+// The sample cut inside its building block (half way, nine tenths) is
+// refused with the file, the line where it ends and the copy of the previous
+// save; nothing is opened and the file stays as it was.
+TEST_F(SampleProjectTest, CutSampleIsRefusedNamingFileLineAndBackup)
+{
+    TdmHelvora& dm = Module();
+    EXPECT_EQ(dm.LoadLibraries(), QStringList());
+    const QByteArray whole = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    const QString cut = File(QStringLiteral("Maison.bld"));
+    ASSERT_TRUE(testsupport::WriteBytes(File(QStringLiteral("Maison.bak")), whole));
+    for (const int percent : {50, 90}) {
+        SCOPED_TRACE(percent);
+        const QByteArray bytes = whole.left(whole.size() * percent / 100);
+        ASSERT_TRUE(testsupport::WriteBytes(cut, bytes));
+        const int lines = static_cast<int>(bytes.count('\n')) + (bytes.endsWith('\n') ? 0 : 1);
+        try {
+            dm.OpenProject(cut, TdmHelvora::ofInteractive);
+            ADD_FAILURE() << "a cut project was opened";
+        } catch (const EFormatError& e) {
+            EXPECT_TRUE(e.message().contains(cut)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("ligne %1").arg(lines))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(File(QStringLiteral("Maison.bak")))) << e.message().toStdString();
+        }
+        EXPECT_EQ(dm.Building(), nullptr);
+        EXPECT_EQ(testsupport::ReadBytes(cut), bytes);
+    }
 }

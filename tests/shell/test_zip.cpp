@@ -1,6 +1,7 @@
 // Zip archives: written and read back, archives of other tools read, damaged
 // archives refused with a clear message, and nothing extracted outside the
 // target folder.
+#include "ShellFixture.h"
 #include "TestSupport.h"
 #include "shell/uZip.h"
 
@@ -467,3 +468,94 @@ TEST_F(ZipTest, ComponentSavesInTheBackgroundAndReportsInItsOwnThread)
 }
 
 } // namespace
+
+namespace {
+
+void Put32(QByteArray& b, int at, quint32 v)
+{
+    qToLittleEndian<quint32>(v, b.data() + at);
+}
+
+} // namespace
+
+// An entry never writes more than it declares: a small archive whose entry
+// declares 1 KB but inflates to 4 MB is stopped at once, and a stored entry
+// must hold as many bytes as it declares.
+TEST_F(ZipTest, EntryStopsAtItsDeclaredSize)
+{
+    QByteArray bomb = ReadBytes(BuildArchive(QStringLiteral("bomb.zip"),
+                                             {{QStringLiteral("bomb.bin"), QByteArray(4 << 20, '\0')}}));
+    ASSERT_EQ(qFromLittleEndian<quint16>(bomb.constData() + 8), 8);   // deflated
+    // The uncompressed size of the local header and of the directory.
+    Put32(bomb, 22, 1024);
+    Put32(bomb, int(bomb.indexOf("PK\x01\x02")) + 24, 1024);
+    QByteArray stored = ToolArchive();
+    Put32(stored, 22, 1024);        // "plain.dat" stored with 512 bytes
+    Put32(stored, int(stored.indexOf("PK\x01\x02")) + 24, 1024);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* name;
+    } cases[] = {{"inflates past its size", bomb, "bomb.bin"}, {"stored sizes differ", stored, "plain.dat"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = Path(QStringLiteral("out_bomb"));
+        tZipFile zip;
+        zip.Open(WriteFile(QStringLiteral("bad.zip"), c.bytes));
+        qint64 largest = 0;
+        zip.OnExtracting = [&](tZipFile&, tZipFileEntry&, qint64 written) { largest = std::max(largest, written); };
+        const QString error = ErrorOf([&] { zip.ExtractTo(0, QString(), target); });
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Data corrupted in ") + QLatin1String(c.name))) << error.toStdString();
+        EXPECT_LE(largest, 1024);
+        EXPECT_FALSE(QFileInfo::exists(target + QLatin1Char('/') + QLatin1String(c.name)));
+    }
+}
+
+// A disk that fills up is reported with the system's reason and leaves no
+// file behind.
+TEST_F(ZipTest, FullDiskIsReportedWithItsReason)
+{
+    const QString archive = BuildArchive(QStringLiteral("big.zip"), {{QStringLiteral("big.bin"), QByteArray(1 << 20, 'x')}});
+    const QString target = Path(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    tZipFile zip;
+    zip.Open(archive);
+    QString error;
+    {
+        TShortWrites limit(64 * 1024);
+        if (!limit.Active())
+            GTEST_SKIP() << "no file size limit on this system";
+        error = ErrorOf([&] { zip.ExtractTo(0, QString(), target); });
+    }
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Error while writing "))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("Unknown error"))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/big.bin")));
+}
+
+// A link already in the target folder (to a folder or to a file) is never
+// written through.
+TEST_F(ZipTest, ExtractionNeverWritesThroughALink)
+{
+    const QString archive = BuildArchive(QStringLiteral("links.zip"),
+                                         {{QStringLiteral("linked/evil.txt"), QByteArray("harm")},
+                                          {QStringLiteral("file.txt"), QByteArray("harm")},
+                                          {QStringLiteral("real/ok.txt"), QByteArray("fine")}});
+    const QString outside = Path(QStringLiteral("outside"));
+    const QString target = Path(QStringLiteral("target"));
+    ASSERT_TRUE(QDir().mkpath(outside) && QDir().mkpath(target));
+    const QString victim = WriteFile(QStringLiteral("outside/victim.txt"), "kept");
+    ASSERT_TRUE(QFile::link(outside, target + QStringLiteral("/linked")));
+    ASSERT_TRUE(QFile::link(victim, target + QStringLiteral("/file.txt")));
+    tZipFile zip;
+    zip.Open(archive);
+    zip.Overwrite = true;
+    for (int i = 0; i < 2; ++i) {
+        const QString error = ErrorOf([&] { zip.ExtractTo(i, QString(), target); });
+        EXPECT_TRUE(error.startsWith(QStringLiteral("ZIP file error: the entry would be written through a link")))
+            << i << ": " << error.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(outside + QStringLiteral("/evil.txt")));
+    EXPECT_EQ(ReadBytes(victim), QByteArray("kept"));
+    zip.ExtractTo(2, QString(), target);
+    EXPECT_EQ(ReadBytes(target + QStringLiteral("/real/ok.txt")), QByteArray("fine"));
+}

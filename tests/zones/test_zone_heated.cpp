@@ -129,7 +129,7 @@ TEST_F(HeatedZoneData, WritesEveryKeyInTableOrderUnderEveryNorm)
         } marks[] = {
             {1, "a0"},          {2, "ALevelsArea_B"}, {9, "DLGTypeBat"},
             {22, "MinDebit"},   {23, "MinEntra"},     {24, "MinRendement"},
-            {31, "Minrecup"},   {32, "MinRendementRecup"}, {33, "MinVent"},
+            {31, "Minrecup"},   {32, "MinRendement"}, {33, "MinVent"},
             {34, "SBEMActivity"}, {40, "SBEMJNCT_JAMB"}, {45, "SBEMJNCT_JAMBMCRMA"},
             {46, "SBEMJNCT_LINTEL"}, {81, "SBEMJNCT_WALL_WALLMCRMA"},
             {82, "SBEMLampBallastEff"}, {110, "SBEMZoneSelectedHVAC"}, {111, "T_avg_ref"},
@@ -137,7 +137,7 @@ TEST_F(HeatedZoneData, WritesEveryKeyInTableOrderUnderEveryNorm)
         };
         for (const auto& m : marks)
             EXPECT_EQ(own.value(m.position - 1), QString::fromLatin1(m.key)) << m.position;
-        EXPECT_EQ(own.count(QStringLiteral("MinRendement")), 1);
+        EXPECT_EQ(own.count(QStringLiteral("MinRendement")), 2);
     }
     EXPECT_EQ(zone->PropertyInfo(TElemZoneHeated::piSBEMJNCT_WALL_WALLMCRMA).Kind, pkReal);
     EXPECT_EQ(zone->PropertyInfo(TElemZoneHeated::piSBEMJNCT_WALL_GRNDMCRMA).Kind, pkInt);
@@ -181,8 +181,10 @@ TEST_F(HeatedZoneData, OldBlockWithTwoMinRendementLinesKeepsBothValues)
     });
     EXPECT_DOUBLE_EQ(CellReal(*read, TElemZoneHeated::piMinRendement), 0.7);
     EXPECT_DOUBLE_EQ(CellReal(*read, TElemZoneHeated::piMinRendementRecup), 0.85);
-    // Written back under two keys, read back the same.
+    // Written back as two "MinRendement" lines, read back the same.
     const QStringList lines = KeyLines(*read);
+    EXPECT_EQ(lines.filter(QStringLiteral("MinRendement")).size(), 2);
+    EXPECT_TRUE(lines.filter(QStringLiteral("MinRendementRecup")).isEmpty());
     const auto again = ReadZone(lines);
     EXPECT_DOUBLE_EQ(CellReal(*again, TElemZoneHeated::piMinRendement), 0.7);
     EXPECT_DOUBLE_EQ(CellReal(*again, TElemZoneHeated::piMinRendementRecup), 0.85);
@@ -191,6 +193,12 @@ TEST_F(HeatedZoneData, OldBlockWithTwoMinRendementLinesKeepsBothValues)
     const auto single = ReadZone({QStringLiteral("  MinRendement = 0.5")});
     EXPECT_DOUBLE_EQ(CellReal(*single, TElemZoneHeated::piMinRendement), 0.5);
     EXPECT_DOUBLE_EQ(CellReal(*single, TElemZoneHeated::piMinRendementRecup), 0);
+
+    // The efficiency under a key of its own is read as well.
+    const auto own = ReadZone({QStringLiteral("  MinRendement = 0.5"),
+                               QStringLiteral("  MinRendementRecup = 0.8")});
+    EXPECT_DOUBLE_EQ(CellReal(*own, TElemZoneHeated::piMinRendement), 0.5);
+    EXPECT_DOUBLE_EQ(CellReal(*own, TElemZoneHeated::piMinRendementRecup), 0.8);
 }
 
 TEST_F(HeatedZoneData, KeysReadWithoutRegardToCase)
