@@ -260,9 +260,9 @@ double TElemItemWindow::GetG() const
     if (!glazing)
         return 0;
     const int family = ItemNormFamily(this);
-    // As the annual-balance window has always applied it: to a window whose
-    // surface lies against the ground.
-    const TGlazingVariation* v = ParentAgainst() == 1 ? ItemGlazingVariation(this) : nullptr;
+    // The what-if glazing reaches the same windows as the what-if glass U:
+    // those of a heated zone whose surface faces the outside.
+    const TGlazingVariation* v = ParentAgainst() == 0 ? ItemGlazingVariation(this) : nullptr;
     if (v && v->G != 0 && v->GNormal != 0)
         return family == 1 || family == 2 ? v->G : 0.9 * v->GNormal;
     if (family == 0)
