@@ -4,6 +4,7 @@
 #include "shell/uShellPort.h"
 #include "shell/uShellSettings.h"
 #include "shell/udmHelvora.h"
+#include "uMemTable.h"
 #include "uProgramDir.h"
 
 #include <QCoreApplication>
@@ -139,6 +140,20 @@ QByteArray WithoutTimestamp(const QByteArray& bytes)
         if (!line.startsWith("WRITEN_DATE"))
             out += line + '\n';
     return out;
+}
+
+QByteArray CheckStreamRoundTrip(const TMemTable& table)
+{
+    const QByteArray written = table.toStream();
+    TMemTable again(table.name());
+    try {
+        again.fromStream(written, QStringLiteral("written.kbm"));
+    } catch (const EHelvora& e) {
+        Fail(__FILE__, __LINE__, "a written stream reads back", e.message());
+    }
+    FUZZ_CHECK(again.rowCount() == table.rowCount(), QString::number(again.rowCount()));
+    FUZZ_CHECK(again.toStream() == written, QString::fromLatin1(written.left(400)));
+    return written;
 }
 
 void Fail(const char* file, int line, const char* what, const QString& detail)

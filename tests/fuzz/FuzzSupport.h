@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class TdmHelvora;
+class TMemTable;
 
 namespace fuzz {
 
@@ -43,6 +44,10 @@ TdmHelvora& DataModule();
 // Lines of a written file without the header line that carries the time of
 // writing, so that two writes of the same content compare equal.
 QByteArray WithoutTimestamp(const QByteArray& bytes);
+
+// The table writes a stream that reads back into a table writing the same
+// stream; returns that stream.
+QByteArray CheckStreamRoundTrip(const TMemTable& table);
 
 // Stops the run with a message naming the property that failed.
 [[noreturn]] void Fail(const char* file, int line, const char* what, const QString& detail);

@@ -25,13 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 }
             }
     }
-    const QByteArray written = towns.toStream();
-    TMemTable again(QStringLiteral("taComuni"));
-    try {
-        again.fromStream(written, QStringLiteral("comuni.csv"));
-    } catch (const EHelvora& e) {
-        fuzz::Fail(__FILE__, __LINE__, "the towns read back", e.message());
-    }
-    FUZZ_CHECK(again.toStream() == written, QStringLiteral("the towns changed on reading"));
+    fuzz::CheckStreamRoundTrip(towns);
     return 0;
 }

@@ -38,13 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Fields of other types than the program writes: the key is not added.
     }
 
-    const QByteArray written = dico.toStream();
-    TMemTable again(QStringLiteral("taDico"));
-    try {
-        again.fromStream(written, QStringLiteral("dico.kbm"));
-    } catch (const EHelvora& e) {
-        fuzz::Fail(__FILE__, __LINE__, "the saved dictionary reads back", e.message());
-    }
-    FUZZ_CHECK(again.toStream() == written, QStringLiteral("the dictionary changed on reading"));
+    fuzz::CheckStreamRoundTrip(dico);
     return 0;
 }

@@ -17,15 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    QStringLiteral("a refused stream left content"));
         return 0;
     }
-    const QByteArray written = table.toStream();
-    TMemTable again(QStringLiteral("again"));
-    try {
-        again.fromStream(written, QStringLiteral("written.kbm"));
-    } catch (const EHelvora& e) {
-        fuzz::Fail(__FILE__, __LINE__, "a written stream reads back", e.message());
-    }
-    FUZZ_CHECK(again.rowCount() == table.rowCount(), QString::number(again.rowCount()));
-    FUZZ_CHECK(again.toStream() == written, QString::fromLatin1(written.left(400)));
+    const QByteArray written = fuzz::CheckStreamRoundTrip(table);
 
     // Rows only, into the fields the table has.
     TMemTable rows(QStringLiteral("rows"));
