@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray before = Save(dm, QStringLiteral("before.bld"));
     bool merged = false;
     try {
-        dm.ImportProject(path, 0);
+        dm.ImportZones(path);
         merged = true;
     } catch (const EHelvora&) {
         FUZZ_CHECK(dm.Building() && Save(dm, QStringLiteral("after.bld")) == before,
