@@ -233,7 +233,7 @@ void TfmGlazings::RefreshProgramTables()
     TdmHelvora* dm = TdmHelvora::Instance();
     if (!dm || &dm->Glazings() != &m_library)
         return;
-    m_library.FillTable(dm->GlazingTable(), 0);
+    m_library.FillTable(dm->GlazingTable(), 255);
     dm->RefreshGlazingViews();
 }
 

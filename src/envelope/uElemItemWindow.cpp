@@ -33,6 +33,8 @@ const TGlazingList* g_glazings = nullptr;
 
 // Glazing of older files whose own glazing the library does not hold.
 const char* const kDefaultGlazingId = "{433E0CD6-4041-405F-A778-90076EC7A0DB}";
+// The psi of the glazing edge a new window starts with (the property's default).
+constexpr double kDefaultEdgePsi = 0.07;
 
 // Glass correction for a window that does not face the outside [m2 K/W].
 constexpr double kRse = 0.04;
@@ -260,9 +262,9 @@ double TElemItemWindow::GetG() const
     if (!glazing)
         return 0;
     const int family = ItemNormFamily(this);
-    // As the annual-balance window has always applied it: to a window whose
-    // surface lies against the ground.
-    const TGlazingVariation* v = ParentAgainst() == 1 ? ItemGlazingVariation(this) : nullptr;
+    // The what-if glazing reaches the same windows as the what-if glass U:
+    // those of a heated zone whose surface faces the outside.
+    const TGlazingVariation* v = ParentAgainst() == 0 ? ItemGlazingVariation(this) : nullptr;
     if (v && v->G != 0 && v->GNormal != 0)
         return family == 1 || family == 2 ? v->G : 0.9 * v->GNormal;
     if (family == 0)
@@ -577,8 +579,12 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
     if (CheckMessage(GetLength() != 0 && GetU_Value_Lin() == 0 && spacer == 0, failed, errors,
                      QStringLiteral("StdLength1"), edgeText))
         return 1;
-    if (CheckMessage(GetLength() == 0 && GetU_Value_Lin() != 0 && spacer == 0, failed, errors,
-                     QStringLiteral("StdLength1"), edgeText))
+    // A psi without an edge length is half an entry; the psi a new window
+    // starts with is no entry of the user (its edge bridge is simply not
+    // counted until a length is given).
+    const double psi = GetU_Value_Lin();
+    if (CheckMessage(GetLength() == 0 && psi != 0 && psi != kDefaultEdgePsi && spacer == 0, failed,
+                     errors, QStringLiteral("StdLength1"), edgeText))
         return 1;
     if (CheckMessage(GetFrameFraction() == 0 && GetFrm_U_Value() != 0, failed, errors,
                      QStringLiteral("StdFraction"), QStringLiteral("Fraction de cadre dans %s")))

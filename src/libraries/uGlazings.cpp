@@ -589,7 +589,7 @@ TGlazing* TGlazingList::RowGlazing(const TMemTable& table, int row)
 
 void TGlazingList::AppendTableRow(TMemTable& table, int typeMask, TGlazing* glazing) const
 {
-    if (!glazing || (typeMask != 0 && (glazing->Type & typeMask) == 0))
+    if (!glazing || (glazing->Type & typeMask) == 0)
         return;
     const int row = table.appendRow();
     table.setRowObject(row, glazing);
@@ -631,7 +631,8 @@ void TGlazingList::RefreshTableNames(TMemTable& table) const
     for (int row = 0; row < table.rowCount(); ++row)
         if (const TGlazing* glazing = RowGlazing(table, row))
             table.setText(row, QStringLiteral("Name"), glazing->GetName(language));
-    table.sortOn(QStringLiteral("Name"));
+    // The rows keep the order and the filter the table had: renaming does
+    // not re-sort a view the user sorted otherwise.
 }
 
 // ---- Search and SBEM ---------------------------------------------------------------

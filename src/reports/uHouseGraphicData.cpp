@@ -421,9 +421,19 @@ TSmiley THouseBalance::Smiley(bool shown) const
     const int type = m_building.CalcType();
     if (!shown || (type != 1 && type != 5) || m_limits.isEmpty() || m_balance->isEmpty())
         return TSmiley::None;
-    const double limit = m_limits.asFloat(m_limits.rowCount() - 1, "ChLimit");
-    const double demand = m_balance->asFloat(m_balance->rowCount() - 1, "WAU");
-    return limit >= demand ? TSmiley::Yes : TSmiley::No;
+    // Judged as the proof judges it: in MJ/m2, the heating need rounded to a
+    // whole number against the limit, whatever unit the rows stand in.
+    const int limitRow = m_limits.rowCount() - 1;
+    const int balanceRow = m_balance->rowCount() - 1;
+    double limit = m_limits.asFloat(limitRow, "ChLimit");
+    double demand = m_balance->asFloat(balanceRow, "WAU");
+    if (!BalanceUnitPerArea(m_unit)) {
+        limit = Ratio(limit, m_limits.asFloat(limitRow, "SRE"));
+        demand = Ratio(demand, m_balance->asFloat(balanceRow, "WSR"));
+    }
+    const double toMJ = BalanceEnergyFactor(m_unit, 0);
+    return RoundDigits(limit * toMJ, 0) >= RoundDigits(demand * toMJ, 0) ? TSmiley::Yes
+                                                                         : TSmiley::No;
 }
 
 TDrelEBalanceValues THouseBalance::Flows(int row) const

@@ -480,7 +480,9 @@ void TdmHelvora::AddBalanceTotalRow(TMemTable& table, double totalSolar) const
         else if (f == QLatin1String("WSOLAR"))
             v = RoundDigits(totalSolar / area, 1);
         else if (!unweighted(f)) {
-            const double digits = f == QLatin1String("WAU") ? 0 : f == QLatin1String("WET") ? 2 : 1;
+            // The heating need keeps its decimal like the zone rows and the
+            // report tables; only the final energies are whole numbers.
+            const double digits = f == QLatin1String("WET") ? 2 : 1;
             v = RoundDigits(v / area, digits);
         }
         values[i] = v;

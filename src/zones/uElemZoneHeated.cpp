@@ -313,6 +313,13 @@ int TElemZoneHeated::Check(int calcType, QStringList* errors)
         if (check(incomplete, "Int_Heat", QStringLiteral(u"Intermittence non complète dans %s")))
             return 1;
     }
+    // The reheat time picks a column of the reheat allowances (0..4 h); an
+    // intermittently heated zone cannot be calculated with any other.
+    const int reheatHours = GetIntREHours();
+    if (GetInterHeating() != 0
+        && check(reheatHours < 0 || reheatHours > 4, "IntREHours",
+                 QStringLiteral(u"Temps de relance hors de 0 à 4 h dans %s")))
+        return 1;
     if ((calcType == 0 || calcType == 4 || calcType == 5 || calcType == 6)
         && check(GetVentilation() == 1 && GetAir_Flow_E() == 0 && GetAir_Flow_S() == 0,
                  "Int_Vent", QStringLiteral(u"Ventilation mécanique non complète dans %s")))

@@ -383,7 +383,8 @@ private:
     double TypedValue(int index, KindTag<pkReal>) const;
     Variant TypedValue(int index, KindTag<pkRealList>) const;
 
-    void FillVentilationInputs(TVentilationInputs& in, bool withAltitude);
+    void FillVentilationInputs(TVentilationInputs& in, bool withAltitude,
+                               bool withExteriorArea = false);
     void FillHotWaterInputs(THotWaterInputs& in) const;
     void FillIntermittentInputs(TIntermittentInputs& in, int month);
     int CalcTypeOfBuilding() const;

@@ -182,7 +182,8 @@ double TElemZoneHeated::GetMinergieLimit(double limit) const
 
 // ---- Ventilation and infiltration ---------------------------------------------------------------
 
-void TElemZoneHeated::FillVentilationInputs(TVentilationInputs& in, bool withAltitude)
+void TElemZoneHeated::FillVentilationInputs(TVentilationInputs& in, bool withAltitude,
+                                             bool withExteriorArea)
 {
     in.ValueSetMode = ValueSetMode;
     in.Category = GetCat_Building();
@@ -217,9 +218,10 @@ void TElemZoneHeated::FillVentilationInputs(TVentilationInputs& in, bool withAlt
             in.MonthMeanTe[m] = station->Te_Mth[static_cast<std::size_t>(m)];
     }
 
-    // The exterior envelope enters only the SIA 380/1 infiltration of a
-    // mechanically ventilated zone.
-    if (in.NormFamily == nfSIA && MechanicalVentilationRuns(in)) {
+    // The exterior envelope enters the SIA 380/1 airtightness figures of
+    // every zone. The air flow needs them only while mechanical ventilation
+    // runs, so the envelope is not walked for the flows of other zones.
+    if (in.NormFamily == nfSIA && (withExteriorArea || MechanicalVentilationRuns(in))) {
         QList<TElement*> elements;
         CollectDescendants(elements);
         double area = 0;
@@ -266,7 +268,7 @@ double TElemZoneHeated::GetDesignVentilationH(int month)
 void TElemZoneHeated::GetInfiltrationCoefficients(double& q50, double& n50, double& e, double& f)
 {
     TVentilationInputs in;
-    FillVentilationInputs(in, false);
+    FillVentilationInputs(in, false, true);
     const TInfiltrationCoefficients c = InfiltrationCoefficients(in);
     q50 = c.q50;
     n50 = c.n50;
@@ -277,7 +279,7 @@ void TElemZoneHeated::GetInfiltrationCoefficients(double& q50, double& n50, doub
 double TElemZoneHeated::GetInfiltrationFlow()
 {
     TVentilationInputs in;
-    FillVentilationInputs(in, false);
+    FillVentilationInputs(in, false, true);
     return InfiltrationFlow(in);
 }
 

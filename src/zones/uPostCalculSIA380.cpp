@@ -103,8 +103,11 @@ void RunPostCalculation(IHeatedZoneData& zone, double& sreSum, TDataForPostCalcu
     calc.PowerNeedsm2 = RoundDigits(power.PhiTotal * perM2, 1);
     calc.PowerNeedsECS = RoundDigits(power.PhiWater / 1000, 2);
     calc.PowerNeedsECSm2 = RoundDigits(power.PhiWater * perM2, 1);
-    const double efficiency = family == 2 ? ItalianGeneratorEfficiencyLimit(calc.PowerNeeds)
-                                          : zone.GeneratorEfficiency();
+    // The efficiency limit reads the power with the fixed rounding: the
+    // developer option that widens the shown digits must not change a result.
+    const double efficiency =
+        family == 2 ? ItalianGeneratorEfficiencyLimit(RoundDecimals(power.PhiTotal / 1000, 2))
+                    : zone.GeneratorEfficiency();
 
     double qgSum = 0;
     months.ZoneId = zoneId;

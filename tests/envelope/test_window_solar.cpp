@@ -162,22 +162,30 @@ TEST_F(WindowSolarTest, MobileShadingInAnUnheatedZoneEndsWithTheZoneTemperature)
     EXPECT_DOUBLE_EQ(w->MonthlySolarGain(1), 0);
 }
 
-TEST_F(WindowSolarTest, WhatIfGlazingGAppliesAsTheAnnualBalanceSetsIt)
+TEST_F(WindowSolarTest, WhatIfGlazingGReachesTheWindowsTheWhatIfUReaches)
 {
-    // The variation's g values take effect only for a window of a heated
-    // zone whose wall lies against the ground (as the balance window has
-    // always applied them); 0 leaves the glazing's value.
+    // The variation's g values take effect for a window of a heated zone
+    // whose wall faces the outside, like the what-if U; 0 leaves the
+    // glazing's value.
     TElemItemWindow* w = Window(wall);
     GlazingVariation().Active = true;
     GlazingVariation().G = 0.4;
     GlazingVariation().GNormal = 0.5;
-    EXPECT_DOUBLE_EQ(w->GetG(), 0.54);
-    wall->SetAgainst_P(agGround, false, false, false);
     EXPECT_DOUBLE_EQ(w->GetG(), 0.45);
+    const double gain = w->MonthlySolarGain(1);
     SetCalcType(4);
     EXPECT_DOUBLE_EQ(w->GetG(), 0.4);
+    SetCalcType(0);
+    for (int against : {agGround, agUnheated}) {
+        wall->SetAgainst_P(against, false, false, false);
+        EXPECT_DOUBLE_EQ(w->GetG(), 0.54) << "against " << against;
+    }
+    wall->SetAgainst_P(agExterior, false, false, false);
     GlazingVariation().GNormal = 0;
-    EXPECT_DOUBLE_EQ(w->GetG(), 0.55);
+    EXPECT_DOUBLE_EQ(w->GetG(), 0.54);
+    EXPECT_NEAR(w->MonthlySolarGain(1) / gain, 0.54 / 0.45, 1e-12);
+    GlazingVariation().Active = false;
+    EXPECT_DOUBLE_EQ(w->GetG(), 0.54);
 }
 
 } // namespace

@@ -372,6 +372,16 @@ TEST_F(Glazings, FillsTheGlazingTableByType)
     EXPECT_FALSE(table.asBool(2, "Locked"));
     EXPECT_EQ(table.asFloat(2, "U"), 0.6);
     EXPECT_EQ(TGlazingList::RowGlazing(table, 2), list.Glazing(1));
+
+    // A glazing whose kinds share no bit with the mask gets no row: mask 0
+    // lists nothing.
+    list.FillTable(table, 0);
+    EXPECT_EQ(table.rowCount(), 0);
+    list.AppendTableRow(table, 0, list.Glazing(1));
+    list.AppendTableRow(table, gtCollector, list.Glazing(1));
+    EXPECT_EQ(table.rowCount(), 0);
+    list.AppendTableRow(table, gtWindow | gtCollector, list.Glazing(1));
+    EXPECT_EQ(table.rowCount(), 1);
 }
 
 TEST_F(Glazings, TableNamesFollowTheLanguage)
@@ -386,12 +396,20 @@ TEST_F(Glazings, TableNamesFollowTheLanguage)
     list.FillTable(table, 255);
     EXPECT_EQ(table.asText(0, "Name"), QStringLiteral("Capillaire"));
 
+    // The names change language; the rows keep the order the table had (here
+    // by falling U, as a user may have sorted it) and its filter.
+    table.sortOn(QStringLiteral("U"), true);
+    table.setFilter([](const TMemTable& t, int row) { return t.asFloat(row, "U") < 1; });
+    const std::vector<int> visible = table.visibleRows();
     translator.SetLanguage(1);
     list.RefreshTableNames(table);
     const QStringList german = {table.asText(0, "Name"), table.asText(1, "Name"),
                                 table.asText(2, "Name")};
-    EXPECT_EQ(german, (QStringList{"Dreifach", "Kapillar", "Zweifach"}));
-    EXPECT_EQ(TGlazingList::RowGlazing(table, 0)->uqID, QStringLiteral("{BBBB-2}"));
+    EXPECT_EQ(german, (QStringList{"Zweifach", "Kapillar", "Dreifach"}));
+    EXPECT_EQ(TGlazingList::RowGlazing(table, 0)->uqID, QStringLiteral("{AAAA-1}"));
+    EXPECT_TRUE(table.isFiltered());
+    EXPECT_EQ(visible, (std::vector<int>{1, 2}));
+    EXPECT_EQ(table.visibleRows(), visible);
 }
 
 TEST(GlazingSampleData, ShippedGlazingsLoadCleanly)

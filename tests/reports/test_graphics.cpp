@@ -205,9 +205,16 @@ TEST_F(HouseBalanceTest, JustificationAddsTheLimitRowsAndTheSmiley)
     EXPECT_EQ(limits.asInt(1, "idZone"), 1);
     EXPECT_GT(limits.asFloat(0, "ChLimit"), 0);
     EXPECT_EQ(limits.asFloat(1, "ChLimit"), RoundDigits(limits.asFloat(0, "ChLimit"), 0));
+    // The need keeps its decimal in the row; the smiley judges it in whole
+    // numbers, as the proof does, in every unit.
     const double demand = balance.Balance().asFloat(1, "WAU");
-    EXPECT_EQ(balance.Smiley(true),
-              limits.asFloat(1, "ChLimit") >= demand ? TSmiley::Yes : TSmiley::No);
+    const TSmiley expected =
+        limits.asFloat(1, "ChLimit") >= RoundDigits(demand, 0) ? TSmiley::Yes : TSmiley::No;
+    EXPECT_EQ(balance.Smiley(true), expected);
+    for (int unit : {1, 3, 2, 0}) {
+        balance.ChangeUnit(unit);
+        EXPECT_EQ(balance.Smiley(true), expected) << unit;
+    }
     EXPECT_EQ(balance.Smiley(false), TSmiley::None);
 }
 

@@ -199,6 +199,24 @@ TEST_F(PostCalcTest, ItalianEfficiencyFollowsThePower)
     EXPECT_NEAR(ItalianGeneratorEfficiencyLimit(10), 0.78, 1e-12);
 }
 
+TEST_F(PostCalcTest, DeveloperDigitsLeaveTheItalianResults)
+{
+    // The developer option widens the shown power to four decimals; the
+    // efficiency and the energies stay those of the two-decimal power.
+    SetCalcType(5);
+    auto* zone = HandZone();
+    const TPostRun normal = PostRun(*zone);
+    ASSERT_NE(normal.calc.PowerNeeds, 0);
+    core.SetDebugMode(1);
+    building->ResetResultsTree();
+    const TPostRun developer = PostRun(*zone);
+    core.SetDebugMode(0);
+    EXPECT_NE(developer.calc.PowerNeeds, normal.calc.PowerNeeds);   // the option does act
+    EXPECT_EQ(developer.calc.WET, normal.calc.WET);
+    EXPECT_EQ(developer.calc.WEF, normal.calc.WEF);
+    EXPECT_EQ(developer.calc.WAU, normal.calc.WAU);
+}
+
 TEST_F(PostCalcTest, ZoneWithoutAreaGivesZerosNotInfinities)
 {
     auto* zone = TElement::Create<TElemZoneHeated>(building, QStringLiteral("Vide"));

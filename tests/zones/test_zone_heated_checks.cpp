@@ -17,6 +17,7 @@ const std::map<QString, QString>& FrenchDefaults()
         {"MinergieP", QString::fromUtf8("Catégorie d''ouvrage pour Minergie P dans %s")},
         {"Int_Heat", QString::fromUtf8("Intermittence non complète dans %s")},
         {"Int_Vent", QString::fromUtf8("Ventilation mécanique non complète dans %s")},
+        {"IntREHours", QString::fromUtf8("Temps de relance hors de 0 à 4 h dans %s")},
         {"InvalidSBEMActivity", "Invalid activity in %s"},
         {"InvalidSBEMLightDF", "Daylight factor =0 in %s"},
         {"InvalidSBEMFanPower", "Specific Fan Power = 0 in %s"},
@@ -145,6 +146,27 @@ TEST_F(HeatedZoneChecks, EachCheckUnderTheCalculationTypesWhereItApplies)
              z.SetIntToDay(35, false, false, false);
          },
          {}},
+        {"reheat time above 4 h", {0, 1, 4, 5, 6},
+         [](TElemZoneHeated& z) {
+             z.SetInterHeating(1, false, false, false);
+             z.SetIntREHours(5, false, false, false);
+         },
+         {"IntREHours"}},
+        {"reheat time below 0 h", {2, 4},
+         [](TElemZoneHeated& z) {
+             z.SetInterHeating(3, false, false, false);
+             z.SetIntTRedDay(16, false, false, false);
+             z.SetIntREHours(-1, false, false, false);
+         },
+         {"IntREHours"}},
+        {"reheat time 4 h", {0, 5},
+         [](TElemZoneHeated& z) {
+             z.SetInterHeating(1, false, false, false);
+             z.SetIntREHours(4, false, false, false);
+         },
+         {}},
+        {"reheat time 9 h without intermittent heating", {0, 4},
+         [](TElemZoneHeated& z) { z.SetIntREHours(9, false, false, false); }, {}},
         {"mechanical ventilation without flows", {0, 4, 5, 6},
          [](TElemZoneHeated& z) { z.SetVentilation(1, false, false, false); }, {"Int_Vent"}},
         {"mechanical ventilation without flows, proof types", {1, 2, 3},

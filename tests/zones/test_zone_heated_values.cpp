@@ -227,6 +227,32 @@ TEST_F(HeatedZoneValues, ShieldingClassOutsideOneToThreeGivesNoInfiltration)
     }
 }
 
+TEST_F(HeatedZoneValues, AirtightnessCountsTheExteriorEnvelopeWithAnyVentilation)
+{
+    // SIA 380/1, works category 1 (q50 0.5), net volume 200 m3, 80 m2 of
+    // exterior wall: n50 = 0.5 x 5 x 80 / 200 = 1, x 2 for tightness class 2.
+    auto* z = HeatedZone("A", {100}, {2.5});
+    z->SetTightness(2, false, false, false);
+    z->SetShielding(2, false, false, false);
+    const double naturalFlow = z->GetAirFlow(1);
+    Wall(z, QStringLiteral("Exterior"), 80);
+    Wall(z, QStringLiteral("Garage"), 30)->SetAgainst_P(agUnheated, false, false, false);
+    for (int ventilation : {0, 1}) {
+        SCOPED_TRACE(ventilation);
+        z->SetVentilation(ventilation, false, false, false);
+        z->SetAir_Flow_S(ventilation ? 60 : 0, false, false, false);
+        z->SetAir_Flow_E(ventilation ? 60 : 0, false, false, false);
+        double q50 = 0, n50 = 0, e = 0, f = 0;
+        z->GetInfiltrationCoefficients(q50, n50, e, f);
+        EXPECT_DOUBLE_EQ(q50, 0.5);
+        EXPECT_NEAR(n50, 2, 1e-12);
+        EXPECT_NEAR(z->GetInfiltrationFlow(), 200 * 2 * 0.07, 1e-9);   // balanced flows
+    }
+    // The flow of a naturally ventilated zone takes no infiltration.
+    z->SetVentilation(0, false, false, false);
+    EXPECT_DOUBLE_EQ(z->GetAirFlow(1), naturalFlow);
+}
+
 TEST_F(HeatedZoneValues, LuxembourgRateWithoutFloorAreaIsZero)
 {
     building->SetbLuxembourg(1, false, false, false);

@@ -11,6 +11,10 @@
 #include "reports/ui/ufmMonthsGraphics.h"
 #include "reports/ui/ufmRecapitulation.h"
 #include "reports/uRecapitulationData.h"
+#include "uCoreServices.h"
+#include "zones/uHeatBalance.h"
+#include "zones/uHeatedZoneData.h"
+#include "zones/uPostCalculSIA380.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,6 +170,24 @@ TEST_F(HouseGraphicWindowTest, JustificationShowsLimitAndSmiley)
     EXPECT_TRUE(no->isHidden());
     w->me__ShowSmileClick();
     EXPECT_NE(yes->isHidden(), no->isHidden());
+}
+
+TEST_F(HouseGraphicWindowTest, HeatingNeedReadsAsInTheReportTable)
+{
+    // The house has one heated zone: the building's heating need is the
+    // zone's, with the decimal of the report table, in MJ/m2 and in kWh/m2.
+    ASSERT_EQ(building->HeatedZones().size(), 1);
+    auto w = Open(0);
+    THeatedZoneData data(*zone);
+    double qh = 0, sre = 0;
+    GetZoneHeatingDemand(data, CollectZoneElements(*zone), 0, qh, sre);
+    const double table = RoundDigits(qh, 1);
+    ASSERT_NE(table, std::trunc(table));   // a need with a decimal shows the fault
+    auto* need = Find<QLabel>(*w, "DBWAURes");
+    EXPECT_EQ(need->text(), QString::number(table, 'f', 1));
+    EXPECT_EQ(w->Data().Balance().asFloat(0, "WAU"), table);
+    w->rgDimensionClick(1);
+    EXPECT_EQ(need->text(), QString::number(RoundDigits(table * 0.277778, 1), 'f', 1));
 }
 
 TEST_F(HouseGraphicWindowTest, VariationsComputeOnceAndLeaveTheProjectAlone)
