@@ -26,6 +26,7 @@
 #include "reports/ui/ufmMonthsGraphics.h"
 #include "reports/ui/ufmRecapitulation.h"
 #include "reports/udmReport3SIA380.h"
+#include "reports/uMinergieWorkbook.h"
 #include "uCodepage.h"
 #include "uMemTable.h"
 #include "uModels.h"
@@ -326,6 +327,16 @@ void TfmMain::BuildMenus()
     meOptions__ModeDebugage = toggle(options, QStringLiteral("meOptions__ModeDebugage"),
                                      QStringLiteral("Mode déboguage"));
     meOptions__ModeDebugage->setVisible(false);
+    // Where the Minergie workbooks are when they are not beside the program.
+    AddAction(options, QStringLiteral("me__MinergieFolder"), QStringLiteral("Dossier des classeurs &Minergie..."),
+              {}, [this] {
+                  const QString folder = QFileDialog::getExistingDirectory(
+                      this, m_dm.Translate(QStringLiteral("MinergieFolderTitle"),
+                                           QStringLiteral("Dossier des classeurs Minergie")),
+                      MinergieUserFolder());
+                  if (!folder.isEmpty())
+                      SetMinergieUserFolder(folder);
+              });
 
     QMenu* view = bar->addMenu(QStringLiteral("&Affichage"));
     me__ShowToolbar = AddAction(view, QStringLiteral("me__ShowToolbar"), QStringLiteral("Barre d'&outils"),
