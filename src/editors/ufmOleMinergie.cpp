@@ -78,7 +78,7 @@ TfmOleMinergie::TfmOleMinergie(QWidget* parent) : QDialog(parent)
     buttons->addWidget(buAbandon);
     layout->addLayout(buttons);
     m_language = CurrentLanguage();
-    resize(520, 220);
+    resize(520, sizeHint().height());
 }
 
 TfmOleMinergie::~TfmOleMinergie() { StopCalc(); }

@@ -20,8 +20,8 @@
 
 namespace {
 
-// Arguments: Calc program, "headless" or "visible", profile folder (empty: the
-// user's own), pipe name, time limit [s]. The first answer line tells whether
+// Arguments: Calc program, "headless", profile folder, pipe name, time limit
+// [s]. The first answer line tells whether
 // Calc answered.
 const char* const kBridge = R"PY(
 import json, os, subprocess, sys, time
@@ -36,7 +36,6 @@ except Exception as e:
     sys.exit(3)
 
 soffice, mode, profile, pipe, limit = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], float(sys.argv[5])
-headless = mode == "headless"
 
 def prop(name, value):
     p = PropertyValue()
@@ -45,11 +44,20 @@ def prop(name, value):
     return p
 
 connect = "pipe,name=%s;urp;StarOffice.ComponentContext" % pipe
-args = [soffice, "--nologo", "--norestore", "--nodefault", "--nolockcheck", "--accept=" + connect]
-if headless:
-    args[1:1] = ["--headless", "--invisible"]
-if profile:
-    args.append("-env:UserInstallation=" + uno.systemPathToFileUrl(profile))
+args = [soffice, "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
+        "--nolockcheck", "--accept=" + connect,
+        "-env:UserInstallation=" + uno.systemPathToFileUrl(profile)]
+# No document locks in this profile: without a user to ask, a lock file left
+# by another Calc would make every open fail.
+os.makedirs(os.path.join(profile, "user"), exist_ok=True)
+with open(os.path.join(profile, "user", "registrymodifications.xcu"), "w") as f:
+    f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<oor:items xmlns:oor="http://openoffice.org/2001/registry" '
+            'xmlns:xs="http://www.w3.org/2001/XMLSchema" '
+            'xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">\n'
+            '<item oor:path="/org.openoffice.Office.Common/Misc">'
+            '<prop oor:name="UseLocking" oor:op="fuse"><value>false</value></prop></item>\n'
+            '</oor:items>\n')
 office = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                           stderr=subprocess.DEVNULL)
 
@@ -61,7 +69,7 @@ while ctx is None:
     try:
         ctx = resolver.resolve("uno:" + connect)
     except Exception as e:
-        if time.monotonic() > deadline or (headless and office.poll() is not None):
+        if time.monotonic() > deadline or office.poll() is not None:
             reply(ok=False, error="Calc did not answer: %s" % e)
             sys.exit(4)
         time.sleep(0.2)
@@ -96,6 +104,12 @@ def cell(req):
     return sheet(req).getCellByPosition(col - 1, row - 1)
 
 def end_office():
+    for doc in list(books.values()):
+        try:
+            doc.close(True)
+        except Exception:
+            pass
+    books.clear()
     try:
         desktop.terminate()
     except Exception:
@@ -112,15 +126,15 @@ def handle(req):
         if not os.path.isfile(path):
             raise RuntimeError("file not found")
         doc = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank", 0,
-                                           (prop("Hidden", headless),))
-        if doc is None or not hasattr(doc, "getSheets"):
+                                           (prop("Hidden", True),))
+        if doc is None or not doc.supportsService("com.sun.star.sheet.SpreadsheetDocument"):
             if doc is not None:
                 doc.close(True)
             raise RuntimeError("not a workbook")
         return {"book": add(doc)}
     if op == "new":
         doc = desktop.loadComponentFromURL("private:factory/scalc", "_blank", 0,
-                                           (prop("Hidden", headless),))
+                                           (prop("Hidden", True),))
         return {"book": add(doc)}
     if op == "sheets":
         return {"names": list(book(req).getSheets().getElementNames())}
@@ -193,17 +207,13 @@ for line in sys.stdin:
         end_office()
         reply(ok=True)
         sys.exit(0)
-    if op == "detach":
-        reply(ok=True)
-        os._exit(0)
     try:
         out = handle(req)
         out["ok"] = True
         reply(**out)
     except Exception as e:
         reply(ok=False, error=str(e) or type(e).__name__)
-if headless:
-    end_office()
+end_office()
 )PY";
 
 QString Tr(const char* key, const QString& french)
@@ -311,14 +321,33 @@ TCalcApplication::TCalcApplication() = default;
 
 TCalcApplication::~TCalcApplication()
 {
-    try {
-        if (m_visible)
-            Detach();
-        else
-            Quit();
-    } catch (...) {
-        Kill();
+    Quit();
+}
+
+static std::function<void(const QString&, bool)>& Viewer()
+{
+    static std::function<void(const QString&, bool)> viewer;
+    return viewer;
+}
+
+void TCalcApplication::SetViewer(std::function<void(const QString& file, bool asTemplate)> viewer)
+{
+    Viewer() = std::move(viewer);
+}
+
+void TCalcApplication::ShowToUser(const QString& file, bool asTemplate)
+{
+    if (Viewer()) {
+        Viewer()(file, asTemplate);
+        return;
     }
+    const QString program = Executable();
+    QStringList arguments{QStringLiteral("--nologo")};
+    if (asTemplate)
+        arguments << QStringLiteral("-n");
+    arguments << QFileInfo(file).absoluteFilePath();
+    if (program.isEmpty() || !QProcess::startDetached(program, arguments))
+        throw ECalcNotStarted(NotStartedMessage());
 }
 
 QString TCalcApplication::Executable()
@@ -352,21 +381,17 @@ void TCalcApplication::Start()
     const QString python = PythonExecutable();
     if (program.isEmpty() || python.isEmpty())
         throw ECalcNotStarted(NotStartedMessage());
-    QString profile;
-    if (!m_visible) {
-        m_profile = std::make_unique<QTemporaryDir>();
-        if (!m_profile->isValid())
-            throw ECalcNotStarted(NotStartedMessage());
-        profile = m_profile->path();
-    }
+    m_profile = std::make_unique<QTemporaryDir>();
+    if (!m_profile->isValid())
+        throw ECalcNotStarted(NotStartedMessage());
+    const QString profile = m_profile->path();
     const QString pipe = QStringLiteral("helvora-%1-%2")
                              .arg(QCoreApplication::applicationPid())
                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(python);
     m_process->setArguments({QStringLiteral("-c"), QString::fromUtf8(kBridge), program,
-                             m_visible ? QStringLiteral("visible") : QStringLiteral("headless"),
-                             profile, pipe, QString::number(m_timeLimit / 1000.0)});
+                             QStringLiteral("headless"), profile, pipe, QString::number(m_timeLimit / 1000.0)});
     // A process group of its own: Calc and its helpers end with it.
     m_process->setChildProcessModifier([] { ::setsid(); });
     m_buffer.clear();
@@ -431,9 +456,16 @@ TCalcWorkbook TCalcApplication::Open(const QString& file)
     if (!info.isFile())
         throw ECalcError(Tr("CalcFileMissing", QStringLiteral("Le fichier \"%1\" est introuvable."))
                              .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
-    return {this, Request({{"op", "open"}, {"path", info.absoluteFilePath()}})
-                      .value(QLatin1String("book"))
-                      .toInt()};
+    QJsonObject answer;
+    try {
+        answer = Request({{"op", "open"}, {"path", info.absoluteFilePath()}});
+    } catch (const ECalcError&) {
+        if (!Running())
+            throw;
+        throw ECalcError(Tr("CalcOpenFailed", QStringLiteral("Le classeur \"%1\" ne peut pas être ouvert."))
+                             .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+    }
+    return {this, answer.value(QLatin1String("book")).toInt()};
 }
 
 TCalcWorkbook TCalcApplication::New()
@@ -443,10 +475,6 @@ TCalcWorkbook TCalcApplication::New()
 
 void TCalcApplication::Quit()
 {
-    if (m_visible) {
-        Detach();
-        return;
-    }
     if (Running()) {
         try {
             Request({{"op", "quit"}});
@@ -457,23 +485,9 @@ void TCalcApplication::Quit()
     Kill();
 }
 
-void TCalcApplication::Detach()
-{
-    if (Running()) {
-        try {
-            Request({{"op", "detach"}});
-        } catch (const ECalcError&) {
-        }
-        m_process->waitForFinished(5000);
-    }
-    m_process.reset();
-    m_groupLive = false;
-}
-
 void TCalcApplication::Kill()
 {
-    // A visible Calc may hold the user's own documents: only the bridge ends.
-    if (m_groupLive && !m_visible) {
+    if (m_groupLive) {
         ::kill(-pid_t(m_group), SIGKILL);
         QDeadlineTimer deadline(3000);
         while (::kill(-pid_t(m_group), 0) == 0 && !deadline.hasExpired())

@@ -6,13 +6,12 @@
 // request per line of its input, answering one JSON line each. Every request
 // has a time limit; when it runs out, the bridge and Calc are killed.
 //
-// Headless applications run with a user profile of their own in a temporary
-// folder and are always ended (Quit, or the destructor, also after an
-// error): the bridge and Calc run in a process group of their own, which is
-// killed at the end, so no Calc process outlives the application object.
-// A visible application runs in the user's own profile and is left open
-// for the user with Detach; it is never told to quit, since the user's other
-// documents may live in the same Calc.
+// The application runs headless with a user profile of its own in a
+// temporary folder and is always ended (Quit, or the destructor, also after
+// an error): the bridge and Calc run in a process group of their own, which
+// is killed at the end, so no Calc process outlives the application object.
+// Showing a workbook to the user is a separate, visible Calc in the user's
+// own profile (ShowToUser), which the program leaves open.
 //
 // Rows and columns count from 1, as on the sheet ("B29" is row 29, column 2).
 #include "model/uErrors.h"
@@ -23,6 +22,7 @@
 #include <QVariant>
 #include <QJsonArray>
 
+#include <functional>
 #include <memory>
 
 class QProcess;
@@ -80,7 +80,7 @@ private:
 class TCalcApplication {
 public:
     TCalcApplication();
-    ~TCalcApplication();   // Quit for a headless application, Detach for a visible one
+    ~TCalcApplication();   // Quit
     TCalcApplication(const TCalcApplication&) = delete;
     TCalcApplication& operator=(const TCalcApplication&) = delete;
 
@@ -91,9 +91,12 @@ public:
     // The message for the user when Calc does not start.
     static QString NotStartedMessage();
 
-    // Shown (true) or headless (false, the default); set before Start.
-    void SetVisible(bool visible) { m_visible = visible; }
-    bool Visible() const { return m_visible; }
+    // Opens the file in a visible Calc of the user's own, left open for the
+    // user; asTemplate opens it as a new, untitled workbook made from the
+    // file. ECalcNotStarted when Calc cannot be started.
+    static void ShowToUser(const QString& file, bool asTemplate);
+    // Replaces ShowToUser (tests); nullptr goes back to Calc.
+    static void SetViewer(std::function<void(const QString& file, bool asTemplate)> viewer);
     // Time limit of the start and of each request, in milliseconds.
     void SetTimeLimit(int ms) { m_timeLimit = ms; }
     int TimeLimit() const { return m_timeLimit; }
@@ -110,9 +113,6 @@ public:
     // Ends Calc and the bridge; every process of the application is gone
     // afterwards. Safe to call more than once.
     void Quit();
-    // Leaves a visible Calc open for the user and ends the bridge.
-    void Detach();
-
     // The process group of the bridge and Calc (0 before Start; kept after
     // the end).
     qint64 ProcessGroup() const { return m_group; }
@@ -124,7 +124,6 @@ private:
     void Kill();
     QJsonObject ReadAnswer();
 
-    bool m_visible = false;
     int m_timeLimit = 180000;
     std::unique_ptr<QProcess> m_process;
     std::unique_ptr<QTemporaryDir> m_profile;

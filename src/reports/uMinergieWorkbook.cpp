@@ -191,12 +191,17 @@ QString FindMinergieWorkbook(TMinergieFile file, int language)
 
 void SetMinergieWorkFolder(const QString& folder) { WorkFolder() = folder; }
 
+static QString WorkFolderPath()
+{
+    if (!WorkFolder().isEmpty())
+        return WorkFolder();
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/minergie");
+}
+
 QString MinergieWorkingCopyPath(int language)
 {
-    QString folder = WorkFolder();
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-                 QStringLiteral("/minergie");
+    const QString folder = WorkFolderPath();
     QDir().mkpath(folder);
     return QDir(folder).filePath(MinergieFileName(TMinergieFile::WorkingCopy, language));
 }
@@ -341,13 +346,22 @@ void ExportMinergieWorkbook(const TdmReport3SIA380& report, const TElemBuilding&
     }
 }
 
-void ExportMinergieWorkbook(const TdmReport3SIA380& report, const TElemBuilding& building,
-                            const QString& workbook)
+QString ExportMinergieWorkbook(const TdmReport3SIA380& report, const TElemBuilding& building,
+                               const QString& workbook)
 {
-    TCalcApplication app;
-    app.SetVisible(true);
-    app.Start();
-    TCalcWorkbook book = app.Open(workbook);
-    ExportMinergieWorkbook(report, building, book.Sheet(QStringLiteral("Schnittstelle380")));
-    app.Detach();
+    if (!TCalcApplication::Installed())
+        throw ECalcNotStarted(TCalcApplication::NotStartedMessage());
+    const QString folder = WorkFolderPath() + QStringLiteral("/export");
+    QDir().mkpath(folder);
+    const QString copy = QDir(folder).filePath(QFileInfo(workbook).fileName());
+    {
+        TCalcApplication app;
+        TQuitAtEnd end{app};
+        app.Start();
+        TCalcWorkbook book = app.Open(workbook);
+        ExportMinergieWorkbook(report, building, book.Sheet(QStringLiteral("Schnittstelle380")));
+        book.SaveAs(copy);
+    }
+    TCalcApplication::ShowToUser(copy, true);
+    return copy;
 }

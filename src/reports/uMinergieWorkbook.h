@@ -58,8 +58,8 @@ void OverrideMinergieUserFolder(const QString& folder);
 QString FindMinergieWorkbook(TMinergieFile file, int language);
 // The working copy of the language in the user's work folder (created).
 QString MinergieWorkingCopyPath(int language);
-// The work folder of the working copies; tests point it elsewhere (an empty
-// text goes back to the user's data folder).
+// The work folder of the working copies and the filled export copies; tests
+// point it elsewhere (an empty text goes back to the user's data folder).
 void SetMinergieWorkFolder(const QString& folder);
 
 // ---- Zone exchange ----
@@ -86,9 +86,11 @@ int MinergieSizeClass(double sre);
 // calculation run (calculation types 2 and 3; nothing for other types).
 void ExportMinergieWorkbook(const TdmReport3SIA380& report, const TElemBuilding& building,
                             const TCalcSheet& sheet);
-// Opens the workbook in a visible Calc, fills its interface sheet
-// "Schnittstelle380" and leaves it open for the user (unsaved). Raises
+// Fills the interface sheet "Schnittstelle380" of a copy of the workbook with
+// a headless Calc (the chosen workbook itself is left as it is), then opens
+// the copy in Calc for the user as a new, untitled workbook that the user
+// saves where wanted. Returns the copy's path (in the work folder). Raises
 // ECalcNotStarted when Calc does not start, ECalcError for a missing workbook
 // or sheet.
-void ExportMinergieWorkbook(const TdmReport3SIA380& report, const TElemBuilding& building,
-                            const QString& workbook);
+QString ExportMinergieWorkbook(const TdmReport3SIA380& report, const TElemBuilding& building,
+                               const QString& workbook);

@@ -98,8 +98,12 @@ TEST_F(SampleHouseTest, MinergieExchangeWithoutCalcChangesNothing)
     }
     EXPECT_THROW(ReadMinergieWorkbook(*zone, 0), ECalcNotStarted);
     TCalcApplication app;
-    app.SetVisible(true);
     EXPECT_THROW(app.Start(), ECalcNotStarted);
+    EXPECT_THROW(TCalcApplication::ShowToUser(dir.file(QStringLiteral("a.xls")), true), ECalcNotStarted);
+
+    TdmReport3SIA380 report(Module());
+    EXPECT_THROW(ExportMinergieWorkbook(report, *building, dir.file(QStringLiteral("a.xls"))),
+                 ECalcNotStarted);
 
     EXPECT_FALSE(QFileInfo::exists(MinergieWorkingCopyPath(0)));
     EXPECT_EQ(zone->MinZone, before);

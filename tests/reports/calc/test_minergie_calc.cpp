@@ -181,16 +181,11 @@ TEST_F(CalcLiveTest, MissingSheetOrFileLeavesTheZoneAlone)
 
 // Column B of the interface sheet after a Minergie (2) and a Minergie-P (3)
 // run of the sample house, with two more zone rows so that the blocks of three
-// zones show.
+// zones show. Type 2 goes through the whole export (a filled copy offered to
+// the user, the chosen workbook untouched), type 3 onto the open copy.
 TEST_F(CalcLiveTest, ExportFillsColumnBForTypesTwoAndThree)
 {
     TdmReport3SIA380 report(Module());
-    TCalcApplication app;
-    app.Start();
-    TCalcWorkbook book = app.Open(s_workbook);
-    const TCalcSheet sheet = book.Sheet(QStringLiteral("Schnittstelle380"));
-    auto b = [&](int row) { return sheet.Value(row, 2); };
-
     Fill(report, 2, 2);
     TMemTable& zones = report.Table(QStringLiteral("kbmZoneArea"));
     ASSERT_EQ(zones.rowCount(), 1);
@@ -205,7 +200,25 @@ TEST_F(CalcLiveTest, ExportFillsColumnBForTypesTwoAndThree)
     info.setText(0, "11", QStringLiteral("Second"));
     info.setText(0, "16", QStringLiteral("Office"));
     info.setText(0, "17", QString());
-    ExportMinergieWorkbook(report, *building, sheet);
+
+    SetMinergieWorkFolder(dir.path());
+    QStringList shown;
+    TCalcApplication::SetViewer([&](const QString& file, bool asTemplate) {
+        shown << file << (asTemplate ? QStringLiteral("template") : QStringLiteral("file"));
+    });
+    const QString filled = ExportMinergieWorkbook(report, *building, s_workbook);
+    TCalcApplication::SetViewer(nullptr);
+    SetMinergieWorkFolder(QString());
+    EXPECT_EQ(shown, (QStringList{filled, QStringLiteral("template")}));
+    EXPECT_NE(QFileInfo(filled).absoluteFilePath(), QFileInfo(s_workbook).absoluteFilePath());
+
+    TCalcApplication app;
+    app.Start();
+    EXPECT_FALSE(app.Open(s_workbook).Sheet(QStringLiteral("Schnittstelle380")).Value(1, 2).isValid())
+        << "the chosen workbook is left as it was";
+    TCalcWorkbook book = app.Open(filled);
+    const TCalcSheet sheet = book.Sheet(QStringLiteral("Schnittstelle380"));
+    auto b = [&](int row) { return sheet.Value(row, 2); };
 
     EXPECT_EQ(b(1), QVariant(1.0));
     EXPECT_EQ(b(2).toString(), info.asText(0, "1"));
@@ -222,15 +235,19 @@ TEST_F(CalcLiveTest, ExportFillsColumnBForTypesTwoAndThree)
         EXPECT_DOUBLE_EQ(b(32 + 11 * z).toDouble(), RoundDigits(zones.asFloat(z, "SRE0"), 1));
         EXPECT_DOUBLE_EQ(b(34 + 11 * z).toDouble(), RoundDigits(zones.asFloat(z, "ASRE"), 3));
     }
-    EXPECT_DOUBLE_EQ(b(42 + 1).toDouble(), 110.1);
-    EXPECT_DOUBLE_EQ(b(53 + 3).toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(b(44).toDouble(), 110.1);   // the second zone's SRE, rounded
+    EXPECT_DOUBLE_EQ(b(56).toDouble(), 0.5);     // the third zone's A/SRE
     EXPECT_DOUBLE_EQ(b(37).toDouble(),
                      RoundDigits(report.Table(QStringLiteral("kbmThermalBalance")).asFloat(0, "Qh"), 3));
     const double minergieQh = report.Table(QStringLiteral("kbmThermalBalanceMinergie")).asFloat(0, "Qh");
     EXPECT_DOUBLE_EQ(b(40).toDouble(), RoundDigits(minergieQh, 1));
     EXPECT_NE(b(40).toDouble(), 0);
 
-    Fill(report, 3, 3);
+    // Minergie-P: a pass with the Minergie values, then one with its own.
+    Fill(report, 3, 2);
+    bool done = false;
+    report.FillReportTables(done, meanQh, 3);
+    ASSERT_TRUE(done);
     report.FillMinergiePTable();
     const TMemTable& p = report.Table(QStringLiteral("kbmMinergieP"));
     ASSERT_GE(p.rowCount(), 1);
