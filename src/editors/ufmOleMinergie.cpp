@@ -7,11 +7,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -46,6 +47,23 @@ struct TWaitCursor {
     TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
+
+// A new profile of the window's Calc starts without the tip of the day.
+void PrepareProfile(const QString& profile)
+{
+    const QString file = profile + QStringLiteral("/user/registrymodifications.xcu");
+    if (QFileInfo::exists(file) || !QDir().mkpath(profile + QStringLiteral("/user")))
+        return;
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                "<item oor:path=\"/org.openoffice.Office.Common/Misc\">"
+                "<prop oor:name=\"ShowTipOfTheDay\" oor:op=\"fuse\"><value>false</value></prop></item>\n"
+                "</oor:items>\n");
+}
 
 } // namespace
 
@@ -122,8 +140,8 @@ void TfmOleMinergie::FormShow()
         Fail(TCalcApplication::NotStartedMessage());
         return;
     }
-    const QString profile =
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/calc-profile");
+    const QString profile = MinergieWorkFolder() + QStringLiteral("/calc-profile");
+    PrepareProfile(profile);
     m_calc = new QProcess(this);
     m_calc->setProgram(program);
     m_calc->setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),

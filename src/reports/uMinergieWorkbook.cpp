@@ -191,7 +191,7 @@ QString FindMinergieWorkbook(TMinergieFile file, int language)
 
 void SetMinergieWorkFolder(const QString& folder) { WorkFolder() = folder; }
 
-static QString WorkFolderPath()
+QString MinergieWorkFolder()
 {
     if (!WorkFolder().isEmpty())
         return WorkFolder();
@@ -201,7 +201,7 @@ static QString WorkFolderPath()
 
 QString MinergieWorkingCopyPath(int language)
 {
-    const QString folder = WorkFolderPath();
+    const QString folder = MinergieWorkFolder();
     QDir().mkpath(folder);
     return QDir(folder).filePath(MinergieFileName(TMinergieFile::WorkingCopy, language));
 }
@@ -349,9 +349,12 @@ void ExportMinergieWorkbook(const TdmReport3SIA380& report, const TElemBuilding&
 QString ExportMinergieWorkbook(const TdmReport3SIA380& report, const TElemBuilding& building,
                                const QString& workbook)
 {
+    const int type = building.CalcType();
+    if (type != 2 && type != 3)
+        return QString();
     if (!TCalcApplication::Installed())
         throw ECalcNotStarted(TCalcApplication::NotStartedMessage());
-    const QString folder = WorkFolderPath() + QStringLiteral("/export");
+    const QString folder = MinergieWorkFolder() + QStringLiteral("/export");
     QDir().mkpath(folder);
     const QString copy = QDir(folder).filePath(QFileInfo(workbook).fileName());
     {

@@ -61,6 +61,7 @@ QString MinergieWorkingCopyPath(int language);
 // The work folder of the working copies and the filled export copies; tests
 // point it elsewhere (an empty text goes back to the user's data folder).
 void SetMinergieWorkFolder(const QString& folder);
+QString MinergieWorkFolder();
 
 // ---- Zone exchange ----
 // Opens the ventilation workbook, writes the interface cells ("Schnittstelle380"
@@ -89,7 +90,8 @@ void ExportMinergieWorkbook(const TdmReport3SIA380& report, const TElemBuilding&
 // Fills the interface sheet "Schnittstelle380" of a copy of the workbook with
 // a headless Calc (the chosen workbook itself is left as it is), then opens
 // the copy in Calc for the user as a new, untitled workbook that the user
-// saves where wanted. Returns the copy's path (in the work folder). Raises
+// saves where wanted. Returns the copy's path (in the work folder); nothing
+// is done (an empty path) outside the calculation types 2 and 3. Raises
 // ECalcNotStarted when Calc does not start, ECalcError for a missing workbook
 // or sheet.
 QString ExportMinergieWorkbook(const TdmReport3SIA380& report, const TElemBuilding& building,

@@ -43,9 +43,9 @@ bool ExportMinergieWorkbook(QWidget* parent, const TdmReport3SIA380& report,
     }
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        ExportMinergieWorkbook(report, building, file);
+        const bool done = !ExportMinergieWorkbook(report, building, file).isEmpty();
         QApplication::restoreOverrideCursor();
-        return true;
+        return done;
     } catch (const EHelvora& e) {
         QApplication::restoreOverrideCursor();
         MessageSink()(e.message());

@@ -12,7 +12,8 @@ class TElemBuilding;
 
 // workbook: the file to fill; empty asks for it with the open dialog
 // (cancelling ends the export). Calc not starting, a missing workbook or sheet
-// are told to the user. Returns true when the workbook was filled and shown.
+// are told to the user. Returns true when the workbook was filled and shown
+// (only under the calculation types 2 and 3).
 bool ExportMinergieWorkbook(QWidget* parent, const TdmReport3SIA380& report,
                             const TElemBuilding& building, const QString& workbook = QString());
 

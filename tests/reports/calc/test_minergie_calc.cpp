@@ -127,10 +127,12 @@ TEST_F(CalcLiveTest, EmptyRecordWritesOnlyTheInterfaceCells)
         EXPECT_DOUBLE_EQ(link.Value(32, 2).toDouble(), zone->GetSRE0());
         EXPECT_DOUBLE_EQ(link.Value(33, 2).toDouble(), zone->GetSRE());
         EXPECT_FALSE(link.Value(30, 2).isValid());
-        for (const TMinergieCell& cell : MinergieZoneCells())
-            if (cell.NumberField != &TMinZone::AirRate)
+        for (const TMinergieCell& cell : MinergieZoneCells()) {
+            if (cell.NumberField != &TMinZone::AirRate) {
                 EXPECT_FALSE(book.Sheet(QLatin1String(cell.Sheet)).Value(cell.Row, cell.Column).isValid())
                     << cell.Sheet << " " << cell.Row << "," << cell.Column;
+            }
+        }
     });
     // The source workbook is left as it was.
     TCalcApplication check;
