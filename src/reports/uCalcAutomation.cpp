@@ -487,17 +487,19 @@ void TCalcApplication::Quit()
 
 void TCalcApplication::Kill()
 {
-    if (m_groupLive) {
+    if (m_groupLive)
         ::kill(-pid_t(m_group), SIGKILL);
+    if (m_process) {
+        m_process->kill();
+        m_process->waitForFinished(5000);   // the bridge, our child, is reaped
+    }
+    if (m_groupLive) {
+        // Calc's processes are not our children: wait until they are gone.
         QDeadlineTimer deadline(3000);
         while (::kill(-pid_t(m_group), 0) == 0 && !deadline.hasExpired())
             ::usleep(20000);
     }
     m_groupLive = false;
-    if (m_process) {
-        m_process->kill();
-        m_process->waitForFinished(5000);
-    }
     m_process.reset();
     m_profile.reset();
 }
