@@ -158,10 +158,12 @@ TEST_F(CalcLiveTest, RecordGoesToItsCellsAndComesBack)
 }
 
 // A workbook that lacks a sheet of the link is refused before anything is
-// written, and the zone keeps its record.
-TEST_F(CalcLiveTest, MissingSheetOrFileLeavesTheZoneAlone)
+// written; a cell that does not hold a number where the record wants one
+// rejects the whole read. Either way the zone keeps its record.
+TEST_F(CalcLiveTest, BadWorkbooksLeaveTheZoneAlone)
 {
     const QString other = File(QStringLiteral("other.ods"));
+    const QString bad = File(QStringLiteral("bad.xls"));
     {
         TCalcApplication app;
         app.Start();
@@ -169,6 +171,9 @@ TEST_F(CalcLiveTest, MissingSheetOrFileLeavesTheZoneAlone)
         book.SaveAs(other);
         EXPECT_THROW(book.Sheet(QStringLiteral("Aeration")), ECalcError);
         EXPECT_THROW(app.Open(File(QStringLiteral("none.xls"))), ECalcError);
+        TCalcWorkbook sample = app.Open(s_workbook);
+        sample.Sheet(QStringLiteral("Aeration")).SetValue(17, 13, QStringLiteral("two"));
+        sample.SaveAs(bad);
     }
     zone->MinZone = FullRecord();
     TCalcApplication app;
@@ -177,7 +182,13 @@ TEST_F(CalcLiveTest, MissingSheetOrFileLeavesTheZoneAlone)
     EXPECT_TRUE(GroupGone(app.ProcessGroup()));
 
     TCalcApplication reader;
-    EXPECT_THROW(ReadMinergieWorkbook(*zone, reader, other), ECalcError);
+    try {
+        ReadMinergieWorkbook(*zone, reader, bad);
+        ADD_FAILURE() << "no error";
+    } catch (const ECalcError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Aeration M17"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(GroupGone(reader.ProcessGroup()));
     EXPECT_EQ(zone->MinZone, FullRecord());
 }
 
