@@ -102,6 +102,7 @@ TEST_F(SampleHouseTest, MinergieExchangeWithoutCalcChangesNothing)
     EXPECT_THROW(TCalcApplication::ShowToUser(dir.file(QStringLiteral("a.xls")), true), ECalcNotStarted);
 
     TdmReport3SIA380 report(Module());
+    building->SetNormForCalculus(2, false, false, false);
     EXPECT_THROW(ExportMinergieWorkbook(report, *building, dir.file(QStringLiteral("a.xls"))),
                  ECalcNotStarted);
 
