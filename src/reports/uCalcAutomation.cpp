@@ -20,9 +20,8 @@
 
 namespace {
 
-// Arguments: Calc program, "headless", profile folder, pipe name, time limit
-// [s]. The first answer line tells whether
-// Calc answered.
+// Arguments: Calc program, profile folder, pipe name, time limit [s]. The
+// first answer line tells whether Calc answered.
 const char* const kBridge = R"PY(
 import json, os, subprocess, sys, time
 def reply(**kw):
@@ -35,7 +34,7 @@ except Exception as e:
     reply(ok=False, error="no UNO bridge for Python: %s" % e)
     sys.exit(3)
 
-soffice, mode, profile, pipe, limit = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], float(sys.argv[5])
+soffice, profile, pipe, limit = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
 
 def prop(name, value):
     p = PropertyValue()
@@ -232,6 +231,12 @@ QString PythonExecutable()
     return QStandardPaths::findExecutable(QStringLiteral("python3"));
 }
 
+std::function<void(const QString&, bool)>& Viewer()
+{
+    static std::function<void(const QString&, bool)> viewer;
+    return viewer;
+}
+
 } // namespace
 
 // ---- Sheet ------------------------------------------------------------------------------------
@@ -324,12 +329,6 @@ TCalcApplication::~TCalcApplication()
     Quit();
 }
 
-static std::function<void(const QString&, bool)>& Viewer()
-{
-    static std::function<void(const QString&, bool)> viewer;
-    return viewer;
-}
-
 void TCalcApplication::SetViewer(std::function<void(const QString& file, bool asTemplate)> viewer)
 {
     Viewer() = std::move(viewer);
@@ -391,7 +390,8 @@ void TCalcApplication::Start()
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(python);
     m_process->setArguments({QStringLiteral("-c"), QString::fromUtf8(kBridge), program,
-                             QStringLiteral("headless"), profile, pipe, QString::number(m_timeLimit / 1000.0)});
+                             profile, pipe, QString::number(m_timeLimit / 1000.0)});
+    m_process->setStandardErrorFile(QProcess::nullDevice());
     // A process group of its own: Calc and its helpers end with it.
     m_process->setChildProcessModifier([] { ::setsid(); });
     m_buffer.clear();
