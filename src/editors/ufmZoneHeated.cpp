@@ -4,6 +4,7 @@
 
 #include "uHVDragObject.h"
 #include "uNumericEdit.h"
+#include "ufmOleMinergie.h"
 
 #include "envelope/uElemEnveloppe.h"
 #include "libraries/uMeteos.h"
@@ -49,7 +50,7 @@ namespace {
 
 TfmZoneHeated::TMinergieLink& MinergieLink()
 {
-    static TfmZoneHeated::TMinergieLink link;
+    static TfmZoneHeated::TMinergieLink link = DefaultMinergieLink();
     return link;
 }
 
@@ -1315,11 +1316,8 @@ void TfmZoneHeated::buMinergieClick()
     if (TCoreServices* core = Core())
         if (TTranslater* tr = core->Translater())
             language = tr->Language();
-    static const char* const copies[4] = {"FichieraerationFrCopy.xls", "FichieraerationDeCopy.xls",
-                                          "FichieraerationEnCopy.xls", "FichieraerationItCopy.xls"};
-    const QString name = link.WorkingCopy ? link.WorkingCopy(language)
-                                          : QLatin1String(copies[std::clamp(language, 0, 3)]);
-    QFile::remove(ProgramFile(QStringLiteral("minergie/") + name));   // a failure is ignored
+    if (link.WorkingCopy)
+        QFile::remove(link.WorkingCopy(language));   // a failure is ignored
 }
 
 // ---- Registration ----------------------------------------------------------------------------

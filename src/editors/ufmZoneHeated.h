@@ -103,7 +103,8 @@ public:
         std::function<void(TElemZoneHeated&)> Write;
         std::function<void(TElemZoneHeated&)> Show;
         std::function<double(TElemZoneHeated&)> Read;
-        // The working copy to delete afterwards (by language index 0..3).
+        // The path of the working copy to delete afterwards (by language
+        // index 0..3).
         std::function<QString(int)> WorkingCopy;
     };
     static void SetMinergieLink(const TMinergieLink& link);

@@ -13,6 +13,7 @@
 // other units, which install them through TZoneHeatedServices.
 #include "uElemBuilding.h"
 #include "uElemZone.h"
+#include "uMinZone.h"
 
 struct TIntermittentInputs;
 struct TIntermittentResult;
@@ -237,6 +238,8 @@ public:
     // Set by the report runs before they compute; not a property: never
     // written, read, copied or reset.
     unsigned char ValueSetMode = 0;
+    // The values of the Minergie workbook link; not a property.
+    TMinZone MinZone;
 
     // ---- Overrides of the element interface ----
     void InitData(bool inherit) override;

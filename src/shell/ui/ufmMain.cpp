@@ -25,6 +25,8 @@
 #include "editors/ufmMatComposite.h"
 #include "editors/ufmMaterials.h"
 #include "editors/ufmMeteos.h"
+#include "reports/ui/uMinergieExport.h"
+#include "reports/ui/ufmPreviewReportWithMinergie.h"
 #include "reports/ui/ufmHouseGraphic.h"
 #include "reports/ui/ufmIncertitude.h"
 #include "ufmTranslate.h"
@@ -33,6 +35,7 @@
 #include "reports/ui/ufmRecapitulation.h"
 #include "reports/ui/uReportPreview.h"
 #include "reports/udmReport3SIA380.h"
+#include "reports/uMinergieWorkbook.h"
 #include "uCodepage.h"
 #include "uMemTable.h"
 #include "uModels.h"
@@ -325,6 +328,16 @@ void TfmMain::BuildMenus()
     meOptions__ModeDebugage = toggle(options, QStringLiteral("meOptions__ModeDebugage"),
                                      QStringLiteral("Mode déboguage"));
     meOptions__ModeDebugage->setVisible(false);
+    // Where the Minergie workbooks are when they are not beside the program.
+    AddAction(options, QStringLiteral("me__MinergieFolder"), QStringLiteral("Dossier des classeurs &Minergie..."),
+              {}, [this] {
+                  const QString folder = QFileDialog::getExistingDirectory(
+                      this, m_dm.Translate(QStringLiteral("MinergieFolderTitle"),
+                                           QStringLiteral("Dossier des classeurs Minergie")),
+                      MinergieUserFolder());
+                  if (!folder.isEmpty())
+                      SetMinergieUserFolder(folder);
+              });
 
     QMenu* view = bar->addMenu(QStringLiteral("&Affichage"));
     view->setObjectName(QStringLiteral("mn__MenuView"));
@@ -527,7 +540,18 @@ void TfmMain::BuildNormMenu()
 void TfmMain::InstallResultWindows()
 {
     TResultWindows w;
-    w.PreviewReport = [this](TdmReport3SIA380& report) { ::PreviewReport(report, this); };
+    w.PreviewReport = [this](TdmReport3SIA380& report) {
+        // While the preview is open its Minergie button fills the Minergie
+        // workbook from the tables of this run.
+        TfmPreviewReportWithMinergie::SetMinergieWorkbookLink([this, &report](QWidget* parent) {
+            if (TElemBuilding* building = m_dm.ProjectBuilding())
+                ExportMinergieWorkbook(parent, report, *building);
+        });
+        struct TUnlink {
+            ~TUnlink() { TfmPreviewReportWithMinergie::SetMinergieWorkbookLink({}); }
+        } unlink;
+        ::PreviewReport(report, this);
+    };
     w.PreviewModels = [this](TdmReport3SIA380& report) { ::PreviewReport(report, this, true); };
     w.BalanceGraph = [this] {
         if (TElemBuilding* b = m_dm.ProjectBuilding()) {
