@@ -26,10 +26,10 @@ bool IsOfKind(const TElement* element, TElementType kind)
 const TElemBuilding* BuildingOf(const TElement* element)
 {
     if (element && !element->IsModel())
-        if (auto* b = dynamic_cast<const TElemBuilding*>(element->Root()))
+        if (auto* b = AsElemBuilding(element->Root()))
             return b;
     TCoreServices* core = Core();
-    return core ? dynamic_cast<const TElemBuilding*>(core->Building()) : nullptr;
+    return core ? AsElemBuilding(core->Building()) : nullptr;
 }
 
 double SoilConductivity(const TElement* element)

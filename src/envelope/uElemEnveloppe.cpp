@@ -41,10 +41,10 @@ bool IsOfKind(const TElement* element, TElementType kind)
 const TElemBuilding* BuildingOf(const TElement* element)
 {
     if (element && !element->IsModel())
-        if (auto* b = dynamic_cast<const TElemBuilding*>(element->Root()))
+        if (auto* b = AsElemBuilding(element->Root()))
             return b;
     TCoreServices* core = Core();
-    return core ? dynamic_cast<const TElemBuilding*>(core->Building()) : nullptr;
+    return core ? AsElemBuilding(core->Building()) : nullptr;
 }
 
 void CheckMonth(int month)
@@ -56,7 +56,8 @@ void CheckMonth(int month)
 #ifdef HV_HAS_HEATED_ZONE
 TElemZoneHeated* AsHeatedZone(TElement* element)
 {
-    return IsOfKind(element, eltElemZoneHeated) ? dynamic_cast<TElemZoneHeated*>(element) : nullptr;
+    return element && element->IsA<TElemZoneHeated>() ? static_cast<TElemZoneHeated*>(element)
+                                                      : nullptr;
 }
 #else
 struct TElemZoneHeated {

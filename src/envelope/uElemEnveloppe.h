@@ -138,6 +138,7 @@ public:
     HV_ENV_GETTER_REAL_(Cm)
     HV_ENV_GETTER_REAL_(Cm2)
     double GetDepth() const override { return GetFloat(piDepth, 0); }
+    const IEnvelopeSurface* EnvelopeSurface() const override { return this; }
     HV_ENV_GETTER_REAL_(Emissivity)
     HV_ENV_GETTER_REAL_(Fact_sol)
     HV_ENV_GETTER_INT_(GroundCalc)

@@ -71,10 +71,10 @@ bool ItemIsOfKind(const TElement* element, TElementType kind)
 const TElemBuilding* ItemBuilding(const TElement* element)
 {
     if (element && !element->IsModel())
-        if (auto* b = dynamic_cast<const TElemBuilding*>(element->Root()))
+        if (auto* b = AsElemBuilding(element->Root()))
             return b;
     TCoreServices* core = Core();
-    return core ? dynamic_cast<const TElemBuilding*>(core->Building()) : nullptr;
+    return core ? AsElemBuilding(core->Building()) : nullptr;
 }
 
 TElemEnveloppe* ItemSurface(const TElemItem* item)

@@ -339,10 +339,18 @@ const QString& TMeteoList::Name(int index) const
 
 int TMeteoList::IndexOf(const QString& name) const
 {
+    if (m_lastValid && name == m_lastName)
+        return m_lastIndex;
+    int found = -1;
     for (int i = 0; i < Count(); ++i)
-        if (m_items[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+        if (m_items[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0) {
+            found = i;
+            break;
+        }
+    m_lastName = name;
+    m_lastIndex = found;
+    m_lastValid = true;
+    return found;
 }
 
 TMeteo* TMeteoList::GetMeteo(int index) const
@@ -360,6 +368,7 @@ TMeteo* TMeteoList::FindMeteo(const QString& name) const
 int TMeteoList::AddObject(const QString& name, std::unique_ptr<TMeteo> meteo)
 {
     m_items.push_back({name, std::move(meteo)});
+    m_lastValid = false;
     return Count() - 1;
 }
 
@@ -367,11 +376,13 @@ void TMeteoList::Delete(int index)
 {
     CheckIndex(index);
     m_items.erase(m_items.begin() + index);
+    m_lastValid = false;
 }
 
 void TMeteoList::Clear()
 {
     m_items.clear();
+    m_lastValid = false;
 }
 
 void TMeteoList::Sort()
@@ -379,6 +390,7 @@ void TMeteoList::Sort()
     std::stable_sort(m_items.begin(), m_items.end(), [](const TEntry& a, const TEntry& b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
+    m_lastValid = false;
 }
 
 QString TMeteoList::Translate(const QString& key, const QString& frenchDefault) const

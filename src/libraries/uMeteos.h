@@ -154,6 +154,12 @@ private:
     void CheckIndex(int index) const;
 
     std::vector<TEntry> m_items;
+    // The last name looked up and its answer, for the calculations that ask
+    // for the building's station many times; forgotten whenever the entries
+    // change.
+    mutable QString m_lastName;
+    mutable int m_lastIndex = -1;
+    mutable bool m_lastValid = false;
     TTranslateCallback m_translate;
     std::unique_ptr<TView> m_view;
 };

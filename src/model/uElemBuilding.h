@@ -376,3 +376,17 @@ private:
 // own name.
 int CompareZonesByHVAC(const TElement* a, const TElement* b);
 int CompareCollectorsByDHW(const TElement* a, const TElement* b);
+
+// The element as a building (nullptr for any other element or none). Same
+// answer as a dynamic_cast, through the element's class chain, which the
+// calculations ask for many times per month.
+inline const TElemBuilding* AsElemBuilding(const TElement* element)
+{
+    return element && element->IsA<TElemBuilding>() ? static_cast<const TElemBuilding*>(element)
+                                                    : nullptr;
+}
+inline TElemBuilding* AsElemBuilding(TElement* element)
+{
+    return element && element->IsA<TElemBuilding>() ? static_cast<TElemBuilding*>(element)
+                                                    : nullptr;
+}

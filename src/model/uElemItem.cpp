@@ -43,7 +43,7 @@ const IEnvelopeSurface* TElemItem::ParentSurface() const
     const TElement* parent = Parent();
     if (!parent || !IsEnvelopeType(parent->ElementType()))
         return nullptr;
-    return dynamic_cast<const IEnvelopeSurface*>(parent);
+    return parent->EnvelopeSurface();
 }
 
 double TElemItem::ItemU() { return 0; }

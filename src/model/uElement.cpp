@@ -832,12 +832,14 @@ double TElement::GetFloat(int index, double fallback) const
 {
     if (!InRange(index, m_props.size()))
         return fallback;
-    TCoreServices* core = nullptr;
+    // The class's table is read only in an uncertainty run: the calculations
+    // call this getter for every month and element.
+    TCoreServices* core = Core();
     bool draw = false;
-    const TPropertyInfo& info = Properties().At(index);
-    if (info.Uncertainty != ukNone) {
-        core = Core();
-        if (core && core->UncertaintyMode()) {
+    const TPropertyInfo* info = nullptr;
+    if (core && core->UncertaintyMode()) {
+        info = &Properties().At(index);
+        if (info->Uncertainty != ukNone) {
             double stored = 0;
             if (core->GetUncertainValue(m_serial, index, stored, draw))
                 return stored;
@@ -854,7 +856,7 @@ double TElement::GetFloat(int index, double fallback) const
             result = v;
     }
     if (draw)
-        core->DrawUncertainValue(m_serial, index, result, info.Uncertainty, info.Spread);
+        core->DrawUncertainValue(m_serial, index, result, info->Uncertainty, info->Spread);
     return result;
 }
 

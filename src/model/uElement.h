@@ -30,6 +30,7 @@ class TBlockReader;
 class TBlockWriter;
 class TSBEMDataWriterCustom;
 class TSBEMDataReaderCustom;
+class IEnvelopeSurface;
 
 // ---- Kinds ------------------------------------------------------------------
 
@@ -444,6 +445,9 @@ public:
     virtual int Check(int calcType, QStringList* errors);
     virtual TElement* Envelope();
     virtual int SurfaceKind() const;
+    // The element as the surface that holds items, nullptr when it is none:
+    // the answer of a dynamic_cast, which the envelope class gives directly.
+    virtual const IEnvelopeSurface* EnvelopeSurface() const;
     virtual int BoundaryKind(const TElement* zone);
     virtual double ItalianULimit();
     virtual double ItalianGlassULimit();

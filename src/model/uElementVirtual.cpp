@@ -2,6 +2,7 @@
 #include "uElement.h"
 
 #include "uCoreServices.h"
+#include "uElemItem.h"
 #include "uSBEMCustom.h"
 
 void TElement::InitData(bool) {}
@@ -52,6 +53,11 @@ TElement* TElement::Envelope()
 }
 
 int TElement::SurfaceKind() const { return 0; }
+
+const IEnvelopeSurface* TElement::EnvelopeSurface() const
+{
+    return dynamic_cast<const IEnvelopeSurface*>(this);
+}
 
 int TElement::BoundaryKind(const TElement* zone)
 {

@@ -247,7 +247,7 @@ double TElemZone::GetMeanWindowCurtainFraction(const TElement* surface)
 TElemBuilding* TElemZone::ProjectBuilding() const
 {
     if (TCoreServices* core = Core())
-        if (auto* b = dynamic_cast<TElemBuilding*>(core->Building()))
+        if (auto* b = AsElemBuilding(core->Building()))
             return b;
-    return dynamic_cast<TElemBuilding*>(const_cast<TElemZone*>(this)->Root());
+    return AsElemBuilding(const_cast<TElemZone*>(this)->Root());
 }

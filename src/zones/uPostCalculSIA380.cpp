@@ -82,10 +82,12 @@ TMonthFigures MonthFigures(const TMonthlyBalance& b, double perM2, double capaTh
 
 }  // namespace
 
-void RunPostCalculation(IHeatedZoneData& zone, double& sreSum, TDataForPostCalculus& calc,
-                        int zoneId, const QList<TElement*>& elements,
-                        TBuildingMonthTotals& buildingMonths, TDataForPostCalculusMonths& months,
-                        TAHeatingPower* designPower)
+// The post-calculation; without monthNames the months' names stay empty (the
+// demand alone spares the dictionary look-ups).
+static void PostCalculate(IHeatedZoneData& zone, double& sreSum, TDataForPostCalculus& calc,
+                          int zoneId, const QList<TElement*>& elements,
+                          TBuildingMonthTotals& buildingMonths, TDataForPostCalculusMonths& months,
+                          TAHeatingPower* designPower, bool monthNames)
 {
     const double sre = zone.SRE();
     const double sre0 = zone.SRE0();
@@ -134,7 +136,8 @@ void RunPostCalculation(IHeatedZoneData& zone, double& sreSum, TDataForPostCalcu
         }
 
         months.Month[m] = m;
-        months.TAStringMonth[m] = PostCalcMonthName(m);
+        if (monthNames)
+            months.TAStringMonth[m] = PostCalcMonthName(m);
         months.Qt[m] = t > 0 ? t : 0;
         months.Qv[m] = f.Qv;
         months.Qi[m] = f.Internal;
@@ -178,6 +181,14 @@ void RunPostCalculation(IHeatedZoneData& zone, double& sreSum, TDataForPostCalcu
     sreSum += sre;
 }
 
+void RunPostCalculation(IHeatedZoneData& zone, double& sreSum, TDataForPostCalculus& calc,
+                        int zoneId, const QList<TElement*>& elements,
+                        TBuildingMonthTotals& buildingMonths, TDataForPostCalculusMonths& months,
+                        TAHeatingPower* designPower)
+{
+    PostCalculate(zone, sreSum, calc, zoneId, elements, buildingMonths, months, designPower, true);
+}
+
 void GetZoneHeatingDemand(IHeatedZoneData& zone, const QList<TElement*>& elements, int zoneId,
                           double& qh, double& sre)
 {
@@ -185,7 +196,7 @@ void GetZoneHeatingDemand(IHeatedZoneData& zone, const QList<TElement*>& element
     TDataForPostCalculus calc;
     TBuildingMonthTotals totals{};
     TDataForPostCalculusMonths months;
-    RunPostCalculation(zone, sreSum, calc, zoneId, elements, totals, months);
+    PostCalculate(zone, sreSum, calc, zoneId, elements, totals, months, nullptr, false);
     qh = calc.WAU;
     sre = calc.SRE;
 }

@@ -432,6 +432,26 @@ TEST(MeteoBlock, LibraryStationWinsAndCutOrDamagedBlocksAreRefused)
     EXPECT_EQ(list.Count(), 2);
 }
 
+// A name asked for again after the entries changed is looked up anew.
+TEST(MeteoList, RepeatedLookupFollowsChanges)
+{
+    TMeteoList list;
+    const QString sion = QStringLiteral("Sion");
+    EXPECT_EQ(list.IndexOf(sion), -1);
+    list.AddObject(QStringLiteral("Zürich"), std::make_unique<TMeteo>());
+    list.AddObject(QStringLiteral("SION"), std::make_unique<TMeteo>());
+    EXPECT_EQ(list.IndexOf(sion), 1);
+    EXPECT_EQ(list.IndexOf(sion), 1);
+    list.Sort();
+    EXPECT_EQ(list.IndexOf(sion), 0);
+    TMeteo* second = list.GetMeteo(1);
+    list.Delete(0);
+    EXPECT_EQ(list.IndexOf(sion), -1);
+    EXPECT_EQ(list.FindMeteo(QStringLiteral("zürich")), second);
+    list.Clear();
+    EXPECT_EQ(list.FindMeteo(QStringLiteral("zürich")), nullptr);
+}
+
 TEST(MeteoList, LookupsSortAndAnnualMean)
 {
     TMeteoList list;

@@ -75,6 +75,8 @@ BLD_TEST_KIND(TBldHotWater, eltElemSysHotWater, TElement)
 BLD_TEST_KIND(TBldHVAC, eltElemSysHVAC, TElement)
 BLD_TEST_KIND(TBldPhotoV, eltElemSysPhotoV, TElement)
 BLD_TEST_KIND(TBldCHP, eltElemSysCHP, TElement)
+// Of the building's kind, but not the building class.
+BLD_TEST_KIND(TBldOtherRoot, eltElemBuilding, TElement)
 
 HV_DEFINE_ELEMENT_CLASS(TBldZone, TElement)
 HV_DEFINE_ELEMENT_CLASS(TBldZoneDerived, TBldZone)
@@ -85,6 +87,7 @@ HV_DEFINE_ELEMENT_CLASS(TBldHotWater, TElement)
 HV_DEFINE_ELEMENT_CLASS(TBldHVAC, TElement)
 HV_DEFINE_ELEMENT_CLASS(TBldPhotoV, TElement)
 HV_DEFINE_ELEMENT_CLASS(TBldCHP, TElement)
+HV_DEFINE_ELEMENT_CLASS(TBldOtherRoot, TElement)
 
 // A climate library of two stations.
 class TStations : public IStationLibrary, public IStationCountry {
@@ -272,6 +275,19 @@ TEST_F(BuildingRules, HeatedZonesAreTheActiveChildrenOfTheHeatedZoneClass)
     EXPECT_EQ(building->CountByType(counters), eltElemBuilding);
     for (int k = 0; k < ElementTypeCount; ++k)
         EXPECT_EQ(counters[static_cast<std::size_t>(k)], k == eltElemBuilding ? 1 : 0);
+}
+
+TEST_F(BuildingRules, AsElemBuildingAnswersTheBuildingClassOnly)
+{
+    TElement* zone = Add<TBldZone>(QStringLiteral("A"));
+    EXPECT_EQ(AsElemBuilding(zone->Root()), building);
+    EXPECT_EQ(AsElemBuilding(static_cast<const TElement*>(zone->Root())), building);
+    EXPECT_EQ(AsElemBuilding(zone), nullptr);
+    EXPECT_EQ(AsElemBuilding(static_cast<TElement*>(nullptr)), nullptr);
+    const std::unique_ptr<TElement> other(
+        TElement::Create<TBldOtherRoot>(nullptr, QStringLiteral("Autre")));
+    ASSERT_EQ(other->ElementType(), eltElemBuilding);
+    EXPECT_EQ(AsElemBuilding(other.get()), nullptr);
 }
 
 // ---- Checks -------------------------------------------------------------------------
