@@ -3,6 +3,8 @@
 #include "shell/udmHelvora.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
@@ -21,7 +23,14 @@ TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint)
     f.setPointSize(f.pointSize() * 2);
     f.setBold(true);
     product->setFont(f);
-    layout->addWidget(product);
+    // The program's logo beside its name.
+    auto* imLogo = new QLabel(this);
+    imLogo->setObjectName(QStringLiteral("imLogo"));
+    imLogo->setPixmap(QIcon(QStringLiteral(":/images/helvora.svg")).pixmap(QSize(64, 64)));
+    auto* heading = new QHBoxLayout();
+    heading->addWidget(imLogo);
+    heading->addWidget(product, 1);
+    layout->addLayout(heading);
     laPrgVer = new QLabel(QStringLiteral("Prg Ver:"), this);
     laPrgVer->setObjectName(QStringLiteral("laPrgVer"));
     layout->addWidget(laPrgVer);

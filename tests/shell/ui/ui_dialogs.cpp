@@ -147,6 +147,10 @@ TEST(AboutTest, VersionLineAndClickCloses)
     about.ShowAbout(true);
     EXPECT_TRUE(about.isVisible());
     EXPECT_EQ(about.laPrgVer->text(), QStringLiteral("Prg Ver: ") + TdmHelvora::VersionText());
+    // The program's logo stands beside its name.
+    const auto* logo = about.findChild<QLabel*>(QStringLiteral("imLogo"));
+    ASSERT_TRUE(logo);
+    EXPECT_FALSE(logo->pixmap().isNull());
     // Shown again: the version is not repeated.
     about.hide();
     about.show();
