@@ -2,6 +2,7 @@
 // heating season (twelve monthly balances and the design power), and the
 // post-calculation of every zone of a generated building of 50 zones and
 // 5,000 elements.
+#include "bench_zones.h"
 #include "envelope/uElemEnveloppe.h"
 #include "envelope/uElemEnvWalls.h"
 #include "envelope/uElemItemTherm.h"
@@ -51,36 +52,8 @@ public:
         RegisterElementClass(&TElemZoneHeated::StaticClass());
         InstallHeatedZoneCalculations();
 
-        for (int z = 0; z < zones; ++z) {
-            auto* zone = TElement::Create<TElemZoneHeated>(m_building, QStringLiteral("Zone %1").arg(z));
-            zone->SetALevelsArea_B(RealArray({150, 150}), false, false, false);
-            zone->SetAlevelsHeight(RealArray({2.7, 2.7}), false, false, false);
-            zone->SetInt_Temp(20, false, false, false);
-            zone->SetCapa_Th(300, false, false, false);
-            for (int w = 0; w < wallsPerZone; ++w) {
-                auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur %1").arg(w));
-                wall->SetArea_B(30, false, false, false);
-                wall->SetU_Value(0.25, false, false, false);
-                wall->SetOrientation(90.0 * (w % 4), false, false, false);
-                for (int k = 0; k < 2; ++k) {
-                    auto* window = TElement::Create<TElemItemWindow>(wall, QStringLiteral("F%1").arg(k));
-                    window->SetArea_B(2.4, false, false, false);
-                }
-                auto* bridge = TElement::Create<TElemItemThermLin>(wall, QStringLiteral("Pont"));
-                bridge->SetLength(6, false, false, false);
-                bridge->SetU_Value_Lin(0.1, false, false, false);
-            }
-            auto* roof = TElement::Create<TElemEnvRoof>(zone, QStringLiteral("Toit"));
-            roof->SetArea_B(150, false, false, false);
-            roof->SetU_Value(0.18, false, false, false);
-            auto* floor = TElement::Create<TElemEnvFloor>(zone, QStringLiteral("Dalle"));
-            floor->SetArea_B(150, false, false, false);
-            floor->SetU_Value(0.3, false, false, false);
-            floor->SetAgainst_P(agGround, false, false, false);
-            floor->SetGroundCalc(1, false, false, false);
-            floor->SetPerimeter(50, false, false, false);
-            m_zones.push_back(zone);
-        }
+        // Every wall of the same area.
+        m_zones = bench::AddGeneratedZones(*m_building, zones, wallsPerZone, 1);
     }
 
     ~TBenchProject()

@@ -6,10 +6,7 @@
 //
 // The sources are found through the environment variable HELVORA_SOURCE_DIR,
 // else in the source folder the program was built from.
-#include "envelope/uElemEnveloppe.h"
-#include "envelope/uElemEnvWalls.h"
-#include "envelope/uElemItemTherm.h"
-#include "envelope/uElemItemWindow.h"
+#include "bench_zones.h"
 #include "shell/uRegisterElements.h"
 #include "shell/uShellPort.h"
 #include "shell/uShellSettings.h"
@@ -18,11 +15,15 @@
 #include "uProgramDir.h"
 #include "zones/uElemZoneHeated.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
 #include <memory>
 
 namespace bench {
@@ -139,42 +140,6 @@ private:
     QString m_error;
 };
 
-// Heated zones of two storeys, each with walls carrying two windows and a
-// bridge, a roof and a floor on the ground: 1 + 4 x wallsPerZone + 2 elements
-// per zone.
-inline void AddGeneratedZones(TElemBuilding& building, int zones, int wallsPerZone)
-{
-    for (int z = 0; z < zones; ++z) {
-        auto* zone = TElement::Create<TElemZoneHeated>(&building, QStringLiteral("Zone %1").arg(z));
-        zone->SetALevelsArea_B(RealArray({150, 150}), false, false, false);
-        zone->SetAlevelsHeight(RealArray({2.7, 2.7}), false, false, false);
-        zone->SetInt_Temp(20, false, false, false);
-        zone->SetCapa_Th(300, false, false, false);
-        for (int w = 0; w < wallsPerZone; ++w) {
-            auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur %1").arg(w));
-            wall->SetArea_B(30 + z % 7, false, false, false);
-            wall->SetU_Value(0.25, false, false, false);
-            wall->SetOrientation(90.0 * (w % 4), false, false, false);
-            for (int k = 0; k < 2; ++k) {
-                auto* window = TElement::Create<TElemItemWindow>(wall, QStringLiteral("F%1").arg(k));
-                window->SetArea_B(2.4, false, false, false);
-            }
-            auto* bridge = TElement::Create<TElemItemThermLin>(wall, QStringLiteral("Pont"));
-            bridge->SetLength(6, false, false, false);
-            bridge->SetU_Value_Lin(0.1, false, false, false);
-        }
-        auto* roof = TElement::Create<TElemEnvRoof>(zone, QStringLiteral("Toit"));
-        roof->SetArea_B(150, false, false, false);
-        roof->SetU_Value(0.18, false, false, false);
-        auto* floor = TElement::Create<TElemEnvFloor>(zone, QStringLiteral("Dalle"));
-        floor->SetArea_B(150, false, false, false);
-        floor->SetU_Value(0.3, false, false, false);
-        floor->SetAgainst_P(agGround, false, false, false);
-        floor->SetGroundCalc(1, false, false, false);
-        floor->SetPerimeter(50, false, false, false);
-    }
-}
-
 inline TElemBuilding* TBenchDataModule::NewGeneratedProject(int zones, int wallsPerZone)
 {
     if (!m_error.isEmpty())
@@ -186,6 +151,24 @@ inline TElemBuilding* TBenchDataModule::NewGeneratedProject(int zones, int walls
     building->SetStation(QStringLiteral("Lausanne"), false, false, false);
     AddGeneratedZones(*building, zones, wallsPerZone);
     return building;
+}
+
+// The main program of a benchmark that runs through the data module: the
+// application, the data module made current through module, then the runs.
+inline int RunWithDataModule(int argc, char** argv, TBenchDataModule*& module)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TBenchDataModule dataModule;
+    if (!dataModule.Error().isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(dataModule.Error()));
+    module = &dataModule;
+    benchmark::RunSpecifiedBenchmarks();
+    module = nullptr;
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace bench

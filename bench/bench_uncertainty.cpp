@@ -46,18 +46,4 @@ static void BM_Uncertainty41Zones(benchmark::State& state)
 }
 BENCHMARK(BM_Uncertainty41Zones)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::TBenchDataModule module;
-    if (!module.Error().isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(module.Error()));
-    g_module = &module;
-    benchmark::RunSpecifiedBenchmarks();
-    g_module = nullptr;
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithDataModule(argc, argv, g_module); }
