@@ -421,6 +421,7 @@ bool TfmGlazings::bb__OkClick()
     g->Supplier = edited.Supplier;
     g->idNorme = edited.idNorme;
     g->Type = edited.Type;
+    CalculationInputsChanged();   // windows read their glazing live
     if (created)
         m_library.AddObject(g->uqID, std::move(created));
     m_stored = g;

@@ -482,6 +482,7 @@ void TfmMaterials::StoreRow()
         if (row >= 0)
             SetRow(row, m);
     }
+    CalculationInputsChanged();   // layers read their material live
 }
 
 void TfmMaterials::Ok()

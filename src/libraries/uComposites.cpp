@@ -1,5 +1,7 @@
 #include "uComposites.h"
 
+#include "uCalculationInputs.h"
+
 #include "uCodepage.h"
 #include "uErrors.h"
 #include "uHelpers.h"
@@ -183,6 +185,7 @@ TMaterial* TMaterialList::StoreComposite(const QString& name, const QString& ref
                                          bool isComposite, TMaterial*& material,
                                          const TMemTable& layerTable, TMemTable* libraryTable)
 {
+    CalculationInputsChanged();
     const bool isNew = material == nullptr;
     std::unique_ptr<TMaterial> created;
     if (isNew) {
@@ -477,6 +480,7 @@ struct ParsedComposite {
 
 void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool legacy)
 {
+    CalculationInputsChanged();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(QStringLiteral("Impossible de lire le fichier \"%1\"").arg(fileName));

@@ -1,5 +1,7 @@
 #include "uGlazings.h"
 
+#include "uCalculationInputs.h"
+
 #include "uCoreServices.h"
 #include "uElementFile.h"
 #include "uErrors.h"
@@ -272,23 +274,27 @@ int TGlazingList::IndexOf(const QString& uqID) const
 
 int TGlazingList::AddObject(const QString& uqID, std::unique_ptr<TGlazing> glazing)
 {
+    CalculationInputsChanged();
     m_items.push_back({uqID, std::move(glazing)});
     return Count() - 1;
 }
 
 void TGlazingList::Delete(int index)
 {
+    CalculationInputsChanged();
     CheckIndex(index);
     m_items.erase(m_items.begin() + index);
 }
 
 void TGlazingList::Clear()
 {
+    CalculationInputsChanged();
     m_items.clear();
 }
 
 void TGlazingList::Sort()
 {
+    CalculationInputsChanged();
     std::stable_sort(m_items.begin(), m_items.end(), [](const TEntry& a, const TEntry& b) {
         return a.id.compare(b.id, Qt::CaseInsensitive) < 0;
     });
@@ -358,6 +364,7 @@ QString TGlazingList::GetNormName(int idNorme) const
 
 bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
 {
+    CalculationInputsChanged();
     auto report = [&](const QString& reason) {
         const QString message = FillMessage(
             Translate(QStringLiteral("GlazingReadError"),
@@ -433,6 +440,7 @@ bool TGlazingList::IsUserFile(const QString& fileName)
 
 bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
 {
+    CalculationInputsChanged();
     const QString fileName = UserFolder() + kUserFile;
     auto fail = [&](const QString& reason) {
         if (error)
@@ -515,6 +523,7 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
 
 void TGlazingList::StoreNewGlazing(const TGlazing& glazing)
 {
+    CalculationInputsChanged();
     QString error;
     if (!SaveUserGlazing(glazing, &error))
         Trace(error);
@@ -522,6 +531,7 @@ void TGlazingList::StoreNewGlazing(const TGlazing& glazing)
 
 void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table)
 {
+    CalculationInputsChanged();
     bool appended = false;
     bool ended = false;
     while (!file.AtEnd()) {

@@ -10,6 +10,8 @@
 // now hold their materials were saved.
 #include "uMaterialFiles.h"
 
+#include "uCalculationInputs.h"
+
 #include "uComposites.h"
 #include "uCoreServices.h"
 #include "uErrors.h"
@@ -342,6 +344,7 @@ bool TMaterialList::SaveTableFile(TMemTable& table, const QString& fileName, boo
 TMaterial* TMaterialList::AddFromTableRow(const TMemTable& table, int row, bool standard,
                                           QStringList* errors)
 {
+    CalculationInputsChanged();
     const QString id = CellText(table, row, "uqId").trimmed();
     if (id.isEmpty()) {
         if (errors)
@@ -386,6 +389,7 @@ TMaterial* TMaterialList::AddFromTableRow(const TMemTable& table, int row, bool 
 
 int TMaterialList::LoadFromTable(const TMemTable& table, bool standard, QStringList* errors)
 {
+    CalculationInputsChanged();
     int added = 0;
     for (int row = 0; row < table.rowCount(); ++row)
         if (AddFromTableRow(table, row, standard, errors))
@@ -486,6 +490,7 @@ void TMaterialList::RefreshTableNames(TMemTable& table) const
 
 bool TMaterialList::SaveUserFiles(QStringList* errors)
 {
+    CalculationInputsChanged();
     bool ok = true;
     auto report = [&](const QString& message) {
         ok = false;
@@ -575,6 +580,7 @@ void TMaterialList::LoadUserComposites(QStringList& errors)
 bool TMaterialList::LoadLibrary(const QString& folder, TMemTable* table, QStringList& errors,
                                 TMemTable* groupTable, const QString& userFolder)
 {
+    CalculationInputsChanged();
     Clear();
     m_userMaterialsRead = false;
     m_userCompositesRead = false;

@@ -1,5 +1,7 @@
 #include "uMaterials.h"
 
+#include "uCalculationInputs.h"
+
 #include "uComposites.h"
 #include "uCoreServices.h"
 #include "uElementFile.h"
@@ -246,6 +248,7 @@ TMaterialList::~TMaterialList()
 
 TMaterial* TMaterialList::Add(std::unique_ptr<TMaterial> material)
 {
+    CalculationInputsChanged();
     TMaterial* m = material.get();
     m_items.push_back(std::move(material));
     const QString key = m->uqID.trimmed().toUpper();
@@ -256,6 +259,7 @@ TMaterial* TMaterialList::Add(std::unique_ptr<TMaterial> material)
 
 void TMaterialList::Delete(int index)
 {
+    CalculationInputsChanged();
     if (index < 0 || index >= Count())
         return;
     // No composite may keep a layer of a material that is gone.
@@ -272,6 +276,7 @@ void TMaterialList::Delete(int index)
 
 void TMaterialList::Clear()
 {
+    CalculationInputsChanged();
     m_index.clear();
     m_items.clear();
 }
@@ -286,6 +291,7 @@ int TMaterialList::IndexOf(const TMaterial* material) const
 
 void TMaterialList::SortById()
 {
+    CalculationInputsChanged();
     std::stable_sort(m_items.begin(), m_items.end(),
                      [](const std::unique_ptr<TMaterial>& a, const std::unique_ptr<TMaterial>& b) {
                          return a->uqID.compare(b->uqID, Qt::CaseInsensitive) < 0;
@@ -333,6 +339,7 @@ TMaterial* TMaterialList::FindByOldName(const QString& oldNumber) const
 void TMaterialList::SetLayers(TMaterial* composite, const QStringList& ids,
                               const std::vector<double>& thicknesses)
 {
+    CalculationInputsChanged();
     if (!composite)
         return;
     std::vector<TMaterialRef> layers;
@@ -529,6 +536,7 @@ void UpdateTableRow(TMemTable& table, TMaterial* m)
 
 void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table)
 {
+    CalculationInputsChanged();
     std::vector<QueuedComposite> queued;
     std::vector<TMaterial*> added;
     QStringList warnings;

@@ -1,5 +1,7 @@
 #include "uMeteos.h"
 
+#include "uCalculationInputs.h"
+
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
 #include "uElementFile.h"
@@ -367,6 +369,7 @@ TMeteo* TMeteoList::FindMeteo(const QString& name) const
 
 int TMeteoList::AddObject(const QString& name, std::unique_ptr<TMeteo> meteo)
 {
+    CalculationInputsChanged();
     m_items.push_back({name, std::move(meteo)});
     m_lastValid = false;
     return Count() - 1;
@@ -374,6 +377,7 @@ int TMeteoList::AddObject(const QString& name, std::unique_ptr<TMeteo> meteo)
 
 void TMeteoList::Delete(int index)
 {
+    CalculationInputsChanged();
     CheckIndex(index);
     m_items.erase(m_items.begin() + index);
     m_lastValid = false;
@@ -381,12 +385,14 @@ void TMeteoList::Delete(int index)
 
 void TMeteoList::Clear()
 {
+    CalculationInputsChanged();
     m_items.clear();
     m_lastValid = false;
 }
 
 void TMeteoList::Sort()
 {
+    CalculationInputsChanged();
     std::stable_sort(m_items.begin(), m_items.end(), [](const TEntry& a, const TEntry& b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
@@ -404,6 +410,7 @@ QString TMeteoList::Translate(const QString& key, const QString& frenchDefault) 
 
 bool TMeteoList::LoadFromFile(const QString& fileName, QStringList& errors)
 {
+    CalculationInputsChanged();
     bool result = true;
     try {
         const TMemIniFileEx ini(fileName);
@@ -451,6 +458,7 @@ bool TMeteoList::LoadFromFile(const QString& fileName, QStringList& errors)
 
 void TMeteoList::ReadBlock(TBlockReader& file)
 {
+    CalculationInputsChanged();
     auto meteo = std::make_unique<TMeteo>();
     QString name;
     meteo->ReadBlock(file, name);

@@ -125,12 +125,14 @@ QString TCoreServices::TranslateKey(const QString& key, const QString& frenchDef
 
 void TCoreServices::ElementAdded(TElement* parent, TElement* element)
 {
+    CalculationInputsChanged();
     emit elementAdded(parent, element);
     emit refreshState();
 }
 
 void TCoreServices::ElementChanged(TElement* element)
 {
+    CalculationInputsChanged();
     if (!element)
         return;
     emit elementChanged(element);
@@ -162,24 +164,28 @@ void TCoreServices::ElementChanged(TElement* element)
 
 void TCoreServices::ElementRemoved(TElement* element)
 {
+    CalculationInputsChanged();
     emit elementRemoved(element);
     emit refreshState();
 }
 
 void TCoreServices::ModelAdded(TModelElement* entry)
 {
+    CalculationInputsChanged();
     emit modelAdded(entry);
     emit refreshState();
 }
 
 void TCoreServices::ModelRemoved(TModelElement* entry)
 {
+    CalculationInputsChanged();
     emit modelRemoved(entry);
     emit refreshState();
 }
 
 void TCoreServices::ModelsChanged()
 {
+    CalculationInputsChanged();
     emit modelsChanged();
     emit refreshState();
 }
@@ -222,6 +228,7 @@ QString TCoreServices::CalcTypeLabel() const
 
 void TCoreServices::SetCalcType(int calcType)
 {
+    CalculationInputsChanged();
     if (m_building) {
         const int index = m_building->PropertyIndex(QStringLiteral("NormForCalculus"));
         if (index >= 0)
@@ -257,6 +264,7 @@ void TCoreServices::UnregisterElement(TElement* element)
 
 void TCoreServices::SetUncertaintyMode(bool on)
 {
+    CalculationInputsChanged();
     m_uncertain.clear();
     m_uncertaintyMode = on;
     if (on && m_building)

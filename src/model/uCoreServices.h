@@ -51,22 +51,22 @@ public:
 
     // ---- State ----
     TElement* Building() const { return m_building; }
-    void SetBuilding(TElement* building) { m_building = building; }
+    void SetBuilding(TElement* building) { m_building = building; CalculationInputsChanged(); }
     TModelList& Models() { return *m_models; }
     const TModelList& Models() const { return *m_models; }
     TTranslater* Translater() const { return m_translater; }
     void SetTranslater(TTranslater* translater) { m_translater = translater; }
     IStationLibrary* StationLibrary() const { return m_stations; }
-    void SetStationLibrary(IStationLibrary* stations) { m_stations = stations; }
+    void SetStationLibrary(IStationLibrary* stations) { m_stations = stations; CalculationInputsChanged(); }
     const QString& ProjectFileName() const { return m_projectFileName; }
     void SetProjectFileName(const QString& name) { m_projectFileName = name; }
     // FILE_VERSION of the project file read last; -1 after a close.
     int FileVersion() const { return m_fileVersion; }
     void SetFileVersion(int version) { m_fileVersion = version; }
     int DebugMode() const { return m_debugMode; }
-    void SetDebugMode(int mode) { m_debugMode = mode; }
+    void SetDebugMode(int mode) { m_debugMode = mode; CalculationInputsChanged(); }
     bool E1ReportOption() const { return m_e1Report; }
-    void SetE1ReportOption(bool on) { m_e1Report = on; }
+    void SetE1ReportOption(bool on) { m_e1Report = on; CalculationInputsChanged(); }
 
     // ---- Display rounding: halves away from zero, never -0 ----
     double RoundDigits(double value, double digits) const;
@@ -128,7 +128,7 @@ public:
     int UncertainValueCount() const { return static_cast<int>(m_uncertain.size()); }
     // The draw (kind, mean, spread) -> value; tests may install their own.
     using VariateFunction = std::function<double(int, double, double)>;
-    void SetVariateFunction(VariateFunction f) { m_variate = std::move(f); }
+    void SetVariateFunction(VariateFunction f) { m_variate = std::move(f); CalculationInputsChanged(); }
 
     // ---- Editors ----
     using EditorFactory = std::function<IElementEditor*(TElement*)>;

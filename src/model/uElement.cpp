@@ -9,6 +9,7 @@
 #include "uHelpers.h"
 #include "uModels.h"
 
+#include <atomic>
 #include <utility>
 
 // ---- ASCII case -------------------------------------------------------------
@@ -61,6 +62,13 @@ bool TElementClass::InheritsFrom(const TElementClass* other) const
             return true;
     return false;
 }
+
+namespace {
+std::atomic<quint64> g_calculationInputs{1};
+}  // namespace
+
+quint64 CalculationInputsStamp() { return g_calculationInputs.load(std::memory_order_relaxed); }
+void CalculationInputsChanged() { g_calculationInputs.fetch_add(1, std::memory_order_relaxed); }
 
 namespace {
 
@@ -257,6 +265,7 @@ void NotifyAdded(TElement* parent, TElement* e)
 
 TElement* TElement::Create(const TElementClass& cls, TElement* parent, const QString& name)
 {
+    CalculationInputsChanged();
     TElement* e = Build(cls.Make(), [&](TElement* x) {
         x->InitInstance(parent);
         x->m_guid = NewGuidText();
@@ -270,6 +279,7 @@ TElement* TElement::Create(const TElementClass& cls, TElement* parent, const QSt
 
 TElement* TElement::CreateNew(const TElementClass& cls, TElement* parent)
 {
+    CalculationInputsChanged();
     TElement* e = Build(cls.Make(), [&](TElement* x) {
         x->InitInstance(parent);
         x->m_guid = NewGuidText();
@@ -283,6 +293,7 @@ TElement* TElement::CreateNew(const TElementClass& cls, TElement* parent)
 
 TElement* TElement::CreateModel(const TElementClass& cls, const QString& name)
 {
+    CalculationInputsChanged();
     return Build(cls.Make(), [&](TElement* x) {
         x->InitInstance(nullptr);
         x->m_isModel = true;
@@ -305,6 +316,7 @@ TElement* TElement::CreateModelFrom(const TElement* element)
 
 TElement* TElement::CreateFromModel(TElement* parent, TElement* model, const QString& name)
 {
+    CalculationInputsChanged();
     if (!model)
         return nullptr;
     TElement* e = Build(model->ElementClass().Make(), [&](TElement* x) {
@@ -327,6 +339,7 @@ TElement* TElement::CreateFromModel(TElement* parent, TElement* model, const QSt
 
 TElement::~TElement()
 {
+    CalculationInputsChanged();
     if (IElementEditor* editor = std::exchange(m_editor, nullptr))
         editor->ElementDestroyed();
 
@@ -371,6 +384,7 @@ TElement::~TElement()
 
 void TElement::DropModelKeepingValues()
 {
+    CalculationInputsChanged();
     TElement* model = std::exchange(m_model, nullptr);
     if (!model)
         return;
@@ -387,6 +401,7 @@ void TElement::DropModelKeepingValues()
 
 void TElement::RemoveFromParentLists()
 {
+    CalculationInputsChanged();
     if (m_parent) {
         m_parent->m_children.removeAll(this);
         m_parent->m_trash.removeAll(this);
@@ -395,6 +410,7 @@ void TElement::RemoveFromParentLists()
 
 void TElement::InitInstance(TElement* parent)
 {
+    CalculationInputsChanged();
     m_model = nullptr;
     m_guid.clear();
     m_referrers.clear();
@@ -479,6 +495,7 @@ bool TElement::InTrash() const
 
 void TElement::Rename(const QString& name)
 {
+    CalculationInputsChanged();
     m_modified = true;
     m_name = name;
     if (TCoreServices* core = Core())
@@ -586,6 +603,7 @@ void TElement::CloseEditors()
 
 void TElement::MoveToTrash()
 {
+    CalculationInputsChanged();
     if (!m_parent || !m_parent->m_children.contains(this))
         return;
     CloseEditors();
@@ -600,6 +618,7 @@ void TElement::MoveToTrash()
 
 void TElement::RestoreFromTrash()
 {
+    CalculationInputsChanged();
     if (!m_parent || !m_parent->m_trash.contains(this))
         return;
     m_parent->m_trash.removeOne(this);
@@ -614,6 +633,7 @@ void TElement::RestoreFromTrash()
 
 void TElement::Delete()
 {
+    CalculationInputsChanged();
     if (!m_parent || !m_parent->m_children.contains(this))
         return;
     CloseEditors();
@@ -631,6 +651,7 @@ void TElement::Delete()
 
 void TElement::DeleteFromTrash()
 {
+    CalculationInputsChanged();
     if (!m_parent || !m_parent->m_trash.contains(this))
         return;
     CloseEditors();
@@ -649,6 +670,7 @@ void TElement::DeleteFromTrash()
 
 TElement* TElement::SetLink(TElement* element)
 {
+    CalculationInputsChanged();
     if (m_link) {
         TElement* old = std::exchange(m_link, nullptr);
         old->m_referrers.removeAll(this);
@@ -720,6 +742,7 @@ bool TElement::AcceptsModel(const TElement* model) const
 
 bool TElement::AttachToModel(TElement* model)
 {
+    CalculationInputsChanged();
     if (!AcceptsModel(model))
         return false;
     if (m_model)
@@ -734,6 +757,7 @@ bool TElement::AttachToModel(TElement* model)
 
 void TElement::DetachFromModel()
 {
+    CalculationInputsChanged();
     if (!m_model)
         return;
     CopyPropertiesTo(this);
@@ -759,6 +783,7 @@ void TElement::ReattachToModel()
 
 void TElement::DetachAllInstances()
 {
+    CalculationInputsChanged();
     while (!m_instances.isEmpty()) {
         TElement* first = m_instances.first();
         first->DetachFromModel();
@@ -774,6 +799,7 @@ void TElement::DetachAllInstances()
 
 void TElement::InitProperties(bool inherit)
 {
+    CalculationInputsChanged();
     const TPropertyTable& table = Properties();
     m_props.assign(static_cast<std::size_t>(table.Count()), TDrelProperty{});
     for (int i = 0; i < table.Count(); ++i) {
@@ -787,6 +813,7 @@ void TElement::InitProperties(bool inherit)
 
 void TElement::InitProperty(int index, const Variant& defaultValue, bool inherit)
 {
+    CalculationInputsChanged();
     if (index < 0 || index >= PropertyCount())
         return;
     TDrelProperty& cell = Cell(index);
@@ -900,6 +927,7 @@ Variant TElement::GetList(int index, const Variant& fallback) const
 
 void TElement::SetValue(int index, const Variant& value, bool inherit, bool setModified, bool notify)
 {
+    CalculationInputsChanged();
     if (!InRange(index, m_props.size()))
         return;
     TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
@@ -919,6 +947,7 @@ void TElement::SetValue(int index, const Variant& value, bool inherit, bool setM
 
 void TElement::SetValue(int index, const Variant& value, TPropertyKind kind)
 {
+    CalculationInputsChanged();
     if (!InRange(index, m_props.size()))
         return;
     TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];

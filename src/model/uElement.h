@@ -14,6 +14,7 @@
 // element unregisters itself everywhere: from its model's instances, from its
 // link target's referrers, from the guid registry; elements linked to it lose
 // their link and instances of a freed model keep their values as own values.
+#include "uCalculationInputs.h"
 #include "uVariant.h"
 
 #include <QList>
@@ -27,6 +28,7 @@
 
 class TElement;
 class TBlockReader;
+
 class TBlockWriter;
 class TSBEMDataWriterCustom;
 class TSBEMDataReaderCustom;

@@ -27,6 +27,7 @@ const THV4AgainstValue HV4AgainstValues[18] = {
 
 void TElement::ParseValue(int index, const QString& text)
 {
+    CalculationInputsChanged();
     if (index < 0 || index >= PropertyCount())
         return;
     TDrelProperty& cell = Cell(index);
@@ -227,6 +228,7 @@ void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
 
 bool TElement::ReadProperty(const QString& key, const QString& value)
 {
+    CalculationInputsChanged();
     if (SameTextAscii(key, QStringLiteral("NAME"))) {
         m_name = value;
         return true;

@@ -40,6 +40,8 @@ bool TdmHelvora::IsReadyForCalculation(bool show)
     if (!building)
         return false;
     building->ResetResultsTree();
+    // A calculation the user asks for reads the tree and the libraries anew.
+    CalculationInputsChanged();
     const bool ready = building->CheckTree(CalcType(), nullptr) == 0;
     if (!ready && show && ShowProblems(false) && m_port)
         m_port->ShowError(Translate(QStringLiteral("NotReadyForCalculus"),

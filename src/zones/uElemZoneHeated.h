@@ -15,11 +15,14 @@
 #include "uElemZone.h"
 #include "uMinZone.h"
 
+#include <memory>
+
 struct TIntermittentInputs;
 struct TIntermittentResult;
 struct TVentilationInputs;
 struct THotWaterInputs;
 class TElemZoneHeated;
+class TZoneFlatModel;
 
 // The 119 own properties in declaration and file order.
 // P: getter Get<Ident> and setter Set<Ident>; G: getter only; N: neither (the
@@ -240,6 +243,9 @@ public:
     unsigned char ValueSetMode = 0;
     // The values of the Minergie workbook link; not a property.
     TMinZone MinZone;
+    // The zone's kept flat calculation model (uZoneFlatModel.h); not a
+    // property, never copied.
+    std::shared_ptr<const TZoneFlatModel> FlatModel;
 
     // ---- Overrides of the element interface ----
     void InitData(bool inherit) override;

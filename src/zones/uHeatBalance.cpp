@@ -2,6 +2,7 @@
 #include "uHeatBalance.h"
 
 #include "uElemZone.h"
+#include "uZoneFlatModel.h"
 #include "uElement.h"
 
 #include <algorithm>
@@ -37,41 +38,16 @@ TMonthlyBalance ComputeMonthlyBalance(IHeatedZoneData& zone, int month,
         collected = CollectZoneElements(zone.Element());
         elements = &collected;
     }
-    TElemZone& z = zone.Element();
-    TMonthlyBalance r;
-    r.People = z.GetPeopleGains(month);
-    r.Electric = z.GetElectricGains(month);
-    r.Gains = r.People + r.Electric;
-    r.Qv = z.MonthlyLoss(month, &z);
-    r.Losses = r.Qv;
-    r.H = z.GetVentilationH(month);
-    for (TElement* e : *elements) {
-        r.Gains += e->MonthlySolarGain(month);
-        r.Losses += e->MonthlyLoss(month, &z);
-        const double hb = e->ReductionFactor(month) * e->HeatTransferCoefficient();
-        r.TransmissionH += hb;
-        if (IsSolarSystemElement(e))
-            continue;
-        r.H += hb;
-        switch (e->BoundaryKind(&z)) {
-        case 1:
-            r.Roof += e->MonthlyRoofLoss(month, &z);
-            break;
-        case 2:
-            r.Floor += e->MonthlyFloorLoss(month, &z);
-            break;
-        case 3:
-            r.Wall += e->MonthlyWallLoss(month, &z);
-            break;
-        default:
-            break;
-        }
-    }
-    r.Gamma = r.Losses != 0 ? r.Gains / r.Losses : 0;
-    r.TimeConstant = TimeConstant(zone.CapaTh(), zone.SRE(), r.TransmissionH);
-    r.Eta = UtilisationFactor(zone.NormFamily(), r.Gamma, zone.HeatingRegulation(), r.TimeConstant);
-    r.Qh = r.Losses - r.Eta * r.Gains;
-    return r;
+    TZoneFlatModel f;
+    f.ElementCount = static_cast<int>(elements->size());
+    const std::size_t cells = static_cast<std::size_t>(12 * f.ElementCount);
+    f.Solar.assign(cells, 0);
+    f.Loss.assign(cells, 0);
+    f.Hb.assign(cells, 0);
+    f.SplitLoss.assign(cells, 0);
+    f.Split.assign(cells, TZoneFlatModel::spNone);
+    f.ReadMonth(zone, *elements, month);
+    return f.Balance(month);
 }
 
 double TransmissionH(const QList<TElement*>& elements, int month)

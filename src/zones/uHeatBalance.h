@@ -14,8 +14,11 @@
 // time constants in hours.
 #include <QList>
 
+#include <memory>
+
 class TElement;
 class TElemZone;
+class TZoneFlatModel;
 
 // Climate values of the building's station that the design calculations read.
 struct TDesignClimate {
@@ -67,6 +70,14 @@ public:
     virtual double DesignDayValue(int index) = 0;  // MinergiePWetter entry 0..11
     // The building's station; raises EMissingStation when the library lacks it.
     virtual TDesignClimate DesignClimate() = 0;
+
+    // ---- Kept calculation model ----
+    // Where the zone keeps its flat calculation model (uZoneFlatModel.h);
+    // nullptr for a zone that keeps none (read anew for every calculation).
+    virtual std::shared_ptr<const TZoneFlatModel>* FlatModelSlot() { return nullptr; }
+    // The zone's value-set mode, part of what a kept model depends on (-1
+    // without one).
+    virtual int ValueSetModeOfZone() { return -1; }
 };
 
 // The results of one month.

@@ -90,6 +90,13 @@ TDesignClimate THeatedZoneData::DesignClimate()
     return c;
 }
 
+std::shared_ptr<const TZoneFlatModel>* THeatedZoneData::FlatModelSlot()
+{
+    return &m_zone.FlatModel;
+}
+
+int THeatedZoneData::ValueSetModeOfZone() { return m_zone.ValueSetMode; }
+
 // ---- Services of the heated zone ----------------------------------------------------------
 
 namespace {

@@ -43,6 +43,8 @@ public:
     double GeneratorEfficiency() override;
     double DesignDayValue(int index) override;
     TDesignClimate DesignClimate() override;
+    std::shared_ptr<const TZoneFlatModel>* FlatModelSlot() override;
+    int ValueSetModeOfZone() override;
 
     TElemZoneHeated& Zone() { return m_zone; }
 

@@ -6,6 +6,7 @@
 #include "uElemZone.h"
 #include "uItalianLimits.h"
 #include "uStandardValues.h"
+#include "uZoneFlatModel.h"
 
 
 #include "envelope/uElemEnvWalls.h"
@@ -82,88 +83,84 @@ TMonthFigures MonthFigures(const TMonthlyBalance& b, double perM2, double capaTh
 
 }  // namespace
 
-// The post-calculation; without monthNames the months' names stay empty (the
-// demand alone spares the dictionary look-ups).
-static void PostCalculate(IHeatedZoneData& zone, double& sreSum, TDataForPostCalculus& calc,
-                          int zoneId, const QList<TElement*>& elements,
-                          TBuildingMonthTotals& buildingMonths, TDataForPostCalculusMonths& months,
-                          TAHeatingPower* designPower, bool monthNames)
+// The post-calculation on the zone's flat model; without monthNames the
+// months' names stay empty (the demand alone spares the dictionary look-ups).
+static void PostCalculate(const TZoneFlatModel& f, double& sreSum, TDataForPostCalculus& calc,
+                          int zoneId, TBuildingMonthTotals& buildingMonths,
+                          TDataForPostCalculusMonths& months, TAHeatingPower* designPower,
+                          bool monthNames)
 {
-    const double sre = zone.SRE();
-    const double sre0 = zone.SRE0();
+    const double sre = f.SRE;
+    const double sre0 = f.SRE0;
     const double perM2 = sre > 0 ? 1 / sre : 0;
-    const int family = zone.NormFamily();
-    const double capaTh = zone.CapaTh();
-    const double a0 = zone.UtilisationA0();
-    const double tau0 = zone.UtilisationTau0();
-    const double regulation = RegulationFactor(zone.HeatingRegulation());
+    const int family = f.NormFamily;
+    const double capaTh = f.CapaTh;
+    const double a0 = f.A0;
+    const double tau0 = f.Tau0;
+    const double regulation = f.RegulationFactor;
 
-    TAHeatingPower ownPower;
-    TAHeatingPower& power = designPower ? *designPower : ownPower;
-    ComputeHeatingPower(zone, power, &elements);
+    const TAHeatingPower& power = f.Power;
+    if (designPower)
+        *designPower = power;
     calc.PowerNeeds = RoundDigits(power.PhiTotal / 1000, 2);
     calc.PowerNeedsm2 = RoundDigits(power.PhiTotal * perM2, 1);
     calc.PowerNeedsECS = RoundDigits(power.PhiWater / 1000, 2);
     calc.PowerNeedsECSm2 = RoundDigits(power.PhiWater * perM2, 1);
-    // The efficiency limit reads the power with the fixed rounding: the
-    // developer option that widens the shown digits must not change a result.
-    const double efficiency =
-        family == 2 ? ItalianGeneratorEfficiencyLimit(RoundDecimals(power.PhiTotal / 1000, 2))
-                    : zone.GeneratorEfficiency();
+    const double efficiency = f.Efficiency;
 
     double qgSum = 0;
     months.ZoneId = zoneId;
-    for (int m : HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth())) {
-        const TMonthlyBalance b = ComputeMonthlyBalance(zone, m, &elements);
-        const TMonthFigures f = MonthFigures(b, perM2, capaTh, sre0, family, a0, tau0, regulation,
+    for (int m : f.Season) {
+        const TMonthlyBalance b = f.Balance(m);
+        const TMonthFigures mf = MonthFigures(b, perM2, capaTh, sre0, family, a0, tau0, regulation,
                                              efficiency);
-        calc.WAU += f.Qh;
-        calc.WEF += f.FinalEnergy;
-        calc.WAI += f.Internal;
-        calc.WAS += f.Solar;
-        calc.WGU += f.Useful;
-        calc.WPA += f.Qv;
-        calc.WIS += f.Gains;
-        calc.WRE += f.NonUtilised;
-        qgSum += f.Gains * f.Eta;
-        const double t = f.Transmission();
+        calc.WAU += mf.Qh;
+        calc.WEF += mf.FinalEnergy;
+        calc.WAI += mf.Internal;
+        calc.WAS += mf.Solar;
+        calc.WGU += mf.Useful;
+        calc.WPA += mf.Qv;
+        calc.WIS += mf.Gains;
+        calc.WRE += mf.NonUtilised;
+        qgSum += mf.Gains * mf.Eta;
+        const double t = mf.Transmission();
         if (t > 0) {
             calc.QtSum += t;
-            calc.WPE += f.Wall;
-            calc.WPR += f.Floor;
-            calc.WPT += f.Roof;
-            calc.WPF += f.Other;
+            calc.WPE += mf.Wall;
+            calc.WPR += mf.Floor;
+            calc.WPT += mf.Roof;
+            calc.WPF += mf.Other;
         }
 
         months.Month[m] = m;
         if (monthNames)
             months.TAStringMonth[m] = PostCalcMonthName(m);
         months.Qt[m] = t > 0 ? t : 0;
-        months.Qv[m] = f.Qv;
-        months.Qi[m] = f.Internal;
-        months.Qs[m] = f.Solar;
-        months.Qg[m] = f.Gains;
-        months.Eta[m] = f.Eta;
-        months.Qh[m] = f.Qh;
+        months.Qv[m] = mf.Qv;
+        months.Qi[m] = mf.Internal;
+        months.Qs[m] = mf.Solar;
+        months.Qg[m] = mf.Gains;
+        months.Eta[m] = mf.Eta;
+        months.Qh[m] = mf.Qh;
 
-        buildingMonths[0][m] += f.Roof * sre;
-        buildingMonths[1][m] += f.Wall * sre;
-        buildingMonths[2][m] += f.Other * sre;
-        buildingMonths[3][m] += f.Qv * sre;
-        buildingMonths[4][m] += f.Floor * sre;
-        buildingMonths[5][m] += f.Internal * f.Eta * sre;
-        buildingMonths[6][m] += f.Solar * f.Eta * sre;
-        buildingMonths[7][m] += f.FinalEnergy * sre;
-        buildingMonths[8][m] += f.NonUtilised * sre;
-        buildingMonths[9][m] += f.Qh * sre;
-        buildingMonths[14][m] += f.Internal * sre;
-        buildingMonths[15][m] += f.Solar * sre;
+        buildingMonths[0][m] += mf.Roof * sre;
+        buildingMonths[1][m] += mf.Wall * sre;
+        buildingMonths[2][m] += mf.Other * sre;
+        buildingMonths[3][m] += mf.Qv * sre;
+        buildingMonths[4][m] += mf.Floor * sre;
+        buildingMonths[5][m] += mf.Internal * mf.Eta * sre;
+        buildingMonths[6][m] += mf.Solar * mf.Eta * sre;
+        buildingMonths[7][m] += mf.FinalEnergy * sre;
+        buildingMonths[8][m] += mf.NonUtilised * sre;
+        buildingMonths[9][m] += mf.Qh * sre;
+        buildingMonths[14][m] += mf.Internal * sre;
+        buildingMonths[15][m] += mf.Solar * sre;
     }
 
     calc.Qt = calc.QtSum;
     calc.Qg = calc.WIS != 0 ? RoundDigits(qgSum / calc.WIS, 2) : 0;
     calc.WFU = calc.WIS > 0 ? calc.WGU / calc.WIS : 0;
-    calc.WEC = zone.SeasonHotWaterEnergy();
+    calc.WEC = f.SeasonHotWater;
     calc.WTO = calc.WPT + calc.WPE + calc.WPF + calc.WPA + calc.WPR;
     calc.WET = efficiency;
     if (calc.WET > 0) {
@@ -177,7 +174,7 @@ static void PostCalculate(IHeatedZoneData& zone, double& sreSum, TDataForPostCal
     calc.WIN = calc.WEF + calc.WIS;
     calc.SRE = sre;
     calc.WSR = sre;
-    calc.ZoneName = zone.Element().Name();
+    calc.ZoneName = f.ZoneName;
     sreSum += sre;
 }
 
@@ -186,7 +183,8 @@ void RunPostCalculation(IHeatedZoneData& zone, double& sreSum, TDataForPostCalcu
                         TBuildingMonthTotals& buildingMonths, TDataForPostCalculusMonths& months,
                         TAHeatingPower* designPower)
 {
-    PostCalculate(zone, sreSum, calc, zoneId, elements, buildingMonths, months, designPower, true);
+    PostCalculate(*ZoneFlatModel(zone, elements), sreSum, calc, zoneId, buildingMonths, months,
+                  designPower, true);
 }
 
 void GetZoneHeatingDemand(IHeatedZoneData& zone, const QList<TElement*>& elements, int zoneId,
@@ -196,7 +194,8 @@ void GetZoneHeatingDemand(IHeatedZoneData& zone, const QList<TElement*>& element
     TDataForPostCalculus calc;
     TBuildingMonthTotals totals{};
     TDataForPostCalculusMonths months;
-    PostCalculate(zone, sreSum, calc, zoneId, elements, totals, months, nullptr, false);
+    PostCalculate(*ZoneFlatModel(zone, elements), sreSum, calc, zoneId, totals, months, nullptr,
+                  false);
     qh = calc.WAU;
     sre = calc.SRE;
 }

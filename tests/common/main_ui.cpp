@@ -3,6 +3,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include "zones/uZoneFlatModel.h"
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -10,6 +12,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Settings and data folders of the user stay untouched.
     QStandardPaths::setTestModeEnabled(true);
+    // Every kept calculation model used again is checked against its tree:
+    // a change that forgets to move the calculation-inputs stamp stops the run.
+    SetZoneFlatModelVerification(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

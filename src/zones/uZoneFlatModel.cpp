@@ -1,0 +1,239 @@
+// The flat calculation model of a heated zone.
+#include "uZoneFlatModel.h"
+
+#include "uElemZone.h"
+#include "uElemZoneHeated.h"
+#include "uItalianLimits.h"
+#include "uStandardValues.h"
+
+#include "envelope/uElemEnveloppe.h"
+#include "envelope/uElemItemWindow.h"
+#include "uCalculationInputs.h"
+#include "uCoreServices.h"
+#include "uElement.h"
+#include "uHelpers.h"
+
+#include <cstring>
+
+namespace {
+
+bool g_verify = false;
+
+std::array<double, 11> CurrentVariations()
+{
+    const TEnvelopeVariation& e = EnvelopeVariation();
+    const TGlazingVariation& g = GlazingVariation();
+    const TVentilationVariation& v = VentilationVariation();
+    return {e.Active ? 1.0 : 0.0, e.UWalls, e.URoofs, e.UFloors,
+            g.Active ? 1.0 : 0.0, g.G, g.GNormal, g.U,
+            v.Active ? 1.0 : 0.0, v.Factor, 0.0};
+}
+
+TZoneFlatKey CurrentKey(IHeatedZoneData& zone, const QList<TElement*>& elements)
+{
+    TZoneFlatKey key;
+    key.Stamp = CalculationInputsStamp();
+    key.Elements = elements;
+    key.ValueSetMode = zone.ValueSetModeOfZone();
+    key.CalcType = zone.CalcType();
+    key.Variations = CurrentVariations();
+    return key;
+}
+
+// Bit-for-bit equality: a NaN equals the same NaN, 0 differs from -0.
+bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool Same(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+bool SamePower(const TAHeatingPower& a, const TAHeatingPower& b)
+{
+    return Same(a.HTie, b.HTie) && Same(a.HTiue, b.HTiue) && Same(a.HTig, b.HTig)
+           && Same(a.HTij, b.HTij) && Same(a.HVentilation, b.HVentilation)
+           && Same(a.HOpenings, b.HOpenings) && Same(a.fRH, b.fRH) && Same(a.PhiRH, b.PhiRH)
+           && Same(a.PhiTotal, b.PhiTotal) && Same(a.PhiWater, b.PhiWater)
+           && Same(a.TeDesign, b.TeDesign);
+}
+
+}  // namespace
+
+bool TZoneFlatKey::operator==(const TZoneFlatKey& other) const
+{
+    if (Stamp != other.Stamp || ValueSetMode != other.ValueSetMode || CalcType != other.CalcType
+        || Elements != other.Elements)
+        return false;
+    for (std::size_t i = 0; i < Variations.size(); ++i)
+        if (!Same(Variations[i], other.Variations[i]))
+            return false;
+    return true;
+}
+
+void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& elements, int month)
+{
+    TElemZone& z = zone.Element();
+    TZoneFlatMonth& t = Months[static_cast<std::size_t>(month)];
+    t.People = z.GetPeopleGains(month);
+    t.Electric = z.GetElectricGains(month);
+    t.Qv = z.MonthlyLoss(month, &z);
+    t.VentilationH = z.GetVentilationH(month);
+    const std::size_t base = static_cast<std::size_t>(month - 1) * static_cast<std::size_t>(ElementCount);
+    for (int i = 0; i < ElementCount; ++i) {
+        TElement* e = elements.at(i);
+        const std::size_t k = base + static_cast<std::size_t>(i);
+        Solar[k] = e->MonthlySolarGain(month);
+        Loss[k] = e->MonthlyLoss(month, &z);
+        Hb[k] = e->ReductionFactor(month) * e->HeatTransferCoefficient();
+        SplitLoss[k] = 0;
+        if (IsSolarSystemElement(e)) {
+            Split[k] = spSolarSystem;
+            continue;
+        }
+        switch (e->BoundaryKind(&z)) {
+        case 1:
+            Split[k] = spRoof;
+            SplitLoss[k] = e->MonthlyRoofLoss(month, &z);
+            break;
+        case 2:
+            Split[k] = spFloor;
+            SplitLoss[k] = e->MonthlyFloorLoss(month, &z);
+            break;
+        case 3:
+            Split[k] = spWall;
+            SplitLoss[k] = e->MonthlyWallLoss(month, &z);
+            break;
+        default:
+            Split[k] = spNone;
+            break;
+        }
+    }
+    t.CapaTh = zone.CapaTh();
+    t.SRE = zone.SRE();
+    t.NormFamily = zone.NormFamily();
+    t.HeatingRegulation = zone.HeatingRegulation();
+}
+
+TMonthlyBalance TZoneFlatModel::Balance(int month) const
+{
+    const TZoneFlatMonth& t = Months[static_cast<std::size_t>(month)];
+    TMonthlyBalance r;
+    r.People = t.People;
+    r.Electric = t.Electric;
+    r.Gains = r.People + r.Electric;
+    r.Qv = t.Qv;
+    r.Losses = r.Qv;
+    r.H = t.VentilationH;
+    const std::size_t base = static_cast<std::size_t>(month - 1) * static_cast<std::size_t>(ElementCount);
+    const double* solar = Solar.data() + base;
+    const double* loss = Loss.data() + base;
+    const double* hb = Hb.data() + base;
+    const double* splitLoss = SplitLoss.data() + base;
+    const signed char* split = Split.data() + base;
+    for (int i = 0; i < ElementCount; ++i) {
+        r.Gains += solar[i];
+        r.Losses += loss[i];
+        r.TransmissionH += hb[i];
+        switch (split[i]) {
+        case spSolarSystem:
+            continue;
+        case spRoof:
+            r.Roof += splitLoss[i];
+            break;
+        case spFloor:
+            r.Floor += splitLoss[i];
+            break;
+        case spWall:
+            r.Wall += splitLoss[i];
+            break;
+        default:
+            break;
+        }
+        r.H += hb[i];
+    }
+    r.Gamma = r.Losses != 0 ? r.Gains / r.Losses : 0;
+    r.TimeConstant = TimeConstant(t.CapaTh, t.SRE, r.TransmissionH);
+    r.Eta = UtilisationFactor(t.NormFamily, r.Gamma, t.HeatingRegulation, r.TimeConstant);
+    r.Qh = r.Losses - r.Eta * r.Gains;
+    return r;
+}
+
+bool TZoneFlatModel::SameFigures(const TZoneFlatModel& o) const
+{
+    if (!(Same(SRE, o.SRE) && Same(SRE0, o.SRE0) && NormFamily == o.NormFamily
+          && Same(CapaTh, o.CapaTh) && Same(A0, o.A0) && Same(Tau0, o.Tau0)
+          && Same(RegulationFactor, o.RegulationFactor) && SamePower(Power, o.Power)
+          && Same(Efficiency, o.Efficiency) && Season == o.Season
+          && Same(SeasonHotWater, o.SeasonHotWater) && ZoneName == o.ZoneName
+          && ElementCount == o.ElementCount && Same(Solar, o.Solar) && Same(Loss, o.Loss)
+          && Same(Hb, o.Hb) && Same(SplitLoss, o.SplitLoss) && Split == o.Split))
+        return false;
+    for (int m : Season) {
+        const TZoneFlatMonth& a = Months[static_cast<std::size_t>(m)];
+        const TZoneFlatMonth& b = o.Months[static_cast<std::size_t>(m)];
+        if (!(Same(a.People, b.People) && Same(a.Electric, b.Electric) && Same(a.Qv, b.Qv)
+              && Same(a.VentilationH, b.VentilationH) && Same(a.CapaTh, b.CapaTh)
+              && Same(a.SRE, b.SRE) && a.NormFamily == b.NormFamily
+              && a.HeatingRegulation == b.HeatingRegulation))
+            return false;
+    }
+    return true;
+}
+
+std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
+                                                   const QList<TElement*>& elements)
+{
+    auto model = std::make_shared<TZoneFlatModel>();
+    TZoneFlatModel& f = *model;
+    f.Key = CurrentKey(zone, elements);
+    f.SRE = zone.SRE();
+    f.SRE0 = zone.SRE0();
+    f.NormFamily = zone.NormFamily();
+    f.CapaTh = zone.CapaTh();
+    f.A0 = zone.UtilisationA0();
+    f.Tau0 = zone.UtilisationTau0();
+    f.RegulationFactor = RegulationFactor(zone.HeatingRegulation());
+    ComputeHeatingPower(zone, f.Power, &elements);
+    // The efficiency limit reads the power with the fixed rounding: the
+    // developer option that widens the shown digits must not change a result.
+    f.Efficiency = f.NormFamily == 2
+                       ? ItalianGeneratorEfficiencyLimit(RoundDecimals(f.Power.PhiTotal / 1000, 2))
+                       : zone.GeneratorEfficiency();
+    f.Season = HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth());
+    f.ElementCount = static_cast<int>(elements.size());
+    const std::size_t cells = static_cast<std::size_t>(12 * f.ElementCount);
+    f.Solar.assign(cells, 0);
+    f.Loss.assign(cells, 0);
+    f.Hb.assign(cells, 0);
+    f.SplitLoss.assign(cells, 0);
+    f.Split.assign(cells, TZoneFlatModel::spNone);
+    for (int m : f.Season)
+        f.ReadMonth(zone, elements, m);
+    f.SeasonHotWater = zone.SeasonHotWaterEnergy();
+    f.ZoneName = zone.Element().Name();
+    return model;
+}
+
+std::shared_ptr<const TZoneFlatModel> ZoneFlatModel(IHeatedZoneData& zone,
+                                                    const QList<TElement*>& elements)
+{
+    std::shared_ptr<const TZoneFlatModel>* slot = zone.FlatModelSlot();
+    const TCoreServices* core = Core();
+    if (!slot || (core && core->UncertaintyMode()))
+        return BuildZoneFlatModel(zone, elements);
+    if (*slot && (*slot)->Key == CurrentKey(zone, elements)) {
+        if (g_verify) {
+            const auto fresh = BuildZoneFlatModel(zone, elements);
+            if (!fresh->SameFigures(**slot))
+                qFatal("A kept calculation model of zone \"%s\" no longer matches its tree: a "
+                       "change did not move the calculation-inputs stamp",
+                       qPrintable(fresh->ZoneName));
+        }
+        return *slot;
+    }
+    auto model = BuildZoneFlatModel(zone, elements);
+    *slot = model;
+    return model;
+}
+
+void SetZoneFlatModelVerification(bool on) { g_verify = on; }
