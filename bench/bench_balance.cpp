@@ -66,6 +66,7 @@ public:
     }
 
     const std::vector<TElemZoneHeated*>& Zones() const { return m_zones; }
+    TElemBuilding& Building() const { return *m_building; }
 
     int ElementCount() const
     {
@@ -83,9 +84,15 @@ private:
 };
 
 // All the zones of the project through the post-calculation, as the report
-// run does: the elements collected once per zone.
-double PostCalculateAll(const TBenchProject& project)
+// run does: the results of the tree reset, the elements collected once per
+// zone. With changed, the project counts as changed before the run, so that
+// every zone reads its flat model anew from the tree; otherwise the models
+// kept from the run before are used again.
+double PostCalculateAll(const TBenchProject& project, bool changed)
 {
+    if (changed)
+        CalculationInputsChanged();
+    project.Building().ResetResultsTree();
     double sreSum = 0;
     TBuildingMonthTotals totals{};
     int id = 0;
@@ -100,22 +107,23 @@ double PostCalculateAll(const TBenchProject& project)
 
 }  // namespace
 
+// Argument: 0 an unchanged project (kept models), 1 a changed one.
 static void BM_PostCalculationOneZone(benchmark::State& state)
 {
     TBenchProject project(1, 8);   // 8 walls x 4 elements + roof + floor
     for (auto _ : state)
-        benchmark::DoNotOptimize(PostCalculateAll(project));
+        benchmark::DoNotOptimize(PostCalculateAll(project, state.range(0) != 0));
     state.counters["elements"] = project.ElementCount();
 }
-BENCHMARK(BM_PostCalculationOneZone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostCalculationOneZone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 static void BM_PostCalculation50Zones5000Elements(benchmark::State& state)
 {
     TBenchProject project(50, 24);   // 50 x (1 + 24 x 4 + 2) = 4,950 elements + the building
     for (auto _ : state)
-        benchmark::DoNotOptimize(PostCalculateAll(project));
+        benchmark::DoNotOptimize(PostCalculateAll(project, state.range(0) != 0));
     state.counters["elements"] = project.ElementCount();
 }
-BENCHMARK(BM_PostCalculation50Zones5000Elements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostCalculation50Zones5000Elements)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -26,9 +26,14 @@ bench::TBenchDataModule* g_module = nullptr;
 TElemBuilding* g_building = nullptr;
 
 // The full calculation: results reset, every heated zone post-calculated with
-// its elements collected once. Returns the season's heating demand.
-double CalculateBuilding(TElemBuilding& building)
+// its elements collected once. Returns the season's heating demand. With
+// changed, the project counts as changed before, so that the zone reads its
+// flat model anew from the tree; otherwise the model kept from the
+// calculation before is used again.
+double CalculateBuilding(TElemBuilding& building, bool changed = false)
 {
+    if (changed)
+        CalculationInputsChanged();
     building.ResetResultsTree();
     double sreSum = 0;
     double demand = 0;
@@ -65,6 +70,21 @@ static void BM_MaisonFullCalculation(benchmark::State& state)
     state.counters["MJ"] = CalculateBuilding(building);
 }
 BENCHMARK(BM_MaisonFullCalculation)->Arg(0)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+// The same after a change of the project (SIA 380/1): the model read anew.
+static void BM_MaisonChangedCalculation(benchmark::State& state)
+{
+    if (!g_building) {
+        state.SkipWithError(g_module ? qPrintable(g_module->Error()) : "no project");
+        return;
+    }
+    g_building->SetNormForCalculus(0, false, false, false);
+    for (TElement* zone : g_building->HeatedZones())
+        static_cast<TElemZoneHeated*>(zone)->ValueSetMode = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalculateBuilding(*g_building, true));
+}
+BENCHMARK(BM_MaisonChangedCalculation)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -8,3 +8,10 @@
 // not moved.
 quint64 CalculationInputsStamp();
 void CalculationInputsChanged();
+
+// The results an element keeps between two calculations (its H, for one) are
+// right only after a reset of its tree that follows the last change.
+// ResetResultsTree of a root notes the reset; true when the last reset was of
+// that root and nothing changed since.
+void NoteResultsReset(const void* root);
+bool ResultsResetSinceLastChange(const void* root);

@@ -65,10 +65,23 @@ bool TElementClass::InheritsFrom(const TElementClass* other) const
 
 namespace {
 std::atomic<quint64> g_calculationInputs{1};
+const void* g_resetRoot = nullptr;
+quint64 g_resetStamp = 0;
 }  // namespace
 
 quint64 CalculationInputsStamp() { return g_calculationInputs.load(std::memory_order_relaxed); }
 void CalculationInputsChanged() { g_calculationInputs.fetch_add(1, std::memory_order_relaxed); }
+
+void NoteResultsReset(const void* root)
+{
+    g_resetRoot = root;
+    g_resetStamp = CalculationInputsStamp();
+}
+
+bool ResultsResetSinceLastChange(const void* root)
+{
+    return root && g_resetRoot == root && g_resetStamp == CalculationInputsStamp();
+}
 
 namespace {
 
@@ -571,6 +584,8 @@ void TElement::ClearModifiedTree()
 
 void TElement::ResetResultsTree()
 {
+    if (!m_parent)
+        NoteResultsReset(this);
     ResetResult();
     for (TElement* c : m_children)
         c->ResetResultsTree();

@@ -39,9 +39,9 @@ bool TdmHelvora::IsReadyForCalculation(bool show)
     TElemBuilding* building = ProjectBuilding();
     if (!building)
         return false;
-    building->ResetResultsTree();
     // A calculation the user asks for reads the tree and the libraries anew.
     CalculationInputsChanged();
+    building->ResetResultsTree();
     const bool ready = building->CheckTree(CalcType(), nullptr) == 0;
     if (!ready && show && ShowProblems(false) && m_port)
         m_port->ShowError(Translate(QStringLiteral("NotReadyForCalculus"),

@@ -231,8 +231,14 @@ std::shared_ptr<const TZoneFlatModel> ZoneFlatModel(IHeatedZoneData& zone,
         }
         return *slot;
     }
+    // Kept only when read over fresh element results: an element's kept H is
+    // right only after a reset of its tree that follows the last change.
+    const bool keep = ResultsResetSinceLastChange(zone.Element().Root());
     auto model = BuildZoneFlatModel(zone, elements);
-    *slot = model;
+    if (keep)
+        *slot = model;
+    else
+        slot->reset();
     return model;
 }
 

@@ -34,6 +34,8 @@ public:
         ASSERT_NE(building, nullptr);
         building->SetNormForCalculus(0, false, false, false);
         zone = static_cast<TElemZoneHeated*>(building->HeatedZones().first());
+        // As every calculation starts.
+        building->ResetResultsTree();
     }
 
     void TearDown() override
@@ -42,9 +44,11 @@ public:
         ShellTest::TearDown();
     }
 
-    // The season's heating demand [MJ/m2] through the kept model.
+    // The season's heating demand [MJ/m2] through the kept model, the
+    // results of the tree reset first as every calculation does.
     double Demand()
     {
+        building->ResetResultsTree();
         THeatedZoneData data(*zone);
         double sreSum = 0;
         TDataForPostCalculus calc;
@@ -80,8 +84,6 @@ TEST_F(ZoneFlatModelTest, KeptWhileNothingChanges)
     const double first = Demand();
     const TZoneFlatModel* kept = zone->FlatModel.get();
     ASSERT_NE(kept, nullptr);
-    // A new calculation resets the results of the tree: the inputs stay.
-    building->ResetResultsTree();
     EXPECT_EQ(Demand(), first);
     EXPECT_EQ(zone->FlatModel.get(), kept);
 }
@@ -100,6 +102,14 @@ const TChange kChanges[] = {
      [](ZoneFlatModelTest& t) {
          t.zone->SetValue(t.zone->PropertyIndex(QStringLiteral("Capa_Th")), Variant(40.0), false,
                           false, false);
+     }},
+    // The door keeps its H between two resets of the tree's results.
+    {"a door's U value",
+     [](ZoneFlatModelTest& t) {
+         TElement* door = t.FirstOfKind(eltElemItemDoor);
+         ASSERT_NE(door, nullptr);
+         door->SetValue(door->PropertyIndex(QStringLiteral("U_Value")), Variant(6.0), false, true,
+                        true);
      }},
     {"a thermal bridge's length",
      [](ZoneFlatModelTest& t) {
@@ -136,6 +146,24 @@ TEST_P(ZoneFlatModelChangeTest, ReadAnewAfterTheChange)
     EXPECT_EQ(after, FreshDemand());
 }
 INSTANTIATE_TEST_SUITE_P(Changes, ZoneFlatModelChangeTest, ::testing::ValuesIn(kChanges));
+
+TEST_F(ZoneFlatModelTest, NotKeptOverResultsOlderThanTheLastChange)
+{
+    Demand();
+    TElement* door = FirstOfKind(eltElemItemDoor);
+    ASSERT_NE(door, nullptr);
+    door->SetValue(door->PropertyIndex(QStringLiteral("U_Value")), Variant(6.0), false, true, true);
+    // A calculation without a reset reads the door's H kept from before: its
+    // model must not be kept for the next, reset calculation.
+    THeatedZoneData data(*zone);
+    double sreSum = 0;
+    TDataForPostCalculus calc;
+    TDataForPostCalculusMonths months;
+    TBuildingMonthTotals totals{};
+    RunPostCalculation(data, sreSum, calc, 1, CollectZoneElements(*zone), totals, months);
+    EXPECT_EQ(zone->FlatModel, nullptr);
+    EXPECT_NE(Demand(), calc.WAU);
+}
 
 TEST_F(ZoneFlatModelTest, NeverKeptInAnUncertaintyRun)
 {
