@@ -1,5 +1,6 @@
 // Design heating power and Minergie-P specific power of a heated zone.
 #include "uHeatingPower.h"
+#include "uZoneFlatModel.h"
 
 #include "uHeatBalance.h"
 #include "uStandardValues.h"
@@ -293,8 +294,12 @@ double MinergiePSpecificPower(IHeatedZoneData& zone, double solarFactor)
     const double sre = zone.SRE();
     if (!(sre > 0))
         return 0;
+    // The design power of the zone's kept calculation model, else read anew.
     TAHeatingPower power;
-    ComputeHeatingPower(zone, power);
+    if (const auto kept = KeptZoneFlatModel(zone, CollectZoneElements(zone.Element())))
+        power = kept->Power;
+    else
+        ComputeHeatingPower(zone, power);
     const double ht = power.HTie + power.HTiue + power.HTig + power.HTij;
     const double h = ht + AirHeatCapacity(zone.CalculationAltitude())
                               * MinergiePVentilationCoefficient(zone) * zone.SRE0();

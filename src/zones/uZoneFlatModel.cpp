@@ -214,23 +214,33 @@ std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
     return model;
 }
 
+std::shared_ptr<const TZoneFlatModel> KeptZoneFlatModel(IHeatedZoneData& zone,
+                                                        const QList<TElement*>& elements)
+{
+    std::shared_ptr<const TZoneFlatModel>* slot = zone.FlatModelSlot();
+    const TCoreServices* core = Core();
+    if (!slot || !*slot || (core && core->UncertaintyMode())
+        || !((*slot)->Key == CurrentKey(zone, elements)))
+        return nullptr;
+    if (g_verify) {
+        const auto fresh = BuildZoneFlatModel(zone, elements);
+        if (!fresh->SameFigures(**slot))
+            qFatal("A kept calculation model of zone \"%s\" no longer matches its tree: a "
+                   "change did not move the calculation-inputs stamp",
+                   qPrintable(fresh->ZoneName));
+    }
+    return *slot;
+}
+
 std::shared_ptr<const TZoneFlatModel> ZoneFlatModel(IHeatedZoneData& zone,
                                                     const QList<TElement*>& elements)
 {
+    if (auto kept = KeptZoneFlatModel(zone, elements))
+        return kept;
     std::shared_ptr<const TZoneFlatModel>* slot = zone.FlatModelSlot();
     const TCoreServices* core = Core();
     if (!slot || (core && core->UncertaintyMode()))
         return BuildZoneFlatModel(zone, elements);
-    if (*slot && (*slot)->Key == CurrentKey(zone, elements)) {
-        if (g_verify) {
-            const auto fresh = BuildZoneFlatModel(zone, elements);
-            if (!fresh->SameFigures(**slot))
-                qFatal("A kept calculation model of zone \"%s\" no longer matches its tree: a "
-                       "change did not move the calculation-inputs stamp",
-                       qPrintable(fresh->ZoneName));
-        }
-        return *slot;
-    }
     // Kept only when read over fresh element results: an element's kept H is
     // right only after a reset of its tree that follows the last change.
     const bool keep = ResultsResetSinceLastChange(zone.Element().Root());

@@ -101,6 +101,10 @@ std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
 std::shared_ptr<const TZoneFlatModel> ZoneFlatModel(IHeatedZoneData& zone,
                                                     const QList<TElement*>& elements);
 
+// The zone's kept model while it holds, else nullptr (nothing is read).
+std::shared_ptr<const TZoneFlatModel> KeptZoneFlatModel(IHeatedZoneData& zone,
+                                                        const QList<TElement*>& elements);
+
 // With verification on, every kept model that is used again is compared with
 // a new reading of the tree; a difference stops the program naming the zone.
 // The tests switch it on.
