@@ -427,22 +427,6 @@ void TElement::SetGuid(const QString& guid)
 
 // ---- Navigation ------------------------------------------------------------------
 
-TElement* TElement::Root()
-{
-    TElement* e = this;
-    while (e->m_parent)
-        e = e->m_parent;
-    return e;
-}
-
-const TElement* TElement::Root() const
-{
-    const TElement* e = this;
-    while (e->m_parent)
-        e = e->m_parent;
-    return e;
-}
-
 TElement* TElement::Zone()
 {
     for (TElement* e = this; e; e = e->m_parent)
@@ -775,6 +759,7 @@ void TElement::DetachAllInstances()
 void TElement::InitProperties(bool inherit)
 {
     const TPropertyTable& table = Properties();
+    m_table = &table;
     m_props.assign(static_cast<std::size_t>(table.Count()), TDrelProperty{});
     for (int i = 0; i < table.Count(); ++i) {
         const TPropertyInfo& info = table.At(i);
@@ -832,22 +817,34 @@ double TElement::GetFloat(int index, double fallback) const
 {
     if (!InRange(index, m_props.size()))
         return fallback;
-    // The class's table is read only in an uncertainty run: the calculations
-    // call this getter for every month and element.
-    TCoreServices* core = Core();
+    // The calculations call this getter for every month and element: the
+    // uncertainty hook is one test of a flag outside an uncertainty run.
+    if (TCoreServices* core = Core(); core && core->UncertaintyMode()) [[unlikely]]
+        return GetUncertainFloat(*core, index, fallback);
+    const TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
+    if (m_model && cell.Inherited)
+        return m_model->GetFloat(index, fallback);
+    if (cell.Value.isEmpty())
+        return fallback;
+    bool ok = false;
+    const double v = cell.Value.toReal(&ok);
+    return ok ? v : fallback;
+}
+
+double TElement::GetUncertainFloat(TCoreServices& core, int index, double fallback) const
+{
+    // m_table is set: the cells exist (InRange), so InitProperties ran.
+    const TPropertyInfo& info = m_table->At(index);
     bool draw = false;
-    const TPropertyInfo* info = nullptr;
-    if (core && core->UncertaintyMode()) {
-        info = &Properties().At(index);
-        if (info->Uncertainty != ukNone) {
-            double stored = 0;
-            if (core->GetUncertainValue(m_serial, index, stored, draw))
-                return stored;
-        }
+    if (info.Uncertainty != ukNone) {
+        double stored = 0;
+        if (core.GetUncertainValue(m_serial, index, stored, draw))
+            return stored;
     }
     const TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
     double result = fallback;
     if (m_model && cell.Inherited) {
+        // The model draws its own value first; the instance draws around it.
         result = m_model->GetFloat(index, fallback);
     } else if (!cell.Value.isEmpty()) {
         bool ok = false;
@@ -856,7 +853,7 @@ double TElement::GetFloat(int index, double fallback) const
             result = v;
     }
     if (draw)
-        core->DrawUncertainValue(m_serial, index, result, info->Uncertainty, info->Spread);
+        core.DrawUncertainValue(m_serial, index, result, info.Uncertainty, info.Spread);
     return result;
 }
 
@@ -881,6 +878,9 @@ QString TElement::GetText(int index, const QString& fallback) const
     const TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
     if (m_model && cell.Inherited)
         return m_model->GetText(index, fallback);
+    // A text cell answers its text without the conversion's copies.
+    if (cell.Value.type() == Variant::Type::Text)
+        return cell.Value.textValue();
     if (cell.Value.isEmpty())
         return fallback;
     bool ok = false;
