@@ -256,12 +256,14 @@ void TCoreServices::UnregisterElement(TElement* element)
 // ---- Uncertainty store ---------------------------------------------------------------------------
 
 namespace {
-// Slot of a (serial, property) key: the top bits of a multiplicative hash.
+// Home slot of a (serial, property) key: the serial hashed to the top bits of a
+// multiplicative hash, the property added, so that the draws of one element lie
+// side by side.
 inline std::size_t UncertainSlotIndex(quint64 serial, int property, int shift)
 {
-    const quint64 key = serial * 0x9E3779B97F4A7C15ull
-                        + static_cast<quint64>(static_cast<quint32>(property)) * 0xC2B2AE3D27D4EB4Full;
-    return static_cast<std::size_t>(key >> shift);
+    const quint64 mask = (~0ull) >> shift;
+    const quint64 home = (serial * 0x9E3779B97F4A7C15ull) >> shift;
+    return static_cast<std::size_t>((home + static_cast<quint32>(property)) & mask);
 }
 } // namespace
 

@@ -193,6 +193,8 @@ TPropertyTable::TPropertyTable(const TPropertyTable* parent, const TPropertyDef*
             m_index.insert(lower, static_cast<int>(m_items.size()));
         m_items.push_back(std::move(info));
     }
+    for (const TPropertyInfo& info : m_items)
+        m_uncertainty.push_back(info.Uncertainty);
 }
 
 int TPropertyTable::IndexOf(const QString& key) const
@@ -834,9 +836,9 @@ double TElement::GetFloat(int index, double fallback) const
 double TElement::GetUncertainFloat(TCoreServices& core, int index, double fallback) const
 {
     // m_table is set: the cells exist (InRange), so InitProperties ran.
-    const TPropertyInfo& info = m_table->At(index);
+    const TUncertainty uncertainty = m_table->UncertaintyAt(index);
     bool draw = false;
-    if (info.Uncertainty != ukNone) {
+    if (uncertainty != ukNone) {
         double stored = 0;
         if (core.GetUncertainValue(m_serial, index, stored, draw))
             return stored;
@@ -853,7 +855,7 @@ double TElement::GetUncertainFloat(TCoreServices& core, int index, double fallba
             result = v;
     }
     if (draw)
-        core.DrawUncertainValue(m_serial, index, result, info.Uncertainty, info.Spread);
+        core.DrawUncertainValue(m_serial, index, result, uncertainty, m_table->At(index).Spread);
     return result;
 }
 

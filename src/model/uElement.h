@@ -155,8 +155,12 @@ public:
     const TPropertyInfo& At(int index) const { return m_items[static_cast<std::size_t>(index)]; }
     // Index of the key compared without regard to ASCII case, -1 when none.
     int IndexOf(const QString& key) const;
+    // At(index).Uncertainty from a compact copy (read on every uncertain-run
+    // read of a real property).
+    TUncertainty UncertaintyAt(int index) const { return m_uncertainty[static_cast<std::size_t>(index)]; }
 private:
     std::vector<TPropertyInfo> m_items;
+    std::vector<TUncertainty> m_uncertainty;
     QHash<QString, int> m_index;       // ASCII-lower-cased key -> index
     int m_firstOwn = 0;
 };
