@@ -255,18 +255,6 @@ void TCoreServices::UnregisterElement(TElement* element)
 
 // ---- Uncertainty store ---------------------------------------------------------------------------
 
-namespace {
-// Home slot of a (serial, property) key: the serial hashed to the top bits of a
-// multiplicative hash, the property added, so that the draws of one element lie
-// side by side.
-inline std::size_t UncertainSlotIndex(quint64 serial, int property, int shift)
-{
-    const quint64 mask = (~0ull) >> shift;
-    const quint64 home = (serial * 0x9E3779B97F4A7C15ull) >> shift;
-    return static_cast<std::size_t>((home + static_cast<quint32>(property)) & mask);
-}
-} // namespace
-
 void TCoreServices::ClearUncertainValues()
 {
     m_uncertainCount = 0;
@@ -275,21 +263,6 @@ void TCoreServices::ClearUncertainValues()
         for (TUncertainSlot& slot : m_uncertainSlots)
             slot.Run = 0;
         m_uncertainRun = 1;
-    }
-}
-
-const TCoreServices::TUncertainSlot* TCoreServices::FindUncertainSlot(quint64 serial,
-                                                                      int property) const
-{
-    if (m_uncertainSlots.empty())
-        return nullptr;
-    const std::size_t mask = m_uncertainSlots.size() - 1;
-    for (std::size_t i = UncertainSlotIndex(serial, property, m_uncertainShift);; i = (i + 1) & mask) {
-        const TUncertainSlot& slot = m_uncertainSlots[i];
-        if (slot.Run != m_uncertainRun)
-            return nullptr;
-        if (slot.Serial == serial && slot.Property == property)
-            return &slot;
     }
 }
 

@@ -124,6 +124,13 @@ public:
     bool UncertaintyMode() const { return m_uncertaintyMode; }
     void SetUncertaintyMode(bool on);
     bool GetUncertainValue(quint64 serial, int property, double& value, bool& mustDraw) const;
+    // The value stored for the key in the current run, nullptr when none
+    // (whatever the mode).
+    const double* StoredUncertainValue(quint64 serial, int property) const
+    {
+        const TUncertainSlot* slot = FindUncertainSlot(serial, property);
+        return slot ? &slot->Value : nullptr;
+    }
     void DrawUncertainValue(quint64 serial, int property, double& value, int distribution,
                             double spread);
     int UncertainValueCount() const { return m_uncertainCount; }
@@ -188,7 +195,28 @@ private:
     int m_uncertainShift = 64;
     quint32 m_uncertainRun = 1;
     int m_uncertainCount = 0;
-    const TUncertainSlot* FindUncertainSlot(quint64 serial, int property) const;
+    // Home slot of a key: the serial hashed to the top bits of a
+    // multiplicative hash, the property added, so that the draws of one
+    // element lie side by side.
+    static std::size_t UncertainSlotIndex(quint64 serial, int property, int shift)
+    {
+        const quint64 mask = (~0ull) >> shift;
+        const quint64 home = (serial * 0x9E3779B97F4A7C15ull) >> shift;
+        return static_cast<std::size_t>((home + static_cast<quint32>(property)) & mask);
+    }
+    const TUncertainSlot* FindUncertainSlot(quint64 serial, int property) const
+    {
+        if (m_uncertainSlots.empty())
+            return nullptr;
+        const std::size_t mask = m_uncertainSlots.size() - 1;
+        for (std::size_t i = UncertainSlotIndex(serial, property, m_uncertainShift);; i = (i + 1) & mask) {
+            const TUncertainSlot& slot = m_uncertainSlots[i];
+            if (slot.Run != m_uncertainRun)
+                return nullptr;
+            if (slot.Serial == serial && slot.Property == property)
+                return &slot;
+        }
+    }
     void StoreUncertainValue(quint64 serial, int property, double value);
     void ClearUncertainValues();
     VariateFunction m_variate;

@@ -839,9 +839,9 @@ double TElement::GetUncertainFloat(TCoreServices& core, int index, double fallba
     const TUncertainty uncertainty = m_table->UncertaintyAt(index);
     bool draw = false;
     if (uncertainty != ukNone) {
-        double stored = 0;
-        if (core.GetUncertainValue(m_serial, index, stored, draw))
-            return stored;
+        if (const double* stored = core.StoredUncertainValue(m_serial, index))
+            return *stored;
+        draw = true;
     }
     const TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
     double result = fallback;
