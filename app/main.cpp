@@ -40,6 +40,9 @@ int main(int argc, char** argv)
     window->showMaximized();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
+    // For timing the start-up from outside: the program ends as soon as the
+    // main window is shown with the libraries loaded.
+    const bool quitWhenShown = !qEnvironmentVariableIsEmpty("HELVORA_QUIT_WHEN_SHOWN");
     QTimer::singleShot(0, window.get(), [&] {
         // The about box is the splash screen while the libraries load, unless
         // a project or the batch runner was asked for.
@@ -52,6 +55,10 @@ int main(int argc, char** argv)
         if (splash && splash->isVisible())
             splash->CloseDelayed(static_cast<int>(loading.elapsed()));
         window->RefreshState();
+        if (quitWhenShown) {
+            QTimer::singleShot(0, &app, &QApplication::quit);
+            return;
+        }
         if (report.CloseRequested) {
             window->close();
             return;

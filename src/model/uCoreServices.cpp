@@ -8,8 +8,9 @@
 
 #include <cmath>
 
+TCoreServices* detail::g_currentCore = nullptr;
+
 namespace {
-TCoreServices* g_core = nullptr;
 
 // The one door to the translation engine: texts built in code ("manual_"
 // keys) and texts under their own key. Without a translator the French
@@ -31,8 +32,7 @@ QString TranslateThrough(TTranslater* translater, bool manual, const QString& ke
 }
 } // namespace
 
-TCoreServices* Core() { return g_core; }
-void SetCore(TCoreServices* core) { g_core = core; }
+void SetCore(TCoreServices* core) { detail::g_currentCore = core; }
 
 double RoundDigits(double value, double digits)
 {
@@ -51,8 +51,8 @@ TCoreServices::TCoreServices(QObject* parent)
 TCoreServices::~TCoreServices()
 {
     m_building = nullptr;
-    if (g_core == this)
-        g_core = nullptr;
+    if (detail::g_currentCore == this)
+        detail::g_currentCore = nullptr;
     m_models.reset();
 }
 
@@ -262,10 +262,54 @@ void TCoreServices::UnregisterElement(TElement* element)
 
 // ---- Uncertainty store ---------------------------------------------------------------------------
 
+void TCoreServices::ClearUncertainValues()
+{
+    m_uncertainCount = 0;
+    if (++m_uncertainRun == 0) {
+        // The stamp went round: every slot is made free once.
+        for (TUncertainSlot& slot : m_uncertainSlots)
+            slot.Run = 0;
+        m_uncertainRun = 1;
+    }
+}
+
+void TCoreServices::StoreUncertainValue(quint64 serial, int property, double value)
+{
+    if (auto* found = const_cast<TUncertainSlot*>(FindUncertainSlot(serial, property))) {
+        found->Value = value;
+        return;
+    }
+    if (2 * (static_cast<std::size_t>(m_uncertainCount) + 1) > m_uncertainSlots.size()) {
+        // Twice the slots; the current run's draws move over.
+        const std::size_t size = m_uncertainSlots.empty() ? 256 : 2 * m_uncertainSlots.size();
+        std::vector<TUncertainSlot> grown(size);
+        int shift = 64;
+        for (std::size_t n = size; n > 1; n >>= 1)
+            --shift;
+        for (const TUncertainSlot& old : m_uncertainSlots) {
+            if (old.Run != m_uncertainRun)
+                continue;
+            std::size_t i = UncertainSlotIndex(old.Serial, old.Property, shift);
+            while (grown[i].Run != 0)
+                i = (i + 1) & (size - 1);
+            grown[i] = old;
+        }
+        // Fresh slots bear the stamp 0, which no run has.
+        m_uncertainSlots = std::move(grown);
+        m_uncertainShift = shift;
+    }
+    const std::size_t mask = m_uncertainSlots.size() - 1;
+    std::size_t i = UncertainSlotIndex(serial, property, m_uncertainShift);
+    while (m_uncertainSlots[i].Run == m_uncertainRun)
+        i = (i + 1) & mask;
+    m_uncertainSlots[i] = TUncertainSlot{serial, property, m_uncertainRun, value};
+    ++m_uncertainCount;
+}
+
 void TCoreServices::SetUncertaintyMode(bool on)
 {
     CalculationInputsChanged();
-    m_uncertain.clear();
+    ClearUncertainValues();
     m_uncertaintyMode = on;
     if (on && m_building)
         m_building->ResetResultsTree();
@@ -278,9 +322,8 @@ bool TCoreServices::GetUncertainValue(quint64 serial, int property, double& valu
     mustDraw = false;
     if (!m_uncertaintyMode)
         return false;
-    auto it = m_uncertain.constFind(qMakePair(serial, property));
-    if (it != m_uncertain.constEnd()) {
-        value = it.value();
+    if (const TUncertainSlot* slot = FindUncertainSlot(serial, property)) {
+        value = slot->Value;
         return true;
     }
     mustDraw = true;
@@ -294,7 +337,7 @@ void TCoreServices::DrawUncertainValue(quint64 serial, int property, double& val
         const double drawn =
             m_variate ? m_variate(distribution, value, spread) : RandomVariate(distribution, value, spread);
         value = drawn;
-        m_uncertain.insert(qMakePair(serial, property), drawn);
+        StoreUncertainValue(serial, property, drawn);
     } catch (...) {
         // The undrawn value stays.
     }

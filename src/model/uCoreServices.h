@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TModelList;
 class TModelElement;
@@ -123,9 +124,16 @@ public:
     bool UncertaintyMode() const { return m_uncertaintyMode; }
     void SetUncertaintyMode(bool on);
     bool GetUncertainValue(quint64 serial, int property, double& value, bool& mustDraw) const;
+    // The value stored for the key in the current run, nullptr when none
+    // (whatever the mode).
+    const double* StoredUncertainValue(quint64 serial, int property) const
+    {
+        const TUncertainSlot* slot = FindUncertainSlot(serial, property);
+        return slot ? &slot->Value : nullptr;
+    }
     void DrawUncertainValue(quint64 serial, int property, double& value, int distribution,
                             double spread);
-    int UncertainValueCount() const { return static_cast<int>(m_uncertain.size()); }
+    int UncertainValueCount() const { return m_uncertainCount; }
     // The draw (kind, mean, spread) -> value; tests may install their own.
     using VariateFunction = std::function<double(int, double, double)>;
     void SetVariateFunction(VariateFunction f) { m_variate = std::move(f); CalculationInputsChanged(); }
@@ -173,14 +181,55 @@ private:
     QStringList m_calcTypeCaptions;
     QHash<QString, TElement*> m_guids;              // upper-cased guid -> element
     bool m_uncertaintyMode = false;
-    QHash<QPair<quint64, int>, double> m_uncertain;
+    // The draws of the current run in an open-addressing table (linear
+    // probing, a power of two slots, at most half full). A slot belongs to
+    // the current run when its stamp is m_uncertainRun: a new run only moves
+    // the stamp on, the slots stay allocated for the next run.
+    struct TUncertainSlot {
+        quint64 Serial = 0;
+        int Property = 0;
+        quint32 Run = 0;
+        double Value = 0;
+    };
+    std::vector<TUncertainSlot> m_uncertainSlots;
+    int m_uncertainShift = 64;
+    quint32 m_uncertainRun = 1;
+    int m_uncertainCount = 0;
+    // Home slot of a key: the serial hashed to the top bits of a
+    // multiplicative hash, the property added, so that the draws of one
+    // element lie side by side.
+    static std::size_t UncertainSlotIndex(quint64 serial, int property, int shift)
+    {
+        const quint64 mask = (~0ull) >> shift;
+        const quint64 home = (serial * 0x9E3779B97F4A7C15ull) >> shift;
+        return static_cast<std::size_t>((home + static_cast<quint32>(property)) & mask);
+    }
+    const TUncertainSlot* FindUncertainSlot(quint64 serial, int property) const
+    {
+        if (m_uncertainSlots.empty())
+            return nullptr;
+        const std::size_t mask = m_uncertainSlots.size() - 1;
+        for (std::size_t i = UncertainSlotIndex(serial, property, m_uncertainShift);; i = (i + 1) & mask) {
+            const TUncertainSlot& slot = m_uncertainSlots[i];
+            if (slot.Run != m_uncertainRun)
+                return nullptr;
+            if (slot.Serial == serial && slot.Property == property)
+                return &slot;
+        }
+    }
+    void StoreUncertainValue(quint64 serial, int property, double value);
+    void ClearUncertainValues();
     VariateFunction m_variate;
     EditorFactory m_editorFactory;
     QStringList m_warnings;
 };
 
-// The current core services (nullptr when none).
-TCoreServices* Core();
+namespace detail {
+extern TCoreServices* g_currentCore;
+}
+// The current core services (nullptr when none). Inline: the property
+// getters ask for it on every read.
+inline TCoreServices* Core() { return detail::g_currentCore; }
 void SetCore(TCoreServices* core);
 
 // Display rounding through the current core (debug digits included).

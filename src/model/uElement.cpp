@@ -214,6 +214,8 @@ TPropertyTable::TPropertyTable(const TPropertyTable* parent, const TPropertyDef*
             m_index.insert(lower, static_cast<int>(m_items.size()));
         m_items.push_back(std::move(info));
     }
+    for (const TPropertyInfo& info : m_items)
+        m_uncertainty.push_back(info.Uncertainty);
 }
 
 int TPropertyTable::IndexOf(const QString& key) const
@@ -455,22 +457,6 @@ void TElement::SetGuid(const QString& guid)
 }
 
 // ---- Navigation ------------------------------------------------------------------
-
-TElement* TElement::Root()
-{
-    TElement* e = this;
-    while (e->m_parent)
-        e = e->m_parent;
-    return e;
-}
-
-const TElement* TElement::Root() const
-{
-    const TElement* e = this;
-    while (e->m_parent)
-        e = e->m_parent;
-    return e;
-}
 
 TElement* TElement::Zone()
 {
@@ -816,6 +802,7 @@ void TElement::InitProperties(bool inherit)
 {
     CalculationInputsChanged();
     const TPropertyTable& table = Properties();
+    m_table = &table;
     m_props.assign(static_cast<std::size_t>(table.Count()), TDrelProperty{});
     for (int i = 0; i < table.Count(); ++i) {
         const TPropertyInfo& info = table.At(i);
@@ -874,22 +861,34 @@ double TElement::GetFloat(int index, double fallback) const
 {
     if (!InRange(index, m_props.size()))
         return fallback;
-    // The class's table is read only in an uncertainty run: the calculations
-    // call this getter for every month and element.
-    TCoreServices* core = Core();
+    // The calculations call this getter for every month and element: the
+    // uncertainty hook is one test of a flag outside an uncertainty run.
+    if (TCoreServices* core = Core(); core && core->UncertaintyMode()) [[unlikely]]
+        return GetUncertainFloat(*core, index, fallback);
+    const TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
+    if (m_model && cell.Inherited)
+        return m_model->GetFloat(index, fallback);
+    if (cell.Value.isEmpty())
+        return fallback;
+    bool ok = false;
+    const double v = cell.Value.toReal(&ok);
+    return ok ? v : fallback;
+}
+
+double TElement::GetUncertainFloat(TCoreServices& core, int index, double fallback) const
+{
+    // m_table is set: the cells exist (InRange), so InitProperties ran.
+    const TUncertainty uncertainty = m_table->UncertaintyAt(index);
     bool draw = false;
-    const TPropertyInfo* info = nullptr;
-    if (core && core->UncertaintyMode()) {
-        info = &Properties().At(index);
-        if (info->Uncertainty != ukNone) {
-            double stored = 0;
-            if (core->GetUncertainValue(m_serial, index, stored, draw))
-                return stored;
-        }
+    if (uncertainty != ukNone) {
+        if (const double* stored = core.StoredUncertainValue(m_serial, index))
+            return *stored;
+        draw = true;
     }
     const TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
     double result = fallback;
     if (m_model && cell.Inherited) {
+        // The model draws its own value first; the instance draws around it.
         result = m_model->GetFloat(index, fallback);
     } else if (!cell.Value.isEmpty()) {
         bool ok = false;
@@ -898,7 +897,7 @@ double TElement::GetFloat(int index, double fallback) const
             result = v;
     }
     if (draw)
-        core->DrawUncertainValue(m_serial, index, result, info->Uncertainty, info->Spread);
+        core.DrawUncertainValue(m_serial, index, result, uncertainty, m_table->At(index).Spread);
     return result;
 }
 
@@ -923,6 +922,9 @@ QString TElement::GetText(int index, const QString& fallback) const
     const TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
     if (m_model && cell.Inherited)
         return m_model->GetText(index, fallback);
+    // A text cell answers its text without the conversion's copies.
+    if (cell.Value.type() == Variant::Type::Text)
+        return cell.Value.textValue();
     if (cell.Value.isEmpty())
         return fallback;
     bool ok = false;

@@ -33,6 +33,7 @@ class TBlockWriter;
 class TSBEMDataWriterCustom;
 class TSBEMDataReaderCustom;
 class IEnvelopeSurface;
+class TCoreServices;
 
 // ---- Kinds ------------------------------------------------------------------
 
@@ -156,8 +157,12 @@ public:
     const TPropertyInfo& At(int index) const { return m_items[static_cast<std::size_t>(index)]; }
     // Index of the key compared without regard to ASCII case, -1 when none.
     int IndexOf(const QString& key) const;
+    // At(index).Uncertainty from a compact copy (read on every uncertain-run
+    // read of a real property).
+    TUncertainty UncertaintyAt(int index) const { return m_uncertainty[static_cast<std::size_t>(index)]; }
 private:
     std::vector<TPropertyInfo> m_items;
+    std::vector<TUncertainty> m_uncertainty;
     QHash<QString, int> m_index;       // ASCII-lower-cased key -> index
     int m_firstOwn = 0;
 };
@@ -304,8 +309,20 @@ public:
     const QList<TElement*>& TrashList() const { return m_trash; }
     int ChildCount() const { return static_cast<int>(m_children.size()); }
     TElement* Child(int index) const { return m_children.at(index); }
-    TElement* Root();
-    const TElement* Root() const;
+    TElement* Root()
+    {
+        TElement* e = this;
+        while (e->m_parent)
+            e = e->m_parent;
+        return e;
+    }
+    const TElement* Root() const
+    {
+        const TElement* e = this;
+        while (e->m_parent)
+            e = e->m_parent;
+        return e;
+    }
     TElement* Zone();
     bool ContainsElement(const TElement* e) const;
     bool ExcludesElement(const TElement* e) const { return !ContainsElement(e); }
@@ -360,7 +377,10 @@ public:
     // ---- Properties ----
     virtual const TPropertyTable& Properties() const;
     int PropertyCount() const { return static_cast<int>(m_props.size()); }
-    const TPropertyInfo& PropertyInfo(int index) const { return Properties().At(index); }
+    const TPropertyInfo& PropertyInfo(int index) const
+    {
+        return (m_table ? *m_table : Properties()).At(index);
+    }
     int PropertyIndex(const QString& key) const { return Properties().IndexOf(key); }
     const TDrelProperty& Cell(int index) const { return m_props[static_cast<std::size_t>(index)]; }
     TDrelProperty& Cell(int index) { return m_props[static_cast<std::size_t>(index)]; }
@@ -510,6 +530,9 @@ private:
     void DropModelKeepingValues();
     void RemoveFromParentLists();
     double StationRadiation(int month, int facade) const;
+    // GetFloat in an uncertainty run: the stored draw of the run, else the
+    // value drawn now around the getter's result.
+    double GetUncertainFloat(TCoreServices& core, int index, double fallback) const;
     TElement* LinkSearchRoot();
 
     QString m_guid;
@@ -527,6 +550,9 @@ private:
     double m_cachedH = -1;
     QString m_rememberedLinkName;
     std::vector<TDrelProperty> m_props;
+    // Properties() kept by InitProperties (the table of the class never
+    // changes): the getters read it without a virtual call.
+    const TPropertyTable* m_table = nullptr;
     quint64 m_serial = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -371,6 +372,14 @@ int TFieldDef::dataSize() const
     }
 }
 
+// ---- Change stamp ----------------------------------------------------------------
+
+quint64 TMemTable::TStamp::Next()
+{
+    static std::atomic<quint64> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 // ---- Fields --------------------------------------------------------------------
 
 int TMemTable::addField(const QString& name, TFieldType type, int size, bool required)
@@ -395,6 +404,7 @@ int TMemTable::addField(const QString& name, TFieldType type, int size, bool req
     m_fields.push_back(f);
     for (Row& r : m_rows)
         r.values.push_back(Variant::Null());
+    m_stamp.renew();
     return fieldCount() - 1;
 }
 
@@ -409,6 +419,7 @@ void TMemTable::setFields(const std::vector<TFieldDef>& fields)
     m_fields = std::move(t.m_fields);
     m_rows.clear();
     m_nextAutoInc = 1;
+    m_stamp.renew();
 }
 
 void TMemTable::clearFields()
@@ -416,6 +427,7 @@ void TMemTable::clearFields()
     m_fields.clear();
     m_rows.clear();
     m_nextAutoInc = 1;
+    m_stamp.renew();
 }
 
 void TMemTable::setFieldSize(TFieldRef field, int size)
@@ -521,6 +533,7 @@ int TMemTable::appendRow()
     r.values.assign(m_fields.size(), Variant::Null());
     numberAutoInc(r);
     m_rows.push_back(std::move(r));
+    m_stamp.renew();
     return rowCount() - 1;
 }
 
@@ -538,6 +551,7 @@ int TMemTable::insertRow(int row, const std::vector<Variant>& values)
     checkRow(r);
     numberAutoInc(r);
     m_rows.insert(m_rows.begin() + row, std::move(r));
+    m_stamp.renew();
     return row;
 }
 
@@ -545,12 +559,14 @@ void TMemTable::deleteRow(int row)
 {
     rowAt(row);
     m_rows.erase(m_rows.begin() + row);
+    m_stamp.renew();
 }
 
 void TMemTable::clearRows()
 {
     m_rows.clear();
     m_nextAutoInc = 1;
+    m_stamp.renew();
 }
 
 void TMemTable::checkRequired(int row) const
@@ -653,6 +669,7 @@ void TMemTable::setValue(int row, TFieldRef field, const Variant& value)
     Row& r = rowAt(row);
     const int f = fieldNo(field);
     r.values[static_cast<size_t>(f)] = convertFor(f, value);
+    m_stamp.renew();
     if (m_fields[static_cast<size_t>(f)].type == TFieldType::AutoInc) {
         const Variant& v = r.values[static_cast<size_t>(f)];
         if (!v.isEmpty() && v.intValue() >= m_nextAutoInc && v.intValue() < std::numeric_limits<int>::max())
@@ -903,6 +920,7 @@ void TMemTable::sortOn(const std::vector<TSortKey>& keys)
     for (int r : order)
         sorted.push_back(std::move(m_rows[static_cast<size_t>(r)]));
     m_rows = std::move(sorted);
+    m_stamp.renew();
 }
 
 // ---- Locate ----------------------------------------------------------------------
@@ -1175,6 +1193,7 @@ int TMemTable::fromStream(const QByteArray& bytes, const QString& sourceName, Fi
         m_fields = std::move(fields);
     m_rows = std::move(rows);
     m_nextAutoInc = nextAutoInc;
+    m_stamp.renew();
     return rowCount();
 }
 

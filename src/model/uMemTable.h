@@ -306,12 +306,43 @@ public:
     // or is longer than MaxStreamBytes, EFormatError for bad content.
     int loadFromFile(const QString& fileName, FieldDefs defs = FieldDefs::Included);
 
+    // ---- Change stamp -----------------------------------------------------
+    // Changes with every change of the rows (added, deleted, a value set,
+    // sorted, read from a stream) and of the fields (added, replaced,
+    // cleared); display labels, sizes, filters and row objects leave it.
+    // Stamps are unique in the run: the same stamp means the same rows and
+    // fields (a copy of a table holds the stamp of its source; a table moved
+    // from gets a new one). An index over a table's values stays right as
+    // long as the stamp it was built at is the table's.
+    quint64 changeStamp() const { return m_stamp.value(); }
+
     // ---- Date and time ----------------------------------------------------
     // Days since 1899-12-30 00:00 (whole milliseconds) and back.
     static double DateTimeToDays(const QDateTime& dt);
     static QDateTime DaysToDateTime(double days);
 
 private:
+    // A run-unique number; copies keep it, the source of a move gets a new one.
+    class TStamp {
+    public:
+        TStamp() : m_value(Next()) {}
+        TStamp(const TStamp& other) = default;
+        TStamp(TStamp&& other) noexcept : m_value(other.m_value) { other.m_value = Next(); }
+        TStamp& operator=(const TStamp& other) = default;
+        TStamp& operator=(TStamp&& other) noexcept
+        {
+            m_value = other.m_value;
+            if (&other != this)
+                other.m_value = Next();
+            return *this;
+        }
+        void renew() { m_value = Next(); }
+        quint64 value() const { return m_value; }
+    private:
+        static quint64 Next();
+        quint64 m_value;
+    };
+
     struct Row {
         std::vector<Variant> values;
         void* object = nullptr;
@@ -331,4 +362,5 @@ private:
     std::vector<Row> m_rows;
     RowFilter m_filter;
     int m_nextAutoInc = 1;
+    TStamp m_stamp;
 };

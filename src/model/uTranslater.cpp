@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -38,6 +40,26 @@ int FindEntry(const TMemTable& table, int identField, const QString& key)
             return row;
     }
     return -1;
+}
+
+// The key as QString::compare(..., Qt::CaseInsensitive) sees it: every
+// UTF-16 unit case-folded, a low surrogate that follows a high one standing
+// for the whole code point. Two texts compare equal without regard to case
+// exactly when their folded keys are equal.
+std::u32string FoldedKey(QStringView text)
+{
+    std::u32string folded;
+    folded.reserve(static_cast<size_t>(text.size()));
+    char32_t last = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        char32_t ucs4 = unit;
+        if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
+            ucs4 = QChar::surrogateToUcs4(static_cast<char16_t>(last), unit);
+        last = unit;
+        folded.push_back(QChar::toCaseFolded(ucs4));
+    }
+    return folded;
 }
 
 QString MissingMark(const QString& key, const QString& brackets, const QString& code)
@@ -104,9 +126,18 @@ struct TTranslater::TDataModules {
     std::vector<QPointer<QObject>> list;
 };
 
+// The first row of every folded key of the dictionary, for the table and
+// field it was built from at the table's change stamp.
+struct TTranslater::TEntryIndex {
+    const TMemTable* table = nullptr;
+    quint64 stamp = 0;
+    int identField = -1;
+    std::unordered_map<std::u32string, int> firstRow;
+};
+
 TTranslater::TTranslater(TMemTable* dictionary, int language, bool overwrite)
     : m_dictionary(dictionary), m_language(language), m_overwrite(overwrite),
-      m_dataModules(std::make_unique<TDataModules>())
+      m_dataModules(std::make_unique<TDataModules>()), m_entryIndex(std::make_unique<TEntryIndex>())
 {
     RegisterResStrings();
     Translators().push_back(this);
@@ -139,6 +170,36 @@ bool IsForeignText(TMemTable& table, int row, const QString& key, const QString&
 
 } // namespace
 
+TTranslater::TEntryIndex& TTranslater::EntryIndex(const TMemTable& table, int identField)
+{
+    TEntryIndex& index = *m_entryIndex;
+    if (index.table == &table && index.stamp == table.changeStamp() && index.identField == identField)
+        return index;
+    index.firstRow.clear();
+    index.table = &table;
+    index.stamp = table.changeStamp();
+    index.identField = identField;
+    index.firstRow.reserve(static_cast<size_t>(table.rowCount()));
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const Variant& v = table.value(row, identField);
+        if (v.type() == Variant::Type::Text)
+            index.firstRow.try_emplace(FoldedKey(v.textValue()), row);   // the first row wins
+    }
+    return index;
+}
+
+int TTranslater::FindEntryRow(const TMemTable& table, int identField, const QString& key)
+{
+    const TEntryIndex& index = EntryIndex(table, identField);
+    const auto it = index.firstRow.find(FoldedKey(key));
+    if (it == index.firstRow.end())
+        return -1;
+    const Variant& v = table.value(it->second, identField);
+    if (v.type() == Variant::Type::Text && v.textValue().compare(key, Qt::CaseInsensitive) == 0)
+        return it->second;
+    return FindEntry(table, identField, key);   // the comparison is the judge
+}
+
 void TTranslater::LookupCore(const QString& key, const QString& defaultText, QString& result,
                              const QString& brackets, bool& isRTF, int language,
                              const QString& origin)
@@ -151,7 +212,7 @@ void TTranslater::LookupCore(const QString& key, const QString& defaultText, QSt
     if (identField < 0)
         return;
 
-    int row = FindEntry(table, identField, key);
+    int row = FindEntryRow(table, identField, key);
     // Overwriting replaces an entry by the text given in the code; without a
     // default there is nothing to replace it with, and the entry stays.
     if (row >= 0 && m_overwrite && !defaultText.isEmpty()) {
@@ -173,10 +234,12 @@ void TTranslater::LookupCore(const QString& key, const QString& defaultText, QSt
         // another caller keeps its own text, unless what it shows is a word
         // of another language (a mark of a missing translation or a text of
         // the entry).
-        const auto appended = m_appended.constFind(key.toLower());
-        if (language == 0 && !defaultText.isEmpty() && appended != m_appended.cend() && *appended == text
-            && !IsForeignText(table, row, key, defaultText, brackets))
-            result = defaultText;
+        if (language == 0 && !defaultText.isEmpty() && !m_appended.isEmpty()) {
+            const auto appended = m_appended.constFind(key.toLower());
+            if (appended != m_appended.cend() && *appended == text
+                && !IsForeignText(table, row, key, defaultText, brackets))
+                result = defaultText;
+        }
         return;
     }
 
@@ -194,7 +257,16 @@ void TTranslater::LookupCore(const QString& key, const QString& defaultText, QSt
     put(kIsRTF, Variant(isRTF ? 1 : 0));
     put("txt0", Variant(defaultText));
     try {
-        table.appendRow(values);
+        // An index that was right before the new last row stays right with it.
+        const bool indexed = m_entryIndex->table == &table && m_entryIndex->stamp == table.changeStamp()
+                             && m_entryIndex->identField == identField;
+        const int added = table.appendRow(values);
+        if (indexed) {
+            const Variant& v = table.value(added, identField);
+            if (v.type() == Variant::Type::Text)
+                m_entryIndex->firstRow.try_emplace(FoldedKey(v.textValue()), added);
+            m_entryIndex->stamp = table.changeStamp();
+        }
         m_appended.insert(key.toLower(), defaultText);
     } catch (const EHelvora&) {
         // a dictionary that refuses the entry still answers the look-up

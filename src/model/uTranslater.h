@@ -208,6 +208,13 @@ private:
     };
     class THook;
     struct TDataModules;
+    struct TEntryIndex;
+
+    // Row of the entry whose "ident" equals key without regard to case
+    // (the first one in table order), -1 when none: through an index of the
+    // keys, rebuilt when the table's change stamp moves.
+    int FindEntryRow(const TMemTable& table, int identField, const QString& key);
+    TEntryIndex& EntryIndex(const TMemTable& table, int identField);
 
     TMemTable* m_dictionary = nullptr;
     int m_language = 0;
@@ -225,4 +232,5 @@ private:
     // Entries a look-up appended, by lower-case key, with the text they got:
     // until someone translates them, each caller keeps its own text.
     QHash<QString, QString> m_appended;
+    std::unique_ptr<TEntryIndex> m_entryIndex;
 };

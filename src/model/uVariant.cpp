@@ -46,7 +46,7 @@ bool ParseFileNumber(const QString& s, double& out)
 
 } // namespace
 
-int Variant::toInt(bool* ok) const
+int Variant::toIntOther(bool* ok) const
 {
     bool good = true;
     int r = 0;
@@ -81,7 +81,7 @@ int Variant::toInt(bool* ok) const
     return good ? r : 0;
 }
 
-double Variant::toReal(bool* ok) const
+double Variant::toRealOther(bool* ok) const
 {
     bool good = true;
     double r = 0.0;

@@ -31,8 +31,24 @@ public:
     // Unassigned converts to 0 / empty text; Null and arrays do not convert.
     // Texts convert to numbers in the file number format ("." decimal point).
     // Reals convert to integers by rounding to the nearest (halves to even).
-    int toInt(bool* ok = nullptr) const;
-    double toReal(bool* ok = nullptr) const;
+    int toInt(bool* ok = nullptr) const
+    {
+        if (m_type == Type::Int) {
+            if (ok)
+                *ok = true;
+            return m_int;
+        }
+        return toIntOther(ok);
+    }
+    double toReal(bool* ok = nullptr) const
+    {
+        if (m_type == Type::Real || m_type == Type::Int) {
+            if (ok)
+                *ok = true;
+            return m_type == Type::Real ? m_real : m_int;
+        }
+        return toRealOther(ok);
+    }
     QString toText(bool* ok = nullptr) const;
 
     // Array access (empty for a value that is not an array).
@@ -51,6 +67,10 @@ public:
     const QString& textValue() const { return m_text; }
 
 private:
+    // The conversions of the types that the inline parts do not answer.
+    int toIntOther(bool* ok) const;
+    double toRealOther(bool* ok) const;
+
     Type m_type = Type::Unassigned;
     int m_int = 0;
     double m_real = 0.0;

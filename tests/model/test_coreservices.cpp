@@ -214,6 +214,46 @@ TEST_F(CoreServicesTest, UncertainGettersDrawOncePerRun)
     EXPECT_EQ(core->UncertainValueCount(), 0);
 }
 
+TEST_F(CoreServicesTest, UncertainStoreKeepsEveryDrawOfARunWhileItGrows)
+{
+    // Draw i of a run is 1000 * run + i: a value found under another key or
+    // left over from an earlier run shows.
+    int run = 0;
+    int drawn = 0;
+    core->SetVariateFunction([&](int, double, double) { return 1000.0 * run + drawn++; });
+    constexpr int kSerials = 700;
+    constexpr int kProperties = 3;
+    const auto serialOf = [](int i) { return 1000003ull * static_cast<quint64>(i + 1); };
+    for (run = 1; run <= 3; ++run) {
+        core->SetUncertaintyMode(true);
+        drawn = 0;
+        EXPECT_EQ(core->UncertainValueCount(), 0);
+        for (int i = 0; i < kSerials; ++i) {
+            for (int p = 0; p < kProperties; ++p) {
+                double value = 0;
+                bool mustDraw = false;
+                ASSERT_FALSE(core->GetUncertainValue(serialOf(i), p, value, mustDraw)) << run << " " << i;
+                ASSERT_TRUE(mustDraw);
+                core->DrawUncertainValue(serialOf(i), p, value, ukNormal, 1);
+            }
+        }
+        EXPECT_EQ(core->UncertainValueCount(), kSerials * kProperties);
+        for (int i = 0; i < kSerials; ++i) {
+            for (int p = 0; p < kProperties; ++p) {
+                double value = 0;
+                bool mustDraw = true;
+                ASSERT_TRUE(core->GetUncertainValue(serialOf(i), p, value, mustDraw));
+                EXPECT_FALSE(mustDraw);
+                EXPECT_EQ(value, 1000.0 * run + i * kProperties + p) << run << " " << i << " " << p;
+            }
+        }
+        // A second draw of a key replaces it and is not counted twice.
+        double again = 0;
+        core->DrawUncertainValue(serialOf(0), 0, again, ukNormal, 1);
+        EXPECT_EQ(core->UncertainValueCount(), kSerials * kProperties);
+    }
+}
+
 TEST_F(CoreServicesTest, TextsBuiltInCodeGoThroughTheTranslator)
 {
     TMemTable dictionary;

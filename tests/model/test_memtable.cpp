@@ -11,6 +11,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -361,4 +362,53 @@ TEST(MemTable, Files)
         EXPECT_TRUE(e.message().contains(QStringLiteral("bad.kbm, line 2")));
     }
     EXPECT_EQ(u.rowCount(), 1);                            // kept what it had
+}
+
+// The change stamp: every change of the rows or fields gives a new one;
+// a copy holds its source's, the source of a move gets a new one.
+TEST(MemTable, ChangeStampMovesWithEveryChangeOfRowsAndFields)
+{
+    TMemTable t(QStringLiteral("t"));
+    t.addField("k", TFieldType::String);
+    t.addField("n", TFieldType::Integer);
+    t.appendRow({Variant(QStringLiteral("b")), Variant(2)});
+    t.appendRow({Variant(QStringLiteral("a")), Variant(1)});
+    const QByteArray stream = t.toStream();
+
+    const struct {
+        const char* what;
+        std::function<void(TMemTable&)> change;
+        bool moves;
+    } cases[] = {
+        {"appendRow()", [](TMemTable& x) { x.appendRow(); }, true},
+        {"appendRow(values)", [](TMemTable& x) { x.appendRow({Variant(QStringLiteral("c"))}); }, true},
+        {"insertRow", [](TMemTable& x) { x.insertRow(0); }, true},
+        {"deleteRow", [](TMemTable& x) { x.deleteRow(0); }, true},
+        {"setValue", [](TMemTable& x) { x.setText(0, "k", QStringLiteral("z")); }, true},
+        {"sortOn", [](TMemTable& x) { x.sortOn(QStringLiteral("k")); }, true},
+        {"clearRows", [](TMemTable& x) { x.clearRows(); }, true},
+        {"addField", [](TMemTable& x) { x.addField("m", TFieldType::Memo); }, true},
+        {"setFields", [](TMemTable& x) { x.setFields(x.fields()); }, true},
+        {"clearFields", [](TMemTable& x) { x.clearFields(); }, true},
+        {"fromStream", [&](TMemTable& x) { x.fromStream(stream, QStringLiteral("s")); }, true},
+        {"setDisplayLabel", [](TMemTable& x) { x.setDisplayLabel("k", QStringLiteral("Key")); }, false},
+        {"setRowObject", [](TMemTable& x) { x.setRowObject(0, &x); }, false},
+        {"setFilter", [](TMemTable& x) { x.setFilter([](const TMemTable&, int) { return false; }); }, false},
+    };
+    for (const auto& c : cases) {
+        TMemTable x = t;
+        EXPECT_EQ(x.changeStamp(), t.changeStamp()) << c.what;
+        c.change(x);
+        EXPECT_EQ(x.changeStamp() != t.changeStamp(), c.moves) << c.what;
+    }
+
+    TMemTable copy = t;
+    const quint64 stamp = t.changeStamp();
+    TMemTable moved = std::move(copy);
+    EXPECT_EQ(moved.changeStamp(), stamp);
+    EXPECT_NE(copy.changeStamp(), stamp);
+    TMemTable target;
+    target = std::move(moved);
+    EXPECT_EQ(target.changeStamp(), stamp);
+    EXPECT_NE(moved.changeStamp(), stamp);
 }

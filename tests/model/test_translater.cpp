@@ -108,6 +108,98 @@ TEST(Translater, LookupCases)
     }
 }
 
+// The key index answers what a scan of the table with the case-insensitive
+// comparison answers: the first row whose key compares equal, also for
+// letters whose case folding is not a plain lower-casing.
+TEST(Translater, KeyIndexFindsTheFirstRowThatComparesEqual)
+{
+    const QStringList keys = {
+        u"Stra\u00DFe"_qs, u"STRASSE"_qs, u"strasse"_qs, u"\u212Aelvin"_qs /* Kelvin sign */, u"kelvin"_qs,
+        u"\u017Fun"_qs /* long s */, u"Sun"_qs, u"\u0130stanbul"_qs, u"istanbul"_qs, u"\u0131stanbul"_qs,
+        u"\u03A3\u03BF\u03C6\u03CC\u03C2"_qs, u"\u03C3\u03BF\u03C6\u03CC\u03C3"_qs, u"\u01C5x"_qs,
+        u"\u01C4x"_qs, u"\u13A0\u13A1"_qs /* Cherokee */, u"\uAB70\uAB71"_qs, u"\U00010400a"_qs /* Deseret */,
+        u"\U00010428A"_qs, QString(QChar(0xD801)) + u'x' /* lone surrogates */, QString(QChar(0xDC00)), u"Month1"_qs, u"MONTH1"_qs,
+        u"\u00C9l\u00E9ment"_qs, u"\u00E9L\u00C9MENT"_qs,
+    };
+    QStringList probes = keys;
+    for (const QString& k : keys)
+        probes << k.toUpper() << k.toLower() << k.toCaseFolded();
+    probes << u"month10"_qs << u"Stra\u1E9Ee"_qs /* capital sharp s */ << u"STRA\u00DFE"_qs << QString();
+
+    Dico d;
+    d.table.clearRows();
+    for (int i = 0; i < keys.size(); ++i)
+        d.add(keys[i], {QStringLiteral("row %1").arg(i), "", "", ""});
+    TTranslater tr(&d.table, 0, false);
+    AddLanguages(tr);
+    const int rows = d.table.rowCount();
+    for (const QString& probe : probes) {
+        QString expected;   // a key not in the dictionary, without default: empty
+        for (int i = 0; i < keys.size() && expected.isEmpty(); ++i)
+            if (keys[i].compare(probe, Qt::CaseInsensitive) == 0)
+                expected = QStringLiteral("row %1").arg(i);
+        EXPECT_EQ(Look(tr, probe, QString(), 0), expected) << qPrintable(probe.toUtf8().toHex());
+    }
+    EXPECT_EQ(d.table.rowCount(), rows);   // nothing added
+
+    // Every character of the basic plane folds into the class of letters that
+    // compare equal to it.
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const QString one = QString(QChar(static_cast<char16_t>(c)));
+        const char32_t f = QChar::toCaseFolded(c);
+        const QString folded = f <= 0xFFFF ? QString(QChar(static_cast<char16_t>(f)))
+                                           : QString::fromUcs4(std::u32string(1, f).data(), 1);
+        ASSERT_EQ(one.compare(folded, Qt::CaseInsensitive), 0) << static_cast<unsigned>(c);
+    }
+}
+
+// The index follows every change of the dictionary: rows added (also before
+// a row that answered), edited, deleted, sorted, read again, a table put in
+// its place; the language only chooses the text.
+TEST(Translater, KeyIndexFollowsTheDictionary)
+{
+    Dico d;
+    TTranslater tr(&d.table, 0, false);
+    AddLanguages(tr);
+    EXPECT_EQ(Look(tr, "el_cons", "", 0), "Consommation");
+    EXPECT_EQ(Look(tr, "EL_CONS", "", 1), "Verbrauch");
+
+    d.table.insertRow(0, {Variant(QStringLiteral("El_CONS")), Variant::Null(), Variant::Null(),
+                          Variant(0), Variant(QStringLiteral("Avant"))});
+    EXPECT_EQ(Look(tr, "el_cons", "", 0), "Avant");           // the first row wins
+    d.table.deleteRow(0);
+    EXPECT_EQ(Look(tr, "el_cons", "", 0), "Consommation");
+
+    const int row = d.find("El_Cons");
+    d.table.setText(row, "ident", QStringLiteral("Renamed"));
+    EXPECT_EQ(Look(tr, "el_cons", "", 0), "");
+    EXPECT_EQ(Look(tr, "RENAMED", "", 0), "Consommation");
+    d.table.setText(row, "txt0", QStringLiteral("Autre texte"));
+    EXPECT_EQ(Look(tr, "renamed", "", 0), "Autre texte");
+
+    d.add("renamed", {"Second", "", "", ""});
+    d.table.sortOn(QStringLiteral("txt0"), true);            // "Second" before "Autre texte"
+    EXPECT_EQ(Look(tr, "Renamed", "", 0), "Second");
+
+    // A key the look-up adds is found at once, in any case.
+    EXPECT_EQ(Look(tr, "Added_Key", QStringLiteral("Ajout"), 0), "Ajout");
+    EXPECT_EQ(Look(tr, "ADDED_KEY", "", 1), "ADDED_KEY[de]");
+    EXPECT_EQ(d.count("added_key"), 1);
+
+    const QByteArray saved = d.table.toStream();
+    Dico other;
+    d.table = other.table;                                     // another dictionary in its place
+    EXPECT_EQ(Look(tr, "added_key", "", 0), "");
+    EXPECT_EQ(Look(tr, "el_cons", "", 1), "Verbrauch");
+    d.table.fromStream(saved, QStringLiteral("saved"));
+    EXPECT_EQ(Look(tr, "added_key", "", 0), "Ajout");
+    EXPECT_EQ(Look(tr, "el_cons", "", 0), "");
+    d.table.clearRows();
+    EXPECT_EQ(Look(tr, "added_key", "", 0), "");
+}
+
 TEST(Translater, NewEntryHoldsFrenchTextAndOrigin)
 {
     Dico d;
