@@ -58,6 +58,29 @@ QByteArray EncodeCp1252(const QString& text, bool* lossless)
     return out;
 }
 
+QByteArray EncodeCp1252Lines(const QStringList& lines)
+{
+    qsizetype size = 0;
+    for (const QString& l : lines)
+        size += l.size() + 2;
+    QByteArray out(size, Qt::Uninitialized);
+    char* d = out.data();
+    for (const QString& l : lines) {
+        for (const QChar c : l) {
+            const char16_t u = c.unicode();
+            if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+                *d++ = static_cast<char>(u);
+            } else {
+                const int b = ByteOf(u);
+                *d++ = b < 0 ? '?' : static_cast<char>(b);
+            }
+        }
+        *d++ = '\r';
+        *d++ = '\n';
+    }
+    return out;
+}
+
 bool IsCp1252Text(const QString& text)
 {
     for (QChar c : text)
@@ -167,10 +190,5 @@ bool WriteFileAtomic(const QString& fileName, const QByteArray& bytes, QString* 
 
 bool WriteCp1252Lines(const QString& fileName, const QStringList& lines, QString* error)
 {
-    QByteArray bytes;
-    for (const QString& l : lines) {
-        bytes += EncodeCp1252(l);
-        bytes += "\r\n";
-    }
-    return WriteFileAtomic(fileName, bytes, error);
+    return WriteFileAtomic(fileName, EncodeCp1252Lines(lines), error);
 }

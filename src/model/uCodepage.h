@@ -13,6 +13,10 @@ QString DecodeCp1252(const QByteArray& bytes);
 // false when that happened.
 QByteArray EncodeCp1252(const QString& text, bool* lossless = nullptr);
 
+// The lines, each ended by CR LF, encoded as EncodeCp1252 does: the bytes of
+// a text file.
+QByteArray EncodeCp1252Lines(const QStringList& lines);
+
 // True when every character of text has a Windows-1252 byte.
 bool IsCp1252Text(const QString& text);
 

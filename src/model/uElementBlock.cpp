@@ -81,11 +81,38 @@ QString TElement::ValueToText(int index) const
 
 // ---- Writing ---------------------------------------------------------------------------
 
+namespace {
+
+// True when EscapeText leaves the value as it is: no control character, no
+// quote, no DEL and no escape character.
+bool IsPlainValue(const QString& value)
+{
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u < 32 || u == u'"' || u == u'\'' || u == 127 || u == kEscape.unicode())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void TElement::WriteKeyValue(TBlockWriter& file, const QString& key, const QString& indent,
                              const QString& valueText) const
 {
-    file.WriteLine(indent + PadRight(key, kKeyWidth) + QStringLiteral("= ")
-                   + EscapeText(valueText, kEscape, kLiteralSet));
+    // indent, the key padded to its column, "= ", the escaped value: built
+    // in one piece, it is the most frequent line of a project file.
+    const QString escaped =
+        IsPlainValue(valueText) ? valueText : EscapeText(valueText, kEscape, kLiteralSet);
+    const qsizetype pad = key.size() < kKeyWidth ? kKeyWidth - key.size() : 0;
+    QString line;
+    line.reserve(indent.size() + key.size() + pad + 2 + escaped.size());
+    line += indent;
+    line += key;
+    line.resize(line.size() + pad, QLatin1Char(' '));
+    line += QLatin1String("= ");
+    line += escaped;
+    file.WriteLine(line);
 }
 
 void TElement::WriteBlock(TBlockWriter& file, int depth, bool inTrash)

@@ -482,11 +482,8 @@ void TdmHelvora::SaveProject(const QString& fileName)
     }
 
     // Whole or not at all; the modified flags are cleared only afterwards.
-    QByteArray bytes;
-    for (const QString& line : writer.Lines())
-        bytes += EncodeCp1252(line) + "\r\n";
     QString error;
-    if (!WriteFileWhole(fileName, bytes, &error)) {
+    if (!WriteFileWhole(fileName, EncodeCp1252Lines(writer.Lines()), &error)) {
         SetProjectFileName(previousName);
         throw EFileError(error);
     }
