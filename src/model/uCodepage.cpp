@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // Unicode code points of the bytes 0x80..0x9F; undefined bytes keep their code.
@@ -27,6 +30,37 @@ int ByteOf(char16_t c)
     return -1;
 }
 
+// Writes the byte of each of the n characters to d, '?' for a character
+// without one; false when there was such a character.
+bool EncodeInto(const char16_t* s, qsizetype n, char* d)
+{
+    bool ok = true;
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of ASCII characters, eight at a time.
+        while (i + 8 <= n) {
+            std::uint64_t a = 0;
+            std::uint64_t b = 0;
+            std::memcpy(&a, s + i, sizeof a);
+            std::memcpy(&b, s + i + 4, sizeof b);
+            if ((a | b) & 0xFF80FF80FF80FF80ULL)
+                break;
+            for (int k = 0; k < 8; ++k)
+                d[i + k] = static_cast<char>(s[i + k]);
+            i += 8;
+        }
+        if (i == n)
+            break;
+        int byte = ByteOf(s[i]);
+        if (byte < 0) {
+            ok = false;
+            byte = '?';
+        }
+        d[i++] = static_cast<char>(byte);
+    }
+    return ok;
+}
+
 } // namespace
 
 QString DecodeCp1252(const QByteArray& bytes)
@@ -43,16 +77,7 @@ QString DecodeCp1252(const QByteArray& bytes)
 QByteArray EncodeCp1252(const QString& text, bool* lossless)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
-    bool ok = true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = ByteOf(text[i].unicode());
-        if (b < 0) {
-            ok = false;
-            out[i] = '?';
-        } else {
-            out[i] = static_cast<char>(b);
-        }
-    }
+    const bool ok = EncodeInto(reinterpret_cast<const char16_t*>(text.constData()), text.size(), out.data());
     if (lossless)
         *lossless = ok;
     return out;
@@ -66,15 +91,8 @@ QByteArray EncodeCp1252Lines(const QStringList& lines)
     QByteArray out(size, Qt::Uninitialized);
     char* d = out.data();
     for (const QString& l : lines) {
-        for (const QChar c : l) {
-            const char16_t u = c.unicode();
-            if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-                *d++ = static_cast<char>(u);
-            } else {
-                const int b = ByteOf(u);
-                *d++ = b < 0 ? '?' : static_cast<char>(b);
-            }
-        }
+        EncodeInto(reinterpret_cast<const char16_t*>(l.constData()), l.size(), d);
+        d += l.size();
         *d++ = '\r';
         *d++ = '\n';
     }

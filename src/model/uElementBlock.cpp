@@ -100,19 +100,16 @@ bool IsPlainValue(const QString& value)
 void TElement::WriteKeyValue(TBlockWriter& file, const QString& key, const QString& indent,
                              const QString& valueText) const
 {
-    // indent, the key padded to its column, "= ", the escaped value: built
-    // in one piece, it is the most frequent line of a project file.
-    const QString escaped =
-        IsPlainValue(valueText) ? valueText : EscapeText(valueText, kEscape, kLiteralSet);
+    // indent, the key padded to its column, "= ", the escaped value: the
+    // most frequent line of a project file, written without a text of its own.
+    static const QString spaces(kKeyWidth, QLatin1Char(' '));
     const qsizetype pad = key.size() < kKeyWidth ? kKeyWidth - key.size() : 0;
-    QString line;
-    line.reserve(indent.size() + key.size() + pad + 2 + escaped.size());
-    line += indent;
-    line += key;
-    line.resize(line.size() + pad, QLatin1Char(' '));
-    line += QLatin1String("= ");
-    line += escaped;
-    file.WriteLine(line);
+    const QStringView padding = QStringView(spaces).first(pad);
+    if (IsPlainValue(valueText))
+        file.WriteLineParts(indent, key, padding, QLatin1String("= "), valueText);
+    else
+        file.WriteLineParts(indent, key, padding, QLatin1String("= "),
+                            EscapeText(valueText, kEscape, kLiteralSet));
 }
 
 void TElement::WriteBlock(TBlockWriter& file, int depth, bool inTrash)

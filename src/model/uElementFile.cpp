@@ -85,14 +85,19 @@ QString TBlockReader::Where() const
     return QStringLiteral(" (%1, ligne %2)").arg(m_fileName).arg(LineNumber());
 }
 
-QString TBlockWriter::Text() const
+const QStringList& TBlockWriter::Lines() const
 {
-    QString text;
-    for (const QString& line : m_lines) {
-        text += line;
-        text += QStringLiteral("\r\n");
+    if (!m_linesKnown) {
+        m_lines.clear();
+        m_lines.reserve(static_cast<qsizetype>(m_lineEnds.size()));
+        qsizetype start = 0;
+        for (const qsizetype end : m_lineEnds) {
+            m_lines.append(m_text.mid(start, end - start));
+            start = end + 2;
+        }
+        m_linesKnown = true;
     }
-    return text;
+    return m_lines;
 }
 
 void TBlockWriter::ClearWrittenModified()
@@ -104,7 +109,7 @@ void TBlockWriter::ClearWrittenModified()
 
 bool TBlockWriter::SaveToFile(const QString& fileName, QString* error)
 {
-    if (!WriteCp1252Lines(fileName, m_lines, error))
+    if (!WriteFileAtomic(fileName, EncodeCp1252(m_text), error))
         return false;
     ClearWrittenModified();
     return true;

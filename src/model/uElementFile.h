@@ -12,6 +12,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 class TElement;
 
@@ -60,10 +63,22 @@ bool IsBlockValueLine(const QString& line);
 
 class TBlockWriter {
 public:
-    void WriteLine(const QString& line) { m_lines.append(line); }
-    const QStringList& Lines() const { return m_lines; }
+    void WriteLine(QStringView line) { WriteLineParts(line); }
+    // One line made of the parts one after the other, with no text built in
+    // between (the key lines of the elements).
+    template <typename... Parts>
+    void WriteLineParts(const Parts&... parts)
+    {
+        (m_text.append(parts), ...);
+        m_text.append(QLatin1String("\r\n"));
+        m_lineEnds.push_back(m_text.size() - 2);
+        m_linesKnown = false;
+    }
+    // The lines written (taken apart at their ends, not at line breaks inside
+    // a line).
+    const QStringList& Lines() const;
     // CR LF joined text of the lines (each line ended).
-    QString Text() const;
+    const QString& Text() const { return m_text; }
 
     // Elements whose blocks were written; their modified flags are cleared by
     // SaveToFile after success, or by ClearWrittenModified.
@@ -76,6 +91,9 @@ public:
     bool SaveToFile(const QString& fileName, QString* error = nullptr);
 
 private:
-    QStringList m_lines;
+    QString m_text;
+    std::vector<qsizetype> m_lineEnds;   // where each line's CR LF begins
+    mutable QStringList m_lines;         // Lines(), made when asked
+    mutable bool m_linesKnown = true;
     QList<TElement*> m_written;
 };
