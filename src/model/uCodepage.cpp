@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -65,13 +66,20 @@ bool EncodeInto(const char16_t* s, qsizetype n, char* d)
 
 QString DecodeCp1252(const QByteArray& bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
+    QString out;
+    DecodeCp1252(QByteArrayView(bytes), out);
+    return out;
+}
+
+void DecodeCp1252(QByteArrayView bytes, QString& out)
+{
+    out.resize(bytes.size());
     QChar* d = out.data();
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes.data());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        const unsigned char b = s[i];
         d[i] = QChar((b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b));
     }
-    return out;
 }
 
 QByteArray EncodeCp1252(const QString& text, bool* lossless)
@@ -130,8 +138,31 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
-bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error)
+QByteArrayView NextLine(QByteArrayView bytes, qsizetype& pos)
 {
+    const char* const text = bytes.data();
+    const qsizetype n = bytes.size();
+    const qsizetype start = pos;
+    qsizetype i = start;
+    while (i < n && text[i] != '\r' && text[i] != '\n')
+        ++i;
+    const QByteArrayView line = bytes.sliced(start, i - start);
+    if (i < n) {
+        if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')
+            ++i;
+        ++i;
+    }
+    pos = i;
+    return line;
+}
+
+namespace {
+
+// ReadCp1252Bytes; *tooLong tells that a line was too long.
+bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, bool* tooLong)
+{
+    *tooLong = false;
+    bytes.clear();
     QFile f(fileName);
     auto fail = [&](const QString& key, const QString& frenchDefault, qint64 number, qint64 limit) {
         if (error) {
@@ -147,32 +178,78 @@ bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error
             *error = QStringLiteral("Cannot open \"%1\": %2").arg(fileName, f.errorString());
         return false;
     }
-    auto tooLarge = [&](qint64 bytes) {
+    auto tooLarge = [&](qint64 size) {
+        bytes.clear();
         return fail(QStringLiteral("FileTooLarge"),
                     QStringLiteral(u"Le fichier \"%1\" est trop grand pour être lu (%2 Mo, au plus %3 Mo) : "
                                    u"il est endommagé ou n'est pas un fichier du programme"),
-                    (bytes + (1 << 20) - 1) >> 20, kMaxTextFileBytes >> 20);
+                    (size + (1 << 20) - 1) >> 20, kMaxTextFileBytes >> 20);
     };
     if (f.size() > kMaxTextFileBytes)
         return tooLarge(f.size());
-    const QByteArray bytes = f.read(kMaxTextFileBytes + 1);
+    // At most one byte beyond the limit, in a buffer of the file's size (and
+    // one byte to see that it grew): the buffer grows only when the file does.
+    qsizetype got = 0;
+    bytes.resize(static_cast<qsizetype>(f.size()) + 1);
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > kMaxTextFileBytes)
+                break;
+            bytes.resize(std::min<qsizetype>(2 * got, kMaxTextFileBytes + 1));
+        }
+        const qint64 n = f.read(bytes.data() + got, bytes.size() - got);
+        if (n <= 0)
+            break;
+        got += static_cast<qsizetype>(n);
+    }
+    bytes.resize(got);
     if (f.error() != QFileDevice::NoError) {
+        bytes.clear();
         if (error)
             *error = QStringLiteral("Cannot read \"%1\": %2").arg(fileName, f.errorString());
         return false;
     }
     if (bytes.size() > kMaxTextFileBytes)   // it grew while it was read
         return tooLarge(bytes.size());
-    lines = SplitLines(DecodeCp1252(bytes));
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines.at(i).size() > kMaxTextLineLength) {
-            lines.clear();
+
+    qsizetype pos = 0;
+    for (qint64 number = 1; pos < bytes.size(); ++number)
+        if (NextLine(bytes, pos).size() > kMaxTextLineLength) {
+            bytes.clear();
+            *tooLong = true;
             return fail(QStringLiteral("LineTooLong"),
                         QStringLiteral(u"Le fichier \"%1\" a une ligne trop longue pour être lue (ligne %2, "
                                        u"plus de %3 caractères) : il est endommagé ou n'est pas un fichier du "
                                        u"programme"),
-                        i + 1, kMaxTextLineLength);
+                        number, kMaxTextLineLength);
         }
+    return true;
+}
+
+} // namespace
+
+bool ReadCp1252Bytes(const QString& fileName, QByteArray& bytes, QString* error)
+{
+    bool tooLong = false;
+    return ReadFileBytes(fileName, bytes, error, &tooLong);
+}
+
+bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error)
+{
+    QByteArray bytes;
+    bool tooLong = false;
+    if (!ReadFileBytes(fileName, bytes, error, &tooLong)) {
+        if (tooLong)
+            lines.clear();
+        return false;
+    }
+    lines.clear();
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        QString line;
+        DecodeCp1252(NextLine(bytes, pos), line);
+        lines.append(line);
+    }
     return true;
 }
 

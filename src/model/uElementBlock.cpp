@@ -8,6 +8,10 @@
 #include "uHelpers.h"
 #include "uModels.h"
 
+#include <QHash>
+
+#include <array>
+
 namespace {
 const QString kBlanks = QStringLiteral(" \t");
 const QString kLiteralSet = QStringLiteral(",;");
@@ -208,16 +212,84 @@ TElement* TElement::CreateModelFromFile(const TElementClass& cls, TBlockReader& 
     return e;
 }
 
+namespace {
+
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// The text without the blanks (tab and space) at either end, as TrimBlanks.
+QStringView TrimmedBlanks(QStringView s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (end > 0 && IsBlank(s[end - 1]))
+        --end;
+    while (begin < end && IsBlank(s[begin]))
+        ++begin;
+    return s.sliced(begin, end - begin);
+}
+
+// True when the text is the upper-case ASCII word once its ASCII letters are
+// in upper case (the comparison of UpperAscii).
+bool IsWordUpperAscii(QStringView text, QLatin1String word)
+{
+    if (text.size() != word.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - 32);
+        if (c != word[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+// The key of a "key = value" line as a text. The few keys of a file repeat
+// on every element: the text of each is made once and shared.
+QString KeyText(QStringView key)
+{
+    if (key.isEmpty())
+        return key.toString();
+    thread_local std::array<QString, 512> keys;
+    QString& slot = keys[qHash(key) & (keys.size() - 1)];
+    if (slot.isNull() || slot != key)
+        slot = key.toString();
+    return slot;
+}
+
+// Properties().IndexOf(key) as it answered last for the same table and key:
+// a file holds a few keys, each on many elements of the same classes, and
+// the tables of the classes do not change while the program runs.
+int PropertyIndexOf(const TPropertyTable& table, const QString& key)
+{
+    struct Entry {
+        const TPropertyTable* Table = nullptr;
+        QString Key;
+        int Index = -1;
+    };
+    thread_local std::array<Entry, 1024> entries;
+    Entry& e = entries[(qHash(key) ^ qHash(reinterpret_cast<quintptr>(&table))) & (entries.size() - 1)];
+    if (e.Table != &table || e.Key != key || e.Key.isNull() != key.isNull())
+        e = Entry{&table, key, table.IndexOf(key)};
+    return e.Index;
+}
+
+} // namespace
+
 void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
 {
     TCoreServices* core = Core();
     while (!file.AtEnd()) {
-        const QString line = TrimBlanks(file.ReadLine());
-        QString rest = line;
-        const QString token = UpperAscii(NextToken(rest, kBlanks));
-        if (token == QLatin1String("END"))
+        // A view of the line: it is valid until the next line is read.
+        const QStringView line = TrimmedBlanks(file.ReadLineView());
+        qsizetype blank = 0;
+        while (blank < line.size() && !IsBlank(line[blank]))
+            ++blank;
+        const QStringView token = line.first(blank);
+        if (IsWordUpperAscii(token, QLatin1String("END")))
             return;
-        if (acceptChildren && token == QLatin1String("BEGIN")) {
+        if (acceptChildren && IsWordUpperAscii(token, QLatin1String("BEGIN"))) {
+            QString rest = blank < line.size() ? line.sliced(blank + 1).toString() : QString();
             const QString keyword = TrimBlanks(NextToken(rest, QStringLiteral("=")));
             const QString modelName = TrimBlanks(rest);
             TElement* model = nullptr;
@@ -235,15 +307,17 @@ void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
             CreateFromFile(*cls, this, file, model);
             continue;
         }
-        if (!IsBlockValueLine(line))
+        if (line.isEmpty())
+            continue;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)   // neither BEGIN, END nor "key = value"
             RaiseDamagedLine(file);
-        QString key;
-        QString value;
-        if (SplitKeyValue(line, key, value)) {
-            if (file.FileVersion() >= 2)
-                value = UnescapeText(value, kEscape);
-            ReadProperty(key, value);
-        }
+        const QString key = KeyText(TrimmedBlanks(line.first(equals)));
+        const QStringView valueView = TrimmedBlanks(line.sliced(equals + 1));
+        QString value = valueView.toString();
+        if (file.FileVersion() >= 2 && valueView.contains(kEscape))
+            value = UnescapeText(value, kEscape);
+        ReadProperty(key, value);
     }
     // The stream ended before the block's END line: the file is cut.
     RaiseBlockNotEnded(file);
@@ -266,7 +340,7 @@ bool TElement::ReadProperty(const QString& key, const QString& value)
     }
     if (ReadLegacyProperty(key, value))
         return true;
-    const int index = Properties().IndexOf(key);
+    const int index = PropertyIndexOf(Properties(), key);
     if (index < 0)
         return false;
     ParseValue(index, value);

@@ -64,18 +64,37 @@ TBlockReader::TBlockReader(const QStringList& lines, int fileVersion, const QStr
 
 TBlockReader TBlockReader::FromFile(const QString& fileName, int fileVersion)
 {
-    QStringList lines;
+    TBlockReader reader;
     QString error;
-    if (!ReadCp1252Lines(fileName, lines, &error))
+    if (!ReadCp1252Bytes(fileName, reader.m_bytes, &error))
         throw EFileError(error);
-    return TBlockReader(lines, fileVersion, fileName);
+    reader.m_fromFile = true;
+    reader.m_version = fileVersion;
+    reader.m_fileName = fileName;
+    return reader;
 }
 
 QString TBlockReader::ReadLine()
 {
     if (AtEnd())
         return QString();
-    return m_lines.at(m_next++);
+    if (!m_fromFile)
+        return m_lines.at(m_next++);
+    ++m_next;
+    QString line;
+    DecodeCp1252(NextLine(m_bytes, m_pos), line);
+    return line;
+}
+
+QStringView TBlockReader::ReadLineView()
+{
+    if (AtEnd())
+        return QStringView();
+    if (!m_fromFile)
+        return m_lines.at(m_next++);
+    ++m_next;
+    DecodeCp1252(NextLine(m_bytes, m_pos), m_line);
+    return m_line;
 }
 
 QString TBlockReader::Where() const

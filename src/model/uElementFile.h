@@ -9,6 +9,8 @@
 // TBlockWriter collects the lines of a file in memory. Saving writes the file
 // whole or not at all (the old file stays when it fails); only after a
 // successful save are the modified flags of the elements written cleared.
+#include "uCodepage.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,9 +32,12 @@ public:
     // cannot be read.
     static TBlockReader FromFile(const QString& fileName, int fileVersion);
 
-    bool AtEnd() const { return m_next >= m_lines.size(); }
+    bool AtEnd() const { return m_fromFile ? m_pos >= m_bytes.size() : m_next >= m_lines.size(); }
     // The next line (empty at the end).
     QString ReadLine();
+    // The same as a view, valid until the next line is read: no text is
+    // made for it.
+    QStringView ReadLineView();
     // 1-based number of the line last read (0 before the first).
     int LineNumber() const { return static_cast<int>(m_next); }
     int FileVersion() const { return m_version; }
@@ -42,8 +47,14 @@ public:
     QString Where() const;
 
 private:
+    // The lines of a text, or the bytes of a file (its lines decoded one by
+    // one as they are read, from m_pos on).
+    bool m_fromFile = false;
     QStringList m_lines;
-    qsizetype m_next = 0;
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
+    QString m_line;                 // the line of ReadLineView from a file
+    qsizetype m_next = 0;           // lines read
     int m_version = -1;
     QString m_fileName;
 };
@@ -63,7 +74,7 @@ bool IsBlockValueLine(const QString& line);
 
 class TBlockWriter {
 public:
-    void WriteLine(QStringView line) { WriteLineParts(line); }
+    void WriteLine(const QString& line) { WriteLineParts(line); }
     // One line made of the parts one after the other, with no text built in
     // between (the key lines of the elements).
     template <typename... Parts>
