@@ -73,12 +73,26 @@ QString DecodeCp1252(const QByteArray& bytes)
 
 void DecodeCp1252(QByteArrayView bytes, QString& out)
 {
-    out.resize(bytes.size());
+    const qsizetype n = bytes.size();
+    out.resize(n);
     QChar* d = out.data();
     const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of ASCII bytes, eight at a time.
+        while (i + 8 <= n) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, s + i, sizeof w);
+            if (w & 0x8080808080808080ULL)
+                break;
+            for (int k = 0; k < 8; ++k)
+                d[i + k] = QChar(char16_t(s[i + k]));
+            i += 8;
+        }
+        if (i == n)
+            break;
         const unsigned char b = s[i];
-        d[i] = QChar((b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b));
+        d[i++] = QChar((b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b));
     }
 }
 
@@ -144,8 +158,21 @@ QByteArrayView NextLine(QByteArrayView bytes, qsizetype& pos)
     const qsizetype n = bytes.size();
     const qsizetype start = pos;
     qsizetype i = start;
-    while (i < n && text[i] != '\r' && text[i] != '\n')
-        ++i;
+    for (;;) {
+        // Eight bytes at a time while none is below 14 (no CR, no LF).
+        while (i + 8 <= n) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, text + i, sizeof w);
+            if ((w - 0x0E0E0E0E0E0E0E0EULL) & ~w & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        const qsizetype stop = std::min(i + 8, n);
+        while (i < stop && text[i] != '\r' && text[i] != '\n')
+            ++i;
+        if (i < stop || i == n)
+            break;
+    }
     const QByteArrayView line = bytes.sliced(start, i - start);
     if (i < n) {
         if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')
