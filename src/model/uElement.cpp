@@ -166,9 +166,17 @@ const TElementClass* RegisterElementClass(const TElementClass* cls)
 
 const TElementClass* ElementClassOfKeyword(const QString& keyword)
 {
-    for (const TElementInfo& row : KindsTable())
-        if (SameTextAscii(QString::fromLatin1(row.Keyword), keyword))
+    auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
+    for (const TElementInfo& row : KindsTable()) {
+        const QLatin1String rowKeyword(row.Keyword);
+        if (rowKeyword.size() != keyword.size())
+            continue;
+        qsizetype i = 0;
+        while (i < keyword.size() && lower(rowKeyword[i].unicode()) == lower(keyword[i].unicode()))
+            ++i;
+        if (i == keyword.size())
             return row.ElementClass;
+    }
     return nullptr;
 }
 

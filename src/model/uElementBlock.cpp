@@ -13,7 +13,6 @@
 #include <array>
 
 namespace {
-const QString kBlanks = QStringLiteral(" \t");
 const QString kLiteralSet = QStringLiteral(",;");
 constexpr QChar kEscape = QLatin1Char('%');
 constexpr int kKeyWidth = 17;
@@ -244,24 +243,6 @@ bool IsWordUpperAscii(QStringView text, QLatin1String word)
     return true;
 }
 
-// ElementClassOfKeyword without a text made for each row of the kinds table.
-const TElementClass* ClassOfKeyword(QStringView keyword)
-{
-    auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
-    for (int type = 0; type < ElementTypeCount; ++type) {
-        const TElementInfo& row = ElementInfo(static_cast<TElementType>(type));
-        const QLatin1String rowKeyword(row.Keyword);
-        if (rowKeyword.size() != keyword.size())
-            continue;
-        qsizetype i = 0;
-        while (i < keyword.size() && lower(rowKeyword[i].unicode()) == lower(keyword[i].unicode()))
-            ++i;
-        if (i == keyword.size())
-            return row.ElementClass;
-    }
-    return nullptr;
-}
-
 // The key of a "key = value" line as a text. The few keys of a file repeat
 // on every element: the text of each is made once and shared.
 QString KeyText(QStringView key)
@@ -314,7 +295,7 @@ void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
             if (!modelName.isEmpty() && core)
                 if (TModelElement* entry = core->Models().FindByName(modelName))
                     model = entry->Model();
-            const TElementClass* cls = ClassOfKeyword(keyword);
+            const TElementClass* cls = ElementClassOfKeyword(keyword);
             if (!cls)
                 throw EFormatError(UnknownElementMessage(keyword) + file.Where());
             int depth = 0;

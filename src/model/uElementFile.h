@@ -9,8 +9,7 @@
 // TBlockWriter collects the lines of a file in memory. Saving writes the file
 // whole or not at all (the old file stays when it fails); only after a
 // successful save are the modified flags of the elements written cleared.
-#include "uCodepage.h"
-
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>

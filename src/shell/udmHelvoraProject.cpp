@@ -35,7 +35,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <QRandomGenerator>
 
 #include <algorithm>

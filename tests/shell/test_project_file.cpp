@@ -210,8 +210,9 @@ TEST_F(ProjectFileTest, BakHoldsThePreviousVersionAfterEverySave)
         dm.SaveProject(file);
         const QByteArray saved = testsupport::ReadBytes(file);
         EXPECT_TRUE(saved.contains(name));
-        if (!previous.isEmpty())
+        if (!previous.isEmpty()) {
             EXPECT_EQ(testsupport::ReadBytes(bak), previous) << name;
+        }
         previous = saved;
     }
     EXPECT_EQ(QFileInfo(file).dir().entryList({QStringLiteral("house*")}, QDir::Files | QDir::Hidden),
@@ -226,7 +227,7 @@ TEST_F(ProjectFileTest, BakHoldsThePreviousVersionAfterEverySave)
     EXPECT_TRUE(testsupport::ReadBytes(file).contains("Fourth"));
     EXPECT_FALSE(QFileInfo(File(QStringLiteral("link.bak"))).isSymLink());
     EXPECT_EQ(testsupport::ReadBytes(File(QStringLiteral("link.bak"))), previous);
-    EXPECT_EQ(testsupport::ReadBytes(bak).contains("Second"), true);   // untouched
+    EXPECT_TRUE(testsupport::ReadBytes(bak).contains("Second"));   // untouched
 #endif
 }
 
