@@ -28,7 +28,7 @@ QString LowerAscii(const QString& s)
     thread_local std::array<std::pair<QString, QString>, 256> kept;
     std::pair<QString, QString>* slot = nullptr;
     if (n <= kLongestKept) {
-        slot = &kept[qHash(s) & (kept.size() - 1)];
+        slot = &kept[QuickTextHash(s) & (kept.size() - 1)];
         if (slot->first == s)
             return slot->second;
     }

@@ -8,8 +8,6 @@
 #include "uHelpers.h"
 #include "uModels.h"
 
-#include <QHash>
-
 #include <array>
 
 namespace {
@@ -250,7 +248,7 @@ QString KeyText(QStringView key)
     if (key.isEmpty())
         return key.toString();
     thread_local std::array<QString, 512> keys;
-    QString& slot = keys[qHash(key) & (keys.size() - 1)];
+    QString& slot = keys[QuickTextHash(key) & (keys.size() - 1)];
     if (slot.isNull() || slot != key)
         slot = key.toString();
     return slot;
@@ -267,7 +265,8 @@ int PropertyIndexOf(const TPropertyTable& table, const QString& key)
         int Index = -1;
     };
     thread_local std::array<Entry, 1024> entries;
-    Entry& e = entries[(qHash(key) ^ qHash(reinterpret_cast<quintptr>(&table))) & (entries.size() - 1)];
+    const std::size_t tableHash = reinterpret_cast<quintptr>(&table) >> 4;
+    Entry& e = entries[(QuickTextHash(key) ^ tableHash ^ (tableHash >> 10)) & (entries.size() - 1)];
     if (e.Table != &table || e.Key != key || e.Key.isNull() != key.isNull())
         e = Entry{&table, key, table.IndexOf(key)};
     return e.Index;
