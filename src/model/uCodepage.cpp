@@ -7,6 +7,10 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // Unicode code points of the bytes 0x80..0x9F; undefined bytes keep their code.
@@ -27,34 +31,93 @@ int ByteOf(char16_t c)
     return -1;
 }
 
+// Writes the byte of each of the n characters to d, '?' for a character
+// without one; false when there was such a character.
+bool EncodeInto(const char16_t* s, qsizetype n, char* d)
+{
+    bool ok = true;
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of ASCII characters, eight at a time.
+        while (i + 8 <= n) {
+            std::uint64_t a = 0;
+            std::uint64_t b = 0;
+            std::memcpy(&a, s + i, sizeof a);
+            std::memcpy(&b, s + i + 4, sizeof b);
+            if ((a | b) & 0xFF80FF80FF80FF80ULL)
+                break;
+            for (int k = 0; k < 8; ++k)
+                d[i + k] = static_cast<char>(s[i + k]);
+            i += 8;
+        }
+        if (i == n)
+            break;
+        int byte = ByteOf(s[i]);
+        if (byte < 0) {
+            ok = false;
+            byte = '?';
+        }
+        d[i++] = static_cast<char>(byte);
+    }
+    return ok;
+}
+
 } // namespace
 
 QString DecodeCp1252(const QByteArray& bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        d[i] = QChar((b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b));
-    }
+    QString out;
+    DecodeCp1252(QByteArrayView(bytes), out);
     return out;
+}
+
+void DecodeCp1252(QByteArrayView bytes, QString& out)
+{
+    const qsizetype n = bytes.size();
+    out.resize(n);
+    QChar* d = out.data();
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of ASCII bytes, eight at a time.
+        while (i + 8 <= n) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, s + i, sizeof w);
+            if (w & 0x8080808080808080ULL)
+                break;
+            for (int k = 0; k < 8; ++k)
+                d[i + k] = QChar(char16_t(s[i + k]));
+            i += 8;
+        }
+        if (i == n)
+            break;
+        const unsigned char b = s[i];
+        d[i++] = QChar((b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b));
+    }
 }
 
 QByteArray EncodeCp1252(const QString& text, bool* lossless)
 {
     QByteArray out(text.size(), Qt::Uninitialized);
-    bool ok = true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = ByteOf(text[i].unicode());
-        if (b < 0) {
-            ok = false;
-            out[i] = '?';
-        } else {
-            out[i] = static_cast<char>(b);
-        }
-    }
+    const bool ok = EncodeInto(reinterpret_cast<const char16_t*>(text.constData()), text.size(), out.data());
     if (lossless)
         *lossless = ok;
+    return out;
+}
+
+QByteArray EncodeCp1252Lines(const QStringList& lines)
+{
+    qsizetype size = 0;
+    for (const QString& l : lines)
+        size += l.size() + 2;
+    QByteArray out(size, Qt::Uninitialized);
+    char* d = out.data();
+    for (const QString& l : lines) {
+        EncodeInto(reinterpret_cast<const char16_t*>(l.constData()), l.size(), d);
+        d += l.size();
+        *d++ = '\r';
+        *d++ = '\n';
+    }
     return out;
 }
 
@@ -89,8 +152,44 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
-bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error)
+QByteArrayView NextLine(QByteArrayView bytes, qsizetype& pos)
 {
+    const char* const text = bytes.data();
+    const qsizetype n = bytes.size();
+    const qsizetype start = pos;
+    qsizetype i = start;
+    for (;;) {
+        // Eight bytes at a time while none is below 14 (no CR, no LF).
+        while (i + 8 <= n) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, text + i, sizeof w);
+            if ((w - 0x0E0E0E0E0E0E0E0EULL) & ~w & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        const qsizetype stop = std::min(i + 8, n);
+        while (i < stop && text[i] != '\r' && text[i] != '\n')
+            ++i;
+        if (i < stop || i == n)
+            break;
+    }
+    const QByteArrayView line = bytes.sliced(start, i - start);
+    if (i < n) {
+        if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')
+            ++i;
+        ++i;
+    }
+    pos = i;
+    return line;
+}
+
+namespace {
+
+// ReadCp1252Bytes; *tooLong tells that a line was too long.
+bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, bool* tooLong)
+{
+    *tooLong = false;
+    bytes.clear();
     QFile f(fileName);
     auto fail = [&](const QString& key, const QString& frenchDefault, qint64 number, qint64 limit) {
         if (error) {
@@ -106,32 +205,78 @@ bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error
             *error = QStringLiteral("Cannot open \"%1\": %2").arg(fileName, f.errorString());
         return false;
     }
-    auto tooLarge = [&](qint64 bytes) {
+    auto tooLarge = [&](qint64 size) {
+        bytes.clear();
         return fail(QStringLiteral("FileTooLarge"),
                     QStringLiteral(u"Le fichier \"%1\" est trop grand pour être lu (%2 Mo, au plus %3 Mo) : "
                                    u"il est endommagé ou n'est pas un fichier du programme"),
-                    (bytes + (1 << 20) - 1) >> 20, kMaxTextFileBytes >> 20);
+                    (size + (1 << 20) - 1) >> 20, kMaxTextFileBytes >> 20);
     };
     if (f.size() > kMaxTextFileBytes)
         return tooLarge(f.size());
-    const QByteArray bytes = f.read(kMaxTextFileBytes + 1);
+    // At most one byte beyond the limit, in a buffer of the file's size (and
+    // one byte to see that it grew): the buffer grows only when the file does.
+    qsizetype got = 0;
+    bytes.resize(static_cast<qsizetype>(f.size()) + 1);
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > kMaxTextFileBytes)
+                break;
+            bytes.resize(std::min<qsizetype>(2 * got, kMaxTextFileBytes + 1));
+        }
+        const qint64 n = f.read(bytes.data() + got, bytes.size() - got);
+        if (n <= 0)
+            break;
+        got += static_cast<qsizetype>(n);
+    }
+    bytes.resize(got);
     if (f.error() != QFileDevice::NoError) {
+        bytes.clear();
         if (error)
             *error = QStringLiteral("Cannot read \"%1\": %2").arg(fileName, f.errorString());
         return false;
     }
     if (bytes.size() > kMaxTextFileBytes)   // it grew while it was read
         return tooLarge(bytes.size());
-    lines = SplitLines(DecodeCp1252(bytes));
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines.at(i).size() > kMaxTextLineLength) {
-            lines.clear();
+
+    qsizetype pos = 0;
+    for (qint64 number = 1; pos < bytes.size(); ++number)
+        if (NextLine(bytes, pos).size() > kMaxTextLineLength) {
+            bytes.clear();
+            *tooLong = true;
             return fail(QStringLiteral("LineTooLong"),
                         QStringLiteral(u"Le fichier \"%1\" a une ligne trop longue pour être lue (ligne %2, "
                                        u"plus de %3 caractères) : il est endommagé ou n'est pas un fichier du "
                                        u"programme"),
-                        i + 1, kMaxTextLineLength);
+                        number, kMaxTextLineLength);
         }
+    return true;
+}
+
+} // namespace
+
+bool ReadCp1252Bytes(const QString& fileName, QByteArray& bytes, QString* error)
+{
+    bool tooLong = false;
+    return ReadFileBytes(fileName, bytes, error, &tooLong);
+}
+
+bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error)
+{
+    QByteArray bytes;
+    bool tooLong = false;
+    if (!ReadFileBytes(fileName, bytes, error, &tooLong)) {
+        if (tooLong)
+            lines.clear();
+        return false;
+    }
+    lines.clear();
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        QString line;
+        DecodeCp1252(NextLine(bytes, pos), line);
+        lines.append(line);
+    }
     return true;
 }
 
@@ -167,10 +312,5 @@ bool WriteFileAtomic(const QString& fileName, const QByteArray& bytes, QString* 
 
 bool WriteCp1252Lines(const QString& fileName, const QStringList& lines, QString* error)
 {
-    QByteArray bytes;
-    for (const QString& l : lines) {
-        bytes += EncodeCp1252(l);
-        bytes += "\r\n";
-    }
-    return WriteFileAtomic(fileName, bytes, error);
+    return WriteFileAtomic(fileName, EncodeCp1252Lines(lines), error);
 }

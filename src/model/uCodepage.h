@@ -4,14 +4,21 @@
 // byte values that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D)
 // map to the control characters of the same code, so every byte round-trips.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 QString DecodeCp1252(const QByteArray& bytes);
+// The same into out, whose storage is reused when it is large enough.
+void DecodeCp1252(QByteArrayView bytes, QString& out);
 
 // Characters that have no Windows-1252 byte become '?'; *lossless is set to
 // false when that happened.
 QByteArray EncodeCp1252(const QString& text, bool* lossless = nullptr);
+
+// The lines, each ended by CR LF, encoded as EncodeCp1252 does: the bytes of
+// a text file.
+QByteArray EncodeCp1252Lines(const QStringList& lines);
 
 // True when every character of text has a Windows-1252 byte.
 bool IsCp1252Text(const QString& text);
@@ -32,6 +39,15 @@ constexpr qsizetype kMaxTextLineLength = 1024 * 1024;
 // read, is larger than kMaxTextFileBytes or holds a line longer than
 // kMaxTextLineLength.
 bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error = nullptr);
+
+// The same reading, the same checks and messages, with the file kept as its
+// bytes; NextLine takes its lines one by one.
+bool ReadCp1252Bytes(const QString& fileName, QByteArray& bytes, QString* error = nullptr);
+// The line of the bytes that begins at pos, without its line break; pos moves
+// past the line break. The lines are those of SplitLines: ended by CR LF, LF
+// or a lone CR, and a final line break gives no empty last line (pos then
+// reaches the end).
+QByteArrayView NextLine(QByteArrayView bytes, qsizetype& pos);
 
 // Writes lines joined and terminated by CR LF, in Windows-1252, atomically:
 // the file is either written whole or left as it was. Returns false and sets

@@ -9,6 +9,7 @@
 #include "uHelpers.h"
 #include "uModels.h"
 
+#include <array>
 #include <atomic>
 #include <utility>
 
@@ -16,12 +17,31 @@
 
 QString LowerAscii(const QString& s)
 {
-    QString r = s;
-    for (QChar& c : r) {
-        const char16_t u = c.unicode();
-        if (u >= u'A' && u <= u'Z')
-            c = QChar(static_cast<char16_t>(u + 32));
+    const QChar* text = s.constData();
+    const qsizetype n = s.size();
+    qsizetype first = 0;
+    while (first < n && !(text[first] >= u'A' && text[first] <= u'Z'))
+        ++first;
+    if (first == n)
+        return s;
+    // The keys of the file lines come again and again: each is lowered once.
+    constexpr qsizetype kLongestKept = 40;
+    thread_local std::array<std::pair<QString, QString>, 256> kept;
+    std::pair<QString, QString>* slot = nullptr;
+    if (n <= kLongestKept) {
+        slot = &kept[QuickTextHash(s) & (kept.size() - 1)];
+        if (slot->first == s)
+            return slot->second;
     }
+    QString r = s;
+    QChar* out = r.data();
+    for (qsizetype i = first; i < n; ++i) {
+        const char16_t u = out[i].unicode();
+        if (u >= u'A' && u <= u'Z')
+            out[i] = QChar(static_cast<char16_t>(u + 32));
+    }
+    if (slot)
+        *slot = {s, r};
     return r;
 }
 
@@ -167,9 +187,17 @@ const TElementClass* RegisterElementClass(const TElementClass* cls)
 
 const TElementClass* ElementClassOfKeyword(const QString& keyword)
 {
-    for (const TElementInfo& row : KindsTable())
-        if (SameTextAscii(QString::fromLatin1(row.Keyword), keyword))
+    auto lower = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
+    for (const TElementInfo& row : KindsTable()) {
+        const QLatin1String rowKeyword(row.Keyword);
+        if (rowKeyword.size() != keyword.size())
+            continue;
+        qsizetype i = 0;
+        while (i < keyword.size() && lower(rowKeyword[i].unicode()) == lower(keyword[i].unicode()))
+            ++i;
+        if (i == keyword.size())
             return row.ElementClass;
+    }
     return nullptr;
 }
 

@@ -8,8 +8,9 @@
 #include "uHelpers.h"
 #include "uModels.h"
 
+#include <array>
+
 namespace {
-const QString kBlanks = QStringLiteral(" \t");
 const QString kLiteralSet = QStringLiteral(",;");
 constexpr QChar kEscape = QLatin1Char('%');
 constexpr int kKeyWidth = 17;
@@ -82,11 +83,35 @@ QString TElement::ValueToText(int index) const
 
 // ---- Writing ---------------------------------------------------------------------------
 
+namespace {
+
+// True when EscapeText leaves the value as it is: no control character, no
+// quote, no DEL and no escape character.
+bool IsPlainValue(const QString& value)
+{
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u < 32 || u == u'"' || u == u'\'' || u == 127 || u == kEscape.unicode())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void TElement::WriteKeyValue(TBlockWriter& file, const QString& key, const QString& indent,
                              const QString& valueText) const
 {
-    file.WriteLine(indent + PadRight(key, kKeyWidth) + QStringLiteral("= ")
-                   + EscapeText(valueText, kEscape, kLiteralSet));
+    // indent, the key padded to its column, "= ", the escaped value: the
+    // most frequent line of a project file, written without a text of its own.
+    static const QString spaces(kKeyWidth, QLatin1Char(' '));
+    const qsizetype pad = key.size() < kKeyWidth ? kKeyWidth - key.size() : 0;
+    const QStringView padding = QStringView(spaces).first(pad);
+    if (IsPlainValue(valueText))
+        file.WriteLineParts(indent, key, padding, QLatin1String("= "), valueText);
+    else
+        file.WriteLineParts(indent, key, padding, QLatin1String("= "),
+                            EscapeText(valueText, kEscape, kLiteralSet));
 }
 
 void TElement::WriteBlock(TBlockWriter& file, int depth, bool inTrash)
@@ -185,16 +210,85 @@ TElement* TElement::CreateModelFromFile(const TElementClass& cls, TBlockReader& 
     return e;
 }
 
+namespace {
+
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// The text without the blanks (tab and space) at either end, as TrimBlanks.
+QStringView TrimmedBlanks(QStringView s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (end > 0 && IsBlank(s[end - 1]))
+        --end;
+    while (begin < end && IsBlank(s[begin]))
+        ++begin;
+    return s.sliced(begin, end - begin);
+}
+
+// True when the text is the upper-case ASCII word once its ASCII letters are
+// in upper case (the comparison of UpperAscii).
+bool IsWordUpperAscii(QStringView text, QLatin1String word)
+{
+    if (text.size() != word.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - 32);
+        if (c != word[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+// The key of a "key = value" line as a text. The few keys of a file repeat
+// on every element: the text of each is made once and shared.
+QString KeyText(QStringView key)
+{
+    if (key.isEmpty())
+        return key.toString();
+    thread_local std::array<QString, 512> keys;
+    QString& slot = keys[QuickTextHash(key) & (keys.size() - 1)];
+    if (slot.isNull() || slot != key)
+        slot = key.toString();
+    return slot;
+}
+
+// Properties().IndexOf(key) as it answered last for the same table and key:
+// a file holds a few keys, each on many elements of the same classes, and
+// the tables of the classes do not change while the program runs.
+int PropertyIndexOf(const TPropertyTable& table, const QString& key)
+{
+    struct Entry {
+        const TPropertyTable* Table = nullptr;
+        QString Key;
+        int Index = -1;
+    };
+    thread_local std::array<Entry, 1024> entries;
+    const std::size_t tableHash = reinterpret_cast<quintptr>(&table) >> 4;
+    Entry& e = entries[(QuickTextHash(key) ^ tableHash ^ (tableHash >> 10)) & (entries.size() - 1)];
+    if (e.Table != &table || e.Key != key || e.Key.isNull() != key.isNull())
+        e = Entry{&table, key, table.IndexOf(key)};
+    return e.Index;
+}
+
+} // namespace
+
 void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
 {
     TCoreServices* core = Core();
     while (!file.AtEnd()) {
-        const QString line = TrimBlanks(file.ReadLine());
-        QString rest = line;
-        const QString token = UpperAscii(NextToken(rest, kBlanks));
-        if (token == QLatin1String("END"))
+        // A view of the line: it is valid until the next line is read.
+        const QStringView line = TrimmedBlanks(file.ReadLineView());
+        qsizetype blank = 0;
+        while (blank < line.size() && !IsBlank(line[blank]))
+            ++blank;
+        const QStringView token = line.first(blank);
+        if (IsWordUpperAscii(token, QLatin1String("END")))
             return;
-        if (acceptChildren && token == QLatin1String("BEGIN")) {
+        if (acceptChildren && IsWordUpperAscii(token, QLatin1String("BEGIN"))) {
+            QString rest = blank < line.size() ? line.sliced(blank + 1).toString() : QString();
             const QString keyword = TrimBlanks(NextToken(rest, QStringLiteral("=")));
             const QString modelName = TrimBlanks(rest);
             TElement* model = nullptr;
@@ -212,15 +306,17 @@ void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
             CreateFromFile(*cls, this, file, model);
             continue;
         }
-        if (!IsBlockValueLine(line))
+        if (line.isEmpty())
+            continue;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)   // neither BEGIN, END nor "key = value"
             RaiseDamagedLine(file);
-        QString key;
-        QString value;
-        if (SplitKeyValue(line, key, value)) {
-            if (file.FileVersion() >= 2)
-                value = UnescapeText(value, kEscape);
-            ReadProperty(key, value);
-        }
+        const QString key = KeyText(TrimmedBlanks(line.first(equals)));
+        const QStringView valueView = TrimmedBlanks(line.sliced(equals + 1));
+        QString value = valueView.toString();
+        if (file.FileVersion() >= 2 && valueView.contains(kEscape))
+            value = UnescapeText(value, kEscape);
+        ReadProperty(key, value);
     }
     // The stream ended before the block's END line: the file is cut.
     RaiseBlockNotEnded(file);
@@ -244,7 +340,7 @@ bool TElement::ReadProperty(const QString& key, const QString& value)
     }
     if (ReadLegacyProperty(key, value))
         return true;
-    const int index = Properties().IndexOf(key);
+    const int index = PropertyIndexOf(Properties(), key);
     if (index < 0)
         return false;
     ParseValue(index, value);

@@ -64,18 +64,37 @@ TBlockReader::TBlockReader(const QStringList& lines, int fileVersion, const QStr
 
 TBlockReader TBlockReader::FromFile(const QString& fileName, int fileVersion)
 {
-    QStringList lines;
+    TBlockReader reader;
     QString error;
-    if (!ReadCp1252Lines(fileName, lines, &error))
+    if (!ReadCp1252Bytes(fileName, reader.m_bytes, &error))
         throw EFileError(error);
-    return TBlockReader(lines, fileVersion, fileName);
+    reader.m_fromFile = true;
+    reader.m_version = fileVersion;
+    reader.m_fileName = fileName;
+    return reader;
 }
 
 QString TBlockReader::ReadLine()
 {
     if (AtEnd())
         return QString();
-    return m_lines.at(m_next++);
+    if (!m_fromFile)
+        return m_lines.at(m_next++);
+    ++m_next;
+    QString line;
+    DecodeCp1252(NextLine(m_bytes, m_pos), line);
+    return line;
+}
+
+QStringView TBlockReader::ReadLineView()
+{
+    if (AtEnd())
+        return QStringView();
+    if (!m_fromFile)
+        return m_lines.at(m_next++);
+    ++m_next;
+    DecodeCp1252(NextLine(m_bytes, m_pos), m_line);
+    return m_line;
 }
 
 QString TBlockReader::Where() const
@@ -85,14 +104,19 @@ QString TBlockReader::Where() const
     return QStringLiteral(" (%1, ligne %2)").arg(m_fileName).arg(LineNumber());
 }
 
-QString TBlockWriter::Text() const
+const QStringList& TBlockWriter::Lines() const
 {
-    QString text;
-    for (const QString& line : m_lines) {
-        text += line;
-        text += QStringLiteral("\r\n");
+    if (!m_linesKnown) {
+        m_lines.clear();
+        m_lines.reserve(static_cast<qsizetype>(m_lineEnds.size()));
+        qsizetype start = 0;
+        for (const qsizetype end : m_lineEnds) {
+            m_lines.append(m_text.mid(start, end - start));
+            start = end + 2;
+        }
+        m_linesKnown = true;
     }
-    return text;
+    return m_lines;
 }
 
 void TBlockWriter::ClearWrittenModified()
@@ -104,7 +128,7 @@ void TBlockWriter::ClearWrittenModified()
 
 bool TBlockWriter::SaveToFile(const QString& fileName, QString* error)
 {
-    if (!WriteCp1252Lines(fileName, m_lines, error))
+    if (!WriteFileAtomic(fileName, EncodeCp1252(m_text), error))
         return false;
     ClearWrittenModified();
     return true;

@@ -9,9 +9,13 @@
 // TBlockWriter collects the lines of a file in memory. Saving writes the file
 // whole or not at all (the old file stays when it fails); only after a
 // successful save are the modified flags of the elements written cleared.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 class TElement;
 
@@ -27,9 +31,12 @@ public:
     // cannot be read.
     static TBlockReader FromFile(const QString& fileName, int fileVersion);
 
-    bool AtEnd() const { return m_next >= m_lines.size(); }
+    bool AtEnd() const { return m_fromFile ? m_pos >= m_bytes.size() : m_next >= m_lines.size(); }
     // The next line (empty at the end).
     QString ReadLine();
+    // The same as a view, valid until the next line is read: no text is
+    // made for it.
+    QStringView ReadLineView();
     // 1-based number of the line last read (0 before the first).
     int LineNumber() const { return static_cast<int>(m_next); }
     int FileVersion() const { return m_version; }
@@ -39,8 +46,14 @@ public:
     QString Where() const;
 
 private:
+    // The lines of a text, or the bytes of a file (its lines decoded one by
+    // one as they are read, from m_pos on).
+    bool m_fromFile = false;
     QStringList m_lines;
-    qsizetype m_next = 0;
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
+    QString m_line;                 // the line of ReadLineView from a file
+    qsizetype m_next = 0;           // lines read
     int m_version = -1;
     QString m_fileName;
 };
@@ -60,10 +73,22 @@ bool IsBlockValueLine(const QString& line);
 
 class TBlockWriter {
 public:
-    void WriteLine(const QString& line) { m_lines.append(line); }
-    const QStringList& Lines() const { return m_lines; }
+    void WriteLine(const QString& line) { WriteLineParts(line); }
+    // One line made of the parts one after the other, with no text built in
+    // between (the key lines of the elements).
+    template <typename... Parts>
+    void WriteLineParts(const Parts&... parts)
+    {
+        (m_text.append(parts), ...);
+        m_text.append(QLatin1String("\r\n"));
+        m_lineEnds.push_back(m_text.size() - 2);
+        m_linesKnown = false;
+    }
+    // The lines written (taken apart at their ends, not at line breaks inside
+    // a line).
+    const QStringList& Lines() const;
     // CR LF joined text of the lines (each line ended).
-    QString Text() const;
+    const QString& Text() const { return m_text; }
 
     // Elements whose blocks were written; their modified flags are cleared by
     // SaveToFile after success, or by ClearWrittenModified.
@@ -76,6 +101,9 @@ public:
     bool SaveToFile(const QString& fileName, QString* error = nullptr);
 
 private:
-    QStringList m_lines;
+    QString m_text;
+    std::vector<qsizetype> m_lineEnds;   // where each line's CR LF begins
+    mutable QStringList m_lines;         // Lines(), made when asked
+    mutable bool m_linesKnown = true;
     QList<TElement*> m_written;
 };

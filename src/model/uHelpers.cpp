@@ -4,7 +4,9 @@
 #include <QLocale>
 #include <QUuid>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -32,6 +34,124 @@ QString TidyExponent(const QString& text)
     while (exponent.size() > 1 && exponent.startsWith(u'0'))
         exponent.remove(0, 1);
     return mantissa + u'E' + (negative ? QStringLiteral("-") : QString()) + exponent;
+}
+
+// A number of at most 15 digits without exponent, already checked to be of
+// the file format (s[begin, end): sign, digits, "." and digits): its digits
+// make an integer below 2^53 and its scale a power of ten below 10^23, both
+// exact doubles, so one division gives the correctly rounded value, the same
+// as the full reading. False for any other text.
+bool ParseShortDecimal(const QString& s, qsizetype begin, qsizetype end, double& out)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const QChar* p = s.constData() + begin;
+    const QChar* const last = s.constData() + end;
+    bool negative = false;
+    if (p < last && (*p == u'+' || *p == u'-')) {
+        negative = *p == u'-';
+        ++p;
+    }
+    std::int64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; p < last; ++p) {
+        const char16_t c = p->unicode();
+        if (c == u'.') {
+            point = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || ++digits > 15)
+            return false;   // an exponent, or too many digits
+        mantissa = mantissa * 10 + (c - u'0');
+        if (point)
+            ++decimals;
+    }
+    const double v = static_cast<double>(mantissa) / kPowers[decimals];
+    out = negative ? -v : v;
+    return true;
+}
+
+// The text FloatToText gives for x, written to buf (its length returned),
+// when the shortest text that reads back as x has at most 15 significant
+// digits: rounding x to 15 digits then gives those same digits. The layout
+// is that of the general format with 15 digits: fixed for a decimal exponent
+// from -5 to 14, else mantissa and exponent ("1.5E-7", "2E17"). 0 for any
+// other x (then the general formatting runs).
+int ShortFloatText(double x, char* buf)
+{
+    const double a = std::fabs(x);
+    if (!(a >= 1e-300 && a <= 1e300))
+        return 0;
+    char sci[40];
+    const std::to_chars_result r =
+        std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific);
+    if (r.ec != std::errc())
+        return 0;
+    // "d.ddde+xx" or "de-xx": the digits, then the exponent.
+    char digits[20];
+    int n = 0;
+    const char* p = sci;
+    for (; p < r.ptr && *p != 'e'; ++p) {
+        if (*p == '.')
+            continue;
+        if (n == 15)
+            return 0;
+        digits[n++] = *p;
+    }
+    if (p == r.ptr)
+        return 0;
+    ++p;
+    const bool negativeExponent = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    int exponent = 0;
+    for (; p < r.ptr; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    if (negativeExponent)
+        exponent = -exponent;
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
+
+    char* out = buf;
+    if (x < 0)
+        *out++ = '-';
+    if (exponent < -4 || exponent >= 15) {
+        *out++ = digits[0];
+        if (n > 1) {
+            *out++ = '.';
+            for (int i = 1; i < n; ++i)
+                *out++ = digits[i];
+        }
+        *out++ = 'E';
+        if (exponent < 0) {
+            *out++ = '-';
+            exponent = -exponent;
+        }
+        char e[4];
+        int k = 0;
+        do {
+            e[k++] = static_cast<char>('0' + exponent % 10);
+            exponent /= 10;
+        } while (exponent > 0);
+        while (k > 0)
+            *out++ = e[--k];
+    } else if (exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = -1; i > exponent; --i)
+            *out++ = '0';
+        for (int i = 0; i < n; ++i)
+            *out++ = digits[i];
+    } else {
+        for (int i = 0; i <= exponent || i < n; ++i) {
+            if (i == exponent + 1)
+                *out++ = '.';
+            *out++ = i < n ? digits[i] : '0';
+        }
+    }
+    return static_cast<int>(out - buf);
 }
 
 // Reads a number of the file format: optional spaces, sign, digits with "."
@@ -67,6 +187,8 @@ bool ParseFixed(const QString& s, double& out)
     }
     if (i != end)
         return false;
+    if (ParseShortDecimal(s, begin, end, out))
+        return true;
     bool ok = false;
     const double v = s.mid(begin, end - begin).toDouble(&ok); // "C" format, locale-free
     if (!ok) {
@@ -339,6 +461,9 @@ QString FloatToText(double x)
         return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (x == 0.0)
         return QStringLiteral("0"); // negative zero included
+    char fast[32];
+    if (const int n = ShortFloatText(x, fast); n > 0)
+        return QString::fromLatin1(fast, n);
     const QString text = TidyExponent(QString::number(x, 'G', 15));
     // Next to the largest number, 15 digits round up past it and would not
     // read back: there the shortest text that reads back exactly is taken.

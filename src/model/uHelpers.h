@@ -10,6 +10,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <cstddef>
 
 // ---- Rounding and version -------------------------------------------------
 double RoundDecimals(double value, double digits);
@@ -39,6 +42,15 @@ bool SplitKeyValue(const QString& line, QString& key, QString& value);
 // so that the text can never start a line of its own.
 QString OneLine(QString s);
 int HexDigitValue(QChar ch);
+// A quick hash of a short text (the keys of file lines) for the small caches
+// of the file readers. Not seeded: not for tables that any text may fill.
+inline std::size_t QuickTextHash(QStringView text)
+{
+    std::size_t h = 2166136261u;
+    for (const QChar c : text)
+        h = (h ^ c.unicode()) * 16777619u;
+    return h ^ (h >> 15);
+}
 
 // ---- Fixed-format numbers -------------------------------------------------
 // Written: general format, 15 significant digits, trailing zeros dropped,

@@ -35,8 +35,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -69,6 +72,32 @@ QString ChangeFileExt(const QString& fileName, const QString& ext)
     const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
     return (dir == QLatin1String(".") && !fileName.startsWith(QLatin1String("./")) ? QString() : dir + u'/')
         + base + ext;
+}
+
+// Gives the bytes of a file a second name, its ".bak" copy, which replaces
+// an older copy in one step. The bytes are shared, not copied: a save never
+// writes into the file it replaces (the complete new file takes the name),
+// so the copy keeps the previous version. False, with nothing changed, for a
+// symbolic link or where the file system has no hard links: the caller then
+// copies the bytes.
+bool LinkBackup(const QString& fileName, const QString& bakName)
+{
+    namespace fs = std::filesystem;
+    if (QFileInfo(fileName).isSymLink())
+        return false;
+    const fs::path temp((bakName + QStringLiteral(".%1~").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                               QLatin1Char('0')))
+                            .toStdU16String());
+    std::error_code error;
+    fs::create_hard_link(fs::path(fileName.toStdU16String()), temp, error);
+    if (error)
+        return false;
+    fs::rename(temp, fs::path(bakName.toStdU16String()), error);
+    const bool done = !error;
+    // Left only when the rename failed, or when both names already were
+    // those of the same file.
+    fs::remove(temp, error);
+    return done;
 }
 
 // The repairs made while a file was read (from the index first on), in one
@@ -472,7 +501,8 @@ void TdmHelvora::SaveProject(const QString& fileName)
     // The previous file becomes the ".bak" copy; the copy replaces an older
     // one only once it is complete, and a copy that cannot be made does not
     // stop the save.
-    if (QFileInfo(fileName).isFile()) {
+    if (QFileInfo(fileName).isFile()
+        && !LinkBackup(fileName, ChangeFileExt(fileName, QStringLiteral(".bak")))) {
         QFile previous(fileName);
         if (previous.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = previous.readAll();
@@ -482,11 +512,8 @@ void TdmHelvora::SaveProject(const QString& fileName)
     }
 
     // Whole or not at all; the modified flags are cleared only afterwards.
-    QByteArray bytes;
-    for (const QString& line : writer.Lines())
-        bytes += EncodeCp1252(line) + "\r\n";
     QString error;
-    if (!WriteFileWhole(fileName, bytes, &error)) {
+    if (!WriteFileWhole(fileName, EncodeCp1252(writer.Text()), &error)) {
         SetProjectFileName(previousName);
         throw EFileError(error);
     }

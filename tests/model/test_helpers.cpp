@@ -7,7 +7,11 @@
 #include <QLocale>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -125,6 +129,53 @@ TEST(HelpersNumbers, WrittenNumbersReadBack)
     for (double x : {largest, -largest, std::nextafter(largest, 0.0)})
         EXPECT_EQ(TextToFloat(FloatToText(x)), x) << FloatToText(x).toStdString();
     EXPECT_EQ(FloatToText(TextToFloat(S("-0"))), S("0"));
+}
+
+// Numbers of few digits are written and read without the general number
+// routines: the texts and values must stay those of the general format with
+// 15 significant digits and of an exact reading.
+TEST(HelpersNumbers, ShortNumbersKeepTheGeneralFormat)
+{
+    auto general = [](double x) {
+        QString text = QString::number(x, 'G', 15);
+        // The file form of the exponent: no "+", no leading zeros.
+        const qsizetype e = text.indexOf(u'E');
+        if (e >= 0) {
+            QString exponent = text.mid(e + 1);
+            const bool negative = exponent.startsWith(u'-');
+            exponent.remove(0, 1);
+            while (exponent.size() > 1 && exponent.startsWith(u'0'))
+                exponent.remove(0, 1);
+            text = text.left(e + 1) + (negative ? QStringLiteral("-") : QString()) + exponent;
+        }
+        return text;
+    };
+    std::mt19937_64 random(21);
+    for (int i = 0; i < 20000; ++i) {
+        // A value of 1 to 17 digits at a scale from 1E-22 to 1E22, and a
+        // value of any bits.
+        const int digits = 1 + static_cast<int>(random() % 17);
+        const auto mantissa = static_cast<double>(random() % static_cast<std::uint64_t>(std::pow(10.0, digits)));
+        const double scaled = mantissa * std::pow(10.0, static_cast<int>(random() % 45) - 22);
+        std::uint64_t bits = random();
+        double any = 0;
+        std::memcpy(&any, &bits, sizeof any);
+        for (const double x : {scaled, -scaled, any}) {
+            if (!std::isfinite(x) || x == 0 || std::fabs(x) > 1e308)
+                continue;
+            ASSERT_EQ(FloatToText(x), general(x)) << x;
+        }
+
+        // The digits as a text with a decimal point somewhere, read back.
+        QString text = QString::number(static_cast<qulonglong>(mantissa));
+        text.insert(static_cast<qsizetype>(random() % (text.size() + 1)), u'.');
+        if (random() % 2)
+            text.prepend(u'-');
+        double read = 0;
+        ASSERT_TRUE(TryTextToFloat(text, read)) << text.toStdString();
+        EXPECT_EQ(read, std::strtod(text.toLatin1().constData(), nullptr)) << text.toStdString();
+        EXPECT_EQ(std::signbit(read), text.startsWith(u'-')) << text.toStdString();
+    }
 }
 
 TEST(HelpersNumbers, RoundDecimalsTakesHalvesAwayFromZero)

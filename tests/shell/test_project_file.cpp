@@ -8,7 +8,9 @@
 #include "uModels.h"
 #include "zones/uElemZoneHeated.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 
@@ -190,6 +192,43 @@ TEST_F(ProjectFileTest, SecondSaveKeepsTheFirstVersionAsBak)
     dm.SaveProject(file);
     EXPECT_EQ(testsupport::ReadBytes(bak), first);
     EXPECT_TRUE(testsupport::ReadBytes(file).contains("Second"));
+}
+
+// The backup is the previous file after every save, the file a save replaces
+// is never written into, and no other file is left beside them; a project
+// saved through a symbolic link keeps the link and backs up its target's
+// bytes.
+TEST_F(ProjectFileTest, BakHoldsThePreviousVersionAfterEverySave)
+{
+    TdmHelvora& dm = Module();
+    dm.NewProject();
+    const QString file = File(QStringLiteral("house.bld"));
+    const QString bak = File(QStringLiteral("house.bak"));
+    QByteArray previous;
+    for (const char* name : {"First", "Second", "Third"}) {
+        dm.Building()->Rename(QString::fromLatin1(name));
+        dm.SaveProject(file);
+        const QByteArray saved = testsupport::ReadBytes(file);
+        EXPECT_TRUE(saved.contains(name));
+        if (!previous.isEmpty()) {
+            EXPECT_EQ(testsupport::ReadBytes(bak), previous) << name;
+        }
+        previous = saved;
+    }
+    EXPECT_EQ(QFileInfo(file).dir().entryList({QStringLiteral("house*")}, QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("house.bak"), QStringLiteral("house.bld")}));
+
+#ifdef Q_OS_UNIX
+    const QString link = File(QStringLiteral("link.bld"));
+    ASSERT_TRUE(QFile::link(file, link));
+    dm.Building()->Rename(QStringLiteral("Fourth"));
+    dm.SaveProject(link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(testsupport::ReadBytes(file).contains("Fourth"));
+    EXPECT_FALSE(QFileInfo(File(QStringLiteral("link.bak"))).isSymLink());
+    EXPECT_EQ(testsupport::ReadBytes(File(QStringLiteral("link.bak"))), previous);
+    EXPECT_TRUE(testsupport::ReadBytes(bak).contains("Second"));   // untouched
+#endif
 }
 
 TEST_F(ProjectFileTest, InterruptedSaveKeepsTheOldFileAndTheModifiedFlags)
