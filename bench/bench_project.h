@@ -16,6 +16,7 @@
 #include "zones/uElemZoneHeated.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,6 +159,8 @@ inline TElemBuilding* TBenchDataModule::NewGeneratedProject(int zones, int walls
 inline int RunWithDataModule(int argc, char** argv, TBenchDataModule*& module)
 {
     QCoreApplication app(argc, argv);
+    // The user's own settings and data folders stay untouched.
+    QStandardPaths::setTestModeEnabled(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
