@@ -85,6 +85,7 @@ constexpr double kMJPerWattDay = 0.0864;
 
 void SetEnvelopeLibraries(const TMaterialList* materials, const TMeteoList* climates)
 {
+    CalculationInputsChanged();
     g_materials = materials;
     g_climates = climates;
 }
@@ -103,7 +104,22 @@ const TMeteo* BuildingMeteo(const TElement* element)
     const TElemBuilding* building = BuildingOf(element);
     if (!building || !g_climates)
         return nullptr;
-    return g_climates->FindMeteo(building->GetStation());
+    // Every element asks for every month: the answer is kept while neither
+    // the building, the library nor anything a calculation reads has changed
+    // (the building's station and the library's names move the stamp).
+    struct TLast {
+        const TElemBuilding* Building = nullptr;
+        const TMeteoList* Library = nullptr;
+        quint64 Stamp = 0;
+        const TMeteo* Meteo = nullptr;
+    };
+    static thread_local TLast last;
+    const quint64 stamp = CalculationInputsStamp();
+    if (last.Building == building && last.Library == g_climates && last.Stamp == stamp)
+        return last.Meteo;
+    const TMeteo* meteo = g_climates->FindMeteo(building->GetStation());
+    last = {building, g_climates, stamp, meteo};
+    return meteo;
 }
 
 const TMeteo* RequireBuildingMeteo(const TElement* element)

@@ -284,3 +284,20 @@ TEST_F(EnvelopeSunspaceTest, NoGainWithoutSunspaceOrRadiativeBalance)
 }
 
 } // namespace
+
+TEST_F(EnvelopeTransmissionTest, StationFollowsTheBuildingAndTheLibrary)
+{
+    TElemEnvWalls* wall = Wall(heated, QStringLiteral("W"), 10, 0.3);
+    EXPECT_EQ(BuildingMeteo(wall), meteo);
+    // Asked again after each change: the answer is never one kept from before.
+    building->SetStation(QStringLiteral("testville"), false, false, false);
+    EXPECT_EQ(BuildingMeteo(wall), meteo);
+    climates.Delete(0);
+    EXPECT_EQ(BuildingMeteo(wall), nullptr);
+    auto station = std::make_unique<TMeteo>();
+    const TMeteo* other = station.get();
+    climates.AddObject(QStringLiteral("Testville"), std::move(station));
+    EXPECT_EQ(BuildingMeteo(wall), other);
+    building->SetStation(QStringLiteral("Ailleurs"), false, false, false);
+    EXPECT_EQ(BuildingMeteo(wall), nullptr);
+}
