@@ -16,6 +16,7 @@
 #include "uElement.h"
 #include "uHelpers.h"
 #include "uMemTable.h"
+#include "uTranslater.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,45 @@ QString PostCalcMonthName(int month)
 }
 
 namespace {
+
+// The name of a month as PostCalcMonthName gives it, kept while the
+// dictionary, its language and its translator stay the same: the month loop
+// then takes a shared text instead of a look-up. A look-up that changes the
+// dictionary (a missing entry added) is not kept; nor is anything while the
+// translator overwrites its entries.
+QString MonthNameOf(int month)
+{
+    struct TCache {
+        const TTranslater* Translater = nullptr;
+        quint64 Stamp = 0;
+        int Language = -1;
+        std::array<bool, 13> Has{};
+        std::array<QString, 13> Names;
+    };
+    static thread_local TCache cache;
+    TCoreServices* core = Core();
+    TTranslater* translater = core ? core->Translater() : nullptr;
+    const TMemTable* table = translater ? translater->Dictionary() : nullptr;
+    if (!table || translater->Overwrite() || month < 1 || month > 12)
+        return PostCalcMonthName(month);
+    const quint64 stamp = table->changeStamp();
+    if (cache.Translater != translater || cache.Stamp != stamp
+        || cache.Language != translater->Language()) {
+        cache = TCache();
+        cache.Translater = translater;
+        cache.Stamp = stamp;
+        cache.Language = translater->Language();
+    }
+    const auto m = static_cast<std::size_t>(month);
+    if (!cache.Has[m]) {
+        QString name = PostCalcMonthName(month);
+        if (table->changeStamp() != stamp)
+            return name;
+        cache.Names[m] = std::move(name);
+        cache.Has[m] = true;
+    }
+    return cache.Names[m];
+}
 
 // The figures of one month, per m2 of SRE.
 struct TMonthFigures {
@@ -134,7 +174,7 @@ static void PostCalculate(const TZoneFlatModel& f, double& sreSum, TDataForPostC
 
         months.Month[m] = m;
         if (monthNames)
-            months.TAStringMonth[m] = PostCalcMonthName(m);
+            months.TAStringMonth[m] = MonthNameOf(m);
         months.Qt[m] = t > 0 ? t : 0;
         months.Qv[m] = mf.Qv;
         months.Qi[m] = mf.Internal;

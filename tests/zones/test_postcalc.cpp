@@ -2,6 +2,7 @@
 #include "test_balance_fixture.h"
 
 #include "uMemTable.h"
+#include "uTranslater.h"
 #include "zones/uHeatingPower.h"
 #include "zones/uItalianLimits.h"
 #include "zones/uPostCalculSIA380.h"
@@ -106,6 +107,43 @@ TEST_F(PostCalcTest, SeasonTotalsAreTheSumOfTheirMonths)
     EXPECT_EQ(r.sreSum, sre);
     EXPECT_EQ(r.months.ZoneId, 7);
     EXPECT_EQ(r.calc.ZoneName, QStringLiteral("Z"));
+}
+
+TEST_F(PostCalcTest, MonthNamesFollowTheDictionaryAndTheLanguage)
+{
+    TMemTable table{QStringLiteral("taDico")};
+    table.addField("ident", TFieldType::String, 50, true);
+    table.addField("maj", TFieldType::DateTime);
+    table.addField("CreateInfo", TFieldType::String, 255);
+    table.addField("isRTF", TFieldType::Boolean);
+    for (int i = 0; i < 4; ++i)
+        table.addField(QStringLiteral("txt%1").arg(i), TFieldType::Memo);
+    table.appendRow({Variant(QStringLiteral("manual_Month1")), Variant::Null(), Variant::Null(),
+                     Variant(0), Variant(QStringLiteral("Janvier")), Variant(QStringLiteral("Januar")),
+                     Variant(QStringLiteral("January")), Variant(QStringLiteral("Gennaio"))});
+    TTranslater translater(&table, 0, false);
+    translater.Languages() << QStringLiteral("fr=Fr") << QStringLiteral("de=De")
+                           << QStringLiteral("en=En") << QStringLiteral("it=It");
+    core.SetTranslater(&translater);
+    auto* zone = HandZone();
+    const auto january = [&] { return PostRun(*zone).months.TAStringMonth[1]; };
+
+    EXPECT_EQ(january(), QStringLiteral("Janvier"));
+    EXPECT_EQ(january(), QStringLiteral("Janvier"));
+    translater.SetLanguage(2);
+    EXPECT_EQ(january(), QStringLiteral("January"));
+    table.setText(0, "txt2", QStringLiteral("Jan."));
+    EXPECT_EQ(january(), QStringLiteral("Jan."));
+    // A month the dictionary lacks is added once and named as the look-up
+    // names it, in the first calculation and the next.
+    const QString march = PostRun(*zone).months.TAStringMonth[3];
+    EXPECT_EQ(march, PostCalcMonthName(3));
+    EXPECT_EQ(PostRun(*zone).months.TAStringMonth[3], march);
+    EXPECT_EQ(table.rowsWhere([](const TMemTable& t, int r) {
+                  return t.asText(r, "ident") == QLatin1String("manual_Month3");
+              }).size(), 1u);
+    core.SetTranslater(nullptr);
+    EXPECT_EQ(january(), QStringLiteral("Janvier"));
 }
 
 TEST_F(PostCalcTest, JanuaryByHand)
