@@ -2,6 +2,7 @@
 // object; transmission and monthly loss.
 #include "uElemItemWindow.h"
 
+#include "uCalculationInputs.h"
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
 #include "uElemEnveloppe.h"
@@ -410,7 +411,18 @@ double TElemItemWindow::ComputeGeometricShading() const
 
 double TElemItemWindow::ShadingLoss(int month)
 {
-    return ItemShadingLoss(this, month, ItemShadingInputsOf(*this), ItemShadingGeometryOf(*this));
+    // Every month asks, several times: a fraction that does not depend on the
+    // month is worked out once while nothing a calculation reads changes.
+    const quint64 stamp = CalculationInputsStamp();
+    if (m_keptShadingStamp == stamp)
+        return m_keptShading;
+    const double shading =
+        ItemShadingLoss(this, month, ItemShadingInputsOf(*this), ItemShadingGeometryOf(*this));
+    if (!IsModel() && GetShading() != shMobile) {
+        m_keptShading = shading;
+        m_keptShadingStamp = stamp;
+    }
+    return shading;
 }
 
 double TElemItemWindow::GetMeanShadingFactor() { return ItemMeanShadingLoss(this); }

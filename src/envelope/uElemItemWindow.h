@@ -163,6 +163,10 @@ private:
 
     TGlazing* m_glazing = nullptr;      // owned by the glazing library
     bool m_glazingInherited = false;
+    // A shaded fraction that is the same every month (fixed or geometric),
+    // kept with the calculation-inputs stamp it was worked out at (0: none).
+    double m_keptShading = 0;
+    quint64 m_keptShadingStamp = 0;
 };
 
 // ---- Shared with the window collector ----------------------------------------------

@@ -73,6 +73,10 @@ TEST_F(WindowSolarTest, GeometricShadingFromHorizonOverhangAndFins)
     w->SetShd_LFinLength(0, false, false, false);
     w->SetShd_RFinLength(0, false, false, false);
     EXPECT_DOUBLE_EQ(w->ComputeGeometricShading(), 0);
+    // The fraction kept from the months before follows the change.
+    EXPECT_DOUBLE_EQ(w->ShadingLoss(4), 0);
+    w->SetShading(shConstant, false, false, false);
+    EXPECT_DOUBLE_EQ(w->ShadingLoss(4), 0.2);
 }
 
 TEST_F(WindowSolarTest, GainOfTheWorkedWindow)
