@@ -2,6 +2,7 @@
 #include "uElemItemTherm.h"
 
 #include "uElemEnveloppe.h"
+#include "uElemItemWindow.h"
 #include "uNormTables.h"
 #include "uSBEMCustom.h"
 
@@ -50,7 +51,7 @@ double TElemItemThermBridge::ReductionFactor(int month)
 {
     if (IsModel())
         return 0;
-    auto* surface = dynamic_cast<TElemEnveloppe*>(Parent());
+    TElemEnveloppe* surface = ItemSurface(this);
     return surface ? surface->ReductionFactor(month) : 0;
 }
 
@@ -58,7 +59,7 @@ double TElemItemThermBridge::MonthlyLoss(int month, TElement* zone)
 {
     if (IsModel())
         return 0;
-    auto* surface = dynamic_cast<TElemEnveloppe*>(Parent());
+    TElemEnveloppe* surface = ItemSurface(this);
     if (!surface)
         return 0;
     const double days = MonthDayCount(month);

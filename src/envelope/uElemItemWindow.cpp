@@ -81,7 +81,9 @@ const TElemBuilding* ItemBuilding(const TElement* element)
 TElemEnveloppe* ItemSurface(const TElemItem* item)
 {
     TElement* parent = item->Parent();
-    return ItemIsOfKind(parent, eltElemEnveloppe) ? dynamic_cast<TElemEnveloppe*>(parent) : nullptr;
+    // The class chain mirrors the C++ classes: a parent of the surface kind is
+    // a TElemEnveloppe.
+    return ItemIsOfKind(parent, eltElemEnveloppe) ? static_cast<TElemEnveloppe*>(parent) : nullptr;
 }
 
 void SetItemGlazingLibrary(const TGlazingList* library) { g_glazings = library; }
