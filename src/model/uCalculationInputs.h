@@ -15,3 +15,5 @@ void CalculationInputsChanged();
 // that root and nothing changed since.
 void NoteResultsReset(const void* root);
 bool ResultsResetSinceLastChange(const void* root);
+// Moves at every reset of an element tree's results (ResetResultsTree).
+quint64 ResultsResetCount();

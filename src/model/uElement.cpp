@@ -87,7 +87,10 @@ namespace {
 std::atomic<quint64> g_calculationInputs{1};
 const void* g_resetRoot = nullptr;
 quint64 g_resetStamp = 0;
+std::atomic<quint64> g_resultsResets{1};
 }  // namespace
+
+quint64 ResultsResetCount() { return g_resultsResets.load(std::memory_order_relaxed); }
 
 quint64 CalculationInputsStamp() { return g_calculationInputs.load(std::memory_order_relaxed); }
 void CalculationInputsChanged() { g_calculationInputs.fetch_add(1, std::memory_order_relaxed); }
@@ -600,6 +603,7 @@ void TElement::ResetResultsTree()
 {
     if (!m_parent)
         NoteResultsReset(this);
+    g_resultsResets.fetch_add(1, std::memory_order_relaxed);
     ResetResult();
     for (TElement* c : m_children)
         c->ResetResultsTree();

@@ -15,6 +15,7 @@
 #include "uElemZone.h"
 #include "uMinZone.h"
 
+#include <array>
 #include <memory>
 
 struct TIntermittentInputs;
@@ -387,6 +388,18 @@ protected:
     TElemZoneHeated() = default;
 
 private:
+    // Room temperatures of the months (index month + 1, -1 the design value)
+    // with and without the intermittent model, kept while nothing a
+    // calculation reads changes: every element of the zone asks for them.
+    struct TKeptTemperatures {
+        quint64 Stamp = 0;
+        quint64 Resets = 0;
+        int ValueSetMode = -1;
+        std::array<double, 11> Variations{};
+        std::array<std::array<bool, 2>, 14> Has{};
+        std::array<std::array<double, 2>, 14> Theta{};
+    };
+    TKeptTemperatures m_keptTemperatures;
     QString TypedValue(int index, KindTag<pkText>) const;
     int TypedValue(int index, KindTag<pkInt>) const;
     double TypedValue(int index, KindTag<pkReal>) const;

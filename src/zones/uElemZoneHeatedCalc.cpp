@@ -5,7 +5,10 @@
 // building's climate station; nothing is cached.
 #include "uElemZoneHeated.h"
 
+#include "uZoneFlatModel.h"
+
 #include "envelope/uElemEnveloppe.h"
+#include "uCalculationInputs.h"
 #include "libraries/uMeteos.h"
 #include "uCoreServices.h"
 #include "uHelpers.h"
@@ -14,6 +17,8 @@
 #include "uNormTables.h"
 #include "uStandardValues.h"
 #include "uVentilation.h"
+
+#include <cstring>
 
 namespace {
 
@@ -118,10 +123,36 @@ double TElemZoneHeated::GetElectricGains(int month)
 
 double TElemZoneHeated::GetInternalTemperature(int month, bool noIntermittent)
 {
+    // Kept while neither the inputs, the element results (reset before each
+    // calculation), the value set nor a what-if variation has changed: the
+    // intermittent model works out the zone's design power.
+    TKeptTemperatures& kept = m_keptTemperatures;
+    const quint64 stamp = CalculationInputsStamp();
+    const quint64 resets = ResultsResetCount();
+    const std::array<double, 11> variations = WhatIfVariations();
+    if (kept.Stamp != stamp || kept.Resets != resets || kept.ValueSetMode != ValueSetMode
+        || std::memcmp(kept.Variations.data(), variations.data(), sizeof variations) != 0) {
+        kept = TKeptTemperatures();
+        kept.Stamp = stamp;
+        kept.Resets = resets;
+        kept.ValueSetMode = ValueSetMode;
+        kept.Variations = variations;
+    }
+    const bool inRange = month >= -1 && month <= 12;
+    const auto m = static_cast<std::size_t>(month + 1);
+    const std::size_t k = noIntermittent ? 1 : 0;
+    if (inRange && kept.Has[m][k])
+        return kept.Theta[m][k];
+
     double theta = StdRoomTemperature(ValueSetMode, GetCat_Building(), GetInt_Temp());
     if (AppliesIntermittentTemperature(ZoneNormFamily(), GetInterHeating(), month, noIntermittent)) {
         double basePower = 0;
         ApplyIntermittentHeating(theta, month, basePower);
+    }
+    // Kept only when nothing moved while it was worked out.
+    if (inRange && CalculationInputsStamp() == stamp && ResultsResetCount() == resets) {
+        kept.Theta[m][k] = theta;
+        kept.Has[m][k] = true;
     }
     return theta;
 }

@@ -19,16 +19,6 @@ namespace {
 
 bool g_verify = false;
 
-std::array<double, 11> CurrentVariations()
-{
-    const TEnvelopeVariation& e = EnvelopeVariation();
-    const TGlazingVariation& g = GlazingVariation();
-    const TVentilationVariation& v = VentilationVariation();
-    return {e.Active ? 1.0 : 0.0, e.UWalls, e.URoofs, e.UFloors,
-            g.Active ? 1.0 : 0.0, g.G, g.GNormal, g.U,
-            v.Active ? 1.0 : 0.0, v.Factor, 0.0};
-}
-
 TZoneFlatKey CurrentKey(IHeatedZoneData& zone, const QList<TElement*>& elements)
 {
     TZoneFlatKey key;
@@ -36,7 +26,7 @@ TZoneFlatKey CurrentKey(IHeatedZoneData& zone, const QList<TElement*>& elements)
     key.Elements = elements;
     key.ValueSetMode = zone.ValueSetModeOfZone();
     key.CalcType = zone.CalcType();
-    key.Variations = CurrentVariations();
+    key.Variations = WhatIfVariations();
     return key;
 }
 
@@ -253,3 +243,14 @@ std::shared_ptr<const TZoneFlatModel> ZoneFlatModel(IHeatedZoneData& zone,
 }
 
 void SetZoneFlatModelVerification(bool on) { g_verify = on; }
+
+std::array<double, 11> WhatIfVariations()
+{
+    const TEnvelopeVariation& e = EnvelopeVariation();
+    const TGlazingVariation& g = GlazingVariation();
+    const TVentilationVariation& v = VentilationVariation();
+    return {e.Active ? 1.0 : 0.0, e.UWalls, e.URoofs, e.UFloors,
+            g.Active ? 1.0 : 0.0, g.G, g.GNormal, g.U,
+            v.Active ? 1.0 : 0.0, v.Factor, 0.0};
+}
+

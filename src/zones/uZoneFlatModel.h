@@ -105,6 +105,10 @@ std::shared_ptr<const TZoneFlatModel> ZoneFlatModel(IHeatedZoneData& zone,
 std::shared_ptr<const TZoneFlatModel> KeptZoneFlatModel(IHeatedZoneData& zone,
                                                         const QList<TElement*>& elements);
 
+// The what-if variations of the balance window (envelope U, glazing,
+// ventilation) as numbers, Active as 0/1: part of what kept results depend on.
+std::array<double, 11> WhatIfVariations();
+
 // With verification on, every kept model that is used again is compared with
 // a new reading of the tree; a difference stops the program naming the zone.
 // The tests switch it on.
