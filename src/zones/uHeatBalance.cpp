@@ -39,13 +39,7 @@ TMonthlyBalance ComputeMonthlyBalance(IHeatedZoneData& zone, int month,
         elements = &collected;
     }
     TZoneFlatModel f;
-    f.ElementCount = static_cast<int>(elements->size());
-    const std::size_t cells = static_cast<std::size_t>(12 * f.ElementCount);
-    f.Solar.assign(cells, 0);
-    f.Loss.assign(cells, 0);
-    f.Hb.assign(cells, 0);
-    f.SplitLoss.assign(cells, 0);
-    f.Split.assign(cells, TZoneFlatModel::spNone);
+    f.SizeFor(static_cast<int>(elements->size()));
     f.ReadMonth(zone, *elements, month);
     return f.Balance(month);
 }

@@ -60,6 +60,17 @@ bool TZoneFlatKey::operator==(const TZoneFlatKey& other) const
     return true;
 }
 
+void TZoneFlatModel::SizeFor(int elementCount)
+{
+    ElementCount = elementCount;
+    const std::size_t cells = static_cast<std::size_t>(12 * elementCount);
+    Solar.assign(cells, 0);
+    Loss.assign(cells, 0);
+    Hb.assign(cells, 0);
+    SplitLoss.assign(cells, 0);
+    Split.assign(cells, spNone);
+}
+
 void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& elements, int month)
 {
     TElemZone& z = zone.Element();
@@ -190,13 +201,7 @@ std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
                        ? ItalianGeneratorEfficiencyLimit(RoundDecimals(f.Power.PhiTotal / 1000, 2))
                        : zone.GeneratorEfficiency();
     f.Season = HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth());
-    f.ElementCount = static_cast<int>(elements.size());
-    const std::size_t cells = static_cast<std::size_t>(12 * f.ElementCount);
-    f.Solar.assign(cells, 0);
-    f.Loss.assign(cells, 0);
-    f.Hb.assign(cells, 0);
-    f.SplitLoss.assign(cells, 0);
-    f.Split.assign(cells, TZoneFlatModel::spNone);
+    f.SizeFor(static_cast<int>(elements.size()));
     for (int m : f.Season)
         f.ReadMonth(zone, elements, m);
     f.SeasonHotWater = zone.SeasonHotWaterEnergy();

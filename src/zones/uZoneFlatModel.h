@@ -82,6 +82,8 @@ public:
 
     TZoneFlatKey Key;
 
+    // Sizes the element arrays for that many elements (all terms 0).
+    void SizeFor(int elementCount);
     // Reads the terms of one month from the tree into the model (the
     // element arrays must be sized).
     void ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& elements, int month);

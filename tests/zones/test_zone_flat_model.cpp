@@ -46,9 +46,10 @@ public:
 
     // The season's heating demand [MJ/m2] through the kept model, the
     // results of the tree reset first as every calculation does.
-    double Demand()
+    double Demand(bool reset = true)
     {
-        building->ResetResultsTree();
+        if (reset)
+            building->ResetResultsTree();
         THeatedZoneData data(*zone);
         double sreSum = 0;
         TDataForPostCalculus calc;
@@ -155,14 +156,9 @@ TEST_F(ZoneFlatModelTest, NotKeptOverResultsOlderThanTheLastChange)
     door->SetValue(door->PropertyIndex(QStringLiteral("U_Value")), Variant(6.0), false, true, true);
     // A calculation without a reset reads the door's H kept from before: its
     // model must not be kept for the next, reset calculation.
-    THeatedZoneData data(*zone);
-    double sreSum = 0;
-    TDataForPostCalculus calc;
-    TDataForPostCalculusMonths months;
-    TBuildingMonthTotals totals{};
-    RunPostCalculation(data, sreSum, calc, 1, CollectZoneElements(*zone), totals, months);
+    const double stale = Demand(false);
     EXPECT_EQ(zone->FlatModel, nullptr);
-    EXPECT_NE(Demand(), calc.WAU);
+    EXPECT_NE(Demand(), stale);
 }
 
 TEST_F(ZoneFlatModelTest, NeverKeptInAnUncertaintyRun)
