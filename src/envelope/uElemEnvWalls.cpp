@@ -242,7 +242,13 @@ double TElemEnvWalls::ReductionFactor(int month)
         return 0;
     if (GetAgainst_P() != agGround)
         return CommonReductionFactor(*this, month);
+    // Against the ground b does not depend on the month: worked out once
+    // while nothing changes.
+    return KeptOrWorkedOut(m_keptGroundFactor, [&] { return GroundFactor(); });
+}
 
+double TElemEnvWalls::GroundFactor()
+{
     const double z = GetDepth();
     const double area = GetArea_B();
     if (GetGroundCalc() == 1) {
@@ -319,7 +325,13 @@ double TElemEnvFloor::ReductionFactor(int month)
         return 0;
     if (GetAgainst_P() != agGround)
         return CommonReductionFactor(*this, month);
+    // Against the ground b does not depend on the month: worked out once
+    // while nothing changes.
+    return KeptOrWorkedOut(m_keptGroundFactor, [&] { return GroundFactor(); });
+}
 
+double TElemEnvFloor::GroundFactor()
+{
     const double z = GetDepth();
     const double area = GetArea_B();
     const double perimeter = GetPerimeter();

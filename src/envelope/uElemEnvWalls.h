@@ -40,6 +40,9 @@ class TElemEnvWalls : public TElemEnveloppe {
     double GetMeanU() { return MeanUWithItems(); }
 protected:
     TElemEnvWalls() = default;
+private:
+    // b against the ground (no month in it).
+    double GroundFactor();
 };
 
 // Floor: heat flow downwards; a floor is a roof for the zone below.
@@ -52,6 +55,9 @@ class TElemEnvFloor : public TElemEnveloppe {
     double GetMeanU() { return MeanUWithItems(); }
 protected:
     TElemEnvFloor() = default;
+private:
+    // b against the ground (no month in it).
+    double GroundFactor();
 };
 
 #undef HV_ENVELOPE_KIND_COMMON_

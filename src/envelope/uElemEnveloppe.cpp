@@ -486,6 +486,21 @@ double TElemEnveloppe::GetCm2Value()
 
 double TElemEnveloppe::ComputeLayerU()
 {
+    // Asked for H, for the mean U of the ground factor and by the checks:
+    // the layers are looked up in the library once while nothing changes.
+    // Nothing drawn enters it (in the usual case), so it is kept over the
+    // runs of an uncertainty analysis as well.
+    const TCalculationState now = TCalculationState::Now();
+    if (m_keptLayerU.Holds(now) || m_keptLayerU.HoldsWithoutDraws(now))
+        return m_keptLayerU.Value;
+    const quint64 reads = UncertainReadCount();
+    const double u = ComputeLayerUOfLibrary();
+    m_keptLayerU.Keep(now, u, UncertainReadCount() == reads);
+    return u;
+}
+
+double TElemEnveloppe::ComputeLayerUOfLibrary()
+{
     if (!g_materials)
         return -1;
     TMaterialsDef layers =
@@ -736,6 +751,13 @@ double TElemEnveloppe::GetZoneTemperature(int month, TElement* zone)
 {
     if (IsModel())
         return 0;
+    // Asked by the surface and by each of its items, every month.
+    return KeptOrWorkedOut(m_keptZoneTemperature, zone, month,
+                           [&] { return ZoneTemperatureOfTree(month, zone); });
+}
+
+double TElemEnveloppe::ZoneTemperatureOfTree(int month, TElement* zone)
+{
     TElement* near = zone && IsWithin(zone) ? Zone() : Link();
     return HeatedZoneTemperature(near, month);
 }
@@ -744,6 +766,13 @@ double TElemEnveloppe::GetAdjacentTemperature(int month, TElement* zone)
 {
     if (IsModel())
         return 0;
+    // Asked by the surface and by each of its items, every month.
+    return KeptOrWorkedOut(m_keptAdjacentTemperature, zone, month,
+                           [&] { return AdjacentTemperatureOfTree(month, zone); });
+}
+
+double TElemEnveloppe::AdjacentTemperatureOfTree(int month, TElement* zone)
+{
     CheckMonth(month);
     if (GetAdjacencyCode() == 9) {
         TElement* link = Link();
@@ -765,6 +794,12 @@ double TElemEnveloppe::MonthlyLoss(int month, TElement* zone)
 {
     if (IsModel())
         return 0;
+    // The balance asks twice a month: for the losses and for their split.
+    return KeptOrWorkedOut(m_keptLoss, zone, month, [&] { return MonthlyLossOfTree(month, zone); });
+}
+
+double TElemEnveloppe::MonthlyLossOfTree(int month, TElement* zone)
+{
     const double days = MonthDayCount(month);
     const double ti = GetZoneTemperature(month, zone);
     const double te = GetAdjacentTemperature(month, zone);

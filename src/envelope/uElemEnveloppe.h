@@ -13,6 +13,7 @@
 // the monthly reduction factor b (ReductionFactor); in this base all three
 // answer 0.
 #include "uElemItem.h"
+#include "zones/uKeptFigures.h"
 
 #include <QList>
 #include <QPair>
@@ -291,8 +292,19 @@ protected:
     // Monthly irradiation on the surface's plane [MJ/m2].
     double PlaneRadiation(int month) const;
 
+    // Kept while nothing a calculation reads changes (see uKeptFigures.h).
+    TKeptFigure m_keptLayerU;
+    TKeptFigure m_keptGroundFactor;
+    TKeptMonthly m_keptLoss;
+    TKeptMonthly m_keptZoneTemperature;
+    TKeptMonthly m_keptAdjacentTemperature;
+
 private:
     void PropertySet(int index);
+    double ComputeLayerUOfLibrary();
+    double MonthlyLossOfTree(int month, TElement* zone);
+    double ZoneTemperatureOfTree(int month, TElement* zone);
+    double AdjacentTemperatureOfTree(int month, TElement* zone);
 
     double m_legacyAirChangeDay = 0;
     double m_legacyAirChangeMin = 0;

@@ -59,6 +59,11 @@ double TElemItemThermBridge::MonthlyLoss(int month, TElement* zone)
 {
     if (IsModel())
         return 0;
+    return KeptOrWorkedOut(m_keptLoss, zone, month, [&] { return MonthlyLossOfTree(month, zone); });
+}
+
+double TElemItemThermBridge::MonthlyLossOfTree(int month, TElement* zone)
+{
     TElemEnveloppe* surface = ItemSurface(this);
     if (!surface)
         return 0;

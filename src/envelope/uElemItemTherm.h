@@ -5,6 +5,7 @@
 // temperatures and the reduction factor of their surface, and each writes one
 // SBEM bridge object.
 #include "uElemItem.h"
+#include "zones/uKeptFigures.h"
 
 #define TELEMITEMTHERMLIN_PROPS(P)                                          \
     P(Length, "Length", pkReal, "0", 0, ukRelative, 0.05)                   \
@@ -38,6 +39,11 @@ protected:
     int CheckBridge(double size, double transmittance, QStringList* errors) const;
     // One WALL-TM-BRIDGE object.
     void WriteBridgeObject(TSBEMDataWriterCustom& writer, double psi, double length);
+
+private:
+    double MonthlyLossOfTree(int month, TElement* zone);
+    // The balance asks twice a month: for the losses and for their split.
+    TKeptMonthly m_keptLoss;
 };
 
 class TElemItemThermLin : public TElemItemThermBridge {

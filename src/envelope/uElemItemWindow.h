@@ -12,6 +12,7 @@
 // glazing reference rules and the shading algorithm declared at the end.
 #include "uElemItem.h"
 #include "zones/uElemZone.h"   // IZoneWindow
+#include "zones/uKeptFigures.h"
 
 class TElemBuilding;
 class TElemEnveloppe;
@@ -167,6 +168,8 @@ private:
     // kept with the calculation-inputs stamp it was worked out at (0: none).
     double m_keptShading = 0;
     quint64 m_keptShadingStamp = 0;
+    // The month-independent factors of the gain through the glass.
+    TKeptFigure m_keptGlassFactor;
 };
 
 // ---- Shared with the window collector ----------------------------------------------

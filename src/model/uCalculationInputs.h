@@ -9,6 +9,15 @@
 quint64 CalculationInputsStamp();
 void CalculationInputsChanged();
 
+// The values an uncertainty run draws change (a run starts or the analysis
+// ends): moves CalculationInputsStamp, not EnteredInputsStamp, which moves
+// only with what the user enters (every CalculationInputsChanged).
+void UncertainDrawsChanged();
+quint64 EnteredInputsStamp();
+// Moves at every read of an uncertain property during an uncertainty run: a
+// figure worked out while it did not move depends on no drawn value.
+quint64 UncertainReadCount();
+
 // The results an element keeps between two calculations (its H, for one) are
 // right only after a reset of its tree that follows the last change.
 // ResetResultsTree of a root notes the reset; true when the last reset was of

@@ -308,7 +308,7 @@ void TCoreServices::StoreUncertainValue(quint64 serial, int property, double val
 
 void TCoreServices::SetUncertaintyMode(bool on)
 {
-    CalculationInputsChanged();
+    UncertainDrawsChanged();
     ClearUncertainValues();
     m_uncertaintyMode = on;
     if (on && m_building)

@@ -85,6 +85,8 @@ bool TElementClass::InheritsFrom(const TElementClass* other) const
 
 namespace {
 std::atomic<quint64> g_calculationInputs{1};
+std::atomic<quint64> g_enteredInputs{1};
+std::atomic<quint64> g_uncertainReads{0};
 const void* g_resetRoot = nullptr;
 quint64 g_resetStamp = 0;
 std::atomic<quint64> g_resultsResets{1};
@@ -93,7 +95,14 @@ std::atomic<quint64> g_resultsResets{1};
 quint64 ResultsResetCount() { return g_resultsResets.load(std::memory_order_relaxed); }
 
 quint64 CalculationInputsStamp() { return g_calculationInputs.load(std::memory_order_relaxed); }
-void CalculationInputsChanged() { g_calculationInputs.fetch_add(1, std::memory_order_relaxed); }
+void CalculationInputsChanged()
+{
+    g_calculationInputs.fetch_add(1, std::memory_order_relaxed);
+    g_enteredInputs.fetch_add(1, std::memory_order_relaxed);
+}
+quint64 EnteredInputsStamp() { return g_enteredInputs.load(std::memory_order_relaxed); }
+void UncertainDrawsChanged() { g_calculationInputs.fetch_add(1, std::memory_order_relaxed); }
+quint64 UncertainReadCount() { return g_uncertainReads.load(std::memory_order_relaxed); }
 
 void NoteResultsReset(const void* root)
 {
@@ -913,6 +922,7 @@ double TElement::GetUncertainFloat(TCoreServices& core, int index, double fallba
     const TUncertainty uncertainty = m_table->UncertaintyAt(index);
     bool draw = false;
     if (uncertainty != ukNone) {
+        g_uncertainReads.fetch_add(1, std::memory_order_relaxed);
         if (const double* stored = core.StoredUncertainValue(m_serial, index))
             return *stored;
         draw = true;

@@ -227,7 +227,13 @@ QString ElementError(int index)
 
 double RoundDecimals(double value, double digits)
 {
-    const double f = std::pow(10.0, digits);
+    // The powers of ten up to 1e22 are exact doubles, and pow returns them
+    // exactly: the table gives the same factor without the call.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool tabled = digits >= 0 && digits <= 22 && digits == static_cast<int>(digits);
+    const double f = tabled ? kPowers[static_cast<int>(digits)] : std::pow(10.0, digits);
     const double sign = value > 0 ? 1.0 : (value < 0 ? -1.0 : 0.0);
     return std::trunc(value * f + 0.5 * sign) / f;
 }

@@ -14,13 +14,15 @@
 #include "uElemBuilding.h"
 #include "uElemZone.h"
 #include "uMinZone.h"
+#include "uKeptFigures.h"
+#include "uVentilation.h"
+#include "uCalculationInputs.h"
 
 #include <array>
 #include <memory>
 
 struct TIntermittentInputs;
 struct TIntermittentResult;
-struct TVentilationInputs;
 struct THotWaterInputs;
 class TElemZoneHeated;
 class TZoneFlatModel;
@@ -240,8 +242,24 @@ public:
     // Which values the standard-value getters use: 0 the zone's own, 1 the
     // SIA 380/1 proof values, 2 Minergie, 3 Minergie-P (others read as 0).
     // Set by the report runs before they compute; not a property: never
-    // written, read, copied or reset.
-    unsigned char ValueSetMode = 0;
+    // written, read, copied or reset. A change moves the calculation-inputs
+    // stamp: the standard values, and all worked out from them, change.
+    class TValueSetMode {
+    public:
+        TValueSetMode& operator=(unsigned char mode)
+        {
+            if (mode != m_mode) {
+                m_mode = mode;
+                CalculationInputsChanged();
+            }
+            return *this;
+        }
+        operator unsigned char() const { return m_mode; }
+
+    private:
+        unsigned char m_mode = 0;
+    };
+    TValueSetMode ValueSetMode;
     // The values of the Minergie workbook link; not a property.
     TMinZone MinZone;
     // The zone's kept flat calculation model (uZoneFlatModel.h); not a
@@ -392,21 +410,28 @@ private:
     // with and without the intermittent model, kept while nothing a
     // calculation reads changes: every element of the zone asks for them.
     struct TKeptTemperatures {
-        quint64 Stamp = 0;
-        quint64 Resets = 0;
-        int ValueSetMode = -1;
-        std::array<double, 11> Variations{};
+        TCalculationState State;
         std::array<std::array<bool, 2>, 14> Has{};
         std::array<std::array<double, 2>, 14> Theta{};
     };
     TKeptTemperatures m_keptTemperatures;
+    // The ventilation inputs by (with altitude, with exterior area), kept
+    // while nothing changes: every month asks for them several times.
+    struct TKeptVentilation {
+        TCalculationState State;
+        bool Has = false;
+        TVentilationInputs Inputs;
+    };
+    std::array<TKeptVentilation, 4> m_keptVentilation;
     QString TypedValue(int index, KindTag<pkText>) const;
     int TypedValue(int index, KindTag<pkInt>) const;
     double TypedValue(int index, KindTag<pkReal>) const;
     Variant TypedValue(int index, KindTag<pkRealList>) const;
 
+    // Fills a new record (the kept one while nothing changed).
     void FillVentilationInputs(TVentilationInputs& in, bool withAltitude,
                                bool withExteriorArea = false);
+    void ReadVentilationInputs(TVentilationInputs& in, bool withAltitude, bool withExteriorArea);
     void FillHotWaterInputs(THotWaterInputs& in) const;
     void FillIntermittentInputs(TIntermittentInputs& in, int month);
     int CalcTypeOfBuilding() const;

@@ -18,7 +18,6 @@
 #include "uStandardValues.h"
 #include "uVentilation.h"
 
-#include <cstring>
 
 namespace {
 
@@ -127,21 +126,15 @@ double TElemZoneHeated::GetInternalTemperature(int month, bool noIntermittent)
     // calculation), the value set nor a what-if variation has changed: the
     // intermittent model works out the zone's design power.
     TKeptTemperatures& kept = m_keptTemperatures;
-    const quint64 stamp = CalculationInputsStamp();
-    const quint64 resets = ResultsResetCount();
-    const std::array<double, 11> variations = WhatIfVariations();
-    if (kept.Stamp != stamp || kept.Resets != resets || kept.ValueSetMode != ValueSetMode
-        || std::memcmp(kept.Variations.data(), variations.data(), sizeof variations) != 0) {
+    const TCalculationState now = TCalculationState::Now(ValueSetMode);
+    if (!(kept.State == now)) {
         kept = TKeptTemperatures();
-        kept.Stamp = stamp;
-        kept.Resets = resets;
-        kept.ValueSetMode = ValueSetMode;
-        kept.Variations = variations;
+        kept.State = now;
     }
     const bool inRange = month >= -1 && month <= 12;
     const auto m = static_cast<std::size_t>(month + 1);
     const std::size_t k = noIntermittent ? 1 : 0;
-    if (inRange && kept.Has[m][k])
+    if (inRange && kept.Has[m][k] && !KeptFiguresBypassed())
         return kept.Theta[m][k];
 
     double theta = StdRoomTemperature(ValueSetMode, GetCat_Building(), GetInt_Temp());
@@ -150,7 +143,7 @@ double TElemZoneHeated::GetInternalTemperature(int month, bool noIntermittent)
         ApplyIntermittentHeating(theta, month, basePower);
     }
     // Kept only when nothing moved while it was worked out.
-    if (inRange && CalculationInputsStamp() == stamp && ResultsResetCount() == resets) {
+    if (inRange && TCalculationState::Now(ValueSetMode) == now) {
         kept.Theta[m][k] = theta;
         kept.Has[m][k] = true;
     }
@@ -214,6 +207,24 @@ double TElemZoneHeated::GetMinergieLimit(double limit) const
 // ---- Ventilation and infiltration ---------------------------------------------------------------
 
 void TElemZoneHeated::FillVentilationInputs(TVentilationInputs& in, bool withAltitude,
+                                             bool withExteriorArea)
+{
+    TKeptVentilation& kept =
+        m_keptVentilation[static_cast<std::size_t>((withAltitude ? 2 : 0) + (withExteriorArea ? 1 : 0))];
+    const TCalculationState now = TCalculationState::Now(ValueSetMode);
+    if (kept.Has && !KeptFiguresBypassed() && kept.State == now) {
+        in = kept.Inputs;
+        return;
+    }
+    ReadVentilationInputs(in, withAltitude, withExteriorArea);
+    if (TCalculationState::Now(ValueSetMode) == now) {
+        kept.State = now;
+        kept.Has = true;
+        kept.Inputs = in;
+    }
+}
+
+void TElemZoneHeated::ReadVentilationInputs(TVentilationInputs& in, bool withAltitude,
                                              bool withExteriorArea)
 {
     in.ValueSetMode = ValueSetMode;

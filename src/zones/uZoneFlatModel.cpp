@@ -4,6 +4,7 @@
 #include "uElemZone.h"
 #include "uElemZoneHeated.h"
 #include "uItalianLimits.h"
+#include "uKeptFigures.h"
 #include "uStandardValues.h"
 
 #include "envelope/uElemEnveloppe.h"
@@ -73,6 +74,7 @@ void TZoneFlatModel::SizeFor(int elementCount)
 
 void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& elements, int month)
 {
+    const TCalculationScope scope;
     TElemZone& z = zone.Element();
     TZoneFlatMonth& t = Months[static_cast<std::size_t>(month)];
     t.People = z.GetPeopleGains(month);
@@ -184,6 +186,7 @@ bool TZoneFlatModel::SameFigures(const TZoneFlatModel& o) const
 std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
                                                    const QList<TElement*>& elements)
 {
+    const TCalculationScope scope;
     auto model = std::make_shared<TZoneFlatModel>();
     TZoneFlatModel& f = *model;
     f.Key = CurrentKey(zone, elements);
@@ -218,7 +221,10 @@ std::shared_ptr<const TZoneFlatModel> KeptZoneFlatModel(IHeatedZoneData& zone,
         || !((*slot)->Key == CurrentKey(zone, elements)))
         return nullptr;
     if (g_verify) {
+        // Read anew without any kept figure, so that these are checked too.
+        SetKeptFiguresBypassed(true);
         const auto fresh = BuildZoneFlatModel(zone, elements);
+        SetKeptFiguresBypassed(false);
         if (!fresh->SameFigures(**slot))
             qFatal("A kept calculation model of zone \"%s\" no longer matches its tree: a "
                    "change did not move the calculation-inputs stamp",

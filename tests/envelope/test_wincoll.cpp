@@ -3,6 +3,7 @@
 // unheated zone, and the checks.
 #include "window_fixture.h"
 
+#include "uCalculationInputs.h"
 #include "uElementFile.h"
 
 namespace {
@@ -150,10 +151,14 @@ TEST_F(WinCollTest, ACollectorInAnUnheatedZoneUsesThatZoneTemperature)
     // gain is linear in the temperature difference across the collector.
     TElemItemWinColl* twin = Collector(wall, QStringLiteral("Jumeau"));
     twin->SetShading(shMobile, false, false, false);
+    // The station is changed in place, which the program never does: the
+    // change is announced as a library change would be.
     const double at20 = twin->MonthlySolarGain(1);
     meteo->Te_Mth[1] = 20;
+    CalculationInputsChanged();
     const double at0 = twin->MonthlySolarGain(1);
     meteo->Te_Mth[1] = 0;
+    CalculationInputsChanged();
     ASSERT_NE(at20, at0);
 
     double gain = 0;

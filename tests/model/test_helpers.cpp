@@ -190,6 +190,20 @@ TEST(HelpersNumbers, RoundDecimalsTakesHalvesAwayFromZero)
             << c.value << " to " << c.digits;
 }
 
+TEST(HelpersNumbers, RoundDecimalsGivesThePowerOfTenRoundingBitForBit)
+{
+    // The powers of ten it takes from a table are those pow gives.
+    const double values[] = {0.0, -0.0, 0.05, 1.005, -2.675, 123.456789, 6.02e23, -1e-7, 0.125};
+    for (int d = -3; d <= 25; ++d)
+        for (double v : values) {
+            const double f = std::pow(10.0, d);
+            const double sign = v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0);
+            const double expected = std::trunc(v * f + 0.5 * sign) / f;
+            const double got = RoundDecimals(v, d);
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << v << " to " << d;
+        }
+}
+
 // ---- Variants and comma lists --------------------------------------------
 
 TEST(HelpersLists, CommaListRule)

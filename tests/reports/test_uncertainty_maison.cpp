@@ -4,10 +4,13 @@
 #include "report_fixture.h"
 
 #include "reports/uUncertainty.h"
+#include "uCoreServices.h"
 #include "uElemBuilding.h"
+#include "uMaths.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uHeatBalance.h"
 #include "zones/uHeatedZoneData.h"
+#include "zones/uKeptFigures.h"
 #include "zones/uPostCalculSIA380.h"
 
 #include <QDir>
@@ -81,6 +84,36 @@ TEST_P(UncertaintyMaisonTest, RunsAroundThePlainDemand)
     EXPECT_FALSE(dm.UncertaintyMode());
     EXPECT_EQ(dm.UncertainValueCount(), 0);
     EXPECT_DOUBLE_EQ(PlainDemand(), plain);
+}
+
+TEST_P(UncertaintyMaisonTest, FiguresKeptWithinAndOverRunsChangeNoDrawnDemand)
+{
+    // Seeded runs as the analysis makes them, once with the figures an
+    // element keeps within a run (and over runs where nothing drawn enters
+    // them) and once working every figure out anew: bit for bit the same.
+    TCoreServices* core = Core();
+    ASSERT_NE(core, nullptr);
+    zone->ValueSetMode = static_cast<unsigned char>(GetParam() == 1 ? 1 : 0);
+    const QList<TElement*> elements = CollectZoneElements(*zone);
+    const auto runs = [&](bool bypassed) {
+        SetKeptFiguresBypassed(bypassed);
+        SeedRandomGenerator(31);
+        std::vector<double> demands;
+        for (int run = 0; run < 12; ++run) {
+            core->SetUncertaintyMode(true);
+            building->ResetResultsTree();
+            THeatedZoneData data(*zone);
+            double qh = 0, sre = 0;
+            GetZoneHeatingDemand(data, elements, 0, qh, sre);
+            demands.push_back(qh);
+        }
+        core->SetUncertaintyMode(false);
+        SetKeptFiguresBypassed(false);
+        return demands;
+    };
+    const std::vector<double> kept = runs(false);
+    EXPECT_EQ(kept, runs(true));
+    EXPECT_GT(*std::max_element(kept.begin(), kept.end()), *std::min_element(kept.begin(), kept.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, UncertaintyMaisonTest, ::testing::Values(0, 1));

@@ -1,0 +1,112 @@
+#pragma once
+// Figures an element works out from the tree and keeps while nothing they
+// read changes: the calculation inputs (CalculationInputsStamp), the element
+// results (ResultsResetCount), the what-if variations of the balance window
+// and, where it matters, the value-set mode of the zone. An uncertainty run
+// moves the stamp when it starts, so a kept figure lives within one run.
+//
+// A kept figure is worked out by the same code on its first request, so the
+// tree is read in the same order as without keeping; the later requests of
+// the same state would read the same cells again and get the same value.
+#include <QtGlobal>
+
+#include <array>
+
+struct TCalculationState {
+    quint64 Stamp = 0;
+    quint64 Entered = 0;     // EnteredInputsStamp
+    quint64 Resets = 0;
+    quint64 Variations = 0;  // WhatIfVariationsGeneration
+    int Mode = -1;
+    bool Uncertain = false;  // an uncertainty run is on
+
+    // The state now, with the given value-set mode (0 where it plays no part).
+    static TCalculationState Now(int mode = 0);
+    bool operator==(const TCalculationState& other) const
+    {
+        return Stamp == other.Stamp && Resets == other.Resets && Variations == other.Variations
+               && Mode == other.Mode;
+    }
+    // The same entered inputs, variations and mode, in or out of uncertainty
+    // runs alike; the draws and the element results may differ.
+    bool SameEnteredInputs(const TCalculationState& other) const
+    {
+        return Entered == other.Entered && Uncertain == other.Uncertain
+               && Variations == other.Variations && Mode == other.Mode;
+    }
+};
+
+// Moves whenever the what-if variations (WhatIfVariations) are found changed.
+quint64 WhatIfVariationsGeneration();
+
+// While one lives, the what-if variations are taken as they were when it
+// was made: a calculation never changes them, and comparing them on every
+// request of a kept figure costs more than the figure.
+class TCalculationScope {
+public:
+    TCalculationScope();
+    ~TCalculationScope();
+    TCalculationScope(const TCalculationScope&) = delete;
+    TCalculationScope& operator=(const TCalculationScope&) = delete;
+};
+
+// With the switch on, no kept figure is used (each is worked out anew): the
+// tests' check of a kept calculation model reads the tree this way.
+bool KeptFiguresBypassed();
+void SetKeptFiguresBypassed(bool on);
+
+// One kept figure.
+struct TKeptFigure {
+    TCalculationState State;
+    bool Has = false;
+    bool DrawFree = false;   // read no uncertain property
+    double Value = 0;
+
+    bool Holds(const TCalculationState& now) const { return Has && !KeptFiguresBypassed() && State == now; }
+    // Also over other draws and results: for a figure that reads no element
+    // result and was worked out without reading an uncertain property.
+    bool HoldsWithoutDraws(const TCalculationState& now) const
+    {
+        return Has && DrawFree && !KeptFiguresBypassed() && State.SameEnteredInputs(now);
+    }
+    // Keeps the value worked out in state `before` when nothing moved meanwhile.
+    void Keep(const TCalculationState& before, double value, bool drawFree = false);
+};
+
+// A figure of each month (1..12) for one zone argument.
+struct TKeptMonthly {
+    TCalculationState State;
+    const void* Zone = nullptr;
+    quint16 Has = 0;
+    std::array<double, 13> Value{};
+
+    bool Holds(const TCalculationState& now, const void* zone, int month) const
+    {
+        return month >= 1 && month <= 12 && (Has & (1u << month)) != 0 && Zone == zone
+               && !KeptFiguresBypassed() && State == now;
+    }
+    void Keep(const TCalculationState& before, const void* zone, int month, double value);
+};
+
+// The kept figure while it holds, else the one `work` gives, then kept.
+template <class F>
+double KeptOrWorkedOut(TKeptFigure& kept, F&& work)
+{
+    const TCalculationState now = TCalculationState::Now();
+    if (kept.Holds(now))
+        return kept.Value;
+    const double value = work();
+    kept.Keep(now, value);
+    return value;
+}
+
+template <class F>
+double KeptOrWorkedOut(TKeptMonthly& kept, const void* zone, int month, F&& work)
+{
+    const TCalculationState now = TCalculationState::Now();
+    if (kept.Holds(now, zone, month))
+        return kept.Value[static_cast<std::size_t>(month)];
+    const double value = work();
+    kept.Keep(now, zone, month, value);
+    return value;
+}
