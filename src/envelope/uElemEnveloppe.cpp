@@ -136,15 +136,35 @@ double MonthlyPlaneRadiation(const TElement* element, int month, double azimuth,
 {
     CheckMonth(month);
     const TMeteo* m = RequireBuildingMeteo(element);
-    const auto facade = [&](const TMonthValues& values, int column) {
-        double v = values[static_cast<std::size_t>(month)];
-        if (v == 0)
-            v = m->GH_Mth[static_cast<std::size_t>(month)] * DefaultOrientationRatios[month][column];
-        return RoundDecimals(v, 0);
+    // The four facades of a station's month, kept while no entered input
+    // (the station library among them) changes: every window asks each month.
+    struct TKeptFacades {
+        const TMeteo* Station = nullptr;
+        quint64 Entered = 0;
+        quint16 Has = 0;
+        std::array<std::array<double, 4>, 13> Values{};
     };
-    return RadiationOnPlane(azimuth, tilt, m->GH_Mth[static_cast<std::size_t>(month)],
-                            facade(m->GW_Mth, ocWest), facade(m->GS_Mth, ocSouth),
-                            facade(m->GN_Mth, ocNorth), facade(m->GE_Mth, ocEast));
+    static TKeptFacades kept;
+    const quint64 entered = EnteredInputsStamp();
+    if (kept.Station != m || kept.Entered != entered) {
+        kept = TKeptFacades();
+        kept.Station = m;
+        kept.Entered = entered;
+    }
+    std::array<double, 4>& f = kept.Values[static_cast<std::size_t>(month)];
+    if (!(kept.Has & (1u << month))) {
+        const auto facade = [&](const TMonthValues& values, int column) {
+            double v = values[static_cast<std::size_t>(month)];
+            if (v == 0)
+                v = m->GH_Mth[static_cast<std::size_t>(month)] * DefaultOrientationRatios[month][column];
+            return RoundDecimals(v, 0);
+        };
+        f = {facade(m->GW_Mth, ocWest), facade(m->GS_Mth, ocSouth), facade(m->GN_Mth, ocNorth),
+             facade(m->GE_Mth, ocEast)};
+        kept.Has = static_cast<quint16>(kept.Has | (1u << month));
+    }
+    return RadiationOnPlane(azimuth, tilt, m->GH_Mth[static_cast<std::size_t>(month)], f[0], f[1],
+                            f[2], f[3]);
 }
 
 // ---- Element interface --------------------------------------------------------------

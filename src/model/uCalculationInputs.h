@@ -1,19 +1,39 @@
 #pragma once
 #include <QtGlobal>
 
+#include <atomic>
+
+namespace calculation_inputs_detail {
+extern std::atomic<quint64> g_calculationInputs;
+extern std::atomic<quint64> g_enteredInputs;
+extern std::atomic<quint64> g_resultsResets;
+extern std::atomic<bool> g_uncertainRunsOn;
+}  // namespace calculation_inputs_detail
+
 // A process-wide counter that moves whenever anything a calculation reads may
 // have changed: a property cell, a name, the tree (children, trash, links,
 // models), an element made or freed, a library or a core setting. A result
 // kept together with the counter's value is still right while the counter has
 // not moved.
-quint64 CalculationInputsStamp();
+inline quint64 CalculationInputsStamp()
+{
+    return calculation_inputs_detail::g_calculationInputs.load(std::memory_order_relaxed);
+}
 void CalculationInputsChanged();
 
 // The values an uncertainty run draws change (a run starts or the analysis
 // ends): moves CalculationInputsStamp, not EnteredInputsStamp, which moves
 // only with what the user enters (every CalculationInputsChanged).
-void UncertainDrawsChanged();
-quint64 EnteredInputsStamp();
+void UncertainDrawsChanged(bool runsOn);
+// Whether uncertainty runs are on (as last told to UncertainDrawsChanged).
+inline bool UncertainRunsOn()
+{
+    return calculation_inputs_detail::g_uncertainRunsOn.load(std::memory_order_relaxed);
+}
+inline quint64 EnteredInputsStamp()
+{
+    return calculation_inputs_detail::g_enteredInputs.load(std::memory_order_relaxed);
+}
 // Moves at every read of an uncertain property during an uncertainty run: a
 // figure worked out while it did not move depends on no drawn value.
 quint64 UncertainReadCount();
@@ -25,4 +45,7 @@ quint64 UncertainReadCount();
 void NoteResultsReset(const void* root);
 bool ResultsResetSinceLastChange(const void* root);
 // Moves at every reset of an element tree's results (ResetResultsTree).
-quint64 ResultsResetCount();
+inline quint64 ResultsResetCount()
+{
+    return calculation_inputs_detail::g_resultsResets.load(std::memory_order_relaxed);
+}

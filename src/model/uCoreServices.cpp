@@ -308,7 +308,7 @@ void TCoreServices::StoreUncertainValue(quint64 serial, int property, double val
 
 void TCoreServices::SetUncertaintyMode(bool on)
 {
-    UncertainDrawsChanged();
+    UncertainDrawsChanged(on);
     ClearUncertainValues();
     m_uncertaintyMode = on;
     if (on && m_building)

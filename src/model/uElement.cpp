@@ -83,25 +83,30 @@ bool TElementClass::InheritsFrom(const TElementClass* other) const
     return false;
 }
 
-namespace {
+namespace calculation_inputs_detail {
 std::atomic<quint64> g_calculationInputs{1};
 std::atomic<quint64> g_enteredInputs{1};
+std::atomic<quint64> g_resultsResets{1};
+std::atomic<bool> g_uncertainRunsOn{false};
+}  // namespace calculation_inputs_detail
+
+namespace {
+using namespace calculation_inputs_detail;
 std::atomic<quint64> g_uncertainReads{0};
 const void* g_resetRoot = nullptr;
 quint64 g_resetStamp = 0;
-std::atomic<quint64> g_resultsResets{1};
 }  // namespace
 
-quint64 ResultsResetCount() { return g_resultsResets.load(std::memory_order_relaxed); }
-
-quint64 CalculationInputsStamp() { return g_calculationInputs.load(std::memory_order_relaxed); }
 void CalculationInputsChanged()
 {
     g_calculationInputs.fetch_add(1, std::memory_order_relaxed);
     g_enteredInputs.fetch_add(1, std::memory_order_relaxed);
 }
-quint64 EnteredInputsStamp() { return g_enteredInputs.load(std::memory_order_relaxed); }
-void UncertainDrawsChanged() { g_calculationInputs.fetch_add(1, std::memory_order_relaxed); }
+void UncertainDrawsChanged(bool runsOn)
+{
+    g_uncertainRunsOn.store(runsOn, std::memory_order_relaxed);
+    g_calculationInputs.fetch_add(1, std::memory_order_relaxed);
+}
 quint64 UncertainReadCount() { return g_uncertainReads.load(std::memory_order_relaxed); }
 
 void NoteResultsReset(const void* root)

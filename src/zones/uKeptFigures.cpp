@@ -1,24 +1,20 @@
 // Figures kept while nothing they read changes.
 #include "uKeptFigures.h"
 
-#include "uCalculationInputs.h"
-#include "uCoreServices.h"
 #include "uZoneFlatModel.h"
 
 
 #include <cstring>
 
-namespace {
-bool g_bypassed = false;
-std::array<double, 11> g_lastVariations{};
-quint64 g_variationsGeneration = 1;
+namespace kept_figures_detail {
 int g_scopes = 0;
-}  // namespace
+quint64 g_variationsGeneration = 1;
+namespace {
+std::array<double, 11> g_lastVariations{};
+}
 
-quint64 WhatIfVariationsGeneration()
+quint64 CheckedVariationsGeneration()
 {
-    if (g_scopes > 0)
-        return g_variationsGeneration;
     // Bit for bit: a NaN equals the same NaN.
     const std::array<double, 11> now = WhatIfVariations();
     if (std::memcmp(now.data(), g_lastVariations.data(), sizeof now) != 0) {
@@ -27,27 +23,19 @@ quint64 WhatIfVariationsGeneration()
     }
     return g_variationsGeneration;
 }
+}  // namespace kept_figures_detail
+
+namespace {
+bool g_bypassed = false;
+}
 
 TCalculationScope::TCalculationScope()
 {
-    WhatIfVariationsGeneration();
-    ++g_scopes;
+    kept_figures_detail::CheckedVariationsGeneration();
+    ++kept_figures_detail::g_scopes;
 }
 
-TCalculationScope::~TCalculationScope() { --g_scopes; }
-
-TCalculationState TCalculationState::Now(int mode)
-{
-    TCalculationState s;
-    s.Stamp = CalculationInputsStamp();
-    s.Entered = EnteredInputsStamp();
-    s.Resets = ResultsResetCount();
-    s.Variations = WhatIfVariationsGeneration();
-    s.Mode = mode;
-    const TCoreServices* core = Core();
-    s.Uncertain = core && core->UncertaintyMode();
-    return s;
-}
+TCalculationScope::~TCalculationScope() { --kept_figures_detail::g_scopes; }
 
 bool KeptFiguresBypassed() { return g_bypassed; }
 void SetKeptFiguresBypassed(bool on) { g_bypassed = on; }

@@ -8,6 +8,8 @@
 // A kept figure is worked out by the same code on its first request, so the
 // tree is read in the same order as without keeping; the later requests of
 // the same state would read the same cells again and get the same value.
+#include "uCalculationInputs.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -21,7 +23,7 @@ struct TCalculationState {
     bool Uncertain = false;  // an uncertainty run is on
 
     // The state now, with the given value-set mode (0 where it plays no part).
-    static TCalculationState Now(int mode = 0);
+    static inline TCalculationState Now(int mode = 0);
     bool operator==(const TCalculationState& other) const
     {
         return Stamp == other.Stamp && Resets == other.Resets && Variations == other.Variations
@@ -36,8 +38,18 @@ struct TCalculationState {
     }
 };
 
+namespace kept_figures_detail {
+extern int g_scopes;
+extern quint64 g_variationsGeneration;
+quint64 CheckedVariationsGeneration();
+}  // namespace kept_figures_detail
+
 // Moves whenever the what-if variations (WhatIfVariations) are found changed.
-quint64 WhatIfVariationsGeneration();
+inline quint64 WhatIfVariationsGeneration()
+{
+    using namespace kept_figures_detail;
+    return g_scopes > 0 ? g_variationsGeneration : CheckedVariationsGeneration();
+}
 
 // While one lives, the what-if variations are taken as they were when it
 // was made: a calculation never changes them, and comparing them on every
@@ -49,6 +61,18 @@ public:
     TCalculationScope(const TCalculationScope&) = delete;
     TCalculationScope& operator=(const TCalculationScope&) = delete;
 };
+
+TCalculationState TCalculationState::Now(int mode)
+{
+    TCalculationState s;
+    s.Stamp = CalculationInputsStamp();
+    s.Entered = EnteredInputsStamp();
+    s.Resets = ResultsResetCount();
+    s.Variations = WhatIfVariationsGeneration();
+    s.Mode = mode;
+    s.Uncertain = UncertainRunsOn();
+    return s;
+}
 
 // With the switch on, no kept figure is used (each is worked out anew): the
 // tests' check of a kept calculation model reads the tree this way.
