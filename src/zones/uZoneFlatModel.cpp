@@ -64,6 +64,7 @@ bool TZoneFlatKey::operator==(const TZoneFlatKey& other) const
 void TZoneFlatModel::SizeFor(int elementCount)
 {
     ElementCount = elementCount;
+    m_splits.clear();
     const std::size_t cells = static_cast<std::size_t>(12 * elementCount);
     Solar.assign(cells, 0);
     Loss.assign(cells, 0);
@@ -81,6 +82,25 @@ void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& el
     t.Electric = z.GetElectricGains(month);
     t.Qv = z.MonthlyLoss(month, &z);
     t.VentilationH = z.GetVentilationH(month);
+    // The split of each element depends on the tree's shape only: found once.
+    if (static_cast<int>(m_splits.size()) != ElementCount) {
+        m_splits.resize(static_cast<std::size_t>(ElementCount));
+        for (int i = 0; i < ElementCount; ++i) {
+            TElement* e = elements.at(i);
+            signed char split = spNone;
+            if (IsSolarSystemElement(e)) {
+                split = spSolarSystem;
+            } else {
+                switch (e->BoundaryKind(&z)) {
+                case 1: split = spRoof; break;
+                case 2: split = spFloor; break;
+                case 3: split = spWall; break;
+                default: break;
+                }
+            }
+            m_splits[static_cast<std::size_t>(i)] = split;
+        }
+    }
     const std::size_t base = static_cast<std::size_t>(month - 1) * static_cast<std::size_t>(ElementCount);
     for (int i = 0; i < ElementCount; ++i) {
         TElement* e = elements.at(i);
@@ -88,27 +108,13 @@ void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& el
         Solar[k] = e->MonthlySolarGain(month);
         Loss[k] = e->MonthlyLoss(month, &z);
         Hb[k] = e->ReductionFactor(month) * e->HeatTransferCoefficient();
-        SplitLoss[k] = 0;
-        if (IsSolarSystemElement(e)) {
-            Split[k] = spSolarSystem;
-            continue;
-        }
-        switch (e->BoundaryKind(&z)) {
-        case 1:
-            Split[k] = spRoof;
-            SplitLoss[k] = e->MonthlyRoofLoss(month, &z);
-            break;
-        case 2:
-            Split[k] = spFloor;
-            SplitLoss[k] = e->MonthlyFloorLoss(month, &z);
-            break;
-        case 3:
-            Split[k] = spWall;
-            SplitLoss[k] = e->MonthlyWallLoss(month, &z);
-            break;
-        default:
-            Split[k] = spNone;
-            break;
+        const signed char split = m_splits[static_cast<std::size_t>(i)];
+        Split[k] = split;
+        switch (split) {
+        case spRoof: SplitLoss[k] = e->MonthlyRoofLoss(month, &z); break;
+        case spFloor: SplitLoss[k] = e->MonthlyFloorLoss(month, &z); break;
+        case spWall: SplitLoss[k] = e->MonthlyWallLoss(month, &z); break;
+        default: SplitLoss[k] = 0; break;
         }
     }
     t.CapaTh = zone.CapaTh();

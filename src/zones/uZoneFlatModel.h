@@ -91,6 +91,10 @@ public:
     TMonthlyBalance Balance(int month) const;
     // Exactly equal, bit for bit, in every figure (the key aside).
     bool SameFigures(const TZoneFlatModel& other) const;
+
+private:
+    // The split of each element, found at the first month read.
+    std::vector<signed char> m_splits;
 };
 
 // Reads the zone into a new model: the zone figures, the design heating
