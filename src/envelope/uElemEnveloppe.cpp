@@ -810,6 +810,11 @@ double TElemEnveloppe::PlaneRadiation(int month) const
     return MonthlyPlaneRadiation(this, month, GetAbsoluteOrientation(), GetIncline());
 }
 
+double TElemEnveloppe::KeptPlaneRadiation(int month) const
+{
+    return KeptOrWorkedOut(m_keptRadiation, nullptr, month, [&] { return PlaneRadiation(month); });
+}
+
 double TElemEnveloppe::MonthlyLoss(int month, TElement* zone)
 {
     if (IsModel())

@@ -291,11 +291,16 @@ protected:
     static double ItemOpeningArea(const TElement* item);
     // Monthly irradiation on the surface's plane [MJ/m2].
     double PlaneRadiation(int month) const;
+public:
+    // The same, kept while nothing changes (asked by every item of the surface).
+    double KeptPlaneRadiation(int month) const;
+protected:
 
     // Kept while nothing a calculation reads changes (see uKeptFigures.h).
     TKeptFigure m_keptLayerU;
     TKeptFigure m_keptGroundFactor;
     TKeptMonthly m_keptLoss;
+    mutable TKeptMonthly m_keptRadiation;
     TKeptMonthly m_keptZoneTemperature;
     TKeptMonthly m_keptAdjacentTemperature;
 

@@ -177,6 +177,11 @@ bool ItemSideTemperatures(TElemItem* item, int month, double& ti, double& te)
 
 double ItemPlaneRadiation(const TElemItem* item, int month)
 {
+    // The items of a surface lie in its plane: the surface keeps the
+    // radiation of the month for all of them.
+    if (const TElemEnveloppe* surface = ItemSurface(item);
+        surface && !item->IsModel() && IsEnvelopeType(surface->ElementType()))
+        return surface->KeptPlaneRadiation(month);
     return MonthlyPlaneRadiation(item, month, item->ParentOrientation(), item->ParentIncline());
 }
 
