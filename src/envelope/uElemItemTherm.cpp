@@ -112,7 +112,10 @@ void TElemItemThermLin::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer
     WriteBridgeObject(writer, GetU_Value_Lin(), GetLength());
 }
 
-double TElemItemThermLin::HeatTransferCoefficient() { return GetLength() * GetU_Value_Lin(); }
+double TElemItemThermLin::HeatTransferCoefficient()
+{
+    return KeptOrWorkedOut(m_keptH, [&] { return GetLength() * GetU_Value_Lin(); });
+}
 
 double TElemItemThermLin::HPerArea()
 {
@@ -141,7 +144,7 @@ void TElemItemThermPt::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer,
 
 double TElemItemThermPt::HeatTransferCoefficient()
 {
-    return GetNbThermalPtBriges() * GetU_Value_Pt();
+    return KeptOrWorkedOut(m_keptH, [&] { return GetNbThermalPtBriges() * GetU_Value_Pt(); });
 }
 
 double TElemItemThermPt::HPerArea()

@@ -39,6 +39,8 @@ protected:
     int CheckBridge(double size, double transmittance, QStringList* errors) const;
     // One WALL-TM-BRIDGE object.
     void WriteBridgeObject(TSBEMDataWriterCustom& writer, double psi, double length);
+    // H, asked every month, kept while nothing changes.
+    TKeptFigure m_keptH;
 
 private:
     double MonthlyLossOfTree(int month, TElement* zone);
