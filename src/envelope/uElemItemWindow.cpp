@@ -478,6 +478,14 @@ double TElemItemWindow::GainThroughGlass(int month, double e, double f, double g
            * (1 - g) * (1 - GetCrtn_Fraction()) * (1 - c) * GetG() * radiation;
 }
 
+bool TElemItemWindow::KeptGlassFactor(double& factor) const
+{
+    if (!m_keptGlassFactor.Holds(TCalculationState::Now()))
+        return false;
+    factor = m_keptGlassFactor.Value;
+    return true;
+}
+
 double TElemItemWindow::MonthlyTransparentGain(int month)
 {
     if (IsModel())

@@ -146,6 +146,10 @@ public:
     double MonthlySolarGain(int month) override;                // [MJ]
     double MonthlyTransparentGain(int month) override;          // [MJ]
     double ShadingLoss(int month) override;                     // 0..1
+    // The month-independent factors of the gain through the glass when they
+    // are kept (a window facing the outside without mobile shading, after a
+    // month was read); false otherwise.
+    bool KeptGlassFactor(double& factor) const;
     QString SIACode() override;
     double ItemU() override;                        // with the edge [W/(m2 K)]
 

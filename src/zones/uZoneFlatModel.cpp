@@ -48,6 +48,23 @@ bool SamePower(const TAHeatingPower& a, const TAHeatingPower& b)
            && Same(a.TeDesign, b.TeDesign);
 }
 
+// The terms of a planned element read from the tree, compared bit for bit.
+void VerifyPlannedTerms(TElement* e, TElemZone& z, int month, signed char split, double solar,
+                        double loss, double hb, double splitLoss)
+{
+    double treeSplit = 0;
+    switch (split) {
+    case TZoneFlatModel::spRoof: treeSplit = e->MonthlyRoofLoss(month, &z); break;
+    case TZoneFlatModel::spFloor: treeSplit = e->MonthlyFloorLoss(month, &z); break;
+    case TZoneFlatModel::spWall: treeSplit = e->MonthlyWallLoss(month, &z); break;
+    default: break;
+    }
+    if (!Same(solar, e->MonthlySolarGain(month)) || !Same(loss, e->MonthlyLoss(month, &z))
+        || !Same(hb, e->ReductionFactor(month) * e->HeatTransferCoefficient()) || !Same(splitLoss, treeSplit))
+        qFatal("The later-month terms of \"%s\" (month %d) differ from its tree's", qPrintable(e->Name()),
+               month);
+}
+
 }  // namespace
 
 bool TZoneFlatKey::operator==(const TZoneFlatKey& other) const
@@ -73,7 +90,8 @@ void TZoneFlatModel::SizeFor(int elementCount)
     Split.assign(cells, spNone);
 }
 
-void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& elements, int month)
+void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& elements, int month,
+                               const std::vector<TLaterMonths>* plans)
 {
     const TCalculationScope scope;
     TElemZone& z = zone.Element();
@@ -105,6 +123,15 @@ void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& el
     for (int i = 0; i < ElementCount; ++i) {
         TElement* e = elements.at(i);
         const std::size_t k = base + static_cast<std::size_t>(i);
+        if (plans && (*plans)[static_cast<std::size_t>(i)].Kind != TLaterMonths::lmTree) {
+            const signed char split = m_splits[static_cast<std::size_t>(i)];
+            Split[k] = split;
+            (*plans)[static_cast<std::size_t>(i)].Terms(&z, month, split > 0, Solar[k], Loss[k], Hb[k],
+                                                        SplitLoss[k]);
+            if (g_verify)
+                VerifyPlannedTerms(e, z, month, split, Solar[k], Loss[k], Hb[k], SplitLoss[k]);
+            continue;
+        }
         Solar[k] = e->MonthlySolarGain(month);
         Loss[k] = e->MonthlyLoss(month, &z);
         Hb[k] = e->ReductionFactor(month) * e->HeatTransferCoefficient();
@@ -211,8 +238,19 @@ std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
                        : zone.GeneratorEfficiency();
     f.Season = HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth());
     f.SizeFor(static_cast<int>(elements.size()));
-    for (int m : f.Season)
-        f.ReadMonth(zone, elements, m);
+    // The first month from the tree; the later ones of the plain elements
+    // from the figures of the first.
+    std::vector<TLaterMonths> plans;
+    for (int m : f.Season) {
+        if (plans.empty()) {
+            f.ReadMonth(zone, elements, m);
+            plans.reserve(static_cast<std::size_t>(elements.size()));
+            for (TElement* e : elements)
+                plans.push_back(PlanLaterMonths(e, &zone.Element(), m));
+        } else {
+            f.ReadMonth(zone, elements, m, &plans);
+        }
+    }
     f.SeasonHotWater = zone.SeasonHotWaterEnergy();
     f.ZoneName = zone.Element().Name();
     return model;

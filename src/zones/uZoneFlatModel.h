@@ -16,6 +16,8 @@
 #include "uHeatBalance.h"
 #include "uHeatingPower.h"
 
+#include "envelope/uLaterMonths.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -85,8 +87,10 @@ public:
     // Sizes the element arrays for that many elements (all terms 0).
     void SizeFor(int elementCount);
     // Reads the terms of one month from the tree into the model (the
-    // element arrays must be sized).
-    void ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& elements, int month);
+    // element arrays must be sized). With plans, the planned elements' terms
+    // come from their plan instead (a later month of the season).
+    void ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& elements, int month,
+                   const std::vector<TLaterMonths>* plans = nullptr);
     // The balance of a month read before.
     TMonthlyBalance Balance(int month) const;
     // Exactly equal, bit for bit, in every figure (the key aside).

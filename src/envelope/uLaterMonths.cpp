@@ -1,0 +1,104 @@
+// The later months of a heating season for the common envelope elements.
+#include "uLaterMonths.h"
+
+#include "uElemEnvWalls.h"
+#include "uElemItemTherm.h"
+#include "uElemItemWindow.h"
+#include "uNormTables.h"
+
+namespace {
+
+constexpr double kMJPerWattDay = 0.0864;
+
+bool IsExactly(const TElement* e, const TElementClass& cls) { return e && &e->ElementClass() == &cls; }
+
+bool IsPlainSurfaceClass(const TElement* e)
+{
+    return IsExactly(e, TElemEnvWalls::StaticClass()) || IsExactly(e, TElemEnvRoof::StaticClass())
+           || IsExactly(e, TElemEnvFloor::StaticClass());
+}
+
+// A surface whose b does not depend on the month and whose loss has no
+// radiative term: against the outside (without radiative balance), the
+// ground or an unheated space; not a model.
+bool HasPlainMonths(TElemEnveloppe& s)
+{
+    if (!IsPlainSurfaceClass(&s) || s.IsModel())
+        return false;
+    switch (s.GetAgainst_P()) {
+    case agExterior: return s.GetB_Radiatif() != 1;
+    case agGround:
+    case agUnheated: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+TLaterMonths PlanLaterMonths(TElement* element, TElement* zone, int firstMonth)
+{
+    TLaterMonths plan;
+    if (!element || element->IsModel() || !zone)
+        return plan;
+    if (IsPlainSurfaceClass(element)) {
+        auto* s = static_cast<TElemEnveloppe*>(element);
+        if (!HasPlainMonths(*s) || !s->IsWithin(zone))
+            return plan;
+        plan.Kind = TLaterMonths::lmSurface;
+        plan.Surface = s;
+    } else if (IsExactly(element, TElemItemThermLin::StaticClass())
+               || IsExactly(element, TElemItemThermPt::StaticClass())) {
+        TElement* parent = element->Parent();
+        if (!IsPlainSurfaceClass(parent) || !HasPlainMonths(*static_cast<TElemEnveloppe*>(parent))
+            || !parent->IsWithin(zone))
+            return plan;
+        plan.Kind = TLaterMonths::lmBridge;
+        plan.Surface = static_cast<TElemEnveloppe*>(parent);
+    } else if (IsExactly(element, TElemItemWindow::StaticClass())) {
+        auto* w = static_cast<TElemItemWindow*>(element);
+        TElement* parent = element->Parent();
+        // Facing the outside (gains e 1, no sunspace), no heating element,
+        // a glass factor kept over the months (no mobile shading).
+        if (!IsPlainSurfaceClass(parent) || !parent->IsWithin(zone)
+            || static_cast<TElemEnveloppe*>(parent)->GetAgainst_P() != agExterior
+            || !HasPlainMonths(*static_cast<TElemEnveloppe*>(parent)) || w->ParentAgainstForGains() != 0
+            || w->GetHeating_Elem() != 0 || !w->KeptGlassFactor(plan.GlassFactor))
+            return plan;
+        plan.Kind = TLaterMonths::lmWindow;
+        plan.Surface = static_cast<TElemEnveloppe*>(parent);
+    } else {
+        return plan;
+    }
+    plan.H = element->HeatTransferCoefficient();
+    plan.B = element->ReductionFactor(firstMonth);
+    return plan;
+}
+
+void TLaterMonths::Terms(TElement* zone, int month, bool split, double& solar, double& loss,
+                         double& hb, double& splitLoss) const
+{
+    // Each as its element's functions compute it, operand for operand.
+    const double days = MonthDayCount(month);
+    const double ti = Surface->GetZoneTemperature(month, zone);
+    const double te = Surface->GetAdjacentTemperature(month, zone);
+    hb = B * H;
+    switch (Kind) {
+    case lmSurface:
+        solar = 0;
+        loss = (ti - te) * days * (H * B) * kMJPerWattDay;
+        splitLoss = split ? loss : 0;
+        break;
+    case lmBridge:
+        solar = 0;
+        loss = (ti - te) * days * H * B * 0.0864;
+        splitLoss = split ? loss : 0;
+        break;
+    case lmWindow:
+        solar = GlassFactor * Surface->KeptPlaneRadiation(month);
+        loss = (B * H + 0.0) * (ti - te) * days * kMJPerWattDay;
+        splitLoss = 0;
+        break;
+    case lmTree:
+        break;
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The later months of a heating season for the common envelope elements.
+//
+// A surface against the outside, the ground or an unheated space, a thermal
+// bridge in such a surface and a window in a surface facing the outside have
+// the same reduction factor b, the same H and (for a window) the same
+// month-independent glass factors in every month. Once the first month of a
+// season is read from the tree, the losses and gains of the later months are
+// their monthly formulas over those figures and the month's temperatures,
+// days and radiation, in the same arithmetic: bit for bit what the tree gives.
+// Every other element is read from the tree each month.
+class TElement;
+class TElemEnveloppe;
+
+struct TLaterMonths {
+    enum TKind : unsigned char { lmTree, lmSurface, lmBridge, lmWindow };
+    TKind Kind = lmTree;
+    TElemEnveloppe* Surface = nullptr;   // whose temperatures (and plane) it takes
+    double H = 0;
+    double B = 0;
+    double GlassFactor = 0;              // a window's product of all gain factors but the radiation
+
+    // The terms of a later month (split: whether the loss is split by kind).
+    void Terms(TElement* zone, int month, bool split, double& solar, double& loss, double& hb,
+               double& splitLoss) const;
+};
+
+// How the element's later months may be worked out, once its first month of
+// the season has been read from the tree for that zone.
+TLaterMonths PlanLaterMonths(TElement* element, TElement* zone, int firstMonth);
