@@ -122,12 +122,21 @@ void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
     const double groundWater = 1;
     const double thetaI1 = zone.InternalTemperature(1, true);
 
+    // The items follow their surface: its mean b is worked out once for all.
     double b = 0;
+    const TElement* bSurface = nullptr;
+    const auto meanB = [&](TElement* surface) {
+        if (surface != bSurface) {
+            b = surface->MeanReductionFactor();
+            bSurface = surface;
+        }
+        return b;
+    };
     for (TElement* e : *elements) {
         if (IsSurface(e))
-            b = e->MeanReductionFactor();
+            b = meanB(e);
         else if (IsSurface(e->Parent()))
-            b = e->Parent()->MeanReductionFactor();
+            b = meanB(e->Parent());
 
         if (IsElementOfKind(e, eltElemItemWindow) || IsElementOfKind(e, eltElemItemDoor))
             power.HOpenings += e->HeatTransferCoefficient() * b;
