@@ -74,13 +74,20 @@ TLaterMonths PlanLaterMonths(TElement* element, TElement* zone, int firstMonth)
     return plan;
 }
 
-void TLaterMonths::Terms(TElement* zone, int month, bool split, double& solar, double& loss,
-                         double& hb, double& splitLoss) const
+void TLaterMonths::Terms(TElement* zone, int month, bool split, TSurfaceMonth& shared,
+                         double& solar, double& loss, double& hb, double& splitLoss) const
 {
+    if (shared.Surface != Surface || shared.Month != month) {
+        shared = TSurfaceMonth();
+        shared.Surface = Surface;
+        shared.Month = month;
+        shared.Ti = Surface->GetZoneTemperature(month, zone);
+        shared.Te = Surface->GetAdjacentTemperature(month, zone);
+    }
     // Each as its element's functions compute it, operand for operand.
     const double days = MonthDayCount(month);
-    const double ti = Surface->GetZoneTemperature(month, zone);
-    const double te = Surface->GetAdjacentTemperature(month, zone);
+    const double ti = shared.Ti;
+    const double te = shared.Te;
     hb = B * H;
     switch (Kind) {
     case lmSurface:
@@ -94,7 +101,11 @@ void TLaterMonths::Terms(TElement* zone, int month, bool split, double& solar, d
         splitLoss = split ? loss : 0;
         break;
     case lmWindow:
-        solar = GlassFactor * Surface->KeptPlaneRadiation(month);
+        if (!shared.HasRadiation) {
+            shared.Radiation = Surface->KeptPlaneRadiation(month);
+            shared.HasRadiation = true;
+        }
+        solar = GlassFactor * shared.Radiation;
         loss = (B * H + 0.0) * (ti - te) * days * kMJPerWattDay;
         splitLoss = 0;
         break;

@@ -20,9 +20,19 @@ struct TLaterMonths {
     double B = 0;
     double GlassFactor = 0;              // a window's product of all gain factors but the radiation
 
+    // What the elements of one surface share in a month, taken once for all.
+    struct TSurfaceMonth {
+        const TElemEnveloppe* Surface = nullptr;
+        int Month = 0;
+        double Ti = 0;
+        double Te = 0;
+        bool HasRadiation = false;
+        double Radiation = 0;
+    };
+
     // The terms of a later month (split: whether the loss is split by kind).
-    void Terms(TElement* zone, int month, bool split, double& solar, double& loss, double& hb,
-               double& splitLoss) const;
+    void Terms(TElement* zone, int month, bool split, TSurfaceMonth& shared, double& solar,
+               double& loss, double& hb, double& splitLoss) const;
 };
 
 // How the element's later months may be worked out, once its first month of

@@ -120,14 +120,15 @@ void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& el
         }
     }
     const std::size_t base = static_cast<std::size_t>(month - 1) * static_cast<std::size_t>(ElementCount);
+    TLaterMonths::TSurfaceMonth shared;
     for (int i = 0; i < ElementCount; ++i) {
         TElement* e = elements.at(i);
         const std::size_t k = base + static_cast<std::size_t>(i);
         if (plans && (*plans)[static_cast<std::size_t>(i)].Kind != TLaterMonths::lmTree) {
             const signed char split = m_splits[static_cast<std::size_t>(i)];
             Split[k] = split;
-            (*plans)[static_cast<std::size_t>(i)].Terms(&z, month, split > 0, Solar[k], Loss[k], Hb[k],
-                                                        SplitLoss[k]);
+            (*plans)[static_cast<std::size_t>(i)].Terms(&z, month, split > 0, shared, Solar[k], Loss[k],
+                                                        Hb[k], SplitLoss[k]);
             if (g_verify)
                 VerifyPlannedTerms(e, z, month, split, Solar[k], Loss[k], Hb[k], SplitLoss[k]);
             continue;

@@ -116,7 +116,8 @@ TEST_F(LaterMonthsTest, PlannedOnlyWhereNothingDependsOnTheMonthAndThenExact)
             for (int m = 2; m <= 12; ++m) {
                 SCOPED_TRACE(m);
                 double solar = 0, loss = 0, hb = 0, split = 0;
-                plan.Terms(zone, m, true, solar, loss, hb, split);
+                TLaterMonths::TSurfaceMonth shared;
+                plan.Terms(zone, m, true, shared, solar, loss, hb, split);
                 EXPECT_TRUE(Same(solar, e->MonthlySolarGain(m))) << solar;
                 EXPECT_TRUE(Same(loss, e->MonthlyLoss(m, zone))) << loss;
                 EXPECT_TRUE(Same(hb, e->ReductionFactor(m) * e->HeatTransferCoefficient())) << hb;
