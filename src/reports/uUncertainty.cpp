@@ -95,18 +95,27 @@ TUncertaintyAnalysis::TUncertaintyAnalysis(TElemBuilding& building)
     DefineUncertaintyChartTable(m_dataChart);
 }
 
-double TUncertaintyAnalysis::RunOnce(QList<TElement*>& elements)
+void TUncertaintyAnalysis::CollectZoneElementLists()
+{
+    m_zoneElements.clear();
+    m_zoneElements.reserve(static_cast<std::size_t>(m_zones.size()));
+    for (TElement* zone : std::as_const(m_zones)) {
+        QList<TElement*> elements;
+        zone->CollectDescendants(elements);
+        m_zoneElements.push_back(std::move(elements));
+    }
+}
+
+double TUncertaintyAnalysis::RunOnce()
 {
     double sreSum = 0;
     double demandSum = 0;
     for (int i = 0; i < m_zones.size(); ++i) {
         auto* zone = static_cast<TElemZoneHeated*>(m_zones.at(i));
-        elements.clear();
-        zone->CollectDescendants(elements);
         THeatedZoneData data(*zone);
         double qh = 0;
         double sre = 0;
-        GetZoneHeatingDemand(data, elements, i, qh, sre);
+        GetZoneHeatingDemand(data, m_zoneElements[static_cast<std::size_t>(i)], i, qh, sre);
         sreSum += sre;
         demandSum += qh * sre;
     }
@@ -149,9 +158,9 @@ bool TUncertaintyAnalysis::RunAnalysis(IUncertaintyProgress* progress, int runs)
         }
     } guard{*core, m_building};
 
+    CollectZoneElementLists();
     if (progress)
         progress->Start(runs, true);
-    QList<TElement*> elements;
     for (int run = 0; run < runs; ++run) {
         core->SetUncertaintyMode(true);
         // The core resets the results of its own building; this one may be
@@ -160,7 +169,7 @@ bool TUncertaintyAnalysis::RunAnalysis(IUncertaintyProgress* progress, int runs)
             m_building.ResetResultsTree();
         if (progress && !progress->Step())
             break;
-        const double wau = RoundDigits(RunOnce(elements), 1);
+        const double wau = RoundDigits(RunOnce(), 1);
         m_values.push_back(wau);
         m_results.appendRow({Variant::Null(), Variant(wau)});
     }
@@ -187,8 +196,8 @@ double TUncertaintyAnalysis::Mean() const
 double TUncertaintyAnalysis::DeterministicValue()
 {
     m_building.ResetResultsTree();
-    QList<TElement*> elements;
-    const double value = RoundDigits(RunOnce(elements), 1);
+    CollectZoneElementLists();
+    const double value = RoundDigits(RunOnce(), 1);
     m_building.ResetResultsTree();
     return value;
 }

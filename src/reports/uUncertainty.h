@@ -118,10 +118,14 @@ public:
 private:
     // One run: the SRE-weighted demand of the heated zones [MJ/m2], 0 when
     // their SRE adds up to nothing.
-    double RunOnce(QList<TElement*>& elements);
+    double RunOnce();
+    // The zones' elements, collected once: the tree does not change while
+    // the analysis runs.
+    void CollectZoneElementLists();
 
     TElemBuilding& m_building;
     QList<TElement*> m_zones;
+    std::vector<QList<TElement*>> m_zoneElements;
     std::optional<quint64> m_requestedSeed;
     quint64 m_seed = 0;
     std::vector<double> m_values;
