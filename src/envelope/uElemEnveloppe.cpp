@@ -807,7 +807,10 @@ double TElemEnveloppe::AdjacentTemperatureOfTree(int month, TElement* zone)
 
 double TElemEnveloppe::PlaneRadiation(int month) const
 {
-    return MonthlyPlaneRadiation(this, month, GetAbsoluteOrientation(), GetIncline());
+    // The plane's orientation and incline are the same every month.
+    return MonthlyPlaneRadiation(
+        this, month, KeptOrWorkedOut(m_keptAzimuth, [&] { return GetAbsoluteOrientation(); }),
+        KeptOrWorkedOut(m_keptIncline, [&] { return GetIncline(); }));
 }
 
 double TElemEnveloppe::KeptPlaneRadiation(int month) const

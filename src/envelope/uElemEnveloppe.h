@@ -301,6 +301,8 @@ protected:
     TKeptFigure m_keptGroundFactor;
     TKeptMonthly m_keptLoss;
     mutable TKeptMonthly m_keptRadiation;
+    mutable TKeptFigure m_keptAzimuth;
+    mutable TKeptFigure m_keptIncline;
     TKeptMonthly m_keptZoneTemperature;
     TKeptMonthly m_keptAdjacentTemperature;
 
