@@ -289,11 +289,15 @@ protected:
     const TElemBuilding* OwnBuilding() const;
     // Opening that an item takes out of its surface.
     static double ItemOpeningArea(const TElement* item);
+public:
     // Monthly irradiation on the surface's plane [MJ/m2].
     double PlaneRadiation(int month) const;
-public:
     // The same, kept while nothing changes (asked by every item of the surface).
     double KeptPlaneRadiation(int month) const;
+    // GetZoneTemperature and GetAdjacentTemperature of a surface that is not
+    // a model, worked out without keeping them (for a caller that keeps them).
+    double ZoneTemperatureOfTree(int month, TElement* zone);
+    double AdjacentTemperatureOfTree(int month, TElement* zone);
 protected:
 
     // Kept while nothing a calculation reads changes (see uKeptFigures.h).
@@ -310,8 +314,6 @@ private:
     void PropertySet(int index);
     double ComputeLayerUOfLibrary();
     double MonthlyLossOfTree(int month, TElement* zone);
-    double ZoneTemperatureOfTree(int month, TElement* zone);
-    double AdjacentTemperatureOfTree(int month, TElement* zone);
 
     double m_legacyAirChangeDay = 0;
     double m_legacyAirChangeMin = 0;

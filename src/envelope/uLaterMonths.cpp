@@ -81,8 +81,8 @@ void TLaterMonths::Terms(TElement* zone, int month, bool split, TSurfaceMonth& s
         shared = TSurfaceMonth();
         shared.Surface = Surface;
         shared.Month = month;
-        shared.Ti = Surface->GetZoneTemperature(month, zone);
-        shared.Te = Surface->GetAdjacentTemperature(month, zone);
+        shared.Ti = Surface->ZoneTemperatureOfTree(month, zone);
+        shared.Te = Surface->AdjacentTemperatureOfTree(month, zone);
     }
     // Each as its element's functions compute it, operand for operand.
     const double days = MonthDayCount(month);
@@ -102,7 +102,7 @@ void TLaterMonths::Terms(TElement* zone, int month, bool split, TSurfaceMonth& s
         break;
     case lmWindow:
         if (!shared.HasRadiation) {
-            shared.Radiation = Surface->KeptPlaneRadiation(month);
+            shared.Radiation = Surface->PlaneRadiation(month);
             shared.HasRadiation = true;
         }
         solar = GlassFactor * shared.Radiation;
