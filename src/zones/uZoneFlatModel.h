@@ -8,6 +8,9 @@
 // figures, design heating power, then month by month the zone's terms and each
 // element's gain, loss, b x H, boundary kind and split loss), so that a value
 // drawn at its first read in an uncertainty run is drawn in the same order.
+// After the first month of the season, the plain envelope elements take their
+// later months from the first month's figures (envelope/uLaterMonths.h): they
+// read nothing new from the tree in those months, so no draw moves.
 //
 // A model is kept with its heated zone and used again while nothing the
 // calculation reads has changed (CalculationInputsStamp, the element list,
