@@ -1,6 +1,8 @@
 // Envelope surface base: properties and adjacency, layered construction, SBEM
 // WALL object, transmission terms.
 #include "uElemEnveloppe.h"
+#include "uElemItemTherm.h"
+#include "uElemItemWindow.h"
 
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
@@ -738,6 +740,16 @@ void TElemEnveloppe::CheckAdjacency(bool& anyFailed, QStringList* errors) const
 
 double TElemEnveloppe::ItemOpeningArea(const TElement* item)
 {
+    // The common kinds by their exact class (the casts below cost more than
+    // the rest): a window answers through its window interface, a bridge
+    // answers its own area, as the casts would find.
+    if (item) {
+        const TElementClass* cls = &item->ElementClass();
+        if (cls == &TElemItemWindow::StaticClass())
+            return static_cast<const TElemItemWindow*>(item)->GetOpeningArea();
+        if (cls == &TElemItemThermLin::StaticClass() || cls == &TElemItemThermPt::StaticClass())
+            return static_cast<const TElemItem*>(item)->GetArea_B();
+    }
     if (auto* opening = dynamic_cast<const IEnvelopeOpening*>(item))
         return opening->GetOpeningArea();
     if (auto* window = dynamic_cast<const IZoneWindow*>(item))
