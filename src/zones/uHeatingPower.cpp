@@ -141,7 +141,9 @@ void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
         if (IsElementOfKind(e, eltElemItemWindow) || IsElementOfKind(e, eltElemItemDoor))
             power.HOpenings += e->HeatTransferCoefficient() * b;
 
-        auto* envelope = dynamic_cast<TElemEnveloppe*>(e);
+        // The class chain mirrors the C++ classes: an element of the surface
+        // kind is a TElemEnveloppe.
+        auto* envelope = IsElementOfKind(e, eltElemEnveloppe) ? static_cast<TElemEnveloppe*>(e) : nullptr;
         if (!envelope)
             continue;
         const double h = SurfaceAndItemsH(e);
