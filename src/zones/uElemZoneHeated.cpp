@@ -192,6 +192,12 @@ double TElemZoneHeated::GetLevelHeight(int level) const
 
 double TElemZoneHeated::GetSRE0() const
 {
+    // Asked by every month's terms: kept while nothing changes.
+    return KeptOrWorkedOut(m_keptSRE0, [&] { return SRE0OfTree(); });
+}
+
+double TElemZoneHeated::SRE0OfTree() const
+{
     const Variant areas = GetALevelsArea_B();
     double sum = 0;
     for (int i = 0; i < (areas.isArray() ? areas.count() : 0); ++i)
@@ -220,6 +226,12 @@ double TElemZoneHeated::GetNetVolume() const
 }
 
 double TElemZoneHeated::GetSRE() const
+{
+    // Asked by every month's terms: kept while nothing changes.
+    return KeptOrWorkedOut(m_keptSRE, [&] { return SREOfTree(); });
+}
+
+double TElemZoneHeated::SREOfTree() const
 {
     const Variant areas = GetALevelsArea_B();
     const Variant heights = GetAlevelsHeight();

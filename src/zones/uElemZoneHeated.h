@@ -423,6 +423,10 @@ private:
         TVentilationInputs Inputs;
     };
     std::array<TKeptVentilation, 4> m_keptVentilation;
+    mutable TKeptFigure m_keptSRE;
+    mutable TKeptFigure m_keptSRE0;
+    double SREOfTree() const;
+    double SRE0OfTree() const;
     QString TypedValue(int index, KindTag<pkText>) const;
     int TypedValue(int index, KindTag<pkInt>) const;
     double TypedValue(int index, KindTag<pkReal>) const;
