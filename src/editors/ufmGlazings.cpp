@@ -110,10 +110,7 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
 
     grGlazings = new QTableWidget(0, colCount, this);
     grGlazings->setObjectName(QStringLiteral("grGlazings"));
-    grGlazings->setHorizontalHeaderLabels({QStringLiteral("Producteur"), QStringLiteral("Nom"), QStringLiteral("U"),
-                                           QStringLiteral("Gg"), QStringLiteral("Gp"), (Core() ? Core()->TranslateKey(QStringLiteral("fld_Locked"), QStringLiteral("Verrouillé")) : QStringLiteral("Verrouillé")),
-                                           QStringLiteral("Vitrage"), QStringLiteral("Isol. Trans."),
-                                           QStringLiteral("Capteur"), QStringLiteral("Norme")});
+    SetHeaderLabels();
     grGlazings->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grGlazings->setSelectionBehavior(QAbstractItemView::SelectRows);
     grGlazings->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -224,6 +221,33 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
     ShowDetail(SelectedGlazing());
     RefreshControls();
     resize(820, 560);
+}
+
+void TfmGlazings::SetHeaderLabels()
+{
+    // Column titles by their dictionary keys as they stand.
+    const auto title = [](const char* key, const QString& french) {
+        return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
+    };
+    grGlazings->setHorizontalHeaderLabels({title("GlazingsSupplier", QStringLiteral("Producteur")),
+                                           title("fld_Name", QStringLiteral("Nom")), QStringLiteral("U"),
+                                           QStringLiteral("Gg"), QStringLiteral("Gp"),
+                                           title("fld_Locked", QStringLiteral("Verrouillé")),
+                                           title("GlazingsTGLZ1", QStringLiteral("Vitrage")),
+                                           title("GlazingsTGLZ2", QStringLiteral("Isol. trans.")),
+                                           title("GlazingsTGLZ4", QStringLiteral("Capteur")),
+                                           title("fld_Norme", QStringLiteral("Norme"))});
+}
+
+void TfmGlazings::AfterTranslate(int)
+{
+    // The column titles and the glazing names follow the language menu.
+    SetHeaderLabels();
+    if (!m_editing) {
+        TGlazing* current = SelectedGlazing();
+        FillGrid();
+        LocateGlazing(current);
+    }
 }
 
 bool TfmGlazings::Locked(const TGlazing* glazing) { return glazing && glazing->SrcType != gsUser; }

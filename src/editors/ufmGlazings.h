@@ -42,6 +42,8 @@ public:
 
     void RefreshControls();
     void ValidateNames();
+    // Called by the translator after a change of language.
+    Q_INVOKABLE void AfterTranslate(int language);
     void bb__AddClick();
     void bb__ModifyClick();
     // Stores the edited row; false (and still editing) when storing failed.
@@ -75,6 +77,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void SetHeaderLabels();
     void FillGrid();
     // The program's glazing tables follow the library (none of their rows
     // may keep a deleted glazing).

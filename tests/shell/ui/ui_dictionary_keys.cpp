@@ -463,3 +463,42 @@ TEST_F(DictionaryKeysTest, HelpIndexOpensTheGuideOfTheCurrentLanguage)
 }
 
 } // namespace
+
+namespace {
+
+// An open glazing library follows the language menu: its column titles and
+// the glazing names of its rows, the current glazing kept.
+TEST_F(DictionaryKeysTest, TheGlazingLibraryColumnsAndNamesFollowTheLanguage)
+{
+    TdmHelvora& dm = Module();
+    TfmGlazings glazings(dm.Glazings());
+    glazings.show();
+    ASSERT_GT(glazings.grGlazings->rowCount(), 1);
+    glazings.grGlazings->setCurrentCell(1, TfmGlazings::colName);
+    TGlazing* current = glazings.SelectedGlazing();
+    ASSERT_NE(current, nullptr);
+    const auto title = [&](int column) { return glazings.grGlazings->horizontalHeaderItem(column)->text(); };
+    const auto currentName = [&] {
+        return glazings.grGlazings->item(glazings.grGlazings->currentRow(), TfmGlazings::colName)->text();
+    };
+    const struct {
+        int language;
+        const char* supplier;
+        const char* name;
+        const char* insulation;
+    } cases[] = {{2, "Manufacturer", "Name", "Transl. ins."},
+                 {1, "Hersteller", "Name", "Transl. WD"},
+                 {0, "Producteur", "Nom", "Isol. trans."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        dm.Translator().SetLanguage(c.language);
+        dm.Translator().TranslateAll();
+        EXPECT_EQ(title(TfmGlazings::colSupplier), QString::fromUtf8(c.supplier));
+        EXPECT_EQ(title(TfmGlazings::colName), QString::fromUtf8(c.name));
+        EXPECT_EQ(title(TfmGlazings::colTGLZ2), QString::fromUtf8(c.insulation));
+        EXPECT_EQ(glazings.SelectedGlazing(), current);
+        EXPECT_EQ(currentName(), current->GetName(c.language));
+    }
+}
+
+}  // namespace
