@@ -64,10 +64,7 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
 
     grMaterials = new QTableWidget(0, colCount, this);
     grMaterials->setObjectName(QStringLiteral("grMaterials"));
-    grMaterials->setHorizontalHeaderLabels(
-        {Field("fld_matName", QStringLiteral("Matériau")), Field("fld_Conductivity", QStringLiteral("Conductivité [W/mK]")),
-         Field("fld_Mu_Min", QStringLiteral("Mu min")), Field("fld_Mu_Max", QStringLiteral("Mu max")),
-         Field("fld_Emissivity", QStringLiteral("Emissivité")), Field("fld_Locked", QStringLiteral("Verrouillé"))});
+    SetHeaderLabels();
     grMaterials->setSelectionBehavior(QAbstractItemView::SelectRows);
     grMaterials->setSelectionMode(QAbstractItemView::SingleSelection);
     grMaterials->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -131,9 +128,10 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
 
     auto* fields = new QGridLayout;
     int row = 0;
-    auto addField = [&](const char* labelName, const QString& caption, QWidget* edit, const QString& unit,
-                        bool required) {
-        auto* label = new QLabel(caption, this);
+    auto addField = [&](const char* labelName, const char* key, const QString& french, QWidget* edit,
+                        const QString& unit, bool required) {
+        auto* label = new QLabel(Field(key, french), this);
+        m_fieldLabels.push_back({label, key, french});
         if (labelName)
             label->setObjectName(QString::fromLatin1(labelName));
         fields->addWidget(label, row, 0);
@@ -146,23 +144,23 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
         ++row;
         return mark;
     };
-    addField("laReference", Field("fld_Reference", QStringLiteral("Référence")), deReference, {}, false);
-    addField("laGroup", Field("fld_GroupeName", QStringLiteral("Groupe")), deGroup, {}, true);
-    addField("laConductivity", Field("fld_Conductivity", QStringLiteral("Conductivité [W/mK]")), deConductivity, {}, true);
+    addField("laReference", "fld_Reference", QStringLiteral("Référence"), deReference, {}, false);
+    addField("laGroup", "fld_GroupeName", QStringLiteral("Groupe"), deGroup, {}, true);
+    addField("laConductivity", "fld_Conductivity", QStringLiteral("Conductivité [W/mK]"), deConductivity, {}, true);
     const QString muHint = QStringLiteral(
         "Coefficient de résistance à la diffusion de vapeur m (Mu), valeurs minimale et maximale. Une valeur de 999999 est utilisée pour un matériau non poreux et parfaitement étanche à la vapeur (métaux, verre) ");
-    addField("laMu_Min", Field("fld_Mu_Min", QStringLiteral("Mu min")), deMu_Min, QStringLiteral("[-]"), true);
-    addField("laMu_Max", Field("fld_Mu_Max", QStringLiteral("Mu max")), deMu_Max, QStringLiteral("[-]"), true);
+    addField("laMu_Min", "fld_Mu_Min", QStringLiteral("Mu min"), deMu_Min, QStringLiteral("[-]"), true);
+    addField("laMu_Max", "fld_Mu_Max", QStringLiteral("Mu max"), deMu_Max, QStringLiteral("[-]"), true);
     deMu_Min->setToolTip(muHint);
     deMu_Max->setToolTip(muHint);
-    laEmissivityMark = addField("laEmissivity", Field("fld_Emissivity", QStringLiteral("Emissivité")), deEmissivity,
+    laEmissivityMark = addField("laEmissivity", "fld_Emissivity", QStringLiteral("Emissivité"), deEmissivity,
                                 QStringLiteral("[-]"), false);
-    addField("laFixedThickness", Field("fld_FixedThickness", QStringLiteral("Epaisseur fixe [m]")), deFixedThickness,
+    addField("laFixedThickness", "fld_FixedThickness", QStringLiteral("Epaisseur fixe [m]"), deFixedThickness,
              {}, false);
-    addField("laDensity", Field("fld_Density", QStringLiteral("Masse volumique [kg/m3]")), deDensity, {}, false);
-    addField("laEn_content", Field("fld_En_content", QStringLiteral("Contenu énergétique [MJ/kg]")), deEn_content, {},
+    addField("laDensity", "fld_Density", QStringLiteral("Masse volumique [kg/m3]"), deDensity, {}, false);
+    addField("laEn_content", "fld_En_content", QStringLiteral("Contenu énergétique [MJ/kg]"), deEn_content, {},
              false);
-    addField("laSpec_Heat", Field("fld_Spec_Heat", QStringLiteral("Chaleur spécifique [J/kgK]")), deSpec_Heat, {},
+    addField("laSpec_Heat", "fld_Spec_Heat", QStringLiteral("Chaleur spécifique [J/kgK]"), deSpec_Heat, {},
              false);
     auto* note = new QLabel(QStringLiteral("*: Min nécessaire pour le calcul U et press. eau"), this);
     note->setObjectName(QStringLiteral("la__DescMctComments"));
@@ -258,6 +256,44 @@ void TfmMaterials::SetRow(int row, TMaterial* m)
         if (c == colLocked)
             item->setBackground(m->Locked ? QBrush(QColor(255, 208, 208)) : QBrush());
     }
+}
+
+void TfmMaterials::SetHeaderLabels()
+{
+    grMaterials->setHorizontalHeaderLabels(
+        {Field("fld_matName", QStringLiteral("Matériau")), Field("fld_Conductivity", QStringLiteral("Conductivité [W/mK]")),
+         Field("fld_Mu_Min", QStringLiteral("Mu min")), Field("fld_Mu_Max", QStringLiteral("Mu max")),
+         Field("fld_Emissivity", QStringLiteral("Emissivité")), Field("fld_Locked", QStringLiteral("Verrouillé"))});
+}
+
+void TfmMaterials::AfterTranslate(int)
+{
+    // The field names, the column titles, the group names and the material
+    // names follow the language menu.
+    SetHeaderLabels();
+    for (const TFieldLabel& f : m_fieldLabels)
+        f.Label->setText(Field(f.Key, f.French));
+    QStringList groups;
+    m_library.GetGroupNames(groups);
+    for (int i = 1; i < deGroup->count(); ++i) {
+        const int group = deGroup->itemData(i).toInt();
+        if (group >= 0 && group < groups.size())
+            deGroup->setItemText(i, groups[group]);
+    }
+    if (!m_editing) {
+        TMaterial* current = SelectedMaterial();
+        FillList();
+        SortAsShown();
+        LocateMaterial(current);
+    }
+}
+
+void TfmMaterials::SortAsShown()
+{
+    // The order of the header's sort indicator, else by name.
+    const QHeaderView* header = grMaterials->horizontalHeader();
+    const int column = header->isSortIndicatorShown() ? header->sortIndicatorSection() : colName;
+    SortOn(column, header->isSortIndicatorShown() && header->sortIndicatorOrder() == Qt::DescendingOrder);
 }
 
 void TfmMaterials::FillList()
@@ -497,11 +533,7 @@ void TfmMaterials::Ok()
     m_editing = false;
     m_inserting = false;
     // The row goes back to the stored material wherever the order put it.
-    const int column = grMaterials->horizontalHeader()->isSortIndicatorShown()
-                           ? grMaterials->horizontalHeader()->sortIndicatorSection()
-                           : colName;
-    SortOn(column, grMaterials->horizontalHeader()->isSortIndicatorShown() &&
-                       grMaterials->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder);
+    SortAsShown();
     LocateMaterial(PostedMaterial);
     ShowMaterial(PostedMaterial);
     UpdateEditState();

@@ -4,6 +4,8 @@
 // A row is changed in place: Modifier (or Ajouter) opens the entries, Ok
 // stores them into the library material, Annuler drops them. When something
 // was stored, closing saves the user materials file.
+#include <vector>
+
 #include <QDialog>
 
 class QComboBox;
@@ -38,6 +40,8 @@ public:
     bool CloseWindow(QStringList* errors = nullptr);
 
     bool Editing() const { return m_editing; }
+    // Called by the translator after a change of language.
+    Q_INVOKABLE void AfterTranslate(int language);
     // Row of a material in the list, -1 when absent.
     int RowOf(const TMaterial* material) const;
     // Sorts the list on one column, letter case ignored.
@@ -73,7 +77,10 @@ protected:
 
 private:
     QList<QLineEdit*> Numbers() const;
+    void SetHeaderLabels();
     void FillList();
+    // Sorts as the header's sort indicator shows (by name without one).
+    void SortAsShown();
     void SetRow(int row, TMaterial* material);
     void ShowMaterial(TMaterial* material);
     void StoreRow();
@@ -84,6 +91,13 @@ private:
     bool m_editing = false;
     bool m_inserting = false;
     bool m_closed = false;
+    // The field names with their dictionary keys.
+    struct TFieldLabel {
+        QLabel* Label;
+        const char* Key;
+        QString French;
+    };
+    std::vector<TFieldLabel> m_fieldLabels;
 };
 
 // Opens the material window on the data module's library, preselects the

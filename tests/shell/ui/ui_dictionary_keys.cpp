@@ -501,4 +501,40 @@ TEST_F(DictionaryKeysTest, TheGlazingLibraryColumnsAndNamesFollowTheLanguage)
     }
 }
 
+// The same for an open material library: field names, column titles, group
+// names and material names.
+TEST_F(DictionaryKeysTest, TheMaterialLibraryFollowsTheLanguage)
+{
+    TdmHelvora& dm = Module();
+    TfmMaterials materials(dm.Materials());
+    materials.show();
+    ASSERT_GT(materials.grMaterials->rowCount(), 1);
+    materials.grMaterials->setCurrentCell(1, 0);
+    TMaterial* current = materials.SelectedMaterial();
+    ASSERT_NE(current, nullptr);
+    const auto* density = materials.findChild<QLabel*>(QStringLiteral("laDensity"));
+    ASSERT_NE(density, nullptr);
+    const struct {
+        int language;
+        const char* title;
+        const char* density;
+    } cases[] = {{2, "Material", "Density [kg/m3]"}, {0, "Matériau", "Masse volumique [kg/m3]"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        dm.Translator().SetLanguage(c.language);
+        dm.Translator().TranslateAll();
+        EXPECT_EQ(materials.grMaterials->horizontalHeaderItem(0)->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(density->text(), QString::fromUtf8(c.density));
+        EXPECT_EQ(materials.SelectedMaterial(), current);
+        // Still in the order of the names of the language.
+        for (int r = 1; r < materials.grMaterials->rowCount(); ++r)
+            ASSERT_LE(QString::compare(materials.grMaterials->item(r - 1, 0)->text(),
+                                       materials.grMaterials->item(r, 0)->text(), Qt::CaseInsensitive),
+                      0)
+                << r;
+        EXPECT_EQ(materials.grMaterials->item(materials.grMaterials->currentRow(), 0)->text(),
+                  current->GetName(c.language));
+    }
+}
+
 }  // namespace
