@@ -615,14 +615,12 @@ void TElement::ClearModifiedTree()
 
 void TElement::ResetResultsTree()
 {
+    // Every kept result holds with the reset count it was worked out at: one
+    // step forgets them all, without a walk over the tree.
     if (!m_parent)
         NoteResultsReset(this);
     g_resultsResets.fetch_add(1, std::memory_order_relaxed);
     ResetResult();
-    for (TElement* c : m_children)
-        c->ResetResultsTree();
-    for (TElement* c : m_trash)
-        c->ResetResultsTree();
 }
 
 // ---- Editor ------------------------------------------------------------------------
@@ -927,7 +925,9 @@ double TElement::GetUncertainFloat(TCoreServices& core, int index, double fallba
     const TUncertainty uncertainty = m_table->UncertaintyAt(index);
     bool draw = false;
     if (uncertainty != ukNone) {
-        g_uncertainReads.fetch_add(1, std::memory_order_relaxed);
+        // Counted by the calculating thread only: a plain increment, no locked one.
+        g_uncertainReads.store(g_uncertainReads.load(std::memory_order_relaxed) + 1,
+                               std::memory_order_relaxed);
         if (const double* stored = core.StoredUncertainValue(m_serial, index))
             return *stored;
         draw = true;

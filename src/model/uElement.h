@@ -342,9 +342,16 @@ public:
     void Changed();
     bool IsTreeModified() const;
     void ClearModifiedTree();
+    // Forgets the results of every element (one step of ResultsResetCount);
+    // a root notes the reset for ResultsResetSinceLastChange.
     void ResetResultsTree();
-    double CachedH() const { return m_cachedH; }
-    void SetCachedH(double h) { m_cachedH = h; }
+    // The H kept since the last reset of results; -1 when none.
+    double CachedH() const { return m_cachedHResets == ResultsResetCount() ? m_cachedH : -1; }
+    void SetCachedH(double h)
+    {
+        m_cachedH = h;
+        m_cachedHResets = ResultsResetCount();
+    }
 
     // ---- Editor ----
     IElementEditor* Editor() const { return m_editor; }
@@ -548,6 +555,7 @@ private:
     IElementEditor* m_editor = nullptr;
     bool m_isModel = false;
     double m_cachedH = -1;
+    quint64 m_cachedHResets = 0;
     QString m_rememberedLinkName;
     std::vector<TDrelProperty> m_props;
     // Properties() kept by InitProperties (the table of the class never
