@@ -137,7 +137,14 @@ const TMeteo* RequireBuildingMeteo(const TElement* element)
 double MonthlyPlaneRadiation(const TElement* element, int month, double azimuth, double tilt)
 {
     CheckMonth(month);
-    const TMeteo* m = RequireBuildingMeteo(element);
+    return MonthlySectorRadiation(*RequireBuildingMeteo(element), month, OrientationSector(azimuth),
+                                  tilt);
+}
+
+double MonthlySectorRadiation(const TMeteo& station, int month, int sector, double tilt)
+{
+    CheckMonth(month);
+    const TMeteo* m = &station;
     // The four facades of a station's month, kept while no entered input
     // (the station library among them) changes: every window asks each month.
     struct TKeptFacades {
@@ -165,8 +172,8 @@ double MonthlyPlaneRadiation(const TElement* element, int month, double azimuth,
              facade(m->GE_Mth, ocEast)};
         kept.Has = static_cast<quint16>(kept.Has | (1u << month));
     }
-    return RadiationOnPlane(azimuth, tilt, m->GH_Mth[static_cast<std::size_t>(month)], f[0], f[1],
-                            f[2], f[3]);
+    return RadiationInSector(sector, tilt, m->GH_Mth[static_cast<std::size_t>(month)], f[0], f[1],
+                             f[2], f[3]);
 }
 
 // ---- Element interface --------------------------------------------------------------
@@ -823,6 +830,12 @@ double TElemEnveloppe::PlaneRadiation(int month) const
     return MonthlyPlaneRadiation(
         this, month, KeptOrWorkedOut(m_keptAzimuth, [&] { return GetAbsoluteOrientation(); }),
         KeptOrWorkedOut(m_keptIncline, [&] { return GetIncline(); }));
+}
+
+void TElemEnveloppe::PlaneSectorAndIncline(int& sector, double& incline) const
+{
+    sector = OrientationSector(KeptOrWorkedOut(m_keptAzimuth, [&] { return GetAbsoluteOrientation(); }));
+    incline = KeptOrWorkedOut(m_keptIncline, [&] { return GetIncline(); });
 }
 
 double TElemEnveloppe::KeptPlaneRadiation(int month) const

@@ -114,6 +114,9 @@ const TMeteo* RequireBuildingMeteo(const TElement* element);
 // four facade values (a facade value of 0 taken as the horizontal value times
 // the default ratio, rounded to whole MJ). EMissingStation without station.
 double MonthlyPlaneRadiation(const TElement* element, int month, double azimuth, double tilt);
+// The same for a plane whose azimuth lies in that sector (OrientationSector),
+// from that station.
+double MonthlySectorRadiation(const TMeteo& station, int month, int sector, double tilt);
 
 // (name, element) pairs of the linkable lists.
 using TElementNameList = QList<QPair<QString, TElement*>>;
@@ -292,6 +295,8 @@ protected:
 public:
     // Monthly irradiation on the surface's plane [MJ/m2].
     double PlaneRadiation(int month) const;
+    // The sector of the plane's azimuth and its incline, as PlaneRadiation takes them.
+    void PlaneSectorAndIncline(int& sector, double& incline) const;
     // The same, kept while nothing changes (asked by every item of the surface).
     double KeptPlaneRadiation(int month) const;
     // GetZoneTemperature and GetAdjacentTemperature of a surface that is not

@@ -71,6 +71,12 @@ TLaterMonths PlanLaterMonths(TElement* element, TElement* zone, int firstMonth)
     }
     plan.H = element->HeatTransferCoefficient();
     plan.B = element->ReductionFactor(firstMonth);
+    // Such a surface takes the zone's temperature (the one it lies in) and the
+    // station's outside temperature, as any surface of the zone against no
+    // heated zone does.
+    plan.ZoneAndOutside = plan.Surface->Zone() == zone && plan.Surface->GetAdjacencyCode() != 9;
+    if (plan.Kind == TLaterMonths::lmWindow)
+        plan.Surface->PlaneSectorAndIncline(plan.Sector, plan.Incline);
     return plan;
 }
 
@@ -78,11 +84,21 @@ void TLaterMonths::Terms(TElement* zone, int month, bool split, TSurfaceMonth& s
                          double& solar, double& loss, double& hb, double& splitLoss) const
 {
     if (shared.Surface != Surface || shared.Month != month) {
-        shared = TSurfaceMonth();
         shared.Surface = Surface;
         shared.Month = month;
-        shared.Ti = Surface->ZoneTemperatureOfTree(month, zone);
-        shared.Te = Surface->AdjacentTemperatureOfTree(month, zone);
+        shared.HasRadiation = false;
+        if (!ZoneAndOutside) {
+            shared.Ti = Surface->ZoneTemperatureOfTree(month, zone);
+            shared.Te = Surface->AdjacentTemperatureOfTree(month, zone);
+        } else {
+            if (shared.ZoneMonth != month) {
+                shared.ZoneTi = Surface->ZoneTemperatureOfTree(month, zone);
+                shared.OutsideTe = Surface->AdjacentTemperatureOfTree(month, zone);
+                shared.ZoneMonth = month;
+            }
+            shared.Ti = shared.ZoneTi;
+            shared.Te = shared.OutsideTe;
+        }
     }
     // Each as its element's functions compute it, operand for operand.
     const double days = MonthDayCount(month);
@@ -102,7 +118,10 @@ void TLaterMonths::Terms(TElement* zone, int month, bool split, TSurfaceMonth& s
         break;
     case lmWindow:
         if (!shared.HasRadiation) {
-            shared.Radiation = Surface->PlaneRadiation(month);
+            // The surfaces of a zone lie in one building: one station.
+            if (!shared.Station)
+                shared.Station = RequireBuildingMeteo(Surface);
+            shared.Radiation = MonthlySectorRadiation(*shared.Station, month, Sector, Incline);
             shared.HasRadiation = true;
         }
         solar = GlassFactor * shared.Radiation;

@@ -11,6 +11,7 @@
 // Every other element is read from the tree each month.
 class TElement;
 class TElemEnveloppe;
+class TMeteo;
 
 struct TLaterMonths {
     enum TKind : unsigned char { lmTree, lmSurface, lmBridge, lmWindow };
@@ -19,8 +20,15 @@ struct TLaterMonths {
     double H = 0;
     double B = 0;
     double GlassFactor = 0;              // a window's product of all gain factors but the radiation
+    // The surface lies in the zone, against no heated zone: its temperatures are
+    // the zone's and the outside's, the same for every such surface of the zone.
+    bool ZoneAndOutside = false;
+    // A window: the sector of its plane's azimuth and the plane's incline.
+    int Sector = 0;
+    double Incline = 0;
 
-    // What the elements of one surface share in a month, taken once for all.
+    // What the elements of one surface share in a month, taken once for all;
+    // and what the surfaces of the zone share (one month: one such record).
     struct TSurfaceMonth {
         const TElemEnveloppe* Surface = nullptr;
         int Month = 0;
@@ -28,6 +36,11 @@ struct TLaterMonths {
         double Te = 0;
         bool HasRadiation = false;
         double Radiation = 0;
+        // The zone's and the outside's temperatures of the month.
+        int ZoneMonth = 0;
+        double ZoneTi = 0;
+        double OutsideTe = 0;
+        const TMeteo* Station = nullptr;
     };
 
     // The terms of a later month (split: whether the loss is split by kind).

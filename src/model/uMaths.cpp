@@ -183,8 +183,14 @@ int OrientationSector(double azimuth)
 double RadiationOnPlane(double azimuth, double tilt, double horizontal,
                         double west, double south, double north, double east)
 {
+    return RadiationInSector(OrientationSector(azimuth), tilt, horizontal, west, south, north, east);
+}
+
+double RadiationInSector(int sector, double tilt, double horizontal, double west, double south,
+                         double north, double east)
+{
     double facade;
-    switch (OrientationSector(azimuth)) {
+    switch (sector) {
     case 1: facade = std::sqrt(north * east); break;
     case 2: facade = east; break;
     case 3: facade = std::sqrt(east * south); break;

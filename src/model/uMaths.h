@@ -29,6 +29,9 @@ int OrientationSector(double azimuth);
 // the values on the west, south, north and east facades.
 double RadiationOnPlane(double azimuth, double tilt, double horizontal,
                         double west, double south, double north, double east);
+// The same for a plane whose azimuth lies in that sector (OrientationSector).
+double RadiationInSector(int sector, double tilt, double horizontal, double west, double south,
+                         double north, double east);
 
 // ---- Shading ----------------------------------------------------------------
 
