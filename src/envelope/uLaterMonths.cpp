@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double kMJPerWattDay = 0.0864;
-
 bool IsExactly(const TElement* e, const TElementClass& cls) { return e && &e->ElementClass() == &cls; }
 
 bool IsPlainSurfaceClass(const TElement* e)
@@ -80,55 +78,30 @@ TLaterMonths PlanLaterMonths(TElement* element, TElement* zone, int firstMonth)
     return plan;
 }
 
-void TLaterMonths::Terms(TElement* zone, int month, bool split, TSurfaceMonth& shared,
-                         double& solar, double& loss, double& hb, double& splitLoss) const
+void TLaterMonths::TakeSurfaceMonth(TElement* zone, int month, TSurfaceMonth& shared) const
 {
-    if (shared.Surface != Surface || shared.Month != month) {
-        shared.Surface = Surface;
-        shared.Month = month;
-        shared.HasRadiation = false;
-        if (!ZoneAndOutside) {
-            shared.Ti = Surface->ZoneTemperatureOfTree(month, zone);
-            shared.Te = Surface->AdjacentTemperatureOfTree(month, zone);
-        } else {
-            if (shared.ZoneMonth != month) {
-                shared.ZoneTi = Surface->ZoneTemperatureOfTree(month, zone);
-                shared.OutsideTe = Surface->AdjacentTemperatureOfTree(month, zone);
-                shared.ZoneMonth = month;
-            }
-            shared.Ti = shared.ZoneTi;
-            shared.Te = shared.OutsideTe;
-        }
+    shared.Surface = Surface;
+    shared.Month = month;
+    shared.HasRadiation = false;
+    if (!ZoneAndOutside) {
+        shared.Ti = Surface->ZoneTemperatureOfTree(month, zone);
+        shared.Te = Surface->AdjacentTemperatureOfTree(month, zone);
+        return;
     }
-    // Each as its element's functions compute it, operand for operand.
-    const double days = MonthDayCount(month);
-    const double ti = shared.Ti;
-    const double te = shared.Te;
-    hb = B * H;
-    switch (Kind) {
-    case lmSurface:
-        solar = 0;
-        loss = (ti - te) * days * (H * B) * kMJPerWattDay;
-        splitLoss = split ? loss : 0;
-        break;
-    case lmBridge:
-        solar = 0;
-        loss = (ti - te) * days * H * B * 0.0864;
-        splitLoss = split ? loss : 0;
-        break;
-    case lmWindow:
-        if (!shared.HasRadiation) {
-            // The surfaces of a zone lie in one building: one station.
-            if (!shared.Station)
-                shared.Station = RequireBuildingMeteo(Surface);
-            shared.Radiation = MonthlySectorRadiation(*shared.Station, month, Sector, Incline);
-            shared.HasRadiation = true;
-        }
-        solar = GlassFactor * shared.Radiation;
-        loss = (B * H + 0.0) * (ti - te) * days * kMJPerWattDay;
-        splitLoss = 0;
-        break;
-    case lmTree:
-        break;
+    if (shared.ZoneMonth != month) {
+        shared.ZoneTi = Surface->ZoneTemperatureOfTree(month, zone);
+        shared.OutsideTe = Surface->AdjacentTemperatureOfTree(month, zone);
+        shared.ZoneMonth = month;
     }
+    shared.Ti = shared.ZoneTi;
+    shared.Te = shared.OutsideTe;
+}
+
+void TLaterMonths::TakeRadiation(int month, TSurfaceMonth& shared) const
+{
+    // The surfaces of a zone lie in one building: one station.
+    if (!shared.Station)
+        shared.Station = RequireBuildingMeteo(Surface);
+    shared.Radiation = MonthlySectorRadiation(*shared.Station, month, Sector, Incline);
+    shared.HasRadiation = true;
 }

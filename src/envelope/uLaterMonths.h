@@ -43,9 +43,45 @@ struct TLaterMonths {
         const TMeteo* Station = nullptr;
     };
 
-    // The terms of a later month (split: whether the loss is split by kind).
-    void Terms(TElement* zone, int month, bool split, TSurfaceMonth& shared, double& solar,
-               double& loss, double& hb, double& splitLoss) const;
+    // The terms of a later month of `days` days (split: whether the loss is
+    // split by kind). Each as its element's functions compute it, operand for
+    // operand.
+    void Terms(TElement* zone, int month, double days, bool split, TSurfaceMonth& shared,
+               double& solar, double& loss, double& hb, double& splitLoss) const
+    {
+        if (shared.Surface != Surface || shared.Month != month)
+            TakeSurfaceMonth(zone, month, shared);
+        const double ti = shared.Ti;
+        const double te = shared.Te;
+        hb = B * H;
+        switch (Kind) {
+        case lmSurface:
+            solar = 0;
+            loss = (ti - te) * days * (H * B) * 0.0864;
+            splitLoss = split ? loss : 0;
+            break;
+        case lmBridge:
+            solar = 0;
+            loss = (ti - te) * days * H * B * 0.0864;
+            splitLoss = split ? loss : 0;
+            break;
+        case lmWindow:
+            if (!shared.HasRadiation)
+                TakeRadiation(month, shared);
+            solar = GlassFactor * shared.Radiation;
+            loss = (B * H + 0.0) * (ti - te) * days * 0.0864;
+            splitLoss = 0;
+            break;
+        case lmTree:
+            break;
+        }
+    }
+
+private:
+    // The surface's temperatures of the month (a new surface or month).
+    void TakeSurfaceMonth(TElement* zone, int month, TSurfaceMonth& shared) const;
+    // The radiation on the surface's plane in the month.
+    void TakeRadiation(int month, TSurfaceMonth& shared) const;
 };
 
 // How the element's later months may be worked out, once its first month of

@@ -4,6 +4,7 @@
 #include "uElemZone.h"
 #include "uElemZoneHeated.h"
 #include "uItalianLimits.h"
+#include "uNormTables.h"
 #include "uKeptFigures.h"
 #include "uStandardValues.h"
 
@@ -121,14 +122,15 @@ void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& el
     }
     const std::size_t base = static_cast<std::size_t>(month - 1) * static_cast<std::size_t>(ElementCount);
     TLaterMonths::TSurfaceMonth shared;
+    const double days = plans ? MonthDayCount(month) : 0;
     for (int i = 0; i < ElementCount; ++i) {
         TElement* e = elements.at(i);
         const std::size_t k = base + static_cast<std::size_t>(i);
         if (plans && (*plans)[static_cast<std::size_t>(i)].Kind != TLaterMonths::lmTree) {
             const signed char split = m_splits[static_cast<std::size_t>(i)];
             Split[k] = split;
-            (*plans)[static_cast<std::size_t>(i)].Terms(&z, month, split > 0, shared, Solar[k], Loss[k],
-                                                        Hb[k], SplitLoss[k]);
+            (*plans)[static_cast<std::size_t>(i)].Terms(&z, month, days, split > 0, shared, Solar[k],
+                                                        Loss[k], Hb[k], SplitLoss[k]);
             if (g_verify)
                 VerifyPlannedTerms(e, z, month, split, Solar[k], Loss[k], Hb[k], SplitLoss[k]);
             continue;

@@ -5,6 +5,7 @@
 
 #include "envelope/uElemItemTherm.h"
 #include "envelope/uLaterMonths.h"
+#include "uNormTables.h"
 
 #include <cstring>
 #include <functional>
@@ -117,7 +118,7 @@ TEST_F(LaterMonthsTest, PlannedOnlyWhereNothingDependsOnTheMonthAndThenExact)
                 SCOPED_TRACE(m);
                 double solar = 0, loss = 0, hb = 0, split = 0;
                 TLaterMonths::TSurfaceMonth shared;
-                plan.Terms(zone, m, true, shared, solar, loss, hb, split);
+                plan.Terms(zone, m, MonthDayCount(m), true, shared, solar, loss, hb, split);
                 EXPECT_TRUE(Same(solar, e->MonthlySolarGain(m))) << solar;
                 EXPECT_TRUE(Same(loss, e->MonthlyLoss(m, zone))) << loss;
                 EXPECT_TRUE(Same(hb, e->ReductionFactor(m) * e->HeatTransferCoefficient())) << hb;
