@@ -424,7 +424,7 @@ double TElemItemWindow::ShadingLoss(int month)
     if (m_keptShadingStamp == stamp)
         return m_keptShading;
     const double shading =
-        ItemShadingLoss(this, month, ItemShadingInputsOf(*this), ItemShadingGeometryOf(*this));
+        ItemShadingLoss(this, month, ItemShadingInputsInUse(*this), ItemShadingGeometryOf(*this));
     if (!IsModel() && GetShading() != shMobile) {
         m_keptShading = shading;
         m_keptShadingStamp = stamp;

@@ -253,6 +253,26 @@ template <class T> TItemShadingInputs ItemShadingInputsOf(const T& item)
     return {item.GetShading(), item.GetShd_Factor(), item.GetShd_Factor_Min(),
             item.GetShd_Factor_Max()};
 }
+// The same, reading only the inputs its kind of shading uses; the others are
+// drawn unread (in the same order) in an uncertainty run.
+template <class T> TItemShadingInputs ItemShadingInputsInUse(const T& item)
+{
+    TItemShadingInputs in;
+    in.Shading = item.GetShading();
+    const bool mobile = in.Shading == shMobile;
+    if (mobile || in.Shading == shGeometric)
+        item.DrawUnread(T::piShd_Factor);
+    else
+        in.Factor = item.GetShd_Factor();
+    if (mobile) {
+        in.FactorMin = item.GetShd_Factor_Min();
+        in.FactorMax = item.GetShd_Factor_Max();
+    } else {
+        item.DrawUnread(T::piShd_Factor_Min);
+        item.DrawUnread(T::piShd_Factor_Max);
+    }
+    return in;
+}
 template <class T> TItemShadingGeometry ItemShadingGeometryOf(const T& item)
 {
     return {item.GetShd_horizonAngle(),   item.GetShd_WinHeight(), item.Getshd_DeltaH(),

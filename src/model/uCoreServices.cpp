@@ -273,9 +273,11 @@ void TCoreServices::ClearUncertainValues()
     }
 }
 
-void TCoreServices::StoreUncertainValue(quint64 serial, int property, double value)
+void TCoreServices::StoreUncertainValue(quint64 serial, int property, double value, bool later)
 {
+    const int key = later ? property | kLaterBit : property;
     if (auto* found = const_cast<TUncertainSlot*>(FindUncertainSlot(serial, property))) {
+        found->Property = key;
         found->Value = value;
         return;
     }
@@ -289,7 +291,7 @@ void TCoreServices::StoreUncertainValue(quint64 serial, int property, double val
         for (const TUncertainSlot& old : m_uncertainSlots) {
             if (old.Run != m_uncertainRun)
                 continue;
-            std::size_t i = UncertainSlotIndex(old.Serial, old.Property, shift);
+            std::size_t i = UncertainSlotIndex(old.Serial, old.Property & ~kLaterBit, shift);
             while (grown[i].Run != 0)
                 i = (i + 1) & (size - 1);
             grown[i] = old;
@@ -302,7 +304,7 @@ void TCoreServices::StoreUncertainValue(quint64 serial, int property, double val
     std::size_t i = UncertainSlotIndex(serial, property, m_uncertainShift);
     while (m_uncertainSlots[i].Run == m_uncertainRun)
         i = (i + 1) & mask;
-    m_uncertainSlots[i] = TUncertainSlot{serial, property, m_uncertainRun, value};
+    m_uncertainSlots[i] = TUncertainSlot{serial, key, m_uncertainRun, value};
     ++m_uncertainCount;
 }
 
@@ -323,11 +325,33 @@ bool TCoreServices::GetUncertainValue(quint64 serial, int property, double& valu
     if (!m_uncertaintyMode)
         return false;
     if (const TUncertainSlot* slot = FindUncertainSlot(serial, property)) {
+        // A draw taken for later has no value yet; its element works it out.
+        if (slot->Property & kLaterBit)
+            return false;
         value = slot->Value;
         return true;
     }
     mustDraw = true;
     return false;
+}
+
+bool TCoreServices::DrawUncertainValueLater(quint64 serial, int property, int distribution)
+{
+    if (m_variate)
+        return false;
+    // A kind the draw refuses takes no uniform (as RandomVariate): nothing to keep.
+    if (distribution < 0 || distribution > 2)
+        return true;
+    StoreUncertainValue(serial, property, RandomUniform(), true);
+    return true;
+}
+
+double TCoreServices::WorkOutLaterValue(quint64 serial, int property, double value, int distribution,
+                                        double spread, double uniform)
+{
+    const double drawn = RandomVariateFromUniform(distribution, value, spread, uniform);
+    StoreUncertainValue(serial, property, drawn);
+    return drawn;
 }
 
 void TCoreServices::DrawUncertainValue(quint64 serial, int property, double& value,

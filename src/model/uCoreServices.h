@@ -124,15 +124,30 @@ public:
     bool UncertaintyMode() const { return m_uncertaintyMode; }
     void SetUncertaintyMode(bool on);
     bool GetUncertainValue(quint64 serial, int property, double& value, bool& mustDraw) const;
-    // The value stored for the key in the current run, nullptr when none
-    // (whatever the mode).
-    const double* StoredUncertainValue(quint64 serial, int property) const
+    // What the current run holds for the key (whatever the mode): none, its
+    // value, or the uniform of a draw whose value is still to be worked out
+    // (DrawUncertainValueLater) in `value`.
+    enum TStoredKind { skNone, skValue, skLater };
+    TStoredKind StoredUncertainValue(quint64 serial, int property, double& value) const
     {
         const TUncertainSlot* slot = FindUncertainSlot(serial, property);
-        return slot ? &slot->Value : nullptr;
+        if (!slot)
+            return skNone;
+        value = slot->Value;
+        return slot->Property & kLaterBit ? skLater : skValue;
     }
     void DrawUncertainValue(quint64 serial, int property, double& value, int distribution,
                             double spread);
+    // Takes the key's uniform now, the next of the seeded sequence as a draw
+    // would, and leaves its value to be worked out at its first read
+    // (WorkOutLaterValue): a value no calculation reads costs no more than
+    // the uniform, and every later draw stays the same. False when the draw
+    // cannot wait (a test's own variate function): the caller draws it.
+    bool DrawUncertainValueLater(quint64 serial, int property, int distribution);
+    // The value of a draw taken for later, from its uniform and the value
+    // drawn around; kept as the key's value.
+    double WorkOutLaterValue(quint64 serial, int property, double value, int distribution,
+                             double spread, double uniform);
     int UncertainValueCount() const { return m_uncertainCount; }
     // The draw (kind, mean, spread) -> value; tests may install their own.
     using VariateFunction = std::function<double(int, double, double)>;
@@ -185,6 +200,8 @@ private:
     // probing, a power of two slots, at most half full). A slot belongs to
     // the current run when its stamp is m_uncertainRun: a new run only moves
     // the stamp on, the slots stay allocated for the next run.
+    // A key's property index with this bit: its value is still a uniform.
+    static constexpr int kLaterBit = 1 << 30;
     struct TUncertainSlot {
         quint64 Serial = 0;
         int Property = 0;
@@ -213,11 +230,11 @@ private:
             const TUncertainSlot& slot = m_uncertainSlots[i];
             if (slot.Run != m_uncertainRun)
                 return nullptr;
-            if (slot.Serial == serial && slot.Property == property)
+            if (slot.Serial == serial && (slot.Property & ~kLaterBit) == property)
                 return &slot;
         }
     }
-    void StoreUncertainValue(quint64 serial, int property, double value);
+    void StoreUncertainValue(quint64 serial, int property, double value, bool later = false);
     void ClearUncertainValues();
     VariateFunction m_variate;
     EditorFactory m_editorFactory;

@@ -924,13 +924,26 @@ double TElement::GetUncertainFloat(TCoreServices& core, int index, double fallba
     // m_table is set: the cells exist (InRange), so InitProperties ran.
     const TUncertainty uncertainty = m_table->UncertaintyAt(index);
     bool draw = false;
+    bool later = false;
+    double uniform = 0;
     if (uncertainty != ukNone) {
         // Counted by the calculating thread only: a plain increment, no locked one.
         g_uncertainReads.store(g_uncertainReads.load(std::memory_order_relaxed) + 1,
                                std::memory_order_relaxed);
-        if (const double* stored = core.StoredUncertainValue(m_serial, index))
-            return *stored;
-        draw = true;
+        double stored = 0;
+        switch (core.StoredUncertainValue(m_serial, index, stored)) {
+        case TCoreServices::skValue:
+            return stored;
+        case TCoreServices::skLater:
+            // Drawn unread: around the value that read would have taken.
+            later = true;
+            uniform = stored;
+            fallback = m_table->At(index).Default.toReal();
+            break;
+        case TCoreServices::skNone:
+            draw = true;
+            break;
+        }
     }
     const TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
     double result = fallback;
@@ -945,7 +958,31 @@ double TElement::GetUncertainFloat(TCoreServices& core, int index, double fallba
     }
     if (draw)
         core.DrawUncertainValue(m_serial, index, result, uncertainty, m_table->At(index).Spread);
+    else if (later)
+        result = core.WorkOutLaterValue(m_serial, index, result, uncertainty, m_table->At(index).Spread,
+                                        uniform);
     return result;
+}
+
+void TElement::DrawUnread(int index) const
+{
+    TCoreServices* core = Core();
+    if (!core || !core->UncertaintyMode() || !InRange(index, m_props.size())
+        || m_table->UncertaintyAt(index) == ukNone)
+        return;
+    const double fallback = m_table->At(index).Default.toReal();
+    // A model's value is drawn first, around which the instance draws: read.
+    if (m_model && m_props[static_cast<std::size_t>(index)].Inherited) {
+        (void)GetUncertainFloat(*core, index, fallback);
+        return;
+    }
+    double stored = 0;
+    if (core->StoredUncertainValue(m_serial, index, stored) != TCoreServices::skNone)
+        return;
+    g_uncertainReads.store(g_uncertainReads.load(std::memory_order_relaxed) + 1,
+                           std::memory_order_relaxed);
+    if (!core->DrawUncertainValueLater(m_serial, index, m_table->UncertaintyAt(index)))
+        (void)GetUncertainFloat(*core, index, fallback);
 }
 
 int TElement::GetInt(int index, int fallback) const

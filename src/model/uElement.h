@@ -397,6 +397,11 @@ public:
     // table marks uncertain, then the model when the cell inherits, then the
     // cell's value or the fallback when it is empty or does not convert).
     double GetFloat(int index, double fallback) const;
+    // In an uncertainty run, draws an uncertain property as its getter's
+    // first read would, leaving its value to be worked out when it is read:
+    // for a value the calculation does not use, which must still be drawn so
+    // that every later draw stays the same. Nothing otherwise.
+    void DrawUnread(int index) const;
     int GetInt(int index, int fallback) const;
     QString GetText(int index, const QString& fallback = QString()) const;
     // List kinds: the value (an array) or the fallback when null or unassigned.

@@ -2,6 +2,7 @@
 // change notifications in order, uncertainty store.
 #include "test_element_kinds.h"
 
+#include "uMaths.h"
 #include "uMemTable.h"
 #include "uTranslater.h"
 
@@ -212,6 +213,61 @@ TEST_F(CoreServicesTest, UncertainGettersDrawOncePerRun)
     core->SetUncertaintyMode(true);
     EXPECT_DOUBLE_EQ(own->GetArea(), 10);
     EXPECT_EQ(core->UncertainValueCount(), 0);
+}
+
+TEST_F(CoreServicesTest, ADrawLeftUnreadKeepsItsPlaceInTheSequenceAndItsValue)
+{
+    // A seeded run that reads a's area first, and one that only draws it
+    // unread, must give every element the same values, bit for bit.
+    NewRoot();
+    auto* a = TElement::Create<TTestZone>(root, QStringLiteral("A"));
+    auto* b = TElement::Create<TTestZone>(root, QStringLiteral("B"));
+    auto* empty = TElement::Create<TTestZone>(root, QStringLiteral("C"));
+    a->SetValue(TTestZone::piArea, 10.0, false, false, false);
+    b->SetValue(TTestZone::piArea, 20.0, false, false, false);
+    empty->SetValue(TTestZone::piArea, Variant::Null(), false, false, false);
+    struct Values {
+        double a, b, empty;
+        bool operator==(const Values&) const = default;
+    };
+    const auto run = [&](bool unread) {
+        SeedRandomGenerator(20261213);
+        core->SetUncertaintyMode(true);
+        if (unread) {
+            a->DrawUnread(TTestZone::piArea);
+            empty->DrawUnread(TTestZone::piArea);
+            a->DrawUnread(TTestZone::piArea);   // once drawn, no second draw
+        } else {
+            (void)a->GetArea();
+            (void)empty->GetArea();
+        }
+        // Read later, b after both, the empty cell with another fallback:
+        // drawn around what its getter would have read.
+        Values v{0, b->GetArea(), empty->GetFloat(TTestZone::piArea, 5)};
+        v.a = a->GetArea();
+        EXPECT_EQ(a->GetArea(), v.a);
+        return v;
+    };
+    const Values read = run(false);
+    const Values unread = run(true);
+    EXPECT_TRUE(read == unread) << read.a << " " << unread.a << " " << read.b << " " << unread.b
+                                << " " << read.empty << " " << unread.empty;
+    EXPECT_NE(read.a, 10);
+    EXPECT_NE(read.b, 20);
+
+    // Without uncertainty runs, and for a property without uncertainty, nothing is drawn.
+    core->SetUncertaintyMode(false);
+    int draws = 0;
+    core->SetVariateFunction([&](int, double mean, double) { return mean + ++draws; });
+    a->DrawUnread(TTestZone::piArea);
+    core->SetUncertaintyMode(true);
+    a->DrawUnread(TTestZone::piCategory);
+    EXPECT_EQ(draws, 0);
+    // A test's own variate function cannot wait: the draw is made at once.
+    a->DrawUnread(TTestZone::piArea);
+    EXPECT_EQ(draws, 1);
+    EXPECT_DOUBLE_EQ(a->GetArea(), 11);
+    EXPECT_EQ(draws, 1);
 }
 
 TEST_F(CoreServicesTest, UncertainStoreKeepsEveryDrawOfARunWhileItGrows)
