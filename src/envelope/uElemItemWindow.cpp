@@ -18,6 +18,7 @@
 #include "zones/uItalianLimits.h"
 
 #include <cmath>
+#include <cstring>
 
 HV_DEFINE_ELEMENT_CLASS(TElemItemWindow, TElemItem)
 HV_DEFINE_PROPERTIES(TElemItemWindow, TElemItem, TELEMITEMWINDOW_PROPS)
@@ -225,11 +226,30 @@ double ItemGeometricShading(const TElemItem* item, const TItemShadingGeometry& g
     const TMeteo* meteo = BuildingMeteo(item);
     const double lat = meteo ? meteo->Latitude : 0;
     const double az = item->ParentOrientation();
+    // The windows of a surface often share their geometry: the last fraction
+    // is taken again for the same latitude, azimuth and geometry, bit for bit.
+    struct TLast {
+        double Latitude;
+        double Azimuth;
+        TItemShadingGeometry Geometry;
+    };
+    static TLast last{};
+    static bool hasLast = false;
+    static double lastFraction = 0;
+    TLast now{};
+    now.Latitude = lat;
+    now.Azimuth = az;
+    now.Geometry = g;
+    if (hasLast && std::memcmp(&now, &last, sizeof now) == 0)
+        return lastFraction;
     const double h = HorizonShadingFactor(lat, az, g.HorizonAngle);
     const double o = OverhangShadingFactor(lat, az, g.WinHeight, g.DeltaH, g.OverhangLength);
     const double fl = FinShadingFactor(lat, az, g.WinWidth, g.LFinLength, g.DeltaLFin);
     const double fr = FinShadingFactor(lat, az, g.WinWidth, g.RFinLength, g.DeltaRFin);
-    return RoundDecimals(1 - h * o * (fl + fr) / 2, 3);
+    lastFraction = RoundDecimals(1 - h * o * (fl + fr) / 2, 3);
+    last = now;
+    hasLast = true;
+    return lastFraction;
 }
 
 // ---- Glazing ----------------------------------------------------------------------------
@@ -424,12 +444,24 @@ double TElemItemWindow::ShadingLoss(int month)
     if (m_keptShadingStamp == stamp)
         return m_keptShading;
     const double shading =
-        ItemShadingLoss(this, month, ItemShadingInputsInUse(*this), ItemShadingGeometryOf(*this));
+        ItemShadingLoss(this, month, ItemShadingInputsInUse(*this), KeptShadingGeometry());
     if (!IsModel() && GetShading() != shMobile) {
         m_keptShading = shading;
         m_keptShadingStamp = stamp;
     }
     return shading;
+}
+
+const TItemShadingGeometry& TElemItemWindow::KeptShadingGeometry()
+{
+    const TCalculationState now = TCalculationState::Now();
+    if (m_hasKeptGeometry && !KeptFiguresBypassed() && m_keptGeometryState.SameEnteredInputs(now))
+        return m_keptGeometry;
+    const quint64 reads = UncertainReadCount();
+    m_keptGeometry = ItemShadingGeometryOf(*this);
+    m_hasKeptGeometry = UncertainReadCount() == reads && TCalculationState::Now() == now;
+    m_keptGeometryState = now;
+    return m_keptGeometry;
 }
 
 double TElemItemWindow::GetMeanShadingFactor() { return ItemMeanShadingLoss(this); }

@@ -73,6 +73,19 @@ enum TShadingType : int { shConstant = 1, shMobile = 2, shGeometric = 3 };
 // SBEM shading systems, indexed by SBEMWindShadSys.
 extern const char* const SBEMShadingSystemNames[3];
 
+// The shading geometry: horizon, overhang and the two fins.
+struct TItemShadingGeometry {
+    double HorizonAngle = 0;
+    double WinHeight = 0;
+    double DeltaH = 0;
+    double OverhangLength = 0;
+    double WinWidth = 0;
+    double LFinLength = 0;
+    double DeltaLFin = 0;
+    double RFinLength = 0;
+    double DeltaRFin = 0;
+};
+
 class TElemItemWindow : public TElemItem, public IZoneWindow {
     HV_ELEMENT_CLASS(TElemItemWindow, TElemItem, eltElemItemWindow)
     HV_DECLARE_PROPERTIES(TElemItem, TELEMITEMWINDOW_PROPS)
@@ -174,6 +187,12 @@ private:
     quint64 m_keptShadingStamp = 0;
     // The month-independent factors of the gain through the glass.
     TKeptFigure m_keptGlassFactor;
+    // The shading geometry reads no drawn value: kept over the runs of an
+    // uncertainty analysis as well, while no entered input changes.
+    TCalculationState m_keptGeometryState;
+    bool m_hasKeptGeometry = false;
+    TItemShadingGeometry m_keptGeometry;
+    const TItemShadingGeometry& KeptShadingGeometry();
 };
 
 // ---- Shared with the window collector ----------------------------------------------
@@ -234,18 +253,6 @@ struct TItemShadingInputs {
     double Factor = 0;
     double FactorMin = 0;
     double FactorMax = 0;
-};
-// The shading geometry: horizon, overhang and the two fins.
-struct TItemShadingGeometry {
-    double HorizonAngle = 0;
-    double WinHeight = 0;
-    double DeltaH = 0;
-    double OverhangLength = 0;
-    double WinWidth = 0;
-    double LFinLength = 0;
-    double DeltaLFin = 0;
-    double RFinLength = 0;
-    double DeltaRFin = 0;
 };
 // Both read from an item with the window's shading properties.
 template <class T> TItemShadingInputs ItemShadingInputsOf(const T& item)

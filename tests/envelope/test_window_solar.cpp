@@ -67,6 +67,30 @@ TEST_F(WindowSolarTest, GeometricShadingFromHorizonOverhangAndFins)
     EXPECT_DOUBLE_EQ(w->ComputeGeometricShading(), RoundDecimals(expected, 3));
     core.SetDebugMode(0);
 
+    // Windows asked in turn, in another plane (same geometry) or with another
+    // geometry (same plane), each get their own fraction.
+    TElemEnvWalls* east = Wall(zone, QStringLiteral("Est"), 20, 0.3);
+    east->SetOrientation(90, false, false, false);
+    TElemItemWindow* e = Window(east, QStringLiteral("E"));
+    TElemItemWindow* w2 = Window(wall, QStringLiteral("F2"));
+    for (TElemItemWindow* other : {e, w2}) {
+        other->SetShading(shGeometric, false, false, false);
+        other->SetShd_horizonAngle(20, false, false, false);
+        other->SetShd_OverhangLength(0.8, false, false, false);
+        other->SetShd_LFinLength(0, false, false, false);
+        other->SetShd_RFinLength(0, false, false, false);
+    }
+    const auto fraction = [&](double az, double overhang) {
+        return 1 - HorizonShadingFactor(lat, az, 20) * OverhangShadingFactor(lat, az, 1, 0, overhang);
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_DOUBLE_EQ(e->ComputeGeometricShading(), RoundDecimals(fraction(90, 0.8), 3));
+        EXPECT_DOUBLE_EQ(w2->ComputeGeometricShading(), RoundDecimals(fraction(180, 0.8), 3));
+        EXPECT_DOUBLE_EQ(w->ComputeGeometricShading(), RoundDecimals(expected, 3));
+    }
+    EXPECT_NE(RoundDecimals(fraction(90, 0.8), 3), RoundDecimals(fraction(180, 0.8), 3));
+    EXPECT_NE(RoundDecimals(fraction(180, 0.8), 3), RoundDecimals(expected, 3));
+
     // Nothing around the window: no shade.
     w->SetShd_horizonAngle(0, false, false, false);
     w->SetShd_OverhangLength(0, false, false, false);
