@@ -77,9 +77,10 @@ double KindHPerArea(TElemEnveloppe& e)
 }
 
 // b of the adjacency kinds that do not depend on the kind (all but the ground).
-double CommonReductionFactor(TElemEnveloppe& e, int month)
+// b of a surface against that kind of space (its Against_P).
+double CommonReductionFactor(TElemEnveloppe& e, int against, int month)
 {
-    switch (e.GetAgainst_P()) {
+    switch (against) {
     case agUnheated: {
         const int s = e.GetAgainst_S();
         return s == 4 ? 0.7 : s == 7 ? 0.8 : 0.9;
@@ -198,7 +199,8 @@ double TElemEnvRoof::ReductionFactor(int month)
 {
     if (IsModel())
         return 0;
-    return GetAgainst_P() == agGround ? 1 : CommonReductionFactor(*this, month);
+    const int against = GetAgainst_P();
+    return against == agGround ? 1 : CommonReductionFactor(*this, against, month);
 }
 
 // ---- Wall ------------------------------------------------------------------------------
@@ -240,8 +242,8 @@ double TElemEnvWalls::ReductionFactor(int month)
 {
     if (IsModel())
         return 0;
-    if (GetAgainst_P() != agGround)
-        return CommonReductionFactor(*this, month);
+    if (const int against = GetAgainst_P(); against != agGround)
+        return CommonReductionFactor(*this, against, month);
     // Against the ground b does not depend on the month: worked out once
     // while nothing changes.
     return KeptOrWorkedOut(m_keptGroundFactor, [&] { return GroundFactor(); });
@@ -323,8 +325,8 @@ double TElemEnvFloor::ReductionFactor(int month)
 {
     if (IsModel())
         return 0;
-    if (GetAgainst_P() != agGround)
-        return CommonReductionFactor(*this, month);
+    if (const int against = GetAgainst_P(); against != agGround)
+        return CommonReductionFactor(*this, against, month);
     // Against the ground b does not depend on the month: worked out once
     // while nothing changes.
     return KeptOrWorkedOut(m_keptGroundFactor, [&] { return GroundFactor(); });

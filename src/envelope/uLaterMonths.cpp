@@ -33,49 +33,71 @@ bool HasPlainMonths(TElemEnveloppe& s)
 
 }  // namespace
 
-TLaterMonths PlanLaterMonths(TElement* element, TElement* zone, int firstMonth)
+const TLaterMonthsPlanner::TSurfaceFacts& TLaterMonthsPlanner::FactsOf(TElemEnveloppe* s)
+{
+    // A surface comes before its items: the facts of the last one serve them.
+    if (m_facts.Surface == s)
+        return m_facts;
+    m_facts = TSurfaceFacts();
+    m_facts.Surface = s;
+    m_facts.Plain = HasPlainMonths(*s) && s->IsWithin(m_zone);
+    if (m_facts.Plain) {
+        m_facts.Exterior = s->GetAgainst_P() == agExterior;
+        // Such a surface takes the zone's temperature (the one it lies in) and
+        // the station's outside temperature, as any surface of the zone
+        // against no heated zone does.
+        m_facts.ZoneAndOutside = s->Zone() == m_zone && s->GetAdjacencyCode() != 9;
+    }
+    return m_facts;
+}
+
+TLaterMonths TLaterMonthsPlanner::Plan(TElement* element)
 {
     TLaterMonths plan;
-    if (!element || element->IsModel() || !zone)
+    if (!element || element->IsModel() || !m_zone)
         return plan;
+    TElement* parent = element->Parent();
     if (IsPlainSurfaceClass(element)) {
-        auto* s = static_cast<TElemEnveloppe*>(element);
-        if (!HasPlainMonths(*s) || !s->IsWithin(zone))
+        if (!FactsOf(static_cast<TElemEnveloppe*>(element)).Plain)
             return plan;
         plan.Kind = TLaterMonths::lmSurface;
-        plan.Surface = s;
+        plan.Surface = static_cast<TElemEnveloppe*>(element);
     } else if (IsExactly(element, TElemItemThermLin::StaticClass())
                || IsExactly(element, TElemItemThermPt::StaticClass())) {
-        TElement* parent = element->Parent();
-        if (!IsPlainSurfaceClass(parent) || !HasPlainMonths(*static_cast<TElemEnveloppe*>(parent))
-            || !parent->IsWithin(zone))
+        if (!IsPlainSurfaceClass(parent) || !FactsOf(static_cast<TElemEnveloppe*>(parent)).Plain)
             return plan;
         plan.Kind = TLaterMonths::lmBridge;
         plan.Surface = static_cast<TElemEnveloppe*>(parent);
     } else if (IsExactly(element, TElemItemWindow::StaticClass())) {
         auto* w = static_cast<TElemItemWindow*>(element);
-        TElement* parent = element->Parent();
         // Facing the outside (gains e 1, no sunspace), no heating element,
         // a glass factor kept over the months (no mobile shading).
-        if (!IsPlainSurfaceClass(parent) || !parent->IsWithin(zone)
-            || static_cast<TElemEnveloppe*>(parent)->GetAgainst_P() != agExterior
-            || !HasPlainMonths(*static_cast<TElemEnveloppe*>(parent)) || w->ParentAgainstForGains() != 0
+        if (!IsPlainSurfaceClass(parent))
+            return plan;
+        const TSurfaceFacts& facts = FactsOf(static_cast<TElemEnveloppe*>(parent));
+        if (!facts.Plain || !facts.Exterior || w->ParentAgainstForGains() != 0
             || w->GetHeating_Elem() != 0 || !w->KeptGlassFactor(plan.GlassFactor))
             return plan;
         plan.Kind = TLaterMonths::lmWindow;
         plan.Surface = static_cast<TElemEnveloppe*>(parent);
+        if (!m_facts.HasPlane) {
+            plan.Surface->PlaneSectorAndIncline(m_facts.Sector, m_facts.Incline);
+            m_facts.HasPlane = true;
+        }
+        plan.Sector = m_facts.Sector;
+        plan.Incline = m_facts.Incline;
     } else {
         return plan;
     }
     plan.H = element->HeatTransferCoefficient();
-    plan.B = element->ReductionFactor(firstMonth);
-    // Such a surface takes the zone's temperature (the one it lies in) and the
-    // station's outside temperature, as any surface of the zone against no
-    // heated zone does.
-    plan.ZoneAndOutside = plan.Surface->Zone() == zone && plan.Surface->GetAdjacencyCode() != 9;
-    if (plan.Kind == TLaterMonths::lmWindow)
-        plan.Surface->PlaneSectorAndIncline(plan.Sector, plan.Incline);
+    plan.B = element->ReductionFactor(m_firstMonth);
+    plan.ZoneAndOutside = m_facts.ZoneAndOutside;
     return plan;
+}
+
+TLaterMonths PlanLaterMonths(TElement* element, TElement* zone, int firstMonth)
+{
+    return TLaterMonthsPlanner(zone, firstMonth).Plan(element);
 }
 
 void TLaterMonths::TakeSurfaceMonth(TElement* zone, int month, TSurfaceMonth& shared) const

@@ -87,3 +87,26 @@ private:
 // How the element's later months may be worked out, once its first month of
 // the season has been read from the tree for that zone.
 TLaterMonths PlanLaterMonths(TElement* element, TElement* zone, int firstMonth);
+
+// The same for the elements of a zone in turn, each surface before its items:
+// what a surface's items share is found once for them all.
+class TLaterMonthsPlanner {
+public:
+    TLaterMonthsPlanner(TElement* zone, int firstMonth) : m_zone(zone), m_firstMonth(firstMonth) {}
+    TLaterMonths Plan(TElement* element);
+
+private:
+    struct TSurfaceFacts {
+        TElemEnveloppe* Surface = nullptr;
+        bool Plain = false;           // b and loss the same every month, in the zone
+        bool Exterior = false;
+        bool ZoneAndOutside = false;
+        bool HasPlane = false;
+        int Sector = 0;
+        double Incline = 0;
+    };
+    const TSurfaceFacts& FactsOf(TElemEnveloppe* surface);
+    TElement* m_zone;
+    int m_firstMonth;
+    TSurfaceFacts m_facts;
+};

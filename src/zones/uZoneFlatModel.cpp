@@ -248,8 +248,9 @@ std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
         if (plans.empty()) {
             f.ReadMonth(zone, elements, m);
             plans.reserve(static_cast<std::size_t>(elements.size()));
+            TLaterMonthsPlanner planner(&zone.Element(), m);
             for (TElement* e : elements)
-                plans.push_back(PlanLaterMonths(e, &zone.Element(), m));
+                plans.push_back(planner.Plan(e));
         } else {
             f.ReadMonth(zone, elements, m, &plans);
         }
