@@ -16,6 +16,7 @@
 #include "uHelpers.h"
 
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -66,6 +67,50 @@ void VerifyPlannedTerms(TElement* e, TElemZone& z, int month, signed char split,
                month);
 }
 
+// The split of each element (by the kind of its boundary, or a solar system)
+// depends on the tree's shape and on what the elements lie against, never on
+// a drawn value: kept by zone while no entered input changes, over the runs of
+// an uncertainty analysis as well.
+struct TKeptSplits {
+    QList<TElement*> Elements;
+    std::vector<signed char> Splits;
+};
+
+std::vector<signed char> SplitsOf(TElemZone& z, const QList<TElement*>& elements)
+{
+    static quint64 entered = 0;
+    static std::unordered_map<const TElemZone*, TKeptSplits> kept;
+    if (entered != EnteredInputsStamp()) {
+        kept.clear();
+        entered = EnteredInputsStamp();
+    }
+    if (!KeptFiguresBypassed()) {
+        const auto found = kept.find(&z);
+        if (found != kept.end() && found->second.Elements == elements)
+            return found->second.Splits;
+    }
+    const quint64 reads = UncertainReadCount();
+    std::vector<signed char> splits(static_cast<std::size_t>(elements.size()), TZoneFlatModel::spNone);
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        TElement* e = elements.at(i);
+        signed char split = TZoneFlatModel::spNone;
+        if (IsSolarSystemElement(e)) {
+            split = TZoneFlatModel::spSolarSystem;
+        } else {
+            switch (e->BoundaryKind(&z)) {
+            case 1: split = TZoneFlatModel::spRoof; break;
+            case 2: split = TZoneFlatModel::spFloor; break;
+            case 3: split = TZoneFlatModel::spWall; break;
+            default: break;
+            }
+        }
+        splits[static_cast<std::size_t>(i)] = split;
+    }
+    if (UncertainReadCount() == reads && EnteredInputsStamp() == entered)
+        kept[&z] = TKeptSplits{elements, splits};
+    return splits;
+}
+
 }  // namespace
 
 bool TZoneFlatKey::operator==(const TZoneFlatKey& other) const
@@ -102,24 +147,8 @@ void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& el
     t.Qv = z.MonthlyLoss(month, &z);
     t.VentilationH = z.GetVentilationH(month);
     // The split of each element depends on the tree's shape only: found once.
-    if (static_cast<int>(m_splits.size()) != ElementCount) {
-        m_splits.resize(static_cast<std::size_t>(ElementCount));
-        for (int i = 0; i < ElementCount; ++i) {
-            TElement* e = elements.at(i);
-            signed char split = spNone;
-            if (IsSolarSystemElement(e)) {
-                split = spSolarSystem;
-            } else {
-                switch (e->BoundaryKind(&z)) {
-                case 1: split = spRoof; break;
-                case 2: split = spFloor; break;
-                case 3: split = spWall; break;
-                default: break;
-                }
-            }
-            m_splits[static_cast<std::size_t>(i)] = split;
-        }
-    }
+    if (static_cast<int>(m_splits.size()) != ElementCount)
+        m_splits = SplitsOf(z, elements);
     const std::size_t base = static_cast<std::size_t>(month - 1) * static_cast<std::size_t>(ElementCount);
     TLaterMonths::TSurfaceMonth shared;
     const double days = plans ? MonthDayCount(month) : 0;
