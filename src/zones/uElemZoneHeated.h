@@ -425,6 +425,8 @@ private:
     std::array<TKeptVentilation, 4> m_keptVentilation;
     mutable TKeptFigure m_keptSRE;
     mutable TKeptFigure m_keptSRE0;
+    // Persons, presence hours, heat per person, electricity and its factor.
+    mutable std::array<TKeptFigure, 5> m_keptGainFigures;
     double SREOfTree() const;
     double SRE0OfTree() const;
     QString TypedValue(int index, KindTag<pkText>) const;

@@ -55,29 +55,41 @@ double TElemZoneHeated::GetStdAirRateMean() const
     return StdAirRateMean(ValueSetMode, GetCat_Building(), GetSAir_Change_Mean());
 }
 
+// The figures of the internal gains are asked by every month's terms: kept
+// while nothing changes (the value-set mode among it).
 double TElemZoneHeated::GetStdPersons() const
 {
-    return StdPersons(ValueSetMode, GetCat_Building(), GetSRE0(), GetPeople());
+    return KeptOrWorkedOut(m_keptGainFigures[0], [&] {
+        return StdPersons(ValueSetMode, GetCat_Building(), GetSRE0(), GetPeople());
+    });
 }
 
 double TElemZoneHeated::GetStdPresenceHours() const
 {
-    return StdPresenceHours(ValueSetMode, GetCat_Building(), GetOcc_People());
+    return KeptOrWorkedOut(m_keptGainFigures[1], [&] {
+        return StdPresenceHours(ValueSetMode, GetCat_Building(), GetOcc_People());
+    });
 }
 
 double TElemZoneHeated::GetStdHeatPerPerson() const
 {
-    return StdHeatPerPerson(ValueSetMode, GetCat_Building(), GetHeat_People());
+    return KeptOrWorkedOut(m_keptGainFigures[2], [&] {
+        return StdHeatPerPerson(ValueSetMode, GetCat_Building(), GetHeat_People());
+    });
 }
 
 double TElemZoneHeated::GetStdElectricity() const
 {
-    return StdElectricity(ValueSetMode, GetCat_Building(), GetEl_Cons());
+    return KeptOrWorkedOut(m_keptGainFigures[3], [&] {
+        return StdElectricity(ValueSetMode, GetCat_Building(), GetEl_Cons());
+    });
 }
 
 double TElemZoneHeated::GetStdElectricityFactor() const
 {
-    return StdElectricityFactor(ValueSetMode, GetCat_Building(), GetFact_Elect());
+    return KeptOrWorkedOut(m_keptGainFigures[4], [&] {
+        return StdElectricityFactor(ValueSetMode, GetCat_Building(), GetFact_Elect());
+    });
 }
 
 double TElemZoneHeated::GetStdLimitBase() const
