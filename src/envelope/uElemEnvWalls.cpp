@@ -99,6 +99,12 @@ double CommonReductionFactor(TElemEnveloppe& e, int against, int month)
     }
 }
 
+// b depends on the month only against another zone (an unheated one).
+bool KindReductionFactorSameEveryMonth(const TElemEnveloppe& e)
+{
+    return e.IsModel() || e.GetAgainst_P() != agZone;
+}
+
 QString KindSIACode(TElemEnveloppe& e, const char* first, const char* second)
 {
     switch (e.AdjacencyCategory()) {
@@ -195,6 +201,8 @@ double TElemEnvRoof::HPerArea() { return KindHPerArea(*this); }
 double TElemEnvRoof::UsedU() { return KindUsedU(*this, EnvelopeVariation().URoofs); }
 QString TElemEnvRoof::SIACode() { return KindSIACode(*this, "A1", "A2"); }
 
+bool TElemEnvRoof::ReductionFactorSameEveryMonth() { return KindReductionFactorSameEveryMonth(*this); }
+
 double TElemEnvRoof::ReductionFactor(int month)
 {
     if (IsModel())
@@ -237,6 +245,8 @@ double TElemEnvWalls::HeatTransferCoefficient() { return KindH(*this); }
 double TElemEnvWalls::HPerArea() { return KindHPerArea(*this); }
 double TElemEnvWalls::UsedU() { return KindUsedU(*this, EnvelopeVariation().UWalls); }
 QString TElemEnvWalls::SIACode() { return KindSIACode(*this, "B1", "B2"); }
+
+bool TElemEnvWalls::ReductionFactorSameEveryMonth() { return KindReductionFactorSameEveryMonth(*this); }
 
 double TElemEnvWalls::ReductionFactor(int month)
 {
@@ -320,6 +330,8 @@ double TElemEnvFloor::HeatTransferCoefficient() { return KindH(*this); }
 double TElemEnvFloor::HPerArea() { return KindHPerArea(*this); }
 double TElemEnvFloor::UsedU() { return KindUsedU(*this, EnvelopeVariation().UFloors); }
 QString TElemEnvFloor::SIACode() { return KindSIACode(*this, "C1", "C2"); }
+
+bool TElemEnvFloor::ReductionFactorSameEveryMonth() { return KindReductionFactorSameEveryMonth(*this); }
 
 double TElemEnvFloor::ReductionFactor(int month)
 {

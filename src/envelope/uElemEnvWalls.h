@@ -17,6 +17,7 @@ public:                                                                       \
     double HeatTransferCoefficient() override;                                \
     double HPerArea() override;                                               \
     double ReductionFactor(int month) override;                               \
+    bool ReductionFactorSameEveryMonth() override;                            \
     double UsedU() override;                                                  \
     QString SIACode() override;
 

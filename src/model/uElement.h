@@ -509,6 +509,8 @@ public:
     virtual double HPerArea();
     virtual double ReductionFactor(int month);
     virtual double MeanReductionFactor();
+    // True when ReductionFactor gives the same b in every month.
+    virtual bool ReductionFactorSameEveryMonth();
     virtual double UsedU();
     virtual double MonthlyLoss(int month, TElement* zone);
     virtual double MonthlySolarGain(int month);

@@ -172,12 +172,19 @@ double TElement::MeanReductionFactor()
         last += 12;
     double sum = 0;
     int count = 0;
+    // An element whose b is the same every month is asked once.
+    const bool same = ReductionFactorSameEveryMonth();
+    double b = 0;
     for (int i = first; i <= last; ++i) {
-        sum += ReductionFactor(i <= 12 ? i : i - 12);
+        if (!same || count == 0)
+            b = ReductionFactor(i <= 12 ? i : i - 12);
+        sum += b;
         ++count;
     }
     return sum / (count == 0 ? 1 : count);
 }
+
+bool TElement::ReductionFactorSameEveryMonth() { return false; }
 
 double TElement::UsedU() { return 0; }
 double TElement::MonthlyLoss(int, TElement*) { return 0; }

@@ -62,6 +62,49 @@ TEST(HeatingPowerSteps, GroundAndAdjacentFactors)
 
 // ---- A zone's design power ----------------------------------------------------------
 
+TEST_F(BalanceTest, MeanReductionFactorIsTheMeanOfTheHeatingMonths)
+{
+    // Against the outside, the ground and an unheated space b is the same in
+    // every month; against an unheated zone it follows the month.
+    for (int m = 1; m <= 12; ++m)
+        meteo->Te_Mth[static_cast<std::size_t>(m)] = m % 7;
+    CalculationInputsChanged();
+    auto* zone = HeatedZone(QStringLiteral("Z"), {100}, {2.5});
+    SetTemperature(zone, 20);
+    auto* outside = Surface<TElemEnvWalls>(zone, QStringLiteral("Mur"), 100, 0.3);
+    auto* ground = Surface<TElemEnvFloor>(zone, QStringLiteral("Dalle"), 100, 0.3);
+    ground->SetAgainst_P(agGround, false, false, false);
+    ground->SetDepth(2.5, false, false, false);
+    auto* cellar = Surface<TElemEnvWalls>(zone, QStringLiteral("Cave"), 20, 0.5);
+    cellar->SetAgainst_P(agUnheated, false, false, false);
+    cellar->SetAgainst_S(4, false, false, false);
+    auto* attic = TElement::Create<TElemZoneNotHeated>(building, QStringLiteral("Local"));
+    // An air flow that follows the month's outside temperature.
+    attic->SetArea_B(50, false, false, false);
+    attic->SetAir_Change(0, false, false, false);
+    attic->SetSAir_Change_Mean(1, false, false, false);
+    auto* toZone = Surface<TElemEnvRoof>(zone, QStringLiteral("Vers local"), 10, 0.4);
+    toZone->SetLink(attic);
+    ASSERT_EQ(toZone->GetAgainst_P(), agZone);
+    int first = building->FirstHeatingMonth();
+    int last = building->LastHeatingMonth();
+    if (last < first)
+        last += 12;
+    bool varies = false;
+    for (TElemEnveloppe* s : std::initializer_list<TElemEnveloppe*>{outside, ground, cellar, toZone}) {
+        double sum = 0;
+        int count = 0;
+        for (int m = first; m <= last; ++m, ++count) {
+            const double b = s->ReductionFactor(m <= 12 ? m : m - 12);
+            varies = varies || (count > 0 && b != s->ReductionFactor(first));
+            sum += b;
+        }
+        EXPECT_EQ(s->MeanReductionFactor(), sum / count) << qPrintable(s->Name());
+    }
+    EXPECT_TRUE(varies);   // the unheated zone's b follows the month
+    EXPECT_DOUBLE_EQ(cellar->MeanReductionFactor(), 0.7);
+}
+
 TEST_F(BalanceTest, PowerSumsBoundariesByKind)
 {
     auto* zone = HeatedZone(QStringLiteral("Z"), {100}, {2.5});
