@@ -276,11 +276,6 @@ void TCoreServices::ClearUncertainValues()
 void TCoreServices::StoreUncertainValue(quint64 serial, int property, double value, bool later)
 {
     const int key = later ? property | kLaterBit : property;
-    if (auto* found = const_cast<TUncertainSlot*>(FindUncertainSlot(serial, property))) {
-        found->Property = key;
-        found->Value = value;
-        return;
-    }
     if (2 * (static_cast<std::size_t>(m_uncertainCount) + 1) > m_uncertainSlots.size()) {
         // Twice the slots; the current run's draws move over.
         const std::size_t size = m_uncertainSlots.empty() ? 256 : 2 * m_uncertainSlots.size();
@@ -300,10 +295,20 @@ void TCoreServices::StoreUncertainValue(quint64 serial, int property, double val
         m_uncertainSlots = std::move(grown);
         m_uncertainShift = shift;
     }
+    // One probe: the key's slot if the run has it (a run frees no slot, so
+    // the first free one ends the search), else the first free one.
     const std::size_t mask = m_uncertainSlots.size() - 1;
     std::size_t i = UncertainSlotIndex(serial, property, m_uncertainShift);
-    while (m_uncertainSlots[i].Run == m_uncertainRun)
-        i = (i + 1) & mask;
+    for (;; i = (i + 1) & mask) {
+        TUncertainSlot& slot = m_uncertainSlots[i];
+        if (slot.Run != m_uncertainRun)
+            break;
+        if (slot.Serial == serial && (slot.Property & ~kLaterBit) == property) {
+            slot.Property = key;
+            slot.Value = value;
+            return;
+        }
+    }
     m_uncertainSlots[i] = TUncertainSlot{serial, key, m_uncertainRun, value};
     ++m_uncertainCount;
 }
