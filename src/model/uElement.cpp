@@ -93,6 +93,11 @@ std::atomic<bool> g_uncertainRunsOn{false};
 namespace {
 using namespace calculation_inputs_detail;
 std::atomic<quint64> g_uncertainReads{0};
+// Counted by the calculating thread only: a plain increment, no locked one.
+void CountUncertainRead()
+{
+    g_uncertainReads.store(g_uncertainReads.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
 const void* g_resetRoot = nullptr;
 quint64 g_resetStamp = 0;
 }  // namespace
@@ -927,9 +932,7 @@ double TElement::GetUncertainFloat(TCoreServices& core, int index, double fallba
     bool later = false;
     double uniform = 0;
     if (uncertainty != ukNone) {
-        // Counted by the calculating thread only: a plain increment, no locked one.
-        g_uncertainReads.store(g_uncertainReads.load(std::memory_order_relaxed) + 1,
-                               std::memory_order_relaxed);
+        CountUncertainRead();
         double stored = 0;
         switch (core.StoredUncertainValue(m_serial, index, stored)) {
         case TCoreServices::skValue:
@@ -979,8 +982,7 @@ void TElement::DrawUnread(int index) const
     double stored = 0;
     if (core->StoredUncertainValue(m_serial, index, stored) != TCoreServices::skNone)
         return;
-    g_uncertainReads.store(g_uncertainReads.load(std::memory_order_relaxed) + 1,
-                           std::memory_order_relaxed);
+    CountUncertainRead();
     if (!core->DrawUncertainValueLater(m_serial, index, m_table->UncertaintyAt(index)))
         (void)GetUncertainFloat(*core, index, fallback);
 }
