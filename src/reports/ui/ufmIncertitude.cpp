@@ -238,8 +238,27 @@ void TfmIncertitude::ShowNormAndCaption()
 
 void TfmIncertitude::AfterTranslate(int /*language*/)
 {
-    if (m_ran)
+    if (m_ran) {
         ShowNormAndCaption();
+        TitleAxes(Chart());
+    }
+}
+
+void TfmIncertitude::TitleAxes(QChart* chart)
+{
+    if (!chart)
+        return;
+    for (QAbstractAxis* axis : chart->axes(Qt::Horizontal))
+        axis->setTitleText(m_dm.Translate(QStringLiteral("IncertAxisDemand"),
+                                          QStringLiteral("Besoins de chaleur pour le chauffage [MJ/m2]")));
+    // The share's title runs along the short side of the plot: it is written
+    // on two lines, as the dictionary breaks it, and not cut.
+    const QString share = m_dm.Translate(QStringLiteral("IncertAxisShare"),
+                                         QStringLiteral("Part des calculs\r\n(cumulée: courbe)"));
+    QString html = share.toHtmlEscaped();
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(u'\n', QStringLiteral("<br>"));
+    for (QAbstractAxis* axis : chart->axes(Qt::Vertical))
+        axis->setTitleText(html);
 }
 
 void TfmIncertitude::FillResultsGrid()
@@ -298,8 +317,6 @@ void TfmIncertitude::FillChart()
     }
     // Fifteen bounds side by side: upright, none is cut.
     axisX->setLabelsAngle(-90);
-    axisX->setTitleText(m_dm.Translate(QStringLiteral("IncertAxisDemand"),
-                                       QStringLiteral("Besoins de chaleur pour le chauffage [MJ/m2]")));
     Series1->append(bars);
     Series1->setLabelsVisible(cb__MontrerValue->isChecked());
     chart->addSeries(Series1);
@@ -310,11 +327,10 @@ void TfmIncertitude::FillChart()
     Series2->attachAxis(axisX);
     auto* axisY = new QValueAxis(chart);
     axisY->setRange(0, top);
-    axisY->setTitleText(m_dm.Translate(QStringLiteral("IncertAxisShare"),
-                                       QStringLiteral("Part des calculs (cumulée: courbe)")));
     chart->addAxis(axisY, Qt::AlignLeft);
     Series1->attachAxis(axisY);
     Series2->attachAxis(axisY);
+    TitleAxes(chart);
 
     m_marker = new QGraphicsLineItem(chart);
     QPen markerPen(QColor::fromRgb(kLineColour));

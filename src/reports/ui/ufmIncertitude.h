@@ -66,6 +66,8 @@ public:
 private:
     void BuildWindow();
     void ShowNormAndCaption();
+    // The titles of the chart's axes, in the current language.
+    void TitleAxes(QChart* chart);
     bool m_ran = false;   // an analysis has filled the window
     void FillChart();
     void FillResultsGrid();

@@ -397,6 +397,11 @@ TEST_F(DictionaryKeysTest, TheLanguageMenuTranslatesMenusOpenWindowsChartsAndMes
     months.LoadMonths();
     TfmHouseGraphic house(dm, *building);
     house.LoadZoneBalances();
+    // The uncertainty chart is drawn in French; its axes follow the menu.
+    TfmIncertitude uncertainty(dm, *building);
+    uncertainty.Analysis().SetSeed(7);
+    ASSERT_TRUE(uncertainty.RunAnalysis());
+    auto axisTitle = [&](Qt::Orientation o) { return uncertainty.Chart()->axes(o).value(0)->titleText(); };
 
     auto people = [&] { return editor->findChild<QLabel*>(QStringLiteral("la__People"))->text(); };
     auto series = [&] {
@@ -417,13 +422,18 @@ TEST_F(DictionaryKeysTest, TheLanguageMenuTranslatesMenusOpenWindowsChartsAndMes
         const char* monthsTitle;
         const char* roof;
         const char* warning;
+        const char* demandAxis;
+        const char* shareAxis;   // on two lines
     } cases[] = {
-        {2, "&File", "Number of people [-]", "Heating", "Monthly energy balance", "Losses through the roof", "Warning"},
-        {1, "&Datei", "Anzahl Personen [-]", "Heizung", "Monatliche Energiebilanz", "Verluste über das Dach", "Achtung"},
+        {2, "&File", "Number of people [-]", "Heating", "Monthly energy balance", "Losses through the roof", "Warning",
+         "Heating demand [MJ/m2]", "Share of the runs<br>(cumulative: curve)"},
+        {1, "&Datei", "Anzahl Personen [-]", "Heizung", "Monatliche Energiebilanz", "Verluste über das Dach", "Achtung",
+         "Heizwärmebedarf [MJ/m2]", "Anteil der Berechnungen<br>(kumuliert: Kurve)"},
         {3, "&File", "Numero di persone [-]", "Riscaldamento", "Bilancio energetico mensile",
-         "Perdite attraverso il tetto", "Attenzione"},
+         "Perdite attraverso il tetto", "Attenzione", "Fabbisogno di calore per il riscaldamento [MJ/m2]",
+         "Quota dei calcoli<br>(cumulata: curva)"},
         {0, "&Fichier", "Nombre de personnes [-]", "Chauffage", "Bilan Energétique Mensuel", "Pertes par le toit",
-         "Attention"},
+         "Attention", "Besoins de chaleur pour le chauffage [MJ/m2]", "Part des calculs<br>(cumulée: courbe)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -436,6 +446,8 @@ TEST_F(DictionaryKeysTest, TheLanguageMenuTranslatesMenusOpenWindowsChartsAndMes
             << months.windowTitle().toStdString();
         EXPECT_EQ(firstRow(), QString::fromUtf8(c.roof));
         EXPECT_EQ(dm.Translate(QStringLiteral("warning"), QStringLiteral("Attention")), QString::fromUtf8(c.warning));
+        EXPECT_EQ(axisTitle(Qt::Horizontal), QString::fromUtf8(c.demandAxis));
+        EXPECT_EQ(axisTitle(Qt::Vertical), QString::fromUtf8(c.shareAxis));
     }
 }
 
