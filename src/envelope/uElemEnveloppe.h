@@ -303,8 +303,8 @@ public:
     // a model, worked out without keeping them (for a caller that keeps them).
     double ZoneTemperatureOfTree(int month, TElement* zone);
     double AdjacentTemperatureOfTree(int month, TElement* zone);
-protected:
 
+protected:
     // Kept while nothing a calculation reads changes (see uKeptFigures.h).
     TKeptFigure m_keptLayerU;
     TKeptFigure m_keptGroundFactor;

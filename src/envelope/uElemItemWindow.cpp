@@ -492,22 +492,24 @@ bool TElemItemWindow::SunspaceFactors(int month, double& e, double& f, double& g
 double TElemItemWindow::GainThroughGlass(int month, double e, double f, double g, double c,
                                          double radiation)
 {
+    // Every factor but the radiation, which comes last in the product.
+    const auto factors = [&] {
+        return e * (1 - ShadingLoss(month)) * GetTotalArea() * (1 - f) * (1 - GetFrameFraction())
+               * (1 - g) * (1 - GetCrtn_Fraction()) * (1 - c) * GetG();
+    };
     // Facing the outside, with a shaded fraction that is the same every
-    // month, all factors but the radiation (the last one) are the same every
-    // month: their product is worked out once while nothing changes.
+    // month, they are the same every month: worked out once while nothing
+    // changes.
     if (e == 1 && f == 0 && g == 0 && c == 0) {
         const TCalculationState now = TCalculationState::Now();
         if (m_keptGlassFactor.Holds(now))
             return m_keptGlassFactor.Value * radiation;
-        const double factor = e * (1 - ShadingLoss(month)) * GetTotalArea() * (1 - f)
-                              * (1 - GetFrameFraction()) * (1 - g) * (1 - GetCrtn_Fraction())
-                              * (1 - c) * GetG();
+        const double factor = factors();
         if (!IsModel() && GetShading() != shMobile)
             m_keptGlassFactor.Keep(now, factor);
         return factor * radiation;
     }
-    return e * (1 - ShadingLoss(month)) * GetTotalArea() * (1 - f) * (1 - GetFrameFraction())
-           * (1 - g) * (1 - GetCrtn_Fraction()) * (1 - c) * GetG() * radiation;
+    return factors() * radiation;
 }
 
 bool TElemItemWindow::KeptGlassFactor(double& factor) const

@@ -18,7 +18,6 @@
 #include "uStandardValues.h"
 #include "uVentilation.h"
 
-
 namespace {
 
 TVentilationVariation g_ventilationVariation;

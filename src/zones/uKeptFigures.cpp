@@ -3,7 +3,6 @@
 
 #include "uZoneFlatModel.h"
 
-
 #include <cstring>
 
 namespace kept_figures_detail {

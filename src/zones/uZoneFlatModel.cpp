@@ -50,19 +50,25 @@ bool SamePower(const TAHeatingPower& a, const TAHeatingPower& b)
            && Same(a.TeDesign, b.TeDesign);
 }
 
+// The loss of an element's split (roof, floor or wall) from the tree; 0 for
+// the other splits.
+double TreeSplitLoss(TElement* e, TElemZone& z, int month, signed char split)
+{
+    switch (split) {
+    case TZoneFlatModel::spRoof: return e->MonthlyRoofLoss(month, &z);
+    case TZoneFlatModel::spFloor: return e->MonthlyFloorLoss(month, &z);
+    case TZoneFlatModel::spWall: return e->MonthlyWallLoss(month, &z);
+    default: return 0;
+    }
+}
+
 // The terms of a planned element read from the tree, compared bit for bit.
 void VerifyPlannedTerms(TElement* e, TElemZone& z, int month, signed char split, double solar,
                         double loss, double hb, double splitLoss)
 {
-    double treeSplit = 0;
-    switch (split) {
-    case TZoneFlatModel::spRoof: treeSplit = e->MonthlyRoofLoss(month, &z); break;
-    case TZoneFlatModel::spFloor: treeSplit = e->MonthlyFloorLoss(month, &z); break;
-    case TZoneFlatModel::spWall: treeSplit = e->MonthlyWallLoss(month, &z); break;
-    default: break;
-    }
     if (!Same(solar, e->MonthlySolarGain(month)) || !Same(loss, e->MonthlyLoss(month, &z))
-        || !Same(hb, e->ReductionFactor(month) * e->HeatTransferCoefficient()) || !Same(splitLoss, treeSplit))
+        || !Same(hb, e->ReductionFactor(month) * e->HeatTransferCoefficient())
+        || !Same(splitLoss, TreeSplitLoss(e, z, month, split)))
         qFatal("The later-month terms of \"%s\" (month %d) differ from its tree's", qPrintable(e->Name()),
                month);
 }
@@ -169,12 +175,7 @@ void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& el
         Hb[k] = e->ReductionFactor(month) * e->HeatTransferCoefficient();
         const signed char split = m_splits[static_cast<std::size_t>(i)];
         Split[k] = split;
-        switch (split) {
-        case spRoof: SplitLoss[k] = e->MonthlyRoofLoss(month, &z); break;
-        case spFloor: SplitLoss[k] = e->MonthlyFloorLoss(month, &z); break;
-        case spWall: SplitLoss[k] = e->MonthlyWallLoss(month, &z); break;
-        default: SplitLoss[k] = 0; break;
-        }
+        SplitLoss[k] = TreeSplitLoss(e, z, month, split);
     }
     t.CapaTh = zone.CapaTh();
     t.SRE = zone.SRE();
