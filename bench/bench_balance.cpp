@@ -1,7 +1,8 @@
 // Speed of the heat-balance chain: the post-calculation of one zone over its
 // heating season (twelve monthly balances and the design power), and the
 // post-calculation of every zone of a generated building of 50 zones and
-// 5,000 elements.
+// 5,000 elements, unchanged, after a change of every zone, after a change in
+// one zone and after a change of the station.
 #include "bench_zones.h"
 #include "envelope/uElemEnveloppe.h"
 #include "envelope/uElemEnvWalls.h"
@@ -29,21 +30,25 @@ public:
     explicit TBenchProject(int zones, int wallsPerZone)
     {
         SetCore(&m_core);
-        auto station = std::make_unique<TMeteo>();
-        station->Altitude = 450;
-        station->Te_min = -8;
-        const double te[12] = {0.5, 1.8, 5.4, 9.0, 13.5, 16.8, 19.0, 18.3, 14.8, 10.2, 4.9, 1.5};
-        const double gh[12] = {110, 180, 330, 440, 540, 590, 620, 530, 380, 230, 125, 95};
-        for (int m = 1; m <= 12; ++m) {
-            const auto i = static_cast<std::size_t>(m);
-            station->Te_Mth[i] = te[m - 1];
-            station->GH_Mth[i] = gh[m - 1];
-            station->GS_Mth[i] = gh[m - 1] * 0.9;
-            station->GE_Mth[i] = gh[m - 1] * 0.55;
-            station->GW_Mth[i] = gh[m - 1] * 0.55;
-            station->GN_Mth[i] = gh[m - 1] * 0.25;
+        // Two stations: the project's and a colder one to change to.
+        for (const double shift : {0.0, -2.0}) {
+            auto station = std::make_unique<TMeteo>();
+            station->Altitude = 450;
+            station->Te_min = -8 + shift;
+            const double te[12] = {0.5, 1.8, 5.4, 9.0, 13.5, 16.8, 19.0, 18.3, 14.8, 10.2, 4.9, 1.5};
+            const double gh[12] = {110, 180, 330, 440, 540, 590, 620, 530, 380, 230, 125, 95};
+            for (int m = 1; m <= 12; ++m) {
+                const auto i = static_cast<std::size_t>(m);
+                station->Te_Mth[i] = te[m - 1] + shift;
+                station->GH_Mth[i] = gh[m - 1];
+                station->GS_Mth[i] = gh[m - 1] * 0.9;
+                station->GE_Mth[i] = gh[m - 1] * 0.55;
+                station->GW_Mth[i] = gh[m - 1] * 0.55;
+                station->GN_Mth[i] = gh[m - 1] * 0.25;
+            }
+            m_climates.AddObject(shift == 0 ? QStringLiteral("Banc") : QStringLiteral("Banc froid"),
+                                 std::move(station));
         }
-        m_climates.AddObject(QStringLiteral("Banc"), std::move(station));
         m_core.SetStationLibrary(m_climates.StationLibrary());
         SetEnvelopeLibraries(nullptr, &m_climates);
         m_building = TElement::Create<TElemBuilding>(nullptr, QStringLiteral("Banc"));
@@ -125,5 +130,40 @@ static void BM_PostCalculation50Zones5000Elements(benchmark::State& state)
     state.counters["elements"] = project.ElementCount();
 }
 BENCHMARK(BM_PostCalculation50Zones5000Elements)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same project after one wall's U value is typed in one zone, a zone after
+// the other, as an editor changes it.
+static void BM_50ZonesChangeInOneZone(benchmark::State& state)
+{
+    TBenchProject project(50, 24);
+    PostCalculateAll(project, true);
+    const auto& zones = project.Zones();
+    std::size_t next = 0;
+    bool second = false;
+    for (auto _ : state) {
+        auto* wall = static_cast<TElemEnveloppe*>(zones[next]->Child(0));
+        next = (next + 1) % zones.size();
+        if (next == 0)
+            second = !second;
+        wall->SetU_Value(second ? 0.26 : 0.25, false, true, true);
+        benchmark::DoNotOptimize(PostCalculateAll(project, false));
+    }
+}
+BENCHMARK(BM_50ZonesChangeInOneZone)->Unit(benchmark::kMillisecond);
+
+// The same project after its climate station is changed in the building.
+static void BM_50ZonesStationChange(benchmark::State& state)
+{
+    TBenchProject project(50, 24);
+    PostCalculateAll(project, true);
+    bool cold = false;
+    for (auto _ : state) {
+        cold = !cold;
+        project.Building().SetStation(cold ? QStringLiteral("Banc froid") : QStringLiteral("Banc"), false,
+                                      true, true);
+        benchmark::DoNotOptimize(PostCalculateAll(project, false));
+    }
+}
+BENCHMARK(BM_50ZonesStationChange)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
