@@ -19,6 +19,7 @@
 #include "sbem/ui/ufmSBEMExec.h"
 #include "sbem/udmReportSBEM.h"
 #include "uGuiHints.h"
+#include "uGuiQtTranslations.h"
 #include "uProgramDir.h"
 #include "shell/uShellSettings.h"
 #include "editors/ufmGlazings.h"
@@ -53,6 +54,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QSettings>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -62,6 +65,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <exception>
 
 // The port of the main window: message boxes of the shell, plus the object
@@ -130,7 +134,7 @@ TfmMain::TfmMain(TdmHelvora& dm, QWidget* parent)
     // A strip of fixed height: the menu bar and the tool bar with the norm
     // selector.
     setMinimumWidth(576);
-    m_clientHeight = tbAll->sizeHint().height() + 8;
+    m_clientHeight = NormSelectorBottom() + 8;
     setFixedHeight(menuBar()->sizeHint().height() + m_clientHeight);
 
     connect(&m_dm, &TCoreServices::refreshState, this, &TfmMain::RefreshState);
@@ -138,12 +142,37 @@ TfmMain::TfmMain(TdmHelvora& dm, QWidget* parent)
     connect(&m_dm, &TCoreServices::elementRemoved, this, [this] { RefreshState(); });
     connect(&m_dm, &TCoreServices::modelsChanged, this, [this] { RefreshState(); });
     ApplyOptionsToMenus();
+    // Qt's own dialogs speak the program's language too.
+    LoadQtTranslations(m_dm.Translator());
     // In the language of the translator; a later change of language
     // translates the window again (TTranslater::TranslateAll).
     TGuiTranslater(m_dm.Translator()).TranslateForm(this);
     RefreshState();
     // Every hint of the program: tab stops, ten seconds.
     m_hints = std::make_unique<THintInstaller>();
+}
+
+int TfmMain::NormSelectorBottom()
+{
+    // The tool bar lies at the top of the client area; its layout places the
+    // selector once the bar has its size.
+    tbAll->resize(tbAll->sizeHint());
+    if (QLayout* l = tbAll->layout())
+        l->activate();
+    return std::max(sbNorm->geometry().bottom() + 1, sbNorm->sizeHint().height());
+}
+
+void TfmMain::ShowAsStrip()
+{
+    // Across the top of the screen, at the height fixed at creation.
+    if (QScreen* on = screen()) {
+        const QRect area = on->availableGeometry();
+        winId();
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        move(area.topLeft());
+        resize(std::max(area.width() - frame.left() - frame.right(), minimumWidth()), height());
+    }
+    show();
 }
 
 TfmMain::~TfmMain()
@@ -302,6 +331,7 @@ void TfmMain::BuildMenus()
         QAction* a = AddAction(langs, QString::fromLatin1(item.name), QString::fromUtf8(item.text), {}, [this, tag] {
             m_dm.Translator().SetLanguage(tag);
             m_dm.Options().CheckLanguage(tag);
+            LoadQtTranslations(m_dm.Translator());
             m_dm.Translator().TranslateAll();
             AfterTranslate();
         });
