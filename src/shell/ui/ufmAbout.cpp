@@ -38,6 +38,7 @@ TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint)
     la__DataAbout = new QLabel(QStringLiteral("Chef de projet:\r\nAuteurs:"), this);
     la__DataAbout->setObjectName(QStringLiteral("la__DataAbout"));
     layout->addWidget(la__DataAbout);
+    layout->addStretch(1);
     // Labels let clicks through to the window, which closes.
     for (QLabel* l : findChildren<QLabel*>())
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
