@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -49,7 +50,19 @@ QString Shown(QString text)
         }
         out += text.at(i);
     }
-    return out.simplified();
+    out = out.simplified();
+    // "Projet:" and "Projet :" read as the caption "Projet".
+    while (out.endsWith(u':') || out.endsWith(u' '))
+        out.chop(1);
+    return out;
+}
+
+// A dictionary text as it shows: rich text as its plain text.
+QString ShownEntry(const QString& text)
+{
+    if (Qt::mightBeRichText(text))
+        return Shown(QTextDocumentFragment::fromHtml(text).toPlainText());
+    return Shown(text);
 }
 
 QString Quoted(const QString& text)
@@ -90,7 +103,7 @@ struct TDictionaryView {
             const QString key = table->asText(r, ident);
             keys.insert(key);
             for (int l = 0; l < languages.size(); ++l) {
-                const QString text = Shown(table->asText(r, languages[l]));
+                const QString text = ShownEntry(table->asText(r, languages[l]));
                 if (text.isEmpty())
                     continue;
                 if (l == mine) {
@@ -204,7 +217,7 @@ private:
     }
 
     // A caption, title or head: right for its key, in the language, no identifier.
-    void CheckText(const QObject* o, const QString& raw, const QString& key)
+    void CheckText(const QObject* o, const QString& raw, const QString& key, bool caption = true)
     {
         const QString shown = Shown(raw);
         if (Allowed(shown))
@@ -225,9 +238,12 @@ private:
             Add(QStringLiteral("text"), o, Quoted(shown) + QStringLiteral(" looks like an identifier"));
             return;
         }
-        if (!m_dico.current.contains(shown)
-            && (m_dico.other.contains(shown) || m_dico.keys.contains(shown)))
+        if (m_dico.current.contains(shown))
+            return;
+        if (m_dico.other.contains(shown) || m_dico.keys.contains(shown))
             Add(QStringLiteral("text"), o, Quoted(shown) + QStringLiteral(" is not in the window's language"));
+        else if (caption && m_options.strictCaptions)
+            Add(QStringLiteral("text"), o, Quoted(shown) + QStringLiteral(" has no key and is no text of the dictionary"));
     }
 
     // Data shown in a field or cell: only a missing-key mark or a marker.
@@ -242,11 +258,9 @@ private:
             Add(QStringLiteral("marker"), o, where + Quoted(shown));
     }
 
-    void CheckTitle()
-    {
-        const QString key = m_window->objectName() + QStringLiteral("_caption");
-        CheckText(m_window, m_window->windowTitle(), key);
-    }
+    // The title of an editor is its element's place in the tree, so it is
+    // only checked for identifiers and other languages.
+    void CheckTitle() { CheckText(m_window, m_window->windowTitle(), QString(), false); }
 
     void LookAtEverythingVisible()
     {
@@ -469,6 +483,10 @@ private:
         const QWidget* child = w;
         for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
             offset += child->pos();
+            // A window as large as the screen shows the rest by scrolling.
+            auto* area = p->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) : nullptr;
+            if (area && area->viewport() == p && FillsTheScreen())
+                return;
             seen = seen.translated(child->pos()).intersected(p->rect());
             if (p == m_window || seen.isEmpty())
                 break;
@@ -484,6 +502,16 @@ private:
                     .arg(whole.y())
                     .arg(std::max(0, seen.width()))
                     .arg(std::max(0, seen.height())));
+    }
+
+    bool FillsTheScreen() const
+    {
+        const QScreen* screen = m_window->screen();
+        if (!screen)
+            return false;
+        const QRect room = screen->availableGeometry();
+        const QRect frame = m_window->frameGeometry();
+        return frame.width() >= room.width() - 2 || frame.height() >= room.height() - 2;
     }
 
     // Each page of each tab row in turn, the pages inside pages too.

@@ -10,7 +10,8 @@
 //             row that needs scroll arrows, a column head narrower than its
 //             text
 //   hidden    a visible control that lies (partly) outside the window or the
-//             area that shows it, a column beyond the grid's right edge
+//             area that shows it, a column beyond the grid's right edge (a
+//             window that fills the screen may let its controls scroll)
 //   marker    a field or cell that shows a marker value ("-1", "-1.00", "###")
 //   align     a number in a field or a grid cell that is not right-aligned
 // Every tab page of the window is looked at in turn (the current page comes
@@ -31,6 +32,10 @@ struct TAuditOptions {
     // written beside them in the test.
     QStringList allowedObjects;
     bool visitTabs = true;
+    // A caption without key (label, button, group title, column head) must
+    // be a text of the dictionary in the language; a label that shows data
+    // goes into allowedObjects.
+    bool strictCaptions = true;
     bool checkNumberAlignment = true;
 };
 

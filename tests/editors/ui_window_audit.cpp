@@ -95,9 +95,15 @@ TEST_F(AuditFixture, ARightWindowPasses)
     auto* value = new QLineEdit(QStringLiteral("12.50"), &window);
     value->setAlignment(Qt::AlignRight);
     layout->addWidget(value);
-    auto* name = new QLabel(QStringLiteral("Haus am See"), &window);   // data, no key
+    auto* name = new QLabel(QStringLiteral("Haus am See"), &window);
+    name->setObjectName(QStringLiteral("laProjectName"));
     layout->addWidget(name);
-    EXPECT_EQ(Audit(), QStringList());
+    // A label without key that shows data is named as such by the window's test.
+    EXPECT_EQ(Audit(), QStringList{QStringLiteral(
+                           "text: fmSample.laProjectName: \"Haus am See\" has no key and is no text of the dictionary")});
+    testsupport::TAuditOptions data;
+    data.allowedObjects << QStringLiteral("laProjectName");
+    EXPECT_EQ(testsupport::AuditWindow(&window, *tr, data), QStringList());
 }
 
 TEST_F(AuditFixture, EachFaultIsNamedWithItsControl)
