@@ -119,8 +119,9 @@ TEST_F(SbemWindowTest, GraphAndFlowModesShowTheSelectedZone)
     });
     for (QPushButton* button : sankey.bbPrintCharts)
         button->click();
-    EXPECT_EQ(titles, (QStringList{"Heating LD_H : Bureau", "Cooling LD_C : Bureau", "by end use : Chauffage",
-                                   "by fuels : Chauffage", "Total by End Uses", "Total by Fuels"}));
+    EXPECT_EQ(titles, (QStringList{"Chauffage (LD-H) : Bureau", "Refroidissement (LD-C) : Bureau",
+                                   "Par usage : Chauffage", "Par agent énergétique : Chauffage", "Total par usage",
+                                   "Total par agent énergétique"}));
     sankey.cbGraphics3D->setChecked(true);
     EXPECT_TRUE(sankey.chHeating->chart()->isDropShadowEnabled());
     EXPECT_TRUE(sankey.chCooling->chart()->isDropShadowEnabled());
