@@ -496,6 +496,8 @@ void TfmSBEMExec::BuildGraphsPage()
     };
     totalPage(Tr("SBEMTotalByUse", "Total par usage"), chTotalUses, "chTotalUses", laTotalUses);
     totalPage(Tr("SBEMTotalByFuel", "Total par agent énergétique"), chTotalFuels, "chTotalFuels", laTotalFuels);
+    laTotalUses->setObjectName(QStringLiteral("laTotalUses"));
+    laTotalFuels->setObjectName(QStringLiteral("laTotalFuels"));
     pcMain->addTab(tsGraphs, Tr("SBEMPageGraphs", "Graphiques"));
 
     for (QCheckBox* box : cbHeatingSeries + cbCoolingSeries + cbHVACSeries)

@@ -15,6 +15,7 @@
 #include "reports/ui/ufmIncertitude.h"
 #include "reports/ui/ufmMonthsGraphics.h"
 #include "reports/ui/ufmRecapitulation.h"
+#include "sbem/uSBEMData.h"
 #include "sbem/uSBEMRun.h"
 #include "sbem/udmReportSBEM.h"
 #include "sbem/ui/ufmSBEMExec.h"
@@ -121,6 +122,7 @@ protected:
                                << QStringLiteral("laNorme")           // norm name + method
                                << QStringLiteral("laPrgVer") << QStringLiteral("la__PrgVer")   // head + version
                                << QStringLiteral("laSankeyHeating") << QStringLiteral("laSankeyCooling")   // heads + values
+                               << QStringLiteral("laTotalUses") << QStringLiteral("laTotalFuels")          // heads + values
                                << QStringLiteral("laRouteMap");       // the wizard's steps
         return options;
     }
@@ -264,6 +266,40 @@ TEST_F(WindowsInEveryLanguageTest, DialogsAndToolsOpenInTheChosenLanguage)
             SCOPED_TRACE(std::string(opener.name) + " " + Module().Translator().LanguageCode(language).toStdString());
             std::unique_ptr<QWidget> window = opener.open();
             EXPECT_EQ(Audit(window.get(), ProjectData()), QStringList());
+        }
+    }
+}
+
+TEST_F(WindowsInEveryLanguageTest, SbemRunWindowWithResultsInTheChosenLanguage)
+{
+    // The stand-in engine of the SBEM tests, run once on the sample house.
+    const QString engine = TSBEMRun::EnginePath();
+    ASSERT_TRUE(testsupport::WriteBytes(
+        engine, testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("tests/sbem/data/engine/sbem.exe")))));
+    ASSERT_TRUE(QFile::setPermissions(engine, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString input = File(QStringLiteral("maison.inp"));
+    TSBEMDataWriter writer;
+    building->WriteSBEM(nullptr, writer);
+    writer.SaveToFile(input);
+    TdmReportSBEM sbem;
+    bool ran = false;
+    testsupport::TAuditOptions options = ProjectData();
+    // The pages' titles are the engine's own.
+    options.allowedObjects << QStringLiteral("frmSBEMExecHTMLReport1") << QStringLiteral("frmSBEMExecHTMLReport2")
+                           << QStringLiteral("frmSBEMExecHTMLReport3") << QStringLiteral("frmSBEMExecHTMLReport4");
+    for (int language = 0; language < 4; ++language) {
+        ChooseLanguage(language);
+        for (int mode = 1; mode <= 3; ++mode) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + " " + Module().Translator().LanguageCode(language).toStdString());
+            TSBEMRun run;
+            run.InputFile = input;
+            run.Mode = mode;
+            run.RunEngine = !ran;
+            TfmSBEMExec window(run, sbem, main.get());
+            window.ShowResults();
+            ran = true;
+            ASSERT_EQ(run.RunState == 1 || !run.RunEngine, true);
+            EXPECT_EQ(Audit(&window, options), QStringList());
         }
     }
 }
