@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -329,6 +330,16 @@ TEST_F(WindowsInEveryLanguageTest, AboutBoxShowsTheVersionInTheLanguageAndNoEmpt
     // The program names no project lead and no authors: no heads without value.
     EXPECT_TRUE(about.la__DataAbout->isHidden());
     about.close();
+}
+
+TEST_F(WindowsInEveryLanguageTest, MessageDialogMenuInTheChosenLanguage)
+{
+    ChooseLanguage(1);
+    TfmBigMessage window(main.get());
+    QStringList commands;
+    for (QAction* action : window.findChild<QPlainTextEdit*>(QStringLiteral("meInfo"))->actions())
+        commands << action->text();
+    EXPECT_EQ(commands, (QStringList{"&Suchen...", "&Kopieren..."}));
 }
 
 TEST_F(WindowsInEveryLanguageTest, BatchResultsColumnAppearsWithTheResults)
