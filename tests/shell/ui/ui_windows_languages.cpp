@@ -144,7 +144,14 @@ TEST_F(WindowsInEveryLanguageTest, MainWindowAndInspectorFollowTheLanguageMenu)
         ChooseLanguage(language);
         SCOPED_TRACE(Module().Translator().LanguageCode(language).toStdString());
         main->FreeObjectInspector();
-        EXPECT_EQ(Audit(main.get(), ProjectData()), QStringList());
+        // The tool buttons show their pictures; their texts are in the menus
+        // and the hints.
+        testsupport::TAuditOptions options = ProjectData();
+        for (const char* name : {"tb__FileNewtb", "tb__FileOpentb", "tb__FileSavetb", "tb__ResultsPreviewtb",
+                                 "tb__ResultsGraphSyntb", "tb__ResultsGraphMonthtb", "tb__ResultsGraphIncerttb",
+                                 "tb__ToolsObjListtb", "tb__ToolsObjSumarytb"})
+            options.allowedObjects << QLatin1String(name);
+        EXPECT_EQ(Audit(main.get(), options), QStringList());
         main->ShowObjectInspector();
         TfmObjectInspector* inspector = main->ObjectInspector();
         ASSERT_NE(inspector, nullptr);
