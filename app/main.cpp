@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     InstallProgramWindows(*dm);
 
     auto window = std::make_unique<TfmMain>(*dm);
-    window->showMaximized();
+    window->ShowAsStrip();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     // For timing the start-up from outside: the program ends as soon as the

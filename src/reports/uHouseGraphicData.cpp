@@ -22,10 +22,10 @@
 QString BalanceUnitText(int unit)
 {
     switch (unit) {
-    case 1: return QStringLiteral("[kWh/m2]");
+    case 1: return QStringLiteral("[kWh/m²]");
     case 2: return QStringLiteral("[MJ]");
     case 3: return QStringLiteral("[kWh]");
-    default: return QStringLiteral("[MJ/m2]");
+    default: return QStringLiteral("[MJ/m²]");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "uElemBuilding.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPalette>
@@ -44,8 +45,14 @@ TProjectInfo AddProjectInfo(QGridLayout* grid, QWidget* parent, int row)
     grid->addWidget(NewResultLabel(parent, QStringLiteral("la__Period"),
                                    QStringLiteral("Période de chauffage:")),
                     row + 1, 0);
-    grid->addWidget(info.FirstMonth, row + 1, 1);
-    grid->addWidget(info.LastMonth, row + 1, 2);
+    // "Janvier à Décembre": the months with the word between them.
+    auto* period = new QHBoxLayout();
+    period->setContentsMargins(0, 0, 0, 0);
+    period->addWidget(info.FirstMonth);
+    period->addWidget(NewResultLabel(parent, QStringLiteral("la__PeriodTo"), QStringLiteral("à")));
+    period->addWidget(info.LastMonth);
+    period->addStretch(1);
+    grid->addLayout(period, row + 1, 1, 1, 3);
     return info;
 }
 

@@ -383,13 +383,18 @@ void TfmHouseGraphic::ShowRow()
     const bool valid = m_row >= 0 && m_row < t.rowCount();
     const TMemTable& v = m_data->VariationRows();
     const bool variations = m_data->VariationsOpen() && m_row < v.rowCount();
-    laZoneName->setText(valid ? t.asText(m_row, "ZoneName") : QString());
+    // The last row is the building's total.
+    const bool total = valid && m_row == t.rowCount() - 1;
+    laZoneName->setText(!valid ? QString() : total ? ResultText("BalanceTotal", u"Total") : t.asText(m_row, "ZoneName"));
     const int digits = BalanceUnitPerArea(m_data->Unit()) ? 1 : 0;
     for (int r = 0; r < static_cast<int>(std::size(kTerms)); ++r) {
         const QString field = QString::fromLatin1(kTerms[r].field);
-        grHeated->setItem(r, 0, new QTableWidgetItem(valid ? Number(t.asFloat(m_row, field), digits) : QString()));
-        grHeated->setItem(r, 1, new QTableWidgetItem(variations ? Number(v.asFloat(m_row, field), digits)
-                                                                : QString()));
+        for (int c = 0; c < 2; ++c) {
+            const bool shown = c == 0 ? valid : variations;
+            auto* item = new QTableWidgetItem(shown ? Number((c == 0 ? t : v).asFloat(m_row, field), digits) : QString());
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grHeated->setItem(r, c, item);
+        }
     }
     grHeated->setColumnHidden(1, !m_showVariations);
     DBWAURes->setText(valid ? Number(t.asFloat(m_row, "WAU"), digits) : QString());

@@ -64,6 +64,7 @@ TfmIncertitude::TfmIncertitude(TdmHelvora& dm, TElemBuilding& building, QWidget*
 {
     setObjectName(QStringLiteral("fmIncertitude"));
     BuildWindow();
+    TitleResultsGrid();
     if (TTranslater* tr = dm.Translater())
         TGuiTranslater(*tr).TranslateForm(this);
     m_zones = building.HeatedZones();
@@ -190,7 +191,10 @@ bool TfmIncertitude::RunAnalysis()
     grResults->clearContents();
     grResults->setRowCount(0);
     std::unique_ptr<TfmIncertProgress> progress = std::make_unique<TfmIncertProgress>(this);
-    progress->setWindowTitle(windowTitle());
+    if (TTranslater* tr = m_dm.Translater())
+        TGuiTranslater(*tr).TranslateForm(progress.get());
+    progress->setWindowTitle(m_dm.Translate(QStringLiteral("fmIncertitude"),
+                                            QStringLiteral("distribution de probabilité de la demande d'énergie de chauffage")));
     progress->Reset();
     // The run lets events through for its progress and its cancel button:
     // every other window waits until it ends.
@@ -242,6 +246,16 @@ void TfmIncertitude::AfterTranslate(int /*language*/)
         ShowNormAndCaption();
         TitleAxes(Chart());
     }
+    TitleResultsGrid();
+}
+
+void TfmIncertitude::TitleResultsGrid()
+{
+    grResults->setColumnCount(2);
+    grResults->setHorizontalHeaderLabels(
+        {m_dm.Translate(QStringLiteral("IncertRound"), QStringLiteral("Calcul n°")),
+         m_dm.Translate(QStringLiteral("IncertRoundDemand"), QStringLiteral("Besoins de chaleur [MJ/m²]"))});
+    grResults->resizeColumnsToContents();
 }
 
 void TfmIncertitude::TitleAxes(QChart* chart)
@@ -264,12 +278,14 @@ void TfmIncertitude::TitleAxes(QChart* chart)
 void TfmIncertitude::FillResultsGrid()
 {
     const TMemTable& t = m_analysis.Results();
-    grResults->setColumnCount(2);
-    grResults->setHorizontalHeaderLabels({QStringLiteral("idRound"), QStringLiteral("wau")});
     grResults->setRowCount(t.rowCount());
     for (int r = 0; r < t.rowCount(); ++r) {
-        grResults->setItem(r, 0, new QTableWidgetItem(QString::number(t.asInt(r, "idRound"))));
-        grResults->setItem(r, 1, new QTableWidgetItem(QString::number(t.asFloat(r, "wau"), 'f', 1)));
+        const QString cells[] = {QString::number(t.asInt(r, "idRound")), QString::number(t.asFloat(r, "wau"), 'f', 1)};
+        for (int c = 0; c < 2; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grResults->setItem(r, c, item);
+        }
     }
 }
 

@@ -71,6 +71,8 @@ private:
     bool m_ran = false;   // an analysis has filled the window
     void FillChart();
     void FillResultsGrid();
+    // The heads of the runs' grid in the current language.
+    void TitleResultsGrid();
     // Position on the bottom axis of a value: classes sit at their row.
     double AxisPosition(double value) const;
     void DrawMarkerAt(double position);

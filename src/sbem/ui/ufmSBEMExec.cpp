@@ -38,23 +38,118 @@
 
 namespace {
 
+// A text of the window in the user's language.
+QString Tr(const char* key, const char* french)
+{
+    const QString text = QString::fromUtf8(french);
+    TCoreServices* core = Core();
+    return core ? core->Translate(QString::fromLatin1(key), text) : text;
+}
+
 struct TSeriesDef {
-    const char* Caption;
+    const char* Key;       // of the caption in the dictionary
+    const char* Caption;   // French
     const char* Field;
 };
 
 const TSeriesDef kHeatingSeries[] = {
-    {"Internes", "Qi"}, {"Solaires (transparent)", "Qsunt"}, {"Solaires (Non transparent)", "Qsunnt"},
-    {"Chauffage", "Qdem"}, {"A\u00e9ration", "Qvent"}, {"Parois", "Qtr"}, {"Gains", "Qgain"},
+    {"SBEMSerInternal", "Internes", "Qi"},
+    {"SBEMSerSolarT", "Solaires (transparent)", "Qsunt"},
+    {"SBEMSerSolarNT", "Solaires (non transparent)", "Qsunnt"},
+    {"SBEMSerHeating", "Chauffage", "Qdem"},
+    {"SBEMSerVentilation", "A\u00e9ration", "Qvent"},
+    {"SBEMSerWalls", "Parois", "Qtr"},
+    {"SBEMSerGains", "Apports", "Qgain"},
 };
+// The cooling chart's demand is the cooling demand.
 const TSeriesDef kCoolingSeries[] = {
-    {"Internes", "Qi"}, {"Solaires (transparent)", "Qsunt"}, {"Solaires (Non transparent)", "Qsunnt"},
-    {"Gains", "Qgain"}, {"A\u00e9ration", "Qvent"}, {"Parois", "Qtr"}, {"Pertes", "Qloss"}, {"Chauffage", "Qdem"},
+    {"SBEMSerInternal", "Internes", "Qi"},
+    {"SBEMSerSolarT", "Solaires (transparent)", "Qsunt"},
+    {"SBEMSerSolarNT", "Solaires (non transparent)", "Qsunnt"},
+    {"SBEMSerGains", "Apports", "Qgain"},
+    {"SBEMSerVentilation", "A\u00e9ration", "Qvent"},
+    {"SBEMSerWalls", "Parois", "Qtr"},
+    {"SBEMSerLosses", "Pertes", "Qloss"},
+    {"SBEMSerCooling", "Refroidissement", "Qdem"},
 };
 const TSeriesDef kHVACSeries[] = {
-    {"Heating", "Heating"}, {"Cooling", "Cooling"}, {"AuxEnergy", "AuxEnergy"},
-    {"Lighting", "Lighting"}, {"Equipment", "Equipment"},
+    {"SBEMSerHeating", "Chauffage", "Heating"},
+    {"SBEMSerCooling", "Refroidissement", "Cooling"},
+    {"SBEMSerAuxiliary", "Auxiliaires", "AuxEnergy"},
+    {"SBEMSerLighting", "\u00c9clairage", "Lighting"},
+    {"SBEMSerEquipment", "\u00c9quipements", "Equipment"},
 };
+
+QString SeriesCaption(const TSeriesDef& def)
+{
+    const QString french = QString::fromUtf8(def.Caption);
+    TCoreServices* core = Core();
+    return core ? core->Translate(QString::fromLatin1(def.Key), french) : french;
+}
+
+// The shown name of a fuel or an end use of the chart tables (their rows keep
+// the engine's English names).
+QString ChartEntryName(const QString& name)
+{
+    static const struct {
+        const char* Name;
+        const char* Key;
+        const char* French;
+    } names[] = {
+        {"Natural Gas", "SBEMFuelNaturalGas", "Gaz naturel"},
+        {"LPG", "SBEMFuelLPG", "GPL"},
+        {"Biogas", "SBEMFuelBiogas", "Biogaz"},
+        {"Oil", "SBEMFuelOil", "Mazout"},
+        {"Coal", "SBEMFuelCoal", "Charbon"},
+        {"Anthracite", "SBEMFuelAnthracite", "Anthracite"},
+        {"Smokeless", "SBEMFuelSmokeless", "Combustible sans fumée"},
+        {"Dual Fuel", "SBEMFuelDual", "Bicombustible"},
+        {"Biomass", "SBEMFuelBiomass", "Biomasse"},
+        {"Grid electr.", "SBEMFuelGrid", "\u00c9lectricit\u00e9 du réseau"},
+        {"Waste heat", "SBEMFuelWasteHeat", "Rejets thermiques"},
+        {"Equipment", "SBEMSerEquipment", "\u00c9quipements"},
+        {"Heating", "SBEMSerHeating", "Chauffage"},
+        {"Cooling", "SBEMSerCooling", "Refroidissement"},
+        {"Aux Energy", "SBEMSerAuxiliary", "Auxiliaires"},
+        {"Lighting", "SBEMSerLighting", "\u00c9clairage"},
+    };
+    TCoreServices* core = Core();
+    for (const auto& n : names)
+        if (name == QLatin1String(n.Name)) {
+            const QString french = QString::fromUtf8(n.French);
+            return core ? core->Translate(QString::fromLatin1(n.Key), french) : french;
+        }
+    return name;
+}
+
+// The shown name of a field of the totals.
+QString TotalFieldName(const QString& field)
+{
+    static const struct {
+        const char* Field;
+        const char* Name;
+    } names[] = {
+        {"Heating", "Heating"}, {"Cooling", "Cooling"}, {"AuxEnergy", "Aux Energy"}, {"Lighting", "Lighting"},
+        {"Equipment", "Equipment"}, {"NatGas", "Natural Gas"}, {"LPG", "LPG"}, {"BioGas", "Biogas"},
+        {"Oil", "Oil"}, {"Coal", "Coal"}, {"Anthracite", "Anthracite"}, {"Smokeless", "Smokeless"},
+        {"DuelFuel", "Dual Fuel"}, {"Biomass", "Biomass"}, {"GridSupElec", "Grid electr."},
+        {"WasteHeat", "Waste heat"},
+    };
+    for (const auto& n : names)
+        if (field == QLatin1String(n.Field))
+            return ChartEntryName(QString::fromLatin1(n.Name));
+    if (field == QLatin1String("DHW"))
+        return Tr("SBEMTotalDHW", "Eau chaude sanitaire");
+    if (field == QLatin1String("All"))
+        return Tr("SBEMTotalAll", "Total");
+    if (field == QLatin1String("EquipmentALL"))
+        return Tr("SBEMTotalEquipmentAll", "\u00c9quipements (tous)");
+    if (field == QLatin1String("Displaced"))
+        return Tr("SBEMTotalDisplaced", "Remplacée");
+    if (field == QLatin1String("AllDisplaced"))
+        return Tr("SBEMTotalAllDisplaced", "Total remplacée");
+    return field;
+}
 
 QPlainTextEdit* ReadOnlyText(QWidget* parent, const char* name)
 {
@@ -96,7 +191,7 @@ void FillBarChart(QChartView* view, const TMemTable& table, int ref, const TSeri
     for (std::size_t i = 0; i < N; ++i) {
         if (i < std::size_t(boxes.size()) && !boxes.at(int(i))->isChecked())
             continue;
-        auto* set = new QBarSet(QString::fromUtf8(defs[i].Caption));
+        auto* set = new QBarSet(SeriesCaption(defs[i]));
         for (int row : rows)
             set->append(table.asFloat(row, QLatin1StringView(defs[i].Field)));
         series->append(set);
@@ -118,7 +213,7 @@ void FillPieChart(QChartView* view, const TMemTable& table, const char* nameFiel
     auto* chart = new QChart();
     auto* series = new QPieSeries();
     for (int row = 0; row < table.rowCount(); ++row)
-        series->append(table.asText(row, QLatin1StringView(nameField)), table.asFloat(row, "Value"));
+        series->append(ChartEntryName(table.asText(row, QLatin1StringView(nameField))), table.asFloat(row, "Value"));
     chart->addSeries(series);
     chart->legend()->setAlignment(Qt::AlignRight);
     ReplaceChart(view, chart);
@@ -130,7 +225,8 @@ QString TotalsText(const TMemTable& table)
         return QString();
     QStringList parts;
     for (const TFieldDef& field : table.fields())
-        parts.append(field.name + QStringLiteral(": ") + QString::number(table.asFloat(0, field.name), 'f', 2));
+        parts.append(TotalFieldName(field.name) + QStringLiteral(": ")
+                     + QString::number(table.asFloat(0, field.name), 'f', 2));
     return parts.join(QStringLiteral("   "));
 }
 
@@ -143,18 +239,22 @@ QString FlowsText(const QString& title, const TSBEMFlows& flows, double sunT, do
             .arg(indent ? QStringLiteral(" style=\"padding-left:12px\"") : QString(), label, value);
     };
     QString text = QStringLiteral("<b>%1</b><table cellspacing=2>").arg(title);
-    text += QStringLiteral("<tr><td colspan=2><u>Apports thermiques</u></td></tr>");
-    text += row(QStringLiteral("Internes:"), mj(flows.Input[0]));
-    text += row(QStringLiteral("Solaires:"), mj(flows.Input[1]));
-    text += row(QStringLiteral("Transp.:"), mj(sunT), true);
-    text += row(QStringLiteral("Non transp.:"), mj(sunNT), true);
+    const auto head = [](const char* key, const char* french) {
+        return Tr(key, french).toHtmlEscaped().replace(QStringLiteral("\n"), QStringLiteral("<br>"));
+    };
+    text += QStringLiteral("<tr><td colspan=2><u>%1</u></td></tr>").arg(head("SBEMFlowGains", "Apports thermiques"));
+    text += row(head("SBEMFlowInternal", "Internes:"), mj(flows.Input[0]));
+    text += row(head("SBEMFlowSolar", "Solaires:"), mj(flows.Input[1]));
+    text += row(head("SBEMFlowTransparent", "Transp.:"), mj(sunT), true);
+    text += row(head("SBEMFlowOpaque", "Non transp.:"), mj(sunNT), true);
     if (heating)
-        text += row(QStringLiteral("Energie finale<br>Chauffage:"), mj(flows.Input[2]));
-    text += QStringLiteral("<tr><td colspan=2><u>Pertes thermiques</u></td></tr>");
-    text += row(QStringLiteral("Transmission:"), mj(flows.Output[4]));
-    text += row(QStringLiteral("A\u00e9ration:"), mj(flows.Output[5]));
-    text += heating ? row(QStringLiteral("Rejets:"), mj(flows.Output[1]))
-                    : row(QStringLiteral("Energie finale<br>Chauffage:"), mj(flows.Output[1]));
+        text += row(head("SBEMFlowHeating", "Energie finale\nChauffage:"), mj(flows.Input[2]));
+    text += QStringLiteral("<tr><td colspan=2><u>%1</u></td></tr>").arg(head("SBEMFlowLosses", "Pertes thermiques"));
+    text += row(head("SBEMFlowTransmission", "Transmission:"), mj(flows.Output[4]));
+    text += row(head("SBEMFlowVentilation", "A\u00e9ration:"), mj(flows.Output[5]));
+    // Of the cooling diagram, the first output is the cooling demand.
+    text += heating ? row(head("SBEMFlowRejected", "Rejets:"), mj(flows.Output[1]))
+                    : row(head("SBEMFlowCooling", "Energie finale\nRefroidissement:"), mj(flows.Output[1]));
     return text + QStringLiteral("</table>[MJ]");
 }
 
@@ -172,7 +272,7 @@ TfmSBEMExec::TfmSBEMExec(TSBEMRun& run, TdmReportSBEM& module, QWidget* parent)
     : QDialog(parent), m_run(run), m_module(module)
 {
     setObjectName(QStringLiteral("fmSBEMExec"));
-    setWindowTitle(QStringLiteral("SBEM calculus"));
+    setWindowTitle(QStringLiteral("Calcul SBEM"));
     resize(900, 650);
     auto* layout = new QVBoxLayout(this);
     pcMain = new QTabWidget(this);
@@ -203,7 +303,7 @@ void TfmSBEMExec::BuildCalculationPage()
     tsCalculation = new QWidget(pcMain);
     tsCalculation->setObjectName(QStringLiteral("tsCalculation"));
     auto* layout = new QVBoxLayout(tsCalculation);
-    auto* label = new QLabel(QStringLiteral("SBEM execution progress"), tsCalculation);
+    auto* label = new QLabel(QStringLiteral("Avancement du calcul SBEM"), tsCalculation);
     label->setObjectName(QStringLiteral("la__SBEMProgress"));
     pbProgress = new QProgressBar(tsCalculation);
     pbProgress->setObjectName(QStringLiteral("pbProgress"));
@@ -218,7 +318,7 @@ void TfmSBEMExec::BuildCalculationPage()
     row->addWidget(bb__abort);
     layout->addLayout(row);
     layout->addWidget(reExecError, 1);
-    pcMain->addTab(tsCalculation, QStringLiteral("Calculation"));
+    pcMain->addTab(tsCalculation, Tr("SBEMPageRun", "Calcul"));
     connect(bb__abort, &QPushButton::clicked, this, [this] { m_run.Abort(); });
 }
 
@@ -237,17 +337,17 @@ void TfmSBEMExec::BuildResultsPage()
     auto* main = new QWidget(pcResults);
     main->setObjectName(QStringLiteral("tsMainReport"));
     auto* mainLayout = new QVBoxLayout(main);
-    auto* label = new QLabel(QStringLiteral("Select reports to print"), main);
+    auto* label = new QLabel(QStringLiteral("Choisir les rapports à imprimer"), main);
     label->setObjectName(QStringLiteral("la__SelectReports"));
     cklToPrint = new QListWidget(main);
     cklToPrint->setObjectName(QStringLiteral("cklToPrint"));
-    bbPrint = new QPushButton(QStringLiteral("Print"), main);
+    bbPrint = new QPushButton(QStringLiteral("Imprimer"), main);
     bbPrint->setObjectName(QStringLiteral("bb__Print"));
     mainLayout->addWidget(label);
     mainLayout->addWidget(cklToPrint, 1);
     mainLayout->addWidget(bbPrint, 0, Qt::AlignLeft);
-    pcResults->addTab(main, QStringLiteral("Main Report"));
-    pcMain->addTab(tsResults, QStringLiteral("Results"));
+    pcResults->addTab(main, Tr("SBEMMainReport", "Rapport principal"));
+    pcMain->addTab(tsResults, Tr("SBEMPageResults", "Résultats"));
     connect(bbPrint, &QPushButton::clicked, this, &TfmSBEMExec::PrintCheckedReports);
 }
 
@@ -263,10 +363,12 @@ void TfmSBEMExec::BuildErrorsPage()
     tsSummary = new QWidget(pcErrors);
     tsSummary->setObjectName(QStringLiteral("tsSummary"));
     auto* grid = new QGridLayout(tsSummary);
-    const char* captions[] = {"Number of errors:", "Number of warnings:", "Number of cwarnings:"};
+    const QString captions[] = {Tr("SBEMErrorCount", "Nombre d'erreurs:"),
+                                Tr("SBEMWarningCount", "Nombre d'avertissements:"),
+                                Tr("SBEMCWarningCount", "Nombre d'avertissements de conformité:")};
     QLabel** counts[] = {&laErrors, &laWarnings, &laCWarnings};
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(new QLabel(QLatin1String(captions[i]), tsSummary), i, 0);
+        grid->addWidget(new QLabel(captions[i], tsSummary), i, 0);
         *counts[i] = new QLabel(QStringLiteral("---"), tsSummary);
         grid->addWidget(*counts[i], i, 1);
     }
@@ -288,11 +390,11 @@ void TfmSBEMExec::BuildErrorsPage()
     page(tsOutput, meOutput, "tsOutput", "meOutput");
     page(tsErrorFile, meErrorFile, "tsErrorFile", "meErrorFile");
     page(tsBdlFile, meBdlFile, "tsBdlFile", "meBdlFile");
-    pcErrors->addTab(tsSummary, QStringLiteral("Summary"));
-    pcErrors->addTab(tsOutput, QStringLiteral("SBEM Output"));
-    pcErrors->addTab(tsErrorFile, QStringLiteral("SBEM Error file"));
-    pcErrors->addTab(tsBdlFile, QStringLiteral("SBEM Bdl file"));
-    pcMain->addTab(tsErrors, QStringLiteral("Errors"));
+    pcErrors->addTab(tsSummary, Tr("SBEMSummary", "Résumé"));
+    pcErrors->addTab(tsOutput, Tr("SBEMOutput", "Sortie SBEM"));
+    pcErrors->addTab(tsErrorFile, Tr("SBEMErrorFile", "Fichier d'erreurs SBEM"));
+    pcErrors->addTab(tsBdlFile, Tr("SBEMBdlFile", "Fichier BDL SBEM"));
+    pcMain->addTab(tsErrors, Tr("SBEMPageErrors", "Erreurs"));
 }
 
 void TfmSBEMExec::BuildGraphsPage()
@@ -303,7 +405,7 @@ void TfmSBEMExec::BuildGraphsPage()
     pcGraphs = new QTabWidget(tsGraphs);
     pcGraphs->setObjectName(QStringLiteral("pcGraphs"));
     layout->addWidget(pcGraphs, 1);
-    auto* toSankey = new QPushButton(QStringLiteral("To &Sankey"), tsGraphs);
+    auto* toSankey = new QPushButton(Tr("SBEMToSankey", "Vers les &flux d'énergie"), tsGraphs);
     toSankey->setObjectName(QStringLiteral("bbToSankey"));
     layout->addWidget(toSankey, 0, Qt::AlignRight);
     connect(toSankey, &QPushButton::clicked, this, &TfmSBEMExec::ShowSankeyPage);
@@ -314,17 +416,17 @@ void TfmSBEMExec::BuildGraphsPage()
     auto* zoneBar = new QHBoxLayout();
     cbZones = new QComboBox(zonePage);
     cbZones->setObjectName(QStringLiteral("cbZones"));
-    cbShowValues = new QCheckBox(QStringLiteral("Montrer valeurs"), zonePage);
+    cbShowValues = new QCheckBox(Tr("SBEMShowValues", "Montrer les valeurs"), zonePage);
     cbShowValues->setObjectName(QStringLiteral("cbShowValues"));
-    rbSideBySide = new QRadioButton(QStringLiteral("side by side"), zonePage);
-    rbStacked = new QRadioButton(QStringLiteral("stacked"), zonePage);
+    rbSideBySide = new QRadioButton(Tr("SBEMSideBySide", "côte à côte"), zonePage);
+    rbStacked = new QRadioButton(Tr("SBEMStacked", "empilées"), zonePage);
     rbSideBySide->setChecked(true);
-    cbGraphics3D = new QCheckBox(QStringLiteral("Graphique 3D"), zonePage);
+    cbGraphics3D = new QCheckBox(Tr("SBEMGraphics3D", "Graphique 3D"), zonePage);
     cbGraphics3D->setObjectName(QStringLiteral("cbGraphics3D"));
     zoneBar->addWidget(cbZones, 1);
     zoneBar->addWidget(cbShowValues);
     zoneBar->addWidget(cbGraphics3D);
-    zoneBar->addWidget(new QLabel(QStringLiteral("position des barres dans le graphique"), zonePage));
+    zoneBar->addWidget(new QLabel(Tr("SBEMBarPosition", "Position des barres:"), zonePage));
     zoneBar->addWidget(rbSideBySide);
     zoneBar->addWidget(rbStacked);
     zoneLayout->addLayout(zoneBar);
@@ -336,7 +438,7 @@ void TfmSBEMExec::BuildGraphsPage()
         auto* l = new QVBoxLayout(page);
         auto* checks = new QHBoxLayout();
         for (const TSeriesDef& def : defs) {
-            auto* box = new QCheckBox(QString::fromUtf8(def.Caption), page);
+            auto* box = new QCheckBox(SeriesCaption(def), page);
             box->setChecked(true);
             checks->addWidget(box);
             boxes.append(box);
@@ -348,9 +450,11 @@ void TfmSBEMExec::BuildGraphsPage()
         tabs->addTab(page, caption);
         AddChartPrintButton(checks, page, view, caption);
     };
-    chartPage(zoneTabs, QStringLiteral("Heating LD_H"), chHeating, "chHeating", kHeatingSeries, cbHeatingSeries);
-    chartPage(zoneTabs, QStringLiteral("Cooling LD_C"), chCooling, "chCooling", kCoolingSeries, cbCoolingSeries);
-    pcGraphs->addTab(zonePage, QStringLiteral("Demand Zone"));
+    chartPage(zoneTabs, Tr("SBEMHeatingTab", "Chauffage (LD-H)"), chHeating, "chHeating", kHeatingSeries,
+              cbHeatingSeries);
+    chartPage(zoneTabs, Tr("SBEMCoolingTab", "Refroidissement (LD-C)"), chCooling, "chCooling", kCoolingSeries,
+              cbCoolingSeries);
+    pcGraphs->addTab(zonePage, Tr("SBEMZoneDemand", "Besoins de la zone"));
 
     // Consumption of an HVAC system.
     auto* hvacPage = new QWidget(pcGraphs);
@@ -358,13 +462,14 @@ void TfmSBEMExec::BuildGraphsPage()
     auto* hvacBar = new QHBoxLayout();
     cbHVAC = new QComboBox(hvacPage);
     cbHVAC->setObjectName(QStringLiteral("cbHVAC"));
-    cbShowHVACValues = new QCheckBox(QStringLiteral("Montrer valeurs"), hvacPage);
+    cbShowHVACValues = new QCheckBox(Tr("SBEMShowValues", "Montrer les valeurs"), hvacPage);
     hvacBar->addWidget(cbHVAC, 1);
     hvacBar->addWidget(cbShowHVACValues);
     hvacLayout->addLayout(hvacBar);
     auto* hvacTabs = new QTabWidget(hvacPage);
     hvacLayout->addWidget(hvacTabs, 1);
-    chartPage(hvacTabs, QStringLiteral("by end use"), chHVACEndUses, "chHVACEndUses", kHVACSeries, cbHVACSeries);
+    chartPage(hvacTabs, Tr("SBEMByEndUse", "Par usage"), chHVACEndUses, "chHVACEndUses", kHVACSeries,
+              cbHVACSeries);
     auto* fuelsPage = new QWidget(hvacTabs);
     auto* fuelsLayout = new QVBoxLayout(fuelsPage);
     auto* fuelsBar = new QHBoxLayout();
@@ -372,9 +477,9 @@ void TfmSBEMExec::BuildGraphsPage()
     chHVACFuels = NewChartView(fuelsPage, "chHVACFuels");
     fuelsLayout->addLayout(fuelsBar);
     fuelsLayout->addWidget(chHVACFuels, 1);
-    hvacTabs->addTab(fuelsPage, QStringLiteral("by fuels"));
-    AddChartPrintButton(fuelsBar, fuelsPage, chHVACFuels, QStringLiteral("by fuels"));
-    pcGraphs->addTab(hvacPage, QStringLiteral("HVAC consumption"));
+    hvacTabs->addTab(fuelsPage, Tr("SBEMByFuel", "Par agent énergétique"));
+    AddChartPrintButton(fuelsBar, fuelsPage, chHVACFuels, hvacTabs->tabText(hvacTabs->indexOf(fuelsPage)));
+    pcGraphs->addTab(hvacPage, Tr("SBEMHVACConsumption", "Consommation CVC"));
 
     const auto totalPage = [this](const QString& caption, QChartView*& view, const char* name, QLabel*& label) {
         auto* page = new QWidget(pcGraphs);
@@ -389,9 +494,11 @@ void TfmSBEMExec::BuildGraphsPage()
         pcGraphs->addTab(page, caption);
         AddChartPrintButton(top, page, view, caption);
     };
-    totalPage(QStringLiteral("Total by End Uses"), chTotalUses, "chTotalUses", laTotalUses);
-    totalPage(QStringLiteral("Total by Fuels"), chTotalFuels, "chTotalFuels", laTotalFuels);
-    pcMain->addTab(tsGraphs, QStringLiteral("Graphs"));
+    totalPage(Tr("SBEMTotalByUse", "Total par usage"), chTotalUses, "chTotalUses", laTotalUses);
+    totalPage(Tr("SBEMTotalByFuel", "Total par agent énergétique"), chTotalFuels, "chTotalFuels", laTotalFuels);
+    laTotalUses->setObjectName(QStringLiteral("laTotalUses"));
+    laTotalFuels->setObjectName(QStringLiteral("laTotalFuels"));
+    pcMain->addTab(tsGraphs, Tr("SBEMPageGraphs", "Graphiques"));
 
     for (QCheckBox* box : cbHeatingSeries + cbCoolingSeries + cbHVACSeries)
         connect(box, &QCheckBox::toggled, this, &TfmSBEMExec::RefreshCharts);
@@ -436,11 +543,11 @@ void TfmSBEMExec::BuildSankeyPage()
     add(SankeySBEMHeating, laSankeyHeating, QStringLiteral("SankeySBEMHeating"), QStringLiteral("laSankeyHeating"));
     add(SankeySBEMCooling, laSankeyCooling, QStringLiteral("SankeySBEMCooling"), QStringLiteral("laSankeyCooling"));
     layout->addLayout(row, 1);
-    auto* toGraph = new QPushButton(QStringLiteral("To &graph"), tsSankey);
+    auto* toGraph = new QPushButton(Tr("SBEMToGraphs", "Vers les &graphiques"), tsSankey);
     toGraph->setObjectName(QStringLiteral("bbToGraph"));
     layout->addWidget(toGraph, 0, Qt::AlignRight);
     connect(toGraph, &QPushButton::clicked, this, &TfmSBEMExec::ShowGraphsPage);
-    pcMain->addTab(tsSankey, QStringLiteral("Sankey"));
+    pcMain->addTab(tsSankey, Tr("SBEMPageFlows", "Flux d'énergie"));
 }
 
 // ---- Run ----------------------------------------------------------------------------------
@@ -638,15 +745,15 @@ void TfmSBEMExec::BuildSankey()
     const TSBEMFlows coolingFlows = SBEMCoolingFlows(cooling, c);
     FeedDiagram(*SankeySBEMHeating, heatingFlows);
     FeedDiagram(*SankeySBEMCooling, coolingFlows);
-    laSankeyHeating->setText(FlowsText(QStringLiteral("Heating"), heatingFlows, value(heating, h, "Qsunt"),
+    laSankeyHeating->setText(FlowsText(Tr("SBEMFlowTitleHeating", "Chauffage"), heatingFlows, value(heating, h, "Qsunt"),
                                        value(heating, h, "Qsunnt"), true));
-    laSankeyCooling->setText(FlowsText(QStringLiteral("Cooling"), coolingFlows, value(cooling, c, "Qsunt"),
+    laSankeyCooling->setText(FlowsText(Tr("SBEMFlowTitleCooling", "Refroidissement"), coolingFlows, value(cooling, c, "Qsunt"),
                                        value(cooling, c, "Qsunnt"), false));
 }
 
 void TfmSBEMExec::AddChartPrintButton(QHBoxLayout* row, QWidget* page, QWidget* panel, const QString& caption)
 {
-    auto* button = new QPushButton(QStringLiteral("&Imprimer"), page);
+    auto* button = new QPushButton(Tr("SBEMPrintChart", "&Imprimer"), page);
     button->setObjectName(QStringLiteral("bbPrintChart%1").arg(bbPrintCharts.size() + 1));
     button->setAutoDefault(false);
     row->addWidget(button);

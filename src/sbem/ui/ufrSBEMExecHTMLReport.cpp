@@ -1,5 +1,7 @@
 #include "ufrSBEMExecHTMLReport.h"
 
+#include "uCoreServices.h"
+
 #include "uCodepage.h"
 #include "sbem/uSBEMRun.h"
 
@@ -17,6 +19,17 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace {
+
+QString Tr(const char* key, const char* french)
+{
+    const QString text = QString::fromUtf8(french);
+    TCoreServices* core = Core();
+    return core ? core->Translate(QString::fromLatin1(key), text) : text;
+}
+
+} // namespace
+
 TfrmSBEMExecHTMLReport::TfrmSBEMExecHTMLReport(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
@@ -28,7 +41,9 @@ TfrmSBEMExecHTMLReport::TfrmSBEMExecHTMLReport(QWidget* parent) : QWidget(parent
     bbForward = new QToolButton(this);
     bbForward->setObjectName(QStringLiteral("bbForward"));
     bbForward->setArrowType(Qt::RightArrow);
-    laOpenInBrowser = new QLabel(QStringLiteral("<a href=\"#\">See file in default browser</a>"), this);
+    laOpenInBrowser = new QLabel(QStringLiteral("<a href=\"#\">%1</a>")
+                                     .arg(Tr("SBEMOpenInBrowser", "Voir le fichier dans le navigateur").toHtmlEscaped()),
+                                 this);
     laOpenInBrowser->setObjectName(QStringLiteral("laOpenInBrowser"));
     bar->addWidget(bbBack);
     bar->addWidget(bbForward);

@@ -1,6 +1,7 @@
 #include "ufmAbout.h"
 
 #include "shell/udmHelvora.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -31,16 +32,18 @@ TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint)
     heading->addWidget(imLogo);
     heading->addWidget(product, 1);
     layout->addLayout(heading);
-    laPrgVer = new QLabel(QStringLiteral("Prg Ver:"), this);
+    laPrgVer = new QLabel(QStringLiteral("Version du programme:"), this);
     laPrgVer->setObjectName(QStringLiteral("laPrgVer"));
     layout->addWidget(laPrgVer);
     la__DataAbout = new QLabel(QStringLiteral("Chef de projet:\r\nAuteurs:"), this);
     la__DataAbout->setObjectName(QStringLiteral("la__DataAbout"));
     layout->addWidget(la__DataAbout);
+    layout->addStretch(1);
     // Labels let clicks through to the window, which closes.
     for (QLabel* l : findChildren<QLabel*>())
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_versionText = laPrgVer->text();
+    m_creditHeads = la__DataAbout->text();
     tmCloseDelayed = new QTimer(this);
     tmCloseDelayed->setObjectName(QStringLiteral("tmCloseDelayed"));
     tmCloseDelayed->setSingleShot(true);
@@ -48,12 +51,48 @@ TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint)
         tmCloseDelayed->stop();
         close();
     });
+    if (TdmHelvora* dm = TdmHelvora::Instance())
+        TGuiTranslater(dm->Translator()).TranslateForm(this);
+    else
+        ShowTexts();
     resize(420, 260);
+}
+
+QStringList TfmAbout::Credits()
+{
+    // The program names no project lead and no authors.
+    return {QString(), QString()};
+}
+
+void TfmAbout::AfterTranslate(int /*language*/)
+{
+    TdmHelvora* dm = TdmHelvora::Instance();
+    if (dm) {
+        m_versionText = dm->TranslateKey(QStringLiteral("PrgVer"), QStringLiteral("Version du programme:"));
+        m_creditHeads = la__DataAbout->text();
+    }
+    ShowTexts();
+}
+
+void TfmAbout::ShowTexts()
+{
+    laPrgVer->setText(m_versionText + u' ' + TdmHelvora::VersionText());
+    // Each head of the credits with its value; heads without value go.
+    const QStringList heads = QString(m_creditHeads).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    const QStringList values = Credits();
+    QStringList lines;
+    for (int i = 0; i < heads.size(); ++i) {
+        const QString value = i < values.size() ? values.at(i).trimmed() : QString();
+        if (!value.isEmpty())
+            lines << heads.at(i).trimmed() + u' ' + value;
+    }
+    la__DataAbout->setText(lines.join(u'\n'));
+    la__DataAbout->setVisible(!lines.isEmpty());
 }
 
 void TfmAbout::showEvent(QShowEvent* event)
 {
-    laPrgVer->setText(m_versionText + u' ' + TdmHelvora::VersionText());
+    ShowTexts();
     QDialog::showEvent(event);
 }
 

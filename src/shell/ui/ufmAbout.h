@@ -18,6 +18,12 @@ public:
     void CloseDelayed(int elapsedMs);
     static constexpr int SplashMinimumMs = 3000;
 
+    // The credits of the program, one value per line of "DataAbout"
+    // (project lead, authors); a line without value is not shown.
+    static QStringList Credits();
+    // Texts of the current language: the version line and the credits.
+    Q_INVOKABLE void AfterTranslate(int language);
+
     QLabel* laPrgVer = nullptr;
     QLabel* la__DataAbout = nullptr;
     QTimer* tmCloseDelayed = nullptr;
@@ -27,5 +33,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void ShowTexts();
     QString m_versionText;
+    QString m_creditHeads;
 };

@@ -1,6 +1,7 @@
 #include "ufmBatchCalc.h"
 
 #include "shell/udmHelvora.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -38,11 +39,12 @@ QIcon StateIcon(int image)
 
 } // namespace
 
-TfmBatchCalc::TfmBatchCalc(TdmHelvora& dm, QWidget* parent) : QDialog(parent), m_batch(dm)
+TfmBatchCalc::TfmBatchCalc(TdmHelvora& dm, QWidget* parent) : QDialog(parent), m_dm(dm), m_batch(dm)
 {
     setObjectName(QStringLiteral("fmBatchCalc"));
-    setWindowTitle(QStringLiteral("fmBatchCalc"));
+    setWindowTitle(QStringLiteral("Calcul par lots"));
     BuildWindow();
+    TGuiTranslater(dm.Translator()).TranslateForm(this);
     m_batch.SetLogFunction([this](const QString& line) { meInfo->appendPlainText(line); });
     m_batch.SetEntryFunction([this](int entry) { EntryChanged(entry); });
 }
@@ -70,7 +72,9 @@ void TfmBatchCalc::BuildWindow()
     lvFiles->setColumnWidth(colNorm, 75);
     lvFiles->setColumnWidth(colNormValue, 0);
     lvFiles->setColumnHidden(colNormValue, true);
+    // The results' column appears when a run has ended.
     lvFiles->setColumnWidth(colResult, 0);
+    lvFiles->setColumnHidden(colResult, true);
     meInfo = new QPlainTextEdit(m_splitter);
     meInfo->setObjectName(QStringLiteral("meInfo"));
     meInfo->setReadOnly(true);
@@ -78,11 +82,11 @@ void TfmBatchCalc::BuildWindow()
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    bbGo = new QPushButton(QStringLiteral("bbGo"), this);
+    bbGo = new QPushButton(QStringLiteral("&Lancer"), this);
     bbGo->setObjectName(QStringLiteral("bbGo"));
-    bbStop = new QPushButton(QStringLiteral("bbStop"), this);
+    bbStop = new QPushButton(QStringLiteral("&Arrêter"), this);
     bbStop->setObjectName(QStringLiteral("bbStop"));
-    bbClose = new QPushButton(QStringLiteral("Close"), this);
+    bbClose = new QPushButton(QStringLiteral("&Fermer"), this);
     bbClose->setObjectName(QStringLiteral("bbClose"));
     for (QPushButton* b : {bbGo, bbStop, bbClose}) {
         b->setAutoDefault(false);
@@ -118,6 +122,18 @@ void TfmBatchCalc::LoadList()
     }
 }
 
+void TfmBatchCalc::AfterTranslate(int /*language*/)
+{
+    TdmHelvora& dm = m_dm;
+    lvFiles->setHeaderLabels({dm.Translate(QStringLiteral("BatchFile"), QStringLiteral("Projet")),
+                              dm.Translate(QStringLiteral("BatchNorm"), QStringLiteral("Norme")),
+                              QStringLiteral("NormValue"),
+                              dm.Translate(QStringLiteral("BatchResult"), QStringLiteral("Résultat"))});
+    bbGo->setText(dm.Translate(QStringLiteral("BatchGo"), QStringLiteral("&Lancer")));
+    bbStop->setText(dm.Translate(QStringLiteral("BatchStop"), QStringLiteral("&Arrêter")));
+    bbClose->setText(dm.Translate(QStringLiteral("BatchClose"), QStringLiteral("&Fermer")));
+}
+
 void TfmBatchCalc::ShowRunButtons(bool running)
 {
     bbStop->setVisible(running);
@@ -131,6 +147,7 @@ void TfmBatchCalc::bbGoClick()
         return;
     ShowRunButtons(true);
     m_batch.Run();
+    lvFiles->setColumnHidden(colResult, false);
     lvFiles->setColumnWidth(colResult, 150);
     lvFiles->viewport()->update();
     ShowRunButtons(false);

@@ -37,6 +37,8 @@ public:
     bool Running() const { return m_batch.Running(); }
     // The image index of a list row: 0 waiting, 1 running, 2 done, 3 failed.
     int ImageIndex(int row) const;
+    // Heads and buttons in the current language.
+    Q_INVOKABLE void AfterTranslate(int language);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -47,6 +49,7 @@ private:
     void EntryChanged(int entry);
     void ShowRunButtons(bool running);
 
+    TdmHelvora& m_dm;
     TBatchCalc m_batch;
     QTreeWidget* lvFiles = nullptr;
     QSplitter* m_splitter = nullptr;

@@ -1,5 +1,8 @@
 #include "ufmBigMessage.h"
 
+#include "shell/udmHelvora.h"
+#include "model/ui/uGuiTranslater.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -36,6 +39,7 @@ TfmBigMessage::TfmBigMessage(QWidget* parent) : QDialog(parent)
     meInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     meInfo->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* find = new QAction(QStringLiteral("Che&rcher..."), meInfo);
+    find->setObjectName(QStringLiteral("me__BigMessageFind"));
     find->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
     connect(find, &QAction::triggered, this, [this] {
         bool ok = false;
@@ -44,6 +48,7 @@ TfmBigMessage::TfmBigMessage(QWidget* parent) : QDialog(parent)
             FindNext(text);
     });
     auto* copy = new QAction(QStringLiteral("&Copier..."), meInfo);
+    copy->setObjectName(QStringLiteral("me__BigMessageCopy"));
     copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
     connect(copy, &QAction::triggered, this, &TfmBigMessage::CopySelection);
     meInfo->addAction(find);
@@ -64,6 +69,8 @@ TfmBigMessage::TfmBigMessage(QWidget* parent) : QDialog(parent)
     auto* status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
     layout->addWidget(status);
+    if (TdmHelvora* dm = TdmHelvora::Instance())
+        TGuiTranslater(dm->Translator()).TranslateForm(this);
     resize(640, 480);
     // The size and place of the last showing.
     if (std::unique_ptr<QSettings> settings = OpenSettings()) {

@@ -13,6 +13,18 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace {
+
+// The head of a row, translated under the key of its name.
+QLabel* Head(QWidget* parent, const char* name, const char* french)
+{
+    auto* label = new QLabel(QString::fromUtf8(french), parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+} // namespace
+
 TfmContact::TfmContact(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmContact"));
@@ -29,23 +41,26 @@ TfmContact::TfmContact(QWidget* parent) : QDialog(parent)
     layout->addWidget(la__PrgVer);
 
     auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("pcContact"));
     auto* questions = new QWidget(pages);
+    questions->setObjectName(QStringLiteral("ts__ContactQuestions"));
     auto* form = new QFormLayout(questions);
     cb__ReasonCB = new QComboBox(questions);
     cb__ReasonCB->setObjectName(QStringLiteral("cb__ReasonCB"));
     cb__ReasonCB->addItems({QStringLiteral("Commercial"), QStringLiteral("Commentaire"), QStringLiteral("Bugs"),
                             QStringLiteral("Autre")});
-    form->addRow(QStringLiteral("Raison du message:"), cb__ReasonCB);
+    form->addRow(Head(questions, "la__ContactReason", "Raison du message:"), cb__ReasonCB);
     cb__ContactPlatform = new QComboBox(questions);
     cb__ContactPlatform->setObjectName(QStringLiteral("cb__ContactPlatform"));
     cb__ContactPlatform->addItems({QStringLiteral("Windows 95"), QStringLiteral("Windows 98"),
                                    QStringLiteral("Windows Millenium"), QStringLiteral("Windows NT"),
                                    QStringLiteral("Windows 2000"), QStringLiteral("Windows XP"),
                                    QStringLiteral("Emulator Windows")});
-    form->addRow(QStringLiteral("Système d'exploitation:"), cb__ContactPlatform);
+    form->addRow(Head(questions, "la__ContactSystem", "Système d'exploitation:"), cb__ContactPlatform);
     pages->addTab(questions, QStringLiteral("Questionnaire"));
 
     auto* support = new QWidget(pages);
+    support->setObjectName(QStringLiteral("ts__ContactSupport"));
     auto* supportForm = new QFormLayout(support);
     auto label = [&](const QString& name) {
         auto* l = new QLabel(support);
@@ -65,11 +80,12 @@ TfmContact::TfmContact(QWidget* parent) : QDialog(parent)
     supportForm->addRow(laSubTitle);
     supportForm->addRow(laAddress);
     supportForm->addRow(laWeb);
-    supportForm->addRow(QStringLiteral("Mél:"), laEMail);
+    supportForm->addRow(Head(support, "la__ContactMail", "Mél:"), laEMail);
     la__Tel = new QLabel(QStringLiteral("Tél:"), support);
     la__Tel->setObjectName(QStringLiteral("la__Tel"));
     supportForm->addRow(la__Tel, laTel);
-    supportForm->addRow(QStringLiteral("Fax:"), laFax);
+    la__ContactFax = Head(support, "la__ContactFax", "Fax:");
+    supportForm->addRow(la__ContactFax, laFax);
     pages->addTab(support, QStringLiteral("Support"));
     layout->addWidget(pages);
 
@@ -77,7 +93,7 @@ TfmContact::TfmContact(QWidget* parent) : QDialog(parent)
     buttons->addStretch();
     bbSendByMail = new QPushButton(QStringLiteral("Envoyer"), this);
     bbSendByMail->setObjectName(QStringLiteral("bbSendByMail"));
-    bb__cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bb__cancel = new QPushButton(QStringLiteral("Annuler"), this);
     bb__cancel->setObjectName(QStringLiteral("bb__cancel"));
     buttons->addWidget(bbSendByMail);
     buttons->addWidget(bb__cancel);
@@ -85,10 +101,17 @@ TfmContact::TfmContact(QWidget* parent) : QDialog(parent)
     connect(bbSendByMail, &QPushButton::clicked, this, &TfmContact::bbSendByMailClick);
     connect(bb__cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_versionText = la__PrgVer->text();
+    // The version line keeps the head of the current language.
     if (TdmHelvora* dm = TdmHelvora::Instance())
         TGuiTranslater(dm->Translator()).TranslateForm(this);
+    m_versionText = la__PrgVer->text();
     ShowContact(Support());
+}
+
+void TfmContact::AfterTranslate(int /*language*/)
+{
+    if (TdmHelvora* dm = TdmHelvora::Instance())
+        bbSendByMail->setText(dm->TranslateKey(QStringLiteral("SendByMail"), QStringLiteral("Envoyer")));
 }
 
 TSupportContact TfmContact::Support()
@@ -114,6 +137,7 @@ void TfmContact::ShowContact(const TSupportContact& contact)
     m_email = contact.EMail;
     laFax->setText(contact.Fax);
     laFax->setVisible(!contact.Fax.isEmpty());
+    la__ContactFax->setVisible(!contact.Fax.isEmpty());
     laTel->setText(contact.Tel);
     laTel->setVisible(!contact.Tel.isEmpty());
     la__Tel->setVisible(!contact.Tel.isEmpty());

@@ -29,6 +29,7 @@ public:
     // The "mailto:" link of the chosen reason and platform.
     QString MailLink() const;
     void bbSendByMailClick();
+    Q_INVOKABLE void AfterTranslate(int language);
 
     QLabel* laApplicationName = nullptr;
     QLabel* la__PrgVer = nullptr;
@@ -42,6 +43,7 @@ public:
     QLabel* la__Tel = nullptr;
     QLabel* laTel = nullptr;
     QLabel* laFax = nullptr;
+    QLabel* la__ContactFax = nullptr;
     QPushButton* bbSendByMail = nullptr;
     QPushButton* bb__cancel = nullptr;
 

@@ -20,12 +20,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -152,7 +154,9 @@ TfmObjectInspector::TfmObjectInspector(TdmHelvora& dm, QWidget* parent)
 {
     setObjectName(QStringLiteral("fmObjectInspector"));
     setWindowTitle(QStringLiteral("Liste des éléments"));
+    // Narrow margins: the window is 200 pixels wide.
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
     pcInfo = new QTabWidget(this);
     pcInfo->setObjectName(QStringLiteral("pcInfo"));
     layout->addWidget(pcInfo);
@@ -160,8 +164,12 @@ TfmObjectInspector::TfmObjectInspector(TdmHelvora& dm, QWidget* parent)
     ts__ProjectTab = new QWidget(pcInfo);
     ts__ProjectTab->setObjectName(QStringLiteral("ts__ProjectTab"));
     auto* projectLayout = new QVBoxLayout(ts__ProjectTab);
+    projectLayout->setContentsMargins(4, 4, 4, 4);
     cbFindElem = new QComboBox(ts__ProjectTab);
     cbFindElem->setObjectName(QStringLiteral("cbFindElem"));
+    // The window's narrow width does not follow its longest entry.
+    cbFindElem->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbFindElem->setMinimumContentsLength(8);
     projectLayout->addWidget(cbFindElem);
     tvElements = new QTreeWidget(ts__ProjectTab);
     tvElements->setObjectName(QStringLiteral("tvElements"));
@@ -176,6 +184,7 @@ TfmObjectInspector::TfmObjectInspector(TdmHelvora& dm, QWidget* parent)
     ts__RepositoryTab = new QWidget(pcInfo);
     ts__RepositoryTab->setObjectName(QStringLiteral("ts__RepositoryTab"));
     auto* repositoryLayout = new QVBoxLayout(ts__RepositoryTab);
+    repositoryLayout->setContentsMargins(4, 4, 4, 4);
     tvRepository = new TRepositoryTree(*this, ts__RepositoryTab);
     tvRepository->setObjectName(QStringLiteral("tvRepository"));
     tvRepository->setHeaderHidden(true);
@@ -241,18 +250,31 @@ TfmObjectInspector::TfmObjectInspector(TdmHelvora& dm, QWidget* parent)
     connect(&m_dm, &TCoreServices::calcTypeChanged, this, &TfmObjectInspector::CalcTypeChanged);
 
     TGuiTranslater(m_dm.Translator()).TranslateForm(this);
-    // Below the main window, at its left edge.
-    int top = 0;
-    if (parent) {
-        const QRect frame = parent->window()->frameGeometry();
-        move(frame.left(), frame.bottom() + 1);
-        top = frame.bottom() + 1;
-    }
-    const int screenHeight = screen() ? screen()->availableGeometry().height() : 768;
-    resize(200, qMax(200, screenHeight - top - 50));
+    PlaceBelowMainWindow(parent);
     pcInfo->setCurrentWidget(ts__ProjectTab);
     FillTree();
     UpdateLibraryButtons();
+}
+
+void TfmObjectInspector::PlaceBelowMainWindow(QWidget* mainWindow)
+{
+    // Below the main window at its left edge, 200 pixels wide, down to 50
+    // pixels above the screen's bottom.
+    QScreen* on = mainWindow ? mainWindow->window()->screen() : screen();
+    const QRect area = on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
+    int left = area.left();
+    int top = area.top();
+    if (mainWindow) {
+        const QRect frame = mainWindow->window()->frameGeometry();
+        left = frame.left();
+        top = frame.bottom() + 1;
+    }
+    // The frame counts in the width and the height.
+    winId();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    move(left, top);
+    resize(kWidth - frame.left() - frame.right(),
+           std::max(minimumSizeHint().height(), area.bottom() + 1 - top - 50 - frame.top() - frame.bottom()));
 }
 
 QString TfmObjectInspector::KindName(const TElement* element) const

@@ -76,7 +76,11 @@ public:
     QAction* meLibContextSep = nullptr;
     QAction* me__Delete = nullptr;
 
+    // The window's width beside the editors.
+    static constexpr int kWidth = 200;
+
 private:
+    void PlaceBelowMainWindow(QWidget* mainWindow);
     QTreeWidgetItem* AddElementBranch(QTreeWidgetItem* parentNode, TElement* element);
     void AddFindEntry(TElement* element, QTreeWidgetItem* node);
     void RemoveFindEntries(QTreeWidgetItem* node);

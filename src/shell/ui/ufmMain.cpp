@@ -19,6 +19,7 @@
 #include "sbem/ui/ufmSBEMExec.h"
 #include "sbem/udmReportSBEM.h"
 #include "uGuiHints.h"
+#include "uGuiQtTranslations.h"
 #include "uProgramDir.h"
 #include "shell/uShellSettings.h"
 #include "editors/ufmGlazings.h"
@@ -53,6 +54,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPolygonF>
+#include <QPixmap>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
 #include <QSettings>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -62,6 +68,8 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 // The port of the main window: message boxes of the shell, plus the object
@@ -117,6 +125,81 @@ QString NormCaptionOf(TdmHelvora& dm, int calcType)
                        dm.TranslateKey(NormPerfKey(calcType), row.NormPerf));
 }
 
+// The pictures of the tool bar, 32 x 32, drawn once.
+enum class TToolPicture { New, Open, Save, Form, Flows, Months, Uncertainty, List, Summary };
+
+QIcon ToolPicture(TToolPicture picture)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40, 60, 100);
+    const QColor paper(250, 250, 245);
+    p.setPen(QPen(ink, 1.5));
+    const auto sheet = [&](bool lines) {
+        p.setBrush(paper);
+        p.drawPolygon(QPolygonF({{7, 3}, {20, 3}, {26, 9}, {26, 29}, {7, 29}}));
+        if (lines)
+            for (int y = 12; y <= 24; y += 4)
+                p.drawLine(QPointF(10, y), QPointF(23, y));
+    };
+    switch (picture) {
+    case TToolPicture::New:
+        sheet(false);
+        p.setBrush(QColor(230, 120, 30));
+        p.drawEllipse(QPointF(22, 24), 6, 6);
+        break;
+    case TToolPicture::Open:
+        p.setBrush(QColor(240, 200, 90));
+        p.drawPolygon(QPolygonF({{3, 8}, {12, 8}, {15, 11}, {29, 11}, {29, 27}, {3, 27}}));
+        break;
+    case TToolPicture::Save:
+        p.setBrush(QColor(70, 110, 170));
+        p.drawRect(QRectF(4, 4, 24, 24));
+        p.setBrush(paper);
+        p.drawRect(QRectF(9, 4, 14, 9));
+        p.drawRect(QRectF(8, 18, 16, 10));
+        break;
+    case TToolPicture::Form:
+        sheet(true);
+        break;
+    case TToolPicture::Flows:
+        p.setBrush(QColor(200, 200, 200));
+        p.drawPolygon(QPolygonF({{3, 12}, {18, 12}, {18, 6}, {29, 16}, {18, 26}, {18, 20}, {3, 20}}));
+        break;
+    case TToolPicture::Months:
+        p.setBrush(QColor(230, 120, 30));
+        for (int i = 0; i < 5; ++i) {
+            const double h = 6 + (i % 3) * 7 + (i == 2 ? 4 : 0);
+            p.drawRect(QRectF(4 + i * 5.2, 28 - h, 4, h));
+        }
+        break;
+    case TToolPicture::Uncertainty:
+        p.setBrush(QColor(220, 40, 40));
+        for (int i = 0; i < 5; ++i) {
+            const double h = 4 + 14 * (1.0 - std::abs(i - 2) / 2.5);
+            p.drawRect(QRectF(4 + i * 5.2, 28 - h, 4, h));
+        }
+        p.setPen(QPen(QColor(30, 30, 220), 2));
+        p.drawLine(QPointF(3, 28), QPointF(29, 4));
+        break;
+    case TToolPicture::List:
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(QColor(100, 160, 90));
+            p.drawRect(QRectF(4 + (i > 0 ? 6 : 0), 4 + i * 7, 5, 5));
+            p.drawLine(QPointF(12 + (i > 0 ? 6 : 0), 6.5 + i * 7), QPointF(29, 6.5 + i * 7));
+        }
+        break;
+    case TToolPicture::Summary:
+        sheet(true);
+        p.setBrush(QColor(100, 160, 90));
+        p.drawEllipse(QPointF(22, 24), 5, 5);
+        break;
+    }
+    return QIcon(pixmap);
+}
+
 } // namespace
 
 TfmMain::TfmMain(TdmHelvora& dm, QWidget* parent)
@@ -130,7 +213,7 @@ TfmMain::TfmMain(TdmHelvora& dm, QWidget* parent)
     // A strip of fixed height: the menu bar and the tool bar with the norm
     // selector.
     setMinimumWidth(576);
-    m_clientHeight = tbAll->sizeHint().height() + 8;
+    m_clientHeight = NormSelectorBottom() + 8;
     setFixedHeight(menuBar()->sizeHint().height() + m_clientHeight);
 
     connect(&m_dm, &TCoreServices::refreshState, this, &TfmMain::RefreshState);
@@ -138,12 +221,37 @@ TfmMain::TfmMain(TdmHelvora& dm, QWidget* parent)
     connect(&m_dm, &TCoreServices::elementRemoved, this, [this] { RefreshState(); });
     connect(&m_dm, &TCoreServices::modelsChanged, this, [this] { RefreshState(); });
     ApplyOptionsToMenus();
+    // Qt's own dialogs speak the program's language too.
+    LoadQtTranslations(m_dm.Translator());
     // In the language of the translator; a later change of language
     // translates the window again (TTranslater::TranslateAll).
     TGuiTranslater(m_dm.Translator()).TranslateForm(this);
     RefreshState();
     // Every hint of the program: tab stops, ten seconds.
     m_hints = std::make_unique<THintInstaller>();
+}
+
+int TfmMain::NormSelectorBottom()
+{
+    // The tool bar lies at the top of the client area; its layout places the
+    // selector once the bar has its size.
+    tbAll->resize(tbAll->sizeHint());
+    if (QLayout* l = tbAll->layout())
+        l->activate();
+    return std::max(sbNorm->geometry().bottom() + 1, sbNorm->sizeHint().height());
+}
+
+void TfmMain::ShowAsStrip()
+{
+    // Across the top of the screen, at the height fixed at creation.
+    if (QScreen* on = screen()) {
+        const QRect area = on->availableGeometry();
+        winId();
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        move(area.topLeft());
+        resize(std::max(area.width() - frame.left() - frame.right(), minimumWidth()), height());
+    }
+    show();
 }
 
 TfmMain::~TfmMain()
@@ -302,6 +410,7 @@ void TfmMain::BuildMenus()
         QAction* a = AddAction(langs, QString::fromLatin1(item.name), QString::fromUtf8(item.text), {}, [this, tag] {
             m_dm.Translator().SetLanguage(tag);
             m_dm.Options().CheckLanguage(tag);
+            LoadQtTranslations(m_dm.Translator());
             m_dm.Translator().TranslateAll();
             AfterTranslate();
         });
@@ -381,29 +490,36 @@ void TfmMain::BuildMenus()
     tbAll->setObjectName(QStringLiteral("tbAll"));
     tbAll->setMovable(false);
     tbAll->setIconSize(QSize(32, 32));
-    auto button = [&](QAction* action, const QString& name, const QString& hint) {
+    // Pictures keep the strip short enough for the norm selector in every
+    // language; the texts stay in the menus and the hints.
+    auto button = [&](QAction* action, const QString& name, const QString& hint, TToolPicture picture) {
+        action->setIcon(ToolPicture(picture));
         tbAll->addAction(action);
         if (QWidget* w = tbAll->widgetForAction(action)) {
             w->setObjectName(name);
             w->setToolTip(hint);
         }
     };
-    button(me__FileNew, QStringLiteral("tb__FileNewtb"), QStringLiteral("Nouveau bâtiment"));
-    button(me__FileOpen, QStringLiteral("tb__FileOpentb"), QStringLiteral("Ouvrir"));
-    button(me__FileSave, QStringLiteral("tb__FileSavetb"), QStringLiteral("Sauvegarder"));
+    button(me__FileNew, QStringLiteral("tb__FileNewtb"), QStringLiteral("Nouveau bâtiment"), TToolPicture::New);
+    button(me__FileOpen, QStringLiteral("tb__FileOpentb"), QStringLiteral("Ouvrir"), TToolPicture::Open);
+    button(me__FileSave, QStringLiteral("tb__FileSavetb"), QStringLiteral("Sauvegarder"), TToolPicture::Save);
     tbAll->addSeparator();
-    button(me__ResultsPreview, QStringLiteral("tb__ResultsPreviewtb"), QStringLiteral("Visualiser les résultats"));
+    button(me__ResultsPreview, QStringLiteral("tb__ResultsPreviewtb"), QStringLiteral("Visualiser les résultats"),
+           TToolPicture::Form);
     button(me__ResultsGraphSyn, QStringLiteral("tb__ResultsGraphSyntb"),
-           QStringLiteral("diagramme des flux d'énergie"));
-    button(me__ResultsGraphMonth, QStringLiteral("tb__ResultsGraphMonthtb"), QStringLiteral("Bilans graphiques"));
+           QStringLiteral("diagramme des flux d'énergie"), TToolPicture::Flows);
+    button(me__ResultsGraphMonth, QStringLiteral("tb__ResultsGraphMonthtb"), QStringLiteral("Bilans graphiques"),
+           TToolPicture::Months);
     button(me__ResultsGraphIncert, QStringLiteral("tb__ResultsGraphIncerttb"),
            QStringLiteral("Le diagramme du calcul d'incertitude donne la\r\nprobabilité d'avoir un bilan "
                           "thermique supérieur\r\nou inférieur à votre calcul en fonction des \r\nincertitudes "
-                          "usuelles sur les données."));
+                          "usuelles sur les données."),
+           TToolPicture::Uncertainty);
     tbAll->addSeparator();
-    button(me__ToolsObjList, QStringLiteral("tb__ToolsObjListtb"), QStringLiteral("Liste des éléments"));
+    button(me__ToolsObjList, QStringLiteral("tb__ToolsObjListtb"), QStringLiteral("Liste des éléments"),
+           TToolPicture::List);
     button(me__ToolsObjSumary, QStringLiteral("tb__ToolsObjSumarytb"),
-           QStringLiteral("Récapitulation des éléments créés"));
+           QStringLiteral("Récapitulation des éléments créés"), TToolPicture::Summary);
     tbAll->addSeparator();
     auto* label = new QLabel(QStringLiteral("Norme et Contrôle des performance: "), tbAll);
     label->setObjectName(QStringLiteral("la__Default_NormAndPerf"));

@@ -41,6 +41,8 @@ public:
     void AfterTranslate();
     Q_INVOKABLE void AfterTranslate(int language);
     void NotYetImplemented();
+    // Shows the window as a strip across the top of the screen.
+    void ShowAsStrip();
     // The about box, created once and hidden when closed.
     TfmAbout* About();
 
@@ -142,6 +144,8 @@ protected:
 
 private:
     class TMainPort;
+    // The bottom of the norm selector in the client area.
+    int NormSelectorBottom();
     void BuildMenus();
     void BuildNormMenu();
     void InstallResultWindows();

@@ -1,5 +1,7 @@
 #include "ufmPrepareUpgrade.h"
 
+#include "shell/udmHelvora.h"
+
 #include "shell/uUpgradeSignature.h"
 #include "shell/uZip.h"
 
@@ -27,23 +29,46 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace {
+
+QString Tr(const char* key, const char* french)
+{
+    const QString text = QString::fromUtf8(french);
+    TdmHelvora* dm = TdmHelvora::Instance();
+    return dm ? dm->Translate(QString::fromLatin1(key), text) : text;
+}
+
+// The head of the information texts of language i.
+QString InfoHead(int language)
+{
+    switch (language) {
+    case 0: return Tr("UpgradeInfoFr", "Information de la mise à jour, français");
+    case 1: return Tr("UpgradeInfoDe", "Information de la mise à jour, allemand");
+    case 2: return Tr("UpgradeInfoEn", "Information de la mise à jour, anglais");
+    case 3: return Tr("UpgradeInfoIt", "Information de la mise à jour, italien");
+    default: return Tr("UpgradeInfoOther", "Information de la mise à jour, langue") + u' ' + QString::number(language);
+    }
+}
+
+} // namespace
+
 TfmPrepareUpgrade::TfmPrepareUpgrade(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmPrepareUpgrade"));
-    setWindowTitle(QStringLiteral("Prepare upgrade"));
+    setWindowTitle(Tr("PrepareUpgrade", "Préparer une mise à jour"));
     setAcceptDrops(true);
     auto* layout = new QVBoxLayout(this);
 
     auto* keyRow = new QHBoxLayout;
-    keyRow->addWidget(new QLabel(QStringLiteral("Signing key file"), this));
+    keyRow->addWidget(new QLabel(Tr("UpgradeKeyFile", "Fichier de la clé de signature"), this));
     edKeyFile = new QLineEdit(this);
     edKeyFile->setObjectName(QStringLiteral("edKeyFile"));
     edKeyFile->setReadOnly(true);
     keyRow->addWidget(edKeyFile, 1);
-    bbKeyFile = new QPushButton(QStringLiteral("Choose..."), this);
+    bbKeyFile = new QPushButton(Tr("UpgradeChooseKey", "Choisir..."), this);
     bbKeyFile->setObjectName(QStringLiteral("bbKeyFile"));
     keyRow->addWidget(bbKeyFile);
-    bbNewKey = new QPushButton(QStringLiteral("New key pair..."), this);
+    bbNewKey = new QPushButton(Tr("UpgradeNewKey", "Nouvelle paire de clés..."), this);
     bbNewKey->setObjectName(QStringLiteral("bbNewKey"));
     keyRow->addWidget(bbNewKey);
     layout->addLayout(keyRow);
@@ -59,21 +84,24 @@ TfmPrepareUpgrade::TfmPrepareUpgrade(QWidget* parent) : QDialog(parent)
     auto* newPage = new QWidget(pages);
     auto* newLayout = new QVBoxLayout(newPage);
     auto* destinationRow = new QHBoxLayout;
-    destinationRow->addWidget(new QLabel(QStringLiteral("Destination"), newPage));
+    destinationRow->addWidget(new QLabel(Tr("UpgradeDestination", "Destination"), newPage));
     edDestination = new QLineEdit(newPage);
     edDestination->setObjectName(QStringLiteral("edDestination"));
     destinationRow->addWidget(edDestination, 1);
     newLayout->addLayout(destinationRow);
     auto* filesRow = new QHBoxLayout;
-    filesRow->addWidget(new QLabel(QStringLiteral("Files to pack (drop files of the program folder here)"), newPage), 1);
-    bbOpenExplorer = new QPushButton(QStringLiteral("Open Explorer"), newPage);
+    filesRow->addWidget(
+        new QLabel(Tr("UpgradeFiles", "Fichiers du paquet (déposez ici des fichiers du dossier du programme)"), newPage),
+        1);
+    bbOpenExplorer = new QPushButton(Tr("UpgradeOpenFolder", "Ouvrir le dossier"), newPage);
     bbOpenExplorer->setObjectName(QStringLiteral("bbOpenExplorer"));
     filesRow->addWidget(bbOpenExplorer);
     newLayout->addLayout(filesRow);
     grFileToUpgrade = new QTableWidget(0, 3, newPage);
     grFileToUpgrade->setObjectName(QStringLiteral("grFileToUpgrade"));
     grFileToUpgrade->setHorizontalHeaderLabels(
-        {QStringLiteral("localFilePath"), QStringLiteral("destinationRPath"), QStringLiteral("DestinationFilename")});
+        {Tr("UpgradeLocalFile", "Fichier local"), Tr("UpgradeTargetFolder", "Dossier de destination"),
+         Tr("UpgradeTargetName", "Nom de destination")});
     grFileToUpgrade->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     grFileToUpgrade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     grFileToUpgrade->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
@@ -84,26 +112,28 @@ TfmPrepareUpgrade::TfmPrepareUpgrade(QWidget* parent) : QDialog(parent)
     new QFormLayout(m_newInfoBox);
     newLayout->addWidget(m_newInfoBox, 2);
     auto* options = new QHBoxLayout;
-    options->addWidget(new QLabel(QStringLiteral("Minimum build for update to this one (0 if none)"), newPage));
+    options->addWidget(
+        new QLabel(Tr("UpgradeMinBuild", "Build minimal pour cette mise à jour (0 si aucun)"), newPage));
     edMinBldForUpdate = new QSpinBox(newPage);
     edMinBldForUpdate->setObjectName(QStringLiteral("edMinBldForUpdate"));
     edMinBldForUpdate->setRange(0, 9999999);
+    edMinBldForUpdate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     options->addWidget(edMinBldForUpdate);
-    ckBeta = new QCheckBox(QStringLiteral("Beta upgrade"), newPage);
+    ckBeta = new QCheckBox(Tr("UpgradeBeta", "Mise à jour béta"), newPage);
     ckBeta->setObjectName(QStringLiteral("ckBeta"));
     options->addWidget(ckBeta);
     options->addStretch();
     newLayout->addLayout(options);
     auto* createRow = new QHBoxLayout;
-    createRow->addWidget(new QLabel(QStringLiteral("Destination filename"), newPage));
+    createRow->addWidget(new QLabel(Tr("UpgradePackageName", "Nom du paquet"), newPage));
     laDestinationFilename = new QLabel(newPage);
     laDestinationFilename->setObjectName(QStringLiteral("laDestinationFilename"));
     createRow->addWidget(laDestinationFilename, 1);
-    bbCreateIt = new QPushButton(QStringLiteral("Create it"), newPage);
+    bbCreateIt = new QPushButton(Tr("UpgradeCreate", "Créer"), newPage);
     bbCreateIt->setObjectName(QStringLiteral("bbCreateIt"));
     createRow->addWidget(bbCreateIt);
     newLayout->addLayout(createRow);
-    pages->addTab(newPage, QStringLiteral("New upgrade"));
+    pages->addTab(newPage, Tr("UpgradeNewPage", "Nouvelle mise à jour"));
 
     // Upgrades.
     auto* listPage = new QWidget(pages);
@@ -111,22 +141,23 @@ TfmPrepareUpgrade::TfmPrepareUpgrade(QWidget* parent) : QDialog(parent)
     lvUpgrades = new QTreeWidget(listPage);
     lvUpgrades->setObjectName(QStringLiteral("lvUpgrades"));
     lvUpgrades->setRootIsDecorated(false);
-    lvUpgrades->setHeaderLabels({QStringLiteral("version"), QStringLiteral("Build"), QStringLiteral("Last file date"),
-                                 QStringLiteral("Date of creation")});
+    lvUpgrades->setHeaderLabels({Tr("UpgradeVersion", "Version"), Tr("UpgradeBuild", "Build"),
+                                 Tr("UpgradeLastFileDate", "Date du fichier le plus récent"),
+                                 Tr("UpgradeCreationDate", "Date de création")});
     listLayout->addWidget(lvUpgrades, 1);
     m_entryInfoBox = new QWidget(listPage);
     new QFormLayout(m_entryInfoBox);
     listLayout->addWidget(m_entryInfoBox, 1);
     auto* listButtons = new QHBoxLayout;
     listButtons->addStretch();
-    bbDelete = new QPushButton(QStringLiteral("Delete"), listPage);
+    bbDelete = new QPushButton(Tr("UpgradeDelete", "Effacer"), listPage);
     bbDelete->setObjectName(QStringLiteral("bbDelete"));
-    bbApply = new QPushButton(QStringLiteral("Apply"), listPage);
+    bbApply = new QPushButton(Tr("UpgradeApply", "Appliquer"), listPage);
     bbApply->setObjectName(QStringLiteral("bbApply"));
     listButtons->addWidget(bbDelete);
     listButtons->addWidget(bbApply);
     listLayout->addLayout(listButtons);
-    pages->addTab(listPage, QStringLiteral("Upgrades"));
+    pages->addTab(listPage, Tr("UpgradeListPage", "Mises à jour"));
     layout->addWidget(pages, 1);
 
     sbStatus = new QStatusBar(this);
@@ -163,7 +194,7 @@ void TfmPrepareUpgrade::Setup(const QString& programName, int major, int minor, 
             memo->setObjectName(name + QString::number(i));
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             memo->setFixedHeight(44);
-            form->addRow(QStringLiteral("Information of update for langage n°%1").arg(i), memo);
+            form->addRow(InfoHead(i), memo);
             memos.push_back(memo);
         }
     };

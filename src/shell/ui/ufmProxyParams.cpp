@@ -1,14 +1,31 @@
 #include "ufmProxyParams.h"
 
 #include "shell/uProxyParams.h"
+#include "shell/udmHelvora.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The head of a row, translated under the key of its name.
+QLabel* Head(QWidget* parent, const char* name, const char* french)
+{
+    auto* label = new QLabel(QString::fromUtf8(french), parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+} // namespace
 
 TfmProxyParams::TfmProxyParams(QWidget* parent) : QDialog(parent)
 {
@@ -18,34 +35,35 @@ TfmProxyParams::TfmProxyParams(QWidget* parent) : QDialog(parent)
     auto* form = new QFormLayout;
     edServer = new QLineEdit(this);
     edServer->setObjectName(QStringLiteral("edServer"));
-    form->addRow(QStringLiteral("Nom du serveur"), edServer);
+    form->addRow(Head(this, "la__ProxyServer", "Nom du serveur"), edServer);
     edPort = new QSpinBox(this);
     edPort->setObjectName(QStringLiteral("edPort"));
     edPort->setRange(0, 65535);
-    form->addRow(QStringLiteral("Port du serveur"), edPort);
+    edPort->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->addRow(Head(this, "la__ProxyPort", "Port du serveur"), edPort);
     layout->addLayout(form);
 
     ckBasicAuthentication = new QCheckBox(QStringLiteral("Paramètres d'autorisation"), this);
-    ckBasicAuthentication->setObjectName(QStringLiteral("ckBasicAuthentication"));
+    ckBasicAuthentication->setObjectName(QStringLiteral("ck__ProxyAuthentication"));
     layout->addWidget(ckBasicAuthentication);
     auto* authForm = new QFormLayout;
     edUserName = new QLineEdit(this);
     edUserName->setObjectName(QStringLiteral("edUserName"));
-    authForm->addRow(QStringLiteral("Identifiant"), edUserName);
+    authForm->addRow(Head(this, "la__ProxyUserName", "Identifiant"), edUserName);
     edPassword = new QLineEdit(this);
     edPassword->setObjectName(QStringLiteral("edPassword"));
     edPassword->setEchoMode(QLineEdit::Password);
-    authForm->addRow(QStringLiteral("Mot de passe"), edPassword);
+    authForm->addRow(Head(this, "la__ProxyPassword", "Mot de passe"), edPassword);
     layout->addLayout(authForm);
     layout->addStretch();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     bbOk = new QPushButton(QStringLiteral("&Ok"), this);
-    bbOk->setObjectName(QStringLiteral("bbOk"));
+    bbOk->setObjectName(QStringLiteral("bb__Ok"));
     bbOk->setDefault(true);
     bbCancel = new QPushButton(QStringLiteral("&Annuler"), this);
-    bbCancel->setObjectName(QStringLiteral("bbCancel"));
+    bbCancel->setObjectName(QStringLiteral("bb__cancel"));
     buttons->addWidget(bbOk);
     buttons->addWidget(bbCancel);
     layout->addLayout(buttons);
@@ -54,7 +72,9 @@ TfmProxyParams::TfmProxyParams(QWidget* parent) : QDialog(parent)
     connect(bbOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbCancel, &QPushButton::clicked, this, &QDialog::reject);
     SetParams(false, 80, QString(), QString(), QString());
-    resize(360, sizeHint().height());
+    if (TdmHelvora* dm = TdmHelvora::Instance())
+        TGuiTranslater(dm->Translator()).TranslateForm(this);
+    resize(std::max(360, sizeHint().width()), sizeHint().height());
 }
 
 void TfmProxyParams::SetParams(bool basicAuthentication, int port, const QString& server,

@@ -19,6 +19,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// A text of the window in the translator's language.
+QString Tr(TTranslater* translator, const char* key, const char* french)
+{
+    const QString text = QString::fromUtf8(french);
+    if (!translator)
+        return text;
+    QString result;
+    bool isRTF = false;
+    translator->TranslateManual(QString::fromLatin1(key), text, result, isRTF, QStringLiteral("fmTransEditText"));
+    return result;
+}
+
+} // namespace
+
 TfmTransEditText::TfmTransEditText(TDicoEntry& entry, TTranslater* translator, QWidget* parent)
     : QDialog(parent), m_entry(entry)
 {
@@ -30,7 +46,7 @@ TfmTransEditText::TfmTransEditText(TDicoEntry& entry, TTranslater* translator, Q
     edIdent = new QLineEdit(entry.ident, this);
     edIdent->setObjectName(QStringLiteral("edIdent"));
     edIdent->setReadOnly(entry.row >= 0);
-    edIdent->setPlaceholderText(QStringLiteral("ident"));
+    edIdent->setPlaceholderText(Tr(translator, "DicoKey", "Clé"));
     layout->addWidget(edIdent);
 
     paTop = new QWidget(this);
@@ -39,9 +55,13 @@ TfmTransEditText::TfmTransEditText(TDicoEntry& entry, TTranslater* translator, Q
     top->setContentsMargins(0, 0, 0, 0);
     tblCopyFirst = new QToolButton(paTop);
     tblCopyFirst->setObjectName(QStringLiteral("tblCopyFirst"));
-    tblCopyFirst->setText(QStringLiteral("tblCopyFirst"));
+    tblCopyFirst->setText(Tr(translator, "DicoCopyFirst", "Copier la 1re langue"));
     top->addWidget(tblCopyFirst);
     BuildFormatBar(paTop);
+    tbCopy->setText(Tr(translator, "DicoCopy", "&Copier"));
+    tbCut->setText(Tr(translator, "DicoCut", "Co&uper"));
+    tbPaste->setText(Tr(translator, "DicoPaste", "Co&ller"));
+    tbUndo->setText(Tr(translator, "DicoUndo", "&Annuler la frappe"));
     top->addStretch();
     paTop->setVisible(entry.isRTF);
     layout->addWidget(paTop);

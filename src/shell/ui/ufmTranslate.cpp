@@ -5,6 +5,7 @@
 #include "uErrors.h"
 #include "uMemTable.h"
 #include "uTranslater.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -15,6 +16,9 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
 
 // The shown entries of the dictionary, one column per field.
 class TDicoModel : public QAbstractTableModel {
@@ -61,23 +65,47 @@ public:
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
             return QAbstractTableModel::headerData(section, orientation, role);
         const TFieldDef& def = m_browser.Table().fieldDef(section);
+        const auto head = m_heads.find(def.name);
+        if (head != m_heads.end())
+            return head->second;
         return def.displayLabel.isEmpty() ? def.name : def.displayLabel;
+    }
+    // The heads shown for fields, by field name.
+    void SetHeads(std::map<QString, QString> heads)
+    {
+        m_heads = std::move(heads);
+        if (columnCount() > 0)
+            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     }
 
 private:
     TDicoBrowser& m_browser;
     std::vector<int> m_rows;
+    std::map<QString, QString> m_heads;
 };
 
 namespace {
 const QString kSettingsGroup = QStringLiteral("forms/TfmTranslate/");
+
+// A text of the window in the translator's language.
+QString Tr(TTranslater* translator, const char* key, const char* french)
+{
+    const QString text = QString::fromUtf8(french);
+    if (!translator)
+        return text;
+    QString result;
+    bool isRTF = false;
+    translator->TranslateManual(QString::fromLatin1(key), text, result, isRTF, QStringLiteral("fmTranslate"));
+    return result;
 }
+
+} // namespace
 
 TfmTranslate::TfmTranslate(TMemTable& dictionary, TTranslater* translator, QWidget* parent)
     : QDialog(parent), m_browser(dictionary), m_translator(translator)
 {
     setObjectName(QStringLiteral("fmTranslate"));
-    setWindowTitle(QStringLiteral("Translation form"));
+    setWindowTitle(QStringLiteral("Traductions"));
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
@@ -145,8 +173,56 @@ TfmTranslate::TfmTranslate(TMemTable& dictionary, TTranslater* translator, QWidg
             restoreGeometry(geometry);
     }
 
+    if (m_translator)
+        TGuiTranslater(*m_translator).TranslateForm(this);
+    else
+        AfterTranslate(0);
+
     // Entries are listed by key, the first one current.
     TitleClick(m_browser.Table().fieldIndex(QStringLiteral("ident")));
+}
+
+void TfmTranslate::AfterTranslate(int /*language*/)
+{
+    TTranslater* t = m_translator;
+    const struct {
+        QAction* action;
+        QString text;
+        QString hint;
+    } actions[] = {
+        {tbClose, Tr(t, "DicoClose", "Fermer"), Tr(t, "DicoCloseHint", "Fermer et mettre à jour")},
+        {tbCancel, Tr(t, "DicoCancel", "Annuler"), QString()},
+        {tbOk, Tr(t, "DicoOk", "Ok"), QString()},
+        {tbAdd, Tr(t, "DicoAdd", "Ajouter"), QString()},
+        {tbDelete, Tr(t, "DicoDelete", "Effacer"), Tr(t, "DicoDeleteHint", "Effacer la ligne courante")},
+        {tbEdit, Tr(t, "DicoEdit", "&Modifier"), Tr(t, "DicoEditHint", "Modifier la ligne courante")},
+        {tbDeleteFullDuplicate, Tr(t, "DicoDeleteDuplicates", "Effacer les doublons"),
+         Tr(t, "DicoDeleteDuplicatesHint", "Effacer les doublons complets")},
+        {tsFindNextDuplicate, Tr(t, "DicoNextDuplicate", "Doublon suivant"), QString()},
+    };
+    for (const auto& a : actions) {
+        a.action->setText(a.text);
+        a.action->setToolTip(a.hint.isEmpty() ? a.text : a.hint);
+    }
+    edFilter->setPlaceholderText(Tr(t, "DicoFilter", "Filtre"));
+    m_model->SetHeads({{QStringLiteral("ident"), Tr(t, "DicoKey", "Clé")},
+                       {QStringLiteral("maj"), Tr(t, "DicoChanged", "Modifié le")},
+                       {QStringLiteral("CreateInfo"), Tr(t, "DicoOrigin", "Origine")},
+                       {QStringLiteral("isRTF"), Tr(t, "DicoRTF", "Texte enrichi")},
+                       {QStringLiteral("txt0"), Tr(t, "DicoFrench", "Français")},
+                       {QStringLiteral("txt1"), Tr(t, "DicoGerman", "Allemand")},
+                       {QStringLiteral("txt2"), Tr(t, "DicoEnglish", "Anglais")},
+                       {QStringLiteral("txt3"), Tr(t, "DicoItalian", "Italien")}});
+    // Every head whole; the texts of the languages share the rest of the
+    // width.
+    QHeaderView* head = grinfo->horizontalHeader();
+    head->setStretchLastSection(false);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const bool text = m_browser.Table().fieldDef(c).name.startsWith(QLatin1String("txt"));
+        head->setSectionResizeMode(c, text ? QHeaderView::Stretch : QHeaderView::Interactive);
+        if (!text)
+            head->resizeSection(c, std::max(head->sectionSize(c), head->sectionSizeHint(c)));
+    }
 }
 
 TfmTranslate::~TfmTranslate()

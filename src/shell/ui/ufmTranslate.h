@@ -43,6 +43,8 @@ public:
     void tsFindNextDuplicateClick();
     void tbCloseClick();
     void TitleClick(int column);
+    // Commands and heads in the translator's language.
+    Q_INVOKABLE void AfterTranslate(int language);
 
     // Shows the browser of the translator's dictionary modally.
     static void ShowEditor(TTranslater& translator, QWidget* parent = nullptr);

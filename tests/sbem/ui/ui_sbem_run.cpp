@@ -25,6 +25,8 @@
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
 
 namespace {
 
@@ -78,6 +80,31 @@ TEST_F(SbemWindowTest, ReportModeShowsThePagesWithTheirTitles)
     EXPECT_TRUE(window.reExecError->toPlainText().contains(QStringLiteral("SBEM stand-in done")));
 }
 
+TEST_F(SbemWindowTest, ChartsNameEndUsesAndFuelsInTheUsersLanguageNotByTheirFields)
+{
+    InstallEngine(QStringLiteral("ok"));
+    run.InputFile = input;
+    run.Mode = 2;
+    TfmSBEMExec window(run, module);
+    window.ShowResults();
+    QStringList boxes;
+    for (QCheckBox* box : window.cbHVACSeries)
+        boxes << box->text();
+    EXPECT_EQ(boxes, (QStringList{"Chauffage", "Refroidissement", "Auxiliaires", "Éclairage", "Équipements"}));
+    auto* pie = qobject_cast<QPieSeries*>(window.chTotalFuels->chart()->series().value(0));
+    ASSERT_NE(pie, nullptr);
+    ASSERT_EQ(pie->count(), 11);
+    EXPECT_EQ(pie->slices().at(0)->label(), QStringLiteral("Gaz naturel"));
+    EXPECT_EQ(pie->slices().at(9)->label(), QStringLiteral("Électricité du réseau"));
+    // The totals name what they hold, never a field of the result table.
+    const QString uses = window.laTotalUses->text();
+    EXPECT_TRUE(uses.startsWith(QStringLiteral("Chauffage: "))) << uses.toStdString();
+    EXPECT_TRUE(uses.contains(QStringLiteral("Auxiliaires: "))) << uses.toStdString();
+    for (const char* field : {"AuxEnergy", "Cooling", "EquipmentALL", "GridSupElec"})
+        EXPECT_FALSE(uses.contains(QLatin1String(field)) || window.laTotalFuels->text().contains(QLatin1String(field)))
+            << field;
+}
+
 TEST_F(SbemWindowTest, GraphAndFlowModesShowTheSelectedZone)
 {
     InstallEngine(QStringLiteral("ok"));
@@ -119,8 +146,9 @@ TEST_F(SbemWindowTest, GraphAndFlowModesShowTheSelectedZone)
     });
     for (QPushButton* button : sankey.bbPrintCharts)
         button->click();
-    EXPECT_EQ(titles, (QStringList{"Heating LD_H : Bureau", "Cooling LD_C : Bureau", "by end use : Chauffage",
-                                   "by fuels : Chauffage", "Total by End Uses", "Total by Fuels"}));
+    EXPECT_EQ(titles, (QStringList{"Chauffage (LD-H) : Bureau", "Refroidissement (LD-C) : Bureau",
+                                   "Par usage : Chauffage", "Par agent énergétique : Chauffage", "Total par usage",
+                                   "Total par agent énergétique"}));
     sankey.cbGraphics3D->setChecked(true);
     EXPECT_TRUE(sankey.chHeating->chart()->isDropShadowEnabled());
     EXPECT_TRUE(sankey.chCooling->chart()->isDropShadowEnabled());

@@ -66,7 +66,7 @@ TEST_F(BatchWindowTest, MissingListGivesAnEmptyListAndAFinishedLog)
     TfmBatchCalc* window = ShowBatchCalc(Module());
     ASSERT_NE(window, nullptr);
     auto* list = Find<QTreeWidget>(window, "lvFiles");
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("fmBatchCalc"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Calcul par lots"));
     // Shown modally: the main window's commands wait for the runner.
     EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(list->topLevelItemCount(), 0);

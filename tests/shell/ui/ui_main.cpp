@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -174,6 +175,34 @@ TEST_F(MainWindowTest, ToolbarToggleHidesAndShowsTheToolbar)
     EXPECT_TRUE(w.tbAll->isVisible());
     EXPECT_TRUE(w.me__ShowToolbar->isChecked());
     EXPECT_EQ(w.height(), created);
+}
+
+TEST_F(MainWindowTest, StripAcrossTheTopOfTheScreenWithTheInspectorBelowIt)
+{
+    TfmMain& w = *window;
+    w.ShowAsStrip();
+    const QRect area = w.screen()->availableGeometry();
+    // A strip, not a maximised window: as wide as the screen, as high as
+    // the menu bar and the norm selector with 8 pixels below it.
+    EXPECT_EQ(w.frameGeometry().topLeft(), area.topLeft());
+    EXPECT_EQ(w.frameGeometry().width(), area.width());
+    EXPECT_EQ(w.minimumHeight(), w.maximumHeight());
+    EXPECT_LT(w.height(), area.height() / 4);
+    const int clientTop = w.menuBar()->height();
+    const int selectorBottom = w.sbNorm->mapTo(&w, QPoint(0, w.sbNorm->height())).y();
+    EXPECT_EQ(w.height() - clientTop, selectorBottom - clientTop + 8);
+
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    w.ShowObjectInspector();
+    TfmObjectInspector* inspector = w.ObjectInspector();
+    ASSERT_NE(inspector, nullptr);
+    // Below the strip at its left edge, 200 pixels wide, down to 50 pixels
+    // above the bottom of the screen.
+    const QRect placed = inspector->frameGeometry();
+    EXPECT_EQ(placed.left(), w.frameGeometry().left());
+    EXPECT_EQ(placed.top(), w.frameGeometry().bottom() + 1);
+    EXPECT_EQ(placed.width(), 200);
+    EXPECT_EQ(placed.bottom() + 1, area.bottom() + 1 - 50);
 }
 
 TEST_F(MainWindowTest, OpeningTheSampleFillsTheInspectorTree)

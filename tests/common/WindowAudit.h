@@ -1,0 +1,51 @@
+#pragma once
+// A look over a window as a user meets it at its opening size, in the
+// language the translator is set to. It lists what a user should never see:
+//   text      a text with a key that is not the dictionary's text of the
+//             current language for that key; a text that looks like an
+//             identifier or a key ("fmBatchCalc", "Mu_Min", "key[de]"); a text
+//             that is a dictionary text of another language only ("Projet" in
+//             a German window)
+//   cut       a text wider (or taller) than the control that shows it, a tab
+//             row that needs scroll arrows, a column head narrower than its
+//             text
+//   hidden    a visible control that lies (partly) outside the window or the
+//             area that shows it, a column beyond the grid's right edge (a
+//             window that fills the screen may let its controls scroll)
+//   marker    a field or cell that shows a marker value ("-1", "-1.00", "###")
+//   align     a number in a field or a grid cell that is not right-aligned
+// Every tab page of the window is looked at in turn (the current page comes
+// back afterwards). Each finding is one line: "kind: where: what".
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class TTranslater;
+
+namespace testsupport {
+
+struct TAuditOptions {
+    // Texts accepted as they stand wherever they appear (unit symbols,
+    // product-neutral names, numbers a window shows on purpose).
+    QStringList allowedTexts;
+    // Components (objectName) whose findings are accepted, with a reason
+    // written beside them in the test.
+    QStringList allowedObjects;
+    bool visitTabs = true;
+    // A caption without key (label, button, group title, column head) must
+    // be a text of the dictionary in the language; a label that shows data
+    // goes into allowedObjects.
+    bool strictCaptions = true;
+    bool checkNumberAlignment = true;
+};
+
+// Findings of the window; empty when the window passes. The window must be
+// shown (the caller lets the layouts settle first).
+QStringList AuditWindow(QWidget* window, const TTranslater& translator,
+                        const TAuditOptions& options = {});
+
+// True when a text looks like a program identifier or a key marked as
+// missing in a language (exposed for tests of the audit itself).
+bool LooksLikeIdentifier(const QString& text);
+
+} // namespace testsupport
