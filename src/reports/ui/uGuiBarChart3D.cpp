@@ -53,6 +53,8 @@ QList<TBarChart3DView::TBar3D> TBarChart3DView::Bars3D() const
                 if (i >= set->count())
                     continue;
                 const double v = set->at(i);
+                if (v == 0)
+                    continue;   // no bar, no depth
                 double x0 = i - width / 2, x1 = i + width / 2, y0 = 0, y1 = v;
                 if (stacked) {
                     double& base = v >= 0 ? up : down;

@@ -28,8 +28,8 @@ public:
         QColor Colour;
         double Value = 0;
     };
-    // The bars of the chart in drawing order (back to front); empty while
-    // the depth is off.
+    // The bars of the chart in drawing order (back to front), bars of value
+    // 0 left out; empty while the depth is off.
     QList<TBar3D> Bars3D() const;
 
 protected:

@@ -306,7 +306,13 @@ TEST_F(MonthsGraphicsWindowTest, ThreeDimensionalBarsHaveSideAndTop)
     w.findChild<QCheckBox*>(QStringLiteral("cb__Graphics3D"))->click();
     ASSERT_TRUE(view->Depth());
     const QList<TBarChart3DView::TBar3D> bars = view->Bars3D();
-    EXPECT_EQ(bars.size(), 3 * 12);   // three stacked series, twelve months
+    // Three stacked series, twelve months; a month without a value has no bar.
+    qsizetype values = 0;
+    for (const QBarSet* set : BarSeries(w)->barSets())
+        for (int m = 0; m < set->count(); ++m)
+            values += set->at(m) != 0;
+    EXPECT_GT(values, 24);
+    EXPECT_EQ(bars.size(), values);
     double previousLeft = -1;
     for (const TBarChart3DView::TBar3D& bar : bars) {
         ASSERT_EQ(bar.Side.size(), 4);
