@@ -238,6 +238,11 @@ bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, b
     }
     if (bytes.size() > kMaxTextFileBytes)   // it grew while it was read
         return tooLarge(bytes.size());
+    // A file that an editor saved as UTF-8 may begin with a byte-order mark:
+    // the mark is skipped and the text taken as UTF-8 (a character without a
+    // Windows-1252 byte becomes '?').
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = EncodeCp1252(QString::fromUtf8(QByteArrayView(bytes).sliced(3)));
 
     qsizetype pos = 0;
     for (qint64 number = 1; pos < bytes.size(); ++number)

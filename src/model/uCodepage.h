@@ -37,7 +37,8 @@ constexpr qsizetype kMaxTextLineLength = 1024 * 1024;
 // Reads a whole Windows-1252 text file as lines. Returns false (and sets
 // *error to a message naming the file) when the file cannot be opened or
 // read, is larger than kMaxTextFileBytes or holds a line longer than
-// kMaxTextLineLength.
+// kMaxTextLineLength. A file that begins with a UTF-8 byte-order mark is
+// read as UTF-8 without its mark.
 bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error = nullptr);
 
 // The same reading, the same checks and messages, with the file kept as its

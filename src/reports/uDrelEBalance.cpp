@@ -28,6 +28,33 @@ TDrelEBalanceGeometry::TDrelEBalanceGeometry(const TDrelEBalanceValues& values, 
     for (double& v : m_v.Output)
         v = std::max(v, 0.0);
     m_v.Output[0] = 0;
+    // Bands drawn at the full scale must stay inside the house and the frame;
+    // when the inputs or the outputs outgrow the room the outputs 2..6 are
+    // given (cooling: the demand leaves upwards), the whole diagram shrinks
+    // until the larger of them fits.
+    if (Drawable() && !BandsFit()) {
+        double fits = 0, overflows = 1;
+        for (int i = 0; i < 30; ++i) {
+            m_fit = (fits + overflows) / 2;
+            (BandsFit() ? fits : overflows) = m_fit;
+        }
+        m_fit = fits;
+    }
+}
+
+bool TDrelEBalanceGeometry::BandsFit() const
+{
+    const double H = m_h;
+    const QRect frame(0, 0, m_w, m_h);
+    for (const QPoint& p : FlowBand())
+        if (!frame.contains(p))
+            return false;
+    for (const QPoint& p : HeaterLossBand())
+        if (!frame.contains(p))
+            return false;
+    // The flow enters below the top of the frame.
+    const double top = 0.6934 * (H - 1) - Out(6) - Out(5) - Out(4) - Out(3) - Out(2) - Out(1);
+    return top >= 0;
 }
 
 double TDrelEBalanceGeometry::TotalOutputs() const
@@ -75,7 +102,7 @@ double TDrelEBalanceGeometry::Scale() const
         shares += OutputShare(i);
     if (m_h == 0 || shares == 0)
         return 1;
-    return 0.275 * m_h / shares;
+    return 0.275 * m_h / shares * m_fit;
 }
 
 double TDrelEBalanceGeometry::FloorY() const
@@ -215,6 +242,41 @@ QList<QPoint> TDrelEBalanceGeometry::FlowBand() const
     add(a + 0.0888 * W, yF - 0.0267 * H);
     add(f - 0.13 * W, l);
     return pts;
+}
+
+TDrelEBalanceGeometry::TBandEnds TDrelEBalanceGeometry::BandEnds() const
+{
+    // The same positions as the flow band and the heater loss band.
+    TBandEnds ends;
+    const double W = m_w, H = m_h;
+    const double o0 = Out(0), o1 = Out(1), o2 = Out(2), o3 = Out(3), o4 = Out(4), o5 = Out(5),
+                 o6 = Out(6);
+    const double a = 0.378 * W;
+    double w = 0.6934 * (H - 1) - o6;
+    ends.OutputTip[6] = QPointF(W - 1, H - 1 - o6 / 2);
+    const double F = (o5 + H - w) / 2 + w - o5;
+    ends.OutputTip[5] = QPointF(W - 1, F - o5 / 2);
+    w -= o5;
+    const double y4 = w - o4 / 2;
+    ends.OutputTip[4] = QPointF(W - 1, y4);
+    w -= o4;
+    const double y2 = o2 / 2 + 0.1022 * H;
+    ends.OutputTip[3] = QPointF(W - 1, (y2 + y4) / 2);
+    w -= o3;
+    ends.OutputTip[2] = QPointF(W - 1, y2);
+    const double p = w - o2;
+    const double y1 = (o0 / 2 + y2) / 2;
+    ends.OutputTip[1] = QPointF(a + 0.0741 * W + o1 + 0.0852 * W + 0.02 * W, y1);
+    ends.OutputTip[0] = QPointF(0.378 * W - 0.134025 * W + o0 + 0.0852 * W + 0.02 * W, o0 / 2);
+
+    const double q = p - o1;
+    const double q0 = q + In(0) / 2;
+    const double q1 = q0 + In(0) / 2 + In(1) / 2;
+    const double yH = FloorY() - 0.0267 * H - In(3);
+    ends.InputTail[0] = QPointF(0.137 * W + 0.0259 * W, q0);
+    ends.InputTail[1] = QPointF(0.082 * W, q1);
+    ends.InputTail[2] = QPointF(0.082 * W, yH - o0 + In(2) / 2);
+    return ends;
 }
 
 QList<QPoint> TDrelEBalanceGeometry::HeaterLossBand() const

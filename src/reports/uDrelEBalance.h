@@ -10,6 +10,7 @@
 // rounded to the nearest integer, halves to even.
 #include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 
 // The nine numbers of the diagram. Input[0] internal gains, Input[1] solar
@@ -36,8 +37,12 @@ public:
     double OutputShare(int i) const;
     // Share of input i (0..2, 3 the useful heat) in S; 1/3 when S is 0.
     double InputShare(int i) const;
-    // Pixels for the whole of S: 0.275 x height (1 when it cannot be formed).
+    // Pixels for the whole of S: 0.275 x height (1 when it cannot be formed),
+    // less when the bands would not fit in the control at that scale (inputs
+    // or outputs much larger than S): then the largest scale at which they do.
     double Scale() const;
+    // True when every band lies inside the control.
+    bool BandsFit() const;
     // Band widths in pixels.
     double Out(int i) const { return OutputShare(i) * Scale(); }
     double In(int i) const { return InputShare(i) * Scale(); }
@@ -60,6 +65,15 @@ public:
     };
     THeater Heater() const;
 
+    // Where each band ends, for its label: the tips of the output arrows
+    // (1..6; index 0 the heater loss rising through the chimney) and the
+    // left ends of the input bands (0..2), each at the middle of its band.
+    struct TBandEnds {
+        QPointF OutputTip[7];
+        QPointF InputTail[3];
+    };
+    TBandEnds BandEnds() const;
+
 private:
     double FloorY() const;
     double TotalOutputs() const;   // S
@@ -67,4 +81,5 @@ private:
     TDrelEBalanceValues m_v;
     int m_w = 0;
     int m_h = 0;
+    double m_fit = 1;   // share of the full scale that fits
 };

@@ -1,35 +1,64 @@
 #include "uUpgrade.h"
 
+#include "uProgramDir.h"
 #include "uShellSettings.h"
 #include "uUpgradeSignature.h"
 #include "uZip.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QUrl>
+
+#include <algorithm>
 
 #include <memory>
 
 namespace {
 
+// The publisher's download folder built into the program (the build option
+// HELVORA_UPGRADE_BASE sets it); the placeholder answers nothing, so that the
+// wizard finds no update until a publisher names a real address.
+#ifdef HELVORA_UPGRADE_BASE
+const char kDefaultDownloadBase[] = HELVORA_UPGRADE_BASE;
+#else
 const char kDefaultDownloadBase[] = "https://www.drel.example/helvora/update/";
+#endif
 
-// Files beside the program that an update may replace, after the program itself.
-const char* const kUpdatableFiles[] = {
-    "dico.kbm", "update.exe", "helvora.chm", "HelvoraI.chm", "HelvoraD.chm",
-    "clm/MeteoSpain.clm", "clm/MeteoItalia.clm", "clm/MeteoLuxeHV.clm", "clm/MeteoRoumanie.clm",
-    "clm/MeteoFrance.clm", "mct/compfile.cmt", "mct/matfile.mt2", "comuni.csv", "sbem/brukl.dll",
-    "sbem/sbem.exe", "sbem/BRUKL.log", "sbem/BEEMLib/ACTlibraryTab.lib", "sbem/BEEMLib/BEEMlibraryDef.lib",
-    "sbem/BEEMLib/BEEMlibraryDefHVAC.lib", "sbem/BEEMLib/BEEMlibraryTab.lib",
-    "sbem/BEEMLib/BRUKLlibraryDef.lib", "sbem/BEEMLib/BRUKLlibraryTab.lib",
-    "sbem/BEEMLib/BEEMlibraryTabHVG.lib", "sbem/csv/brukl.csv", "sbem/csv/sbem.csv", "bld/@SBEMTest2.bld",
-};
+// Folders beside the program that ship whole, named as the program reads
+// them.
+const char* const kShippedFolders[] = {"CLM", "GLZ", "MCT", "SBEM", "reports", "help", "examples"};
+
+// Files of the program folder that are not the program's: what a user, a
+// developer, a download or the build leaves there.
+bool ShippedTopFile(const QString& name)
+{
+    if (name.compare(QLatin1String("dev.ini"), Qt::CaseInsensitive) == 0 || name == kUpdatePackageName)
+        return false;
+    for (const char* ending : {".sig", "-upgrades.xml", ".bak", ".lock", ".cmake", ".tmp"})
+        if (name.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
+bool UserFile(const QString& relative)
+{
+    for (const QString& pattern : UserFileNames()) {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
+                                    QRegularExpression::CaseInsensitiveOption);
+        if (re.match(relative).hasMatch())
+            return true;
+    }
+    return false;
+}
 
 QString WithSlash(const QString& folder)
 {
@@ -50,8 +79,24 @@ TUpdaterStarter& Starter()
 
 } // namespace
 
-QString UpgradeDownloadBase()
+QString UpgradeLocalFolder(const QString& upgradePath)
 {
+    const QString path = upgradePath.trimmed();
+    if (path.isEmpty())
+        return QString();
+    const QUrl url(path);
+    if (url.isLocalFile())
+        return QDir::cleanPath(url.toLocalFile());
+    if (!url.scheme().isEmpty() && url.scheme().size() > 1)
+        return QString();   // an address, not a folder ("C:" is a drive)
+    return QDir::cleanPath(QDir::fromNativeSeparators(path));
+}
+
+QString UpgradeDownloadBase(const QString& upgradePath)
+{
+    const QString folder = UpgradeLocalFolder(upgradePath);
+    if (!folder.isEmpty())
+        return QUrl::fromLocalFile(WithSlash(QFileInfo(folder).absoluteFilePath())).toString(QUrl::FullyEncoded);
     const std::unique_ptr<QSettings> settings = OpenSettings();
     QString base = settings->value(QStringLiteral("upgrade/downloadBase")).toString().trimmed();
     if (base.isEmpty())
@@ -72,10 +117,39 @@ QString UpgradeCatalogueName(const QString& programName)
 QStringList UpgradeFileList(const QString& programFolder, const QString& programFile)
 {
     const QString folder = WithSlash(QDir::fromNativeSeparators(programFolder));
+    const QString program = QDir::cleanPath(QFileInfo(programFile).absoluteFilePath());
     QStringList files{programFile};
-    for (const char* name : kUpdatableFiles)
-        files << folder + QString::fromLatin1(name);
-    return files;
+    QStringList found;
+    const QDir base(folder);
+    for (const QFileInfo& info : base.entryInfoList(QDir::Files, QDir::Name)) {
+        if (QDir::cleanPath(info.absoluteFilePath()) != program && ShippedTopFile(info.fileName())
+            && !UserFile(info.fileName()))
+            found << folder + info.fileName();
+    }
+    for (const char* name : kShippedFolders) {
+        QDirIterator it(folder + QLatin1String(name), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = QDir::cleanPath(it.next());
+            const QString relative = base.relativeFilePath(file);
+            if (!UserFile(relative) && ShippedTopFile(QFileInfo(file).fileName()))
+                found << folder + relative;
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return files << found;
+}
+
+QString UpgradePackageBase(const QString& programFolder, const QString& programFile)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath());
+    QString common = QDir::cleanPath(QFileInfo(programFile).absolutePath());
+    while (common != folder && !folder.startsWith(WithSlash(common))) {
+        const QString up = QFileInfo(common).path();
+        if (up == common)
+            break;
+        common = up;
+    }
+    return WithSlash(common);
 }
 
 bool AcceptCatalogue(const QByteArray& bytes, const QByteArray& signature, const QByteArray& publicKey,

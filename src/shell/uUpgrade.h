@@ -22,17 +22,32 @@
 inline const QString kUpdaterFileName = QStringLiteral("update.exe");
 inline const QString kUpdatePackageName = QStringLiteral("update.bin");
 
-// The download base: the setting "upgrade/downloadBase" when set, else the
-// publisher's address; always ends with "/".
-QString UpgradeDownloadBase();
+// The local folder named by the developer setting upgradePath (a folder or a
+// "file:" URL); empty when the setting is empty or names a remote address.
+QString UpgradeLocalFolder(const QString& upgradePath);
+// The download base, always ending with "/": the folder of the developer
+// setting upgradePath as a "file:" URL when it names one (the publisher tries
+// the packages of the update folder before they go on line), else the
+// setting "upgrade/downloadBase" when set, else the publisher's address built
+// into the program.
+QString UpgradeDownloadBase(const QString& upgradePath = QString());
 // The running program's file name without extension.
 QString UpgradeProgramName();
 // "<program>-upgrades.xml".
 QString UpgradeCatalogueName(const QString& programName);
 
-// The program's updatable files: the program file, then the files beside it
-// that an update may replace (absolute paths below programFolder).
+// The program's updatable files: the program file, then every file that
+// ships beside it, in name order: the files at the top of the program folder
+// and everything in its folders CLM, GLZ, MCT, SBEM, reports, help and
+// examples. Left out are the user's own files (UserFileNames), the developer
+// settings "dev.ini", downloads, signatures, catalogues, backups and the
+// build's own files.
 QStringList UpgradeFileList(const QString& programFolder, const QString& programFile);
+// The folder a package's entries are named relative to: the program folder
+// when the program file is inside it (the build's program folder), else the
+// nearest folder that holds both (the installation prefix of prefix/bin and
+// prefix/share/helvora). Ends with "/".
+QString UpgradePackageBase(const QString& programFolder, const QString& programFile);
 
 // Parses a downloaded catalogue once its signature holds. False with the
 // reason in *error otherwise (the catalogue is left unchanged).

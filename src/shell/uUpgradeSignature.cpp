@@ -1,20 +1,23 @@
 #include "uUpgradeSignature.h"
 
-#include "uShellSettings.h"
+#include "uProgramDir.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QSettings>
 
 #include <sodium.h>
 
 #include <cctype>
-#include <memory>
 
 namespace {
 
-// The publisher's public key shipped with the program.
+// The publisher's public key built into the program (the build option
+// HELVORA_UPGRADE_PUBLIC_KEY sets it).
+#ifdef HELVORA_UPGRADE_PUBLIC_KEY
+const char kShippedPublicKey[] = HELVORA_UPGRADE_PUBLIC_KEY;
+#else
 const char kShippedPublicKey[] = "a27c68127f437d3d2520284f7f5e9ce07a02c5630cb57e8fd8865af4b1366733";
+#endif
 
 void InitSodium()
 {
@@ -203,10 +206,20 @@ QString DefaultUpgradePublicKeyText()
     return QString::fromLatin1(kShippedPublicKey);
 }
 
+QString UpgradePublicKeyFileName()
+{
+    return ProgramFile(QStringLiteral("upgrade-key.pub"));
+}
+
 QByteArray UpgradePublicKey()
 {
-    const std::unique_ptr<QSettings> settings = OpenSettings();
-    const QByteArray key =
-        PublicKeyFromText(settings->value(QStringLiteral("upgrade/publicKey"), DefaultUpgradePublicKeyText()).toString());
-    return key.isEmpty() ? PublicKeyFromText(DefaultUpgradePublicKeyText()) : key;
+    // Only the program's own files are trusted here: whoever may change the
+    // user's settings must not be able to choose who signs updates.
+    QFile file(UpgradePublicKeyFileName());
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray key = PublicKeyFromText(QString::fromLatin1(file.read(4096)));
+        if (!key.isEmpty())
+            return key;
+    }
+    return PublicKeyFromText(DefaultUpgradePublicKeyText());
 }

@@ -3,9 +3,11 @@
 //
 // The publisher signs every update package and the catalogue with a private
 // key that only the package tool is given (a key file outside the program);
-// the program checks them with the publisher's public key, kept in the user
-// setting "upgrade/publicKey" whose default ships with the program. A file
-// whose signature is missing, malformed or does not match is refused.
+// the program checks them with the publisher's public key, which comes only
+// from the program's own files: the key file "upgrade-key.pub" beside the
+// program when it holds a key, else the key built into the program. No user
+// setting can replace it. A file whose signature is missing, malformed or
+// does not match is refused.
 //
 // Signatures are Ed25519 in its pre-hashed form (the file is read in blocks),
 // 64 bytes, stored beside the signed file as "<file>.sig". Keys are kept as
@@ -49,7 +51,9 @@ void WriteSignatureFile(const QString& fileName, const QByteArray& secretKey);
 bool VerifyBytes(const QByteArray& bytes, const QByteArray& signature, const QByteArray& publicKey);
 bool VerifyFile(const QString& fileName, const QByteArray& signature, const QByteArray& publicKey);
 
-// The publisher's public key: the setting "upgrade/publicKey" when it holds
-// a key, else the one that ships with the program.
+// The publisher's public key: the one in UpgradePublicKeyFileName() when
+// that file holds a key, else the one built into the program.
 QByteArray UpgradePublicKey();
+// "upgrade-key.pub" in the program folder: the key as 64 hexadecimal digits.
+QString UpgradePublicKeyFileName();
 QString DefaultUpgradePublicKeyText();

@@ -199,8 +199,11 @@ public:
     void ImportProject(const QString& fileName, int flags);
     // Writes the project file whole or not at all, after a ".bak" copy of the
     // previous file; raises EFileError (the old file and the modified flags
-    // stay) when it fails.
-    void SaveProject(const QString& fileName);
+    // stay) when it fails. When the file is the one this project was read
+    // from or last saved to and it has changed on disk since (another program
+    // or instance wrote it), the port is asked before it is replaced; false,
+    // with nothing written, when the answer is no (or nobody can answer).
+    bool SaveProject(const QString& fileName);
     void CloseAllEditors();
     void OpenModelFile();
     void SaveModelFile();
@@ -301,8 +304,14 @@ private:
     bool AskAndSaveBeforeClose();
     void ReportError(const QString& message) const;
     void FreeProject();
+    // The project file as this module last read or wrote it, and the question
+    // asked before a save replaces a file that changed since.
+    void RememberDiskFile(const QString& fileName, const QByteArray& bytes);
+    bool MayReplaceDiskFile(const QString& fileName);
 
     IShellPort* m_port = nullptr;
+    QString m_diskFile;          // absolute path; empty when none was read or saved
+    QByteArray m_diskFileHash;   // SHA-256 of its bytes then
     bool m_devIniPresent = false;
     bool m_saveDictionary = false;
     QString m_upgradePath;

@@ -31,6 +31,7 @@
 #include "uShellPort.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -152,16 +153,68 @@ void TdmHelvora::FreeProject()
     Models().Clear();
     SetProjectFileName(QString());
     SetFileVersion(-1);
+    m_diskFile.clear();
+    m_diskFileHash.clear();
+}
+
+namespace {
+
+QString AbsoluteFilePath(const QString& fileName)
+{
+    return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+}
+
+QByteArray FileBytesHash(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+void TdmHelvora::RememberDiskFile(const QString& fileName, const QByteArray& bytes)
+{
+    m_diskFile = AbsoluteFilePath(fileName);
+    m_diskFileHash = FileBytesHash(bytes);
+}
+
+bool TdmHelvora::MayReplaceDiskFile(const QString& fileName)
+{
+    if (m_diskFile.isEmpty() || AbsoluteFilePath(fileName) != m_diskFile)
+        return true;
+    QFile file(fileName);
+    if (!file.exists())
+        return true;   // gone meanwhile: nothing of anybody's is replaced
+    if (!file.open(QIODevice::ReadOnly))
+        return true;   // the save itself reports what is wrong with the file
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || FileBytesHash(bytes) == m_diskFileHash)
+        return true;
+    if (!m_port)
+        return false;
+    const QDateTime changed = QFileInfo(fileName).lastModified();
+    QString text = Translate(QStringLiteral("ProjectChangedOnDisk"),
+                             QStringLiteral(u"Le fichier \"%1\" a été modifié le %2, après sa lecture ou son "
+                                            u"dernier enregistrement par ce programme. Voulez-vous le remplacer "
+                                            u"par le projet ouvert ?"));
+    text = text.replace(QStringLiteral("%1"), QDir::toNativeSeparators(fileName))
+               .replace(QStringLiteral("%2"), changed.toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")));
+    return m_port->AskYesNo(Translate(QStringLiteral("warning"), QStringLiteral("Attention")), text);
 }
 
 bool TdmHelvora::AskAndSaveBeforeClose()
 {
     if (!m_port)
         return false;   // nobody to ask: nothing is thrown away
+    // The question names the project: its file, or the name a new one is
+    // offered under.
+    const QString project = ProjectFileName().isEmpty()
+        ? QFileInfo(Translate(QStringLiteral("Newfilename"), QStringLiteral("nouveau projet.bld"))).completeBaseName()
+        : QFileInfo(ProjectFileName()).fileName();
     const IShellPort::TAnswer answer =
         m_port->AskYesNoCancel(Translate(QStringLiteral("warning"), QStringLiteral("Attention")),
-                               Translate(QStringLiteral("WouldYouLikeToSave"),
-                                         QStringLiteral("Voulez-vous sauver votre projet")));
+                               Translate(QStringLiteral("WouldYouLikeToSaveProject"),
+                                         QStringLiteral("Voulez-vous sauver votre projet \"%s\" ?"))
+                                   .replace(QStringLiteral("%s"), project));
     switch (answer) {
     case IShellPort::anYes:
         SaveCommand();
@@ -285,12 +338,16 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
             // Every element, model and warning that this file brought leaves
             // again; the libraries keep what they learnt (they only ever grow).
             if (open) {
+                // An element leaves its parent's lists when it is deleted: the
+                // newcomers are collected first, then deleted.
+                QList<TElement*> newcomers;
                 for (TElement* c : open->Children())
                     if (!childrenBefore.contains(c))
-                        delete c;
+                        newcomers.append(c);
                 for (TElement* c : open->TrashList())
                     if (!trashBefore.contains(c))
-                        delete c;
+                        newcomers.append(c);
+                qDeleteAll(newcomers);
                 if (!modifiedBefore)
                     open->ClearModified();
             }
@@ -330,6 +387,9 @@ void TdmHelvora::OpenProject(const QString& fileName, int flags)
         Models().ClearModified();
         building->MigrateMaterialNames();
         Models().MigrateMaterialNames();
+        QFile read(fileName);
+        if (read.open(QIODevice::ReadOnly))
+            RememberDiskFile(fileName, read.readAll());
     } catch (...) {
         FreeProject();
         emit refreshState();
@@ -482,10 +542,12 @@ void TdmHelvora::WriteProjectLines(TBlockWriter& writer)
     building->WriteBlock(writer, 0, false);
 }
 
-void TdmHelvora::SaveProject(const QString& fileName)
+bool TdmHelvora::SaveProject(const QString& fileName)
 {
     if (!Building())
-        return;
+        return false;
+    if (!MayReplaceDiskFile(fileName))
+        return false;
     // The building's "File" line names the file being written; the old name
     // comes back when the save fails.
     const QString previousName = ProjectFileName();
@@ -513,12 +575,15 @@ void TdmHelvora::SaveProject(const QString& fileName)
 
     // Whole or not at all; the modified flags are cleared only afterwards.
     QString error;
-    if (!WriteFileWhole(fileName, EncodeCp1252(writer.Text()), &error)) {
+    const QByteArray bytes = EncodeCp1252(writer.Text());
+    if (!WriteFileWhole(fileName, bytes, &error)) {
         SetProjectFileName(previousName);
         throw EFileError(error);
     }
+    RememberDiskFile(fileName, bytes);
     writer.ClearWrittenModified();
     emit refreshState();
+    return true;
 }
 
 // ---- Model files -------------------------------------------------------------------
@@ -564,8 +629,7 @@ bool TdmHelvora::SaveCommand()
     if (ProjectFileName().isEmpty())
         return SaveAsCommand();
     try {
-        SaveProject(ProjectFileName());
-        return true;
+        return SaveProject(ProjectFileName());
     } catch (const EHelvora& e) {
         ReportError(e.message());
         return false;
@@ -587,7 +651,8 @@ bool TdmHelvora::SaveAsCommand()
     if (fileName.isEmpty())
         return false;
     try {
-        SaveProject(fileName);
+        if (!SaveProject(fileName))
+            return false;
     } catch (const EHelvora& e) {
         ReportError(e.message());
         return false;

@@ -345,6 +345,27 @@ void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
         }
     } else if (is("SYS-CTRL-MIN")) {
         set(piSBEMCTRLComplies, reader.ReadBool(key, value, 0));
+    } else if (is("HEAT-GEN-SEFF")) {
+        // The generator figures are taken as entered, so that the object is
+        // written again with the figures it was read with.
+        set(piSBEMHSEfficiency, reader.ReadFloat(key, value, 0));
+        set(piSBEMHSEfficiencyChoice, 1);
+    } else if (is("COOL-GEN-SEER")) {
+        // 0 is what a system without cooling writes.
+        const double seer = reader.ReadFloat(key, value, 0);
+        if (seer != 0 || HasCooling()) {
+            set(piSBEMChillerEfficiency, seer);
+            set(piSBEMChillerEfficiencyChoice, 1);
+        }
+    } else if (is("SFP")) {
+        set(piSBEMSpecificFanPower, reader.ReadFloat(key, value, 0));
+        set(piSBEMSpecificFanPowerChoice, 1);
+    } else if (is("CHILLER-TYPE")) {
+        if (!SameTextAscii(value.trimmed(), QStringLiteral("Not applicable")))
+            set(piSBEMChillerType, reader.ReadEnumIndex(key, value, 0, SBEMGeneratorNames()));
+    } else if (is("COOL-SSEER") || is("HEAT-SSEFF") || is("AUX-ENERGY") || is("SFP-CHECK")) {
+        // Figures that follow from the system's type, generators and fans:
+        // they are computed again, not kept.
     } else {
         LogUnknownSBEMKey(reader, *this, key, value);
     }

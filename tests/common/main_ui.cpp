@@ -3,14 +3,18 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include "TestHome.h"
+
 #include "zones/uZoneFlatModel.h"
 
 int main(int argc, char** argv)
 {
+    testsupport::UseTemporaryHome();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Settings and data folders of the user stay untouched.
+    // Settings and data folders of the user stay untouched (the home above is
+    // the program's own as well).
     QStandardPaths::setTestModeEnabled(true);
     // Every kept calculation model used again is checked against its tree:
     // a change that forgets to move the calculation-inputs stamp stops the run.

@@ -183,10 +183,11 @@ TEST_F(SampleEditorsTest, EveryEditorOpensAtLeastAtWhatItsControlsNeed)
         // a label shows no "&" of a shortcut it does not have.
         for (QWidget* w : form->findChildren<QWidget*>()) {
             const QPalette standard = QApplication::palette(w);
-            if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w))
+            if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w)) {
                 for (QPalette::ColorRole role : {QPalette::Base, QPalette::Text, QPalette::WindowText})
                     EXPECT_EQ(w->palette().color(QPalette::Disabled, role), standard.color(QPalette::Disabled, role))
                         << w->objectName().toStdString();
+            }
             if (auto* l = qobject_cast<QLabel*>(w); l && !l->buddy() && l->textFormat() != Qt::RichText) {
                 EXPECT_FALSE(QRegularExpression(QStringLiteral("&\\w")).match(l->text()).hasMatch())
                     << l->objectName().toStdString() << " " << l->text().toStdString();
@@ -393,7 +394,8 @@ TEST(ElementPictures, EveryKindHasAPictureOfItsOwnAndLinkedOnesAreMarked)
             EXPECT_NE(image, other);
         seen << image;
         const TElementInfo& row = ElementInfo(kind);
-        if (row.LinkedImageIndex != row.ImageIndex)
+        if (row.LinkedImageIndex != row.ImageIndex) {
             EXPECT_NE(ElementTypeIcon(kind, true).pixmap(32, 32).toImage(), image);
+        }
     }
 }

@@ -276,8 +276,9 @@ TEST_F(EditorTest, OpensBelowTheMainWindowShiftedAtRandom)
         } else {
             EXPECT_LT(dy, 100);
         }
-        if (form->frameGeometry().right() < screen.right())
+        if (form->frameGeometry().right() < screen.right()) {
             EXPECT_GE(dx, 0);
+        }
         EXPECT_LT(dx, 100);
     }
 }

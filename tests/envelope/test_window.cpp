@@ -5,6 +5,8 @@
 
 #include "uElementFile.h"
 #include "uSBEMCustom.h"
+#include "zones/uHeatedZoneData.h"
+#include "zones/uHeatingPower.h"
 #include "zones/uItalianLimits.h"
 
 #include <QDate>
@@ -612,3 +614,37 @@ TEST_F(WindowElementTest, SBEMGlassOfAnInheritedGlazingNamesTheModel)
 }
 
 } // namespace
+
+// ---- Minergie-P power on sunny design days ---------------------------------------------------
+
+// The sun of a design day lowers that day's specific power by the caller's
+// share of the windows' design gains; the worse day decides.
+TEST_F(WindowTest, MinergiePPowerCountsTheSunOfItsDay)
+{
+    zone->SetALevelsArea_B(RealArray({100}), false, false, false);
+    zone->SetAlevelsHeight(RealArray({2.5}), false, false, false);
+    TElemItemWindow* w = Window(wall);
+    THeatedZoneData data(*zone);
+    auto days = [this](double t1, double south1, double t2) {
+        building->SetMinergiePWetter(RealArray({t1, 0, 0, 0, south1, 0, t2, 0, 0, 0, 0, 0}), false, false, false);
+    };
+
+    // South radiation of 100 W/m2 on day 1: the gain of the south window per m2.
+    days(-20, 100, -8);
+    const double gains = MinergiePSolarGainsDay1(data);
+    EXPECT_GT(gains, 0);
+    EXPECT_NEAR(gains, w->GetDesignSolarGain(0, 0, 0, 100, 0) / 100, 1e-12);
+    EXPECT_EQ(MinergiePSolarGainsDay2(data), 0);
+
+    // Day 1 is much colder: it decides, less the share of its sun.
+    const double shaded = MinergiePSpecificPower(data, 0);
+    EXPECT_GT(shaded, 0);
+    for (double share : {0.5, 1.0})
+        EXPECT_NEAR(MinergiePSpecificPower(data, share), shaded - share * gains, 1e-9) << share;
+
+    // Two days equally cold: the sunny one is the lighter, the other decides.
+    days(-8, 100, -8);
+    const double sunny = MinergiePSpecificPower(data, 1);
+    days(-8, 0, -8);
+    EXPECT_NEAR(sunny, MinergiePSpecificPower(data, 1), 1e-9);
+}

@@ -1,4 +1,5 @@
 #include "FuzzSupport.h"
+#include "TestHome.h"
 
 #include "shell/uRegisterElements.h"
 #include "shell/uShellPort.h"
@@ -73,6 +74,8 @@ QString ProgramFolder()
             dico.write("ident:String:50:required,maj:DateTime,CreateInfo:Memo,isRTF:Boolean,"
                        "txt0:Memo,txt1:Memo,txt2:Memo,txt3:Memo\r\n");
         SetProgramDir(path);
+        SetUserDataDir(Scratch().filePath(QStringLiteral("user")));
+        SetUserDocumentsDir(Scratch().filePath(QStringLiteral("documents")));
         SetSettingsFile(Scratch().filePath(QStringLiteral("settings.ini")));
         return path;
     }();
@@ -169,6 +172,8 @@ void Fail(const char* file, int line, const char* what, const QString& detail)
 // Called once by libFuzzer (and by the replay program) before the first input.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    // The user's home and data folders are the run's own temporary ones.
+    testsupport::UseTemporaryHome();
     static int count = argc ? *argc : 0;
     static char** values = argv ? *argv : nullptr;
     static QCoreApplication* app =

@@ -63,6 +63,9 @@ const TException kExceptions[] = {
      "the balance window"},
     {"sbem/ui", "reports/ui/uGuiResultWindow.h",
      "the SBEM run window prints its chart panels as the result windows print theirs"},
+    {"sbem/ui", "reports/ui/uGuiBarChart3D.h",
+     "the SBEM run window draws its zone bar charts with depth with the chart view of the monthly "
+     "charts"},
 };
 
 struct TSource {

@@ -29,8 +29,9 @@ TEST_F(CoreServicesTest, RoundDigitsGoesAwayFromZeroAndNeverGivesMinusZero)
         core->SetDebugMode(c.debug);
         const double r = RoundDigits(c.value, c.digits);
         EXPECT_DOUBLE_EQ(r, c.expected) << c.value << " " << c.digits;
-        if (c.expected == 0)
+        if (c.expected == 0) {
             EXPECT_FALSE(std::signbit(r)) << c.value;
+        }
     }
 }
 

@@ -131,6 +131,42 @@ TEST(DrelEBalanceGeometry, TooSmallOrEmptyDrawsNothingAndNeverFails)
     EXPECT_EQ(g.HouseLines().size(), 6);
 }
 
+// The cooling diagram of the SBEM run: the demand (output 1) alone is as
+// large as all the losses, the gains much smaller. At the full scale its bands
+// left the control; the diagram shrinks until they fit, and keeps its
+// proportions.
+TEST(DrelEBalanceGeometry, OutputsBeyondTheInputsShrinkTheDiagramIntoItsFrame)
+{
+    TDrelEBalanceValues v;
+    for (double& x : v.Input)
+        x = 0;
+    for (double& x : v.Output)
+        x = 0;
+    v.Input[0] = 1;
+    v.Input[1] = 5;
+    v.Output[1] = 11;
+    v.Output[4] = 5;
+    v.Output[5] = 6;
+    for (auto [w, h] : {std::pair{345, 281}, std::pair{470, 590}}) {
+        SCOPED_TRACE(w);
+        const TDrelEBalanceGeometry g(v, w, h);
+        EXPECT_LT(g.Scale(), 0.275 * h);
+        EXPECT_GT(g.Scale(), 0.1 * h);   // shrunk, not flattened
+        EXPECT_TRUE(g.BandsFit());
+        const QRect frame(0, 0, w, h);
+        for (const QPoint& p : g.FlowBand())
+            EXPECT_TRUE(frame.contains(p)) << p.x() << "," << p.y();
+        for (const QPoint& p : g.HeaterLossBand())
+            EXPECT_TRUE(frame.contains(p)) << p.x() << "," << p.y();
+        EXPECT_NEAR(g.Out(1) / g.Out(4), 11.0 / 5, 1e-9);
+        EXPECT_NEAR(g.In(1) / g.Out(5), 5.0 / 6, 1e-9);
+    }
+    // The default diagram fits at the full scale: it is drawn as before.
+    const TDrelEBalanceGeometry usual(TDrelEBalanceValues(), 345, 281);
+    EXPECT_TRUE(usual.BandsFit());
+    EXPECT_DOUBLE_EQ(usual.Scale(), 0.275 * 281);
+}
+
 TEST(DrelEBalanceGeometry, CoordinatesRoundHalvesToEven)
 {
     // Floor line at H - out(6) - 0.035 H; with all outputs 0 except output 6
@@ -139,7 +175,12 @@ TEST(DrelEBalanceGeometry, CoordinatesRoundHalvesToEven)
     for (double& o : v.Output)
         o = 0;
     v.Output[6] = 10;
+    // No gains: the bands fit at the full scale (the default gains, sixty
+    // times the losses, would leave the control and shrink the diagram).
+    for (double& i : v.Input)
+        i = 0;
     const TDrelEBalanceGeometry g(v, 100, 100);
+    ASSERT_TRUE(g.BandsFit());
     EXPECT_EQ(g.HouseLines().at(0).at(0), QPoint(0, 69));
     // Output 6 band: H - 1 - out(6) / 2 = 99 - 13.75 = 85.25 -> 85; 0.98 W = 98.
     EXPECT_EQ(g.FlowBand().at(3), QPoint(99, 85));

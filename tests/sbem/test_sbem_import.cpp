@@ -12,9 +12,11 @@
 #include "sbem/uSBEMDataReader.h"
 #include "systems/uElemItemDoor.h"
 #include "systems/uElemSolarCaptor.h"
+#include "systems/uElemSysCHP.h"
 #include "systems/uElemSysHVAC.h"
 #include "systems/uElemSysHotWater.h"
 #include "systems/uElemSysPhotoV.h"
+#include "systems/uElemSysWind.h"
 
 #include <QMap>
 
@@ -134,13 +136,10 @@ TEST_F(SbemImportTest, KeptFileReadsBackAndWritesTheSameObjects)
 {
     ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/project.inp"))));
 
-    // The HVAC reader knows no generator keys of the "no heating" object, and
-    // the zone whose activity does not exist in its building type was written
-    // with -1: the importer cannot take it back.
-    EXPECT_EQ(Lines(log),
-              Lines({"unknown property in element Zones without HVAC system : HEAT-GEN-SEFF = 0.1",
-                     "unknown property in element Zones without HVAC system : COOL-GEN-SEER = 0.1",
-                     "invalid value for ACTIVITY : -1"}));
+    // The zone whose activity does not exist in its building type was written
+    // with -1: the importer cannot take it back. Every other key it reads,
+    // the generator keys of the "no heating" object among them.
+    EXPECT_EQ(Lines(log), Lines({"invalid value for ACTIVITY : -1"}));
 
     // Tree: zones, systems, walls bound to the construction model.
     auto* zone1 = Child<TElemZoneHeated>(building, QStringLiteral("zone 1"));
@@ -187,6 +186,58 @@ TEST_F(SbemImportTest, KeptFileReadsBackAndWritesTheSameObjects)
         }
         EXPECT_EQ(Lines(got), Lines(want)) << header.toStdString();
     }
+}
+
+// The program's own file, with a system of every kind (an HVAC system of
+// every type), reads back without a word and is written again the same.
+TEST_F(SbemImportTest, EverySystemKindWrittenReadsBackTheSame)
+{
+    TElemZoneHeated* zone = Zone(QStringLiteral("Z"), {40}, {2.6});
+    QList<TElemSysHVAC*> hvacs;
+    for (int type = 0; type < SBEMHVACSystemTypeCount; ++type) {
+        auto* h = Make<TElemSysHVAC>(building, QStringLiteral("HVAC %1").arg(type));
+        h->SetSBEMHVACType(type, false, false, false);
+        h->SetSBEMCTRLCorrection(1 + type / 10.0, false, false, false);
+        if (type % 3 == 1) {
+            // Generator figures entered by hand, radiant heating.
+            h->SetSBEMHSEfficiencyChoice(1, false, false, false);
+            h->SetSBEMHSEfficiency(0.87, false, false, false);
+            h->SetSBEMChillerEfficiencyChoice(1, false, false, false);
+            h->SetSBEMChillerEfficiency(3.2, false, false, false);
+            h->SetSBEMSpecificFanPowerChoice(1, false, false, false);
+            h->SetSBEMSpecificFanPower(1.8, false, false, false);
+            h->SetSBEMRadiant(0.4, false, false, false);
+            h->SetSBEMChillerType(2, false, false, false);
+        }
+        hvacs.append(h);
+    }
+    Link(zone, hvacs.at(10));
+    auto* dhw = Make<TElemSysHotWater>(building, QStringLiteral("DHW"));
+    auto* collector = Make<TElemSolarCaptor>(building, QStringLiteral("Collector"));
+    collector->SetSBEMSESDHW(dhw->Guid(), false, false, false);
+    Make<TElemSysPhotoV>(building, QStringLiteral("PV"));
+    Make<TElemSysWind>(building, QStringLiteral("Wind"));
+    Make<TElemSysCHP>(building, QStringLiteral("CHP"));
+
+    TSBEMDataWriter writer;
+    building->WriteSBEM(nullptr, writer);
+    const QString written = writer.FileText(kStamp);
+    const QString path = programDir->file(QStringLiteral("every-system.inp"));
+    ASSERT_TRUE(testsupport::WriteBytes(path, EncodeCp1252(written)));
+
+    const QList<TElement*> children = building->Children();
+    qDeleteAll(children);
+    core.Models().Clear();
+    ASSERT_TRUE(ImportPath(path));
+    EXPECT_EQ(Lines(log), std::string());
+
+    TSBEMDataWriter again;
+    building->WriteSBEM(nullptr, again);
+    const TObjects expected = SplitObjects(written);
+    const TObjects actual = SplitObjects(again.FileText(kStamp));
+    EXPECT_EQ(Lines(actual.Headers), Lines(expected.Headers));
+    for (const QString& header : expected.Headers)
+        EXPECT_EQ(Lines(actual.Bodies.value(header)), Lines(expected.Bodies.value(header))) << header.toStdString();
 }
 
 // ---- Constructions and surfaces ------------------------------------------------------------------

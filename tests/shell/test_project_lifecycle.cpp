@@ -1,10 +1,15 @@
 // Closing with the save question, new project, merging zones and importing.
 #include "ShellFixture.h"
 
+#include "uCodepage.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
 #include "uModels.h"
 #include "zones/uElemZoneHeated.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -139,8 +144,12 @@ TEST_F(LifecycleTest, FailedMergeLeavesTheOpenProjectAsItWas)
                              QStringLiteral("  BEGIN SPACESHIP"), QStringLiteral("  END"), QStringLiteral("END")};
     const QStringList cut = {QStringLiteral("BEGIN BUILDING"), QStringLiteral("  BEGIN ZHABIT"),
                              QStringLiteral("    Name = Z3")};
+    // Four zones merged before the error: undoing them walks the list they
+    // leave.
+    const QStringList more = {QStringLiteral("BEGIN BUILDING"), QStringLiteral("  BEGIN ZHABIT"),
+                              QStringLiteral("    Name = Z4"), QStringLiteral("  END"), QStringLiteral("END")};
     const QList<QStringList> files = {models + good.mid(0, 5) + bad.mid(1), models + good + bad,
-                                      models + good + cut};
+                                      models + good + cut, models + good + more + bad};
     const int guids = dm.GuidCount();
     for (const QStringList& lines : files) {
         SCOPED_TRACE(lines.join(u'|').toStdString());
@@ -242,4 +251,100 @@ TEST_F(LifecycleTest, ModelFilesCarryOneModel)
     dm.OpenModelFile();
     EXPECT_EQ(dm.Models().Count(), 2);
     EXPECT_EQ(port.errors.size(), 1);
+}
+
+// Two programs with the same project open: a save never silently replaces
+// what the other one saved meanwhile.
+TEST_F(LifecycleTest, SaveAsksBeforeReplacingAFileChangedOnDisk)
+{
+    const QString file = SavedProject(QStringLiteral("shared.bld"));
+    TdmHelvora& first = Module();
+    TFakePort otherPort;
+    auto second = std::make_unique<TdmHelvora>();
+    second->SetPort(&otherPort);
+    second->SetHeaderProgramName(QStringLiteral("helvora"));
+    second->OpenProject(file, 0);
+
+    // The first one saves again: the file is still the one it wrote.
+    first.Building()->Child(0)->Rename(QStringLiteral("First"));
+    EXPECT_TRUE(first.SaveProject(file));
+    EXPECT_TRUE(port.asked.isEmpty()) << port.asked.join(u'|').toStdString();
+
+    // The second one read the file before that save: it asks, naming the file
+    // and the time of the change, and "no" keeps the first one's work.
+    second->Building()->Child(0)->Rename(QStringLiteral("Second"));
+    otherPort.yesNoAnswer = false;
+    EXPECT_FALSE(second->SaveProject(file));
+    ASSERT_EQ(otherPort.asked.size(), 1);
+    const QString stamp = QFileInfo(file).lastModified().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"));
+    EXPECT_TRUE(otherPort.asked.front().contains(QDir::toNativeSeparators(file)))
+        << otherPort.asked.front().toStdString();
+    EXPECT_TRUE(otherPort.asked.front().contains(stamp)) << otherPort.asked.front().toStdString();
+    EXPECT_TRUE(testsupport::ReadBytes(file).contains("First"));
+    EXPECT_TRUE(second->Building()->IsTreeModified());
+    // The save command reports no error for a declined save and keeps the project modified.
+    EXPECT_FALSE(second->SaveCommand());
+    EXPECT_TRUE(otherPort.errors.isEmpty());
+
+    // "Yes" replaces it; the first one is then asked in its turn.
+    otherPort.asked.clear();
+    otherPort.yesNoAnswer = true;
+    EXPECT_TRUE(second->SaveProject(file));
+    EXPECT_EQ(otherPort.asked.size(), 1);
+    EXPECT_TRUE(testsupport::ReadBytes(file).contains("Second"));
+    EXPECT_FALSE(second->Building()->IsTreeModified());
+    port.yesNoAnswer = false;
+    EXPECT_FALSE(first.SaveProject(file));
+    EXPECT_EQ(port.asked.size(), 1);
+    EXPECT_TRUE(testsupport::ReadBytes(file).contains("Second"));
+
+    // Saving under another name asks nothing; a file deleted meanwhile is
+    // simply written.
+    port.asked.clear();
+    EXPECT_TRUE(first.SaveProject(File(QStringLiteral("copy.bld"))));
+    ASSERT_TRUE(QFile::remove(File(QStringLiteral("copy.bld"))));
+    EXPECT_TRUE(first.SaveProject(File(QStringLiteral("copy.bld"))));
+    EXPECT_TRUE(port.asked.isEmpty());
+    second.reset();
+}
+
+TEST_F(LifecycleTest, ProjectWithAByteOrderMarkOpens)
+{
+    const QString file = SavedProject(QStringLiteral("plain.bld"));
+    TdmHelvora& dm = Module();
+    dm.CloseProject(false);
+    // As an editor saves it in UTF-8: the mark, then UTF-8 text.
+    const QByteArray utf8 = "\xEF\xBB\xBF" + DecodeCp1252(testsupport::ReadBytes(file)).toUtf8();
+    ASSERT_TRUE(testsupport::WriteBytes(File(QStringLiteral("bom.bld")), utf8));
+    dm.OpenProject(File(QStringLiteral("bom.bld")), 0);
+    ASSERT_NE(dm.Building(), nullptr);
+    ASSERT_EQ(dm.Building()->ChildCount(), 1);
+    EXPECT_EQ(dm.Building()->Child(0)->Name(), QStringLiteral(u"Séjour"));
+}
+
+TEST_F(LifecycleTest, SaveQuestionNamesTheProject)
+{
+    ASSERT_TRUE(testsupport::WriteBytes(File(QStringLiteral("dico.kbm")),
+                                        testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("data/dico.kbm")))));
+    struct Case {
+        int language;
+        bool named;
+        const char* question;
+    };
+    for (const Case& c : {Case{0, true, "Voulez-vous sauver votre projet \"p.bld\" ?"},
+                          Case{1, true, "Möchten Sie Ihr Projekt \"p.bld\" speichern?"},
+                          Case{0, false, "Voulez-vous sauver votre projet \"nouveau projet\" ?"},
+                          Case{1, false, "Möchten Sie Ihr Projekt \"neues Projekt\" speichern?"}}) {
+        SavedProject(QStringLiteral("p.bld"));
+        TdmHelvora& dm = Module();
+        dm.Translator().SetLanguage(c.language);
+        if (!c.named)
+            dm.SetProjectFileName(QString());
+        dm.Building()->Child(0)->Rename(QStringLiteral("Renamed"));
+        port.asked.clear();
+        port.saveAnswer = IShellPort::anCancel;
+        EXPECT_FALSE(dm.CloseProject(true));
+        EXPECT_EQ(port.asked, QStringList{QStringLiteral("YesNoCancel: ") + QString::fromUtf8(c.question)});
+        dm.CloseProject(false);
+    }
 }

@@ -272,10 +272,15 @@ TEST_F(HVACTest, ObjectReadBack)
     EXPECT_DOUBLE_EQ(back->GetSBEMCTRLCorrection(), 0.95);
     EXPECT_EQ(back->GetMultiplier(), 4);
     EXPECT_FALSE(back->Modified());
-    // The computed figures are not read: each is logged as unknown.
-    EXPECT_TRUE(reader.log.contains(QStringLiteral("unknown property in element Back : HEAT-SSEFF = ")
-                                    + SysValue(lines, "HEAT-SSEFF")))
-        << reader.log.join('\n').toStdString();
+    // Every key written is read without a word: the computed figures follow
+    // from the rest, and the object is written again as it was.
+    EXPECT_TRUE(reader.log.isEmpty()) << reader.log.join('\n').toStdString();
+    const QList<TSysLine> again = WriteObject(back);
+    ASSERT_EQ(again.size(), lines.size());
+    for (int i = 1; i < lines.size(); ++i) {   // after the header, which names the element
+        EXPECT_EQ(again.at(i).key, lines.at(i).key);
+        EXPECT_EQ(again.at(i).value, lines.at(i).value) << lines.at(i).key.toStdString();
+    }
 }
 
 TEST_F(HVACTest, ImportedTextsOutsideTheListsAndControls)

@@ -170,14 +170,16 @@ TEST_P(BuildingBalanceTest, IntermittentHeating)
     // changes the design power the model reads), then the proof's value set.
     zone->SetIntToDay(0, false, false, false);
     const double noDays = zone->GetInternalTemperature(1, false);
-    if (zone->ZoneNormFamily() != 0)
+    if (zone->ZoneNormFamily() != 0) {
         EXPECT_NE(noDays, theta);
+    }
     zone->SetIntToDay(8, false, false, false);
     EXPECT_EQ(zone->GetInternalTemperature(1, false), theta);
     VentilationVariation() = TVentilationVariation{true, 0.25};
     const double varied = zone->GetInternalTemperature(1, false);
     VentilationVariation() = TVentilationVariation();
-    if (zone->ZoneNormFamily() != 0)
+    if (zone->ZoneNormFamily() != 0) {
         EXPECT_NE(varied, theta);
+    }
     EXPECT_EQ(zone->GetInternalTemperature(1, false), theta);
 }

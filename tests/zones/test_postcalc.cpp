@@ -380,6 +380,51 @@ TEST_F(PostCalcTest, EnvelopeAreasByAdjacency)
     EXPECT_EQ(roof[6] + roof[7] + walls[6] + floor[7], 0);   // the caller's entries
 }
 
+// Ground and unheated sides count their areas as they are and weighted by
+// the surface's reduction factor b; an item set into them is weighted with
+// its own factor, not the surface's. A roof of the zone below, linked to this
+// zone, counts on the floor side.
+TEST_F(PostCalcTest, GroundRowsAndReductionWeighting)
+{
+    auto* zone = HeatedZone(QStringLiteral("Rez"), {100}, {2.5});
+    auto* lower = HeatedZone(QStringLiteral("Sous-sol"), {80}, {2.5});
+    auto* slab = Surface<TElemEnvFloor>(zone, QStringLiteral("Dalle"), 100, 0.3);
+    slab->SetAgainst_P(agGround, false, false, false);
+    slab->SetDepth(1.5, false, false, false);
+    slab->SetGroundCalc(1, false, false, false);
+    GainWindow(slab, 4, 0, {})->SetArea_B(4, false, false, false);
+    auto* buried = Surface<TElemEnvWalls>(zone, QStringLiteral("Mur enterré"), 40, 0.4);
+    buried->SetAgainst_P(agGround, false, false, false);
+    buried->SetDepth(1.5, false, false, false);
+    buried->SetGroundCalc(1, false, false, false);
+    auto* garage = Surface<TElemEnvWalls>(zone, QStringLiteral("Garage"), 20, 0.4);
+    garage->SetAgainst_P(agUnheated, false, false, false);
+    GainWindow(garage, 2, 0, {})->SetArea_B(2, false, false, false);
+    auto* lowerRoof = Surface<TElemEnvRoof>(lower, QStringLiteral("Plafond"), 80, 0.6);
+    lowerRoof->SetLink(zone);
+
+    TEnvelopeAreas roof{}, floor{}, walls{};
+    SumEnvelopeByAdjacency(*zone, roof, floor, walls, CollectZoneElements(*zone));
+    const double bSlab = slab->MeanReductionFactor();
+    const double bBuried = buried->MeanReductionFactor();
+    const double bGarage = garage->MeanReductionFactor();
+    // Factors that tell the weighted sums from the plain ones.
+    ASSERT_GT(bSlab, 0);
+    ASSERT_LT(bSlab, 1);
+    ASSERT_LT(bGarage, 1);
+    ASSERT_NEAR(slab->GetNetArea(), 96, 1e-9);
+    // The test window's own factor is 1.
+    EXPECT_NEAR(floor[3], 96 + 4, 1e-9);
+    EXPECT_NEAR(floor[4], 96 * bSlab + 4 * 1, 1e-9);
+    EXPECT_NEAR(walls[3], 40, 1e-9);
+    EXPECT_NEAR(walls[4], 40 * bBuried, 1e-9);
+    EXPECT_NEAR(walls[1], 18 + 2, 1e-9);
+    EXPECT_NEAR(walls[2], 18 * bGarage + 2 * 1, 1e-9);
+    EXPECT_NEAR(floor[5], 80 * lowerRoof->MeanReductionFactor(), 1e-9);
+    EXPECT_EQ(floor[0] + floor[1] + walls[0] + walls[5], 0);
+    EXPECT_EQ(roof[0] + roof[1] + roof[3] + roof[5], 0);
+}
+
 // ---- Levels -----------------------------------------------------------------------------
 
 TEST(LevelSRE, ByFamily)

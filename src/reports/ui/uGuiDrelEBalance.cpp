@@ -1,11 +1,13 @@
 #include "uGuiDrelEBalance.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
 #include <QPolygon>
 
 #include <algorithm>
+#include <cmath>
 
 TDrelEBalance::TDrelEBalance(QWidget* parent)
     : QWidget(parent),
@@ -97,13 +99,79 @@ TDrelEBalanceGeometry TDrelEBalance::Geometry() const
     return TDrelEBalanceGeometry(m_values, width(), height());
 }
 
+void TDrelEBalance::SetBandLabels(const QStringList& outputs, const QStringList& inputs)
+{
+    m_outputLabels = outputs;
+    m_inputLabels = inputs;
+    update();
+}
+
+QString TDrelEBalance::OutputLabel(int i) const
+{
+    return i >= 0 && i < m_outputLabels.size() ? m_outputLabels.at(i) : QString();
+}
+
+QString TDrelEBalance::InputLabel(int i) const
+{
+    return i >= 0 && i < m_inputLabels.size() ? m_inputLabels.at(i) : QString();
+}
+
 void TDrelEBalance::PaintOn(QPainter& painter, const QSize& size) const
 {
     if (!m_transparent)
         painter.fillRect(QRect(QPoint(0, 0), size), m_color);
-    const TDrelEBalanceGeometry g(m_values, size.width(), size.height());
+    const QFontMetrics metrics = painter.fontMetrics();
+    constexpr int gap = 3;
+    // The inputs' labels stand left of the diagram, the labels of the
+    // outputs 2..6 right of it; the heater loss and output 1 end inside it.
+    int left = 0, right = 0;
+    for (int i = 0; i < 3; ++i)
+        if (!InputLabel(i).isEmpty())
+            left = std::max(left, metrics.horizontalAdvance(InputLabel(i)) + gap);
+    for (int i = 2; i <= 6; ++i)
+        if (!OutputLabel(i).isEmpty())
+            right = std::max(right, metrics.horizontalAdvance(OutputLabel(i)) + gap);
+    const int width = std::max(size.width() - left - right, 0);
+    const TDrelEBalanceGeometry g(m_values, width, size.height());
+    painter.save();
+    painter.translate(left, 0);
     DrawHouse(painter, g);
     DrawFlows(painter, g);
+    painter.restore();
+    if (!g.Drawable() || (m_outputLabels.isEmpty() && m_inputLabels.isEmpty()))
+        return;
+
+    const TDrelEBalanceGeometry::TBandEnds ends = g.BandEnds();
+    const int h = metrics.height();
+    // A label centred on y, kept inside the control.
+    auto top = [&](double y) { return std::clamp(int(std::lround(y - h / 2.0)), 0, std::max(size.height() - h, 0)); };
+    painter.setPen(m_penEnergies.color());
+    // Right column: from the bottom up, each label at least one line above
+    // the one below it, so that thin neighbouring bands keep legible labels.
+    int below = size.height();
+    for (int i = 6; i >= 2; --i) {
+        if (OutputLabel(i).isEmpty())
+            continue;
+        const int y = std::min(top(ends.OutputTip[i].y()), below - h);
+        painter.drawText(QRect(left + width + gap, y, right, h), Qt::AlignLeft | Qt::AlignVCenter, OutputLabel(i));
+        below = y;
+    }
+    for (int i : {0, 1}) {
+        if (OutputLabel(i).isEmpty())
+            continue;
+        const QPointF tip = ends.OutputTip[i];
+        painter.drawText(QRect(left + int(tip.x()) + gap, top(tip.y()), metrics.horizontalAdvance(OutputLabel(i)) + 1, h),
+                         Qt::AlignLeft | Qt::AlignVCenter, OutputLabel(i));
+    }
+    // Left column: each input's label at its band's left end, right-aligned.
+    int above = -h;
+    for (int i : {0, 1, 2}) {
+        if (InputLabel(i).isEmpty())
+            continue;
+        const int y = std::max(top(ends.InputTail[i].y()), above + h);
+        painter.drawText(QRect(0, y, left - gap, h), Qt::AlignRight | Qt::AlignVCenter, InputLabel(i));
+        above = y;
+    }
 }
 
 void TDrelEBalance::paintEvent(QPaintEvent*)

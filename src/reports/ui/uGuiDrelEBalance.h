@@ -1,12 +1,14 @@
 #pragma once
 // TDrelEBalance: the energy-flow diagram control. Its owner sets nine numbers
 // (three gains, six losses) and the control repaints the house with its flow
-// bands (geometry in uDrelEBalance.h). It draws no text: its owners place
-// labels beside it.
+// bands (geometry in uDrelEBalance.h). Its owner may also give each band a
+// label (its value and unit), which the control writes at the band's end;
+// without labels it draws no text.
 #include "reports/uDrelEBalance.h"
 
 #include <QBrush>
 #include <QPen>
+#include <QStringList>
 #include <QWidget>
 
 class QPainter;
@@ -52,6 +54,13 @@ public:
     void SetInput2(double v) { SetInput(2, v); }
     const TDrelEBalanceValues& Values() const { return m_values; }
 
+    // Labels of the bands: outputs[0] the heater loss, outputs[1..6] the
+    // outputs, inputs[0..2] the inputs (missing or empty texts: no label).
+    // With labels, the diagram leaves room for them on its left and right.
+    void SetBandLabels(const QStringList& outputs, const QStringList& inputs);
+    const QStringList& OutputLabels() const { return m_outputLabels; }
+    const QStringList& InputLabels() const { return m_inputLabels; }
+
     // The geometry at the control's present size.
     TDrelEBalanceGeometry Geometry() const;
     // Paints the diagram as the control shows it, on any painter, at size.
@@ -64,6 +73,8 @@ protected:
 private:
     void DrawHouse(QPainter& painter, const TDrelEBalanceGeometry& g) const;
     void DrawFlows(QPainter& painter, const TDrelEBalanceGeometry& g) const;
+    QString OutputLabel(int i) const;
+    QString InputLabel(int i) const;
 
     QPen m_penHouse;
     QPen m_penEnergies;
@@ -73,4 +84,6 @@ private:
     bool m_transparent = true;
     QColor m_color;
     TDrelEBalanceValues m_values;
+    QStringList m_outputLabels;
+    QStringList m_inputLabels;
 };

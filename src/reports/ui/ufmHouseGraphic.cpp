@@ -415,6 +415,18 @@ void TfmHouseGraphic::FeedFlows()
         m_flows->SetInput(i, v.Input[i]);
     for (int i = 1; i <= 6; ++i)
         m_flows->SetOutput(i, v.Output[i]);
+
+    // Each band carries its figure as the table shows it, with the unit.
+    const TMemTable& t = m_data->Balance();
+    QStringList outputs, inputs;
+    if (m_row >= 0 && m_row < t.rowCount()) {
+        const int digits = BalanceUnitPerArea(m_data->Unit()) ? 1 : 0;
+        const QString unit = QLatin1Char(' ') + BalanceUnitText(m_data->Unit());
+        auto label = [&](const char* field) { return Number(t.asFloat(m_row, field), digits) + unit; };
+        outputs = {label("WTE"), label("WRE"), label("WPT"), label("WPE"), label("WPF"), label("WPA"), label("WPR")};
+        inputs = {label("WAI"), label("WAS"), label("WEF")};
+    }
+    m_flows->SetBandLabels(outputs, inputs);
 }
 
 void TfmHouseGraphic::UpdateSmiley()

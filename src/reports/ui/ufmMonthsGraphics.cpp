@@ -1,4 +1,5 @@
 #include "ufmMonthsGraphics.h"
+#include "uGuiBarChart3D.h"
 #include "uPictureReport.h"
 
 #include "uGuiResultWindow.h"
@@ -92,7 +93,7 @@ void TfmMonthsGraphics::BuildWindow()
     // The unit of the values, above the chart's value axis.
     Label1 = NewResultLabel(pa_graph, QStringLiteral("Label1"));
     graph->addWidget(Label1);
-    DBChartMensuel = new QChartView(pa_graph);
+    DBChartMensuel = new TBarChart3DView(pa_graph);
     DBChartMensuel->setObjectName(QStringLiteral("DBChartMensuel"));
     DBChartMensuel->setRenderHint(QPainter::Antialiasing);
     DBChartMensuel->setMinimumSize(560, 360);
@@ -297,11 +298,11 @@ void TfmMonthsGraphics::RefreshChart()
     axisY->applyNiceNumbers();
     chart->setTitle(ResultText("TitreMonthGraphic", u"Bilan Energétique Mensuel"));
     chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setDropShadowEnabled(cb__Graphics3D->isChecked());
 
     QChart* old = DBChartMensuel->chart();
     DBChartMensuel->setChart(chart);
     delete old;
+    DBChartMensuel->SetDepth(cb__Graphics3D->isChecked());
 }
 
 void TfmMonthsGraphics::rgDimensionClick(int unit)

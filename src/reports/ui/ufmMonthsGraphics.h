@@ -14,6 +14,7 @@
 
 class QChart;
 class QChartView;
+class TBarChart3DView;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -65,7 +66,7 @@ private:
     bool m_loaded = false;   // LoadMonths has run
 
     QFrame* pa_graph = nullptr;
-    QChartView* DBChartMensuel = nullptr;
+    TBarChart3DView* DBChartMensuel = nullptr;
     QCheckBox* m_boxes[SeriesCount] = {};
     QCheckBox* cb__Tous__Pertes = nullptr;
     QCheckBox* cb__Tous__Apports = nullptr;

@@ -1,5 +1,6 @@
 #include "ufmSBEMExec.h"
 
+#include "reports/ui/uGuiBarChart3D.h"
 #include "reports/ui/uGuiDrelEBalance.h"
 #include "reports/ui/uGuiResultWindow.h"
 
@@ -162,7 +163,8 @@ QPlainTextEdit* ReadOnlyText(QWidget* parent, const char* name)
 
 QChartView* NewChartView(QWidget* parent, const char* name)
 {
-    auto* view = new QChartView(parent);
+    // Bar charts can be shown with depth ("Graphique 3D").
+    auto* view = new TBarChart3DView(parent);
     view->setObjectName(QLatin1String(name));
     view->setRenderHint(QPainter::Antialiasing);
     return view;
@@ -720,8 +722,8 @@ void TfmSBEMExec::RefreshCharts()
                  stacked, values);
     // The 3D look of the two zone charts.
     for (QChartView* view : {chHeating, chCooling})
-        if (view->chart())
-            view->chart()->setDropShadowEnabled(cbGraphics3D->isChecked());
+        if (auto* bars = qobject_cast<TBarChart3DView*>(view))
+            bars->SetDepth(cbGraphics3D->isChecked());
     FillBarChart(chHVACEndUses, m_module.kbmHVACEndUses, SelectedHVACRef(), kHVACSeries, cbHVACSeries, false,
                  cbShowHVACValues->isChecked());
     const int hvacRow = m_module.kbmHVACByFuelType.locate("ElemRef", Variant(SelectedHVACRef()));

@@ -149,7 +149,22 @@ void RtfToDocument(const QString& rtf, QTextDocument& document)
     QList<TState> stack;
     TState state;
     TLexer lexer(rtf);
+    // Text is gathered while its format stays the same and inserted in one
+    // piece, inside one edit block without undo: the document is laid out
+    // once, not after every character (which made long paragraphs quadratic).
+    QString pending;
+    QTextCharFormat pendingFormat;
+    const auto flush = [&] {
+        if (pending.isEmpty())
+            return;
+        cursor.insertText(pending, pendingFormat);
+        pending.clear();
+    };
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    cursor.beginEditBlock();
     const auto setAlignment = [&](Qt::Alignment a) {
+        flush();
         alignment = a;
         QTextBlockFormat block = cursor.blockFormat();
         block.setAlignment(a);
@@ -178,7 +193,10 @@ void RtfToDocument(const QString& rtf, QTextDocument& document)
                 }
             return;
         }
-        cursor.insertText(text, state.Format);
+        if (!pending.isEmpty() && pendingFormat != state.Format)
+            flush();
+        pendingFormat = state.Format;
+        pending += text;
     };
     for (TToken t = lexer.Next(); t.K != TToken::End; t = lexer.Next()) {
         if (skipAfterUnicode > 0 && (t.K == TToken::Char || (t.K == TToken::Symbol && t.C == u'\''))) {
@@ -260,6 +278,7 @@ void RtfToDocument(const QString& rtf, QTextDocument& document)
                 setAlignment(Qt::AlignRight);
             } else if (w == QLatin1String("par")) {
                 if (state.Destination == TDestination::Text) {
+                    flush();
                     QTextBlockFormat block;
                     block.setAlignment(alignment);
                     cursor.insertBlock(block, state.Format);
@@ -281,6 +300,9 @@ void RtfToDocument(const QString& rtf, QTextDocument& document)
             break;
         }
     }
+    flush();
+    cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
     Q_UNUSED(firstParagraph);
     // The writer ends the last paragraph with \par: no empty block after it.
     QTextBlock last = document.lastBlock();

@@ -267,8 +267,13 @@ QAction* TfmMain::AddAction(QMenu* menu, const QString& name, const QString& tex
 {
     auto* action = menu->addAction(text);
     action->setObjectName(name);
-    if (!shortcut.isEmpty())
+    if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
+        // The program's commands answer from every window of the program
+        // (editors, result windows), not only from the main window; a modal
+        // dialog still keeps them while it is open.
+        action->setShortcutContext(Qt::ApplicationShortcut);
+    }
     if (handler)
         connect(action, &QAction::triggered, this, [this, handler] { RunCommand(handler); });
     return action;

@@ -382,7 +382,8 @@ void TfmPrepareUpgrade::bbNewKeyClick()
     }
     if (LoadSigningKey(file))
         ShowMessage(QStringLiteral("Keep %1 secret and outside the program. The program checks packages with the "
-                                   "public key below (setting upgrade/publicKey):\n%2")
+                                   "public key below: ship it as the file upgrade-key.pub beside the program, or "
+                                   "build the program with HELVORA_UPGRADE_PUBLIC_KEY set to it:\n%2")
                         .arg(QDir::toNativeSeparators(file), laPublicKey->text()));
 }
 

@@ -584,7 +584,9 @@ void TfmUpgrade::bbCreateUpdateClick()
     TfmPrepareUpgrade tool(this);
     tool.SetDestination(m_updateFolder);
     tool.Setup(m_programName, m_major, m_minor, m_build, m_languageCount);
-    tool.SetBaseFolder(m_programFolder);
+    // Entries are named relative to the folder that holds the program and
+    // its files (the installation prefix for an installed program).
+    tool.SetBaseFolder(UpgradePackageBase(m_programFolder, m_programFile));
     // Files the installation does not have are left out of the list.
     QStringList files{m_programFile};
     files << m_fileList;
@@ -600,11 +602,11 @@ void RunUpgrade(TdmHelvora& dm, QWidget* mainWindow)
         return;
     TfmUpgrade wizard(mainWindow);
     wizard.SetFileList(UpgradeFileList(ProgramDir(), QCoreApplication::applicationFilePath()));
-    wizard.SetUpdateFolder(dm.UpgradePath());
+    wizard.SetUpdateFolder(UpgradeLocalFolder(dm.UpgradePath()));
     wizard.SetLanguageCount(4);
     wizard.SetTranslate([&dm](const QString& key, const QString& text) { return dm.Translate(key, text); });
     wizard.SetLanguageIndex(dm.Translator().Language());
-    wizard.SetDownloadBase(UpgradeDownloadBase());
+    wizard.SetDownloadBase(UpgradeDownloadBase(dm.UpgradePath()));
     wizard.SetPublicKey(UpgradePublicKey());
     TfmUpgrade::ShowModal(wizard);
     if (wizard.UpdateReady() && mainWindow)

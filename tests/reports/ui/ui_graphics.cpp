@@ -5,6 +5,7 @@
 #include "../graphics_fixture.h"
 
 #include "envelope/uElemItemWindow.h"
+#include "reports/ui/uGuiBarChart3D.h"
 #include "reports/ui/uGuiDrelEBalance.h"
 #include "reports/uHouseGraphicData.h"
 #include "reports/ui/ufmHouseGraphic.h"
@@ -16,6 +17,7 @@
 #include "zones/uHeatedZoneData.h"
 #include "zones/uPostCalculSIA380.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -80,10 +82,11 @@ TEST(DrelEBalanceControl, PaintsTheBandsIntoAPicture)
     EXPECT_GT(CountColour(image, qRgb(192, 192, 192)), 2000);
     EXPECT_GT(CountColour(image, qRgb(160, 160, 160)), 100);
 
-    // Wider losses give wider bands: more silver.
+    // Wider losses give wider bands: more silver (as long as they fit: 400
+    // would lift the output 1 arrow out of the control, which shrinks it all).
     TDrelEBalance wide;
     wide.SetTransparent(false);
-    wide.SetOutput1(400);
+    wide.SetOutput1(150);
     EXPECT_GT(CountColour(Render(wide, wide.size()), qRgb(192, 192, 192)),
               CountColour(image, qRgb(192, 192, 192)));
 }
@@ -147,11 +150,26 @@ TEST_F(HouseGraphicWindowTest, ShowsTheTotalAndFeedsTheDiagram)
     w->Navigate(3);
     EXPECT_EQ(w->CurrentRow(), t.rowCount() - 1);
 
+    // Each band carries its figure and unit as the table has them.
+    const int total = w->CurrentRow();
+    const QTableWidget* table = Find<QTableWidget>(*w, "grHeated");
+    ASSERT_EQ(flows->OutputLabels().size(), 7);
+    ASSERT_EQ(flows->InputLabels().size(), 3);
+    EXPECT_EQ(flows->InputLabels().at(0), table->item(6, 0)->text() + QStringLiteral(" [MJ/m2]"));    // internal
+    EXPECT_EQ(flows->OutputLabels().at(5), table->item(3, 0)->text() + QStringLiteral(" [MJ/m2]"));   // air
+    EXPECT_EQ(flows->OutputLabels().at(0), table->item(11, 0)->text() + QStringLiteral(" [MJ/m2]"));  // production
+    EXPECT_EQ(flows->InputLabels().at(2), table->item(10, 0)->text() + QStringLiteral(" [MJ/m2]"));   // final energy
+
     const double wai = flows->Input(0);
-    const double sre = t.asFloat(w->CurrentRow(), "WSR");
+    const double sre = t.asFloat(total, "WSR");
     w->rgDimensionClick(3);
     EXPECT_EQ(Find<QLabel>(*w, "laDim1")->text(), QStringLiteral("[kWh]"));
     EXPECT_NEAR(flows->Input(0), wai * 0.277778 * sre, 1e-6);
+    EXPECT_EQ(flows->InputLabels().at(0), table->item(6, 0)->text() + QStringLiteral(" [kWh]"));
+    // The labels are painted beside the bands, inside the control.
+    const QImage labelled = Render(*flows, QSize(420, 480));
+    flows->SetBandLabels({}, {});
+    EXPECT_NE(Render(*flows, QSize(420, 480)), labelled);
 }
 
 TEST_F(HouseGraphicWindowTest, JustificationShowsLimitAndSmiley)
@@ -269,6 +287,45 @@ TEST_F(MonthsGraphicsWindowTest, SeriesFromTheSampleHouseAndTheirSwitches)
     EXPECT_EQ(w.AxisTitle(), QStringLiteral("[MJ]"));
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("[MJ]"));
     EXPECT_FALSE(w.PrintImage().isNull());
+}
+
+// "Graphique 3D": every bar gets an oblique side and top behind its front.
+TEST_F(MonthsGraphicsWindowTest, ThreeDimensionalBarsHaveSideAndTop)
+{
+    SetCalcType(0);
+    TfmMonthsGraphics w(Module(), *building);
+    w.resize(900, 600);
+    w.LoadMonths();
+    w.show();
+    QApplication::processEvents();
+    auto* view = w.findChild<TBarChart3DView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Bars3D().isEmpty());
+    const QImage flat = w.PrintImage();
+
+    w.findChild<QCheckBox*>(QStringLiteral("cb__Graphics3D"))->click();
+    ASSERT_TRUE(view->Depth());
+    const QList<TBarChart3DView::TBar3D> bars = view->Bars3D();
+    // Three stacked series, twelve months; a month without a value has no bar.
+    qsizetype values = 0;
+    for (const QBarSet* set : BarSeries(w)->barSets())
+        for (int m = 0; m < set->count(); ++m)
+            values += set->at(m) != 0;
+    EXPECT_GT(values, 24);
+    EXPECT_EQ(bars.size(), values);
+    double previousLeft = -1;
+    for (const TBarChart3DView::TBar3D& bar : bars) {
+        ASSERT_EQ(bar.Side.size(), 4);
+        ASSERT_EQ(bar.Top.size(), 4);
+        // The side leans back to the right, the top back upwards.
+        EXPECT_DOUBLE_EQ(bar.Side.at(0).x(), bar.Front.right());
+        EXPECT_GT(bar.Side.at(1).x(), bar.Front.right());
+        EXPECT_LT(bar.Top.at(1).y(), bar.Front.top());
+        EXPECT_GE(bar.Front.left(), previousLeft - 0.5);   // back to front, left to right
+        previousLeft = bar.Front.left();
+    }
+    EXPECT_NE(w.PrintImage(), flat);
+    EXPECT_FALSE(view->chart()->isDropShadowEnabled());
 }
 
 TEST_F(MonthsGraphicsWindowTest, SolarSeriesWithActiveSolarHeating)

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "sbem/ui/ufmSBEMExec.h"
+#include "reports/ui/uGuiBarChart3D.h"
 #include "reports/ui/uGuiDrelEBalance.h"
 #include "sbem/ui/ufrSBEMExecHTMLReport.h"
 #include "sbem/uSBEMRun.h"
@@ -149,9 +150,15 @@ TEST_F(SbemWindowTest, GraphAndFlowModesShowTheSelectedZone)
     EXPECT_EQ(titles, (QStringList{"Chauffage (LD-H) : Bureau", "Refroidissement (LD-C) : Bureau",
                                    "Par usage : Chauffage", "Par agent énergétique : Chauffage", "Total par usage",
                                    "Total par agent énergétique"}));
+    // "Graphique 3D" draws the zone's bars with depth (a side and a top each).
     sankey.cbGraphics3D->setChecked(true);
-    EXPECT_TRUE(sankey.chHeating->chart()->isDropShadowEnabled());
-    EXPECT_TRUE(sankey.chCooling->chart()->isDropShadowEnabled());
+    for (QChartView* view : {sankey.chHeating, sankey.chCooling}) {
+        auto* bars = qobject_cast<TBarChart3DView*>(view);
+        ASSERT_NE(bars, nullptr);
+        EXPECT_TRUE(bars->Depth());
+        EXPECT_FALSE(bars->Bars3D().isEmpty());
+        EXPECT_FALSE(view->chart()->isDropShadowEnabled());
+    }
     // The diagrams draw the zone's flows; their values stand beside them.
     EXPECT_DOUBLE_EQ(sankey.SankeySBEMHeating->Output(1), 13.0);
     EXPECT_DOUBLE_EQ(sankey.SankeySBEMHeating->Input(1), 15.0);

@@ -3,7 +3,10 @@
 // report options, and the object inspector over the sample house.
 #include "../../reports/report_fixture.h"
 
+#include "editors/uEditorClasses.h"
 #include "editors/uHVDragObject.h"
+#include "editors/ufmBuilding.h"
+#include "editors/ufmElement.h"
 #include "shell/ui/ufmElementTree.h"
 #include "systems/uElemItemDoor.h"
 #include "systems/uElemSolarStock.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -83,6 +87,44 @@ TEST_F(MainWindowTest, WithoutProjectOnlyTheProjectFreeCommandsAreUsable)
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_FALSE(w.sbNorm->isEnabled());
     EXPECT_EQ(w.windowTitle(), TdmHelvora::ProductName() + u' ' + TdmHelvora::VersionText());
+}
+
+// The program's shortcuts answer in an editor window as in the main window.
+TEST_F(MainWindowTest, ShortcutsWorkFromAnEditorWindow)
+{
+    TfmMain& w = *window;
+    w.show();
+    RegisterEditorClasses();
+    RegisterBuildingEditors();
+    TfmElement::InstallEditorFactory(Module());
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    auto* editor = dynamic_cast<QWidget*>(Module().ProjectBuilding()->Editor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isWindow());
+    editor->show();
+    editor->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), editor);
+
+    Module().ProjectBuilding()->SetModified();
+    w.RefreshState();
+    ASSERT_TRUE(w.me__FileSave->isEnabled());
+    const QString file = Module().ProjectFileName();
+    QFile::remove(file);
+    // Ctrl+S typed in the editor saves the project (a key press sent by the
+    // program goes through the shortcuts as a typed one does).
+    QWidget* target = editor->focusWidget() ? editor->focusWidget() : editor;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_S, Qt::ControlModifier);
+    QApplication::sendEvent(target, &release);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(Module().ProjectBuilding()->IsTreeModified());
+    for (QAction* a : w.findChildren<QAction*>()) {
+        if (!a->shortcut().isEmpty()) {
+            EXPECT_EQ(a->shortcutContext(), Qt::ApplicationShortcut) << a->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(MainWindowTest, GraphCommandsFollowTheCalculationType)

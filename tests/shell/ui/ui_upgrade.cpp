@@ -411,12 +411,16 @@ TEST_F(UpgradeWizardTest, CancelStopsATransferAndTheWizardStays)
 
 TEST_F(UpgradeWizardTest, GoodPackageStartsTheUpdaterAndTheProgramCloses)
 {
-    // The menu command reads the download base and the key from the settings.
+    // The menu command reads the download base from the settings and the key
+    // from the program's key file; a key in the settings is not taken.
     {
         std::unique_ptr<QSettings> settings = OpenSettings();
         settings->setValue(QStringLiteral("upgrade/downloadBase"), http.Base());
-        settings->setValue(QStringLiteral("upgrade/publicKey"), PublicKeyText(keys.publicKey));
+        QByteArray other, secret;
+        GenerateSigningKeyPair(other, secret);
+        settings->setValue(QStringLiteral("upgrade/publicKey"), PublicKeyText(other));
     }
+    ASSERT_TRUE(WriteBytes(File(QStringLiteral("upgrade-key.pub")), PublicKeyText(keys.publicKey).toLatin1()));
     Publish(2, 5);
     QWidget mainWindow;
     mainWindow.show();
@@ -444,6 +448,27 @@ TEST_F(UpgradeWizardTest, GoodPackageStartsTheUpdaterAndTheProgramCloses)
     EXPECT_EQ(started, (QStringList{updater, UpgradeLockFile(programName), File(programName), dir.path() + u'/'}));
     EXPECT_TRUE(UpgradeLockHeld());
     EXPECT_FALSE(mainWindow.isVisible());
+}
+
+TEST_F(UpgradeWizardTest, UpdateFolderOfTheDeveloperSettingIsTheDownloadFolder)
+{
+    // No site: the packages and the catalogue are read from the publisher's
+    // update folder (upgradePath), as a folder and as a "file:" address.
+    Publish(2, 5);
+    for (const QString& setting : {destination, QUrl::fromLocalFile(destination).toString()}) {
+        auto wizard = Wizard();
+        wizard->SetDownloadBase(UpgradeDownloadBase(setting));
+        wizard->next();
+        ASSERT_EQ(wizard->EntryButtons().size(), 1u) << setting.toStdString();
+        wizard->next();
+        EXPECT_EQ(wizard->currentId(), TfmUpgrade::wpFinishUpgradeId) << setting.toStdString();
+        EXPECT_TRUE(wizard->UpdateReady());
+        EXPECT_EQ(ReadBytes(File(QStringLiteral("update.exe"))), QByteArray("#!/bin/sh\necho updating\n"));
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        ReleaseUpgradeLock();
+        QFile::remove(File(QStringLiteral("update.exe")));
+        QFile::remove(File(QStringLiteral("update.bin")));
+    }
 }
 
 TEST_F(UpgradeWizardTest, PackageIsKeptAsideWhenTheProgramFolderCannotBeWritten)
