@@ -155,10 +155,10 @@ TEST_F(HouseGraphicWindowTest, ShowsTheTotalAndFeedsTheDiagram)
     const QTableWidget* table = Find<QTableWidget>(*w, "grHeated");
     ASSERT_EQ(flows->OutputLabels().size(), 7);
     ASSERT_EQ(flows->InputLabels().size(), 3);
-    EXPECT_EQ(flows->InputLabels().at(0), table->item(6, 0)->text() + QStringLiteral(" [MJ/m2]"));    // internal
-    EXPECT_EQ(flows->OutputLabels().at(5), table->item(3, 0)->text() + QStringLiteral(" [MJ/m2]"));   // air
-    EXPECT_EQ(flows->OutputLabels().at(0), table->item(11, 0)->text() + QStringLiteral(" [MJ/m2]"));  // production
-    EXPECT_EQ(flows->InputLabels().at(2), table->item(10, 0)->text() + QStringLiteral(" [MJ/m2]"));   // final energy
+    EXPECT_EQ(flows->InputLabels().at(0), table->item(6, 0)->text() + QStringLiteral(" [MJ/m²]"));    // internal
+    EXPECT_EQ(flows->OutputLabels().at(5), table->item(3, 0)->text() + QStringLiteral(" [MJ/m²]"));   // air
+    EXPECT_EQ(flows->OutputLabels().at(0), table->item(11, 0)->text() + QStringLiteral(" [MJ/m²]"));  // production
+    EXPECT_EQ(flows->InputLabels().at(2), table->item(10, 0)->text() + QStringLiteral(" [MJ/m²]"));   // final energy
 
     const double wai = flows->Input(0);
     const double sre = t.asFloat(total, "WSR");
