@@ -112,10 +112,13 @@ std::vector<QTextBlock> AllBlocks(const QTextDocument& doc)
     return blocks;
 }
 
-// The page of a height in the document. The layout places a block that
-// starts a page a hair above the page's top (rounding): half a dot counts
-// as the page below.
-int PageOf(double y, double pageHeight) { return static_cast<int>(std::floor((y + 0.5) / pageHeight)); }
+// The layout places a block that starts a page up to a dot or two above
+// the page's top (rounding of its margins): so much counts as the page
+// below (in layout units, 0.25 mm).
+constexpr double PageSlack = 3;
+
+// The page of a height in the document.
+int PageOf(double y, double pageHeight) { return static_cast<int>(std::floor((y + PageSlack) / pageHeight)); }
 
 bool IsHeading(const QTextBlock& block)
 {
@@ -159,12 +162,15 @@ std::optional<double> FirstTextTop(const QTextFrame::iterator& item)
     return LineSpan(b, b.layout()->lineAt(0)).first;
 }
 
-void BreakBefore(const QTextBlock& block)
+void BreakBefore(QTextDocument* doc, const QTextBlock& block)
 {
     QTextCursor cursor(block);
     QTextBlockFormat f = block.blockFormat();
     f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
     cursor.setBlockFormat(f);
+    // The layout moves a table it need not lay out again without breaking
+    // its rows anew at the pages: everything is laid out again.
+    doc->markContentsDirty(0, doc->characterCount());
 }
 
 bool BreaksBefore(const QTextBlock& block)
@@ -231,20 +237,38 @@ void TReportPages::LayOutPages()
             const QTextBlock block = items[i].currentBlock();
             if (items[i].currentFrame() || !block.isValid())
                 continue;
-            // The block and the headings right above it, which go with it.
+            // The block and the headings right above it, which go with it,
+            // and the empty paragraph that the layout leaves after a table:
+            // the break goes before it, so that it does not stand alone on a
+            // page of its own.
             auto chainStart = [&](size_t at) {
-                while (at > 0 && !items[at - 1].currentFrame() && IsHeading(items[at - 1].currentBlock()))
+                while (at > 0 && !items[at - 1].currentFrame()
+                       && (IsHeading(items[at - 1].currentBlock())
+                           || items[at - 1].currentBlock().text().trimmed().isEmpty()))
                     --at;
-                return items[at].currentBlock();
+                return at;
+            };
+            // Starts a page at the chain's start. A table right above then
+            // ends its page: the space below it would otherwise reach over
+            // the foot and leave a blank page.
+            auto breakAt = [&](size_t at) {
+                if (BreaksBefore(items[at].currentBlock()))
+                    return false;
+                if (at > 0 && items[at - 1].currentFrame()) {
+                    QTextFrame* above = items[at - 1].currentFrame();
+                    QTextFrameFormat f = above->frameFormat();
+                    f.setBottomMargin(0);
+                    above->setFrameFormat(f);
+                }
+                BreakBefore(m_doc.get(), items[at].currentBlock());
+                return true;
             };
             // A line cut by the foot of a page goes to the next page with its block.
             const QTextLayout* text = block.layout();
             for (int l = 0; text && l < text->lineCount(); ++l) {
                 const auto [top, bottom] = LineSpan(block, text->lineAt(l));
-                const QTextBlock start = chainStart(i);
-                if (pageOf(top) != pageOf(bottom - 1.5) && !BreaksBefore(start)) {
-                    BreakBefore(start);
-                    moved = true;
+                if (pageOf(top) != pageOf(bottom - PageSlack - 1)) {
+                    moved = breakAt(chainStart(i));
                     break;
                 }
             }
@@ -254,14 +278,10 @@ void TReportPages::LayOutPages()
             std::optional<double> next;
             for (size_t j = i + 1; j < items.size() && !next; ++j)
                 next = FirstTextTop(items[j]);
-            if (!next || pageOf(*next) == pageOf(bottom - 1.5))
+            if (!next || pageOf(*next) == pageOf(bottom - PageSlack - 1))
                 continue;
             // The heading goes to the next page, with the headings right above it.
-            const QTextBlock start = chainStart(i);
-            if (!BreaksBefore(start)) {
-                BreakBefore(start);
-                moved = true;
-            }
+            moved = breakAt(chainStart(i));
         }
         if (!moved)
             break;
@@ -283,7 +303,7 @@ QStringList TReportPages::HeadingsAtPageFoot() const
         std::optional<double> next;
         for (size_t j = i + 1; j < items.size() && !next; ++j)
             next = FirstTextTop(items[j]);
-        if (next && pageOf(*next) != pageOf(bottom - 1.5))
+        if (next && pageOf(*next) != pageOf(bottom - PageSlack - 1))
             found << block.text();
     }
     return found;
@@ -300,7 +320,7 @@ QStringList TReportPages::LinesOnTwoPages() const
         for (int l = 0; text && l < text->lineCount(); ++l) {
             const QTextLine line = text->lineAt(l);
             const auto [top, bottom] = LineSpan(block, line);
-            if (pageOf(top) != pageOf(bottom - 1.5))
+            if (pageOf(top) != pageOf(bottom - PageSlack - 1))
                 found << block.text().mid(line.textStart(), line.textLength());
         }
     }
@@ -398,7 +418,7 @@ void TReportPages::PaintPage(QPainter& painter, int page) const
     // Text that begins a hair above the next page (see PageOf) is that
     // page's: it is not drawn here, so that no reader of the PDF finds it
     // on two pages.
-    context.clip = clip.adjusted(0, 0, 0, -1);
+    context.clip = clip.adjusted(0, 0, 0, -PageSlack);
     context.palette.setColor(QPalette::Text, Qt::black);
     m_doc->documentLayout()->draw(&painter, context);
     painter.restore();

@@ -280,6 +280,8 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
             const QList<QStringList> bodies = PageBodies(text);
             ASSERT_EQ(bodies.size(), pages.PageCount());
             for (int p = 0; p < bodies.size(); ++p) {
+                // No page left blank by a heading or line moved on.
+                EXPECT_FALSE(bodies[p].isEmpty()) << "page " << p + 1 << " is blank";
                 if (bodies[p].isEmpty())
                     continue;
                 // No heading as the last line of a page ...
