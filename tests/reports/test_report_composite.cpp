@@ -5,6 +5,8 @@
 
 #include "TestSupport.h"
 #include "reports/uReportLayout.h"
+#include "reports/udmCantonModuleG.h"
+#include "reports/udmReportItaly.h"
 #include "reports/uTranslaterForFastReport.h"
 #include "uErrors.h"
 #include "uCoreServices.h"
@@ -273,6 +275,31 @@ TEST_F(ReportCompositionTest, PartsFollowTheCalculationTypeAndOptionsAndEveryLay
         EXPECT_FALSE(composite.Html.contains(QStringLiteral("[df")))
             << composite.Html.mid(composite.Html.indexOf(QStringLiteral("[df")) - 200, 300).toStdString();
         Module().FreeReportModules();
+    }
+}
+
+// The Italian technical report and the annex G sheet print every field of
+// the sheet they are made for.
+TEST_F(ReportCompositionTest, DeclarationLayoutsPrintEveryFieldOfTheirSheet)
+{
+    TdmReportItaly italy(Module());
+    TdmCantonModuleG annexG(Module());
+    const struct {
+        const char* layout;
+        const char* dataset;
+        const TMemTable* table;
+    } sheets[] = {{"frRelazionetecnica", "dfItalieInfo", &italy.Table(QStringLiteral("kbmItalieInfo"))},
+                  {"frE1EastCantons", "dfE1EastCantons", &annexG.Table()}};
+    for (const auto& sheet : sheets) {
+        SCOPED_TRACE(sheet.layout);
+        QFile file(testsupport::SourcePath(QStringLiteral("data/reports/")) + QLatin1String(sheet.layout)
+                   + QStringLiteral(".xml"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const TFieldDef& f : sheet.table->fields())
+            EXPECT_TRUE(text.contains(QLatin1String(sheet.dataset) + QLatin1Char('.') + f.name + QLatin1Char(']'))
+                        || text.contains(QLatin1String(sheet.dataset) + QLatin1Char('.') + f.name + QLatin1Char('|')))
+                << f.name.toStdString();
     }
 }
 
