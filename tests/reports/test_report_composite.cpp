@@ -193,6 +193,38 @@ TEST(ReportLayout, TotalsFromExactFiguresGroupsAndSideColumns)
     EXPECT_TRUE(html.contains(QStringLiteral(">-9.0<")));
 }
 
+// A verdict compares two figures as the page prints them; without a figure
+// neither the verdict nor its opposite is printed.
+TEST(ReportLayout, ComparisonConditionsJudgeThePrintedFigures)
+{
+    struct TCase {
+        Variant a, b;
+        const char* decimals;
+        const char* shown;   // "met", "not met" or "" for neither
+    } cases[] = {
+        {Variant(1.04), Variant(1.0), "|1", "met"},       // 1.0 against 1.0
+        {Variant(1.06), Variant(1.0), "|1", "not met"},   // 1.1 against 1.0
+        {Variant(1.04), Variant(1.0), "", "not met"},     // unrounded
+        {Variant::Null(), Variant(1.0), "|1", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TMemTable t(QStringLiteral("kbmSheet"));
+        t.addField(QStringLiteral("A"), TFieldType::Float);
+        t.addField(QStringLiteral("B"), TFieldType::Float);
+        t.appendRow({c.a, c.b});
+        TReportData data;
+        data.AddDataset(QStringLiteral("dfSheet"), &t);
+        const QString xml = QStringLiteral(R"(<report name="frT">
+          <text if="dfSheet.A&lt;=dfSheet.B%1">[met]</text>
+          <text if="!dfSheet.A&lt;=dfSheet.B%1">[not met]</text></report>)")
+                                .arg(QLatin1String(c.decimals));
+        const QString html = RenderLayoutHtml(TReportLayout::Parse(xml.toUtf8(), QStringLiteral("t.xml")), data);
+        EXPECT_EQ(html.contains(QStringLiteral("[met]")), qstrcmp(c.shown, "met") == 0);
+        EXPECT_EQ(html.contains(QStringLiteral("[not met]")), qstrcmp(c.shown, "not met") == 0);
+    }
+}
+
 TEST(ReportLayout, NumbersUseAPointWhateverTheLocale)
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::Switzerland));
