@@ -181,25 +181,31 @@ bool BreaksBefore(const QTextBlock& block)
 // Sets every font of a table's cells a step smaller.
 void ShrinkTable(QTextTable* table, double factor)
 {
+    // The runs of text first: formatting one may merge it with the next.
+    struct TRun {
+        int from, to;
+        QTextCharFormat format;
+    };
+    std::vector<TRun> runs;
     for (int r = 0; r < table->rows(); ++r)
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() != r || cell.column() != c)
                 continue;   // a merged cell: done at its first position
-            for (auto it = cell.begin(); !it.atEnd(); ++it) {
-                const QTextBlock b = it.currentBlock();
-                for (auto f = b.begin(); !f.atEnd(); ++f) {
+            for (auto it = cell.begin(); !it.atEnd(); ++it)
+                for (auto f = it.currentBlock().begin(); !f.atEnd(); ++f) {
                     const QTextFragment fragment = f.fragment();
-                    QTextCharFormat format = fragment.charFormat();
-                    const double size = format.fontPointSize() > 0 ? format.fontPointSize() : 9;
-                    format.setFontPointSize(size * factor);
-                    QTextCursor cursor(table->document());
-                    cursor.setPosition(fragment.position());
-                    cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-                    cursor.setCharFormat(format);
+                    runs.push_back({fragment.position(), fragment.position() + fragment.length(), fragment.charFormat()});
                 }
-            }
         }
+    QTextCursor cursor(table->document());
+    for (TRun& run : runs) {
+        const double size = run.format.fontPointSize() > 0 ? run.format.fontPointSize() : 9;
+        run.format.setFontPointSize(size * factor);
+        cursor.setPosition(run.from);
+        cursor.setPosition(run.to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(run.format);
+    }
 }
 
 std::vector<QTextTable*> Tables(QTextFrame* frame)
@@ -221,8 +227,12 @@ void TReportPages::LayOutPages()
     QAbstractTextDocumentLayout* layout = m_doc->documentLayout();
     const double width = BodyRect().width();
     // Tables whose words need more than the page width: a smaller font.
+    auto tooWide = [&](QTextTable* table) {
+        layout->documentSize();   // lays the document out
+        return layout->frameBoundingRect(table).width() > width + 2;
+    };
     for (QTextTable* table : Tables(m_doc->rootFrame()))
-        for (int step = 0; step < 8 && layout->frameBoundingRect(table).width() > width + 2; ++step)
+        for (int step = 0; step < 8 && tooWide(table); ++step)
             ShrinkTable(table, 0.92);
 
     // Headings kept with what follows them, lines kept whole on one page:
@@ -357,6 +367,7 @@ QStringList TReportPages::TablesWiderThanPage() const
 {
     QStringList found;
     const double width = BodyRect().width();
+    m_doc->documentLayout()->documentSize();
     for (QTextTable* table : Tables(m_doc->rootFrame()))
         if (m_doc->documentLayout()->frameBoundingRect(table).width() > width + 2)
             found << table->cellAt(0, 0).firstCursorPosition().block().text();

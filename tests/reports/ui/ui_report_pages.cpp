@@ -464,6 +464,22 @@ TEST_F(ReportPdfTest, TotalsAreRoundedSumsOfTheFiguresAndTheFooterNamesTheFile)
     Module().FreeReportModules();
 }
 
+// A table whose words need more than the page's width: a smaller font, no
+// broken word, nothing beyond the page's edge.
+TEST(ReportPages, TableTooNarrowForItsWordsGetsASmallerFont)
+{
+    TCompositeReport report;
+    QString heads;
+    for (int i = 0; i < 4; ++i)   // a third of the page's width each, at 9 pt
+        heads += QStringLiteral("<th width=\"25%\">Wärmedurchgangskoeffizient%1</th>").arg(i);
+    report.Html = QStringLiteral("<table width=\"100%\" border=\"1\"><thead><tr>%1</tr></thead>"
+                                 "<tr><td>1</td></tr></table>")
+                      .arg(heads);
+    const TReportPages pages(report);
+    EXPECT_EQ(pages.TablesWiderThanPage(), QStringList());
+    EXPECT_EQ(pages.BrokenWords(), QStringList());
+}
+
 TEST_F(ReportPdfTest, OtherLanguagesHaveEveryReportText)
 {
     const TCompositionCase& justification = CompositionCase("justification_e1_ticino");
