@@ -256,6 +256,8 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
         Module().Translator().SetLanguage(run.language);
         while (building->HeatedZones().size() < run.zones)
             zone->Duplicate(building);
+        if (run.zones == 2)   // a long name in the narrow zone columns
+            zone->Rename(QStringLiteral("Appartement en attique"));
         for (const TCompositionCase& c : CompositionCases()) {
             SCOPED_TRACE(std::string(c.name) + " language " + std::to_string(run.language) + " zones "
                          + std::to_string(run.zones));
