@@ -288,10 +288,15 @@ int LastPos(const QString& sub, const QString& s)
 QString SafeFileName(const QString& s)
 {
     static const QString bad = QStringLiteral(":*\\/?<>\"");
-    QString r = s;
-    for (QChar& c : r)
-        if (bad.contains(c))
-            c = u'_';
+    QString r;
+    r.reserve(s.size());
+    for (QChar c : s) {
+        // Line breaks, tabs, escapes and the other control characters have
+        // no place in a file name: they are dropped.
+        if (c.category() == QChar::Other_Control)
+            continue;
+        r += bad.contains(c) ? QChar(u'_') : c;
+    }
     return r;
 }
 

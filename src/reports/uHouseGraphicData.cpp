@@ -357,10 +357,12 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
 
     m_dm.AddBalanceTotalRow(*m_balance, m_solarTotal);
     // The building's limit row, so that the limit rows go along with the
-    // balance rows (the Italian type included, whose smiley reads it).
+    // balance rows (the Italian type included, whose smiley reads it): the
+    // SRE-weighted mean as the form's tables print it; the smiley rounds it
+    // as the first page does.
     if (HasLimits())
         m_limits.appendRow({Variant(static_cast<int>(zones.size())),
-                            Variant(RoundDigits(Ratio(limitSum, sreSum), 0)), Variant(sreSum)});
+                            Variant(Ratio(limitSum, sreSum)), Variant(sreSum)});
     m_means = sums.Means();
 }
 

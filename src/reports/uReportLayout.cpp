@@ -71,6 +71,7 @@ TReportNode ReadNode(QXmlStreamReader& xml, const QString& source)
     node.Style = attr("style");
     node.Align = attr("align");
     node.TotalKind = attr("total");
+    node.Group = attr("group");
     node.HideEmpty = attr("hide-empty") == QLatin1String("1");
     if (a.hasAttribute(QLatin1String("decimals"))) {
         bool ok = false;
@@ -302,6 +303,10 @@ private:
         const bool negate = c.startsWith(QLatin1Char('!'));
         if (negate)
             c = c.mid(1);
+        if (const int le = c.indexOf(QLatin1String("<=")); le > 0) {
+            const std::optional<bool> holds = Compare(c.left(le), c.mid(le + 2));
+            return holds && (negate ? !*holds : *holds);
+        }
         QString expected;
         const int eq = c.indexOf(QLatin1Char('='));
         if (eq >= 0) {
@@ -337,6 +342,46 @@ private:
             }
         }
         return negate ? !truth : truth;
+    }
+
+    // The number a reference "ds.field" holds in its current record.
+    std::optional<double> Number(const QString& reference)
+    {
+        const int dot = reference.indexOf(QLatin1Char('.'));
+        if (dot < 0)
+            return std::nullopt;
+        const QString dataset = reference.left(dot).trimmed();
+        const QString field = reference.mid(dot + 1).remove(QLatin1Char('"')).trimmed();
+        const TMemTable* t = Table(dataset);
+        if (t && !t->hasField(field)) {
+            Unresolved(reference);
+            return std::nullopt;
+        }
+        const int row = CurrentRow(dataset);
+        if (!t || row < 0 || t->isNull(row, field))
+            return std::nullopt;
+        return t->asFloat(row, field);
+    }
+
+    // "ds.a<=ds.b|d": a at most b, both as the pages show them with d
+    // decimals; no answer when a figure is missing (neither the condition
+    // nor its negation holds).
+    std::optional<bool> Compare(const QString& left, QString right)
+    {
+        int decimals = -1;
+        if (const int bar = right.indexOf(QLatin1Char('|')); bar > 0) {
+            decimals = right.mid(bar + 1).toInt();
+            right = right.left(bar);
+        }
+        std::optional<double> a = Number(left);
+        std::optional<double> b = Number(right);
+        if (!a || !b)
+            return std::nullopt;
+        if (decimals >= 0) {
+            a = ReportNumber(*a, decimals).toDouble();
+            b = ReportNumber(*b, decimals).toDouble();
+        }
+        return *a <= *b;
     }
 
     // The rows of a band or table: all, or those of its master's record.
@@ -396,8 +441,8 @@ private:
     QString TextNode(const TReportNode& n)
     {
         const QString body = Expand(n.Text, false).replace(QLatin1Char('\n'), QLatin1String("<br/>"));
-        if (n.Style == QLatin1String("bold"))
-            return QStringLiteral("<p style=\"margin-top:3px; margin-bottom:3px\"><b>%1</b></p>").arg(body);
+        if (n.Style == QLatin1String("bold"))   // a heading of what follows: kept with it
+            return QStringLiteral("<h3 style=\"font-size:9pt; margin-top:3px; margin-bottom:3px\">%1</h3>").arg(body);
         if (n.Style == QLatin1String("small") || n.Style == QLatin1String("note"))
             return QStringLiteral("<p style=\"font-size:7.5pt; margin-top:2px; margin-bottom:2px\">%1</p>").arg(body);
         if (n.Style == QLatin1String("verdict"))
@@ -429,27 +474,38 @@ private:
             .arg(rows);
     }
 
-    QString Cell(const TReportNode& c, const TMemTable& t, int row)
+    // The table a column reads: its own dataset (the record at the same
+    // position) or the table's.
+    const TMemTable* ColumnTable(const TReportNode& c, const TMemTable& t)
+    {
+        return c.Dataset.isEmpty() ? &t : Table(c.Dataset);
+    }
+
+    QString Cell(const TReportNode& c, const TMemTable& table, int row)
     {
         if (!c.Value.isEmpty())
             return Expand(c.Value, false);
         if (c.Field.isEmpty())
             return QString();
-        if (!t.hasField(c.Field)) {
-            Unresolved(t.name() + QLatin1Char('.') + c.Field);
+        const TMemTable* t = ColumnTable(c, table);
+        if (!t)
+            return QString();
+        if (!t->hasField(c.Field)) {
+            Unresolved(t->name() + QLatin1Char('.') + c.Field);
             return QString();
         }
-        if (t.isNull(row, c.Field))
+        if (row >= t->rowCount() || t->isNull(row, c.Field))
             return QString();
-        return Escape(ValueText(t, row, c.Field, c.Decimals >= 0 ? QString::number(c.Decimals) : QString()));
+        return Escape(ValueText(*t, row, c.Field, c.Decimals >= 0 ? QString::number(c.Decimals) : QString()));
     }
 
-    static QString AlignOf(const TReportNode& c, const TMemTable& t)
+    QString AlignOf(const TReportNode& c, const TMemTable& table)
     {
         if (!c.Align.isEmpty())
             return c.Align;
-        if (!c.Field.isEmpty() && t.hasField(c.Field)) {
-            const TFieldType type = t.fieldDef(c.Field).type;
+        const TMemTable* t = c.Dataset.isEmpty() ? &table : m_data.Dataset(c.Dataset);
+        if (t && !c.Field.isEmpty() && t->hasField(c.Field)) {
+            const TFieldType type = t->fieldDef(c.Field).type;
             if (type == TFieldType::Float || type == TFieldType::Integer || type == TFieldType::AutoInc)
                 return QStringLiteral("right");
             if (type == TFieldType::Boolean)
@@ -493,8 +549,15 @@ private:
         }
         html += QLatin1String("</tr></thead>");
         TRowScope scope(m_current, n.Dataset.toLower());
+        std::vector<int> group;   // the records since the last group start
         for (int r : rows) {
             scope.Set(r);
+            if (!n.Group.isEmpty() && Condition(n.Dataset + QLatin1Char('.') + n.Group)) {
+                if (total && !group.empty())
+                    html += TotalRow(*total, columns, *t, group);
+                group.clear();
+            }
+            group.push_back(r);
             if (!lines.empty()) {
                 html += AcrossRows(lines, *t, r);
                 continue;
@@ -504,8 +567,8 @@ private:
                 html += QStringLiteral("<td align=\"%1\">%2</td>").arg(AlignOf(*c, *t), Cell(*c, *t, r));
             html += QLatin1String("</tr>");
         }
-        if (total && !rows.empty())
-            html += TotalRow(*total, columns, *t, rows);
+        if (total && !group.empty())
+            html += TotalRow(*total, columns, *t, n.Group.isEmpty() ? rows : group);
         html += QLatin1String("</table>");
         return html;
     }
@@ -539,17 +602,26 @@ private:
         bool labelDone = false;
         for (const TReportNode* c : columns) {
             QString cell;
-            if (c->TotalKind == QLatin1String("sum") && t.hasField(c->Field)) {
+            const TMemTable* shown = ColumnTable(*c, t);
+            // The unrounded figures behind the rows, when the data has them.
+            const TMemTable* exact = shown ? m_data.Exact(DatasetOf(*shown)) : nullptr;
+            const TMemTable* values = exact && exact->rowCount() == shown->rowCount() && exact->hasField(c->Field)
+                                          ? exact
+                                          : shown;
+            auto value = [&](int r, const QString& field) {
+                return r < values->rowCount() && values->hasField(field) ? values->asFloat(r, field) : 0.0;
+            };
+            if (values && c->TotalKind == QLatin1String("sum") && values->hasField(c->Field)) {
                 double sum = 0;
                 for (int r : rows)
-                    sum += t.asFloat(r, c->Field);
+                    sum += value(r, c->Field);
                 cell = ReportNumber(sum, c->Decimals);
-            } else if (c->TotalKind.startsWith(QLatin1String("wmean:")) && t.hasField(c->Field)) {
+            } else if (values && c->TotalKind.startsWith(QLatin1String("wmean:")) && values->hasField(c->Field)) {
                 const QString weight = c->TotalKind.mid(6);
                 double sum = 0, weights = 0;
                 for (int r : rows) {
-                    const double w = t.hasField(weight) ? t.asFloat(r, weight) : 0;
-                    sum += w * t.asFloat(r, c->Field);
+                    const double w = value(r, weight);
+                    sum += w * value(r, c->Field);
                     weights += w;
                 }
                 cell = weights != 0 ? ReportNumber(sum / weights, c->Decimals) : QString();
@@ -572,6 +644,9 @@ private:
         }
         return html;
     }
+
+    // The dataset name under which the data holds a table.
+    QString DatasetOf(const TMemTable& table) const { return m_data.NameOf(&table); }
 
     const TReportData& m_data;
     QStringList* m_unresolved;
@@ -644,9 +719,9 @@ void TReportLayout::Translate(TTranslaterExtension& extension)
         if (rich && isRTF && result.trimmed().startsWith(QLatin1String("{\\rtf")))
             n.Text = RtfToHtml(result);
         else if (rich)
-            n.Text = result.toHtmlEscaped();
+            n.Text = DecodeCharacterReferences(result).toHtmlEscaped();
         else
-            n.Text = result;
+            n.Text = DecodeCharacterReferences(result);
     });
 }
 
@@ -663,6 +738,22 @@ const TMemTable* TReportData::Dataset(const QString& name) const
 {
     const auto it = m_datasets.find(name.toLower());
     return it == m_datasets.end() ? nullptr : it->second;
+}
+
+void TReportData::AddExact(const QString& name, const TMemTable* table) { m_exact[name.toLower()] = table; }
+
+const TMemTable* TReportData::Exact(const QString& name) const
+{
+    const auto it = m_exact.find(name.toLower());
+    return it == m_exact.end() ? nullptr : it->second;
+}
+
+QString TReportData::NameOf(const TMemTable* table) const
+{
+    for (const auto& [name, t] : m_datasets)
+        if (t == table)
+            return name;
+    return QString();
 }
 
 bool TReportData::Variable(const QString& name, QString& value) const
@@ -695,6 +786,28 @@ QString RenderLayoutHtml(const TReportLayout& layout, const TReportData& data, Q
 {
     TRenderer renderer(data, unresolved);
     return renderer.Render(layout.Nodes);
+}
+
+QString DecodeCharacterReferences(const QString& text)
+{
+    if (!text.contains(QLatin1String("&#")))
+        return text;
+    static const QRegularExpression reference(QStringLiteral("&#(?:([0-9]{1,7})|[xX]([0-9A-Fa-f]{1,6}));"));
+    QString out;
+    qsizetype pos = 0;
+    for (auto it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        bool ok = false;
+        const uint code = m.capturedLength(1) > 0 ? m.captured(1).toUInt(&ok, 10) : m.captured(2).toUInt(&ok, 16);
+        out += text.mid(pos, m.capturedStart() - pos);
+        // Control characters and what is no character stay as written.
+        if (ok && code >= 0x20 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) && code != 0x7F)
+            out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+        else
+            out += m.captured(0);
+        pos = m.capturedEnd();
+    }
+    return out + text.mid(pos);
 }
 
 // ---- RTF ------------------------------------------------------------------------------------

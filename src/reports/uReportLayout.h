@@ -14,9 +14,10 @@
 //     <fields dataset="ds" if="cond">                label / value / unit rows
 //       <field name="..." label="text" value="[ds.field|1]" unit="m2" if="cond"/>
 //     </fields>
-//     <table dataset="ds" master="ds2" link="idField" hide-empty="1" if="cond">
+//     <table dataset="ds" master="ds2" link="idField" hide-empty="1" if="cond"
+//            group="field=value">
 //       <column name="..." head="text" unit="m2" field="f" value="[..]"
-//               decimals="1" width="12" align="left|right|center"
+//               dataset="ds3" decimals="1" width="12" align="left|right|center"
 //               total="sum | wmean:f"/>
 //       <total name="...">Total</total>              label of a totals row
 //       <row name="..." label="text" fields="f1 f2 .." decimals="1"/>
@@ -26,14 +27,26 @@
 //     <band dataset="ds" master="ds2" link="idField">...</band>  per record
 //     <pagebreak/>
 //   </report>
+// A column with its own dataset shows that dataset's record at the same
+// position as the table's record (tables of one row per zone side by side).
+// A table with a group starts a group at each record that meets the group
+// condition and closes each group with its own totals row, in place of one
+// totals row over all records.
+// Totals are formed from the exact values of a dataset when the data holds
+// them (TReportData::AddExact), so that a total is the rounded sum of the
+// unrounded figures, not the sum of the rounded ones.
+// Headings, titles and bold texts are kept on the page of what follows them
+// (the page layout reads their heading level).
 // Texts may hold variables in brackets: [ds.field], [ds."24"], with "|d" for
 // d decimals ([ds.SRE|1]) or "|x" for a check box; [Name] for a report
 // variable (ApplicationName, GlobalJustification, ...); [DATE] and [TIME].
 // Inside a band or a table row the dataset's current record is that row;
 // elsewhere it is the dataset's first record. A detail (master + link) shows
 // the records whose link field equals the master's current one.
-// A condition is "ds.field" (set, not zero, not empty), "!ds.field" or
-// "ds.field=value". A name holds its dictionary key between "__" (the key
+// A condition is "ds.field" (set, not zero, not empty), "!ds.field",
+// "ds.field=value" or "ds.a<=ds.b|d" (a at most b, both rounded to d
+// decimals as printed; neither it nor its negation holds when a figure is
+// missing). A name holds its dictionary key between "__" (the key
 // "RPT_" + key, see TTranslaterForFastReport); a node without key keeps its
 // text.
 #include <QString>
@@ -61,6 +74,7 @@ struct TReportNode {
     QString Style;
     QString Align;
     QString TotalKind;  // "", "sum", "wmean:field"
+    QString Group;      // table: the condition that starts a group of records
     int Decimals = -1;
     double Width = 0;
     bool HideEmpty = false;
@@ -93,6 +107,12 @@ class TReportData {
 public:
     void AddDataset(const QString& name, const TMemTable* table);
     const TMemTable* Dataset(const QString& name) const;
+    // The unrounded figures of a dataset: a table of the same columns and
+    // rows whose totals the pages print in place of sums of rounded rows.
+    void AddExact(const QString& name, const TMemTable* table);
+    const TMemTable* Exact(const QString& name) const;
+    // The dataset name of a table of the data (lower case), empty if none.
+    QString NameOf(const TMemTable* table) const;
     // name=value lines, as TdmReport3SIA380::ReportVariables holds them.
     void SetVariables(const QStringList& lines) { m_variables = lines; }
     bool Variable(const QString& name, QString& value) const;
@@ -102,6 +122,7 @@ public:
 
 private:
     std::map<QString, const TMemTable*> m_datasets;   // by lower-case name
+    std::map<QString, const TMemTable*> m_exact;      // by lower-case name
     QStringList m_variables;
 };
 
@@ -113,6 +134,10 @@ QString ReportNumber(double value, int decimals);
 // left as they are and listed in unresolved.
 QString RenderLayoutHtml(const TReportLayout& layout, const TReportData& data,
                          QStringList* unresolved = nullptr);
+
+// Numeric character references (&#951; or &#x3B7;) of a text as the
+// characters: the dictionary is single-byte text, the pages are not.
+QString DecodeCharacterReferences(const QString& text);
 
 // Plain paragraphs of an RTF text as rich text: paragraphs, bold, italic,
 // underline, \'hh (Windows-1252) and \uN characters; other control words

@@ -1,6 +1,8 @@
 #include "uResultsXML.h"
 
+#include "reports/uReportHelpers.h"
 #include "uCodepage.h"
+#include "uHelpers.h"
 #include "uErrors.h"
 #include "uMemTable.h"
 #include "uProgramDir.h"
@@ -114,8 +116,10 @@ QString ResultsXMLFolder(const QString& projectFileName)
 
 QString ResultsXMLFileName(const QString& projectFileName, const QString& suffix)
 {
-    const QString base = QFileInfo(projectFileName).completeBaseName();
-    return QDir(ResultsXMLFolder(projectFileName)).filePath(base + u'.' + suffix + QStringLiteral(".xml"));
+    // A name the file system takes: no control character, shortened to fit.
+    const QString base = SafeFileName(QFileInfo(projectFileName).completeBaseName());
+    return QDir(ResultsXMLFolder(projectFileName))
+        .filePath(reporthelpers::FileNameToFit(base, u'.' + suffix + QStringLiteral(".xml")));
 }
 
 QString WriteResultsXML(const QString& projectFileName, const QString& suffix,

@@ -176,13 +176,28 @@ const std::vector<TTableSchema>& Schemas()
                         "SRE4:Integer,SRETOT:Integer,Rapport:Float,scat1:String:50,"
                         "scat2:String:50,scat3:String:50,scat4:String:50,Regul1:Boolean,"
                         "Regul2:Boolean,Regul3:Boolean,totalSurface:Float")},
-        // Not exported: the levels of the zones.
+        // Not exported: the levels of the zones and the design conditions of
+        // each zone's heating power, which only the pages print.
         {"kbmSurfaceHeight",
          QStringLiteral("idSurfHei:AutoInc,idHeatedZone:Integer,Name:String:200,SRE0:Float,"
                         "SRE:Float,Volume_Brut:Float,Height:Float")},
+        {"kbmDesignConditions",
+         QStringLiteral("idHeatedZone:AutoInc,ZoneName:String:128,TeDesign:Float")},
     };
     return schemas;
 }
+
+bool PagesOnly(const char* name)
+{
+    return qstrcmp(name, "kbmSurfaceHeight") == 0 || qstrcmp(name, "kbmDesignConditions") == 0;
+}
+
+// Tables whose rows print rounded figures that the pages total: the module
+// keeps their unrounded figures beside them.
+const QStringList kExactTables = {QStringLiteral("kbmEnveloppeElements"),
+                                  QStringLiteral("kbmThermaLinearbridge"),
+                                  QStringLiteral("kbmThermalPonctuelBridge"),
+                                  QStringLiteral("kbmMonthThermalBalance")};
 
 const QStringList kMinergiePassTables = {QStringLiteral("kbmThermalBalanceMinergie"),
                                          QStringLiteral("kbmMinergieP"),
@@ -224,7 +239,8 @@ TdmReport3SIA380::TdmReport3SIA380(IReportServices& dm) : m_dm(dm)
     m_reportVariables << QStringLiteral("ApplicationName=") + ProgramName()
                       << QStringLiteral("ApplicationVersion=") + ProgramVersionText()
                       << QStringLiteral("ApplicationOwner=") + dm.OwnerName()
-                      << QStringLiteral("certification=") + dm.CertificationText()
+                      << QStringLiteral("certification=")
+                             + TElement::TranslateText(QStringLiteral("CertificationText"), dm.CertificationText())
                       << QStringLiteral("GlobalJustification=-");
     CreateTables();
 }
@@ -236,8 +252,19 @@ void TdmReport3SIA380::CreateTables()
     for (const TTableSchema& schema : Schemas()) {
         auto table = std::make_unique<TMemTable>(QLatin1String(schema.name));
         table->fromStream(schema.columns.toLatin1() + "\r\n", table->name());
+        if (kExactTables.contains(table->name())) {
+            auto exact = std::make_unique<TMemTable>(table->name());
+            exact->fromStream(schema.columns.toLatin1() + "\r\n", table->name());
+            m_exact[table->name().toLower()] = std::move(exact);
+        }
         m_tables[table->name().toLower()] = std::move(table);
     }
+}
+
+TMemTable* TdmReport3SIA380::ExactTable(const QString& name) const
+{
+    const auto it = m_exact.find(name.toLower());
+    return it == m_exact.end() ? nullptr : it->second.get();
 }
 
 const QStringList& TdmReport3SIA380::TableNames()
@@ -245,7 +272,7 @@ const QStringList& TdmReport3SIA380::TableNames()
     static const QStringList names = [] {
         QStringList list;
         for (const TTableSchema& schema : Schemas())
-            if (qstrcmp(schema.name, "kbmSurfaceHeight") != 0)
+            if (!PagesOnly(schema.name))
                 list << QLatin1String(schema.name);
         return list;
     }();
@@ -262,8 +289,11 @@ TMemTable& TdmReport3SIA380::Table(const QString& name) const
 
 void TdmReport3SIA380::ClearNamed(const QStringList& names)
 {
-    for (const QString& name : names)
+    for (const QString& name : names) {
         Table(name).clearRows();
+        if (TMemTable* exact = ExactTable(name))
+            exact->clearRows();
+    }
 }
 
 void TdmReport3SIA380::ClearTables()
@@ -362,7 +392,9 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
         && m_building->GetSolar_Heating() == 1)
         FillActiveSolarTables();
     AddInformationSheet(totals);
+    // The sort is stable: the unrounded rows stay beside the rounded ones.
     Table(QStringLiteral("kbmThermaLinearbridge")).sortOn(QStringLiteral("Code"));
+    ExactTable(QStringLiteral("kbmThermaLinearbridge"))->sortOn(QStringLiteral("Code"));
     done = true;
 }
 
@@ -538,6 +570,9 @@ void TdmReport3SIA380::AddThermalBalance(bool minergie, const QString& zoneName,
     auto energy = [k](double value) { return Variant(Round(value * k, 1)); };
     const double area = v.SRESum;
     const Variant qh = energy(v.Qh);
+    if (!minergie)   // the outdoor temperature the zone's heating power was worked out with
+        Table(QStringLiteral("kbmDesignConditions"))
+            .appendRow({Variant::Null(), Variant(zoneName), Variant(power.TeDesign)});
     Table(minergie ? QStringLiteral("kbmThermalBalanceMinergie")
                    : QStringLiteral("kbmThermalBalance"))
         .appendRow({Variant::Null(), Variant(zoneName), energy(v.Qt), energy(v.Qv), energy(v.Qi),
@@ -562,6 +597,10 @@ void TdmReport3SIA380::AddMonthThermalBalance(int zoneId, int month, double qt, 
         .appendRow({Variant::Null(), Variant(month), Variant(zoneId), Variant(monthName),
                     energy(qt), energy(qv), energy(qi), energy(qs), energy(qtot), Variant(eta),
                     energy(qh)});
+    ExactTable(QStringLiteral("kbmMonthThermalBalance"))
+        ->appendRow({Variant::Null(), Variant(month), Variant(zoneId), Variant(monthName),
+                     Variant(qt * k), Variant(qv * k), Variant(qi * k), Variant(qs * k),
+                     Variant(qtot * k), Variant(eta), Variant(qh * k)});
 }
 
 // ---- Building totals and the information sheet -------------------------------------------
@@ -652,17 +691,17 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
     QString target;
     switch (b.GetType_Perf()) {
     case 1:
-        target = Tr("rapportvaleurlimite", u"Valeur-limite des besoins de chaleur pour le chauffage Chli:");
+        target = Tr("rapportvaleurlimite", u"Valeur-limite des besoins de chaleur pour le chauffage Qh,li:");
         break;
     case 2:
-        target = Tr("rapportvaleurcible", u"Valeur-cible des besoins de chaleur pour le chauffage Chli:");
+        target = Tr("rapportvaleurcible", u"Valeur-cible des besoins de chaleur pour le chauffage Qh,li:");
         break;
     case 3:
         target = Tr("rapportvaleurlimiteVaud",
-                    u"Valeur-limite des besoins de chaleur pour le chauffage Chli(Vaud, 80%):");
+                    u"Valeur-limite des besoins de chaleur pour le chauffage Qh,li (Vaud, 80%):");
         break;
     default:
-        target = Tr("valeurlimite", u"Valeur-limite des besoins de chaleur pour le chauffage Chli:");
+        target = Tr("valeurlimite", u"Valeur-limite des besoins de chaleur pour le chauffage Qh,li:");
         break;
     }
 

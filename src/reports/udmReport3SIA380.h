@@ -82,6 +82,11 @@ public:
     // Every table, by its name ("kbmZoneArea", ...), letter case ignored;
     // EHelvora for a name the module does not own.
     TMemTable& Table(const QString& name) const;
+    // The unrounded figures of a table whose rows print rounded ones (the
+    // element, bridge and monthly balance tables): same columns, same rows;
+    // nullptr for the other tables. Not exported: the pages form their
+    // totals from them.
+    TMemTable* ExactTable(const QString& name) const;
     // The names of every table, in the order of the results export.
     static const QStringList& TableNames();
     // The report dataset of a table: "kbm" becomes "df", except kbmE1
@@ -179,6 +184,8 @@ public:
     TCompositeReport BuildCompositeReport();
     // The models annex on its own.
     TCompositeReport BuildModelsReport();
+    // The file line of the page footers: the project file's name.
+    static QString FooterFileLine(const IReportServices& dm);
     // The datasets of this run (this module's tables and those of the
     // jurisdiction modules) and the report variables.
     TReportData ReportData() const;
@@ -225,6 +232,7 @@ private:
     TdmTessin* m_ticino = nullptr;
     TdmCantonModuleG* m_annexG = nullptr;
     std::map<QString, std::unique_ptr<TMemTable>> m_tables;   // by lower-case name
+    std::map<QString, std::unique_ptr<TMemTable>> m_exact;    // by lower-case name
     QList<TElement*> m_zoneElements;
     QStringList m_reportVariables;
     int m_currentZoneId = 0;

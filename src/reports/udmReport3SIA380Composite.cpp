@@ -15,6 +15,7 @@
 #include "reports/udmTessin.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using reporthelpers::Tr;
 
@@ -54,6 +55,16 @@ QString CalcTypeCaption(int calcType)
 
 }  // namespace
 
+QString TdmReport3SIA380::FooterFileLine(const IReportServices& dm)
+{
+    // The file's name, not the folders of the author's disk.
+    const QString path = dm.ProjectFileName();
+    QString line = dm.FileLine(path);
+    if (!path.isEmpty())
+        line.replace(path, QFileInfo(path).fileName());
+    return line;
+}
+
 TCompositeReport TdmReport3SIA380::BuildCompositeReport()
 {
     TCompositeReport c;
@@ -75,7 +86,8 @@ TCompositeReport TdmReport3SIA380::BuildCompositeReport()
         break;
     case 2:
     case 3:
-        justification = Tr("GlobalMinergien", u"Justification Minergie");
+        justification = c.CalcType == 3 ? Tr("GlobalMinergiePn", u"Justification Minergie-P")
+                                        : Tr("GlobalMinergien", u"Justification Minergie");
         if (c.CalcType == 2)
             p << QStringLiteral("frFirstJustifMinergie") << QStringLiteral("frSIA380");
         else
@@ -108,7 +120,7 @@ TCompositeReport TdmReport3SIA380::BuildCompositeReport()
     c.HeaderLeft = m_building->Name();
     c.HeaderRight = CalcTypeCaption(c.CalcType);
     c.FooterSoftware = m_dm.SoftwareLine();
-    c.FooterFile = m_dm.FileLine(m_dm.ProjectFileName());
+    c.FooterFile = FooterFileLine(m_dm);
     return c;
 }
 
@@ -122,7 +134,7 @@ TCompositeReport TdmReport3SIA380::BuildModelsReport()
     c.HeaderLeft = m_building->Name();
     c.HeaderRight = CalcTypeCaption(c.CalcType);
     c.FooterSoftware = m_dm.SoftwareLine();
-    c.FooterFile = m_dm.FileLine(m_dm.ProjectFileName());
+    c.FooterFile = FooterFileLine(m_dm);
     return c;
 }
 
@@ -132,6 +144,9 @@ TReportData TdmReport3SIA380::ReportData() const
     for (const QString& name : TableNames())
         data.AddDataset(DatasetName(name), &Table(name));
     data.AddDataset(QStringLiteral("dfSurfaceHeight"), &Table(QStringLiteral("kbmSurfaceHeight")));
+    data.AddDataset(QStringLiteral("dfDesignConditions"), &Table(QStringLiteral("kbmDesignConditions")));
+    for (const auto& [name, exact] : m_exact)
+        data.AddExact(DatasetName(exact->name()), exact.get());
     if (m_italy)
         for (const QString& name : TdmReportItaly::TableNames())
             data.AddDataset(DatasetName(name), &m_italy->Table(name));

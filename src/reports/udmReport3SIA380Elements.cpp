@@ -208,7 +208,12 @@ void TdmReport3SIA380::AddEnvelopeElements(TElemZoneHeated& zone)
     TMemTable& elements = Table(QStringLiteral("kbmEnveloppeElements"));
     TMemTable& linear = Table(QStringLiteral("kbmThermaLinearbridge"));
     TMemTable& points = Table(QStringLiteral("kbmThermalPonctuelBridge"));
+    // Beside each row its unrounded figures, from which the pages total.
+    TMemTable& exactElements = *ExactTable(QStringLiteral("kbmEnveloppeElements"));
+    TMemTable& exactLinear = *ExactTable(QStringLiteral("kbmThermaLinearbridge"));
+    TMemTable& exactPoints = *ExactTable(QStringLiteral("kbmThermalPonctuelBridge"));
     elements.appendRow({Variant::Null(), Variant(1), Variant(zone.Name())});
+    exactElements.appendRow({Variant::Null(), Variant(1), Variant(zone.Name())});
 
     const bool family0 = m_normFamily == 0;
     const bool wantModels = ConstructionReportsWanted() || m_normFamily == 3;
@@ -223,13 +228,15 @@ void TdmReport3SIA380::AddEnvelopeElements(TElemZoneHeated& zone)
             const double psi = bridge->GetU_Value_Lin();
             const double length = bridge->GetLength();
             const double b = bridge->MeanReductionFactor();
-            const double bShown = RoundDigits(b, 2);
             const int kind = bridge->GetType_ThermalBriges();
-            linear.appendRow({Variant::Null(), Variant(bridge->Name()),
-                              Variant(family0 ? QStringLiteral("L") + QString::number(kind) : none),
-                              Variant(psi), Variant(length),
-                              Variant(RoundDigits(psi * length * bShown, 2)), Variant(bShown),
-                              Variant(parentName)});
+            // psi x l x b with the factor the balance uses; b is shown rounded.
+            const Variant code(family0 ? QStringLiteral("L") + QString::number(kind) : none);
+            linear.appendRow({Variant::Null(), Variant(bridge->Name()), code, Variant(psi),
+                              Variant(length), Variant(RoundDigits(psi * length * b, 2)),
+                              Variant(RoundDigits(b, 2)), Variant(parentName)});
+            exactLinear.appendRow({Variant::Null(), Variant(bridge->Name()), code, Variant(psi),
+                                   Variant(length), Variant(psi * length * b), Variant(b),
+                                   Variant(parentName)});
             if (kind >= 1 && kind <= 5)
                 m_bridgeSums[static_cast<size_t>(kind - 1)] += psi * length * b;
             continue;
@@ -237,42 +244,51 @@ void TdmReport3SIA380::AddEnvelopeElements(TElemZoneHeated& zone)
         if (auto* bridge = dynamic_cast<TElemItemThermPt*>(e)) {
             const double chi = bridge->GetU_Value_Pt();
             const int count = bridge->GetNbThermalPtBriges();
-            const double bShown = RoundDigits(bridge->MeanReductionFactor(), 2);
-            points.appendRow({Variant::Null(), Variant(bridge->Name()),
-                              Variant(family0 ? QStringLiteral("P1") : none), Variant(chi),
-                              Variant(count), Variant(RoundDigits(count * chi * bShown, 2)),
-                              Variant(bShown), Variant(parentName)});
+            const double b = bridge->MeanReductionFactor();
+            const Variant code(family0 ? QStringLiteral("P1") : none);
+            points.appendRow({Variant::Null(), Variant(bridge->Name()), code, Variant(chi),
+                              Variant(count), Variant(RoundDigits(count * chi * b, 2)),
+                              Variant(RoundDigits(b, 2)), Variant(parentName)});
+            exactPoints.appendRow({Variant::Null(), Variant(bridge->Name()), code, Variant(chi),
+                                   Variant(count), Variant(count * chi * b), Variant(b),
+                                   Variant(parentName)});
             continue;
         }
         const bool envelope = IsEnvelopeType(type);
         if (!envelope && !IsItemType(type))
             continue;
 
-        double u = e->HPerArea();
+        const double exactU = e->HPerArea();
+        double u = exactU;
         const double b = e->MeanReductionFactor();
         const QString model = wantModels ? ModelCode(*e, &zone) : QString();
         if (u != 0)
             u = RoundDigits(u, 2);
 
-        double area = 0, orientation = 0, incline = 0;
+        double area = 0;
+        Variant orientation, incline;
         int count = 1;
         Variant g = Variant::Null();
         QString code = family0 ? e->SIACode() : none;
         if (envelope) {
             auto* surface = static_cast<TElemEnveloppe*>(e);
             area = surface->GetNetArea();
-            orientation = surface->GetAbsoluteOrientation();
-            incline = surface->GetIncline();
+            // A floor faces no compass direction.
+            if (!IsOfClass(surface, eltElemEnvFloor))
+                orientation = Variant(surface->GetAbsoluteOrientation());
+            incline = Variant(surface->GetIncline());
         } else {
             auto* item = static_cast<TElemItem*>(e);
             area = item->GetArea_B();
-            orientation = item->ParentOrientation();
-            incline = item->ParentIncline();
+            if (!IsOfClass(e->Parent(), eltElemEnvFloor))
+                orientation = Variant(item->ParentOrientation());
+            incline = Variant(item->ParentIncline());
             if (auto* window = dynamic_cast<TElemItemWindow*>(e)) {
                 count = window->GetNbObjects();
                 if (m_normFamily == 2)
                     code = PermeabilityClassText(window->GetUNIPermSerr());
-                g = Variant(family0 ? GlazingListG(window->GetGlazing()) : window->GetG());
+                // The g of the balance (under SIA 380/1 0.9 x Gp).
+                g = Variant(window->GetG());
             } else if (auto* door = dynamic_cast<TElemItemDoor*>(e)) {
                 count = door->GetNbObjects();
                 if (m_normFamily == 2)
@@ -299,8 +315,12 @@ void TdmReport3SIA380::AddEnvelopeElements(TElemZoneHeated& zone)
         elements.appendRow({Variant::Null(), Variant(envelope ? 2 : 3), Variant(name),
                             Variant(code), Variant(u), g, Variant(area),
                             Variant(RoundDigits(b, 2)), Variant(RoundDigits(area * b * u, 1)),
-                            Variant(model), Variant(adjacency), Variant(orientation),
-                            Variant(incline), Variant(count)});
+                            Variant(model), Variant(adjacency), orientation, incline,
+                            Variant(count)});
+        exactElements.appendRow({Variant::Null(), Variant(envelope ? 2 : 3), Variant(name),
+                                 Variant(code), Variant(exactU), g, Variant(area), Variant(b),
+                                 Variant(area * b * exactU), Variant(model), Variant(adjacency),
+                                 orientation, incline, Variant(count)});
     }
 }
 
@@ -468,9 +488,9 @@ void TdmReport3SIA380::AddEmptyRows()
 {
     // The bridge lists of the report always have a row.
     for (const char* name : {"kbmThermalPonctuelBridge", "kbmThermaLinearbridge"}) {
-        TMemTable& t = Table(QLatin1String(name));
-        if (t.isEmpty())
-            t.appendRow(std::vector<Variant>(static_cast<size_t>(t.fieldCount()), Variant::Null()));
+        for (TMemTable* t : {&Table(QLatin1String(name)), ExactTable(QLatin1String(name))})
+            if (t->isEmpty())
+                t->appendRow(std::vector<Variant>(static_cast<size_t>(t->fieldCount()), Variant::Null()));
     }
     // The Italian element test shows "OK" when no element exceeds its limit.
     if (m_normFamily == 2 && m_italy) {

@@ -85,22 +85,23 @@ void TdmReport3SIA380::FillMinergiePTable()
         airEff += rows.asFloat(r, "AirEff") * b;
     }
 
-    // The limit: 36 per m2 while the running weighted A/SRE of the zones so
-    // far stays below 1.1, else 0.2 x the zone's limit value.
+    // The weighted A/SRE of the zones, and the requirement the verdict of
+    // the first page judges by (36, or 0.2 x the mean limit value, from the
+    // building's A/SRE): one requirement on every page of the form. A running
+    // sum over the zones would count the first zone against its own A/SRE
+    // and give a second, different requirement.
     const TMemTable& zones = Table(QStringLiteral("kbmZoneArea"));
-    double running = 0, limit = 0;
+    double running = 0;
     const int n = std::min(zones.rowCount(), rows.rowCount());
-    for (int r = 0; r < n; ++r) {
-        const double e = rows.asFloat(r, "AreaE");
-        running += zones.asFloat(r, "ASRE") * e;
-        limit += Ratio(running, areaE) < 1.1 ? 36 * e : 0.2 * zones.asFloat(r, "CH") * e;
-    }
+    for (int r = 0; r < n; ++r)
+        running += zones.asFloat(r, "ASRE") * rows.asFloat(r, "AreaE");
+    const TMemTable& sheet = Table(QStringLiteral("kbmInformationSheet"));
+    double limit = sheet.isEmpty() ? 0 : sheet.asFloat(0, "26");
     if (areaE > 0) {
         qeff /= areaE;
         qmp /= areaE;
         power /= areaE;
         running /= areaE;
-        limit /= areaE;
     } else {
         running = 0;
         limit = 0;

@@ -245,12 +245,15 @@ TEST_F(HouseBalanceTest, JustificationAddsTheLimitRowsAndTheSmiley)
     ASSERT_EQ(limits.rowCount(), 2);
     EXPECT_EQ(limits.asInt(1, "idZone"), 1);
     EXPECT_GT(limits.asFloat(0, "ChLimit"), 0);
-    EXPECT_EQ(limits.asFloat(1, "ChLimit"), RoundDigits(limits.asFloat(0, "ChLimit"), 0));
-    // The need keeps its decimal in the row; the smiley judges it in whole
-    // numbers, as the proof does, in every unit.
+    // The building's limit is the mean the form's tables print (one zone:
+    // the zone's own, not a whole number shown with a decimal).
+    EXPECT_DOUBLE_EQ(limits.asFloat(1, "ChLimit"), limits.asFloat(0, "ChLimit"));
+    // The need keeps its decimal in the row; the smiley judges need and
+    // limit in whole numbers, as the proof does, in every unit.
     const double demand = balance.Balance().asFloat(1, "WAU");
-    const TSmiley expected =
-        limits.asFloat(1, "ChLimit") >= RoundDigits(demand, 0) ? TSmiley::Yes : TSmiley::No;
+    const TSmiley expected = RoundDigits(limits.asFloat(1, "ChLimit"), 0) >= RoundDigits(demand, 0)
+                                 ? TSmiley::Yes
+                                 : TSmiley::No;
     EXPECT_EQ(balance.Smiley(true), expected);
     for (int unit : {1, 3, 2, 0}) {
         balance.ChangeUnit(unit);

@@ -21,6 +21,7 @@
 #include "zones/uPostCalculSIA380.h"
 #include "zones/uStandardValues.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -480,6 +481,49 @@ TEST(ResultsXML, TableNamesAndValues)
     EXPECT_EQ(ResultsValueText(q, 1, 0), QStringLiteral("plain"));
 
     EXPECT_THROW(WriteResultsXML(QString(), QStringLiteral("SIAComp"), {&t}), EFileError);
+}
+
+// A project's name may hold line breaks, tabs and escapes, and may be as
+// long as the file system allows: the results file drops the first and
+// shortens the name so that name and ending fit; the file is written.
+TEST_F(ReportTest, ResultsFileNameTheFileSystemTakes)
+{
+    TMemTable t(QStringLiteral("kbmSample"));
+    t.addField(QStringLiteral("Name"), TFieldType::String, 10);
+    const QString ending = QStringLiteral(".SIAJust.xml");
+    struct TCase {
+        QString base;
+        QString expected;   // empty: only the length is checked
+    } cases[] = {
+        {QStringLiteral("Villa\nNord\tSud\x1b[0m"), QStringLiteral("VillaNordSud[0m")},
+        {QStringLiteral("Maison"), QStringLiteral("Maison")},
+        {QString(250, u'a'), QString()},
+        {QString(125, u'\u00e9'), QString()},                       // two bytes each
+        {QString(60, u'\u00e9') + QString::fromUtf8("\xF0\x9F\x8F\xA0").repeated(20), QString()},   // four-byte characters
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.base.toStdString());
+        const QString name = QFileInfo(ResultsXMLFileName(QStringLiteral("/p/") + c.base + QStringLiteral(".bld"),
+                                                          QStringLiteral("SIAJust")))
+                                 .fileName();
+        EXPECT_TRUE(name.endsWith(ending));
+        EXPECT_LE(name.toUtf8().size(), 255);
+        for (QChar ch : name)
+            EXPECT_NE(ch.category(), QChar::Other_Control);
+        EXPECT_FALSE(name.contains(QChar(0xFFFD)));
+        EXPECT_FALSE(name.isEmpty() || name.back().isHighSurrogate());
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(name, c.expected + ending);
+        }
+        else {
+            EXPECT_TRUE(c.base.startsWith(name.chopped(ending.size())));
+        }
+    }
+    // A project file whose name has the longest length the file system takes
+    // (its ending ".bld" counted) still gets its results file.
+    const QString project = File(QString(251, u'm') + QStringLiteral(".bld"));
+    const QString written = WriteResultsXML(project, QStringLiteral("SIAJust"), {&t});
+    EXPECT_TRUE(QFileInfo::exists(written)) << written.toStdString();
 }
 
 TEST_F(ReportTest, EveryDoorOfADoorElementCountsInTheOpenings)

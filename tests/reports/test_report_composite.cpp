@@ -5,11 +5,16 @@
 
 #include "TestSupport.h"
 #include "reports/uReportLayout.h"
+#include "reports/udmCantonModuleG.h"
+#include "reports/udmReportItaly.h"
 #include "reports/uTranslaterForFastReport.h"
 #include "uErrors.h"
+#include "uCoreServices.h"
 #include "uTranslater.h"
 
 #include <QDir>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +129,102 @@ TEST(ReportLayout, RendersRecordsDetailsTotalsAndVariables)
     EXPECT_GT(html.indexOf(QStringLiteral("First floor")), html.indexOf(QStringLiteral("Ground floor")));
 }
 
+// A total is the rounded sum of the unrounded figures; a grouped table
+// totals each group; a column may show another dataset's record at the same
+// position.
+TEST(ReportLayout, TotalsFromExactFiguresGroupsAndSideColumns)
+{
+    auto rows = [](const char* name) {
+        auto t = std::make_unique<TMemTable>(QLatin1String(name));
+        t->addField(QStringLiteral("Level"), TFieldType::Integer);
+        t->addField(QStringLiteral("Name"), TFieldType::String, 20);
+        t->addField(QStringLiteral("H"), TFieldType::Float);
+        return t;
+    };
+    // Three rows of 0.04 shown as 0.0: the total of what is printed would
+    // read 0.0, the total of the figures 0.1. Zone B's row 1.06 shows 1.1.
+    auto shown = rows("kbmElements");
+    auto exact = rows("kbmElements");
+    const double figures[] = {0.04, 0.04, 0.04, 1.06};
+    shown->appendRow({Variant(1), Variant(QStringLiteral("Zone A"))});
+    exact->appendRow({Variant(1), Variant(QStringLiteral("Zone A"))});
+    for (int i = 0; i < 4; ++i) {
+        if (i == 3) {
+            shown->appendRow({Variant(1), Variant(QStringLiteral("Zone B"))});
+            exact->appendRow({Variant(1), Variant(QStringLiteral("Zone B"))});
+        }
+        shown->appendRow({Variant(2), Variant(QStringLiteral("e%1").arg(i)), Variant(RoundDigits(figures[i], 1))});
+        exact->appendRow({Variant(2), Variant(QStringLiteral("e%1").arg(i)), Variant(figures[i])});
+    }
+    TMemTable side(QStringLiteral("kbmSide"));
+    side.addField(QStringLiteral("T"), TFieldType::Float);
+    for (double t : {-8.0, -9.0})
+        side.appendRow({Variant(t)});
+    TReportData data;
+    data.AddDataset(QStringLiteral("dfElements"), shown.get());
+    data.AddDataset(QStringLiteral("dfSide"), &side);
+
+    const TReportLayout layout = ParseLayout(R"(<report name="frT">
+      <table dataset="dfElements" group="Level=1">
+        <column head="Element" field="Name"/>
+        <column head="H" field="H" decimals="1" total="sum"/>
+        <total>Zone total</total>
+      </table>
+      <table dataset="dfElements"><column head="H" field="H" decimals="1" total="sum"/><total>All</total></table>
+      <table dataset="dfElements"><column head="T" dataset="dfSide" field="T" decimals="1"/></table>
+    </report>)");
+    const QString rounded = RenderLayoutHtml(layout, data);
+    data.AddExact(QStringLiteral("dfElements"), exact.get());
+    const QString html = RenderLayoutHtml(layout, data);
+
+    // Without the figures the totals add what is printed; with them, the figures.
+    EXPECT_TRUE(rounded.contains(QStringLiteral("<b>1.1</b>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>0.1</b>"))) << html.toStdString();   // zone A: 0.12
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>1.2</b>")));                        // all: 1.18
+    // One totals row per zone, each after its zone's rows.
+    const int zoneB = html.indexOf(QStringLiteral("Zone B"));
+    const int firstTotal = html.indexOf(QStringLiteral("Zone total"));
+    EXPECT_GT(firstTotal, html.indexOf(QStringLiteral("e2")));
+    EXPECT_LT(firstTotal, zoneB);
+    EXPECT_GT(html.indexOf(QStringLiteral("Zone total"), firstTotal + 1), html.indexOf(QStringLiteral("e3")));
+    EXPECT_EQ(html.count(QStringLiteral("Zone total")), 2);
+    // The side column: the side record at the row's position, none past its end.
+    EXPECT_TRUE(html.contains(QStringLiteral(">-8.0<")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">-9.0<")));
+}
+
+// A verdict compares two figures as the page prints them; without a figure
+// neither the verdict nor its opposite is printed.
+TEST(ReportLayout, ComparisonConditionsJudgeThePrintedFigures)
+{
+    struct TCase {
+        Variant a, b;
+        const char* decimals;
+        const char* shown;   // "met", "not met" or "" for neither
+    } cases[] = {
+        {Variant(1.04), Variant(1.0), "|1", "met"},       // 1.0 against 1.0
+        {Variant(1.06), Variant(1.0), "|1", "not met"},   // 1.1 against 1.0
+        {Variant(1.04), Variant(1.0), "", "not met"},     // unrounded
+        {Variant::Null(), Variant(1.0), "|1", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TMemTable t(QStringLiteral("kbmSheet"));
+        t.addField(QStringLiteral("A"), TFieldType::Float);
+        t.addField(QStringLiteral("B"), TFieldType::Float);
+        t.appendRow({c.a, c.b});
+        TReportData data;
+        data.AddDataset(QStringLiteral("dfSheet"), &t);
+        const QString xml = QStringLiteral(R"(<report name="frT">
+          <text if="dfSheet.A&lt;=dfSheet.B%1">[met]</text>
+          <text if="!dfSheet.A&lt;=dfSheet.B%1">[not met]</text></report>)")
+                                .arg(QLatin1String(c.decimals));
+        const QString html = RenderLayoutHtml(TReportLayout::Parse(xml.toUtf8(), QStringLiteral("t.xml")), data);
+        EXPECT_EQ(html.contains(QStringLiteral("[met]")), qstrcmp(c.shown, "met") == 0);
+        EXPECT_EQ(html.contains(QStringLiteral("[not met]")), qstrcmp(c.shown, "not met") == 0);
+    }
+}
+
 TEST(ReportLayout, NumbersUseAPointWhateverTheLocale)
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::Switzerland));
@@ -149,6 +250,8 @@ TEST(ReportLayout, KeyedTextsAreTranslatedUnderTheReportPrefix)
     add("RPT_Head", false, QStringLiteral("Titre"), QStringLiteral("Titel [ApplicationName]"));
     add("RPT_Sign", true, QStringLiteral("x"), QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\b Unterschrift\\b0 : Gr\\'fc\\'dfe\\par Ende}"));
     add("RPT_Col", false, QStringLiteral("Colonne"), QString());   // no German text
+    // Letters the single-byte dictionary cannot hold, as character references.
+    add("RPT_Psi", false, QStringLiteral("&#968;"), QStringLiteral("&#968;&#183;l&#x00B7;b &#0; &#xD800;"));
 
     TTranslater translator(&dico, 1, false);
     TTranslaterForFastReport extension(&translator);
@@ -157,6 +260,7 @@ TEST(ReportLayout, KeyedTextsAreTranslatedUnderTheReportPrefix)
       <text name="Memo1">no key: kept</text>
       <rich name="m__Sign__">x</rich>
       <table dataset="dfZoneArea"><column name="c__Col__" head="Colonne" field="ZoneName"/></table>
+      <text name="m__Psi__">psi</text>
     </report>)");
     extension.TranslateLayout(layout);
     EXPECT_EQ(layout.Nodes[0].Text, QStringLiteral("Titel [ApplicationName]"));
@@ -165,6 +269,8 @@ TEST(ReportLayout, KeyedTextsAreTranslatedUnderTheReportPrefix)
     // A missing translation is marked with two double quotes.
     EXPECT_EQ(layout.Nodes[3].Children[0].Text, QStringLiteral("RPT_Col\"1\""));
     EXPECT_FALSE(extension.HandlesComponent(nullptr, QStringLiteral("Head")));
+    // Decoded; what is no character stays as written.
+    EXPECT_EQ(layout.Nodes[4].Text, QStringLiteral("\u03C8\u00B7l\u00B7b &#0; &#xD800;"));
 
     TSmallData d;
     const QString html = RenderLayoutHtml(layout, d.data);
@@ -186,9 +292,9 @@ TEST_F(ReportCompositionTest, PartsFollowTheCalculationTypeAndOptionsAndEveryLay
             if (line.startsWith(QStringLiteral("GlobalJustification=")))
                 justification = line.mid(20);
         const QString expectedJustification = c.calcType == 1 ? QStringLiteral("Justification globale")
-                                              : c.calcType == 2 || c.calcType == 3
-                                                  ? QStringLiteral("Justification Minergie")
-                                                  : QStringLiteral("-");
+                                              : c.calcType == 2 ? QStringLiteral("Justification Minergie")
+                                              : c.calcType == 3 ? QStringLiteral("Justification Minergie-P")
+                                                                : QStringLiteral("-");
         EXPECT_EQ(justification, expectedJustification);
         EXPECT_TRUE(composite.Name.startsWith(building->Name() + QLatin1Char(' ')
                                               + (c.calcType >= 1 && c.calcType <= 3 ? justification : QString())
@@ -201,6 +307,31 @@ TEST_F(ReportCompositionTest, PartsFollowTheCalculationTypeAndOptionsAndEveryLay
         EXPECT_FALSE(composite.Html.contains(QStringLiteral("[df")))
             << composite.Html.mid(composite.Html.indexOf(QStringLiteral("[df")) - 200, 300).toStdString();
         Module().FreeReportModules();
+    }
+}
+
+// The Italian technical report and the annex G sheet print every field of
+// the sheet they are made for.
+TEST_F(ReportCompositionTest, DeclarationLayoutsPrintEveryFieldOfTheirSheet)
+{
+    TdmReportItaly italy(Module());
+    TdmCantonModuleG annexG(Module());
+    const struct {
+        const char* layout;
+        const char* dataset;
+        const TMemTable* table;
+    } sheets[] = {{"frRelazionetecnica", "dfItalieInfo", &italy.Table(QStringLiteral("kbmItalieInfo"))},
+                  {"frE1EastCantons", "dfE1EastCantons", &annexG.Table()}};
+    for (const auto& sheet : sheets) {
+        SCOPED_TRACE(sheet.layout);
+        QFile file(testsupport::SourcePath(QStringLiteral("data/reports/")) + QLatin1String(sheet.layout)
+                   + QStringLiteral(".xml"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const TFieldDef& f : sheet.table->fields())
+            EXPECT_TRUE(text.contains(QLatin1String(sheet.dataset) + QLatin1Char('.') + f.name + QLatin1Char(']'))
+                        || text.contains(QLatin1String(sheet.dataset) + QLatin1Char('.') + f.name + QLatin1Char('|')))
+                << f.name.toStdString();
     }
 }
 

@@ -124,7 +124,9 @@ TEST_F(ReportTablesTest, ElementRowsOfTheSampleHouse)
     EXPECT_NEAR(t.asFloat(r, "Area"), 7.2, 1e-9);
     EXPECT_EQ(t.asInt(r, "NbElem"), 3);
     EXPECT_EQ(t.asFloat(r, "Orientation"), 180);
-    EXPECT_EQ(t.asFloat(r, "GValue"), 0.63);   // the glazing's Gp
+    // The g of the balance: under SIA 380/1 0.9 x the glazing's Gp of 0.63.
+    EXPECT_DOUBLE_EQ(t.asFloat(r, "GValue"), 0.9 * 0.63);
+    EXPECT_DOUBLE_EQ(t.asFloat(r, "GValue"), big->GetG());
     EXPECT_TRUE(t.asText(r, "Models").startsWith(u'F'));
 
     // The door has a fixed U: no construction model.
@@ -144,6 +146,17 @@ TEST_F(ReportTablesTest, ElementRowsOfTheSampleHouse)
     ASSERT_GE(floor, 0);
     EXPECT_TRUE(t.asText(floor, "Adjacient").contains(QStringLiteral("0.5 m")))
         << t.asText(floor, "Adjacient").toStdString();
+    // A floor faces no compass direction: no orientation, its tilt kept.
+    EXPECT_TRUE(t.isNull(floor, "Orientation"));
+    EXPECT_FALSE(t.isNull(floor, "Inclinaison"));
+
+    // Beside each row its unrounded figures, from which the pages total.
+    const TMemTable* exact = report->ExactTable(QStringLiteral("kbmEnveloppeElements"));
+    ASSERT_NE(exact, nullptr);
+    ASSERT_EQ(exact->rowCount(), t.rowCount());
+    EXPECT_DOUBLE_EQ(exact->asFloat(w, "AbU"), t.asFloat(w, "Area") * b * south->HPerArea());
+    EXPECT_EQ(RoundDigits(exact->asFloat(w, "AbU"), 1), t.asFloat(w, "AbU"));
+    EXPECT_EQ(report->ExactTable(QStringLiteral("kbmZoneArea")), nullptr);
 }
 
 TEST_F(ReportTablesTest, ThermalBridgesAndTheirSums)
@@ -155,11 +168,20 @@ TEST_F(ReportTablesTest, ThermalBridgesAndTheirSums)
     EXPECT_EQ(linear.asText(0, "Code"), QStringLiteral("L2"));
     EXPECT_EQ(linear.asFloat(0, "Value"), 0.3);
     EXPECT_EQ(linear.asFloat(0, "Length"), 4.5);
-    const double b = linear.asFloat(0, "b");
+    // psi x l x b with the factor the balance uses; the type sum is the
+    // same figure, so that row and sum agree once rounded.
+    double b = 0;
+    for (TElement* e : CollectZoneElements(*zone))
+        if (e->IsA<TElemItemThermLin>())
+            b = e->MeanReductionFactor();
+    EXPECT_EQ(linear.asFloat(0, "b"), RoundDigits(b, 2));
     EXPECT_EQ(linear.asFloat(0, "mphi"), RoundDigits(0.3 * 4.5 * b, 2));
     EXPECT_EQ(linear.asText(0, "ParentName"), walls.at(180)->Name());
     const TMemTable& sheet = report->Table("kbmInformationSheet");
-    EXPECT_NEAR(sheet.asFloat(0, "Tipo2"), 0.3 * 4.5 * b, 0.01);
+    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "Tipo2"), 0.3 * 4.5 * b);
+    EXPECT_EQ(RoundDigits(sheet.asFloat(0, "Tipo2"), 2), linear.asFloat(0, "mphi"));
+    EXPECT_DOUBLE_EQ(report->ExactTable(QStringLiteral("kbmThermaLinearbridge"))->asFloat(0, "mphi"),
+                     sheet.asFloat(0, "Tipo2"));
     for (const char* other : {"Tipo1", "Tipo3", "Tipo4", "Tipo5"})
         EXPECT_EQ(sheet.asFloat(0, other), 0) << other;
 
@@ -178,7 +200,7 @@ TEST_F(ReportTablesTest, ThermalBridgesAndTheirSums)
     ASSERT_EQ(en.rowCount(), 1);
     EXPECT_EQ(en.asText(0, "Code"), QStringLiteral("-"));
     EXPECT_EQ(en.asInt(0, "Numbers"), 4);
-    EXPECT_EQ(en.asFloat(0, "mchi"), RoundDigits(4 * 0.25 * en.asFloat(0, "b"), 2));
+    EXPECT_EQ(en.asFloat(0, "mchi"), RoundDigits(4 * 0.25 * pt->MeanReductionFactor(), 2));
     EXPECT_EQ(report->Table("kbmThermaLinearbridge").asText(0, "Code"), QStringLiteral("-"));
 
     // Without the linear bridge: one empty row.
@@ -377,8 +399,7 @@ TEST(ReportMinergie, StationIndex)
 }
 
 // Two zones worked by hand. A: 100 m2, A/SRE 1.0, limit 200; B: 50 m2, A/SRE
-// 1.6, limit 250. The running A/SRE is 0.67 after A (limit 36 per m2), 1.2
-// after B (0.2 x 250 per m2).
+// 1.6, limit 250: the building's weighted A/SRE is 1.2.
 TEST_F(ReportTablesTest, MinergiePSummaryWorkedByHand)
 {
     TdmReport3SIA380 report(Module());
@@ -392,6 +413,12 @@ TEST_F(ReportTablesTest, MinergiePSummaryWorkedByHand)
                      Variant(100.0), Variant(100.0), Variant(1.0), Variant(200.0)});
     zones.appendRow({Variant(1), Variant(QStringLiteral("B")), Variant(QString()), Variant(2),
                      Variant(50.0), Variant(50.0), Variant(1.6), Variant(250.0)});
+    // The first page's requirement: the building's A/SRE of 1.2 is not below
+    // 1.1, so 0.2 x the mean limit of 216.7, rounded.
+    TMemTable& sheet = report.Table("kbmInformationSheet");
+    std::vector<Variant> sheetRow(23, Variant(QString()));
+    sheetRow.insert(sheetRow.end(), {Variant(150.0), Variant(1.2), Variant(43.0)});
+    sheet.appendRow(sheetRow);
     report.FillMinergiePTable();
     const TMemTable& info = report.Table("kbmMinergiePInformation");
     ASSERT_EQ(info.rowCount(), 1);
@@ -403,12 +430,15 @@ TEST_F(ReportTablesTest, MinergiePSummaryWorkedByHand)
     EXPECT_NEAR(info.asFloat(0, "6"), 130, 1e-12);
     EXPECT_NEAR(info.asFloat(0, "7"), 12, 1e-12);
     EXPECT_NEAR(info.asFloat(0, "8"), 1.2, 1e-12);
-    EXPECT_NEAR(info.asFloat(0, "9"), (36 * 100 + 0.2 * 250 * 50) / 150.0, 1e-12);
+    // One requirement on both pages: the verdict's 43, not the running sum
+    // (36 x 100 + 0.2 x 250 x 50) / 150 = 40.7 in which zone A counted
+    // against its own A/SRE.
+    EXPECT_EQ(info.asFloat(0, "9"), 43);
 
-    // Compact zones only: 36 per m2; no zone at all: zeros, written once.
-    zones.setValue(1, "ASRE", Variant(1.0));
+    // Compact zones: the first page says 36, and so does this one.
+    sheet.setValue(0, "26", Variant(36.0));
     report.FillMinergiePTable();
-    EXPECT_NEAR(info.asFloat(0, "9"), 36, 1e-12);
+    EXPECT_EQ(info.asFloat(0, "9"), 36);
     rows.clearRows();
     zones.clearRows();
     report.FillMinergiePTable();
@@ -449,8 +479,9 @@ TEST_F(ReportTablesTest, MinergiePPassesOfTheSampleHouse)
     EXPECT_EQ(info.asFloat(0, "6"), minergieQh);
     const double asre = report.Table("kbmZoneArea").asFloat(0, "ASRE");
     EXPECT_NEAR(info.asFloat(0, "8"), asre, 1e-12);
-    EXPECT_NEAR(info.asFloat(0, "9"),
-                asre < 1.1 ? 36 : 0.2 * report.Table("kbmZoneArea").asFloat(0, "CH"), 1e-9);
+    EXPECT_EQ(info.asFloat(0, "9"), report.Table("kbmInformationSheet").asFloat(0, "26"));
+    EXPECT_EQ(info.asFloat(0, "9"),
+              asre < 1.1 ? 36 : RoundDigits(0.2 * report.Table("kbmZoneArea").asFloat(0, "CH"), 0));
     ExpectFiniteTables(report);
 }
 

@@ -3,6 +3,7 @@
 #include "uReportPages.h"
 #include "ufmPreviewReport.h"
 #include "reports/ui/uGuiResultWindow.h"
+#include "uElement.h"
 #include "uHelpers.h"
 #include "uReportServices.h"
 
@@ -37,7 +38,7 @@ TCompositeReport PictureReport(const IReportServices& dm, const QString& title, 
     c.HeaderLeft = title;
     c.HeaderRight = dm.SoftwareLine();
     c.FooterSoftware = dm.OwnerLine();
-    c.FooterFile = dm.FileLine(dm.ProjectFileName());
+    c.FooterFile = TdmReport3SIA380::FooterFileLine(dm);
     const QString printed = ResultText("RPT_PrintedOn", u"imprimé le");
     c.PrintedOn = printed + QLatin1Char(' ') + date;
     c.PageWord = ResultText("RPT_Page", u"page");
@@ -60,7 +61,9 @@ TCompositeReport PictureReport(const IReportServices& dm, const QString& title, 
                     .arg(qRound(height));
     html += QStringLiteral("<p style=\"margin-top:10px\">%1<br/>%2<br/>%3<br/>%4</p>")
                 .arg(dm.SoftwareLine().toHtmlEscaped(), dm.OwnerLine().toHtmlEscaped(),
-                     dm.FileLine(dm.ProjectFileName()).toHtmlEscaped(), dm.CertificationText().toHtmlEscaped());
+                     TdmReport3SIA380::FooterFileLine(dm).toHtmlEscaped(),
+                     TElement::TranslateText(QStringLiteral("CertificationText"), dm.CertificationText())
+                         .toHtmlEscaped());
     html += QStringLiteral("<p>%1: %2 %3</p>").arg(printed.toHtmlEscaped(), date, time);
     c.Html = html;
     return c;

@@ -14,8 +14,17 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QUrl>
+
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -71,12 +80,299 @@ TReportPages::TReportPages(const TCompositeReport& report, const std::map<QStrin
     m_doc->setDefaultFont(ReportFont(9));
     m_doc->setDocumentMargin(0);
     m_doc->setUndoRedoEnabled(false);
+    // Lines break between words, never inside one.
+    QTextOption option = m_doc->defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    m_doc->setDefaultTextOption(option);
     m_doc->setHtml(m_report.Html);
     const QRectF body = BodyRect();
     m_doc->setPageSize(body.size());
+    LayOutPages();
 }
 
 TReportPages::~TReportPages() = default;
+
+namespace {
+
+// The elements of a frame in document order: its blocks and child frames.
+std::vector<QTextFrame::iterator> FrameItems(QTextFrame* frame)
+{
+    std::vector<QTextFrame::iterator> items;
+    for (auto it = frame->begin(); !it.atEnd(); ++it)
+        items.push_back(it);
+    return items;
+}
+
+// Every block of the document, those of table cells included.
+std::vector<QTextBlock> AllBlocks(const QTextDocument& doc)
+{
+    std::vector<QTextBlock> blocks;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        blocks.push_back(b);
+    return blocks;
+}
+
+// The layout places a block that starts a page up to a dot or two above
+// the page's top (rounding of its margins): so much counts as the page
+// below (in layout units, 0.25 mm).
+constexpr double PageSlack = 3;
+
+// The page of a height in the document.
+int PageOf(double y, double pageHeight) { return static_cast<int>(std::floor((y + PageSlack) / pageHeight)); }
+
+bool IsHeading(const QTextBlock& block)
+{
+    return block.blockFormat().headingLevel() > 0 && !block.text().trimmed().isEmpty();
+}
+
+// Top and bottom of a line in document coordinates (the text layout of a
+// block in a table cell stands in the cell's coordinates).
+std::pair<double, double> LineSpan(const QTextBlock& block, const QTextLine& line)
+{
+    const QTextLayout* text = block.layout();
+    const QRectF box = block.document()->documentLayout()->blockBoundingRect(block);
+    // box: the layout's bounding rectangle moved to where the block stands.
+    const double top = box.top() - text->boundingRect().top() + line.y();
+    return {top, top + line.height()};
+}
+
+// The top of the first line of text of a block or frame; a table counts from
+// its first row below the heads (the heads come again on every page).
+std::optional<double> FirstTextTop(const QTextFrame::iterator& item)
+{
+    if (QTextFrame* frame = item.currentFrame()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            const int heads = table->format().headerRowCount();
+            const int row = table->rows() > heads ? heads : 0;
+            if (table->rows() == 0 || table->columns() == 0)
+                return std::nullopt;
+            const QTextBlock b = table->cellAt(row, 0).firstCursorPosition().block();
+            if (b.layout() && b.layout()->lineCount() > 0)
+                return LineSpan(b, b.layout()->lineAt(0)).first;
+            return std::nullopt;
+        }
+        for (const QTextFrame::iterator& inner : FrameItems(frame))
+            if (const auto top = FirstTextTop(inner))
+                return top;
+        return std::nullopt;
+    }
+    const QTextBlock b = item.currentBlock();
+    if (!b.isValid() || !b.layout() || b.layout()->lineCount() == 0 || b.text().trimmed().isEmpty())
+        return std::nullopt;
+    return LineSpan(b, b.layout()->lineAt(0)).first;
+}
+
+void BreakBefore(QTextDocument* doc, const QTextBlock& block)
+{
+    QTextCursor cursor(block);
+    QTextBlockFormat f = block.blockFormat();
+    f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(f);
+    // The layout moves a table it need not lay out again without breaking
+    // its rows anew at the pages: everything is laid out again.
+    doc->markContentsDirty(0, doc->characterCount());
+}
+
+bool BreaksBefore(const QTextBlock& block)
+{
+    return block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+}
+
+// Sets every font of a table's cells a step smaller.
+void ShrinkTable(QTextTable* table, double factor)
+{
+    // The runs of text first: formatting one may merge it with the next.
+    struct TRun {
+        int from, to;
+        QTextCharFormat format;
+    };
+    std::vector<TRun> runs;
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;   // a merged cell: done at its first position
+            for (auto it = cell.begin(); !it.atEnd(); ++it)
+                for (auto f = it.currentBlock().begin(); !f.atEnd(); ++f) {
+                    const QTextFragment fragment = f.fragment();
+                    runs.push_back({fragment.position(), fragment.position() + fragment.length(), fragment.charFormat()});
+                }
+        }
+    QTextCursor cursor(table->document());
+    for (TRun& run : runs) {
+        const double size = run.format.fontPointSize() > 0 ? run.format.fontPointSize() : 9;
+        run.format.setFontPointSize(size * factor);
+        cursor.setPosition(run.from);
+        cursor.setPosition(run.to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(run.format);
+    }
+}
+
+std::vector<QTextTable*> Tables(QTextFrame* frame)
+{
+    std::vector<QTextTable*> tables;
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* t = qobject_cast<QTextTable*>(child))
+            tables.push_back(t);
+        const std::vector<QTextTable*> inner = Tables(child);
+        tables.insert(tables.end(), inner.begin(), inner.end());
+    }
+    return tables;
+}
+
+}  // namespace
+
+void TReportPages::LayOutPages()
+{
+    QAbstractTextDocumentLayout* layout = m_doc->documentLayout();
+    const double width = BodyRect().width();
+    // Tables whose words need more than the page width: a smaller font.
+    auto tooWide = [&](QTextTable* table) {
+        layout->documentSize();   // lays the document out
+        return layout->frameBoundingRect(table).width() > width + 2;
+    };
+    for (QTextTable* table : Tables(m_doc->rootFrame()))
+        for (int step = 0; step < 8 && tooWide(table); ++step)
+            ShrinkTable(table, 0.92);
+
+    // Headings kept with what follows them, lines kept whole on one page:
+    // each move may push later text down, so the pass runs until it holds.
+    const double pageHeight = m_doc->pageSize().height();
+    auto pageOf = [&](double y) { return PageOf(y, pageHeight); };
+    for (int pass = 0; pass < 200; ++pass) {
+        bool moved = false;
+        layout->documentSize();   // lays the document out
+        const std::vector<QTextFrame::iterator> items = FrameItems(m_doc->rootFrame());
+        for (size_t i = 0; i < items.size() && !moved; ++i) {
+            const QTextBlock block = items[i].currentBlock();
+            if (items[i].currentFrame() || !block.isValid())
+                continue;
+            // The block and the headings right above it, which go with it,
+            // and the empty paragraph that the layout leaves after a table:
+            // the break goes before it, so that it does not stand alone on a
+            // page of its own.
+            auto chainStart = [&](size_t at) {
+                while (at > 0 && !items[at - 1].currentFrame()
+                       && (IsHeading(items[at - 1].currentBlock())
+                           || items[at - 1].currentBlock().text().trimmed().isEmpty()))
+                    --at;
+                return at;
+            };
+            // Starts a page at the chain's start. A table right above then
+            // ends its page: the space below it would otherwise reach over
+            // the foot and leave a blank page.
+            auto breakAt = [&](size_t at) {
+                if (BreaksBefore(items[at].currentBlock()))
+                    return false;
+                if (at > 0 && items[at - 1].currentFrame()) {
+                    QTextFrame* above = items[at - 1].currentFrame();
+                    QTextFrameFormat f = above->frameFormat();
+                    f.setBottomMargin(0);
+                    above->setFrameFormat(f);
+                }
+                BreakBefore(m_doc.get(), items[at].currentBlock());
+                return true;
+            };
+            // A line cut by the foot of a page goes to the next page with its block.
+            const QTextLayout* text = block.layout();
+            for (int l = 0; text && l < text->lineCount(); ++l) {
+                const auto [top, bottom] = LineSpan(block, text->lineAt(l));
+                if (pageOf(top) != pageOf(bottom - PageSlack - 1)) {
+                    moved = breakAt(chainStart(i));
+                    break;
+                }
+            }
+            if (moved || !IsHeading(block) || !text || text->lineCount() == 0)
+                continue;
+            const double bottom = LineSpan(block, text->lineAt(text->lineCount() - 1)).second;
+            std::optional<double> next;
+            for (size_t j = i + 1; j < items.size() && !next; ++j)
+                next = FirstTextTop(items[j]);
+            if (!next || pageOf(*next) == pageOf(bottom - PageSlack - 1))
+                continue;
+            // The heading goes to the next page, with the headings right above it.
+            moved = breakAt(chainStart(i));
+        }
+        if (!moved)
+            break;
+    }
+}
+
+QStringList TReportPages::HeadingsAtPageFoot() const
+{
+    QStringList found;
+    m_doc->documentLayout()->documentSize();
+    const double pageHeight = m_doc->pageSize().height();
+    auto pageOf = [&](double y) { return PageOf(y, pageHeight); };
+    const std::vector<QTextFrame::iterator> items = FrameItems(m_doc->rootFrame());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QTextBlock block = items[i].currentBlock();
+        if (items[i].currentFrame() || !IsHeading(block) || block.layout()->lineCount() == 0)
+            continue;
+        const double bottom = LineSpan(block, block.layout()->lineAt(block.layout()->lineCount() - 1)).second;
+        std::optional<double> next;
+        for (size_t j = i + 1; j < items.size() && !next; ++j)
+            next = FirstTextTop(items[j]);
+        if (next && pageOf(*next) != pageOf(bottom - PageSlack - 1))
+            found << block.text();
+    }
+    return found;
+}
+
+QStringList TReportPages::LinesOnTwoPages() const
+{
+    QStringList found;
+    m_doc->documentLayout()->documentSize();
+    const double pageHeight = m_doc->pageSize().height();
+    auto pageOf = [&](double y) { return PageOf(y, pageHeight); };
+    for (const QTextBlock& block : AllBlocks(*m_doc)) {
+        const QTextLayout* text = block.layout();
+        for (int l = 0; text && l < text->lineCount(); ++l) {
+            const QTextLine line = text->lineAt(l);
+            const auto [top, bottom] = LineSpan(block, line);
+            if (pageOf(top) != pageOf(bottom - PageSlack - 1))
+                found << block.text().mid(line.textStart(), line.textLength());
+        }
+    }
+    return found;
+}
+
+QStringList TReportPages::BrokenWords() const
+{
+    QStringList found;
+    m_doc->documentLayout()->documentSize();
+    for (const QTextBlock& block : AllBlocks(*m_doc)) {
+        const QTextLayout* text = block.layout();
+        const QString s = block.text();
+        for (int l = 1; text && l < text->lineCount(); ++l) {
+            const int at = text->lineAt(l).textStart();
+            if (at <= 0 || at >= s.size())
+                continue;
+            const QChar before = s[at - 1];
+            const QChar after = s[at];
+            if (before.isLetterOrNumber() && after.isLetterOrNumber()) {
+                int from = at - 1, to = at;
+                while (from > 0 && s[from - 1].isLetterOrNumber())
+                    --from;
+                while (to < s.size() && s[to].isLetterOrNumber())
+                    ++to;
+                found << s.mid(from, at - from) + QLatin1Char('|') + s.mid(at, to - at);
+            }
+        }
+    }
+    return found;
+}
+
+QStringList TReportPages::TablesWiderThanPage() const
+{
+    QStringList found;
+    const double width = BodyRect().width();
+    m_doc->documentLayout()->documentSize();
+    for (QTextTable* table : Tables(m_doc->rootFrame()))
+        if (m_doc->documentLayout()->frameBoundingRect(table).width() > width + 2)
+            found << table->cellAt(0, 0).firstCursorPosition().block().text();
+    return found;
+}
 
 QRectF TReportPages::BodyRect() const
 {
@@ -130,7 +426,10 @@ void TReportPages::PaintPage(QPainter& painter, int page) const
     const QRectF clip(0, page * body.height(), body.width(), body.height());
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
+    // Text that begins a hair above the next page (see PageOf) is that
+    // page's: it is not drawn here, so that no reader of the PDF finds it
+    // on two pages.
+    context.clip = clip.adjusted(0, 0, 0, -PageSlack);
     context.palette.setColor(QPalette::Text, Qt::black);
     m_doc->documentLayout()->draw(&painter, context);
     painter.restore();

@@ -4,6 +4,10 @@
 // calculation type) and a footer (program and version, project file, print
 // date, "page X of Y"). The same painting serves the preview, the printer
 // and the PDF file. Tables that run over a page repeat their heads.
+// Lines break between words only; a table whose words do not fit the page
+// width is set in a smaller font. A heading (title, section heading, bold
+// text) stays on the page of what follows it, and no line is cut by the foot
+// of a page.
 #include "reports/udmReport3SIA380.h"
 
 #include <QImage>
@@ -39,11 +43,22 @@ public:
     // The rectangle of the text of a page, in layout units.
     QRectF BodyRect() const;
 
+    // What the checks of the page layout find (empty when the layout holds):
+    // headings whose following text starts on a later page, lines that run
+    // over the foot of a page, words broken across two lines (as
+    // "word-part|rest"), tables wider than the page.
+    QStringList HeadingsAtPageFoot() const;
+    QStringList LinesOnTwoPages() const;
+    QStringList BrokenWords() const;
+    QStringList TablesWiderThanPage() const;
+
     static constexpr double LayoutDpi = 300;
     // The width of the text of a page at 96 dots per inch (screen pixels).
     static int BodyWidthPixels96();
 
 private:
+    void LayOutPages();
+
     TCompositeReport m_report;
     std::unique_ptr<QTextDocument> m_doc;
 };

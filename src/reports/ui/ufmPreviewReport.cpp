@@ -5,9 +5,11 @@
 #include "ui/uGuiTranslater.h"
 #include "uCoreServices.h"
 #include "uHelpers.h"
+#include "reports/uReportHelpers.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
@@ -166,7 +168,17 @@ void TfmPreviewReport::UpdatePageNumber()
 
 QString TfmPreviewReport::PdfFileName() const
 {
-    return SafeFileName((m_pages ? m_pages->Report().Name : QString()) + QStringLiteral(".pdf"));
+    return reporthelpers::FileNameToFit(SafeFileName(m_pages ? m_pages->Report().Name : QString()),
+                                        QStringLiteral(".pdf"));
+}
+
+QString TfmPreviewReport::PdfFolder() const
+{
+    // Beside the project; a project not saved yet proposes the documents.
+    const QString project = Core() ? Core()->ProjectFileName() : QString();
+    if (!project.isEmpty() && QFileInfo(project).absoluteDir().exists())
+        return QFileInfo(project).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 bool TfmPreviewReport::ExportToPdf(const QString& fileName)
@@ -196,9 +208,8 @@ void TfmPreviewReport::tb__PrintClick()
 
 void TfmPreviewReport::tb__ExportToPDFClick()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString fileName = QFileDialog::getSaveFileName(
-        this, ResultText("ExportPdfTitle", u"Exporter en PDF"), QDir(folder).filePath(PdfFileName()),
+        this, ResultText("ExportPdfTitle", u"Exporter en PDF"), QDir(PdfFolder()).filePath(PdfFileName()),
         QStringLiteral("PDF (*.pdf)"));
     if (!fileName.isEmpty())
         ExportToPdf(fileName);

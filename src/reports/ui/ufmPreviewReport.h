@@ -33,8 +33,11 @@ public:
     int PageCount() const;
     void GoToPage(int page);
     // The file name proposed for the PDF: the report name + ".pdf" with
-    // the characters that a file name cannot hold replaced by "_".
+    // the characters that a file name cannot hold replaced by "_", control
+    // characters dropped, shortened to what the file system takes.
     QString PdfFileName() const;
+    // The folder the save dialog opens in: the project's.
+    QString PdfFolder() const;
     // Writes the PDF; a failure is shown to the user and returns false.
     bool ExportToPdf(const QString& fileName);
 

@@ -21,10 +21,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -94,6 +97,48 @@ protected:
         return titles;
     }
 
+    // The translated texts of the parts' headings (titles, section headings,
+    // bold lines; up to their first variable), and every word of the texts
+    // that head something (headings, column heads, field labels).
+    void HeadingTexts(const QStringList& parts, QStringList& headings, QSet<QString>& words)
+    {
+        TTranslaterForFastReport translation(&Module().Translator());
+        static const QRegularExpression wordShape(QStringLiteral("^\\w{3,}$"),
+                                                  QRegularExpression::UseUnicodePropertiesOption);
+        auto addWords = [&](const QString& text) {
+            QString plain = text;
+            plain.remove(QRegularExpression(QStringLiteral("\\[[^\\]]*\\]")));
+            for (const QString& w : plain.split(
+                     QRegularExpression(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption),
+                     Qt::SkipEmptyParts))
+                if (wordShape.match(w).hasMatch() && !w.at(0).isDigit())
+                    words << w;
+        };
+        for (const QString& part : parts) {
+            TReportLayout layout = TReportLayout::Load(File(QStringLiteral("reports/") + part + QStringLiteral(".xml")));
+            translation.TranslateLayout(layout);
+            // Bands and tables that may hold no record print nothing of
+            // themselves for some projects: their texts are left out.
+            std::function<void(const std::vector<TReportNode>&)> walk = [&](const std::vector<TReportNode>& nodes) {
+                for (const TReportNode& n : nodes) {
+                    if (!n.Condition.isEmpty() || n.Kind == TReportNode::TKind::Band || n.HideEmpty)
+                        continue;   // printed or not, by the data
+                    const bool heading = n.Kind == TReportNode::TKind::Title || n.Kind == TReportNode::TKind::Heading
+                                         || (n.Kind == TReportNode::TKind::Text && n.Style == QLatin1String("bold"));
+                    if (heading) {
+                        const QString text = Simplified(n.Text.left(n.Text.indexOf(QLatin1Char('['))));
+                        if (text.size() > 3)
+                            headings << text;
+                    }
+                    if (heading || n.Kind == TReportNode::TKind::Column || n.Kind == TReportNode::TKind::Field)
+                        addWords(n.Text);
+                    walk(n.Children);
+                }
+            };
+            walk(layout.Nodes);
+        }
+    }
+
     // The heating demand and its limit as the first page labels them.
     static std::pair<QString, QString> QhAndLimitLabels(int calcType)
     {
@@ -101,7 +146,7 @@ protected:
         case 1:
             return {QStringLiteral("Besoins de chaleur pour le chauffage Qh"), QString()};   // limit: its own text
         case 2:
-            return {QStringLiteral("Besoins de chaleur Qh avec les valeurs du projet"),
+            return {QStringLiteral("Besoins de chaleur Qh avec les valeurs standard SIA 380/1"),
                     QStringLiteral("Exigence Minergie (80 % de la valeur limite)")};
         case 3:
             return {QStringLiteral("Besoins de chaleur pour le chauffage Qh"), QStringLiteral("Exigence Minergie-P")};
@@ -180,6 +225,263 @@ TEST_F(ReportPdfTest, EveryCalculationTypeGivesAReadableProofWithTheTableFigures
     }
 }
 
+// The body lines of each page of a PDF's text: without the page's header
+// line and its two footer lines.
+QList<QStringList> PageBodies(const QString& text)
+{
+    QList<QStringList> pages;
+    for (const QString& page : text.split(QLatin1Char('\f'))) {
+        QStringList lines;
+        for (const QString& line : page.split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                lines << Simplified(line);
+        if (lines.size() < 3)
+            continue;
+        pages << lines.mid(1, lines.size() - 3);
+    }
+    return pages;
+}
+
+// Every form of the sample house, in French and in German, and of a house of
+// two zones: headings stay with what follows them, no line is cut by the
+// foot of a page, words are whole, tables fit the page; read back from the
+// PDF as the authority reads it.
+TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
+{
+    struct TRun {
+        int language;
+        int zones;
+    };
+    for (const TRun run : {TRun{0, 1}, TRun{1, 1}, TRun{0, 2}}) {
+        Module().Translator().SetLanguage(run.language);
+        while (building->HeatedZones().size() < run.zones)
+            zone->Duplicate(building);
+        if (run.zones == 2)   // a long name in the narrow zone columns
+            zone->Rename(QStringLiteral("Appartement en attique"));
+        for (const TCompositionCase& c : CompositionCases()) {
+            SCOPED_TRACE(std::string(c.name) + " language " + std::to_string(run.language) + " zones "
+                         + std::to_string(run.zones));
+            TdmReport3SIA380& report = Run(c);
+            const TCompositeReport composite = ComposeRunReport(report);
+            TReportPages pages(composite);
+            EXPECT_EQ(pages.HeadingsAtPageFoot(), QStringList());
+            EXPECT_EQ(pages.LinesOnTwoPages(), QStringList());
+            EXPECT_EQ(pages.BrokenWords(), QStringList());
+            EXPECT_EQ(pages.TablesWiderThanPage(), QStringList());
+
+            const QString pdf = File(QStringLiteral("layout.pdf"));
+            ASSERT_TRUE(pages.ExportPdf(pdf));
+            if (run.zones == 2)
+                KeepForALook(pdf, QString::fromLatin1(c.name) + QStringLiteral("-2zones-"));
+            else if (run.language == 1)
+                KeepForALook(pdf, QString::fromLatin1(c.name) + QStringLiteral("-de-"));
+            const QString text = PdfText(pdf);
+            QStringList headings;
+            QSet<QString> words;
+            HeadingTexts(c.parts, headings, words);
+            const QList<QStringList> bodies = PageBodies(text);
+            ASSERT_EQ(bodies.size(), pages.PageCount());
+            for (int p = 0; p < bodies.size(); ++p) {
+                // No page left blank by a heading or line moved on.
+                EXPECT_FALSE(bodies[p].isEmpty()) << "page " << p + 1 << " is blank";
+                if (bodies[p].isEmpty())
+                    continue;
+                // No heading as the last line of a page ...
+                const QString last = bodies[p].last();
+                for (const QString& heading : headings)
+                    EXPECT_FALSE(last.startsWith(heading)) << "page " << p + 1 << ": " << last.toStdString();
+                // ... and no line at the foot of one page and again at the top of the next.
+                if (p + 1 < bodies.size() && !bodies[p + 1].isEmpty()) {
+                    EXPECT_NE(last, bodies[p + 1].first()) << "page " << p + 1;
+                }
+            }
+            // Every word of every heading stands whole on the pages.
+            QSet<QString> tokens;
+            for (const QString& t : text.split(
+                     QRegularExpression(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption),
+                     Qt::SkipEmptyParts))
+                tokens << t;
+            for (const QString& w : words)
+                EXPECT_TRUE(tokens.contains(w)) << "word not whole on the pages: " << w.toStdString();
+            Module().FreeReportModules();
+        }
+    }
+    Module().Translator().SetLanguage(0);
+}
+
+// A line of the page that holds these texts in this order, blanks between.
+bool ShowsInOrder(const QString& text, const QStringList& cells)
+{
+    QStringList escaped;
+    for (const QString& c : cells)
+        escaped << QRegularExpression::escape(c);
+    return QRegularExpression(QStringLiteral("(^|\\s)") + escaped.join(QStringLiteral("\\s+")) + QStringLiteral("(\\s|$)"),
+                              QRegularExpression::MultilineOption)
+        .match(text)
+        .hasMatch();
+}
+
+// The Minergie and Minergie-P pages read back: under each heading the field
+// that the heading names, with its unit; one Minergie-P requirement on both
+// pages, also for a house of two zones.
+TEST_F(ReportPdfTest, MinergieFiguresStandUnderTheHeadingsThatNameThem)
+{
+    for (int zones : {1, 2}) {
+        while (building->HeatedZones().size() < zones)
+            zone->Duplicate(building);
+        for (const char* name : {"minergie", "minergiep"}) {
+            SCOPED_TRACE(std::string(name) + " zones " + std::to_string(zones));
+            TdmReport3SIA380& report = Run(CompositionCase(name));
+            const TCompositeReport composite = ComposeRunReport(report);
+            TReportPages pages(composite);
+            const QString pdf = File(QStringLiteral("minergie.pdf"));
+            ASSERT_TRUE(pages.ExportPdf(pdf));
+            const QString text = PdfText(pdf);
+            const QString flat = Simplified(text);
+            const TMemTable& sheet = report.Table(QStringLiteral("kbmInformationSheet"));
+            auto n = [](const TMemTable& t, int row, const char* field, int decimals) {
+                return ReportNumber(t.asFloat(row, field), decimals);
+            };
+            struct TFieldLine {
+                const char* label;
+                QString value;
+                const char* unit;
+            };
+            std::vector<TFieldLine> lines;
+            if (qstrcmp(name, "minergie") == 0) {
+                // The pass with the SIA standard values (mode 1) and the one
+                // with the Minergie values (mode 2), each named for what it is.
+                lines = {{"Besoins de chaleur Qh avec les valeurs standard SIA 380/1", n(sheet, 0, "27", 1), "[MJ/m²]"},
+                         {"Besoins de chaleur Qh avec les valeurs standard Minergie", n(sheet, 0, "MinQh", 1), "[MJ/m²]"},
+                         {"Exigence Minergie (80 % de la valeur limite)", n(sheet, 0, "26", 0), "[MJ/m²]"}};
+                // Zone rows: Qh and requirement of the Minergie pass, then the
+                // SIA 380/1 limit of the zone, not the requirement again.
+                const TMemTable& m = report.Table(QStringLiteral("kbmThermalBalanceMinergie"));
+                const TMemTable& sia = report.Table(QStringLiteral("kbmThermalBalance"));
+                ASSERT_EQ(m.rowCount(), zones);
+                for (int r = 0; r < m.rowCount(); ++r) {
+                    EXPECT_NE(sia.asFloat(r, "CH"), m.asFloat(r, "CH"));
+                    EXPECT_TRUE(ShowsInOrder(text, {m.asText(r, "ZoneName"), n(m, r, "Qh", 1), n(m, r, "CHMinergie", 1),
+                                                    n(sia, r, "CH", 1), n(m, r, "DebVent", 2), n(m, r, "SRE", 1)}));
+                }
+                EXPECT_FALSE(flat.contains(QStringLiteral("valeurs du projet")));
+            } else {
+                const TMemTable& info = report.Table(QStringLiteral("kbmMinergiePInformation"));
+                // One requirement: the first page's verdict figure.
+                EXPECT_EQ(info.asFloat(0, "9"), sheet.asFloat(0, "26"));
+                lines = {{"Exigence Minergie-P", n(sheet, 0, "26", 0), "[MJ/m²]"},
+                         {"Surface chauffée", n(info, 0, "1", 1), "[m²]"},
+                         {"Surface de référence énergétique AE", n(info, 0, "2", 1), "[m²]"},
+                         {"Débit d'air exigé", n(info, 0, "3", 2), "[m³/(h·m²)]"},
+                         {"Débit d'air effectif", n(info, 0, "4", 2), "[m³/(h·m²)]"},
+                         {"Besoins de chaleur Qh avec les valeurs Minergie-P", n(info, 0, "5", 1), "[MJ/m²]"},
+                         {"Besoins de chaleur Qh avec les valeurs standard Minergie", n(info, 0, "6", 1), "[MJ/m²]"},
+                         {"Facteur d'enveloppe Ath/AE pondéré", n(info, 0, "8", 2), "[-]"},
+                         {"Exigence Minergie-P pour les besoins de chaleur", n(sheet, 0, "26", 0), "[MJ/m²]"},
+                         {"Puissance spécifique de chauffage", n(info, 0, "7", 1), "[W/m²]"},
+                         {"Exigence Minergie-P pour la puissance spécifique", QStringLiteral("10"), "[W/m²]"}};
+                // Zone rows: areas, Qh of the Minergie-P and of the Minergie
+                // pass in MJ/m², specific power in W/m², air rates.
+                const TMemTable& rows = report.Table(QStringLiteral("kbmMinergieP"));
+                ASSERT_EQ(rows.rowCount(), zones);
+                for (int r = 0; r < rows.rowCount(); ++r)
+                    EXPECT_TRUE(ShowsInOrder(text, {rows.asText(r, "ZoneName"), n(rows, r, "AreaB", 1), n(rows, r, "AreaE", 1),
+                                                    n(rows, r, "Qmp", 1), n(rows, r, "Qeff", 1), n(rows, r, "Power", 1),
+                                                    n(rows, r, "Airmp", 2), n(rows, r, "AirEff", 2)}));
+                // The heads of the page (set on several lines) name those
+                // figures and units; the names that stood over other figures
+                // are gone.
+                const QString page = flat.mid(flat.indexOf(QStringLiteral("Minergie-P: puissance spécifique")));
+                for (const char* head : {"Qh valeurs", "Minergie-P", "Puissance", "spécifique", "[MJ/m²]", "[W/m²]"})
+                    EXPECT_TRUE(page.contains(QString::fromUtf8(head))) << head;
+                for (const char* wrong : {"Exigence puissance", "Puissance effective", "Puissance moyenne", "[kW]"})
+                    EXPECT_FALSE(page.contains(QString::fromUtf8(wrong))) << wrong;
+                EXPECT_TRUE(flat.contains(QStringLiteral("Justification Minergie-P")));
+            }
+            for (const TFieldLine& l : lines)
+                EXPECT_TRUE(ShowsValue(text, QString::fromUtf8(l.label), l.value, QString::fromUtf8(l.unit)))
+                    << l.label << " " << l.value.toStdString();
+            Module().FreeReportModules();
+        }
+    }
+}
+
+// Totals as the pages print them: the rounded sum of the unrounded rows, so
+// that the monthly table's total is the season's figure of the balance; the
+// elements totalled zone by zone; the footer names the project file, not
+// the folders of the disk.
+TEST_F(ReportPdfTest, TotalsAreRoundedSumsOfTheFiguresAndTheFooterNamesTheFile)
+{
+    zone->Duplicate(building);
+    TdmReport3SIA380& report = Run(CompositionCase("justification"));
+    const TCompositeReport composite = ComposeRunReport(report);
+    TReportPages pages(composite);
+    const QString pdf = File(QStringLiteral("totals.pdf"));
+    ASSERT_TRUE(pages.ExportPdf(pdf));
+    const QString text = PdfText(pdf);
+
+    const TMemTable& balance = report.Table(QStringLiteral("kbmThermalBalance"));
+    const TMemTable& months = *report.ExactTable(QStringLiteral("kbmMonthThermalBalance"));
+    const TMemTable& shownMonths = report.Table(QStringLiteral("kbmMonthThermalBalance"));
+    const int monthly = text.indexOf(QStringLiteral("Bilan mensuel"));
+    ASSERT_GE(monthly, 0);
+    int from = monthly;
+    for (int z = 0; z < balance.rowCount(); ++z) {
+        double qh = 0, rounded = 0;
+        for (int r = 0; r < months.rowCount(); ++r)
+            if (months.asInt(r, "idHeatedZone") == z) {
+                qh += months.asFloat(r, "Qh");
+                rounded += shownMonths.asFloat(r, "Qh");
+            }
+        // The season's Qh of the balance table, to the decimal.
+        EXPECT_EQ(ReportNumber(qh, 1), ReportNumber(balance.asFloat(z, "Qh"), 1));
+        const QRegularExpression total(QStringLiteral("\\n\\s*Total\\s[^\\n]*\\s(\\S+)\\s*\\n"));
+        const QRegularExpressionMatch m = total.match(text, from);
+        ASSERT_TRUE(m.hasMatch());
+        EXPECT_EQ(m.captured(1), ReportNumber(qh, 1)) << "not the sum of the printed months: " << rounded;
+        from = m.capturedEnd();
+    }
+
+    // One total of H = A·b·U per zone, from the figures.
+    const TMemTable& elements = *report.ExactTable(QStringLiteral("kbmEnveloppeElements"));
+    QStringList zoneTotals;
+    double h = 0;
+    for (int r = 0; r < elements.rowCount(); ++r) {
+        if (elements.asInt(r, "Level") == 1 && r > 0) {
+            zoneTotals << ReportNumber(h, 1);
+            h = 0;
+        }
+        h += elements.isNull(r, "AbU") ? 0 : elements.asFloat(r, "AbU");
+    }
+    zoneTotals << ReportNumber(h, 1);
+    ASSERT_EQ(zoneTotals.size(), 2);
+    EXPECT_EQ(text.count(QStringLiteral("Total de la zone")), 2);
+    for (const QString& t : zoneTotals)
+        EXPECT_TRUE(ShowsInOrder(text, {QStringLiteral("Total de la zone"), t})) << t.toStdString();
+
+    // The footer: the file's name on every page, its folder nowhere.
+    const QString fileName = QFileInfo(Module().ProjectFileName()).fileName();
+    EXPECT_EQ(text.count(QStringLiteral("Fichier: ") + fileName), pages.PageCount());
+    EXPECT_FALSE(text.contains(QFileInfo(Module().ProjectFileName()).absolutePath()));
+    Module().FreeReportModules();
+}
+
+// A table whose words need more than the page's width: a smaller font, no
+// broken word, nothing beyond the page's edge.
+TEST(ReportPages, TableTooNarrowForItsWordsGetsASmallerFont)
+{
+    TCompositeReport report;
+    QString heads;
+    for (int i = 0; i < 4; ++i)   // a third of the page's width each, at 9 pt
+        heads += QStringLiteral("<th width=\"25%\">Wärmedurchgangskoeffizient%1</th>").arg(i);
+    report.Html = QStringLiteral("<table width=\"100%\" border=\"1\"><thead><tr>%1</tr></thead>"
+                                 "<tr><td>1</td></tr></table>")
+                      .arg(heads);
+    const TReportPages pages(report);
+    EXPECT_EQ(pages.TablesWiderThanPage(), QStringList());
+    EXPECT_EQ(pages.BrokenWords(), QStringList());
+}
+
 TEST_F(ReportPdfTest, OtherLanguagesHaveEveryReportText)
 {
     const TCompositionCase& justification = CompositionCase("justification_e1_ticino");
@@ -243,6 +545,28 @@ TEST_F(ReportPdfTest, PreviewOpensAtPageWidthAndNavigates)
     Module().FreeReportModules();
 }
 
+// A building's name with a line break, a tab, an escape and more letters
+// than a file name holds: the proposed PDF name drops the control
+// characters, is shortened to fit and can be written; the dialog opens in
+// the project's folder.
+TEST_F(ReportPdfTest, PdfNameIsOneTheFileSystemTakesBesideTheProject)
+{
+    building->Rename(QStringLiteral("Villa\n\tNord\x1b:") + QString(300, u'x'));
+    TdmReport3SIA380& report = Run(CompositionCase("justification"));
+    const TCompositeReport composite = ComposeRunReport(report);
+    TfmPreviewReportWithMinergie window(composite.CalcType);
+    window.SetReport(composite);
+
+    const QString name = window.PdfFileName();
+    EXPECT_TRUE(name.startsWith(QStringLiteral("VillaNord_xxx"))) << name.toStdString();
+    EXPECT_TRUE(name.endsWith(QStringLiteral(".pdf")));
+    EXPECT_LE(name.toUtf8().size(), 255);
+    EXPECT_TRUE(window.ExportToPdf(File(name)));
+    EXPECT_TRUE(QFileInfo::exists(File(name)));
+    EXPECT_EQ(QDir(window.PdfFolder()), QFileInfo(Module().ProjectFileName()).absoluteDir());
+    Module().FreeReportModules();
+}
+
 TEST_F(ReportPdfTest, MinergieButtonOnlyForMinergieTypesAndItsLinkIsReplaceable)
 {
     for (int calcType : {0, 1, 2, 3, 4, 5}) {
@@ -285,6 +609,7 @@ TEST_F(ReportPdfTest, PictureReportCarriesTheLinesAndKeepsSmallPicturesUnscaled)
     const QString text = Simplified(PdfText(pdf));
     EXPECT_TRUE(text.contains(QStringLiteral("Bilan annuel")));
     EXPECT_TRUE(text.contains(Simplified(Module().SoftwareLine())));
-    EXPECT_TRUE(text.contains(Simplified(Module().FileLine(Module().ProjectFileName()))));
+    EXPECT_TRUE(text.contains(QStringLiteral("Fichier: Maison.bld")));
+    EXPECT_FALSE(text.contains(QFileInfo(Module().ProjectFileName()).absolutePath()));
     EXPECT_TRUE(text.contains(QStringLiteral("01.02.2026 10:30")));
 }
