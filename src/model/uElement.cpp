@@ -801,6 +801,7 @@ bool TElement::AttachToModel(TElement* model)
     model->m_instances.append(this);
     InitProperties(true);
     InitData(true);
+    AfterModelLink();
     RefreshEditor();
     return true;
 }
