@@ -9,9 +9,11 @@
 #include "uHelpers.h"
 #include "uModels.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <utility>
+#include <vector>
 
 // ---- ASCII case -------------------------------------------------------------
 
@@ -718,6 +720,25 @@ void TElement::DeleteFromTrash()
 
 // ---- Links ------------------------------------------------------------------------------
 
+namespace {
+// The place of an element in its tree: its index and its ancestors' among
+// their parents' children (the trash after them), root first. Tree order is
+// the order of these places.
+std::vector<qsizetype> TreePlace(const TElement* e)
+{
+    std::vector<qsizetype> place;
+    for (; e->Parent(); e = e->Parent()) {
+        const TElement* parent = e->Parent();
+        qsizetype i = parent->Children().indexOf(e);
+        if (i < 0)
+            i = parent->Children().size() + parent->TrashList().indexOf(e);
+        place.push_back(i);
+    }
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+} // namespace
+
 TElement* TElement::SetLink(TElement* element)
 {
     CalculationInputsChanged();
@@ -728,7 +749,14 @@ TElement* TElement::SetLink(TElement* element)
     }
     m_link = element;
     if (element) {
-        element->m_referrers.append(this);
+        // The referrers stay in tree order, the order a project read from its
+        // file links them in: a zone sums what they give in the same order,
+        // to the last bit, before and after a save.
+        const std::vector<qsizetype> place = TreePlace(this);
+        qsizetype at = element->m_referrers.size();
+        while (at > 0 && TreePlace(element->m_referrers.at(at - 1)) > place)
+            --at;
+        element->m_referrers.insert(at, this);
         element->RefreshEditor();
     }
     return element;
