@@ -14,6 +14,7 @@
 #include "uElement.h"
 #include "uModels.h"
 #include "uNormTables.h"
+#include "uProgramDir.h"
 #include "uTranslater.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uElemZoneOther.h"
@@ -22,6 +23,8 @@
 #include "zones/uPostCalculSIA380.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFile>
 
 #include <cmath>
@@ -166,14 +169,16 @@ QString TSession::Apply(const TEdit& edit)
         if (!s)
             return {};
         // As the envelope window's situation buttons and lists set it.
+        // "Against a zone" is offered only when a zone can be picked.
         const int kind = static_cast<int>(edit.Pick2 % 5);
+        TElementNameList linkable;
+        s->ListLinkableZones(linkable);
+        if (kind == agZone && linkable.isEmpty())
+            return {};
         s->SetAgainst_P(kind, false, true, true);
         s->SetAgainst_S(0, false, true, true);
         if (kind == agZone) {
-            TElementNameList linkable;
-            s->ListLinkableZones(linkable);
-            if (!linkable.isEmpty())
-                s->SetLink(linkable.at(static_cast<int>((edit.Pick2 / 5) % linkable.size())).second);
+            s->SetLink(linkable.at(static_cast<int>((edit.Pick2 / 5) % linkable.size())).second);
         } else if (kind == agGround) {
             TElementNameList floors;
             s->ListLinkableFloors(floors);
@@ -451,30 +456,57 @@ QString FirstDifference(const QString& a, const QString& b)
 
 namespace {
 
-struct TStep {
-    QString Description;
-    QString Figures;     // of the full recalculation
-    QString File;        // the project saved after the edit
-    int Language = 0;
-};
+// The user's library files (materials, composites, glazings): program
+// state beside the project, as it stood when the project was saved.
+using TUserFiles = QMap<QString, QByteArray>;
 
-QString Reopened(const QString& folder, const TStep& step)
+TUserFiles UserLibraryFiles()
+{
+    TUserFiles files;
+    for (const char* sub : {"MCT", "GLZ"}) {
+        QDirIterator it(UserDataFile(QString::fromLatin1(sub)), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(path, testsupport::ReadBytes(path));
+        }
+    }
+    return files;
+}
+
+void RestoreUserLibraryFiles(const TUserFiles& files)
+{
+    for (const QString& path : UserLibraryFiles().keys())
+        if (!files.contains(path))
+            QFile::remove(path);
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        testsupport::WriteBytes(it.key(), it.value());
+}
+
+QString Reopened(const QString& folder, const QString& file, int language)
 {
     TSession fresh(folder);
     TdmHelvora& dm = fresh.Module();
-    dm.Translator().SetLanguage(step.Language);
-    dm.Options().CheckLanguage(step.Language);
+    dm.Translator().SetLanguage(language);
+    dm.Options().CheckLanguage(language);
     dm.Translator().TranslateAll();
-    dm.OpenProject(step.File, TdmHelvora::ofInteractive);
+    dm.OpenProject(file, TdmHelvora::ofInteractive);
     return fresh.Figures();
 }
 
 } // namespace
 
 QString Check(const QString& folder, const QString& startFile, const std::vector<TEdit>& edits,
-              bool lastOnly, QStringList* applied)
+              bool lastOnly, QStringList* applied, std::size_t* failedAt)
 {
-    std::vector<TStep> steps;
+    struct TSaved {
+        QString Description;
+        QString Figures;
+        QString File;
+        int Language = 0;
+        std::size_t Count = 0;
+        TUserFiles UserFiles;
+    };
+    std::vector<TSaved> steps;
     {
         TSession session(folder);
         TdmHelvora& dm = session.Module();
@@ -484,7 +516,8 @@ QString Check(const QString& folder, const QString& startFile, const std::vector
         dm.OpenProject(work, TdmHelvora::ofInteractive);
         session.Figures();   // what the windows have calculated before the edit
         for (std::size_t i = 0; i < edits.size(); ++i) {
-            TStep step;
+            TSaved step;
+            step.Count = i + 1;
             step.Description = session.Apply(edits[i]);
             if (applied)
                 applied->append(step.Description);
@@ -493,22 +526,28 @@ QString Check(const QString& folder, const QString& startFile, const std::vector
             const QString kept = session.Figures();
             CalculationInputsChanged();
             step.Figures = session.Figures();
+            if (kept != step.Figures && failedAt)
+                *failedAt = i + 1;
             if (kept != step.Figures)
                 return QStringLiteral("edit %1 (%2): kept figures differ from a full recalculation, %3")
                     .arg(i + 1).arg(step.Description, FirstDifference(kept, step.Figures));
             step.File = QDir(folder).filePath(QStringLiteral("step%1.bld").arg(i + 1));
             dm.SaveProject(step.File);
             step.Language = dm.Translator().Language();
+            step.UserFiles = UserLibraryFiles();
             steps.push_back(step);
             // The saved copy is the project now: save it under its own name again.
             dm.SaveProject(work);
         }
     }
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        const TStep& step = steps[i];
-        const QString reopened = Reopened(folder, step);
+        const TSaved& step = steps[i];
+        RestoreUserLibraryFiles(step.UserFiles);
+        const QString reopened = Reopened(folder, step.File, step.Language);
         QFile::remove(step.File);
         const QString difference = FirstDifference(step.Figures, reopened);
+        if (!difference.isEmpty() && failedAt)
+            *failedAt = step.Count;
         if (!difference.isEmpty())
             return QStringLiteral("after edit (%1) the reopened project differs, %2").arg(step.Description, difference);
     }

@@ -78,8 +78,9 @@ QString FirstDifference(const QString& a, const QString& b);
 // and the project saved and reopened. Returns an empty text when they agree,
 // else what differs (which edit, which figures) and fills `applied` with the
 // descriptions of the edits made.
+// failedAt receives the number of edits up to the first that shows it.
 QString Check(const QString& folder, const QString& startFile, const std::vector<TEdit>& edits,
-              bool lastOnly, QStringList* applied = nullptr);
+              bool lastOnly, QStringList* applied = nullptr, std::size_t* failedAt = nullptr);
 
 // The shortest list found (removing edits one at a time) that still shows a
 // difference.

@@ -26,9 +26,9 @@ protected:
         RegisterElementClasses();
         SetSettingsFile(dir.file(QStringLiteral("settings.ini")));
         testsupport::CopySampleLibraries(dir.path());
-        ASSERT_TRUE(testsupport::WriteBytes(
-            dir.file(QStringLiteral("dico.kbm")),
-            testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("data/dico.kbm")))));
+        // An empty dictionary: every text shows its key and language, which
+        // is all the comparison needs, and each data module starts faster.
+        ASSERT_TRUE(testsupport::WriteBytes(dir.file(QStringLiteral("dico.kbm")), EmptyDictionary()));
     }
     void TearDown() override { SetSettingsFile(QString()); }
 
@@ -197,7 +197,7 @@ TEST_F(RoundTripTest, RepairedFileKeepsItsWarningWhenSavedAgain)
 TEST_F(RoundTripTest, RandomEditsShowTheSameFiguresKeptRecalculatedAndReopened)
 {
     quint32 seed = 20261213;
-    int count = 120;
+    int count = 150;
     if (const char* s = std::getenv("HELVORA_ROUNDTRIP_SEED"))
         seed = static_cast<quint32>(std::strtoul(s, nullptr, 10));
     if (const char* n = std::getenv("HELVORA_ROUNDTRIP_EDITS"))
@@ -228,10 +228,12 @@ TEST_F(RoundTripTest, RandomEditsShowTheSameFiguresKeptRecalculatedAndReopened)
                   {"two heated and two unheated zones", twoZones, seed + 1}};
     for (const auto& start : starts) {
         SCOPED_TRACE(start.name);
-        const std::vector<TEdit> edits = RandomEdits(start.seed, count);
-        const QString difference = Check(dir.path(), start.file, edits, false);
+        std::vector<TEdit> edits = RandomEdits(start.seed, count);
+        std::size_t failedAt = 0;
+        const QString difference = Check(dir.path(), start.file, edits, false, nullptr, &failedAt);
         if (difference.isEmpty())
             continue;
+        edits.resize(failedAt);
         QStringList applied;
         const std::vector<TEdit> shortest = Shrink(dir.path(), start.file, edits);
         const QString again = Check(dir.path(), start.file, shortest, true, &applied);
