@@ -392,7 +392,7 @@ void TElemEnveloppe::AfterLoadTree()
                     TranslateText(QStringLiteral("EnvFloorNotFound"),
                                   QStringLiteral(u"%s : le plancher \"%s\" est introuvable, la paroi reste contre terre sans lien")),
                     {Variant(Name()), Variant(name)}));
-    } else if (k != agUnheated && k != agNeighbour) {
+    } else if (k != agUnheated && k != agNeighbour && !(k == agExterior && target)) {
         ParseValue(piAgainst_P, QStringLiteral("0"));
         ParseValue(piAgainst_S, QStringLiteral("0"));
         // Made exterior: say so, unless it was exterior without a link name.
@@ -413,6 +413,8 @@ void TElemEnveloppe::AfterLoadTree()
             }
         }
     } else if (!name.isEmpty()) {
+        // The link does not fit the adjacency the file gives (an exterior
+        // surface naming an element that exists among them): it is dropped.
         if (TCoreServices* core = Core())
             core->AddWarning(FormatText(
                 TranslateText(QStringLiteral("EnvLinkIgnored"),

@@ -209,6 +209,7 @@ TEST_F(EnvelopeAdjacencyTest, LinkByNameOnLoad)
         {"1", "Inconnue", 1, nullptr, true, false},   // stays against the ground
         {"1", "Voisin", 0, nullptr, true, true},      // a wall cannot be a ground link
         {"2", "Inconnue", 2, nullptr, true, false},   // unheated space keeps its kind
+        {"0", "Serre", 0, nullptr, true, false},      // exterior naming a zone: the name is dropped
         {"0", "", 0, nullptr, false, false},
     };
     for (const Row& r : rows) {
