@@ -194,7 +194,11 @@ QString TSession::Apply(const TEdit& edit)
     case ekRename: {
         if (!e)
             return {};
-        const QString name = building->UniqueName(e->Name() + QStringLiteral(" bis"));
+        // Names carry what the file must escape or encode.
+        static const QString suffixes[] = {QStringLiteral(" bis"), QStringLiteral(u" «2»"),
+                                           QStringLiteral(" = 1,5 %"), QStringLiteral(u" l'été"),
+                                           QStringLiteral(" \"x\"")};
+        const QString name = building->UniqueName(e->Name() + suffixes[edit.Pick2 % 5]);
         const QString old = e->Name();
         e->Rename(name);
         return QStringLiteral("%1 renamed %2").arg(old, name);
