@@ -4,6 +4,7 @@
 // uElementVirtual.cpp.
 #include "uElement.h"
 
+#include "uCodepage.h"
 #include "uCoreServices.h"
 #include "uElemItem.h"
 #include "uHelpers.h"
@@ -544,11 +545,22 @@ bool TElement::InTrash() const
 
 // ---- Naming ----------------------------------------------------------------------
 
+namespace {
+// A name as the project file keeps it: a character without a Windows-1252
+// byte is written as "?". The element bears that name at once, so that two
+// names that differ only there cannot become one name (and one link target)
+// in the file.
+QString NameAsFileKeepsIt(const QString& name)
+{
+    return IsCp1252Text(name) ? name : DecodeCp1252(EncodeCp1252(name));
+}
+} // namespace
+
 void TElement::Rename(const QString& name)
 {
     CalculationInputsChanged();
     m_modified = true;
-    m_name = name;
+    m_name = NameAsFileKeepsIt(name);
     if (TCoreServices* core = Core())
         core->ElementChanged(this);
 }
@@ -572,7 +584,7 @@ QString TElement::UniqueName(const QString& name) const
 {
     QString base;
     int index = 0;
-    SplitNameIndex(name, base, index);
+    SplitNameIndex(NameAsFileKeepsIt(name), base, index);
     BumpUniqueIndex(this, base, index);
     return index == 0 ? base : base + QLatin1Char('.') + QString::number(index);
 }

@@ -197,8 +197,8 @@ QString TSession::Apply(const TEdit& edit)
         // Names carry what the file must escape or encode.
         static const QString suffixes[] = {QStringLiteral(" bis"), QStringLiteral(u" «2»"),
                                            QStringLiteral(" = 1,5 %"), QStringLiteral(u" l'été"),
-                                           QStringLiteral(" \"x\"")};
-        const QString name = building->UniqueName(e->Name() + suffixes[edit.Pick2 % 5]);
+                                           QStringLiteral(" \"x\""), QStringLiteral(u" Δ")};
+        const QString name = building->UniqueName(e->Name() + suffixes[edit.Pick2 % 6]);
         const QString old = e->Name();
         e->Rename(name);
         return QStringLiteral("%1 renamed %2").arg(old, name);
