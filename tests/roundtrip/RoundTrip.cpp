@@ -203,6 +203,23 @@ QString TSession::Apply(const TEdit& edit)
         e->Rename(name);
         return QStringLiteral("%1 renamed %2").arg(old, name);
     }
+    case ekTextValue: {
+        if (!e)
+            return {};
+        QList<int> indexes;
+        for (int i = 0; i < e->PropertyCount(); ++i)
+            if (e->PropertyInfo(i).Kind == pkText && !e->EffectiveValue(i).toText().isEmpty()
+                && e->PropertyInfo(i).Key != QLatin1String("Station"))
+                indexes.append(i);
+        if (indexes.isEmpty())
+            return {};
+        const int index = indexes.at(static_cast<int>(edit.Pick2 % static_cast<quint32>(indexes.size())));
+        static const QString texts[] = {QStringLiteral(u" «é»"), QStringLiteral(" = 1,5"),
+                                        QStringLiteral(" \"x\" ;"), QStringLiteral(u" Δ")};
+        const QString text = e->EffectiveValue(index).toText() + texts[(edit.Pick2 / 7) % 4];
+        e->SetValue(index, Variant(text), false, true, true);
+        return QStringLiteral("%1.%2 = %3").arg(e->Name(), e->PropertyInfo(index).Key, text);
+    }
     case ekDuplicate:
     case ekDragToZone: {
         TElement* source = Pick(surfaces, edit.Pick);

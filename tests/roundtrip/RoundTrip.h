@@ -22,6 +22,7 @@ enum TEditKind : int {
     ekListValue,      // one entry of a list of reals (layer widths, storeys)
     ekAdjacency,      // the situation of a surface, as the envelope window sets it
     ekRename,         // a new name (links are kept by name in the file)
+    ekTextValue,      // a text property: more text after what it holds
     ekDuplicate,      // a copy in its own parent
     ekDragToZone,     // a copy dropped into another zone's window
     ekDelete,         // to the trash
