@@ -298,7 +298,8 @@ bool TElemEnveloppe::CanLinkTo(const TElement* element) const
 }
 
 namespace {
-// A surface that the load made exterior, with the check that says so.
+// A surface made exterior for want of its link (by the load, or as a copy
+// that could not keep it), with the check that says so.
 bool MadeExteriorOnLoad(const TElemEnveloppe& e)
 {
     return e.LinkLostOnLoad() && e.GetAgainst_P() == agExterior && !e.Link();
@@ -342,7 +343,7 @@ void TElemEnveloppe::AfterLoadTree()
     // A layer list inherited by halves stays as the file says: the
     // calculation reads it so, as it did before the project was saved.
 
-    // 2. Air changes per hour of older files become flows per floor area.
+    // 1. Air changes per hour of older files become flows per floor area.
     try {
         double area = 0;
         double volume = 0;
@@ -372,7 +373,7 @@ void TElemEnveloppe::AfterLoadTree()
         // The other repairs still run.
     }
 
-    // 3. The link by the name the file gave. A model is never linked: its
+    // 2. The link by the name the file gave. A model is never linked: its
     // adjacency is that of its instances, which carry the links.
     const QString name = std::exchange(m_linkNameToResolve, QString());
     if (IsModel()) {
@@ -422,7 +423,7 @@ void TElemEnveloppe::AfterLoadTree()
                 {Variant(Name()), Variant(name)}));
     }
 
-    // 4. The children.
+    // 3. The children.
     TElement::AfterLoadTree();
 }
 

@@ -284,8 +284,9 @@ public:
     // ---- Load-repair diagnostics ----
     // True when the load repair made the surface exterior because its link
     // could not be resolved (UnresolvedLinkName: the name the file gave, empty
-    // when it gave none); cleared when Against_P, Against_S or the link is set
-    // again. The checks of the kinds report it.
+    // when it gave none), or a copy against a zone could not keep its link;
+    // cleared when Against_P, Against_S or the link is set again. The checks
+    // of the kinds report it, and the file keeps it (see WriteProperties).
     bool LinkLostOnLoad() const { return m_linkLost; }
     const QString& UnresolvedLinkName() const { return m_unresolvedLinkName; }
     // Checks shared by the kinds: an unresolved link name, or a surface
