@@ -1,6 +1,7 @@
 // The numeric edit control and its number conversions.
 #include "uNumericEdit.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -285,6 +286,29 @@ bool HandleDecimalSeparatorKey(QLineEdit* edit, QKeyEvent* event, const QString&
     }
     edit->insert(separator);
     return true;
+}
+
+namespace {
+// Key filter of a spin box: the separator keys go to its line edit.
+class TSpinSeparatorFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* spin = qobject_cast<QAbstractSpinBox*>(watched);
+        if (event->type() != QEvent::KeyPress || !spin)
+            return false;
+        auto* edit = spin->findChild<QLineEdit*>();
+        return edit && !spin->isReadOnly()
+            && HandleDecimalSeparatorKey(edit, static_cast<QKeyEvent*>(event), spin->locale().decimalPoint());
+    }
+};
+} // namespace
+
+void AcceptEitherDecimalSeparator(QAbstractSpinBox* spin)
+{
+    if (spin)
+        spin->installEventFilter(new TSpinSeparatorFilter(spin));
 }
 
 // ---- TNumericEdit ----------------------------------------------------------------

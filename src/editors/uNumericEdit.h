@@ -59,6 +59,7 @@ struct TNumericFormat {
     static quint32 TextToIP(const QString& text);
 };
 
+class QAbstractSpinBox;
 class QKeyEvent;
 
 // A decimal separator key typed into a line edit that holds one number:
@@ -66,6 +67,9 @@ class QKeyEvent;
 // text left beside the selection holds none, else refused with a beep.
 // Returns false, leaving the event alone, for any other key.
 bool HandleDecimalSeparatorKey(QLineEdit* edit, QKeyEvent* event, const QString& separator);
+// The same rule for a spin box of reals: either separator typed is its
+// locale's decimal separator.
+void AcceptEitherDecimalSeparator(QAbstractSpinBox* spin);
 
 class TNumericEdit : public QLineEdit {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -360,6 +361,25 @@ TEST(NumericEdit, PlainNumberFieldsTakeEitherSeparatorOnce)
                              QStringLiteral("."), QStringLiteral(","), QStringLiteral("5")})
         press(k);
     EXPECT_EQ(e.text(), QStringLiteral("1.25"));
+}
+
+// The layer thickness is a spin box of reals: the same rule.
+TEST(NumericEdit, SpinBoxesTakeEitherSeparator)
+{
+    for (const QLocale& locale : {QLocale::c(), kComma}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QDoubleSpinBox spin;
+        spin.setLocale(locale);
+        spin.setRange(0, 1000);
+        spin.setDecimals(2);
+        AcceptEitherDecimalSeparator(&spin);
+        spin.selectAll();
+        Type(&spin, QStringLiteral("2,5"));
+        EXPECT_DOUBLE_EQ(spin.value(), 2.5);
+        spin.selectAll();
+        Type(&spin, QStringLiteral("3.7.5"));
+        EXPECT_DOUBLE_EQ(spin.value(), 3.75);
+    }
 }
 
 TEST(NumericEdit, SignalsValuesOutsideTheWarningLimits)
