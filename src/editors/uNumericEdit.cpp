@@ -1,8 +1,10 @@
 // The numeric edit control and its number conversions.
 #include "uNumericEdit.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -178,8 +180,7 @@ bool TNumericFormat::IsValidChar(QChar key, const QString& text, bool editorEnab
     case vtFloat: {
         if (key == QLatin1Char('+') || key == QLatin1Char('-'))
             return true;
-        const QString separator = Locale.decimalPoint();
-        if (QString(key) == separator && !text.contains(separator))
+        if (IsSeparatorKey(key, Locale) && !HoldsSeparator(text, Locale))
             return true;
         if ((key == QLatin1Char('E') || key == QLatin1Char('e'))
             && !text.toUpper().contains(QLatin1Char('E')))
@@ -194,6 +195,40 @@ bool TNumericFormat::IsValidChar(QChar key, const QString& text, bool editorEnab
         return key == QLatin1Char('.');
     }
     return false;
+}
+
+bool TNumericFormat::IsSeparatorKey(QChar key, const QLocale& locale)
+{
+    return key == QLatin1Char('.') || key == QLatin1Char(',') || QString(key) == locale.decimalPoint();
+}
+
+bool TNumericFormat::HoldsSeparator(const QString& text, const QLocale& locale)
+{
+    for (QChar c : text)
+        if (IsSeparatorKey(c, locale))
+            return true;
+    return false;
+}
+
+bool TNumericFormat::PastedText(const QString& remaining, QString& pasted) const
+{
+    if (ValueType != vtFloat)
+        return true;
+    const QString separator = Locale.decimalPoint();
+    QString mapped;
+    int separators = HoldsSeparator(remaining, Locale) ? 1 : 0;
+    for (QChar c : pasted) {
+        if (IsSeparatorKey(c, Locale)) {
+            ++separators;
+            mapped += separator;
+        } else {
+            mapped += c;
+        }
+    }
+    if (separators > 1)
+        return false;
+    pasted = mapped;
+    return true;
 }
 
 QString TNumericFormat::IPToText(quint32 address)
@@ -218,6 +253,62 @@ quint32 TNumericFormat::TextToIP(const QString& text)
         b[i] = static_cast<unsigned char>(n);
     }
     return address;
+}
+
+// ---- Typed separators ------------------------------------------------------------
+
+namespace {
+// The text of the edit without its selection: what stays beside a typed key.
+QString TextBesideSelection(const QLineEdit* edit)
+{
+    QString t = edit->text();
+    if (edit->hasSelectedText())
+        t.remove(edit->selectionStart(), edit->selectedText().size());
+    return t;
+}
+} // namespace
+
+bool HandleDecimalSeparatorKey(QLineEdit* edit, QKeyEvent* event, const QString& separator)
+{
+    const QString typed = event->text();
+    if (typed.size() != 1 || (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    const QLocale locale = edit->locale();
+    const QChar key = typed.at(0);
+    if (!TNumericFormat::IsSeparatorKey(key, locale) && QString(key) != separator)
+        return false;
+    event->accept();
+    const QString beside = TextBesideSelection(edit);
+    if (TNumericFormat::HoldsSeparator(beside, locale) || beside.contains(separator)
+        || edit->isReadOnly()) {
+        QApplication::beep();
+        return true;
+    }
+    edit->insert(separator);
+    return true;
+}
+
+namespace {
+// Key filter of a spin box: the separator keys go to its line edit.
+class TSpinSeparatorFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* spin = qobject_cast<QAbstractSpinBox*>(watched);
+        if (event->type() != QEvent::KeyPress || !spin)
+            return false;
+        auto* edit = spin->findChild<QLineEdit*>();
+        return edit && !spin->isReadOnly()
+            && HandleDecimalSeparatorKey(edit, static_cast<QKeyEvent*>(event), spin->locale().decimalPoint());
+    }
+};
+} // namespace
+
+void AcceptEitherDecimalSeparator(QAbstractSpinBox* spin)
+{
+    if (spin)
+        spin->installEventFilter(new TSpinSeparatorFilter(spin));
 }
 
 // ---- TNumericEdit ----------------------------------------------------------------
@@ -277,6 +368,7 @@ void TNumericEdit::SetLocale(const QLocale& locale)
 {
     const double v = Value();
     m_format.Locale = locale;
+    setLocale(locale);
     SetValue(v);
 }
 
@@ -320,6 +412,15 @@ void TNumericEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        if (const QClipboard* clipboard = QApplication::clipboard())
+            PasteText(clipboard->text());
+        return;
+    }
+    if (m_format.ValueType == vtFloat && m_editorEnabled
+        && HandleDecimalSeparatorKey(this, event, m_format.Locale.decimalPoint()))
+        return;
     if (!editsText && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
         for (QChar c : event->text()) {
             if (c.unicode() == 127)
@@ -334,6 +435,18 @@ void TNumericEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+void TNumericEdit::PasteText(const QString& text)
+{
+    if (!m_editorEnabled || isReadOnly())
+        return;
+    QString pasted = text;
+    if (!m_format.PastedText(TextBesideSelection(this), pasted)) {
+        QApplication::beep();
+        return;
+    }
+    insert(pasted);
+}
+
 void TNumericEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
@@ -343,12 +456,19 @@ void TNumericEdit::focusOutEvent(QFocusEvent* event)
 void TNumericEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
-    if (!m_editorEnabled) {
-        for (QAction* a : menu->actions()) {
-            const QString name = a->objectName();
-            if (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste")
-                || name == QLatin1String("edit-delete"))
-                a->setEnabled(false);
+    for (QAction* a : menu->actions()) {
+        const QString name = a->objectName();
+        if (!m_editorEnabled
+            && (name == QLatin1String("edit-cut") || name == QLatin1String("edit-paste")
+                || name == QLatin1String("edit-delete")))
+            a->setEnabled(false);
+        if (name == QLatin1String("edit-paste")) {
+            // A paste from the menu follows the separator rule as well.
+            disconnect(a, &QAction::triggered, this, &QLineEdit::paste);
+            connect(a, &QAction::triggered, this, [this] {
+                if (const QClipboard* clipboard = QApplication::clipboard())
+                    PasteText(clipboard->text());
+            });
         }
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -45,11 +45,31 @@ struct TNumericFormat {
     // Whether a key may go into a field that holds text.
     bool IsValidChar(QChar key, const QString& text, bool editorEnabled) const;
 
+    // Decimal separators: in a float field "." and "," both stand for the
+    // user's decimal separator, which is what the text shows.
+    static bool IsSeparatorKey(QChar key, const QLocale& locale);
+    static bool HoldsSeparator(const QString& text, const QLocale& locale);
+    // Text pasted into a float field with its separators shown as the user's;
+    // false (nothing to insert) when the field would hold two separators.
+    bool PastedText(const QString& remaining, QString& pasted) const;
+
     // Addresses of the IP type: a 32-bit value in network order as dotted
     // text and back (0xFFFFFFFF, as the platform answers, when invalid).
     static QString IPToText(quint32 address);
     static quint32 TextToIP(const QString& text);
 };
+
+class QAbstractSpinBox;
+class QKeyEvent;
+
+// A decimal separator key typed into a line edit that holds one number:
+// "." or "," is inserted as `separator` (replacing the selection) when the
+// text left beside the selection holds none, else refused with a beep.
+// Returns false, leaving the event alone, for any other key.
+bool HandleDecimalSeparatorKey(QLineEdit* edit, QKeyEvent* event, const QString& separator);
+// The same rule for a spin box of reals: either separator typed is its
+// locale's decimal separator.
+void AcceptEitherDecimalSeparator(QAbstractSpinBox* spin);
 
 class TNumericEdit : public QLineEdit {
     Q_OBJECT
@@ -101,6 +121,9 @@ public:
     // warning limits. Runs whenever the field loses the focus.
     virtual void ValidateAndReformat();
     virtual bool IsValidChar(QChar key) const;
+    // Inserts text as a paste does: in a float field its separators are
+    // shown as the user's, and a second separator is refused with a beep.
+    void PasteText(const QString& text);
 
 signals:
     // The value lies outside the warning limits: above (isGreater) or below.

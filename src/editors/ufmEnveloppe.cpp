@@ -482,9 +482,10 @@ void TfmEnveloppe::LoadFromElement()
     FitDropDownWidth(cbFloor_adj);
     FitDropDownWidth(cb__AgainstNotHeated_Enveloppe);
 
-    // Situation repair: a situation that no longer fits is set back.
+    // Situation repair: a situation that no longer fits is set back. A model
+    // lists no zone (it has no parent): it keeps its situation.
     int a = s->GetAgainst_P();
-    if (a == agZone && zones.isEmpty()) {
+    if (a == agZone && zones.isEmpty() && !s->IsModel()) {
         s->SetAgainst_P(0, false, true, true);
         s->SetAgainst_S(0, false, true, true);
         a = agExterior;

@@ -437,15 +437,16 @@ bool TfmGlazings::bb__OkClick()
         ShowMessage()(this, error);
         return false;
     }
-    g->Names = edited.Names;
-    g->U = edited.U;
-    g->Gg = edited.Gg;
-    g->Gp = edited.Gp;
-    g->TLum = edited.TLum;
-    g->Supplier = edited.Supplier;
-    g->idNorme = edited.idNorme;
-    g->Type = edited.Type;
-    CalculationInputsChanged();   // windows read their glazing live
+    m_library.ChangeGlazing(g, [&edited](TGlazing& x) {
+        x.Names = edited.Names;
+        x.U = edited.U;
+        x.Gg = edited.Gg;
+        x.Gp = edited.Gp;
+        x.TLum = edited.TLum;
+        x.Supplier = edited.Supplier;
+        x.idNorme = edited.idNorme;
+        x.Type = edited.Type;
+    });
     if (created)
         m_library.AddObject(g->uqID, std::move(created));
     m_stored = g;

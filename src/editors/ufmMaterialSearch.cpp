@@ -1,6 +1,8 @@
 // The modal search of a layer material.
 #include "ufmMaterialSearch.h"
 
+#include "uNumericEdit.h"
+
 #include "ufmEditMaterials.h"
 
 #include "libraries/uMaterials.h"
@@ -132,6 +134,7 @@ TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
     seThickness->setObjectName(QStringLiteral("seThickness"));
     seThickness->setRange(0, 100000);
     seThickness->setDecimals(2);
+    AcceptEitherDecimalSeparator(seThickness);
     bottom->addWidget(seThickness);
     bb__Ok = new QPushButton(QStringLiteral("&Ok"));
     bb__Ok->setObjectName(QStringLiteral("bb__Ok"));

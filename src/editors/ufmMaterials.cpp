@@ -1,5 +1,7 @@
 #include "ufmMaterials.h"
 
+#include "uNumericEdit.h"
+
 #include "libraries/uMaterials.h"
 #include "shell/udmHelvora.h"
 #include "shell/uShellPort.h"
@@ -230,10 +232,14 @@ QList<QLineEdit*> TfmMaterials::Numbers() const
 
 bool TfmMaterials::eventFilter(QObject* watched, QEvent* event)
 {
-    // No exponent notation: the lower-case "e" is discarded.
+    // No exponent notation: the lower-case "e" is discarded. A decimal
+    // point or comma is the decimal separator, once.
     if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->text() == QLatin1String("e"))
+            return true;
+        if (watched != deReference
+            && HandleDecimalSeparatorKey(static_cast<QLineEdit*>(watched), key, QStringLiteral(".")))
             return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -486,27 +492,34 @@ void TfmMaterials::StoreRow()
         m->Locked = false;
     }
     PostedMaterial = m;
-    m->OldName.clear();
-    m->LCACode.clear();
     QStringList names;
     for (int i = 0; i < sgNames->rowCount(); ++i)
         names << sgNames->item(i, 1)->text();
-    m->names = names;
-    m->idGroup = deGroup->currentData().toInt();
-    const QString key = m_library.GetGroupKey(m->idGroup);
-    m->BackQBColor = GroupBackColorIndex(key);
-    m->FillCStyle = GroupFillStyle(key);
-    m->Code1 = 11111111;
-    m->Code2 = 1111111;
-    m->Reference = deReference->text();
-    m->Density = NumberOr0(deDensity);
-    m->Conductivity = NumberOr0(deConductivity);
-    m->Spec_Heat = NumberOr0(deSpec_Heat);
-    m->Mu_Min = NumberOr0(deMu_Min);
-    m->Mu_Max = NumberOr0(deMu_Max);
-    m->Emissivity = NumberOr0(deEmissivity);
-    m->En_Content = NumberOr0(deEn_content);
-    m->FixedThickness = NumberOr0(deFixedThickness);
+    // The library moves the calculation stamp: layers read their material live.
+    const auto store = [&](TMaterial& x) {
+        x.OldName.clear();
+        x.LCACode.clear();
+        x.names = names;
+        x.idGroup = deGroup->currentData().toInt();
+        const QString key = m_library.GetGroupKey(x.idGroup);
+        x.BackQBColor = GroupBackColorIndex(key);
+        x.FillCStyle = GroupFillStyle(key);
+        x.Code1 = 11111111;
+        x.Code2 = 1111111;
+        x.Reference = deReference->text();
+        x.Density = NumberOr0(deDensity);
+        x.Conductivity = NumberOr0(deConductivity);
+        x.Spec_Heat = NumberOr0(deSpec_Heat);
+        x.Mu_Min = NumberOr0(deMu_Min);
+        x.Mu_Max = NumberOr0(deMu_Max);
+        x.Emissivity = NumberOr0(deEmissivity);
+        x.En_Content = NumberOr0(deEn_content);
+        x.FixedThickness = NumberOr0(deFixedThickness);
+    };
+    if (created)
+        store(*m);
+    else
+        m_library.ChangeMaterial(m, store);
     if (created) {
         m_library.Add(std::move(created));
         const QSignalBlocker block(grMaterials);
@@ -518,7 +531,6 @@ void TfmMaterials::StoreRow()
         if (row >= 0)
             SetRow(row, m);
     }
-    CalculationInputsChanged();   // layers read their material live
 }
 
 void TfmMaterials::Ok()

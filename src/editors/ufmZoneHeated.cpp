@@ -36,6 +36,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -194,6 +195,36 @@ protected:
         QTableView::closeEditor(editor, hint);
         if (!HasFocusInside() && OnLeave)
             OnLeave();
+    }
+};
+
+// The cell editor of the storeys grid: a number field, so that a decimal
+// point or comma typed is the decimal separator whatever the user's locale.
+// A cell left as it was shown writes nothing back.
+class TLevelsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* e = new TNumericEdit(parent);
+        e->setObjectName(QStringLiteral("enLevelCell"));
+        e->setFrame(false);
+        e->SetValueType(vtFloat);
+        e->SetFloatFormat(ffGeneral);
+        return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* e = static_cast<TNumericEdit*>(editor);
+        e->SetValue(index.data(Qt::EditRole).toDouble());
+        e->setProperty("shownText", e->text());
+        e->selectAll();
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* e = static_cast<TNumericEdit*>(editor);
+        if (e->text() != e->property("shownText").toString())
+            model->setData(index, e->Value(), Qt::EditRole);
     }
 };
 
@@ -517,6 +548,7 @@ void TfmZoneHeated::BuildVolume()
     gr__Levels = new TLevelsGrid(ts__VolumeSurface);
     gr__Levels->setObjectName(QStringLiteral("gr__Levels"));
     gr__Levels->setModel(dsLevels);
+    gr__Levels->setItemDelegate(new TLevelsDelegate(gr__Levels));
     gr__Levels->setSelectionBehavior(QAbstractItemView::SelectRows);
     gr__Levels->setSelectionMode(QAbstractItemView::SingleSelection);
     gr__Levels->horizontalHeader()->setStretchLastSection(true);

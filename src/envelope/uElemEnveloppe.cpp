@@ -189,6 +189,59 @@ void TElemEnveloppe::PropertySet(int index)
         m_linkLost = false;
         m_unresolvedLinkName.clear();
     }
+    if (index != piAgainst_P)
+        return;
+    if (!IsModel()) {
+        // Set directly, "against a zone" may wait for its zone to be picked.
+        FitLinkToAdjacency(false);
+        return;
+    }
+    // The instances that inherit the adjacency follow it as a direct change
+    // does; none of them can pick a zone through the model.
+    const QList<TElement*> instances = Instances();
+    for (TElement* instance : instances)
+        if (instance->Cell(piAgainst_P).Inherited)
+            if (auto* surface = dynamic_cast<TElemEnveloppe*>(instance))
+                surface->FitLinkToAdjacency(true);
+}
+
+void TElemEnveloppe::FitLinkToAdjacency(bool exteriorWithoutZone)
+{
+    if (IsModel())
+        return;
+    if (TElement* link = Link()) {
+        const int k = GetAgainst_P();
+        const bool fits = IsOfKind(link, eltElemZone)       ? k == agZone
+                          : IsOfKind(link, eltElemEnvFloor) ? k == agGround
+                                                            : false;
+        if (fits)
+            return;
+        SetLink(nullptr);
+    }
+    if (!exteriorWithoutZone || GetAgainst_P() != agZone || Link())
+        return;
+    SetAgainst_P(agExterior, false, true, false);
+    SetAgainst_S(0, false, true, false);
+    m_linkLost = true;
+    m_unresolvedLinkName.clear();
+    RefreshEditor();
+}
+
+void TElemEnveloppe::CopyDataTo(TElement* destination) const
+{
+    TElement::CopyDataTo(destination);
+    auto* copy = dynamic_cast<TElemEnveloppe*>(destination);
+    if (!copy || copy == this || copy->IsModel())
+        return;
+    if (TElement* link = Link(); link && copy->Link() != link && copy->CanLinkTo(link))
+        copy->SetLink(link);
+    copy->FitLinkToAdjacency(true);
+}
+
+void TElemEnveloppe::AfterModelLink()
+{
+    TElement::AfterModelLink();
+    FitLinkToAdjacency(true);
 }
 
 void TElemEnveloppe::InitData(bool inherit)
@@ -244,11 +297,32 @@ bool TElemEnveloppe::CanLinkTo(const TElement* element) const
     return false;
 }
 
+namespace {
+// A surface made exterior for want of its link (by the load, or as a copy
+// that could not keep it), with the check that says so.
+bool MadeExteriorOnLoad(const TElemEnveloppe& e)
+{
+    return e.LinkLostOnLoad() && e.GetAgainst_P() == agExterior && !e.Link();
+}
+} // namespace
+
 void TElemEnveloppe::WriteHeader(const QString& indent, TBlockWriter& file)
 {
     TElement::WriteHeader(indent, file);
     if (Link())
         WriteKeyValue(file, QStringLiteral("elem_adj"), indent, Link()->Name());
+    else if (MadeExteriorOnLoad(*this) && !m_unresolvedLinkName.isEmpty())
+        WriteKeyValue(file, QStringLiteral("elem_adj"), indent, m_unresolvedLinkName);
+}
+
+void TElemEnveloppe::WriteProperties(const QString& indent, TBlockWriter& file)
+{
+    // Exterior with a name the next load does not find again gives the same
+    // repair; without a name, only a surface against a zone does.
+    const bool againstNoZone = MadeExteriorOnLoad(*this) && m_unresolvedLinkName.isEmpty();
+    for (int i = 0; i < PropertyCount(); ++i)
+        WriteKeyValue(file, PropertyInfo(i).Key, indent,
+                      againstNoZone && i == piAgainst_P ? QString::number(agZone) : ValueToText(i));
 }
 
 void TElemEnveloppe::CopyPropertiesTo(TElement* destination) const
@@ -266,11 +340,10 @@ QString TElemEnveloppe::DefaultName() const
 
 void TElemEnveloppe::AfterLoadTree()
 {
-    // 1. A layer list inherited by halves: the identities follow the widths.
-    if (Model() && Cell(piU_Element_Width).Inherited && !Cell(piU_Element_Type).Inherited)
-        SetValue(piU_Element_Type, Variant::Null(), true, true, false);
+    // A layer list inherited by halves stays as the file says: the
+    // calculation reads it so, as it did before the project was saved.
 
-    // 2. Air changes per hour of older files become flows per floor area.
+    // 1. Air changes per hour of older files become flows per floor area.
     try {
         double area = 0;
         double volume = 0;
@@ -300,15 +373,14 @@ void TElemEnveloppe::AfterLoadTree()
         // The other repairs still run.
     }
 
-    // 3. The link by the name the file gave.
+    // 2. The link by the name the file gave. A model is never linked: its
+    // adjacency is that of its instances, which carry the links.
     const QString name = std::exchange(m_linkNameToResolve, QString());
-    TElement* root = nullptr;
     if (IsModel()) {
-        if (TCoreServices* core = Core())
-            root = core->Building();
-    } else {
-        root = Root();
+        TElement::AfterLoadTree();
+        return;
     }
+    TElement* root = Root();
     TElement* target = root && !name.isEmpty() ? root->FindByName(name, false) : nullptr;
     const int k = GetAgainst_P();
     if (target && k == agZone && CanLinkTo(target)) {
@@ -321,7 +393,7 @@ void TElemEnveloppe::AfterLoadTree()
                     TranslateText(QStringLiteral("EnvFloorNotFound"),
                                   QStringLiteral(u"%s : le plancher \"%s\" est introuvable, la paroi reste contre terre sans lien")),
                     {Variant(Name()), Variant(name)}));
-    } else if (k != agUnheated && k != agNeighbour) {
+    } else if (k != agUnheated && k != agNeighbour && !(k == agExterior && target)) {
         ParseValue(piAgainst_P, QStringLiteral("0"));
         ParseValue(piAgainst_S, QStringLiteral("0"));
         // Made exterior: say so, unless it was exterior without a link name.
@@ -342,6 +414,8 @@ void TElemEnveloppe::AfterLoadTree()
             }
         }
     } else if (!name.isEmpty()) {
+        // The link does not fit the adjacency the file gives (an exterior
+        // surface naming an element that exists among them): it is dropped.
         if (TCoreServices* core = Core())
             core->AddWarning(FormatText(
                 TranslateText(QStringLiteral("EnvLinkIgnored"),
@@ -349,7 +423,7 @@ void TElemEnveloppe::AfterLoadTree()
                 {Variant(Name()), Variant(name)}));
     }
 
-    // 4. The children.
+    // 3. The children.
     TElement::AfterLoadTree();
 }
 

@@ -185,13 +185,23 @@ public:
     // per hour "air_change_day", "_min", "_mean", "_night".
     bool ReadLegacyProperty(const QString& key, const QString& value) override;
     bool CanLinkTo(const TElement* element) const override;
-    // "elem_adj" = the linked element's name, when linked.
+    // "elem_adj" = the linked element's name, when linked; for a surface the
+    // load made exterior, the name that could not be resolved.
     void WriteHeader(const QString& indent, TBlockWriter& file) override;
+    // The keys in table order; a surface the load made exterior for want of a
+    // linked zone is written as it was read, so that the next load repeats
+    // the repair and its check.
+    void WriteProperties(const QString& indent, TBlockWriter& file) override;
     void CopyPropertiesTo(TElement* destination) const override;
+    // A copy keeps the link when it may link to the same element; a copy
+    // against a zone that it cannot reach is put against the exterior.
+    void CopyDataTo(TElement* destination) const override;
+    // The link is fitted to the adjacency the instance now inherits.
+    void AfterModelLink() override;
     QString EditorFormClass() const override;
     QString DefaultName() const override;
-    // Load repairs (layer list inheritance, legacy air changes, the link by
-    // its remembered name), then the children's.
+    // Load repairs (legacy air changes, the link by its remembered name; a
+    // model keeps its adjacency, it is never linked), then the children's.
     void AfterLoadTree() override;
     // The base's link change, then the adjacency update.
     TElement* SetLinkByName(const QString& name) override;
@@ -274,8 +284,9 @@ public:
     // ---- Load-repair diagnostics ----
     // True when the load repair made the surface exterior because its link
     // could not be resolved (UnresolvedLinkName: the name the file gave, empty
-    // when it gave none); cleared when Against_P, Against_S or the link is set
-    // again. The checks of the kinds report it.
+    // when it gave none), or a copy against a zone could not keep its link;
+    // cleared when Against_P, Against_S or the link is set again. The checks
+    // of the kinds report it, and the file keeps it (see WriteProperties).
     bool LinkLostOnLoad() const { return m_linkLost; }
     const QString& UnresolvedLinkName() const { return m_unresolvedLinkName; }
     // Checks shared by the kinds: an unresolved link name, or a surface
@@ -317,6 +328,12 @@ protected:
 
 private:
     void PropertySet(int index);
+    // Keeps the link in step with the adjacency kind: a link that no longer
+    // fits Against_P is cut; with exteriorWithoutZone (a copy, a new or
+    // re-bound instance: no zone will be picked for it), a surface against a
+    // zone without a linked zone is put against the exterior at once, with
+    // the check that says so. Models hold no link and are left as they are.
+    void FitLinkToAdjacency(bool exteriorWithoutZone);
     double ComputeLayerUOfLibrary();
     double MonthlyLossOfTree(int month, TElement* zone);
 

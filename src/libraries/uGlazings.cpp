@@ -158,10 +158,10 @@ void TGlazing::WriteBlock(TBlockWriter& file) const
         const QString code = m_owner ? m_owner->LanguageCode(i) : QString::number(i);
         file.WriteLine(QStringLiteral("    ") + DisplayField(code) + u'=' + OneLine(GetName(i)));
     }
-    file.WriteLine(QStringLiteral("    Gg=") + FloatToText(Gg));
-    file.WriteLine(QStringLiteral("    Gp=") + FloatToText(Gp));
-    file.WriteLine(QStringLiteral("    Kie=") + FloatToText(U));
-    file.WriteLine(QStringLiteral("    TLum=") + FloatToText(TLum));
+    file.WriteLine(QStringLiteral("    Gg=") + FloatValueText(Variant(Gg)));
+    file.WriteLine(QStringLiteral("    Gp=") + FloatValueText(Variant(Gp)));
+    file.WriteLine(QStringLiteral("    Kie=") + FloatValueText(Variant(U)));
+    file.WriteLine(QStringLiteral("    TLum=") + FloatValueText(Variant(TLum)));
     file.WriteLine(QStringLiteral("    Type=") + QString::number(Type));
     file.WriteLine(QStringLiteral("    SrcType=") + QString::number(SrcType));
     file.WriteLine(QStringLiteral("    idNorme=") + QString::number(idNorme));
@@ -277,6 +277,13 @@ int TGlazingList::AddObject(const QString& uqID, std::unique_ptr<TGlazing> glazi
     CalculationInputsChanged();
     m_items.push_back({uqID, std::move(glazing)});
     return Count() - 1;
+}
+
+void TGlazingList::ChangeGlazing(TGlazing* glazing, const std::function<void(TGlazing&)>& change)
+{
+    CalculationInputsChanged();   // windows read their glazing live
+    if (glazing && change)
+        change(*glazing);
 }
 
 void TGlazingList::Delete(int index)

@@ -116,6 +116,9 @@ public:
     int IndexOf(const QString& uqID) const;
     // Takes the glazing; returns its index.
     int AddObject(const QString& uqID, std::unique_ptr<TGlazing> glazing);
+    // Changes an entry's values in place: the way editors change an entry,
+    // so that calculations that read the library learn of it.
+    void ChangeGlazing(TGlazing* glazing, const std::function<void(TGlazing&)>& change);
     void Delete(int index);
     void Clear();
     // Sorts the entries by identity.

@@ -192,7 +192,7 @@ void TMaterial::WriteLayers(TBlockWriter& w) const
     QStringList thicknesses;
     for (const TMaterialRef& layer : m_layers) {
         ids.append(layer.Material ? OneLine(layer.Material->uqID) : QString());
-        thicknesses.append(FloatToText(layer.Thickness));
+        thicknesses.append(FloatValueText(Variant(layer.Thickness)));
     }
     w.WriteLine(QStringLiteral("    UqNameList=") + ids.join(u','));
     w.WriteLine(QStringLiteral("    Thickness=") + thicknesses.join(u','));
@@ -221,7 +221,7 @@ void TMaterial::WriteBlock(TBlockWriter& w) const
             {"Allwd_Moisture", Allwd_Moisture},
         };
         for (const auto& [key, value] : values)
-            w.WriteLine(QStringLiteral("    ") + QLatin1String(key) + u'=' + FloatToText(value));
+            w.WriteLine(QStringLiteral("    ") + QLatin1String(key) + u'=' + FloatValueText(Variant(value)));
         w.WriteLine(QStringLiteral("    BackQBColor=") + QString::number(BackQBColor));
         w.WriteLine(QStringLiteral("    FillCStyle=") + QString::number(FillCStyle));
     }
@@ -255,6 +255,13 @@ TMaterial* TMaterialList::Add(std::unique_ptr<TMaterial> material)
     if (!m_index.contains(key))
         m_index.insert(key, m);
     return m;
+}
+
+void TMaterialList::ChangeMaterial(TMaterial* material, const std::function<void(TMaterial&)>& change)
+{
+    CalculationInputsChanged();   // layers read their material live
+    if (material && change)
+        change(*material);
 }
 
 void TMaterialList::Delete(int index)

@@ -179,6 +179,9 @@ public:
     TMaterial* Material(int index) const { return m_items.at(static_cast<size_t>(index)).get(); }
     // Adds the material under its identity and returns it.
     TMaterial* Add(std::unique_ptr<TMaterial> material);
+    // Changes an entry's values in place: the way editors change an entry,
+    // so that calculations that read the library learn of it.
+    void ChangeMaterial(TMaterial* material, const std::function<void(TMaterial&)>& change);
     // Frees the material; composites lose their layers of it.
     void Delete(int index);
     void Clear();

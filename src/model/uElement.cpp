@@ -4,14 +4,17 @@
 // uElementVirtual.cpp.
 #include "uElement.h"
 
+#include "uCodepage.h"
 #include "uCoreServices.h"
 #include "uElemItem.h"
 #include "uHelpers.h"
 #include "uModels.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <utility>
+#include <vector>
 
 // ---- ASCII case -------------------------------------------------------------
 
@@ -542,11 +545,22 @@ bool TElement::InTrash() const
 
 // ---- Naming ----------------------------------------------------------------------
 
+namespace {
+// A name as the project file keeps it: a character without a Windows-1252
+// byte is written as "?". The element bears that name at once, so that two
+// names that differ only there cannot become one name (and one link target)
+// in the file.
+QString NameAsFileKeepsIt(const QString& name)
+{
+    return IsCp1252Text(name) ? name : DecodeCp1252(EncodeCp1252(name));
+}
+} // namespace
+
 void TElement::Rename(const QString& name)
 {
     CalculationInputsChanged();
     m_modified = true;
-    m_name = name;
+    m_name = NameAsFileKeepsIt(name);
     if (TCoreServices* core = Core())
         core->ElementChanged(this);
 }
@@ -570,7 +584,7 @@ QString TElement::UniqueName(const QString& name) const
 {
     QString base;
     int index = 0;
-    SplitNameIndex(name, base, index);
+    SplitNameIndex(NameAsFileKeepsIt(name), base, index);
     BumpUniqueIndex(this, base, index);
     return index == 0 ? base : base + QLatin1Char('.') + QString::number(index);
 }
@@ -718,6 +732,25 @@ void TElement::DeleteFromTrash()
 
 // ---- Links ------------------------------------------------------------------------------
 
+namespace {
+// The place of an element in its tree: its index and its ancestors' among
+// their parents' children (the trash after them), root first. Tree order is
+// the order of these places.
+std::vector<qsizetype> TreePlace(const TElement* e)
+{
+    std::vector<qsizetype> place;
+    for (; e->Parent(); e = e->Parent()) {
+        const TElement* parent = e->Parent();
+        qsizetype i = parent->Children().indexOf(e);
+        if (i < 0)
+            i = parent->Children().size() + parent->TrashList().indexOf(e);
+        place.push_back(i);
+    }
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+} // namespace
+
 TElement* TElement::SetLink(TElement* element)
 {
     CalculationInputsChanged();
@@ -728,7 +761,14 @@ TElement* TElement::SetLink(TElement* element)
     }
     m_link = element;
     if (element) {
-        element->m_referrers.append(this);
+        // The referrers stay in tree order, the order a project read from its
+        // file links them in: a zone sums what they give in the same order,
+        // to the last bit, before and after a save.
+        const std::vector<qsizetype> place = TreePlace(this);
+        qsizetype at = element->m_referrers.size();
+        while (at > 0 && TreePlace(element->m_referrers.at(at - 1)) > place)
+            --at;
+        element->m_referrers.insert(at, this);
         element->RefreshEditor();
     }
     return element;
@@ -801,6 +841,7 @@ bool TElement::AttachToModel(TElement* model)
     model->m_instances.append(this);
     InitProperties(true);
     InitData(true);
+    AfterModelLink();
     RefreshEditor();
     return true;
 }

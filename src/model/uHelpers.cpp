@@ -484,6 +484,21 @@ QString FloatToText(double x)
     return TidyExponent(QString::number(x, 'G', QLocale::FloatingPointShortest));
 }
 
+namespace {
+// FloatToText for a value a file keeps: when 15 digits do not read back as x,
+// the shortest text that does ("0.12339999999999999"), so that a saved and
+// reopened project computes with the very numbers it held.
+QString FloatToFileText(double x)
+{
+    const QString text = FloatToText(x);
+    double back = 0.0;
+    if (!std::isfinite(x) || (ParseFixed(text, back) && back == x))
+        return text;
+    return TidyExponent(QString::number(x, 'G', QLocale::FloatingPointShortest));
+}
+
+} // namespace
+
 double TextToFloat(const QString& s)
 {
     double x = 0.0;
@@ -547,7 +562,7 @@ QString FloatValueText(const Variant& v)
 {
     bool ok = false;
     const double x = v.toReal(&ok);
-    return ok ? FloatToText(x) : QString();
+    return ok ? FloatToFileText(x) : QString();
 }
 
 QString IntValueText(const Variant& v)
@@ -560,7 +575,7 @@ QString IntValueText(const Variant& v)
 QString StringValueText(const Variant& v)
 {
     if (v.type() == Variant::Type::Real)
-        return FloatToText(v.realValue());
+        return FloatToFileText(v.realValue());
     bool ok = false;
     const QString t = v.toText(&ok);
     return ok ? t : QString();
@@ -594,7 +609,7 @@ int ReadInt(const Variant& item, bool* ok) { return item.toInt(ok); }
 
 QString FloatArrayText(const Variant& v)
 {
-    return JoinArrayItems(v, u',', ReadReal, [](double x) { return FloatToText(x); });
+    return JoinArrayItems(v, u',', ReadReal, [](double x) { return FloatToFileText(x); });
 }
 
 QString FloatArrayLocaleText(const Variant& v)

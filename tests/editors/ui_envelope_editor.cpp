@@ -238,6 +238,27 @@ TEST_F(EnvelopeEditorTest, LoadingRepairsASituationThatNoLongerFits)
     EXPECT_TRUE(wallForm->rb__against_2_Enveloppe->isChecked());
 }
 
+// A model lists no zone to link to, and its instances carry the links:
+// opening its window leaves its situation, and so its instances', alone.
+TEST_F(EnvelopeEditorTest, OpeningAModelsWindowKeepsItsSituation)
+{
+    auto* model = NewModel<TElemEnvWalls>(QStringLiteral("Mur contre cave"));
+    model->SetAgainst_P(agZone, false, false, false);
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur"));
+    wall->SetLink(room);
+    ASSERT_TRUE(wall->AttachToModel(model));
+    ASSERT_EQ(wall->Link(), room);
+    building->ClearModifiedTree();
+    changes = 0;
+    auto* form = Open<TfmEnveloppe>(model);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(model->GetAgainst_P(), agZone);
+    EXPECT_EQ(wall->GetAgainst_P(), agZone);
+    EXPECT_EQ(wall->Link(), room);
+    EXPECT_EQ(changes, 0) << "opening a window changes nothing";
+    EXPECT_TRUE(form->rb__against_3_Enveloppe->isChecked());
+}
+
 TEST_F(EnvelopeEditorTest, ComfortWarningsCompareTheMeanUWithTheLimitOfTheSituation)
 {
     struct Case {

@@ -3,9 +3,12 @@
 #include "editors/uNumericEdit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -153,7 +156,8 @@ TEST(NumericFormat, KeyFilterByType)
     EXPECT_TRUE(f.IsValidChar(u'7', empty, true));
     EXPECT_TRUE(f.IsValidChar(u'.', QStringLiteral("12"), true));
     EXPECT_FALSE(f.IsValidChar(u'.', QStringLiteral("1.2"), true)) << "a second separator";
-    EXPECT_FALSE(f.IsValidChar(u',', QStringLiteral("12"), true)) << "not this locale's separator";
+    EXPECT_TRUE(f.IsValidChar(u',', QStringLiteral("12"), true)) << "either separator";
+    EXPECT_FALSE(f.IsValidChar(u',', QStringLiteral("1.2"), true)) << "a second separator";
     EXPECT_TRUE(f.IsValidChar(u'e', QStringLiteral("12"), true));
     EXPECT_FALSE(f.IsValidChar(u'E', QStringLiteral("1e2"), true)) << "a second exponent";
     EXPECT_FALSE(f.IsValidChar(u'x', empty, true));
@@ -163,7 +167,8 @@ TEST(NumericFormat, KeyFilterByType)
     EXPECT_TRUE(f.IsValidChar(QChar(9), empty, false)) << "other control characters pass";
     f.Locale = kComma;
     EXPECT_TRUE(f.IsValidChar(u',', QStringLiteral("12"), true));
-    EXPECT_FALSE(f.IsValidChar(u'.', QStringLiteral("12"), true));
+    EXPECT_TRUE(f.IsValidChar(u'.', QStringLiteral("12"), true));
+    EXPECT_FALSE(f.IsValidChar(u'.', QStringLiteral("1,2"), true));
 
     TNumericFormat i;
     EXPECT_TRUE(i.IsValidChar(u'-', empty, true));
@@ -270,6 +275,111 @@ TEST(NumericEdit, RefusedKeysAreDroppedAndDisabledEditingRefusesAll)
     EXPECT_EQ(e.text(), QStringLiteral("1.23e4"));
     e.SetValue(7);
     EXPECT_EQ(e.text(), QStringLiteral("7.00")) << "code still sets the value";
+}
+
+// Swiss and French users type commas, Swiss German and English users points:
+// in a float field either one is the decimal separator, shown as the user's,
+// and a second one is refused.
+TEST(NumericEdit, EitherSeparatorTypedIsTheDecimalSeparatorInEveryLocale)
+{
+    struct Locale {
+        const char* name;
+        QLocale locale;
+    };
+    const Locale locales[] = {{"C", QLocale::c()},
+                              {"en_GB", QLocale(QLocale::English, QLocale::UnitedKingdom)},
+                              {"de_CH", QLocale(QLocale::German, QLocale::Switzerland)},
+                              {"fr_CH", QLocale(QLocale::French, QLocale::Switzerland)}};
+    struct Typed {
+        const char* keys;
+        double value;
+    };
+    const Typed typed[] = {{"1,5", 1.5},   {"1.5", 1.5},   {"0,25", 0.25},  {",5", 0.5},
+                           {"1,2,5", 1.25}, {"1.2,5", 1.25}, {"-3,75", -3.75}, {"12", 12}};
+    for (const Locale& l : locales) {
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(std::string(l.name) + " typing " + t.keys);
+            TNumericEdit e;
+            e.SetLocale(l.locale);
+            e.SetValueType(vtFloat);
+            e.selectAll();
+            Type(&e, QString::fromLatin1(t.keys));
+            const QString shown = e.text();
+            const QString other = l.locale.decimalPoint() == QStringLiteral(".") ? QStringLiteral(",")
+                                                                                   : QStringLiteral(".");
+            EXPECT_FALSE(shown.contains(other)) << shown.toStdString();
+            Leave(&e);
+            EXPECT_DOUBLE_EQ(e.Value(), t.value) << e.text().toStdString();
+            EXPECT_EQ(e.text(), l.locale.toString(t.value, 'f', 2).remove(l.locale.groupSeparator()));
+        }
+    }
+}
+
+TEST(NumericEdit, SeparatorReplacesASelectionAndPasteFollowsTheSameRule)
+{
+    TNumericEdit e;
+    e.SetLocale(kComma);
+    e.SetValueType(vtFloat);
+    e.SetValue(2.5);                        // "2,50"
+    e.setSelection(1, 3);                   // ",50" selected
+    Type(&e, QStringLiteral(".7"));
+    EXPECT_EQ(e.text(), QStringLiteral("2,7")) << "the selected separator goes with the selection";
+
+    QClipboard* clipboard = QApplication::clipboard();
+    ASSERT_NE(clipboard, nullptr);
+    e.selectAll();
+    clipboard->setText(QStringLiteral("3.25"));
+    Key(&e, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(e.text(), QStringLiteral("3,25")) << "pasted with the user's separator";
+
+    clipboard->setText(QStringLiteral("1,234.5"));
+    e.selectAll();
+    Key(&e, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(e.text(), QStringLiteral("3,25")) << "two separators are refused";
+    e.end(false);
+    clipboard->setText(QStringLiteral(".5"));
+    e.PasteText(clipboard->text());
+    EXPECT_EQ(e.text(), QStringLiteral("3,25")) << "nor a second one beside the text";
+    e.setText(QStringLiteral("4"));
+    e.end(false);
+    e.PasteText(QStringLiteral(".5"));
+    EXPECT_DOUBLE_EQ(e.Value(), 4.5);
+}
+
+// The library dialogs' number fields are plain line edits that show ".":
+// the same rule through the shared key handler.
+TEST(NumericEdit, PlainNumberFieldsTakeEitherSeparatorOnce)
+{
+    QLineEdit e;
+    e.setLocale(kComma);
+    const auto press = [&e](const QString& text) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        if (!HandleDecimalSeparatorKey(&e, &key, QStringLiteral(".")))
+            QApplication::sendEvent(&e, &key);
+    };
+    for (const QString& k : {QStringLiteral("1"), QStringLiteral(","), QStringLiteral("2"),
+                             QStringLiteral("."), QStringLiteral(","), QStringLiteral("5")})
+        press(k);
+    EXPECT_EQ(e.text(), QStringLiteral("1.25"));
+}
+
+// The layer thickness is a spin box of reals: the same rule.
+TEST(NumericEdit, SpinBoxesTakeEitherSeparator)
+{
+    for (const QLocale& locale : {QLocale::c(), kComma}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QDoubleSpinBox spin;
+        spin.setLocale(locale);
+        spin.setRange(0, 1000);
+        spin.setDecimals(2);
+        AcceptEitherDecimalSeparator(&spin);
+        spin.selectAll();
+        Type(&spin, QStringLiteral("2,5"));
+        EXPECT_DOUBLE_EQ(spin.value(), 2.5);
+        spin.selectAll();
+        Type(&spin, QStringLiteral("3.7.5"));
+        EXPECT_DOUBLE_EQ(spin.value(), 3.75);
+    }
 }
 
 TEST(NumericEdit, SignalsValuesOutsideTheWarningLimits)

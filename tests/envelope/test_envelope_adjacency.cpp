@@ -209,6 +209,7 @@ TEST_F(EnvelopeAdjacencyTest, LinkByNameOnLoad)
         {"1", "Inconnue", 1, nullptr, true, false},   // stays against the ground
         {"1", "Voisin", 0, nullptr, true, true},      // a wall cannot be a ground link
         {"2", "Inconnue", 2, nullptr, true, false},   // unheated space keeps its kind
+        {"0", "Serre", 0, nullptr, true, false},      // exterior naming a zone: the name is dropped
         {"0", "", 0, nullptr, false, false},
     };
     for (const Row& r : rows) {
@@ -290,7 +291,9 @@ TEST_F(EnvelopeAdjacencyTest, LegacyKeysOnLoad)
     EXPECT_DOUBLE_EQ(bare->GetSAir_Change_Day(), 0);
 }
 
-TEST_F(EnvelopeAdjacencyTest, HalfInheritedLayerListBecomesInherited)
+// The calculation reads an own layer list under inherited widths as it
+// stands: the file keeps it so, and so does the reader.
+TEST_F(EnvelopeAdjacencyTest, HalfInheritedLayerListStaysAsTheFileSays)
 {
     std::unique_ptr<TElement> model(TElement::CreateModel<TElemEnvWalls>(QStringLiteral("Modele")));
     TElemEnvWalls* wall = ReadWall(heated, {QStringLiteral("Name = Mur"),
@@ -298,11 +301,146 @@ TEST_F(EnvelopeAdjacencyTest, HalfInheritedLayerListBecomesInherited)
                                             QStringLiteral("U_Element_Type = a,b")},
                                    model.get());
     ASSERT_EQ(wall->Model(), model.get());
-    EXPECT_FALSE(wall->Cell(TElemEnveloppe::piU_Element_Type).Inherited);
     wall->AfterLoadTree();
-    EXPECT_TRUE(wall->Cell(TElemEnveloppe::piU_Element_Type).Inherited);
-    EXPECT_TRUE(wall->Modified());
+    EXPECT_FALSE(wall->Cell(TElemEnveloppe::piU_Element_Type).Inherited);
+    EXPECT_TRUE(wall->Cell(TElemEnveloppe::piU_Element_Width).Inherited);
+    EXPECT_EQ(TextArrayText(wall->GetU_Element_Type()), QStringLiteral("a,b"));
+    EXPECT_FALSE(wall->Modified());
     delete wall;
+}
+
+// The link goes with the adjacency it implies: whatever sets Against_P to
+// another kind, directly or through the model, cuts a link that no longer
+// fits, as the file would on the next load.
+TEST_F(EnvelopeAdjacencyTest, AdjacencySetAwayFromTheLinkCutsIt)
+{
+    auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle"));
+    struct Row {
+        const char* what;
+        TElement* link;
+        int against;
+        int p;
+        bool linked;
+    };
+    const Row rows[] = {
+        {"zone, set exterior", neighbour, agExterior, agExterior, false},
+        {"zone, set unheated space", cellar, agUnheated, agUnheated, false},
+        {"zone, set neighbour building", neighbour, agNeighbour, agNeighbour, false},
+        {"zone, set ground", attic, agGround, agGround, false},
+        {"zone, set zone again", sunspace, agZone, agZone, true},
+        {"floor, set exterior", floor, agExterior, agExterior, false},
+        {"floor, set ground again", floor, agGround, agGround, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TElemEnvWalls* w = Wall(heated, QStringLiteral("W"), 10, 0.3);
+        w->SetLink(r.link);
+        w->SetAgainst_P(r.against, false, true, true);
+        EXPECT_EQ(w->GetAgainst_P(), r.p);
+        EXPECT_EQ(w->Link(), r.linked ? r.link : nullptr);
+        EXPECT_EQ(r.link->Referrers().contains(w), r.linked);
+        EXPECT_EQ(w->Check(0, nullptr), 0);
+        delete w;
+    }
+
+    // Through the model: the instances that inherit the adjacency follow.
+    std::unique_ptr<TElement> model(TElement::CreateModel<TElemEnvWalls>(QStringLiteral("Modele")));
+    auto* m = static_cast<TElemEnvWalls*>(model.get());
+    m->SetAgainst_P(agZone, false, true, true);
+    EXPECT_EQ(m->GetAgainst_P(), agZone) << "a model keeps its adjacency";
+    TElemEnvWalls* inherits = Wall(heated, QStringLiteral("I"), 10, 0.3);
+    inherits->SetLink(neighbour);
+    ASSERT_TRUE(inherits->AttachToModel(m));
+    EXPECT_TRUE(inherits->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+    EXPECT_EQ(inherits->Link(), neighbour) << "the model's adjacency fits the link";
+    TElemEnvWalls* own = Wall(heated, QStringLiteral("O"), 10, 0.3);
+    own->SetLink(sunspace);
+    ASSERT_TRUE(own->AttachToModel(m));
+    own->SetAgainst_P(agZone, false, true, true);
+    m->SetAgainst_P(agExterior, false, true, true);
+    EXPECT_EQ(inherits->Link(), nullptr);
+    EXPECT_EQ(inherits->GetAgainst_P(), agExterior);
+    EXPECT_FALSE(neighbour->Referrers().contains(inherits));
+    EXPECT_EQ(own->Link(), sunspace) << "an own adjacency stays";
+    delete inherits;
+    delete own;
+}
+
+// A copy (a duplicate, a drop into another zone, a new instance of a model)
+// keeps the link when it can reach the same element; a copy against a zone
+// that cannot is put against the exterior at once, with the check.
+TEST_F(EnvelopeAdjacencyTest, CopiesKeepTheirLinkOrBecomeExteriorSayingSo)
+{
+    auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle"));
+    floor->SetArea_B(20, false, false, false);
+    floor->SetLink(cellar);
+    const QString lost = QStringLiteral(u"Aucun élément adjacent n'était choisi : %1 a été mis contre l'extérieur, vérifier l'adjacence");
+
+    TElement* same = floor->Duplicate(heated);
+    EXPECT_EQ(same->Link(), cellar);
+    EXPECT_EQ(static_cast<TElemEnvFloor*>(same)->GetAgainst_P(), agZone);
+    TElement* other = floor->Duplicate(neighbour);
+    EXPECT_EQ(other->Link(), cellar) << "another heated zone reaches the cellar too";
+
+    auto* inCellar = static_cast<TElemEnvFloor*>(floor->Duplicate(cellar));
+    EXPECT_EQ(inCellar->Link(), nullptr);
+    EXPECT_EQ(inCellar->GetAgainst_P(), agExterior);
+    QStringList errors;
+    EXPECT_NE(inCellar->Check(0, &errors), 0);
+    EXPECT_TRUE(errors.contains(lost.arg(inCellar->Name()))) << errors.join(u'\n').toStdString();
+
+    // Written and read back, the surface says the same.
+    const QStringList lines = BlockKeyLines(inCellar);
+    EXPECT_TRUE(lines.contains(QStringLiteral("  Against_P        = 3")));
+    QStringList withEnd = lines;
+    withEnd.append(QStringLiteral("END"));
+    TBlockReader reader(withEnd, CurrentFileVersion);
+    auto* reread = static_cast<TElemEnvFloor*>(
+        TElement::CreateFromFile(TElemEnvFloor::StaticClass(), cellar, reader, nullptr));
+    reread->AfterLoadTree();
+    EXPECT_EQ(reread->GetAgainst_P(), agExterior);
+    errors.clear();
+    reread->Check(0, &errors);
+    EXPECT_TRUE(errors.contains(lost.arg(reread->Name()))) << errors.join(u'\n').toStdString();
+
+    // A model holds no link; its new instances cannot have one either.
+    std::unique_ptr<TElement> model(TElement::CreateModelFrom(floor));
+    EXPECT_EQ(model->Link(), nullptr);
+    EXPECT_EQ(static_cast<TElemEnvFloor*>(model.get())->GetAgainst_P(), agZone);
+    auto* instance = static_cast<TElemEnvFloor*>(TElement::CreateFromModel(heated, model.get(), QString()));
+    EXPECT_EQ(instance->GetAgainst_P(), agExterior);
+    EXPECT_FALSE(instance->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+    EXPECT_TRUE(instance->LinkLostOnLoad());
+    // The element the model is made of keeps its link under the model.
+    ASSERT_TRUE(floor->AttachToModel(model.get()));
+    EXPECT_EQ(floor->Link(), cellar);
+    EXPECT_EQ(floor->GetAgainst_P(), agZone);
+    delete instance;
+    floor->DetachFromModel();
+}
+
+// A surface the reader made exterior for a name it did not find writes that
+// name again: the next load repeats the repair and its message.
+TEST_F(EnvelopeAdjacencyTest, UnresolvedLinkNameIsWrittenAgain)
+{
+    TElemEnvWalls* wall = ReadWall(heated, {QStringLiteral("Name = Mur"), QStringLiteral("Against_P = 3"),
+                                            QStringLiteral("elem_adj = Disparue")});
+    wall->AfterLoadTree();
+    ASSERT_EQ(wall->GetAgainst_P(), agExterior);
+    const QStringList lines = BlockKeyLines(wall);
+    EXPECT_TRUE(lines.contains(QStringLiteral("  elem_adj         = Disparue")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("  Against_P        = 0")));
+    TElemEnvWalls* again = ReadWall(heated, lines);
+    again->AfterLoadTree();
+    QStringList errors;
+    again->Check(0, &errors);
+    EXPECT_TRUE(errors.contains(QStringLiteral(u"L'élément adjacent \"Disparue\" est introuvable : Mur a été mis contre l'extérieur, vérifier l'adjacence")))
+        << errors.join(u'\n').toStdString();
+    // Chosen again, the surface writes no name.
+    again->SetAgainst_P(agExterior, false, true, true);
+    EXPECT_FALSE(BlockKeyLines(again).join(u'\n').contains(QStringLiteral("elem_adj")));
+    delete wall;
+    delete again;
 }
 
 TEST_F(EnvelopeAdjacencyTest, LinkNameIsWrittenAndReadBack)

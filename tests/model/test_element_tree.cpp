@@ -40,6 +40,9 @@ TEST_F(ElementTreeTest, UniqueNameTakesTheNextFreeNumber)
         {{{"Wall.2a"}, {}}, "Wall.2a", "Wall.2a.1"},
         {{{}, {"Wall"}}, "Wall", "Wall.1"},                // the trash counts
         {{{"Roof"}, {}}, "Wall", "Wall"},
+        // A character the project file cannot hold is named as the file will.
+        {{{"Zone ?"}, {}}, "Zone Ω", "Zone ?.1"},
+        {{{}, {}}, "Zone Δ «1»", "Zone ? «1»"},
     };
     for (const Case& c : cases) {
         RootWith(c.tree);
@@ -47,6 +50,33 @@ TEST_F(ElementTreeTest, UniqueNameTakesTheNextFreeNumber)
         delete root;
         root = nullptr;
     }
+}
+
+// The zone's linked surfaces in tree order, however they were linked: a zone
+// sums them so, as after a project is read.
+TEST_F(ElementTreeTest, ReferrersStayInTreeOrder)
+{
+    NewRoot();
+    TTestZone* target = TElement::Create<TTestZone>(root, QStringLiteral("Cible"));
+    TTestZone* zone = TElement::Create<TTestZone>(root, QStringLiteral("Zone"));
+    TTestWall* first = TElement::Create<TTestWall>(zone, QStringLiteral("1"));
+    TTestWall* second = TElement::Create<TTestWall>(zone, QStringLiteral("2"));
+    TTestWall* third = TElement::Create<TTestWall>(zone, QStringLiteral("3"));
+    third->SetLink(target);
+    first->SetLink(target);
+    second->SetLink(target);
+    EXPECT_EQ(target->Referrers(), (QList<TElement*>{first, second, third}));
+    first->MoveToTrash();
+    first->RestoreFromTrash();   // now last among the zone's children
+    EXPECT_EQ(target->Referrers(), (QList<TElement*>{second, third, first}));
+}
+
+TEST_F(ElementTreeTest, RenameKeepsWhatTheFileCanHold)
+{
+    NewRoot();
+    TTestZone* zone = TElement::Create<TTestZone>(root, QStringLiteral("Zone"));
+    zone->Rename(QStringLiteral(u"Zone Δ l'été"));
+    EXPECT_EQ(zone->Name(), QStringLiteral(u"Zone ? l'été"));
 }
 
 TEST_F(ElementTreeTest, CreateNewNumbersTheDefaultName)

@@ -131,6 +131,23 @@ TEST(HelpersNumbers, WrittenNumbersReadBack)
     EXPECT_EQ(FloatToText(TextToFloat(S("-0"))), S("0"));
 }
 
+// What a project file keeps reads back bit for bit: a value typed in
+// percent and divided by 100, a sum, a third are not numbers of 15 digits.
+// Values of 15 digits or fewer keep the text they always had.
+TEST(HelpersNumbers, PropertyValuesReadBackBitForBit)
+{
+    const double values[] = {12.34 / 100, 0.1 + 0.2, 1.0 / 3.0, 2.0 / 3.0 * 1e-7, 1e300 / 7.0, -57.0 / 1e3 * 3};
+    for (double x : values) {
+        const QString text = FloatValueText(Variant(x));
+        EXPECT_EQ(TextToFloat(text), x) << text.toStdString();
+        const QString list = FloatArrayText(RealArray({x, 1}));
+        EXPECT_EQ(TextToFloat(list.section(u',', 0, 0)), x) << list.toStdString();
+    }
+    EXPECT_EQ(FloatValueText(Variant(0.1 + 0.2)), S("0.30000000000000004"));
+    for (double x : {0.3, 0.1234, 1e-7, 2.5e17, -12.5})
+        EXPECT_EQ(FloatValueText(Variant(x)), FloatToText(x));
+}
+
 // Numbers of few digits are written and read without the general number
 // routines: the texts and values must stay those of the general format with
 // 15 significant digits and of an exact reading.

@@ -1,0 +1,591 @@
+// Edits the way the windows make them, and the figures before and after a
+// save and a reopen.
+#include "RoundTrip.h"
+
+#include "envelope/uElemEnveloppe.h"
+#include "envelope/uElemItemWindow.h"
+#include "libraries/uGlazings.h"
+#include "libraries/uMaterials.h"
+#include "libraries/uMeteos.h"
+#include "reports/uResultsXML.h"
+#include "uCalculationInputs.h"
+#include "uElemBuilding.h"
+#include "uErrors.h"
+#include "uElement.h"
+#include "uModels.h"
+#include "uNormTables.h"
+#include "uProgramDir.h"
+#include "uTranslater.h"
+#include "zones/uElemZoneHeated.h"
+#include "zones/uElemZoneOther.h"
+#include "zones/uHeatBalance.h"
+#include "zones/uHeatedZoneData.h"
+#include "zones/uPostCalculSIA380.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QMap>
+#include <QFile>
+
+#include <cmath>
+
+namespace roundtrip {
+
+namespace {
+
+QString Number(double x) { return QString::number(x, 'g', 17); }
+
+// 3 significant digits: the precision of what a person types.
+double Typed(double x)
+{
+    if (x == 0 || !std::isfinite(x))
+        return x;
+    const double scale = std::pow(10.0, 2 - std::floor(std::log10(std::fabs(x))));
+    return std::round(x * scale) / scale;
+}
+
+void Collect(TElement* e, QList<TElement*>& active, QList<TElement*>& trash)
+{
+    for (TElement* c : e->Children()) {
+        active.append(c);
+        Collect(c, active, trash);
+    }
+    for (TElement* c : e->TrashList())
+        trash.append(c);
+}
+
+template <class T> T* Pick(const QList<T*>& list, quint32 draw)
+{
+    return list.isEmpty() ? nullptr : list.at(static_cast<int>(draw % static_cast<quint32>(list.size())));
+}
+
+QList<TElement*> Zones(TElement* building)
+{
+    QList<TElement*> zones;
+    for (TElement* c : building->Children())
+        if (IsZoneType(c->ElementType()))
+            zones.append(c);
+    return zones;
+}
+
+// A real property with a value to scale, not one the calculation never reads
+// as a number of its own (kinds and flags are integers, not reals).
+bool ScaledProperty(const TElement* e, int index)
+{
+    const TPropertyInfo& info = e->PropertyInfo(index);
+    if (info.Kind != pkReal)
+        return false;
+    const double v = e->EffectiveValue(index).toReal();
+    return v != 0 && std::isfinite(v);
+}
+
+QString ScaleRealProperty(TElement* e, const TEdit& edit)
+{
+    QList<int> indexes;
+    for (int i = 0; i < e->PropertyCount(); ++i)
+        if (ScaledProperty(e, i))
+            indexes.append(i);
+    if (indexes.isEmpty())
+        return {};
+    const int index = indexes.at(static_cast<int>(edit.Pick2 % static_cast<quint32>(indexes.size())));
+    const double v = Typed(e->EffectiveValue(index).toReal() * edit.Factor);
+    e->SetValue(index, Variant(v), false, true, true);
+    return QStringLiteral("%1.%2 = %3").arg(e->Name(), e->PropertyInfo(index).Key, Number(v));
+}
+
+} // namespace
+
+std::vector<TEdit> RandomEdits(quint32 seed, int count)
+{
+    QRandomGenerator random(seed);
+    std::vector<TEdit> edits;
+    edits.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        TEdit e;
+        e.Kind = static_cast<TEditKind>(random.bounded(static_cast<int>(ekKindCount)));
+        e.Pick = random.generate();
+        e.Pick2 = random.generate();
+        e.Factor = 0.5 + random.bounded(1.0);
+        edits.push_back(e);
+    }
+    return edits;
+}
+
+// ---- Session -----------------------------------------------------------------------------
+
+TSession::TSession(const QString& folder)
+{
+    Q_UNUSED(folder);
+    m_dm = std::make_unique<TdmHelvora>();
+    m_dm->SetPort(&m_port);
+    m_dm->SetHeaderProgramName(QStringLiteral("helvora"));
+    const QStringList errors = m_dm->LoadLibraries();
+    if (!errors.isEmpty())
+        ADD_FAILURE() << errors.join(u'\n').toStdString();
+}
+
+TSession::~TSession() = default;
+
+TElement* TSession::Building() const { return m_dm->ProjectBuilding(); }
+
+QString TSession::Apply(const TEdit& edit)
+{
+    TdmHelvora& dm = *m_dm;
+    auto* building = static_cast<TElemBuilding*>(Building());
+    QList<TElement*> active;
+    QList<TElement*> trash;
+    Collect(building, active, trash);
+    TElement* e = Pick(active, edit.Pick);
+    QList<TElement*> surfaces;
+    for (TElement* x : active)
+        if (IsEnvelopeType(x->ElementType()))
+            surfaces.append(x);
+    const QList<TElement*> zones = Zones(building);
+
+    switch (edit.Kind) {
+    case ekRealValue:
+        return e ? ScaleRealProperty(e, edit) : QString();
+    case ekListValue: {
+        if (!e)
+            return {};
+        for (int i = 0; i < e->PropertyCount(); ++i) {
+            if (e->PropertyInfo(i).Kind != pkRealList)
+                continue;
+            Variant list = e->EffectiveValue(i);
+            if (!list.isArray() || list.count() == 0)
+                continue;
+            const int at = static_cast<int>(edit.Pick2 % static_cast<quint32>(list.count()));
+            const double v = list.at(at).toReal();
+            if (v <= 0)
+                continue;
+            list[at] = Variant(Typed(v * edit.Factor));
+            e->SetValue(i, list, false, true, true);
+            return QStringLiteral("%1.%2[%3] = %4").arg(e->Name(), e->PropertyInfo(i).Key).arg(at).arg(Number(list.at(at).toReal()));
+        }
+        return {};
+    }
+    case ekAdjacency: {
+        auto* s = dynamic_cast<TElemEnveloppe*>(Pick(surfaces, edit.Pick));
+        if (!s)
+            return {};
+        // As the envelope window's situation buttons and lists set it.
+        // "Against a zone" is offered only when a zone can be picked.
+        const int kind = static_cast<int>(edit.Pick2 % 5);
+        TElementNameList linkable;
+        s->ListLinkableZones(linkable);
+        if (kind == agZone && linkable.isEmpty())
+            return {};
+        s->SetAgainst_P(kind, false, true, true);
+        s->SetAgainst_S(0, false, true, true);
+        if (kind == agZone) {
+            s->SetLink(linkable.at(static_cast<int>((edit.Pick2 / 5) % linkable.size())).second);
+        } else if (kind == agGround) {
+            TElementNameList floors;
+            s->ListLinkableFloors(floors);
+            s->SetLink(floors.isEmpty() || edit.Factor < 1 ? nullptr : floors.first().second);
+        } else {
+            if (s->Link())
+                s->SetLink(nullptr);
+            if (kind == agUnheated)
+                s->SetAgainst_S(static_cast<int>((edit.Pick2 / 5) % 9), false, true, true);
+        }
+        return QStringLiteral("%1 situation %2 -> %3").arg(s->Name()).arg(kind).arg(s->Link() ? s->Link()->Name() : QStringLiteral("-"));
+    }
+    case ekRename: {
+        if (!e)
+            return {};
+        // Names carry what the file must escape or encode.
+        static const QString suffixes[] = {QStringLiteral(" bis"), QStringLiteral(u" «2»"),
+                                           QStringLiteral(" = 1,5 %"), QStringLiteral(u" l'été"),
+                                           QStringLiteral(" \"x\""), QStringLiteral(u" Δ")};
+        const QString name = building->UniqueName(e->Name() + suffixes[edit.Pick2 % 6]);
+        const QString old = e->Name();
+        e->Rename(name);
+        return QStringLiteral("%1 renamed %2").arg(old, name);
+    }
+    case ekTextValue: {
+        if (!e)
+            return {};
+        QList<int> indexes;
+        for (int i = 0; i < e->PropertyCount(); ++i)
+            if (e->PropertyInfo(i).Kind == pkText && !e->EffectiveValue(i).toText().isEmpty()
+                && e->PropertyInfo(i).Key != QLatin1String("Station"))
+                indexes.append(i);
+        if (indexes.isEmpty())
+            return {};
+        const int index = indexes.at(static_cast<int>(edit.Pick2 % static_cast<quint32>(indexes.size())));
+        static const QString texts[] = {QStringLiteral(u" «é»"), QStringLiteral(" = 1,5"),
+                                        QStringLiteral(" \"x\" ;"), QStringLiteral(u" Δ")};
+        const QString text = e->EffectiveValue(index).toText() + texts[(edit.Pick2 / 7) % 4];
+        e->SetValue(index, Variant(text), false, true, true);
+        return QStringLiteral("%1.%2 = %3").arg(e->Name(), e->PropertyInfo(index).Key, text);
+    }
+    case ekDuplicate:
+    case ekDragToZone: {
+        TElement* source = Pick(surfaces, edit.Pick);
+        if (!source)
+            return {};
+        TElement* into = edit.Kind == ekDuplicate ? source->Parent() : Pick(zones, edit.Pick2);
+        if (!into || !into->CanContain(&source->ElementClass())
+            || (edit.Kind == ekDragToZone && into->Children().contains(source)))
+            return {};
+        TElement* copy = source->Duplicate(into);
+        copy->AfterInsert(false);
+        return QStringLiteral("%1 copied into %2 as %3").arg(source->Name(), into->Name(), copy->Name());
+    }
+    case ekDelete:
+        if (!e || (IsZoneType(e->ElementType()) && zones.size() < 2))
+            return {};
+        e->MoveToTrash();
+        return QStringLiteral("%1 deleted").arg(e->Name());
+    case ekUndelete: {
+        TElement* t = Pick(trash, edit.Pick);
+        if (!t)
+            return {};
+        t->RestoreFromTrash();
+        return QStringLiteral("%1 undeleted").arg(t->Name());
+    }
+    case ekMakeModel: {
+        TElement* source = Pick(surfaces, edit.Pick);
+        if (!source || source->Model())
+            return {};
+        TModelElement* entry = dm.Models().AddModelFrom(source);
+        return entry ? QStringLiteral("model made of %1").arg(source->Name()) : QString();
+    }
+    case ekEditModel: {
+        if (dm.Models().Count() == 0)
+            return {};
+        TElement* model = dm.Models().Entry(static_cast<int>(edit.Pick % static_cast<quint32>(dm.Models().Count())))->Model();
+        if (!model)
+            return {};
+        // Opening the model's window changes nothing by itself; then a value.
+        const QString d = ScaleRealProperty(model, edit);
+        return d.isEmpty() ? QString() : QStringLiteral("model ") + d;
+    }
+    case ekDropModel: {
+        if (dm.Models().Count() == 0)
+            return {};
+        TElement* model = dm.Models().Entry(static_cast<int>(edit.Pick % static_cast<quint32>(dm.Models().Count())))->Model();
+        TElement* into = Pick(zones, edit.Pick2);
+        if (!model || !into || !into->CanContain(&model->ElementClass()))
+            return {};
+        TElement* child = TElement::CreateFromModel(into, model, QString());
+        if (!child)
+            return {};
+        child->AfterInsert(false);
+        return QStringLiteral("model %1 dropped into %2").arg(model->Name(), into->Name());
+    }
+    case ekDetach: {
+        QList<TElement*> instances;
+        for (TElement* x : active)
+            if (x->Model())
+                instances.append(x);
+        TElement* x = Pick(instances, edit.Pick);
+        if (!x)
+            return {};
+        x->DetachFromModel();
+        return QStringLiteral("%1 detached").arg(x->Name());
+    }
+    case ekMaterial: {
+        // The library editor changes the user's materials only (the shipped
+        // ones are locked): a locked material is copied to a user material
+        // that one surface takes in its layers; the user's file is written
+        // when the editor closes.
+        auto* s = dynamic_cast<TElemEnveloppe*>(Pick(surfaces, edit.Pick));
+        if (!s)
+            return {};
+        Variant ids = s->GetU_Element_Type();
+        if (!ids.isArray() || ids.count() == 0)
+            return {};
+        const int at = static_cast<int>(edit.Pick2 % static_cast<quint32>(ids.count()));
+        TMaterial* m = dm.Materials().FindMaterial(ids.at(at).toText());
+        if (!m || m->IsComposite() || m->Conductivity <= 0)
+            return {};
+        const double c = Typed(m->Conductivity * edit.Factor);
+        QString what;
+        if (m->Locked) {
+            auto copy = std::make_unique<TMaterial>(&dm.Materials());
+            copy->uqID = TMaterial::NewUqID();
+            copy->SrcType = srcUser;
+            copy->names = m->names;
+            copy->idGroup = m->idGroup;
+            copy->Density = m->Density;
+            copy->Conductivity = c;
+            copy->Spec_Heat = m->Spec_Heat;
+            copy->Mu_Min = m->Mu_Min;
+            copy->Mu_Max = m->Mu_Max;
+            copy->Emissivity = m->Emissivity;
+            copy->En_Content = m->En_Content;
+            copy->FixedThickness = m->FixedThickness;
+            TMaterial* added = dm.Materials().Add(std::move(copy));
+            ids[at] = Variant(added->uqID);
+            s->SetU_Element_Type(ids, false, true, true);
+            what = QStringLiteral("user copy of material %1 in %2").arg(m->uqID, s->Name());
+        } else {
+            dm.Materials().ChangeMaterial(m, [c](TMaterial& x) { x.Conductivity = c; });
+            what = QStringLiteral("material %1").arg(m->uqID);
+        }
+        QStringList errors;
+        dm.Materials().SaveUserFiles(&errors);
+        return what + QStringLiteral(" conductivity ") + Number(c);
+    }
+    case ekGlazing: {
+        // The same for glazings: the editor writes the user's glazing file.
+        QList<TElemItemWindow*> windows;
+        for (TElement* x : active)
+            if (auto* w = dynamic_cast<TElemItemWindow*>(x))
+                windows.append(w);
+        TElemItemWindow* w = Pick(windows, edit.Pick);
+        TGlazing* g = w ? w->GetGlazing() : nullptr;
+        if (!g || g->U <= 0)
+            return {};
+        const double u = Typed(g->U * edit.Factor);
+        TGlazing edited(&dm.Glazings());
+        edited.uqID = g->SrcType == gsUser ? g->uqID : TGlazing::NewUqID();
+        edited.SrcType = gsUser;
+        edited.Names = g->Names;
+        edited.U = u;
+        edited.Gg = g->Gg;
+        edited.Gp = g->Gp;
+        edited.TLum = g->TLum;
+        edited.Type = g->Type;
+        edited.idNorme = g->idNorme;
+        if (!dm.Glazings().SaveUserGlazing(edited))
+            return {};
+        // The editor refreshes the program's glazing tables (the report's
+        // window models read them) once an entry is stored.
+        const auto refreshTables = [&dm] {
+            dm.Glazings().FillTable(dm.GlazingTable(), 255);
+            dm.RefreshGlazingViews();
+        };
+        if (g->SrcType == gsUser) {
+            dm.Glazings().ChangeGlazing(g, [u](TGlazing& x) { x.U = u; });
+            refreshTables();
+            return QStringLiteral("glazing %1 U %2").arg(g->uqID, Number(u));
+        }
+        auto copy = std::make_unique<TGlazing>(&dm.Glazings());
+        TGlazing* added = copy.get();
+        *added = edited;
+        dm.Glazings().AddObject(added->uqID, std::move(copy));
+        refreshTables();
+        w->SetGlazing(added, false, true, true);
+        return QStringLiteral("user copy of glazing %1 in %2, U %3").arg(g->uqID, w->Name(), Number(u));
+    }
+    case ekStation: {
+        if (dm.Meteos().Count() == 0)
+            return {};
+        const QString name = dm.Meteos().Name(static_cast<int>(edit.Pick % static_cast<quint32>(dm.Meteos().Count())));
+        building->SetStation(name, false, true, true);
+        return QStringLiteral("station %1").arg(name);
+    }
+    case ekCalcType: {
+        const int type = static_cast<int>(edit.Pick % 6);
+        building->SetNormForCalculus(type, false, true, true);
+        return QStringLiteral("calculation type %1").arg(type);
+    }
+    case ekPeriod: {
+        const int first = 8 + static_cast<int>(edit.Pick % 4);
+        const int last = 3 + static_cast<int>(edit.Pick2 % 4);
+        building->Setperiod_First_Month(first, false, true, true);
+        building->Setperiod_Last_Month(last, false, true, true);
+        return QStringLiteral("heating period %1 to %2").arg(first).arg(last);
+    }
+    case ekLanguage: {
+        const int language = static_cast<int>(edit.Pick % 4);
+        dm.Translator().SetLanguage(language);
+        dm.Options().CheckLanguage(language);
+        dm.Translator().TranslateAll();
+        return QStringLiteral("language %1").arg(language);
+    }
+    case ekKindCount:
+        break;
+    }
+    return {};
+}
+
+QString TSession::Figures()
+{
+    TdmHelvora& dm = *m_dm;
+    auto* building = static_cast<TElemBuilding*>(Building());
+    // Every calculation of the program starts so: what is kept past it is
+    // kept by the calculation-inputs stamp alone.
+    building->ResetResultsTree();
+    QStringList out;
+    QStringList errors;
+    out << QStringLiteral("check %1").arg(building->CheckTree(0, &errors));
+    out << errors;
+    for (TElement* zone : Zones(building)) {
+        if (auto* other = dynamic_cast<TElemZoneOther*>(zone)) {
+            QStringList t;
+            for (int m = 1; m <= 12; ++m)
+                t << Number(other->GetTemperature(m));
+            out << zone->Name() + QStringLiteral(" temperatures ") + t.join(u' ');
+        }
+    }
+    // The balance of each heated zone, as the balance window shows it even
+    // while a check fails.
+    for (TElement* z : building->HeatedZones()) {
+        auto* zone = static_cast<TElemZoneHeated*>(z);
+        zone->ValueSetMode = 0;   // the project's values, as a window sets them
+        try {
+            THeatedZoneData data(*zone);
+            QList<TElement*> elements;
+            zone->CollectDescendants(elements);
+            double qh = 0;
+            double sre = 0;
+            GetZoneHeatingDemand(data, elements, 0, qh, sre);
+            out << QStringLiteral("%1 Qh %2 SRE %3").arg(zone->Name(), Number(qh), Number(sre));
+            for (int m = 1; m <= 12; ++m) {
+                const TMonthlyBalance b = ComputeMonthlyBalance(data, m, &elements);
+                out << QStringLiteral("%1 month %2: gains %3 losses %4 H %5 Qh %6 wall %7 roof %8 floor %9")
+                           .arg(zone->Name()).arg(m)
+                           .arg(Number(b.Gains), Number(b.Losses), Number(b.H), Number(b.Qh),
+                                Number(b.Wall), Number(b.Roof), Number(b.Floor));
+            }
+        } catch (const EHelvora& e) {
+            out << zone->Name() + QStringLiteral(" cannot be calculated: ") + e.message();
+        } catch (const std::exception& e) {
+            out << zone->Name() + QStringLiteral(" cannot be calculated: ") + QString::fromUtf8(e.what());
+        }
+    }
+    if (!dm.IsReadyForCalculation(false))
+        return out.join(u'\n');
+    QString message;
+    const bool done = dm.CalculateAndPreview(true, message);
+    out << QStringLiteral("calculated %1 %2").arg(done).arg(message);
+    const QString key = NormTexts()[building->CalcType()].Key;
+    const QString file = ResultsXMLFileName(dm.ProjectFileName(), key);
+    QFile xml(file);
+    if (xml.open(QIODevice::ReadOnly))
+        out << QString::fromUtf8(xml.readAll());
+    QFile::remove(file);
+    return out.join(u'\n');
+}
+
+QString FirstDifference(const QString& a, const QString& b)
+{
+    const QStringList x = a.split(u'\n');
+    const QStringList y = b.split(u'\n');
+    for (int i = 0; i < qMax(x.size(), y.size()); ++i) {
+        const QString l = i < x.size() ? x.at(i) : QString();
+        const QString r = i < y.size() ? y.at(i) : QString();
+        if (l != r)
+            return QStringLiteral("line %1:\n  %2\n  %3").arg(i + 1).arg(l.left(400), r.left(400));
+    }
+    return {};
+}
+
+namespace {
+
+// The user's library files (materials, composites, glazings): program
+// state beside the project, as it stood when the project was saved.
+using TUserFiles = QMap<QString, QByteArray>;
+
+TUserFiles UserLibraryFiles()
+{
+    TUserFiles files;
+    for (const char* sub : {"MCT", "GLZ"}) {
+        QDirIterator it(UserDataFile(QString::fromLatin1(sub)), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(path, testsupport::ReadBytes(path));
+        }
+    }
+    return files;
+}
+
+void RestoreUserLibraryFiles(const TUserFiles& files)
+{
+    for (const QString& path : UserLibraryFiles().keys())
+        if (!files.contains(path))
+            QFile::remove(path);
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        testsupport::WriteBytes(it.key(), it.value());
+}
+
+QString Reopened(const QString& folder, const QString& file, int language)
+{
+    TSession fresh(folder);
+    TdmHelvora& dm = fresh.Module();
+    dm.Translator().SetLanguage(language);
+    dm.Options().CheckLanguage(language);
+    dm.Translator().TranslateAll();
+    dm.OpenProject(file, TdmHelvora::ofInteractive);
+    return fresh.Figures();
+}
+
+} // namespace
+
+QString Check(const QString& folder, const QString& startFile, const std::vector<TEdit>& edits,
+              bool lastOnly, QStringList* applied, std::size_t* failedAt)
+{
+    struct TSaved {
+        QString Description;
+        QString Figures;
+        QString File;
+        int Language = 0;
+        std::size_t Count = 0;
+        TUserFiles UserFiles;
+    };
+    std::vector<TSaved> steps;
+    {
+        TSession session(folder);
+        TdmHelvora& dm = session.Module();
+        const QString work = QDir(folder).filePath(QStringLiteral("work.bld"));
+        QFile::remove(work);
+        QFile::copy(startFile, work);
+        dm.OpenProject(work, TdmHelvora::ofInteractive);
+        session.Figures();   // what the windows have calculated before the edit
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            TSaved step;
+            step.Count = i + 1;
+            step.Description = session.Apply(edits[i]);
+            if (applied)
+                applied->append(step.Description);
+            if (lastOnly && i + 1 < edits.size())
+                continue;
+            const QString kept = session.Figures();
+            CalculationInputsChanged();
+            step.Figures = session.Figures();
+            if (kept != step.Figures && failedAt)
+                *failedAt = i + 1;
+            if (kept != step.Figures)
+                return QStringLiteral("edit %1 (%2): kept figures differ from a full recalculation, %3")
+                    .arg(i + 1).arg(step.Description, FirstDifference(kept, step.Figures));
+            step.File = QDir(folder).filePath(QStringLiteral("step%1.bld").arg(i + 1));
+            dm.SaveProject(step.File);
+            step.Language = dm.Translator().Language();
+            step.UserFiles = UserLibraryFiles();
+            steps.push_back(step);
+            // The saved copy is the project now: save it under its own name again.
+            dm.SaveProject(work);
+        }
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const TSaved& step = steps[i];
+        RestoreUserLibraryFiles(step.UserFiles);
+        const QString reopened = Reopened(folder, step.File, step.Language);
+        QFile::remove(step.File);
+        const QString difference = FirstDifference(step.Figures, reopened);
+        if (!difference.isEmpty() && failedAt)
+            *failedAt = step.Count;
+        if (!difference.isEmpty())
+            return QStringLiteral("after edit (%1) the reopened project differs, %2").arg(step.Description, difference);
+    }
+    return {};
+}
+
+std::vector<TEdit> Shrink(const QString& folder, const QString& startFile, std::vector<TEdit> edits)
+{
+    for (std::size_t i = 0; i < edits.size();) {
+        std::vector<TEdit> shorter = edits;
+        shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!shorter.empty() && !Check(folder, startFile, shorter, true).isEmpty())
+            edits = shorter;
+        else
+            ++i;
+    }
+    return edits;
+}
+
+} // namespace roundtrip

@@ -1,0 +1,90 @@
+#pragma once
+// What a project shows is what its file holds: edits made the way the
+// editor windows make them, then every figure of the kept calculation, of a
+// full recalculation and of the project saved and reopened in a fresh data
+// module, compared as text.
+#include "../shell/ShellFixture.h"
+
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TElement;
+
+namespace roundtrip {
+
+// The kinds of edit a window can make.
+enum TEditKind : int {
+    ekRealValue,      // a real property, scaled within a plausible range
+    ekListValue,      // one entry of a list of reals (layer widths, storeys)
+    ekAdjacency,      // the situation of a surface, as the envelope window sets it
+    ekRename,         // a new name (links are kept by name in the file)
+    ekTextValue,      // a text property: more text after what it holds
+    ekDuplicate,      // a copy in its own parent
+    ekDragToZone,     // a copy dropped into another zone's window
+    ekDelete,         // to the trash
+    ekUndelete,       // back from the trash
+    ekMakeModel,      // a model made of an element
+    ekEditModel,      // a real property of a model
+    ekDropModel,      // a new instance of a model dropped into a zone
+    ekDetach,         // an instance detached from its model
+    ekMaterial,       // a library material's conductivity
+    ekGlazing,        // a library glazing's U value
+    ekStation,        // the building's climate station
+    ekCalcType,       // the calculation type (SBEM excepted)
+    ekPeriod,         // the heating period
+    ekLanguage,       // the program's language
+    ekKindCount
+};
+
+// One edit: its kind and the draws that pick what it changes, resolved
+// against the project when it is applied (so that a shorter list still
+// means something).
+struct TEdit {
+    TEditKind Kind = ekRealValue;
+    quint32 Pick = 0;
+    quint32 Pick2 = 0;
+    double Factor = 1;
+};
+
+std::vector<TEdit> RandomEdits(quint32 seed, int count);
+
+// A data module over a temporary program folder with the sample libraries.
+class TSession {
+public:
+    explicit TSession(const QString& folder);
+    ~TSession();
+    TdmHelvora& Module() { return *m_dm; }
+    TElement* Building() const;
+    // Applies the edit; its description, or empty when nothing fitted.
+    QString Apply(const TEdit& edit);
+    // Every figure of the project as text: the checks, the balance of each
+    // heated zone month by month, the temperatures of the unheated zones,
+    // and the results document of the calculation type.
+    QString Figures();
+
+private:
+    std::unique_ptr<TdmHelvora> m_dm;
+    TFakePort m_port;
+};
+
+// The first line where two figure texts differ, with both lines.
+QString FirstDifference(const QString& a, const QString& b);
+
+// Runs a list of edits from the start file; after each edit (or only after
+// the last when lastOnly) compares the kept figures, a full recalculation
+// and the project saved and reopened. Returns an empty text when they agree,
+// else what differs (which edit, which figures) and fills `applied` with the
+// descriptions of the edits made.
+// failedAt receives the number of edits up to the first that shows it.
+QString Check(const QString& folder, const QString& startFile, const std::vector<TEdit>& edits,
+              bool lastOnly, QStringList* applied = nullptr, std::size_t* failedAt = nullptr);
+
+// The shortest list found (removing edits one at a time) that still shows a
+// difference.
+std::vector<TEdit> Shrink(const QString& folder, const QString& startFile, std::vector<TEdit> edits);
+
+} // namespace roundtrip
