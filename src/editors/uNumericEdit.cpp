@@ -224,6 +224,8 @@ quint32 TNumericFormat::TextToIP(const QString& text)
 
 TNumericEdit::TNumericEdit(QWidget* parent) : QLineEdit(parent)
 {
+    // Figures line up on their last digit.
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setText(QStringLiteral("0"));
 }
 

@@ -77,6 +77,7 @@ void FillCombo(QComboBox* combo, const TSBEMItemList& items)
 
 TElemBuilding* AsBuilding(TElement* e) { return dynamic_cast<TElemBuilding*>(e); }
 
+
 } // namespace
 
 // ---- Construction ------------------------------------------------------------------------
@@ -84,8 +85,12 @@ TElemBuilding* AsBuilding(TElement* e) { return dynamic_cast<TElemBuilding*>(e);
 TfmBuilding::TfmBuilding(QWidget* parent) : TfmElementContainer(parent)
 {
     setObjectName(QStringLiteral("fmBuilding"));
+    // The captions of the address and option fields are translated; those of
+    // the Italian and Ticino report pages stay in the form's language.
+    m_keyedLabels = true;
     BuildAddressPage();
     BuildCalcOptionsPage();
+    m_keyedLabels = false;
     pcInfo->insertTab(0, ts__AddressPage, QStringLiteral("&Adresse"));
     pcInfo->insertTab(1, ts__CalcOptions, QStringLiteral("&Options de calcul"));
     pcInfo->setTabText(pcInfo->indexOf(ts__Elements), QStringLiteral("&Inventaire"));
@@ -100,10 +105,16 @@ TfmBuilding::TfmBuilding(QWidget* parent) : TfmElementContainer(parent)
     SetDesignSize(640, 600, 391, 389);
 }
 
+QString TfmBuilding::FieldLabelName(const QString& fieldName) const
+{
+    // "edLocalite" gives the label "la__Bat_Localite" (key "Bat_Localite").
+    return (m_keyedLabels ? QStringLiteral("la__Bat_") : QStringLiteral("la")) + fieldName.mid(2);
+}
+
 QLineEdit* TfmBuilding::AddLine(QGridLayout* grid, int row, const QString& name, const QString& key,
                                 const QString& label, int column)
 {
-    auto* l = NewLabel(QStringLiteral("la") + name.mid(2), label);
+    auto* l = NewLabel(FieldLabelName(name), label);
     m_lastLabel = l;
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
@@ -122,7 +133,7 @@ QPlainTextEdit* TfmBuilding::AddMemo(QGridLayout* grid, int row, const QString& 
     memo->setObjectName(name);
     memo->setMaximumHeight(60);
     if (!label.isEmpty()) {
-        grid->addWidget(NewLabel(QStringLiteral("la") + name.mid(2), label), row, 0);
+        grid->addWidget(NewLabel(FieldLabelName(name), label), row, 0);
         grid->addWidget(memo, row, 1);
     } else {
         grid->addWidget(memo, row, 0, 1, 2);
@@ -140,7 +151,7 @@ TNumericEdit* TfmBuilding::AddNumber(QGridLayout* grid, int row, const QString& 
     edit->SetDecimal(decimals);
     m_lastLabel = nullptr;
     if (!label.isEmpty()) {
-        m_lastLabel = NewLabel(QStringLiteral("la") + name.mid(2), label);
+        m_lastLabel = NewLabel(FieldLabelName(name), label);
         grid->addWidget(m_lastLabel, row, 0);
     }
     grid->addWidget(edit, row, 1);
@@ -189,8 +200,6 @@ void TfmBuilding::BuildAddressPage()
     edN_Permis = AddLine(top, 2, QStringLiteral("edN_Permis"), QStringLiteral("N\u00b0 Permis"),
                          QStringLiteral("N° du dossier:"));
     m_laN_Permis = m_lastLabel;
-    // The annex G page has a label of that name too: keep the address label apart.
-    m_laN_Permis->setObjectName(QStringLiteral("laEdN_Permis"));
     g1->addWidget(paAddr1Top);
 
     paAddr1DGLS = new QWidget(gbAddr1);
@@ -199,9 +208,9 @@ void TfmBuilding::BuildAddressPage()
     dgls->setContentsMargins(0, 0, 0, 0);
     lcComune = new QComboBox(paAddr1DGLS);
     lcComune->setObjectName(QStringLiteral("lcComune"));
-    dgls->addWidget(NewLabel(QStringLiteral("laComune"), QStringLiteral("Comune")), 0, 0);
+    dgls->addWidget(NewLabel(QStringLiteral("la__Bat_Comune"), QStringLiteral("Comune")), 0, 0);
     dgls->addWidget(lcComune, 0, 1);
-    dgls->addWidget(NewLabel(QStringLiteral("laProvinciaCaption"), QStringLiteral("Provincia")), 1, 0);
+    dgls->addWidget(NewLabel(QStringLiteral("la__Bat_Provincia"), QStringLiteral("Provincia")), 1, 0);
     laProvincia = NewLabel(QStringLiteral("laProvincia"), QString());
     dgls->addWidget(laProvincia, 1, 1);
     connect(lcComune, &QComboBox::activated, this, [this] { lcComuneChange(); });
@@ -294,7 +303,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     ts__CalcOptions = new QWidget;
     ts__CalcOptions->setObjectName(QStringLiteral("ts__CalcOptions"));
     auto* page = new QVBoxLayout(ts__CalcOptions);
-    page->addWidget(NewLabel(QStringLiteral("laCommentText"),
+    page->addWidget(NewLabel(QStringLiteral("la__Bat_CommentText"),
                              QStringLiteral("Commentaire (n'apparaît pas dans le rapport)")));
     meCommentText = new QPlainTextEdit(ts__CalcOptions);
     meCommentText->setObjectName(QStringLiteral("meCommentText"));
@@ -329,10 +338,10 @@ void TfmBuilding::BuildCalcOptionsPage()
     la__End = NewLabel(QStringLiteral("la__End"), QStringLiteral("Décembre"));
     la__Begin->hide();
     la__End->hide();
-    period->addWidget(NewLabel(QStringLiteral("laFrom"), QStringLiteral("de")));
+    period->addWidget(NewLabel(QStringLiteral("la__PeriodFrom"), QStringLiteral("de")));
     period->addWidget(cb_First__Months);
     period->addWidget(la__Begin);
-    period->addWidget(NewLabel(QStringLiteral("laTo"), QStringLiteral("à")));
+    period->addWidget(NewLabel(QStringLiteral("la__PeriodTo"), QStringLiteral("à")));
     period->addWidget(cb_Last__Months);
     period->addWidget(la__End);
     period->addStretch();
@@ -357,14 +366,14 @@ void TfmBuilding::BuildCalcOptionsPage()
     auto* gbStation = new QGroupBox(QStringLiteral("Données climatiques"), tsCalcOptionsOthers);
     gbStation->setObjectName(QStringLiteral("gb__Station"));
     auto* station = new QGridLayout(gbStation);
-    m_laMeteoCountry = NewLabel(QStringLiteral("laMeteoCountry"), QStringLiteral("Pays:"));
+    m_laMeteoCountry = NewLabel(QStringLiteral("la__Bat_MeteoCountry"), QStringLiteral("Pays:"));
     cbMeteoCountry = new QComboBox(gbStation);
     cbMeteoCountry->setObjectName(QStringLiteral("cbMeteoCountry"));
     cbStation = new QComboBox(gbStation);
     cbStation->setObjectName(QStringLiteral("cbStation"));
     station->addWidget(m_laMeteoCountry, 0, 0);
     station->addWidget(cbMeteoCountry, 0, 1);
-    station->addWidget(NewLabel(QStringLiteral("laStation"), QStringLiteral("Station metéo:")), 1, 0);
+    station->addWidget(NewLabel(QStringLiteral("la__Bat_Station"), QStringLiteral("Station météo:")), 1, 0);
     station->addWidget(cbStation, 1, 1);
     connect(cbMeteoCountry, &QComboBox::activated, this, [this] { cbMeteoCountryChange(); });
     connect(cbStation, &QComboBox::activated, this, [this] { cbStationChange(); });
@@ -406,7 +415,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     EnRotation->setObjectName(QStringLiteral("EnRotation"));
     EnRotation->SetValueType(vtFloat);
     EnRotation->SetDecimal(1);
-    option->addWidget(NewLabel(QStringLiteral("laRotation"), QStringLiteral("Rotation du bâtiment [°]")), 2, 0);
+    option->addWidget(NewLabel(QStringLiteral("la__Bat_Rotation"), QStringLiteral("Rotation du bâtiment [°]")), 2, 0);
     option->addWidget(EnRotation, 2, 1);
     BindNumeric(EnRotation, QStringLiteral("Rotation"));
     others->addWidget(gbOption);
@@ -424,7 +433,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     for (TextBinding& b : m_texts)
         if (b.control == enAltitude || b.control == enSoil_Cond)
             b.kind = TextKind::FieldText;
-    m_laF_Utile = NewLabel(QStringLiteral("laF_Utile"), QStringLiteral("Fraction utile"));
+    m_laF_Utile = NewLabel(QStringLiteral("la__Bat_F_Utile"), QStringLiteral("Fraction utile"));
     enF_Utile = new TNumericEdit(gbParams);
     enF_Utile->setObjectName(QStringLiteral("enF_Utile"));
     enF_Utile->SetValueType(vtFloat);
@@ -452,9 +461,9 @@ void TfmBuilding::BuildCalcOptionsPage()
     cbSBEMBatType->setObjectName(QStringLiteral("cbSBEMBatType"));
     cbSBEMCompliance = new QComboBox(tsCalcOptionsSBEM);
     cbSBEMCompliance->setObjectName(QStringLiteral("cbSBEMCompliance"));
-    sbem->addWidget(NewLabel(QStringLiteral("laSBEMBatType"), QStringLiteral("Catégorie d'ouvrage:")), 0, 0);
+    sbem->addWidget(NewLabel(QStringLiteral("la__Bat_SBEMBatType"), QStringLiteral("Catégorie d'ouvrage:")), 0, 0);
     sbem->addWidget(cbSBEMBatType, 0, 1);
-    sbem->addWidget(NewLabel(QStringLiteral("laSBEMCompliance"), QStringLiteral("Compliance document")), 1, 0);
+    sbem->addWidget(NewLabel(QStringLiteral("la__Bat_SBEMCompliance"), QStringLiteral("Compliance document")), 1, 0);
     sbem->addWidget(cbSBEMCompliance, 1, 1);
     BindCombo(cbSBEMBatType, QStringLiteral("SBEMBatType"));
     BindCombo(cbSBEMCompliance, QStringLiteral("SBEMCompliance"));
@@ -464,7 +473,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     auto* weather = new QHBoxLayout(gbWeather);
     cbSBEMWeather = new QComboBox(gbWeather);
     cbSBEMWeather->setObjectName(QStringLiteral("cbSBEMWeather"));
-    weather->addWidget(NewLabel(QStringLiteral("laSBEMWeather"), QStringLiteral("Station metéo:")));
+    weather->addWidget(NewLabel(QStringLiteral("la__Bat_SBEMWeather"), QStringLiteral("Station météo:")));
     weather->addWidget(cbSBEMWeather, 1);
     connect(cbSBEMWeather, &QComboBox::activated, this, [this] {
         TElement* e = Element();
@@ -877,6 +886,13 @@ void TfmBuilding::bb__saveClick()
 void TfmBuilding::bb__clearClick() { FillAddress(TAdresseBlock()); }
 
 // ---- Dependent controls ----------------------------------------------------------------------
+
+void TfmBuilding::AfterTranslate()
+{
+    TfmElementContainer::AfterTranslate();
+    // The country's name in the language (the box keeps its component name).
+    cbbLuxembourg->setText(TElement::TranslateText(QStringLiteral("Luxembourg"), QStringLiteral("Luxembourg")));
+}
 
 void TfmBuilding::UpdateControls()
 {

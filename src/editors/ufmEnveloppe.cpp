@@ -596,9 +596,17 @@ void TfmEnveloppe::UpdateControls()
     const bool fixed = s->GetU_Element_calculated() == 0;
     enU_Value1->setEnabled(fixed);
     bbEditMaterials->setEnabled(!fixed);
-    enU_Value1Calc->SetValue(s->ComputeLayerU());
+    // Without layers there is no U to show (the surface answers -1).
+    const double layerU = s->ComputeLayerU();
+    enU_Value1Calc->SetValue(layerU);
+    m_shownLayerU = enU_Value1Calc->Value();
+    if (layerU < 0)
+        enU_Value1Calc->clear();
     TMaterial* zeroSpecHeat = nullptr;
-    enCm1Calc->SetValue(RoundDigits(s->ComputeLayerCm(zeroSpecHeat), 2));
+    const double cm = s->ComputeLayerCm(zeroSpecHeat);
+    enCm1Calc->SetValue(RoundDigits(cm, 2));
+    if (cm < 0)
+        enCm1Calc->clear();
     enCm1->setEnabled(fixed && f == 3);
     enCm2->setEnabled(fixed && f == 3);
     for (QWidget* w : std::as_const(m_sbemOnly))
@@ -638,7 +646,7 @@ void TfmEnveloppe::UpdateWarnings(int f)
     im__SIA180->hide();
     imUNICheck->hide();
     if (f == 0 || f == 1) {
-        const double u = s->GetU_Element_calculated() != 0 ? enU_Value1Calc->Value() : s->GetU_Value();
+        const double u = s->GetU_Element_calculated() != 0 ? m_shownLayerU : s->GetU_Value();
         const double area = s->GetNetArea();
         const double meanU = area > 0 ? (u * area + s->GetU_Value_Lin() * s->GetLength()) / area : 0;
         const bool roof = dynamic_cast<TElemEnvRoof*>(s) != nullptr;

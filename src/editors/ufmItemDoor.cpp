@@ -110,7 +110,7 @@ void TfmItemDoor::UpdateControls()
     bool warn = false;
     if (TElemEnveloppe* parent = itemterms::ParentEnvelope(*door)) {
         const bool fixed = door->GetU_Element_calculated() == 0;
-        const double u = fixed ? door->GetU_Value() : enU_Value1Calc->Value();
+        const double u = fixed ? door->GetU_Value() : ShownLayerU();
         const double a = fixed ? door->ItemArea() : door->GetArea_B();
         const double area = door->GetArea_B();
         const double total = area > 0 ? (u * a + door->GetU_Value_Lin() * door->GetLength()) / area : 0;

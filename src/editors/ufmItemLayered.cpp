@@ -240,7 +240,12 @@ void TfmItemLayered::UpdateControls()
     const bool fixed = item->GetInt(Prop("U_Element_calculated"), 0) == 0;
     enU_Value1->setEnabled(fixed);
     bbEditMaterials->setEnabled(!enU_Value1->isEnabled());
-    enU_Value1Calc->SetValue(LayerU());
+    // Without layers there is no U to show (the element answers -1).
+    const double layerU = LayerU();
+    enU_Value1Calc->SetValue(layerU);
+    m_shownLayerU = enU_Value1Calc->Value();
+    if (layerU < 0)
+        enU_Value1Calc->clear();
     const int uProp = Prop("U_Element_calculated");
     SetFontColor(rg__Fixe__u_value, PropertyColor(uProp));
     SetFontColor(rg__Calculated__u_value, PropertyColor(uProp));
@@ -248,7 +253,10 @@ void TfmItemLayered::UpdateControls()
     if (gbCM) {
         const bool sbem = Family() == 3;
         encoeff_k_global->SetValue(item->ItemU());
-        enCm1Calc->SetValue(RoundDigits(LayerCm(), 2));
+        const double cm = LayerCm();
+        enCm1Calc->SetValue(RoundDigits(cm, 2));
+        if (cm < 0)
+            enCm1Calc->clear();
         gbCM->setVisible(sbem);
         cbMetalCladding->setVisible(sbem);
         enCm1->setEnabled(sbem && fixed);

@@ -1,0 +1,122 @@
+// Every editor and library window of the sample house, opened at its size in
+// each of the four languages with the real dictionary, read as a user reads
+// it: the shared window audit lists what is not in the language, cut, out of
+// sight or a marker shown as a value.
+#include "ui_sample_fixture.h"
+
+#include "WindowAudit.h"
+
+#include "editors/ufmEditMaterials.h"
+#include "editors/ufmGlazings.h"
+#include "editors/ufmMatComposite.h"
+#include "editors/ufmMaterialSearch.h"
+#include "editors/ufmMaterials.h"
+#include "editors/ufmMeteos.h"
+#include "envelope/uElemEnveloppe.h"
+#include "uTranslater.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const char* const kLanguages[] = {"fr", "de", "en", "it"};
+
+// Texts that read the same in every language: unit symbols and names of
+// methods and products.
+testsupport::TAuditOptions Options()
+{
+    testsupport::TAuditOptions o;
+    return o;
+}
+
+} // namespace
+
+class WindowLanguagesTest : public SampleEditorsTest {
+protected:
+    void Audit(QWidget* window, const QString& what, QStringList& findings)
+    {
+        window->show();
+        QApplication::processEvents();
+        // HELVORA_GRAB_DIR=folder keeps a picture of each window as it opens.
+        if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty()) {
+            QString name = what;
+            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")), QStringLiteral("-"));
+            window->grab().save(grabs + u'/' + name + QStringLiteral(".png"));
+        }
+        for (const QString& f : testsupport::AuditWindow(window, Module().Translator(), Options()))
+            findings << what + QStringLiteral(": ") + f;
+    }
+
+    QString Prefix(int language, int calcType) const
+    {
+        return QLatin1String(kLanguages[language]) + u'/' + QString::number(calcType);
+    }
+};
+
+TEST_F(WindowLanguagesTest, EveryEditorReadsRightInEachLanguageAndCalculationType)
+{
+    QStringList findings;
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        // SIA 380/1, its justification, and the UK method where editors differ.
+        for (int calcType : {0, 1, 6}) {
+            Module().SetCalcType(calcType);
+            for (TElementType kind : kEditedKinds) {
+                TElement* e = Open(kind);
+                ASSERT_NE(e, nullptr);
+                auto* form = dynamic_cast<QWidget*>(e->Editor());
+                ASSERT_NE(form, nullptr);
+                Audit(form, Prefix(language, calcType) + u' ' + QLatin1String(ElementInfo(kind).Keyword), findings);
+                form->close();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+    findings.removeDuplicates();
+    EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(u'\n').toStdString();
+}
+
+TEST_F(WindowLanguagesTest, EveryLibraryWindowReadsRightInEachLanguage)
+{
+    auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
+    ASSERT_NE(wall, nullptr);
+    QStringList findings;
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        const QString lang = QLatin1String(kLanguages[language]);
+        {
+            TfmMaterials materials(Module().Materials());
+            Audit(&materials, lang + QStringLiteral(" materials"), findings);
+        }
+        for (bool composite : {true, false}) {
+            TfmMatComposite composites(Module().Materials());
+            composites.SetCompositeMode(composite);
+            Audit(&composites, lang + (composite ? QStringLiteral(" composites") : QStringLiteral(" my-walls")),
+                  findings);
+        }
+        {
+            TfmGlazings glazings(Module().Glazings());
+            Audit(&glazings, lang + QStringLiteral(" glazings"), findings);
+        }
+        {
+            TfmMeteos meteos(Module().Meteos());
+            Audit(&meteos, lang + QStringLiteral(" climate"), findings);
+        }
+        {
+            TfmMaterialSearch search(&Module().Materials());
+            Audit(&search, lang + QStringLiteral(" material search"), findings);
+        }
+        {
+            TMaterialEditInfo info;
+            wall->GetMaterialEditInfo(info);
+            TfmEditMaterials layers;
+            layers.Setup(wall->Name(), 0, static_cast<unsigned char>(wall->SurfaceKind()), info,
+                         wall->GetVentilatedWall(), wall->GetAgainst_P());
+            layers.FillLayerList();
+            Audit(&layers, lang + QStringLiteral(" wall layers"), findings);
+            ClearMaterialEditInfo(info);
+        }
+    }
+    findings.removeDuplicates();
+    EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(u'\n').toStdString();
+}
