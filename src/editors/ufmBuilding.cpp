@@ -534,9 +534,9 @@ void TfmBuilding::BuildMinergiePPage()
     ts__MinergieP = new QWidget;
     ts__MinergieP->setObjectName(QStringLiteral("ts__MinergieP"));
     auto* grid = new QGridLayout(ts__MinergieP);
-    const QStringList rows{QStringLiteral("Ta min [°C]"), QStringLiteral("I nord [W/m2]"),
-                           QStringLiteral("I est [W/m2]"), QStringLiteral("I Ouest [W/m2]"),
-                           QStringLiteral("I Sud [W/m2]"), QStringLiteral("I Hor. [W/m2]")};
+    const QStringList rows{QStringLiteral("Ta min [°C]"), QStringLiteral("I nord [W/m²]"),
+                           QStringLiteral("I est [W/m²]"), QStringLiteral("I Ouest [W/m²]"),
+                           QStringLiteral("I Sud [W/m²]"), QStringLiteral("I Hor. [W/m²]")};
     for (int side = 0; side < 2; ++side) {
         const int col = side * 3;
         grid->addWidget(NewLabel(QStringLiteral("laMeteo%1").arg(side), QStringLiteral("Météo")), 0, col);

@@ -250,8 +250,8 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     u->addWidget(bbEditMaterials, 1, 2);
     laCm1 = NewLabel(QStringLiteral("laCm1"), QStringLiteral("Cm"));
     laCm2 = NewLabel(QStringLiteral("laCm2"), QStringLiteral("Cm"));
-    laCm1Unit = NewLabel(QStringLiteral("laCm1Unit"), QStringLiteral("[kJ/m2K]"));
-    laCm2Unit = NewLabel(QStringLiteral("laCm2Unit"), QStringLiteral("[kJ/m2K]"));
+    laCm1Unit = NewLabel(QStringLiteral("laCm1Unit"), QStringLiteral("[kJ/(m²K)]"));
+    laCm2Unit = NewLabel(QStringLiteral("laCm2Unit"), QStringLiteral("[kJ/(m²K)]"));
     enCm1 = NewField(QStringLiteral("enCm1"), 2, vrPositiveOrNull);
     enCm2 = NewField(QStringLiteral("enCm2"), 2, vrPositiveOrNull);
     enCm1Calc = NewReadOnly(QStringLiteral("enCm1Calc"), 2);

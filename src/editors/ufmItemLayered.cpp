@@ -125,7 +125,7 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
     resultControls = {laCoeffKGlobal, laCoeffKGlobalUnit, encoeff_k_global, la_Uxbxarea, laUxbxareaUnit, enUxbxarea};
 
     if (withCm) {
-        gbCM = new QGroupBox(QStringLiteral("Cm [kJ/m2K]"));
+        gbCM = new QGroupBox(QStringLiteral("Cm [kJ/(m²K)]"));
         gbCM->setObjectName(QStringLiteral("gbCM"));
         auto* cm = new QGridLayout(gbCM);
         enCm1 = NewEdit(QStringLiteral("enCm1"), false);

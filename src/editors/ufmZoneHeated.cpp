@@ -275,10 +275,10 @@ TfmZoneHeated::TfmZoneHeated(QWidget* parent) : TfmZone(parent), ta__Levels(QStr
     ta__Levels.addField(QStringLiteral("SRE0"), TFieldType::Float);
     ta__Levels.addField(QStringLiteral("SRE"), TFieldType::Float);
     ta__Levels.addField(QStringLiteral("Volume_Net"), TFieldType::Float);
-    ta__Levels.setDisplayLabel(0, QStringLiteral("Hauteur étage [m]"));
-    ta__Levels.setDisplayLabel(1, QStringLiteral("SRE0 [m2]"));
-    ta__Levels.setDisplayLabel(2, QStringLiteral("SRE [m2]"));
-    ta__Levels.setDisplayLabel(3, QStringLiteral("Volume net V [m3]"));
+    ta__Levels.setDisplayLabel(0, Tr("LevelsHeight", QStringLiteral("Hauteur étage [m]")));
+    ta__Levels.setDisplayLabel(1, Tr("LevelsSRE0", QStringLiteral("SRE0 [m²]")));
+    ta__Levels.setDisplayLabel(2, Tr("LevelsSRE", QStringLiteral("SRE [m²]")));
+    ta__Levels.setDisplayLabel(3, Tr("LevelsVolumeNet", QStringLiteral("Volume net V [m³]")));
 
     BuildGeneral();
     tsSBEM__General = new QWidget;
@@ -341,7 +341,7 @@ void TfmZoneHeated::BuildGeneral()
     auto* water = new QGridLayout(gb__BesoinsdeECS);
     enWater_Needs = AddNumericRow(water, 0, QStringLiteral("Water_Needs"), QString(),
                                   QStringLiteral("Besoin d'eau [litres/jour]:"), 2);
-    laUnitWater_Needs = NewLabel("laUnitWater_Needs", QStringLiteral("[l/j]"));
+    laUnitWater_Needs = NewLabel("laUnitWater_Needs", Tr("UnitLitresPerDay", QStringLiteral("[l/j]")));
     water->addWidget(laUnitWater_Needs, 0, 2);
     enTemp_CW = AddNumericRow(water, 1, QStringLiteral("Temp_CW"), QString(),
                               QStringLiteral("Température eau froide [°C]:"), 1);
@@ -470,7 +470,7 @@ void TfmZoneHeated::BuildTypology()
         ++r;
     }
     g2->addWidget(new QLabel(QStringLiteral("[m³/h]")), 11, 2);
-    g2->addWidget(new QLabel(QStringLiteral("[m³/(h m²)]")), 12, 2);
+    g2->addWidget(new QLabel(QStringLiteral("[m³/(h·m²)]")), 12, 2);
     page->addWidget(gbTypology2);
     la__Comment__2 = NewLabel("la__Comment__2", QString());
     page->addWidget(la__Comment__2);
@@ -1068,7 +1068,7 @@ void TfmZoneHeated::UpdateControls()
                                         enRecovery_Eff};
     const QString comment = Tr("TagStandard", QStringLiteral("Les cases colorées sont fixées par la norme"));
     if (T == 1 || T == 2 || T == 3) {
-        laUnitWater_Needs->setText(QStringLiteral("[MJ/m2]"));
+        laUnitWater_Needs->setText(QStringLiteral("[MJ/m²]"));
         const unsigned colour = T == 1 ? JustificationColor : MinergieColor;
         for (QWidget* w : fixedGroup)
             SetBackColor(w, colour, false);
@@ -1077,7 +1077,7 @@ void TfmZoneHeated::UpdateControls()
         la__Comment__0->setText(comment);
         la__Comment__2->setText(comment);
     } else {
-        laUnitWater_Needs->setText(QStringLiteral("[l/j]"));
+        laUnitWater_Needs->setText(Tr("UnitLitresPerDay", QStringLiteral("[l/j]")));
         for (QWidget* w : fixedGroup)
             SetBackColor(w, 0, true);
         SetBackColor(enSAir_Change_Day, 0, true);

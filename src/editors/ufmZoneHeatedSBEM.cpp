@@ -206,7 +206,7 @@ void TfmZoneHeated::BuildSBEMVentilation()
     t->addWidget(ck__SBEMSpecificFanPowerChoice, 2, 0);
     t->addWidget(enSBEMSpecificFanPower, 2, 1);
     t->addWidget(laSBEMSpecificFanPowerDef, 2, 2);
-    t->addWidget(new QLabel(QStringLiteral("[W/l/s]")), 2, 3);
+    t->addWidget(new QLabel(QStringLiteral("[W/(l/s)]")), 2, 3);
     page->addWidget(type);
 
     auto* exhaust = new QGroupBox(tsSBEM__Ventilation);
@@ -218,7 +218,7 @@ void TfmZoneHeated::BuildSBEMVentilation()
     x->addWidget(NewLabel(QStringLiteral("la__SBEMQVMEXH"), QStringLiteral("Mechanical supply or/and exhaust")), 1, 0);
     enSBEMQVMEXH = NewEdit(QStringLiteral("enSBEMQVMEXH"), 2);
     x->addWidget(enSBEMQVMEXH, 1, 1);
-    x->addWidget(new QLabel(QStringLiteral("[l/s/m²]")), 1, 3);
+    x->addWidget(new QLabel(QStringLiteral("[l/(s·m²)]")), 1, 3);
     ck__SBEMSpecificExhaustFanPowerChoice = NewCheck(QStringLiteral("ck__SBEMSpecificExhaustFanPowerChoice"),
                                                      QStringLiteral("Exhaust specific fan power"));
     enSBEMSpecificExhaustFanPower = NewEdit(QStringLiteral("enSBEMSpecificExhaustFanPower"), 2);
@@ -226,14 +226,14 @@ void TfmZoneHeated::BuildSBEMVentilation()
     x->addWidget(ck__SBEMSpecificExhaustFanPowerChoice, 2, 0);
     x->addWidget(enSBEMSpecificExhaustFanPower, 2, 1);
     x->addWidget(laSBEMSpecificExhaustFanPowerDef, 2, 2);
-    x->addWidget(new QLabel(QStringLiteral("[W/l/s]")), 2, 3);
+    x->addWidget(new QLabel(QStringLiteral("[W/(l/s)]")), 2, 3);
     page->addWidget(exhaust);
 
     auto* inf = new QGridLayout;
     inf->addWidget(NewLabel(QStringLiteral("la__SBEMQ50Inf"), QStringLiteral("Infiltration flow rate:")), 0, 0);
     enSBEMQ50Inf = NewEdit(QStringLiteral("enSBEMQ50Inf"), 2);
     inf->addWidget(enSBEMQ50Inf, 0, 1);
-    inf->addWidget(new QLabel(QStringLiteral("[m³/(h m²)]")), 0, 2);
+    inf->addWidget(new QLabel(QStringLiteral("[m³/(h·m²)]")), 0, 2);
     page->addLayout(inf);
     page->addStretch();
 
@@ -275,7 +275,7 @@ void TfmZoneHeated::BuildSBEMLight()
     g->addWidget(new QLabel(QStringLiteral("[W]")), 1, 2);
     g->addWidget(NewLabel(QStringLiteral("la__SBEMLightLuxDesign"), QStringLiteral("Design illuminance:")), 2, 0);
     g->addWidget(enSBEMLightLuxDesign, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("[Lx]")), 2, 2);
+    g->addWidget(new QLabel(QStringLiteral("[lx]")), 2, 2);
     g->addWidget(rg__SBEMLightCase[2], 3, 0, 1, 3);
     g->addWidget(NewLabel(QStringLiteral("la__SBEMLampBallastEff"), QStringLiteral("Average lamp and ballast efficacy")),
                  4, 0);
@@ -414,7 +414,7 @@ void TfmZoneHeated::BuildSBEMThermalBridges()
                                   tsSBEM__ThermalBridges);
         box->setObjectName(mc ? QStringLiteral("gb__SBEMJunctionswith") : QStringLiteral("gb__SBEMJunctionswithout"));
         auto* g = new QGridLayout(box);
-        g->addWidget(new QLabel(QStringLiteral("W/mK")), 0, 2);
+        g->addWidget(new QLabel(QStringLiteral("[W/m·K]")), 0, 2);
         g->addWidget(new QLabel(QStringLiteral("Complains\r\nMCRMA")), 0, 3);
         for (int j = 0; j < 7; ++j) {
             const QString J = QLatin1String(JunctionNames[j]);

@@ -26,6 +26,13 @@ const char* const kLanguages[] = {"fr", "de", "en", "it"};
 testsupport::TAuditOptions Options()
 {
     testsupport::TAuditOptions o;
+    // Unit symbols beside their fields, and symbols of physics.
+    for (const char* unit : {"[m]", "[m²]", "[m³]", "[°]", "[°C]", "[%]", "[-]", "[W]", "[kW]", "[W/m]", "[W/K]",
+                             "[W/m·K]", "[W/m²]", "[kWh/m²]", "[MJ/m²]", "[m²K/W]", "[kJ/(m²K)]", "[lm/W]", "[lx]",
+                             "[W/(l/s)]", "[l/(s·m²)]", "[m³/h]", "[m³/(h·m²)]"})
+        o.allowedTexts << QString::fromUtf8(unit);
+    for (const char* symbol : {"Cm", "Cm [kJ/(m²K)]", "Rse", "Rsi", "n50", "Va4", "Vx", "e", "f"})
+        o.allowedTexts << QString::fromUtf8(symbol);
     return o;
 }
 

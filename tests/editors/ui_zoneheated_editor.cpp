@@ -121,7 +121,7 @@ TEST_F(ZoneHeatedTest, JustificationFreezesTheInputsAndShowsTheProofValues)
     EXPECT_EQ(Back(form->enSAir_Change_Day), TfmZoneHeated::JustificationColor);
     EXPECT_EQ(form->la__Comment__0->text(), QStringLiteral("Les cases colorées sont fixées par la norme"));
     EXPECT_EQ(form->la__Comment__2->text(), form->la__Comment__0->text());
-    EXPECT_EQ(form->laUnitWater_Needs->text(), QStringLiteral("[MJ/m2]"));
+    EXPECT_EQ(form->laUnitWater_Needs->text(), QStringLiteral("[MJ/m²]"));
 
     // Back to the user's own values: everything shows, in the window colour.
     SetCalcType(0);
