@@ -1,5 +1,7 @@
 #include "ufmMaterials.h"
 
+#include "uLibraryWindow.h"
+
 #include "libraries/uMaterials.h"
 #include "shell/udmHelvora.h"
 #include "shell/uShellPort.h"
@@ -111,6 +113,7 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
 
     auto number = [this](const char* name) {
         auto* e = new QLineEdit(this);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         e->setObjectName(QString::fromLatin1(name));
         e->installEventFilter(this);
         return e;
@@ -189,6 +192,9 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
 
     if (Core() && Core()->Translater())
         TGuiTranslater(*Core()->Translater()).TranslateForm(this);
+    // Room for every column and a dozen rows; then where the user left it.
+    resize(900, 680);
+    RestoreWindowPlacement(this, "TfmMaterials");
 
     connect(bb__Add, &QPushButton::clicked, this, [this] { Add(); });
     connect(bb__Modify, &QPushButton::clicked, this, [this] { Modify(); });
@@ -251,6 +257,8 @@ void TfmMaterials::SetRow(int row, TMaterial* m)
             grMaterials->setItem(row, c, item);
         }
         item->setText(cells[c]);
+        if (c != colName && c != colLocked)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (c == 0)
             item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(m)));
         if (c == colLocked)
@@ -382,6 +390,7 @@ void TfmMaterials::ShowMaterial(TMaterial* m)
     deReference->blockSignals(true);
     deGroup->blockSignals(true);
     deReference->setText(m ? m->Reference : QString());
+    deReference->setCursorPosition(0);   // a long reference shows from its start
     const int g = deGroup->findData(m ? m->idGroup : -1);
     deGroup->setCurrentIndex(g < 0 ? 0 : g);
     auto put = [m](QLineEdit* e, double v) { e->setText(m ? Number(v) : QString()); };
@@ -555,6 +564,7 @@ bool TfmMaterials::CloseWindow(QStringList* errors)
 
 void TfmMaterials::done(int result)
 {
+    SaveWindowPlacement(this, "TfmMaterials");
     QStringList errors;
     if (!CloseWindow(&errors) && !errors.isEmpty()) {
         TdmHelvora* dm = TdmHelvora::Instance();

@@ -33,6 +33,11 @@ testsupport::TAuditOptions Options()
         o.allowedTexts << QString::fromUtf8(unit);
     for (const char* symbol : {"Cm", "Cm [kJ/(m²K)]", "Rse", "Rsi", "n50", "Va4", "Vx", "e", "f"})
         o.allowedTexts << QString::fromUtf8(symbol);
+    // Labels that show data (a station's region and site, the chosen
+    // material), and filter captions made of a dictionary text and a sign.
+    o.allowedObjects << QStringLiteral("laClimRegion") << QStringLiteral("laSituation")
+                     << QStringLiteral("laMatName") << QStringLiteral("laConductivityLT")
+                     << QStringLiteral("laMu_MinGT");
     return o;
 }
 
