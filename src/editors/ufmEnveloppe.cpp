@@ -215,7 +215,7 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     page->addWidget(gb__Information);
     auto* info = new QGridLayout(gb__Information);
     enUxbxarea = NewReadOnly(QStringLiteral("enUxbxarea"), 2);
-    info->addWidget(NewLabel(QStringLiteral("la__Uxbxarea"), QStringLiteral("Coeff. U x b x Surf. [W/K]")), 0, 0);
+    info->addWidget(NewLabel(QStringLiteral("la__Uxbxarea"), QStringLiteral("Coeff. U x b x surface [W/K]")), 0, 0);
     info->addWidget(enUxbxarea, 0, 1);
 
     // U value: fixed or from the layers; SBEM heat capacities.
@@ -255,7 +255,8 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     enCm1 = NewField(QStringLiteral("enCm1"), 2, vrPositiveOrNull);
     enCm2 = NewField(QStringLiteral("enCm2"), 2, vrPositiveOrNull);
     enCm1Calc = NewReadOnly(QStringLiteral("enCm1Calc"), 2);
-    ckSBEMMetal_Cladding = new QCheckBox(QStringLiteral("Metal Cladding"));
+    ckSBEMMetal_Cladding = new QCheckBox(
+        TElement::TranslateText(QStringLiteral("MetalCladding"), QStringLiteral("Bardage métallique")));
     ckSBEMMetal_Cladding->setObjectName(QStringLiteral("ckSBEMMetal_Cladding"));
     u->addWidget(laCm1, 2, 0);
     u->addWidget(enCm1, 2, 1);

@@ -61,8 +61,8 @@ TfmItemDoor::TfmItemDoor(QWidget* parent) : TfmItemLayeredOf<TElemItemDoor>(true
     BindCombo(cb__UNIPermSerr, QStringLiteral("UNIPermSerr"));
 
     const int typeRow = NextRow();
-    laSBEMTypeDoor = new QLabel(QStringLiteral("type of the door"));
-    laSBEMTypeDoor->setObjectName(QStringLiteral("laSBEMTypeDoor"));
+    laSBEMTypeDoor = new QLabel(QStringLiteral("Type de porte"));
+    laSBEMTypeDoor->setObjectName(QStringLiteral("la__SBEMTypeDoor"));
     cbSBEMTypeDoor = new QComboBox;
     cbSBEMTypeDoor->setObjectName(QStringLiteral("cbSBEMTypeDoor"));
     grid->addWidget(laSBEMTypeDoor, typeRow, 0);

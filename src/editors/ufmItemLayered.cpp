@@ -116,7 +116,7 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
     m_grid->addWidget(laCoeffKGlobal, kRow, 0);
     m_grid->addWidget(encoeff_k_global, kRow, 1);
     const int uRow = NextRow();
-    la_Uxbxarea = NewLabel(QStringLiteral("la_Uxbxarea"), QStringLiteral("Coeff. U x b x Surf."));
+    la_Uxbxarea = NewLabel(QStringLiteral("la__UxbxareaItem"), QStringLiteral("Coeff. U x b x surface"));
     enUxbxarea = NewEdit(QStringLiteral("enUxbxarea"), true, -1);
     laUxbxareaUnit = NewLabel(QString(), QStringLiteral("[W/K]"));
     m_grid->addWidget(la_Uxbxarea, uRow, 0);
@@ -135,7 +135,8 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
         cm->addWidget(enCm1Calc, 0, 1);
         cm->addWidget(enCm2, 0, 2);
         m_grid->addWidget(gbCM, NextRow(), 0, 1, 3);
-        cbMetalCladding = new QCheckBox(QStringLiteral("Metal Cladding"));
+        cbMetalCladding = new QCheckBox(
+            TElement::TranslateText(QStringLiteral("MetalCladding"), QStringLiteral("Bardage métallique")));
         cbMetalCladding->setObjectName(QStringLiteral("cbSBEMMETAL_CLADDING"));
         m_grid->addWidget(cbMetalCladding, NextRow(), 0, 1, 3);
         BindNumeric(enCm1, QStringLiteral("Cm"));

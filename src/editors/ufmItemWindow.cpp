@@ -212,7 +212,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     marks->addWidget(imUNICheckGLZ);
     marks->addStretch();
     grid->addLayout(marks, r++, 2);
-    la_Uxbxarea = NewLabel(p, "la_Uxbxarea", QStringLiteral("Coeff. U x b x Surf. [W/K]"));
+    la_Uxbxarea = NewLabel(p, "la__Uxbxarea", QStringLiteral("Coeff. U x b x surface [W/K]"));
     enUxbxarea = NewNumericField(p, "enUxbxarea", 2, 1, vrAll, 0, true);
     grid->addWidget(la_Uxbxarea, r, 0);
     grid->addWidget(enUxbxarea, r++, 1);

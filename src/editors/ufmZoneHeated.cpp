@@ -222,6 +222,8 @@ QVariant TLevelsModel::data(const QModelIndex& index, int role) const
         return {};
     const int row = index.row();
     const int column = index.column();
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignRight | Qt::AlignVCenter);   // every column holds figures
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     if (column >= 2)
@@ -444,7 +446,7 @@ void TfmZoneHeated::BuildTypology()
     auto* tightness = new QButtonGroup(this);
     auto* shielding = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        g2->addWidget(new QLabel(rows[i]), 5 + i, 0);
+        g2->addWidget(NewLabel(QStringLiteral("la__TightnessLevel%1").arg(i + 1).toLatin1().constData(), rows[i]), 5 + i, 0);
         rbTightness[i] = new QRadioButton(gbTypology2);
         rbTightness[i]->setObjectName(QStringLiteral("rbTightness%1").arg(i + 1));
         rbShielding[i] = new QRadioButton(gbTypology2);

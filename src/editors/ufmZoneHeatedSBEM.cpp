@@ -415,7 +415,9 @@ void TfmZoneHeated::BuildSBEMThermalBridges()
         box->setObjectName(mc ? QStringLiteral("gb__SBEMJunctionswith") : QStringLiteral("gb__SBEMJunctionswithout"));
         auto* g = new QGridLayout(box);
         g->addWidget(new QLabel(QStringLiteral("[W/m·K]")), 0, 2);
-        g->addWidget(new QLabel(QStringLiteral("Complains\r\nMCRMA")), 0, 3);
+        g->addWidget(NewLabel(mc ? QStringLiteral("la__SBEMComplyMCRMA1") : QStringLiteral("la__SBEMComplyMCRMA2"),
+                              QStringLiteral("Conforme\r\nMCRMA")),
+                     0, 3);
         for (int j = 0; j < 7; ++j) {
             const QString J = QLatin1String(JunctionNames[j]);
             TJunctionRow& row = mc ? JunctionMC[j] : Junction[j];

@@ -37,7 +37,10 @@ testsupport::TAuditOptions Options()
     // material), and filter captions made of a dictionary text and a sign.
     o.allowedObjects << QStringLiteral("laClimRegion") << QStringLiteral("laSituation")
                      << QStringLiteral("laMatName") << QStringLiteral("laConductivityLT")
-                     << QStringLiteral("laMu_MinGT");
+                     << QStringLiteral("laMu_MinGT")
+                     // postal codes are codes, not figures to line up
+                     << QStringLiteral("edBatPostalCode") << QStringLiteral("edMaitrePostalCode")
+                     << QStringLiteral("edBureauPostalCode");
     return o;
 }
 
