@@ -378,7 +378,7 @@ void TfmZoneHeated::BuildGeneral()
         page->insertWidget(page->count() - 1, gb__BesoinsdeECS);
         page->insertWidget(page->count() - 1, la__Comment__0);
     }
-    laFixedPeople->setToolTip(QStringLiteral("Si ###.## il faut introduire la SRE0"));
+    laFixedPeople->setToolTip(Tr("PeopleNeedSRE0_hint", QStringLiteral("Introduire la SRE0 pour obtenir le nombre de personnes")));
 }
 
 void TfmZoneHeated::BuildTypology()
@@ -561,11 +561,11 @@ void TfmZoneHeated::BuildHeating()
     gb__HeatingPower = new QGroupBox(QStringLiteral("Puissance chauffage (selon EN12831)"), ts__IntermittentHeating);
     gb__HeatingPower->setObjectName(QStringLiteral("gb__HeatingPower"));
     auto* p = new QGridLayout(gb__HeatingPower);
-    enHVentilation = AddResultRow(p, 0, "la__HVentilation", QStringLiteral("H vent:"), "enHVentilation");
-    enHTie = AddResultRow(p, 1, "la__HTie", QStringLiteral("HT,ie:"), "enHTie");
-    enHTiue = AddResultRow(p, 2, "la__HTiue", QStringLiteral("HT,iue:"), "enHTiue");
-    enHTig = AddResultRow(p, 3, "la__HTig", QStringLiteral("HT,ig:"), "enHTig");
-    enHTij = AddResultRow(p, 4, "la__HTij", QStringLiteral("HT,ij:"), "enHTij");
+    enHVentilation = AddResultRow(p, 0, "la__HVentilation", QStringLiteral("H vent [W/K]:"), "enHVentilation");
+    enHTie = AddResultRow(p, 1, "la__HTie", QStringLiteral("HT,ie [W/K]:"), "enHTie");
+    enHTiue = AddResultRow(p, 2, "la__HTiue", QStringLiteral("HT,iue [W/K]:"), "enHTiue");
+    enHTig = AddResultRow(p, 3, "la__HTig", QStringLiteral("HT,ig [W/K]:"), "enHTig");
+    enHTij = AddResultRow(p, 4, "la__HTij", QStringLiteral("HT,ij [W/K]:"), "enHTij");
     en__HeatingPower = AddResultRow(p, 5, "la__PowerTotal", QStringLiteral("Puissance totale [kW]:"), "en__HeatingPower");
     en__HeatingPower->setToolTip(QStringLiteral(
         "Puissance zone= ( HT,ie + HT,iue + HT,ig + HT,ij ) (Temperature zone - Température externe )\r\n\r\n"
@@ -1217,8 +1217,9 @@ void TfmZoneHeated::ShowStandardValues()
 
     const double sre0 = zone->GetSRE0();
     if (sre0 <= 0) {
-        laFixedPeople->setText(QStringLiteral("###.##"));
-        laFixedPeople->setToolTip(QStringLiteral("Si ###.## il faut introduire la SRE0"));
+        // No number of people without an area: say what is missing.
+        laFixedPeople->setText(Tr("PeopleNeedSRE0", QStringLiteral("SRE0 manquante")));
+        laFixedPeople->setToolTip(Tr("PeopleNeedSRE0_hint", QStringLiteral("Introduire la SRE0 pour obtenir le nombre de personnes")));
     } else {
         const double perPerson = value(sqAreaPerPerson);
         laFixedPeople->setText(perPerson != 0 ? GeneralText(RoundDigits(sre0 / perPerson, 2)) : QString());

@@ -138,8 +138,9 @@ TEST_F(ZoneHeatedTest, PersonsLabelAsksForTheAreaWhenThereIsNone)
 {
     SetLevels({0}, {0});
     auto* form = OpenZone(1);
-    EXPECT_EQ(form->laFixedPeople->text(), QStringLiteral("###.##"));
-    EXPECT_EQ(form->laFixedPeople->toolTip(), QStringLiteral("Si ###.## il faut introduire la SRE0"));
+    // Says what is missing rather than showing a marker where a number belongs.
+    EXPECT_EQ(form->laFixedPeople->text(), QStringLiteral("SRE0 manquante"));
+    EXPECT_EQ(form->laFixedPeople->toolTip(), QStringLiteral("Introduire la SRE0 pour obtenir le nombre de personnes"));
 }
 
 TEST_F(ZoneHeatedTest, MinergieTypesFixTheirAirRatesAndColours)
