@@ -150,9 +150,9 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     enIncline = NewField(QStringLiteral("enIncline"), 2, vrPositiveOrNull);
     top->addWidget(laIncline, 1, 0);
     top->addWidget(enIncline, 1, 1);
-    auto* laArea = NewLabel(QStringLiteral("la__Area_B"), QStringLiteral("Surface [m²]"));
-    laArea->setToolTip(QStringLiteral("Surface totale, y compris des éléments\r\n"
-                                      "fenêtres, portes...etc, qu'elle peut contenir."));
+    auto* laArea = NewLabel(QStringLiteral("la__SurfaceArea"), QStringLiteral("Surface [m²]"));
+    laArea->setToolTip(QStringLiteral("Surface totale, y compris les fenêtres,\r\n"
+                                      "portes, etc. qu'elle peut contenir."));
     enArea_B = NewField(QStringLiteral("enArea_B"), 2, vrPositiveOrNull);
     top->addWidget(laArea, 2, 0);
     top->addWidget(enArea_B, 2, 1);

@@ -46,7 +46,7 @@ TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
     QWidget* p = ts__General;
     auto* grid = new QGridLayout(p);
     enArea_B = NewNumericField(p, "enArea_B", 2);
-    Row(grid, 0, p, "la__Area_B", QStringLiteral("Surface [m²]"), enArea_B);
+    Row(grid, 0, p, "la__ElementArea", QStringLiteral("Surface [m²]"), enArea_B);
     enAir_Flow_E = NewNumericField(p, "enAir_Flow_E", 1);
     enAir_Flow_E->setToolTip(QStringLiteral("Pour obtenir le débit, multiplier la surface par 80"));
     Row(grid, 1, p, "la__Air_Flow_Coll", QStringLiteral("Débit d'air [m³/h]"), enAir_Flow_E);

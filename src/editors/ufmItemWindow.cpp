@@ -133,7 +133,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     connect(bbShowGlazing, &QPushButton::clicked, lcGlz_Type, &TGlazingCombo::ShowLibrary);
 
     // Area, count, frame and curtain.
-    grid->addWidget(NewLabel(p, "la__Area_B", QStringLiteral("Surface [m²]")), r, 0);
+    grid->addWidget(NewLabel(p, "la__ElementArea", QStringLiteral("Surface [m²]")), r, 0);
     enArea_B = NewNumericField(p, "enArea_B", 2);
     grid->addWidget(enArea_B, r++, 1);
     auto* laNb = NewLabel(p, "la__NbObjects", QStringLiteral("Nb d'éléments (min 1):"));

@@ -15,6 +15,7 @@
 #include "envelope/uElemEnveloppe.h"
 #include "uTranslater.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 
 namespace {
@@ -134,4 +135,26 @@ TEST_F(WindowLanguagesTest, EveryLibraryWindowReadsRightInEachLanguage)
     }
     findings.removeDuplicates();
     EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(u'\n').toStdString();
+}
+
+TEST_F(WindowLanguagesTest, AnElementsAreaIsLabelledAsItsArea)
+{
+    // The energy reference area belongs to zones; a wall, a window or a
+    // collector shows its own area.
+    Module().Translator().SetLanguage(1);
+    const std::pair<TElementType, const char*> labels[] = {{eltElemEnvWalls, "la__SurfaceArea"},
+                                                           {eltElemItemWindow, "la__ElementArea"},
+                                                           {eltElemItemWinColl, "la__ElementArea"}};
+    for (const auto& [kind, name] : labels) {
+        SCOPED_TRACE(ElementInfo(kind).Keyword);
+        TElement* e = Open(kind);
+        ASSERT_NE(e, nullptr);
+        auto* form = dynamic_cast<QWidget*>(e->Editor());
+        ASSERT_NE(form, nullptr);
+        auto* label = form->findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8("Fläche [m²]"));
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
