@@ -154,7 +154,8 @@ TNumericEdit* TfmBuilding::AddNumber(QGridLayout* grid, int row, const QString& 
         m_lastLabel = NewLabel(FieldLabelName(name), label);
         grid->addWidget(m_lastLabel, row, 0);
     }
-    grid->addWidget(edit, row, 1);
+    FitNumberField(edit);
+    grid->addWidget(edit, row, 1, Qt::AlignLeft);
     if (displayed)
         BindNumeric(edit, key);
     else
@@ -408,7 +409,8 @@ void TfmBuilding::BuildCalcOptionsPage()
     enT_Init->SetDecimal(2);
     m_laT_InitUnit = NewLabel(QStringLiteral("laT_InitUnit"), QStringLiteral("[°C]"));
     option->addWidget(la__T_Init, 1, 0);
-    option->addWidget(enT_Init, 1, 1);
+    FitNumberField(enT_Init);
+    option->addWidget(enT_Init, 1, 1, Qt::AlignLeft);
     option->addWidget(m_laT_InitUnit, 1, 2);
     BindNumeric(enT_Init, QStringLiteral("T_Init"));
     EnRotation = new TNumericEdit(gbOption);
@@ -416,7 +418,8 @@ void TfmBuilding::BuildCalcOptionsPage()
     EnRotation->SetValueType(vtFloat);
     EnRotation->SetDecimal(1);
     option->addWidget(NewLabel(QStringLiteral("la__Bat_Rotation"), QStringLiteral("Rotation du bâtiment [°]")), 2, 0);
-    option->addWidget(EnRotation, 2, 1);
+    FitNumberField(EnRotation);
+    option->addWidget(EnRotation, 2, 1, Qt::AlignLeft);
     BindNumeric(EnRotation, QStringLiteral("Rotation"));
     others->addWidget(gbOption);
 
@@ -440,7 +443,8 @@ void TfmBuilding::BuildCalcOptionsPage()
     enF_Utile->SetDecimal(2);
     m_laF_UtileUnit = NewLabel(QStringLiteral("laF_UtileUnit"), QStringLiteral("[-]"));
     params->addWidget(m_laF_Utile, 2, 0);
-    params->addWidget(enF_Utile, 2, 1);
+    FitNumberField(enF_Utile);
+    params->addWidget(enF_Utile, 2, 1, Qt::AlignLeft);
     params->addWidget(m_laF_UtileUnit, 2, 2);
     BindNumeric(enF_Utile, QStringLiteral("F_Utile"));
     for (TNumericEdit* e : {enAltitude, enSoil_Cond, enF_Utile})

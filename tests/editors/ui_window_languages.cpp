@@ -16,6 +16,7 @@
 #include "uTranslater.h"
 
 #include <QLabel>
+#include <QTabWidget>
 #include <QRegularExpression>
 
 namespace {
@@ -58,6 +59,18 @@ protected:
             QString name = what;
             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")), QStringLiteral("-"));
             window->grab().save(grabs + u'/' + name + QStringLiteral(".png"));
+            if (auto* pages = window->findChild<QTabWidget*>()) {
+                const int was = pages->currentIndex();
+                for (int i = 0; i < pages->count(); ++i) {
+                    if (i == was || !pages->isTabVisible(i))
+                        continue;
+                    pages->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    window->grab().save(grabs + u'/' + name + u'-' + QString::number(i) + QStringLiteral(".png"));
+                }
+                pages->setCurrentIndex(was);
+                QApplication::processEvents();
+            }
         }
         for (const QString& f : testsupport::AuditWindow(window, Module().Translator(), Options()))
             findings << what + QStringLiteral(": ") + f;
