@@ -171,3 +171,23 @@ TEST_F(WindowLanguagesTest, AnElementsAreaIsLabelledAsItsArea)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+TEST_F(WindowLanguagesTest, LibraryWindowsOpenWhereTheyWereLeft)
+{
+    const auto check = [](auto makeWindow) {
+        const QSize size(1111, 666);
+        {
+            auto window = makeWindow();
+            EXPECT_NE(window->size(), size);
+            window->show();
+            window->resize(size);
+            QApplication::processEvents();
+            window->accept();   // the close button
+        }
+        auto again = makeWindow();
+        EXPECT_EQ(again->size(), size);
+    };
+    check([this] { return std::make_unique<TfmGlazings>(Module().Glazings()); });
+    check([this] { return std::make_unique<TfmMaterials>(Module().Materials()); });
+    check([this] { return std::make_unique<TfmMatComposite>(Module().Materials()); });
+}
