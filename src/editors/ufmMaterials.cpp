@@ -160,7 +160,7 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
                                 QStringLiteral("[-]"), false);
     addField("laFixedThickness", "fld_FixedThickness", QStringLiteral("Epaisseur fixe [m]"), deFixedThickness,
              {}, false);
-    addField("laDensity", "fld_Density", QStringLiteral("Masse volumique [kg/m3]"), deDensity, {}, false);
+    addField("laDensity", "fld_Density", QStringLiteral("Masse volumique [kg/m³]"), deDensity, {}, false);
     addField("laEn_content", "fld_En_content", QStringLiteral("Contenu énergétique [MJ/kg]"), deEn_content, {},
              false);
     addField("laSpec_Heat", "fld_Spec_Heat", QStringLiteral("Chaleur spécifique [J/kgK]"), deSpec_Heat, {},

@@ -537,15 +537,15 @@ void TfmZoneHeated::BuildVolume()
     static_cast<TLevelsGrid*>(gr__Levels)->OnLeave = [this] { PostPendingEdits(); };
 
     auto* grid = new QGridLayout;
-    envolume_net = AddResultRow(grid, 0, "la__volume_net", QStringLiteral("Volume net\r\nzone chauffée [m3]:"),
+    envolume_net = AddResultRow(grid, 0, "la__volume_net", QStringLiteral("Volume net\r\nzone chauffée [m³]:"),
                                 "envolume_net");
     enArea_B = AddResultRow(grid, 1, "la__Area_B_SRE0",
-                            QStringLiteral("Surface de référence énergétique \r\nsans correction de hauteur SRE0 (m2)"),
+                            QStringLiteral("Surface de référence énergétique \r\nsans correction de hauteur SRE0 [m²]"),
                             "enArea_B");
     enArea_E = AddResultRow(grid, 2, "la__Area_E",
-                            QStringLiteral("Surface de référence énergétique \r\navec correction de hauteur SRE (m2)"),
+                            QStringLiteral("Surface de référence énergétique \r\navec correction de hauteur SRE [m²]"),
                             "enArea_E");
-    envolume_brut = AddResultRow(grid, 3, "la__volume_brut", QStringLiteral("Volume brut\r\nzone chauffée [m3]:"),
+    envolume_brut = AddResultRow(grid, 3, "la__volume_brut", QStringLiteral("Volume brut\r\nzone chauffée [m³]:"),
                                  "envolume_brut");
     page->addLayout(grid);
     UpdateNavigator();
