@@ -342,14 +342,14 @@ void TfmZoneHeated::BuildGeneral()
     gb__BesoinsdeECS->setObjectName(QStringLiteral("gb__BesoinsdeECS"));
     auto* water = new QGridLayout(gb__BesoinsdeECS);
     enWater_Needs = AddNumericRow(water, 0, QStringLiteral("Water_Needs"), QString(),
-                                  QStringLiteral("Besoin d'eau [litres/jour]:"), 2);
+                                  QStringLiteral("Besoin d'eau:"), 2);
     laUnitWater_Needs = NewLabel("laUnitWater_Needs", Tr("UnitLitresPerDay", QStringLiteral("[l/j]")));
     water->addWidget(laUnitWater_Needs, 0, 2);
     enTemp_CW = AddNumericRow(water, 1, QStringLiteral("Temp_CW"), QString(),
-                              QStringLiteral("Température eau froide [°C]:"), 1);
+                              QStringLiteral("Température de l'eau froide:"), 1);
     water->addWidget(NewLabel("laUnitTemp_CW", QStringLiteral("[°C]")), 1, 2);
     enTemp_WW = AddNumericRow(water, 2, QStringLiteral("Temp_WW"), QString(),
-                              QStringLiteral("Température eau chaude [°C]:"), 1);
+                              QStringLiteral("Température de l'eau chaude:"), 1);
     water->addWidget(NewLabel("laUnitTemp_WW", QStringLiteral("[°C]")), 2, 2);
     la__Qww = NewLabel("la__Qww", QStringLiteral("Besoins de chaleur pour l'ECS par année et par SRE0 [MJ/m2]"));
     laFixedQww = NewLabel("laFixedQww", QString());
