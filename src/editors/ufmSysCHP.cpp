@@ -22,7 +22,7 @@ TfmSysCHP::TfmSysCHP(QWidget* parent) : TfmItem(parent)
     grid->addWidget(cbSBEMCHPFuel, 0, 1);
     TSBEMItemList fuels;
     FillSBEMCHPFuels(fuels);
-    FillComboFromSBEMList(cbSBEMCHPFuel, fuels);
+    FillComboFromSBEMList(cbSBEMCHPFuel, fuels, "Fuel");
     BindCombo(cbSBEMCHPFuel, QStringLiteral("SBEMCHPFuel"));
 
     enSBEMCHPEfficiency = AddNumericRow(grid, 1, QStringLiteral("SBEMCHPEfficiency"), QString(),

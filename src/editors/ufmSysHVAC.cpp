@@ -19,15 +19,24 @@
 
 // ---- Shared helpers -----------------------------------------------------------------------
 
-void FillComboFromSBEMList(QComboBox* combo, const TSBEMItemList& list)
+void FillComboFromSBEMList(QComboBox* combo, const TSBEMItemList& list, const char* listKey)
 {
     const QSignalBlocker block(combo);
     combo->clear();
     for (const TSBEMListItem& item : list) {
-        if (item.Element)
+        if (item.Element) {
             combo->addItem(item.Text, item.Element->Guid());
-        else
-            combo->addItem(item.Text, item.Object);
+            continue;
+        }
+        // The method's own names stay as the file writes them, but through
+        // the dictionary (whose four texts are equal), so that the choice
+        // shows there.
+        QString text = item.Text;
+        if (listKey && !text.isEmpty() && Core())
+            text = Core()->TranslateKey(QStringLiteral("SBEM_") + QLatin1String(listKey) + u'_'
+                                            + QString::number(item.Object),
+                                        item.Text);
+        combo->addItem(text, item.Object);
     }
     combo->setCurrentIndex(-1);
 }
@@ -320,22 +329,22 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     // Fixed lists.
     TSBEMItemList list;
     FillSBEMHVACSystemTypes(list);
-    FillComboFromSBEMList(cbHVACTypes, list);
+    FillComboFromSBEMList(cbHVACTypes, list, "HVACType");
     list.clear();
     FillSBEMChillerPowerClasses(list);
-    FillComboFromSBEMList(cbSBEMChillerPower, list);
+    FillComboFromSBEMList(cbSBEMChillerPower, list, "ChillerPower");
     list.clear();
     FillSBEMChillerECAStates(list);
-    FillComboFromSBEMList(cbSBEMECAChiller, list);
+    FillComboFromSBEMList(cbSBEMECAChiller, list, "ECA");
     list.clear();
     FillSBEMHeatRecoveryTypes(list);
-    FillComboFromSBEMList(cbSBEMHeatRecovery, list);
+    FillComboFromSBEMList(cbSBEMHeatRecovery, list, "HeatRecovery");
     list.clear();
     FillSBEMAHULeakageClasses(list);
-    FillComboFromSBEMList(cbSBEMAHULeakage, list);
+    FillComboFromSBEMList(cbSBEMAHULeakage, list, "AHULeakage");
     list.clear();
     FillSBEMDuctLeakageClasses(list);
-    FillComboFromSBEMList(cbSBEMAHUCENLeakage, list);
+    FillComboFromSBEMList(cbSBEMAHUCENLeakage, list, "DuctLeakage");
     // The recirculation classes, coded from 0 in their order.
     {
         const QSignalBlocker block(cbSBEMRecircReduc);
@@ -448,11 +457,11 @@ void TfmSysHVAC::RefreshForType(int type)
         return;
     TSBEMItemList list;
     FillSBEMCondenserTypes(list, type);
-    FillComboFromSBEMList(cbSBEMChillerType, list);
+    FillComboFromSBEMList(cbSBEMChillerType, list, "Generator");
     SelectComboItemByObject(cbSBEMChillerType, hvac->GetSBEMChillerType());
     list.clear();
     FillSBEMHeatSources(list, type);
-    FillComboFromSBEMList(cbSBEMHVACInstHeatingSource, list);
+    FillComboFromSBEMList(cbSBEMHVACInstHeatingSource, list, "Generator");
     SelectComboItemByObject(cbSBEMHVACInstHeatingSource, hvac->GetSBEMHVACInstHeatingSource());
     RefreshFuels();
     RefreshHeatSourceECA();
@@ -468,11 +477,11 @@ void TfmSysHVAC::RefreshFuels()
     TSBEMItemList list;
     if (cbSBEMHVACInstHeatingSource->currentIndex() < 0) {
         SetInt(QStringLiteral("SBEMHVACInstHeatingSource"), -1);
-        FillComboFromSBEMList(cbSBEMFuel, list);
+        FillComboFromSBEMList(cbSBEMFuel, list, "Fuel");
         return;
     }
     FillSBEMFuelsForHeatSource(list, cbSBEMHVACInstHeatingSource->currentData().toInt());
-    FillComboFromSBEMList(cbSBEMFuel, list);
+    FillComboFromSBEMList(cbSBEMFuel, list, "Fuel");
     if (SelectComboItemByObject(cbSBEMFuel, hvac->GetSBEMFuel()) < 0 && cbSBEMFuel->count() > 0) {
         if (SelectComboItemByObject(cbSBEMFuel, 0) < 0) {
             const QSignalBlocker block(cbSBEMFuel);
@@ -490,7 +499,7 @@ void TfmSysHVAC::RefreshHeatSourceECA()
     if (cbSBEMHVACInstHeatingSource->currentIndex() >= 0) {
         TSBEMItemList list;
         FillSBEMECAStatesForHeatSource(list, cbSBEMHVACInstHeatingSource->currentData().toInt());
-        FillComboFromSBEMList(cbSBEMECAHS, list);
+        FillComboFromSBEMList(cbSBEMECAHS, list, "ECA");
     }
     if (SelectComboItemByObject(cbSBEMECAHS, hvac->GetSBEMECAHS()) < 0 && cbSBEMECAHS->count() > 0) {
         if (SelectComboItemByObject(cbSBEMECAHS, 0) < 0) {

@@ -144,7 +144,7 @@ TfmSysHotWater::TfmSysHotWater(QWidget* parent) : TfmItem(parent)
 
     TSBEMItemList generators;
     FillSBEMDHWGenerators(generators);
-    FillComboFromSBEMList(cbSBEMDHWGenerator, generators);
+    FillComboFromSBEMList(cbSBEMDHWGenerator, generators, "DHWGenerator");
 
     BindRadio(rg__SBEMDHWEfficiencyDefault, QStringLiteral("SBEMDHWEfficiencyChoice"), 0);
     BindRadio(rg__SBEMDHWEfficiencyIntro, QStringLiteral("SBEMDHWEfficiencyChoice"), 1);
@@ -206,7 +206,7 @@ void TfmSysHotWater::RefreshGeneratorDefaults()
     const int kind = index >= 0 ? cbSBEMDHWGenerator->currentData().toInt() : -1;
     TSBEMItemList fuels;
     FillSBEMFuelsForDHWGenerator(fuels, kind);
-    FillComboFromSBEMList(cbSBEMFuel, fuels);
+    FillComboFromSBEMList(cbSBEMFuel, fuels, "Fuel");
     SelectComboItemByObject(cbSBEMFuel, dhw->GetSBEMFuel());
     laSBEMDHWEfficiencyValue->setText(PlainDecimalText(DefaultDHWEfficiency(index)));
 }

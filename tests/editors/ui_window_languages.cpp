@@ -13,9 +13,12 @@
 #include "editors/ufmMaterials.h"
 #include "editors/ufmMeteos.h"
 #include "envelope/uElemEnveloppe.h"
+#include "uMemTable.h"
 #include "uTranslater.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QSet>
 #include <QTabWidget>
 #include <QRegularExpression>
 
@@ -190,4 +193,41 @@ TEST_F(WindowLanguagesTest, LibraryWindowsOpenWhereTheyWereLeft)
     check([this] { return std::make_unique<TfmGlazings>(Module().Glazings()); });
     check([this] { return std::make_unique<TfmMaterials>(Module().Materials()); });
     check([this] { return std::make_unique<TfmMatComposite>(Module().Materials()); });
+}
+
+TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOneTextForAllLanguages)
+{
+    // The UK method's names stay English (the file writes them), but each one
+    // is a dictionary entry whose four texts are equal.
+    TMemTable dictionary(QStringLiteral("dico"));
+    dictionary.loadFromFile(testsupport::SourcePath(QStringLiteral("data/dico.kbm")));
+    QSet<QString> sameInEveryLanguage;
+    for (int r = 0; r < dictionary.rowCount(); ++r) {
+        if (!dictionary.asText(r, QStringLiteral("ident")).startsWith(QLatin1String("SBEM_")))
+            continue;
+        const QString fr = dictionary.asText(r, QStringLiteral("txt0"));
+        bool same = true;
+        for (const char* field : {"txt1", "txt2", "txt3"})
+            same = same && dictionary.asText(r, QLatin1String(field)) == fr;
+        EXPECT_TRUE(same) << dictionary.asText(r, QStringLiteral("ident")).toStdString();
+        sameInEveryLanguage.insert(fr);
+    }
+    Module().Translator().SetLanguage(1);
+    for (TElementType kind : {eltElemSysHVAC, eltElemSysHotWater, eltElemSysCHP}) {
+        SCOPED_TRACE(ElementInfo(kind).Keyword);
+        TElement* e = Open(kind);
+        ASSERT_NE(e, nullptr);
+        auto* form = dynamic_cast<QWidget*>(e->Editor());
+        ASSERT_NE(form, nullptr);
+        int items = 0;
+        for (const char* name : {"cbHVACTypes", "cbSBEMHVACInstHeatingSource", "cbSBEMFuel", "cbSBEMDHWGenerator",
+                                 "cbSBEMCHPFuel", "cbSBEMHeatRecovery"})
+            if (auto* combo = form->findChild<QComboBox*>(QLatin1String(name)))
+                for (int i = 0; i < combo->count(); ++i, ++items)
+                    EXPECT_TRUE(sameInEveryLanguage.contains(combo->itemText(i)))
+                        << name << " " << combo->itemText(i).toStdString();
+        EXPECT_GT(items, 0);
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
