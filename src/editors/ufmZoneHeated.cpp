@@ -134,8 +134,9 @@ TNumericEdit* AddResultRow(QGridLayout* grid, int row, const char* labelName, co
 {
     auto* label = NewLabel(labelName, text);
     TNumericEdit* e = NewResult(fieldName);
+    TfmElement::FitNumberField(e);
     grid->addWidget(label, row, 0);
-    grid->addWidget(e, row, 1);
+    grid->addWidget(e, row, 1, Qt::AlignLeft);
     if (unitName)
         grid->addWidget(NewLabel(unitName, unit), row, 2);
     return e;
@@ -1053,8 +1054,9 @@ void TfmZoneHeated::UpdateControls()
 
     // 9. Visible.
     SetVisible(ownInputs, own);
+    // The water-needs unit goes with its field (the fixed value has its own caption).
     SetVisible({child("la__Water_Needs"), child("la__Temp_CW"), child("la__Temp_WW"), child("laUnitTemp_CW"),
-                child("laUnitTemp_WW"), gbTypology2, child("la__SAir_Change_Min"), child("la__SAir_Change_Mean")},
+                child("laUnitTemp_WW"), laUnitWater_Needs, gbTypology2, child("la__SAir_Change_Min"), child("la__SAir_Change_Mean")},
                own);
     SetVisible({enSAir_Change_Day, enSAir_Change_Night}, dayNight && airChoice);
     SetVisible({rb__Air_Change1, rb__Air_Change2}, airChoice && own);
