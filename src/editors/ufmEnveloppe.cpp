@@ -62,6 +62,7 @@ TNumericEdit* NewField(const QString& name, int decimals, TValueRange range = vr
     edit->SetValueType(vtFloat);
     edit->SetDecimal(decimals);
     edit->SetValueRange(range);
+    TfmElement::FitNumberField(edit);
     return edit;
 }
 
