@@ -1,5 +1,6 @@
 // The editor window of the building.
 #include "ufmBuilding.h"
+#include "ufmSysHVAC.h"
 
 #include "uNumericEdit.h"
 #include "ufmEfficiencyPicker.h"
@@ -68,11 +69,11 @@ QLabel* NewLabel(const QString& name, const QString& text, QWidget* parent = nul
     return l;
 }
 
-void FillCombo(QComboBox* combo, const TSBEMItemList& items)
+void FillCombo(QComboBox* combo, const TSBEMItemList& items, const char* listKey = nullptr)
 {
     combo->clear();
     for (const TSBEMListItem& item : items)
-        combo->addItem(item.Text, item.Object);
+        combo->addItem(SBEMItemText(item, listKey), item.Object);
 }
 
 TElemBuilding* AsBuilding(TElement* e) { return dynamic_cast<TElemBuilding*>(e); }
@@ -599,7 +600,7 @@ void TfmBuilding::FormCreate()
     FillCombo(cbSBEMCompliance, items);
     items.clear();
     FillSBEMBuildingTypes(items);
-    FillCombo(cbSBEMBatType, items);
+    FillCombo(cbSBEMBatType, items, "BuildingType");
 }
 
 void TfmBuilding::DefinePalettes()

@@ -19,6 +19,16 @@
 
 // ---- Shared helpers -----------------------------------------------------------------------
 
+QString SBEMItemText(const TSBEMListItem& item, const char* listKey)
+{
+    // The method's own names stay as the file writes them, but through the
+    // dictionary (whose four texts are equal), so that the choice shows there.
+    if (!listKey || item.Text.isEmpty() || item.Element || !Core())
+        return item.Text;
+    return Core()->TranslateKey(QStringLiteral("SBEM_") + QLatin1String(listKey) + u'_' + QString::number(item.Object),
+                                item.Text);
+}
+
 void FillComboFromSBEMList(QComboBox* combo, const TSBEMItemList& list, const char* listKey)
 {
     const QSignalBlocker block(combo);
@@ -28,15 +38,7 @@ void FillComboFromSBEMList(QComboBox* combo, const TSBEMItemList& list, const ch
             combo->addItem(item.Text, item.Element->Guid());
             continue;
         }
-        // The method's own names stay as the file writes them, but through
-        // the dictionary (whose four texts are equal), so that the choice
-        // shows there.
-        QString text = item.Text;
-        if (listKey && !text.isEmpty() && Core())
-            text = Core()->TranslateKey(QStringLiteral("SBEM_") + QLatin1String(listKey) + u'_'
-                                            + QString::number(item.Object),
-                                        item.Text);
-        combo->addItem(text, item.Object);
+        combo->addItem(SBEMItemText(item, listKey), item.Object);
     }
     combo->setCurrentIndex(-1);
 }

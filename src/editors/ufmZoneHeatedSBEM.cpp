@@ -1,6 +1,7 @@
 // The heated-zone editor: the SBEM pages (general, ventilation, lights,
 // thermal bridges).
 #include "ufmZoneHeated.h"
+#include "ufmSysHVAC.h"
 
 #include "uNumericEdit.h"
 
@@ -32,12 +33,12 @@ const char* const JunctionCaptions[7] = {"Roof / Wall", "Wall / Ground floor", "
 
 // Refills a combo with (text, object) items, keeping the current text
 // signals quiet.
-void FillCombo(QComboBox* combo, const TSBEMItemList& list)
+void FillCombo(QComboBox* combo, const TSBEMItemList& list, const char* listKey = nullptr)
 {
     QSignalBlocker block(combo);
     combo->clear();
     for (const TSBEMListItem& item : list) {
-        combo->addItem(item.Text, item.Object);
+        combo->addItem(SBEMItemText(item, listKey), item.Object);
         combo->setItemData(combo->count() - 1, QVariant::fromValue(reinterpret_cast<quintptr>(item.Element)),
                            ElementRole);
     }
@@ -48,7 +49,7 @@ void FillCombo(QComboBox* combo, const TSBEMItemList& list)
 // placeholder that cannot be chosen.
 void FillActivityCombo(QComboBox* combo, const TSBEMItemList& list)
 {
-    FillCombo(combo, list);
+    FillCombo(combo, list, "Activity");
     QString missing;
     if (list.isEmpty()) {
         const TCoreServices* core = Core();
@@ -448,7 +449,7 @@ void TfmZoneHeated::FillSBEMLists()
 {
     TSBEMItemList list;
     FillSBEMBuildingTypes(list);
-    FillCombo(cbSBEMBatType, list);
+    FillCombo(cbSBEMBatType, list, "BuildingType");
     list.clear();
     FillSBEMLampTypes(list);
     FillCombo(cbSBEMLightType, list);

@@ -213,7 +213,8 @@ TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOne
         sameInEveryLanguage.insert(fr);
     }
     Module().Translator().SetLanguage(1);
-    for (TElementType kind : {eltElemSysHVAC, eltElemSysHotWater, eltElemSysCHP}) {
+    Module().SetCalcType(6);
+    for (TElementType kind : {eltElemSysHVAC, eltElemSysHotWater, eltElemSysCHP, eltElemZoneHeated, eltElemBuilding}) {
         SCOPED_TRACE(ElementInfo(kind).Keyword);
         TElement* e = Open(kind);
         ASSERT_NE(e, nullptr);
@@ -221,7 +222,7 @@ TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOne
         ASSERT_NE(form, nullptr);
         int items = 0;
         for (const char* name : {"cbHVACTypes", "cbSBEMHVACInstHeatingSource", "cbSBEMFuel", "cbSBEMDHWGenerator",
-                                 "cbSBEMCHPFuel", "cbSBEMHeatRecovery"})
+                                 "cbSBEMCHPFuel", "cbSBEMHeatRecovery", "cbSBEMBatType", "cbSBEMActivities"})
             if (auto* combo = form->findChild<QComboBox*>(QLatin1String(name)))
                 for (int i = 0; i < combo->count(); ++i, ++items)
                     EXPECT_TRUE(sameInEveryLanguage.contains(combo->itemText(i)))
