@@ -195,7 +195,8 @@ void TfmMatComposite::FillList()
         grWalls->insertRow(row);
         const QString cells[colCount] = {m->DisplayName(), Number(m->GetConductivity(), 3),
                                          Number(m->GetMuMin(), 1), Number(m->GetMuMax(), 1),
-                                         m->Locked ? QStringLiteral("🔒") : QStringLiteral("✓")};
+                                         // as in the material library: a tick under "Locked"
+                                         m->Locked ? QStringLiteral("✓") : QString()};
         for (int c = 0; c < colCount; ++c) {
             auto* item = c == colName || c == colLocked ? new QTableWidgetItem(cells[c]) : NumberItem(cells[c]);
             if (c == 0)
