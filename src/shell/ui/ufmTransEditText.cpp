@@ -39,7 +39,17 @@ TfmTransEditText::TfmTransEditText(TDicoEntry& entry, TTranslater* translator, Q
     top->setContentsMargins(0, 0, 0, 0);
     tblCopyFirst = new QToolButton(paTop);
     tblCopyFirst->setObjectName(QStringLiteral("tblCopyFirst"));
-    tblCopyFirst->setText(QStringLiteral("tblCopyFirst"));
+    {
+        // The button says what it does (it showed its component name).
+        const QString french = QStringLiteral("Copier la 1re langue");
+        QString caption = french;
+        if (translator) {
+            bool isRTF = false;
+            translator->TranslateManual(QStringLiteral("CopyFirstLanguage"), french, caption, isRTF,
+                                        QStringLiteral("TfmTransEditText"));
+        }
+        tblCopyFirst->setText(caption);
+    }
     top->addWidget(tblCopyFirst);
     BuildFormatBar(paTop);
     top->addStretch();
