@@ -121,6 +121,8 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
     grGlazings->setWordWrap(false);
     grGlazings->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grGlazings->horizontalHeader()->setSectionResizeMode(colName, QHeaderView::Stretch);
+    grGlazings->horizontalHeader()->setSectionResizeMode(colSupplier, QHeaderView::Interactive);
+    grGlazings->setColumnWidth(colSupplier, 160);
     outer->addWidget(grGlazings, 1);
 
     auto* paBot = new QWidget(this);
@@ -190,6 +192,9 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
     sgNames->horizontalHeader()->hide();
     sgNames->verticalHeader()->hide();
     sgNames->horizontalHeader()->setStretchLastSection(true);
+    // A name on one line beside a narrow language code.
+    sgNames->setWordWrap(false);
+    sgNames->setColumnWidth(0, sgNames->fontMetrics().horizontalAdvance(QStringLiteral("MMM")) + 8);
     for (int i = 0; i < m_library.LanguageCount(); ++i) {
         auto* code = Cell(m_library.LanguageCode(i));
         sgNames->setItem(i, 0, code);
