@@ -315,6 +315,8 @@ void AcceptEitherDecimalSeparator(QAbstractSpinBox* spin)
 
 TNumericEdit::TNumericEdit(QWidget* parent) : QLineEdit(parent)
 {
+    // Figures line up on their last digit.
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setText(QStringLiteral("0"));
 }
 

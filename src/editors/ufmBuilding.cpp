@@ -1,5 +1,6 @@
 // The editor window of the building.
 #include "ufmBuilding.h"
+#include "ufmSysHVAC.h"
 
 #include "uNumericEdit.h"
 #include "ufmEfficiencyPicker.h"
@@ -68,14 +69,15 @@ QLabel* NewLabel(const QString& name, const QString& text, QWidget* parent = nul
     return l;
 }
 
-void FillCombo(QComboBox* combo, const TSBEMItemList& items)
+void FillCombo(QComboBox* combo, const TSBEMItemList& items, const char* listKey = nullptr)
 {
     combo->clear();
     for (const TSBEMListItem& item : items)
-        combo->addItem(item.Text, item.Object);
+        combo->addItem(SBEMItemText(item, listKey), item.Object);
 }
 
 TElemBuilding* AsBuilding(TElement* e) { return dynamic_cast<TElemBuilding*>(e); }
+
 
 } // namespace
 
@@ -84,8 +86,12 @@ TElemBuilding* AsBuilding(TElement* e) { return dynamic_cast<TElemBuilding*>(e);
 TfmBuilding::TfmBuilding(QWidget* parent) : TfmElementContainer(parent)
 {
     setObjectName(QStringLiteral("fmBuilding"));
+    // The captions of the address and option fields are translated; those of
+    // the Italian and Ticino report pages stay in the form's language.
+    m_keyedLabels = true;
     BuildAddressPage();
     BuildCalcOptionsPage();
+    m_keyedLabels = false;
     pcInfo->insertTab(0, ts__AddressPage, QStringLiteral("&Adresse"));
     pcInfo->insertTab(1, ts__CalcOptions, QStringLiteral("&Options de calcul"));
     pcInfo->setTabText(pcInfo->indexOf(ts__Elements), QStringLiteral("&Inventaire"));
@@ -100,10 +106,16 @@ TfmBuilding::TfmBuilding(QWidget* parent) : TfmElementContainer(parent)
     SetDesignSize(640, 600, 391, 389);
 }
 
+QString TfmBuilding::FieldLabelName(const QString& fieldName) const
+{
+    // "edLocalite" gives the label "la__Bat_Localite" (key "Bat_Localite").
+    return (m_keyedLabels ? QStringLiteral("la__Bat_") : QStringLiteral("la")) + fieldName.mid(2);
+}
+
 QLineEdit* TfmBuilding::AddLine(QGridLayout* grid, int row, const QString& name, const QString& key,
                                 const QString& label, int column)
 {
-    auto* l = NewLabel(QStringLiteral("la") + name.mid(2), label);
+    auto* l = NewLabel(FieldLabelName(name), label);
     m_lastLabel = l;
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
@@ -122,7 +134,7 @@ QPlainTextEdit* TfmBuilding::AddMemo(QGridLayout* grid, int row, const QString& 
     memo->setObjectName(name);
     memo->setMaximumHeight(60);
     if (!label.isEmpty()) {
-        grid->addWidget(NewLabel(QStringLiteral("la") + name.mid(2), label), row, 0);
+        grid->addWidget(NewLabel(FieldLabelName(name), label), row, 0);
         grid->addWidget(memo, row, 1);
     } else {
         grid->addWidget(memo, row, 0, 1, 2);
@@ -140,10 +152,11 @@ TNumericEdit* TfmBuilding::AddNumber(QGridLayout* grid, int row, const QString& 
     edit->SetDecimal(decimals);
     m_lastLabel = nullptr;
     if (!label.isEmpty()) {
-        m_lastLabel = NewLabel(QStringLiteral("la") + name.mid(2), label);
+        m_lastLabel = NewLabel(FieldLabelName(name), label);
         grid->addWidget(m_lastLabel, row, 0);
     }
-    grid->addWidget(edit, row, 1);
+    FitNumberField(edit);
+    grid->addWidget(edit, row, 1, Qt::AlignLeft);
     if (displayed)
         BindNumeric(edit, key);
     else
@@ -189,8 +202,6 @@ void TfmBuilding::BuildAddressPage()
     edN_Permis = AddLine(top, 2, QStringLiteral("edN_Permis"), QStringLiteral("N\u00b0 Permis"),
                          QStringLiteral("N° du dossier:"));
     m_laN_Permis = m_lastLabel;
-    // The annex G page has a label of that name too: keep the address label apart.
-    m_laN_Permis->setObjectName(QStringLiteral("laEdN_Permis"));
     g1->addWidget(paAddr1Top);
 
     paAddr1DGLS = new QWidget(gbAddr1);
@@ -199,9 +210,9 @@ void TfmBuilding::BuildAddressPage()
     dgls->setContentsMargins(0, 0, 0, 0);
     lcComune = new QComboBox(paAddr1DGLS);
     lcComune->setObjectName(QStringLiteral("lcComune"));
-    dgls->addWidget(NewLabel(QStringLiteral("laComune"), QStringLiteral("Comune")), 0, 0);
+    dgls->addWidget(NewLabel(QStringLiteral("la__Bat_Comune"), QStringLiteral("Comune")), 0, 0);
     dgls->addWidget(lcComune, 0, 1);
-    dgls->addWidget(NewLabel(QStringLiteral("laProvinciaCaption"), QStringLiteral("Provincia")), 1, 0);
+    dgls->addWidget(NewLabel(QStringLiteral("la__Bat_Provincia"), QStringLiteral("Provincia")), 1, 0);
     laProvincia = NewLabel(QStringLiteral("laProvincia"), QString());
     dgls->addWidget(laProvincia, 1, 1);
     connect(lcComune, &QComboBox::activated, this, [this] { lcComuneChange(); });
@@ -294,7 +305,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     ts__CalcOptions = new QWidget;
     ts__CalcOptions->setObjectName(QStringLiteral("ts__CalcOptions"));
     auto* page = new QVBoxLayout(ts__CalcOptions);
-    page->addWidget(NewLabel(QStringLiteral("laCommentText"),
+    page->addWidget(NewLabel(QStringLiteral("la__Bat_CommentText"),
                              QStringLiteral("Commentaire (n'apparaît pas dans le rapport)")));
     meCommentText = new QPlainTextEdit(ts__CalcOptions);
     meCommentText->setObjectName(QStringLiteral("meCommentText"));
@@ -329,10 +340,10 @@ void TfmBuilding::BuildCalcOptionsPage()
     la__End = NewLabel(QStringLiteral("la__End"), QStringLiteral("Décembre"));
     la__Begin->hide();
     la__End->hide();
-    period->addWidget(NewLabel(QStringLiteral("laFrom"), QStringLiteral("de")));
+    period->addWidget(NewLabel(QStringLiteral("la__PeriodFrom"), QStringLiteral("de")));
     period->addWidget(cb_First__Months);
     period->addWidget(la__Begin);
-    period->addWidget(NewLabel(QStringLiteral("laTo"), QStringLiteral("à")));
+    period->addWidget(NewLabel(QStringLiteral("la__PeriodTo"), QStringLiteral("à")));
     period->addWidget(cb_Last__Months);
     period->addWidget(la__End);
     period->addStretch();
@@ -357,14 +368,14 @@ void TfmBuilding::BuildCalcOptionsPage()
     auto* gbStation = new QGroupBox(QStringLiteral("Données climatiques"), tsCalcOptionsOthers);
     gbStation->setObjectName(QStringLiteral("gb__Station"));
     auto* station = new QGridLayout(gbStation);
-    m_laMeteoCountry = NewLabel(QStringLiteral("laMeteoCountry"), QStringLiteral("Pays:"));
+    m_laMeteoCountry = NewLabel(QStringLiteral("la__Bat_MeteoCountry"), QStringLiteral("Pays:"));
     cbMeteoCountry = new QComboBox(gbStation);
     cbMeteoCountry->setObjectName(QStringLiteral("cbMeteoCountry"));
     cbStation = new QComboBox(gbStation);
     cbStation->setObjectName(QStringLiteral("cbStation"));
     station->addWidget(m_laMeteoCountry, 0, 0);
     station->addWidget(cbMeteoCountry, 0, 1);
-    station->addWidget(NewLabel(QStringLiteral("laStation"), QStringLiteral("Station metéo:")), 1, 0);
+    station->addWidget(NewLabel(QStringLiteral("la__Bat_Station"), QStringLiteral("Station météo:")), 1, 0);
     station->addWidget(cbStation, 1, 1);
     connect(cbMeteoCountry, &QComboBox::activated, this, [this] { cbMeteoCountryChange(); });
     connect(cbStation, &QComboBox::activated, this, [this] { cbStationChange(); });
@@ -399,15 +410,17 @@ void TfmBuilding::BuildCalcOptionsPage()
     enT_Init->SetDecimal(2);
     m_laT_InitUnit = NewLabel(QStringLiteral("laT_InitUnit"), QStringLiteral("[°C]"));
     option->addWidget(la__T_Init, 1, 0);
-    option->addWidget(enT_Init, 1, 1);
+    FitNumberField(enT_Init);
+    option->addWidget(enT_Init, 1, 1, Qt::AlignLeft);
     option->addWidget(m_laT_InitUnit, 1, 2);
     BindNumeric(enT_Init, QStringLiteral("T_Init"));
     EnRotation = new TNumericEdit(gbOption);
     EnRotation->setObjectName(QStringLiteral("EnRotation"));
     EnRotation->SetValueType(vtFloat);
     EnRotation->SetDecimal(1);
-    option->addWidget(NewLabel(QStringLiteral("laRotation"), QStringLiteral("Rotation du bâtiment [°]")), 2, 0);
-    option->addWidget(EnRotation, 2, 1);
+    option->addWidget(NewLabel(QStringLiteral("la__Bat_Rotation"), QStringLiteral("Rotation du bâtiment [°]")), 2, 0);
+    FitNumberField(EnRotation);
+    option->addWidget(EnRotation, 2, 1, Qt::AlignLeft);
     BindNumeric(EnRotation, QStringLiteral("Rotation"));
     others->addWidget(gbOption);
 
@@ -424,14 +437,15 @@ void TfmBuilding::BuildCalcOptionsPage()
     for (TextBinding& b : m_texts)
         if (b.control == enAltitude || b.control == enSoil_Cond)
             b.kind = TextKind::FieldText;
-    m_laF_Utile = NewLabel(QStringLiteral("laF_Utile"), QStringLiteral("Fraction utile"));
+    m_laF_Utile = NewLabel(QStringLiteral("la__Bat_F_Utile"), QStringLiteral("Fraction utile"));
     enF_Utile = new TNumericEdit(gbParams);
     enF_Utile->setObjectName(QStringLiteral("enF_Utile"));
     enF_Utile->SetValueType(vtFloat);
     enF_Utile->SetDecimal(2);
     m_laF_UtileUnit = NewLabel(QStringLiteral("laF_UtileUnit"), QStringLiteral("[-]"));
     params->addWidget(m_laF_Utile, 2, 0);
-    params->addWidget(enF_Utile, 2, 1);
+    FitNumberField(enF_Utile);
+    params->addWidget(enF_Utile, 2, 1, Qt::AlignLeft);
     params->addWidget(m_laF_UtileUnit, 2, 2);
     BindNumeric(enF_Utile, QStringLiteral("F_Utile"));
     for (TNumericEdit* e : {enAltitude, enSoil_Cond, enF_Utile})
@@ -452,9 +466,9 @@ void TfmBuilding::BuildCalcOptionsPage()
     cbSBEMBatType->setObjectName(QStringLiteral("cbSBEMBatType"));
     cbSBEMCompliance = new QComboBox(tsCalcOptionsSBEM);
     cbSBEMCompliance->setObjectName(QStringLiteral("cbSBEMCompliance"));
-    sbem->addWidget(NewLabel(QStringLiteral("laSBEMBatType"), QStringLiteral("Catégorie d'ouvrage:")), 0, 0);
+    sbem->addWidget(NewLabel(QStringLiteral("la__Bat_SBEMBatType"), QStringLiteral("Catégorie d'ouvrage:")), 0, 0);
     sbem->addWidget(cbSBEMBatType, 0, 1);
-    sbem->addWidget(NewLabel(QStringLiteral("laSBEMCompliance"), QStringLiteral("Compliance document")), 1, 0);
+    sbem->addWidget(NewLabel(QStringLiteral("la__Bat_SBEMCompliance"), QStringLiteral("Compliance document")), 1, 0);
     sbem->addWidget(cbSBEMCompliance, 1, 1);
     BindCombo(cbSBEMBatType, QStringLiteral("SBEMBatType"));
     BindCombo(cbSBEMCompliance, QStringLiteral("SBEMCompliance"));
@@ -464,7 +478,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     auto* weather = new QHBoxLayout(gbWeather);
     cbSBEMWeather = new QComboBox(gbWeather);
     cbSBEMWeather->setObjectName(QStringLiteral("cbSBEMWeather"));
-    weather->addWidget(NewLabel(QStringLiteral("laSBEMWeather"), QStringLiteral("Station metéo:")));
+    weather->addWidget(NewLabel(QStringLiteral("la__Bat_SBEMWeather"), QStringLiteral("Station météo:")));
     weather->addWidget(cbSBEMWeather, 1);
     connect(cbSBEMWeather, &QComboBox::activated, this, [this] {
         TElement* e = Element();
@@ -525,9 +539,9 @@ void TfmBuilding::BuildMinergiePPage()
     ts__MinergieP = new QWidget;
     ts__MinergieP->setObjectName(QStringLiteral("ts__MinergieP"));
     auto* grid = new QGridLayout(ts__MinergieP);
-    const QStringList rows{QStringLiteral("Ta min [°C]"), QStringLiteral("I nord [W/m2]"),
-                           QStringLiteral("I est [W/m2]"), QStringLiteral("I Ouest [W/m2]"),
-                           QStringLiteral("I Sud [W/m2]"), QStringLiteral("I Hor. [W/m2]")};
+    const QStringList rows{QStringLiteral("Ta min [°C]"), QStringLiteral("I nord [W/m²]"),
+                           QStringLiteral("I est [W/m²]"), QStringLiteral("I Ouest [W/m²]"),
+                           QStringLiteral("I Sud [W/m²]"), QStringLiteral("I Hor. [W/m²]")};
     for (int side = 0; side < 2; ++side) {
         const int col = side * 3;
         grid->addWidget(NewLabel(QStringLiteral("laMeteo%1").arg(side), QStringLiteral("Météo")), 0, col);
@@ -586,7 +600,7 @@ void TfmBuilding::FormCreate()
     FillCombo(cbSBEMCompliance, items);
     items.clear();
     FillSBEMBuildingTypes(items);
-    FillCombo(cbSBEMBatType, items);
+    FillCombo(cbSBEMBatType, items, "BuildingType");
 }
 
 void TfmBuilding::DefinePalettes()
@@ -877,6 +891,13 @@ void TfmBuilding::bb__saveClick()
 void TfmBuilding::bb__clearClick() { FillAddress(TAdresseBlock()); }
 
 // ---- Dependent controls ----------------------------------------------------------------------
+
+void TfmBuilding::AfterTranslate()
+{
+    TfmElementContainer::AfterTranslate();
+    // The country's name in the language (the box keeps its component name).
+    cbbLuxembourg->setText(TElement::TranslateText(QStringLiteral("Luxembourg"), QStringLiteral("Luxembourg")));
+}
 
 void TfmBuilding::UpdateControls()
 {

@@ -40,6 +40,7 @@ public:
     void ChildrenChanged() override;
     void LoadFromElement() override;
     void UpdateControls() override;
+    void AfterTranslate() override;
 
     // ---- Handlers with logic ----
     void cbMeteoCountryChange();
@@ -201,6 +202,8 @@ private:
     QLabel* m_laRep_Maitre = nullptr;
     QLabel* m_laNom_Coll_Res = nullptr;
     QLabel* m_lastLabel = nullptr;   // the label of the last row added
+    bool m_keyedLabels = false;      // captions of new rows are translated
+    QString FieldLabelName(const QString& fieldName) const;
     bool m_ownFillPending = false;
 };
 

@@ -251,6 +251,10 @@ TfmEditMaterials::TfmEditMaterials(QWidget* parent)
                                  Resource(QStringLiteral("fld_Mu_Max"), QStringLiteral("Mu max")),
                                  Tr(QStringLiteral("BrushFill"), QStringLiteral("Image"))});
     vtSections->setColumnHidden(3, true);
+    // The material's name takes the room the figures leave.
+    vtSections->header()->setStretchLastSection(false);
+    vtSections->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    vtSections->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     outer->addWidget(vtSections, 1);
     connect(vtSections, &QTreeWidget::itemDoubleClicked, this, [this] { acLayer__ModifyExecute(); });
 
@@ -377,7 +381,7 @@ TfmEditMaterials::TfmEditMaterials(QWidget* parent)
         Tr(QStringLiteral("RisksCond"), QStringLiteral("Dans l'élément il y a des risques de condensation.")));
     Title.clear();
     bb__Print->show();
-    resize(640, 600);
+    resize(720, 600);
 }
 
 TfmEditMaterials::~TfmEditMaterials()
@@ -404,8 +408,12 @@ void TfmEditMaterials::Setup(const QString& title, unsigned char searchFlags, un
                                            {"against_2_Enveloppe", "contre non chauffé"},
                                            {"against_3_Enveloppe", "contre zone"},
                                            {"against_4_Enveloppe", "contre un bâtiment voisin chauffé"}};
-    if (situation >= 0 && situation <= 4)
-        laExtType->setText(Tr(QLatin1String(keys[situation][0]), QString::fromUtf8(keys[situation][1])));
+    if (situation >= 0 && situation <= 4) {
+        // The envelope editor's own texts of the situation, under their keys.
+        const QString key = QLatin1String(keys[situation][0]);
+        const QString french = QString::fromUtf8(keys[situation][1]);
+        laExtType->setText(Core() ? Core()->TranslateKey(key, french) : french);
+    }
 }
 
 void TfmEditMaterials::Result(TMaterialEditInfo& info, int& ventilated) const

@@ -559,10 +559,19 @@ TNumericEdit* TfmElement::AddNumericRow(QGridLayout* grid, int row, const QStrin
     edit->SetValueType(vtFloat);
     edit->SetDecimal(decimals);
     label->setBuddy(edit);
+    FitNumberField(edit);
     grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
+    grid->addWidget(edit, row, 1, Qt::AlignLeft);
     BindNumeric(edit, key);
     return edit;
+}
+
+void TfmElement::FitNumberField(TNumericEdit* edit)
+{
+    // Room for seven digits, a sign and two decimals, and not much more.
+    const int digits = edit->fontMetrics().horizontalAdvance(QStringLiteral("-0000000.00")) + 16;
+    edit->setMinimumWidth(digits);
+    edit->setMaximumWidth(digits * 3 / 2);
 }
 
 // ---- Buttons ------------------------------------------------------------------------------

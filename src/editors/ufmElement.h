@@ -114,6 +114,8 @@ public:
     // key in the grid row; returns the field.
     TNumericEdit* AddNumericRow(class QGridLayout* grid, int row, const QString& key,
                                 const QString& labelName, const QString& labelText, int decimals);
+    // A number field as wide as the figures it shows.
+    static void FitNumberField(TNumericEdit* edit);
 
     // ---- Components ----
     QFrame* paModel = nullptr;

@@ -341,7 +341,8 @@ void TfmElementContainer::BuildPalette(int index)
     TElemToolbar& p = m_palettes[index];
     const int k = static_cast<int>(p.Kinds.size());
     const int c = p.Columns;
-    const int line = laCaptionModel->height();
+    // One line of the caption's font, at least the template's height.
+    const int line = std::max(laCaptionModel->height(), laCaptionModel->fontMetrics().lineSpacing());
     const int h = p.CaptionLines > 1 ? p.CaptionLines * line : line;
 
     p.Panel = new QWidget(paItems);

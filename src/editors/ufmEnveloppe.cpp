@@ -62,6 +62,7 @@ TNumericEdit* NewField(const QString& name, int decimals, TValueRange range = vr
     edit->SetValueType(vtFloat);
     edit->SetDecimal(decimals);
     edit->SetValueRange(range);
+    TfmElement::FitNumberField(edit);
     return edit;
 }
 
@@ -150,9 +151,9 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     enIncline = NewField(QStringLiteral("enIncline"), 2, vrPositiveOrNull);
     top->addWidget(laIncline, 1, 0);
     top->addWidget(enIncline, 1, 1);
-    auto* laArea = NewLabel(QStringLiteral("la__Area_B"), QStringLiteral("Surface [m²]"));
-    laArea->setToolTip(QStringLiteral("Surface totale, y compris des éléments\r\n"
-                                      "fenêtres, portes...etc, qu'elle peut contenir."));
+    auto* laArea = NewLabel(QStringLiteral("la__SurfaceArea"), QStringLiteral("Surface [m²]"));
+    laArea->setToolTip(QStringLiteral("Surface totale, y compris les fenêtres,\r\n"
+                                      "portes, etc. qu'elle peut contenir."));
     enArea_B = NewField(QStringLiteral("enArea_B"), 2, vrPositiveOrNull);
     top->addWidget(laArea, 2, 0);
     top->addWidget(enArea_B, 2, 1);
@@ -215,7 +216,7 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     page->addWidget(gb__Information);
     auto* info = new QGridLayout(gb__Information);
     enUxbxarea = NewReadOnly(QStringLiteral("enUxbxarea"), 2);
-    info->addWidget(NewLabel(QStringLiteral("la__Uxbxarea"), QStringLiteral("Coeff. U x b x Surf. [W/K]")), 0, 0);
+    info->addWidget(NewLabel(QStringLiteral("la__Uxbxarea"), QStringLiteral("Coeff. U x b x surface [W/K]")), 0, 0);
     info->addWidget(enUxbxarea, 0, 1);
 
     // U value: fixed or from the layers; SBEM heat capacities.
@@ -250,12 +251,13 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     u->addWidget(bbEditMaterials, 1, 2);
     laCm1 = NewLabel(QStringLiteral("laCm1"), QStringLiteral("Cm"));
     laCm2 = NewLabel(QStringLiteral("laCm2"), QStringLiteral("Cm"));
-    laCm1Unit = NewLabel(QStringLiteral("laCm1Unit"), QStringLiteral("[kJ/m2K]"));
-    laCm2Unit = NewLabel(QStringLiteral("laCm2Unit"), QStringLiteral("[kJ/m2K]"));
+    laCm1Unit = NewLabel(QStringLiteral("laCm1Unit"), QStringLiteral("[kJ/(m²K)]"));
+    laCm2Unit = NewLabel(QStringLiteral("laCm2Unit"), QStringLiteral("[kJ/(m²K)]"));
     enCm1 = NewField(QStringLiteral("enCm1"), 2, vrPositiveOrNull);
     enCm2 = NewField(QStringLiteral("enCm2"), 2, vrPositiveOrNull);
     enCm1Calc = NewReadOnly(QStringLiteral("enCm1Calc"), 2);
-    ckSBEMMetal_Cladding = new QCheckBox(QStringLiteral("Metal Cladding"));
+    ckSBEMMetal_Cladding = new QCheckBox(
+        TElement::TranslateText(QStringLiteral("MetalCladding"), QStringLiteral("Bardage métallique")));
     ckSBEMMetal_Cladding->setObjectName(QStringLiteral("ckSBEMMetal_Cladding"));
     u->addWidget(laCm1, 2, 0);
     u->addWidget(enCm1, 2, 1);
@@ -597,9 +599,17 @@ void TfmEnveloppe::UpdateControls()
     const bool fixed = s->GetU_Element_calculated() == 0;
     enU_Value1->setEnabled(fixed);
     bbEditMaterials->setEnabled(!fixed);
-    enU_Value1Calc->SetValue(s->ComputeLayerU());
+    // Without layers there is no U to show (the surface answers -1).
+    const double layerU = s->ComputeLayerU();
+    enU_Value1Calc->SetValue(layerU);
+    m_shownLayerU = enU_Value1Calc->Value();
+    if (layerU < 0)
+        enU_Value1Calc->clear();
     TMaterial* zeroSpecHeat = nullptr;
-    enCm1Calc->SetValue(RoundDigits(s->ComputeLayerCm(zeroSpecHeat), 2));
+    const double cm = s->ComputeLayerCm(zeroSpecHeat);
+    enCm1Calc->SetValue(RoundDigits(cm, 2));
+    if (cm < 0)
+        enCm1Calc->clear();
     enCm1->setEnabled(fixed && f == 3);
     enCm2->setEnabled(fixed && f == 3);
     for (QWidget* w : std::as_const(m_sbemOnly))
@@ -639,7 +649,7 @@ void TfmEnveloppe::UpdateWarnings(int f)
     im__SIA180->hide();
     imUNICheck->hide();
     if (f == 0 || f == 1) {
-        const double u = s->GetU_Element_calculated() != 0 ? enU_Value1Calc->Value() : s->GetU_Value();
+        const double u = s->GetU_Element_calculated() != 0 ? m_shownLayerU : s->GetU_Value();
         const double area = s->GetNetArea();
         const double meanU = area > 0 ? (u * area + s->GetU_Value_Lin() * s->GetLength()) / area : 0;
         const bool roof = dynamic_cast<TElemEnvRoof*>(s) != nullptr;

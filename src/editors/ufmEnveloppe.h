@@ -125,6 +125,7 @@ private:
 
     QList<QPair<TNumericEdit*, QString>> m_valueFields;
     QList<QWidget*> m_sbemOnly;
+    double m_shownLayerU = -1;   // the U of the layers as shown, -1 without layers
     QList<QWidget*> m_emissivityControls;
 };
 

@@ -38,7 +38,7 @@ TGlazingCombo::TGlazingCombo(int typeMask, QWidget* parent) : QComboBox(parent),
     list->header()->setSectionsMovable(false);
     setView(list);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(32);
+    setMinimumContentsLength(48);   // a glazing name reads whole
     connect(this, &QComboBox::activated, this, [this] { emit glazingChosen(Glazing()); });
 }
 

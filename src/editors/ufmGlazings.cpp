@@ -1,6 +1,8 @@
 // The glazing library window.
 #include "ufmGlazings.h"
 
+#include "uLibraryWindow.h"
+
 #include "uNumericEdit.h"
 
 #include "envelope/uElemItemWinColl.h"
@@ -115,6 +117,12 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
     grGlazings->setSelectionBehavior(QAbstractItemView::SelectRows);
     grGlazings->setSelectionMode(QAbstractItemView::SingleSelection);
     grGlazings->verticalHeader()->hide();
+    // One line per glazing; the name takes the room the other columns leave.
+    grGlazings->setWordWrap(false);
+    grGlazings->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grGlazings->horizontalHeader()->setSectionResizeMode(colName, QHeaderView::Stretch);
+    grGlazings->horizontalHeader()->setSectionResizeMode(colSupplier, QHeaderView::Interactive);
+    grGlazings->setColumnWidth(colSupplier, 160);
     outer->addWidget(grGlazings, 1);
 
     auto* paBot = new QWidget(this);
@@ -126,7 +134,14 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
         l->setObjectName(QLatin1String(name));
         l->setToolTip(hint);
         detail->addWidget(l, r, 0);
-        detail->addWidget(field, r, 1);
+        // A figure needs a short field; a name a long one.
+        if (qobject_cast<TNumericEdit*>(field)) {
+            field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0000.000")) + 24);
+            detail->addWidget(field, r, 1, Qt::AlignLeft);
+        } else {
+            field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 40);
+            detail->addWidget(field, r, 1);
+        }
     };
     deU = NewEdit(paBot, "deU", 100);
     row(0, "la__U", QStringLiteral("U : Coeff. de transmission thermique [W/m²K]"), deU);
@@ -177,6 +192,9 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
     sgNames->horizontalHeader()->hide();
     sgNames->verticalHeader()->hide();
     sgNames->horizontalHeader()->setStretchLastSection(true);
+    // A name on one line beside a narrow language code.
+    sgNames->setWordWrap(false);
+    sgNames->setColumnWidth(0, sgNames->fontMetrics().horizontalAdvance(QStringLiteral("MMM")) + 8);
     for (int i = 0; i < m_library.LanguageCount(); ++i) {
         auto* code = Cell(m_library.LanguageCode(i));
         sgNames->setItem(i, 0, code);
@@ -220,7 +238,14 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
     FillGrid();
     ShowDetail(SelectedGlazing());
     RefreshControls();
-    resize(820, 560);
+    resize(1020, 600);
+    RestoreWindowPlacement(this, "TfmGlazings");
+}
+
+void TfmGlazings::done(int result)
+{
+    SaveWindowPlacement(this, "TfmGlazings");
+    QDialog::done(result);
 }
 
 void TfmGlazings::SetHeaderLabels()
@@ -289,6 +314,7 @@ void TfmGlazings::FillGrid()
         QString norm = m_library.GetNormName(g->idNorme);
         grGlazings->setItem(r, colNorme, Cell(norm == QLatin1String("unk") ? QString() : norm));
     }
+    AlignNumbersRight(grGlazings);
     grGlazings->setSortingEnabled(true);
     grGlazings->sortByColumn(colName, Qt::AscendingOrder);
     if (grGlazings->rowCount() > 0 && grGlazings->currentRow() < 0)
@@ -321,6 +347,7 @@ void TfmGlazings::ShowDetail(TGlazing* g)
     degp->SetValue(g ? g->Gp : 0);
     deTLum->SetValue(g ? g->TLum : 0);
     deSupplier->setText(g ? g->Supplier : QString());
+    deSupplier->setCursorPosition(0);   // a long name shows from its start
     dk__Vitrage->setChecked(g && (g->Type & gtWindow));
     dk__IsolTrans->setChecked(g && (g->Type & gtTranslucentInsulation));
     dk__Captor->setChecked(g && (g->Type & gtCollector));

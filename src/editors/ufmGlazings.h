@@ -25,6 +25,8 @@ QList<TElement*> ElementsUsingGlazing(const TGlazing* glazing);
 class TfmGlazings : public QDialog {
     Q_OBJECT
 public:
+    // Keeps the window's size and place for the next showing.
+    void done(int result) override;
     explicit TfmGlazings(TGlazingList& library, QWidget* parent = nullptr);
 
     // Opens the window modally on the glazing and returns the glazing of the

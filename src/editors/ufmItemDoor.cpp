@@ -61,8 +61,8 @@ TfmItemDoor::TfmItemDoor(QWidget* parent) : TfmItemLayeredOf<TElemItemDoor>(true
     BindCombo(cb__UNIPermSerr, QStringLiteral("UNIPermSerr"));
 
     const int typeRow = NextRow();
-    laSBEMTypeDoor = new QLabel(QStringLiteral("type of the door"));
-    laSBEMTypeDoor->setObjectName(QStringLiteral("laSBEMTypeDoor"));
+    laSBEMTypeDoor = new QLabel(QStringLiteral("Type de porte"));
+    laSBEMTypeDoor->setObjectName(QStringLiteral("la__SBEMTypeDoor"));
     cbSBEMTypeDoor = new QComboBox;
     cbSBEMTypeDoor->setObjectName(QStringLiteral("cbSBEMTypeDoor"));
     grid->addWidget(laSBEMTypeDoor, typeRow, 0);
@@ -110,7 +110,7 @@ void TfmItemDoor::UpdateControls()
     bool warn = false;
     if (TElemEnveloppe* parent = itemterms::ParentEnvelope(*door)) {
         const bool fixed = door->GetU_Element_calculated() == 0;
-        const double u = fixed ? door->GetU_Value() : enU_Value1Calc->Value();
+        const double u = fixed ? door->GetU_Value() : ShownLayerU();
         const double a = fixed ? door->ItemArea() : door->GetArea_B();
         const double area = door->GetArea_B();
         const double total = area > 0 ? (u * a + door->GetU_Value_Lin() * door->GetLength()) / area : 0;

@@ -116,7 +116,7 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
     m_grid->addWidget(laCoeffKGlobal, kRow, 0);
     m_grid->addWidget(encoeff_k_global, kRow, 1);
     const int uRow = NextRow();
-    la_Uxbxarea = NewLabel(QStringLiteral("la_Uxbxarea"), QStringLiteral("Coeff. U x b x Surf."));
+    la_Uxbxarea = NewLabel(QStringLiteral("la__UxbxareaItem"), QStringLiteral("Coeff. U x b x surface"));
     enUxbxarea = NewEdit(QStringLiteral("enUxbxarea"), true, -1);
     laUxbxareaUnit = NewLabel(QString(), QStringLiteral("[W/K]"));
     m_grid->addWidget(la_Uxbxarea, uRow, 0);
@@ -125,7 +125,7 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
     resultControls = {laCoeffKGlobal, laCoeffKGlobalUnit, encoeff_k_global, la_Uxbxarea, laUxbxareaUnit, enUxbxarea};
 
     if (withCm) {
-        gbCM = new QGroupBox(QStringLiteral("Cm [kJ/m2K]"));
+        gbCM = new QGroupBox(QStringLiteral("Cm [kJ/(m²K)]"));
         gbCM->setObjectName(QStringLiteral("gbCM"));
         auto* cm = new QGridLayout(gbCM);
         enCm1 = NewEdit(QStringLiteral("enCm1"), false);
@@ -135,7 +135,8 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
         cm->addWidget(enCm1Calc, 0, 1);
         cm->addWidget(enCm2, 0, 2);
         m_grid->addWidget(gbCM, NextRow(), 0, 1, 3);
-        cbMetalCladding = new QCheckBox(QStringLiteral("Metal Cladding"));
+        cbMetalCladding = new QCheckBox(
+            TElement::TranslateText(QStringLiteral("MetalCladding"), QStringLiteral("Bardage métallique")));
         cbMetalCladding->setObjectName(QStringLiteral("cbSBEMMETAL_CLADDING"));
         m_grid->addWidget(cbMetalCladding, NextRow(), 0, 1, 3);
         BindNumeric(enCm1, QStringLiteral("Cm"));
@@ -240,7 +241,12 @@ void TfmItemLayered::UpdateControls()
     const bool fixed = item->GetInt(Prop("U_Element_calculated"), 0) == 0;
     enU_Value1->setEnabled(fixed);
     bbEditMaterials->setEnabled(!enU_Value1->isEnabled());
-    enU_Value1Calc->SetValue(LayerU());
+    // Without layers there is no U to show (the element answers -1).
+    const double layerU = LayerU();
+    enU_Value1Calc->SetValue(layerU);
+    m_shownLayerU = enU_Value1Calc->Value();
+    if (layerU < 0)
+        enU_Value1Calc->clear();
     const int uProp = Prop("U_Element_calculated");
     SetFontColor(rg__Fixe__u_value, PropertyColor(uProp));
     SetFontColor(rg__Calculated__u_value, PropertyColor(uProp));
@@ -248,7 +254,10 @@ void TfmItemLayered::UpdateControls()
     if (gbCM) {
         const bool sbem = Family() == 3;
         encoeff_k_global->SetValue(item->ItemU());
-        enCm1Calc->SetValue(RoundDigits(LayerCm(), 2));
+        const double cm = LayerCm();
+        enCm1Calc->SetValue(RoundDigits(cm, 2));
+        if (cm < 0)
+            enCm1Calc->clear();
         gbCM->setVisible(sbem);
         cbMetalCladding->setVisible(sbem);
         enCm1->setEnabled(sbem && fixed);

@@ -53,6 +53,9 @@ public:
 
     // Norm family of the building (0 SIA 380/1, 1 EN 13790, 2 Italy, 3 SBEM).
     int Family() const;
+    // The U of the layers as the field shows it; -1 when there are no layers
+    // (the field is then empty).
+    double ShownLayerU() const { return m_shownLayerU; }
 
 protected:
     // The layer composition of the element.
@@ -82,6 +85,7 @@ private:
     void EditMaterials();
     QGridLayout* m_grid = nullptr;
     int m_row = 0;
+    double m_shownLayerU = -1;
 };
 
 // The layer operations of an item class that has them (all four kinds).

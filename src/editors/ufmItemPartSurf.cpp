@@ -41,7 +41,7 @@ TRadiativeControls AddRadiativeControls(TfmItemLayered& form, QGridLayout* grid,
                                    "Verre normal\t85 %\r\nVerre sélectif\t5-35 %\r\nAcier\t77 %\r\n"
                                    "Aluminium oxydé\t50 %\r\nAluminium poli\t7 %"));
     c.Emissivity = Edit(QStringLiteral("enEmissivity"), 100);
-    auto* unE = new QLabel(QStringLiteral("%"));
+    auto* unE = new QLabel;   // the caption carries the unit already
     auto* laA = new QLabel(QStringLiteral("Coeff. d'absorption [%]"));
     laA->setObjectName(QStringLiteral("la__Absorption"));
     c.Absorption = Edit(QStringLiteral("enAbsorption"), 100);

@@ -66,8 +66,9 @@ TfmItemSolarStock::TfmItemSolarStock(QWidget* parent) : TfmItem(parent)
     enStockdiameter->SetValueType(vtFloat);
     enStockdiameter->SetDecimal(-2);
     enStockdiameter->setReadOnly(true);
+    FitNumberField(enStockdiameter);
     grid->addWidget(laDiameter, row, 0);
-    grid->addWidget(enStockdiameter, row, 1);
+    grid->addWidget(enStockdiameter, row, 1, Qt::AlignLeft);
 
     connect(cbZone_Adj, &QComboBox::activated, this, [this] { ZoneChange(); });
     SetDesignSize(420, 420, 420, 420);

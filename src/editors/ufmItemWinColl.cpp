@@ -24,7 +24,10 @@ namespace {
 void Row(QGridLayout* grid, int row, QWidget* parent, const char* labelName, const QString& text, QWidget* field)
 {
     auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(labelName));
+    if (labelName)
+        l->setObjectName(QLatin1String(labelName));
+    if (text.startsWith(QLatin1String("<html>")))
+        l->setTextFormat(Qt::RichText);
     grid->addWidget(l, row, 0);
     grid->addWidget(field, row, 1);
 }
@@ -43,7 +46,7 @@ TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
     QWidget* p = ts__General;
     auto* grid = new QGridLayout(p);
     enArea_B = NewNumericField(p, "enArea_B", 2);
-    Row(grid, 0, p, "la__Area_B", QStringLiteral("Surface [m²]"), enArea_B);
+    Row(grid, 0, p, "la__ElementArea", QStringLiteral("Surface [m²]"), enArea_B);
     enAir_Flow_E = NewNumericField(p, "enAir_Flow_E", 1);
     enAir_Flow_E->setToolTip(QStringLiteral("Pour obtenir le débit, multiplier la surface par 80"));
     Row(grid, 1, p, "la__Air_Flow_Coll", QStringLiteral("Débit d'air [m³/h]"), enAir_Flow_E);
@@ -80,15 +83,16 @@ TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
         connect(bbSearch, &QPushButton::clicked, lc, &TGlazingCombo::Search);
         connect(bbShow, &QPushButton::clicked, lc, &TGlazingCombo::ShowLibrary);
         enFrm = NewNumericField(w, frm, 1, 100, vrPositiveOrNull, 100);
-        Row(g, 1, w, nullptr, QStringLiteral("Fraction de cadre [%]"), enFrm);
+        Row(g, 1, w, "la__Frm_Fraction", QStringLiteral("Fraction de cadre [%]"), enFrm);
         enFrmU = NewNumericField(w, frmU, 2);
-        Row(g, 2, w, nullptr, QStringLiteral("Coefficient U cadre [W/m²K]"), enFrmU);
+        Row(g, 2, w, "la__Frm_U_Value", QStringLiteral("Coeff. U cadre [W/m²K]"), enFrmU);
         auto* label = new QLabel(QStringLiteral("Intercalaire du vitrage: "), w);
+        label->setObjectName(QStringLiteral("la__ThermalBridgeWindow"));
         g->addWidget(label, 3, 0, 1, 2);
         enLen = NewNumericField(w, len, 2);
-        Row(g, 4, w, nullptr, QStringLiteral("Longueur [m]"), enLen);
+        Row(g, 4, w, "la__WinCollSpacerLength", QStringLiteral("Longueur [m]"), enLen);
         enLin = NewNumericField(w, lin, 3);
-        Row(g, 5, w, nullptr, QStringLiteral("Coeff. linéique Ψ [W/m·K]"), enLin);
+        Row(g, 5, w, "la__U_Value_LinPsi", QStringLiteral("<html>Coeff. linéique &Psi; [W/m·K]</html>"), enLin);
         return w;
     };
     ta__InternalWindow = side("ta__InternalWindow", QStringLiteral("Fenêtre intérieure:"), "lcGlz_Type", "bbSearchGlz",
@@ -105,7 +109,7 @@ TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
     encoeff_k_global = NewNumericField(p, "encoeff_k_global", 2, 1, vrAll, 0, true);
     Row(grid, 6, p, "la__coeff_k_global", QStringLiteral("Coef U global de la fenêtre [W/m²K]"), encoeff_k_global);
     enUxbxarea = NewNumericField(p, "enUxbxarea", 2, 1, vrAll, 0, true);
-    Row(grid, 7, p, "la_Uxbxarea", QStringLiteral("Coeff. U x b x Surf. [W/K]"), enUxbxarea);
+    Row(grid, 7, p, "la__Uxbxarea", QStringLiteral("Coeff. U x b x surface [W/K]"), enUxbxarea);
     grid->setRowStretch(8, 1);
 
     BindNumeric(enArea_B, QStringLiteral("Area_B"));

@@ -133,7 +133,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     connect(bbShowGlazing, &QPushButton::clicked, lcGlz_Type, &TGlazingCombo::ShowLibrary);
 
     // Area, count, frame and curtain.
-    grid->addWidget(NewLabel(p, "la__Area_B", QStringLiteral("Surface [m²]")), r, 0);
+    grid->addWidget(NewLabel(p, "la__ElementArea", QStringLiteral("Surface [m²]")), r, 0);
     enArea_B = NewNumericField(p, "enArea_B", 2);
     grid->addWidget(enArea_B, r++, 1);
     auto* laNb = NewLabel(p, "la__NbObjects", QStringLiteral("Nb d'éléments (min 1):"));
@@ -212,7 +212,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     marks->addWidget(imUNICheckGLZ);
     marks->addStretch();
     grid->addLayout(marks, r++, 2);
-    la_Uxbxarea = NewLabel(p, "la_Uxbxarea", QStringLiteral("Coeff. U x b x Surf. [W/K]"));
+    la_Uxbxarea = NewLabel(p, "la__Uxbxarea", QStringLiteral("Coeff. U x b x surface [W/K]"));
     enUxbxarea = NewNumericField(p, "enUxbxarea", 2, 1, vrAll, 0, true);
     grid->addWidget(la_Uxbxarea, r, 0);
     grid->addWidget(enUxbxarea, r++, 1);

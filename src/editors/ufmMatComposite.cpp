@@ -1,6 +1,7 @@
 #include "ufmMatComposite.h"
 
 #include "ufmEditMaterials.h"
+#include "uLibraryWindow.h"
 #include "libraries/uComposites.h"
 #include "libraries/uMaterials.h"
 #include "shell/udmHelvora.h"
@@ -22,6 +23,19 @@
 namespace {
 
 enum { colName, colConductivity, colMuMin, colMuMax, colLocked, colCount };
+
+// A field's name as the libraries show it (the "fld_" entries of the dictionary).
+QString Field(const char* key, const QString& french)
+{
+    return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
+}
+
+QTableWidgetItem* NumberItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
 
 QString Tr(const QString& key, const QString& french)
 {
@@ -46,19 +60,20 @@ TfmMatComposite::TfmMatComposite(TMaterialList& library, TMemTable* libraryTable
 
     grWalls = new QTableWidget(0, colCount, this);
     grWalls->setObjectName(QStringLiteral("grWalls"));
-    grWalls->setHorizontalHeaderLabels({QStringLiteral("Nom"), QStringLiteral("Conductivity"),
-                                        QStringLiteral("Mu_Min"), QStringLiteral("Mu_Max"),
-                                        QStringLiteral("Verrouillé")});
+    // The name takes the room the figures leave.
+    grWalls->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grWalls->horizontalHeader()->setSectionResizeMode(colName, QHeaderView::Stretch);
     grWalls->setSelectionBehavior(QAbstractItemView::SelectRows);
     grWalls->setSelectionMode(QAbstractItemView::SingleSelection);
     grWalls->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grWalls->verticalHeader()->hide();
+    grWalls->setWordWrap(false);
 
     grMyWalls = new QTableWidget(0, 2, this);
     grMyWalls->setObjectName(QStringLiteral("grMyWalls"));
-    grMyWalls->setHorizontalHeaderLabels({QStringLiteral("Thickness"), QStringLiteral("Matériel")});
     grMyWalls->horizontalHeader()->setStretchLastSection(true);
     grMyWalls->verticalHeader()->hide();
+    grMyWalls->setWordWrap(false);
     grMyWalls->setEnabled(false);
 
     edName = new QLineEdit(this);
@@ -114,8 +129,11 @@ TfmMatComposite::TfmMatComposite(TMaterialList& library, TMemTable* libraryTable
     main->addLayout(middle, 1);
     main->addLayout(bottom);
 
+    SetHeaderLabels();
     if (Core() && Core()->Translater())
         TGuiTranslater(*Core()->Translater()).TranslateForm(this);
+    resize(900, 520);
+    RestoreWindowPlacement(this, "TfmMatComposite");
 
     connect(bb__Add, &QPushButton::clicked, this, [this] { Add(); });
     connect(bb__Modify, &QPushButton::clicked, this, [this] { Modify(); });
@@ -129,6 +147,28 @@ TfmMatComposite::TfmMatComposite(TMaterialList& library, TMemTable* libraryTable
 }
 
 TfmMatComposite::~TfmMatComposite() = default;
+
+void TfmMatComposite::done(int result)
+{
+    SaveWindowPlacement(this, "TfmMatComposite");
+    QDialog::done(result);
+}
+
+void TfmMatComposite::SetHeaderLabels()
+{
+    grWalls->setHorizontalHeaderLabels(
+        {Field("fld_Name", QStringLiteral("Nom")), Field("fld_Conductivity", QStringLiteral("Conductivité [W/mK]")),
+         Field("fld_Mu_Min", QStringLiteral("Mu min")), Field("fld_Mu_Max", QStringLiteral("Mu max")),
+         Field("fld_Locked", QStringLiteral("Verrouillé"))});
+    grMyWalls->setHorizontalHeaderLabels({Field("fld_LayerThicknessCm", QStringLiteral("Epaisseur [cm]")),
+                                          Field("fld_matName", QStringLiteral("Matériau"))});
+}
+
+void TfmMatComposite::AfterTranslate(int)
+{
+    // The column titles follow the language menu.
+    SetHeaderLabels();
+}
 
 void TfmMatComposite::SetCompositeMode(bool composite)
 {
@@ -155,9 +195,10 @@ void TfmMatComposite::FillList()
         grWalls->insertRow(row);
         const QString cells[colCount] = {m->DisplayName(), Number(m->GetConductivity(), 3),
                                          Number(m->GetMuMin(), 1), Number(m->GetMuMax(), 1),
-                                         m->Locked ? QStringLiteral("🔒") : QStringLiteral("✓")};
+                                         // as in the material library: a tick under "Locked"
+                                         m->Locked ? QStringLiteral("✓") : QString()};
         for (int c = 0; c < colCount; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
+            auto* item = c == colName || c == colLocked ? new QTableWidgetItem(cells[c]) : NumberItem(cells[c]);
             if (c == 0)
                 item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(m)));
             if (c == colLocked)
@@ -201,7 +242,7 @@ void TfmMatComposite::ShowLayers()
 {
     grMyWalls->setRowCount(m_layers->rowCount());
     for (int r = 0; r < m_layers->rowCount(); ++r) {
-        grMyWalls->setItem(r, 0, new QTableWidgetItem(QLocale().toString(LayerThickness(r), 'f', 4)));
+        grMyWalls->setItem(r, 0, NumberItem(QLocale().toString(LayerThickness(r), 'f', 2)));
         grMyWalls->setItem(r, 1, new QTableWidgetItem(m_layers->asText(r, QStringLiteral("matName"))));
     }
 }
@@ -233,6 +274,9 @@ void TfmMatComposite::RowChanged()
     ShowLayers();
     edName->setText(m ? m->DisplayName() : QString());
     edReference->setText(m ? m->Reference : QString());
+    // A long name shows from its start.
+    edName->setCursorPosition(0);
+    edReference->setCursorPosition(0);
     UpdateState();
 }
 

@@ -20,6 +20,8 @@ class TMemTable;
 class TfmMatComposite : public QDialog {
     Q_OBJECT
 public:
+    // Keeps the window's size and place for the next showing.
+    void done(int result) override;
     // libraryTable (may be null) is the data module's mirror table, kept in
     // step when an entry is stored.
     explicit TfmMatComposite(TMaterialList& library, TMemTable* libraryTable = nullptr,
@@ -64,7 +66,11 @@ public:
     QPushButton* bb__Cancel = nullptr;
     QPushButton* bb__close = nullptr;
 
+    // Called by the translator after the window's texts changed.
+    Q_INVOKABLE void AfterTranslate(int language);
+
 private:
+    void SetHeaderLabels();
     void FillList();
     void RowChanged();
     void ShowLayers();

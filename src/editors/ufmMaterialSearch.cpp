@@ -94,10 +94,12 @@ TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
     filters->addWidget(label(QStringLiteral("la__findname"), QStringLiteral("Recherche sur le nom")), 2, 0);
     filters->addWidget(deFind, 2, 1);
     seConductivityLT = new QSpinBox;
+    seConductivityLT->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     seConductivityLT->setObjectName(QStringLiteral("seConductivityLT"));
     seConductivityLT->setRange(0, 10000);
     seConductivityLT->setValue(10000);
     seMu_MinGT = new QSpinBox;
+    seMu_MinGT->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     seMu_MinGT->setObjectName(QStringLiteral("seMu_MinGT"));
     seMu_MinGT->setRange(0, 1000000);
     seMu_MinGT->setValue(0);
@@ -110,10 +112,16 @@ TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
 
     grMaterials = new QTableWidget(0, 8);
     grMaterials->setObjectName(QStringLiteral("grMaterials"));
-    grMaterials->setHorizontalHeaderLabels({QStringLiteral("Réference"), QStringLiteral("Groupe"),
-                                            QStringLiteral("Matériel"), QStringLiteral("Conductivité"),
-                                            QStringLiteral("Emissivité"), QStringLiteral("Mu min"),
-                                            QStringLiteral("Mu max"), QStringLiteral("Date")});
+    grMaterials->setWordWrap(false);
+    // Figures as wide as they need, reference and group a fixed share, the
+    // material's name the rest.
+    grMaterials->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (int c : {0, 1}) {
+        grMaterials->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
+        grMaterials->setColumnWidth(c, 130);
+    }
+    grMaterials->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    grMaterials->verticalHeader()->hide();
     grMaterials->setColumnHidden(4, true);
     grMaterials->setSelectionBehavior(QAbstractItemView::SelectRows);
     grMaterials->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -131,6 +139,7 @@ TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
     bottom->addWidget(laMatName, 1);
     bottom->addWidget(label(QStringLiteral("la__LayerThickness"), QStringLiteral("Epaisseur [cm]")));
     seThickness = new QDoubleSpinBox;
+    seThickness->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     seThickness->setObjectName(QStringLiteral("seThickness"));
     seThickness->setRange(0, 100000);
     seThickness->setDecimals(2);
@@ -186,8 +195,18 @@ TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
     laMu_MinGT->setText(Resource(QStringLiteral("fld_Mu_Min"), QStringLiteral("Mu min")) + QStringLiteral(" >"));
     laConductivityLT->setText(Resource(QStringLiteral("fld_Conductivity"), QStringLiteral("Conductivité"))
                               + QStringLiteral(" <"));
+    // The column titles in the language, by the libraries' field names.
+    grMaterials->setHorizontalHeaderLabels(
+        {Resource(QStringLiteral("fld_Reference"), QStringLiteral("Référence")),
+         Resource(QStringLiteral("fld_GroupeName"), QStringLiteral("Groupe")),
+         Resource(QStringLiteral("fld_matName"), QStringLiteral("Matériau")),
+         Resource(QStringLiteral("fld_Conductivity"), QStringLiteral("Conductivité [W/mK]")),
+         Resource(QStringLiteral("fld_Emissivity"), QStringLiteral("Emissivité")),
+         Resource(QStringLiteral("fld_Mu_Min"), QStringLiteral("Mu min")),
+         Resource(QStringLiteral("fld_Mu_Max"), QStringLiteral("Mu max")),
+         Resource(QStringLiteral("fld_Date"), QStringLiteral("Date"))});
     FillMaterialTable();
-    resize(700, 500);
+    resize(900, 560);
 }
 
 void TfmMaterialSearch::SetSearchFlags(unsigned char flags)
@@ -339,8 +358,12 @@ void TfmMaterialSearch::ShowRows()
         const QStringList cells = {row.Reference, row.GroupName, row.Name, Format3(m->Conductivity),
                                    Format3(m->Emissivity), Format3(m->Mu_Min), Format3(m->Mu_Max),
                                    QString::number(row.Date)};
-        for (int c = 0; c < cells.size(); ++c)
-            grMaterials->setItem(r, c, new QTableWidgetItem(cells.at(c)));
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells.at(c));
+            if (c >= 3)   // the figures and the date
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grMaterials->setItem(r, c, item);
+        }
     }
     Loading = wasLoading;
     int keep = 0;

@@ -1,6 +1,7 @@
 #include "ufmMaterials.h"
 
 #include "uNumericEdit.h"
+#include "uLibraryWindow.h"
 
 #include "libraries/uMaterials.h"
 #include "shell/udmHelvora.h"
@@ -113,6 +114,7 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
 
     auto number = [this](const char* name) {
         auto* e = new QLineEdit(this);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         e->setObjectName(QString::fromLatin1(name));
         e->installEventFilter(this);
         return e;
@@ -159,7 +161,7 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
                                 QStringLiteral("[-]"), false);
     addField("laFixedThickness", "fld_FixedThickness", QStringLiteral("Epaisseur fixe [m]"), deFixedThickness,
              {}, false);
-    addField("laDensity", "fld_Density", QStringLiteral("Masse volumique [kg/m3]"), deDensity, {}, false);
+    addField("laDensity", "fld_Density", QStringLiteral("Masse volumique [kg/m³]"), deDensity, {}, false);
     addField("laEn_content", "fld_En_content", QStringLiteral("Contenu énergétique [MJ/kg]"), deEn_content, {},
              false);
     addField("laSpec_Heat", "fld_Spec_Heat", QStringLiteral("Chaleur spécifique [J/kgK]"), deSpec_Heat, {},
@@ -191,6 +193,9 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
 
     if (Core() && Core()->Translater())
         TGuiTranslater(*Core()->Translater()).TranslateForm(this);
+    // Room for every column and a dozen rows; then where the user left it.
+    resize(900, 680);
+    RestoreWindowPlacement(this, "TfmMaterials");
 
     connect(bb__Add, &QPushButton::clicked, this, [this] { Add(); });
     connect(bb__Modify, &QPushButton::clicked, this, [this] { Modify(); });
@@ -257,6 +262,8 @@ void TfmMaterials::SetRow(int row, TMaterial* m)
             grMaterials->setItem(row, c, item);
         }
         item->setText(cells[c]);
+        if (c != colName && c != colLocked)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (c == 0)
             item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(m)));
         if (c == colLocked)
@@ -388,6 +395,7 @@ void TfmMaterials::ShowMaterial(TMaterial* m)
     deReference->blockSignals(true);
     deGroup->blockSignals(true);
     deReference->setText(m ? m->Reference : QString());
+    deReference->setCursorPosition(0);   // a long reference shows from its start
     const int g = deGroup->findData(m ? m->idGroup : -1);
     deGroup->setCurrentIndex(g < 0 ? 0 : g);
     auto put = [m](QLineEdit* e, double v) { e->setText(m ? Number(v) : QString()); };
@@ -567,6 +575,7 @@ bool TfmMaterials::CloseWindow(QStringList* errors)
 
 void TfmMaterials::done(int result)
 {
+    SaveWindowPlacement(this, "TfmMaterials");
     QStringList errors;
     if (!CloseWindow(&errors) && !errors.isEmpty()) {
         TdmHelvora* dm = TdmHelvora::Instance();

@@ -218,6 +218,8 @@ void TfmMeteos::ShowStation(TMeteo* s)
         for (int m = 1; m <= 12; ++m)
             sgMonthly->item(r + 1, m)->setText(Plain(RoundDigits(v[m], 2)));
         sgMonthly->item(r + 1, 13)->setText(Plain(RoundDigits(v[0], 2)));
+        for (int m = 1; m <= 13; ++m)
+            sgMonthly->item(r + 1, m)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     laTe_min->setText(Plain(s->Te_min));
     laTem->setText(Plain(RoundDigits(s->GetAnnualMeanTe(), 1)));

@@ -18,11 +18,11 @@ TfmSysCHP::TfmSysCHP(QWidget* parent) : TfmItem(parent)
 
     cbSBEMCHPFuel = new QComboBox;
     cbSBEMCHPFuel->setObjectName(QStringLiteral("cbSBEMCHPFuel"));
-    grid->addWidget(new QLabel(QStringLiteral("Fuel Type:")), 0, 0);
+    grid->addWidget([] { auto* l = new QLabel(QStringLiteral("Type de combustible:")); l->setObjectName(QStringLiteral("la__CHPFuelType")); return l; }(), 0, 0);
     grid->addWidget(cbSBEMCHPFuel, 0, 1);
     TSBEMItemList fuels;
     FillSBEMCHPFuels(fuels);
-    FillComboFromSBEMList(cbSBEMCHPFuel, fuels);
+    FillComboFromSBEMList(cbSBEMCHPFuel, fuels, "Fuel");
     BindCombo(cbSBEMCHPFuel, QStringLiteral("SBEMCHPFuel"));
 
     enSBEMCHPEfficiency = AddNumericRow(grid, 1, QStringLiteral("SBEMCHPEfficiency"), QString(),
@@ -39,8 +39,8 @@ TfmSysCHP::TfmSysCHP(QWidget* parent) : TfmItem(parent)
         e->SetScaleValue(100);
         e->SetMaxValue(100);
     }
-    grid->addWidget(new QLabel(QStringLiteral("%")), 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("%")), 3, 2);
+    grid->addWidget(new QLabel(QStringLiteral("[%]")), 2, 2);
+    grid->addWidget(new QLabel(QStringLiteral("[%]")), 3, 2);
 }
 
 void TfmSysCHP::UpdateControls()

@@ -19,15 +19,26 @@
 
 // ---- Shared helpers -----------------------------------------------------------------------
 
-void FillComboFromSBEMList(QComboBox* combo, const TSBEMItemList& list)
+QString SBEMItemText(const TSBEMListItem& item, const char* listKey)
+{
+    // The method's own names stay as the file writes them, but through the
+    // dictionary (whose four texts are equal), so that the choice shows there.
+    if (!listKey || item.Text.isEmpty() || item.Element || !Core())
+        return item.Text;
+    return Core()->TranslateKey(QStringLiteral("SBEM_") + QLatin1String(listKey) + u'_' + QString::number(item.Object),
+                                item.Text);
+}
+
+void FillComboFromSBEMList(QComboBox* combo, const TSBEMItemList& list, const char* listKey)
 {
     const QSignalBlocker block(combo);
     combo->clear();
     for (const TSBEMListItem& item : list) {
-        if (item.Element)
+        if (item.Element) {
             combo->addItem(item.Text, item.Element->Guid());
-        else
-            combo->addItem(item.Text, item.Object);
+            continue;
+        }
+        combo->addItem(SBEMItemText(item, listKey), item.Object);
     }
     combo->setCurrentIndex(-1);
 }
@@ -127,7 +138,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     auto* top = new QGridLayout;
     ClientLayout()->addLayout(top);
     cbHVACTypes = Combo(QStringLiteral("cbHVACTypes"));
-    top->addWidget(Label(QString(), QStringLiteral("Type:")), 0, 0);
+    top->addWidget(Label(QStringLiteral("la__HVACType"), QStringLiteral("Type:")), 0, 0);
     top->addWidget(cbHVACTypes, 0, 1, 1, 2);
     cb__SBEMHSCHP = new QCheckBox(QStringLiteral("CHP Generator"));
     cb__SBEMHSCHP->setObjectName(QStringLiteral("cb__SBEMHSCHP"));
@@ -144,7 +155,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     aux->addWidget(laSBEMHVACAuxEnergyValue, 0, 1);
     aux->addWidget(rg__SBEMHVACAuxEnergyInfo, 1, 0);
     aux->addWidget(enSBEMHVACAuxEnergy, 1, 1);
-    aux->addWidget(Label(QString(), QStringLiteral("[kWh/m2]")), 1, 2);
+    aux->addWidget(Label(QString(), QStringLiteral("[kWh/m²]")), 1, 2);
     top->addWidget(gbAux, 2, 0, 1, 3);
 
     pcHVAC = new QTabWidget;
@@ -176,21 +187,21 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     ck__SBEMHVACHSGenLater->setObjectName(QStringLiteral("ck__SBEMHVACHSGenLater"));
     cbSBEMECAHS = Combo(QStringLiteral("cbSBEMECAHS"));
     laSysSeasEffHea = Label(QStringLiteral("laSysSeasEffHea"), QString());
-    hs->addWidget(Label(QString(), QStringLiteral("Heat system:")), 0, 0);
+    hs->addWidget(Label(QStringLiteral("la__HVACHeatSystem"), QStringLiteral("Système de chauffage:")), 0, 0);
     hs->addWidget(cbSBEMHVACInstHeatingSource, 0, 1);
-    hs->addWidget(Label(QString(), QStringLiteral("Fuel:")), 1, 0);
+    hs->addWidget(Label(QStringLiteral("la__HVACFuel"), QStringLiteral("Combustible:")), 1, 0);
     hs->addWidget(cbSBEMFuel, 1, 1);
     hs->addWidget(ck__SBEMHVACHSGenLater, 2, 0, 1, 2);
-    hs->addWidget(Label(QString(), QStringLiteral("ECA list:")), 3, 0);
+    hs->addWidget(Label(QStringLiteral("la__HVACECAList"), QStringLiteral("Liste ECA:")), 3, 0);
     hs->addWidget(cbSBEMECAHS, 3, 1);
-    hs->addWidget(Label(QString(), QStringLiteral("System seasonal efficiency for heating:")), 4, 0);
+    hs->addWidget(Label(QStringLiteral("la__HVACSeasEffHeating"), QStringLiteral("Rendement saisonnier du système de chauffage:")), 4, 0);
     hs->addWidget(laSysSeasEffHea, 4, 1);
     heating->addWidget(gbHS);
     auto* gbRadiant = new QGroupBox(QStringLiteral("Radiant Efficiency"));
     gbRadiant->setObjectName(QStringLiteral("gb__SBEMHSRadiant"));
     auto* radiant = new QVBoxLayout(gbRadiant);
-    auto* radiantText = Label(QString(), QStringLiteral(
-        "This is the ratio of radiant heat output to energy input (for radiant HVAC systems)."));
+    auto* radiantText = Label(QStringLiteral("la__HVACRadiantText"), QStringLiteral(
+        "Rapport entre la chaleur émise par rayonnement et l'énergie fournie (systèmes rayonnants)."));
     radiantText->setWordWrap(true);
     radiant->addWidget(radiantText);
     enSBEMRadiant = Edit(QStringLiteral("enSBEMRadiant"), 1);
@@ -221,16 +232,16 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     cbSBEMChillerPower = Combo(QStringLiteral("cbSBEMChillerPower"));
     cbSBEMECAChiller = Combo(QStringLiteral("cbSBEMECAChiller"));
     laSysSeasEffCoo = Label(QStringLiteral("laSysSeasEffCoo"), QString());
-    QLabel* laChillerType = Label(QStringLiteral("laSBEMChillerType"), QStringLiteral("Pack chiller type:"));
-    QLabel* laChillerPower = Label(QStringLiteral("laSBEMChillerPower"), QStringLiteral("Pack chiller kW:"));
-    QLabel* laECAChiller = Label(QStringLiteral("laSBEMECAChiller"), QStringLiteral("ECA list:"));
+    QLabel* laChillerType = Label(QStringLiteral("la__SBEMChillerType"), QStringLiteral("Type de groupe frigorifique:"));
+    QLabel* laChillerPower = Label(QStringLiteral("la__SBEMChillerPower"), QStringLiteral("Puissance du groupe frigorifique [kW]:"));
+    QLabel* laECAChiller = Label(QStringLiteral("la__SBEMECAChiller"), QStringLiteral("Liste ECA:"));
     co->addWidget(laChillerType, 0, 0);
     co->addWidget(cbSBEMChillerType, 0, 1);
     co->addWidget(laChillerPower, 1, 0);
     co->addWidget(cbSBEMChillerPower, 1, 1);
     co->addWidget(laECAChiller, 2, 0);
     co->addWidget(cbSBEMECAChiller, 2, 1);
-    co->addWidget(Label(QString(), QStringLiteral("System seasonal efficiency for cooling:")), 3, 0);
+    co->addWidget(Label(QStringLiteral("la__HVACSeasEffCooling"), QStringLiteral("Rendement saisonnier du système de refroidissement:")), 3, 0);
     co->addWidget(laSysSeasEffCoo, 3, 1);
     cooling->addWidget(gbCooling);
     cooling->addStretch();
@@ -241,16 +252,16 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
 
     // Ventilation
     auto* tsVent = new QWidget;
-    tsVent->setObjectName(QStringLiteral("ts_Ventilation"));
+    tsVent->setObjectName(QStringLiteral("ts__HVACVentilationPage"));
     auto* vent = new QVBoxLayout(tsVent);
     auto* gbHR = new QGroupBox(QStringLiteral("Ventilation"));
     gbHR->setObjectName(QStringLiteral("gb__SBEMHVACVentilation"));
     auto* hr = new QGridLayout(gbHR);
     cbSBEMHeatRecovery = Combo(QStringLiteral("cbSBEMHeatRecovery"));
     cbSBEMRecircReduc = Combo(QStringLiteral("cbSBEMRecircReduc"));
-    hr->addWidget(Label(QString(), QStringLiteral("Heat recovery:")), 0, 0);
+    hr->addWidget(Label(QStringLiteral("la__HVACHeatRecovery"), QStringLiteral("Récupération de chaleur:")), 0, 0);
     hr->addWidget(cbSBEMHeatRecovery, 0, 1);
-    hr->addWidget(Label(QString(), QStringLiteral("Recirculation or flow reduction:")), 1, 0);
+    hr->addWidget(Label(QStringLiteral("la__HVACRecircReduc"), QStringLiteral("Recirculation ou réduction du débit:")), 1, 0);
     hr->addWidget(cbSBEMRecircReduc, 1, 1);
     vent->addWidget(gbHR);
     auto* gbSFP = new QGroupBox(QStringLiteral("Specific Fan Power"));
@@ -266,9 +277,9 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     sfp->addWidget(enSBEMSpecificFanPower, 1, 1);
     vent->addWidget(gbSFP);
     auto* gbLeak = new QGroupBox(QStringLiteral("Leakage"));
-    gbLeak->setObjectName(QStringLiteral("gbLeakage"));
+    gbLeak->setObjectName(QStringLiteral("gb__HVACLeakage"));
     auto* leak = new QGridLayout(gbLeak);
-    laAirLeakageCaption = Label(QStringLiteral("laAirLeakageCaption"), QStringLiteral("Air leakage: "));
+    laAirLeakageCaption = Label(QStringLiteral("la__HVACAirLeakage"), QStringLiteral("Fuites d'air:"));
     laSBEMAirLeakage = Label(QStringLiteral("laSBEMAirLeakage"), QString());
     leak->addWidget(laAirLeakageCaption, 0, 0);
     leak->addWidget(laSBEMAirLeakage, 0, 1);
@@ -301,9 +312,8 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     tsControls->setObjectName(QStringLiteral("ts__Controls"));
     auto* controls = new QGridLayout(tsControls);
     enSBEMCTRLCorrection = Edit(QStringLiteral("enSBEMCTRLCorrection"), 100, 100);
-    controls->addWidget(Label(QString(), QStringLiteral("Control correction: ")), 0, 0);
+    controls->addWidget(Label(QStringLiteral("la__HVACControlCorrection"), QStringLiteral("Correction de régulation [%]:")), 0, 0);
     controls->addWidget(enSBEMCTRLCorrection, 0, 1);
-    controls->addWidget(Label(QString(), QStringLiteral("%")), 0, 2);
     controls->setRowStretch(1, 1);
     pcHVAC->addTab(tsControls, QStringLiteral("Control"));
 
@@ -321,22 +331,22 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     // Fixed lists.
     TSBEMItemList list;
     FillSBEMHVACSystemTypes(list);
-    FillComboFromSBEMList(cbHVACTypes, list);
+    FillComboFromSBEMList(cbHVACTypes, list, "HVACType");
     list.clear();
     FillSBEMChillerPowerClasses(list);
-    FillComboFromSBEMList(cbSBEMChillerPower, list);
+    FillComboFromSBEMList(cbSBEMChillerPower, list, "ChillerPower");
     list.clear();
     FillSBEMChillerECAStates(list);
-    FillComboFromSBEMList(cbSBEMECAChiller, list);
+    FillComboFromSBEMList(cbSBEMECAChiller, list, "ECA");
     list.clear();
     FillSBEMHeatRecoveryTypes(list);
-    FillComboFromSBEMList(cbSBEMHeatRecovery, list);
+    FillComboFromSBEMList(cbSBEMHeatRecovery, list, "HeatRecovery");
     list.clear();
     FillSBEMAHULeakageClasses(list);
-    FillComboFromSBEMList(cbSBEMAHULeakage, list);
+    FillComboFromSBEMList(cbSBEMAHULeakage, list, "AHULeakage");
     list.clear();
     FillSBEMDuctLeakageClasses(list);
-    FillComboFromSBEMList(cbSBEMAHUCENLeakage, list);
+    FillComboFromSBEMList(cbSBEMAHUCENLeakage, list, "DuctLeakage");
     // The recirculation classes, coded from 0 in their order.
     {
         const QSignalBlocker block(cbSBEMRecircReduc);
@@ -449,11 +459,11 @@ void TfmSysHVAC::RefreshForType(int type)
         return;
     TSBEMItemList list;
     FillSBEMCondenserTypes(list, type);
-    FillComboFromSBEMList(cbSBEMChillerType, list);
+    FillComboFromSBEMList(cbSBEMChillerType, list, "Generator");
     SelectComboItemByObject(cbSBEMChillerType, hvac->GetSBEMChillerType());
     list.clear();
     FillSBEMHeatSources(list, type);
-    FillComboFromSBEMList(cbSBEMHVACInstHeatingSource, list);
+    FillComboFromSBEMList(cbSBEMHVACInstHeatingSource, list, "Generator");
     SelectComboItemByObject(cbSBEMHVACInstHeatingSource, hvac->GetSBEMHVACInstHeatingSource());
     RefreshFuels();
     RefreshHeatSourceECA();
@@ -469,11 +479,11 @@ void TfmSysHVAC::RefreshFuels()
     TSBEMItemList list;
     if (cbSBEMHVACInstHeatingSource->currentIndex() < 0) {
         SetInt(QStringLiteral("SBEMHVACInstHeatingSource"), -1);
-        FillComboFromSBEMList(cbSBEMFuel, list);
+        FillComboFromSBEMList(cbSBEMFuel, list, "Fuel");
         return;
     }
     FillSBEMFuelsForHeatSource(list, cbSBEMHVACInstHeatingSource->currentData().toInt());
-    FillComboFromSBEMList(cbSBEMFuel, list);
+    FillComboFromSBEMList(cbSBEMFuel, list, "Fuel");
     if (SelectComboItemByObject(cbSBEMFuel, hvac->GetSBEMFuel()) < 0 && cbSBEMFuel->count() > 0) {
         if (SelectComboItemByObject(cbSBEMFuel, 0) < 0) {
             const QSignalBlocker block(cbSBEMFuel);
@@ -491,7 +501,7 @@ void TfmSysHVAC::RefreshHeatSourceECA()
     if (cbSBEMHVACInstHeatingSource->currentIndex() >= 0) {
         TSBEMItemList list;
         FillSBEMECAStatesForHeatSource(list, cbSBEMHVACInstHeatingSource->currentData().toInt());
-        FillComboFromSBEMList(cbSBEMECAHS, list);
+        FillComboFromSBEMList(cbSBEMECAHS, list, "ECA");
     }
     if (SelectComboItemByObject(cbSBEMECAHS, hvac->GetSBEMECAHS()) < 0 && cbSBEMECAHS->count() > 0) {
         if (SelectComboItemByObject(cbSBEMECAHS, 0) < 0) {

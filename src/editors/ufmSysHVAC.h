@@ -21,7 +21,12 @@ class TNumericEdit;
 
 // Replaces the items of the combo box by the list: an item's data is its
 // object, or the guid of its element when it carries one.
-void FillComboFromSBEMList(QComboBox* combo, const TSBEMItemList& list);
+// The text of an item of the UK method's list listKey ("Fuel", ...), looked up
+// under "SBEM_" + listKey + "_" + its code; the item's own text without a key.
+QString SBEMItemText(const TSBEMListItem& item, const char* listKey);
+// listKey: the name of the method's list the items come from ("Fuel", ...);
+// the text of an item is then looked up under "SBEM_" + listKey + "_" + its code.
+void FillComboFromSBEMList(QComboBox* combo, const TSBEMItemList& list, const char* listKey = nullptr);
 // Selects the item whose data is value; no selection when none is. Returns
 // the index selected.
 int SelectComboItemByObject(QComboBox* combo, int value);

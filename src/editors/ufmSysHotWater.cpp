@@ -26,7 +26,14 @@ TNumericEdit* RealEdit(const QString& name)
     return e;
 }
 
-QLabel* Label(const QString& text) { return new QLabel(text); }
+// A caption translated under its key; a unit symbol without key.
+QLabel* Label(const QString& key, const QString& text)
+{
+    auto* l = new QLabel(text);
+    if (!key.isEmpty())
+        l->setObjectName(QStringLiteral("la__") + key);
+    return l;
+}
 
 } // namespace
 
@@ -41,8 +48,8 @@ TfmSysHotWater::TfmSysHotWater(QWidget* parent) : TfmItem(parent)
     enMultiplier->SetValueType(vtInteger);
     enMultiplier->SetValueRange(vrPositiveOrNull);
 
-    auto* gbGen = new QGroupBox(QStringLiteral("Generator"));
-    gbGen->setObjectName(QStringLiteral("gbGenerator"));
+    auto* gbGen = new QGroupBox(QStringLiteral("Générateur"));
+    gbGen->setObjectName(QStringLiteral("gb__DHWGeneratorGroup"));
     auto* gen = new QGridLayout(gbGen);
     rg__SBEMDHWGenerator = new QRadioButton(QStringLiteral("Independent generator"));
     rg__SBEMDHWGenerator->setObjectName(QStringLiteral("rg__SBEMDHWGenerator"));
@@ -57,9 +64,9 @@ TfmSysHotWater::TfmSysHotWater(QWidget* parent) : TfmItem(parent)
     cbSBEMDHWHVAC = new QComboBox;
     cbSBEMDHWHVAC->setObjectName(QStringLiteral("cbSBEMDHWHVAC"));
     gen->addWidget(rg__SBEMDHWGenerator, 0, 0, 1, 2);
-    gen->addWidget(Label(QStringLiteral("Generator Type:")), 1, 0);
+    gen->addWidget(Label(QStringLiteral("DHWGeneratorType"), QStringLiteral("Type de générateur:")), 1, 0);
     gen->addWidget(cbSBEMDHWGenerator, 1, 1);
-    gen->addWidget(Label(QStringLiteral("Fuel:")), 2, 0);
+    gen->addWidget(Label(QStringLiteral("DHWFuel"), QStringLiteral("Combustible:")), 2, 0);
     gen->addWidget(cbSBEMFuel, 2, 1);
     gen->addWidget(cb__SBEMDHWGenLater, 3, 0, 1, 2);
     gen->addWidget(rg__SBEMHVACGenerator, 4, 0);
@@ -90,10 +97,10 @@ TfmSysHotWater::TfmSysHotWater(QWidget* parent) : TfmItem(parent)
     ck__StorageSystem->setObjectName(QStringLiteral("ck__StorageSystem"));
     enVolume_net = RealEdit(QStringLiteral("enVolume_net"));
     enSBEMDHWStorageLos = RealEdit(QStringLiteral("enSBEMDHWStorageLos"));
-    auto* laVolume = Label(QStringLiteral("Storage volume"));
-    auto* laLosses = Label(QStringLiteral("Storage losses"));
-    auto* unVolume = Label(QStringLiteral("[m³]"));
-    auto* unLosses = Label(QStringLiteral("[MJ/month]"));
+    auto* laVolume = Label(QStringLiteral("DHWStorageVolume"), QStringLiteral("Volume de stockage"));
+    auto* laLosses = Label(QStringLiteral("DHWStorageLosses"), QStringLiteral("Pertes de stockage"));
+    auto* unVolume = Label(QString(), QStringLiteral("[m³]"));
+    auto* unLosses = Label(QStringLiteral("DHWStorageLossesUnit"), QStringLiteral("[MJ/mois]"));
     st->addWidget(ck__StorageSystem, 0, 0, 1, 3);
     st->addWidget(laVolume, 1, 0);
     st->addWidget(enVolume_net, 1, 1);
@@ -110,15 +117,15 @@ TfmSysHotWater::TfmSysHotWater(QWidget* parent) : TfmItem(parent)
     ck__SecondaryCirculation = new QCheckBox(QStringLiteral("Secondary circulation"));
     ck__SecondaryCirculation->setObjectName(QStringLiteral("ck__SecondaryCirculation"));
     ci->addWidget(ck__SecondaryCirculation, 0, 0, 1, 3);
-    const struct { TNumericEdit** edit; const char* name; const char* label; const char* unit; } rows[] = {
-        {&enSBEMDHWPumpPower, "enSBEMDHWPumpPower", "Pump power", "[kW]"},
-        {&enSBEMDHWLoopLength, "enSBEMDHWLoopLength", "Loop length", "[m]"},
-        {&enSBEMDHWCirculation, "enSBEMDHWCirculation", "Circulation losses", "[W/m]"}};
+    const struct { TNumericEdit** edit; const char* name; const char* key; const char* label; const char* unit; } rows[] = {
+        {&enSBEMDHWPumpPower, "enSBEMDHWPumpPower", "DHWPumpPower", "Puissance de la pompe", "[kW]"},
+        {&enSBEMDHWLoopLength, "enSBEMDHWLoopLength", "DHWLoopLength", "Longueur de la boucle", "[m]"},
+        {&enSBEMDHWCirculation, "enSBEMDHWCirculation", "DHWCirculationLosses", "Pertes de circulation", "[W/m]"}};
     int row = 1;
     for (const auto& r : rows) {
         *r.edit = RealEdit(QLatin1String(r.name));
-        auto* la = Label(QLatin1String(r.label));
-        auto* un = Label(QLatin1String(r.unit));
+        auto* la = Label(QLatin1String(r.key), QString::fromUtf8(r.label));
+        auto* un = Label(QString(), QLatin1String(r.unit));
         ci->addWidget(la, row, 0);
         ci->addWidget(*r.edit, row, 1);
         ci->addWidget(un, row, 2);
@@ -137,7 +144,7 @@ TfmSysHotWater::TfmSysHotWater(QWidget* parent) : TfmItem(parent)
 
     TSBEMItemList generators;
     FillSBEMDHWGenerators(generators);
-    FillComboFromSBEMList(cbSBEMDHWGenerator, generators);
+    FillComboFromSBEMList(cbSBEMDHWGenerator, generators, "DHWGenerator");
 
     BindRadio(rg__SBEMDHWEfficiencyDefault, QStringLiteral("SBEMDHWEfficiencyChoice"), 0);
     BindRadio(rg__SBEMDHWEfficiencyIntro, QStringLiteral("SBEMDHWEfficiencyChoice"), 1);
@@ -199,7 +206,7 @@ void TfmSysHotWater::RefreshGeneratorDefaults()
     const int kind = index >= 0 ? cbSBEMDHWGenerator->currentData().toInt() : -1;
     TSBEMItemList fuels;
     FillSBEMFuelsForDHWGenerator(fuels, kind);
-    FillComboFromSBEMList(cbSBEMFuel, fuels);
+    FillComboFromSBEMList(cbSBEMFuel, fuels, "Fuel");
     SelectComboItemByObject(cbSBEMFuel, dhw->GetSBEMFuel());
     laSBEMDHWEfficiencyValue->setText(PlainDecimalText(DefaultDHWEfficiency(index)));
 }

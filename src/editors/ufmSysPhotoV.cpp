@@ -26,7 +26,7 @@ TfmSysPhotoV::TfmSysPhotoV(QWidget* parent) : TfmItem(parent)
 
     cb__SBEMPVSType = new QComboBox;
     cb__SBEMPVSType->setObjectName(QStringLiteral("cb__SBEMPVSType"));
-    grid->addWidget(new QLabel(QStringLiteral("Type of solar panel:")), 1, 0);
+    grid->addWidget([] { auto* l = new QLabel(QStringLiteral("Type de panneau solaire:")); l->setObjectName(QStringLiteral("la__PVPanelType")); return l; }(), 1, 0);
     grid->addWidget(cb__SBEMPVSType, 1, 1);
     TSBEMItemList types;
     FillSBEMPVTypes(types);

@@ -22,7 +22,7 @@ TfmSysWind::TfmSysWind(QWidget* parent) : TfmItem(parent)
 
     cb__SBEMWindTerrain = new QComboBox;
     cb__SBEMWindTerrain->setObjectName(QStringLiteral("cb__SBEMWindTerrain"));
-    grid->addWidget(new QLabel(QStringLiteral("Terrain type:")), 1, 0);
+    grid->addWidget([] { auto* l = new QLabel(QStringLiteral("Type de terrain:")); l->setObjectName(QStringLiteral("la__WindTerrainType")); return l; }(), 1, 0);
     grid->addWidget(cb__SBEMWindTerrain, 1, 1);
     TSBEMItemList terrains;
     FillSBEMTerrainTypes(terrains);

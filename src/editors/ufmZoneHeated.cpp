@@ -135,8 +135,9 @@ TNumericEdit* AddResultRow(QGridLayout* grid, int row, const char* labelName, co
 {
     auto* label = NewLabel(labelName, text);
     TNumericEdit* e = NewResult(fieldName);
+    TfmElement::FitNumberField(e);
     grid->addWidget(label, row, 0);
-    grid->addWidget(e, row, 1);
+    grid->addWidget(e, row, 1, Qt::AlignLeft);
     if (unitName)
         grid->addWidget(NewLabel(unitName, unit), row, 2);
     return e;
@@ -253,6 +254,8 @@ QVariant TLevelsModel::data(const QModelIndex& index, int role) const
         return {};
     const int row = index.row();
     const int column = index.column();
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignRight | Qt::AlignVCenter);   // every column holds figures
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     if (column >= 2)
@@ -306,10 +309,10 @@ TfmZoneHeated::TfmZoneHeated(QWidget* parent) : TfmZone(parent), ta__Levels(QStr
     ta__Levels.addField(QStringLiteral("SRE0"), TFieldType::Float);
     ta__Levels.addField(QStringLiteral("SRE"), TFieldType::Float);
     ta__Levels.addField(QStringLiteral("Volume_Net"), TFieldType::Float);
-    ta__Levels.setDisplayLabel(0, QStringLiteral("Hauteur étage [m]"));
-    ta__Levels.setDisplayLabel(1, QStringLiteral("SRE0 [m2]"));
-    ta__Levels.setDisplayLabel(2, QStringLiteral("SRE [m2]"));
-    ta__Levels.setDisplayLabel(3, QStringLiteral("Volume net V [m3]"));
+    ta__Levels.setDisplayLabel(0, Tr("LevelsHeight", QStringLiteral("Hauteur étage [m]")));
+    ta__Levels.setDisplayLabel(1, Tr("LevelsSRE0", QStringLiteral("SRE0 [m²]")));
+    ta__Levels.setDisplayLabel(2, Tr("LevelsSRE", QStringLiteral("SRE [m²]")));
+    ta__Levels.setDisplayLabel(3, Tr("LevelsVolumeNet", QStringLiteral("Volume net V [m³]")));
 
     BuildGeneral();
     tsSBEM__General = new QWidget;
@@ -371,14 +374,14 @@ void TfmZoneHeated::BuildGeneral()
     gb__BesoinsdeECS->setObjectName(QStringLiteral("gb__BesoinsdeECS"));
     auto* water = new QGridLayout(gb__BesoinsdeECS);
     enWater_Needs = AddNumericRow(water, 0, QStringLiteral("Water_Needs"), QString(),
-                                  QStringLiteral("Besoin d'eau [litres/jour]:"), 2);
-    laUnitWater_Needs = NewLabel("laUnitWater_Needs", QStringLiteral("[l/j]"));
+                                  QStringLiteral("Besoin d'eau:"), 2);
+    laUnitWater_Needs = NewLabel("laUnitWater_Needs", Tr("UnitLitresPerDay", QStringLiteral("[l/j]")));
     water->addWidget(laUnitWater_Needs, 0, 2);
     enTemp_CW = AddNumericRow(water, 1, QStringLiteral("Temp_CW"), QString(),
-                              QStringLiteral("Température eau froide [°C]:"), 1);
+                              QStringLiteral("Température de l'eau froide:"), 1);
     water->addWidget(NewLabel("laUnitTemp_CW", QStringLiteral("[°C]")), 1, 2);
     enTemp_WW = AddNumericRow(water, 2, QStringLiteral("Temp_WW"), QString(),
-                              QStringLiteral("Température eau chaude [°C]:"), 1);
+                              QStringLiteral("Température de l'eau chaude:"), 1);
     water->addWidget(NewLabel("laUnitTemp_WW", QStringLiteral("[°C]")), 2, 2);
     la__Qww = NewLabel("la__Qww", QStringLiteral("Besoins de chaleur pour l'ECS par année et par SRE0 [MJ/m2]"));
     laFixedQww = NewLabel("laFixedQww", QString());
@@ -407,7 +410,7 @@ void TfmZoneHeated::BuildGeneral()
         page->insertWidget(page->count() - 1, gb__BesoinsdeECS);
         page->insertWidget(page->count() - 1, la__Comment__0);
     }
-    laFixedPeople->setToolTip(QStringLiteral("Si ###.## il faut introduire la SRE0"));
+    laFixedPeople->setToolTip(Tr("PeopleNeedSRE0_hint", QStringLiteral("Introduire la SRE0 pour obtenir le nombre de personnes")));
 }
 
 void TfmZoneHeated::BuildTypology()
@@ -475,7 +478,7 @@ void TfmZoneHeated::BuildTypology()
     auto* tightness = new QButtonGroup(this);
     auto* shielding = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        g2->addWidget(new QLabel(rows[i]), 5 + i, 0);
+        g2->addWidget(NewLabel(QStringLiteral("la__TightnessLevel%1").arg(i + 1).toLatin1().constData(), rows[i]), 5 + i, 0);
         rbTightness[i] = new QRadioButton(gbTypology2);
         rbTightness[i]->setObjectName(QStringLiteral("rbTightness%1").arg(i + 1));
         rbShielding[i] = new QRadioButton(gbTypology2);
@@ -501,7 +504,7 @@ void TfmZoneHeated::BuildTypology()
         ++r;
     }
     g2->addWidget(new QLabel(QStringLiteral("[m³/h]")), 11, 2);
-    g2->addWidget(new QLabel(QStringLiteral("[m³/(h m²)]")), 12, 2);
+    g2->addWidget(new QLabel(QStringLiteral("[m³/(h·m²)]")), 12, 2);
     page->addWidget(gbTypology2);
     la__Comment__2 = NewLabel("la__Comment__2", QString());
     page->addWidget(la__Comment__2);
@@ -567,15 +570,15 @@ void TfmZoneHeated::BuildVolume()
     static_cast<TLevelsGrid*>(gr__Levels)->OnLeave = [this] { PostPendingEdits(); };
 
     auto* grid = new QGridLayout;
-    envolume_net = AddResultRow(grid, 0, "la__volume_net", QStringLiteral("Volume net\r\nzone chauffée [m3]:"),
+    envolume_net = AddResultRow(grid, 0, "la__volume_net", QStringLiteral("Volume net\r\nzone chauffée [m³]:"),
                                 "envolume_net");
     enArea_B = AddResultRow(grid, 1, "la__Area_B_SRE0",
-                            QStringLiteral("Surface de référence énergétique \r\nsans correction de hauteur SRE0 (m2)"),
+                            QStringLiteral("Surface de référence énergétique \r\nsans correction de hauteur SRE0 [m²]"),
                             "enArea_B");
     enArea_E = AddResultRow(grid, 2, "la__Area_E",
-                            QStringLiteral("Surface de référence énergétique \r\navec correction de hauteur SRE (m2)"),
+                            QStringLiteral("Surface de référence énergétique \r\navec correction de hauteur SRE [m²]"),
                             "enArea_E");
-    envolume_brut = AddResultRow(grid, 3, "la__volume_brut", QStringLiteral("Volume brut\r\nzone chauffée [m3]:"),
+    envolume_brut = AddResultRow(grid, 3, "la__volume_brut", QStringLiteral("Volume brut\r\nzone chauffée [m³]:"),
                                  "envolume_brut");
     page->addLayout(grid);
     UpdateNavigator();
@@ -591,11 +594,11 @@ void TfmZoneHeated::BuildHeating()
     gb__HeatingPower = new QGroupBox(QStringLiteral("Puissance chauffage (selon EN12831)"), ts__IntermittentHeating);
     gb__HeatingPower->setObjectName(QStringLiteral("gb__HeatingPower"));
     auto* p = new QGridLayout(gb__HeatingPower);
-    enHVentilation = AddResultRow(p, 0, "la__HVentilation", QStringLiteral("H vent:"), "enHVentilation");
-    enHTie = AddResultRow(p, 1, "la__HTie", QStringLiteral("HT,ie:"), "enHTie");
-    enHTiue = AddResultRow(p, 2, "la__HTiue", QStringLiteral("HT,iue:"), "enHTiue");
-    enHTig = AddResultRow(p, 3, "la__HTig", QStringLiteral("HT,ig:"), "enHTig");
-    enHTij = AddResultRow(p, 4, "la__HTij", QStringLiteral("HT,ij:"), "enHTij");
+    enHVentilation = AddResultRow(p, 0, "la__HVentilation", QStringLiteral("H vent [W/K]:"), "enHVentilation");
+    enHTie = AddResultRow(p, 1, "la__HTie", QStringLiteral("HT,ie [W/K]:"), "enHTie");
+    enHTiue = AddResultRow(p, 2, "la__HTiue", QStringLiteral("HT,iue [W/K]:"), "enHTiue");
+    enHTig = AddResultRow(p, 3, "la__HTig", QStringLiteral("HT,ig [W/K]:"), "enHTig");
+    enHTij = AddResultRow(p, 4, "la__HTij", QStringLiteral("HT,ij [W/K]:"), "enHTij");
     en__HeatingPower = AddResultRow(p, 5, "la__PowerTotal", QStringLiteral("Puissance totale [kW]:"), "en__HeatingPower");
     en__HeatingPower->setToolTip(QStringLiteral(
         "Puissance zone= ( HT,ie + HT,iue + HT,ig + HT,ij ) (Temperature zone - Température externe )\r\n\r\n"
@@ -1083,8 +1086,9 @@ void TfmZoneHeated::UpdateControls()
 
     // 9. Visible.
     SetVisible(ownInputs, own);
+    // The water-needs unit goes with its field (the fixed value has its own caption).
     SetVisible({child("la__Water_Needs"), child("la__Temp_CW"), child("la__Temp_WW"), child("laUnitTemp_CW"),
-                child("laUnitTemp_WW"), gbTypology2, child("la__SAir_Change_Min"), child("la__SAir_Change_Mean")},
+                child("laUnitTemp_WW"), laUnitWater_Needs, gbTypology2, child("la__SAir_Change_Min"), child("la__SAir_Change_Mean")},
                own);
     SetVisible({enSAir_Change_Day, enSAir_Change_Night}, dayNight && airChoice);
     SetVisible({rb__Air_Change1, rb__Air_Change2}, airChoice && own);
@@ -1100,7 +1104,7 @@ void TfmZoneHeated::UpdateControls()
                                         enRecovery_Eff};
     const QString comment = Tr("TagStandard", QStringLiteral("Les cases colorées sont fixées par la norme"));
     if (T == 1 || T == 2 || T == 3) {
-        laUnitWater_Needs->setText(QStringLiteral("[MJ/m2]"));
+        laUnitWater_Needs->setText(QStringLiteral("[MJ/m²]"));
         const unsigned colour = T == 1 ? JustificationColor : MinergieColor;
         for (QWidget* w : fixedGroup)
             SetBackColor(w, colour, false);
@@ -1109,7 +1113,7 @@ void TfmZoneHeated::UpdateControls()
         la__Comment__0->setText(comment);
         la__Comment__2->setText(comment);
     } else {
-        laUnitWater_Needs->setText(QStringLiteral("[l/j]"));
+        laUnitWater_Needs->setText(Tr("UnitLitresPerDay", QStringLiteral("[l/j]")));
         for (QWidget* w : fixedGroup)
             SetBackColor(w, 0, true);
         SetBackColor(enSAir_Change_Day, 0, true);
@@ -1247,8 +1251,9 @@ void TfmZoneHeated::ShowStandardValues()
 
     const double sre0 = zone->GetSRE0();
     if (sre0 <= 0) {
-        laFixedPeople->setText(QStringLiteral("###.##"));
-        laFixedPeople->setToolTip(QStringLiteral("Si ###.## il faut introduire la SRE0"));
+        // No number of people without an area: say what is missing.
+        laFixedPeople->setText(Tr("PeopleNeedSRE0", QStringLiteral("SRE0 manquante")));
+        laFixedPeople->setToolTip(Tr("PeopleNeedSRE0_hint", QStringLiteral("Introduire la SRE0 pour obtenir le nombre de personnes")));
     } else {
         const double perPerson = value(sqAreaPerPerson);
         laFixedPeople->setText(perPerson != 0 ? GeneralText(RoundDigits(sre0 / perPerson, 2)) : QString());

@@ -1,6 +1,7 @@
 // The heated-zone editor: the SBEM pages (general, ventilation, lights,
 // thermal bridges).
 #include "ufmZoneHeated.h"
+#include "ufmSysHVAC.h"
 
 #include "uNumericEdit.h"
 
@@ -32,12 +33,12 @@ const char* const JunctionCaptions[7] = {"Roof / Wall", "Wall / Ground floor", "
 
 // Refills a combo with (text, object) items, keeping the current text
 // signals quiet.
-void FillCombo(QComboBox* combo, const TSBEMItemList& list)
+void FillCombo(QComboBox* combo, const TSBEMItemList& list, const char* listKey = nullptr)
 {
     QSignalBlocker block(combo);
     combo->clear();
     for (const TSBEMListItem& item : list) {
-        combo->addItem(item.Text, item.Object);
+        combo->addItem(SBEMItemText(item, listKey), item.Object);
         combo->setItemData(combo->count() - 1, QVariant::fromValue(reinterpret_cast<quintptr>(item.Element)),
                            ElementRole);
     }
@@ -48,7 +49,7 @@ void FillCombo(QComboBox* combo, const TSBEMItemList& list)
 // placeholder that cannot be chosen.
 void FillActivityCombo(QComboBox* combo, const TSBEMItemList& list)
 {
-    FillCombo(combo, list);
+    FillCombo(combo, list, "Activity");
     QString missing;
     if (list.isEmpty()) {
         const TCoreServices* core = Core();
@@ -206,7 +207,7 @@ void TfmZoneHeated::BuildSBEMVentilation()
     t->addWidget(ck__SBEMSpecificFanPowerChoice, 2, 0);
     t->addWidget(enSBEMSpecificFanPower, 2, 1);
     t->addWidget(laSBEMSpecificFanPowerDef, 2, 2);
-    t->addWidget(new QLabel(QStringLiteral("[W/l/s]")), 2, 3);
+    t->addWidget(new QLabel(QStringLiteral("[W/(l/s)]")), 2, 3);
     page->addWidget(type);
 
     auto* exhaust = new QGroupBox(tsSBEM__Ventilation);
@@ -218,7 +219,7 @@ void TfmZoneHeated::BuildSBEMVentilation()
     x->addWidget(NewLabel(QStringLiteral("la__SBEMQVMEXH"), QStringLiteral("Mechanical supply or/and exhaust")), 1, 0);
     enSBEMQVMEXH = NewEdit(QStringLiteral("enSBEMQVMEXH"), 2);
     x->addWidget(enSBEMQVMEXH, 1, 1);
-    x->addWidget(new QLabel(QStringLiteral("[l/s/m²]")), 1, 3);
+    x->addWidget(new QLabel(QStringLiteral("[l/(s·m²)]")), 1, 3);
     ck__SBEMSpecificExhaustFanPowerChoice = NewCheck(QStringLiteral("ck__SBEMSpecificExhaustFanPowerChoice"),
                                                      QStringLiteral("Exhaust specific fan power"));
     enSBEMSpecificExhaustFanPower = NewEdit(QStringLiteral("enSBEMSpecificExhaustFanPower"), 2);
@@ -226,14 +227,14 @@ void TfmZoneHeated::BuildSBEMVentilation()
     x->addWidget(ck__SBEMSpecificExhaustFanPowerChoice, 2, 0);
     x->addWidget(enSBEMSpecificExhaustFanPower, 2, 1);
     x->addWidget(laSBEMSpecificExhaustFanPowerDef, 2, 2);
-    x->addWidget(new QLabel(QStringLiteral("[W/l/s]")), 2, 3);
+    x->addWidget(new QLabel(QStringLiteral("[W/(l/s)]")), 2, 3);
     page->addWidget(exhaust);
 
     auto* inf = new QGridLayout;
     inf->addWidget(NewLabel(QStringLiteral("la__SBEMQ50Inf"), QStringLiteral("Infiltration flow rate:")), 0, 0);
     enSBEMQ50Inf = NewEdit(QStringLiteral("enSBEMQ50Inf"), 2);
     inf->addWidget(enSBEMQ50Inf, 0, 1);
-    inf->addWidget(new QLabel(QStringLiteral("[m³/(h m²)]")), 0, 2);
+    inf->addWidget(new QLabel(QStringLiteral("[m³/(h·m²)]")), 0, 2);
     page->addLayout(inf);
     page->addStretch();
 
@@ -275,7 +276,7 @@ void TfmZoneHeated::BuildSBEMLight()
     g->addWidget(new QLabel(QStringLiteral("[W]")), 1, 2);
     g->addWidget(NewLabel(QStringLiteral("la__SBEMLightLuxDesign"), QStringLiteral("Design illuminance:")), 2, 0);
     g->addWidget(enSBEMLightLuxDesign, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("[Lx]")), 2, 2);
+    g->addWidget(new QLabel(QStringLiteral("[lx]")), 2, 2);
     g->addWidget(rg__SBEMLightCase[2], 3, 0, 1, 3);
     g->addWidget(NewLabel(QStringLiteral("la__SBEMLampBallastEff"), QStringLiteral("Average lamp and ballast efficacy")),
                  4, 0);
@@ -414,8 +415,10 @@ void TfmZoneHeated::BuildSBEMThermalBridges()
                                   tsSBEM__ThermalBridges);
         box->setObjectName(mc ? QStringLiteral("gb__SBEMJunctionswith") : QStringLiteral("gb__SBEMJunctionswithout"));
         auto* g = new QGridLayout(box);
-        g->addWidget(new QLabel(QStringLiteral("W/mK")), 0, 2);
-        g->addWidget(new QLabel(QStringLiteral("Complains\r\nMCRMA")), 0, 3);
+        g->addWidget(new QLabel(QStringLiteral("[W/m·K]")), 0, 2);
+        g->addWidget(NewLabel(mc ? QStringLiteral("la__SBEMComplyMCRMA1") : QStringLiteral("la__SBEMComplyMCRMA2"),
+                              QStringLiteral("Conforme\r\nMCRMA")),
+                     0, 3);
         for (int j = 0; j < 7; ++j) {
             const QString J = QLatin1String(JunctionNames[j]);
             TJunctionRow& row = mc ? JunctionMC[j] : Junction[j];
@@ -446,7 +449,7 @@ void TfmZoneHeated::FillSBEMLists()
 {
     TSBEMItemList list;
     FillSBEMBuildingTypes(list);
-    FillCombo(cbSBEMBatType, list);
+    FillCombo(cbSBEMBatType, list, "BuildingType");
     list.clear();
     FillSBEMLampTypes(list);
     FillCombo(cbSBEMLightType, list);

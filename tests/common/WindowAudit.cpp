@@ -295,7 +295,10 @@ private:
                 || (l->wordWrap() && l->heightForWidth(l->width()) > l->height() + 1))
                 Add(QStringLiteral("cut"), l, Quoted(Shown(text)) + Size(l, l->minimumSizeHint()));
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            if (!b->text().isEmpty()) {
+            // A tool button that shows its picture only shows no text.
+            auto* tool = qobject_cast<QToolButton*>(b);
+            const bool pictureOnly = tool && !tool->icon().isNull() && tool->toolButtonStyle() == Qt::ToolButtonIconOnly;
+            if (!b->text().isEmpty() && !pictureOnly) {
                 const bool item = key.isEmpty() && qobject_cast<QRadioButton*>(b) && b->parentWidget()
                     && !ComponentKey(b->parentWidget()->objectName()).isEmpty();
                 CheckText(b, b->text(), item ? QString() : key);

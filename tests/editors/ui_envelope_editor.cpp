@@ -329,7 +329,7 @@ TEST_F(EnvelopeEditorTest, UValueFixedOrFromTheLayerEditor)
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->enU_Value1->isEnabled());
     EXPECT_FALSE(form->bbEditMaterials->isEnabled());
-    EXPECT_EQ(form->enU_Value1Calc->text(), QStringLiteral("-1.00")) << "no layers";
+    EXPECT_EQ(form->enU_Value1Calc->text(), QString()) << "no layers: no U, not a marker";
 
     TypeInto(form->enU_Value1, QStringLiteral("0.25"));
     EXPECT_DOUBLE_EQ(wall->GetU_Value(), 0.25);

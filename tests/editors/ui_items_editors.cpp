@@ -59,7 +59,7 @@ TEST_F(ItemEditorTest, FixedOrLayeredU)
     EXPECT_TRUE(form->rg__Fixe__u_value->isChecked());
     EXPECT_TRUE(form->enU_Value1->isEnabled());
     EXPECT_FALSE(form->bbEditMaterials->isEnabled());
-    EXPECT_EQ(form->enU_Value1Calc->Value(), -1) << "no layers";
+    EXPECT_EQ(form->enU_Value1Calc->text(), QString()) << "no layers: no U, not a marker";
     EXPECT_FALSE(building->IsTreeModified());
 
     TypeInto(form->enU_Value1, QStringLiteral("0.25"));

@@ -121,7 +121,7 @@ TEST_F(ZoneHeatedTest, JustificationFreezesTheInputsAndShowsTheProofValues)
     EXPECT_EQ(Back(form->enSAir_Change_Day), TfmZoneHeated::JustificationColor);
     EXPECT_EQ(form->la__Comment__0->text(), QStringLiteral("Les cases colorées sont fixées par la norme"));
     EXPECT_EQ(form->la__Comment__2->text(), form->la__Comment__0->text());
-    EXPECT_EQ(form->laUnitWater_Needs->text(), QStringLiteral("[MJ/m2]"));
+    EXPECT_EQ(form->laUnitWater_Needs->text(), QStringLiteral("[MJ/m²]"));
 
     // Back to the user's own values: everything shows, in the window colour.
     SetCalcType(0);
@@ -138,8 +138,9 @@ TEST_F(ZoneHeatedTest, PersonsLabelAsksForTheAreaWhenThereIsNone)
 {
     SetLevels({0}, {0});
     auto* form = OpenZone(1);
-    EXPECT_EQ(form->laFixedPeople->text(), QStringLiteral("###.##"));
-    EXPECT_EQ(form->laFixedPeople->toolTip(), QStringLiteral("Si ###.## il faut introduire la SRE0"));
+    // Says what is missing rather than showing a marker where a number belongs.
+    EXPECT_EQ(form->laFixedPeople->text(), QStringLiteral("SRE0 manquante"));
+    EXPECT_EQ(form->laFixedPeople->toolTip(), QStringLiteral("Introduire la SRE0 pour obtenir le nombre de personnes"));
 }
 
 TEST_F(ZoneHeatedTest, MinergieTypesFixTheirAirRatesAndColours)

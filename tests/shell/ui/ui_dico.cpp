@@ -355,3 +355,20 @@ TEST_F(DicoSaveTest, ChangedDictionaryIsSavedByTheDataModule)
 }
 
 }  // namespace
+
+TEST(TransEditTextWindow, TheCopyFirstButtonSaysWhatItDoesInTheLanguage)
+{
+    TMemTable dictionary;
+    MakeDictionary(dictionary);
+    Add(dictionary, QStringLiteral("manual_DicoCopyFirst"),
+        {QStringLiteral("Copier la 1re langue"), QStringLiteral("Erste Sprache übernehmen")});
+    TTranslater translator(&dictionary, 1, false);
+    TDicoEntry entry;
+    entry.ident = QStringLiteral("x");
+    entry.isRTF = true;
+    entry.texts = {QString(), QString(), QString(), QString()};
+    TfmTransEditText editor(entry, &translator);
+    EXPECT_EQ(editor.CopyFirstButton()->text(), QStringLiteral("Erste Sprache übernehmen"));
+    TfmTransEditText untranslated(entry, nullptr);
+    EXPECT_EQ(untranslated.CopyFirstButton()->text(), QStringLiteral("Copier la 1re langue"));
+}

@@ -530,7 +530,7 @@ TEST_F(DictionaryKeysTest, TheMaterialLibraryFollowsTheLanguage)
         int language;
         const char* title;
         const char* density;
-    } cases[] = {{2, "Material", "Density [kg/m3]"}, {0, "Matériau", "Masse volumique [kg/m3]"}};
+    } cases[] = {{2, "Material", "Density [kg/m³]"}, {0, "Matériau", "Masse volumique [kg/m³]"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         dm.Translator().SetLanguage(c.language);

@@ -1,0 +1,234 @@
+// Every editor and library window of the sample house, opened at its size in
+// each of the four languages with the real dictionary, read as a user reads
+// it: the shared window audit lists what is not in the language, cut, out of
+// sight or a marker shown as a value.
+#include "ui_sample_fixture.h"
+
+#include "WindowAudit.h"
+
+#include "editors/ufmEditMaterials.h"
+#include "editors/ufmGlazings.h"
+#include "editors/ufmMatComposite.h"
+#include "editors/ufmMaterialSearch.h"
+#include "editors/ufmMaterials.h"
+#include "editors/ufmMeteos.h"
+#include "envelope/uElemEnveloppe.h"
+#include "uMemTable.h"
+#include "uTranslater.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSet>
+#include <QTabWidget>
+#include <QRegularExpression>
+
+namespace {
+
+const char* const kLanguages[] = {"fr", "de", "en", "it"};
+
+// Texts that read the same in every language: unit symbols and names of
+// methods and products.
+testsupport::TAuditOptions Options()
+{
+    testsupport::TAuditOptions o;
+    // Unit symbols beside their fields, and symbols of physics.
+    for (const char* unit : {"[m]", "[m²]", "[m³]", "[°]", "[°C]", "[%]", "[-]", "[W]", "[kW]", "[W/m]", "[W/K]",
+                             "[W/m·K]", "[W/m²]", "[kWh/m²]", "[MJ/m²]", "[m²K/W]", "[kJ/(m²K)]", "[lm/W]", "[lx]",
+                             "[W/(l/s)]", "[l/(s·m²)]", "[m³/h]", "[m³/(h·m²)]"})
+        o.allowedTexts << QString::fromUtf8(unit);
+    for (const char* symbol : {"Cm", "Cm [kJ/(m²K)]", "Rse", "Rsi", "n50", "Va4", "Vx", "e", "f"})
+        o.allowedTexts << QString::fromUtf8(symbol);
+    // Labels that show data (a station's region and site, the chosen
+    // material), and filter captions made of a dictionary text and a sign.
+    o.allowedObjects << QStringLiteral("laClimRegion") << QStringLiteral("laSituation")
+                     << QStringLiteral("laMatName") << QStringLiteral("laConductivityLT")
+                     << QStringLiteral("laMu_MinGT")
+                     // postal codes are codes, not figures to line up
+                     << QStringLiteral("edBatPostalCode") << QStringLiteral("edMaitrePostalCode")
+                     << QStringLiteral("edBureauPostalCode");
+    return o;
+}
+
+} // namespace
+
+class WindowLanguagesTest : public SampleEditorsTest {
+protected:
+    void Audit(QWidget* window, const QString& what, QStringList& findings)
+    {
+        window->show();
+        QApplication::processEvents();
+        // HELVORA_GRAB_DIR=folder keeps a picture of each window as it opens.
+        if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty()) {
+            QString name = what;
+            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")), QStringLiteral("-"));
+            window->grab().save(grabs + u'/' + name + QStringLiteral(".png"));
+            if (auto* pages = window->findChild<QTabWidget*>()) {
+                const int was = pages->currentIndex();
+                for (int i = 0; i < pages->count(); ++i) {
+                    if (i == was || !pages->isTabVisible(i))
+                        continue;
+                    pages->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    window->grab().save(grabs + u'/' + name + u'-' + QString::number(i) + QStringLiteral(".png"));
+                }
+                pages->setCurrentIndex(was);
+                QApplication::processEvents();
+            }
+        }
+        for (const QString& f : testsupport::AuditWindow(window, Module().Translator(), Options()))
+            findings << what + QStringLiteral(": ") + f;
+    }
+
+    QString Prefix(int language, int calcType) const
+    {
+        return QLatin1String(kLanguages[language]) + u'/' + QString::number(calcType);
+    }
+};
+
+TEST_F(WindowLanguagesTest, EveryEditorReadsRightInEachLanguageAndCalculationType)
+{
+    QStringList findings;
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        // SIA 380/1, its justification, and the UK method where editors differ.
+        for (int calcType : {0, 1, 6}) {
+            Module().SetCalcType(calcType);
+            for (TElementType kind : kEditedKinds) {
+                TElement* e = Open(kind);
+                ASSERT_NE(e, nullptr);
+                auto* form = dynamic_cast<QWidget*>(e->Editor());
+                ASSERT_NE(form, nullptr);
+                Audit(form, Prefix(language, calcType) + u' ' + QLatin1String(ElementInfo(kind).Keyword), findings);
+                form->close();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+    findings.removeDuplicates();
+    EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(u'\n').toStdString();
+}
+
+TEST_F(WindowLanguagesTest, EveryLibraryWindowReadsRightInEachLanguage)
+{
+    auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
+    ASSERT_NE(wall, nullptr);
+    QStringList findings;
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        const QString lang = QLatin1String(kLanguages[language]);
+        {
+            TfmMaterials materials(Module().Materials());
+            Audit(&materials, lang + QStringLiteral(" materials"), findings);
+        }
+        for (bool composite : {true, false}) {
+            TfmMatComposite composites(Module().Materials());
+            composites.SetCompositeMode(composite);
+            Audit(&composites, lang + (composite ? QStringLiteral(" composites") : QStringLiteral(" my-walls")),
+                  findings);
+        }
+        {
+            TfmGlazings glazings(Module().Glazings());
+            Audit(&glazings, lang + QStringLiteral(" glazings"), findings);
+        }
+        {
+            TfmMeteos meteos(Module().Meteos());
+            Audit(&meteos, lang + QStringLiteral(" climate"), findings);
+        }
+        {
+            TfmMaterialSearch search(&Module().Materials());
+            Audit(&search, lang + QStringLiteral(" material search"), findings);
+        }
+        {
+            TMaterialEditInfo info;
+            wall->GetMaterialEditInfo(info);
+            TfmEditMaterials layers;
+            layers.Setup(wall->Name(), 0, static_cast<unsigned char>(wall->SurfaceKind()), info,
+                         wall->GetVentilatedWall(), wall->GetAgainst_P());
+            layers.FillLayerList();
+            Audit(&layers, lang + QStringLiteral(" wall layers"), findings);
+            ClearMaterialEditInfo(info);
+        }
+    }
+    findings.removeDuplicates();
+    EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(u'\n').toStdString();
+}
+
+TEST_F(WindowLanguagesTest, AnElementsAreaIsLabelledAsItsArea)
+{
+    // The energy reference area belongs to zones; a wall, a window or a
+    // collector shows its own area.
+    Module().Translator().SetLanguage(1);
+    const std::pair<TElementType, const char*> labels[] = {{eltElemEnvWalls, "la__SurfaceArea"},
+                                                           {eltElemItemWindow, "la__ElementArea"},
+                                                           {eltElemItemWinColl, "la__ElementArea"}};
+    for (const auto& [kind, name] : labels) {
+        SCOPED_TRACE(ElementInfo(kind).Keyword);
+        TElement* e = Open(kind);
+        ASSERT_NE(e, nullptr);
+        auto* form = dynamic_cast<QWidget*>(e->Editor());
+        ASSERT_NE(form, nullptr);
+        auto* label = form->findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8("Fläche [m²]"));
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(WindowLanguagesTest, LibraryWindowsOpenWhereTheyWereLeft)
+{
+    const auto check = [](auto makeWindow) {
+        const QSize size(1111, 666);
+        {
+            auto window = makeWindow();
+            EXPECT_NE(window->size(), size);
+            window->show();
+            window->resize(size);
+            QApplication::processEvents();
+            window->accept();   // the close button
+        }
+        auto again = makeWindow();
+        EXPECT_EQ(again->size(), size);
+    };
+    check([this] { return std::make_unique<TfmGlazings>(Module().Glazings()); });
+    check([this] { return std::make_unique<TfmMaterials>(Module().Materials()); });
+    check([this] { return std::make_unique<TfmMatComposite>(Module().Materials()); });
+}
+
+TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOneTextForAllLanguages)
+{
+    // The UK method's names stay English (the file writes them), but each one
+    // is a dictionary entry whose four texts are equal.
+    TMemTable dictionary(QStringLiteral("dico"));
+    dictionary.loadFromFile(testsupport::SourcePath(QStringLiteral("data/dico.kbm")));
+    QSet<QString> sameInEveryLanguage;
+    for (int r = 0; r < dictionary.rowCount(); ++r) {
+        if (!dictionary.asText(r, QStringLiteral("ident")).startsWith(QLatin1String("SBEM_")))
+            continue;
+        const QString fr = dictionary.asText(r, QStringLiteral("txt0"));
+        bool same = true;
+        for (const char* field : {"txt1", "txt2", "txt3"})
+            same = same && dictionary.asText(r, QLatin1String(field)) == fr;
+        EXPECT_TRUE(same) << dictionary.asText(r, QStringLiteral("ident")).toStdString();
+        sameInEveryLanguage.insert(fr);
+    }
+    Module().Translator().SetLanguage(1);
+    Module().SetCalcType(6);
+    for (TElementType kind : {eltElemSysHVAC, eltElemSysHotWater, eltElemSysCHP, eltElemZoneHeated, eltElemBuilding}) {
+        SCOPED_TRACE(ElementInfo(kind).Keyword);
+        TElement* e = Open(kind);
+        ASSERT_NE(e, nullptr);
+        auto* form = dynamic_cast<QWidget*>(e->Editor());
+        ASSERT_NE(form, nullptr);
+        int items = 0;
+        for (const char* name : {"cbHVACTypes", "cbSBEMHVACInstHeatingSource", "cbSBEMFuel", "cbSBEMDHWGenerator",
+                                 "cbSBEMCHPFuel", "cbSBEMHeatRecovery", "cbSBEMBatType", "cbSBEMActivities"})
+            if (auto* combo = form->findChild<QComboBox*>(QLatin1String(name)))
+                for (int i = 0; i < combo->count(); ++i, ++items)
+                    EXPECT_TRUE(sameInEveryLanguage.contains(combo->itemText(i)))
+                        << name << " " << combo->itemText(i).toStdString();
+        EXPECT_GT(items, 0);
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
