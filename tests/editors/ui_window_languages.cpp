@@ -222,11 +222,14 @@ TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOne
         ASSERT_NE(form, nullptr);
         int items = 0;
         for (const char* name : {"cbHVACTypes", "cbSBEMHVACInstHeatingSource", "cbSBEMFuel", "cbSBEMDHWGenerator",
-                                 "cbSBEMCHPFuel", "cbSBEMHeatRecovery", "cbSBEMBatType", "cbSBEMActivities"})
-            if (auto* combo = form->findChild<QComboBox*>(QLatin1String(name)))
-                for (int i = 0; i < combo->count(); ++i, ++items)
+                                 "cbSBEMCHPFuel", "cbSBEMHeatRecovery", "cbSBEMBatType", "cbSBEMActivities"}) {
+            if (auto* combo = form->findChild<QComboBox*>(QLatin1String(name))) {
+                for (int i = 0; i < combo->count(); ++i, ++items) {
                     EXPECT_TRUE(sameInEveryLanguage.contains(combo->itemText(i)))
                         << name << " " << combo->itemText(i).toStdString();
+                }
+            }
+        }
         EXPECT_GT(items, 0);
         form->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
