@@ -594,10 +594,10 @@ void TfmBuilding::FormCreate()
         s->verticalScrollBar()->setValue(0);
     TSBEMItemList items;
     FillSBEMWeatherSites(items);
-    FillCombo(cbSBEMWeather, items);
+    FillCombo(cbSBEMWeather, items, "WeatherSite");
     items.clear();
     FillSBEMRegulations(items);
-    FillCombo(cbSBEMCompliance, items);
+    FillCombo(cbSBEMCompliance, items, "Regulation");
     items.clear();
     FillSBEMBuildingTypes(items);
     FillCombo(cbSBEMBatType, items, "BuildingType");

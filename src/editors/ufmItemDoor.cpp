@@ -69,7 +69,7 @@ TfmItemDoor::TfmItemDoor(QWidget* parent) : TfmItemLayeredOf<TElemItemDoor>(true
     grid->addWidget(cbSBEMTypeDoor, typeRow, 1);
     TSBEMItemList types;
     FillSBEMDoorTypes(types);
-    FillComboFromSBEMList(cbSBEMTypeDoor, types);
+    FillComboFromSBEMList(cbSBEMTypeDoor, types, "DoorType");
     // The door type is stored as the item's position.
     for (int i = 0; i < cbSBEMTypeDoor->count(); ++i)
         cbSBEMTypeDoor->setItemData(i, i);

@@ -8,6 +8,7 @@
 #include "ufmGlazings.h"
 #include "ufmItemWinColl.h"
 #include "ufmSearchGlazing.h"
+#include "ufmSysHVAC.h"
 #include "ufrShadow.h"
 
 #include "envelope/uElemEnveloppe.h"
@@ -300,7 +301,7 @@ void TfmItemWindow::FormCreate()
     FillSBEMSolarProtections(list);
     cbSBEMWindShadSys->clear();
     for (int i = 0; i < list.size(); ++i)
-        cbSBEMWindShadSys->addItem(list.at(i).Text, i);
+        cbSBEMWindShadSys->addItem(SBEMItemText(list.at(i), "SolarProtection"), i);
 }
 
 void TfmItemWindow::SetElement(TElement* element)

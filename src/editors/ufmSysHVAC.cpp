@@ -350,11 +350,13 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     // The recirculation classes, coded from 0 in their order.
     {
         const QSignalBlocker block(cbSBEMRecircReduc);
-        const QStringList classes = {QStringLiteral("no recirculation"), QStringLiteral("less than 20%"),
-                                     QStringLiteral("20% to 40%"), QStringLiteral("40% to 60%"),
-                                     QStringLiteral("more than 60%")};
-        for (int i = 0; i < classes.size(); ++i)
-            cbSBEMRecircReduc->addItem(classes.at(i), i);
+        const char* const french[] = {"pas de recirculation", "moins de 20 %", "de 20 % à 40 %",
+                                      "de 40 % à 60 %", "plus de 60 %"};
+        for (int i = 0; i < 5; ++i) {
+            const QString text = QString::fromUtf8(french[i]);
+            cbSBEMRecircReduc->addItem(
+                Core() ? Core()->TranslateKey(QStringLiteral("HVACRecirculation_%1").arg(i), text) : text, i);
+        }
         cbSBEMRecircReduc->setCurrentIndex(-1);
     }
 

@@ -452,13 +452,13 @@ void TfmZoneHeated::FillSBEMLists()
     FillCombo(cbSBEMBatType, list, "BuildingType");
     list.clear();
     FillSBEMLampTypes(list);
-    FillCombo(cbSBEMLightType, list);
+    FillCombo(cbSBEMLightType, list, "LampType");
     list.clear();
     FillSBEMOccupancyControls(list);
-    FillCombo(cbSBEMLightOccSensType, list);
+    FillCombo(cbSBEMLightOccSensType, list, "OccupancyControl");
     list.clear();
     FillSBEMZoneHeatRecoveryTypes(list);
-    FillCombo(cbSBEMHeatRecovery, list);
+    FillCombo(cbSBEMHeatRecovery, list, "Generator");
 }
 
 void TfmZoneHeated::ShowSBEMDefaultLabels()

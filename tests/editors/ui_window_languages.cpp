@@ -214,7 +214,7 @@ TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOne
     }
     Module().Translator().SetLanguage(1);
     Module().SetCalcType(6);
-    for (TElementType kind : {eltElemSysHVAC, eltElemSysHotWater, eltElemSysCHP, eltElemZoneHeated, eltElemBuilding}) {
+    for (TElementType kind : {eltElemSysHVAC, eltElemSysHotWater, eltElemSysCHP, eltElemZoneHeated, eltElemBuilding, eltElemItemDoor, eltElemItemWindow}) {
         SCOPED_TRACE(ElementInfo(kind).Keyword);
         TElement* e = Open(kind);
         ASSERT_NE(e, nullptr);
@@ -222,7 +222,9 @@ TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOne
         ASSERT_NE(form, nullptr);
         int items = 0;
         for (const char* name : {"cbHVACTypes", "cbSBEMHVACInstHeatingSource", "cbSBEMFuel", "cbSBEMDHWGenerator",
-                                 "cbSBEMCHPFuel", "cbSBEMHeatRecovery", "cbSBEMBatType", "cbSBEMActivities"}) {
+                                 "cbSBEMCHPFuel", "cbSBEMHeatRecovery", "cbSBEMBatType", "cbSBEMActivities",
+                                 "cbSBEMLightType", "cbSBEMLightOccSensType", "cbSBEMWeather", "cbSBEMCompliance",
+                                 "cbSBEMTypeDoor", "cbSBEMWindShadSys"}) {
             if (auto* combo = form->findChild<QComboBox*>(QLatin1String(name))) {
                 for (int i = 0; i < combo->count(); ++i, ++items) {
                     EXPECT_TRUE(sameInEveryLanguage.contains(combo->itemText(i)))
@@ -231,6 +233,10 @@ TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOne
             }
         }
         EXPECT_GT(items, 0);
+        // The recirculation classes are written as their number: they read in the language.
+        if (auto* recirculation = form->findChild<QComboBox*>(QStringLiteral("cbSBEMRecircReduc"))) {
+            EXPECT_EQ(recirculation->itemText(0), QStringLiteral("keine Umluft"));
+        }
         form->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
