@@ -331,3 +331,14 @@ void TGuiTranslater::Install(TTranslater& translator)
 {
     translator.SetFormsTranslator([](TTranslater& tr) { TGuiTranslater(tr).TranslateOpenForms(); });
 }
+
+QString TranslatedText(TTranslater* translator, const char* key, const char* french, const QString& owner)
+{
+    const QString text = QString::fromUtf8(french);
+    if (!translator)
+        return text;
+    QString result;
+    bool isRTF = false;
+    translator->TranslateManual(QString::fromLatin1(key), text, result, isRTF, owner);
+    return result;
+}

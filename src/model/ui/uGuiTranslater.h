@@ -24,6 +24,10 @@ class QString;
 class QWidget;
 class TTranslater;
 
+// A text built in code in the translator's language (looked up as key, with
+// owner as the window that asks); the French text without a translator.
+QString TranslatedText(TTranslater* translator, const char* key, const char* french, const QString& owner);
+
 class TGuiTranslater {
 public:
     explicit TGuiTranslater(TTranslater& translator) : m_tr(translator) {}

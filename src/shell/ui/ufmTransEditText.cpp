@@ -2,6 +2,7 @@
 
 #include "uGuiRtfText.h"
 #include "uTranslater.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -24,13 +25,7 @@ namespace {
 // A text of the window in the translator's language.
 QString Tr(TTranslater* translator, const char* key, const char* french)
 {
-    const QString text = QString::fromUtf8(french);
-    if (!translator)
-        return text;
-    QString result;
-    bool isRTF = false;
-    translator->TranslateManual(QString::fromLatin1(key), text, result, isRTF, QStringLiteral("fmTransEditText"));
-    return result;
+    return TranslatedText(translator, key, french, QStringLiteral("fmTransEditText"));
 }
 
 } // namespace

@@ -90,13 +90,7 @@ const QString kSettingsGroup = QStringLiteral("forms/TfmTranslate/");
 // A text of the window in the translator's language.
 QString Tr(TTranslater* translator, const char* key, const char* french)
 {
-    const QString text = QString::fromUtf8(french);
-    if (!translator)
-        return text;
-    QString result;
-    bool isRTF = false;
-    translator->TranslateManual(QString::fromLatin1(key), text, result, isRTF, QStringLiteral("fmTranslate"));
-    return result;
+    return TranslatedText(translator, key, french, QStringLiteral("fmTranslate"));
 }
 
 } // namespace
