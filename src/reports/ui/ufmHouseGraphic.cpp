@@ -251,11 +251,11 @@ void TfmHouseGraphic::BuildWindow()
         const char* captionName;
         const char16_t* caption;
     } meanRows[] = {
-        {&laURoof, "laURoof", "la__URoof", u"U moyen toit [W/m2K]:"},
-        {&laUWall, "laUWall", "la__UWall", u"U moyen parois [W/m2K]:"},
-        {&laUFloor, "laUFloor", "la__UFloor", u"U moyen plancher [W/m2K]:"},
-        {&laUWindow, "laUWindow", "la__UWindow", u"U moyen vitrage [W/m2K]:"},
-        {&laGg, "laGg", "la__Gg", u"g moyen vitrage [-]:"},
+        {&laURoof, "laURoof", "la__URoof", u"U moyen toit [W/(m²K)]:"},
+        {&laUWall, "laUWall", "la__UWall", u"U moyen parois [W/(m²K)]:"},
+        {&laUFloor, "laUFloor", "la__UFloor", u"U moyen plancher [W/(m²K)]:"},
+        {&laUWindow, "laUWindow", "la__UWindow", u"U moyen vitrage [W/(m²K)]:"},
+        {&laGg, "laGg", "la__GgMean", u"g moyen vitrage [-]:"},
     };
     int col = 0;
     for (const auto& r : meanRows) {
