@@ -691,6 +691,10 @@ void TElemEnveloppe::MigrateMaterialNames()
         }
         SetU_Element_Type(list, false, false, false);
     }
+    // Called once the project is read: the layers' materials are found now,
+    // not at the first calculation.
+    if (g_materials)
+        LibraryLayers(GetU_Element_Type(), GetU_Element_Width());
     TElement::MigrateMaterialNames();
 }
 
