@@ -606,8 +606,7 @@ double TElemEnveloppe::ComputeLayerUOfLibrary()
 {
     if (!g_materials)
         return -1;
-    TMaterialsDef layers =
-        TMaterialsDef::CreateFromVariants(*g_materials, GetU_Element_Type(), GetU_Element_Width());
+    TMaterialsDef layers = LibraryLayers(GetU_Element_Type(), GetU_Element_Width());
     if (layers.Count() == 0)
         return -1;
     TWallProfile profile;
@@ -623,11 +622,22 @@ double TElemEnveloppe::ComputeLayerCm(TMaterial*& zeroSpecHeat)
     zeroSpecHeat = nullptr;
     if (!g_materials)
         return -1;
-    const TMaterialsDef layers =
-        TMaterialsDef::CreateFromVariants(*g_materials, GetU_Element_Type(), GetU_Element_Width());
+    const TMaterialsDef layers = LibraryLayers(GetU_Element_Type(), GetU_Element_Width());
     if (layers.Count() == 0)
         return -1;
     return layers.GetInnerHeatCapacity(zeroSpecHeat);
+}
+
+TMaterialsDef TElemEnveloppe::LibraryLayers(const Variant& ids, const Variant& thicknesses)
+{
+    TLayerMaterials& kept = m_layerMaterials;
+    if (kept.Library != g_materials || kept.Generation != g_materials->Generation() || !(kept.Ids == ids)) {
+        kept.Materials = TMaterialsDef::LookUpMaterials(*g_materials, ids);
+        kept.Library = g_materials;
+        kept.Generation = g_materials->Generation();
+        kept.Ids = ids;
+    }
+    return TMaterialsDef::CreateFromMaterials(kept.Materials, thicknesses);
 }
 
 void TElemEnveloppe::GetConstructionModelName(QString& name) const
@@ -681,6 +691,10 @@ void TElemEnveloppe::MigrateMaterialNames()
         }
         SetU_Element_Type(list, false, false, false);
     }
+    // Called once the project is read: the layers' materials are found now,
+    // not at the first calculation.
+    if (g_materials)
+        LibraryLayers(GetU_Element_Type(), GetU_Element_Width());
     TElement::MigrateMaterialNames();
 }
 

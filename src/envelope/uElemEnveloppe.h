@@ -19,9 +19,12 @@
 #include <QPair>
 #include <QString>
 
+#include <vector>
+
 class TElemBuilding;
 class TMaterial;
 class TMaterialList;
+class TMaterialsDef;
 class TMeteo;
 class TMeteoList;
 struct TMaterialEditInfo;
@@ -335,6 +338,18 @@ private:
     // the check that says so. Models hold no link and are left as they are.
     void FitLinkToAdjacency(bool exteriorWithoutZone);
     double ComputeLayerUOfLibrary();
+    // The layers of ids and thicknesses in the material library; the
+    // materials found for the identities are kept with the library's
+    // generation, so that a calculation after a change of the element looks
+    // nothing up again.
+    TMaterialsDef LibraryLayers(const Variant& ids, const Variant& thicknesses);
+    struct TLayerMaterials {
+        const TMaterialList* Library = nullptr;
+        quint64 Generation = 0;
+        Variant Ids;
+        std::vector<TMaterial*> Materials;
+    };
+    TLayerMaterials m_layerMaterials;
     double MonthlyLossOfTree(int month, TElement* zone);
 
     double m_legacyAirChangeDay = 0;

@@ -185,7 +185,7 @@ TMaterial* TMaterialList::StoreComposite(const QString& name, const QString& ref
                                          bool isComposite, TMaterial*& material,
                                          const TMemTable& layerTable, TMemTable* libraryTable)
 {
-    CalculationInputsChanged();
+    Changed();
     const bool isNew = material == nullptr;
     std::unique_ptr<TMaterial> created;
     if (isNew) {
@@ -480,7 +480,7 @@ struct ParsedComposite {
 
 void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool legacy)
 {
-    CalculationInputsChanged();
+    Changed();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(QStringLiteral("Impossible de lire le fichier \"%1\"").arg(fileName));

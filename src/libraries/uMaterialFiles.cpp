@@ -344,7 +344,7 @@ bool TMaterialList::SaveTableFile(TMemTable& table, const QString& fileName, boo
 TMaterial* TMaterialList::AddFromTableRow(const TMemTable& table, int row, bool standard,
                                           QStringList* errors)
 {
-    CalculationInputsChanged();
+    Changed();
     const QString id = CellText(table, row, "uqId").trimmed();
     if (id.isEmpty()) {
         if (errors)
@@ -389,7 +389,7 @@ TMaterial* TMaterialList::AddFromTableRow(const TMemTable& table, int row, bool 
 
 int TMaterialList::LoadFromTable(const TMemTable& table, bool standard, QStringList* errors)
 {
-    CalculationInputsChanged();
+    Changed();
     int added = 0;
     for (int row = 0; row < table.rowCount(); ++row)
         if (AddFromTableRow(table, row, standard, errors))
@@ -490,7 +490,7 @@ void TMaterialList::RefreshTableNames(TMemTable& table) const
 
 bool TMaterialList::SaveUserFiles(QStringList* errors)
 {
-    CalculationInputsChanged();
+    Changed();
     bool ok = true;
     auto report = [&](const QString& message) {
         ok = false;
@@ -580,7 +580,7 @@ void TMaterialList::LoadUserComposites(QStringList& errors)
 bool TMaterialList::LoadLibrary(const QString& folder, TMemTable* table, QStringList& errors,
                                 TMemTable* groupTable, const QString& userFolder)
 {
-    CalculationInputsChanged();
+    Changed();
     Clear();
     m_userMaterialsRead = false;
     m_userCompositesRead = false;

@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <cmath>
 
@@ -232,9 +233,15 @@ void TMaterial::WriteBlock(TBlockWriter& w) const
 
 // ---- TMaterialList: entries ---------------------------------------------------
 
+namespace {
+// Shared by every library, so that two libraries never hold the same value.
+std::atomic<quint64> g_libraryGenerations{0};
+}  // namespace
+
 TMaterialList::TMaterialList(TTranslater* translator, TranslateFunction translate)
     : m_translator(translator), m_translate(std::move(translate))
 {
+    m_generation = ++g_libraryGenerations;
     for (const char* key : StandardGroups)
         m_groups.append(QLatin1String(key));
     m_folder = QString();
@@ -246,9 +253,15 @@ TMaterialList::~TMaterialList()
     Clear();
 }
 
+void TMaterialList::Changed()
+{
+    m_generation = ++g_libraryGenerations;
+    CalculationInputsChanged();
+}
+
 TMaterial* TMaterialList::Add(std::unique_ptr<TMaterial> material)
 {
-    CalculationInputsChanged();
+    Changed();
     TMaterial* m = material.get();
     m_items.push_back(std::move(material));
     const QString key = m->uqID.trimmed().toUpper();
@@ -259,14 +272,14 @@ TMaterial* TMaterialList::Add(std::unique_ptr<TMaterial> material)
 
 void TMaterialList::ChangeMaterial(TMaterial* material, const std::function<void(TMaterial&)>& change)
 {
-    CalculationInputsChanged();   // layers read their material live
+    Changed();   // layers read their material live
     if (material && change)
         change(*material);
 }
 
 void TMaterialList::Delete(int index)
 {
-    CalculationInputsChanged();
+    Changed();
     if (index < 0 || index >= Count())
         return;
     // No composite may keep a layer of a material that is gone.
@@ -283,7 +296,7 @@ void TMaterialList::Delete(int index)
 
 void TMaterialList::Clear()
 {
-    CalculationInputsChanged();
+    Changed();
     m_index.clear();
     m_items.clear();
 }
@@ -298,7 +311,7 @@ int TMaterialList::IndexOf(const TMaterial* material) const
 
 void TMaterialList::SortById()
 {
-    CalculationInputsChanged();
+    Changed();
     std::stable_sort(m_items.begin(), m_items.end(),
                      [](const std::unique_ptr<TMaterial>& a, const std::unique_ptr<TMaterial>& b) {
                          return a->uqID.compare(b->uqID, Qt::CaseInsensitive) < 0;
@@ -346,7 +359,7 @@ TMaterial* TMaterialList::FindByOldName(const QString& oldNumber) const
 void TMaterialList::SetLayers(TMaterial* composite, const QStringList& ids,
                               const std::vector<double>& thicknesses)
 {
-    CalculationInputsChanged();
+    Changed();
     if (!composite)
         return;
     std::vector<TMaterialRef> layers;
@@ -543,7 +556,7 @@ void UpdateTableRow(TMemTable& table, TMaterial* m)
 
 void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table)
 {
-    CalculationInputsChanged();
+    Changed();
     std::vector<QueuedComposite> queued;
     std::vector<TMaterial*> added;
     QStringList warnings;

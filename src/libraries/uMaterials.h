@@ -192,6 +192,11 @@ public:
     // list order that bears the text as one of its names.
     TMaterial* FindMaterial(const QString& idOrName) const;
     TMaterial* FindByOldName(const QString& oldNumber) const;
+    // Moves with every edit of the library (entries added, changed, freed,
+    // sorted, loaded), and differs between two libraries: what was looked up
+    // in the library while it holds the same value is still what a look-up
+    // would find.
+    quint64 Generation() const { return m_generation; }
 
     // Rebuilds the layers of composite from ids and thicknesses taken pairwise
     // over the shorter list; identities the library does not hold, layers
@@ -282,6 +287,8 @@ public:
     void RefreshTableNames(TMemTable& table) const;
 
 private:
+    // Every edit of the entries: moves the generation and the calculation stamp.
+    void Changed();
     void RebuildIndex();
     TMaterial* FindById(const QString& id) const;
     // An identity of at most 5 characters: an old number. Raises EConvertError
@@ -292,6 +299,7 @@ private:
     TranslateFunction m_translate;
     std::vector<std::unique_ptr<TMaterial>> m_items;
     QHash<QString, TMaterial*> m_index;    // upper-cased identity -> material
+    quint64 m_generation = 0;
     QStringList m_groups;
     QString m_folder;
     QString m_userFolder;

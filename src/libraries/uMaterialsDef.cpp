@@ -98,6 +98,31 @@ TMaterialsDef TMaterialsDef::CreateFromVariants(const TMaterialList& library, co
     return def;
 }
 
+std::vector<TMaterial*> TMaterialsDef::LookUpMaterials(const TMaterialList& library, const Variant& ids)
+{
+    std::vector<TMaterial*> materials;
+    if (!ids.isArray())
+        return materials;
+    materials.reserve(static_cast<std::size_t>(ids.count()));
+    for (int i = 0; i < ids.count(); ++i)
+        materials.push_back(library.FindMaterial(ids.at(i).toText()));
+    return materials;
+}
+
+TMaterialsDef TMaterialsDef::CreateFromMaterials(const std::vector<TMaterial*>& materials,
+                                                 const Variant& thicknesses)
+{
+    TMaterialsDef def;
+    if (!thicknesses.isArray())
+        return def;
+    const int n = std::min(static_cast<int>(materials.size()), thicknesses.count());
+    for (int i = 0; i < n; ++i)
+        AddElementLayer(def.m_layers, materials[static_cast<std::size_t>(i)],
+                        VarToFloatDef(thicknesses.at(i), 0));
+    DropTrailingAir(def.m_layers);
+    return def;
+}
+
 TMaterialsDef TMaterialsDef::CreateFromSections(const TMatSections& sections)
 {
     TMaterialsDef def;

@@ -50,6 +50,12 @@ public:
     // end.
     static TMaterialsDef CreateFromVariants(const TMaterialList& library, const Variant& ids,
                                             const Variant& thicknesses);
+    // The materials of the identities ids (null where the library holds
+    // none), as CreateFromVariants finds them; empty when ids is no array.
+    static std::vector<TMaterial*> LookUpMaterials(const TMaterialList& library, const Variant& ids);
+    // CreateFromVariants over materials looked up before.
+    static TMaterialsDef CreateFromMaterials(const std::vector<TMaterial*>& materials,
+                                             const Variant& thicknesses);
     // The same rules over every layer of every section.
     static TMaterialsDef CreateFromSections(const TMatSections& sections);
 

@@ -79,6 +79,45 @@ TEST_F(ItemsConstructionTest, LayerValuesFollowTheSurface)
     EXPECT_DOUBLE_EQ(t->GetUValue(), wall->ComputeLayerU());
 }
 
+// The materials found for a surface's layers are kept between calculations:
+// every edit of the library, and a library put in its place, must reach them.
+TEST_F(ItemsConstructionTest, LayerUFollowsEveryEditOfTheLibrary)
+{
+    // "{NEW}" is not in the library yet and no material is named "Wool".
+    Layers(wall, TElemEnveloppe::piU_Element_Type, TElemEnveloppe::piU_Element_Width,
+           {QStringLiteral("{BET}"), QStringLiteral("{NEW}"), QStringLiteral("Wool")}, {0.2, 0.1, 0.05});
+    const double concreteOnly = wall->ComputeLayerU();
+    ASSERT_GT(concreteOnly, 0);
+
+    auto added = std::make_unique<TMaterial>(&library);
+    added->uqID = QStringLiteral("{new}");   // letter case ignored
+    added->Conductivity = 0.04;
+    TMaterial* fresh = library.Add(std::move(added));
+    const double withNew = wall->ComputeLayerU();
+    EXPECT_LT(withNew, concreteOnly);
+
+    library.ChangeMaterial(library.FindMaterial(QStringLiteral("{ISO}")),
+                           [](TMaterial& m) { m.names = QStringList{QStringLiteral("Wool")}; });
+    const double withWool = wall->ComputeLayerU();
+    EXPECT_LT(withWool, withNew);
+
+    library.Delete(library.IndexOf(fresh));
+    const double woolOnly = wall->ComputeLayerU();
+    EXPECT_GT(woolOnly, withWool);
+    EXPECT_LT(woolOnly, concreteOnly);
+
+    // Another library: the same identity "{BET}", nothing else.
+    TMaterialList other;
+    auto concrete = std::make_unique<TMaterial>(&other);
+    concrete->uqID = QStringLiteral("{BET}");
+    concrete->Conductivity = 1.8;
+    other.Add(std::move(concrete));
+    SetEnvelopeLibraries(&other, &climates);
+    EXPECT_DOUBLE_EQ(wall->ComputeLayerU(), concreteOnly);
+    SetEnvelopeLibraries(&library, &climates);
+    EXPECT_DOUBLE_EQ(wall->ComputeLayerU(), woolOnly);
+}
+
 TEST_F(ItemsConstructionTest, EditorRecordRoundTrip)
 {
     auto* box = Make<TElemItemStoreBox>(wall, QStringLiteral("B"));
