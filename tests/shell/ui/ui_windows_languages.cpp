@@ -128,12 +128,26 @@ protected:
         return options;
     }
 
-    std::unique_ptr<TfmMain> main;
-};
+    struct TOpener {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> open;
+    };
 
-struct TOpener {
-    const char* name;
-    std::function<std::unique_ptr<QWidget>()> open;
+    // Each window opened anew in each language, chosen from the menu, and audited.
+    void AuditInEveryLanguage(const std::vector<TOpener>& windows)
+    {
+        for (int language = 0; language < 4; ++language) {
+            ChooseLanguage(language);
+            for (const TOpener& opener : windows) {
+                SCOPED_TRACE(std::string(opener.name) + " "
+                             + Module().Translator().LanguageCode(language).toStdString());
+                std::unique_ptr<QWidget> window = opener.open();
+                EXPECT_EQ(Audit(window.get(), ProjectData()), QStringList());
+            }
+        }
+    }
+
+    std::unique_ptr<TfmMain> main;
 };
 
 } // namespace
@@ -181,14 +195,7 @@ TEST_F(WindowsInEveryLanguageTest, ResultWindowsOpenInTheChosenLanguage)
              return w;
          }},
     };
-    for (int language = 0; language < 4; ++language) {
-        ChooseLanguage(language);
-        for (const TOpener& opener : windows) {
-            SCOPED_TRACE(std::string(opener.name) + " " + Module().Translator().LanguageCode(language).toStdString());
-            std::unique_ptr<QWidget> window = opener.open();
-            EXPECT_EQ(Audit(window.get(), ProjectData()), QStringList());
-        }
-    }
+    AuditInEveryLanguage(windows);
 }
 
 TEST_F(WindowsInEveryLanguageTest, UncertaintyAndItsProgressOpenInTheChosenLanguage)
@@ -268,14 +275,7 @@ TEST_F(WindowsInEveryLanguageTest, DialogsAndToolsOpenInTheChosenLanguage)
              return w;
          }},
     };
-    for (int language = 0; language < 4; ++language) {
-        ChooseLanguage(language);
-        for (const TOpener& opener : windows) {
-            SCOPED_TRACE(std::string(opener.name) + " " + Module().Translator().LanguageCode(language).toStdString());
-            std::unique_ptr<QWidget> window = opener.open();
-            EXPECT_EQ(Audit(window.get(), ProjectData()), QStringList());
-        }
-    }
+    AuditInEveryLanguage(windows);
 }
 
 TEST_F(WindowsInEveryLanguageTest, SbemRunWindowWithResultsInTheChosenLanguage)
