@@ -5,6 +5,7 @@
 
 namespace calculation_inputs_detail {
 extern std::atomic<quint64> g_calculationInputs;
+extern std::atomic<quint64> g_sharedInputs;
 extern std::atomic<quint64> g_enteredInputs;
 extern std::atomic<quint64> g_resultsResets;
 extern std::atomic<bool> g_uncertainRunsOn;
@@ -20,6 +21,16 @@ inline quint64 CalculationInputsStamp()
     return calculation_inputs_detail::g_calculationInputs.load(std::memory_order_relaxed);
 }
 void CalculationInputsChanged();
+
+// Moves with CalculationInputsStamp, except at a change confined to the
+// envelope of one heated zone (a value of one of its surfaces or items that
+// nothing outside the zone reads: see TElement::ZoneInputsStamp), which moves
+// that zone's own stamp instead. A figure of one heated zone kept together
+// with this stamp and its zone's is still right while neither has moved.
+inline quint64 SharedInputsStamp()
+{
+    return calculation_inputs_detail::g_sharedInputs.load(std::memory_order_relaxed);
+}
 
 // The values an uncertainty run draws change (a run starts or the analysis
 // ends): moves CalculationInputsStamp, not EnteredInputsStamp, which moves

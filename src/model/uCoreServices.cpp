@@ -133,6 +133,11 @@ void TCoreServices::ElementAdded(TElement* parent, TElement* element)
 void TCoreServices::ElementChanged(TElement* element)
 {
     CalculationInputsChanged();
+    ElementValueChanged(element);
+}
+
+void TCoreServices::ElementValueChanged(TElement* element)
+{
     if (!element)
         return;
     emit elementChanged(element);

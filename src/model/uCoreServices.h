@@ -94,7 +94,13 @@ public:
 
     // ---- Change notifications ----
     void ElementAdded(TElement* parent, TElement* element);
+    // Something of the element changed: moves every calculation stamp, then
+    // tells the listeners as ElementValueChanged does.
     void ElementChanged(TElement* element);
+    // A value of the element was set (its setter moved the stamps it moves):
+    // tells the listeners, refreshes the editors of the element and its
+    // ancestors and, for a model, of its instances.
+    void ElementValueChanged(TElement* element);
     void ElementRemoved(TElement* element);
     void ModelAdded(TModelElement* entry);
     void ModelRemoved(TModelElement* entry);

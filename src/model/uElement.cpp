@@ -88,6 +88,7 @@ bool TElementClass::InheritsFrom(const TElementClass* other) const
 
 namespace calculation_inputs_detail {
 std::atomic<quint64> g_calculationInputs{1};
+std::atomic<quint64> g_sharedInputs{1};
 std::atomic<quint64> g_enteredInputs{1};
 std::atomic<quint64> g_resultsResets{1};
 std::atomic<bool> g_uncertainRunsOn{false};
@@ -108,12 +109,48 @@ quint64 g_resetStamp = 0;
 void CalculationInputsChanged()
 {
     g_calculationInputs.fetch_add(1, std::memory_order_relaxed);
+    g_sharedInputs.fetch_add(1, std::memory_order_relaxed);
     g_enteredInputs.fetch_add(1, std::memory_order_relaxed);
 }
 void UncertainDrawsChanged(bool runsOn)
 {
     g_uncertainRunsOn.store(runsOn, std::memory_order_relaxed);
     g_calculationInputs.fetch_add(1, std::memory_order_relaxed);
+    g_sharedInputs.fetch_add(1, std::memory_order_relaxed);
+}
+
+namespace {
+// The heated zone to which a change of the element's values is confined: the
+// element is a surface or an item in the zone's own tree, neither a model nor
+// one with instances, and nothing on its way up to the zone is linked or
+// linked to (a surface against another zone is read by that zone, or by the
+// zones around an unheated one through its temperature). nullptr when the
+// change may reach further.
+TElement* ConfiningHeatedZone(TElement* element)
+{
+    if (element->IsModel() || !element->Instances().isEmpty())
+        return nullptr;
+    for (TElement* e = element; e; e = e->Parent()) {
+        const TElementType type = e->ElementType();
+        if (IsZoneType(type))
+            return e != element && type == eltElemZoneHeated && !e->IsModel() ? e : nullptr;
+        if (!(IsEnvelopeType(type) || IsItemType(type)) || e->Link() || !e->Referrers().isEmpty())
+            return nullptr;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void TElement::InputsChanged()
+{
+    TElement* zone = ConfiningHeatedZone(this);
+    if (!zone) {
+        CalculationInputsChanged();
+        return;
+    }
+    const quint64 stamp = g_calculationInputs.fetch_add(1, std::memory_order_relaxed) + 1;
+    g_enteredInputs.fetch_add(1, std::memory_order_relaxed);
+    zone->m_zoneInputs = stamp;
 }
 quint64 UncertainReadCount() { return g_uncertainReads.load(std::memory_order_relaxed); }
 
@@ -1071,7 +1108,7 @@ Variant TElement::GetList(int index, const Variant& fallback) const
 
 void TElement::SetValue(int index, const Variant& value, bool inherit, bool setModified, bool notify)
 {
-    CalculationInputsChanged();
+    InputsChanged();
     if (!InRange(index, m_props.size()))
         return;
     TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
@@ -1086,12 +1123,12 @@ void TElement::SetValue(int index, const Variant& value, bool inherit, bool setM
         m_modified = true;
     if (notify)
         if (TCoreServices* core = Core())
-            core->ElementChanged(this);
+            core->ElementValueChanged(this);
 }
 
 void TElement::SetValue(int index, const Variant& value, TPropertyKind kind)
 {
-    CalculationInputsChanged();
+    InputsChanged();
     if (!InRange(index, m_props.size()))
         return;
     TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];

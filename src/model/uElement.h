@@ -365,6 +365,10 @@ public:
     void Delete();              // frees the element when it was deleted
     void DeleteFromTrash();     // idem
 
+    // The calculation-inputs stamp of the last change confined to this heated
+    // zone's own envelope (see SharedInputsStamp); 0 before any.
+    quint64 ZoneInputsStamp() const { return m_zoneInputs; }
+
     // ---- Links ----
     TElement* Link() const { return m_link; }
     const QList<TElement*>& Referrers() const { return m_referrers; }
@@ -548,6 +552,10 @@ private:
     // value drawn now around the getter's result.
     double GetUncertainFloat(TCoreServices& core, int index, double fallback) const;
     TElement* LinkSearchRoot();
+    // Moves the calculation-inputs stamps for a change of this element's
+    // values: the zone's own stamp when the change is confined to a heated
+    // zone, else every stamp.
+    void InputsChanged();
 
     QString m_guid;
     QList<TElement*> m_children;
@@ -569,6 +577,7 @@ private:
     // changes): the getters read it without a virtual call.
     const TPropertyTable* m_table = nullptr;
     quint64 m_serial = 0;
+    quint64 m_zoneInputs = 0;
 };
 
 // Month names and the like are not here: see the core services.

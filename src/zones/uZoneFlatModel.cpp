@@ -25,7 +25,8 @@ bool g_verify = false;
 TZoneFlatKey CurrentKey(IHeatedZoneData& zone, const QList<TElement*>& elements)
 {
     TZoneFlatKey key;
-    key.Stamp = CalculationInputsStamp();
+    key.Stamp = SharedInputsStamp();
+    key.ZoneStamp = zone.Element().ZoneInputsStamp();
     key.Elements = elements;
     key.ValueSetMode = zone.ValueSetModeOfZone();
     key.CalcType = zone.CalcType();
@@ -121,7 +122,7 @@ std::vector<signed char> SplitsOf(TElemZone& z, const QList<TElement*>& elements
 
 bool TZoneFlatKey::operator==(const TZoneFlatKey& other) const
 {
-    if (Stamp != other.Stamp || ValueSetMode != other.ValueSetMode || CalcType != other.CalcType
+    if (Stamp != other.Stamp || ZoneStamp != other.ZoneStamp || ValueSetMode != other.ValueSetMode || CalcType != other.CalcType
         || Elements != other.Elements)
         return false;
     for (std::size_t i = 0; i < Variations.size(); ++i)

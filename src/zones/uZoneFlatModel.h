@@ -13,9 +13,11 @@
 // read nothing new from the tree in those months, so no draw moves.
 //
 // A model is kept with its heated zone and used again while nothing the
-// calculation reads has changed (CalculationInputsStamp, the element list,
-// the value-set mode, the calculation type and the what-if variations of the
-// balance window); it is never kept during an uncertainty run.
+// calculation reads has changed (SharedInputsStamp and the zone's own
+// ZoneInputsStamp, so that a change confined to another zone leaves it; the
+// element list, the value-set mode, the calculation type and the what-if
+// variations of the balance window); it is never kept during an uncertainty
+// run.
 #include "uHeatBalance.h"
 #include "uHeatingPower.h"
 
@@ -47,7 +49,8 @@ struct TZoneFlatMonth {
 
 // What decides whether a kept model still holds.
 struct TZoneFlatKey {
-    quint64 Stamp = 0;
+    quint64 Stamp = 0;       // SharedInputsStamp
+    quint64 ZoneStamp = 0;   // the zone's ZoneInputsStamp
     QList<TElement*> Elements;
     int ValueSetMode = -1;
     int CalcType = -1;

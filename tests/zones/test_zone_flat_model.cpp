@@ -4,6 +4,7 @@
 // an uncertainty run. The sample house, opened as the program opens it.
 #include "../shell/ShellFixture.h"
 
+#include "envelope/uElemEnveloppe.h"
 #include "envelope/uElemItemWindow.h"
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
@@ -170,4 +171,121 @@ TEST_F(ZoneFlatModelTest, NeverKeptInAnUncertaintyRun)
     Demand();
     core->SetUncertaintyMode(false);
     EXPECT_EQ(zone->FlatModel, nullptr);
+}
+
+namespace {
+
+// The sample house with a copy of its heated zone beside it: a change
+// confined to one zone's envelope reads that zone anew and keeps the other's
+// model; what another zone may read (a surface against it, a zone value, the
+// station) reads both anew. The kept models are checked against the tree
+// wherever they are used (the tests verify every kept model).
+class TwoZoneFlatModelTest : public ZoneFlatModelTest {
+public:
+    void SetUp() override
+    {
+        ZoneFlatModelTest::SetUp();
+        other = static_cast<TElemZoneHeated*>(zone->Duplicate(building));
+        ASSERT_NE(other, nullptr);
+        building->ResetResultsTree();
+    }
+
+    // Both zones' demands [MJ/m2], the results of the tree reset first.
+    std::pair<double, double> Demands()
+    {
+        building->ResetResultsTree();
+        double sreSum = 0;
+        TBuildingMonthTotals totals{};
+        double demand[2] = {0, 0};
+        int id = 0;
+        for (TElemZoneHeated* z : {zone, other}) {
+            THeatedZoneData data(*z);
+            TDataForPostCalculus calc;
+            TDataForPostCalculusMonths months;
+            RunPostCalculation(data, sreSum, calc, id + 1, CollectZoneElements(*z), totals, months);
+            demand[id++] = calc.WAU;
+        }
+        return {demand[0], demand[1]};
+    }
+
+    static void SetReal(TElement* e, const char* property, double value)
+    {
+        ASSERT_NE(e, nullptr);
+        const int index = e->PropertyIndex(QString::fromLatin1(property));
+        ASSERT_GE(index, 0) << property;
+        e->SetValue(index, Variant(value), false, true, true);
+    }
+
+    static TElement* FirstIn(TElemZoneHeated* z, int kind)
+    {
+        for (TElement* e : CollectZoneElements(*z))
+            if (IsElementOfKind(e, kind))
+                return e;
+        return nullptr;
+    }
+
+    TElemZoneHeated* other = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TwoZoneFlatModelTest, ChangeInsideOneZoneKeepsTheOtherZonesModel)
+{
+    const struct {
+        const char* what;
+        std::function<void(TwoZoneFlatModelTest&)> apply;
+    } changes[] = {
+        {"an exterior wall's area",
+         [](TwoZoneFlatModelTest& t) { SetReal(t.FirstIn(t.zone, eltElemEnvWalls), "Area_B", 30.0); }},
+        {"a window's U value",
+         [](TwoZoneFlatModelTest& t) { SetReal(t.FirstIn(t.zone, eltElemItemWindow), "Frm_Fraction", 0.25); }},
+        {"a thermal bridge's length",
+         [](TwoZoneFlatModelTest& t) { SetReal(t.FirstIn(t.zone, eltElemItemThermLin), "Length", 40.0); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const auto before = Demands();
+        const TZoneFlatModel* keptOther = other->FlatModel.get();
+        const TZoneFlatModel* keptZone = zone->FlatModel.get();
+        ASSERT_NE(keptOther, nullptr);
+        change.apply(*this);
+        const auto after = Demands();
+        EXPECT_NE(after.first, before.first);
+        EXPECT_EQ(after.second, before.second);
+        EXPECT_NE(zone->FlatModel.get(), keptZone);
+        EXPECT_EQ(other->FlatModel.get(), keptOther);
+    }
+}
+
+TEST_F(TwoZoneFlatModelTest, ChangeOtherZonesMayReadReadsEveryZoneAnew)
+{
+    const struct {
+        const char* what;
+        std::function<void(TwoZoneFlatModelTest&)> apply;
+    } changes[] = {
+        // The wall lies against the other zone, which counts it among its own.
+        {"a wall against the other zone",
+         [](TwoZoneFlatModelTest& t) { SetReal(t.FirstIn(t.zone, eltElemEnvWalls), "Area_B", 31.0); }},
+        {"a window in that wall",
+         [](TwoZoneFlatModelTest& t) { SetReal(t.FirstIn(t.zone, eltElemItemWindow), "Frm_Fraction", 0.2); }},
+        {"a value of the zone",
+         [](TwoZoneFlatModelTest& t) { SetReal(t.zone, "Capa_Th", 40.0); }},
+    };
+    TElement* wall = FirstIn(zone, eltElemEnvWalls);
+    ASSERT_NE(wall, nullptr);
+    wall->SetValue(wall->PropertyIndex(QStringLiteral("Against_P")), Variant(static_cast<int>(agZone)),
+                   false, true, true);
+    ASSERT_EQ(wall->SetLink(other), other);
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        Demands();
+        const TZoneFlatModel* keptOther = other->FlatModel.get();
+        ASSERT_NE(keptOther, nullptr);
+        change.apply(*this);
+        const auto after = Demands();
+        EXPECT_NE(other->FlatModel.get(), keptOther);
+        // The other zone, read anew from the tree, gives the same.
+        other->FlatModel.reset();
+        EXPECT_EQ(Demands().second, after.second);
+    }
 }
