@@ -39,8 +39,8 @@ bool TdmHelvora::IsReadyForCalculation(bool show)
     TElemBuilding* building = ProjectBuilding();
     if (!building)
         return false;
-    // A calculation the user asks for reads the tree and the libraries anew.
-    CalculationInputsChanged();
+    // The figures kept from an earlier calculation hold while the stamps of
+    // what they read have not moved: every edit moves them.
     building->ResetResultsTree();
     const bool ready = building->CheckTree(CalcType(), nullptr) == 0;
     if (!ready && show && ShowProblems(false) && m_port)

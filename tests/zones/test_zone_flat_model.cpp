@@ -190,10 +190,11 @@ public:
         building->ResetResultsTree();
     }
 
-    // Both zones' demands [MJ/m2], the results of the tree reset first.
+    // Both zones' demands [MJ/m2], calculated as the report command does
+    // after its readiness check.
     std::pair<double, double> Demands()
     {
-        building->ResetResultsTree();
+        EXPECT_TRUE(Module().IsReadyForCalculation(false));
         double sreSum = 0;
         TBuildingMonthTotals totals{};
         double demand[2] = {0, 0};
