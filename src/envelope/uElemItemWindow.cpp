@@ -105,11 +105,12 @@ void SetItemGlazing(TElement* item, TGlazing*& glazing, bool& inherited, TGlazin
 {
     glazing = inherit ? nullptr : value;
     inherited = inherit;
+    item->InputsChanged();
     if (setModified)
         item->SetModified();
     if (notify)
         if (TCoreServices* core = Core())
-            core->ElementChanged(item);
+            core->ElementValueChanged(item);
 }
 
 void ReadItemGlazingText(const QString& text, TGlazing*& glazing, bool& inherited)

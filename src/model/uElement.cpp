@@ -151,6 +151,11 @@ void TElement::InputsChanged()
     const quint64 stamp = g_calculationInputs.fetch_add(1, std::memory_order_relaxed) + 1;
     g_enteredInputs.fetch_add(1, std::memory_order_relaxed);
     zone->m_zoneInputs = stamp;
+    // The zone's child holding the element: its subtree changed.
+    TElement* top = this;
+    while (top->m_parent != zone)
+        top = top->m_parent;
+    top->m_zoneInputs = stamp;
 }
 quint64 UncertainReadCount() { return g_uncertainReads.load(std::memory_order_relaxed); }
 

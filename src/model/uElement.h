@@ -366,8 +366,15 @@ public:
     void DeleteFromTrash();     // idem
 
     // The calculation-inputs stamp of the last change confined to this heated
-    // zone's own envelope (see SharedInputsStamp); 0 before any.
+    // zone's own envelope (see SharedInputsStamp), or, for a surface or item
+    // right below such a zone, confined to its own subtree; 0 before any.
     quint64 ZoneInputsStamp() const { return m_zoneInputs; }
+
+    // Moves the calculation-inputs stamps for a change of this element's
+    // values (SetValue calls it; a setter of other data the calculation reads
+    // calls it too): the zone's own stamp when the change is confined to a
+    // heated zone, else every stamp.
+    void InputsChanged();
 
     // ---- Links ----
     TElement* Link() const { return m_link; }
@@ -552,10 +559,6 @@ private:
     // value drawn now around the getter's result.
     double GetUncertainFloat(TCoreServices& core, int index, double fallback) const;
     TElement* LinkSearchRoot();
-    // Moves the calculation-inputs stamps for a change of this element's
-    // values: the zone's own stamp when the change is confined to a heated
-    // zone, else every stamp.
-    void InputsChanged();
 
     QString m_guid;
     QList<TElement*> m_children;

@@ -57,11 +57,12 @@ void TElemItemIsolatedWall::SetGlazing(TGlazing* glazing, bool inherit, bool set
 {
     m_glazing = inherit ? nullptr : glazing;
     m_glazingInherited = inherit;
+    InputsChanged();
     if (setModified)
         SetModified();
     if (notify)
         if (TCoreServices* core = Core())
-            core->ElementChanged(this);
+            core->ElementValueChanged(this);
 }
 
 void TElemItemIsolatedWall::InitData(bool inherit)

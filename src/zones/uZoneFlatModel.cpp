@@ -118,6 +118,47 @@ std::vector<signed char> SplitsOf(TElemZone& z, const QList<TElement*>& elements
     return splits;
 }
 
+// The surface or item right below a zone that holds the element; nullptr
+// for an element outside every zone.
+const TElement* SubtreeBelowZone(const TElement* e)
+{
+    while (e->Parent() && !IsZoneType(e->Parent()->ElementType()))
+        e = e->Parent();
+    return e->Parent() ? e : nullptr;
+}
+
+// The elements whose terms of every month in the zone's previous model hold
+// still: nothing but changes confined to this zone happened since it was read
+// (the shared stamp, the element list and the rest of the key are the same)
+// and none of them reached the element's subtree below the zone. None while
+// the zone's room temperature follows its design power (intermittent
+// heating), which every element moves, during an uncertainty run or with
+// kept figures bypassed.
+std::vector<char> HoldingRows(IHeatedZoneData& zone, const QList<TElement*>& elements,
+                              const TZoneFlatModel& f, const TZoneFlatModel* previous)
+{
+    const TCoreServices* core = Core();
+    if (!previous || KeptFiguresBypassed() || UncertainRunsOn() || (core && core->UncertaintyMode()))
+        return {};
+    const TZoneFlatKey& a = previous->Key;
+    const TZoneFlatKey& b = f.Key;
+    TZoneFlatKey sameZoneStamp = b;
+    sameZoneStamp.ZoneStamp = a.ZoneStamp;
+    if (!(a == sameZoneStamp) || previous->Season != f.Season
+        || previous->ElementCount != static_cast<int>(elements.size()) || zone.InterHeating() != 0)
+        return {};
+    std::vector<char> rows(static_cast<std::size_t>(elements.size()), 0);
+    bool any = false;
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const TElement* top = SubtreeBelowZone(elements.at(i));
+        if (top && top->ZoneInputsStamp() <= previous->ReadAt) {
+            rows[static_cast<std::size_t>(i)] = 1;
+            any = true;
+        }
+    }
+    return any ? rows : std::vector<char>();
+}
+
 }  // namespace
 
 bool TZoneFlatKey::operator==(const TZoneFlatKey& other) const
@@ -162,6 +203,14 @@ void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& el
     for (int i = 0; i < ElementCount; ++i) {
         TElement* e = elements.at(i);
         const std::size_t k = base + static_cast<std::size_t>(i);
+        if (TakesRow(i)) {
+            Solar[k] = m_rowsFrom->Solar[k];
+            Loss[k] = m_rowsFrom->Loss[k];
+            Hb[k] = m_rowsFrom->Hb[k];
+            SplitLoss[k] = m_rowsFrom->SplitLoss[k];
+            Split[k] = m_rowsFrom->Split[k];
+            continue;
+        }
         if (plans && (*plans)[static_cast<std::size_t>(i)].Kind != TLaterMonths::lmTree) {
             const signed char split = m_splits[static_cast<std::size_t>(i)];
             Split[k] = split;
@@ -228,6 +277,15 @@ TMonthlyBalance TZoneFlatModel::Balance(int month) const
     return r;
 }
 
+void TZoneFlatModel::TakeRowsFrom(const TZoneFlatModel* from, std::vector<char> marked)
+{
+    m_rowsFrom = from && from->ElementCount == ElementCount
+                         && marked.size() == static_cast<std::size_t>(ElementCount)
+                     ? from
+                     : nullptr;
+    m_taken = m_rowsFrom ? std::move(marked) : std::vector<char>();
+}
+
 bool TZoneFlatModel::SameFigures(const TZoneFlatModel& o) const
 {
     if (!(Same(SRE, o.SRE) && Same(SRE0, o.SRE0) && NormFamily == o.NormFamily
@@ -251,12 +309,14 @@ bool TZoneFlatModel::SameFigures(const TZoneFlatModel& o) const
 }
 
 std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
-                                                   const QList<TElement*>& elements)
+                                                   const QList<TElement*>& elements,
+                                                   const TZoneFlatModel* previous)
 {
     const TCalculationScope scope;
     auto model = std::make_shared<TZoneFlatModel>();
     TZoneFlatModel& f = *model;
     f.Key = CurrentKey(zone, elements);
+    f.ReadAt = CalculationInputsStamp();
     f.SRE = zone.SRE();
     f.SRE0 = zone.SRE0();
     f.NormFamily = zone.NormFamily();
@@ -272,6 +332,7 @@ std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
                        : zone.GeneratorEfficiency();
     f.Season = HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth());
     f.SizeFor(static_cast<int>(elements.size()));
+    f.TakeRowsFrom(previous, HoldingRows(zone, elements, f, previous));
     // The first month from the tree; the later ones of the plain elements
     // from the figures of the first.
     std::vector<TLaterMonths> plans;
@@ -280,12 +341,14 @@ std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
             f.ReadMonth(zone, elements, m);
             plans.reserve(static_cast<std::size_t>(elements.size()));
             TLaterMonthsPlanner planner(&zone.Element(), m);
-            for (TElement* e : elements)
-                plans.push_back(planner.Plan(e));
+            for (qsizetype i = 0; i < elements.size(); ++i)
+                plans.push_back(f.TakesRow(static_cast<int>(i)) ? TLaterMonths()
+                                                                : planner.Plan(elements.at(i)));
         } else {
             f.ReadMonth(zone, elements, m, &plans);
         }
     }
+    f.TakeRowsFrom(nullptr, {});
     f.SeasonHotWater = zone.SeasonHotWaterEnergy();
     f.ZoneName = zone.Element().Name();
     return model;
@@ -324,7 +387,17 @@ std::shared_ptr<const TZoneFlatModel> ZoneFlatModel(IHeatedZoneData& zone,
     // Kept only when read over fresh element results: an element's kept H is
     // right only after a reset of its tree that follows the last change.
     const bool keep = ResultsResetSinceLastChange(zone.Element().Root());
-    auto model = BuildZoneFlatModel(zone, elements);
+    auto model = BuildZoneFlatModel(zone, elements, slot->get());
+    if (g_verify && *slot) {
+        // The terms taken from the previous model, checked against the tree.
+        SetKeptFiguresBypassed(true);
+        const auto fresh = BuildZoneFlatModel(zone, elements);
+        SetKeptFiguresBypassed(false);
+        if (!fresh->SameFigures(*model))
+            qFatal("The terms of zone \"%s\" taken from its previous calculation model differ "
+                   "from its tree: a change did not move the stamp of the surface it reached",
+                   qPrintable(fresh->ZoneName));
+    }
     if (keep)
         *slot = model;
     else

@@ -89,6 +89,7 @@ public:
     std::vector<signed char> Split;
 
     TZoneFlatKey Key;
+    quint64 ReadAt = 0;   // CalculationInputsStamp when the tree was read
 
     // Sizes the element arrays for that many elements (all terms 0).
     void SizeFor(int elementCount);
@@ -101,16 +102,28 @@ public:
     TMonthlyBalance Balance(int month) const;
     // Exactly equal, bit for bit, in every figure (the key aside).
     bool SameFigures(const TZoneFlatModel& other) const;
+    // The months read next take the terms of the marked elements from that
+    // model (sized alike, kept while this one is read) instead of the tree.
+    void TakeRowsFrom(const TZoneFlatModel* from, std::vector<char> marked);
+    // Whether element i takes its terms from that model.
+    bool TakesRow(int i) const { return m_rowsFrom && m_taken[static_cast<std::size_t>(i)] != 0; }
 
 private:
     // The split of each element, found at the first month read.
     std::vector<signed char> m_splits;
+    const TZoneFlatModel* m_rowsFrom = nullptr;
+    std::vector<char> m_taken;
 };
 
 // Reads the zone into a new model: the zone figures, the design heating
 // power, the generation efficiency, then every month of the heating season.
+// With the zone's previous model, the monthly terms of the surfaces and items
+// that no change reached since it was read are taken from it (only changes
+// confined to this zone happened, and the zone's room temperature does not
+// follow its design power); everything else is read from the tree.
 std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
-                                                   const QList<TElement*>& elements);
+                                                   const QList<TElement*>& elements,
+                                                   const TZoneFlatModel* previous = nullptr);
 
 // The zone's model: the kept one while it holds, else a new one (kept when
 // the zone keeps models and no uncertainty run is on).

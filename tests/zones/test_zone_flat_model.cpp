@@ -6,6 +6,7 @@
 
 #include "envelope/uElemEnveloppe.h"
 #include "envelope/uElemItemWindow.h"
+#include "libraries/uGlazings.h"
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
 #include "zones/uElemZoneHeated.h"
@@ -67,6 +68,8 @@ public:
         return Demand();
     }
 
+    const TGlazingList& Glazings() { return Module().Glazings(); }
+
     TElement* FirstOfKind(int kind) const
     {
         for (TElement* e : CollectZoneElements(*zone))
@@ -119,6 +122,20 @@ const TChange kChanges[] = {
          ASSERT_NE(bridge, nullptr);
          bridge->SetValue(bridge->PropertyIndex(QStringLiteral("Length")), Variant(45.0), false,
                           true, true);
+     }},
+    // Set as the file reader and the tests set it, without a notice.
+    {"a window's glazing",
+     [](ZoneFlatModelTest& t) {
+         auto* window = static_cast<TElemItemWindow*>(t.FirstOfKind(eltElemItemWindow));
+         ASSERT_NE(window, nullptr);
+         const TGlazingList& glazings = t.Glazings();
+         const TGlazing* current = window->GetGlazing();
+         TGlazing* other = nullptr;
+         for (int i = 0; i < glazings.Count() && !other; ++i)
+             if (glazings.Glazing(i)->U > 0 && (!current || glazings.Glazing(i)->U != current->U))
+                 other = glazings.Glazing(i);
+         ASSERT_NE(other, nullptr);
+         window->SetGlazing(other, false, false, false);
      }},
     {"a window moved to the trash",
      [](ZoneFlatModelTest& t) {
@@ -289,4 +306,21 @@ TEST_F(TwoZoneFlatModelTest, ChangeOtherZonesMayReadReadsEveryZoneAnew)
         other->FlatModel.reset();
         EXPECT_EQ(Demands().second, after.second);
     }
+}
+
+// With intermittent heating (EN 13790) the room temperature follows the
+// design power, which every surface moves: a change of one wall reads every
+// element anew. (The tests check every model built on an earlier one against
+// the tree.)
+TEST_F(ZoneFlatModelTest, RoomTemperatureFollowingTheDesignPowerReadsEveryElement)
+{
+    building->SetNormForCalculus(4, false, false, false);
+    zone->SetValue(zone->PropertyIndex(QStringLiteral("InterHeating")), Variant(1), false, true, true);
+    const double before = Demand();
+    TElement* wall = FirstOfKind(eltElemEnvWalls);
+    ASSERT_NE(wall, nullptr);
+    wall->SetValue(wall->PropertyIndex(QStringLiteral("Area_B")), Variant(30.0), false, true, true);
+    const double after = Demand();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, FreshDemand());
 }
