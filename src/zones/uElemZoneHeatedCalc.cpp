@@ -128,14 +128,24 @@ double TElemZoneHeated::GetStdRefTemperature() const
 
 // ---- Internal gains -------------------------------------------------------------------------
 
+// While their figures hold, the gains take them as kept, each state looked
+// at once: the getters would read nothing either.
 double TElemZoneHeated::GetPeopleGains(int month)
 {
+    const TCalculationState now = TCalculationState::Now();
+    const auto& f = m_keptGainFigures;
+    if (f[0].Holds(now) && f[1].Holds(now) && f[2].Holds(now))
+        return f[0].Value * f[1].Value * MonthDaysOf(month) * f[2].Value * 0.0036;
     return GetStdPersons() * GetStdPresenceHours() * MonthDaysOf(month) * GetStdHeatPerPerson()
            * 0.0036;
 }
 
 double TElemZoneHeated::GetElectricGains(int month)
 {
+    const TCalculationState now = TCalculationState::Now();
+    const auto& f = m_keptGainFigures;
+    if (m_keptSRE0.Holds(now) && f[3].Holds(now) && f[4].Holds(now))
+        return m_keptSRE0.Value * f[3].Value * f[4].Value * MonthDaysOf(month) / 365;
     return GetSRE0() * GetStdElectricity() * GetStdElectricityFactor() * MonthDaysOf(month) / 365;
 }
 
