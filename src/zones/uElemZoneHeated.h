@@ -433,8 +433,8 @@ private:
     // The ventilation coefficient of each month, asked by the month's loss
     // and by its balance.
     TKeptMonthly m_keptVentilationH;
-    // The design ventilation coefficient of fixed air rates, the same every
-    // month.
+    // The ventilation coefficients of fixed air rates, the same every month.
+    TKeptFigure m_keptFixedVentilationH;
     TKeptFigure m_keptFixedDesignVentilationH;
     mutable TKeptFigure m_keptSRE;
     mutable TKeptFigure m_keptSRE0;

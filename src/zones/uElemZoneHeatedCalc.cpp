@@ -345,10 +345,12 @@ double TElemZoneHeated::GetAirFlow(int month)
 
 double TElemZoneHeated::GetVentilationH(int month)
 {
-    // Kept by month: the inputs are, and the month's loss and its balance
-    // both ask.
-    return KeptOrWorkedOut(m_keptVentilationH, this, month,
-                           [&] { return VentilationH(VentilationInputs(true), month); });
+    // Kept, as its inputs are: the month's loss and its balance both ask.
+    // With fixed air rates the month plays no part.
+    const TVentilationInputs& in = VentilationInputs(true);
+    if (FixedAirRate(in))
+        return KeptOrWorkedOut(m_keptFixedVentilationH, [&] { return VentilationH(in, month); });
+    return KeptOrWorkedOut(m_keptVentilationH, this, month, [&] { return VentilationH(in, month); });
 }
 
 double TElemZoneHeated::GetDesignVentilationH(int month)

@@ -212,9 +212,9 @@ TEST_F(HeatedZoneValues, VentilationCoefficientAndLoss)
     EXPECT_NEAR(z->GetVentilationH(1), h / 2, 1e-9);
 }
 
-// The design ventilation of rates varying by month follows the month, that
-// of fixed rates does not; kept or read anew, the figures are the same.
-TEST_F(HeatedZoneValues, DesignVentilationByMonthKeptAsReadAnew)
+// The ventilation coefficients of rates varying by month follow the month,
+// those of fixed rates do not; kept or read anew, the figures are the same.
+TEST_F(HeatedZoneValues, VentilationByMonthKeptAsReadAnew)
 {
     meteo->Te_Mth[1] = -2;
     meteo->Te_Mth[7] = 18;
@@ -222,21 +222,28 @@ TEST_F(HeatedZoneValues, DesignVentilationByMonthKeptAsReadAnew)
     // A mean rate high enough that the proof's minimum flow does not apply.
     z->SetSAir_Change_Mean(2, false, false, false);
     const struct {
+        const char* name;
+        double (TElemZoneHeated::*figure)(int);
+    } figures[] = {{"monthly", &TElemZoneHeated::GetVentilationH},
+                   {"design", &TElemZoneHeated::GetDesignVentilationH}};
+    const struct {
         int airChange;
         bool sameEveryMonth;
-    } cases[] = {{0, false}, {1, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.airChange);
-        z->SetAir_Change(c.airChange, false, false, false);
-        const double january = z->GetDesignVentilationH(1);
-        const double july = z->GetDesignVentilationH(7);
-        EXPECT_EQ(january == july, c.sameEveryMonth);
-        SetKeptFiguresBypassed(true);
-        const double freshJanuary = z->GetDesignVentilationH(1);
-        const double freshJuly = z->GetDesignVentilationH(7);
-        SetKeptFiguresBypassed(false);
-        EXPECT_EQ(january, freshJanuary);
-        EXPECT_EQ(july, freshJuly);
+    } rates[] = {{0, false}, {1, true}};
+    for (const auto& r : rates) {
+        z->SetAir_Change(r.airChange, false, false, false);
+        for (const auto& f : figures) {
+            SCOPED_TRACE(testing::Message() << f.name << ", Air_Change " << r.airChange);
+            const double january = (z->*f.figure)(1);
+            const double july = (z->*f.figure)(7);
+            EXPECT_EQ(january == july, r.sameEveryMonth);
+            SetKeptFiguresBypassed(true);
+            const double freshJanuary = (z->*f.figure)(1);
+            const double freshJuly = (z->*f.figure)(7);
+            SetKeptFiguresBypassed(false);
+            EXPECT_EQ(january, freshJanuary);
+            EXPECT_EQ(july, freshJuly);
+        }
     }
 }
 
