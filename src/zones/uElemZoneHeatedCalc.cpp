@@ -169,24 +169,26 @@ double TElemZoneHeated::GetInternalTemperature(int month, bool noIntermittent)
     if (inRange && kept.Has[m][k] && !bypassed)
         return kept.Theta[m][k];
 
-    double theta;
     if (kept.HasBase && !bypassed
         && !AppliesIntermittentTemperature(kept.Family, kept.InterHeating, month, noIntermittent)) {
         // The value set's room temperature, the same every month.
-        theta = kept.Base;
-    } else {
-        theta = StdRoomTemperature(ValueSetMode, GetCat_Building(), GetInt_Temp());
-        const double base = theta;
-        if (AppliesIntermittentTemperature(ZoneNormFamily(), GetInterHeating(), month, noIntermittent)) {
-            double basePower = 0;
-            ApplyIntermittentHeating(theta, month, basePower);
+        if (inRange) {
+            kept.Theta[m][k] = kept.Base;
+            kept.Has[m][k] = true;
         }
-        if (!ReadsMayDraw() && TCalculationState::Now(ValueSetMode) == now) {
-            kept.Base = base;
-            kept.Family = ZoneNormFamily();
-            kept.InterHeating = GetInterHeating();
-            kept.HasBase = true;
-        }
+        return kept.Base;
+    }
+    double theta = StdRoomTemperature(ValueSetMode, GetCat_Building(), GetInt_Temp());
+    const double base = theta;
+    if (AppliesIntermittentTemperature(ZoneNormFamily(), GetInterHeating(), month, noIntermittent)) {
+        double basePower = 0;
+        ApplyIntermittentHeating(theta, month, basePower);
+    }
+    if (!ReadsMayDraw() && TCalculationState::Now(ValueSetMode) == now) {
+        kept.Base = base;
+        kept.Family = ZoneNormFamily();
+        kept.InterHeating = GetInterHeating();
+        kept.HasBase = true;
     }
     // Kept only when nothing moved while it was worked out.
     if (inRange && TCalculationState::Now(ValueSetMode) == now) {
