@@ -170,6 +170,13 @@ int TElemZoneHeated::CalcTypeOfBuilding() const
 
 int TElemZoneHeated::ZoneNormFamily() const
 {
+    // Asked by every month's terms and room temperatures: kept while nothing
+    // changes (it reads no uncertain value).
+    return static_cast<int>(KeptOrWorkedOut(m_keptNormFamily, [&] { return double(NormFamilyOfTree()); }));
+}
+
+int TElemZoneHeated::NormFamilyOfTree() const
+{
     const int calcType = CalcTypeOfBuilding();
     return (calcType >= 0 && calcType < NormTypeCount) ? int(NormFamilies[calcType]) : int(nfSIA);
 }

@@ -409,10 +409,17 @@ private:
     // Room temperatures of the months (index month + 1, -1 the design value)
     // with and without the intermittent model, kept while nothing a
     // calculation reads changes: every element of the zone asks for them.
+    // Outside uncertainty runs also the room temperature of the value set
+    // (Base) and what decides whether the intermittent model applies: a month
+    // without that model takes Base without reading the zone again.
     struct TKeptTemperatures {
         TCalculationState State;
         std::array<std::array<bool, 2>, 14> Has{};
         std::array<std::array<double, 2>, 14> Theta{};
+        bool HasBase = false;
+        double Base = 0;
+        int Family = 0;
+        int InterHeating = 0;
     };
     TKeptTemperatures m_keptTemperatures;
     // The ventilation inputs by (with altitude, with exterior area), kept
@@ -423,8 +430,17 @@ private:
         TVentilationInputs Inputs;
     };
     std::array<TKeptVentilation, 4> m_keptVentilation;
+    // The ventilation coefficient of each month, asked by the month's loss
+    // and by its balance.
+    TKeptMonthly m_keptVentilationH;
+    // The ventilation coefficients of fixed air rates, the same every month.
+    TKeptFigure m_keptFixedVentilationH;
+    TKeptFigure m_keptFixedDesignVentilationH;
     mutable TKeptFigure m_keptSRE;
     mutable TKeptFigure m_keptSRE0;
+    mutable TKeptFigure m_keptNormFamily;
+    // The hot-water energy of the season, kept outside uncertainty runs.
+    mutable TKeptFigure m_keptSeasonHotWater;
     // Persons, presence hours, heat per person, electricity and its factor.
     mutable std::array<TKeptFigure, 5> m_keptGainFigures;
     double SREOfTree() const;
@@ -434,13 +450,14 @@ private:
     double TypedValue(int index, KindTag<pkReal>) const;
     Variant TypedValue(int index, KindTag<pkRealList>) const;
 
-    // Fills a new record (the kept one while nothing changed).
-    void FillVentilationInputs(TVentilationInputs& in, bool withAltitude,
-                               bool withExteriorArea = false);
+    // The kept record while nothing changed, else one read anew; valid until
+    // the next call.
+    const TVentilationInputs& VentilationInputs(bool withAltitude, bool withExteriorArea = false);
     void ReadVentilationInputs(TVentilationInputs& in, bool withAltitude, bool withExteriorArea);
     void FillHotWaterInputs(THotWaterInputs& in) const;
     void FillIntermittentInputs(TIntermittentInputs& in, int month);
     int CalcTypeOfBuilding() const;
+    int NormFamilyOfTree() const;
 
     // How many "MinRendement" lines the block being read has had.
     int m_minRendementLines = 0;

@@ -2,7 +2,8 @@
 // internal gains, room temperature, hot water, limit value, ventilation and
 // infiltration, intermittent heating and the zone's Italian limits. The zone
 // fills the units' input records from its getters, its building and the
-// building's climate station; nothing is cached.
+// building's climate station; the figures that every month asks for are kept
+// while nothing they read changes.
 #include "uElemZoneHeated.h"
 
 #include "uZoneFlatModel.h"
@@ -25,6 +26,15 @@ TVentilationVariation g_ventilationVariation;
 double MonthDaysOf(int month)
 {
     return MonthDayCount(month);   // EConvertError outside 0..12
+}
+
+// During an uncertainty run a read of an uncertain property draws its value
+// at the first read and counts every read: such reads stay as they are, as
+// often and in the same order. Outside, a read has no effect but its value.
+bool ReadsMayDraw()
+{
+    const TCoreServices* core = Core();
+    return UncertainRunsOn() || (core && core->UncertaintyMode());
 }
 
 } // namespace
@@ -118,14 +128,24 @@ double TElemZoneHeated::GetStdRefTemperature() const
 
 // ---- Internal gains -------------------------------------------------------------------------
 
+// While their figures hold, the gains take them as kept, each state looked
+// at once: the getters would read nothing either.
 double TElemZoneHeated::GetPeopleGains(int month)
 {
+    const TCalculationState now = TCalculationState::Now();
+    const auto& f = m_keptGainFigures;
+    if (f[0].Holds(now) && f[1].Holds(now) && f[2].Holds(now))
+        return f[0].Value * f[1].Value * MonthDaysOf(month) * f[2].Value * 0.0036;
     return GetStdPersons() * GetStdPresenceHours() * MonthDaysOf(month) * GetStdHeatPerPerson()
            * 0.0036;
 }
 
 double TElemZoneHeated::GetElectricGains(int month)
 {
+    const TCalculationState now = TCalculationState::Now();
+    const auto& f = m_keptGainFigures;
+    if (m_keptSRE0.Holds(now) && f[3].Holds(now) && f[4].Holds(now))
+        return m_keptSRE0.Value * f[3].Value * f[4].Value * MonthDaysOf(month) / 365;
     return GetSRE0() * GetStdElectricity() * GetStdElectricityFactor() * MonthDaysOf(month) / 365;
 }
 
@@ -145,13 +165,30 @@ double TElemZoneHeated::GetInternalTemperature(int month, bool noIntermittent)
     const bool inRange = month >= -1 && month <= 12;
     const auto m = static_cast<std::size_t>(month + 1);
     const std::size_t k = noIntermittent ? 1 : 0;
-    if (inRange && kept.Has[m][k] && !KeptFiguresBypassed())
+    const bool bypassed = KeptFiguresBypassed();
+    if (inRange && kept.Has[m][k] && !bypassed)
         return kept.Theta[m][k];
 
+    if (kept.HasBase && !bypassed
+        && !AppliesIntermittentTemperature(kept.Family, kept.InterHeating, month, noIntermittent)) {
+        // The value set's room temperature, the same every month.
+        if (inRange) {
+            kept.Theta[m][k] = kept.Base;
+            kept.Has[m][k] = true;
+        }
+        return kept.Base;
+    }
     double theta = StdRoomTemperature(ValueSetMode, GetCat_Building(), GetInt_Temp());
+    const double base = theta;
     if (AppliesIntermittentTemperature(ZoneNormFamily(), GetInterHeating(), month, noIntermittent)) {
         double basePower = 0;
         ApplyIntermittentHeating(theta, month, basePower);
+    }
+    if (!ReadsMayDraw() && TCalculationState::Now(ValueSetMode) == now) {
+        kept.Base = base;
+        kept.Family = ZoneNormFamily();
+        kept.InterHeating = GetInterHeating();
+        kept.HasBase = true;
     }
     // Kept only when nothing moved while it was worked out.
     if (inRange && TCalculationState::Now(ValueSetMode) == now) {
@@ -180,12 +217,21 @@ double TElemZoneHeated::GetHotWaterEnergy(int month) const
 
 double TElemZoneHeated::GetSeasonHotWaterEnergy() const
 {
+    // Asked by the design power and by the post-calculation. Kept outside
+    // uncertainty runs only: its inputs are uncertain.
+    const TCalculationState now = TCalculationState::Now();
+    if (m_keptSeasonHotWater.Holds(now))
+        return m_keptSeasonHotWater.Value;
     const TElemBuilding* building = ProjectBuilding();
     if (!building)
         return 0;
     THotWaterInputs in;
     FillHotWaterInputs(in);
-    return SeasonHotWaterEnergy(in, building->FirstHeatingMonth(), building->LastHeatingMonth());
+    const double energy =
+        SeasonHotWaterEnergy(in, building->FirstHeatingMonth(), building->LastHeatingMonth());
+    if (!ReadsMayDraw())
+        m_keptSeasonHotWater.Keep(now, energy);
+    return energy;
 }
 
 // ---- Limit value ------------------------------------------------------------------------------
@@ -217,22 +263,21 @@ double TElemZoneHeated::GetMinergieLimit(double limit) const
 
 // ---- Ventilation and infiltration ---------------------------------------------------------------
 
-void TElemZoneHeated::FillVentilationInputs(TVentilationInputs& in, bool withAltitude,
-                                             bool withExteriorArea)
+const TVentilationInputs& TElemZoneHeated::VentilationInputs(bool withAltitude, bool withExteriorArea)
 {
     TKeptVentilation& kept =
         m_keptVentilation[static_cast<std::size_t>((withAltitude ? 2 : 0) + (withExteriorArea ? 1 : 0))];
     const TCalculationState now = TCalculationState::Now(ValueSetMode);
-    if (kept.Has && !KeptFiguresBypassed() && kept.State == now) {
-        in = kept.Inputs;
-        return;
-    }
-    ReadVentilationInputs(in, withAltitude, withExteriorArea);
+    if (kept.Has && !KeptFiguresBypassed() && kept.State == now)
+        return kept.Inputs;
+    kept.Has = false;
+    kept.Inputs = TVentilationInputs();
+    ReadVentilationInputs(kept.Inputs, withAltitude, withExteriorArea);
     if (TCalculationState::Now(ValueSetMode) == now) {
         kept.State = now;
         kept.Has = true;
-        kept.Inputs = in;
     }
+    return kept.Inputs;
 }
 
 void TElemZoneHeated::ReadVentilationInputs(TVentilationInputs& in, bool withAltitude,
@@ -292,37 +337,37 @@ void TElemZoneHeated::ReadVentilationInputs(TVentilationInputs& in, bool withAlt
 
 double TElemZoneHeated::MonthlyAirFlow(int month)
 {
-    TVentilationInputs in;
-    FillVentilationInputs(in, false);
-    return MonthlyAirRate(in, month);
+    return MonthlyAirRate(VentilationInputs(false), month);
 }
 
 double TElemZoneHeated::GetAirFlow(int month)
 {
-    TVentilationInputs in;
-    FillVentilationInputs(in, false);
-    return AirFlow(in, month);
+    return AirFlow(VentilationInputs(false), month);
 }
 
 double TElemZoneHeated::GetVentilationH(int month)
 {
-    TVentilationInputs in;
-    FillVentilationInputs(in, true);
-    return VentilationH(in, month);
+    // Kept, as its inputs are: the month's loss and its balance both ask.
+    // With fixed air rates the month plays no part.
+    const TVentilationInputs& in = VentilationInputs(true);
+    if (FixedAirRate(in))
+        return KeptOrWorkedOut(m_keptFixedVentilationH, [&] { return VentilationH(in, month); });
+    return KeptOrWorkedOut(m_keptVentilationH, this, month, [&] { return VentilationH(in, month); });
 }
 
 double TElemZoneHeated::GetDesignVentilationH(int month)
 {
-    TVentilationInputs in;
-    FillVentilationInputs(in, true);
+    const TVentilationInputs& in = VentilationInputs(true);
+    // With fixed air rates the month plays no part: worked out once for the
+    // months of the design power.
+    if (FixedAirRate(in))
+        return KeptOrWorkedOut(m_keptFixedDesignVentilationH, [&] { return DesignVentilationH(in, month); });
     return DesignVentilationH(in, month);
 }
 
 void TElemZoneHeated::GetInfiltrationCoefficients(double& q50, double& n50, double& e, double& f)
 {
-    TVentilationInputs in;
-    FillVentilationInputs(in, false, true);
-    const TInfiltrationCoefficients c = InfiltrationCoefficients(in);
+    const TInfiltrationCoefficients c = InfiltrationCoefficients(VentilationInputs(false, true));
     q50 = c.q50;
     n50 = c.n50;
     e = c.e;
@@ -331,9 +376,7 @@ void TElemZoneHeated::GetInfiltrationCoefficients(double& q50, double& n50, doub
 
 double TElemZoneHeated::GetInfiltrationFlow()
 {
-    TVentilationInputs in;
-    FillVentilationInputs(in, false, true);
-    return InfiltrationFlow(in);
+    return InfiltrationFlow(VentilationInputs(false, true));
 }
 
 double TElemZoneHeated::MonthlyLoss(int month, TElement*)

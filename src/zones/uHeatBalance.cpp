@@ -26,6 +26,8 @@ bool IsSolarSystemElement(const TElement* element)
 QList<TElement*> CollectZoneElements(TElement& zone)
 {
     QList<TElement*> list;
+    // Room for the elements of most zones at once.
+    list.reserve(64);
     zone.CollectDescendants(list);
     return list;
 }

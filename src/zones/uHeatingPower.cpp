@@ -79,10 +79,20 @@ double AdjacentSpaceFactor(double thetaI, double thetaJ, double teDesign)
 
 namespace {
 
-bool IsSurface(const TElement* e)
+constexpr unsigned KindBit(int kind) { return 1u << kind; }
+constexpr unsigned kSurfaceKinds = KindBit(eltElemEnvRoof) | KindBit(eltElemEnvFloor) | KindBit(eltElemEnvWalls);
+constexpr unsigned kOpeningKinds = KindBit(eltElemItemWindow) | KindBit(eltElemItemDoor);
+static_assert(ElementTypeCount <= 32, "a kind is one bit of an unsigned");
+
+// The kinds of an element's class and of the classes it derives from, one
+// bit each: one walk up the class chain answers every IsElementOfKind.
+unsigned KindsOf(const TElement* e)
 {
-    return IsElementOfKind(e, eltElemEnvRoof) || IsElementOfKind(e, eltElemEnvFloor)
-           || IsElementOfKind(e, eltElemEnvWalls);
+    unsigned kinds = 0;
+    if (e)
+        for (const TElementClass* c = &e->ElementClass(); c; c = c->Parent)
+            kinds |= KindBit(c->Type);
+    return kinds;
 }
 
 // H of an envelope and of the items set directly into it [W/K].
@@ -133,17 +143,18 @@ void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
         return b;
     };
     for (TElement* e : *elements) {
-        if (IsSurface(e))
+        const unsigned kinds = KindsOf(e);
+        if (kinds & kSurfaceKinds)
             b = meanB(e);
-        else if (IsSurface(e->Parent()))
+        else if (KindsOf(e->Parent()) & kSurfaceKinds)
             b = meanB(e->Parent());
 
-        if (IsElementOfKind(e, eltElemItemWindow) || IsElementOfKind(e, eltElemItemDoor))
+        if (kinds & kOpeningKinds)
             power.HOpenings += e->HeatTransferCoefficient() * b;
 
         // The class chain mirrors the C++ classes: an element of the surface
         // kind is a TElemEnveloppe.
-        auto* envelope = IsElementOfKind(e, eltElemEnveloppe) ? static_cast<TElemEnveloppe*>(e) : nullptr;
+        auto* envelope = (kinds & KindBit(eltElemEnveloppe)) ? static_cast<TElemEnveloppe*>(e) : nullptr;
         if (!envelope)
             continue;
         const double h = SurfaceAndItemsH(e);
@@ -180,11 +191,11 @@ void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
     // The largest coefficient of the heating period: a design power is a
     // winter figure, and a rate that varies by month peaks outside it.
     double hv = 0;
-    for (int m : HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth())) {
+    ForEachHeatingSeasonMonth(zone.FirstHeatingMonth(), zone.LastHeatingMonth(), [&](int m) {
         const double v = family == 0 ? zone.DesignVentilationH(m) : z.GetVentilationH(m);
         if (v > hv)
             hv = v;
-    }
+    });
     // Rounded with the fixed rule: the developer option that widens the
     // displayed digits must not change a design figure.
     power.HVentilation = RoundDecimals(hv, 1);

@@ -239,20 +239,16 @@ double HotWaterEnergy(const THotWaterInputs& in, int month)
 std::vector<int> HeatingSeasonMonths(int firstMonth, int lastMonth)
 {
     std::vector<int> months;
-    const int last = lastMonth < firstMonth ? lastMonth + 12 : lastMonth;
-    for (int m = firstMonth; m <= last; ++m) {
-        const int month = m > 12 ? m - 12 : m;
-        if (month >= 1 && month <= 12)
-            months.push_back(month);
-    }
+    months.reserve(12);
+    ForEachHeatingSeasonMonth(firstMonth, lastMonth, [&](int month) { months.push_back(month); });
     return months;
 }
 
 double SeasonHotWaterEnergy(const THotWaterInputs& in, int firstMonth, int lastMonth)
 {
     double sum = 0;
-    for (int month : HeatingSeasonMonths(firstMonth, lastMonth))
-        sum += HotWaterEnergy(in, month);
+    ForEachHeatingSeasonMonth(firstMonth, lastMonth,
+                              [&](int month) { sum += HotWaterEnergy(in, month); });
     return sum;
 }
 

@@ -119,6 +119,18 @@ double HotWaterEnergy(const THotWaterInputs& in, int month);
 // when last < first (October to April: 10, 11, 12, 1, 2, 3, 4). Month numbers
 // outside 1..12 are left out.
 std::vector<int> HeatingSeasonMonths(int firstMonth, int lastMonth);
+// Calls f(month) for each month of HeatingSeasonMonths(firstMonth, lastMonth),
+// in the same order, without building the list.
+template <class F>
+void ForEachHeatingSeasonMonth(int firstMonth, int lastMonth, F&& f)
+{
+    const int last = lastMonth < firstMonth ? lastMonth + 12 : lastMonth;
+    for (int m = firstMonth; m <= last; ++m) {
+        const int month = m > 12 ? m - 12 : m;
+        if (month >= 1 && month <= 12)
+            f(month);
+    }
+}
 // Sum of HotWaterEnergy over the heating season [MJ/m2].
 double SeasonHotWaterEnergy(const THotWaterInputs& in, int firstMonth, int lastMonth);
 

@@ -4,6 +4,9 @@
 // guards for values outside their tables.
 #include "zone_fixture.h"
 
+#include "uCalculationInputs.h"
+#include "zones/uKeptFigures.h"
+
 #include <cmath>
 
 namespace {
@@ -200,10 +203,71 @@ TEST_F(HeatedZoneValues, VentilationCoefficientAndLoss)
     // H x (20 - 6) x 31 days x 0.0864.
     EXPECT_NEAR(z->MonthlyLoss(1, z), z->GetVentilationH(1) * 14 * 31 * 0.0864, 1e-9);
 
-    // The what-if factor of the annual-balance window scales the own values.
+    // The what-if factor of the annual-balance window scales the own values,
+    // the coefficient of a month asked before as well.
+    const double h = z->GetVentilationH(1);
     VentilationVariation().Active = true;
     VentilationVariation().Factor = 0.5;
     EXPECT_NEAR(z->GetAirFlow(1), 25, 1e-9);
+    EXPECT_NEAR(z->GetVentilationH(1), h / 2, 1e-9);
+}
+
+// The ventilation coefficients of rates varying by month follow the month,
+// those of fixed rates do not; kept or read anew, the figures are the same.
+TEST_F(HeatedZoneValues, VentilationByMonthKeptAsReadAnew)
+{
+    meteo->Te_Mth[1] = -2;
+    meteo->Te_Mth[7] = 18;
+    auto* z = HeatedZone("D", {100}, {2.5});
+    // A mean rate high enough that the proof's minimum flow does not apply.
+    z->SetSAir_Change_Mean(2, false, false, false);
+    const struct {
+        const char* name;
+        double (TElemZoneHeated::*figure)(int);
+    } figures[] = {{"monthly", &TElemZoneHeated::GetVentilationH},
+                   {"design", &TElemZoneHeated::GetDesignVentilationH}};
+    const struct {
+        int airChange;
+        bool sameEveryMonth;
+    } rates[] = {{0, false}, {1, true}};
+    for (const auto& r : rates) {
+        z->SetAir_Change(r.airChange, false, false, false);
+        for (const auto& f : figures) {
+            SCOPED_TRACE(testing::Message() << f.name << ", Air_Change " << r.airChange);
+            const double january = (z->*f.figure)(1);
+            const double july = (z->*f.figure)(7);
+            EXPECT_EQ(january == july, r.sameEveryMonth);
+            SetKeptFiguresBypassed(true);
+            const double freshJanuary = (z->*f.figure)(1);
+            const double freshJuly = (z->*f.figure)(7);
+            SetKeptFiguresBypassed(false);
+            EXPECT_EQ(january, freshJanuary);
+            EXPECT_EQ(july, freshJuly);
+        }
+    }
+}
+
+// In an uncertainty run the zone reads its uncertain inputs each time a
+// figure is worked out, as often as without any kept figure: a value is
+// drawn at its first read and every read counts.
+TEST_F(HeatedZoneValues, UncertaintyRunReadsTheZoneEachTime)
+{
+    struct TRun {
+        explicit TRun(TCoreServices& c) : core(c) { core.SetUncertaintyMode(true); }
+        ~TRun() { core.SetUncertaintyMode(false); }
+        TCoreServices& core;
+    } run(core);
+    const auto readsOf = [](const auto& ask) {
+        const quint64 before = UncertainReadCount();
+        ask();
+        return UncertainReadCount() - before;
+    };
+    const quint64 january = readsOf([&] { zone->GetInternalTemperature(1, true); });
+    EXPECT_GT(january, 0u);
+    EXPECT_EQ(readsOf([&] { zone->GetInternalTemperature(2, true); }), january);
+    const quint64 hotWater = readsOf([&] { zone->GetSeasonHotWaterEnergy(); });
+    EXPECT_GT(hotWater, 0u);
+    EXPECT_EQ(readsOf([&] { zone->GetSeasonHotWaterEnergy(); }), hotWater);
 }
 
 TEST_F(HeatedZoneValues, ShieldingClassOutsideOneToThreeGivesNoInfiltration)
