@@ -23,6 +23,7 @@
 #define HV_HAS_HEATED_ZONE 1
 #endif
 
+#include <bit>
 #include <cmath>
 
 HV_DEFINE_ELEMENT_CLASS(TElemEnveloppe, TElement)
@@ -602,19 +603,93 @@ double TElemEnveloppe::ComputeLayerU()
     return u;
 }
 
+namespace {
+// Bit for bit: a NaN equals the same NaN, 0 differs from -0.
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
+bool SameBits(const Variant& a, const Variant& b)
+{
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case Variant::Type::Real:
+        return SameBits(a.toReal(), b.toReal());
+    case Variant::Type::Array:
+        if (a.count() != b.count())
+            return false;
+        for (int i = 0; i < a.count(); ++i)
+            if (!SameBits(a.at(i), b.at(i)))
+                return false;
+        return true;
+    default:
+        return a == b;
+    }
+}
+
+// The list GetList gives, where it lies (through the model chain).
+const Variant& ListValueInPlace(const TElement& element, int index, const Variant& fallback)
+{
+    const TElement* at = &element;
+    while (index >= 0 && index < at->PropertyCount()) {
+        const TDrelProperty& cell = at->Cell(index);
+        if (!at->Model() || !cell.Inherited)
+            return cell.Value.isEmpty() ? fallback : cell.Value;
+        at = at->Model();
+    }
+    return fallback;
+}
+} // namespace
+
+bool TElemEnveloppe::TLayerUInputs::SameAs(const TLayerUInputs& other) const
+{
+    return Library == other.Library && Generation == other.Generation && Against == other.Against
+           && Kind == other.Kind && Ventilated == other.Ventilated && SameBits(Ti, other.Ti)
+           && SameBits(Te, other.Te) && SameBits(RHi, other.RHi) && SameBits(RHe, other.RHe);
+}
+
 double TElemEnveloppe::ComputeLayerUOfLibrary()
 {
     if (!g_materials)
         return -1;
-    TMaterialsDef layers = LibraryLayers(GetU_Element_Type(), GetU_Element_Width());
-    if (layers.Count() == 0)
-        return -1;
-    TWallProfile profile;
-    const double u = layers.ComputeUValue(GetAgainst_P(), SurfaceKind(), GetU_Element_TempInt(),
-                                          GetU_Element_TempExt(), GetU_Element_HRInt(),
-                                          GetU_Element_HRExt(), profile, GetVentilatedWall() != 0);
-    // The U of the layers has two decimals whatever the display rounding.
-    return u < 0 ? u : RoundDecimals(u, 2);
+    // None of these is drawn in an uncertainty run: reading them all first
+    // moves no draw. The lists are compared where they lie.
+    const Variant& ids = ListValueInPlace(*this, piU_Element_Type, PropertyInfo(piU_Element_Type).Default);
+    const Variant& thicknesses =
+        ListValueInPlace(*this, piU_Element_Width, PropertyInfo(piU_Element_Width).Default);
+    TLayerUInputs in;
+    in.Library = g_materials;
+    in.Generation = g_materials->Generation();
+    in.Against = GetAgainst_P();
+    in.Kind = SurfaceKind();
+    in.Ti = GetU_Element_TempInt();
+    in.Te = GetU_Element_TempExt();
+    in.RHi = GetU_Element_HRInt();
+    in.RHe = GetU_Element_HRExt();
+    in.Ventilated = GetVentilatedWall() != 0;
+    TLayerUOfInputs& kept = m_layerUOfInputs;
+    if (kept.Has && !KeptFiguresBypassed() && kept.Inputs.SameAs(in) && SameBits(kept.Ids, ids)
+        && SameBits(kept.Thicknesses, thicknesses))
+        return kept.Value;
+    const quint64 reads = UncertainReadCount();
+    double u = -1;
+    TMaterialsDef layers = LibraryLayers(ids, thicknesses);
+    if (layers.Count() != 0) {
+        TWallProfile profile;
+        u = layers.ComputeUValue(in.Against, in.Kind, in.Ti, in.Te, in.RHi, in.RHe, profile,
+                                 in.Ventilated);
+        // The U of the layers has two decimals whatever the display rounding.
+        if (!(u < 0))
+            u = RoundDecimals(u, 2);
+    }
+    kept.Has = UncertainReadCount() == reads;
+    kept.Inputs = in;
+    kept.Ids = ids;
+    kept.Thicknesses = thicknesses;
+    kept.Value = u;
+    return u;
 }
 
 double TElemEnveloppe::ComputeLayerCm(TMaterial*& zeroSpecHeat)
