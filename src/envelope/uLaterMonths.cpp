@@ -31,6 +31,14 @@ bool HasPlainMonths(TElemEnveloppe& s)
     }
 }
 
+// The item computes its terms as IParentSurfaceLossItem says (its class is
+// the one that does).
+bool IsParentSurfaceLossItem(const TElement* e)
+{
+    const auto* item = dynamic_cast<const IParentSurfaceLossItem*>(e);
+    return item && &item->ParentSurfaceLossClass() == &e->ElementClass();
+}
+
 }  // namespace
 
 const TLaterMonthsPlanner::TSurfaceFacts& TLaterMonthsPlanner::FactsOf(TElemEnveloppe* s)
@@ -67,6 +75,17 @@ TLaterMonths TLaterMonthsPlanner::Plan(TElement* element)
         if (!IsPlainSurfaceClass(parent) || !FactsOf(static_cast<TElemEnveloppe*>(parent)).Plain)
             return plan;
         plan.Kind = TLaterMonths::lmBridge;
+        plan.Surface = static_cast<TElemEnveloppe*>(parent);
+    } else if (IsPlainSurfaceClass(parent) && parent->Parent() == m_zone
+               && IsParentSurfaceLossItem(element)) {
+        // A door or a roller-shutter box: its parent's b and temperatures, no
+        // gain (its parent faces no sunspace). Its loss counts with the losses
+        // of its parent's kind, which is the zone's split of the surface when
+        // the surface lies in the zone itself; the station is there, as the
+        // item's loss asks.
+        if (!FactsOf(static_cast<TElemEnveloppe*>(parent)).Plain || !BuildingMeteo(element))
+            return plan;
+        plan.Kind = TLaterMonths::lmOpaqueItem;
         plan.Surface = static_cast<TElemEnveloppe*>(parent);
     } else if (IsExactly(element, TElemItemWindow::StaticClass())) {
         auto* w = static_cast<TElemItemWindow*>(element);
