@@ -76,17 +76,6 @@ TLaterMonths TLaterMonthsPlanner::Plan(TElement* element)
             return plan;
         plan.Kind = TLaterMonths::lmBridge;
         plan.Surface = static_cast<TElemEnveloppe*>(parent);
-    } else if (IsPlainSurfaceClass(parent) && parent->Parent() == m_zone
-               && IsParentSurfaceLossItem(element)) {
-        // A door or a roller-shutter box: its parent's b and temperatures, no
-        // gain (its parent faces no sunspace). Its loss counts with the losses
-        // of its parent's kind, which is the zone's split of the surface when
-        // the surface lies in the zone itself; the station is there, as the
-        // item's loss asks.
-        if (!FactsOf(static_cast<TElemEnveloppe*>(parent)).Plain || !BuildingMeteo(element))
-            return plan;
-        plan.Kind = TLaterMonths::lmOpaqueItem;
-        plan.Surface = static_cast<TElemEnveloppe*>(parent);
     } else if (IsExactly(element, TElemItemWindow::StaticClass())) {
         auto* w = static_cast<TElemItemWindow*>(element);
         // Facing the outside (gains e 1, no sunspace), no heating element,
@@ -105,6 +94,17 @@ TLaterMonths TLaterMonthsPlanner::Plan(TElement* element)
         }
         plan.Sector = m_facts.Sector;
         plan.Incline = m_facts.Incline;
+    } else if (IsPlainSurfaceClass(parent) && parent->Parent() == m_zone
+               && IsParentSurfaceLossItem(element)) {
+        // A door or a roller-shutter box: its parent's b and temperatures, no
+        // gain (its parent faces no sunspace). Its loss counts with the losses
+        // of its parent's kind, which is the zone's split of the surface when
+        // the surface lies in the zone itself; the station is there, as the
+        // item's loss asks.
+        if (!FactsOf(static_cast<TElemEnveloppe*>(parent)).Plain || !BuildingMeteo(element))
+            return plan;
+        plan.Kind = TLaterMonths::lmOpaqueItem;
+        plan.Surface = static_cast<TElemEnveloppe*>(parent);
     } else {
         return plan;
     }
