@@ -615,15 +615,22 @@ bool SameBits(const Variant& a, const Variant& b)
     if (a.type() != b.type())
         return false;
     switch (a.type()) {
+    case Variant::Type::Int:
+        return a.intValue() == b.intValue();
     case Variant::Type::Real:
-        return SameBits(a.toReal(), b.toReal());
-    case Variant::Type::Array:
-        if (a.count() != b.count())
+        return SameBits(a.realValue(), b.realValue());
+    case Variant::Type::Text:
+        return a.textValue() == b.textValue();
+    case Variant::Type::Array: {
+        const std::vector<Variant>& x = a.items();
+        const std::vector<Variant>& y = b.items();
+        if (x.size() != y.size())
             return false;
-        for (int i = 0; i < a.count(); ++i)
-            if (!SameBits(a.at(i), b.at(i)))
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (!SameBits(x[i], y[i]))
                 return false;
         return true;
+    }
     default:
         return a == b;
     }
