@@ -23,7 +23,9 @@
 #define HV_HAS_HEATED_ZONE 1
 #endif
 
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <cmath>
 
 HV_DEFINE_ELEMENT_CLASS(TElemEnveloppe, TElement)
@@ -104,6 +106,20 @@ TEnvelopeVariation& EnvelopeVariation()
 
 const TMeteo* BuildingMeteo(const TElement* element)
 {
+    // Asked by the surfaces and zones every month: the answer for an element
+    // of a building's tree is kept by element while nothing a calculation
+    // reads has changed (moving or freeing an element moves the stamp).
+    struct TByElement {
+        const TElement* Element = nullptr;
+        const TMeteoList* Library = nullptr;
+        quint64 Stamp = 0;
+        const TMeteo* Meteo = nullptr;
+    };
+    static thread_local std::array<TByElement, 16> byElement;
+    const quint64 stamp = CalculationInputsStamp();
+    TByElement& slot = byElement[(reinterpret_cast<std::uintptr_t>(element) >> 4) & 15];
+    if (element && slot.Element == element && slot.Stamp == stamp && slot.Library == g_climates)
+        return slot.Meteo;
     const TElemBuilding* building = BuildingOf(element);
     if (!building || !g_climates)
         return nullptr;
@@ -117,11 +133,17 @@ const TMeteo* BuildingMeteo(const TElement* element)
         const TMeteo* Meteo = nullptr;
     };
     static thread_local TLast last;
-    const quint64 stamp = CalculationInputsStamp();
-    if (last.Building == building && last.Library == g_climates && last.Stamp == stamp)
-        return last.Meteo;
-    const TMeteo* meteo = g_climates->FindMeteo(building->GetStation());
-    last = {building, g_climates, stamp, meteo};
+    const TMeteo* meteo = nullptr;
+    if (last.Building == building && last.Library == g_climates && last.Stamp == stamp) {
+        meteo = last.Meteo;
+    } else {
+        meteo = g_climates->FindMeteo(building->GetStation());
+        last = {building, g_climates, stamp, meteo};
+    }
+    // Only an element whose own tree holds the building: the current
+    // project's building, which answers for the others, may change alone.
+    if (element && !element->IsModel() && building == element->Root())
+        slot = {element, g_climates, stamp, meteo};
     return meteo;
 }
 
