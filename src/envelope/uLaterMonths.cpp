@@ -53,9 +53,8 @@ bool HasPlainMonths(TElemEnveloppe& s)
 }
 
 // The item computes its terms as IParentSurfaceLossItem says (its class is
-// the one that does).
-// The answer depends on the element's dynamic type alone: the last type's is
-// kept (every calculation plans the same few items).
+// the one that does). The answer depends on the element's dynamic type
+// alone: the last type's answer is kept.
 bool IsParentSurfaceLossItem(const TElement* e)
 {
     static thread_local const std::type_info* lastType = nullptr;

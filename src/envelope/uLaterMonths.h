@@ -4,11 +4,14 @@
 // A surface against the outside, the ground or an unheated space, a thermal
 // bridge, a door or a roller-shutter box in such a surface and a window in a
 // surface facing the outside have the same reduction factor b, the same H and
-// (for a window) the same month-independent glass factors in every month. Once the first month of a
-// season is read from the tree, the losses and gains of the later months are
-// their monthly formulas over those figures and the month's temperatures,
-// days and radiation, in the same arithmetic: bit for bit what the tree gives.
-// Every other element is read from the tree each month.
+// (for a window) the same month-independent glass factors in every month.
+// Once the first month of a season is read from the tree, the losses and gains
+// of the later months are their monthly formulas over those figures and the
+// month's temperatures, days and radiation, in the same arithmetic: bit for
+// bit what the tree gives. A door or a roller-shutter box is planned so only
+// when its surface lies in the zone itself (its loss then counts with the
+// zone's split of that surface). Every other element is read from the tree
+// each month.
 class TElement;
 class TElemEnveloppe;
 class TMeteo;
