@@ -23,6 +23,9 @@
 #define HV_HAS_HEATED_ZONE 1
 #endif
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 HV_DEFINE_ELEMENT_CLASS(TElemEnveloppe, TElement)
@@ -103,6 +106,20 @@ TEnvelopeVariation& EnvelopeVariation()
 
 const TMeteo* BuildingMeteo(const TElement* element)
 {
+    // Asked by the surfaces and zones every month: the answer for an element
+    // of a building's tree is kept by element while nothing a calculation
+    // reads has changed (moving or freeing an element moves the stamp).
+    struct TByElement {
+        const TElement* Element = nullptr;
+        const TMeteoList* Library = nullptr;
+        quint64 Stamp = 0;
+        const TMeteo* Meteo = nullptr;
+    };
+    static thread_local std::array<TByElement, 16> byElement;
+    const quint64 stamp = CalculationInputsStamp();
+    TByElement& slot = byElement[(reinterpret_cast<std::uintptr_t>(element) >> 4) & 15];
+    if (element && slot.Element == element && slot.Stamp == stamp && slot.Library == g_climates)
+        return slot.Meteo;
     const TElemBuilding* building = BuildingOf(element);
     if (!building || !g_climates)
         return nullptr;
@@ -116,11 +133,17 @@ const TMeteo* BuildingMeteo(const TElement* element)
         const TMeteo* Meteo = nullptr;
     };
     static thread_local TLast last;
-    const quint64 stamp = CalculationInputsStamp();
-    if (last.Building == building && last.Library == g_climates && last.Stamp == stamp)
-        return last.Meteo;
-    const TMeteo* meteo = g_climates->FindMeteo(building->GetStation());
-    last = {building, g_climates, stamp, meteo};
+    const TMeteo* meteo = nullptr;
+    if (last.Building == building && last.Library == g_climates && last.Stamp == stamp) {
+        meteo = last.Meteo;
+    } else {
+        meteo = g_climates->FindMeteo(building->GetStation());
+        last = {building, g_climates, stamp, meteo};
+    }
+    // Only an element whose own tree holds the building: the current
+    // project's building, which answers for the others, may change alone.
+    if (element && !element->IsModel() && building == element->Root())
+        slot = {element, g_climates, stamp, meteo};
     return meteo;
 }
 
@@ -602,19 +625,100 @@ double TElemEnveloppe::ComputeLayerU()
     return u;
 }
 
+namespace {
+// Bit for bit: a NaN equals the same NaN, 0 differs from -0.
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
+bool SameBits(const Variant& a, const Variant& b)
+{
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case Variant::Type::Int:
+        return a.intValue() == b.intValue();
+    case Variant::Type::Real:
+        return SameBits(a.realValue(), b.realValue());
+    case Variant::Type::Text:
+        return a.textValue() == b.textValue();
+    case Variant::Type::Array: {
+        const std::vector<Variant>& x = a.items();
+        const std::vector<Variant>& y = b.items();
+        if (x.size() != y.size())
+            return false;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (!SameBits(x[i], y[i]))
+                return false;
+        return true;
+    }
+    default:
+        return a == b;
+    }
+}
+
+// The list GetList gives, where it lies (through the model chain).
+const Variant& ListValueInPlace(const TElement& element, int index, const Variant& fallback)
+{
+    const TElement* at = &element;
+    while (index >= 0 && index < at->PropertyCount()) {
+        const TDrelProperty& cell = at->Cell(index);
+        if (!at->Model() || !cell.Inherited)
+            return cell.Value.isEmpty() ? fallback : cell.Value;
+        at = at->Model();
+    }
+    return fallback;
+}
+} // namespace
+
+bool TElemEnveloppe::TLayerUInputs::SameAs(const TLayerUInputs& other) const
+{
+    return Library == other.Library && Generation == other.Generation && Against == other.Against
+           && Kind == other.Kind && Ventilated == other.Ventilated && SameBits(Ti, other.Ti)
+           && SameBits(Te, other.Te) && SameBits(RHi, other.RHi) && SameBits(RHe, other.RHe);
+}
+
 double TElemEnveloppe::ComputeLayerUOfLibrary()
 {
     if (!g_materials)
         return -1;
-    TMaterialsDef layers = LibraryLayers(GetU_Element_Type(), GetU_Element_Width());
-    if (layers.Count() == 0)
-        return -1;
-    TWallProfile profile;
-    const double u = layers.ComputeUValue(GetAgainst_P(), SurfaceKind(), GetU_Element_TempInt(),
-                                          GetU_Element_TempExt(), GetU_Element_HRInt(),
-                                          GetU_Element_HRExt(), profile, GetVentilatedWall() != 0);
-    // The U of the layers has two decimals whatever the display rounding.
-    return u < 0 ? u : RoundDecimals(u, 2);
+    // None of these is drawn in an uncertainty run: reading them all first
+    // moves no draw. The lists are compared where they lie.
+    const Variant& ids = ListValueInPlace(*this, piU_Element_Type, PropertyInfo(piU_Element_Type).Default);
+    const Variant& thicknesses =
+        ListValueInPlace(*this, piU_Element_Width, PropertyInfo(piU_Element_Width).Default);
+    TLayerUInputs in;
+    in.Library = g_materials;
+    in.Generation = g_materials->Generation();
+    in.Against = GetAgainst_P();
+    in.Kind = SurfaceKind();
+    in.Ti = GetU_Element_TempInt();
+    in.Te = GetU_Element_TempExt();
+    in.RHi = GetU_Element_HRInt();
+    in.RHe = GetU_Element_HRExt();
+    in.Ventilated = GetVentilatedWall() != 0;
+    TLayerUOfInputs& kept = m_layerUOfInputs;
+    if (kept.Has && !KeptFiguresBypassed() && kept.Inputs.SameAs(in) && SameBits(kept.Ids, ids)
+        && SameBits(kept.Thicknesses, thicknesses))
+        return kept.Value;
+    const quint64 reads = UncertainReadCount();
+    double u = -1;
+    TMaterialsDef layers = LibraryLayers(ids, thicknesses);
+    if (layers.Count() != 0) {
+        TWallProfile profile;
+        u = layers.ComputeUValue(in.Against, in.Kind, in.Ti, in.Te, in.RHi, in.RHe, profile,
+                                 in.Ventilated);
+        // The U of the layers has two decimals whatever the display rounding.
+        if (!(u < 0))
+            u = RoundDecimals(u, 2);
+    }
+    kept.Has = UncertainReadCount() == reads;
+    kept.Inputs = in;
+    kept.Ids = ids;
+    kept.Thicknesses = thicknesses;
+    kept.Value = u;
+    return u;
 }
 
 double TElemEnveloppe::ComputeLayerCm(TMaterial*& zeroSpecHeat)

@@ -350,6 +350,29 @@ private:
         std::vector<TMaterial*> Materials;
     };
     TLayerMaterials m_layerMaterials;
+    // What the U of the layers is worked out from, and the U it gave: an edit
+    // elsewhere in the project moves the calculation stamp, but leaves these
+    // as they were, and the U need not be worked out again.
+    struct TLayerUInputs {
+        const TMaterialList* Library = nullptr;
+        quint64 Generation = 0;
+        int Against = 0;
+        int Kind = 0;
+        bool Ventilated = false;
+        double Ti = 0;
+        double Te = 0;
+        double RHi = 0;
+        double RHe = 0;
+        bool SameAs(const TLayerUInputs& other) const;
+    };
+    struct TLayerUOfInputs {
+        bool Has = false;
+        TLayerUInputs Inputs;
+        Variant Ids;
+        Variant Thicknesses;
+        double Value = 0;
+    };
+    TLayerUOfInputs m_layerUOfInputs;
     double MonthlyLossOfTree(int month, TElement* zone);
 
     double m_legacyAirChangeDay = 0;

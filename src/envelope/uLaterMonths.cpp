@@ -6,14 +6,35 @@
 #include "uElemItemWindow.h"
 #include "uNormTables.h"
 
+#include <typeinfo>
+
 namespace {
 
 bool IsExactly(const TElement* e, const TElementClass& cls) { return e && &e->ElementClass() == &cls; }
 
+// The classes the planner tells apart, found once.
+struct TPlannedClasses {
+    const TElementClass* Wall = &TElemEnvWalls::StaticClass();
+    const TElementClass* Roof = &TElemEnvRoof::StaticClass();
+    const TElementClass* Floor = &TElemEnvFloor::StaticClass();
+    const TElementClass* LinearBridge = &TElemItemThermLin::StaticClass();
+    const TElementClass* PointBridge = &TElemItemThermPt::StaticClass();
+    const TElementClass* Window = &TElemItemWindow::StaticClass();
+};
+
+const TPlannedClasses& PlannedClasses()
+{
+    static const TPlannedClasses classes;
+    return classes;
+}
+
 bool IsPlainSurfaceClass(const TElement* e)
 {
-    return IsExactly(e, TElemEnvWalls::StaticClass()) || IsExactly(e, TElemEnvRoof::StaticClass())
-           || IsExactly(e, TElemEnvFloor::StaticClass());
+    if (!e)
+        return false;
+    const TElementClass* c = &e->ElementClass();
+    const TPlannedClasses& k = PlannedClasses();
+    return c == k.Wall || c == k.Roof || c == k.Floor;
 }
 
 // A surface whose b does not depend on the month and whose loss has no
@@ -29,6 +50,22 @@ bool HasPlainMonths(TElemEnveloppe& s)
     case agUnheated: return true;
     default: return false;
     }
+}
+
+// The item computes its terms as IParentSurfaceLossItem says (its class is
+// the one that does). The answer depends on the element's dynamic type
+// alone: the last type's answer is kept.
+bool IsParentSurfaceLossItem(const TElement* e)
+{
+    static thread_local const std::type_info* lastType = nullptr;
+    static thread_local bool lastAnswer = false;
+    const std::type_info& type = typeid(*e);
+    if (&type != lastType) {
+        const auto* item = dynamic_cast<const IParentSurfaceLossItem*>(e);
+        lastAnswer = item && &item->ParentSurfaceLossClass() == &e->ElementClass();
+        lastType = &type;
+    }
+    return lastAnswer;
 }
 
 }  // namespace
@@ -62,13 +99,13 @@ TLaterMonths TLaterMonthsPlanner::Plan(TElement* element)
             return plan;
         plan.Kind = TLaterMonths::lmSurface;
         plan.Surface = static_cast<TElemEnveloppe*>(element);
-    } else if (IsExactly(element, TElemItemThermLin::StaticClass())
-               || IsExactly(element, TElemItemThermPt::StaticClass())) {
+    } else if (IsExactly(element, *PlannedClasses().LinearBridge)
+               || IsExactly(element, *PlannedClasses().PointBridge)) {
         if (!IsPlainSurfaceClass(parent) || !FactsOf(static_cast<TElemEnveloppe*>(parent)).Plain)
             return plan;
         plan.Kind = TLaterMonths::lmBridge;
         plan.Surface = static_cast<TElemEnveloppe*>(parent);
-    } else if (IsExactly(element, TElemItemWindow::StaticClass())) {
+    } else if (IsExactly(element, *PlannedClasses().Window)) {
         auto* w = static_cast<TElemItemWindow*>(element);
         // Facing the outside (gains e 1, no sunspace), no heating element,
         // a glass factor kept over the months (no mobile shading).
@@ -86,6 +123,17 @@ TLaterMonths TLaterMonthsPlanner::Plan(TElement* element)
         }
         plan.Sector = m_facts.Sector;
         plan.Incline = m_facts.Incline;
+    } else if (IsPlainSurfaceClass(parent) && parent->Parent() == m_zone
+               && IsParentSurfaceLossItem(element)) {
+        // A door or a roller-shutter box: its parent's b and temperatures, no
+        // gain (its parent faces no sunspace). Its loss counts with the losses
+        // of its parent's kind, which is the zone's split of the surface when
+        // the surface lies in the zone itself; the station is there, as the
+        // item's loss asks.
+        if (!FactsOf(static_cast<TElemEnveloppe*>(parent)).Plain || !BuildingMeteo(element))
+            return plan;
+        plan.Kind = TLaterMonths::lmOpaqueItem;
+        plan.Surface = static_cast<TElemEnveloppe*>(parent);
     } else {
         return plan;
     }

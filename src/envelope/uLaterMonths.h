@@ -2,19 +2,33 @@
 // The later months of a heating season for the common envelope elements.
 //
 // A surface against the outside, the ground or an unheated space, a thermal
-// bridge in such a surface and a window in a surface facing the outside have
-// the same reduction factor b, the same H and (for a window) the same
-// month-independent glass factors in every month. Once the first month of a
-// season is read from the tree, the losses and gains of the later months are
-// their monthly formulas over those figures and the month's temperatures,
-// days and radiation, in the same arithmetic: bit for bit what the tree gives.
-// Every other element is read from the tree each month.
+// bridge, a door or a roller-shutter box in such a surface and a window in a
+// surface facing the outside have the same reduction factor b, the same H and
+// (for a window) the same month-independent glass factors in every month.
+// Once the first month of a season is read from the tree, the losses and gains
+// of the later months are their monthly formulas over those figures and the
+// month's temperatures, days and radiation, in the same arithmetic: bit for
+// bit what the tree gives. A door or a roller-shutter box is planned so only
+// when its surface lies in the zone itself (its loss then counts with the
+// zone's split of that surface). Every other element is read from the tree
+// each month.
 class TElement;
 class TElemEnveloppe;
 class TMeteo;
+struct TElementClass;
+
+// An opaque item whose monthly loss is its H times its parent surface's b
+// over the parent's temperatures, and whose gain is nil unless the parent
+// faces a sunspace (a door, a roller-shutter box). It names the class that
+// computes so: a derived class may compute otherwise.
+class IParentSurfaceLossItem {
+public:
+    virtual ~IParentSurfaceLossItem() = default;
+    virtual const TElementClass& ParentSurfaceLossClass() const = 0;
+};
 
 struct TLaterMonths {
-    enum TKind : unsigned char { lmTree, lmSurface, lmBridge, lmWindow };
+    enum TKind : unsigned char { lmTree, lmSurface, lmBridge, lmWindow, lmOpaqueItem };
     TKind Kind = lmTree;
     TElemEnveloppe* Surface = nullptr;   // whose temperatures (and plane) it takes
     double H = 0;
@@ -63,6 +77,11 @@ struct TLaterMonths {
         case lmBridge:
             solar = 0;
             loss = (ti - te) * days * H * B * 0.0864;
+            splitLoss = split ? loss : 0;
+            break;
+        case lmOpaqueItem:
+            solar = 0;
+            loss = (ti - te) * days * (B * H) * 0.0864;
             splitLoss = split ? loss : 0;
             break;
         case lmWindow:

@@ -6,6 +6,7 @@
 // an imported DOOR object to the importer's door record.
 #include "uElemItemPartSurf.h"
 #include "envelope/uElemEnveloppe.h"
+#include "envelope/uLaterMonths.h"
 
 #include <QStringList>
 
@@ -55,7 +56,7 @@ public:
     P(UNIPermSerr, "UNIPermSerr", pkInt, "1", 32, ukNone, 0)                         \
     P(VentilatedWall, "VentilatedWall", pkInt, "0", 0, ukNone, 0)
 
-class TElemItemDoor : public TElemItemLayered, public IEnvelopeOpening {
+class TElemItemDoor : public TElemItemLayered, public IEnvelopeOpening, public IParentSurfaceLossItem {
     HV_ELEMENT_CLASS(TElemItemDoor, TElemItem, eltElemItemDoor)
     HV_DECLARE_PROPERTIES(TElemItem, TELEMITEMDOOR_PROPS)
 
@@ -87,6 +88,7 @@ public:
     double MonthlySolarGain(int month) override;                // [MJ]
     QString SIACode() override;
     double ItemU() override;
+    const TElementClass& ParentSurfaceLossClass() const override { return StaticClass(); }
 
 protected:
     TElemItemDoor() = default;

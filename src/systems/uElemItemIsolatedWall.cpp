@@ -258,9 +258,12 @@ double TElemItemIsolatedWall::MonthlyWallLoss(int month, TElement* zone)
 
 double TElemItemIsolatedWall::MonthlyLoss(int month, TElement* zone)
 {
-    if (IsModel() || !ParentEnvelope(*this) || !ItemMeteo(*this))
+    if (IsModel())
         return 0;
-    return ParentLoss(*this, month, zone, ReductionFactor(month) * HeatTransferCoefficient());
+    TElemEnveloppe* envelope = ParentEnvelope(*this);
+    if (!envelope || !ItemMeteo(*this))
+        return 0;
+    return SurfaceLoss(*envelope, month, zone, ReductionFactor(month) * HeatTransferCoefficient());
 }
 
 double TElemItemIsolatedWall::MonthlyTransparentGain(int month)

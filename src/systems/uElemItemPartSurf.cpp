@@ -217,7 +217,10 @@ namespace itemterms {
 
 TElemEnveloppe* ParentEnvelope(const TElement& item)
 {
-    return dynamic_cast<TElemEnveloppe*>(item.Parent());
+    // By the element class rather than a cast: every item asks for its
+    // surface several times a month.
+    TElement* parent = item.Parent();
+    return parent && parent->IsA<TElemEnveloppe>() ? static_cast<TElemEnveloppe*>(parent) : nullptr;
 }
 
 bool IsOfKind(const TElement* element, TElementType kind)
@@ -266,14 +269,11 @@ double VariationU(const TElemItem& item)
     }
 }
 
-double ParentLoss(TElemItem& item, int month, TElement* zone, double hb)
+double SurfaceLoss(TElemEnveloppe& envelope, int month, TElement* zone, double hb)
 {
-    TElemEnveloppe* envelope = ParentEnvelope(item);
-    if (!envelope || !ItemMeteo(item))
-        return 0;
     const double days = MonthDayCount(month);
-    const double ti = envelope->GetZoneTemperature(month, zone);
-    const double te = envelope->GetAdjacentTemperature(month, zone);
+    const double ti = envelope.GetZoneTemperature(month, zone);
+    const double te = envelope.GetAdjacentTemperature(month, zone);
     return (ti - te) * days * hb * kMJPerWattDay;
 }
 

@@ -144,9 +144,10 @@ const TMeteo* ItemMeteo(const TElement& item);
 // The variation U imposed on the parent's kind while the variation is
 // active and the parent lies against the exterior; 0 otherwise.
 double VariationU(const TElemItem& item);
-// (Ti - Te) x days x hb x 0.0864 [MJ] with the parent surface's zone and
-// adjacent temperatures; 0 without an envelope parent or without station.
-double ParentLoss(TElemItem& item, int month, TElement* zone, double hb);
+// (Ti - Te) x days x hb x 0.0864 [MJ] with the zone and adjacent
+// temperatures of the item's envelope surface (the caller has found the
+// surface and the station).
+double SurfaceLoss(TElemEnveloppe& envelope, int month, TElement* zone, double hb);
 // Gain through a sunspace or double-skin facade in front of the parent
 // surface [MJ]: only with the parent against such a zone; 0 without station.
 double SunspaceGain(TElemItem& item, int month, double area, double absorption, double u, double b);

@@ -77,9 +77,12 @@ double TElemItemStoreBox::ReductionFactor(int month)
 
 double TElemItemStoreBox::MonthlyLoss(int month, TElement* zone)
 {
-    if (IsModel() || !ParentEnvelope(*this) || !ItemMeteo(*this))
+    if (IsModel())
         return 0;
-    return ParentLoss(*this, month, zone, ReductionFactor(month) * HeatTransferCoefficient());
+    TElemEnveloppe* envelope = ParentEnvelope(*this);
+    if (!envelope || !ItemMeteo(*this))
+        return 0;
+    return SurfaceLoss(*envelope, month, zone, ReductionFactor(month) * HeatTransferCoefficient());
 }
 
 double TElemItemStoreBox::MonthlySolarGain(int) { return 0; }

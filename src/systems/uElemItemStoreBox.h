@@ -4,6 +4,7 @@
 // linear thermal bridge along it; no solar gain, no radiative balance, and it
 // keeps its own U in the variation of the energy-balance window.
 #include "uElemItemPartSurf.h"
+#include "envelope/uLaterMonths.h"
 
 // The 15 properties in declaration and file order (after Area_B).
 #define TELEMITEMSTOREBOX_PROPS(P)                                                   \
@@ -23,7 +24,7 @@
     P(U_Value, "U_Value", pkReal, "2", 0, ukRelative, 0.1)                           \
     P(VentilatedWall, "VentilatedWall", pkInt, "0", 0, ukNone, 0)
 
-class TElemItemStoreBox : public TElemItemLayered {
+class TElemItemStoreBox : public TElemItemLayered, public IParentSurfaceLossItem {
     HV_ELEMENT_CLASS(TElemItemStoreBox, TElemItem, eltElemItemStoreBox)
     HV_DECLARE_PROPERTIES(TElemItem, TELEMITEMSTOREBOX_PROPS)
 
@@ -44,6 +45,7 @@ public:
     double MonthlySolarGain(int month) override;                // always 0
     QString SIACode() override;
     double ItemU() override;
+    const TElementClass& ParentSurfaceLossClass() const override { return StaticClass(); }
 
 protected:
     TElemItemStoreBox() = default;

@@ -300,4 +300,18 @@ TEST_F(EnvelopeTransmissionTest, StationFollowsTheBuildingAndTheLibrary)
     EXPECT_EQ(BuildingMeteo(wall), other);
     building->SetStation(QStringLiteral("Ailleurs"), false, false, false);
     EXPECT_EQ(BuildingMeteo(wall), nullptr);
+
+    // Elements of two projects asked in turn: each answers its own building's.
+    auto* nearby = TElement::Create<TElemBuilding>(nullptr, QStringLiteral("Voisin"));
+    nearby->SetStation(QStringLiteral("Testville"), false, false, false);
+    TElemEnvWalls* far = Wall(nearby, QStringLiteral("F"), 10, 0.3);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(BuildingMeteo(wall), nullptr);
+        EXPECT_EQ(BuildingMeteo(far), other);
+    }
+    nearby->SetStation(QStringLiteral("Ailleurs"), false, false, false);
+    building->SetStation(QStringLiteral("Testville"), false, false, false);
+    EXPECT_EQ(BuildingMeteo(far), nullptr);
+    EXPECT_EQ(BuildingMeteo(wall), other);
+    delete nearby;
 }

@@ -5,10 +5,13 @@
 
 #include "envelope/uElemItemTherm.h"
 #include "envelope/uLaterMonths.h"
+#include "systems/uElemItemDoor.h"
+#include "systems/uElemItemStoreBox.h"
 #include "uNormTables.h"
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -104,7 +107,56 @@ TEST_F(LaterMonthsTest, PlannedOnlyWhereNothingDependsOnTheMonthAndThenExact)
          },
          TLaterMonths::lmTree},
     };
-    for (const Case& c : cases) {
+    const auto door = [&](TElement* surface) {
+        auto* d = Make<TElemItemDoor>(surface, QStringLiteral("D"));
+        d->SetArea_B(2.1, false, false, false);
+        d->SetU_Value(1.7, false, false, false);
+        d->SetLength(5.4, false, false, false);
+        d->SetU_Value_Lin(0.08, false, false, false);
+        return d;
+    };
+    const Case items[] = {
+        {"door of an exterior wall", [&] { return door(wall); }, TLaterMonths::lmOpaqueItem},
+        {"door with radiative balance",
+         [&] {
+             TElemItemDoor* d = door(wall);
+             d->SetB_Radiatif(1, false, false, false);
+             return d;
+         },
+         TLaterMonths::lmOpaqueItem},
+        {"door of a floor on the ground",
+         [&] {
+             auto* f = Make<TElemEnvFloor>(zone, QStringLiteral("F"));
+             f->SetArea_B(80, false, false, false);
+             f->SetU_Value(0.3, false, false, false);
+             f->SetAgainst_P(agGround, false, false, false);
+             f->SetGroundCalc(1, false, false, false);
+             f->SetPerimeter(36, false, false, false);
+             return door(f);
+         },
+         TLaterMonths::lmOpaqueItem},
+        {"roller-shutter box of a wall against an unheated space",
+         [&] {
+             TElemEnvWalls* w = Wall(zone, QStringLiteral("U"), 12, 0.25);
+             w->SetAgainst_P(agUnheated, false, false, false);
+             w->SetAgainst_S(7, false, false, false);
+             auto* b = Make<TElemItemStoreBox>(w, QStringLiteral("B"));
+             b->SetArea_B(1.2, false, false, false);
+             b->SetU_Value(0.9, false, false, false);
+             return b;
+         },
+         TLaterMonths::lmOpaqueItem},
+        {"door of a wall against a zone",
+         [&] {
+             TElemEnvWalls* w = Wall(zone, QStringLiteral("W"), 12, 0.25);
+             w->SetAgainst_P(agZone, false, false, false);
+             return door(w);
+         },
+         TLaterMonths::lmTree},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(items), std::end(items));
+    for (const Case& c : all) {
         SCOPED_TRACE(c.what);
         TElement* e = c.make();
         building->ResetResultsTree();
@@ -122,6 +174,12 @@ TEST_F(LaterMonthsTest, PlannedOnlyWhereNothingDependsOnTheMonthAndThenExact)
                 EXPECT_TRUE(Same(solar, e->MonthlySolarGain(m))) << solar;
                 EXPECT_TRUE(Same(loss, e->MonthlyLoss(m, zone))) << loss;
                 EXPECT_TRUE(Same(hb, e->ReductionFactor(m) * e->HeatTransferCoefficient())) << hb;
+                // The loss of the split the zone gives the element.
+                const int kind = e->BoundaryKind(zone);
+                const double treeSplit = kind == 1   ? e->MonthlyRoofLoss(m, zone)
+                                         : kind == 2 ? e->MonthlyFloorLoss(m, zone)
+                                                     : e->MonthlyWallLoss(m, zone);
+                EXPECT_TRUE(Same(split, treeSplit)) << split;
                 EXPECT_NE(loss, 0);
             }
         }

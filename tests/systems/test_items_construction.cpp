@@ -5,6 +5,7 @@
 
 #include "libraries/uComposites.h"
 #include "libraries/uMaterials.h"
+#include "uModels.h"
 #include "uSBEMCustom.h"
 
 namespace {
@@ -116,6 +117,53 @@ TEST_F(ItemsConstructionTest, LayerUFollowsEveryEditOfTheLibrary)
     EXPECT_DOUBLE_EQ(wall->ComputeLayerU(), concreteOnly);
     SetEnvelopeLibraries(&library, &climates);
     EXPECT_DOUBLE_EQ(wall->ComputeLayerU(), woolOnly);
+}
+
+// The U of a surface's layers outlives edits elsewhere in the project; an
+// edit of anything it is worked out from, on the surface or on the model it
+// inherits from, must reach it.
+TEST_F(ItemsConstructionTest, LayerUFollowsEveryInputOfTheSurface)
+{
+    auto* model = static_cast<TElemEnvWalls*>(
+        core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Mur type"))->Model());
+    Layers(model, TElemEnveloppe::piU_Element_Type, TElemEnveloppe::piU_Element_Width,
+           {QStringLiteral("{BET}"), QStringLiteral("{ISO}")}, {0.2, 0.12});
+    ASSERT_TRUE(wall->AttachToModel(model));
+    wall->SetU_Element_Type(Variant::Null(), true, false, false);
+    wall->SetU_Element_Width(Variant::Null(), true, false, false);
+    ASSERT_GT(wall->ComputeLayerU(), 0);
+
+    const struct {
+        const char* edit;
+        std::function<void()> apply;
+        bool movesU;
+    } cases[] = {
+        {"model's thicknesses", [&] { model->SetU_Element_Width(RealArray({0.2, 0.16}), false, false, false); }, true},
+        {"model's materials",
+         [&] { model->SetU_Element_Type(TextArray({QStringLiteral("{BET}"), QStringLiteral("{BET}")}), false, false, false); },
+         true},
+        {"own thicknesses", [&] { wall->SetU_Element_Width(RealArray({0.2, 0.05}), false, false, false); }, true},
+        {"unrelated edit", [&] { wall->SetArea_B(25, false, false, false); }, false},
+        {"ventilated", [&] { wall->SetVentilatedWall(1, false, false, false); }, true},
+        {"against the ground", [&] { wall->SetAgainst_P(agGround, false, false, false); }, true},
+        {"inner temperature", [&] { wall->SetU_Element_TempInt(18, false, false, false); }, false},
+        {"outer temperature", [&] { wall->SetU_Element_TempExt(-5, false, false, false); }, false},
+        {"inner humidity", [&] { wall->SetU_Element_HRInt(0.6, false, false, false); }, false},
+        {"outer humidity", [&] { wall->SetU_Element_HRExt(0.8, false, false, false); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        const double before = wall->ComputeLayerU();
+        c.apply();
+        const double kept = wall->ComputeLayerU();
+        SetKeptFiguresBypassed(true);
+        const double fresh = wall->ComputeLayerU();
+        SetKeptFiguresBypassed(false);
+        EXPECT_EQ(kept, fresh);
+        if (c.movesU) {
+            EXPECT_NE(kept, before);
+        }
+    }
 }
 
 TEST_F(ItemsConstructionTest, EditorRecordRoundTrip)
