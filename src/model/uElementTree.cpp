@@ -8,6 +8,7 @@
 #include "uNormTables.h"
 
 #include <cmath>
+#include <utility>
 
 // ---- Finding ------------------------------------------------------------------
 
@@ -85,7 +86,9 @@ void TElement::CountDescendantsByType(TElementTypeCounters& counters) const
 
 void TElement::CollectDescendants(QList<TElement*>& list)
 {
-    for (TElement* c : m_children) {
+    // Read through a const view: a list shared with a copy would otherwise be
+    // copied before it is read.
+    for (TElement* c : std::as_const(m_children)) {
         list.append(c);
         c->CollectDescendants(list);
     }

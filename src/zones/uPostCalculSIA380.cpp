@@ -28,8 +28,12 @@ QString PostCalcMonthName(int month)
                                               u"Septembre", u"Octobre", u"Novembre", u"Décembre"};
     if (month < 1 || month > 12)
         return QString();
-    return TElement::TranslateText(QStringLiteral("Month%1").arg(month),
-                                   QString::fromUtf16(names[month - 1]));
+    const QString french = QString::fromUtf16(names[month - 1]);
+    const TCoreServices* core = Core();
+    // Without a dictionary a name is its French text.
+    if (!core || !core->Translater())
+        return french;
+    return TElement::TranslateText(QStringLiteral("Month%1").arg(month), french);
 }
 
 namespace {
@@ -51,6 +55,16 @@ QString MonthNameOf(int month)
     static thread_local TCache cache;
     TCoreServices* core = Core();
     TTranslater* translater = core ? core->Translater() : nullptr;
+    if (!translater && month >= 1 && month <= 12) {
+        // Without a dictionary the names are the French ones, made once.
+        static const std::array<QString, 13> french = [] {
+            std::array<QString, 13> names;
+            for (int m = 1; m <= 12; ++m)
+                names[static_cast<std::size_t>(m)] = PostCalcMonthName(m);
+            return names;
+        }();
+        return french[static_cast<std::size_t>(month)];
+    }
     const TMemTable* table = translater ? translater->Dictionary() : nullptr;
     if (!table || translater->Overwrite() || month < 1 || month > 12)
         return PostCalcMonthName(month);
