@@ -17,7 +17,20 @@ namespace {
 
 bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-class LaterMonthsTest : public WindowTest {};
+class LaterMonthsTest : public WindowTest {
+public:
+    // A floor on the ground worked out with the SIA table.
+    TElemEnvFloor* GroundFloor()
+    {
+        auto* f = Make<TElemEnvFloor>(zone, QStringLiteral("F"));
+        f->SetArea_B(80, false, false, false);
+        f->SetU_Value(0.3, false, false, false);
+        f->SetAgainst_P(agGround, false, false, false);
+        f->SetGroundCalc(1, false, false, false);
+        f->SetPerimeter(36, false, false, false);
+        return f;
+    }
+};
 
 }  // namespace
 
@@ -40,16 +53,7 @@ TEST_F(LaterMonthsTest, PlannedOnlyWhereNothingDependsOnTheMonthAndThenExact)
              return w;
          },
          TLaterMonths::lmTree},
-        {"floor on the ground (SIA table)",
-         [&] {
-             auto* f = Make<TElemEnvFloor>(zone, QStringLiteral("F"));
-             f->SetArea_B(80, false, false, false);
-             f->SetU_Value(0.3, false, false, false);
-             f->SetAgainst_P(agGround, false, false, false);
-             f->SetGroundCalc(1, false, false, false);
-             f->SetPerimeter(36, false, false, false);
-             return f;
-         },
+        {"floor on the ground (SIA table)", [&] { return GroundFloor(); },
          TLaterMonths::lmSurface},
         {"wall against an unheated space",
          [&] {
@@ -124,16 +128,7 @@ TEST_F(LaterMonthsTest, PlannedOnlyWhereNothingDependsOnTheMonthAndThenExact)
              return d;
          },
          TLaterMonths::lmOpaqueItem},
-        {"door of a floor on the ground",
-         [&] {
-             auto* f = Make<TElemEnvFloor>(zone, QStringLiteral("F"));
-             f->SetArea_B(80, false, false, false);
-             f->SetU_Value(0.3, false, false, false);
-             f->SetAgainst_P(agGround, false, false, false);
-             f->SetGroundCalc(1, false, false, false);
-             f->SetPerimeter(36, false, false, false);
-             return door(f);
-         },
+        {"door of a floor on the ground", [&] { return door(GroundFloor()); },
          TLaterMonths::lmOpaqueItem},
         {"roller-shutter box of a wall against an unheated space",
          [&] {
