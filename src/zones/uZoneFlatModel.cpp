@@ -163,8 +163,8 @@ std::vector<char> HoldingRows(IHeatedZoneData& zone, const QList<TElement*>& ele
 
 bool TZoneFlatKey::operator==(const TZoneFlatKey& other) const
 {
-    if (Stamp != other.Stamp || ZoneStamp != other.ZoneStamp || ValueSetMode != other.ValueSetMode || CalcType != other.CalcType
-        || Elements != other.Elements)
+    if (Stamp != other.Stamp || ZoneStamp != other.ZoneStamp || ValueSetMode != other.ValueSetMode
+        || CalcType != other.CalcType || Elements != other.Elements)
         return false;
     for (std::size_t i = 0; i < Variations.size(); ++i)
         if (!Same(Variations[i], other.Variations[i]))
