@@ -115,6 +115,20 @@ void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
         collected = CollectZoneElements(zone.Element());
         elements = &collected;
     }
+    std::vector<TDesignPowerTerm> terms;
+    ComputeHeatingPower(zone, power, *elements, terms);
+}
+
+void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
+                         const QList<TElement*>& elements, std::vector<TDesignPowerTerm>& terms,
+                         const std::vector<TDesignPowerTerm>* from, const std::vector<char>& taken)
+{
+    const std::size_t count = static_cast<std::size_t>(elements.size());
+    if (!from || from->size() != count || taken.size() != count)
+        from = nullptr;
+    const auto takes = [&](std::size_t i) { return from && taken[i] != 0; };
+    terms.assign(count, TDesignPowerTerm{});
+
     TElemZone& z = zone.Element();
     const int family = zone.NormFamily();
 
@@ -122,7 +136,15 @@ void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
     const TDesignClimate climate = zone.DesignClimate();
     power.TeDesign = climate.TeMin;
     if (family == 0) {
-        const double tau = TimeConstant(zone.CapaTh(), zone.SRE(), TransmissionH(*elements, 1));
+        // The zone's transmission H of January, summed as TransmissionH does.
+        double h1 = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            TElement* e = elements.at(static_cast<qsizetype>(i));
+            terms[i].HB1 = takes(i) ? (*from)[i].HB1
+                                    : e->ReductionFactor(1) * e->HeatTransferCoefficient();
+            h1 += terms[i].HB1;
+        }
+        const double tau = TimeConstant(zone.CapaTh(), zone.SRE(), h1);
         power.TeDesign = DesignOutdoorTemperature(family, climate.TeMin, zone.Altitude(),
                                                   climate.Altitude, tau);
     }
@@ -133,6 +155,8 @@ void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
     const double thetaI1 = zone.InternalTemperature(1, true);
 
     // The items follow their surface: its mean b is worked out once for all.
+    // An element that is neither a surface nor set into one takes the b of
+    // the element before it.
     double b = 0;
     const TElement* bSurface = nullptr;
     const auto meanB = [&](TElement* surface) {
@@ -142,47 +166,72 @@ void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
         }
         return b;
     };
-    for (TElement* e : *elements) {
-        const unsigned kinds = KindsOf(e);
-        if (kinds & kSurfaceKinds)
-            b = meanB(e);
-        else if (KindsOf(e->Parent()) & kSurfaceKinds)
-            b = meanB(e->Parent());
+    for (std::size_t i = 0; i < count; ++i) {
+        TDesignPowerTerm& t = terms[i];
+        if (takes(i)) {
+            const double hb1 = t.HB1;
+            t = (*from)[i];
+            t.HB1 = hb1;
+            if (t.HasB) {
+                b = t.B;
+                // The next surface read from the tree works out its own b.
+                bSurface = nullptr;
+            }
+        } else {
+            TElement* e = elements.at(static_cast<qsizetype>(i));
+            const unsigned kinds = KindsOf(e);
+            if (kinds & kSurfaceKinds) {
+                b = meanB(e);
+                t.HasB = true;
+            } else if (KindsOf(e->Parent()) & kSurfaceKinds) {
+                b = meanB(e->Parent());
+                t.HasB = true;
+            }
+            t.B = b;
+            if (kinds & kOpeningKinds) {
+                t.Opening = true;
+                t.OpeningH = e->HeatTransferCoefficient();
+            }
+            // The class chain mirrors the C++ classes: an element of the
+            // surface kind is a TElemEnveloppe.
+            if (kinds & KindBit(eltElemEnveloppe)) {
+                auto* envelope = static_cast<TElemEnveloppe*>(e);
+                t.H = SurfaceAndItemsH(e);
+                t.Against = envelope->GetAgainst_P();
+                if (t.Against == agGround) {
+                    t.Depth = envelope->GetDepth();
+                } else if (t.Against == agZone || t.Against == agNeighbour) {
+                    t.LinkHeated = IsElementOfKind(envelope->Link(), eltElemZoneHeated);
+                    // The temperature beyond the surface as seen from this
+                    // zone: for a surface of this zone the linked zone's, for
+                    // a surface of the zone beyond (linked to this one) that
+                    // zone's, else the neighbour's.
+                    if (t.LinkHeated || t.Against == agNeighbour)
+                        t.ThetaJ = envelope->GetAdjacentTemperature(1, &z);
+                }
+            }
+        }
 
-        if (kinds & kOpeningKinds)
-            power.HOpenings += e->HeatTransferCoefficient() * b;
-
-        // The class chain mirrors the C++ classes: an element of the surface
-        // kind is a TElemEnveloppe.
-        auto* envelope = (kinds & KindBit(eltElemEnveloppe)) ? static_cast<TElemEnveloppe*>(e) : nullptr;
-        if (!envelope)
-            continue;
-        const double h = SurfaceAndItemsH(e);
-        const int against = envelope->GetAgainst_P();
-        switch (against) {
+        if (t.Opening)
+            power.HOpenings += t.OpeningH * b;
+        const double h = t.H;
+        switch (t.Against) {
         case agExterior:
             power.HTie += h;
             break;
         case agGround:
-            power.HTig += h * b * GroundDepthFactor(family, envelope->GetDepth()) * fg * groundWater;
+            power.HTig += h * b * GroundDepthFactor(family, t.Depth) * fg * groundWater;
             break;
         case agUnheated:
             power.HTiue += h * b;
             break;
         case agZone:
-        case agNeighbour: {
-            const bool linkHeated = IsElementOfKind(envelope->Link(), eltElemZoneHeated);
-            if (!linkHeated && against == agZone) {
+        case agNeighbour:
+            if (!t.LinkHeated && t.Against == agZone)
                 power.HTiue += h * b;
-                break;
-            }
-            // The temperature beyond the surface as seen from this zone: for a
-            // surface of this zone the linked zone's, for a surface of the zone
-            // beyond (linked to this one) that zone's, else the neighbour's.
-            const double thetaJ = envelope->GetAdjacentTemperature(1, &z);
-            power.HTij += h * AdjacentSpaceFactor(thetaI1, thetaJ, power.TeDesign);
+            else
+                power.HTij += h * AdjacentSpaceFactor(thetaI1, t.ThetaJ, power.TeDesign);
             break;
-        }
         default:
             break;
         }

@@ -5,6 +5,8 @@
 // power of the Minergie-P proof on the building's two design days.
 #include <QList>
 
+#include <vector>
+
 class IHeatedZoneData;
 class TElement;
 
@@ -30,6 +32,30 @@ public:
 // station is not in the climate library.
 void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
                          const QList<TElement*>* elements = nullptr);
+
+// What one element adds to the design power, as read from the tree. A
+// zone's calculation model keeps them, so that the elements no change reached
+// are not read again.
+struct TDesignPowerTerm {
+    double HB1 = 0;        // b x H of January, for the time constant (SIA 380/1 only) [W/K]
+    double B = 0;          // the mean b of its surface
+    double OpeningH = 0;   // H of a window or door [W/K]
+    double H = 0;          // H of a surface with the items set into it [W/K]
+    double Depth = 0;      // depth of a surface against the ground [m]
+    double ThetaJ = 0;     // temperature beyond a surface against another space [°C]
+    int Against = -1;      // what a surface lies against; -1 for the other elements
+    bool HasB = false;     // a surface or an item of one (else the b before it holds)
+    bool Opening = false;  // a window or door
+    bool LinkHeated = false;
+};
+
+// As above for the given elements, with the terms of each written to terms.
+// An element marked in taken takes its terms from `from` (the terms of the
+// same elements, read before) instead of reading the tree.
+void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
+                         const QList<TElement*>& elements, std::vector<TDesignPowerTerm>& terms,
+                         const std::vector<TDesignPowerTerm>* from = nullptr,
+                         const std::vector<char>& taken = {});
 
 // ---- Steps of the design power ----------------------------------------------
 

@@ -83,7 +83,11 @@ struct TKeptSplits {
     std::vector<signed char> Splits;
 };
 
-std::vector<signed char> SplitsOf(TElemZone& z, const QList<TElement*>& elements)
+// The elements marked in taken take their split from `from` (the splits of
+// the same elements, found before).
+std::vector<signed char> SplitsOf(TElemZone& z, const QList<TElement*>& elements,
+                                  const std::vector<signed char>* from = nullptr,
+                                  const std::vector<char>* taken = nullptr)
 {
     static quint64 entered = 0;
     static std::unordered_map<const TElemZone*, TKeptSplits> kept;
@@ -98,7 +102,13 @@ std::vector<signed char> SplitsOf(TElemZone& z, const QList<TElement*>& elements
     }
     const quint64 reads = UncertainReadCount();
     std::vector<signed char> splits(static_cast<std::size_t>(elements.size()), TZoneFlatModel::spNone);
+    const bool taking = from && taken && from->size() == splits.size() && taken->size() == splits.size();
     for (qsizetype i = 0; i < elements.size(); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (taking && (*taken)[at] != 0) {
+            splits[at] = (*from)[at];
+            continue;
+        }
         TElement* e = elements.at(i);
         signed char split = TZoneFlatModel::spNone;
         if (IsSolarSystemElement(e)) {
@@ -144,8 +154,9 @@ std::vector<char> HoldingRows(IHeatedZoneData& zone, const QList<TElement*>& ele
     const TZoneFlatKey& b = f.Key;
     TZoneFlatKey sameZoneStamp = b;
     sameZoneStamp.ZoneStamp = a.ZoneStamp;
-    if (!(a == sameZoneStamp) || previous->Season != f.Season
-        || previous->ElementCount != static_cast<int>(elements.size()) || zone.InterHeating() != 0)
+    if (!(a == sameZoneStamp) || previous->ElementCount != static_cast<int>(elements.size())
+        || previous->Season != HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth())
+        || zone.InterHeating() != 0)
         return {};
     std::vector<char> rows(static_cast<std::size_t>(elements.size()), 0);
     bool any = false;
@@ -196,7 +207,8 @@ void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& el
     t.VentilationH = z.GetVentilationH(month);
     // The split of each element depends on the tree's shape only: found once.
     if (static_cast<int>(m_splits.size()) != ElementCount)
-        m_splits = SplitsOf(z, elements);
+        m_splits = m_rowsFrom ? SplitsOf(z, elements, &m_rowsFrom->m_splits, &m_taken)
+                              : SplitsOf(z, elements);
     const std::size_t base = static_cast<std::size_t>(month - 1) * static_cast<std::size_t>(ElementCount);
     TLaterMonths::TSurfaceMonth shared;
     const double days = plans ? MonthDayCount(month) : 0;
@@ -324,7 +336,9 @@ std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
     f.A0 = zone.UtilisationA0();
     f.Tau0 = zone.UtilisationTau0();
     f.RegulationFactor = RegulationFactor(zone.HeatingRegulation());
-    ComputeHeatingPower(zone, f.Power, &elements);
+    std::vector<char> holding = HoldingRows(zone, elements, f, previous);
+    ComputeHeatingPower(zone, f.Power, elements, f.DesignTerms,
+                        holding.empty() ? nullptr : &previous->DesignTerms, holding);
     // The efficiency limit reads the power with the fixed rounding: the
     // developer option that widens the shown digits must not change a result.
     f.Efficiency = f.NormFamily == 2
@@ -332,7 +346,7 @@ std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
                        : zone.GeneratorEfficiency();
     f.Season = HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth());
     f.SizeFor(static_cast<int>(elements.size()));
-    f.TakeRowsFrom(previous, HoldingRows(zone, elements, f, previous));
+    f.TakeRowsFrom(previous, std::move(holding));
     // The first month from the tree; the later ones of the plain elements
     // from the figures of the first.
     std::vector<TLaterMonths> plans;

@@ -73,6 +73,7 @@ public:
     double Tau0 = 0;
     double RegulationFactor = 1;
     TAHeatingPower Power;
+    std::vector<TDesignPowerTerm> DesignTerms;   // by element, as the power read them
     double Efficiency = 0;         // generation efficiency of the post-calculation
     std::vector<int> Season;       // months of the heating season, in order
     double SeasonHotWater = 0;     // [MJ/m2]
@@ -117,8 +118,8 @@ private:
 
 // Reads the zone into a new model: the zone figures, the design heating
 // power, the generation efficiency, then every month of the heating season.
-// With the zone's previous model, the monthly terms of the surfaces and items
-// that no change reached since it was read are taken from it (only changes
+// With the zone's previous model, the design-power and monthly terms of the
+// surfaces and items that no change reached since it was read are taken from it (only changes
 // confined to this zone happened, and the zone's room temperature does not
 // follow its design power); everything else is read from the tree.
 std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,

@@ -18,6 +18,7 @@
 #include <QFile>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -322,5 +323,54 @@ TEST_F(ZoneFlatModelTest, RoomTemperatureFollowingTheDesignPowerReadsEveryElemen
     wall->SetValue(wall->PropertyIndex(QStringLiteral("Area_B")), Variant(30.0), false, true, true);
     const double after = Demand();
     EXPECT_NE(after, before);
+    EXPECT_EQ(after, FreshDemand());
+}
+
+// After a change to one wall, the other surfaces keep the design-power and
+// monthly terms of the previous model, whatever they lie against. The tests
+// check every such model against the tree; here the design power is
+// compared with one read anew as well.
+TEST_F(ZoneFlatModelTest, TermsKeptFromThePreviousModelForEveryBoundary)
+{
+    QList<TElement*> walls;
+    for (TElement* e : CollectZoneElements(*zone))
+        if (IsElementOfKind(e, eltElemEnvWalls))
+            walls.append(e);
+    ASSERT_GE(walls.size(), 3);
+    const auto set = [](TElement* e, const char* property, const Variant& value) {
+        const int index = e->PropertyIndex(QString::fromLatin1(property));
+        ASSERT_GE(index, 0) << property;
+        e->SetValue(index, value, false, true, true);
+    };
+    set(walls[1], "Against_P", Variant(static_cast<int>(agNeighbour)));
+    set(walls[1], "Temp_Adj", Variant(12.0));
+    set(walls[2], "Against_P", Variant(static_cast<int>(agUnheated)));
+    set(walls[2], "Against_S", Variant(1));
+    Demand();
+    ASSERT_NE(zone->FlatModel, nullptr);
+    const TAHeatingPower before = zone->FlatModel->Power;
+    EXPECT_GT(before.HTij, 0);
+    EXPECT_GT(before.HTiue, 0);
+    EXPECT_GT(before.HTig, 0);
+
+    set(walls[0], "Area_B", Variant(30.0));
+    const double after = Demand();
+    ASSERT_NE(zone->FlatModel, nullptr);
+    const TAHeatingPower kept = zone->FlatModel->Power;
+    EXPECT_NE(kept.HTie, before.HTie);
+    EXPECT_EQ(kept.HTij, before.HTij);
+    EXPECT_EQ(kept.HTiue, before.HTiue);
+
+    THeatedZoneData data(*zone);
+    TAHeatingPower fresh;
+    ComputeHeatingPower(data, fresh);
+    for (const auto& [name, a, b] : {std::tuple{"HTie", kept.HTie, fresh.HTie},
+                                     std::tuple{"HTiue", kept.HTiue, fresh.HTiue},
+                                     std::tuple{"HTig", kept.HTig, fresh.HTig},
+                                     std::tuple{"HTij", kept.HTij, fresh.HTij},
+                                     std::tuple{"HOpenings", kept.HOpenings, fresh.HOpenings},
+                                     std::tuple{"PhiTotal", kept.PhiTotal, fresh.PhiTotal},
+                                     std::tuple{"TeDesign", kept.TeDesign, fresh.TeDesign}})
+        EXPECT_EQ(a, b) << name;
     EXPECT_EQ(after, FreshDemand());
 }
