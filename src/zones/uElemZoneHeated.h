@@ -380,6 +380,9 @@ public:
     // ---- Ventilation and infiltration ----
     double GetAirFlow(int month);                 // mean outdoor-air flow [m3/h]
     double GetDesignVentilationH(int month);      // [W/K]
+    // The area of the zone's surfaces against the exterior that its
+    // ventilation coefficients read; 0 when they read none [m2].
+    double VentilationExteriorArea() { return VentilationInputs(true).ExteriorArea; }
     // A shielding class outside 1..3 gives e = 0 and no infiltration flow.
     void GetInfiltrationCoefficients(double& q50, double& n50, double& e, double& f);
     double GetInfiltrationFlow();                 // [m3/h]

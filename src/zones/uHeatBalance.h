@@ -78,6 +78,15 @@ public:
     // The zone's value-set mode, part of what a kept model depends on (-1
     // without one).
     virtual int ValueSetModeOfZone() { return -1; }
+    // What the zone's own terms (gains, ventilation, room temperature without
+    // intermittent heating, hot water) read of its surfaces and items: the
+    // area against the exterior that its ventilation sums. False when the
+    // zone cannot tell: its terms are then read anew after every change.
+    virtual bool EnvelopeReadByZoneTerms(double& exteriorArea)
+    {
+        exteriorArea = 0;
+        return false;
+    }
 };
 
 // The results of one month.

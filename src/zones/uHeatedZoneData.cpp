@@ -97,6 +97,12 @@ std::shared_ptr<const TZoneFlatModel>* THeatedZoneData::FlatModelSlot()
 
 int THeatedZoneData::ValueSetModeOfZone() { return m_zone.ValueSetMode; }
 
+bool THeatedZoneData::EnvelopeReadByZoneTerms(double& exteriorArea)
+{
+    exteriorArea = m_zone.VentilationExteriorArea();
+    return true;
+}
+
 // ---- Services of the heated zone ----------------------------------------------------------
 
 namespace {

@@ -45,6 +45,7 @@ public:
     TDesignClimate DesignClimate() override;
     std::shared_ptr<const TZoneFlatModel>* FlatModelSlot() override;
     int ValueSetModeOfZone() override;
+    bool EnvelopeReadByZoneTerms(double& exteriorArea) override;
 
     TElemZoneHeated& Zone() { return m_zone; }
 

@@ -115,25 +115,35 @@ void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
         collected = CollectZoneElements(zone.Element());
         elements = &collected;
     }
-    std::vector<TDesignPowerTerm> terms;
-    ComputeHeatingPower(zone, power, *elements, terms);
+    TDesignPowerRead read;
+    ComputeHeatingPower(zone, power, *elements, read);
 }
 
 void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
-                         const QList<TElement*>& elements, std::vector<TDesignPowerTerm>& terms,
-                         const std::vector<TDesignPowerTerm>* from, const std::vector<char>& taken)
+                         const QList<TElement*>& elements, TDesignPowerRead& read,
+                         const TDesignPowerSource& source)
 {
     const std::size_t count = static_cast<std::size_t>(elements.size());
-    if (!from || from->size() != count || taken.size() != count)
+    const std::vector<TDesignPowerTerm>* from = source.Terms;
+    if (!from || !source.Taken || from->size() != count || source.Taken->size() != count)
         from = nullptr;
-    const auto takes = [&](std::size_t i) { return from && taken[i] != 0; };
+    const auto takes = [&](std::size_t i) { return from && (*source.Taken)[i] != 0; };
+    std::vector<TDesignPowerTerm>& terms = read.Terms;
     terms.assign(count, TDesignPowerTerm{});
+    // The zone's own figures, read from the tree in the order of the
+    // calculation unless they are taken.
+    TDesignPowerZoneTerms& zt = read.Zone;
+    const bool takesZone = source.Zone != nullptr;
+    if (takesZone)
+        zt = *source.Zone;
 
     TElemZone& z = zone.Element();
     const int family = zone.NormFamily();
 
     power = TAHeatingPower{};
-    const TDesignClimate climate = zone.DesignClimate();
+    if (!takesZone)
+        zt.Climate = zone.DesignClimate();
+    const TDesignClimate& climate = zt.Climate;
     power.TeDesign = climate.TeMin;
     if (family == 0) {
         // The zone's transmission H of January, summed as TransmissionH does.
@@ -144,15 +154,25 @@ void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
                                     : e->ReductionFactor(1) * e->HeatTransferCoefficient();
             h1 += terms[i].HB1;
         }
-        const double tau = TimeConstant(zone.CapaTh(), zone.SRE(), h1);
-        power.TeDesign = DesignOutdoorTemperature(family, climate.TeMin, zone.Altitude(),
+        if (!takesZone) {
+            zt.CapaTh = zone.CapaTh();
+            zt.SRE = zone.SRE();
+        }
+        const double tau = TimeConstant(zt.CapaTh, zt.SRE, h1);
+        if (!takesZone)
+            zt.Altitude = zone.Altitude();
+        power.TeDesign = DesignOutdoorTemperature(family, climate.TeMin, zt.Altitude,
                                                   climate.Altitude, tau);
     }
-    const double thetaI = zone.InternalTemperature(-1, true);
+    if (!takesZone) {
+        zt.ThetaI = zone.InternalTemperature(-1, true);
+        zt.ThetaI1 = zone.InternalTemperature(1, true);
+    }
+    const double thetaI = zt.ThetaI;
     const double deltaT = thetaI - power.TeDesign;
     const double fg = GroundTemperatureFactor(thetaI, climate.AnnualMeanTe, power.TeDesign);
     const double groundWater = 1;
-    const double thetaI1 = zone.InternalTemperature(1, true);
+    const double thetaI1 = zt.ThetaI1;
 
     // The items follow their surface: its mean b is worked out once for all.
     // An element that is neither a surface nor set into one takes the b of
@@ -237,34 +257,44 @@ void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
         }
     }
 
-    // The largest coefficient of the heating period: a design power is a
-    // winter figure, and a rate that varies by month peaks outside it.
-    double hv = 0;
-    ForEachHeatingSeasonMonth(zone.FirstHeatingMonth(), zone.LastHeatingMonth(), [&](int m) {
-        const double v = family == 0 ? zone.DesignVentilationH(m) : z.GetVentilationH(m);
-        if (v > hv)
-            hv = v;
-    });
-    // Rounded with the fixed rule: the developer option that widens the
-    // displayed digits must not change a design figure.
-    power.HVentilation = RoundDecimals(hv, 1);
+    if (!takesZone) {
+        // The largest coefficient of the heating period: a design power is a
+        // winter figure, and a rate that varies by month peaks outside it.
+        double hv = 0;
+        ForEachHeatingSeasonMonth(zone.FirstHeatingMonth(), zone.LastHeatingMonth(), [&](int m) {
+            const double v = family == 0 ? zone.DesignVentilationH(m) : z.GetVentilationH(m);
+            if (v > hv)
+                hv = v;
+        });
+        // Rounded with the fixed rule: the developer option that widens the
+        // displayed digits must not change a design figure.
+        zt.HVentilation = RoundDecimals(hv, 1);
+    }
+    power.HVentilation = zt.HVentilation;
     power.HTie = RoundDecimals(power.HTie, 1);
     power.HTiue = RoundDecimals(power.HTiue, 1);
     power.HTig = RoundDecimals(power.HTig, 1);
     power.HTij = RoundDecimals(power.HTij, 1);
 
-    if (zone.InterHeating() != 0) {
-        power.fRH = ReheatFactorFor(zone.Category(), zone.CapaTh(), zone.ReheatHours());
-        power.PhiRH = zone.SRE0() * power.fRH;
+    if (!takesZone) {
+        zt.fRH = 0;
+        zt.PhiRH = 0;
+        if (zone.InterHeating() != 0) {
+            zt.fRH = ReheatFactorFor(zone.Category(), zone.CapaTh(), zone.ReheatHours());
+            zt.PhiRH = zone.SRE0() * zt.fRH;
+        }
     }
+    power.fRH = zt.fRH;
+    power.PhiRH = zt.PhiRH;
     power.PhiTotal = RoundDecimals((power.HVentilation + power.HTie + power.HTiue + power.HTig
                                     + power.HTij) * deltaT + power.PhiRH,
                                    1);
-    power.PhiWater = zone.SRE() > 0
-                         ? RoundDecimals(zone.SRE0() * zone.SeasonHotWaterEnergy() / 8760 * 0.2777
-                                             * 1000,
-                                         0)
-                         : 0;
+    if (!takesZone)
+        zt.PhiWater = zone.SRE() > 0 ? RoundDecimals(zone.SRE0() * zone.SeasonHotWaterEnergy()
+                                                         / 8760 * 0.2777 * 1000,
+                                                     0)
+                                     : 0;
+    power.PhiWater = zt.PhiWater;
 }
 
 // ---- Minergie-P -------------------------------------------------------------------------

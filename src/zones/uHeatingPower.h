@@ -3,6 +3,8 @@
 // transmission coefficients by kind of boundary, design ventilation, reheat
 // allowance, total power, mean hot-water power) and the specific heating
 // power of the Minergie-P proof on the building's two design days.
+#include "uHeatBalance.h"
+
 #include <QList>
 
 #include <vector>
@@ -49,13 +51,40 @@ struct TDesignPowerTerm {
     bool LinkHeated = false;
 };
 
-// As above for the given elements, with the terms of each written to terms.
-// An element marked in taken takes its terms from `from` (the terms of the
-// same elements, read before) instead of reading the tree.
+// The figures of the design power that belong to the zone, not to one of its
+// elements, as read from the tree.
+struct TDesignPowerZoneTerms {
+    TDesignClimate Climate;
+    double CapaTh = 0;        // read for the SIA 380/1 time constant only
+    double SRE = 0;           // idem
+    double Altitude = 0;      // idem
+    double ThetaI = 0;        // the design room temperature [°C]
+    double ThetaI1 = 0;       // January's, without intermittent heating [°C]
+    double HVentilation = 0;  // [W/K], rounded
+    double fRH = 0;
+    double PhiRH = 0;
+    double PhiWater = 0;
+};
+
+// What a design power read from the tree, kept with a zone's calculation model.
+struct TDesignPowerRead {
+    std::vector<TDesignPowerTerm> Terms;   // by element
+    TDesignPowerZoneTerms Zone;
+};
+
+// What a design power may take from one read before instead of the tree: the
+// terms of the elements marked in Taken (Terms are those of the same
+// elements), and the zone's own figures when Zone is given.
+struct TDesignPowerSource {
+    const std::vector<TDesignPowerTerm>* Terms = nullptr;
+    const std::vector<char>* Taken = nullptr;
+    const TDesignPowerZoneTerms* Zone = nullptr;
+};
+
+// As above for the given elements, with what was read written to read.
 void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
-                         const QList<TElement*>& elements, std::vector<TDesignPowerTerm>& terms,
-                         const std::vector<TDesignPowerTerm>* from = nullptr,
-                         const std::vector<char>& taken = {});
+                         const QList<TElement*>& elements, TDesignPowerRead& read,
+                         const TDesignPowerSource& source = {});
 
 // ---- Steps of the design power ----------------------------------------------
 

@@ -128,6 +128,15 @@ std::vector<signed char> SplitsOf(TElemZone& z, const QList<TElement*>& elements
     return splits;
 }
 
+// Whether a model may take what an earlier one read, and note what its own
+// terms read of the envelope: not during an uncertainty run (where the
+// order of the reads decides the draws) nor with kept figures bypassed.
+bool ReadsMayBeTaken()
+{
+    const TCoreServices* core = Core();
+    return !KeptFiguresBypassed() && !UncertainRunsOn() && !(core && core->UncertaintyMode());
+}
+
 // The surface or item right below a zone that holds the element; nullptr
 // for an element outside every zone.
 const TElement* SubtreeBelowZone(const TElement* e)
@@ -137,32 +146,34 @@ const TElement* SubtreeBelowZone(const TElement* e)
     return e->Parent() ? e : nullptr;
 }
 
-// The elements whose terms of every month in the zone's previous model hold
-// still: nothing but changes confined to this zone happened since it was read
-// (the shared stamp, the element list and the rest of the key are the same)
-// and none of them reached the element's subtree below the zone. None while
-// the zone's room temperature follows its design power (intermittent
-// heating), which every element moves, during an uncertainty run or with
-// kept figures bypassed.
-std::vector<char> HoldingRows(IHeatedZoneData& zone, const QList<TElement*>& elements,
-                              const TZoneFlatModel& f, const TZoneFlatModel* previous)
+// Whether a model read now may take terms from the zone's previous model:
+// nothing but changes confined to this zone happened since it was read (the
+// shared stamp, the element list and the rest of the key are the same), and
+// the season is the same. Not while the zone's room temperature follows its
+// design power (intermittent heating), which every element moves, during an
+// uncertainty run or with kept figures bypassed.
+bool OnlyConfinedChanges(IHeatedZoneData& zone, const QList<TElement*>& elements,
+                         const TZoneFlatKey& key, const TZoneFlatModel* previous)
 {
-    const TCoreServices* core = Core();
-    if (!previous || KeptFiguresBypassed() || UncertainRunsOn() || (core && core->UncertaintyMode()))
-        return {};
+    if (!previous || !ReadsMayBeTaken())
+        return false;
     const TZoneFlatKey& a = previous->Key;
-    const TZoneFlatKey& b = f.Key;
-    TZoneFlatKey sameZoneStamp = b;
+    TZoneFlatKey sameZoneStamp = key;
     sameZoneStamp.ZoneStamp = a.ZoneStamp;
-    if (!(a == sameZoneStamp) || previous->ElementCount != static_cast<int>(elements.size())
-        || previous->Season != HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth())
-        || zone.InterHeating() != 0)
-        return {};
+    return a == sameZoneStamp && previous->ElementCount == static_cast<int>(elements.size())
+           && previous->Season == HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth())
+           && zone.InterHeating() == 0;
+}
+
+// The elements whose terms in the previous model hold still: no change
+// reached their subtree below the zone since it was read. Empty when none.
+std::vector<char> UntouchedRows(const QList<TElement*>& elements, const TZoneFlatModel& previous)
+{
     std::vector<char> rows(static_cast<std::size_t>(elements.size()), 0);
     bool any = false;
     for (qsizetype i = 0; i < elements.size(); ++i) {
         const TElement* top = SubtreeBelowZone(elements.at(i));
-        if (top && top->ZoneInputsStamp() <= previous->ReadAt) {
+        if (top && top->ZoneInputsStamp() <= previous.ReadAt) {
             rows[static_cast<std::size_t>(i)] = 1;
             any = true;
         }
@@ -201,10 +212,16 @@ void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& el
     const TCalculationScope scope;
     TElemZone& z = zone.Element();
     TZoneFlatMonth& t = Months[static_cast<std::size_t>(month)];
-    t.People = z.GetPeopleGains(month);
-    t.Electric = z.GetElectricGains(month);
-    t.Qv = z.MonthlyLoss(month, &z);
-    t.VentilationH = z.GetVentilationH(month);
+    const TZoneFlatMonth* taken =
+        m_zoneTermsFrom ? &m_zoneTermsFrom->Months[static_cast<std::size_t>(month)] : nullptr;
+    if (taken) {
+        t = *taken;
+    } else {
+        t.People = z.GetPeopleGains(month);
+        t.Electric = z.GetElectricGains(month);
+        t.Qv = z.MonthlyLoss(month, &z);
+        t.VentilationH = z.GetVentilationH(month);
+    }
     // The split of each element depends on the tree's shape only: found once.
     if (static_cast<int>(m_splits.size()) != ElementCount)
         m_splits = m_rowsFrom ? SplitsOf(z, elements, &m_rowsFrom->m_splits, &m_taken)
@@ -239,10 +256,12 @@ void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& el
         Split[k] = split;
         SplitLoss[k] = TreeSplitLoss(e, z, month, split);
     }
-    t.CapaTh = zone.CapaTh();
-    t.SRE = zone.SRE();
-    t.NormFamily = zone.NormFamily();
-    t.HeatingRegulation = zone.HeatingRegulation();
+    if (!taken) {
+        t.CapaTh = zone.CapaTh();
+        t.SRE = zone.SRE();
+        t.NormFamily = zone.NormFamily();
+        t.HeatingRegulation = zone.HeatingRegulation();
+    }
 }
 
 TMonthlyBalance TZoneFlatModel::Balance(int month) const
@@ -289,6 +308,11 @@ TMonthlyBalance TZoneFlatModel::Balance(int month) const
     return r;
 }
 
+void TZoneFlatModel::TakeZoneTermsFrom(const TZoneFlatModel* from)
+{
+    m_zoneTermsFrom = from;
+}
+
 void TZoneFlatModel::TakeRowsFrom(const TZoneFlatModel* from, std::vector<char> marked)
 {
     m_rowsFrom = from && from->ElementCount == ElementCount
@@ -329,24 +353,53 @@ std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
     TZoneFlatModel& f = *model;
     f.Key = CurrentKey(zone, elements);
     f.ReadAt = CalculationInputsStamp();
-    f.SRE = zone.SRE();
-    f.SRE0 = zone.SRE0();
-    f.NormFamily = zone.NormFamily();
-    f.CapaTh = zone.CapaTh();
-    f.A0 = zone.UtilisationA0();
-    f.Tau0 = zone.UtilisationTau0();
-    f.RegulationFactor = RegulationFactor(zone.HeatingRegulation());
-    std::vector<char> holding = HoldingRows(zone, elements, f, previous);
-    ComputeHeatingPower(zone, f.Power, elements, f.DesignTerms,
-                        holding.empty() ? nullptr : &previous->DesignTerms, holding);
+    const bool confined = OnlyConfinedChanges(zone, elements, f.Key, previous);
+    std::vector<char> holding = confined ? UntouchedRows(elements, *previous) : std::vector<char>();
+    // The zone's own terms read of its envelope only what the exterior area
+    // of its ventilation inputs sums: while that is the same, a change
+    // confined to the envelope leaves them.
+    if (ReadsMayBeTaken())
+        f.HasZoneTermsArea = zone.EnvelopeReadByZoneTerms(f.ZoneTermsArea);
+    const TZoneFlatModel* zoneFrom = confined && f.HasZoneTermsArea && previous->HasZoneTermsArea
+                                             && Same(f.ZoneTermsArea, previous->ZoneTermsArea)
+                                         ? previous
+                                         : nullptr;
+    if (zoneFrom) {
+        f.SRE = zoneFrom->SRE;
+        f.SRE0 = zoneFrom->SRE0;
+        f.NormFamily = zoneFrom->NormFamily;
+        f.CapaTh = zoneFrom->CapaTh;
+        f.A0 = zoneFrom->A0;
+        f.Tau0 = zoneFrom->Tau0;
+        f.RegulationFactor = zoneFrom->RegulationFactor;
+    } else {
+        f.SRE = zone.SRE();
+        f.SRE0 = zone.SRE0();
+        f.NormFamily = zone.NormFamily();
+        f.CapaTh = zone.CapaTh();
+        f.A0 = zone.UtilisationA0();
+        f.Tau0 = zone.UtilisationTau0();
+        f.RegulationFactor = RegulationFactor(zone.HeatingRegulation());
+    }
+    TDesignPowerSource source;
+    if (!holding.empty()) {
+        source.Terms = &previous->DesignRead.Terms;
+        source.Taken = &holding;
+    }
+    if (zoneFrom)
+        source.Zone = &zoneFrom->DesignRead.Zone;
+    ComputeHeatingPower(zone, f.Power, elements, f.DesignRead, source);
     // The efficiency limit reads the power with the fixed rounding: the
     // developer option that widens the shown digits must not change a result.
-    f.Efficiency = f.NormFamily == 2
-                       ? ItalianGeneratorEfficiencyLimit(RoundDecimals(f.Power.PhiTotal / 1000, 2))
-                       : zone.GeneratorEfficiency();
-    f.Season = HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth());
+    if (f.NormFamily == 2)
+        f.Efficiency = ItalianGeneratorEfficiencyLimit(RoundDecimals(f.Power.PhiTotal / 1000, 2));
+    else
+        f.Efficiency = zoneFrom ? zoneFrom->Efficiency : zone.GeneratorEfficiency();
+    f.Season = zoneFrom ? zoneFrom->Season
+                        : HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth());
     f.SizeFor(static_cast<int>(elements.size()));
     f.TakeRowsFrom(previous, std::move(holding));
+    f.TakeZoneTermsFrom(zoneFrom);
     // The first month from the tree; the later ones of the plain elements
     // from the figures of the first.
     std::vector<TLaterMonths> plans;
@@ -363,7 +416,8 @@ std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
         }
     }
     f.TakeRowsFrom(nullptr, {});
-    f.SeasonHotWater = zone.SeasonHotWaterEnergy();
+    f.TakeZoneTermsFrom(nullptr);
+    f.SeasonHotWater = zoneFrom ? zoneFrom->SeasonHotWater : zone.SeasonHotWaterEnergy();
     f.ZoneName = zone.Element().Name();
     return model;
 }

@@ -73,7 +73,7 @@ public:
     double Tau0 = 0;
     double RegulationFactor = 1;
     TAHeatingPower Power;
-    std::vector<TDesignPowerTerm> DesignTerms;   // by element, as the power read them
+    TDesignPowerRead DesignRead;   // what the design power read
     double Efficiency = 0;         // generation efficiency of the post-calculation
     std::vector<int> Season;       // months of the heating season, in order
     double SeasonHotWater = 0;     // [MJ/m2]
@@ -91,6 +91,10 @@ public:
 
     TZoneFlatKey Key;
     quint64 ReadAt = 0;   // CalculationInputsStamp when the tree was read
+    // What the zone's own terms read of its envelope (see
+    // IHeatedZoneData::EnvelopeReadByZoneTerms), when noted.
+    bool HasZoneTermsArea = false;
+    double ZoneTermsArea = 0;
 
     // Sizes the element arrays for that many elements (all terms 0).
     void SizeFor(int elementCount);
@@ -106,6 +110,10 @@ public:
     // The months read next take the terms of the marked elements from that
     // model (sized alike, kept while this one is read) instead of the tree.
     void TakeRowsFrom(const TZoneFlatModel* from, std::vector<char> marked);
+    // The months read next take the zone's own terms (gains, ventilation and
+    // the zone's figures) from that model (kept while this one is read), or
+    // read them from the tree again with nullptr.
+    void TakeZoneTermsFrom(const TZoneFlatModel* from);
     // Whether element i takes its terms from that model.
     bool TakesRow(int i) const { return m_rowsFrom && m_taken[static_cast<std::size_t>(i)] != 0; }
 
@@ -113,15 +121,18 @@ private:
     // The split of each element, found at the first month read.
     std::vector<signed char> m_splits;
     const TZoneFlatModel* m_rowsFrom = nullptr;
+    const TZoneFlatModel* m_zoneTermsFrom = nullptr;
     std::vector<char> m_taken;
 };
 
 // Reads the zone into a new model: the zone figures, the design heating
 // power, the generation efficiency, then every month of the heating season.
 // With the zone's previous model, the design-power and monthly terms of the
-// surfaces and items that no change reached since it was read are taken from it (only changes
-// confined to this zone happened, and the zone's room temperature does not
-// follow its design power); everything else is read from the tree.
+// surfaces and items that no change reached since it was read are taken from
+// it, and so are the zone's own terms while what they read of the envelope is
+// the same (only changes confined to this zone happened, and the zone's room
+// temperature does not follow its design power); everything else is read from
+// the tree.
 std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
                                                    const QList<TElement*>& elements,
                                                    const TZoneFlatModel* previous = nullptr);

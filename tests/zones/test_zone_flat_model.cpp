@@ -374,3 +374,23 @@ TEST_F(ZoneFlatModelTest, TermsKeptFromThePreviousModelForEveryBoundary)
         EXPECT_EQ(a, b) << name;
     EXPECT_EQ(after, FreshDemand());
 }
+
+// With mechanical ventilation the zone's own ventilation terms read the area
+// of its surfaces against the exterior: a wall's area reads them anew.
+TEST_F(ZoneFlatModelTest, ZoneTermsFollowTheExteriorAreaTheirVentilationReads)
+{
+    for (const auto& [property, value] :
+         {std::pair{"Ventilation", Variant(1)}, std::pair{"Air_Flow_S", Variant(120.0)},
+          std::pair{"Air_Flow_E", Variant(120.0)}})
+        zone->SetValue(zone->PropertyIndex(QString::fromLatin1(property)), value, false, true, true);
+    Demand();
+    ASSERT_NE(zone->FlatModel, nullptr);
+    const double before = zone->FlatModel->Months[1].VentilationH;
+    TElement* wall = FirstOfKind(eltElemEnvWalls);
+    ASSERT_NE(wall, nullptr);
+    wall->SetValue(wall->PropertyIndex(QStringLiteral("Area_B")), Variant(30.0), false, true, true);
+    const double after = Demand();
+    ASSERT_NE(zone->FlatModel, nullptr);
+    EXPECT_NE(zone->FlatModel->Months[1].VentilationH, before);
+    EXPECT_EQ(after, FreshDemand());
+}
