@@ -380,9 +380,11 @@ public:
     // ---- Ventilation and infiltration ----
     double GetAirFlow(int month);                 // mean outdoor-air flow [m3/h]
     double GetDesignVentilationH(int month);      // [W/K]
-    // The area of the zone's surfaces against the exterior that its
-    // ventilation coefficients read; 0 when they read none [m2].
-    double VentilationExteriorArea() { return VentilationInputs(true).ExteriorArea; }
+    // Whether the zone's ventilation coefficients read the area of its
+    // surfaces against the exterior (SIA 380/1 with mechanical ventilation).
+    bool VentilationReadsExteriorArea();
+    // That area, summed as the ventilation sums it, read now [m2].
+    double ExteriorEnvelopeArea();
     // A shielding class outside 1..3 gives e = 0 and no infiltration flow.
     void GetInfiltrationCoefficients(double& q50, double& n50, double& e, double& f);
     double GetInfiltrationFlow();                 // [m3/h]
@@ -457,6 +459,7 @@ private:
     // the next call.
     const TVentilationInputs& VentilationInputs(bool withAltitude, bool withExteriorArea = false);
     void ReadVentilationInputs(TVentilationInputs& in, bool withAltitude, bool withExteriorArea);
+    static bool InputsReadExteriorArea(const TVentilationInputs& in, bool withExteriorArea);
     void FillHotWaterInputs(THotWaterInputs& in) const;
     void FillIntermittentInputs(TIntermittentInputs& in, int month);
     int CalcTypeOfBuilding() const;

@@ -319,20 +319,34 @@ void TElemZoneHeated::ReadVentilationInputs(TVentilationInputs& in, bool withAlt
     // The exterior envelope enters the SIA 380/1 airtightness figures of
     // every zone. The air flow needs them only while mechanical ventilation
     // runs, so the envelope is not walked for the flows of other zones.
-    if (in.NormFamily == nfSIA && (withExteriorArea || MechanicalVentilationRuns(in))) {
-        QList<TElement*> elements;
-        CollectDescendants(elements);
-        double area = 0;
-        for (TElement* e : elements)
-            if (auto* envelope = dynamic_cast<TElemEnveloppe*>(e))
-                if (envelope->GetAgainst_P() == agExterior)
-                    area += envelope->GetArea_B();
-        in.ExteriorArea = area;
-    }
+    if (InputsReadExteriorArea(in, withExteriorArea))
+        in.ExteriorArea = ExteriorEnvelopeArea();
 
     const TVentilationVariation& variation = VentilationVariation();
     in.VariationActive = variation.Active;
     in.VentilationFactor = variation.Factor;
+}
+
+bool TElemZoneHeated::InputsReadExteriorArea(const TVentilationInputs& in, bool withExteriorArea)
+{
+    return in.NormFamily == nfSIA && (withExteriorArea || MechanicalVentilationRuns(in));
+}
+
+double TElemZoneHeated::ExteriorEnvelopeArea()
+{
+    QList<TElement*> elements;
+    CollectDescendants(elements);
+    double area = 0;
+    for (TElement* e : elements)
+        if (auto* envelope = dynamic_cast<TElemEnveloppe*>(e))
+            if (envelope->GetAgainst_P() == agExterior)
+                area += envelope->GetArea_B();
+    return area;
+}
+
+bool TElemZoneHeated::VentilationReadsExteriorArea()
+{
+    return InputsReadExteriorArea(VentilationInputs(true), false);
 }
 
 double TElemZoneHeated::MonthlyAirFlow(int month)

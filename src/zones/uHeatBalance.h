@@ -79,14 +79,17 @@ public:
     // without one).
     virtual int ValueSetModeOfZone() { return -1; }
     // What the zone's own terms (gains, ventilation, room temperature without
-    // intermittent heating, hot water) read of its surfaces and items: the
-    // area against the exterior that its ventilation sums. False when the
-    // zone cannot tell: its terms are then read anew after every change.
-    virtual bool EnvelopeReadByZoneTerms(double& exteriorArea)
+    // intermittent heating, hot water) read of its surfaces and items, as they
+    // were read last: nothing, or (readsArea) the area of those against the
+    // exterior that its ventilation sums. False when the zone cannot tell:
+    // its terms are then read anew after every change.
+    virtual bool EnvelopeReadByZoneTerms(bool& readsArea)
     {
-        exteriorArea = 0;
+        readsArea = true;
         return false;
     }
+    // That area, read now [m2].
+    virtual double ExteriorEnvelopeArea() { return 0; }
 };
 
 // The results of one month.

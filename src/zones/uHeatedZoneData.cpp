@@ -97,11 +97,13 @@ std::shared_ptr<const TZoneFlatModel>* THeatedZoneData::FlatModelSlot()
 
 int THeatedZoneData::ValueSetModeOfZone() { return m_zone.ValueSetMode; }
 
-bool THeatedZoneData::EnvelopeReadByZoneTerms(double& exteriorArea)
+bool THeatedZoneData::EnvelopeReadByZoneTerms(bool& readsArea)
 {
-    exteriorArea = m_zone.VentilationExteriorArea();
+    readsArea = m_zone.VentilationReadsExteriorArea();
     return true;
 }
+
+double THeatedZoneData::ExteriorEnvelopeArea() { return m_zone.ExteriorEnvelopeArea(); }
 
 // ---- Services of the heated zone ----------------------------------------------------------
 

@@ -45,7 +45,8 @@ public:
     TDesignClimate DesignClimate() override;
     std::shared_ptr<const TZoneFlatModel>* FlatModelSlot() override;
     int ValueSetModeOfZone() override;
-    bool EnvelopeReadByZoneTerms(double& exteriorArea) override;
+    bool EnvelopeReadByZoneTerms(bool& readsArea) override;
+    double ExteriorEnvelopeArea() override;
 
     TElemZoneHeated& Zone() { return m_zone; }
 

@@ -30,7 +30,9 @@ bool g_bypassed = false;
 
 TCalculationScope::TCalculationScope()
 {
-    kept_figures_detail::CheckedVariationsGeneration();
+    // Within a scope the variations were looked at when the outermost began.
+    if (kept_figures_detail::g_scopes == 0)
+        kept_figures_detail::CheckedVariationsGeneration();
     ++kept_figures_detail::g_scopes;
 }
 

@@ -232,14 +232,9 @@ void TZoneFlatModel::ReadMonth(IHeatedZoneData& zone, const QList<TElement*>& el
     for (int i = 0; i < ElementCount; ++i) {
         TElement* e = elements.at(i);
         const std::size_t k = base + static_cast<std::size_t>(i);
-        if (TakesRow(i)) {
-            Solar[k] = m_rowsFrom->Solar[k];
-            Loss[k] = m_rowsFrom->Loss[k];
-            Hb[k] = m_rowsFrom->Hb[k];
-            SplitLoss[k] = m_rowsFrom->SplitLoss[k];
-            Split[k] = m_rowsFrom->Split[k];
+        // Its terms were copied with the model's (TakeRowsFrom).
+        if (TakesRow(i))
             continue;
-        }
         if (plans && (*plans)[static_cast<std::size_t>(i)].Kind != TLaterMonths::lmTree) {
             const signed char split = m_splits[static_cast<std::size_t>(i)];
             Split[k] = split;
@@ -320,6 +315,15 @@ void TZoneFlatModel::TakeRowsFrom(const TZoneFlatModel* from, std::vector<char> 
                      ? from
                      : nullptr;
     m_taken = m_rowsFrom ? std::move(marked) : std::vector<char>();
+    if (m_rowsFrom) {
+        // The terms of every element and month at once: those of the
+        // elements read from the tree are written over as they are read.
+        Solar = m_rowsFrom->Solar;
+        Loss = m_rowsFrom->Loss;
+        Hb = m_rowsFrom->Hb;
+        SplitLoss = m_rowsFrom->SplitLoss;
+        Split = m_rowsFrom->Split;
+    }
 }
 
 bool TZoneFlatModel::SameFigures(const TZoneFlatModel& o) const
@@ -355,15 +359,17 @@ std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
     f.ReadAt = CalculationInputsStamp();
     const bool confined = OnlyConfinedChanges(zone, elements, f.Key, previous);
     std::vector<char> holding = confined ? UntouchedRows(elements, *previous) : std::vector<char>();
-    // The zone's own terms read of its envelope only what the exterior area
-    // of its ventilation inputs sums: while that is the same, a change
-    // confined to the envelope leaves them.
-    if (ReadsMayBeTaken())
-        f.HasZoneTermsArea = zone.EnvelopeReadByZoneTerms(f.ZoneTermsArea);
-    const TZoneFlatModel* zoneFrom = confined && f.HasZoneTermsArea && previous->HasZoneTermsArea
-                                             && Same(f.ZoneTermsArea, previous->ZoneTermsArea)
-                                         ? previous
-                                         : nullptr;
+    // The zone's own terms read of its envelope at most the area against the
+    // exterior that its ventilation sums: while they read none, or the same,
+    // a change confined to the envelope leaves them.
+    const TZoneFlatModel* zoneFrom = nullptr;
+    if (confined && previous->HasZoneTermsArea) {
+        f.HasZoneTermsArea = true;
+        f.ZoneTermsReadArea = previous->ZoneTermsReadArea;
+        f.ZoneTermsArea = f.ZoneTermsReadArea ? zone.ExteriorEnvelopeArea() : 0;
+        if (Same(f.ZoneTermsArea, previous->ZoneTermsArea))
+            zoneFrom = previous;
+    }
     if (zoneFrom) {
         f.SRE = zoneFrom->SRE;
         f.SRE0 = zoneFrom->SRE0;
@@ -417,6 +423,10 @@ std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
     }
     f.TakeRowsFrom(nullptr, {});
     f.TakeZoneTermsFrom(nullptr);
+    if (!zoneFrom && ReadsMayBeTaken()) {
+        f.HasZoneTermsArea = zone.EnvelopeReadByZoneTerms(f.ZoneTermsReadArea);
+        f.ZoneTermsArea = f.HasZoneTermsArea && f.ZoneTermsReadArea ? zone.ExteriorEnvelopeArea() : 0;
+    }
     f.SeasonHotWater = zoneFrom ? zoneFrom->SeasonHotWater : zone.SeasonHotWaterEnergy();
     f.ZoneName = zone.Element().Name();
     return model;

@@ -91,9 +91,11 @@ public:
 
     TZoneFlatKey Key;
     quint64 ReadAt = 0;   // CalculationInputsStamp when the tree was read
-    // What the zone's own terms read of its envelope (see
-    // IHeatedZoneData::EnvelopeReadByZoneTerms), when noted.
+    // What the zone's own terms read of its envelope, when noted (see
+    // IHeatedZoneData::EnvelopeReadByZoneTerms): whether the exterior area,
+    // and that area.
     bool HasZoneTermsArea = false;
+    bool ZoneTermsReadArea = false;
     double ZoneTermsArea = 0;
 
     // Sizes the element arrays for that many elements (all terms 0).
@@ -107,8 +109,10 @@ public:
     TMonthlyBalance Balance(int month) const;
     // Exactly equal, bit for bit, in every figure (the key aside).
     bool SameFigures(const TZoneFlatModel& other) const;
-    // The months read next take the terms of the marked elements from that
-    // model (sized alike, kept while this one is read) instead of the tree.
+    // The marked elements take their terms of every month from that model
+    // (sized alike, kept while this one is read) instead of the tree: the
+    // terms are copied now, those of the other elements written over as the
+    // months are read.
     void TakeRowsFrom(const TZoneFlatModel* from, std::vector<char> marked);
     // The months read next take the zone's own terms (gains, ventilation and
     // the zone's figures) from that model (kept while this one is read), or
