@@ -381,8 +381,9 @@ public:
     double GetAirFlow(int month);                 // mean outdoor-air flow [m3/h]
     double GetDesignVentilationH(int month);      // [W/K]
     // Whether the zone's ventilation coefficients read the area of its
-    // surfaces against the exterior (SIA 380/1 with mechanical ventilation).
-    bool VentilationReadsExteriorArea();
+    // surfaces against the exterior (SIA 380/1 with mechanical ventilation),
+    // with the area they read (0 when none).
+    bool VentilationReadsExteriorArea(double& area);
     // That area, summed as the ventilation sums it, read now [m2].
     double ExteriorEnvelopeArea();
     // A shielding class outside 1..3 gives e = 0 and no infiltration flow.

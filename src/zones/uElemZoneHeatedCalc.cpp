@@ -344,9 +344,11 @@ double TElemZoneHeated::ExteriorEnvelopeArea()
     return area;
 }
 
-bool TElemZoneHeated::VentilationReadsExteriorArea()
+bool TElemZoneHeated::VentilationReadsExteriorArea(double& area)
 {
-    return InputsReadExteriorArea(VentilationInputs(true), false);
+    const TVentilationInputs& in = VentilationInputs(true);
+    area = in.ExteriorArea;
+    return InputsReadExteriorArea(in, false);
 }
 
 double TElemZoneHeated::MonthlyAirFlow(int month)

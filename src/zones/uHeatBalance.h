@@ -81,11 +81,12 @@ public:
     // What the zone's own terms (gains, ventilation, room temperature without
     // intermittent heating, hot water) read of its surfaces and items, as they
     // were read last: nothing, or (readsArea) the area of those against the
-    // exterior that its ventilation sums. False when the zone cannot tell:
-    // its terms are then read anew after every change.
-    virtual bool EnvelopeReadByZoneTerms(bool& readsArea)
+    // exterior that its ventilation sums (area). False when the zone cannot
+    // tell: its terms are then read anew after every change.
+    virtual bool EnvelopeReadByZoneTerms(bool& readsArea, double& area)
     {
         readsArea = true;
+        area = 0;
         return false;
     }
     // That area, read now [m2].

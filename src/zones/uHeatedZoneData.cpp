@@ -97,9 +97,9 @@ std::shared_ptr<const TZoneFlatModel>* THeatedZoneData::FlatModelSlot()
 
 int THeatedZoneData::ValueSetModeOfZone() { return m_zone.ValueSetMode; }
 
-bool THeatedZoneData::EnvelopeReadByZoneTerms(bool& readsArea)
+bool THeatedZoneData::EnvelopeReadByZoneTerms(bool& readsArea, double& area)
 {
-    readsArea = m_zone.VentilationReadsExteriorArea();
+    readsArea = m_zone.VentilationReadsExteriorArea(area);
     return true;
 }
 

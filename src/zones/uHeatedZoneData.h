@@ -45,7 +45,7 @@ public:
     TDesignClimate DesignClimate() override;
     std::shared_ptr<const TZoneFlatModel>* FlatModelSlot() override;
     int ValueSetModeOfZone() override;
-    bool EnvelopeReadByZoneTerms(bool& readsArea) override;
+    bool EnvelopeReadByZoneTerms(bool& readsArea, double& area) override;
     double ExteriorEnvelopeArea() override;
 
     TElemZoneHeated& Zone() { return m_zone; }

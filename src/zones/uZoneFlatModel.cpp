@@ -424,8 +424,7 @@ std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
     f.TakeRowsFrom(nullptr, {});
     f.TakeZoneTermsFrom(nullptr);
     if (!zoneFrom && ReadsMayBeTaken()) {
-        f.HasZoneTermsArea = zone.EnvelopeReadByZoneTerms(f.ZoneTermsReadArea);
-        f.ZoneTermsArea = f.HasZoneTermsArea && f.ZoneTermsReadArea ? zone.ExteriorEnvelopeArea() : 0;
+        f.HasZoneTermsArea = zone.EnvelopeReadByZoneTerms(f.ZoneTermsReadArea, f.ZoneTermsArea);
     }
     f.SeasonHotWater = zoneFrom ? zoneFrom->SeasonHotWater : zone.SeasonHotWaterEnergy();
     f.ZoneName = zone.Element().Name();
