@@ -20,6 +20,7 @@
 
 #include "uCodepage.h"
 #include "uElemBuilding.h"
+#include "envelope/uElemEnveloppe.h"
 #include "uElementFile.h"
 #include "uErrors.h"
 #include "libraries/uGlazings.h"
@@ -167,6 +168,19 @@ QString AbsoluteFilePath(const QString& fileName)
 QByteArray FileBytesHash(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// Looks up the layers of every surface in the material library and works out
+// their U while the project is read: each surface keeps it while its layers,
+// the library and its other inputs stay as they are, so the first calculation
+// finds them done.
+void WorkOutLayerU(TElement& building)
+{
+    QList<TElement*> elements;
+    building.CollectDescendants(elements);
+    for (TElement* e : std::as_const(elements))
+        if (auto* surface = dynamic_cast<TElemEnveloppe*>(e))
+            surface->ComputeLayerU();
 }
 
 } // namespace
@@ -387,6 +401,7 @@ void TdmHelvora::OpenProject(const QString& fileName, int flags)
         Models().ClearModified();
         building->MigrateMaterialNames();
         Models().MigrateMaterialNames();
+        WorkOutLayerU(*building);
         QFile read(fileName);
         if (read.open(QIODevice::ReadOnly))
             RememberDiskFile(fileName, read.readAll());
