@@ -130,6 +130,24 @@ static void BM_MaisonFirstCalculation(benchmark::State& state)
 }
 BENCHMARK(BM_MaisonFirstCalculation)->Unit(benchmark::kMicrosecond);
 
+// Opening the sample, with what the opening works out for the first
+// calculation.
+static void BM_MaisonOpen(benchmark::State& state)
+{
+    if (!g_building) {
+        state.SkipWithError(g_module ? qPrintable(g_module->Error()) : "no project");
+        return;
+    }
+    for (auto _ : state) {
+        g_building = g_module->OpenSourceProject(QStringLiteral("examples/Maison.bld"));
+        if (!g_building) {
+            state.SkipWithError(qPrintable(g_module->Error()));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_MaisonOpen)->Unit(benchmark::kMicrosecond);
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

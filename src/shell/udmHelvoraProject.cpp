@@ -29,7 +29,12 @@
 #include "uMemTable.h"
 #include "libraries/uMeteos.h"
 #include "uModels.h"
+#include "uNormTables.h"
 #include "uShellPort.h"
+#include "zones/uElemZoneHeated.h"
+#include "zones/uHeatBalance.h"
+#include "zones/uHeatedZoneData.h"
+#include "zones/uZoneFlatModel.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -181,6 +186,30 @@ void WorkOutLayerU(TElement& building)
     for (TElement* e : std::as_const(elements))
         if (auto* surface = dynamic_cast<TElemEnveloppe*>(e))
             surface->ComputeLayerU();
+}
+
+// The calculation models of the heated zones, read while the project opens
+// and kept for the first calculation. Only a project that passes the checks
+// is read, as the calculation reads it; whatever goes wrong here is left for
+// the calculation to report when it is asked for.
+void WorkOutZoneModels(TElemBuilding& building, int calcType)
+{
+    if (TCoreServices::NormFamilyOfType(calcType) == nfSBEM)
+        return;
+    try {
+        building.ResetResultsTree();
+        if (building.CheckTree(calcType, nullptr) != 0)
+            return;
+        for (TElement* element : building.HeatedZones()) {
+            auto& zone = static_cast<TElemZoneHeated&>(*element);
+            THeatedZoneData data(zone);
+            ZoneFlatModel(data, CollectZoneElements(zone));
+        }
+    } catch (...) {
+    }
+    // The elements' own results are left as the reading leaves them, to be
+    // worked out when next asked for; the models hold without them.
+    building.ResetResultsTree();
 }
 
 } // namespace
@@ -402,6 +431,8 @@ void TdmHelvora::OpenProject(const QString& fileName, int flags)
         building->MigrateMaterialNames();
         Models().MigrateMaterialNames();
         WorkOutLayerU(*building);
+        if (auto* project = ProjectBuilding())
+            WorkOutZoneModels(*project, CalcType());
         QFile read(fileName);
         if (read.open(QIODevice::ReadOnly))
             RememberDiskFile(fileName, read.readAll());

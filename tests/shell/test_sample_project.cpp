@@ -4,9 +4,12 @@
 
 #include "uElemBuilding.h"
 #include "uErrors.h"
+#include "uModels.h"
 #include "zones/uElemZoneHeated.h"
+#include "zones/uHeatBalance.h"
 #include "zones/uHeatedZoneData.h"
 #include "zones/uPostCalculSIA380.h"
+#include "zones/uZoneFlatModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,5 +119,38 @@ TEST_F(SampleProjectTest, CutSampleIsRefusedNamingFileLineAndBackup)
         }
         EXPECT_EQ(dm.Building(), nullptr);
         EXPECT_EQ(testsupport::ReadBytes(cut), bytes);
+    }
+}
+
+// Opening reads the calculation model of every heated zone of a project that
+// passes the checks, so that the first calculation finds it (the tests check
+// a kept model against a fresh read of the tree). A project that fails them
+// opens as before, with nothing read and nothing reported.
+TEST_F(SampleProjectTest, OpeningReadsTheZoneModelsOfAProjectReadyForCalculation)
+{
+    TdmHelvora& dm = Module();
+    EXPECT_EQ(dm.LoadLibraries(), QStringList());
+    const QByteArray sample = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    const QByteArray ready = "Htg_Reg          = 3";
+    ASSERT_TRUE(sample.contains(ready));
+    QByteArray unregulated = sample;
+    unregulated.replace(ready, "Htg_Reg          = 0");
+
+    for (const bool checked : {true, false}) {
+        SCOPED_TRACE(checked ? "ready" : "heating regulation missing");
+        const QString file = File(QStringLiteral("Maison.bld"));
+        ASSERT_TRUE(testsupport::WriteBytes(file, checked ? sample : unregulated));
+        dm.OpenProject(file, TdmHelvora::ofInteractive);
+        auto* building = dm.ProjectBuilding();
+        ASSERT_NE(building, nullptr);
+        EXPECT_TRUE(dm.Warnings().isEmpty()) << dm.Warnings().join(u'\n').toStdString();
+        EXPECT_FALSE(building->IsTreeModified());
+        EXPECT_FALSE(dm.Models().IsModified());
+        const QList<TElement*> zones = building->HeatedZones();
+        ASSERT_EQ(zones.size(), 1);
+        auto& zone = static_cast<TElemZoneHeated&>(*zones.first());
+        THeatedZoneData data(zone);
+        EXPECT_EQ(KeptZoneFlatModel(data, CollectZoneElements(zone)) != nullptr, checked);
+        EXPECT_EQ(dm.IsReadyForCalculation(false), checked);
     }
 }
