@@ -334,6 +334,8 @@ void TElemEnveloppe::WriteHeader(const QString& indent, TBlockWriter& file)
     TElement::WriteHeader(indent, file);
     if (Link())
         WriteKeyValue(file, QStringLiteral("elem_adj"), indent, Link()->Name());
+    else if (!RememberedLinkName().isEmpty() && WithinTrash())
+        WriteKeyValue(file, QStringLiteral("elem_adj"), indent, RememberedLinkName());
     else if (MadeExteriorOnLoad(*this) && !m_unresolvedLinkName.isEmpty())
         WriteKeyValue(file, QStringLiteral("elem_adj"), indent, m_unresolvedLinkName);
 }
@@ -448,6 +450,13 @@ void TElemEnveloppe::AfterLoadTree()
 
     // 3. The children.
     TElement::AfterLoadTree();
+}
+
+void TElemEnveloppe::AfterLoadTrash()
+{
+    // As before the save: the link the trash cut waits for the restore.
+    RememberLinkName(std::exchange(m_linkNameToResolve, QString()));
+    TElement::AfterLoadTrash();
 }
 
 TElement* TElemEnveloppe::SetLinkByName(const QString& name)

@@ -206,6 +206,7 @@ public:
     // Load repairs (legacy air changes, the link by its remembered name; a
     // model keeps its adjacency, it is never linked), then the children's.
     void AfterLoadTree() override;
+    void AfterLoadTrash() override;
     // The base's link change, then the adjacency update.
     TElement* SetLinkByName(const QString& name) override;
     TElement* SetLink(TElement* element) override;

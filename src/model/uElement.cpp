@@ -585,6 +585,14 @@ bool TElement::InTrash() const
     return m_parent && m_parent->m_trash.contains(this);
 }
 
+bool TElement::WithinTrash() const
+{
+    for (const TElement* e = this; e; e = e->m_parent)
+        if (e->InTrash())
+            return true;
+    return false;
+}
+
 // ---- Naming ----------------------------------------------------------------------
 
 namespace {
@@ -840,13 +848,12 @@ void TElement::CutOutsideLinks(const TElement* subtreeRoot)
     const QList<TElement*> children = m_children;
     for (TElement* c : children)
         c->CutOutsideLinks(subtreeRoot);
-    if (m_link) {
-        if (subtreeRoot->ContainsElement(m_link)) {
-            m_rememberedLinkName.clear();
-        } else {
-            m_rememberedLinkName = m_link->Name();
-            SetLink(nullptr);
-        }
+    // A name left from an earlier stay in the trash would link the element
+    // again on its restore: only the link cut now is remembered.
+    m_rememberedLinkName.clear();
+    if (m_link && !subtreeRoot->ContainsElement(m_link)) {
+        m_rememberedLinkName = m_link->Name();
+        SetLink(nullptr);
     }
 }
 

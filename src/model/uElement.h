@@ -382,6 +382,13 @@ public:
     void CutOutsideLinks(const TElement* subtreeRoot);
     void RestoreLinks();
     const QString& RememberedLinkName() const { return m_rememberedLinkName; }
+    // The element or one of its parents lies in the trash.
+    bool WithinTrash() const;
+    // A link name read for an element within the trash: it waits for the
+    // restore, as a link cut by the trash does. The file keeps the name of
+    // the link cut, so that a restore after the project is read again links
+    // the element as before.
+    void RememberLinkName(const QString& name) { m_rememberedLinkName = name; }
 
     // ---- Models ----
     TElement* Model() const { return m_model; }
@@ -497,6 +504,9 @@ public:
     virtual double ItalianULimit();
     virtual double ItalianGlassULimit();
     virtual void AfterLoadTree();
+    // After the project is read, for the elements in the trash: the links
+    // they name wait for their restore.
+    virtual void AfterLoadTrash();
     virtual TElement* SetLinkByName(const QString& name);
     virtual TElement* SetLink(TElement* element);
     virtual void RefreshEditor();

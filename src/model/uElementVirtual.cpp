@@ -80,6 +80,19 @@ void TElement::AfterLoadTree()
     const QList<TElement*> children = m_children;
     for (TElement* c : children)
         c->AfterLoadTree();
+    const QList<TElement*> trash = m_trash;
+    for (TElement* c : trash)
+        c->AfterLoadTrash();
+}
+
+void TElement::AfterLoadTrash()
+{
+    const QList<TElement*> children = m_children;
+    for (TElement* c : children)
+        c->AfterLoadTrash();
+    const QList<TElement*> trash = m_trash;
+    for (TElement* c : trash)
+        c->AfterLoadTrash();
 }
 
 void TElement::RefreshEditor()

@@ -136,6 +136,13 @@ void TElemSolarStock::AfterLoadTree()
     TElemSystem::AfterLoadTree();
 }
 
+void TElemSolarStock::AfterLoadTrash()
+{
+    // The location waits for the restore, as before the save.
+    RememberLinkName(std::exchange(m_locationName, QString()));
+    TElemSystem::AfterLoadTrash();
+}
+
 bool TElemSolarStock::LocationTemperature(int month, double& t)
 {
     TElement* location = Link();
@@ -324,6 +331,8 @@ void TElemSolarStock::WriteHeader(const QString& indent, TBlockWriter& file)
     TElemSystem::WriteHeader(indent, file);
     if (IsZone(Link()))
         WriteKeyValue(file, QStringLiteral("elem_adj"), indent, Link()->Name());
+    else if (!Link() && !RememberedLinkName().isEmpty() && WithinTrash())
+        WriteKeyValue(file, QStringLiteral("elem_adj"), indent, RememberedLinkName());
 }
 
 void TElemSolarStock::CopyPropertiesTo(TElement* destination) const

@@ -83,6 +83,7 @@ public:
     QString DefaultName() const override;
     int Check(int calcType, QStringList* errors) override;
     void AfterLoadTree() override;
+    void AfterLoadTrash() override;
     // The base resolves the name through SetLink, which moves the location.
     TElement* SetLinkByName(const QString& name) override;
     TElement* SetLink(TElement* element) override;

@@ -543,3 +543,66 @@ TEST_F(EnvelopeAdjacencyTest, OldMaterialNumbersBecomeIdentities)
 }
 
 } // namespace
+
+// A surface in the trash keeps, through a save and a reading, the link the
+// trash cut (against a zone outside) or kept (on the ground floor beside it
+// when the whole zone went): restored, it lies as it did before the save,
+// and the reading says nothing of it.
+TEST_F(EnvelopeAdjacencyTest, TrashedSurfaceKeepsItsLinkThroughTheFile)
+{
+    auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle"));
+    TElemEnvWalls* party = Wall(heated, QStringLiteral("Mitoyen"), 10, 0.3);
+    TElemEnvWalls* buried = Wall(heated, QStringLiteral("Enterré"), 6, 0.3);
+    party->SetLink(neighbour);
+    buried->SetLink(floor);
+    ASSERT_EQ(party->GetAgainst_P(), agZone);
+    ASSERT_EQ(buried->GetAgainst_P(), agGround);
+
+    // The reader finds the kinds of the blocks by their keywords.
+    struct Registered {
+        std::vector<std::pair<TElementType, const TElementClass*>> saved;
+        ~Registered()
+        {
+            for (const auto& [type, cls] : saved)
+                SetKindClass(type, cls);
+        }
+    } registered;
+    for (const TElementClass* cls :
+         {&TElemBuilding::StaticClass(), &TElemZoneHeated::StaticClass(), &TElemZoneSerre::StaticClass(),
+          &TElemZoneDblSkin::StaticClass(), &TElemZoneRoof::StaticClass(),
+          &TElemZoneBassment::StaticClass(), &TElemEnvWalls::StaticClass(), &TElemEnvFloor::StaticClass()})
+        registered.saved.emplace_back(cls->Type, RegisterElementClass(cls));
+
+    for (const bool wholeZone : {false, true}) {
+        SCOPED_TRACE(wholeZone ? "the zone trashed" : "the wall trashed");
+        TElement* trashed = wholeZone ? static_cast<TElement*>(heated) : party;
+        trashed->MoveToTrash();
+        const QStringList lines = BlockKeyLines(building);
+        core.SetBuilding(nullptr);
+        delete building;
+        core.ClearWarnings();
+        QStringList block = lines;
+        block.append(QStringLiteral("END"));
+        TBlockReader reader(block, CurrentFileVersion);
+        building = static_cast<TElemBuilding*>(
+            TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr));
+        core.SetBuilding(building);
+        building->AfterLoadTree();
+        EXPECT_TRUE(core.Warnings().isEmpty()) << core.Warnings().join(u'\n').toStdString();
+        EXPECT_EQ(BlockKeyLines(building), lines);
+
+        auto find = [&](const char* name) { return building->FindByName(QString::fromUtf8(name), true); };
+        TElement* restored = find(wholeZone ? "Logement" : "Mitoyen");
+        ASSERT_NE(restored, nullptr);
+        ASSERT_TRUE(restored->InTrash());
+        restored->RestoreFromTrash();
+        auto* wall = static_cast<TElemEnvWalls*>(find("Mitoyen"));
+        EXPECT_EQ(wall->Link(), find("Bureau"));
+        EXPECT_EQ(wall->GetAgainst_P(), agZone);
+        auto* ground = static_cast<TElemEnvWalls*>(find("Enterré"));
+        EXPECT_EQ(ground->Link(), find("Dalle"));
+        EXPECT_EQ(ground->GetAgainst_P(), agGround);
+        heated = static_cast<TElemZoneHeated*>(find("Logement"));
+        party = wall;
+    }
+}
