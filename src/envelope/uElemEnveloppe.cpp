@@ -454,8 +454,10 @@ void TElemEnveloppe::AfterLoadTree()
 
 void TElemEnveloppe::AfterLoadTrash()
 {
-    // As before the save: the link the trash cut waits for the restore.
-    RememberLinkName(std::exchange(m_linkNameToResolve, QString()));
+    // As before the save: the link the trash cut waits for the restore. A
+    // merge reads the tree again: a name remembered meanwhile stays.
+    if (QString name = std::exchange(m_linkNameToResolve, QString()); !name.isEmpty())
+        RememberLinkName(name);
     TElement::AfterLoadTrash();
 }
 

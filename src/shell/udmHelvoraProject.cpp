@@ -358,8 +358,17 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
             } else if (block == QLatin1String("BUILDING")) {
                 TElement* into = merge ? Building() : nullptr;
                 if (into) {
+                    const QList<TElement*> children = into->Children();
+                    const QList<TElement*> trash = into->TrashList();
                     static_cast<TElemBuilding*>(into)->ImportChildBlocks(reader);
-                    into->AfterLoadTree();
+                    // The repairs after a reading are for what was read: the
+                    // open project's own elements are left as they are.
+                    for (TElement* c : into->Children())
+                        if (!children.contains(c))
+                            c->AfterLoadTree();
+                    for (TElement* c : into->TrashList())
+                        if (!trash.contains(c))
+                            c->AfterLoadTrash();
                 } else {
                     if (buildingRead || Building())
                         throw EFormatError(

@@ -139,7 +139,8 @@ void TElemSolarStock::AfterLoadTree()
 void TElemSolarStock::AfterLoadTrash()
 {
     // The location waits for the restore, as before the save.
-    RememberLinkName(std::exchange(m_locationName, QString()));
+    if (QString name = std::exchange(m_locationName, QString()); !name.isEmpty())
+        RememberLinkName(name);
     TElemSystem::AfterLoadTrash();
 }
 

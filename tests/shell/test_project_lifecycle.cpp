@@ -5,6 +5,7 @@
 #include "uElemBuilding.h"
 #include "uErrors.h"
 #include "uModels.h"
+#include "envelope/uElemEnvWalls.h"
 #include "zones/uElemZoneHeated.h"
 
 #include <QDir>
@@ -123,6 +124,40 @@ TEST_F(LifecycleTest, MergedZonesJoinTheOpenProject)
     EXPECT_NE(dm.Building()->Child(0)->Guid(), dm.Building()->Child(1)->Guid());
     EXPECT_TRUE(dm.Building()->IsTreeModified());
     EXPECT_EQ(dm.ProjectFileName(), openName);
+}
+
+// The zones merged in leave the open project's surfaces as they were: a
+// party wall stays against the zone beyond it, a buried wall on its floor,
+// a trashed wall keeps the link it will take again when restored.
+TEST_F(LifecycleTest, MergeLeavesTheLinksOfTheOpenProject)
+{
+    const QString other = SavedProject(QStringLiteral("other.bld"));
+    TdmHelvora& dm = Module();
+    dm.NewProject();
+    auto* home = TElement::Create<TElemZoneHeated>(dm.Building(), QStringLiteral("Logement"));
+    auto* office = TElement::Create<TElemZoneHeated>(dm.Building(), QStringLiteral("Bureau"));
+    auto* floor = TElement::Create<TElemEnvFloor>(home, QStringLiteral("Dalle"));
+    auto* party = TElement::Create<TElemEnvWalls>(home, QStringLiteral("Mitoyen"));
+    auto* buried = TElement::Create<TElemEnvWalls>(home, QStringLiteral(u"Enterré"));
+    auto* trashed = TElement::Create<TElemEnvWalls>(home, QStringLiteral("Ancien"));
+    party->SetLink(office);
+    buried->SetLink(floor);
+    trashed->SetLink(office);
+    trashed->MoveToTrash();
+    ASSERT_EQ(party->GetAgainst_P(), agZone);
+    ASSERT_EQ(buried->GetAgainst_P(), agGround);
+    dm.ClearWarnings();
+
+    dm.ImportZones(other);
+    ASSERT_EQ(dm.Building()->ChildCount(), 3);
+    EXPECT_TRUE(dm.Warnings().isEmpty()) << dm.Warnings().join(u'\n').toStdString();
+    EXPECT_EQ(party->Link(), office);
+    EXPECT_EQ(party->GetAgainst_P(), agZone);
+    EXPECT_EQ(buried->Link(), floor);
+    EXPECT_EQ(buried->GetAgainst_P(), agGround);
+    trashed->RestoreFromTrash();
+    EXPECT_EQ(trashed->Link(), office);
+    EXPECT_EQ(trashed->GetAgainst_P(), agZone);
 }
 
 // A merge is all or nothing: a file whose second building block fails
