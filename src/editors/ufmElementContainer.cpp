@@ -702,11 +702,12 @@ QString TfmElementContainer::lvElementsEdited(QListWidgetItem* item, const QStri
     if (root->NameExists(name))
         name = root->UniqueName(name);
     e->Rename(name);
+    // The list shows the name as the element bears it (as the file keeps it).
     m_filling = true;
     if (QListWidgetItem* shown = ItemOf(e))
-        shown->setText(name);
+        shown->setText(e->Name());
     m_filling = false;
-    return name;
+    return e->Name();
 }
 
 void TfmElementContainer::sbDeleteClick()

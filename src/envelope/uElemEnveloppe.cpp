@@ -206,8 +206,9 @@ double TElemEnveloppe::GetIncline() const
     return GetFloat(piIncline, ElementType() == eltElemEnvWalls ? 90.0 : 0.0);
 }
 
-void TElemEnveloppe::PropertySet(int index)
+void TElemEnveloppe::ValueWritten(int index)
 {
+    TElement::ValueWritten(index);
     if (index == piAgainst_P || index == piAgainst_S) {
         m_linkLost = false;
         m_unresolvedLinkName.clear();
@@ -405,8 +406,7 @@ void TElemEnveloppe::AfterLoadTree()
         TElement::AfterLoadTree();
         return;
     }
-    TElement* root = Root();
-    TElement* target = root && !name.isEmpty() ? root->FindByName(name, false) : nullptr;
+    TElement* target = name.isEmpty() ? nullptr : FindLinkTarget(name);
     const int k = GetAgainst_P();
     if (target && k == agZone && CanLinkTo(target)) {
         SetLink(target);

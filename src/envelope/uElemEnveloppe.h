@@ -177,7 +177,7 @@ public:
     // ---- Setters (value, inherit, mark modified, notify) ----
 #define HV_ENV_SETTER_(ident, key, kind, def, norms, unc, spread)                        \
     void Set##ident(const Variant& value, bool inherit, bool setModified, bool notify) \
-    { SetValue(pi##ident, value, inherit, setModified, notify); PropertySet(pi##ident); }
+    { SetValue(pi##ident, value, inherit, setModified, notify); }
     TELEMENVELOPPE_PROPS(HV_ENV_SETTER_)
 #undef HV_ENV_SETTER_
 
@@ -330,8 +330,10 @@ protected:
     TKeptMonthly m_keptZoneTemperature;
     TKeptMonthly m_keptAdjacentTemperature;
 
+    // The link follows the adjacency on every write of Against_P.
+    void ValueWritten(int index) override;
+
 private:
-    void PropertySet(int index);
     // Keeps the link in step with the adjacency kind: a link that no longer
     // fits Against_P is cut; with exteriorWithoutZone (a copy, a new or
     // re-bound instance: no zone will be picked for it), a surface against a

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstdint>
@@ -129,6 +130,11 @@ bool IsCp1252Text(const QString& text)
     return true;
 }
 
+QString Cp1252Kept(const QString& text)
+{
+    return IsCp1252Text(text) ? text : DecodeCp1252(EncodeCp1252(text));
+}
+
 QStringList SplitLines(const QString& text)
 {
     QStringList lines;
@@ -185,19 +191,55 @@ QByteArrayView NextLine(QByteArrayView bytes, qsizetype& pos)
 
 namespace {
 
+QString Translated(const QString& key, const QString& frenchDefault)
+{
+    const TCoreServices* core = Core();
+    return core ? core->Translate(key, frenchDefault) : frenchDefault;
+}
+
+// The bytes after a UTF-8 byte-order mark as Windows-1252 bytes: the UTF-8
+// text encoded, or, when they are not UTF-8, the bytes themselves. The
+// warning names the file when letters could be other than its author meant.
+QByteArray BytesAfterByteOrderMark(const QString& fileName, QByteArrayView text, QString* warning)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(text);
+    const QString file = QDir::toNativeSeparators(fileName);
+    if (utf8.hasError()) {
+        if (warning)
+            *warning = Translated(QStringLiteral("ByteOrderMarkNotUtf8"),
+                                  QStringLiteral(u"Le fichier \"%1\" commence par la marque d'un texte UTF-8 "
+                                                 u"mais n'est pas en UTF-8 : il est lu en Windows-1252. "
+                                                 u"Vérifiez ses lettres accentuées."))
+                           .arg(file);
+        return text.toByteArray();
+    }
+    bool lossless = true;
+    QByteArray bytes = EncodeCp1252(decoded, &lossless);
+    if (!lossless && warning)
+        *warning = Translated(QStringLiteral("Utf8CharactersLost"),
+                              QStringLiteral(u"Le fichier \"%1\" est en UTF-8 et contient des caractères "
+                                             u"que le programme ne peut pas garder : ils sont remplacés "
+                                             u"par \"?\"."))
+                       .arg(file);
+    return bytes;
+}
+
 // ReadCp1252Bytes; *tooLong tells that a line was too long.
-bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, bool* tooLong)
+bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, QString* warning, bool* tooLong)
 {
     *tooLong = false;
     bytes.clear();
+    if (warning)
+        warning->clear();
     QFile f(fileName);
     auto fail = [&](const QString& key, const QString& frenchDefault, qint64 number, qint64 limit) {
-        if (error) {
-            const TCoreServices* core = Core();
-            *error = (core ? core->Translate(key, frenchDefault) : frenchDefault)
+        if (error)
+            *error = Translated(key, frenchDefault)
                          .arg(QDir::toNativeSeparators(fileName), QString::number(number),
                               QString::number(limit));
-        }
+        if (warning)
+            warning->clear();
         return false;
     };
     if (!f.open(QIODevice::ReadOnly)) {
@@ -239,10 +281,9 @@ bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, b
     if (bytes.size() > kMaxTextFileBytes)   // it grew while it was read
         return tooLarge(bytes.size());
     // A file that an editor saved as UTF-8 may begin with a byte-order mark:
-    // the mark is skipped and the text taken as UTF-8 (a character without a
-    // Windows-1252 byte becomes '?').
+    // the mark is skipped and the text taken as UTF-8 when it is UTF-8.
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = EncodeCp1252(QString::fromUtf8(QByteArrayView(bytes).sliced(3)));
+        bytes = BytesAfterByteOrderMark(fileName, QByteArrayView(bytes).sliced(3), warning);
 
     qsizetype pos = 0;
     for (qint64 number = 1; pos < bytes.size(); ++number)
@@ -260,17 +301,17 @@ bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, b
 
 } // namespace
 
-bool ReadCp1252Bytes(const QString& fileName, QByteArray& bytes, QString* error)
+bool ReadCp1252Bytes(const QString& fileName, QByteArray& bytes, QString* error, QString* warning)
 {
     bool tooLong = false;
-    return ReadFileBytes(fileName, bytes, error, &tooLong);
+    return ReadFileBytes(fileName, bytes, error, warning, &tooLong);
 }
 
-bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error)
+bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error, QString* warning)
 {
     QByteArray bytes;
     bool tooLong = false;
-    if (!ReadFileBytes(fileName, bytes, error, &tooLong)) {
+    if (!ReadFileBytes(fileName, bytes, error, warning, &tooLong)) {
         if (tooLong)
             lines.clear();
         return false;

@@ -23,6 +23,10 @@ QByteArray EncodeCp1252Lines(const QStringList& lines);
 // True when every character of text has a Windows-1252 byte.
 bool IsCp1252Text(const QString& text);
 
+// The text as a Windows-1252 file keeps it: '?' for each character without
+// a byte.
+QString Cp1252Kept(const QString& text);
+
 // Splits text into lines at CR LF, LF or a lone CR. A final line break does not
 // give an empty last line.
 QStringList SplitLines(const QString& text);
@@ -38,12 +42,17 @@ constexpr qsizetype kMaxTextLineLength = 1024 * 1024;
 // *error to a message naming the file) when the file cannot be opened or
 // read, is larger than kMaxTextFileBytes or holds a line longer than
 // kMaxTextLineLength. A file that begins with a UTF-8 byte-order mark is
-// read as UTF-8 without its mark.
-bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error = nullptr);
+// read as UTF-8 without its mark; when the text after the mark is not UTF-8
+// (a Windows-1252 file that an editor marked), it is read as Windows-1252.
+// *warning (when given) then names the file and says so, as it does when a
+// UTF-8 text holds characters that become '?'; it is emptied otherwise.
+bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error = nullptr,
+                     QString* warning = nullptr);
 
 // The same reading, the same checks and messages, with the file kept as its
 // bytes; NextLine takes its lines one by one.
-bool ReadCp1252Bytes(const QString& fileName, QByteArray& bytes, QString* error = nullptr);
+bool ReadCp1252Bytes(const QString& fileName, QByteArray& bytes, QString* error = nullptr,
+                     QString* warning = nullptr);
 // The line of the bytes that begins at pos, without its line break; pos moves
 // past the line break. The lines are those of SplitLines: ended by CR LF, LF
 // or a lone CR, and a final line break gives no empty last line (pos then

@@ -595,22 +595,15 @@ bool TElement::WithinTrash() const
 
 // ---- Naming ----------------------------------------------------------------------
 
-namespace {
-// A name as the project file keeps it: a character without a Windows-1252
-// byte is written as "?". The element bears that name at once, so that two
-// names that differ only there cannot become one name (and one link target)
-// in the file.
-QString NameAsFileKeepsIt(const QString& name)
-{
-    return IsCp1252Text(name) ? name : DecodeCp1252(EncodeCp1252(name));
-}
-} // namespace
-
 void TElement::Rename(const QString& name)
 {
     CalculationInputsChanged();
     m_modified = true;
-    m_name = NameAsFileKeepsIt(name);
+    // A name as the project file keeps it: a character without a
+    // Windows-1252 byte is written as "?". The element bears that name at
+    // once, so that two names that differ only there cannot become one name
+    // (and one link target) in the file.
+    m_name = Cp1252Kept(name);
     if (TCoreServices* core = Core())
         core->ElementChanged(this);
 }
@@ -634,7 +627,7 @@ QString TElement::UniqueName(const QString& name) const
 {
     QString base;
     int index = 0;
-    SplitNameIndex(NameAsFileKeepsIt(name), base, index);
+    SplitNameIndex(Cp1252Kept(name), base, index);
     BumpUniqueIndex(this, base, index);
     return index == 0 ? base : base + QLatin1Char('.') + QString::number(index);
 }
@@ -837,6 +830,30 @@ TElement* TElement::SetLinkByName(const QString& name)
     // An empty name stands for no link (it would match an unnamed element).
     TElement* root = name.trimmed().isEmpty() ? nullptr : LinkSearchRoot();
     return SetLink(root ? root->FindByName(name, false) : nullptr);
+}
+
+namespace {
+const QList<TElement*>* g_linkNamesFirstAmong = nullptr;
+} // namespace
+
+TLinkNamesFirstAmong::TLinkNamesFirstAmong(const QList<TElement*>& subtrees)
+    : m_previous(std::exchange(g_linkNamesFirstAmong, &subtrees))
+{
+}
+
+TLinkNamesFirstAmong::~TLinkNamesFirstAmong() { g_linkNamesFirstAmong = m_previous; }
+
+TElement* TElement::FindLinkTarget(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return nullptr;
+    if (g_linkNamesFirstAmong)
+        for (TElement* subtree : *g_linkNamesFirstAmong)
+            if (!subtree->WithinTrash())
+                if (TElement* target = subtree->FindByName(name, false))
+                    return target;
+    TElement* root = LinkSearchRoot();
+    return root ? root->FindByName(name, false) : nullptr;
 }
 
 void TElement::CutOutsideLinks(const TElement* subtreeRoot)
@@ -1133,6 +1150,7 @@ void TElement::SetValue(int index, const Variant& value, bool inherit, bool setM
     }
     if (setModified)
         m_modified = true;
+    ValueWritten(index);
     if (notify)
         if (TCoreServices* core = Core())
             core->ElementValueChanged(this);
@@ -1147,4 +1165,7 @@ void TElement::SetValue(int index, const Variant& value, TPropertyKind kind)
     cell.Inherited = false;
     cell.Kind = kind;
     cell.Value = value;
+    ValueWritten(index);
 }
+
+void TElement::ValueWritten(int) {}

@@ -389,6 +389,11 @@ public:
     // the link cut, so that a restore after the project is read again links
     // the element as before.
     void RememberLinkName(const QString& name) { m_rememberedLinkName = name; }
+    // The element of the project tree (trash excluded) that a link name read
+    // from a file names; while a TLinkNamesFirstAmong scope lives, its
+    // subtrees are searched before the rest of the project. None for an
+    // empty name.
+    TElement* FindLinkTarget(const QString& name);
 
     // ---- Models ----
     TElement* Model() const { return m_model; }
@@ -549,6 +554,12 @@ public:
 protected:
     TElement();
 
+    // Called after every write of a property through SetValue (a typed
+    // setter, an editor, a copy): a kind whose other data follows a property
+    // keeps it in step here. Reading a block (ParseValue) does not call it:
+    // the tree's links are resolved after the reading.
+    virtual void ValueWritten(int index);
+
     // Copies the effective values of the properties first .. end-1 (the
     // typed getters' results, declared defaults as fallbacks) into the
     // destination as own values. Kinds call it from CopyPropertiesTo:
@@ -591,6 +602,21 @@ private:
     const TPropertyTable* m_table = nullptr;
     quint64 m_serial = 0;
     quint64 m_zoneInputs = 0;
+};
+
+// While it lives, the link names read from a file are looked for in these
+// subtrees first (those in a trash skipped), and only then in the whole
+// project: the elements a merge reads link among themselves, not to the open
+// project's elements of the same names.
+class TLinkNamesFirstAmong {
+public:
+    explicit TLinkNamesFirstAmong(const QList<TElement*>& subtrees);
+    ~TLinkNamesFirstAmong();
+    TLinkNamesFirstAmong(const TLinkNamesFirstAmong&) = delete;
+    TLinkNamesFirstAmong& operator=(const TLinkNamesFirstAmong&) = delete;
+
+private:
+    const QList<TElement*>* m_previous;
 };
 
 // Month names and the like are not here: see the core services.

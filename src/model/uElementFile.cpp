@@ -66,8 +66,12 @@ TBlockReader TBlockReader::FromFile(const QString& fileName, int fileVersion)
 {
     TBlockReader reader;
     QString error;
-    if (!ReadCp1252Bytes(fileName, reader.m_bytes, &error))
+    QString warning;
+    if (!ReadCp1252Bytes(fileName, reader.m_bytes, &error, &warning))
         throw EFileError(error);
+    if (!warning.isEmpty())
+        if (TCoreServices* core = Core())
+            core->AddWarning(warning);
     reader.m_fromFile = true;
     reader.m_version = fileVersion;
     reader.m_fileName = fileName;

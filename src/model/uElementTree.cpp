@@ -2,6 +2,8 @@
 // checks and the climate values of the building's station.
 #include "uElement.h"
 
+#include "uCodepage.h"
+
 #include "uCoreServices.h"
 #include "uErrors.h"
 #include "uHelpers.h"
@@ -33,9 +35,12 @@ TElement* FindNamed(TElement* e, const QString& base, int index, bool includeTra
 
 TElement* TElement::FindByName(const QString& name, bool includeTrash)
 {
+    // Names are compared as the project file keeps them, as elements bear
+    // them: a typed name with a character the file cannot hold finds the
+    // element that bears it with "?".
     QString base;
     int index = 0;
-    SplitNameIndex(name, base, index);
+    SplitNameIndex(Cp1252Kept(name), base, index);
     return FindNamed(this, base, index, includeTrash);
 }
 

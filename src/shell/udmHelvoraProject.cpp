@@ -31,6 +31,7 @@
 #include "uModels.h"
 #include "uNormTables.h"
 #include "uShellPort.h"
+#include "zones/uElemZone.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uHeatBalance.h"
 #include "zones/uHeatedZoneData.h"
@@ -129,6 +130,77 @@ bool HeaderFileVersion(const QString& line, int& version)
     const int v = TrimBlanksLeft(rest).toInt(&ok);
     version = ok ? v : -1;
     return true;
+}
+
+// The lists hold the same elements in the same order. (QList's own
+// comparison hands an empty list without storage to memcmp.)
+bool SameElements(const QList<TElement*>& a, const QList<TElement*>& b)
+{
+    return a.size() == b.size() && (a.isEmpty() || std::equal(a.cbegin(), a.cend(), b.cbegin()));
+}
+
+void CollectSubtree(TElement* e, QList<TElement*>& list)
+{
+    list.append(e);
+    for (TElement* c : e->Children())
+        CollectSubtree(c, list);
+    for (TElement* c : e->TrashList())
+        CollectSubtree(c, list);
+}
+
+bool SameName(const QString& a, const QString& b)
+{
+    QString baseA, baseB;
+    int indexA = 0, indexB = 0;
+    SplitNameIndex(a, baseA, indexA);
+    SplitNameIndex(b, baseB, indexB);
+    return indexA == indexB && SameTextAscii(baseA, baseB);
+}
+
+// Links are stored by name: a merged zone, or a merged element that a merged
+// element is linked to, that bears a name of the open project (its building,
+// or an element in its tree or trash) takes a name of its own, so that its
+// links are found again when the project is read. The names remembered for a
+// restore follow the renamed element; each renaming is told.
+void NameMergedElementsApart(TCoreServices& core, TElement& building, const QList<TElement*>& openBefore,
+                             const QList<TElement*>& merged)
+{
+    const auto takenBefore = [&](const QString& name) {
+        if (SameName(building.Name(), name))
+            return true;
+        for (TElement* e : openBefore)
+            if (e->FindByName(name, true))
+                return true;
+        return false;
+    };
+    QList<TElement*> read;
+    for (TElement* e : merged)
+        CollectSubtree(e, read);
+    QList<std::pair<QString, TElement*>> renamed;
+    for (TElement* e : std::as_const(read)) {
+        if (!dynamic_cast<TElemZone*>(e) && e->Referrers().isEmpty())
+            continue;
+        if (!takenBefore(e->Name()))
+            continue;
+        const QString old = e->Name();
+        e->Rename(building.UniqueName(old));
+        renamed.append({old, e});
+        core.AddWarning(FormatText(core.Translate(QStringLiteral("MergedNameTaken"),
+                                                  QStringLiteral(u"Le projet a déjà un élément nommé \"%s\" : "
+                                                                 u"celui du fichier importé est renommé \"%s\"")),
+                                   {Variant(old), Variant(e->Name())}));
+    }
+    if (renamed.isEmpty())
+        return;
+    for (TElement* e : std::as_const(read)) {
+        if (e->RememberedLinkName().isEmpty())
+            continue;
+        for (const auto& [old, element] : std::as_const(renamed))
+            if (SameName(e->RememberedLinkName(), old)) {
+                e->RememberLinkName(element->Name());
+                break;
+            }
+    }
 }
 
 } // namespace
@@ -362,13 +434,26 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
                     const QList<TElement*> trash = into->TrashList();
                     static_cast<TElemBuilding*>(into)->ImportChildBlocks(reader);
                     // The repairs after a reading are for what was read: the
-                    // open project's own elements are left as they are.
+                    // open project's own elements are left as they are. What
+                    // was read links among itself first.
+                    QList<TElement*> read;
                     for (TElement* c : into->Children())
                         if (!children.contains(c))
-                            c->AfterLoadTree();
+                            read.append(c);
+                    const qsizetype activeRead = read.size();
                     for (TElement* c : into->TrashList())
                         if (!trash.contains(c))
-                            c->AfterLoadTrash();
+                            read.append(c);
+                    {
+                        const TLinkNamesFirstAmong scope(read);
+                        for (qsizetype i = 0; i < read.size(); ++i) {
+                            if (i < activeRead)
+                                read[i]->AfterLoadTree();
+                            else
+                                read[i]->AfterLoadTrash();
+                        }
+                    }
+                    NameMergedElementsApart(*this, *into, children + trash, read);
                 } else {
                     if (buildingRead || Building())
                         throw EFormatError(
@@ -412,7 +497,7 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
         }
         throw;
     }
-    if (open && (open->Children() != childrenBefore || open->TrashList() != trashBefore))
+    if (open && (!SameElements(open->Children(), childrenBefore) || !SameElements(open->TrashList(), trashBefore)))
         open->Changed();
     if (!merge && !buildingRead) {
         QString text = Translate(QStringLiteral("NoBuildingInFile"),

@@ -123,8 +123,7 @@ bool TElemSolarStock::BelongsToZone(const TElement* zone) const
 void TElemSolarStock::AfterLoadTree()
 {
     const QString name = std::exchange(m_locationName, QString());
-    TElement* building = BuildingElement();
-    TElement* target = building && !name.isEmpty() ? building->FindByName(name, false) : nullptr;
+    TElement* target = name.isEmpty() ? nullptr : FindLinkTarget(name);
     if (target && GetAgainst_P() == kInsideZone) {
         if (CanLinkTo(target)) {
             SetLink(target);

@@ -7,6 +7,8 @@
 #include "editors/ufmTrash.h"
 #include "editors/ufmZone.h"
 #include "editors/ufmZoneOther.h"
+#include "uCodepage.h"
+#include "uElementFile.h"
 
 #include <QAction>
 #include <QLabel>
@@ -151,6 +153,48 @@ TEST_F(ContainerTest, RenamingInTheListKeepsNamesUnique)
     EXPECT_EQ(given, north->Name());
     EXPECT_TRUE(north->Name().startsWith(north->DefaultName()));
     EXPECT_TRUE(north->Modified());
+}
+
+// Names that differ only in characters the project file cannot hold are
+// one name in the file: the list gives the second another one, and a wall
+// against the second zone is against it again when the project is read.
+TEST_F(ContainerTest, RenamingComparesNamesAsTheFileKeepsThem)
+{
+    auto* second = TElement::Create<TElemZoneHeated>(building, QStringLiteral("Bureau"));
+    auto* wall = Wall(zone, QStringLiteral("Mitoyen"));
+    wall->SetLink(second);
+    ASSERT_EQ(wall->GetAgainst_P(), agZone);
+    auto* form = new TestBuildingEditor;
+    form->FormCreate();
+    form->SetElement(building);
+    form->LoadFromElement();
+    const auto itemOf = [form](const TElement* e) {
+        const auto items = form->lvElements->findItems(e->Name(), Qt::MatchExactly);
+        return items.size() == 1 ? items.first() : nullptr;
+    };
+    ASSERT_NE(itemOf(zone), nullptr);
+    EXPECT_EQ(form->lvElementsEdited(itemOf(zone), QStringLiteral(u"Zone Ω")), zone->Name());
+    ASSERT_NE(itemOf(second), nullptr);
+    EXPECT_EQ(form->lvElementsEdited(itemOf(second), QStringLiteral(u"Zone Ж")), second->Name());
+    EXPECT_EQ(zone->Name(), QStringLiteral("Zone ?"));
+    EXPECT_EQ(second->Name(), QStringLiteral("Zone ?.1"));
+    QStringList shown = Names(form->lvElements);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{room->Name(), zone->Name(), second->Name()}));
+    delete form;
+
+    // Written and read again as a project file keeps it.
+    TBlockWriter writer;
+    building->WriteBlock(writer, 0, false);
+    QStringList lines = SplitLines(DecodeCp1252(EncodeCp1252(writer.Text())));
+    lines.removeFirst();   // "BEGIN BUILDING", read by the project reader
+    TBlockReader reader(lines, CurrentFileVersion);
+    std::unique_ptr<TElement> read(
+        TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr));
+    read->AfterLoadTree();
+    ASSERT_EQ(read->ChildCount(), 3);
+    ASSERT_EQ(read->Child(0)->ChildCount(), 1);
+    EXPECT_EQ(read->Child(0)->Child(0)->Link(), read->Child(2));
 }
 
 TEST_F(ContainerTest, DeletingMovesToTheTrashAndTheTrashRestores)

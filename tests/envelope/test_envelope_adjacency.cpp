@@ -9,6 +9,9 @@
 #include "zones/uElemZoneHeated.h"
 #include "zones/uElemZoneOther.h"
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 class EnvelopeAdjacencyTest : public EnvelopeTest {
@@ -331,17 +334,31 @@ TEST_F(EnvelopeAdjacencyTest, AdjacencySetAwayFromTheLinkCutsIt)
         {"floor, set exterior", floor, agExterior, agExterior, false},
         {"floor, set ground again", floor, agGround, agGround, true},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        TElemEnvWalls* w = Wall(heated, QStringLiteral("W"), 10, 0.3);
-        w->SetLink(r.link);
-        w->SetAgainst_P(r.against, false, true, true);
-        EXPECT_EQ(w->GetAgainst_P(), r.p);
-        EXPECT_EQ(w->Link(), r.linked ? r.link : nullptr);
-        EXPECT_EQ(r.link->Referrers().contains(w), r.linked);
-        EXPECT_EQ(w->Check(0, nullptr), 0);
-        delete w;
-    }
+    // However the value is written: the typed setter, the generic write of
+    // a property, a copy of another surface's properties.
+    const std::pair<const char*, std::function<void(TElemEnvWalls*, int)>> writes[] = {
+        {"typed setter", [](TElemEnvWalls* w, int k) { w->SetAgainst_P(k, false, true, true); }},
+        {"generic write",
+         [](TElemEnvWalls* w, int k) { w->SetValue(TElemEnveloppe::piAgainst_P, Variant(k), false, true, true); }},
+        {"copied properties",
+         [this](TElemEnvWalls* w, int k) {
+             std::unique_ptr<TElemEnvWalls> source(Wall(heated, QStringLiteral("S"), 10, 0.3));
+             source->SetAgainst_P(k, false, true, true);
+             source->CopyPropertiesTo(w);
+         }},
+    };
+    for (const auto& [how, write] : writes)
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(how) + ", " + r.what);
+            TElemEnvWalls* w = Wall(heated, QStringLiteral("W"), 10, 0.3);
+            w->SetLink(r.link);
+            write(w, r.against);
+            EXPECT_EQ(w->GetAgainst_P(), r.p);
+            EXPECT_EQ(w->Link(), r.linked ? r.link : nullptr);
+            EXPECT_EQ(r.link->Referrers().contains(w), r.linked);
+            EXPECT_EQ(w->Check(0, nullptr), 0);
+            delete w;
+        }
 
     // Through the model: the instances that inherit the adjacency follow.
     std::unique_ptr<TElement> model(TElement::CreateModel<TElemEnvWalls>(QStringLiteral("Modele")));

@@ -94,7 +94,7 @@ TEST_F(ElementTreeTest, CreateNewNumbersTheDefaultName)
 
 TEST_F(ElementTreeTest, FindByNameComparesBaseAndNumber)
 {
-    RootWith({{"WALL.2", "Wall.20", "Wall.01", "Roof"}, {"Cellar"}});
+    RootWith({{"WALL.2", "Wall.20", "Wall.01", "Roof", "Zone ?"}, {"Cellar"}});
     struct Case {
         QString name;
         bool includeTrash;
@@ -108,6 +108,8 @@ TEST_F(ElementTreeTest, FindByNameComparesBaseAndNumber)
         {"Wall", false, ""},
         {"Cellar", false, ""},
         {"Cellar", true, "Cellar"},
+        // A typed name is compared as the file keeps it.
+        {QStringLiteral(u"Zone Ж"), false, "Zone ?"},
     };
     for (const Case& c : cases) {
         TElement* e = root->FindByName(c.name, c.includeTrash);

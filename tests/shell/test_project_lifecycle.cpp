@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <functional>
 
 namespace {
 
@@ -119,9 +122,11 @@ TEST_F(LifecycleTest, MergedZonesJoinTheOpenProject)
     port.asked.clear();
 
     dm.ImportZones(other);
-    EXPECT_TRUE(port.asked.isEmpty());
+    for (const QString& asked : std::as_const(port.asked))
+        EXPECT_FALSE(asked.startsWith(QStringLiteral("YesNo"))) << asked.toStdString();
     ASSERT_EQ(dm.Building()->ChildCount(), 2);
     EXPECT_NE(dm.Building()->Child(0)->Guid(), dm.Building()->Child(1)->Guid());
+    EXPECT_EQ(dm.Building()->Child(1)->Name(), QStringLiteral(u"Séjour.1"));
     EXPECT_TRUE(dm.Building()->IsTreeModified());
     EXPECT_EQ(dm.ProjectFileName(), openName);
 }
@@ -158,6 +163,119 @@ TEST_F(LifecycleTest, MergeLeavesTheLinksOfTheOpenProject)
     trashed->RestoreFromTrash();
     EXPECT_EQ(trashed->Link(), office);
     EXPECT_EQ(trashed->GetAgainst_P(), agZone);
+}
+
+namespace {
+
+// Every link of the building's children from the first one on, as the
+// positions of the linked element and of its target counted from that child
+// ("2/0 -> 1": the first surface of the third zone is linked to the second
+// zone); elements in a trash count in a list of their own.
+QStringList LinkPaths(TElement* building, int first)
+{
+    QHash<const TElement*, QString> paths;
+    QList<TElement*> order;
+    const std::function<void(TElement*, const QString&)> walk = [&](TElement* e, const QString& path) {
+        paths.insert(e, path);
+        order.append(e);
+        for (int i = 0; i < e->Children().size(); ++i)
+            walk(e->Children().at(i), path + u'/' + QString::number(i));
+        for (int i = 0; i < e->TrashList().size(); ++i)
+            walk(e->TrashList().at(i), path + QStringLiteral("/t") + QString::number(i));
+    };
+    for (int i = first; i < building->ChildCount(); ++i)
+        walk(building->Child(i), QString::number(i - first));
+    QStringList links;
+    for (const TElement* e : std::as_const(order))
+        if (e->Link())
+            links << paths.value(e) + QStringLiteral(" -> ") + paths.value(e->Link(), QStringLiteral("outside"));
+        else if (!e->RememberedLinkName().isEmpty())
+            links << paths.value(e) + QStringLiteral(" remembers ") + e->RememberedLinkName();
+    return links;
+}
+
+QStringList ZoneNames(const TElement* building)
+{
+    QStringList names;
+    for (const TElement* c : building->Children())
+        names << c->Name();
+    return names;
+}
+
+} // namespace
+
+// The surfaces merged in link to the zones the file names among what it
+// brought, whatever the open project holds; a merged zone whose name the
+// project bears takes another one, so that saving and reading again keeps
+// every link.
+TEST_F(LifecycleTest, MergedSurfacesLinkToTheZonesTheirFileNames)
+{
+    struct Case {
+        const char* open;
+        const char* merged;
+        QStringList renamed;   // old and new name of each merged zone renamed
+    };
+    const Case cases[] = {
+        {"tests/roundtrip/data/MaisonCave.bld", "tests/roundtrip/data/MaisonCave.bld",
+         {QStringLiteral("Logement"), QStringLiteral("Logement.1"), QStringLiteral("Cave"),
+          QStringLiteral("Cave.1"), QStringLiteral("Combles"), QStringLiteral("Combles.1")}},
+        {"examples/Maison.bld", "tests/roundtrip/data/MaisonCave2z.bld",
+         {QStringLiteral("Logement"), QStringLiteral("Logement.2")}},
+    };
+    TdmHelvora& dm = Module();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.merged);
+        const QString open = testsupport::SourcePath(QString::fromLatin1(c.open));
+        const QString merged = testsupport::SourcePath(QString::fromLatin1(c.merged));
+        dm.OpenProject(merged, 0);
+        const QStringList mergedLinks = LinkPaths(dm.Building(), 0);
+        ASSERT_FALSE(mergedLinks.isEmpty());
+        dm.OpenProject(open, 0);
+        const int before = dm.Building()->ChildCount();
+        QHash<TElement*, TElement*> openLinks;
+        QList<TElement*> elements;
+        dm.Building()->CollectDescendants(elements);
+        for (TElement* e : std::as_const(elements))
+            openLinks.insert(e, e->Link());
+        const QStringList openPaths = LinkPaths(dm.Building(), 0);
+        dm.ClearWarnings();
+
+        dm.ImportZones(merged);
+        TElement* building = dm.Building();
+        EXPECT_EQ(LinkPaths(building, before), mergedLinks);
+        for (auto it = openLinks.cbegin(); it != openLinks.cend(); ++it)
+            EXPECT_EQ(it.key()->Link(), it.value()) << it.key()->Name().toStdString();
+        const QStringList names = ZoneNames(building);
+        for (const QString& name : names)
+            EXPECT_EQ(names.count(name), 1) << name.toStdString();
+        QStringList told;
+        for (const QString& w : dm.Warnings())
+            for (qsizetype i = 0; i + 1 < c.renamed.size(); i += 2)
+                if (w.contains(u'"' + c.renamed[i] + u'"') && w.contains(u'"' + c.renamed[i + 1] + u'"'))
+                    told << c.renamed[i] << c.renamed[i + 1];
+        EXPECT_EQ(told, c.renamed) << dm.Warnings().join(u'\n').toStdString();
+
+        const QStringList all = LinkPaths(building, 0);
+        ASSERT_EQ(all.mid(0, openPaths.size()), openPaths);
+        dm.SaveProject(File(QStringLiteral("merged.bld")));
+        dm.OpenProject(File(QStringLiteral("merged.bld")), 0);
+        EXPECT_EQ(LinkPaths(dm.Building(), 0), all);
+        EXPECT_EQ(ZoneNames(dm.Building()), names);
+    }
+}
+
+// A file whose only zone lies in the trash, merged into a new project.
+TEST_F(LifecycleTest, MergeOfATrashedZoneAloneKeepsItInTheTrash)
+{
+    TdmHelvora& dm = Module();
+    dm.NewProject();
+    dm.Building()->ClearModifiedTree();
+    dm.ImportZones(WriteProject(QStringLiteral("trashed.bld"),
+                                {QStringLiteral("BEGIN BUILDING"), QStringLiteral("BEGIN ZHABIT"),
+                                 QStringLiteral("status = -1"), QStringLiteral("END"), QStringLiteral("END")}));
+    EXPECT_EQ(dm.Building()->ChildCount(), 0);
+    EXPECT_EQ(dm.Building()->TrashList().size(), 1);
+    EXPECT_TRUE(dm.Building()->IsTreeModified());
 }
 
 // A merge is all or nothing: a file whose second building block fails
@@ -343,18 +461,42 @@ TEST_F(LifecycleTest, SaveAsksBeforeReplacingAFileChangedOnDisk)
     second.reset();
 }
 
-TEST_F(LifecycleTest, ProjectWithAByteOrderMarkOpens)
+// A file that begins with a UTF-8 byte-order mark is read as UTF-8 when it
+// is UTF-8 and as Windows-1252 otherwise; the second, and a UTF-8 text with
+// characters that become "?", come with a warning naming the file.
+TEST_F(LifecycleTest, ProjectWithAByteOrderMarkKeepsItsLetters)
 {
     const QString file = SavedProject(QStringLiteral("plain.bld"));
     TdmHelvora& dm = Module();
     dm.CloseProject(false);
-    // As an editor saves it in UTF-8: the mark, then UTF-8 text.
-    const QByteArray utf8 = "\xEF\xBB\xBF" + DecodeCp1252(testsupport::ReadBytes(file)).toUtf8();
-    ASSERT_TRUE(testsupport::WriteBytes(File(QStringLiteral("bom.bld")), utf8));
-    dm.OpenProject(File(QStringLiteral("bom.bld")), 0);
-    ASSERT_NE(dm.Building(), nullptr);
-    ASSERT_EQ(dm.Building()->ChildCount(), 1);
-    EXPECT_EQ(dm.Building()->Child(0)->Name(), QStringLiteral(u"Séjour"));
+    const QString text = DecodeCp1252(testsupport::ReadBytes(file));
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString zone;
+        bool warned;
+    } cases[] = {
+        // As an editor saves it in UTF-8: the mark, then UTF-8 text.
+        {"utf-8", mark + text.toUtf8(), QStringLiteral(u"Séjour"), false},
+        // The mark put before the program's own bytes.
+        {"windows-1252", mark + EncodeCp1252(text), QStringLiteral(u"Séjour"), true},
+        {"utf-8 beyond windows-1252",
+         mark + QString(text).replace(QStringLiteral(u"Séjour"), QStringLiteral(u"Séjour Ω")).toUtf8(),
+         QStringLiteral(u"Séjour ?"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString bom = File(QStringLiteral("bom.bld"));
+        ASSERT_TRUE(testsupport::WriteBytes(bom, c.bytes));
+        dm.OpenProject(bom, 0);
+        ASSERT_NE(dm.Building(), nullptr);
+        ASSERT_EQ(dm.Building()->ChildCount(), 1);
+        EXPECT_EQ(dm.Building()->Child(0)->Name(), c.zone);
+        const QStringList named = dm.Warnings().filter(QDir::toNativeSeparators(bom));
+        EXPECT_EQ(named.size(), c.warned ? 1 : 0) << dm.Warnings().join(u'\n').toStdString();
+        dm.CloseProject(false);
+    }
 }
 
 TEST_F(LifecycleTest, SaveQuestionNamesTheProject)
