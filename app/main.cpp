@@ -8,6 +8,7 @@
 #include "shell/ui/ufmMain.h"
 #include "uErrors.h"
 #include "uHelpers.h"
+#include "zones/uZoneFlatModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +26,12 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(ProgramVersionText());
 
     RegisterElementClasses();
+#ifndef NDEBUG
+    // A debug build checks every kept calculation model used again against
+    // its tree, as the tests do: a change that forgot to move the stamp stops
+    // the program at once instead of giving stale figures.
+    SetZoneFlatModelVerification(true);
+#endif
 
     // The program cannot run without its dictionary.
     std::unique_ptr<TdmHelvora> dm;

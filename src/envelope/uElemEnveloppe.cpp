@@ -118,7 +118,8 @@ const TMeteo* BuildingMeteo(const TElement* element)
     static thread_local std::array<TByElement, 16> byElement;
     const quint64 stamp = CalculationInputsStamp();
     TByElement& slot = byElement[(reinterpret_cast<std::uintptr_t>(element) >> 4) & 15];
-    if (element && slot.Element == element && slot.Stamp == stamp && slot.Library == g_climates)
+    const bool bypassed = KeptFiguresBypassed();
+    if (!bypassed && element && slot.Element == element && slot.Stamp == stamp && slot.Library == g_climates)
         return slot.Meteo;
     const TElemBuilding* building = BuildingOf(element);
     if (!building || !g_climates)
@@ -134,7 +135,7 @@ const TMeteo* BuildingMeteo(const TElement* element)
     };
     static thread_local TLast last;
     const TMeteo* meteo = nullptr;
-    if (last.Building == building && last.Library == g_climates && last.Stamp == stamp) {
+    if (!bypassed && last.Building == building && last.Library == g_climates && last.Stamp == stamp) {
         meteo = last.Meteo;
     } else {
         meteo = g_climates->FindMeteo(building->GetStation());
@@ -184,7 +185,7 @@ double MonthlySectorRadiation(const TMeteo& station, int month, int sector, doub
         kept.Entered = entered;
     }
     std::array<double, 4>& f = kept.Values[static_cast<std::size_t>(month)];
-    if (!(kept.Has & (1u << month))) {
+    if (!(kept.Has & (1u << month)) || KeptFiguresBypassed()) {
         const auto facade = [&](const TMonthValues& values, int column) {
             double v = values[static_cast<std::size_t>(month)];
             if (v == 0)
@@ -746,6 +747,8 @@ double TElemEnveloppe::ComputeLayerCm(TMaterial*& zeroSpecHeat)
 TMaterialsDef TElemEnveloppe::LibraryLayers(const Variant& ids, const Variant& thicknesses)
 {
     TLayerMaterials& kept = m_layerMaterials;
+    if (KeptFiguresBypassed())
+        return TMaterialsDef::CreateFromMaterials(TMaterialsDef::LookUpMaterials(*g_materials, ids), thicknesses);
     if (kept.Library != g_materials || kept.Generation != g_materials->Generation() || !(kept.Ids == ids)) {
         kept.Materials = TMaterialsDef::LookUpMaterials(*g_materials, ids);
         kept.Library = g_materials;

@@ -442,7 +442,7 @@ double TElemItemWindow::ShadingLoss(int month)
     // Every month asks, several times: a fraction that does not depend on the
     // month is worked out once while nothing a calculation reads changes.
     const quint64 stamp = CalculationInputsStamp();
-    if (m_keptShadingStamp == stamp)
+    if (m_keptShadingStamp == stamp && !KeptFiguresBypassed())
         return m_keptShading;
     const double shading =
         ItemShadingLoss(this, month, ItemShadingInputsInUse(*this), KeptShadingGeometry());

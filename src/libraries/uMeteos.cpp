@@ -341,7 +341,7 @@ const QString& TMeteoList::Name(int index) const
 
 int TMeteoList::IndexOf(const QString& name) const
 {
-    if (m_lastValid && name == m_lastName)
+    if (m_lastValid && name == m_lastName && !KeptFiguresBypassed())
         return m_lastIndex;
     int found = -1;
     for (int i = 0; i < Count(); ++i)

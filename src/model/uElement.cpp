@@ -92,6 +92,7 @@ std::atomic<quint64> g_sharedInputs{1};
 std::atomic<quint64> g_enteredInputs{1};
 std::atomic<quint64> g_resultsResets{1};
 std::atomic<bool> g_uncertainRunsOn{false};
+bool g_keptFiguresBypassed = false;
 }  // namespace calculation_inputs_detail
 
 namespace {
@@ -112,6 +113,7 @@ void CalculationInputsChanged()
     g_sharedInputs.fetch_add(1, std::memory_order_relaxed);
     g_enteredInputs.fetch_add(1, std::memory_order_relaxed);
 }
+void SetKeptFiguresBypassed(bool on) { g_keptFiguresBypassed = on; }
 void UncertainDrawsChanged(bool runsOn)
 {
     g_uncertainRunsOn.store(runsOn, std::memory_order_relaxed);
@@ -126,6 +128,17 @@ namespace {
 // linked to (a surface against another zone is read by that zone, or by the
 // zones around an unheated one through its temperature). nullptr when the
 // change may reach further.
+//
+// Such a change moves only the zone's own stamp, not SharedInputsStamp: the
+// calculation models of the other heated zones are kept. That holds only
+// while nothing outside this zone reads an unlinked surface or item of it:
+// no other zone's terms, no figure of the building or of an unheated zone
+// that a zone's model reads. The unheated zones read only the surfaces
+// linked to them, and a heated zone reads its own tree and the surfaces that
+// lie against it. A new reading from outside the zone must go through a link
+// (Link, Referrers), or the element must be left out here; the check of the
+// kept models (SetZoneFlatModelVerification, on in the tests and in debug
+// builds) stops at the first model that such a reading leaves stale.
 TElement* ConfiningHeatedZone(TElement* element)
 {
     if (element->IsModel() || !element->Instances().isEmpty())

@@ -48,6 +48,11 @@ void FillBatchReport(TdmReport3SIA380& report, int calcType)
     }
 }
 
+int FirstPassValueSet(int calcType)
+{
+    return calcType == 2 || calcType == 3 ? 2 : SIAVariantOf(calcType);
+}
+
 QString BatchCalculateProject(TdmHelvora& dm)
 {
     // The report command's own calculation, in its batch form: readiness,

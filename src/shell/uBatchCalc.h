@@ -48,6 +48,8 @@ struct TBatchEntry {
 // Minergie pass's as the Minergie value; under Minergie-P (3) a Minergie pass
 // then a Minergie-P pass and the Minergie-P summary.
 void FillBatchReport(TdmReport3SIA380& report, int calcType);
+// The value set (the heated zones' ValueSetMode) of the first of those passes.
+int FirstPassValueSet(int calcType);
 
 // The batch half of the calculation command: checks that the open project is
 // ready, fills the report tables of its calculation type (two passes under

@@ -16,6 +16,7 @@
 // not a BEGIN line outside a block counts as a header line, so the lines of
 // an unknown block are skipped one by one.
 #include "udmHelvora.h"
+#include "uBatchCalc.h"
 #include "uProgramDir.h"
 
 #include "uCodepage.h"
@@ -264,11 +265,20 @@ void WorkOutLayerU(TElement& building)
 // and kept for the first calculation. Only a project that passes the checks
 // is read, as the calculation reads it; whatever goes wrong here is left for
 // the calculation to report when it is asked for.
+//
+// The zones are read with the value set of the first pass of the project's
+// calculation type, and left with it, as that pass leaves them (a change of a
+// zone's value set moves the calculation-inputs stamp, and with it every kept
+// model). Minergie-P excepted: its first pass sets every zone to another
+// value set before it reads each, so that nothing read here would be used.
 void WorkOutZoneModels(TElemBuilding& building, int calcType)
 {
-    if (TCoreServices::NormFamilyOfType(calcType) == nfSBEM)
+    if (TCoreServices::NormFamilyOfType(calcType) == nfSBEM || calcType == 3)
         return;
+    const auto valueSet = static_cast<unsigned char>(FirstPassValueSet(calcType));
     try {
+        for (TElement* element : building.HeatedZones())
+            static_cast<TElemZoneHeated&>(*element).ValueSetMode = valueSet;
         building.ResetResultsTree();
         if (building.CheckTree(calcType, nullptr) != 0)
             return;

@@ -105,6 +105,201 @@ double SurfaceAndItemsH(TElement* envelope)
     return h;
 }
 
+// The figures of the design power that belong to the zone, step by step in
+// the order in which the calculation reads them from the tree (a value drawn
+// in an uncertainty run is drawn at its first read), or all taken from an
+// earlier read, when the steps read nothing.
+class TZoneTermsReader {
+public:
+    TZoneTermsReader(IHeatedZoneData& zone, TDesignPowerZoneTerms& terms,
+                     const TDesignPowerZoneTerms* taken)
+        : m_zone(zone), m_terms(terms), m_reads(taken == nullptr)
+    {
+        if (taken)
+            terms = *taken;
+    }
+
+    const TDesignClimate& Climate()
+    {
+        if (m_reads)
+            m_terms.Climate = m_zone.DesignClimate();
+        return m_terms.Climate;
+    }
+
+    // SIA 380/1: the design outdoor temperature by the building's altitude
+    // and the zone's time constant, h1 its transmission H of January.
+    double DesignTemperature(int family, double h1)
+    {
+        if (m_reads) {
+            m_terms.CapaTh = m_zone.CapaTh();
+            m_terms.SRE = m_zone.SRE();
+        }
+        const double tau = TimeConstant(m_terms.CapaTh, m_terms.SRE, h1);
+        if (m_reads)
+            m_terms.Altitude = m_zone.Altitude();
+        return DesignOutdoorTemperature(family, m_terms.Climate.TeMin, m_terms.Altitude,
+                                        m_terms.Climate.Altitude, tau);
+    }
+
+    // The design room temperature, and January's, without intermittent heating.
+    void RoomTemperatures()
+    {
+        if (!m_reads)
+            return;
+        m_terms.ThetaI = m_zone.InternalTemperature(-1, true);
+        m_terms.ThetaI1 = m_zone.InternalTemperature(1, true);
+    }
+
+    // The largest coefficient of the heating period: a design power is a
+    // winter figure, and a rate that varies by month peaks outside it.
+    void Ventilation(int family)
+    {
+        if (!m_reads)
+            return;
+        double hv = 0;
+        ForEachHeatingSeasonMonth(m_zone.FirstHeatingMonth(), m_zone.LastHeatingMonth(), [&](int m) {
+            const double v = family == 0 ? m_zone.DesignVentilationH(m) : m_zone.Element().GetVentilationH(m);
+            if (v > hv)
+                hv = v;
+        });
+        // Rounded with the fixed rule: the developer option that widens the
+        // displayed digits must not change a design figure.
+        m_terms.HVentilation = RoundDecimals(hv, 1);
+    }
+
+    void Reheat()
+    {
+        if (!m_reads)
+            return;
+        m_terms.fRH = 0;
+        m_terms.PhiRH = 0;
+        if (m_zone.InterHeating() != 0) {
+            m_terms.fRH = ReheatFactorFor(m_zone.Category(), m_zone.CapaTh(), m_zone.ReheatHours());
+            m_terms.PhiRH = m_zone.SRE0() * m_terms.fRH;
+        }
+    }
+
+    void HotWater()
+    {
+        if (!m_reads)
+            return;
+        m_terms.PhiWater = m_zone.SRE() > 0 ? RoundDecimals(m_zone.SRE0() * m_zone.SeasonHotWaterEnergy()
+                                                                / 8760 * 0.2777 * 1000,
+                                                            0)
+                                            : 0;
+    }
+
+private:
+    IHeatedZoneData& m_zone;
+    TDesignPowerZoneTerms& m_terms;
+    const bool m_reads;
+};
+
+// The design-power terms of the elements in their order. The items follow
+// their surface: its mean b is worked out once for all of them. An element
+// that is neither a surface nor set into one takes the b of the element
+// before it.
+class TElementTermsReader {
+public:
+    explicit TElementTermsReader(TElemZone& zone) : m_zone(zone) {}
+
+    // The b that the element's terms are counted with.
+    double B() const { return m_b; }
+
+    // The terms of an element read before; t holds its b x H of January.
+    void Take(TDesignPowerTerm& t, const TDesignPowerTerm& from)
+    {
+        const double hb1 = t.HB1;
+        t = from;
+        t.HB1 = hb1;
+        if (t.HasB) {
+            m_b = t.B;
+            // The next surface read from the tree works out its own b.
+            m_bSurface = nullptr;
+        }
+    }
+
+    // The terms of element e from the tree.
+    void Read(TDesignPowerTerm& t, TElement* e)
+    {
+        const unsigned kinds = KindsOf(e);
+        if (kinds & kSurfaceKinds) {
+            m_b = MeanB(e);
+            t.HasB = true;
+        } else if (KindsOf(e->Parent()) & kSurfaceKinds) {
+            m_b = MeanB(e->Parent());
+            t.HasB = true;
+        }
+        t.B = m_b;
+        if (kinds & kOpeningKinds) {
+            t.Opening = true;
+            t.OpeningH = e->HeatTransferCoefficient();
+        }
+        // The class chain mirrors the C++ classes: an element of the
+        // surface kind is a TElemEnveloppe.
+        if (!(kinds & KindBit(eltElemEnveloppe)))
+            return;
+        auto* envelope = static_cast<TElemEnveloppe*>(e);
+        t.H = SurfaceAndItemsH(e);
+        t.Against = envelope->GetAgainst_P();
+        if (t.Against == agGround) {
+            t.Depth = envelope->GetDepth();
+        } else if (t.Against == agZone || t.Against == agNeighbour) {
+            t.LinkHeated = IsElementOfKind(envelope->Link(), eltElemZoneHeated);
+            // The temperature beyond the surface as seen from this zone: for
+            // a surface of this zone the linked zone's, for a surface of the
+            // zone beyond (linked to this one) that zone's, else the
+            // neighbour's.
+            if (t.LinkHeated || t.Against == agNeighbour)
+                t.ThetaJ = envelope->GetAdjacentTemperature(1, &m_zone);
+        }
+    }
+
+private:
+    double MeanB(TElement* surface)
+    {
+        if (surface != m_bSurface) {
+            m_b = surface->MeanReductionFactor();
+            m_bSurface = surface;
+        }
+        return m_b;
+    }
+
+    TElemZone& m_zone;
+    double m_b = 0;
+    const TElement* m_bSurface = nullptr;
+};
+
+// Adds an element's terms, counted with b, to the coefficients by boundary.
+void AddElementTerms(TAHeatingPower& power, const TDesignPowerTerm& t, double b, int family,
+                     double fg, double thetaI1)
+{
+    const double groundWater = 1;
+    if (t.Opening)
+        power.HOpenings += t.OpeningH * b;
+    const double h = t.H;
+    switch (t.Against) {
+    case agExterior:
+        power.HTie += h;
+        break;
+    case agGround:
+        power.HTig += h * b * GroundDepthFactor(family, t.Depth) * fg * groundWater;
+        break;
+    case agUnheated:
+        power.HTiue += h * b;
+        break;
+    case agZone:
+    case agNeighbour:
+        if (!t.LinkHeated && t.Against == agZone)
+            power.HTiue += h * b;
+        else
+            power.HTij += h * AdjacentSpaceFactor(thetaI1, t.ThetaJ, power.TeDesign);
+        break;
+    default:
+        break;
+    }
+}
+
 }  // namespace
 
 void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
@@ -130,20 +325,12 @@ void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
     const auto takes = [&](std::size_t i) { return from && (*source.Taken)[i] != 0; };
     std::vector<TDesignPowerTerm>& terms = read.Terms;
     terms.assign(count, TDesignPowerTerm{});
-    // The zone's own figures, read from the tree in the order of the
-    // calculation unless they are taken.
-    TDesignPowerZoneTerms& zt = read.Zone;
-    const bool takesZone = source.Zone != nullptr;
-    if (takesZone)
-        zt = *source.Zone;
-
-    TElemZone& z = zone.Element();
+    TZoneTermsReader zoneTerms(zone, read.Zone, source.Zone);
+    const TDesignPowerZoneTerms& zt = read.Zone;
     const int family = zone.NormFamily();
 
     power = TAHeatingPower{};
-    if (!takesZone)
-        zt.Climate = zone.DesignClimate();
-    const TDesignClimate& climate = zt.Climate;
+    const TDesignClimate& climate = zoneTerms.Climate();
     power.TeDesign = climate.TeMin;
     if (family == 0) {
         // The zone's transmission H of January, summed as TransmissionH does.
@@ -154,146 +341,36 @@ void ComputeHeatingPower(IHeatedZoneData& zone, TAHeatingPower& power,
                                     : e->ReductionFactor(1) * e->HeatTransferCoefficient();
             h1 += terms[i].HB1;
         }
-        if (!takesZone) {
-            zt.CapaTh = zone.CapaTh();
-            zt.SRE = zone.SRE();
-        }
-        const double tau = TimeConstant(zt.CapaTh, zt.SRE, h1);
-        if (!takesZone)
-            zt.Altitude = zone.Altitude();
-        power.TeDesign = DesignOutdoorTemperature(family, climate.TeMin, zt.Altitude,
-                                                  climate.Altitude, tau);
+        power.TeDesign = zoneTerms.DesignTemperature(family, h1);
     }
-    if (!takesZone) {
-        zt.ThetaI = zone.InternalTemperature(-1, true);
-        zt.ThetaI1 = zone.InternalTemperature(1, true);
-    }
+    zoneTerms.RoomTemperatures();
     const double thetaI = zt.ThetaI;
     const double deltaT = thetaI - power.TeDesign;
     const double fg = GroundTemperatureFactor(thetaI, climate.AnnualMeanTe, power.TeDesign);
-    const double groundWater = 1;
-    const double thetaI1 = zt.ThetaI1;
 
-    // The items follow their surface: its mean b is worked out once for all.
-    // An element that is neither a surface nor set into one takes the b of
-    // the element before it.
-    double b = 0;
-    const TElement* bSurface = nullptr;
-    const auto meanB = [&](TElement* surface) {
-        if (surface != bSurface) {
-            b = surface->MeanReductionFactor();
-            bSurface = surface;
-        }
-        return b;
-    };
+    TElementTermsReader elementTerms(zone.Element());
     for (std::size_t i = 0; i < count; ++i) {
-        TDesignPowerTerm& t = terms[i];
-        if (takes(i)) {
-            const double hb1 = t.HB1;
-            t = (*from)[i];
-            t.HB1 = hb1;
-            if (t.HasB) {
-                b = t.B;
-                // The next surface read from the tree works out its own b.
-                bSurface = nullptr;
-            }
-        } else {
-            TElement* e = elements.at(static_cast<qsizetype>(i));
-            const unsigned kinds = KindsOf(e);
-            if (kinds & kSurfaceKinds) {
-                b = meanB(e);
-                t.HasB = true;
-            } else if (KindsOf(e->Parent()) & kSurfaceKinds) {
-                b = meanB(e->Parent());
-                t.HasB = true;
-            }
-            t.B = b;
-            if (kinds & kOpeningKinds) {
-                t.Opening = true;
-                t.OpeningH = e->HeatTransferCoefficient();
-            }
-            // The class chain mirrors the C++ classes: an element of the
-            // surface kind is a TElemEnveloppe.
-            if (kinds & KindBit(eltElemEnveloppe)) {
-                auto* envelope = static_cast<TElemEnveloppe*>(e);
-                t.H = SurfaceAndItemsH(e);
-                t.Against = envelope->GetAgainst_P();
-                if (t.Against == agGround) {
-                    t.Depth = envelope->GetDepth();
-                } else if (t.Against == agZone || t.Against == agNeighbour) {
-                    t.LinkHeated = IsElementOfKind(envelope->Link(), eltElemZoneHeated);
-                    // The temperature beyond the surface as seen from this
-                    // zone: for a surface of this zone the linked zone's, for
-                    // a surface of the zone beyond (linked to this one) that
-                    // zone's, else the neighbour's.
-                    if (t.LinkHeated || t.Against == agNeighbour)
-                        t.ThetaJ = envelope->GetAdjacentTemperature(1, &z);
-                }
-            }
-        }
-
-        if (t.Opening)
-            power.HOpenings += t.OpeningH * b;
-        const double h = t.H;
-        switch (t.Against) {
-        case agExterior:
-            power.HTie += h;
-            break;
-        case agGround:
-            power.HTig += h * b * GroundDepthFactor(family, t.Depth) * fg * groundWater;
-            break;
-        case agUnheated:
-            power.HTiue += h * b;
-            break;
-        case agZone:
-        case agNeighbour:
-            if (!t.LinkHeated && t.Against == agZone)
-                power.HTiue += h * b;
-            else
-                power.HTij += h * AdjacentSpaceFactor(thetaI1, t.ThetaJ, power.TeDesign);
-            break;
-        default:
-            break;
-        }
+        if (takes(i))
+            elementTerms.Take(terms[i], (*from)[i]);
+        else
+            elementTerms.Read(terms[i], elements.at(static_cast<qsizetype>(i)));
+        AddElementTerms(power, terms[i], elementTerms.B(), family, fg, zt.ThetaI1);
     }
 
-    if (!takesZone) {
-        // The largest coefficient of the heating period: a design power is a
-        // winter figure, and a rate that varies by month peaks outside it.
-        double hv = 0;
-        ForEachHeatingSeasonMonth(zone.FirstHeatingMonth(), zone.LastHeatingMonth(), [&](int m) {
-            const double v = family == 0 ? zone.DesignVentilationH(m) : z.GetVentilationH(m);
-            if (v > hv)
-                hv = v;
-        });
-        // Rounded with the fixed rule: the developer option that widens the
-        // displayed digits must not change a design figure.
-        zt.HVentilation = RoundDecimals(hv, 1);
-    }
+    zoneTerms.Ventilation(family);
     power.HVentilation = zt.HVentilation;
     power.HTie = RoundDecimals(power.HTie, 1);
     power.HTiue = RoundDecimals(power.HTiue, 1);
     power.HTig = RoundDecimals(power.HTig, 1);
     power.HTij = RoundDecimals(power.HTij, 1);
 
-    if (!takesZone) {
-        zt.fRH = 0;
-        zt.PhiRH = 0;
-        if (zone.InterHeating() != 0) {
-            zt.fRH = ReheatFactorFor(zone.Category(), zone.CapaTh(), zone.ReheatHours());
-            zt.PhiRH = zone.SRE0() * zt.fRH;
-        }
-    }
+    zoneTerms.Reheat();
     power.fRH = zt.fRH;
     power.PhiRH = zt.PhiRH;
     power.PhiTotal = RoundDecimals((power.HVentilation + power.HTie + power.HTiue + power.HTig
                                     + power.HTij) * deltaT + power.PhiRH,
                                    1);
-    if (!takesZone)
-        zt.PhiWater = zone.SRE() > 0 ? RoundDecimals(zone.SRE0() * zone.SeasonHotWaterEnergy()
-                                                         / 8760 * 0.2777 * 1000,
-                                                     0)
-                                     : 0;
+    zoneTerms.HotWater();
     power.PhiWater = zt.PhiWater;
 }
 

@@ -24,10 +24,6 @@ quint64 CheckedVariationsGeneration()
 }
 }  // namespace kept_figures_detail
 
-namespace {
-bool g_bypassed = false;
-}
-
 TCalculationScope::TCalculationScope()
 {
     // Within a scope the variations were looked at when the outermost began.
@@ -37,9 +33,6 @@ TCalculationScope::TCalculationScope()
 }
 
 TCalculationScope::~TCalculationScope() { --kept_figures_detail::g_scopes; }
-
-bool KeptFiguresBypassed() { return g_bypassed; }
-void SetKeptFiguresBypassed(bool on) { g_bypassed = on; }
 
 void TKeptFigure::Keep(const TCalculationState& before, double value, bool drawFree)
 {

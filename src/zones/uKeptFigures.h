@@ -74,11 +74,6 @@ TCalculationState TCalculationState::Now(int mode)
     return s;
 }
 
-// With the switch on, no kept figure is used (each is worked out anew): the
-// tests' check of a kept calculation model reads the tree this way.
-bool KeptFiguresBypassed();
-void SetKeptFiguresBypassed(bool on);
-
 // One kept figure.
 struct TKeptFigure {
     TCalculationState State;

@@ -70,7 +70,7 @@ QString MonthNameOf(int month)
         return PostCalcMonthName(month);
     const quint64 stamp = table->changeStamp();
     if (cache.Translater != translater || cache.Stamp != stamp
-        || cache.Language != translater->Language()) {
+        || cache.Language != translater->Language() || KeptFiguresBypassed()) {
         cache = TCache();
         cache.Translater = translater;
         cache.Stamp = stamp;

@@ -436,14 +436,15 @@ std::shared_ptr<const TZoneFlatModel> KeptZoneFlatModel(IHeatedZoneData& zone,
 {
     std::shared_ptr<const TZoneFlatModel>* slot = zone.FlatModelSlot();
     const TCoreServices* core = Core();
-    if (!slot || !*slot || (core && core->UncertaintyMode())
+    if (!slot || !*slot || KeptFiguresBypassed() || (core && core->UncertaintyMode())
         || !((*slot)->Key == CurrentKey(zone, elements)))
         return nullptr;
     if (g_verify) {
         // Read anew without any kept figure, so that these are checked too.
-        SetKeptFiguresBypassed(true);
-        const auto fresh = BuildZoneFlatModel(zone, elements);
-        SetKeptFiguresBypassed(false);
+        const auto fresh = [&] {
+            const TKeptFiguresBypass bypass;
+            return BuildZoneFlatModel(zone, elements);
+        }();
         if (!fresh->SameFigures(**slot))
             qFatal("A kept calculation model of zone \"%s\" no longer matches its tree: a "
                    "change did not move the calculation-inputs stamp",
@@ -465,11 +466,12 @@ std::shared_ptr<const TZoneFlatModel> ZoneFlatModel(IHeatedZoneData& zone,
     // right only after a reset of its tree that follows the last change.
     const bool keep = ResultsResetSinceLastChange(zone.Element().Root());
     auto model = BuildZoneFlatModel(zone, elements, slot->get());
-    if (g_verify && *slot) {
+    if (g_verify && *slot && !KeptFiguresBypassed()) {
         // The terms taken from the previous model, checked against the tree.
-        SetKeptFiguresBypassed(true);
-        const auto fresh = BuildZoneFlatModel(zone, elements);
-        SetKeptFiguresBypassed(false);
+        const auto fresh = [&] {
+            const TKeptFiguresBypass bypass;
+            return BuildZoneFlatModel(zone, elements);
+        }();
         if (!fresh->SameFigures(*model))
             qFatal("The terms of zone \"%s\" taken from its previous calculation model differ "
                    "from its tree: a change did not move the stamp of the surface it reached",

@@ -156,5 +156,5 @@ std::array<double, 11> WhatIfVariations();
 
 // With verification on, every kept model that is used again is compared with
 // a new reading of the tree; a difference stops the program naming the zone.
-// The tests switch it on.
+// The tests and a debug build of the program switch it on.
 void SetZoneFlatModelVerification(bool on);

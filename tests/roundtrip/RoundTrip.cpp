@@ -93,6 +93,343 @@ QString ScaleRealProperty(TElement* e, const TEdit& edit)
     return QStringLiteral("%1.%2 = %3").arg(e->Name(), e->PropertyInfo(index).Key, Number(v));
 }
 
+// ---- The edits, one function each -----------------------------------------------------------
+
+// What an edit may pick from: the project as it stands before the edit.
+struct TEditContext {
+    TdmHelvora& Dm;
+    TElemBuilding* Building;
+    const TEdit& Edit;
+    QList<TElement*> Active;     // every element of the tree, in tree order
+    QList<TElement*> Trash;      // every element in a trash
+    QList<TElement*> Surfaces;   // the active surfaces
+    QList<TElement*> Zones;
+    TElement* Picked;            // the active element the first draw picks
+
+    TEditContext(TdmHelvora& dm, TElemBuilding* building, const TEdit& edit)
+        : Dm(dm), Building(building), Edit(edit)
+    {
+        Collect(building, Active, Trash);
+        Picked = Pick(Active, edit.Pick);
+        for (TElement* x : Active)
+            if (IsEnvelopeType(x->ElementType()))
+                Surfaces.append(x);
+        Zones = roundtrip::Zones(building);
+    }
+    // The model the first draw picks, or nullptr.
+    TElement* PickedModel() const
+    {
+        if (Dm.Models().Count() == 0)
+            return nullptr;
+        return Dm.Models().Entry(static_cast<int>(Edit.Pick % static_cast<quint32>(Dm.Models().Count())))->Model();
+    }
+};
+
+QString EditRealValue(TEditContext& c)
+{
+    return c.Picked ? ScaleRealProperty(c.Picked, c.Edit) : QString();
+}
+
+QString EditListValue(TEditContext& c)
+{
+    TElement* e = c.Picked;
+    if (!e)
+        return {};
+    for (int i = 0; i < e->PropertyCount(); ++i) {
+        if (e->PropertyInfo(i).Kind != pkRealList)
+            continue;
+        Variant list = e->EffectiveValue(i);
+        if (!list.isArray() || list.count() == 0)
+            continue;
+        const int at = static_cast<int>(c.Edit.Pick2 % static_cast<quint32>(list.count()));
+        const double v = list.at(at).toReal();
+        if (v <= 0)
+            continue;
+        list[at] = Variant(Typed(v * c.Edit.Factor));
+        e->SetValue(i, list, false, true, true);
+        return QStringLiteral("%1.%2[%3] = %4").arg(e->Name(), e->PropertyInfo(i).Key).arg(at).arg(Number(list.at(at).toReal()));
+    }
+    return {};
+}
+
+QString EditAdjacency(TEditContext& c)
+{
+    auto* s = dynamic_cast<TElemEnveloppe*>(Pick(c.Surfaces, c.Edit.Pick));
+    if (!s)
+        return {};
+    // As the envelope window's situation buttons and lists set it.
+    // "Against a zone" is offered only when a zone can be picked.
+    const quint32 draw = c.Edit.Pick2;
+    const int kind = static_cast<int>(draw % 5);
+    TElementNameList linkable;
+    s->ListLinkableZones(linkable);
+    if (kind == agZone && linkable.isEmpty())
+        return {};
+    s->SetAgainst_P(kind, false, true, true);
+    s->SetAgainst_S(0, false, true, true);
+    if (kind == agZone) {
+        s->SetLink(linkable.at(static_cast<int>((draw / 5) % linkable.size())).second);
+    } else if (kind == agGround) {
+        TElementNameList floors;
+        s->ListLinkableFloors(floors);
+        s->SetLink(floors.isEmpty() || c.Edit.Factor < 1 ? nullptr : floors.first().second);
+    } else {
+        if (s->Link())
+            s->SetLink(nullptr);
+        if (kind == agUnheated)
+            s->SetAgainst_S(static_cast<int>((draw / 5) % 9), false, true, true);
+    }
+    return QStringLiteral("%1 situation %2 -> %3").arg(s->Name()).arg(kind).arg(s->Link() ? s->Link()->Name() : QStringLiteral("-"));
+}
+
+QString EditRename(TEditContext& c)
+{
+    TElement* e = c.Picked;
+    if (!e)
+        return {};
+    // Names carry what the file must escape or encode.
+    static const QString suffixes[] = {QStringLiteral(" bis"), QStringLiteral(u" «2»"),
+                                       QStringLiteral(" = 1,5 %"), QStringLiteral(u" l'été"),
+                                       QStringLiteral(" \"x\""), QStringLiteral(u" Δ")};
+    const QString name = c.Building->UniqueName(e->Name() + suffixes[c.Edit.Pick2 % 6]);
+    const QString old = e->Name();
+    e->Rename(name);
+    return QStringLiteral("%1 renamed %2").arg(old, name);
+}
+
+QString EditTextValue(TEditContext& c)
+{
+    TElement* e = c.Picked;
+    if (!e)
+        return {};
+    QList<int> indexes;
+    for (int i = 0; i < e->PropertyCount(); ++i)
+        if (e->PropertyInfo(i).Kind == pkText && !e->EffectiveValue(i).toText().isEmpty()
+            && e->PropertyInfo(i).Key != QLatin1String("Station"))
+            indexes.append(i);
+    if (indexes.isEmpty())
+        return {};
+    const int index = indexes.at(static_cast<int>(c.Edit.Pick2 % static_cast<quint32>(indexes.size())));
+    static const QString texts[] = {QStringLiteral(u" «é»"), QStringLiteral(" = 1,5"),
+                                    QStringLiteral(" \"x\" ;"), QStringLiteral(u" Δ")};
+    const QString text = e->EffectiveValue(index).toText() + texts[(c.Edit.Pick2 / 7) % 4];
+    e->SetValue(index, Variant(text), false, true, true);
+    return QStringLiteral("%1.%2 = %3").arg(e->Name(), e->PropertyInfo(index).Key, text);
+}
+
+// A copy in its own parent, or dropped into another zone's window.
+QString EditCopy(TEditContext& c)
+{
+    TElement* source = Pick(c.Surfaces, c.Edit.Pick);
+    if (!source)
+        return {};
+    const bool drag = c.Edit.Kind == ekDragToZone;
+    TElement* into = drag ? Pick(c.Zones, c.Edit.Pick2) : source->Parent();
+    if (!into || !into->CanContain(&source->ElementClass()) || (drag && into->Children().contains(source)))
+        return {};
+    TElement* copy = source->Duplicate(into);
+    copy->AfterInsert(false);
+    return QStringLiteral("%1 copied into %2 as %3").arg(source->Name(), into->Name(), copy->Name());
+}
+
+QString EditDelete(TEditContext& c)
+{
+    TElement* e = c.Picked;
+    if (!e || (IsZoneType(e->ElementType()) && c.Zones.size() < 2))
+        return {};
+    e->MoveToTrash();
+    return QStringLiteral("%1 deleted").arg(e->Name());
+}
+
+QString EditUndelete(TEditContext& c)
+{
+    TElement* t = Pick(c.Trash, c.Edit.Pick);
+    if (!t)
+        return {};
+    t->RestoreFromTrash();
+    return QStringLiteral("%1 undeleted").arg(t->Name());
+}
+
+QString EditMakeModel(TEditContext& c)
+{
+    TElement* source = Pick(c.Surfaces, c.Edit.Pick);
+    if (!source || source->Model())
+        return {};
+    TModelElement* entry = c.Dm.Models().AddModelFrom(source);
+    return entry ? QStringLiteral("model made of %1").arg(source->Name()) : QString();
+}
+
+QString EditModel(TEditContext& c)
+{
+    TElement* model = c.PickedModel();
+    if (!model)
+        return {};
+    // Opening the model's window changes nothing by itself; then a value.
+    const QString d = ScaleRealProperty(model, c.Edit);
+    return d.isEmpty() ? QString() : QStringLiteral("model ") + d;
+}
+
+QString EditDropModel(TEditContext& c)
+{
+    TElement* model = c.PickedModel();
+    TElement* into = Pick(c.Zones, c.Edit.Pick2);
+    if (!model || !into || !into->CanContain(&model->ElementClass()))
+        return {};
+    TElement* child = TElement::CreateFromModel(into, model, QString());
+    if (!child)
+        return {};
+    child->AfterInsert(false);
+    return QStringLiteral("model %1 dropped into %2").arg(model->Name(), into->Name());
+}
+
+QString EditDetach(TEditContext& c)
+{
+    QList<TElement*> instances;
+    for (TElement* x : c.Active)
+        if (x->Model())
+            instances.append(x);
+    TElement* x = Pick(instances, c.Edit.Pick);
+    if (!x)
+        return {};
+    x->DetachFromModel();
+    return QStringLiteral("%1 detached").arg(x->Name());
+}
+
+// The library editor changes the user's materials only (the shipped ones are
+// locked): a locked material is copied to a user material that one surface
+// takes in its layers; the user's file is written when the editor closes.
+QString EditMaterial(TEditContext& c)
+{
+    TdmHelvora& dm = c.Dm;
+    auto* s = dynamic_cast<TElemEnveloppe*>(Pick(c.Surfaces, c.Edit.Pick));
+    if (!s)
+        return {};
+    Variant ids = s->GetU_Element_Type();
+    if (!ids.isArray() || ids.count() == 0)
+        return {};
+    const int at = static_cast<int>(c.Edit.Pick2 % static_cast<quint32>(ids.count()));
+    TMaterial* m = dm.Materials().FindMaterial(ids.at(at).toText());
+    if (!m || m->IsComposite() || m->Conductivity <= 0)
+        return {};
+    const double conductivity = Typed(m->Conductivity * c.Edit.Factor);
+    QString what;
+    if (m->Locked) {
+        auto copy = std::make_unique<TMaterial>(&dm.Materials());
+        copy->uqID = TMaterial::NewUqID();
+        copy->SrcType = srcUser;
+        copy->names = m->names;
+        copy->idGroup = m->idGroup;
+        copy->Density = m->Density;
+        copy->Conductivity = conductivity;
+        copy->Spec_Heat = m->Spec_Heat;
+        copy->Mu_Min = m->Mu_Min;
+        copy->Mu_Max = m->Mu_Max;
+        copy->Emissivity = m->Emissivity;
+        copy->En_Content = m->En_Content;
+        copy->FixedThickness = m->FixedThickness;
+        TMaterial* added = dm.Materials().Add(std::move(copy));
+        ids[at] = Variant(added->uqID);
+        s->SetU_Element_Type(ids, false, true, true);
+        what = QStringLiteral("user copy of material %1 in %2").arg(m->uqID, s->Name());
+    } else {
+        dm.Materials().ChangeMaterial(m, [conductivity](TMaterial& x) { x.Conductivity = conductivity; });
+        what = QStringLiteral("material %1").arg(m->uqID);
+    }
+    QStringList errors;
+    dm.Materials().SaveUserFiles(&errors);
+    return what + QStringLiteral(" conductivity ") + Number(conductivity);
+}
+
+// The same for glazings: the editor writes the user's glazing file.
+QString EditGlazing(TEditContext& c)
+{
+    TdmHelvora& dm = c.Dm;
+    QList<TElemItemWindow*> windows;
+    for (TElement* x : c.Active)
+        if (auto* w = dynamic_cast<TElemItemWindow*>(x))
+            windows.append(w);
+    TElemItemWindow* w = Pick(windows, c.Edit.Pick);
+    TGlazing* g = w ? w->GetGlazing() : nullptr;
+    if (!g || g->U <= 0)
+        return {};
+    const double u = Typed(g->U * c.Edit.Factor);
+    TGlazing edited(&dm.Glazings());
+    edited.uqID = g->SrcType == gsUser ? g->uqID : TGlazing::NewUqID();
+    edited.SrcType = gsUser;
+    edited.Names = g->Names;
+    edited.U = u;
+    edited.Gg = g->Gg;
+    edited.Gp = g->Gp;
+    edited.TLum = g->TLum;
+    edited.Type = g->Type;
+    edited.idNorme = g->idNorme;
+    if (!dm.Glazings().SaveUserGlazing(edited))
+        return {};
+    // The editor refreshes the program's glazing tables (the report's window
+    // models read them) once an entry is stored.
+    const auto refreshTables = [&dm] {
+        dm.Glazings().FillTable(dm.GlazingTable(), 255);
+        dm.RefreshGlazingViews();
+    };
+    if (g->SrcType == gsUser) {
+        dm.Glazings().ChangeGlazing(g, [u](TGlazing& x) { x.U = u; });
+        refreshTables();
+        return QStringLiteral("glazing %1 U %2").arg(g->uqID, Number(u));
+    }
+    auto copy = std::make_unique<TGlazing>(&dm.Glazings());
+    TGlazing* added = copy.get();
+    *added = edited;
+    dm.Glazings().AddObject(added->uqID, std::move(copy));
+    refreshTables();
+    w->SetGlazing(added, false, true, true);
+    return QStringLiteral("user copy of glazing %1 in %2, U %3").arg(g->uqID, w->Name(), Number(u));
+}
+
+QString EditStation(TEditContext& c)
+{
+    const TMeteoList& meteos = c.Dm.Meteos();
+    if (meteos.Count() == 0)
+        return {};
+    const QString name = meteos.Name(static_cast<int>(c.Edit.Pick % static_cast<quint32>(meteos.Count())));
+    c.Building->SetStation(name, false, true, true);
+    return QStringLiteral("station %1").arg(name);
+}
+
+QString EditCalcType(TEditContext& c)
+{
+    const int type = static_cast<int>(c.Edit.Pick % 6);
+    c.Building->SetNormForCalculus(type, false, true, true);
+    return QStringLiteral("calculation type %1").arg(type);
+}
+
+QString EditPeriod(TEditContext& c)
+{
+    const int first = 8 + static_cast<int>(c.Edit.Pick % 4);
+    const int last = 3 + static_cast<int>(c.Edit.Pick2 % 4);
+    c.Building->Setperiod_First_Month(first, false, true, true);
+    c.Building->Setperiod_Last_Month(last, false, true, true);
+    return QStringLiteral("heating period %1 to %2").arg(first).arg(last);
+}
+
+QString EditLanguage(TEditContext& c)
+{
+    const int language = static_cast<int>(c.Edit.Pick % 4);
+    c.Dm.Translator().SetLanguage(language);
+    c.Dm.Options().CheckLanguage(language);
+    c.Dm.Translator().TranslateAll();
+    return QStringLiteral("language %1").arg(language);
+}
+
+using TEditFunction = QString (*)(TEditContext&);
+
+// By kind, in the order of TEditKind.
+constexpr TEditFunction kEdits[ekKindCount] = {
+    EditRealValue, EditListValue, EditAdjacency, EditRename,   EditTextValue,
+    EditCopy,      EditCopy,      EditDelete,    EditUndelete, EditMakeModel,
+    EditModel,     EditDropModel, EditDetach,    EditMaterial, EditGlazing,
+    EditStation,   EditCalcType,  EditPeriod,    EditLanguage,
+};
+
 } // namespace
 
 std::vector<TEdit> RandomEdits(quint32 seed, int count)
@@ -111,9 +448,9 @@ std::vector<TEdit> RandomEdits(quint32 seed, int count)
     return edits;
 }
 
-// ---- Session -----------------------------------------------------------------------------
+// ---- The project -----------------------------------------------------------------------------
 
-TSession::TSession(const QString& folder)
+TEditedProject::TEditedProject(const QString& folder)
 {
     Q_UNUSED(folder);
     m_dm = std::make_unique<TdmHelvora>();
@@ -124,286 +461,19 @@ TSession::TSession(const QString& folder)
         ADD_FAILURE() << errors.join(u'\n').toStdString();
 }
 
-TSession::~TSession() = default;
+TEditedProject::~TEditedProject() = default;
 
-TElement* TSession::Building() const { return m_dm->ProjectBuilding(); }
+TElement* TEditedProject::Building() const { return m_dm->ProjectBuilding(); }
 
-QString TSession::Apply(const TEdit& edit)
+QString TEditedProject::Apply(const TEdit& edit)
 {
-    TdmHelvora& dm = *m_dm;
-    auto* building = static_cast<TElemBuilding*>(Building());
-    QList<TElement*> active;
-    QList<TElement*> trash;
-    Collect(building, active, trash);
-    TElement* e = Pick(active, edit.Pick);
-    QList<TElement*> surfaces;
-    for (TElement* x : active)
-        if (IsEnvelopeType(x->ElementType()))
-            surfaces.append(x);
-    const QList<TElement*> zones = Zones(building);
-
-    switch (edit.Kind) {
-    case ekRealValue:
-        return e ? ScaleRealProperty(e, edit) : QString();
-    case ekListValue: {
-        if (!e)
-            return {};
-        for (int i = 0; i < e->PropertyCount(); ++i) {
-            if (e->PropertyInfo(i).Kind != pkRealList)
-                continue;
-            Variant list = e->EffectiveValue(i);
-            if (!list.isArray() || list.count() == 0)
-                continue;
-            const int at = static_cast<int>(edit.Pick2 % static_cast<quint32>(list.count()));
-            const double v = list.at(at).toReal();
-            if (v <= 0)
-                continue;
-            list[at] = Variant(Typed(v * edit.Factor));
-            e->SetValue(i, list, false, true, true);
-            return QStringLiteral("%1.%2[%3] = %4").arg(e->Name(), e->PropertyInfo(i).Key).arg(at).arg(Number(list.at(at).toReal()));
-        }
+    if (edit.Kind < 0 || edit.Kind >= ekKindCount)
         return {};
-    }
-    case ekAdjacency: {
-        auto* s = dynamic_cast<TElemEnveloppe*>(Pick(surfaces, edit.Pick));
-        if (!s)
-            return {};
-        // As the envelope window's situation buttons and lists set it.
-        // "Against a zone" is offered only when a zone can be picked.
-        const int kind = static_cast<int>(edit.Pick2 % 5);
-        TElementNameList linkable;
-        s->ListLinkableZones(linkable);
-        if (kind == agZone && linkable.isEmpty())
-            return {};
-        s->SetAgainst_P(kind, false, true, true);
-        s->SetAgainst_S(0, false, true, true);
-        if (kind == agZone) {
-            s->SetLink(linkable.at(static_cast<int>((edit.Pick2 / 5) % linkable.size())).second);
-        } else if (kind == agGround) {
-            TElementNameList floors;
-            s->ListLinkableFloors(floors);
-            s->SetLink(floors.isEmpty() || edit.Factor < 1 ? nullptr : floors.first().second);
-        } else {
-            if (s->Link())
-                s->SetLink(nullptr);
-            if (kind == agUnheated)
-                s->SetAgainst_S(static_cast<int>((edit.Pick2 / 5) % 9), false, true, true);
-        }
-        return QStringLiteral("%1 situation %2 -> %3").arg(s->Name()).arg(kind).arg(s->Link() ? s->Link()->Name() : QStringLiteral("-"));
-    }
-    case ekRename: {
-        if (!e)
-            return {};
-        // Names carry what the file must escape or encode.
-        static const QString suffixes[] = {QStringLiteral(" bis"), QStringLiteral(u" «2»"),
-                                           QStringLiteral(" = 1,5 %"), QStringLiteral(u" l'été"),
-                                           QStringLiteral(" \"x\""), QStringLiteral(u" Δ")};
-        const QString name = building->UniqueName(e->Name() + suffixes[edit.Pick2 % 6]);
-        const QString old = e->Name();
-        e->Rename(name);
-        return QStringLiteral("%1 renamed %2").arg(old, name);
-    }
-    case ekTextValue: {
-        if (!e)
-            return {};
-        QList<int> indexes;
-        for (int i = 0; i < e->PropertyCount(); ++i)
-            if (e->PropertyInfo(i).Kind == pkText && !e->EffectiveValue(i).toText().isEmpty()
-                && e->PropertyInfo(i).Key != QLatin1String("Station"))
-                indexes.append(i);
-        if (indexes.isEmpty())
-            return {};
-        const int index = indexes.at(static_cast<int>(edit.Pick2 % static_cast<quint32>(indexes.size())));
-        static const QString texts[] = {QStringLiteral(u" «é»"), QStringLiteral(" = 1,5"),
-                                        QStringLiteral(" \"x\" ;"), QStringLiteral(u" Δ")};
-        const QString text = e->EffectiveValue(index).toText() + texts[(edit.Pick2 / 7) % 4];
-        e->SetValue(index, Variant(text), false, true, true);
-        return QStringLiteral("%1.%2 = %3").arg(e->Name(), e->PropertyInfo(index).Key, text);
-    }
-    case ekDuplicate:
-    case ekDragToZone: {
-        TElement* source = Pick(surfaces, edit.Pick);
-        if (!source)
-            return {};
-        TElement* into = edit.Kind == ekDuplicate ? source->Parent() : Pick(zones, edit.Pick2);
-        if (!into || !into->CanContain(&source->ElementClass())
-            || (edit.Kind == ekDragToZone && into->Children().contains(source)))
-            return {};
-        TElement* copy = source->Duplicate(into);
-        copy->AfterInsert(false);
-        return QStringLiteral("%1 copied into %2 as %3").arg(source->Name(), into->Name(), copy->Name());
-    }
-    case ekDelete:
-        if (!e || (IsZoneType(e->ElementType()) && zones.size() < 2))
-            return {};
-        e->MoveToTrash();
-        return QStringLiteral("%1 deleted").arg(e->Name());
-    case ekUndelete: {
-        TElement* t = Pick(trash, edit.Pick);
-        if (!t)
-            return {};
-        t->RestoreFromTrash();
-        return QStringLiteral("%1 undeleted").arg(t->Name());
-    }
-    case ekMakeModel: {
-        TElement* source = Pick(surfaces, edit.Pick);
-        if (!source || source->Model())
-            return {};
-        TModelElement* entry = dm.Models().AddModelFrom(source);
-        return entry ? QStringLiteral("model made of %1").arg(source->Name()) : QString();
-    }
-    case ekEditModel: {
-        if (dm.Models().Count() == 0)
-            return {};
-        TElement* model = dm.Models().Entry(static_cast<int>(edit.Pick % static_cast<quint32>(dm.Models().Count())))->Model();
-        if (!model)
-            return {};
-        // Opening the model's window changes nothing by itself; then a value.
-        const QString d = ScaleRealProperty(model, edit);
-        return d.isEmpty() ? QString() : QStringLiteral("model ") + d;
-    }
-    case ekDropModel: {
-        if (dm.Models().Count() == 0)
-            return {};
-        TElement* model = dm.Models().Entry(static_cast<int>(edit.Pick % static_cast<quint32>(dm.Models().Count())))->Model();
-        TElement* into = Pick(zones, edit.Pick2);
-        if (!model || !into || !into->CanContain(&model->ElementClass()))
-            return {};
-        TElement* child = TElement::CreateFromModel(into, model, QString());
-        if (!child)
-            return {};
-        child->AfterInsert(false);
-        return QStringLiteral("model %1 dropped into %2").arg(model->Name(), into->Name());
-    }
-    case ekDetach: {
-        QList<TElement*> instances;
-        for (TElement* x : active)
-            if (x->Model())
-                instances.append(x);
-        TElement* x = Pick(instances, edit.Pick);
-        if (!x)
-            return {};
-        x->DetachFromModel();
-        return QStringLiteral("%1 detached").arg(x->Name());
-    }
-    case ekMaterial: {
-        // The library editor changes the user's materials only (the shipped
-        // ones are locked): a locked material is copied to a user material
-        // that one surface takes in its layers; the user's file is written
-        // when the editor closes.
-        auto* s = dynamic_cast<TElemEnveloppe*>(Pick(surfaces, edit.Pick));
-        if (!s)
-            return {};
-        Variant ids = s->GetU_Element_Type();
-        if (!ids.isArray() || ids.count() == 0)
-            return {};
-        const int at = static_cast<int>(edit.Pick2 % static_cast<quint32>(ids.count()));
-        TMaterial* m = dm.Materials().FindMaterial(ids.at(at).toText());
-        if (!m || m->IsComposite() || m->Conductivity <= 0)
-            return {};
-        const double c = Typed(m->Conductivity * edit.Factor);
-        QString what;
-        if (m->Locked) {
-            auto copy = std::make_unique<TMaterial>(&dm.Materials());
-            copy->uqID = TMaterial::NewUqID();
-            copy->SrcType = srcUser;
-            copy->names = m->names;
-            copy->idGroup = m->idGroup;
-            copy->Density = m->Density;
-            copy->Conductivity = c;
-            copy->Spec_Heat = m->Spec_Heat;
-            copy->Mu_Min = m->Mu_Min;
-            copy->Mu_Max = m->Mu_Max;
-            copy->Emissivity = m->Emissivity;
-            copy->En_Content = m->En_Content;
-            copy->FixedThickness = m->FixedThickness;
-            TMaterial* added = dm.Materials().Add(std::move(copy));
-            ids[at] = Variant(added->uqID);
-            s->SetU_Element_Type(ids, false, true, true);
-            what = QStringLiteral("user copy of material %1 in %2").arg(m->uqID, s->Name());
-        } else {
-            dm.Materials().ChangeMaterial(m, [c](TMaterial& x) { x.Conductivity = c; });
-            what = QStringLiteral("material %1").arg(m->uqID);
-        }
-        QStringList errors;
-        dm.Materials().SaveUserFiles(&errors);
-        return what + QStringLiteral(" conductivity ") + Number(c);
-    }
-    case ekGlazing: {
-        // The same for glazings: the editor writes the user's glazing file.
-        QList<TElemItemWindow*> windows;
-        for (TElement* x : active)
-            if (auto* w = dynamic_cast<TElemItemWindow*>(x))
-                windows.append(w);
-        TElemItemWindow* w = Pick(windows, edit.Pick);
-        TGlazing* g = w ? w->GetGlazing() : nullptr;
-        if (!g || g->U <= 0)
-            return {};
-        const double u = Typed(g->U * edit.Factor);
-        TGlazing edited(&dm.Glazings());
-        edited.uqID = g->SrcType == gsUser ? g->uqID : TGlazing::NewUqID();
-        edited.SrcType = gsUser;
-        edited.Names = g->Names;
-        edited.U = u;
-        edited.Gg = g->Gg;
-        edited.Gp = g->Gp;
-        edited.TLum = g->TLum;
-        edited.Type = g->Type;
-        edited.idNorme = g->idNorme;
-        if (!dm.Glazings().SaveUserGlazing(edited))
-            return {};
-        // The editor refreshes the program's glazing tables (the report's
-        // window models read them) once an entry is stored.
-        const auto refreshTables = [&dm] {
-            dm.Glazings().FillTable(dm.GlazingTable(), 255);
-            dm.RefreshGlazingViews();
-        };
-        if (g->SrcType == gsUser) {
-            dm.Glazings().ChangeGlazing(g, [u](TGlazing& x) { x.U = u; });
-            refreshTables();
-            return QStringLiteral("glazing %1 U %2").arg(g->uqID, Number(u));
-        }
-        auto copy = std::make_unique<TGlazing>(&dm.Glazings());
-        TGlazing* added = copy.get();
-        *added = edited;
-        dm.Glazings().AddObject(added->uqID, std::move(copy));
-        refreshTables();
-        w->SetGlazing(added, false, true, true);
-        return QStringLiteral("user copy of glazing %1 in %2, U %3").arg(g->uqID, w->Name(), Number(u));
-    }
-    case ekStation: {
-        if (dm.Meteos().Count() == 0)
-            return {};
-        const QString name = dm.Meteos().Name(static_cast<int>(edit.Pick % static_cast<quint32>(dm.Meteos().Count())));
-        building->SetStation(name, false, true, true);
-        return QStringLiteral("station %1").arg(name);
-    }
-    case ekCalcType: {
-        const int type = static_cast<int>(edit.Pick % 6);
-        building->SetNormForCalculus(type, false, true, true);
-        return QStringLiteral("calculation type %1").arg(type);
-    }
-    case ekPeriod: {
-        const int first = 8 + static_cast<int>(edit.Pick % 4);
-        const int last = 3 + static_cast<int>(edit.Pick2 % 4);
-        building->Setperiod_First_Month(first, false, true, true);
-        building->Setperiod_Last_Month(last, false, true, true);
-        return QStringLiteral("heating period %1 to %2").arg(first).arg(last);
-    }
-    case ekLanguage: {
-        const int language = static_cast<int>(edit.Pick % 4);
-        dm.Translator().SetLanguage(language);
-        dm.Options().CheckLanguage(language);
-        dm.Translator().TranslateAll();
-        return QStringLiteral("language %1").arg(language);
-    }
-    case ekKindCount:
-        break;
-    }
-    return {};
+    TEditContext context(*m_dm, static_cast<TElemBuilding*>(Building()), edit);
+    return kEdits[edit.Kind](context);
 }
 
-QString TSession::Figures()
+QString TEditedProject::Figures()
 {
     TdmHelvora& dm = *m_dm;
     auto* building = static_cast<TElemBuilding*>(Building());
@@ -462,6 +532,12 @@ QString TSession::Figures()
     return out.join(u'\n');
 }
 
+QString FullRecalculation(TEditedProject& project)
+{
+    const TKeptFiguresBypass bypass;
+    return project.Figures();
+}
+
 QString FirstDifference(const QString& a, const QString& b)
 {
     const QStringList x = a.split(u'\n');
@@ -505,7 +581,7 @@ void RestoreUserLibraryFiles(const TUserFiles& files)
 
 QString Reopened(const QString& folder, const QString& file, int language)
 {
-    TSession fresh(folder);
+    TEditedProject fresh(folder);
     TdmHelvora& dm = fresh.Module();
     dm.Translator().SetLanguage(language);
     dm.Options().CheckLanguage(language);
@@ -529,24 +605,23 @@ QString Check(const QString& folder, const QString& startFile, const std::vector
     };
     std::vector<TSaved> steps;
     {
-        TSession session(folder);
-        TdmHelvora& dm = session.Module();
+        TEditedProject project(folder);
+        TdmHelvora& dm = project.Module();
         const QString work = QDir(folder).filePath(QStringLiteral("work.bld"));
         QFile::remove(work);
         QFile::copy(startFile, work);
         dm.OpenProject(work, TdmHelvora::ofInteractive);
-        session.Figures();   // what the windows have calculated before the edit
+        project.Figures();   // what the windows have calculated before the edit
         for (std::size_t i = 0; i < edits.size(); ++i) {
             TSaved step;
             step.Count = i + 1;
-            step.Description = session.Apply(edits[i]);
+            step.Description = project.Apply(edits[i]);
             if (applied)
                 applied->append(step.Description);
             if (lastOnly && i + 1 < edits.size())
                 continue;
-            const QString kept = session.Figures();
-            CalculationInputsChanged();
-            step.Figures = session.Figures();
+            const QString kept = project.Figures();
+            step.Figures = FullRecalculation(project);
             if (kept != step.Figures && failedAt)
                 *failedAt = i + 1;
             if (kept != step.Figures)

@@ -52,11 +52,13 @@ struct TEdit {
 
 std::vector<TEdit> RandomEdits(quint32 seed, int count);
 
-// A data module over a temporary program folder with the sample libraries.
-class TSession {
+// The project under edit: a data module of its own, with the sample
+// libraries of the temporary program folder, that opens the project and
+// makes the edits.
+class TEditedProject {
 public:
-    explicit TSession(const QString& folder);
-    ~TSession();
+    explicit TEditedProject(const QString& folder);
+    ~TEditedProject();
     TdmHelvora& Module() { return *m_dm; }
     TElement* Building() const;
     // Applies the edit; its description, or empty when nothing fitted.
@@ -70,6 +72,10 @@ private:
     std::unique_ptr<TdmHelvora> m_dm;
     TFakePort m_port;
 };
+
+// Every figure as Figures gives it, worked out anew: nothing kept is used
+// (no kept figure, zone model, layer U, library look-up or station).
+QString FullRecalculation(TEditedProject& project);
 
 // The first line where two figure texts differ, with both lines.
 QString FirstDifference(const QString& a, const QString& b);

@@ -52,16 +52,15 @@ protected:
         QFile::remove(work);
         EXPECT_TRUE(QFile::copy(Case(start), work));
         {
-            TSession session(dir.path());
-            session.Module().OpenProject(work, TdmHelvora::ofInteractive);
-            session.Figures();
-            edit(session.Module(), session.Building());
-            f.Kept = session.Figures();
-            CalculationInputsChanged();
-            f.Full = session.Figures();
-            session.Module().SaveProject(work);
+            TEditedProject project(dir.path());
+            project.Module().OpenProject(work, TdmHelvora::ofInteractive);
+            project.Figures();
+            edit(project.Module(), project.Building());
+            f.Kept = project.Figures();
+            f.Full = FullRecalculation(project);
+            project.Module().SaveProject(work);
         }
-        TSession fresh(dir.path());
+        TEditedProject fresh(dir.path());
         fresh.Module().OpenProject(work, TdmHelvora::ofInteractive);
         f.Reopened = fresh.Figures();
         fresh.Building()->CheckTree(0, &f.Checks);
@@ -179,13 +178,13 @@ TEST_F(RoundTripTest, RepairedFileKeepsItsWarningWhenSavedAgain)
         ASSERT_TRUE(testsupport::WriteBytes(work, bytes));
         QString first;
         {
-            TSession session(dir.path());
-            session.Module().OpenProject(work, TdmHelvora::ofInteractive);
-            first = session.Figures();
+            TEditedProject project(dir.path());
+            project.Module().OpenProject(work, TdmHelvora::ofInteractive);
+            first = project.Figures();
             EXPECT_TRUE(first.contains(QStringLiteral("mis contre l'extérieur"))) << first.toStdString();
-            session.Module().SaveProject(work);
+            project.Module().SaveProject(work);
         }
-        TSession fresh(dir.path());
+        TEditedProject fresh(dir.path());
         fresh.Module().OpenProject(work, TdmHelvora::ofInteractive);
         EXPECT_EQ(FirstDifference(first, fresh.Figures()), QString());
     }
@@ -209,15 +208,15 @@ TEST_F(RoundTripTest, RandomEditsShowTheSameFiguresKeptRecalculatedAndReopened)
     {
         const QString work = dir.file(QStringLiteral("generate.bld"));
         ASSERT_TRUE(QFile::copy(Case("MaisonCave.bld"), work));
-        TSession session(dir.path());
-        session.Module().OpenProject(work, TdmHelvora::ofInteractive);
-        TElement* building = session.Building();
+        TEditedProject project(dir.path());
+        project.Module().OpenProject(work, TdmHelvora::ofInteractive);
+        TElement* building = project.Building();
         TElement* first = Named(building, "Logement");
         TElement* second = first->Duplicate(building);
         for (TElement* c : second->Children())
             if (c->ElementType() == eltElemEnvFloor)
                 c->SetLink(first);
-        session.Module().SaveProject(twoZones);
+        project.Module().SaveProject(twoZones);
     }
 
     const struct {

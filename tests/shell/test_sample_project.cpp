@@ -154,3 +154,33 @@ TEST_F(SampleProjectTest, OpeningReadsTheZoneModelsOfAProjectReadyForCalculation
         EXPECT_EQ(dm.IsReadyForCalculation(false), checked);
     }
 }
+
+// The first calculation after opening takes the zone's model read at opening,
+// whatever the calculation type the project is saved with: the model is read
+// with the value set that the calculation's first pass sets.
+TEST_F(SampleProjectTest, FirstCalculationTakesTheZoneModelReadAtOpening)
+{
+    TdmHelvora& dm = Module();
+    EXPECT_EQ(dm.LoadLibraries(), QStringList());
+    const QByteArray sample = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    const QByteArray saved = "NormForCalculus  = 0\r\n";
+    ASSERT_TRUE(sample.contains(saved));
+    for (const int calcType : {0, 1, 4}) {
+        SCOPED_TRACE(calcType);
+        QByteArray bytes = sample;
+        bytes.replace(saved, "NormForCalculus  = " + QByteArray::number(calcType) + "\r\n");
+        const QString file = File(QStringLiteral("Maison.bld"));
+        ASSERT_TRUE(testsupport::WriteBytes(file, bytes));
+        dm.OpenProject(file, TdmHelvora::ofInteractive);
+        auto* building = dm.ProjectBuilding();
+        ASSERT_NE(building, nullptr);
+        ASSERT_EQ(building->CalcType(), calcType);
+        auto& zone = static_cast<TElemZoneHeated&>(*building->HeatedZones().first());
+        const TZoneFlatModel* read = zone.FlatModel.get();
+        ASSERT_NE(read, nullptr);
+        QString message;
+        EXPECT_TRUE(dm.CalculateAndPreview(true, message)) << message.toStdString();
+        EXPECT_EQ(zone.FlatModel.get(), read);
+        EXPECT_FALSE(building->IsTreeModified());
+    }
+}

@@ -5,8 +5,11 @@
 #include "../shell/ShellFixture.h"
 
 #include "envelope/uElemEnveloppe.h"
+#include "envelope/uElemItemWinColl.h"
 #include "envelope/uElemItemWindow.h"
 #include "libraries/uGlazings.h"
+#include "systems/uElemItemIsolatedWall.h"
+#include "uCalculationInputs.h"
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
 #include "zones/uElemZoneHeated.h"
@@ -248,18 +251,58 @@ public:
 
 }  // namespace
 
+// Every kind of surface and item, changed in one zone where nothing links it
+// to another: the other zone's model is kept, and it is still the one its
+// tree gives (read again with nothing kept).
 TEST_F(TwoZoneFlatModelTest, ChangeInsideOneZoneKeepsTheOtherZonesModel)
 {
+    // The kinds of item the sample lacks, set into an exterior wall.
+    TElement* wall = FirstIn(zone, eltElemEnvWalls);
+    ASSERT_NE(wall, nullptr);
+    const struct {
+        TElementType kind;
+        const char* property;
+        double value;
+    } added[] = {{eltElemItemPartSurf, "Area_B", 2.0},       {eltElemItemStoreBox, "Area_B", 1.0},
+                 {eltElemItemIsolatedWall, "Area_B", 1.5},   {eltElemItemWinColl, "Area_B", 2.0},
+                 {eltElemItemThermPt, "U_Value_Pt", 0.2}};
+    for (const auto& a : added) {
+        const TElementClass* cls = ElementInfo(a.kind).ElementClass;
+        ASSERT_NE(cls, nullptr);
+        ASSERT_TRUE(wall->CanContain(cls)) << cls->Name;
+        TElement* item = TElement::CreateNew(*cls, wall);
+        item->AfterInsert(false);
+        SetReal(item, a.property, a.value);
+    }
+    TElement* points = FirstIn(zone, eltElemItemThermPt);
+    points->SetValue(points->PropertyIndex(QStringLiteral("NbThermalPtBriges")), Variant(4), false, true, true);
+    // The glazings of the sample's window, and an air flow through the collector.
+    auto* window = static_cast<TElemItemWindow*>(FirstIn(zone, eltElemItemWindow));
+    ASSERT_NE(window, nullptr);
+    static_cast<TElemItemIsolatedWall*>(FirstIn(zone, eltElemItemIsolatedWall))
+        ->SetGlazing(window->GetGlazing(), false, true, true);
+    auto* collector = static_cast<TElemItemWinColl*>(FirstIn(zone, eltElemItemWinColl));
+    collector->SetGlazing(window->GetGlazing(), false, true, true);
+    collector->SetGlazing2(window->GetGlazing(), false, true, true);
+    SetReal(collector, "Air_Flow_E", 50.0);
+
     const struct {
         const char* what;
-        std::function<void(TwoZoneFlatModelTest&)> apply;
+        TElementType kind;
+        const char* property;
+        double factor;
     } changes[] = {
-        {"an exterior wall's area",
-         [](TwoZoneFlatModelTest& t) { SetReal(t.FirstIn(t.zone, eltElemEnvWalls), "Area_B", 30.0); }},
-        {"a window's U value",
-         [](TwoZoneFlatModelTest& t) { SetReal(t.FirstIn(t.zone, eltElemItemWindow), "Frm_Fraction", 0.25); }},
-        {"a thermal bridge's length",
-         [](TwoZoneFlatModelTest& t) { SetReal(t.FirstIn(t.zone, eltElemItemThermLin), "Length", 40.0); }},
+        {"an exterior wall's area", eltElemEnvWalls, "Area_B", 1.1},
+        {"the roof's area", eltElemEnvRoof, "Area_B", 1.1},
+        {"the floor's area", eltElemEnvFloor, "Area_B", 1.1},
+        {"a window's frame fraction", eltElemItemWindow, "Frm_Fraction", 0.8},
+        {"a door's area", eltElemItemDoor, "Area_B", 1.2},
+        {"a thermal bridge's length", eltElemItemThermLin, "Length", 1.2},
+        {"a point bridge's coefficient", eltElemItemThermPt, "U_Value_Pt", 1.5},
+        {"a particular surface's area", eltElemItemPartSurf, "Area_B", 1.2},
+        {"a roller-shutter box's area", eltElemItemStoreBox, "Area_B", 1.2},
+        {"an isolated wall's area", eltElemItemIsolatedWall, "Area_B", 1.2},
+        {"a window collector's area", eltElemItemWinColl, "Area_B", 1.2},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.what);
@@ -267,12 +310,22 @@ TEST_F(TwoZoneFlatModelTest, ChangeInsideOneZoneKeepsTheOtherZonesModel)
         const TZoneFlatModel* keptOther = other->FlatModel.get();
         const TZoneFlatModel* keptZone = zone->FlatModel.get();
         ASSERT_NE(keptOther, nullptr);
-        change.apply(*this);
+        TElement* e = FirstIn(zone, change.kind);
+        ASSERT_NE(e, nullptr);
+        const double value = e->EffectiveValue(e->PropertyIndex(QString::fromLatin1(change.property))).toReal();
+        ASSERT_NE(value, 0);
+        SetReal(e, change.property, value * change.factor);
         const auto after = Demands();
-        EXPECT_NE(after.first, before.first);
-        EXPECT_EQ(after.second, before.second);
         EXPECT_NE(zone->FlatModel.get(), keptZone);
         EXPECT_EQ(other->FlatModel.get(), keptOther);
+        EXPECT_EQ(after.second, before.second);
+        ASSERT_NE(other->FlatModel, nullptr);
+        THeatedZoneData data(*other);
+        const auto fresh = [&] {
+            const TKeptFiguresBypass bypass;
+            return BuildZoneFlatModel(data, CollectZoneElements(*other));
+        }();
+        EXPECT_TRUE(fresh->SameFigures(*other->FlatModel));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "uGuiTranslater.h"
 
+#include "uCoreServices.h"
 #include "uTranslater.h"
 
 #include <QAbstractButton>
@@ -342,3 +343,25 @@ QString TranslatedText(TTranslater* translator, const char* key, const char* fre
     translator->TranslateManual(QString::fromLatin1(key), text, result, isRTF, owner);
     return result;
 }
+
+namespace window_texts {
+
+QString Tr(const char* key, const char* french)
+{
+    return Tr(QString::fromLatin1(key), QString::fromUtf8(french));
+}
+
+QString Tr(const QString& key, const QString& french)
+{
+    const TCoreServices* core = Core();
+    return core ? core->Translate(key, french) : french;
+}
+
+QLabel* Head(QWidget* parent, const char* name, const char* french)
+{
+    auto* label = new QLabel(QString::fromUtf8(french), parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+}  // namespace window_texts

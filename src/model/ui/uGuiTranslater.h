@@ -19,6 +19,7 @@
 // its components alone and, when the frame's name holds a key, translates the
 // frame as a unit of its own (path frame name + "." + component name).
 // Dialogs and other windows inside a window are translated on their own.
+class QLabel;
 class QObject;
 class QString;
 class QWidget;
@@ -27,6 +28,18 @@ class TTranslater;
 // A text built in code in the translator's language (looked up as key, with
 // owner as the window that asks); the French text without a translator.
 QString TranslatedText(TTranslater* translator, const char* key, const char* french, const QString& owner);
+
+// The texts a window builds in code, in the user's language: a window's
+// source takes them with "using window_texts::Tr;" (and Head).
+namespace window_texts {
+// The text of the key in the program's dictionary; the French text (UTF-8)
+// while no data module serves one.
+QString Tr(const char* key, const char* french);
+QString Tr(const QString& key, const QString& french);
+// The head of a row: a label that shows the French text and is named for
+// its key, so that the window's translation gives it its text.
+QLabel* Head(QWidget* parent, const char* name, const char* french);
+}  // namespace window_texts
 
 class TGuiTranslater {
 public:

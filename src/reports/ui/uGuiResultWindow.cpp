@@ -1,7 +1,7 @@
 #include "uGuiResultWindow.h"
 
 #include "shell/udmHelvora.h"
-#include "uCoreServices.h"
+#include "model/ui/uGuiTranslater.h"
 #include "uElemBuilding.h"
 
 #include <QGridLayout>
@@ -17,9 +17,7 @@
 
 QString ResultText(const char* key, const char16_t* french)
 {
-    const QString text = QString::fromUtf16(french);
-    TCoreServices* core = Core();
-    return core ? core->Translate(QString::fromLatin1(key), text) : text;
+    return window_texts::Tr(QString::fromLatin1(key), QString::fromUtf16(french));
 }
 
 QLabel* NewResultLabel(QWidget* parent, const QString& name, const QString& text)

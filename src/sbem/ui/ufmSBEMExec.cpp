@@ -39,13 +39,7 @@
 
 namespace {
 
-// A text of the window in the user's language.
-QString Tr(const char* key, const char* french)
-{
-    const QString text = QString::fromUtf8(french);
-    TCoreServices* core = Core();
-    return core ? core->Translate(QString::fromLatin1(key), text) : text;
-}
+using window_texts::Tr;
 
 struct TSeriesDef {
     const char* Key;       // of the caption in the dictionary

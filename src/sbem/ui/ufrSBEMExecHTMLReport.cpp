@@ -1,6 +1,6 @@
 #include "ufrSBEMExecHTMLReport.h"
 
-#include "uCoreServices.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include "uCodepage.h"
 #include "sbem/uSBEMRun.h"
@@ -21,12 +21,7 @@
 
 namespace {
 
-QString Tr(const char* key, const char* french)
-{
-    const QString text = QString::fromUtf8(french);
-    TCoreServices* core = Core();
-    return core ? core->Translate(QString::fromLatin1(key), text) : text;
-}
+using window_texts::Tr;
 
 } // namespace
 

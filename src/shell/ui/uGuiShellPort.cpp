@@ -1,6 +1,8 @@
 // Message boxes and file dialogs of the data module's port.
 #include "uGuiShellPort.h"
 
+#include "model/ui/uGuiTranslater.h"
+
 #include "shell/udmHelvora.h"
 #include "uProgramDir.h"
 
@@ -13,11 +15,7 @@
 
 namespace {
 
-QString Tr(const QString& key, const QString& french)
-{
-    TdmHelvora* dm = TdmHelvora::Instance();
-    return dm ? dm->Translate(key, french) : french;
-}
+using window_texts::Tr;
 
 } // namespace
 

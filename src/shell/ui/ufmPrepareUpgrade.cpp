@@ -1,5 +1,7 @@
 #include "ufmPrepareUpgrade.h"
 
+#include "model/ui/uGuiTranslater.h"
+
 #include "shell/udmHelvora.h"
 
 #include "shell/uUpgradeSignature.h"
@@ -31,12 +33,7 @@
 
 namespace {
 
-QString Tr(const char* key, const char* french)
-{
-    const QString text = QString::fromUtf8(french);
-    TdmHelvora* dm = TdmHelvora::Instance();
-    return dm ? dm->Translate(QString::fromLatin1(key), text) : text;
-}
+using window_texts::Tr;
 
 // The head of the information texts of language i.
 QString InfoHead(int language)

@@ -17,13 +17,7 @@
 
 namespace {
 
-// The head of a row, translated under the key of its name.
-QLabel* Head(QWidget* parent, const char* name, const char* french)
-{
-    auto* label = new QLabel(QString::fromUtf8(french), parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
+using window_texts::Head;
 
 } // namespace
 
