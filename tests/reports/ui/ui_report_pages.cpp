@@ -414,8 +414,9 @@ TEST_F(ReportPdfTest, FormsPrintTypesVerdictsAndLimitsWhereTheyApply)
                 }
                 // A limit column only where a limit applies.
                 const bool limit = sheet.asFloat(0, "26") != 0;
-                if (c.calcType != 0)   // the comparison of the SIA family has one when the zones have
+                if (c.calcType != 0) {   // the SIA comparison has one only where its zones have
                     EXPECT_EQ(limit, c.calcType < 4);
+                }
                 for (const char* column : {"c__CH__", "c__Limit__"})
                     EXPECT_EQ(flat.contains(LayoutText(QStringLiteral("frSIA380"), QString::fromLatin1(column))
                                             + QStringLiteral(" [MJ/m²]")),
