@@ -99,7 +99,7 @@ TfmBuilding::TfmBuilding(QWidget* parent) : TfmElementContainer(parent)
     BuildLegge10Page();
     BuildTicinoPage();
     BuildGFormularPage();
-    pcInfo->addTab(ts__MinergieP, QStringLiteral("Minergie P"));
+    pcInfo->addTab(ts__MinergieP, QStringLiteral("Minergie-P"));
     pcInfo->addTab(ts__Legge10, QStringLiteral("Relazione tecnica"));
     pcInfo->addTab(ts__TiDeclaration, QStringLiteral("Ticino dichiarazione"));
     pcInfo->addTab(ts__GFormular, QStringLiteral("Formulaire G"));

@@ -201,14 +201,14 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     laLin->setTextFormat(Qt::RichText);   // the dictionary holds the Greek letters as entities
     bridge->addWidget(laLin, 1, 0);
     bridge->addWidget(enU_Value_Lin, 1, 1);
-    auto* laType = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type:"));
+    la__Type_ThermalBriges = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type:"));
     cbType_ThermalBriges = new QComboBox;
     cbType_ThermalBriges->setObjectName(QStringLiteral("cbType_ThermalBriges"));
     cbType_ThermalBriges->setToolTip(kTypeHint);
-    laType->setToolTip(kTypeHint);
+    la__Type_ThermalBriges->setToolTip(kTypeHint);
     for (int type = 1; type <= 5; ++type)
         cbType_ThermalBriges->addItem(QString::number(type), type);
-    bridge->addWidget(laType, 2, 0);
+    bridge->addWidget(la__Type_ThermalBriges, 2, 0);
     bridge->addWidget(cbType_ThermalBriges, 2, 1);
 
     gb__Information = new QGroupBox(QStringLiteral("Information"));
@@ -548,6 +548,8 @@ void TfmEnveloppe::LoadFromElement()
 void TfmEnveloppe::UpdateControls()
 {
     TfmElementContainer::UpdateControls();
+    // The type list explains the types as its label does, in the label's language.
+    cbType_ThermalBriges->setToolTip(la__Type_ThermalBriges->toolTip());
     TElemEnveloppe* s = Surface();
     if (!s)
         return;

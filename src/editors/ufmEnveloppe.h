@@ -68,6 +68,7 @@ public:
     QGroupBox* gb__ThermalBridge = nullptr;
     TNumericEdit* enLength1 = nullptr;
     TNumericEdit* enU_Value_Lin = nullptr;
+    QLabel* la__Type_ThermalBriges = nullptr;
     QComboBox* cbType_ThermalBriges = nullptr;
     QGroupBox* gb__Information = nullptr;
     TNumericEdit* enUxbxarea = nullptr;

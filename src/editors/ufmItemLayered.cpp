@@ -235,6 +235,8 @@ void TfmItemLayered::LoadFromElement()
 void TfmItemLayered::UpdateControls()
 {
     TfmItem::UpdateControls();
+    // The type list explains the types as its label does, in the label's language.
+    cbType_ThermalBriges->setToolTip(laType_ThermalBriges->toolTip());
     TElemItem* item = Item();
     if (!item)
         return;

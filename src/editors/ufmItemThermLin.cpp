@@ -78,6 +78,8 @@ TfmItemThermLin::TfmItemThermLin(QWidget* parent) : TfmItem(parent)
 void TfmItemThermLin::UpdateControls()
 {
     TfmItem::UpdateControls();
+    // The type list explains the types as its label does, in the label's language.
+    cbType_ThermalBriges->setToolTip(la__Type_ThermalBriges->toolTip());
     TElement* e = Element();
     if (!e)
         return;

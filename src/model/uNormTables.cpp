@@ -39,7 +39,7 @@ const TANormText& NormTexts()
         Row("SIAComp", u"SIA 380/1 (CH et LU)", u"Comparaison", 0),
         Row("SIAJust", u"SIA 380/1 (CH et LU)", u"Justificatif", 0),
         Row("SIAMin", u"SIA 380/1 (CH et LU)", u"Minergie", 0),
-        Row("SIAMinP", u"SIA 380/1 (CH et LU)", u"Minergie P", 0),
+        Row("SIAMinP", u"SIA 380/1 (CH et LU)", u"Minergie-P", 0),
         Row("CENComp", u"CEN (EN 13790)", u"Comparaison", -1),
         Row("DGLSComp", u"DLGs 192 (Italie)", u"Comparaison", -1),
         Row("SBEMComp", u"UK SBEM", u"Comparaison", -1),

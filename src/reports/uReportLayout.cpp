@@ -72,6 +72,7 @@ TReportNode ReadNode(QXmlStreamReader& xml, const QString& source)
     node.Align = attr("align");
     node.TotalKind = attr("total");
     node.Group = attr("group");
+    node.When = attr("when");
     node.HideEmpty = attr("hide-empty") == QLatin1String("1");
     if (a.hasAttribute(QLatin1String("decimals"))) {
         bool ok = false;
@@ -299,6 +300,14 @@ private:
     {
         if (condition.isEmpty())
             return true;
+        // "a and b": every part holds.
+        static const QRegularExpression conjunction(QStringLiteral("\\s+and\\s+"));
+        if (condition.contains(conjunction)) {
+            for (const QString& part : condition.split(conjunction, Qt::SkipEmptyParts))
+                if (!Condition(part))
+                    return false;
+            return true;
+        }
         QString c = condition.trimmed();
         const bool negate = c.startsWith(QLatin1Char('!'));
         if (negate)
@@ -315,7 +324,11 @@ private:
         }
         const int dot = c.indexOf(QLatin1Char('.'));
         bool truth = false;
-        if (dot < 0) {
+        QString variable;
+        if (dot < 0 && eq < 0 && !m_data.Dataset(c) && m_data.Variable(c, variable)) {
+            // A report variable: true when it holds a text.
+            truth = !variable.trimmed().isEmpty();
+        } else if (dot < 0) {
             // A dataset alone: true when it has records.
             const TMemTable* t = Table(c);
             truth = t && t->rowCount() > 0;
@@ -344,9 +357,14 @@ private:
         return negate ? !truth : truth;
     }
 
-    // The number a reference "ds.field" holds in its current record.
+    // The number a reference "ds.field" holds in its current record, or a
+    // number written out ("10").
     std::optional<double> Number(const QString& reference)
     {
+        bool literal = false;
+        const double value = reference.trimmed().toDouble(&literal);
+        if (literal)
+            return value;
         const int dot = reference.indexOf(QLatin1Char('.'));
         if (dot < 0)
             return std::nullopt;
@@ -483,6 +501,8 @@ private:
 
     QString Cell(const TReportNode& c, const TMemTable& table, int row)
     {
+        if (!c.When.isEmpty() && !Condition(c.When))
+            return QString();
         if (!c.Value.isEmpty())
             return Expand(c.Value, false);
         if (c.Field.isEmpty())

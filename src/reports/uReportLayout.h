@@ -18,7 +18,9 @@
 //            group="field=value">
 //       <column name="..." head="text" unit="m2" field="f" value="[..]"
 //               dataset="ds3" decimals="1" width="12" align="left|right|center"
-//               total="sum | wmean:f"/>
+//               total="sum | wmean:f" when="cond"/>
+//                      when: the cell of a record is printed only when the
+//                      condition holds for that record
 //       <total name="...">Total</total>              label of a totals row
 //       <row name="..." label="text" fields="f1 f2 .." decimals="1"/>
 //                      with rows: each record gives one line per row, its
@@ -44,9 +46,11 @@
 // elsewhere it is the dataset's first record. A detail (master + link) shows
 // the records whose link field equals the master's current one.
 // A condition is "ds.field" (set, not zero, not empty), "!ds.field",
-// "ds.field=value" or "ds.a<=ds.b|d" (a at most b, both rounded to d
-// decimals as printed; neither it nor its negation holds when a figure is
-// missing). A name holds its dictionary key between "__" (the key
+// "ds.field=value", "ds" (the dataset has records), "Name" (the report
+// variable holds a text) or "ds.a<=ds.b|d" (a at most b, both rounded to d
+// decimals as printed; either side may be a number written out; neither it
+// nor its negation holds when a figure is missing); "c1 and c2" holds when
+// both hold. A name holds its dictionary key between "__" (the key
 // "RPT_" + key, see TTranslaterForFastReport); a node without key keeps its
 // text.
 #include <QString>
@@ -75,6 +79,7 @@ struct TReportNode {
     QString Align;
     QString TotalKind;  // "", "sum", "wmean:field"
     QString Group;      // table: the condition that starts a group of records
+    QString When;       // column: the condition on each record under which its cell is printed
     int Decimals = -1;
     double Width = 0;
     bool HideEmpty = false;

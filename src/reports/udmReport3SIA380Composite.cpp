@@ -188,8 +188,13 @@ void TdmReport3SIA380::ComposeReport(TCompositeReport& c, TTranslaterExtension* 
                 layout.Translate(*translation);
             it = layouts.emplace(part, std::move(layout)).first;
         }
+        // Each part begins on a page of its own; its anchor lets a text name
+        // that page ("[PAGE:part]", resolved by the page layout).
+        const QString anchor = QStringLiteral("<a name=\"part-%1\"></a>").arg(part);
         if (i > 0)
-            c.Html += QStringLiteral("<p style=\"page-break-before:always; margin:0px; font-size:1pt\"></p>");
+            c.Html += QStringLiteral("<p style=\"page-break-before:always; margin:0px; font-size:1pt\">%1</p>").arg(anchor);
+        else
+            c.Html += anchor;
         QStringList unresolved;
         c.Html += RenderLayoutHtml(it->second, data, &unresolved);
         for (const QString& u : unresolved)

@@ -388,8 +388,11 @@ void TdmHelvora::AdjacencyLabel(int code, QString& text, double depth) const
     switch (code) {
     case 1: text = Translate(QStringLiteral("Contre_Extern"), QStringLiteral("Extérieure")); break;
     case 2:
-        text = Translate(QStringLiteral("Contre_Terr"), QStringLiteral("Terrain")) + QStringLiteral(" -")
-            + QLocale().toString(depth, 'g', QLocale::FloatingPointShortest) + QStringLiteral(" m");
+        // The depth below ground; at ground level "0 m", not "-0 m".
+        text = Translate(QStringLiteral("Contre_Terr"), QStringLiteral("Terrain"))
+            + (depth == 0 ? QStringLiteral(" 0")
+                          : QStringLiteral(" -") + QLocale().toString(depth, 'g', QLocale::FloatingPointShortest))
+            + QStringLiteral(" m");
         break;
     case 7: text = Translate(QStringLiteral("Contre_Chau"), QStringLiteral("Zone chauffé")); break;
     case 9: text = Translate(QStringLiteral("Contre_Bat"), QStringLiteral("Zone chauffé")); break;

@@ -315,7 +315,7 @@ int TElemZoneHeated::Check(int calcType, QStringList* errors)
         return 1;
     if (calcType == 3
         && check(GetCat_Building() > 3, "MinergieP",
-                 QStringLiteral(u"Catégorie d''ouvrage pour Minergie P dans %s")))
+                 QStringLiteral(u"Catégorie d''ouvrage pour Minergie-P dans %s")))
         return 1;
     if (family == nfCEN || family == nfItaly) {
         const int inter = GetInterHeating();

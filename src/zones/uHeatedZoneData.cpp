@@ -160,5 +160,5 @@ void FillZoneLevelsTable(TElemZoneHeated& zone, TMemTable& table, int zoneId)
     std::vector<TZoneLevel> levels;
     for (int i = 0; i < zone.GetLevelCount(); ++i)
         levels.push_back({zone.GetLevelArea(i), zone.GetLevelHeight(i)});
-    FillLevelsTable(table, zoneId, zone.Name(), zone.ZoneNormFamily(), zone.GetCapa_Th(), levels);
+    FillLevelsTable(table, zoneId, zone.ZoneNormFamily(), zone.GetCapa_Th(), levels);
 }

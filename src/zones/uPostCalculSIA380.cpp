@@ -416,11 +416,14 @@ double LevelSRE(int normFamily, double capaTh, double area, double height)
     }
 }
 
-void FillLevelsTable(TMemTable& table, int zoneId, const QString& zoneName, int normFamily,
-                     double capaTh, const std::vector<TZoneLevel>& levels)
+void FillLevelsTable(TMemTable& table, int zoneId, int normFamily, double capaTh,
+                     const std::vector<TZoneLevel>& levels)
 {
-    for (const TZoneLevel& l : levels)
-        table.appendRow({Variant::Null(), Variant(zoneId), Variant(zoneName), Variant(l.Area),
-                         Variant(LevelSRE(normFamily, capaTh, l.Area, l.Height)),
+    const QString level = TElement::TranslateText(QStringLiteral("LevelName"), QStringLiteral("Niveau"));
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const TZoneLevel& l = levels[i];
+        table.appendRow({Variant::Null(), Variant(zoneId), Variant(level + u' ' + QString::number(i + 1)),
+                         Variant(l.Area), Variant(LevelSRE(normFamily, capaTh, l.Area, l.Height)),
                          Variant(l.Area * l.Height), Variant(l.Height)});
+    }
 }

@@ -176,6 +176,7 @@ struct TZoneLevel {
 // SBEM A; any other family 0.
 double LevelSRE(int normFamily, double capaTh, double area, double height);
 
-// Appends one row per level: Null, zone id, zone name, area, SRE, volume, height.
-void FillLevelsTable(TMemTable& table, int zoneId, const QString& zoneName, int normFamily,
-                     double capaTh, const std::vector<TZoneLevel>& levels);
+// Appends one row per level: Null, zone id, the level's name ("Niveau 1",
+// "Niveau 2", ... in the current language), area, SRE, volume, height.
+void FillLevelsTable(TMemTable& table, int zoneId, int normFamily, double capaTh,
+                     const std::vector<TZoneLevel>& levels);

@@ -175,6 +175,36 @@ TEST_F(WindowLanguagesTest, AnElementsAreaIsLabelledAsItsArea)
     }
 }
 
+// The list of bridge types explains each type as its label does, in the
+// window's language: the same meanings as the proof forms print.
+TEST_F(WindowLanguagesTest, BridgeTypeListExplainsTheTypesInTheLanguage)
+{
+    Module().SetCalcType(1);
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        QString hint;
+        bool rtf = false;
+        Module().Translator().Lookup(QStringLiteral("Type_ThermalBriges_hint"), QString(), hint, rtf, QString());
+        ASSERT_TRUE(hint.contains(QStringLiteral(" 5:")));
+        for (TElementType kind : {eltElemEnvWalls, eltElemItemThermLin, eltElemItemPartSurf}) {
+            SCOPED_TRACE(std::string(kLanguages[language]) + " " + ElementInfo(kind).Keyword);
+            TElement* e = Open(kind);
+            ASSERT_NE(e, nullptr);
+            auto* form = dynamic_cast<QWidget*>(e->Editor());
+            ASSERT_NE(form, nullptr);
+            auto* label = form->findChild<QLabel*>(QStringLiteral("la__Type_ThermalBriges"));
+            auto* types = form->findChild<QComboBox*>(QStringLiteral("cbType_ThermalBriges"));
+            ASSERT_NE(label, nullptr);
+            ASSERT_NE(types, nullptr);
+            EXPECT_EQ(label->toolTip(), hint);
+            EXPECT_EQ(types->toolTip(), hint);
+            form->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    Module().Translator().SetLanguage(0);
+}
+
 TEST_F(WindowLanguagesTest, LibraryWindowsOpenWhereTheyWereLeft)
 {
     const auto check = [](auto makeWindow) {

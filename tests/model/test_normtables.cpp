@@ -22,7 +22,7 @@ const NormRow ExpectedNorms[] = {
     {0, "SIAComp", u"SIA 380/1 (CH et LU)", u"Comparaison", 0, 0, 0},
     {1, "SIAJust", u"SIA 380/1 (CH et LU)", u"Justificatif", 0, 0, 1},
     {2, "SIAMin", u"SIA 380/1 (CH et LU)", u"Minergie", 0, 0, 2},
-    {3, "SIAMinP", u"SIA 380/1 (CH et LU)", u"Minergie P", 0, 0, 3},
+    {3, "SIAMinP", u"SIA 380/1 (CH et LU)", u"Minergie-P", 0, 0, 3},
     {4, "CENComp", u"CEN (EN 13790)", u"Comparaison", -1, 1, 0},
     {5, "DGLSComp", u"DLGs 192 (Italie)", u"Comparaison", -1, 2, 0},
     {6, "SBEMComp", u"UK SBEM", u"Comparaison", -1, 3, 0},

@@ -193,22 +193,27 @@ TEST(ReportLayout, TotalsFromExactFiguresGroupsAndSideColumns)
     EXPECT_TRUE(html.contains(QStringLiteral(">-9.0<")));
 }
 
-// A verdict compares two figures as the page prints them; without a figure
-// neither the verdict nor its opposite is printed.
+// A verdict compares two figures as the page prints them, or a figure with a
+// number written out; without a figure neither the verdict nor its opposite
+// is printed.
 TEST(ReportLayout, ComparisonConditionsJudgeThePrintedFigures)
 {
     struct TCase {
         Variant a, b;
+        const char* right;   // the other side: the field B or a number
         const char* decimals;
         const char* shown;   // "met", "not met" or "" for neither
     } cases[] = {
-        {Variant(1.04), Variant(1.0), "|1", "met"},       // 1.0 against 1.0
-        {Variant(1.06), Variant(1.0), "|1", "not met"},   // 1.1 against 1.0
-        {Variant(1.04), Variant(1.0), "", "not met"},     // unrounded
-        {Variant::Null(), Variant(1.0), "|1", ""},
+        {Variant(1.04), Variant(1.0), "dfSheet.B", "|1", "met"},       // 1.0 against 1.0
+        {Variant(1.06), Variant(1.0), "dfSheet.B", "|1", "not met"},   // 1.1 against 1.0
+        {Variant(1.04), Variant(1.0), "dfSheet.B", "", "not met"},     // unrounded
+        {Variant::Null(), Variant(1.0), "dfSheet.B", "|1", ""},
+        {Variant(10.04), Variant::Null(), "10", "|1", "met"},          // 10.0 against 10
+        {Variant(10.06), Variant::Null(), "10", "|1", "not met"},
+        {Variant::Null(), Variant::Null(), "10", "|1", ""},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.shown);
+        SCOPED_TRACE(std::string(c.right) + " " + c.shown);
         TMemTable t(QStringLiteral("kbmSheet"));
         t.addField(QStringLiteral("A"), TFieldType::Float);
         t.addField(QStringLiteral("B"), TFieldType::Float);
@@ -216,12 +221,51 @@ TEST(ReportLayout, ComparisonConditionsJudgeThePrintedFigures)
         TReportData data;
         data.AddDataset(QStringLiteral("dfSheet"), &t);
         const QString xml = QStringLiteral(R"(<report name="frT">
-          <text if="dfSheet.A&lt;=dfSheet.B%1">[met]</text>
-          <text if="!dfSheet.A&lt;=dfSheet.B%1">[not met]</text></report>)")
-                                .arg(QLatin1String(c.decimals));
+          <text if="dfSheet.A&lt;=%2%1">[met]</text>
+          <text if="!dfSheet.A&lt;=%2%1">[not met]</text></report>)")
+                                .arg(QLatin1String(c.decimals), QLatin1String(c.right));
         const QString html = RenderLayoutHtml(TReportLayout::Parse(xml.toUtf8(), QStringLiteral("t.xml")), data);
         EXPECT_EQ(html.contains(QStringLiteral("[met]")), qstrcmp(c.shown, "met") == 0);
         EXPECT_EQ(html.contains(QStringLiteral("[not met]")), qstrcmp(c.shown, "not met") == 0);
+    }
+}
+
+// A text on a report variable (no dash before an empty owner), conditions
+// joined by "and", and a column whose cells stand only on the records that
+// meet its condition (a conductivity for a layer, a surface coefficient for
+// a boundary row, nothing for the room's air).
+TEST(ReportLayout, VariableConjunctionAndCellConditions)
+{
+    TMemTable layers(QStringLiteral("kbmLayers"));
+    layers.addField(QStringLiteral("Name"), TFieldType::String, 20);
+    layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+    layers.addField(QStringLiteral("Value"), TFieldType::Float);
+    layers.appendRow({Variant(QStringLiteral("Room")), Variant(0.0), Variant(0.0)});
+    layers.appendRow({Variant(QStringLiteral("Surface")), Variant(0.0), Variant(7.692)});
+    layers.appendRow({Variant(QStringLiteral("Brick")), Variant(0.15), Variant(0.44)});
+    const TReportLayout layout = ParseLayout(R"(<report name="frT">
+      <text if="Owner">[Owner] – [certification]</text>
+      <text if="!Owner">[certification]</text>
+      <table dataset="dfLayers">
+        <column head="Layer" field="Name"/>
+        <column head="Lambda" field="Value" decimals="3" when="dfLayers.Thickness"/>
+        <column head="h" field="Value" decimals="3" when="!dfLayers.Thickness and dfLayers.Value"/>
+      </table></report>)");
+    for (const char* owner : {"", "Bureau Dupont"}) {
+        SCOPED_TRACE(owner);
+        TReportData data;
+        data.AddDataset(QStringLiteral("dfLayers"), &layers);
+        data.SetVariables({QStringLiteral("Owner=") + QString::fromUtf8(owner),
+                           QStringLiteral("certification=Helvora - calcul")});
+        QStringList unresolved;
+        const QString html = RenderLayoutHtml(layout, data, &unresolved);
+        EXPECT_EQ(unresolved, QStringList());
+        EXPECT_EQ(html.contains(QStringLiteral("– Helvora")), *owner != 0);
+        EXPECT_TRUE(html.contains(QStringLiteral(">Helvora - calcul<")) || *owner != 0);
+        // Cells in row order: Room: none; Surface: h only; Brick: lambda only.
+        EXPECT_TRUE(html.contains(QStringLiteral("Room</td><td align=\"right\"></td><td align=\"right\"></td>")));
+        EXPECT_TRUE(html.contains(QStringLiteral("Surface</td><td align=\"right\"></td><td align=\"right\">7.692</td>")));
+        EXPECT_TRUE(html.contains(QStringLiteral("Brick</td><td align=\"right\">0.440</td><td align=\"right\"></td>")));
     }
 }
 

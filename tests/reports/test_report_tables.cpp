@@ -165,7 +165,7 @@ TEST_F(ReportTablesTest, ThermalBridgesAndTheirSums)
     const TMemTable& linear = report->Table("kbmThermaLinearbridge");
     ASSERT_EQ(linear.rowCount(), 1);
     EXPECT_EQ(linear.asText(0, "Designation"), QStringLiteral("Dalle de balcon"));
-    EXPECT_EQ(linear.asText(0, "Code"), QStringLiteral("L2"));
+    EXPECT_EQ(linear.asText(0, "Code"), QStringLiteral("L1"));   // a balcony slab
     EXPECT_EQ(linear.asFloat(0, "Value"), 0.3);
     EXPECT_EQ(linear.asFloat(0, "Length"), 4.5);
     // psi x l x b with the factor the balance uses; the type sum is the
@@ -178,11 +178,11 @@ TEST_F(ReportTablesTest, ThermalBridgesAndTheirSums)
     EXPECT_EQ(linear.asFloat(0, "mphi"), RoundDigits(0.3 * 4.5 * b, 2));
     EXPECT_EQ(linear.asText(0, "ParentName"), walls.at(180)->Name());
     const TMemTable& sheet = report->Table("kbmInformationSheet");
-    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "Tipo2"), 0.3 * 4.5 * b);
-    EXPECT_EQ(RoundDigits(sheet.asFloat(0, "Tipo2"), 2), linear.asFloat(0, "mphi"));
+    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "Tipo1"), 0.3 * 4.5 * b);
+    EXPECT_EQ(RoundDigits(sheet.asFloat(0, "Tipo1"), 2), linear.asFloat(0, "mphi"));
     EXPECT_DOUBLE_EQ(report->ExactTable(QStringLiteral("kbmThermaLinearbridge"))->asFloat(0, "mphi"),
-                     sheet.asFloat(0, "Tipo2"));
-    for (const char* other : {"Tipo1", "Tipo3", "Tipo4", "Tipo5"})
+                     sheet.asFloat(0, "Tipo1"));
+    for (const char* other : {"Tipo2", "Tipo3", "Tipo4", "Tipo5"})
         EXPECT_EQ(sheet.asFloat(0, other), 0) << other;
 
     // No point bridge: the report still has one empty row.
@@ -210,7 +210,7 @@ TEST_F(ReportTablesTest, ThermalBridgesAndTheirSums)
     report = Run(1);
     ASSERT_EQ(report->Table("kbmThermaLinearbridge").rowCount(), 1);
     EXPECT_TRUE(report->Table("kbmThermaLinearbridge").isNull(0, "Code"));
-    EXPECT_EQ(report->Table("kbmInformationSheet").asFloat(0, "Tipo2"), 0);
+    EXPECT_EQ(report->Table("kbmInformationSheet").asFloat(0, "Tipo1"), 0);
 }
 
 // Italian calculation: windows and doors show their permeability class, the

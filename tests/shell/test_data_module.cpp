@@ -27,8 +27,12 @@ TEST_F(DataModuleTest, MonthAndAdjacencyTexts)
     const QLocale previous;
     QLocale::setDefault(QLocale::c());
     dm.AdjacencyLabel(2, text, 1.5);
-    QLocale::setDefault(previous);
     EXPECT_EQ(text, QStringLiteral("Terrain -1.5 m"));
+    for (const double groundLevel : {0.0, -0.0}) {   // no "-0 m"
+        dm.AdjacencyLabel(2, text, groundLevel);
+        EXPECT_EQ(text, QStringLiteral("Terrain 0 m"));
+    }
+    QLocale::setDefault(previous);
     QString heated;
     QString neighbour;
     dm.AdjacencyLabel(7, heated, 0);

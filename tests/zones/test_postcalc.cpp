@@ -461,7 +461,9 @@ TEST_F(PostCalcTest, LevelRows)
     FillZoneLevelsTable(*zone, table, 2);
     ASSERT_EQ(table.rowCount(), 2);
     EXPECT_EQ(table.value(0, 1).toInt(), 2);
-    EXPECT_EQ(table.value(0, 2).toText(), QStringLiteral("Deux"));
+    // Each row named by its level, not by the zone.
+    EXPECT_EQ(table.value(0, 2).toText(), QStringLiteral("Niveau 1"));
+    EXPECT_EQ(table.value(1, 2).toText(), QStringLiteral("Niveau 2"));
     EXPECT_DOUBLE_EQ(table.value(0, 4).toReal(), 150);
     EXPECT_DOUBLE_EQ(table.value(0, 5).toReal(), 450);
     EXPECT_DOUBLE_EQ(table.value(1, 4).toReal(), 80);

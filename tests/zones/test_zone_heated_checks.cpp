@@ -14,7 +14,7 @@ const std::map<QString, QString>& FrenchDefaults()
         {"StdArea_B", "Surface <= 0 dans %s"},
         {"Volume_Net", "Volume Net <= 0 dans %s"},
         {"htg_Reg", QString::fromUtf8("Régulation du chauffage manquante dans %s")},
-        {"MinergieP", QString::fromUtf8("Catégorie d''ouvrage pour Minergie P dans %s")},
+        {"MinergieP", QString::fromUtf8("Catégorie d''ouvrage pour Minergie-P dans %s")},
         {"Int_Heat", QString::fromUtf8("Intermittence non complète dans %s")},
         {"Int_Vent", QString::fromUtf8("Ventilation mécanique non complète dans %s")},
         {"IntREHours", QString::fromUtf8("Temps de relance hors de 0 à 4 h dans %s")},

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -88,6 +89,7 @@ TReportPages::TReportPages(const TCompositeReport& report, const std::map<QStrin
     const QRectF body = BodyRect();
     m_doc->setPageSize(body.size());
     LayOutPages();
+    ResolvePageReferences();
 }
 
 TReportPages::~TReportPages() = default;
@@ -295,6 +297,60 @@ void TReportPages::LayOutPages()
         }
         if (!moved)
             break;
+    }
+}
+
+// A text that names the page of a part ("see page [PAGE:frMinergieP]") gets
+// the number of the page on which that part begins (its anchor "part-" +
+// name, set by the composition). The numbers are shorter than the names: the
+// layout runs again until the pages stay as they are.
+void TReportPages::ResolvePageReferences()
+{
+    static const QRegularExpression reference(QStringLiteral("\\[PAGE:([A-Za-z0-9_]+)\\]"));
+    if (m_doc->find(reference).isNull())
+        return;
+    const double pageHeight = m_doc->pageSize().height();
+    // The first page of each part, from the anchors on its first text.
+    auto partPages = [&] {
+        std::map<QString, int> pages;
+        m_doc->documentLayout()->documentSize();
+        for (const QTextBlock& block : AllBlocks(*m_doc)) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                for (const QString& name : fragment.charFormat().anchorNames()) {
+                    if (!name.startsWith(QLatin1String("part-")) || pages.count(name.mid(5)))
+                        continue;
+                    const QTextLayout* text = block.layout();
+                    if (!text || text->lineCount() == 0)
+                        continue;
+                    const QTextLine line = text->lineForTextPosition(fragment.position() - block.position());
+                    const auto span = LineSpan(block, line.isValid() ? line : text->lineAt(0));
+                    pages[name.mid(5)] = PageOf(span.first, pageHeight) + 1;
+                }
+            }
+        }
+        return pages;
+    };
+    // The references, each a selection that follows the edits around it.
+    std::vector<std::pair<QTextCursor, QString>> references;
+    for (QTextCursor found = m_doc->find(reference); !found.isNull(); found = m_doc->find(reference, found))
+        references.emplace_back(found, reference.match(found.selectedText()).captured(1));
+    std::map<QString, int> pages = partPages();
+    for (int pass = 0; pass < 3; ++pass) {
+        for (auto& [cursor, part] : references) {
+            const auto page = pages.find(part);
+            // A part that the report does not hold: its reference stays as written.
+            if (page == pages.end())
+                continue;
+            const int start = cursor.selectionStart();
+            cursor.insertText(QString::number(page->second));
+            cursor.setPosition(start, QTextCursor::KeepAnchor);
+        }
+        LayOutPages();
+        const std::map<QString, int> after = partPages();
+        if (after == pages)
+            break;
+        pages = after;
     }
 }
 

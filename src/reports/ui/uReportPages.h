@@ -58,6 +58,7 @@ public:
 
 private:
     void LayOutPages();
+    void ResolvePageReferences();
 
     TCompositeReport m_report;
     std::unique_ptr<QTextDocument> m_doc;

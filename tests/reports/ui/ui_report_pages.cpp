@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -42,6 +43,17 @@ QString PdfText(const QString& pdf)
 }
 
 QString Simplified(const QString& s) { return s.simplified(); }
+
+// The text of a PDF in the order it was painted (pdftotext -raw): the lines
+// of a table cell follow one another, then the next cell of the row.
+QString PdfRawText(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 void KeepForALook(const QString& pdf, const QString& prefix = QString())
 {
@@ -137,6 +149,21 @@ protected:
             };
             walk(layout.Nodes);
         }
+    }
+
+    // The text of a keyed node of a part, translated as the pages show it.
+    QString LayoutText(const QString& part, const QString& name)
+    {
+        TTranslaterForFastReport translation(&Module().Translator());
+        TReportLayout layout = TReportLayout::Load(File(QStringLiteral("reports/") + part + QStringLiteral(".xml")));
+        translation.TranslateLayout(layout);
+        QString text;
+        layout.ForEachNode([&](TReportNode& n) {
+            if (text.isEmpty() && n.Name == name)
+                text = Simplified(n.Text);
+        });
+        EXPECT_FALSE(text.isEmpty()) << part.toStdString() << " " << name.toStdString();
+        return text;
     }
 
     // The heating demand and its limit as the first page labels them.
@@ -304,6 +331,146 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
             for (const QString& w : words)
                 EXPECT_TRUE(tokens.contains(w)) << "word not whole on the pages: " << w.toStdString();
             Module().FreeReportModules();
+        }
+    }
+    Module().Translator().SetLanguage(0);
+}
+
+// The bridge types as the editors explain them (the hint of the type list)
+// and as the forms sum them: the same meaning for each type, in every
+// language. A word of each meaning, found in that type's hint line and label
+// and in no other type's label.
+TEST_F(ReportPdfTest, BridgeTypesMeanOnTheFormsWhatTheEditorsHintSays)
+{
+    const std::vector<std::array<const char*, 5>> words = {
+        {"balcon", "massifs", "faîte", "caisson", "embrasure"},
+        {"Balkon", "massiv", "First", "Rollladenk", "Leibung"},
+        {"balcony", "massive", "cornice", "roller-shutter", "reveal"},
+        {"balcon", "massicci", "colmo", "cassonett", "spallett"},
+    };
+    for (int language = 0; language < 4; ++language) {
+        SCOPED_TRACE(language);
+        Module().Translator().SetLanguage(language);
+        QString text;
+        bool rtf = false;
+        Module().Translator().Lookup(QStringLiteral("Type_ThermalBriges_hint"), QString(), text, rtf, QString());
+        const QStringList hint = text.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
+        ASSERT_EQ(hint.size(), 5);
+        for (int type = 1; type <= 5; ++type) {
+            const QString word = QString::fromUtf8(words[language][type - 1]);
+            EXPECT_TRUE(hint[type - 1].contains(QStringLiteral(" %1:").arg(type))) << hint[type - 1].toStdString();
+            EXPECT_TRUE(hint[type - 1].contains(word)) << word.toStdString();
+            for (const char* part : {"frSIA380", "frE1Annex2"})
+                for (int other = 1; other <= 5; ++other) {
+                    const QString label =
+                        LayoutText(QString::fromLatin1(part), QStringLiteral("f__BridgeType%1__").arg(other));
+                    EXPECT_TRUE(label.contains(QString::number(other)));
+                    EXPECT_EQ(label.contains(word), other == type) << label.toStdString();
+                }
+        }
+    }
+    Module().Translator().SetLanguage(0);
+}
+
+// The forms as an authority reads them, in French and in German, for the
+// sample and a house of two zones: each bridge type with its sum; on the
+// Minergie-P page a verdict for each requirement, that page named by its
+// number on page 1; no limit column where no limit applies; storeys by their
+// level; no bridge table without bridges; the construction annex in the
+// units and decimals of its figures.
+TEST_F(ReportPdfTest, FormsPrintTypesVerdictsAndLimitsWhereTheyApply)
+{
+    const QString twoZones = File(QStringLiteral("MaisonCave2z.bld"));
+    ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("tests/roundtrip/data/MaisonCave2z.bld")), twoZones));
+    for (const bool sample : {true, false}) {
+        if (!sample) {
+            Module().OpenProject(twoZones, TdmHelvora::ofInteractive);
+            building = Module().ProjectBuilding();
+            ASSERT_NE(building, nullptr);
+            ASSERT_EQ(building->HeatedZones().size(), 2);
+        }
+        for (const int language : {0, 1}) {
+            Module().Translator().SetLanguage(language);
+            for (const char* name : {"comparison", "justification_e1", "minergie", "minergiep", "en13790", "italy"}) {
+                SCOPED_TRACE(std::string(name) + (sample ? " sample" : " two zones") + " language "
+                             + std::to_string(language));
+                const TCompositionCase& c = CompositionCase(name);
+                TdmReport3SIA380& report = Run(c);
+                const TCompositeReport composite = ComposeRunReport(report);
+                const TReportPages pages(composite);
+                const QString pdf = File(QStringLiteral("authority.pdf"));
+                ASSERT_TRUE(pages.ExportPdf(pdf));
+                KeepForALook(pdf, QStringLiteral("%1-%2-%3-").arg(QLatin1String(name), sample ? QStringLiteral("1z") : QStringLiteral("2z")).arg(language));
+                const QString raw = PdfRawText(pdf);
+                const QString flat = Simplified(raw);
+                const TMemTable& sheet = report.Table(QStringLiteral("kbmInformationSheet"));
+
+                // Each type's sum under its label.
+                for (int type = 1; type <= 5; ++type) {
+                    const QString tipo = QStringLiteral("Tipo%1").arg(type);
+                    EXPECT_TRUE(ShowsValue(flat, LayoutText(QStringLiteral("frSIA380"), QStringLiteral("f__BridgeType%1__").arg(type)),
+                                           ReportNumber(sheet.asFloat(0, tipo), 2), QStringLiteral("[W/K]")))
+                        << type;
+                }
+                // A limit column only where a limit applies.
+                const bool limit = sheet.asFloat(0, "26") != 0;
+                if (c.calcType != 0) {   // the SIA comparison has one only where its zones have
+                    EXPECT_EQ(limit, c.calcType < 4);
+                }
+                for (const char* column : {"c__CH__", "c__Limit__"})
+                    EXPECT_EQ(flat.contains(LayoutText(QStringLiteral("frSIA380"), QString::fromLatin1(column))
+                                            + QStringLiteral(" [MJ/m²]")),
+                              limit)
+                        << column;
+                // Storeys by their level; bridge tables only with bridges.
+                const QString level = Module().Translate(QStringLiteral("LevelName"), QString());
+                EXPECT_TRUE(flat.contains(level + QStringLiteral(" 1 ")));
+                EXPECT_EQ(flat.contains(LayoutText(QStringLiteral("frSIA380"), QStringLiteral("m__PointBridges__"))),
+                          !report.Table(QStringLiteral("kbmThermalPonctuelBridge")).isNull(0, "Code"));
+                EXPECT_TRUE(flat.contains(LayoutText(QStringLiteral("frSIA380"), QStringLiteral("r__OriShade__"))));
+                // Small things an office queries.
+                EXPECT_FALSE(flat.contains(QRegularExpression(QStringLiteral("\\s-0 m\\b"))));
+                EXPECT_FALSE(flat.contains(QRegularExpression(QStringLiteral("Minergie P\\b"))));
+                for (const QString& line : raw.split(QLatin1Char('\n')))
+                    EXPECT_FALSE(line.trimmed().startsWith(QStringLiteral("– "))) << line.toStdString();
+
+                if (c.e1) {   // the construction annex
+                    EXPECT_TRUE(flat.contains(LayoutText(QStringLiteral("frModels"), QStringLiteral("c__Shading__"))));
+                    const bool walls = report.Table(QStringLiteral("kbmModelsWall")).rowCount() > 0;
+                    EXPECT_EQ(flat.contains(LayoutText(QStringLiteral("frModels"), QStringLiteral("c__SurfaceCoeff__"))), walls);
+                    EXPECT_EQ(flat.contains(QRegularExpression(QStringLiteral("U = \\d+\\.\\d\\d W/"))), walls);
+                    EXPECT_FALSE(flat.contains(QRegularExpression(QStringLiteral("U = \\d+\\.\\d\\d\\d"))));
+                }
+                if (c.calcType == 3) {   // a verdict for each Minergie-P requirement
+                    const QStringList pageTexts = raw.split(QLatin1Char('\f'));
+                    const QString title = LayoutText(QStringLiteral("frMinergieP"), QStringLiteral("m__MinergiePPage__"));
+                    int mpPage = -1;
+                    for (int p = 0; p < pageTexts.size() && mpPage < 0; ++p)
+                        if (Simplified(pageTexts[p]).contains(title))
+                            mpPage = p;
+                    ASSERT_GT(mpPage, 0);
+                    const QString first = Simplified(pageTexts[0]);
+                    EXPECT_TRUE(first.contains(LayoutText(QStringLiteral("frFirstJustifMinergieP"), QStringLiteral("m__MinergiePSee__"))
+                                                   .replace(QStringLiteral("[PAGE:frMinergieP]"), QString::number(mpPage + 1))))
+                        << first.toStdString();
+                    const TMemTable& info = report.Table(QStringLiteral("kbmMinergiePInformation"));
+                    const bool power = ReportNumber(info.asFloat(0, "7"), 1).toDouble() <= 10;
+                    const bool air = ReportNumber(info.asFloat(0, "4"), 2).toDouble() <= ReportNumber(info.asFloat(0, "3"), 2).toDouble();
+                    const QString demand = LayoutText(QStringLiteral("frMinergieP"), QStringLiteral("m__VerdictMinergieP__"))
+                                               .replace(QStringLiteral("[dfInformationSheet.txt28]"), sheet.asText(0, "txt28"));
+                    const QString mp = Simplified(pageTexts[mpPage]);
+                    EXPECT_TRUE(first.contains(demand));
+                    EXPECT_TRUE(mp.contains(demand));
+                    for (const auto& [key, met] : {std::pair{"m__VerdictMpPower__", power}, std::pair{"m__VerdictMpAir__", air}}) {
+                        const QString yes = LayoutText(QStringLiteral("frMinergieP"), QString::fromLatin1(key));
+                        QString no = QString::fromLatin1(key);
+                        no.insert(no.size() - 2, QStringLiteral("Not"));
+                        EXPECT_EQ(mp.contains(yes), met) << key;
+                        EXPECT_EQ(mp.contains(LayoutText(QStringLiteral("frMinergieP"), no)), !met) << key;
+                    }
+                }
+                Module().FreeReportModules();
+            }
         }
     }
     Module().Translator().SetLanguage(0);
