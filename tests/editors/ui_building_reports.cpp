@@ -119,6 +119,12 @@ TEST_F(BuildingEditorTest, EfficienciesArePerCentAndTheGlobalOneFollows)
               QLocale().toString(RoundDigits(ItalianGlobalEfficiencyLimitReduced(100) * 100, 1), 'g',
                                  QLocale::FloatingPointShortest));
     EXPECT_EQ(form->laPuissanceHeat->text(), QStringLiteral("0")) << "no heated zone";
+    // The formula beside each minimum is the one that gives it.
+    QStringList formulas;
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        if (label->text().startsWith(QStringLiteral("= (")))
+            formulas << label->text();
+    EXPECT_EQ(formulas, QStringList({QStringLiteral("= (75 + 3 log Pn)%"), QStringLiteral("= (75 + 3 log (0,3 Pn))%")}));
 }
 
 TEST_F(BuildingEditorTest, ThePickerHandsItsValueToTheField)
