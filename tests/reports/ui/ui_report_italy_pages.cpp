@@ -5,7 +5,7 @@
 // Italian form entered. Every field prints what its label names, an input
 // never entered reads "not entered" in the form's language, never 0.0.
 // Set HELVORA_KEEP_REPORTS to a folder to keep the PDF files for a look.
-#include "../composition_fixture.h"
+#include "report_pages_fixture.h"
 
 #include "reports/ui/uReportPages.h"
 #include "reports/ui/uReportPreview.h"
@@ -13,7 +13,6 @@
 #include "uTranslater.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -23,12 +22,8 @@ namespace {
 // The text of a PDF, laid out as on the page, blanks folded to one.
 QString PdfText(const QString& pdf)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
     QStringList lines;
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n')))
+    for (const QString& line : PdfLayoutText(pdf).split(QLatin1Char('\n')))
         lines << line.simplified();
     return lines.join(QLatin1Char('\n'));
 }
@@ -53,24 +48,12 @@ QStringList LinesWith(const QString& text, const QString& word)
 
 }  // namespace
 
-class ItalianFormPdfTest : public ReportCompositionTest {
+class ItalianFormPdfTest : public ReportPagesTest {
 protected:
-    void LayFiles() override
-    {
-        ReportCompositionTest::LayFiles();
-        QFile::remove(File(QStringLiteral("dico.kbm")));
-        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("data/dico.kbm")),
-                                File(QStringLiteral("dico.kbm"))));
-        const QDir from(testsupport::SourcePath(QStringLiteral("data/reports")));
-        QDir().mkpath(File(QStringLiteral("reports")));
-        for (const QString& name : from.entryList({QStringLiteral("*.xml")}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(from.filePath(name), File(QStringLiteral("reports/") + name)));
-    }
-
     void TearDown() override
     {
         Module().Translator().SetLanguage(0);
-        ReportCompositionTest::TearDown();
+        ReportPagesTest::TearDown();
     }
 
     // The Milan project: the sample house on the station Milano under the
