@@ -214,10 +214,10 @@ void TfmBuilding::BuildLegge10Page()
         g->addLayout(box, row++, 1);
     };
     limitRow("enUNIRendProg100", "UNIRendProg100", QStringLiteral("Rendimento utile al 100% Pn (%)"),
-             QStringLiteral("= (65 + 3 log Pn)%"), laUNIRend100);
+             QStringLiteral("= (75 + 3 log Pn)%"), laUNIRend100);
     laUNIRend100->setObjectName(QStringLiteral("laUNIRend100"));
     limitRow("enUNIRendProg30", "UNIRendProg30", QStringLiteral("Rendimento utile al 30% Pn (%)"),
-             QStringLiteral("= (65 + 3 log 30% Pn)%"), laUNIRend30);
+             QStringLiteral("= (75 + 3 log (0,3 Pn))%"), laUNIRend30);
     laUNIRend30->setObjectName(QStringLiteral("laUNIRend30"));
     AddLine(g, row++, QStringLiteral("edUNICombust"), QStringLiteral("UNICombust"),
             QStringLiteral("Combustibile utilizzato"));

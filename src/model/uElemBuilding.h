@@ -206,7 +206,7 @@ class EMissingStation : public EHelvora {
     P(UNIAdoDispDesc, "UNIAdoDispDesc", pkText, "", 32, ukNone, 0) \
     P(UNICenClimDesc, "UNICenClimDesc", pkText, "", 32, ukNone, 0) \
     P(UNICombust, "UNICombust", pkText, "", 32, ukNone, 0) \
-    P(UNIComune, "UNIComune", pkText, "AGRIGENTO", 32, ukNone, 0) \
+    P(UNIComune, "UNIComune", pkText, "", 32, ukNone, 0) \
     P(UNICondDesc, "UNICondDesc", pkText, "", 32, ukNone, 0) \
     P(UNIConta, "UNIConta", pkText, "", 32, ukNone, 0) \
     P(UNIDispContDes, "UNIDispContDes", pkText, "", 32, ukNone, 0) \

@@ -22,6 +22,7 @@
 #include "zones/uHeatedZoneData.h"
 #include "zones/uHeatingPower.h"
 #include "zones/uIntermittentHeating.h"
+#include "zones/uItalianLimits.h"
 #include "zones/uStandardValues.h"
 
 #include <cmath>
@@ -709,7 +710,9 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
     double degreeDays = 0;
     if (m_normFamily == 2) {
         const TMeteo* station = RequireBuildingMeteo(m_building);
-        region = station->ClimaticRegion;
+        // Only a climatic zone of the Italian decree ("A".."F") is one.
+        if (ItalianClimaticZoneIndex(station->ClimaticRegion, -1) >= 0)
+            region = station->ClimaticRegion;
         canton = station->Canton;
         bool ok = false;
         degreeDays = station->Situation.trimmed().toDouble(&ok);

@@ -154,7 +154,10 @@ TReportData TdmReport3SIA380::ReportData() const
         data.AddDataset(QStringLiteral("dfTessinSheet"), &m_ticino->Table());
     if (m_annexG)
         data.AddDataset(QStringLiteral("dfE1EastCantons"), &m_annexG->Table());
-    data.SetVariables(m_reportVariables);
+    QStringList variables = m_reportVariables;
+    if (m_italy)
+        variables << TdmReportItaly::ReportVariables();
+    data.SetVariables(variables);
     return data;
 }
 

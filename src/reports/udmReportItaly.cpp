@@ -4,6 +4,7 @@
 #include "envelope/uElemEnveloppe.h"
 #include "envelope/uElemItemWindow.h"
 #include "libraries/uMeteos.h"
+#include "reports/uReportHelpers.h"
 #include "uHelpers.h"
 #include "uReportServices.h"
 #include "systems/uElemItemPartSurf.h"
@@ -227,6 +228,75 @@ void TdmReportItaly::AddZoneRow(TElemZoneHeated& zone, const QList<TElement*>& e
                     Variant(zone.GetAir_Flow_E()), Variant(zone.GetAir_Flow_S()),
                     Variant(RoundDigits(zone.GetInfiltrationFlow(), 1)), Variant(zone.GetVent_On()),
                     Variant(zone.GetRecovery_Eff()), Variant(cd), Variant(cdLimit)});
+}
+
+// ---- Texts in place of figures and the inputs the form lacks --------------------------------
+
+QStringList TdmReportItaly::ReportVariables()
+{
+    using reporthelpers::Tr;
+    return {QStringLiteral("NotEntered=") + Tr("ItalyNotEntered", u"non saisi"),
+            QStringLiteral("PnNotEntered=") + Tr("ItalyPnNotEntered", u"Pn non saisie"),
+            QStringLiteral("NoStationData=") + Tr("ItalyNoStationData", u"pas de données"),
+            QStringLiteral("NotInTownList=") + Tr("ItalyNotInTownList", u"commune hors de la liste"),
+            QStringLiteral("ULimitNotMet=") + Tr("ItalyULimitNotMet", u"non respectée")};
+}
+
+QStringList ItalianFormGaps(const TElemBuilding& b, const TMemTable& towns)
+{
+    using reporthelpers::Tr;
+    QStringList gaps;
+    const QString head = Tr("ItalyFormGap", u"Formulaire italien: %1");
+    auto gap = [&](const char* key, const char16_t* french) { gaps << head.arg(Tr(key, french)); };
+
+    const QString comune = b.GetUNIComune().trimmed();
+    if (comune.isEmpty()) {
+        gap("ItalyGapComune", u"aucune commune choisie (adresse du projet, Comune)");
+    } else if (!towns.hasField(QStringLiteral("comune"))
+               || towns.locate(QStringLiteral("comune"), Variant(comune), TMemTable::CaseInsensitive) < 0) {
+        gaps << head.arg(Tr("ItalyGapComuneUnknown", u"la commune %1 n'est pas dans la liste des communes")
+                             .arg(comune));
+    }
+
+    const TMeteo* station = BuildingMeteo(&b);
+    const QString stationName = b.GetStation();
+    if (station && ItalianClimaticZoneIndex(station->ClimaticRegion, -1) < 0)
+        gaps << head.arg(Tr("ItalyGapZone", u"la station %1 n'a pas de zone climatique (A à F)")
+                             .arg(stationName));
+    if (station && ItalianDegreeDays(station->Situation) <= 0)
+        gaps << head.arg(Tr("ItalyGapDegreeDays", u"la station %1 n'a pas de degrés-jours").arg(stationName));
+    if (station && b.Getperiod_First_Month() == 1 && b.Getperiod_Last_Month() == 12) {
+        const int zone = ItalianClimaticZoneIndex(station->ClimaticRegion, -1);
+        if (zone >= 0 && zone < 5)
+            gaps << head.arg(Tr("ItalyGapPeriod",
+                                u"période de calcul janvier - décembre: la période de chauffage légale de la zone "
+                                u"climatique %1 est plus courte (options de calcul)")
+                                 .arg(station->ClimaticRegion));
+    }
+
+    if (b.GetUNIPotUtile() <= 0)
+        gap("ItalyGapPower", u"puissance utile nominale du générateur Pn non saisie (Relazione tecnica, Generatori e "
+                             u"rendimento)");
+    if (b.GetUNIRendProg100() <= 0)
+        gap("ItalyGapRend100", u"rendement utile à 100 % de Pn non saisi (Relazione tecnica, Generatori e rendimento)");
+    if (b.GetUNIRendProg30() <= 0)
+        gap("ItalyGapRend30", u"rendement utile à 30 % de Pn non saisi (Relazione tecnica, Generatori e rendimento)");
+    if (b.GetUNIRendProd() <= 0)
+        gap("ItalyGapRendProd", u"rendement de production non saisi (Relazione tecnica, Generatori e rendimento)");
+    if (b.GetUNIRendReg() <= 0)
+        gap("ItalyGapRendReg", u"rendement de régulation non saisi (Relazione tecnica, Generatori e rendimento)");
+    if (b.GetUNIRendDistr() <= 0)
+        gap("ItalyGapRendDistr", u"rendement de distribution non saisi (Relazione tecnica, Generatori e rendimento)");
+    if (b.GetUNIRendEmm() <= 0)
+        gap("ItalyGapRendEmm", u"rendement d'émission non saisi (Relazione tecnica, Generatori e rendimento)");
+
+    if (b.GetAuteur_proj1().trimmed().isEmpty())
+        gap("ItalyGapDesigner", u"auteur du projet non saisi (adresses)");
+    if (b.GetName_bureau().trimmed().isEmpty())
+        gap("ItalyGapThermalAuthor", u"auteur du calcul thermique non saisi (adresses: auteur du justificatif thermique)");
+    if (b.GetN_Permis().trimmed().isEmpty())
+        gap("ItalyGapPermit", u"numéro de permis non saisi (adresses: N° du dossier)");
+    return gaps;
 }
 
 // ---- The building's form -------------------------------------------------------------------

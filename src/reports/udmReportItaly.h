@@ -68,11 +68,25 @@ public:
     // 3.6 when energies are shown in kWh, else 1.
     double KWhDivisor() const;
 
+    // The texts the Italian pages print in place of a figure (name=value
+    // lines of report variables), in the current language: "not entered"
+    // for an input left at 0 or empty, and the like.
+    static QStringList ReportVariables();
+
 private:
     IReportServices& m_dm;
     TElemBuilding* m_building = nullptr;
     std::map<QString, std::unique_ptr<TMemTable>> m_tables;   // by lower-case name
 };
+
+// The inputs of the Italian form that the report needs and the project lacks,
+// one translated line each: the municipality (none, or one the municipality
+// list does not hold), the climatic zone and degree days of the station, a
+// calculation period left at the whole year, the generator's useful power,
+// its design efficiencies at 100 % and 30 % load, the four seasonal
+// efficiencies, the designer, the author of the thermal calculation and the
+// permit number. Warnings only: the calculation runs without them.
+QStringList ItalianFormGaps(const TElemBuilding& building, const TMemTable& towns);
 
 // The Italian legal limit of an element's U value (HPerArea), as the element
 // interface answers it: walls and particular surfaces in walls by the wall

@@ -56,18 +56,28 @@ bool TdmHelvora::ShowProblems(bool sayWhenNone)
         return true;
     QStringList messages;
     building->CheckTree(CalcType(), &messages);
-    const QString text = messages.join(QStringLiteral("\r\n"));
-    if (!text.trimmed().isEmpty()) {
+    // What the Italian form lacks is listed too, but the calculation runs
+    // without it.
+    const QStringList gaps = building->NormFamily() == nfItaly && m_italianTowns
+                                 ? ItalianFormGaps(*building, *m_italianTowns)
+                                 : QStringList();
+    const QString text = (messages + gaps).join(QStringLiteral("\r\n"));
+    if (!messages.join(QString()).trimmed().isEmpty()) {
         if (m_port)
             m_port->BigMessage(Translate(QStringLiteral("warning"), QStringLiteral("Attention")), text,
                                {QStringLiteral("&ok")}, 0, 0);
         return false;
     }
+    const QString ready = Translate(QStringLiteral("ReadyForCalculus"),
+                                    QStringLiteral("Le projet est maintenant prêt pour les calculs"));
+    if (!gaps.isEmpty()) {
+        if (sayWhenNone && m_port)
+            m_port->BigMessage(Translate(QStringLiteral("warning"), QStringLiteral("Attention")),
+                               text + QStringLiteral("\r\n\r\n") + ready, {QStringLiteral("&ok")}, 0, 0);
+        return true;
+    }
     if (sayWhenNone && m_port)
-        m_port->BigMessage(ProductName(),
-                           Translate(QStringLiteral("ReadyForCalculus"),
-                                     QStringLiteral("Le projet est maintenant prêt pour les calculs")),
-                           {QStringLiteral("&ok")}, 0, 0);
+        m_port->BigMessage(ProductName(), ready, {QStringLiteral("&ok")}, 0, 0);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "editors/ufmRegolazione.h"
 #include "zones/uItalianLimits.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +120,23 @@ TEST_F(BuildingEditorTest, EfficienciesArePerCentAndTheGlobalOneFollows)
               QLocale().toString(RoundDigits(ItalianGlobalEfficiencyLimitReduced(100) * 100, 1), 'g',
                                  QLocale::FloatingPointShortest));
     EXPECT_EQ(form->laPuissanceHeat->text(), QStringLiteral("0")) << "no heated zone";
+    // The formula beside each minimum is the one that gives it.
+    QStringList formulas;
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        if (label->text().startsWith(QStringLiteral("= (")))
+            formulas << label->text();
+    EXPECT_EQ(formulas, QStringList({QStringLiteral("= (75 + 3 log Pn)%"), QStringLiteral("= (75 + 3 log (0,3 Pn))%")}));
+    if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty()) {
+        SetType(form, 5);
+        dm->Options().RapportEItalie = true;
+        form->UpdateControls();
+        auto* pages = Find<QTabWidget>(form, "PGRelazione");
+        form->pcInfo->setCurrentWidget(form->ts__Legge10);
+        pages->setCurrentIndex(pages->count() - 2);   // Generatori e rendimento
+        form->show();
+        QApplication::processEvents();
+        form->grab().save(grabs + QStringLiteral("/building-generatori.png"));
+    }
 }
 
 TEST_F(BuildingEditorTest, ThePickerHandsItsValueToTheField)

@@ -99,7 +99,7 @@ TEST_F(BuildingKeys, NewBuildingWritesTheGoldenBlockAndReadsItBackEqual)
     ExpectSameCells(*building, *read);
     EXPECT_EQ(KeyLines(*read), golden);
     EXPECT_EQ(read->GetStation(), QStringLiteral("Lausanne"));
-    EXPECT_EQ(read->GetUNIComune(), QStringLiteral("AGRIGENTO"));
+    EXPECT_EQ(read->GetUNIComune(), QString());   // no municipality until one is chosen
     EXPECT_DOUBLE_EQ(read->GetF_Utile(), 0.8);
     EXPECT_EQ(read->GetMinergiePWetter().count(), 12);
 }

@@ -583,3 +583,50 @@ TEST_F(ItalyReportTest, ReportPassWithoutTheItalianModule)
         testsupport::ReadBytes(report.ExportResultsXML(QStringLiteral("DGLSComp"))));
     EXPECT_FALSE(xml.contains(QStringLiteral("Italie")));
 }
+
+// The check list names each input of the Italian form that the report needs
+// and the project lacks; filled in, the list is empty. (A new project names
+// no municipality: the building's golden block.)
+TEST_F(ItalyReportTest, CheckListNamesTheItalianInputsTheFormLacks)
+{
+    const TMemTable& towns = Module().ItalianTowns();
+    auto gapsNaming = [&](const QString& word) {
+        QStringList found;
+        for (const QString& line : ItalianFormGaps(*building, towns))
+            if (line.contains(word))
+                found << line;
+        return found;
+    };
+
+    // The sample as it is: nothing of the Italian form entered.
+    const QStringList empty = ItalianFormGaps(*building, towns);
+    for (const char* lacking : {"aucune commune", "puissance utile nominale", "100 % de Pn", "30 % de Pn",
+                                "rendement de production", "rendement de régulation", "rendement de distribution",
+                                "rendement d'émission", "auteur du projet", "auteur du calcul thermique",
+                                "numéro de permis", "zone climatique E est plus courte"})
+        EXPECT_EQ(gapsNaming(QString::fromUtf8(lacking)).size(), 1) << lacking;
+    for (const QString& line : empty)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Formulaire italien: "))) << line.toStdString();
+
+    // The Milan project with its form filled in.
+    building->SetUNIComune(Variant(QStringLiteral("milano")), false, false, false);
+    building->SetUNIPotUtile(Variant(24.0), false, false, false);
+    building->SetUNIRendProg100(Variant(0.93), false, false, false);
+    building->SetUNIRendProg30(Variant(0.97), false, false, false);
+    building->SetUNIRendProd(Variant(0.95), false, false, false);
+    building->SetUNIRendReg(Variant(0.97), false, false, false);
+    building->SetUNIRendDistr(Variant(0.96), false, false, false);
+    building->SetUNIRendEmm(Variant(0.96), false, false, false);
+    building->SetAuteur_proj1(Variant(QStringLiteral("Arch. Neri")), false, false, false);
+    building->SetName_bureau(Variant(QStringLiteral("Studio Termotecnico Verdi")), false, false, false);
+    building->SetN_Permis(Variant(QStringLiteral("PdC 118/2026")), false, false, false);
+    building->Setperiod_First_Month(Variant(10), false, false, false);
+    building->Setperiod_Last_Month(Variant(4), false, false, false);
+    EXPECT_EQ(ItalianFormGaps(*building, towns), QStringList());
+
+    // A municipality the list does not hold, a station without Italian data.
+    building->SetUNIComune(Variant(QStringLiteral("Borgo Nuovo")), false, false, false);
+    EXPECT_EQ(gapsNaming(QStringLiteral("Borgo Nuovo")).size(), 1);
+    building->SetStation(Variant(QStringLiteral("Lausanne")), false, false, false);
+    EXPECT_EQ(gapsNaming(QStringLiteral("Lausanne")).size(), 2);   // no climatic zone, no degree days
+}

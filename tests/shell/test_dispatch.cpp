@@ -169,6 +169,21 @@ TEST_F(DispatchTest, ReadyProjectSaysSoOnlyWhenAsked)
     EXPECT_EQ(port.asked.size(), 1);
 }
 
+// Under the Italian method the list also names what the Italian form lacks;
+// the project stays ready for calculation.
+TEST_F(DispatchTest, ItalianFormGapsAreListedWithoutStoppingTheCalculation)
+{
+    TdmHelvora& dm = Module();
+    building->SetNormForCalculus(5, false, false, false);
+    EXPECT_TRUE(dm.IsReadyForCalculation(true));
+    EXPECT_TRUE(dm.ShowProblems(false));
+    EXPECT_TRUE(port.asked.isEmpty());
+    EXPECT_TRUE(dm.ShowProblems(true));
+    ASSERT_EQ(port.asked.size(), 1);
+    EXPECT_TRUE(port.asked.first().contains(QStringLiteral("Formulaire italien: ")));
+    EXPECT_TRUE(port.asked.first().endsWith(QStringLiteral("Le projet est maintenant prêt pour les calculs")));
+}
+
 TEST_F(DispatchTest, WithoutProjectNothingHappens)
 {
     TdmHelvora& dm = Module();

@@ -2,7 +2,7 @@
 // every calculation type and report option read back as text, the preview
 // window with its toolbar, and the picture report of the result windows.
 // Set HELVORA_KEEP_REPORTS to a folder to keep the PDF files for a look.
-#include "../composition_fixture.h"
+#include "report_pages_fixture.h"
 
 #include "reports/uReportLayout.h"
 #include "reports/uTranslaterForFastReport.h"
@@ -32,15 +32,7 @@
 
 namespace {
 
-// The text of a PDF, laid out as on the page (pdftotext -layout).
-QString PdfText(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+QString PdfText(const QString& pdf) { return PdfLayoutText(pdf); }
 
 QString Simplified(const QString& s) { return s.simplified(); }
 
@@ -78,20 +70,8 @@ bool ShowsValue(const QString& text, const QString& label, const QString& value,
 
 }  // namespace
 
-class ReportPdfTest : public ReportCompositionTest {
+class ReportPdfTest : public ReportPagesTest {
 protected:
-    void LayFiles() override
-    {
-        ReportCompositionTest::LayFiles();
-        QFile::remove(File(QStringLiteral("dico.kbm")));
-        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("data/dico.kbm")),
-                                File(QStringLiteral("dico.kbm"))));
-        const QDir from(testsupport::SourcePath(QStringLiteral("data/reports")));
-        QDir().mkpath(File(QStringLiteral("reports")));
-        for (const QString& name : from.entryList({QStringLiteral("*.xml")}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(from.filePath(name), File(QStringLiteral("reports/") + name)));
-    }
-
     // The first title of each part, translated as the pages show it.
     QStringList PartTitles(const QStringList& parts)
     {

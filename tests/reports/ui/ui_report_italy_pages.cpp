@@ -1,0 +1,212 @@
+// The Italian-method form as the municipality reads it, read back from its
+// PDF: a Milan project (comune Milano, a 24 kW boiler, the four seasonal
+// efficiencies entered, new building, author of the thermal calculation and
+// permit number entered, no designer) and the sample with nothing of the
+// Italian form entered. Every field prints what its label names, an input
+// never entered reads "not entered" in the form's language, never 0.0.
+// Set HELVORA_KEEP_REPORTS to a folder to keep the PDF files for a look.
+#include "report_pages_fixture.h"
+
+#include "reports/ui/uReportPages.h"
+#include "reports/ui/uReportPreview.h"
+#include "uHelpers.h"
+#include "uTranslater.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The text of a PDF, laid out as on the page, blanks folded to one.
+QString PdfText(const QString& pdf)
+{
+    QStringList lines;
+    for (const QString& line : PdfLayoutText(pdf).split(QLatin1Char('\n')))
+        lines << line.simplified();
+    return lines.join(QLatin1Char('\n'));
+}
+
+// A line that holds the label, then the value (and its unit).
+bool Shows(const QString& text, const QString& label, const QString& value)
+{
+    const QRegularExpression line(QStringLiteral("(^|\\n)") + QRegularExpression::escape(label) + QLatin1Char(' ')
+                                  + QRegularExpression::escape(value) + QStringLiteral("( |\\n|$)"));
+    return line.match(text).hasMatch();
+}
+
+// The lines of the text that hold a word.
+QStringList LinesWith(const QString& text, const QString& word)
+{
+    QStringList found;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.contains(word))
+            found << line;
+    return found;
+}
+
+}  // namespace
+
+class ItalianFormPdfTest : public ReportPagesTest {
+protected:
+    void TearDown() override
+    {
+        Module().Translator().SetLanguage(0);
+        ReportPagesTest::TearDown();
+    }
+
+    // The Milan project: the sample house on the station Milano under the
+    // Italian method, with the form of a real project.
+    void MakeMilanProject(double globalShare = 1.0)
+    {
+        building->SetUNIComune(Variant(QStringLiteral("Milano")), false, false, false);
+        building->SetUNIPotUtile(Variant(24.0), false, false, false);
+        building->SetUNIRendProd(Variant(0.95 * globalShare), false, false, false);
+        building->SetUNIRendReg(Variant(0.97), false, false, false);
+        building->SetUNIRendDistr(Variant(0.96), false, false, false);
+        building->SetUNIRendEmm(Variant(0.96), false, false, false);
+        building->SetUNITipo(Variant(QStringLiteral("Radiatori")), false, false, false);
+        building->SetUNINumLive(Variant(2), false, false, false);
+        building->SetUNIA3(Variant(1), false, false, false);
+        building->SetCat_Trv(Variant(1), false, false, false);
+        building->SetName_bureau(Variant(QStringLiteral("Studio Termotecnico Verdi")), false, false, false);
+        building->SetN_Permis(Variant(QStringLiteral("PdC 118/2026")), false, false, false);
+        // The slab on the ground above its legal limit (0.34 W/(m2 K) in zone E).
+        for (TElement* e : zone->Children())
+            if (e->Name() == QStringLiteral("Dalle sur terrain")) {
+                e->SetValue(e->PropertyIndex(QStringLiteral("U_Element_calculated")), Variant(0), false, false, false);
+                e->SetValue(e->PropertyIndex(QStringLiteral("U_Value")), Variant(0.40), false, false, false);
+            }
+    }
+
+    // The form with its technical report, composed in a language (0 French,
+    // 1 German, 3 Italian), written to PDF and read back.
+    QString FormText(int language, const QString& name, const QString& station = QStringLiteral("Milano"))
+    {
+        Module().Translator().SetLanguage(language);
+        TdmHelvora& dm = Module();
+        dm.Options().RapportEItalie = true;
+        dm.ApplyReportOptions();
+        building->SetNormForCalculus(5, false, false, false);
+        building->SetStation(Variant(station), false, false, false);
+        building->ResetResultsTree();
+        dm.CreateReportModules(NormFamilyOf(5));
+        FillBatchReport(*dm.Report3SIA380(), 5);
+        const TCompositeReport composite = ComposeRunReport(*dm.Report3SIA380());
+        EXPECT_EQ(composite.Problems, QStringList());
+        TReportPages pages(composite);
+        const QString pdf = File(name + QStringLiteral(".pdf"));
+        QString error;
+        EXPECT_TRUE(pages.ExportPdf(pdf, &error)) << error.toStdString();
+        const QString folder = qEnvironmentVariable("HELVORA_KEEP_REPORTS");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            QFile::remove(QDir(folder).filePath(name + QStringLiteral(".pdf")));
+            QFile::copy(pdf, QDir(folder).filePath(name + QStringLiteral(".pdf")));
+        }
+        Module().FreeReportModules();
+        return PdfText(pdf);
+    }
+};
+
+TEST_F(ItalianFormPdfTest, MilanProjectPrintsEachFieldUnderItsLabel)
+{
+    MakeMilanProject();
+    const QString text = FormText(3, QStringLiteral("milano-it"));
+    ASSERT_FALSE(text.isEmpty());
+
+    // The fields of the form under their own labels.
+    EXPECT_TRUE(Shows(text, QStringLiteral("Comune"), QStringLiteral("Milano")));
+    EXPECT_TRUE(Shows(text, QStringLiteral("Provincia"), QStringLiteral("MI")));
+    EXPECT_TRUE(Shows(text, QStringLiteral("Tipo di intervento"), QStringLiteral("Edificio nuovo")));
+    EXPECT_TRUE(Shows(text, QStringLiteral("Autore del calcolo termico"), QStringLiteral("Studio Termotecnico Verdi")));
+    EXPECT_TRUE(Shows(text, QStringLiteral("N. licenza edilizia"), QStringLiteral("PdC 118/2026")));
+    EXPECT_TRUE(Shows(text, QStringLiteral("Progettista"), QStringLiteral("non inserito")));
+    EXPECT_TRUE(Shows(text, QStringLiteral("Tipologia dell'impianto"), QStringLiteral("Radiatori")));
+    EXPECT_TRUE(Shows(text, QStringLiteral("Numero di livelli di temperatura"), QStringLiteral("2")));
+    EXPECT_TRUE(Shows(text, QStringLiteral("Zona climatica"), QStringLiteral("E")));
+    EXPECT_TRUE(Shows(text, QStringLiteral("Gradi giorno"), QStringLiteral("2404")));
+    for (const char* gone : {"Tipo di edificio", "Numero di alloggi", "Allegato A", "Fabbisogno Qs", "Limite Qh,li",
+                             "Valore limite SIA", "(65 + 3 log"})
+        EXPECT_TRUE(LinesWith(text, QString::fromUtf8(gone)).isEmpty()) << gone;
+    EXPECT_EQ(LinesWith(text, QStringLiteral("a3) Decreto del Presidente della Repubblica")).size(), 1);
+    EXPECT_EQ(LinesWith(text, QStringLiteral("Qw,c")).size(), 1);   // the hot-water table's head
+
+    // The efficiencies: entered, not entered, and the legal minimum with its
+    // formula. 0.95 x 0.97 x 0.96 x 0.96 = 84.93 %; 75 + 3 log10 24 = 79.14 %.
+    EXPECT_GE(LinesWith(text, QStringLiteral("Rendimento di produzione 95.0 [%]")).size(), 2);
+    EXPECT_GE(LinesWith(text, QStringLiteral("Rendimento globale stagionale 84.9 [%]")).size(), 2);
+    EXPECT_GE(LinesWith(text, QStringLiteral("Rendimento utile al 100 % di Pn (progetto) non inserito")).size(), 2);
+    const QStringList minimum = LinesWith(text, QStringLiteral("Rendimento utile minimo al 100 % di Pn = (75 + 3 log10"));
+    ASSERT_EQ(minimum.size(), 2);   // technical report and annex
+    for (const QString& line : minimum)
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" 79.1 [%]"))) << line.toStdString();
+    EXPECT_GE(LinesWith(text, QStringLiteral("Potenza termica utile nominale del generatore Pn 24.0 [kW]")).size(), 1);
+    EXPECT_TRUE(LinesWith(text, QStringLiteral("0.0 [%]")).isEmpty()) << LinesWith(text, QStringLiteral("0.0 [%]")).join(u'\n').toStdString();
+
+    // Page 1: the efficiency EPi is worked out with, named for what it is,
+    // and the entered global efficiency against it.
+    const QString flat = text.simplified();
+    EXPECT_EQ(flat.count(QRegularExpression(
+                  QStringLiteral("requisito ηg = 84\\.93 % ≥ η minimo di legge = 7\\d\\.\\d\\d %: rispettato"))),
+              1);
+    EXPECT_TRUE(flat.contains(QStringLiteral("rendimento minimo di produzione di legge (75 + 3 log10 Pn) %")));
+
+    // The utilisation factor is ηu in Italian, ηg the global efficiency.
+    EXPECT_GE(LinesWith(text, QStringLiteral("ηu")).size(), 2);
+    for (const QString& line : LinesWith(text, QStringLiteral("ηg")))
+        EXPECT_TRUE(line.contains(QStringLiteral("Rendimento globale")) || line.contains(QStringLiteral("requisito ηg")))
+            << line.toStdString();
+
+    // The transmittance check: a verdict on the failing slab, a line on the
+    // others (technical report and annex).
+    const QStringList slab = LinesWith(text, QStringLiteral("Dalle sur terrain 0.40 0.34 non rispettato"));
+    EXPECT_EQ(slab.size(), 2);
+    EXPECT_EQ(LinesWith(text, QStringLiteral("Gli altri elementi dell'involucro rispettano")).size(), 2);
+    EXPECT_TRUE(LinesWith(text, QStringLiteral("Tutti gli elementi dell'involucro rispettano")).isEmpty());
+}
+
+// A global efficiency below the legal minimum gets its verdict.
+TEST_F(ItalianFormPdfTest, GlobalEfficiencyBelowTheLegalMinimumIsNotMet)
+{
+    MakeMilanProject(0.8);   // 0.76 x 0.97 x 0.96 x 0.96 = 67.94 %
+    const QString text = FormText(0, QStringLiteral("milano-low-fr"));
+    EXPECT_EQ(text.simplified().count(QRegularExpression(
+                  QStringLiteral("exigence ηg = 67\\.94 % ≥ η min\\. légal = 7\\d\\.\\d\\d %: non respectée"))),
+              1);
+}
+
+// The sample, nothing of the Italian form entered, on a station without
+// Italian data: "not entered" in the form's language in place of every
+// missing figure, no verdict on a global efficiency nobody entered.
+TEST_F(ItalianFormPdfTest, InputsNotEnteredReadNotEnteredInTheFormsLanguage)
+{
+    struct TCase {
+        int language;
+        const char* notEntered;
+        const char* production;
+        const char* noStation;
+        const char* degreeDays;
+        const char* allWithinLimits;
+    };
+    const TCase cases[] = {
+        {0, "non saisi", "Rendement de production", "pas de données", "Degrés-jours",
+         "Tous les éléments de l'enveloppe respectent leur valeur limite U."},
+        {1, "nicht eingegeben", "Erzeugungswirkungsgrad", "keine Angaben", "Heizgradtage",
+         "Alle Bauteile der Gebäudehülle halten ihren U-Grenzwert ein."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString text = FormText(c.language, QStringLiteral("sample-%1").arg(c.language), QStringLiteral("Lausanne"));
+        EXPECT_GE(LinesWith(text, QString::fromUtf8(c.production) + QLatin1Char(' ') + QString::fromUtf8(c.notEntered))
+                      .size(),
+                  2);
+        EXPECT_TRUE(LinesWith(text, QStringLiteral("0.0 [%]")).isEmpty())
+            << LinesWith(text, QStringLiteral("0.0 [%]")).join(u'\n').toStdString();
+        EXPECT_TRUE(LinesWith(text, QStringLiteral("ηg = ")).isEmpty());
+        EXPECT_TRUE(LinesWith(text, QStringLiteral("AGRIGENTO")).isEmpty());
+        EXPECT_TRUE(Shows(text, QString::fromUtf8(c.degreeDays), QString::fromUtf8(c.noStation)));
+        EXPECT_EQ(LinesWith(text, QString::fromUtf8(c.allWithinLimits)).size(), 2);
+    }
+}
