@@ -1,9 +1,17 @@
-// Speed of the proof form of the sample house examples/Maison.bld under the
-// SIA 380/1 justification (calculation type 1 with form E1 and its models
-// annex): the composed report built from the filled report tables, its
-// layouts read and translated with the program's dictionary, laid out on
-// pages and written to a PDF file. The report tables are filled once, before
-// the measure. Target: under 0.5 s.
+// Speed of the proof forms: the composed report built from the filled report
+// tables, its layouts read and translated with the program's dictionary,
+// laid out on pages and written to a PDF file. The report tables are filled
+// before the measure.
+//
+// Cases: every calculation type's form (0 comparison, 1 justification with
+// form E1 and its annexes, 2 Minergie, 3 Minergie-P, 4 EN 13790, 5 Italian
+// method), in French and in German, for the sample house examples/Maison.bld
+// and for a house of four heated zones (the two zones of
+// tests/roundtrip/data/MaisonCave2z.bld, each twice). Target: every form
+// under 0.5 s, a German form at most 1.5 x its French one.
+//
+// Set HELVORA_KEEP_REPORTS to a folder to keep each case's PDF there
+// (project-type-language.pdf) for a look.
 //
 // The sources are found through the environment variable HELVORA_SOURCE_DIR,
 // else in the source folder the program was built from. Runs without a
@@ -18,7 +26,9 @@
 #include "shell/uShellSettings.h"
 #include "shell/udmHelvora.h"
 #include "uElemBuilding.h"
+#include "uNormTables.h"
 #include "uProgramDir.h"
+#include "uTranslater.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,13 +63,17 @@ QString SourceDir()
     return fromEnv.isEmpty() ? QStringLiteral(HELVORA_SOURCE_DIR) : fromEnv;
 }
 
-// The sample house with its real dictionary, its report tables filled for
-// the justification with form E1.
+enum TProject { prSample = 0, prFourZones = 1 };
+
+// The data module over a program folder with the sample libraries, the real
+// dictionary and the list of Italian municipalities; one project open at a
+// time.
 struct TReportRun {
     QTemporaryDir dir;
     TQuietPort port;
     std::unique_ptr<TdmHelvora> dm;
     QString error;
+    int project = -1;
 
     TReportRun()
     {
@@ -77,23 +91,14 @@ struct TReportRun {
             for (const QString& name : from.entryList(QDir::Files))
                 QFile::copy(from.filePath(name), dir.filePath(QLatin1String(folder) + u'/' + name));
         }
-        QFile::copy(source.filePath(QStringLiteral("data/dico.kbm")), dir.filePath(QStringLiteral("dico.kbm")));
-        QFile::copy(source.filePath(QStringLiteral("examples/Maison.bld")), dir.filePath(QStringLiteral("Maison.bld")));
+        for (const char* file : {"data/dico.kbm", "data/comuni.csv", "examples/Maison.bld",
+                                 "tests/roundtrip/data/MaisonCave2z.bld"})
+            QFile::copy(source.filePath(QLatin1String(file)), dir.filePath(QFileInfo(QLatin1String(file)).fileName()));
         dm = std::make_unique<TdmHelvora>();
         dm->SetPort(&port);
         const QStringList loadErrors = dm->LoadLibraries();
-        dm->OpenProject(dir.filePath(QStringLiteral("Maison.bld")), TdmHelvora::ofInteractive);
-        TElemBuilding* building = dm->ProjectBuilding();
-        if (!loadErrors.isEmpty() || !building) {
-            error = (loadErrors + port.errors).join(u'\n');
-            return;
-        }
-        dm->Options().RapportE1 = true;
-        dm->ApplyReportOptions();
-        building->SetNormForCalculus(1, false, false, false);
-        building->ResetResultsTree();
-        dm->CreateReportModules(0);
-        FillBatchReport(*dm->Report3SIA380(), 1);
+        if (!loadErrors.isEmpty())
+            error = loadErrors.join(u'\n');
     }
     ~TReportRun()
     {
@@ -102,27 +107,78 @@ struct TReportRun {
         dm.reset();
         SetSettingsFile(QString());
     }
+
+    TElemBuilding* Open(int which)
+    {
+        if (project == which)
+            return dm->ProjectBuilding();
+        dm->FreeReportModules();
+        const QString file = which == prSample ? QStringLiteral("Maison.bld") : QStringLiteral("MaisonCave2z.bld");
+        // The four zones: each of the two-zone house's twice.
+        dm->OpenProject(dir.filePath(file), TdmHelvora::ofInteractive);
+        TElemBuilding* building = dm->ProjectBuilding();
+        if (!building || !port.errors.isEmpty()) {
+            error = port.errors.join(u'\n');
+            return nullptr;
+        }
+        if (which == prFourZones) {
+            const QList<TElement*> zones = building->HeatedZones();
+            for (TElement* zone : zones)
+                zone->Duplicate(building);
+        }
+        project = which;
+        return building;
+    }
+
+    // The report tables of a calculation type, as the report command fills them.
+    TdmReport3SIA380* Fill(int which, int calcType, int language)
+    {
+        TElemBuilding* building = Open(which);
+        if (!building)
+            return nullptr;
+        dm->FreeReportModules();
+        dm->Translator().SetLanguage(language);
+        dm->Options().RapportE1 = calcType == 1;
+        dm->ApplyReportOptions();
+        building->SetNormForCalculus(calcType, false, false, false);
+        if (calcType == 5)
+            building->SetStation(Variant(QStringLiteral("Milano")), false, false, false);
+        else
+            building->SetStation(Variant(QStringLiteral("Lausanne")), false, false, false);
+        building->ResetResultsTree();
+        dm->CreateReportModules(NormFamilyOf(calcType));
+        FillBatchReport(*dm->Report3SIA380(), calcType);
+        return dm->Report3SIA380();
+    }
 };
 
 TReportRun* g_run = nullptr;
 
 }  // namespace
 
-static void BM_SIA380ProofToPdf(benchmark::State& state)
+// Arguments: project (0 the sample, 1 four zones), calculation type,
+// language (0 French, 1 German).
+static void BM_ProofToPdf(benchmark::State& state)
 {
     if (!g_run || !g_run->error.isEmpty()) {
         state.SkipWithError(g_run ? qPrintable(g_run->error) : "no project");
         return;
     }
-    TdmReport3SIA380& report = *g_run->dm->Report3SIA380();
+    const int calcType = static_cast<int>(state.range(1));
+    const int language = static_cast<int>(state.range(2));
+    TdmReport3SIA380* report = g_run->Fill(static_cast<int>(state.range(0)), calcType, language);
+    if (!report) {
+        state.SkipWithError(qPrintable(g_run->error));
+        return;
+    }
     const QString layouts = QDir(SourceDir()).filePath(QStringLiteral("data/reports"));
     const QString pdf = g_run->dir.filePath(QStringLiteral("proof.pdf"));
     int pageCount = 0;
     for (auto _ : state) {
         TTranslaterForFastReport translation(&g_run->dm->Translator());
-        TCompositeReport composite = report.BuildCompositeReport();
-        report.ComposeReport(composite, &translation, layouts, QStringLiteral("12.12.2026"),
-                             QStringLiteral("12:00"));
+        TCompositeReport composite = report->BuildCompositeReport();
+        report->ComposeReport(composite, &translation, layouts, QStringLiteral("12.12.2026"),
+                              QStringLiteral("12:00"));
         TReportPages pages(composite);
         if (!pages.ExportPdf(pdf)) {
             state.SkipWithError("the PDF could not be written");
@@ -132,8 +188,19 @@ static void BM_SIA380ProofToPdf(benchmark::State& state)
     }
     state.counters["pages"] = pageCount;
     state.counters["bytes"] = static_cast<double>(QFileInfo(pdf).size());
+    const QString keep = qEnvironmentVariable("HELVORA_KEEP_REPORTS");
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        const QString name = QStringLiteral("%1-%2-%3.pdf").arg(state.range(0)).arg(calcType).arg(language);
+        QFile::remove(QDir(keep).filePath(name));
+        QFile::copy(pdf, QDir(keep).filePath(name));
+    }
+    g_run->dm->Translator().SetLanguage(0);
 }
-BENCHMARK(BM_SIA380ProofToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProofToPdf)
+    ->ArgNames({"project", "type", "lang"})
+    ->ArgsProduct({{prSample, prFourZones}, {0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -24,7 +24,7 @@ const std::map<QString, TReportNode::TKind>& KindsByTag()
         {QStringLiteral("fields"), TReportNode::TKind::Fields}, {QStringLiteral("field"), TReportNode::TKind::Field},
         {QStringLiteral("table"), TReportNode::TKind::Table},   {QStringLiteral("column"), TReportNode::TKind::Column},
         {QStringLiteral("total"), TReportNode::TKind::Total},   {QStringLiteral("band"), TReportNode::TKind::Band},
-        {QStringLiteral("row"), TReportNode::TKind::Row},
+        {QStringLiteral("row"), TReportNode::TKind::Row},       {QStringLiteral("keep"), TReportNode::TKind::Keep},
         {QStringLiteral("pagebreak"), TReportNode::TKind::PageBreak},
     };
     return kinds;
@@ -38,6 +38,9 @@ bool Allowed(TReportNode::TKind parent, TReportNode::TKind child)
         return child == TReportNode::TKind::Field;
     case TReportNode::TKind::Table:
         return child == TReportNode::TKind::Column || child == TReportNode::TKind::Total || child == TReportNode::TKind::Row;
+    case TReportNode::TKind::Keep:
+        return child == TReportNode::TKind::Heading || child == TReportNode::TKind::Text
+               || child == TReportNode::TKind::Rich;
     case TReportNode::TKind::Band:
         return child != TReportNode::TKind::Field && child != TReportNode::TKind::Column && child != TReportNode::TKind::Total
                && child != TReportNode::TKind::Row;
@@ -449,11 +452,32 @@ private:
             return TableNode(n);
         case TReportNode::TKind::Band:
             return BandNode(n);
+        case TReportNode::TKind::Keep:
+            return KeepNode(n);
         case TReportNode::TKind::PageBreak:
             return QStringLiteral("<p style=\"page-break-after:always; margin:0px; font-size:1pt\">&nbsp;</p>");
         default:
             return QString();
         }
+    }
+
+    // The texts of a block kept on one page: every text printed but the last
+    // carries the block state that keeps it with what follows.
+    QString KeepNode(const TReportNode& n)
+    {
+        QStringList parts;
+        for (const TReportNode& c : n.Children) {
+            const QString html = Node(c);
+            if (!html.isEmpty())
+                parts << html;
+        }
+        const QString style = QStringLiteral("style=\"");
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            const qsizetype at = parts[i].indexOf(style);
+            if (at >= 0)
+                parts[i].insert(at + style.size(), QStringLiteral("-qt-user-state:%1; ").arg(ReportKeepWithNextState));
+        }
+        return parts.join(QString());
     }
 
     QString TextNode(const TReportNode& n)
@@ -615,6 +639,46 @@ private:
         return html;
     }
 
+    // The unrounded figures behind the rows of a table: nullptr, and the
+    // fault among the unresolved names, when the data holds none or when
+    // they do not stand row for row beside the rows shown (another count,
+    // another name, code or number in a row).
+    const TMemTable* ExactOf(const TMemTable& shown, const QString& field)
+    {
+        const QString dataset = DatasetOf(shown);
+        const QString what = dataset + QLatin1Char('.') + field + QStringLiteral(" total: ");
+        const TMemTable* exact = m_data.Exact(dataset);
+        if (!exact) {
+            Unresolved(what + QStringLiteral("no unrounded figures"));
+            return nullptr;
+        }
+        if (!exact->hasField(field)) {
+            Unresolved(what + QStringLiteral("the unrounded figures lack the field"));
+            return nullptr;
+        }
+        if (exact == &shown)
+            return exact;
+        bool aligned = exact->rowCount() == shown.rowCount();
+        for (int r = 0; aligned && r < shown.rowCount(); ++r)
+            for (const TFieldDef& f : shown.fields()) {
+                if (f.type == TFieldType::Float || f.isBinary())
+                    continue;
+                if (!exact->hasField(f.name) || exact->value(r, f.name) != shown.value(r, f.name)) {
+                    aligned = false;
+                    break;
+                }
+            }
+        if (!aligned) {
+            Unresolved(what + QStringLiteral("the unrounded figures do not stand beside the rows"));
+            return nullptr;
+        }
+        return exact;
+    }
+
+    // A totals row: each total from the unrounded figures of the rows, so
+    // that it is the rounded sum of the figures, not the sum of the rounded
+    // rows. A total that cannot be formed so is left blank (and named among
+    // the unresolved), never formed from the rounded rows.
     QString TotalRow(const TReportNode& total, const std::vector<const TReportNode*>& columns,
                      const TMemTable& t, const std::vector<int>& rows)
     {
@@ -622,29 +686,33 @@ private:
         bool labelDone = false;
         for (const TReportNode* c : columns) {
             QString cell;
+            const bool sum = c->TotalKind == QLatin1String("sum");
+            const bool mean = c->TotalKind.startsWith(QLatin1String("wmean:"));
             const TMemTable* shown = ColumnTable(*c, t);
-            // The unrounded figures behind the rows, when the data has them.
-            const TMemTable* exact = shown ? m_data.Exact(DatasetOf(*shown)) : nullptr;
-            const TMemTable* values = exact && exact->rowCount() == shown->rowCount() && exact->hasField(c->Field)
-                                          ? exact
-                                          : shown;
-            auto value = [&](int r, const QString& field) {
-                return r < values->rowCount() && values->hasField(field) ? values->asFloat(r, field) : 0.0;
-            };
-            if (values && c->TotalKind == QLatin1String("sum") && values->hasField(c->Field)) {
-                double sum = 0;
-                for (int r : rows)
-                    sum += value(r, c->Field);
-                cell = ReportNumber(sum, c->Decimals);
-            } else if (values && c->TotalKind.startsWith(QLatin1String("wmean:")) && values->hasField(c->Field)) {
-                const QString weight = c->TotalKind.mid(6);
-                double sum = 0, weights = 0;
-                for (int r : rows) {
-                    const double w = value(r, weight);
-                    sum += w * value(r, c->Field);
-                    weights += w;
+            if ((sum || mean) && shown && shown->hasField(c->Field)) {
+                const QString weight = mean ? c->TotalKind.mid(6) : QString();
+                const TMemTable* values = ExactOf(*shown, c->Field);
+                if (values && mean && !values->hasField(weight)) {
+                    Unresolved(DatasetOf(*shown) + QLatin1Char('.') + weight);
+                    values = nullptr;
                 }
-                cell = weights != 0 ? ReportNumber(sum / weights, c->Decimals) : QString();
+                auto value = [&](int r, const QString& field) {
+                    return r < values->rowCount() && !values->isNull(r, field) ? values->asFloat(r, field) : 0.0;
+                };
+                if (values && sum) {
+                    double s = 0;
+                    for (int r : rows)
+                        s += value(r, c->Field);
+                    cell = ReportNumber(s, c->Decimals);
+                } else if (values) {
+                    double s = 0, weights = 0;
+                    for (int r : rows) {
+                        const double w = value(r, weight);
+                        s += w * value(r, c->Field);
+                        weights += w;
+                    }
+                    cell = weights != 0 ? ReportNumber(s / weights, c->Decimals) : QString();
+                }
             } else if (!labelDone) {
                 cell = Expand(total.Text, false);
                 labelDone = true;

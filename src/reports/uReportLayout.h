@@ -27,6 +27,7 @@
 //                      label then the listed fields (a record shown across)
 //     </table>
 //     <band dataset="ds" master="ds2" link="idField">...</band>  per record
+//     <keep>headings, texts, rich texts</keep>       kept together on one page
 //     <pagebreak/>
 //   </report>
 // A column with its own dataset shows that dataset's record at the same
@@ -34,11 +35,16 @@
 // A table with a group starts a group at each record that meets the group
 // condition and closes each group with its own totals row, in place of one
 // totals row over all records.
-// Totals are formed from the exact values of a dataset when the data holds
-// them (TReportData::AddExact), so that a total is the rounded sum of the
-// unrounded figures, not the sum of the rounded ones.
+// Totals are formed from the unrounded figures of a dataset
+// (TReportData::AddExact; a table whose rows hold their figures unrounded is
+// its own), so that a total is the rounded sum of the unrounded figures, not
+// the sum of the rounded ones. A total without them, or whose figures do not
+// stand row for row beside the rows, is left blank and named among the
+// unresolved names.
 // Headings, titles and bold texts are kept on the page of what follows them
-// (the page layout reads their heading level).
+// (the page layout reads their heading level); so is every text of a keep
+// block but its last (the page layout reads the block state
+// ReportKeepWithNextState), so that the block stands on one page.
 // Texts may hold variables in brackets: [ds.field], [ds."24"], with "|d" for
 // d decimals ([ds.SRE|1]) or "|x" for a check box; [Name] for a report
 // variable (ApplicationName, GlobalJustification, ...); [DATE] and [TIME].
@@ -63,8 +69,11 @@
 class TMemTable;
 class TTranslaterExtension;
 
+// The block state (QTextBlock::userState) of a text kept with what follows it.
+constexpr int ReportKeepWithNextState = 1;
+
 struct TReportNode {
-    enum class TKind { Title, Heading, Text, Rich, Fields, Field, Table, Column, Total, Row, Band, PageBreak };
+    enum class TKind { Title, Heading, Text, Rich, Fields, Field, Table, Column, Total, Row, Band, PageBreak, Keep };
     TKind Kind = TKind::Text;
     QString Name;
     QString Text;       // title, heading, text, rich, total; the label of a field; a column head

@@ -198,7 +198,10 @@ bool PagesOnly(const char* name)
 const QStringList kExactTables = {QStringLiteral("kbmEnveloppeElements"),
                                   QStringLiteral("kbmThermaLinearbridge"),
                                   QStringLiteral("kbmThermalPonctuelBridge"),
-                                  QStringLiteral("kbmMonthThermalBalance")};
+                                  QStringLiteral("kbmMonthThermalBalance"),
+                                  QStringLiteral("kbmThermalBalance"),
+                                  QStringLiteral("kbmThermalBalanceMinergie"),
+                                  QStringLiteral("kbmMinergieP")};
 
 const QStringList kMinergiePassTables = {QStringLiteral("kbmThermalBalanceMinergie"),
                                          QStringLiteral("kbmMinergieP"),
@@ -332,6 +335,7 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
     const bool annexGSheet = m_calcType == 1 && m_annexG && m_dm.ReportAnnexG();
     if (m_normFamily == 2 && m_italy)
         m_italy->ClearTables();
+    m_exact.erase(QStringLiteral("kbmitalie"));
     if (ticinoSheet)
         m_ticino->ClearTables();
     if (annexGSheet)
@@ -371,7 +375,7 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
         if (m_normFamily == 1 || m_normFamily == 2)
             AddIntermittentRow(zone);
         if (m_calcType == 2 || m_calcType == 3)
-            AddMinergiePRow(zone, balance.Qh, balance.MeanEta, mode);
+            AddMinergiePRow(zone, balance.Qh, balance.ExactQh, balance.MeanEta, mode);
         if (m_normFamily == 2 && m_italy)
             AddItalianRows(zone, balance);
     }
@@ -382,7 +386,7 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
     }
     AddEmptyRows();
     const TBuildingTotals totals = ComputeBuildingTotals();
-    meanQh = totals.MeanQh;
+    meanQh = totals.ExactMeanQh;
     if (m_calcType == 1 && m_dm.ReportE1())
         FillE1Table(zones, envelopeSum);
     if (ticinoSheet)
@@ -463,6 +467,22 @@ void TdmReport3SIA380::AddItalianRows(TElemZoneHeated& zone, const TThermalBalan
     m_italy->AddTestElements(zone, m_zoneElements);
     double fep = 0, fepLimit = 0;
     m_italy->AddZoneRow(zone, m_zoneElements, fep, balance, fepLimit);
+    // The zone's row with its area and volume unrounded, from which the
+    // pages total the zones.
+    const TMemTable& rows = m_italy->Table(QStringLiteral("kbmItalie"));
+    std::unique_ptr<TMemTable>& exact = m_exact[QStringLiteral("kbmitalie")];
+    if (!exact) {
+        exact = std::make_unique<TMemTable>(rows.name());
+        exact->setFields(rows.fields());
+    }
+    for (int r = exact->rowCount(); r < rows.rowCount(); ++r) {
+        std::vector<Variant> row;
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            row.push_back(rows.value(r, f));
+        const int added = exact->appendRow(row);
+        exact->setValue(added, "SRE", Variant(zone.GetSRE()));
+        exact->setValue(added, "Volume_Brut", Variant(zone.GetGrossVolume()));
+    }
     const double sre = Round(zone.GetSRE(), 1);
     m_italianFEP += fep * sre;
     m_italianFEPLimit += fepLimit * sre;
@@ -574,18 +594,29 @@ void TdmReport3SIA380::AddThermalBalance(bool minergie, const QString& zoneName,
     if (!minergie)   // the outdoor temperature the zone's heating power was worked out with
         Table(QStringLiteral("kbmDesignConditions"))
             .appendRow({Variant::Null(), Variant(zoneName), Variant(power.TeDesign)});
-    Table(minergie ? QStringLiteral("kbmThermalBalanceMinergie")
-                   : QStringLiteral("kbmThermalBalance"))
-        .appendRow({Variant::Null(), Variant(zoneName), energy(v.Qt), energy(v.Qv), energy(v.Qi),
-                    energy(v.Qs), Variant(v.MeanEta), qh, energy(v.Limit), energy(v.HotWater),
-                    Variant(v.SRE), Variant(Round(power.PhiTotal / 1000, 2)),
-                    Variant(Round(power.PhiWater / 1000, 2)),
-                    Variant(Round(Ratio(power.PhiTotal, area), 1)),
-                    Variant(Round(Ratio(power.PhiWater, area), 1)), Variant(0.0), Variant(0.0), qh,
-                    qh, Variant(power.HTij), Variant(power.HTig), Variant(power.HTiue),
-                    Variant(power.HTie), Variant(power.HVentilation), Variant(0.0),
-                    Variant(Round(v.AirRateDay, 2)), Variant(Round(Ratio(power.PhiRH, area), 1)),
-                    Variant(Round(v.MinergieTarget, 1))});
+    const QString name = minergie ? QStringLiteral("kbmThermalBalanceMinergie")
+                                  : QStringLiteral("kbmThermalBalance");
+    Table(name).appendRow(
+        {Variant::Null(), Variant(zoneName), energy(v.Qt), energy(v.Qv), energy(v.Qi),
+         energy(v.Qs), Variant(v.MeanEta), qh, energy(v.Limit), energy(v.HotWater),
+         Variant(v.SRE), Variant(Round(power.PhiTotal / 1000, 2)),
+         Variant(Round(power.PhiWater / 1000, 2)), Variant(Round(Ratio(power.PhiTotal, area), 1)),
+         Variant(Round(Ratio(power.PhiWater, area), 1)), Variant(0.0), Variant(0.0), qh, qh,
+         Variant(power.HTij), Variant(power.HTig), Variant(power.HTiue), Variant(power.HTie),
+         Variant(power.HVentilation), Variant(0.0), Variant(Round(v.AirRateDay, 2)),
+         Variant(Round(Ratio(power.PhiRH, area), 1)), Variant(Round(v.MinergieTarget, 1))});
+    // The same row unrounded, from which the pages total the zones.
+    const TThermalBalanceValues::TExact& x = v.Exact;
+    const Variant exactQh(x.Qh * k);
+    ExactTable(name)->appendRow(
+        {Variant::Null(), Variant(zoneName), Variant(x.Qt * k), Variant(x.Qv * k),
+         Variant(x.Qi * k), Variant(x.Qs * k), Variant(v.MeanEta), exactQh, Variant(x.Limit * k),
+         Variant(x.HotWater * k), Variant(x.SRE), Variant(power.PhiTotal / 1000),
+         Variant(power.PhiWater / 1000), Variant(Ratio(power.PhiTotal, area)),
+         Variant(Ratio(power.PhiWater, area)), Variant(0.0), Variant(0.0), exactQh, exactQh,
+         Variant(power.HTij), Variant(power.HTig), Variant(power.HTiue), Variant(power.HTie),
+         Variant(power.HVentilation), Variant(0.0), Variant(v.AirRateDay),
+         Variant(Ratio(power.PhiRH, area)), Variant(v.MinergieTarget)});
 }
 
 void TdmReport3SIA380::AddMonthThermalBalance(int zoneId, int month, double qt, double qv,
@@ -617,17 +648,28 @@ TdmReport3SIA380::TBuildingTotals TdmReport3SIA380::ComputeBuildingTotals() cons
         sre0 += zones.asFloat(r, "SRE0");
         sreCH += s * zones.asFloat(r, "CH");
     }
+    // The verdict's mean demand from the zone rows as they are shown; the
+    // means that stand beside the balance table's total row (the Minergie
+    // sheet, hot water) from the unrounded figures, as that row forms them.
     const TMemTable& balance = Table(QStringLiteral("kbmThermalBalance"));
-    double balanceSRE = 0, sreQh = 0, sreQww = 0;
+    double balanceSRE = 0, sreQh = 0;
     for (int r = 0; r < balance.rowCount(); ++r) {
         const double s = balance.asFloat(r, "SRE");
         balanceSRE += s;
         sreQh += s * balance.asFloat(r, "Qh");
-        sreQww += s * balance.asFloat(r, "Qww");
+    }
+    const TMemTable& exact = *ExactTable(QStringLiteral("kbmThermalBalance"));
+    double exactSRE = 0, exactQh = 0, exactQww = 0;
+    for (int r = 0; r < exact.rowCount(); ++r) {
+        const double s = exact.asFloat(r, "SRE");
+        exactSRE += s;
+        exactQh += s * exact.asFloat(r, "Qh");
+        exactQww += s * exact.asFloat(r, "Qww");
     }
     TBuildingTotals t;
     t.MeanQh = Ratio(sreQh, balanceSRE);
-    t.MeanQww = Ratio(sreQww, balanceSRE);
+    t.ExactMeanQh = Ratio(exactQh, exactSRE);
+    t.MeanQww = Ratio(exactQww, exactSRE);
     t.SRE0 = sre0;
     t.MeanCH = Round(Ratio(sreCH, sre), 0);
     t.MeanASRE = Round(Ratio(sreASRE, sre), 2);

@@ -120,7 +120,8 @@ public:
 
     // One calculation pass with the value-set mode (0 project values, 1 SIA
     // proof values, 2 Minergie, 3 Minergie-P) written into every heated zone.
-    // meanQh receives the area-weighted mean heating demand of the building.
+    // meanQh receives the area-weighted mean heating demand of the building,
+    // from the zones' unrounded figures.
     // Calculation errors pass to the caller.
     void FillReportTables(bool& done, double& meanQh, int mode);
 
@@ -197,7 +198,8 @@ public:
 
 private:
     struct TBuildingTotals {
-        double MeanQh = 0;
+        double MeanQh = 0;        // of the zone rows as shown (the verdict's figure)
+        double ExactMeanQh = 0;   // of the unrounded figures, as the tables total them
         double MeanQww = 0;
         double SRE0 = 0;
         double MeanCH = 0;
@@ -216,7 +218,9 @@ private:
     void FillWindowModels();
     void AddEmptyRows();
     bool ConstructionReportsWanted() const;
-    void AddMinergiePRow(TElemZoneHeated& zone, double zoneQh, double meanEta, int mode);
+    // zoneQh as the row shows it, exactQh unrounded.
+    void AddMinergiePRow(TElemZoneHeated& zone, double zoneQh, double exactQh, double meanEta,
+                         int mode);
     void FillE1Table(const QList<TElement*>& zones, double envelopeSum);
     void FillActiveSolarTables();
     void AddSpecialEntryRow(TElemZoneHeated& zone);

@@ -147,6 +147,12 @@ TReportData TdmReport3SIA380::ReportData() const
     data.AddDataset(QStringLiteral("dfDesignConditions"), &Table(QStringLiteral("kbmDesignConditions")));
     for (const auto& [name, exact] : m_exact)
         data.AddExact(DatasetName(exact->name()), exact.get());
+    // Tables whose rows hold their figures unrounded (the pages round them
+    // as they print them) are totalled as they stand.
+    for (const char* name : {"kbmZoneArea", "kbmEnveloppeArea", "kbmSurfaceHeight", "kbmComparaison",
+                             "kbmActifSolar_1", "kbmActifSolar_2"}) {
+        data.AddExact(DatasetName(QLatin1String(name)), &Table(QLatin1String(name)));
+    }
     if (m_italy)
         for (const QString& name : TdmReportItaly::TableNames())
             data.AddDataset(DatasetName(name), &m_italy->Table(name));

@@ -48,30 +48,41 @@ bool CountsForBridgeQuestion(TElement& e)
 
 // ---- Minergie and Minergie-P -------------------------------------------------------------------
 
-void TdmReport3SIA380::AddMinergiePRow(TElemZoneHeated& zone, double zoneQh, double meanEta,
-                                       int mode)
+void TdmReport3SIA380::AddMinergiePRow(TElemZoneHeated& zone, double zoneQh, double exactQh,
+                                       double meanEta, int mode)
 {
     TMemTable& table = Table(QStringLiteral("kbmMinergieP"));
+    // Beside each row its unrounded figures, from which the page totals.
+    TMemTable& exact = *ExactTable(QStringLiteral("kbmMinergieP"));
     if (mode == 2) {
-        table.appendRow({Variant(m_currentZoneId), Variant(zone.GetSRE0()), Variant(zone.GetSRE()),
-                         Variant(0.0), Variant(zoneQh), Variant(0.0), Variant(0.0),
-                         Variant(zone.GetStdAirRateDay()), Variant(zone.Name())});
+        for (TMemTable* t : {&table, &exact})
+            t->appendRow({Variant(m_currentZoneId), Variant(zone.GetSRE0()), Variant(zone.GetSRE()),
+                          Variant(0.0), Variant(t == &table ? zoneQh : exactQh), Variant(0.0),
+                          Variant(0.0), Variant(zone.GetStdAirRateDay()), Variant(zone.Name())});
         return;
     }
     for (int r = 0; r < table.rowCount(); ++r) {
         if (table.asInt(r, "idHeatedZone") != m_currentZoneId)
             continue;
         THeatedZoneData data(zone);
-        table.setValue(r, "Power", Variant(RoundDigits(MinergiePSpecificPower(data, meanEta), 2)));
+        const double power = MinergiePSpecificPower(data, meanEta);
+        const double air = MinergiePVentilationCoefficient(data);
+        table.setValue(r, "Power", Variant(RoundDigits(power, 2)));
         table.setValue(r, "Qmp", Variant(zoneQh));
-        table.setValue(r, "Airmp", Variant(MinergiePVentilationCoefficient(data)));
+        table.setValue(r, "Airmp", Variant(air));
+        if (r < exact.rowCount()) {
+            exact.setValue(r, "Power", Variant(power));
+            exact.setValue(r, "Qmp", Variant(exactQh));
+            exact.setValue(r, "Airmp", Variant(air));
+        }
         return;
     }
 }
 
 void TdmReport3SIA380::FillMinergiePTable()
 {
-    const TMemTable& rows = Table(QStringLiteral("kbmMinergieP"));
+    // The zones' unrounded figures, as the page's table totals them.
+    const TMemTable& rows = *ExactTable(QStringLiteral("kbmMinergieP"));
     double areaB = 0, areaE = 0, qeff = 0, qmp = 0, power = 0, airmp = 0, airEff = 0;
     for (int r = 0; r < rows.rowCount(); ++r) {
         const double b = rows.asFloat(r, "AreaB");
@@ -127,10 +138,11 @@ void TdmReport3SIA380::SetMinergieSheetValues(double minergieMeanQh, double proj
     TMemTable& sheet = Table(QStringLiteral("kbmInformationSheet"));
     if (sheet.isEmpty())
         return;
-    sheet.setValue(0, "27", Variant(projectMeanQh));
+    // The means as the form prints them (one decimal).
+    sheet.setValue(0, "27", Variant(RoundDigits(projectMeanQh, 1)));
     sheet.setValue(0, "SRE0", Variant(sre0));
     sheet.setValue(0, "Airchange", Variant(Ratio(air, sre0)));
-    sheet.setValue(0, "MinQh", Variant(minergieMeanQh));
+    sheet.setValue(0, "MinQh", Variant(RoundDigits(minergieMeanQh, 1)));
     sheet.setValue(0, "QhTitle", Variant(m_dm.QhTitle()));
 }
 

@@ -281,15 +281,18 @@ TThermalBalanceResult FillThermalBalanceTables(IHeatedZoneData& zone,
     v.SRE = RoundDigits(calc.WSR, 1);
     v.SRESum = sreSum;
     v.AirRateDay = zone.StdAirRateDay();
+    v.Exact = {calc.Qt, calc.WPA, calc.WAI, calc.WAS, calc.WAU, limit, calc.WEC, calc.WSR};
     report.AddThermalBalance(false, calc.ZoneName, power, v);
     if (mode == 2) {
         v.Limit = RoundDigits(limit * 0.8, 1);
+        v.Exact.Limit = limit * 0.8;
         report.AddThermalBalance(true, calc.ZoneName, power, v);
     }
 
     TThermalBalanceResult r;
     r.MeanEta = calc.Qg;
     r.Qh = RoundDigits(calc.WAU, 1);
+    r.ExactQh = calc.WAU;
     r.HotWater = calc.WEC;
     for (int m : HeatingSeasonMonths(zone.FirstHeatingMonth(), zone.LastHeatingMonth()))
         report.AddMonthThermalBalance(zoneId, m, months.Qt[m], months.Qv[m], months.Qi[m],

@@ -94,7 +94,9 @@ void GetZoneHeatingDemand(IHeatedZoneData& zone, const QList<TElement*>& element
 
 // ---- Report tables ------------------------------------------------------------
 
-// One row of the thermal-balance tables of the SIA 380/1 report.
+// One row of the thermal-balance tables of the SIA 380/1 report: the
+// figures as the row shows them, and in Exact the same figures unrounded,
+// from which the pages total the rows.
 struct TThermalBalanceValues {
     double Qt = 0;
     double Qv = 0;
@@ -108,6 +110,16 @@ struct TThermalBalanceValues {
     double SRE = 0;
     double SRESum = 0;
     double AirRateDay = 0;
+    struct TExact {
+        double Qt = 0;
+        double Qv = 0;
+        double Qi = 0;
+        double Qs = 0;
+        double Qh = 0;
+        double Limit = 0;
+        double HotWater = 0;
+        double SRE = 0;
+    } Exact;
 };
 
 // What the post-calculation writes into the SIA 380/1 report (the report
@@ -128,6 +140,7 @@ public:
 struct TThermalBalanceResult {
     double MeanEta = 0;
     double Qh = 0;         // seasonal demand [MJ/m2], 1 decimal
+    double ExactQh = 0;    // the same, unrounded
     double PowerKW = 0;    // design heating power [kW]
     double HotWater = 0;   // seasonal hot-water energy [MJ/m2]
 };

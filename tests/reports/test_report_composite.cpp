@@ -52,6 +52,7 @@ struct TSmallData {
         data.AddDataset(QStringLiteral("dfZoneArea"), &zones);
         data.AddDataset(QStringLiteral("dfSurfaceHeight"), &levels);
         data.AddDataset(QStringLiteral("dfInformationSheet"), &sheet);
+        data.AddExact(QStringLiteral("dfZoneArea"), &zones);   // its rows hold the figures unrounded
         data.SetVariables({QStringLiteral("ApplicationName=Helvora"), QStringLiteral("GlobalJustification=-")});
         data.Date = QStringLiteral("12.12.2026");
     }
@@ -129,9 +130,9 @@ TEST(ReportLayout, RendersRecordsDetailsTotalsAndVariables)
     EXPECT_GT(html.indexOf(QStringLiteral("First floor")), html.indexOf(QStringLiteral("Ground floor")));
 }
 
-// A total is the rounded sum of the unrounded figures; a grouped table
-// totals each group; a column may show another dataset's record at the same
-// position.
+// A total is the rounded sum of the unrounded figures, never the sum of the
+// rounded rows; a grouped table totals each group; a column may show another
+// dataset's record at the same position.
 TEST(ReportLayout, TotalsFromExactFiguresGroupsAndSideColumns)
 {
     auto rows = [](const char* name) {
@@ -173,12 +174,12 @@ TEST(ReportLayout, TotalsFromExactFiguresGroupsAndSideColumns)
       <table dataset="dfElements"><column head="H" field="H" decimals="1" total="sum"/><total>All</total></table>
       <table dataset="dfElements"><column head="T" dataset="dfSide" field="T" decimals="1"/></table>
     </report>)");
-    const QString rounded = RenderLayoutHtml(layout, data);
     data.AddExact(QStringLiteral("dfElements"), exact.get());
-    const QString html = RenderLayoutHtml(layout, data);
+    QStringList unresolved;
+    const QString html = RenderLayoutHtml(layout, data, &unresolved);
+    EXPECT_EQ(unresolved, QStringList());
 
-    // Without the figures the totals add what is printed; with them, the figures.
-    EXPECT_TRUE(rounded.contains(QStringLiteral("<b>1.1</b>")));
+    // The figures' totals, not those of what is printed (0.0 and 1.1).
     EXPECT_TRUE(html.contains(QStringLiteral("<b>0.1</b>"))) << html.toStdString();   // zone A: 0.12
     EXPECT_TRUE(html.contains(QStringLiteral("<b>1.2</b>")));                        // all: 1.18
     // One totals row per zone, each after its zone's rows.
@@ -191,6 +192,49 @@ TEST(ReportLayout, TotalsFromExactFiguresGroupsAndSideColumns)
     // The side column: the side record at the row's position, none past its end.
     EXPECT_TRUE(html.contains(QStringLiteral(">-8.0<")));
     EXPECT_TRUE(html.contains(QStringLiteral(">-9.0<")));
+}
+
+// A total that cannot be formed from figures standing beside its rows is
+// left blank and named, never formed from the rounded rows: no figures at
+// all, a row too few, rows in another order (a table sorted without its
+// figures), figures without the field.
+TEST(ReportLayout, TotalWithoutMatchingFiguresIsBlankAndNamed)
+{
+    auto table = [](std::initializer_list<std::pair<const char*, double>> rows) {
+        auto t = std::make_unique<TMemTable>(QStringLiteral("kbmBridges"));
+        t->addField(QStringLiteral("Code"), TFieldType::String, 2);
+        t->addField(QStringLiteral("H"), TFieldType::Float);
+        for (const auto& [code, h] : rows)
+            t->appendRow({Variant(QLatin1String(code)), Variant(h)});
+        return t;
+    };
+    const auto shown = table({{"L1", 0.0}, {"L2", 0.0}});
+    struct TCase {
+        const char* name;
+        std::unique_ptr<TMemTable> exact;
+    };
+    TCase cases[4] = {{"none", nullptr},
+                      {"a row too few", table({{"L1", 0.04}})},
+                      {"another order", table({{"L2", 0.04}, {"L1", 0.04}})},
+                      {"no such field", nullptr}};
+    cases[3].exact = std::make_unique<TMemTable>(QStringLiteral("kbmBridges"));
+    cases[3].exact->addField(QStringLiteral("Code"), TFieldType::String, 2);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReportData data;
+        data.AddDataset(QStringLiteral("dfBridges"), shown.get());
+        if (c.exact)
+            data.AddExact(QStringLiteral("dfBridges"), c.exact.get());
+        QStringList unresolved;
+        const QString html = RenderLayoutHtml(ParseLayout(R"(<report name="frT">
+          <table dataset="dfBridges"><column head="H" field="H" decimals="1" total="sum"/><total>Total</total></table>
+        </report>)"),
+                                              data, &unresolved);
+        ASSERT_EQ(unresolved.size(), 1);
+        EXPECT_TRUE(unresolved[0].startsWith(QStringLiteral("dfbridges.H total: "))) << unresolved[0].toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral("<b></b>"))) << html.toStdString();
+        EXPECT_FALSE(html.contains(QStringLiteral("<b>0.0</b>")));
+    }
 }
 
 // A verdict compares two figures as the page prints them, or a figure with a

@@ -404,11 +404,14 @@ TEST_F(ReportTablesTest, MinergiePSummaryWorkedByHand)
 {
     TdmReport3SIA380 report(Module());
     TMemTable& rows = report.Table("kbmMinergieP");
+    TMemTable& exact = *report.ExactTable("kbmMinergieP");   // the figures the summary is formed from
     TMemTable& zones = report.Table("kbmZoneArea");
-    rows.appendRow({Variant(0), Variant(100.0), Variant(100.0), Variant(120.0), Variant(150.0),
-                    Variant(10.0), Variant(0.3), Variant(0.7), Variant(QStringLiteral("A"))});
-    rows.appendRow({Variant(1), Variant(50.0), Variant(50.0), Variant(60.0), Variant(90.0),
-                    Variant(16.0), Variant(0.6), Variant(0.4), Variant(QStringLiteral("B"))});
+    for (TMemTable* t : {&rows, &exact}) {
+        t->appendRow({Variant(0), Variant(100.0), Variant(100.0), Variant(120.0), Variant(150.0),
+                      Variant(10.0), Variant(0.3), Variant(0.7), Variant(QStringLiteral("A"))});
+        t->appendRow({Variant(1), Variant(50.0), Variant(50.0), Variant(60.0), Variant(90.0),
+                      Variant(16.0), Variant(0.6), Variant(0.4), Variant(QStringLiteral("B"))});
+    }
     zones.appendRow({Variant(0), Variant(QStringLiteral("A")), Variant(QString()), Variant(2),
                      Variant(100.0), Variant(100.0), Variant(1.0), Variant(200.0)});
     zones.appendRow({Variant(1), Variant(QStringLiteral("B")), Variant(QString()), Variant(2),
@@ -440,6 +443,7 @@ TEST_F(ReportTablesTest, MinergiePSummaryWorkedByHand)
     report.FillMinergiePTable();
     EXPECT_EQ(info.asFloat(0, "9"), 36);
     rows.clearRows();
+    exact.clearRows();
     zones.clearRows();
     report.FillMinergiePTable();
     ASSERT_EQ(info.rowCount(), 1);
@@ -459,6 +463,7 @@ TEST_F(ReportTablesTest, MinergiePPassesOfTheSampleHouse)
     double qh = 0;
     report.FillReportTables(done, qh, 2);
     const double minergieQh = report.Table("kbmThermalBalance").asFloat(0, "Qh");
+    const double exactMinergieQh = report.ExactTable("kbmThermalBalance")->asFloat(0, "Qh");
     const TMemTable& rows = report.Table("kbmMinergieP");
     ASSERT_EQ(rows.rowCount(), 1);
     EXPECT_EQ(rows.asInt(0, "idHeatedZone"), 0);
@@ -476,7 +481,9 @@ TEST_F(ReportTablesTest, MinergiePPassesOfTheSampleHouse)
     report.FillMinergiePTable();
     const TMemTable& info = report.Table("kbmMinergiePInformation");
     EXPECT_EQ(info.asFloat(0, "1"), 153);
-    EXPECT_EQ(info.asFloat(0, "6"), minergieQh);
+    // The summary from the unrounded figures, as the page's total row.
+    EXPECT_EQ(info.asFloat(0, "6"), exactMinergieQh);
+    EXPECT_EQ(RoundDigits(exactMinergieQh, 1), minergieQh);
     const double asre = report.Table("kbmZoneArea").asFloat(0, "ASRE");
     EXPECT_NEAR(info.asFloat(0, "8"), asre, 1e-12);
     EXPECT_EQ(info.asFloat(0, "9"), report.Table("kbmInformationSheet").asFloat(0, "26"));
@@ -497,8 +504,9 @@ TEST_F(ReportTablesTest, MinergieSheetValuesAfterTheSecondPass)
     report.FillReportTables(done, projectQh, 1);
     report.SetMinergieSheetValues(minergieQh, projectQh);
     const TMemTable& sheet = report.Table("kbmInformationSheet");
-    EXPECT_EQ(sheet.asFloat(0, "27"), projectQh);
-    EXPECT_EQ(sheet.asFloat(0, "MinQh"), minergieQh);
+    // The means of the zones' unrounded figures, held as the form prints them.
+    EXPECT_EQ(sheet.asFloat(0, "27"), RoundDigits(projectQh, 1));
+    EXPECT_EQ(sheet.asFloat(0, "MinQh"), RoundDigits(minergieQh, 1));
     EXPECT_EQ(sheet.asFloat(0, "SRE0"), 153);
     EXPECT_EQ(sheet.asFloat(0, "Airchange"),
               report.Table("kbmThermalBalanceMinergie").asFloat(0, "DebVent"));

@@ -1,5 +1,6 @@
 #include "uReportPages.h"
 
+#include "reports/uReportLayout.h"
 #include "uHelpers.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -122,9 +123,14 @@ constexpr double PageSlack = 3;
 // The page of a height in the document.
 int PageOf(double y, double pageHeight) { return static_cast<int>(std::floor((y + PageSlack) / pageHeight)); }
 
-bool IsHeading(const QTextBlock& block)
+// A block that stays on the page of what follows it: a heading (title,
+// section heading, bold text) or a line of a block that the layout keeps
+// together (marked with the block state ReportKeepWithNextState by the layout's
+// rich text), except its last.
+bool KeepsWithNext(const QTextBlock& block)
 {
-    return block.blockFormat().headingLevel() > 0 && !block.text().trimmed().isEmpty();
+    return (block.blockFormat().headingLevel() > 0 || block.userState() == ReportKeepWithNextState)
+           && !block.text().trimmed().isEmpty();
 }
 
 // Top and bottom of a line in document coordinates (the text layout of a
@@ -164,24 +170,14 @@ std::optional<double> FirstTextTop(const QTextFrame::iterator& item)
     return LineSpan(b, b.layout()->lineAt(0)).first;
 }
 
-void BreakBefore(QTextDocument* doc, const QTextBlock& block)
-{
-    QTextCursor cursor(block);
-    QTextBlockFormat f = block.blockFormat();
-    f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-    cursor.setBlockFormat(f);
-    // The layout moves a table it need not lay out again without breaking
-    // its rows anew at the pages: everything is laid out again.
-    doc->markContentsDirty(0, doc->characterCount());
-}
-
 bool BreaksBefore(const QTextBlock& block)
 {
     return block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
 }
 
-// Sets every font of a table's cells a step smaller.
-void ShrinkTable(QTextTable* table, double factor)
+// Sets every font of a table's cells a step smaller (inside the caller's
+// edit block: the document is laid out again once, when the block ends).
+void ShrinkTable(QTextTable* table, double factor, QTextCursor& cursor)
 {
     // The runs of text first: formatting one may merge it with the next.
     struct TRun {
@@ -200,7 +196,6 @@ void ShrinkTable(QTextTable* table, double factor)
                     runs.push_back({fragment.position(), fragment.position() + fragment.length(), fragment.charFormat()});
                 }
         }
-    QTextCursor cursor(table->document());
     for (TRun& run : runs) {
         const double size = run.format.fontPointSize() > 0 ? run.format.fontPointSize() : 9;
         run.format.setFontPointSize(size * factor);
@@ -228,75 +223,110 @@ void TReportPages::LayOutPages()
 {
     QAbstractTextDocumentLayout* layout = m_doc->documentLayout();
     const double width = BodyRect().width();
-    // Tables whose words need more than the page width: a smaller font.
-    auto tooWide = [&](QTextTable* table) {
+    // Tables whose words need more than the page width: a smaller font, a
+    // step at a time until the table fits. A table's width depends on its
+    // own words only, so every table that is still too wide takes its next
+    // step together with the others, and the document is laid out once per
+    // step, not once per table and step.
+    std::vector<QTextTable*> pending = Tables(m_doc->rootFrame());
+    bool shrunk = false;
+    for (int step = 0; step < 8 && !pending.empty(); ++step) {
         layout->documentSize();   // lays the document out
-        return layout->frameBoundingRect(table).width() > width + 2;
-    };
-    for (QTextTable* table : Tables(m_doc->rootFrame()))
-        for (int step = 0; step < 8 && tooWide(table); ++step)
-            ShrinkTable(table, 0.92);
+        std::vector<QTextTable*> wide;
+        for (QTextTable* table : pending)
+            if (layout->frameBoundingRect(table).width() > width + 2)
+                wide.push_back(table);
+        if (!wide.empty()) {
+            QTextCursor cursor(m_doc.get());
+            cursor.beginEditBlock();
+            for (QTextTable* table : wide)
+                ShrinkTable(table, 0.92, cursor);
+            cursor.endEditBlock();
+        }
+        pending = std::move(wide);
+        shrunk = shrunk || !pending.empty();
+    }
+    // A change lays out again only the text it touched; the tables below it
+    // are moved, their rows not broken anew at the pages: after a smaller
+    // font everything is laid out again.
+    if (shrunk)
+        m_doc->markContentsDirty(0, m_doc->characterCount());
+    layout->documentSize();
 
     // Headings kept with what follows them, lines kept whole on one page:
-    // each move may push later text down, so the pass runs until it holds.
+    // each move may push later text down. The items are checked in order;
+    // a move lays out again only the text from the place it changed, and
+    // the check goes on from there (what stands above it stays as it was).
     const double pageHeight = m_doc->pageSize().height();
     auto pageOf = [&](double y) { return PageOf(y, pageHeight); };
-    for (int pass = 0; pass < 200; ++pass) {
-        bool moved = false;
-        layout->documentSize();   // lays the document out
-        const std::vector<QTextFrame::iterator> items = FrameItems(m_doc->rootFrame());
-        for (size_t i = 0; i < items.size() && !moved; ++i) {
-            const QTextBlock block = items[i].currentBlock();
-            if (items[i].currentFrame() || !block.isValid())
-                continue;
-            // The block and the headings right above it, which go with it,
-            // and the empty paragraph that the layout leaves after a table:
-            // the break goes before it, so that it does not stand alone on a
-            // page of its own.
-            auto chainStart = [&](size_t at) {
-                while (at > 0 && !items[at - 1].currentFrame()
-                       && (IsHeading(items[at - 1].currentBlock())
-                           || items[at - 1].currentBlock().text().trimmed().isEmpty()))
-                    --at;
-                return at;
-            };
-            // Starts a page at the chain's start. A table right above then
-            // ends its page: the space below it would otherwise reach over
-            // the foot and leave a blank page.
-            auto breakAt = [&](size_t at) {
-                if (BreaksBefore(items[at].currentBlock()))
-                    return false;
-                if (at > 0 && items[at - 1].currentFrame()) {
-                    QTextFrame* above = items[at - 1].currentFrame();
-                    QTextFrameFormat f = above->frameFormat();
-                    f.setBottomMargin(0);
-                    above->setFrameFormat(f);
-                }
-                BreakBefore(m_doc.get(), items[at].currentBlock());
-                return true;
-            };
-            // A line cut by the foot of a page goes to the next page with its block.
-            const QTextLayout* text = block.layout();
-            for (int l = 0; text && l < text->lineCount(); ++l) {
-                const auto [top, bottom] = LineSpan(block, text->lineAt(l));
-                if (pageOf(top) != pageOf(bottom - PageSlack - 1)) {
-                    moved = breakAt(chainStart(i));
-                    break;
-                }
+    const std::vector<QTextFrame::iterator> items = FrameItems(m_doc->rootFrame());
+    size_t i = 0;
+    for (int moves = 0; moves < 200 && i < items.size(); ++i) {
+        const QTextBlock block = items[i].currentBlock();
+        if (items[i].currentFrame() || !block.isValid())
+            continue;
+        // The block and the blocks right above it that go with it, and the
+        // empty paragraph that the layout leaves after a table: the break
+        // goes before it, so that it does not stand alone on a page of its own.
+        auto chainStart = [&](size_t at) {
+            while (at > 0 && !items[at - 1].currentFrame()
+                   && (KeepsWithNext(items[at - 1].currentBlock())
+                       || items[at - 1].currentBlock().text().trimmed().isEmpty()))
+                --at;
+            return at;
+        };
+        // Starts a page at the chain's start. A table right above then ends
+        // its page: the space below it would otherwise reach over the foot
+        // and leave a blank page. Gives the item from which the text is laid
+        // out anew, or none when the chain starts a page already.
+        auto breakAt = [&](size_t at) -> std::optional<size_t> {
+            if (BreaksBefore(items[at].currentBlock()))
+                return std::nullopt;
+            size_t from = at;
+            QTextCursor cursor(items[at].currentBlock());
+            // One layout for the whole move, when the text is marked below.
+            cursor.beginEditBlock();
+            if (at > 0 && items[at - 1].currentFrame()) {
+                QTextFrame* above = items[at - 1].currentFrame();
+                QTextFrameFormat f = above->frameFormat();
+                f.setBottomMargin(0);
+                above->setFrameFormat(f);
+                from = at - 1;
             }
-            if (moved || !IsHeading(block) || !text || text->lineCount() == 0)
-                continue;
+            QTextBlockFormat f = cursor.blockFormat();
+            f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+            cursor.setBlockFormat(f);
+            // The layout moves a table it need not lay out again without
+            // breaking its rows anew at the pages: everything from the
+            // change on is laid out again.
+            const int position = items[from].currentFrame() ? items[from].currentFrame()->firstPosition() - 1
+                                                            : items[from].currentBlock().position();
+            m_doc->markContentsDirty(position, m_doc->characterCount() - position);
+            cursor.endEditBlock();
+            ++moves;
+            return from;
+        };
+        std::optional<size_t> restart;
+        // A line cut by the foot of a page goes to the next page with its block.
+        const QTextLayout* text = block.layout();
+        for (int l = 0; text && l < text->lineCount(); ++l) {
+            const auto [top, bottom] = LineSpan(block, text->lineAt(l));
+            if (pageOf(top) != pageOf(bottom - PageSlack - 1)) {
+                restart = breakAt(chainStart(i));
+                break;
+            }
+        }
+        if (!restart && KeepsWithNext(block) && text && text->lineCount() > 0) {
             const double bottom = LineSpan(block, text->lineAt(text->lineCount() - 1)).second;
             std::optional<double> next;
             for (size_t j = i + 1; j < items.size() && !next; ++j)
                 next = FirstTextTop(items[j]);
-            if (!next || pageOf(*next) == pageOf(bottom - PageSlack - 1))
-                continue;
-            // The heading goes to the next page, with the headings right above it.
-            moved = breakAt(chainStart(i));
+            // The block goes to the next page, with the blocks right above it.
+            if (next && pageOf(*next) != pageOf(bottom - PageSlack - 1))
+                restart = breakAt(chainStart(i));
         }
-        if (!moved)
-            break;
+        if (restart)
+            i = *restart - 1;   // the loop steps on to it
     }
 }
 
@@ -363,7 +393,7 @@ QStringList TReportPages::HeadingsAtPageFoot() const
     const std::vector<QTextFrame::iterator> items = FrameItems(m_doc->rootFrame());
     for (size_t i = 0; i < items.size(); ++i) {
         const QTextBlock block = items[i].currentBlock();
-        if (items[i].currentFrame() || !IsHeading(block) || block.layout()->lineCount() == 0)
+        if (items[i].currentFrame() || !KeepsWithNext(block) || block.layout()->lineCount() == 0)
             continue;
         const double bottom = LineSpan(block, block.layout()->lineAt(block.layout()->lineCount() - 1)).second;
         std::optional<double> next;

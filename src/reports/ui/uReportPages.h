@@ -5,9 +5,11 @@
 // date, "page X of Y"). The same painting serves the preview, the printer
 // and the PDF file. Tables that run over a page repeat their heads.
 // Lines break between words only; a table whose words do not fit the page
-// width is set in a smaller font. A heading (title, section heading, bold
-// text) stays on the page of what follows it, and no line is cut by the foot
-// of a page.
+// width is set in a smaller font (the document is laid out once per size
+// step of all such tables together). A heading (title, section heading, bold
+// text) stays on the page of what follows it, so does every text of a block
+// kept together but its last (a signature block stands on one page), and no
+// line is cut by the foot of a page.
 #include "reports/udmReport3SIA380.h"
 
 #include <QImage>
@@ -44,7 +46,8 @@ public:
     QRectF BodyRect() const;
 
     // What the checks of the page layout find (empty when the layout holds):
-    // headings whose following text starts on a later page, lines that run
+    // headings and texts of a block kept together whose following text
+    // starts on a later page, lines that run
     // over the foot of a page, words broken across two lines (as
     // "word-part|rest"), tables wider than the page.
     QStringList HeadingsAtPageFoot() const;

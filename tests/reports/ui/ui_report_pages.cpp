@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -270,6 +271,7 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
                          + std::to_string(run.zones));
             TdmReport3SIA380& report = Run(c);
             const TCompositeReport composite = ComposeRunReport(report);
+            EXPECT_EQ(composite.Problems, QStringList());   // every total formed from its figures
             TReportPages pages(composite);
             EXPECT_EQ(pages.HeadingsAtPageFoot(), QStringList());
             EXPECT_EQ(pages.LinesOnTwoPages(), QStringList());
@@ -589,6 +591,22 @@ TEST_F(ReportPdfTest, TotalsAreRoundedSumsOfTheFiguresAndTheFooterNamesTheFile)
         from = m.capturedEnd();
     }
 
+    // The balance's "Moyenne / total" row: the zones' means weighted by
+    // their SRE, and the SRE, from the figures: not from the printed rows.
+    const TMemTable& exactBalance = *report.ExactTable(QStringLiteral("kbmThermalBalance"));
+    ASSERT_EQ(exactBalance.rowCount(), 2);
+    QStringList means;
+    double sre = 0;
+    for (int r = 0; r < 2; ++r)
+        sre += exactBalance.asFloat(r, "SRE");
+    for (const char* field : {"Qt", "Qv", "Qi", "Qs", "Qh", "CH", "Qww"}) {
+        double sum = 0;
+        for (int r = 0; r < 2; ++r)
+            sum += exactBalance.asFloat(r, "SRE") * exactBalance.asFloat(r, field);
+        means << ReportNumber(sum / sre, 1);
+    }
+    EXPECT_TRUE(ShowsInOrder(text, means + QStringList{ReportNumber(sre, 1)})) << means.join(u' ').toStdString();
+
     // One total of H = A·b·U per zone, from the figures.
     const TMemTable& elements = *report.ExactTable(QStringLiteral("kbmEnveloppeElements"));
     QStringList zoneTotals;
@@ -611,6 +629,59 @@ TEST_F(ReportPdfTest, TotalsAreRoundedSumsOfTheFiguresAndTheFooterNamesTheFile)
     EXPECT_EQ(text.count(QStringLiteral("Fichier: ") + fileName), pages.PageCount());
     EXPECT_FALSE(text.contains(QFileInfo(Module().ProjectFileName()).absolutePath()));
     Module().FreeReportModules();
+}
+
+// A signature block (heading, declaration, place and signature lines) kept
+// together stands on one page wherever the foot of the page falls; the same
+// texts not kept together are split by some page foot.
+TEST(ReportPages, KeptBlockStandsOnOnePage)
+{
+    QTemporaryDir dir;
+    auto pages = [&](int fillers, bool keep) {
+        QString xml = QStringLiteral("<report name=\"frT\">");
+        for (int i = 0; i < fillers; ++i)
+            xml += QStringLiteral("<text>Line %1 of the project data.</text>").arg(i);
+        xml += keep ? QStringLiteral("<keep>") : QString();
+        xml += QStringLiteral("<heading>Signatures</heading>"
+                              "<rich><b>The author</b> certifies the data.</rich>"
+                              "<text>Place and date: .......... Signature: ..........</text>");
+        xml += keep ? QStringLiteral("</keep>") : QString();
+        xml += QStringLiteral("<text style=\"small\">Certified program</text></report>");
+        TCompositeReport report;
+        report.Html = RenderLayoutHtml(TReportLayout::Parse(xml.toUtf8(), QStringLiteral("t.xml")), TReportData());
+        const TReportPages laidOut(report);
+        const QString pdf = dir.filePath(QStringLiteral("keep.pdf"));
+        EXPECT_TRUE(laidOut.ExportPdf(pdf));
+        return PdfText(pdf).split(QLatin1Char('\f'));
+    };
+    // The page holding each text of the block.
+    auto pagesOf = [](const QStringList& text) {
+        QList<int> found;
+        for (const char* part : {"Signatures", "certifies", "Place and date"})
+            for (int p = 0; p < text.size(); ++p)
+                if (text[p].contains(QLatin1String(part))) {
+                    found << p;
+                    break;
+                }
+        return found;
+    };
+    // The number of lines above the block at which a page foot splits the
+    // loose texts; there, and a line before and after, the kept block
+    // stands on one page.
+    int split = 0;
+    for (int fillers = 40; fillers <= 110 && split == 0; ++fillers) {
+        const QList<int> loose = pagesOf(pages(fillers, false));
+        if (loose.size() == 3 && (loose[0] != loose[2] || loose[1] != loose[2]))
+            split = fillers;
+    }
+    ASSERT_GT(split, 0);
+    for (int fillers = split - 1; fillers <= split + 1; ++fillers) {
+        SCOPED_TRACE(fillers);
+        const QList<int> kept = pagesOf(pages(fillers, true));
+        ASSERT_EQ(kept.size(), 3);
+        EXPECT_EQ(kept[0], kept[2]);
+        EXPECT_EQ(kept[1], kept[2]);
+    }
 }
 
 // A table whose words need more than the page's width: a smaller font, no
