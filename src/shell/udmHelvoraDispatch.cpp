@@ -60,14 +60,14 @@ bool TdmHelvora::ShowProblems(bool sayWhenNone)
     if (!text.trimmed().isEmpty()) {
         if (m_port)
             m_port->BigMessage(Translate(QStringLiteral("warning"), QStringLiteral("Attention")), text,
-                               {QStringLiteral("&ok")}, 0, 0);
+                               {Translate(QStringLiteral("ok"), QStringLiteral("OK"))}, 0, 0);
         return false;
     }
     if (sayWhenNone && m_port)
         m_port->BigMessage(ProductName(),
                            Translate(QStringLiteral("ReadyForCalculus"),
                                      QStringLiteral("Le projet est maintenant prêt pour les calculs")),
-                           {QStringLiteral("&ok")}, 0, 0);
+                           {Translate(QStringLiteral("ok"), QStringLiteral("OK"))}, 0, 0);
     return true;
 }
 
