@@ -211,6 +211,9 @@ TfmMain::TfmMain(TdmHelvora& dm, QWidget* parent)
     m_dm.SetPort(m_port.get());
     BuildMenus();
     BuildNormMenu();
+    // An item not available shows why when the mouse rests on it.
+    for (QMenu* menu : findChildren<QMenu*>())
+        menu->setToolTipsVisible(true);
     InstallResultWindows();
     // A strip of fixed height: the menu bar and the tool bar with the norm
     // selector.

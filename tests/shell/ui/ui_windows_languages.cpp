@@ -48,6 +48,7 @@
 #include <QTranslator>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -556,6 +557,7 @@ TEST_F(WindowsInEveryLanguageTest, CommandsNotAvailableSayWhy)
             EXPECT_FALSE(graph->isEnabled());
             EXPECT_EQ(graph->toolTip(), QString::fromUtf8(c.minergieP));
         }
+        EXPECT_TRUE(main->findChild<QMenu*>(QStringLiteral("mn__MenuResults"))->toolTipsVisible());
         const auto* button = main->findChild<QToolButton*>(QStringLiteral("tb__ResultsGraphSyntb"));
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->toolTip(), Module().TranslateKey(QStringLiteral("ResultsGraphSyntb_hint"), QString())
