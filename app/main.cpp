@@ -42,8 +42,14 @@ int main(int argc, char** argv)
         return 1;
     }
     InstallProgramWindows(*dm);
+    // The saved language, Qt's own texts with it, before the first window
+    // opens.
+    dm->ApplyStartupLanguage();
 
     auto window = std::make_unique<TfmMain>(*dm);
+    // Closing the main window ends the program, even while a window of
+    // another kind is still shown.
+    QObject::connect(window.get(), &TfmMain::programEnds, &app, &QApplication::quit);
     window->ShowAsStrip();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

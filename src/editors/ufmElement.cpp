@@ -296,10 +296,10 @@ void TfmElement::RefreshCaption()
         setWindowTitle(m_element->Name());
         return;
     }
-    // The path of names below the building, each after a backslash.
+    // The path of names below the building, joined by backslashes.
     QString caption;
     for (const TElement* e = m_element; e && e->ElementType() != eltElemBuilding; e = e->Parent())
-        caption = QStringLiteral("\\") + e->Name() + caption;
+        caption = caption.isEmpty() ? e->Name() : e->Name() + QStringLiteral("\\") + caption;
     if (m_element->Model())
         caption += QStringLiteral(" <- ") + m_element->Model()->Name();
     setWindowTitle(caption);

@@ -139,8 +139,11 @@ void TGlazingCombo::Take(TGlazing* glazing)
 {
     if (!glazing || (m_mask != 0 && (glazing->Type & m_mask) == 0))
         return;
+    // The glazing shown before: the library closed on it is no choice, and
+    // leaves the element (and the project) as it was.
+    const TGlazing* before = Glazing();
     Fill();     // the library may have new or renamed glazings
     SetGlazing(glazing);
-    if (Glazing() == glazing)
+    if (Glazing() == glazing && glazing != before)
         emit glazingChosen(glazing);
 }

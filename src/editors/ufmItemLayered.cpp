@@ -115,6 +115,7 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
     laCoeffKGlobalUnit = NewLabel(QString(), QString());
     m_grid->addWidget(laCoeffKGlobal, kRow, 0);
     m_grid->addWidget(encoeff_k_global, kRow, 1);
+    m_grid->addWidget(laCoeffKGlobalUnit, kRow, 2);
     const int uRow = NextRow();
     la_Uxbxarea = NewLabel(QStringLiteral("la__UxbxareaItem"), QStringLiteral("Coeff. U x b x surface"));
     enUxbxarea = NewEdit(QStringLiteral("enUxbxarea"), true, -1);

@@ -20,6 +20,7 @@
 #include "uTranslater.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -398,6 +399,19 @@ void TdmHelvora::AdjacencyLabel(int code, QString& text, double depth) const
     case 9: text = Translate(QStringLiteral("Contre_Bat"), QStringLiteral("Zone chauffé")); break;
     default: text = Translate(QStringLiteral("Contre_Non"), QStringLiteral("Non chauffé")); break;
     }
+}
+
+QString TdmHelvora::DateTimeText(const QDateTime& moment) const
+{
+    QLocale locale(m_translator ? m_translator->LanguageCode(m_translator->Language()) : QStringLiteral("fr"));
+    // The system's own forms where it speaks the same language (a Swiss
+    // German system keeps its own).
+    if (QLocale().language() == locale.language())
+        locale = QLocale();
+    QString date = locale.dateFormat(QLocale::ShortFormat);
+    if (!date.contains(QLatin1String("yyyy")))
+        date.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return locale.toString(moment, date + u' ' + locale.timeFormat(QLocale::ShortFormat));
 }
 
 void TdmHelvora::StationsOfCountry(const QString& country, QStringList& list) const

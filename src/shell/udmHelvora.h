@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+class QDateTime;
 class IShellPort;
 class TElemBuilding;
 class TGlazingList;
@@ -172,6 +173,9 @@ public:
     // Months 1..12; any other value leaves text unchanged.
     void MonthName(int month, QString& text) const override;
     void AdjacencyLabel(int code, QString& text, double depth) const override;
+    // A date and time as the user reads them in the program's language
+    // (13.12.2026 14:07 in German), the year written whole.
+    QString DateTimeText(const QDateTime& moment) const;
     // Editor font colour (0xRRGGBB): green for a value taken from the model.
     static unsigned PropertyFontColor(const TDrelProperty& property) { return ModelFontColor(property.Inherited); }
     static unsigned ModelFontColor(bool fromModel) { return fromModel ? 0x008000u : 0u; }
@@ -213,6 +217,10 @@ public:
     // Save: to the project file, else as Save As. True when saved.
     bool SaveCommand();
     bool SaveAsCommand();
+    // The file name (without folder) Save As proposes: the project's file,
+    // else the building's name when the user gave it one, else the name of
+    // a new project.
+    QString SuggestedProjectFileName() const;
     // A recent-files entry: opens it and moves it first, or drops a file that
     // no longer exists. True when the project was opened.
     bool OpenRecentFile(const QString& fileName);

@@ -65,7 +65,7 @@ bool TdmHelvora::ShowProblems(bool sayWhenNone)
     if (!messages.join(QString()).trimmed().isEmpty()) {
         if (m_port)
             m_port->BigMessage(Translate(QStringLiteral("warning"), QStringLiteral("Attention")), text,
-                               {QStringLiteral("&ok")}, 0, 0);
+                               {Translate(QStringLiteral("ok"), QStringLiteral("OK"))}, 0, 0);
         return false;
     }
     const QString ready = Translate(QStringLiteral("ReadyForCalculus"),
@@ -73,11 +73,12 @@ bool TdmHelvora::ShowProblems(bool sayWhenNone)
     if (!gaps.isEmpty()) {
         if (sayWhenNone && m_port)
             m_port->BigMessage(Translate(QStringLiteral("warning"), QStringLiteral("Attention")),
-                               text + QStringLiteral("\r\n\r\n") + ready, {QStringLiteral("&ok")}, 0, 0);
+                               text + QStringLiteral("\r\n\r\n") + ready,
+                               {Translate(QStringLiteral("ok"), QStringLiteral("OK"))}, 0, 0);
         return true;
     }
     if (sayWhenNone && m_port)
-        m_port->BigMessage(ProductName(), ready, {QStringLiteral("&ok")}, 0, 0);
+        m_port->BigMessage(ProductName(), ready, {Translate(QStringLiteral("ok"), QStringLiteral("OK"))}, 0, 0);
     return true;
 }
 

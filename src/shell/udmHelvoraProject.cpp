@@ -117,7 +117,7 @@ void ShowLoadWarnings(TdmHelvora& dm, qsizetype first)
     if (warnings.isEmpty() || !dm.Port())
         return;
     dm.Port()->BigMessage(dm.Translate(QStringLiteral("warning"), QStringLiteral("Attention")),
-                          warnings.join(u'\n'), {dm.Translate(QStringLiteral("ok"), QStringLiteral("ok"))}, 0, 0);
+                          warnings.join(u'\n'), {dm.Translate(QStringLiteral("ok"), QStringLiteral("OK"))}, 0, 0);
 }
 
 // Reads FILE_VERSION from a header line; false for another key.
@@ -322,7 +322,7 @@ bool TdmHelvora::MayReplaceDiskFile(const QString& fileName)
                                             u"dernier enregistrement par ce programme. Voulez-vous le remplacer "
                                             u"par le projet ouvert ?"));
     text = text.replace(QStringLiteral("%1"), QDir::toNativeSeparators(fileName))
-               .replace(QStringLiteral("%2"), changed.toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")));
+               .replace(QStringLiteral("%2"), DateTimeText(changed));
     return m_port->AskYesNo(Translate(QStringLiteral("warning"), QStringLiteral("Attention")), text);
 }
 
@@ -332,9 +332,8 @@ bool TdmHelvora::AskAndSaveBeforeClose()
         return false;   // nobody to ask: nothing is thrown away
     // The question names the project: its file, or the name a new one is
     // offered under.
-    const QString project = ProjectFileName().isEmpty()
-        ? QFileInfo(Translate(QStringLiteral("Newfilename"), QStringLiteral("nouveau projet.bld"))).completeBaseName()
-        : QFileInfo(ProjectFileName()).fileName();
+    const QString project = ProjectFileName().isEmpty() ? QFileInfo(SuggestedProjectFileName()).completeBaseName()
+                                                        : QFileInfo(ProjectFileName()).fileName();
     const IShellPort::TAnswer answer =
         m_port->AskYesNoCancel(Translate(QStringLiteral("warning"), QStringLiteral("Attention")),
                                Translate(QStringLiteral("WouldYouLikeToSaveProject"),
@@ -607,7 +606,7 @@ void TdmHelvora::ImportProject(const QString& fileName, int flags)
             m_port->SelectCalcType(6);
         if (!messages.isEmpty() && m_port)
             m_port->BigMessage(Translate(QStringLiteral("warning"), QStringLiteral("Attention")), messages,
-                               {Translate(QStringLiteral("ok"), QStringLiteral("ok"))}, 0, 0);
+                               {Translate(QStringLiteral("ok"), QStringLiteral("OK"))}, 0, 0);
         if (ok) {
             if (flags & ofEditor)
                 building->OpenEditor();
@@ -786,6 +785,20 @@ bool TdmHelvora::SaveCommand()
     }
 }
 
+QString TdmHelvora::SuggestedProjectFileName() const
+{
+    if (!ProjectFileName().isEmpty())
+        return QFileInfo(ProjectFileName()).fileName();
+    // A new project is offered under the name the user gave its building; a
+    // building that still has the name it was created with, under the
+    // program's name for a new project.
+    const TElemBuilding* building = ProjectBuilding();
+    const QString name = building ? SafeFileName(building->Name()).simplified() : QString();
+    if (!name.isEmpty() && name != building->DefaultName())
+        return name + QStringLiteral(".bld");
+    return Translate(QStringLiteral("Newfilename"), QStringLiteral("nouveau projet.bld"));
+}
+
 bool TdmHelvora::SaveAsCommand()
 {
     if (!Building() || !m_port)
@@ -794,8 +807,7 @@ bool TdmHelvora::SaveAsCommand()
     QString suggested = ProjectFileName();
     if (suggested.isEmpty()) {
         QDir().mkpath(UserDocumentsDir());
-        suggested = QDir(UserDocumentsDir())
-                        .filePath(Translate(QStringLiteral("Newfilename"), QStringLiteral("nouveau projet.bld")));
+        suggested = QDir(UserDocumentsDir()).filePath(SuggestedProjectFileName());
     }
     const QString fileName = m_port->AskSaveProjectFile(suggested);
     if (fileName.isEmpty())

@@ -206,7 +206,7 @@ TStartupReport TdmHelvora::RunStartup(const QStringList& arguments)
     if (!report.LoadErrors.isEmpty() && m_port) {
         const int answer = m_port->BigMessage(
             Translate(QStringLiteral("warning"), QStringLiteral("Attention")), report.LoadErrors.join(u'\n'),
-            {Translate(QStringLiteral("ok"), QStringLiteral("ok")),
+            {Translate(QStringLiteral("ok"), QStringLiteral("OK")),
              Translate(QStringLiteral("CloseProgram"), QStringLiteral("Fermer l'application"))},
             0, 1);
         if (answer == 1) {

@@ -111,7 +111,7 @@ TEST_F(EditorTest, ModelEditorCaptionColourAndControls)
     ASSERT_NE(instanceForm, nullptr);
     TypeInto(form->enEl_Cons, QStringLiteral("33"));
     EXPECT_EQ(instanceForm->enEl_Cons->text(), QStringLiteral("33.00"));
-    EXPECT_EQ(instanceForm->windowTitle(), QStringLiteral("\\B1 <- Bureaux"));
+    EXPECT_EQ(instanceForm->windowTitle(), QStringLiteral("B1 <- Bureaux"));
 }
 
 TEST_F(EditorTest, CaptionIsThePathBelowTheBuilding)
@@ -125,8 +125,8 @@ TEST_F(EditorTest, CaptionIsThePathBelowTheBuilding)
     a->LoadFromElement();
     b->LoadFromElement();
     c->LoadFromElement();
-    EXPECT_EQ(a->windowTitle(), QStringLiteral("\\Logement\\Façade sud"));
-    EXPECT_EQ(b->windowTitle(), QStringLiteral("\\Logement\\Mur est <- Mur type"));
+    EXPECT_EQ(a->windowTitle(), QStringLiteral("Logement\\Façade sud"));
+    EXPECT_EQ(b->windowTitle(), QStringLiteral("Logement\\Mur est <- Mur type"));
     EXPECT_EQ(c->windowTitle(), QStringLiteral("Projet"));
 
     delete a;

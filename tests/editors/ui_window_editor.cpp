@@ -201,6 +201,13 @@ TEST_F(WindowEditorTest, GlazingFromTheListTheLibraryOrTheSearch)
     answer = nullptr;
     form->bbShowGlazing->click();
     EXPECT_EQ(w->GetGlazing(), clear);
+    // The library closed on the window's own glazing changes nothing: the
+    // project stays unmodified (a model's glazing stays inherited).
+    answer = clear;
+    w->ClearModified();
+    form->bbShowGlazing->click();
+    EXPECT_EQ(w->GetGlazing(), clear);
+    EXPECT_FALSE(w->Modified());
 
     // The search of the library.
     TGlazing* current = nullptr;

@@ -75,7 +75,12 @@ protected:
                 QApplication::processEvents();
             }
         }
-        for (const QString& f : testsupport::AuditWindow(window, Module().Translator(), Options()))
+        testsupport::TAuditOptions options = Options();
+        // An editor's title is the path of the element's names: the user's
+        // data, whatever language the names were given in.
+        if (qobject_cast<TfmElement*>(window))
+            options.allowedTexts << window->windowTitle();
+        for (const QString& f : testsupport::AuditWindow(window, Module().Translator(), options))
             findings << what + QStringLiteral(": ") + f;
     }
 

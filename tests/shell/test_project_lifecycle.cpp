@@ -5,6 +5,7 @@
 #include "uElemBuilding.h"
 #include "uErrors.h"
 #include "uModels.h"
+#include "uTranslater.h"
 #include "envelope/uElemEnvWalls.h"
 #include "zones/uElemZoneHeated.h"
 
@@ -14,6 +15,8 @@
 #include <QHash>
 
 #include <functional>
+
+#include <utility>
 
 namespace {
 
@@ -429,7 +432,8 @@ TEST_F(LifecycleTest, SaveAsksBeforeReplacingAFileChangedOnDisk)
     otherPort.yesNoAnswer = false;
     EXPECT_FALSE(second->SaveProject(file));
     ASSERT_EQ(otherPort.asked.size(), 1);
-    const QString stamp = QFileInfo(file).lastModified().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss"));
+    // The time of the change as the user writes dates (French here).
+    const QString stamp = QFileInfo(file).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     EXPECT_TRUE(otherPort.asked.front().contains(QDir::toNativeSeparators(file)))
         << otherPort.asked.front().toStdString();
     EXPECT_TRUE(otherPort.asked.front().contains(stamp)) << otherPort.asked.front().toStdString();
@@ -438,6 +442,15 @@ TEST_F(LifecycleTest, SaveAsksBeforeReplacingAFileChangedOnDisk)
     // The save command reports no error for a declined save and keeps the project modified.
     EXPECT_FALSE(second->SaveCommand());
     EXPECT_TRUE(otherPort.errors.isEmpty());
+
+    // Each language writes the date its own way, the year whole.
+    const QDateTime moment(QDate(2026, 12, 13), QTime(14, 7));
+    for (const auto& [language, text] : {std::pair{0, "13/12/2026 14:07"}, std::pair{1, "13.12.2026 14:07"},
+                                         std::pair{3, "13/12/2026 14:07"}}) {
+        second->Translator().SetLanguage(language);
+        EXPECT_EQ(second->DateTimeText(moment), QString::fromUtf8(text)) << language;
+    }
+    second->Translator().SetLanguage(0);
 
     // "Yes" replaces it; the first one is then asked in its turn.
     otherPort.asked.clear();
@@ -503,25 +516,35 @@ TEST_F(LifecycleTest, SaveQuestionNamesTheProject)
 {
     ASSERT_TRUE(testsupport::WriteBytes(File(QStringLiteral("dico.kbm")),
                                         testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("data/dico.kbm")))));
+    // A project without file is named by its building's name, when the user
+    // gave it one; Save As proposes that name.
     struct Case {
         int language;
         bool named;
+        const char* building;   // nullptr: the name it was created with
         const char* question;
+        const char* proposed;
     };
-    for (const Case& c : {Case{0, true, "Voulez-vous sauver votre projet \"p.bld\" ?"},
-                          Case{1, true, "Möchten Sie Ihr Projekt \"p.bld\" speichern?"},
-                          Case{0, false, "Voulez-vous sauver votre projet \"nouveau projet\" ?"},
-                          Case{1, false, "Möchten Sie Ihr Projekt \"neues Projekt\" speichern?"}}) {
+    for (const Case& c : {Case{0, true, "Villa", "Voulez-vous sauver votre projet \"p.bld\" ?", "p.bld"},
+                          Case{1, true, "Villa", "Möchten Sie Ihr Projekt \"p.bld\" speichern?", "p.bld"},
+                          Case{0, false, nullptr, "Voulez-vous sauver votre projet \"nouveau projet\" ?",
+                               "nouveau projet.bld"},
+                          Case{1, false, nullptr, "Möchten Sie Ihr Projekt \"neues Projekt\" speichern?",
+                               "neues Projekt.bld"},
+                          Case{1, false, "Maison: Dupont", "Möchten Sie Ihr Projekt \"Maison_ Dupont\" speichern?",
+                               "Maison_ Dupont.bld"}}) {
         SavedProject(QStringLiteral("p.bld"));
         TdmHelvora& dm = Module();
         dm.Translator().SetLanguage(c.language);
         if (!c.named)
             dm.SetProjectFileName(QString());
+        dm.Building()->Rename(c.building ? QString::fromUtf8(c.building) : dm.Building()->DefaultName());
         dm.Building()->Child(0)->Rename(QStringLiteral("Renamed"));
         port.asked.clear();
         port.saveAnswer = IShellPort::anCancel;
         EXPECT_FALSE(dm.CloseProject(true));
         EXPECT_EQ(port.asked, QStringList{QStringLiteral("YesNoCancel: ") + QString::fromUtf8(c.question)});
+        EXPECT_EQ(dm.SuggestedProjectFileName(), QString::fromUtf8(c.proposed));
         dm.CloseProject(false);
     }
 }

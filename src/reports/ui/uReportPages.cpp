@@ -559,7 +559,8 @@ void TReportPages::Print(QPrinter& printer) const
 {
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    printer.setDocName(m_report.Name);
+    if (printer.docName().isEmpty())
+        printer.setDocName(SafeFileName(m_report.Name));
     PaintAll(printer, printer.resolution());
 }
 

@@ -199,7 +199,9 @@ void TfmPreviewReport::tb__PrintClick()
     if (!m_pages)
         return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_pages->Report().Name);
+    // The print dialog proposes the document's name for a file: the name of
+    // the PDF export, without the characters no file name holds.
+    printer.setDocName(PdfFileName().chopped(4));
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() == QDialog::Accepted)

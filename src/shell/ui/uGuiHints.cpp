@@ -10,6 +10,24 @@
 
 #include <algorithm>
 
+QRect THintInstaller::KeptOnScreen(QRect hint, const QRect& area, int cursorY)
+{
+    if (!area.isValid())
+        return hint;
+    // A hint near the right edge (the logo at the end of the main window)
+    // opens to the left of the cursor rather than running off the screen;
+    // near the bottom edge it opens above the cursor.
+    if (hint.right() > area.right())
+        hint.moveRight(area.right());
+    if (hint.left() < area.left())
+        hint.moveLeft(area.left());
+    if (hint.bottom() > area.bottom())
+        hint.moveBottom(std::min(area.bottom(), cursorY - 2));
+    if (hint.top() < area.top())
+        hint.moveTop(area.top());
+    return hint;
+}
+
 THintInstaller::THintInstaller()
 {
     m_timer.setSingleShot(true);
@@ -42,12 +60,17 @@ bool THintInstaller::eventFilter(QObject* watched, QEvent* event)
             return false;   // the widget's own handling
         if (!m_window)
             m_window = new TTabableHintWindow();
-        const QPoint at = static_cast<QHelpEvent*>(event)->globalPos() + QPoint(2, 20);
+        const QPoint cursor = static_cast<QHelpEvent*>(event)->globalPos();
+        const QPoint at = cursor + QPoint(2, 20);
         int maxWidth = 400;
-        if (QScreen* screen = widget->screen())
-            maxWidth = std::max(200, screen->availableGeometry().width() / 3);
+        QRect area;
+        if (QScreen* screen = widget->screen()) {
+            area = screen->availableGeometry();
+            maxWidth = std::max(200, area.width() / 3);
+        }
         QRect rect = m_window->CalcHintRect(maxWidth, hint);
         rect.moveTopLeft(at);
+        rect = KeptOnScreen(rect, area, cursor.y());
         m_window->ActivateHint(rect, hint);
         m_owner = watched;
         m_timer.start();

@@ -5,6 +5,7 @@
 // Widgets that draw their own hints (item views) keep them.
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 
 #include "model/ui/uGuiTabableHintWindow.h"
@@ -21,6 +22,9 @@ public:
     TTabableHintWindow* Window() const { return m_window; }
     const QTimer& HideTimer() const { return m_timer; }
     void HideHint();
+    // The hint's rectangle moved into the screen's area, above the cursor
+    // when there is no room below it.
+    static QRect KeptOnScreen(QRect hint, const QRect& area, int cursorY);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -24,11 +24,19 @@ QString& Folder()
     return folder;
 }
 
+// The language code and folder of the catalogue in place ("" while none).
+QString& LoadedFrom()
+{
+    static QString loaded;
+    return loaded;
+}
+
 } // namespace
 
 void SetQtTranslationsFolder(const QString& folder)
 {
     Folder() = folder;
+    LoadedFrom().clear();
 }
 
 bool LoadQtTranslations(TTranslater& translator)
@@ -36,14 +44,24 @@ bool LoadQtTranslations(TTranslater& translator)
     if (!QCoreApplication::instance())
         return false;
     QPointer<QTranslator>& current = Current();
-    delete current.data();   // leaves the application's translators
     const QString folder = Folder().isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : Folder();
-    const QLocale locale(translator.LanguageCode(translator.Language()));
+    const QString code = translator.LanguageCode(translator.Language());
+    // Every retranslation of the windows asks: the catalogue in place serves
+    // as long as the language stays.
+    const QString from = code + u'|' + folder;
+    if (current && LoadedFrom() == from)
+        return true;
+    delete current.data();   // leaves the application's translators
+    LoadedFrom().clear();
+    // The language alone: the system's locale (a German system with French
+    // chosen) has no say.
+    const QLocale locale(code);
     auto* catalogue = new QTranslator(QCoreApplication::instance());
     const bool loaded = catalogue->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder);
     if (loaded) {
         QCoreApplication::installTranslator(catalogue);
         current = catalogue;
+        LoadedFrom() = from;
     } else {
         delete catalogue;
     }

@@ -93,21 +93,36 @@ QString TGuiShellPort::ProjectFilter()
     return DialogFilter(filter);
 }
 
+std::unique_ptr<QFileDialog> TGuiShellPort::ProjectFileDialog(QWidget* owner, bool save, const QString& suggested)
+{
+    const QString start = !save ? StartFolder(QStringLiteral("bld"))
+        : QFileInfo(suggested).isAbsolute() ? suggested
+                                            : StartFolder(QStringLiteral("bld"), suggested);
+    auto dialog = std::make_unique<QFileDialog>(owner, QString(), start, ProjectFilter());
+    if (save) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix(QStringLiteral("bld"));
+        dialog->selectFile(start);
+    } else {
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    return dialog;
+}
+
 QString TGuiShellPort::AskSaveProjectFile(const QString& suggested)
 {
-    const QString start = QFileInfo(suggested).isAbsolute() ? suggested : StartFolder(QStringLiteral("bld"), suggested);
-    QFileDialog dialog(m_owner, QString(), start, ProjectFilter());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("bld"));
-    dialog.selectFile(start);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const auto dialog = ProjectFileDialog(m_owner, true, suggested);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return QString();
-    return dialog.selectedFiles().first();
+    return dialog->selectedFiles().first();
 }
 
 QString TGuiShellPort::AskOpenProjectFile()
 {
-    return QFileDialog::getOpenFileName(m_owner, QString(), StartFolder(QStringLiteral("bld")), ProjectFilter());
+    const auto dialog = ProjectFileDialog(m_owner, false);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return QString();
+    return dialog->selectedFiles().first();
 }
 
 QString TGuiShellPort::AskOpenModelFile()

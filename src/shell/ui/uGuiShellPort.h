@@ -8,6 +8,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+class QFileDialog;
+
 class TGuiShellPort : public IShellPort {
 public:
     explicit TGuiShellPort(QWidget* owner) : m_owner(owner) {}
@@ -30,6 +34,10 @@ public:
     static QString ProjectFilter();
     // A file dialog filter from "description|pattern|description|pattern".
     static QString DialogFilter(const QString& pipeFilter);
+    // The project dialog as the commands show it: to save (preset with the
+    // suggested name) or to open.
+    static std::unique_ptr<QFileDialog> ProjectFileDialog(QWidget* owner, bool save,
+                                                          const QString& suggested = QString());
 
 private:
     QPointer<QWidget> m_owner;

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,6 +40,16 @@ TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint)
     la__DataAbout->setObjectName(QStringLiteral("la__DataAbout"));
     layout->addWidget(la__DataAbout);
     layout->addStretch(1);
+    // Shown when the box is opened from the menu: a window without frame
+    // needs a button of its own to close.
+    bb__close = new QPushButton(QStringLiteral("Fermer"), this);
+    bb__close->setObjectName(QStringLiteral("bb__close"));
+    bb__close->hide();
+    connect(bb__close, &QPushButton::clicked, this, &QDialog::close);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    buttons->addWidget(bb__close);
+    layout->addLayout(buttons);
     // Labels let clicks through to the window, which closes.
     for (QLabel* l : findChildren<QLabel*>())
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -105,12 +116,19 @@ void TfmAbout::mousePressEvent(QMouseEvent* event)
 void TfmAbout::ShowAbout(bool splash)
 {
     QApplication::processEvents();
+    PrepareShow(splash);
     if (splash) {
         setModal(false);
         show();
     } else {
         exec();
     }
+}
+
+void TfmAbout::PrepareShow(bool splash)
+{
+    bb__close->setVisible(!splash);
+    bb__close->setDefault(!splash);
 }
 
 void TfmAbout::CloseDelayed(int elapsedMs)

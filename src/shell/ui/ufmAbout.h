@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 class QTimer;
 
 class TfmAbout : public QDialog {
@@ -13,6 +14,8 @@ public:
     explicit TfmAbout(QWidget* parent = nullptr);
     // Shows the window: non-modal as the splash screen, else modal.
     void ShowAbout(bool splash);
+    // The close button for a box opened from the menu, none on the splash.
+    void PrepareShow(bool splash);
     // Closes the splash now when the loading took longer than the minimum
     // time it shows, else once that time has passed.
     void CloseDelayed(int elapsedMs);
@@ -26,6 +29,8 @@ public:
 
     QLabel* laPrgVer = nullptr;
     QLabel* la__DataAbout = nullptr;
+    // Closes the box opened from the menu; hidden on the splash screen.
+    QPushButton* bb__close = nullptr;
     QTimer* tmCloseDelayed = nullptr;
 
 protected:

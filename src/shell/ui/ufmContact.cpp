@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -18,6 +19,14 @@ namespace {
 using window_texts::Head;
 
 } // namespace
+
+QString TfmContact::RunningSystem()
+{
+    QString system = QSysInfo::prettyProductName();
+    if (QSysInfo::kernelType() == QLatin1String("linux") && !system.contains(QSysInfo::kernelVersion()))
+        system += QStringLiteral(", Linux ") + QSysInfo::kernelVersion();
+    return system;
+}
 
 TfmContact::TfmContact(QWidget* parent) : QDialog(parent)
 {
@@ -46,10 +55,10 @@ TfmContact::TfmContact(QWidget* parent) : QDialog(parent)
     form->addRow(Head(questions, "la__ContactReason", "Raison du message:"), cb__ReasonCB);
     cb__ContactPlatform = new QComboBox(questions);
     cb__ContactPlatform->setObjectName(QStringLiteral("cb__ContactPlatform"));
-    cb__ContactPlatform->addItems({QStringLiteral("Windows 95"), QStringLiteral("Windows 98"),
-                                   QStringLiteral("Windows Millenium"), QStringLiteral("Windows NT"),
-                                   QStringLiteral("Windows 2000"), QStringLiteral("Windows XP"),
-                                   QStringLiteral("Emulator Windows")});
+    // The first entry is the system the program runs on, with its version;
+    // the others stand for a report sent from another computer.
+    cb__ContactPlatform->addItems({RunningSystem(), QStringLiteral("Windows"), QStringLiteral("macOS"),
+                                   QStringLiteral("Autre")});
     form->addRow(Head(questions, "la__ContactSystem", "Système d'exploitation:"), cb__ContactPlatform);
     pages->addTab(questions, QStringLiteral("Questionnaire"));
 
@@ -106,6 +115,9 @@ void TfmContact::AfterTranslate(int /*language*/)
 {
     if (TdmHelvora* dm = TdmHelvora::Instance())
         bbSendByMail->setText(dm->TranslateKey(QStringLiteral("SendByMail"), QStringLiteral("Envoyer")));
+    // The running system is named as the system names itself, in every
+    // language.
+    cb__ContactPlatform->setItemText(0, RunningSystem());
 }
 
 TSupportContact TfmContact::Support()

@@ -26,6 +26,9 @@ public:
     static TSupportContact Support();
     // Fills the labels from the contact (the window shows the program's own).
     void ShowContact(const TSupportContact& contact);
+    // The system the program runs on, with its version (the platform
+    // proposed first).
+    static QString RunningSystem();
     // The "mailto:" link of the chosen reason and platform.
     QString MailLink() const;
     void bbSendByMailClick();

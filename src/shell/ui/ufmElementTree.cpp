@@ -236,6 +236,11 @@ TfmObjectInspector::TfmObjectInspector(TdmHelvora& dm, QWidget* parent)
     });
     connect(cbFindElem, qOverload<int>(&QComboBox::activated), this,
             &TfmObjectInspector::SelectElementOfFindEntry);
+    // The find list shows the element selected in the tree, and nothing when
+    // the selection is gone.
+    connect(tvElements, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) {
+        cbFindElem->setCurrentIndex(node ? cbFindElem->findData(QVariant::fromValue<void*>(node)) : -1);
+    });
 
     connect(&m_dm, &TCoreServices::elementAdded, this, &TfmObjectInspector::AddElementNode);
     connect(&m_dm, &TCoreServices::elementChanged, this, [this](TElement* e) { UpdateElementNode(e, true); });

@@ -53,6 +53,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPolygonF>
 #include <QPixmap>
@@ -64,6 +65,7 @@
 #include <QMessageBox>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -209,6 +211,9 @@ TfmMain::TfmMain(TdmHelvora& dm, QWidget* parent)
     m_dm.SetPort(m_port.get());
     BuildMenus();
     BuildNormMenu();
+    // An item not available shows why when the mouse rests on it.
+    for (QMenu* menu : findChildren<QMenu*>())
+        menu->setToolTipsVisible(true);
     InstallResultWindows();
     // A strip of fixed height: the menu bar and the tool bar with the norm
     // selector.
@@ -229,6 +234,8 @@ TfmMain::TfmMain(TdmHelvora& dm, QWidget* parent)
     RefreshState();
     // Every hint of the program: tab stops, ten seconds.
     m_hints = std::make_unique<THintInstaller>();
+    // The shortcuts pressed in a window that holds the program.
+    qApp->installEventFilter(this);
 }
 
 int TfmMain::NormSelectorBottom()
@@ -256,6 +263,7 @@ void TfmMain::ShowAsStrip()
 
 TfmMain::~TfmMain()
 {
+    qApp->removeEventFilter(this);
     FreeObjectInspector();
     m_dm.SetResultWindows({});
     if (m_dm.Port() == m_port.get())
@@ -503,6 +511,7 @@ void TfmMain::BuildMenus()
         if (QWidget* w = tbAll->widgetForAction(action)) {
             w->setObjectName(name);
             w->setToolTip(hint);
+            w->setProperty("commandHint", hint);
         }
     };
     button(me__FileNew, QStringLiteral("tb__FileNewtb"), QStringLiteral("Nouveau bâtiment"), TToolPicture::New);
@@ -600,6 +609,21 @@ void TfmMain::imHelvoraClick()
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // While a window holds the program (a modal result window), the
+    // shortcut of a command of the menus says why nothing happens.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        QWidget* holder = QApplication::activeModalWidget();
+        QWidget* focus = QApplication::focusWidget();
+        if (holder && holder != this && watched == (focus ? focus : holder)) {
+            const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+            for (QAction* a : findChildren<QAction*>())
+                if (a->isVisible() && !a->shortcut().isEmpty() && a->shortcut() == pressed) {
+                    ShowHeldNotice(holder, CommandUnavailableText(a));
+                    break;
+                }
+        }
+        return false;
+    }
     if ((watched == paLogo || watched == imHelvora) && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         imHelvoraClick();
@@ -763,21 +787,31 @@ void TfmMain::RefreshState()
     meTest->setVisible(m_dm.DevIniPresent());
     meViewTrace->setVisible(m_dm.TraceLevel() != 0);
 
-    me__FileNew->setEnabled(true);
-    me__FileSave->setEnabled(modified);
-    me__FileSaveAs->setEnabled(hasBuilding);
-    me__ToolsObjList->setEnabled(hasBuilding);
-    me__FileClose->setEnabled(hasBuilding);
-    me__ResultsPreview->setEnabled(hasBuilding);
-    me__ToolsObjSumary->setEnabled(hasBuilding);
-    me__ShowSource->setEnabled(hasBuilding);
-    me__PrintMod->setEnabled(hasBuilding);
-    me__ResultsViewErrors->setEnabled(hasBuilding);
+    // A command that is not available says why, in its hint (menu and tool
+    // bar alike).
+    const QString needsProject = hasBuilding ? QString()
+                                             : m_dm.Translate(QStringLiteral("CommandNeedsProject"),
+                                                              QStringLiteral(u"Ouvrez ou créez d'abord un projet."));
+    const QString graphReason = !hasBuilding ? needsProject
+        : type == 3 ? m_dm.Translate(QStringLiteral("CommandNotForMinergieP"),
+                                     QStringLiteral(u"Pas disponible pour le type de calcul Minergie-P."))
+                    : QString();
+    const QString uncertaintyReason = !graphReason.isEmpty() ? graphReason
+        : family == nfSBEM ? m_dm.Translate(QStringLiteral("CommandNotForSBEM"),
+                                            QStringLiteral(u"Pas disponible pour le type de calcul SBEM."))
+                           : QString();
+    SetCommandState(me__FileNew, true);
+    SetCommandState(me__FileSave, modified,
+                    hasBuilding ? m_dm.Translate(QStringLiteral("CommandNothingToSave"),
+                                                 QStringLiteral(u"Le projet n'a pas de modification à sauver."))
+                                : needsProject);
+    for (QAction* a : {me__FileSaveAs, me__ToolsObjList, me__FileClose, me__ResultsPreview, me__ToolsObjSumary,
+                       me__ShowSource, me__PrintMod, me__ResultsViewErrors})
+        SetCommandState(a, hasBuilding, needsProject);
 
-    const bool graphs = hasBuilding && type != 3;
-    me__ResultsGraphSyn->setEnabled(graphs);
-    me__ResultsGraphMonth->setEnabled(graphs);
-    me__ResultsGraphIncert->setEnabled(graphs && family != nfSBEM);
+    SetCommandState(me__ResultsGraphSyn, graphReason.isEmpty(), graphReason);
+    SetCommandState(me__ResultsGraphMonth, graphReason.isEmpty(), graphReason);
+    SetCommandState(me__ResultsGraphIncert, uncertaintyReason.isEmpty(), uncertaintyReason);
 
     sbNorm->setEnabled(hasBuilding);
     sbNorm->setProperty("Tag", type);
@@ -793,6 +827,43 @@ void TfmMain::RefreshState()
     me__OpenModele->setEnabled(hasBuilding);
     RefreshRecentMenu();
     RefreshLogo();
+}
+
+void TfmMain::SetCommandState(QAction* command, bool enabled, const QString& reason)
+{
+    command->setEnabled(enabled);
+    const QString why = enabled ? QString() : reason;
+    // Menus show an item's hint only when it has one of its own.
+    command->setToolTip(why);
+    // The tool button takes the action's state and hint on every change:
+    // its own hint is given back, with the reason below it.
+    if (auto* button = qobject_cast<QToolButton*>(tbAll ? tbAll->widgetForAction(command) : nullptr)) {
+        const QString hint = button->property("commandHint").toString();
+        button->setToolTip(why.isEmpty() ? hint : hint + QStringLiteral("\n") + why);
+    }
+}
+
+QString TfmMain::CommandUnavailableText(const QAction* command)
+{
+    return m_dm
+        .Translate(QStringLiteral("CommandWaitsForWindow"),
+                   QStringLiteral(u"« %1 » est disponible dès que cette fenêtre est fermée."))
+        .replace(QStringLiteral("%1"), QString(command->text()).remove(u'&'));
+}
+
+QString TfmMain::CommandsWaitText()
+{
+    return m_dm.Translate(QStringLiteral("CommandsWaitForWindow"),
+                          QStringLiteral(u"Les commandes du programme sont disponibles dès que cette fenêtre est "
+                                         u"fermée."));
+}
+
+void TfmMain::ShowHeldNotice(QWidget* holder, const QString& text)
+{
+    QApplication::beep();
+    holder->raise();
+    holder->activateWindow();
+    QToolTip::showText(holder->mapToGlobal(QPoint(8, std::max(8, holder->height() - 48))), text, holder);
 }
 
 void TfmMain::UpdateCaption()
@@ -829,6 +900,13 @@ void TfmMain::AfterTranslate()
     m_dm.SetCalcTypeCaptions(captions);
     if (m_dm.ProjectBuilding())
         sbNorm->setText(NormCaptionOf(m_dm, sbNorm->property("Tag").toInt()));
+    // The tool buttons' hints as just translated; the reasons of the
+    // commands not available follow in the new language.
+    for (QAction* a : tbAll->actions())
+        if (QWidget* w = tbAll->widgetForAction(a); w && w->property("commandHint").isValid())
+            w->setProperty("commandHint", m_dm.TranslateKey(ComponentKey(w->objectName()) + QStringLiteral("_hint"),
+                                                             w->property("commandHint").toString()));
+    RefreshState();
 }
 
 void TfmMain::SelectCalcType(int calcType)
@@ -951,7 +1029,8 @@ void TfmMain::me__ShowSourceClick()
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    m_port->BigMessage(file, DecodeCp1252(f.readAll()), {QStringLiteral("&ok")}, -1, -1);
+    m_port->BigMessage(file, DecodeCp1252(f.readAll()), {m_dm.Translate(QStringLiteral("ok"), QStringLiteral("OK"))},
+                       -1, -1);
 }
 
 void TfmMain::closeEvent(QCloseEvent* event)
@@ -961,12 +1040,18 @@ void TfmMain::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    emit programEnds();
 }
 
 void TfmMain::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Clicked while a window holds the program: that window says why
+        // the menus do not answer.
+        if (QWidget* holder = QApplication::activeModalWidget(); holder && holder != this)
+            ShowHeldNotice(holder, CommandsWaitText());
         RefreshState();
+    }
     QMainWindow::changeEvent(event);
 }
 
@@ -987,6 +1072,11 @@ void InstallProgramWindows(TdmHelvora& dm)
     TfmElement::InstallEditorFactory(dm);
     InstallSBEMExecWindow();
     InstallDictionaryEditor(dm.Translator());
-    // A change of language reaches every open window.
-    TGuiTranslater::Install(dm.Translator());
+    // A change of language reaches every open window, and Qt's own texts
+    // (file and print dialogs, shortcut names) with them, whoever changes it:
+    // the start-up, the language menu, the dictionary editor.
+    dm.Translator().SetFormsTranslator([](TTranslater& tr) {
+        LoadQtTranslations(tr);
+        TGuiTranslater(tr).TranslateOpenForms();
+    });
 }

@@ -56,6 +56,14 @@ public:
 
     // Runs a command, showing its error instead of passing it on.
     void RunCommand(const std::function<void()>& command);
+    // Enables or disables a command; a disabled one says why in its hint.
+    void SetCommandState(QAction* command, bool enabled, const QString& reason = QString());
+    // What a window that holds the program (a modal result window) says of
+    // a command asked for meanwhile.
+    QString CommandUnavailableText(const QAction* command);
+    // The text shown in that window when the main window is clicked or a
+    // command's shortcut is pressed while it is open.
+    QString CommandsWaitText();
 
     // ---- Commands ----
     void me__FileCloseClick();
@@ -137,6 +145,11 @@ public:
     // The norm pop-up's item of each calculation type.
     std::array<QAction*, 7> NormItems{};
 
+signals:
+    // The window was closed for good (Quit or its close box, the project
+    // closed): the program ends, whatever other window is still open.
+    void programEnds();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -144,6 +157,8 @@ protected:
 
 private:
     class TMainPort;
+    // Beeps and shows the text in the window that holds the program.
+    void ShowHeldNotice(QWidget* holder, const QString& text);
     // The bottom of the norm selector in the client area.
     int NormSelectorBottom();
     void BuildMenus();

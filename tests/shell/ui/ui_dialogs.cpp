@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -115,12 +116,16 @@ TEST(ContactTest, MailLinkCarriesReasonPlatformAndVersion)
 {
     TfmContact window;
     window.cb__ReasonCB->setCurrentIndex(2);
-    window.cb__ContactPlatform->setCurrentIndex(5);
+    // The running system is proposed, with its version.
+    EXPECT_EQ(window.cb__ContactPlatform->currentIndex(), 0);
+    EXPECT_EQ(window.cb__ContactPlatform->currentText(), TfmContact::RunningSystem());
+    EXPECT_TRUE(TfmContact::RunningSystem().contains(QStringLiteral("Linux ") + QSysInfo::kernelVersion()));
+    window.cb__ContactPlatform->setCurrentIndex(1);
     const QString link = window.MailLink();
     const QString product = TdmHelvora::ProductNameVersion();
     EXPECT_EQ(link, QStringLiteral("mailto:") + TfmContact::Support().EMail + QStringLiteral("?subject=")
                         + QString(product).replace(u' ', QStringLiteral("%20")) + QStringLiteral("%20Bugs&body=")
-                        + window.la__PrgVer->text() + QStringLiteral("%0dPlatform:%20Windows XP%0d%0d")
+                        + window.la__PrgVer->text() + QStringLiteral("%0dPlatform:%20Windows%0d%0d")
                         + QStringLiteral("Commentaire:%0d%0d"));
     EXPECT_FALSE(link.contains(QStringLiteral("Helvora 5")));
 }
@@ -158,6 +163,20 @@ TEST(AboutTest, VersionLineAndClickCloses)
     QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(&about, &click);
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST(AboutTest, BoxFromTheMenuHasACloseButtonTheSplashNone)
+{
+    TfmAbout about;
+    about.ShowAbout(true);
+    EXPECT_FALSE(about.bb__close->isVisible());
+    about.close();
+    about.PrepareShow(false);
+    about.show();
+    ASSERT_TRUE(about.bb__close->isVisible());
+    EXPECT_EQ(about.bb__close->text(), QStringLiteral("Fermer"));
+    about.bb__close->click();
     EXPECT_FALSE(about.isVisible());
 }
 

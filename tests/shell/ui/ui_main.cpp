@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +41,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QUrl>
 
 namespace {
 
@@ -306,10 +308,15 @@ TEST_F(MainWindowTest, InspectorFollowsAddedChangedAndRemovedElements)
     const QString entry = door->Name() + QStringLiteral(" : ") + door->DefaultName();
     EXPECT_GE(inspector.cbFindElem->findText(entry), 0);
     EXPECT_EQ(inspector.cbFindElem->count(), entries + 1);
+    // The find list shows what the tree selects, never an element it left.
+    EXPECT_EQ(inspector.cbFindElem->currentText(), entry);
     door->Delete();
     EXPECT_EQ(inspector.cbFindElem->count(), entries);
     EXPECT_EQ(inspector.cbFindElem->findText(entry), -1);
     EXPECT_EQ(inspector.tvElements->currentItem(), inspector.FindElementNode(zone));
+    EXPECT_EQ(inspector.cbFindElem->currentText(), QStringLiteral("Logement : ") + zone->DefaultName());
+    inspector.tvElements->setCurrentItem(nullptr);
+    EXPECT_EQ(inspector.cbFindElem->currentIndex(), -1);
 
     // Closing the project frees the window.
     Module().SetPort(window->MainPort());
@@ -522,6 +529,30 @@ TEST_F(MainWindowTest, HintsUseTheTabbableHintWindowForTenSeconds)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(button, &leave);
     EXPECT_FALSE(hint->isVisible());
+}
+
+// The logo stands at the right end of the screen: its hint, the whole web
+// address, opens to the left of the cursor instead of running off the screen.
+TEST_F(MainWindowTest, LogoHintStaysWholeOnTheScreen)
+{
+    window->ShowAsStrip();
+    QApplication::processEvents();
+    const QRect area = window->screen()->availableGeometry();
+    const QPoint at(window->paLogo->width() - 2, window->paLogo->height() / 2);
+    ASSERT_GE(window->paLogo->mapToGlobal(at).x(), area.right() - 60);
+    QHelpEvent help(QEvent::ToolTip, at, window->paLogo->mapToGlobal(at));
+    QApplication::sendEvent(window->paLogo, &help);
+    TTabableHintWindow* hint = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* h = qobject_cast<TTabableHintWindow*>(w); h && h->isVisible())
+            hint = h;
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->HintText(), TfmMain::HomePageUrl().toString());
+    EXPECT_TRUE(area.contains(hint->geometry())) << hint->geometry().x() << " " << hint->geometry().width();
+    // Near the bottom edge it opens above the cursor.
+    const QRect low = THintInstaller::KeptOnScreen(QRect(10, area.bottom() - 5, 100, 40), area, area.bottom() - 25);
+    EXPECT_TRUE(area.contains(low));
+    EXPECT_LT(low.bottom(), area.bottom() - 25);
 }
 
 // The developer test runs the SBEM run window on a copy of the test input in

@@ -30,18 +30,33 @@
 #include "shell/ui/ufmTranslate.h"
 #include "shell/ui/ufmUpgrade.h"
 #include "shell/ui/uGuiQtTranslations.h"
+#include "shell/ui/uGuiShellPort.h"
+#include "model/ui/uGuiTabableHintWindow.h"
+#include "editors/ufmElement.h"
+#include "editors/ufmGlazings.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTranslator>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -147,6 +162,67 @@ protected:
         }
     }
 
+    // A new start of the program with the language the user chose in the
+    // run before: the data module, the saved language, then the main window,
+    // as the program comes up. Qt's texts stand in another language before.
+    void RestartWithSavedLanguage(int language)
+    {
+        ChooseLanguage(language);
+        Module().SaveUserSettings();
+        ChooseLanguage(language == 2 ? 3 : 2);
+        if (building)
+            building->CloseEditors();
+        main.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        building = nullptr;
+        zone = nullptr;
+        dm.reset();
+        TdmHelvora& m = Module();
+        InstallProgramWindows(m);
+        m.ApplyStartupLanguage();
+        main = std::make_unique<TfmMain>(m);
+        m.SetPort(&port);
+        main->ShowAsStrip();
+    }
+
+    // The first element of the kind in the project, or a new one added to
+    // the first place that can hold it.
+    TElement* ElementOfKind(TElementType kind)
+    {
+        QList<TElement*> all{building};
+        building->CollectDescendants(all);
+        for (TElement* e : all)
+            if (e->ElementType() == kind)
+                return e;
+        const TElementClass* cls = ElementInfo(kind).ElementClass;
+        if (!cls)
+            return nullptr;
+        for (TElement* e : all)
+            if (e->CanContain(cls))
+                return TElement::CreateNew(*cls, e);
+        return TElement::CreateNew(*cls, building);
+    }
+
+    // The windows on the screen, the program's hint window aside.
+    static QList<QWidget*> VisibleWindows()
+    {
+        QList<QWidget*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !qobject_cast<TTabableHintWindow*>(w) && !w->inherits("QTipLabel"))
+                shown << w;
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    }
+
+    static QStringList Describe(const QList<QWidget*>& windows)
+    {
+        QStringList names;
+        for (const QWidget* w : windows)
+            names << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() + u' '
+                    + QString::number(w->width()) + u'x' + QString::number(w->height());
+        return names;
+    }
+
     std::unique_ptr<TfmMain> main;
 };
 
@@ -227,13 +303,16 @@ TEST_F(WindowsInEveryLanguageTest, DialogsAndToolsOpenInTheChosenLanguage)
         {"message",
          [this]() -> std::unique_ptr<QWidget> {
              auto w = std::make_unique<TfmBigMessage>(main.get());
-             w->Prepare(Module().Translate(QStringLiteral("ok"), QStringLiteral("ok")), QStringLiteral("1\n2"),
-                        {Module().Translate(QStringLiteral("ok"), QStringLiteral("ok"))}, -1, -1);
+             w->Prepare(Module().Translate(QStringLiteral("ok"), QStringLiteral("OK")), QStringLiteral("1\n2"),
+                        {Module().Translate(QStringLiteral("ok"), QStringLiteral("OK"))}, -1, -1);
              return w;
          }},
         {"about",
          [this]() -> std::unique_ptr<QWidget> {
-             return std::make_unique<TfmAbout>(main.get());
+             // As the menu opens it: with its close button.
+             auto w = std::make_unique<TfmAbout>(main.get());
+             w->PrepareShow(false);
+             return w;
          }},
         {"contact",
          [this]() -> std::unique_ptr<QWidget> {
@@ -326,6 +405,183 @@ TEST_F(WindowsInEveryLanguageTest, QtDialogsSpeakTheChosenLanguage)
     ChooseLanguage(0);
     EXPECT_EQ(lookIn(), QStringLiteral("Voir dans :"));
     EXPECT_EQ(cancel(), Module().TranslateKey(QStringLiteral("rscCancel"), QStringLiteral("Cancel")));
+}
+
+// A start with the language saved in the run before: Qt's own file and print
+// dialogs and the shortcuts in the menus speak it from the first window on,
+// on a computer whose system speaks German, and after a switch the same.
+TEST_F(WindowsInEveryLanguageTest, QtDialogsSpeakTheSavedLanguageFromTheStart)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+    struct Case {
+        int language;
+        const char* lookIn;
+        const char* newProject;   // the shortcut of "New" as the menu shows it
+    };
+    for (const Case& c : {Case{1, "Suchen in:", "Strg+N"}, Case{0, "Voir dans :", "Ctrl+N"},
+                          Case{2, "Look in:", "Ctrl+N"}, Case{3, "Cerca in:", "Ctrl+N"}}) {
+        const QString code = Module().Translator().LanguageCode(c.language);
+        SCOPED_TRACE(code.toStdString());
+        RestartWithSavedLanguage(c.language);
+        ASSERT_EQ(Module().Translator().Language(), c.language);
+        QTranslator catalogue;
+        ASSERT_TRUE(catalogue.load(QLocale(code), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        const auto qt = [&](const char* context, const char* text) {
+            const QString t = catalogue.translate(context, text);
+            return t.isEmpty() ? QString::fromUtf8(text) : t;
+        };
+        // The save dialog as Save As shows it, and the open dialog.
+        for (bool save : {true, false}) {
+            const auto dialog = TGuiShellPort::ProjectFileDialog(main.get(), save, QStringLiteral("Maison.bld"));
+            dialog->show();
+            QApplication::processEvents();
+            const auto label = [&](const char* name) {
+                const auto* l = dialog->findChild<QLabel*>(QLatin1String(name));
+                return l ? l->text() : QString();
+            };
+            EXPECT_EQ(label("lookInLabel"), QString::fromUtf8(c.lookIn));
+            EXPECT_EQ(label("fileNameLabel"), qt("QFileDialog", "File &name:"));
+            EXPECT_EQ(label("fileTypeLabel"), qt("QFileDialog", "Files of type:"));
+            const auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            ASSERT_NE(buttons, nullptr);
+            EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(),
+                      Module().TranslateKey(QStringLiteral("rscCancel"), QStringLiteral("Cancel")));
+            const QPushButton* accept = buttons->button(save ? QDialogButtonBox::Save : QDialogButtonBox::Open);
+            ASSERT_NE(accept, nullptr);
+            EXPECT_EQ(accept->text(), save ? qt("QFileDialog", "&Save") : qt("QFileDialog", "&Open"));
+            if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty() && save)
+                dialog->grab().save(QDir(grabs).filePath(QStringLiteral("savedialog-") + code + QStringLiteral(".png")));
+            dialog->close();
+        }
+        EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), qt("QPrintDialog", "Print"));
+        EXPECT_EQ(main->me__FileNew->shortcut().toString(QKeySequence::NativeText), QString::fromUtf8(c.newProject));
+        // Switching away and back gives the same texts, one form.
+        ChooseLanguage(c.language == 0 ? 1 : 0);
+        ChooseLanguage(c.language);
+        EXPECT_EQ(main->me__FileNew->shortcut().toString(QKeySequence::NativeText), QString::fromUtf8(c.newProject));
+        EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QString::fromUtf8(c.lookIn));
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+// Every editor kind opened and closed in each language: no window of the
+// program stays behind it (a stray window kept the program alive after Quit).
+TEST_F(WindowsInEveryLanguageTest, EveryEditorClosesWithoutLeavingAWindow)
+{
+    building->CloseEditors();
+    main->FreeObjectInspector();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    const QList<QWidget*> before = VisibleWindows();
+    EXPECT_EQ(before, QList<QWidget*>{main.get()}) << Describe(before).join(u'|').toStdString();
+    static const std::set<TElementType> abstract{eltElement,       eltElemZone,   eltElemZoneOther,
+                                                 eltElemEnveloppe, eltElemSystem, eltElemItem};
+    for (int language = 0; language < 4; ++language) {
+        ChooseLanguage(language);
+        for (int k = 0; k < ElementTypeCount; ++k) {
+            const auto kind = static_cast<TElementType>(k);
+            if (abstract.count(kind))
+                continue;
+            SCOPED_TRACE(std::string(ElementInfo(kind).Keyword) + " "
+                         + Module().Translator().LanguageCode(language).toStdString());
+            TElement* e = ElementOfKind(kind);
+            ASSERT_NE(e, nullptr);
+            e->OpenEditor();
+            QApplication::processEvents();
+            auto* editor = dynamic_cast<TfmElement*>(e->Editor());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_TRUE(editor->isVisible());
+            editor->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            EXPECT_EQ(e->Editor(), nullptr);
+            const QList<QWidget*> after = VisibleWindows();
+            EXPECT_EQ(after, before) << Describe(after).join(u'|').toStdString();
+        }
+    }
+}
+
+// Quit ends the program, even while a window of another kind is still
+// shown: the main window's close ends the message loop, as the program wires
+// it.
+TEST_F(WindowsInEveryLanguageTest, QuitEndsTheProgram)
+{
+    port.saveAnswer = IShellPort::anNo;
+    QObject::connect(main.get(), &TfmMain::programEnds, qApp, &QApplication::quit);
+    QLabel stray(QStringLiteral("x"));
+    stray.show();
+    QTimer::singleShot(0, main.get(), [this] { main->me__FileQuit->trigger(); });
+    // Only for a program that would not end: the test then fails, it does not hang.
+    QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(Module().ProjectBuilding(), nullptr);
+    building = nullptr;
+    zone = nullptr;
+}
+
+// Opening and closing the glazing library without a change leaves the
+// project unmodified: closing the program then asks nothing.
+TEST_F(WindowsInEveryLanguageTest, GlazingLibraryOpenedAndClosedChangesNothing)
+{
+    ASSERT_FALSE(building->IsTreeModified());
+    {
+        TfmGlazings library(Module().Glazings(), main.get());
+        library.show();
+        QApplication::processEvents();
+        library.bb__close->click();
+    }
+    EXPECT_FALSE(building->IsTreeModified());
+    EXPECT_FALSE(main->me__FileSave->isEnabled());
+}
+
+// A command that is not available says why; a window that holds the program
+// says why the menus do not answer meanwhile.
+TEST_F(WindowsInEveryLanguageTest, CommandsNotAvailableSayWhy)
+{
+    struct Case {
+        int language;
+        const char* minergieP;
+        const char* held;
+    };
+    for (const Case& c :
+         {Case{0, "Pas disponible pour le type de calcul Minergie-P.", "est disponible dès que cette fenêtre est fermée"},
+          Case{1, "Für den Berechnungstyp Minergie-P nicht verfügbar.", "ist verfügbar, sobald dieses Fenster geschlossen ist"},
+          Case{2, "Not available for the Minergie-P calculation type.", "is available once this window is closed"},
+          Case{3, "Non disponibile per il tipo di calcolo Minergie-P.", "è disponibile non appena questa finestra è chiusa"}}) {
+        ChooseLanguage(c.language);
+        SCOPED_TRACE(c.language);
+        main->SelectCalcType(3);
+        for (QAction* graph : {main->me__ResultsGraphSyn, main->me__ResultsGraphMonth, main->me__ResultsGraphIncert}) {
+            EXPECT_FALSE(graph->isEnabled());
+            EXPECT_EQ(graph->toolTip(), QString::fromUtf8(c.minergieP));
+        }
+        EXPECT_TRUE(main->findChild<QMenu*>(QStringLiteral("mn__MenuResults"))->toolTipsVisible());
+        const auto* button = main->findChild<QToolButton*>(QStringLiteral("tb__ResultsGraphSyntb"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), Module().TranslateKey(QStringLiteral("ResultsGraphSyntb_hint"), QString())
+                                         + u'\n' + QString::fromUtf8(c.minergieP));
+        // Back to a type with charts: the hint is the command's own again.
+        main->SelectCalcType(1);
+        EXPECT_TRUE(main->me__ResultsGraphSyn->isEnabled());
+        EXPECT_EQ(button->toolTip(), Module().TranslateKey(QStringLiteral("ResultsGraphSyntb_hint"), QString()));
+
+        // A modal window holds the program; the monthly chart's shortcut
+        // pressed in it is answered.
+        QDialog holder(main.get());
+        holder.setModal(true);
+        holder.resize(300, 200);
+        holder.show();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeModalWidget(), &holder);
+        QToolTip::hideText();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_G, Qt::ControlModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &holder, &press);
+        EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8(c.held))) << QToolTip::text().toStdString();
+        EXPECT_TRUE(QToolTip::text().contains(QString(main->me__ResultsGraphMonth->text()).remove(u'&')));
+        holder.close();
+    }
 }
 
 TEST_F(WindowsInEveryLanguageTest, AboutBoxShowsTheVersionInTheLanguageAndNoEmptyCredits)
