@@ -512,7 +512,7 @@ void TdmHelvora::ImportProject(const QString& fileName, int flags)
             m_port->SelectCalcType(6);
         if (!messages.isEmpty() && m_port)
             m_port->BigMessage(Translate(QStringLiteral("warning"), QStringLiteral("Attention")), messages,
-                               {Translate(QStringLiteral("ok"), QStringLiteral("ok"))}, 0, 0);
+                               {TranslateKey(QStringLiteral("Ok"), QStringLiteral("&Ok"))}, 0, 0);
         if (ok) {
             if (flags & ofEditor)
                 building->OpenEditor();
