@@ -210,9 +210,9 @@ void TfmBuilding::BuildAddressPage()
     dgls->setContentsMargins(0, 0, 0, 0);
     lcComune = new QComboBox(paAddr1DGLS);
     lcComune->setObjectName(QStringLiteral("lcComune"));
-    dgls->addWidget(NewLabel(QStringLiteral("la__Bat_Comune"), QStringLiteral("Comune")), 0, 0);
+    dgls->addWidget(NewLabel(QStringLiteral("la__Bat_Comune"), QStringLiteral("Comune:")), 0, 0);
     dgls->addWidget(lcComune, 0, 1);
-    dgls->addWidget(NewLabel(QStringLiteral("la__Bat_Provincia"), QStringLiteral("Provincia")), 1, 0);
+    dgls->addWidget(NewLabel(QStringLiteral("la__Bat_Provincia"), QStringLiteral("Provincia:")), 1, 0);
     laProvincia = NewLabel(QStringLiteral("laProvincia"), QString());
     dgls->addWidget(laProvincia, 1, 1);
     connect(lcComune, &QComboBox::activated, this, [this] { lcComuneChange(); });
@@ -586,9 +586,15 @@ void TfmBuilding::FormCreate()
         FillStations(cbMeteoCountry->currentText());
         lcComune->clear();
         TMemTable& towns = dm->ItalianTowns();
-        for (int row = 0; row < towns.rowCount(); ++row)
+        const auto number = [&towns](int row, const QString& field) {
+            return towns.isNull(row, field) ? QVariant() : QVariant(towns.asFloat(row, field));
+        };
+        for (int row = 0; row < towns.rowCount(); ++row) {
             lcComune->addItem(towns.asText(row, QStringLiteral("comune")),
                               towns.asText(row, QStringLiteral("Provincia")));
+            lcComune->setItemData(row, number(row, QStringLiteral("Altitudine")), ComuneAltitudeRole);
+            lcComune->setItemData(row, number(row, QStringLiteral("GG")), ComuneDegreeDaysRole);
+        }
     }
     for (QScrollArea* s : findChildren<QScrollArea*>())
         s->verticalScrollBar()->setValue(0);
@@ -812,6 +818,14 @@ void TfmBuilding::lcComuneChange()
         return;
     laProvincia->setText(lcComune->currentData().toString());
     SetPropertyValue(Variant(lcComune->currentText()), false, true, true, Index(QStringLiteral("UNIComune")));
+    // The municipality's altitude and degree days go into their fields, whose
+    // own handlers store them; a figure the list lacks leaves its field alone.
+    const QVariant altitude = lcComune->currentData(ComuneAltitudeRole);
+    if (altitude.isValid())
+        enAltitude->SetValue(altitude.toDouble());
+    const QVariant degreeDays = lcComune->currentData(ComuneDegreeDaysRole);
+    if (auto* gradi = findChild<TNumericEdit*>(QStringLiteral("meUNIGradi")); gradi && degreeDays.isValid())
+        gradi->SetValue(degreeDays.toDouble());
 }
 
 void TfmBuilding::cbMeteoCountryChange()

@@ -142,6 +142,10 @@ public:
     QRadioButton* rbTIEsigenze[9] = {};
 
 private:
+    // Item data of the municipality list beside the province (Qt::UserRole).
+    static constexpr int ComuneAltitudeRole = Qt::UserRole + 1;
+    static constexpr int ComuneDegreeDaysRole = Qt::UserRole + 2;
+
     // ---- Text bindings: what the framework's Bind* do not cover ----
     enum class TextKind {
         Line,        // a line edit: its text

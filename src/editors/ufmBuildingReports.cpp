@@ -57,8 +57,8 @@ QString ShortestText(double value)
     return QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
-// A per-cent field: shows the fraction x 100 with 0 decimals, between 0 and max %.
-void MakePercent(TNumericEdit* edit, double maxPercent, int decimals = 0)
+// A per-cent field: shows the fraction x 100 with one decimal, between 0 and max %.
+void MakePercent(TNumericEdit* edit, double maxPercent, int decimals = 1)
 {
     edit->SetScaleValue(100);
     edit->SetDecimal(decimals);
@@ -204,7 +204,8 @@ void TfmBuilding::BuildLegge10Page()
     const auto limitRow = [&](const char* name, const char* key, const QString& caption, const QString& formula,
                               QLabel*& limit) {
         TNumericEdit* e = AddNumber(g, row++, QLatin1String(name), QLatin1String(key), caption, 0, false);
-        MakePercent(e, 100);
+        // A condensing boiler's useful efficiency exceeds 100 %, at part load most.
+        MakePercent(e, 110);
         g->addWidget(new QLabel(QStringLiteral("Valore minimo prescritto (%)")), row, 0);
         auto* box = new QHBoxLayout;
         limit = new QLabel;

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TEfficiencyHotSpot::TEfficiencyHotSpot(int tag, const QString& printed, QWidget* parent)
     : QLabel(printed, parent), m_tag(tag)
 {
@@ -91,6 +93,12 @@ TfmEfficiencyPicker::TfmEfficiencyPicker(const QString& objectName, const QStrin
         grid->addWidget(label, line++, 0, 1, static_cast<int>(table.ColumnHeadings.size()));
     }
     connect(imTable, &TEfficiencyPicture::clickedOutside, this, &QDialog::reject);
+    // The table's headings are read whole: the window grows to hold them
+    // where the table needs more than its usual size (a larger font).
+    grid->setColumnStretch(0, 1);
+    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                   : layout->totalSizeHint().height();
+    setFixedSize(width, std::max(height, needed));
 }
 
 TEfficiencyHotSpot* TfmEfficiencyPicker::HotSpot(int row, int column) const

@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -671,11 +672,14 @@ void TfmEnveloppe::UpdateWarnings(int f)
             limit = -1;
         }
         if (limit != -1) {
-            const QString text = Core() ? Core()->Translate(QStringLiteral("CheckLimiteItalie"),
-                                                            QStringLiteral("Valeur limite dépassé!"))
-                                        : QStringLiteral("Valeur limite dépassé!");
-            imUNICheck->setToolTip(text + QStringLiteral("U < ") + QString::number(limit)
-                                   + QStringLiteral("  [W/m²K]"));
+            // The check compares U with the surface's own thermal bridges, not
+            // the U shown above: the hint names the one compared.
+            const QString french = QStringLiteral("Valeur limite dépassée ! U avec les ponts thermiques propres "
+                                                  "de l'élément : %1 W/(m²·K), limite : %2 W/(m²·K)");
+            const QString text = Core() ? Core()->Translate(QStringLiteral("CheckLimiteItalieU"), french) : french;
+            const QLocale locale;
+            imUNICheck->setToolTip(text.arg(locale.toString(s->HPerArea(), 'f', 2),
+                                            locale.toString(limit, 'f', 2)));
             imUNICheck->show();
         }
     }

@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -155,6 +156,8 @@ TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
     outer->addLayout(bottom);
 
     connect(bb__Ok, &QPushButton::clicked, this, [this] {
+        if (!ChoiceComplete())
+            return;
         Confirm();
         accept();
     });
@@ -167,6 +170,7 @@ TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
     connect(seThickness, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (!Loading)
             LastThickness = v;
+        UpdateOk();
     });
     connect(grMaterials, &QTableWidget::cellDoubleClicked, this, [this] {
         if (seThickness->isEnabled())
@@ -174,16 +178,10 @@ TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
         else
             bb__Ok->click();
     });
-    // The find edit moves to the first name that starts with the text.
-    connect(deFind, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.isEmpty())
-            return;
-        for (int r = 0; r < m_shown.size(); ++r)
-            if (m_rows.at(m_shown.at(r)).Name.startsWith(text, Qt::CaseInsensitive)) {
-                grMaterials->setCurrentCell(r, 2);
-                return;
-            }
-    });
+    // The find edit moves through the list as it is typed; Enter there goes
+    // on to the thickness, it never confirms.
+    connect(deFind, &QLineEdit::textChanged, this, [this](const QString& text) { FindName(text); });
+    deFind->installEventFilter(this);
 
     Material = nullptr;
     Thickness = 0;
@@ -400,6 +398,7 @@ void TfmMaterialSearch::RowChanged()
         seThickness->setEnabled(true);
     }
     Loading = wasLoading;
+    UpdateOk();
 }
 
 void TfmMaterialSearch::Preset(TMaterial* material, double thickness)
@@ -418,6 +417,57 @@ void TfmMaterialSearch::Preset(TMaterial* material, double thickness)
     }
     RowChanged();
     Loading = false;
+}
+
+bool TfmMaterialSearch::FindName(const QString& text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return false;
+    const auto wordStart = [&wanted](const QString& name) {
+        for (qsizetype i = 1; i < name.size(); ++i)
+            if (!name.at(i - 1).isLetterOrNumber() && name.at(i).isLetterOrNumber()
+                && QStringView(name).mid(i).startsWith(wanted, Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    for (const bool anyWord : {false, true})
+        for (int r = 0; r < m_shown.size(); ++r) {
+            const QString& name = m_rows.at(m_shown.at(r)).Name;
+            if (anyWord ? wordStart(name) : name.startsWith(wanted, Qt::CaseInsensitive)) {
+                grMaterials->setCurrentCell(r, 2);
+                return true;
+            }
+        }
+    return false;
+}
+
+bool TfmMaterialSearch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == deFind && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (seThickness->isEnabled()) {
+                seThickness->setFocus();
+                seThickness->selectAll();
+            } else {
+                grMaterials->setFocus();
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TfmMaterialSearch::ChoiceComplete() const
+{
+    const TMaterial* m = CurrentMaterial();
+    return m && (m->GetThickness() > 0 || seThickness->value() > 0);
+}
+
+void TfmMaterialSearch::UpdateOk()
+{
+    bb__Ok->setEnabled(ChoiceComplete());
 }
 
 void TfmMaterialSearch::Confirm()

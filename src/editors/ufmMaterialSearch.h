@@ -50,6 +50,12 @@ public:
     TMaterial* CurrentMaterial() const;
     // OK: the current row's material and the thickness [m].
     void Confirm();
+    // True when the choice makes a layer: a material and a thickness above 0
+    // (its own or the one typed). OK is enabled only then.
+    bool ChoiceComplete() const;
+    // Moves to the first listed name that starts with the text, else to the
+    // first with a word that starts with it; false when none matches.
+    bool FindName(const QString& text);
 
     unsigned char SearchFlags = 0;
     TMaterial* Material = nullptr;
@@ -72,8 +78,12 @@ public:
     QPushButton* bb__Ok = nullptr;
     QPushButton* bb__Cancel = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void RowChanged();
+    void UpdateOk();
     void ShowRows();
     TMaterialList* m_library;
     QList<Row> m_rows;

@@ -65,6 +65,11 @@ QLabel* AddValueRow(QGridLayout* grid, int row, const char* name, const QString&
     return value;
 }
 
+QString Tr(const char* key, const QString& french)
+{
+    return Core() ? Core()->Translate(QLatin1String(key), french) : french;
+}
+
 }  // namespace
 
 TfmMeteos::TfmMeteos(TMeteoList& library, QWidget* parent) : QDialog(parent), m_library(library)
@@ -97,8 +102,10 @@ TfmMeteos::TfmMeteos(TMeteoList& library, QWidget* parent) : QDialog(parent), m_
     // The label names follow the window's own keys.
     values->itemAtPosition(0, 0)->widget()->setObjectName(QStringLiteral("la__Te_min"));
     values->itemAtPosition(1, 0)->widget()->setObjectName(QStringLiteral("la__Tem"));
-    values->itemAtPosition(2, 0)->widget()->setObjectName(QStringLiteral("la__ClimRegion"));
-    values->itemAtPosition(3, 0)->widget()->setObjectName(QStringLiteral("la__ClimSituation"));
+    la__ClimRegion = static_cast<QLabel*>(values->itemAtPosition(2, 0)->widget());
+    la__ClimRegion->setObjectName(QStringLiteral("la__ClimRegion"));
+    la__ClimSituation = static_cast<QLabel*>(values->itemAtPosition(3, 0)->widget());
+    la__ClimSituation->setObjectName(QStringLiteral("la__ClimSituation"));
     values->itemAtPosition(4, 0)->widget()->setObjectName(QStringLiteral("la__Latitude"));
     values->itemAtPosition(5, 0)->widget()->setObjectName(QStringLiteral("la__Longitude"));
     values->itemAtPosition(6, 0)->widget()->setObjectName(QStringLiteral("la__CliAltitude"));
@@ -130,6 +137,8 @@ TfmMeteos::TfmMeteos(TMeteoList& library, QWidget* parent) : QDialog(parent), m_
 
     if (Core() && Core()->Translater())
         TGuiTranslater(*Core()->Translater()).TranslateForm(this);
+    m_regionTitle = la__ClimRegion->text();
+    m_situationTitle = la__ClimSituation->text();
 
     for (int m = 1; m <= 12; ++m)
         sgMonthly->item(0, m)->setText(MonthText(m));
@@ -223,6 +232,13 @@ void TfmMeteos::ShowStation(TMeteo* s)
     }
     laTe_min->setText(Plain(s->Te_min));
     laTem->setText(Plain(RoundDigits(s->GetAnnualMeanTe(), 1)));
+    // An Italian station holds its climatic zone as region and its degree
+    // days as situation; the titles say so.
+    const QString country = s->Country.trimmed();
+    const bool italian = country.compare(QLatin1String("Italia"), Qt::CaseInsensitive) == 0
+        || country.compare(QLatin1String("IT"), Qt::CaseInsensitive) == 0;
+    la__ClimRegion->setText(italian ? Tr("ClimZoneItaly", QStringLiteral("Zone climatique")) : m_regionTitle);
+    la__ClimSituation->setText(italian ? Tr("ClimDegreeDaysItaly", QStringLiteral("Degrés-jours")) : m_situationTitle);
     laClimRegion->setText(s->ClimaticRegion);
     laSituation->setText(s->Situation);
     laLatitude->setText(Plain(s->Latitude));

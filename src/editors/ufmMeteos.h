@@ -27,6 +27,8 @@ public:
     QTableWidget* sgMonthly = nullptr;
     QLabel* laTe_min = nullptr;
     QLabel* laTem = nullptr;
+    QLabel* la__ClimRegion = nullptr;     // the titles of the two values below
+    QLabel* la__ClimSituation = nullptr;
     QLabel* laClimRegion = nullptr;
     QLabel* laSituation = nullptr;
     QLabel* laLatitude = nullptr;
@@ -37,6 +39,10 @@ public:
 private:
     void RowChanged();
     TMeteoList& m_library;
+    // The region and situation titles as translated, for the stations that
+    // are not Italian.
+    QString m_regionTitle;
+    QString m_situationTitle;
     int m_sortColumn = -1;
     bool m_sortDescending = false;
 };

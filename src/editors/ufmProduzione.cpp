@@ -33,7 +33,7 @@ TfmEfficiencyPicker::TTable ProductionTable()
 } // namespace
 
 TfmProduzione::TfmProduzione(QWidget* parent)
-    : TfmEfficiencyPicker(QStringLiteral("fmProduzione"), QStringLiteral("Rendimento di produzione medi stagionali"),
+    : TfmEfficiencyPicker(QStringLiteral("fmProduzione"), QStringLiteral("Rendimenti di produzione medi stagionali"),
                           652, 295, ProductionTable(), false, parent)
 {
 }

@@ -148,7 +148,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     auto* aux = new QGridLayout(gbAux);
     rg__SBEMHVACAuxEnergyDefault = Radio(QStringLiteral("rg__SBEMHVACAuxEnergyDefault"), QStringLiteral("Default value"));
     rg__SBEMHVACAuxEnergyDefault->setChecked(true);
-    rg__SBEMHVACAuxEnergyInfo = Radio(QStringLiteral("rg__SBEMHVACAuxEnergyInfo"), QStringLiteral("Seasonal efficiency"));
+    rg__SBEMHVACAuxEnergyInfo = Radio(QStringLiteral("rg__SBEMHVACAuxEnergyInfo"), QStringLiteral("Value entered"));
     laSBEMHVACAuxEnergyValue = Label(QStringLiteral("laSBEMHVACAuxEnergyValue"), QString());
     enSBEMHVACAuxEnergy = Edit(QStringLiteral("enSBEMHVACAuxEnergy"));
     aux->addWidget(rg__SBEMHVACAuxEnergyDefault, 0, 0);

@@ -390,12 +390,20 @@ void TfmZoneHeated::BuildGeneral()
     enUNIRendProdEau = AddNumericRow(water, 4, QStringLiteral("UNIRendProd"), QStringLiteral("la__UNIRendProdEau"),
                                      QStringLiteral("Rendimento di produzione"), 2);
     enUNIRendProdEau->setObjectName(QStringLiteral("enUNIRendProdEau"));
-    water->addWidget(NewLabel("laUni0", QStringLiteral("[-]")), 4, 2);
+    water->addWidget(NewLabel("laUni0", QStringLiteral("[%]")), 4, 2);
     enUNIRendDistrEau = AddNumericRow(water, 5, QStringLiteral("UNIRendMedioEau"),
                                       QStringLiteral("la__UNIRendDistrEau"),
                                       QStringLiteral("Rendimento di distribuzione"), 2);
     enUNIRendDistrEau->setObjectName(QStringLiteral("enUNIRendDistrEau"));
-    water->addWidget(NewLabel("laUni1", QStringLiteral("[-]")), 5, 2);
+    water->addWidget(NewLabel("laUni1", QStringLiteral("[%]")), 5, 2);
+    // In per cent with one decimal, as the building's heating efficiencies;
+    // the elements keep fractions. A condensing generator exceeds 100 %.
+    for (TNumericEdit* e : {enUNIRendProdEau, enUNIRendDistrEau}) {
+        e->SetScaleValue(100);
+        e->SetDecimal(1);
+        e->SetMinValue(0);
+        e->SetMaxValue(e == enUNIRendProdEau ? 110 : 100);
+    }
     enUNIVolumeEau = AddNumericRow(water, 6, QStringLiteral("UNIVolumeEau"), QStringLiteral("la__UNIVolumeEau"),
                                    QStringLiteral("Volume di accumulo"), 2);
     enUNIVolumeEau->setObjectName(QStringLiteral("enUNIVolumeEau"));

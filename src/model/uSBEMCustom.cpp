@@ -2,6 +2,7 @@
 // reuse of construction and glass names.
 #include "uSBEMCustom.h"
 
+#include "uCoreServices.h"
 #include "uElement.h"
 #include "uHelpers.h"
 
@@ -194,4 +195,27 @@ void TSBEMDataWriterCustom::AddGlass(TElement* element, const QString& requested
                  return a.U == b.U && a.TotalSolarTransmittance == b.TotalSolarTransmittance
                         && a.LightTransmittance == b.LightTransmittance;
              });
+}
+
+// ---- Reader -----------------------------------------------------------------------------
+
+void TSBEMDataReaderCustom::LogText(const char* key, const char* english, const QStringList& args)
+{
+    const QString fallback = QString::fromUtf8(english);
+    const QString pattern = Core() ? Core()->Translate(QLatin1String(key), fallback) : fallback;
+    QString line;
+    line.reserve(pattern.size() + 32);
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'%' && i + 1 < pattern.size() && pattern.at(i + 1) >= u'1' && pattern.at(i + 1) <= u'9') {
+            const int n = pattern.at(i + 1).unicode() - u'1';
+            if (n < args.size()) {
+                line += args.at(n);
+                ++i;
+                continue;
+            }
+        }
+        line += c;
+    }
+    Log(line);
 }

@@ -49,11 +49,6 @@ int IndexOfCode(const QList<TSBEMRefName>& list, const QString& text)
     return -1;
 }
 
-QString KeyValue(const QString& key, const QString& value)
-{
-    return key + QStringLiteral(" = ") + value;
-}
-
 } // namespace
 
 // ---- Reader operations ------------------------------------------------------------------
@@ -75,8 +70,8 @@ int TSBEMDataReader::ReadInt(const QString& key, const QString& text, int defaul
     const int value = text.trimmed().toInt(&ok, 10);
     if (ok)
         return value;
-    Log(QStringLiteral("invalid integer value for ") + key + QStringLiteral(" : ") + text
-        + QStringLiteral(", set to ") + QString::number(defaultValue));
+    LogText("SBEMLogBadInteger", "invalid integer value for %1 : %2, set to %3",
+            {key, text, QString::number(defaultValue)});
     return defaultValue;
 }
 
@@ -85,8 +80,8 @@ double TSBEMDataReader::ReadFloat(const QString& key, const QString& text, doubl
     double value = 0;
     if (TryTextToFloat(text.trimmed(), value))
         return value;
-    Log(QStringLiteral("invalid float value for ") + key + QStringLiteral(" : ") + text
-        + QStringLiteral(", set to ") + SBEMFloatText(defaultValue));
+    LogText("SBEMLogBadFloat", "invalid float value for %1 : %2, set to %3",
+            {key, text, SBEMFloatText(defaultValue)});
     return defaultValue;
 }
 
@@ -101,7 +96,7 @@ double TSBEMDataReader::ReadOrientation(const QString& key, const QString& text,
     const int i = IndexOfText(SBEMOrientationNameList(), text.trimmed());
     if (i >= 0)
         return i * 45.0;
-    Log(QStringLiteral("invalid value for ") + key + QStringLiteral(" : ") + text);
+    LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, text});
     return defaultValue;
 }
 
@@ -111,7 +106,7 @@ int TSBEMDataReader::ReadEnumIndex(const QString& key, const QString& text, int 
     const int i = IndexOfText(list, text.trimmed());
     if (i >= 0)
         return i;
-    Log(QStringLiteral("invalid value for ") + key + QStringLiteral(" : ") + text);
+    LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, text});
     return defaultValue;
 }
 
@@ -123,7 +118,7 @@ void TSBEMDataReader::ReadEnumText(const QString& key, const QString& text, QStr
         result = list.at(i);
         return;
     }
-    Log(QStringLiteral("invalid value for ") + key + QStringLiteral(" : ") + text);
+    LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, text});
     result = defaultIndex >= 0 && defaultIndex < list.size() ? list.at(defaultIndex) : QString();
 }
 
@@ -135,7 +130,7 @@ void TSBEMDataReader::ReadRefName(const QString& key, const QString& text, QStri
         code = list.at(i).Code;
         return;
     }
-    Log(QStringLiteral("invalid value for ") + key + QStringLiteral(" : ") + text);
+    LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, text});
     code = defaultIndex >= 0 && defaultIndex < list.size() ? list.at(defaultIndex).Code : QString();
 }
 
@@ -145,7 +140,7 @@ int TSBEMDataReader::ReadRefIndex(const QString& key, const QString& text, int d
     const int i = IndexOfCode(list, text.trimmed());
     if (i >= 0)
         return i;
-    Log(QStringLiteral("invalid value for ") + key + QStringLiteral(" : ") + text);
+    LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, text});
     return defaultValue;
 }
 
@@ -200,16 +195,15 @@ bool TSBEMDataReader::ReadBlockHeader(QString& type, QString& name)
             continue;
         const qsizetype eq = line.lastIndexOf(QLatin1Char('='));
         if (eq < 0) {
-            Log(QStringLiteral("unreadable block header at line ") + QString::number(m_next)
-                + QStringLiteral(" : ") + line);
+            LogText("SBEMLogBadHeader", "unreadable block header at line %1 : %2",
+                    {QString::number(m_next), line});
             return false;
         }
         type = line.mid(eq + 1).trimmed();
         name = Dequote(line.left(eq).trimmed()).trimmed();
         if (IndexOfText(SBEMBlockTypeNames().mid(SBEMFileExtensionCount), type) < 0) {
             if (m_next < m_lines.size())
-                Log(QStringLiteral("Found unknown block type [") + type
-                    + QStringLiteral("] of name: ") + name);
+                LogText("SBEMLogUnknownBlock", "Found unknown block type [%1] of name: %2", {type, name});
             return false;
         }
         return true;
@@ -239,15 +233,14 @@ bool TSBEMDataReader::ReadObjectProperties(const QString& type, const QString& n
         }
         handler(key, value, keep);
     }
-    Log(QStringLiteral("unexpected end of file in block type [") + type + QStringLiteral("] : ")
-        + name);
+    LogText("SBEMLogEndInBlock", "unexpected end of file in block type [%1] : %2", {type, name});
     return keep;
 }
 
 void TSBEMDataReader::SkipBlock(const QString& type, const QString& name)
 {
     if (!type.isEmpty())
-        Log(QStringLiteral("skiping block type [") + type + QStringLiteral("] : ") + name);
+        LogText("SBEMLogSkipBlock", "skiping block type [%1] : %2", {type, name});
     QString line;
     while (ReadLine(line))
         if (line == QLatin1String(".."))
@@ -300,9 +293,9 @@ bool TSBEMDataReader::ImportFile(const QString& fileName, QString& log)
                 hotWater->AutoSelectHVAC(*this);
         ok = true;
     } catch (const EHelvora& e) {
-        Log(QStringLiteral("import stopped: ") + e.message());
+        LogText("SBEMLogStopped", "import stopped: %1", {e.message()});
     } catch (const std::exception& e) {
-        Log(QStringLiteral("import stopped: ") + QString::fromLocal8Bit(e.what()));
+        LogText("SBEMLogStopped", "import stopped: %1", {QString::fromLocal8Bit(e.what())});
     }
     m_lines.clear();
     log = m_logLines.join(QLatin1Char('\n'));
@@ -462,7 +455,7 @@ void TSBEMDataReader::ReadConstructionBlock(const QString& key, const QString& v
     TSBEMConstruction& c = m_constructions.last();
     if (Is(key, "TYPE")) {
         if (!Is(value, "U_VALUE")) {
-            Log(QStringLiteral("INVALID type in CONSTRUCTION block : ") + value);
+            LogText("SBEMLogConstructionType", "INVALID type in CONSTRUCTION block : %1", {value});
             keep = false;
         }
     } else if (Is(key, "U-VALUE")) {
@@ -478,11 +471,12 @@ void TSBEMDataReader::ReadConstructionBlock(const QString& key, const QString& v
             c.CM1 = values[0];
             c.CM2 = values[1];
         } else {
-            Log(QStringLiteral("Invalid List count for property in CONSTRUCTION block : ")
-                + KeyValue(key, value));
+            LogText("SBEMLogListCount", "Invalid List count for property in CONSTRUCTION block : %1 = %2",
+                    {key, value});
         }
     } else {
-        Log(QStringLiteral("unknown property in CONSTRUCTION block : ") + KeyValue(key, value));
+        LogText("SBEMLogUnknownProperty", "unknown property in %1 block : %2 = %3",
+                {QStringLiteral("CONSTRUCTION"), key, value});
     }
 }
 
@@ -496,7 +490,8 @@ void TSBEMDataReader::ReadGlassBlock(const QString& key, const QString& value)
     else if (Is(key, "LIG-SOL-TRANS"))
         g.LightTransmittance = ReadFloat(key, value, 0);
     else
-        Log(QStringLiteral("unknown property in GLASS block : ") + KeyValue(key, value));
+        LogText("SBEMLogUnknownProperty", "unknown property in %1 block : %2 = %3",
+                {QStringLiteral("GLASS"), key, value});
 }
 
 void TSBEMDataReader::ReadComplianceProperty(const QString& key, const QString& value)
@@ -507,7 +502,8 @@ void TSBEMDataReader::ReadComplianceProperty(const QString& key, const QString& 
     else if (Is(key, "BR-STAGE"))
         Building->SetSBEMBRStage(ReadEnumIndex(key, value, 0, SBEMBRStages()), false, false, false);
     else
-        Log(QStringLiteral("unknown property in COMPLIANCE block : ") + KeyValue(key, value));
+        LogText("SBEMLogUnknownProperty", "unknown property in %1 block : %2 = %3",
+                {QStringLiteral("COMPLIANCE"), key, value});
 }
 
 void TSBEMDataReader::ReadWallProperty(const QString& key, const QString& value)
@@ -519,12 +515,12 @@ void TSBEMDataReader::ReadWallProperty(const QString& key, const QString& value)
     } else if (Is(key, "TYPE-ENV")) {
         EnvelopeType = ReadEnumIndex(key, value, 0, SBEMEnvelopeTypes());
         if (EnvelopeType == 0)
-            Log(QStringLiteral("invalid value for ") + key + QStringLiteral(" : ") + value);
+            LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, value});
     } else if (Is(key, "ORIENTATION")) {
         Orientation = ReadOrientation(key, value, 0, Horizontal);
     } else if (Is(key, "CONSTRUCTION")) {
         if (FindConstruction(value) < 0)
-            Log(QStringLiteral("unknown construction in WALL block : ") + value);
+            LogText("SBEMLogUnknownConstruction", "unknown construction in WALL block : %1", {value});
         else
             ConstructionName = value;
     } else if (Is(key, "FLAT-ROOF")) {
@@ -532,7 +528,8 @@ void TSBEMDataReader::ReadWallProperty(const QString& key, const QString& value)
     } else if (Is(key, "MULTIPLIER") && value.trimmed() == QLatin1String("1")) {
         // one wall: accepted
     } else {
-        Log(QStringLiteral("unknown property in WALL block : ") + KeyValue(key, value));
+        LogText("SBEMLogUnknownProperty", "unknown property in %1 block : %2 = %3",
+                {QStringLiteral("WALL"), key, value});
     }
 }
 
@@ -562,11 +559,12 @@ void TSBEMDataReader::ReadWindowProperty(const QString& key, const QString& valu
         Multiplier = ReadInt(key, value, 0);
     } else if (Is(key, "GLASS")) {
         if (FindGlass(value) < 0)
-            Log(QStringLiteral("unknown glass in WINDOW block : ") + value);
+            LogText("SBEMLogUnknownGlass", "unknown glass in WINDOW block : %1", {value});
         else
             GlassName = value;
     } else {
-        Log(QStringLiteral("unknown property in WINDOW block : ") + KeyValue(key, value));
+        LogText("SBEMLogUnknownProperty", "unknown property in %1 block : %2 = %3",
+                {QStringLiteral("WINDOW"), key, value});
     }
 }
 
@@ -652,7 +650,7 @@ void TSBEMDataReader::CreateWall(const QString& name)
     case 2: cls = &TElemEnvFloor::StaticClass(); break;
     case 3: cls = &TElemEnvWalls::StaticClass(); break;
     default:
-        Log(QStringLiteral("SKIPED WALL type for ") + name + QStringLiteral(" : Unknown type"));
+        LogText("SBEMLogWallKind", "SKIPED WALL type for %1 : Unknown type", {name});
         return;
     }
     TElement* model = ConstructionName.isEmpty() ? nullptr : ConstructionModel(ConstructionName, *cls);
@@ -695,10 +693,10 @@ void TSBEMDataReader::CreateWall(const QString& name)
 void TSBEMDataReader::CreateDoor(const QString& name)
 {
     if (FindConstruction(m_door.Construction) < 0)
-        Log(QStringLiteral("unknown construction in DOOR block \"") + name + QStringLiteral("\" : ")
-            + m_door.Construction);
+        LogText("SBEMLogDoorConstruction", "unknown construction in DOOR block \"%1\" : %2",
+                {name, m_door.Construction});
     if (!CurrentWall) {
-        Log(QStringLiteral("skiping block type [DOOR] : ") + name);
+        LogText("SBEMLogSkipBlock", "skiping block type [%1] : %2", {QStringLiteral("DOOR"), name});
         return;
     }
     TElement* model = m_door.Construction.isEmpty()
@@ -739,8 +737,8 @@ void TSBEMDataReader::ApplyZoneLevels()
         return;
     int n = m_zone.Multiplier;
     if (n > MaxZoneLevels) {
-        Log(QStringLiteral("invalid value for MULTIPLIER in ZONE ") + zone->Name()
-            + QStringLiteral(" : ") + QString::number(n) + QStringLiteral(", set to 1"));
+        LogText("SBEMLogZoneLevels", "invalid value for MULTIPLIER in ZONE %1 : %2, set to 1",
+                {zone->Name(), QString::number(n)});
         n = 1;
     }
     std::vector<Variant> heights(static_cast<std::size_t>(std::max(n, 1)), Variant(0.0));

@@ -208,7 +208,7 @@ void ReadZoneSBEMProperty(TElemZoneHeated& zone, const QString& key, const QStri
         } else {
             // An activity number outside the table leaves the zone's type and
             // activity as they are.
-            reader.Log(QStringLiteral("invalid value for ") + key + QStringLiteral(" : ") + value);
+            reader.LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, value});
         }
     } else if (is("MULTIPLIER")) {
         record.Multiplier = reader.ReadInt(key, value, 1);
@@ -246,8 +246,7 @@ void ReadZoneSBEMProperty(TElemZoneHeated& zone, const QString& key, const QStri
         if (dhw)
             set(ZH::piSBEMZoneSelectedDHW, dhw->Guid());
         else
-            reader.Log(QStringLiteral("DHW-GENERATOR \"") + value
-                       + QStringLiteral("\" not found for zone ") + zone.Name());
+            reader.LogText("SBEMLogZoneDHW", "DHW-GENERATOR \"%1\" not found for zone %2", {value, zone.Name()});
     } else if (is("DHW-PIPE-LEN")) {
         set(ZH::piSBEMDHWPipeLen, number(0));
     } else if (is("LIGHT-DF")) {
@@ -291,8 +290,8 @@ void ReadZoneSBEMProperty(TElemZoneHeated& zone, const QString& key, const QStri
                || is("JNCT-OTHER-MC") || is("JNCT-OTHER")) {
         // not kept
     } else {
-        reader.Log(QStringLiteral("unknown property in element ") + zone.Name()
-                   + QStringLiteral(" : ") + key + QStringLiteral(" = ") + value);
+        reader.LogText("SBEMLogUnknownElementProperty", "unknown property in element %1 : %2 = %3",
+                       {zone.Name(), key, value});
     }
     // The flag follows the object's last key.
     set(ZH::piSBEMGlobalPsiValuesChecked, 0);

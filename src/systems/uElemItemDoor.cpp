@@ -131,8 +131,7 @@ void TElemItemDoor::ReadSBEMProperty(const QString& key, const QString& value,
             door.TypeIndex = index;
         } else {
             door.TypeIndex = 0;
-            reader.Log(QStringLiteral("unknown door type in DOOR block : ") + key
-                       + QStringLiteral(" = ") + value);
+            reader.LogText("SBEMLogDoorType", "unknown door type in DOOR block : %1 = %2", {key, value});
         }
     } else if (SameTextAscii(key, QStringLiteral("AREA"))) {
         door.Area = reader.ReadFloat(key, value, 0);
@@ -141,8 +140,8 @@ void TElemItemDoor::ReadSBEMProperty(const QString& key, const QString& value,
     } else if (SameTextAscii(key, QStringLiteral("CONSTRUCTION"))) {
         door.Construction = value;
     } else {
-        reader.Log(QStringLiteral("unknown property in DOOR block : ") + key + QStringLiteral(" = ")
-                   + value);
+        reader.LogText("SBEMLogUnknownProperty", "unknown property in %1 block : %2 = %3",
+                       {QStringLiteral("DOOR"), key, value});
     }
 }
 

@@ -28,8 +28,8 @@ QString CheckedSBEMText(const QStringList& list, int index, const TElement& elem
 void LogUnknownSBEMKey(TSBEMDataReaderCustom& reader, const TElement& element, const QString& key,
                        const QString& value)
 {
-    reader.Log(QStringLiteral("unknown property in element ") + element.Name()
-               + QStringLiteral(" : ") + key + QStringLiteral(" = ") + value);
+    reader.LogText("SBEMLogUnknownElementProperty", "unknown property in element %1 : %2 = %3",
+                   {element.Name(), key, value});
 }
 
 namespace {
@@ -317,8 +317,7 @@ void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
                 set(piSBEMHVACType, i);
                 return;
             }
-        reader.Log(QStringLiteral("invalid value for TYPE in ") + Name() + QStringLiteral(" : ")
-                   + value);
+        reader.LogText("SBEMLogHVACType", "invalid value for TYPE in %1 : %2", {Name(), value});
     } else if (is("HEAT-SOURCE")) {
         set(piSBEMHVACInstHeatingSource,
             reader.ReadEnumIndex(key, value, 0, SBEMGeneratorNames()));

@@ -58,10 +58,10 @@ void TElemSysHotWater::AutoSelectHVAC(TSBEMDataReaderCustom& reader)
     if (chosen) {
         SetSBEMDHWHVAC(chosen->Guid(), false, false, false);
         if (best != 0)
-            reader.Log(QStringLiteral("Warning: auto select HVAC ") + chosen->Name()
-                       + QStringLiteral(" for DHW ") + Name());
+            reader.LogText("SBEMLogAutoHVAC", "Warning: auto select HVAC %1 for DHW %2",
+                           {chosen->Name(), Name()});
     } else {
-        reader.Log(QStringLiteral("Warning: auto select HVAC not found for DHW ") + Name());
+        reader.LogText("SBEMLogNoAutoHVAC", "Warning: auto select HVAC not found for DHW %1", {Name()});
     }
 }
 

@@ -261,8 +261,14 @@ TEST_F(BuildingEditorTest, TheItalianTypeTakesAnItalianStation)
     form->LoadFromElement();
     EXPECT_EQ(form->lcComune->currentText(), QStringLiteral("Bari"));
     EXPECT_EQ(form->laProvincia->text(), QStringLiteral("BA"));
+    EXPECT_DOUBLE_EQ(building->GetAltitude(), 500) << "showing the stored municipality changes nothing";
+    // Choosing one brings its altitude and degree days into their fields.
     Choose(form->lcComune, QStringLiteral("Aosta"));
     EXPECT_EQ(building->GetUNIComune(), QStringLiteral("Aosta"));
+    EXPECT_EQ(form->enAltitude->text(), QStringLiteral("583.00"));
+    EXPECT_DOUBLE_EQ(building->GetAltitude(), 583);
+    EXPECT_EQ(Find<QLineEdit>(form, "meUNIGradi")->text(), QStringLiteral("2850.00"));
+    EXPECT_DOUBLE_EQ(building->GetUNIGradi().toDouble(), 2850);
 }
 
 TEST_F(BuildingEditorTest, TheAuthorsAddressIsLoadedSavedAndCleared)

@@ -6,6 +6,7 @@
 #include "editors/ufmRegolazione.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ struct PickerCase {
 TEST(EfficiencyPickers, TablesAndSizes)
 {
     const PickerCase cases[] = {
-        {"Rendimento di produzione medi stagionali", 652, 295, 42, [] { return new TfmProduzione; }},
+        {"Rendimenti di produzione medi stagionali", 652, 295, 42, [] { return new TfmProduzione; }},
         {"Rendimenti di regolazione", 650, 325, 30, [] { return new TfmRegolazione; }},
         {"Rendimento di distribuzione", 490, 360, 15, [] { return new TfmDistribuzione; }},
         {"Rendimento di emissione", 518, 253, 5, [] { return new TfmEmissione; }},
@@ -43,8 +44,21 @@ TEST(EfficiencyPickers, TablesAndSizes)
     for (const PickerCase& c : cases) {
         std::unique_ptr<TfmEfficiencyPicker> picker(c.make());
         EXPECT_EQ(picker->windowTitle(), QString::fromUtf8(c.title));
-        EXPECT_EQ(picker->minimumSize(), QSize(c.width, c.height)) << c.title;
-        EXPECT_EQ(picker->maximumSize(), QSize(c.width, c.height)) << c.title;
+        // A fixed size, the table's own or taller where its headings need it.
+        EXPECT_EQ(picker->minimumSize(), picker->maximumSize()) << c.title;
+        EXPECT_EQ(picker->minimumSize().width(), c.width) << c.title;
+        EXPECT_GE(picker->minimumSize().height(), c.height) << c.title;
+        // Every heading is read whole at that size.
+        picker->show();
+        QApplication::processEvents();
+        for (const QLabel* heading : picker->imTable->findChildren<QLabel*>()) {
+            if (qobject_cast<const TEfficiencyHotSpot*>(heading))
+                continue;
+            const int needed = heading->wordWrap() ? heading->heightForWidth(heading->width())
+                                                   : heading->sizeHint().height();
+            EXPECT_LE(needed, heading->height()) << c.title << ": " << heading->text().toStdString();
+            EXPECT_LE(heading->minimumSizeHint().width(), heading->width()) << heading->text().toStdString();
+        }
         EXPECT_EQ(picker->HotSpots().size(), c.hotSpots) << c.title;
         EXPECT_EQ(picker->laCaption->text(), QStringLiteral("Cliccate sul valore scelto"));
         for (const TEfficiencyHotSpot* spot : picker->HotSpots())

@@ -98,17 +98,21 @@ TEST_F(BuildingEditorTest, EfficienciesArePerCentAndTheGlobalOneFollows)
     building->SetUNIRendEmm(0.97, false, false, false);
     TfmBuilding* form = Open();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->enUNIRendProd->text(), QStringLiteral("90"));
+    EXPECT_EQ(form->enUNIRendProd->text(), QStringLiteral("90.0"));
     EXPECT_EQ(form->laUNIRendGlobal->text(), QStringLiteral("79.6"));   // 0.9 x 0.95 x 0.96 x 0.97
 
     TypeInto(form->enUNIRendProd, QStringLiteral("93"));
     EXPECT_DOUBLE_EQ(building->GetUNIRendProd(), 0.93);
     EXPECT_EQ(form->laUNIRendGlobal->text(), QStringLiteral("82.3"));
     TypeInto(form->enUNIRendEmm, QStringLiteral("120"));
-    EXPECT_EQ(form->enUNIRendEmm->text(), QStringLiteral("110"));
+    EXPECT_EQ(form->enUNIRendEmm->text(), QStringLiteral("110.0"));
     EXPECT_DOUBLE_EQ(building->GetUNIRendEmm(), 1.1);
-    TypeInto(Find<QLineEdit>(form, "enUNIRendProg100"), QStringLiteral("120"));
-    EXPECT_DOUBLE_EQ(building->GetUNIRendProg100(), 1.0) << "the design values stop at 100 %";
+    // One decimal is kept, and a condensing boiler at part load exceeds 100 %.
+    TypeInto(Find<QLineEdit>(form, "enUNIRendProg100"), QStringLiteral("97.5"));
+    EXPECT_DOUBLE_EQ(building->GetUNIRendProg100(), 0.975);
+    TypeInto(Find<QLineEdit>(form, "enUNIRendProg30"), QStringLiteral("107"));
+    EXPECT_DOUBLE_EQ(building->GetUNIRendProg30(), 1.07);
+    EXPECT_EQ(Find<QLineEdit>(form, "enUNIRendProg30")->text(), QStringLiteral("107.0"));
 
     // The minimum efficiencies follow the nominal power; 0 kW gives 0.
     EXPECT_EQ(form->laUNIRend100->text(), QStringLiteral("0"));
@@ -154,7 +158,7 @@ TEST_F(BuildingEditorTest, ThePickerHandsItsValueToTheField)
     form->buRegolazione->click();
     EXPECT_EQ(seen, QStringLiteral("Rendimenti di regolazione"));
     EXPECT_DOUBLE_EQ(building->GetUNIRendReg(), 0.95);
-    EXPECT_EQ(form->enUNIRendReg->text(), QStringLiteral("95"));
+    EXPECT_EQ(form->enUNIRendReg->text(), QStringLiteral("95.0"));
     EXPECT_EQ(fmRegolazione, nullptr);
 
     // Closing a picker without a choice changes nothing.

@@ -305,17 +305,25 @@ TEST_F(EnvelopeEditorTest, ComfortWarningsCompareTheMeanUWithTheLimitOfTheSituat
     EXPECT_TRUE(form->im__SIA180->isHidden());
 }
 
-TEST_F(EnvelopeEditorTest, ItalianLimitWarningNamesTheLimit)
+TEST_F(EnvelopeEditorTest, ItalianLimitWarningNamesTheLimitAndTheUItCompares)
 {
-    TElement::SetItalianULimitFunction([](TElement*) { return 0.34; });
-    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur"));
+    // U 0.31 is shown; the check compares U with the surface's own bridge,
+    // (0.31 x 10 + 0.1 x 4) / 10 = 0.35, and the hint names that one.
+    TElement::SetItalianULimitFunction([](TElement* e) { return e->HPerArea() > 0.34 ? 0.34 : -1.0; });
+    auto* floor = TElement::Create<TElemEnvFloor>(zone, QStringLiteral("Dalle"));
+    floor->SetArea_B(10.0, false, false, false);
+    floor->SetU_Value(0.31, false, false, false);
+    floor->SetLength(4.0, false, false, false);
+    floor->SetU_Value_Lin(0.1, false, false, false);
     core.SetCalcType(5);
-    auto* form = Open<TfmEnveloppe>(wall);
+    auto* form = Open<TfmEnveloppe>(floor);
     TElement::SetItalianULimitFunction(nullptr);
     ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->enU_Value1->text(), QStringLiteral("0.31"));
     EXPECT_FALSE(form->imUNICheck->isHidden());
-    EXPECT_TRUE(form->imUNICheck->toolTip().endsWith(QStringLiteral("U < 0.34  [W/m²K]")))
-        << form->imUNICheck->toolTip().toStdString();
+    EXPECT_EQ(form->imUNICheck->toolTip(),
+              QString::fromUtf8("Valeur limite dépassée ! U avec les ponts thermiques propres de l'élément : "
+                                "0.35 W/(m²·K), limite : 0.34 W/(m²·K)"));
     EXPECT_TRUE(form->im__SIA180->isHidden());
 }
 

@@ -85,6 +85,10 @@ TEST_F(ClimateWindowTest, SelectedStationFillsTheValuesAndTheMonthlyTable)
     EXPECT_EQ(form.laLongitude->text(), "6.125");
     EXPECT_EQ(form.laClimRegion->text(), "E");
     EXPECT_EQ(form.laSituation->text(), "2404");
+    // An Italian station's region is its climatic zone, its situation its
+    // degree days; the titles say so, and go back for another station.
+    EXPECT_EQ(form.la__ClimRegion->text(), QStringLiteral("Zone climatique"));
+    EXPECT_EQ(form.la__ClimSituation->text(), QString::fromUtf8("Degrés-jours"));
     // The mean is the day-weighted mean of the months, one decimal.
     EXPECT_EQ(form.laTem->text(), QString::number(RoundDigits(library.FindMeteo("Aosta")->GetAnnualMeanTe(), 1), 'g', 15));
     // Monthly cells rounded to two decimals; the year column is the stored cell 0.
@@ -96,4 +100,8 @@ TEST_F(ClimateWindowTest, SelectedStationFillsTheValuesAndTheMonthlyTable)
     EXPECT_EQ(form.sgMonthly->item(1, 0)->text(), QString::fromUtf8("Température extérieure [°C]"));
     EXPECT_EQ(form.sgMonthly->item(12, 0)->text(), QString::fromUtf8("Degrés-jours 22/14"));
     EXPECT_FALSE(form.sgMonthly->item(0, 1)->text().isEmpty());
+
+    form.grMeteos->setCurrentCell(0, 0);  // bern
+    EXPECT_EQ(form.la__ClimRegion->text(), QStringLiteral("Region"));
+    EXPECT_EQ(form.la__ClimSituation->text(), QStringLiteral("Situation"));
 }

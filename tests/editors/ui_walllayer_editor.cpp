@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -333,6 +334,52 @@ TEST_F(WallLayerTest, SearchListsTheLibraryWithReferencesDatesAndFixedThickness)
     walls.seMu_MinGT->setValue(5);
     EXPECT_EQ(walls.grMaterials->rowCount(), 1);
     EXPECT_EQ(walls.CurrentMaterial(), board);
+}
+
+TEST_F(WallLayerTest, SearchFindsAnyWordAndEnterThereNeverAddsALayerWithoutThickness)
+{
+    TMaterial* steel = AddMaterial(QStringLiteral("{S0}"), QStringLiteral("Acciaio inox"), 17, 1e6, 1e6);
+    TfmMaterialSearch search(&materials);
+    search.SetSearchFlags(0);
+    search.Preset(nullptr, 0);
+    search.show();
+    QApplication::processEvents();
+
+    // A name is found by its start first, else by the start of any word.
+    const struct {
+        const char* typed;
+        TMaterial* found;
+    } finds[] = {{"lai", wool}, {"min", wool}, {"INOX", steel}, {"acc", steel}, {"bé", concrete}};
+    for (const auto& f : finds) {
+        search.deFind->setText(QString::fromUtf8(f.typed));
+        EXPECT_EQ(search.CurrentMaterial(), f.found) << f.typed;
+    }
+    EXPECT_FALSE(search.FindName(QStringLiteral("nox"))) << "the middle of a word is not a word";
+    EXPECT_EQ(search.CurrentMaterial(), concrete) << "no match moves nothing";
+
+    const auto enter = [](QWidget* target) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+    };
+    // Found, but no thickness yet: OK is not offered, Enter confirms nothing.
+    search.deFind->setText(QStringLiteral("acc"));
+    EXPECT_DOUBLE_EQ(search.seThickness->value(), 0);
+    EXPECT_FALSE(search.bb__Ok->isEnabled());
+    enter(search.deFind);
+    enter(&search);
+    EXPECT_TRUE(search.isVisible());
+    EXPECT_NE(search.result(), QDialog::Accepted);
+
+    // With a thickness the choice is whole; Enter in the search field still
+    // only moves on, Enter in the thickness confirms.
+    search.seThickness->setValue(0.5);
+    EXPECT_TRUE(search.bb__Ok->isEnabled());
+    enter(search.deFind);
+    EXPECT_TRUE(search.isVisible());
+    enter(search.seThickness);
+    EXPECT_EQ(search.result(), QDialog::Accepted);
+    EXPECT_EQ(search.Material, steel);
+    EXPECT_DOUBLE_EQ(search.Thickness, 0.005);
 }
 
 TEST_F(WallLayerTest, PrintedSheetCarriesTheConditionsLayersAndWarning)

@@ -17,6 +17,8 @@
 #include "uTranslater.h"
 
 #include <QComboBox>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QLabel>
 #include <QSet>
 #include <QTabWidget>
@@ -228,6 +230,56 @@ TEST_F(WindowLanguagesTest, LibraryWindowsOpenWhereTheyWereLeft)
     check([this] { return std::make_unique<TfmGlazings>(Module().Glazings()); });
     check([this] { return std::make_unique<TfmMaterials>(Module().Materials()); });
     check([this] { return std::make_unique<TfmMatComposite>(Module().Materials()); });
+}
+
+TEST_F(WindowLanguagesTest, ItalianAndUkMethodFieldsSayWhatTheyHoldInTheLanguage)
+{
+    const struct {
+        int language;
+        const char *auxEnergy, *zone, *degreeDays;
+    } cases[] = {
+        {1, "Eigener Wert", "Klimazone", "Gradtage"},
+        {3, "Valore inserito", "Zona climatica", "Gradi giorno"},
+    };
+    for (const auto& c : cases) {
+        Module().Translator().SetLanguage(c.language);
+        SCOPED_TRACE(kLanguages[c.language]);
+        // The HVAC system's own auxiliary energy is a value in kWh/m², not an efficiency.
+        Module().SetCalcType(6);
+        TElement* hvac = Open(eltElemSysHVAC);
+        ASSERT_NE(hvac, nullptr);
+        auto* form = dynamic_cast<TfmSysHVAC*>(hvac->Editor());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->rg__SBEMHVACAuxEnergyInfo->text(), QString::fromUtf8(c.auxEnergy));
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // An Italian station's climatic zone and degree days under their names.
+        TfmMeteos meteos(Module().Meteos());
+        for (int r = 0; r < meteos.grMeteos->rowCount(); ++r)
+            if (meteos.grMeteos->item(r, 2)->text() == QStringLiteral("Milano"))
+                meteos.grMeteos->setCurrentCell(r, 0);
+        ASSERT_EQ(meteos.laSituation->text(), QStringLiteral("2404"));
+        EXPECT_EQ(meteos.la__ClimRegion->text(), QString::fromUtf8(c.zone));
+        EXPECT_EQ(meteos.la__ClimSituation->text(), QString::fromUtf8(c.degreeDays));
+    }
+}
+
+TEST_F(WindowLanguagesTest, TheUkImportMessagesReadInTheLanguage)
+{
+    Module().Translator().SetLanguage(1);
+    const QString input = File(QStringLiteral("site.inp"));
+    ASSERT_TRUE(testsupport::WriteBytes(input, "\"S\" = SMOKE-VENT\r\n  ..\r\n"));
+    // The import as the program installs it, over the real dictionary.
+    building->CloseEditors();
+    building = nullptr;
+    port.saveAnswer = IShellPort::anNo;
+    Module().ImportProject(input, 0);
+    building = Module().ProjectBuilding();
+    ASSERT_NE(building, nullptr);
+    EXPECT_EQ(port.asked.filter(QStringLiteral("Message:")),
+              QStringList{QString::fromUtf8("Message: Block vom Typ [SMOKE-VENT] übersprungen : S")});
+    EXPECT_EQ(port.bigMessageButtons, QStringList{QStringLiteral("&OK")});
 }
 
 TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOneTextForAllLanguages)

@@ -94,6 +94,28 @@ TEST_F(ZoneHeatedTest, PagesAndControlsByNormFamily)
     }
 }
 
+TEST_F(ZoneHeatedTest, ItalianHotWaterEfficienciesArePerCentAsTheHeatingOnes)
+{
+    zone->SetUNIRendProd(0.85, false, false, false);
+    zone->SetUNIRendMedioEau(0.9, false, false, false);
+    auto* form = OpenZone(5);
+    EXPECT_EQ(form->enUNIRendProdEau->text(), QStringLiteral("85.0"));
+    EXPECT_EQ(form->enUNIRendDistrEau->text(), QStringLiteral("90.0"));
+    for (const char* unit : {"laUni0", "laUni1"})
+        EXPECT_EQ(form->findChild<QLabel*>(QLatin1String(unit))->text(), QStringLiteral("[%]")) << unit;
+    EXPECT_DOUBLE_EQ(zone->GetUNIRendProd(), 0.85) << "showing writes nothing";
+
+    // Typed in per cent with one decimal, kept as fractions; a condensing
+    // generator exceeds 100 %, a distribution does not.
+    TypeInto(form->enUNIRendProdEau, QStringLiteral("97.5"));
+    EXPECT_DOUBLE_EQ(zone->GetUNIRendProd(), 0.975);
+    TypeInto(form->enUNIRendProdEau, QStringLiteral("104"));
+    EXPECT_DOUBLE_EQ(zone->GetUNIRendProd(), 1.04);
+    TypeInto(form->enUNIRendDistrEau, QStringLiteral("92.5"));
+    EXPECT_DOUBLE_EQ(zone->GetUNIRendMedioEau(), 0.925);
+    EXPECT_LE(form->enUNIRendDistrEau->MaxValue(), 100);
+}
+
 TEST_F(ZoneHeatedTest, JustificationFreezesTheInputsAndShowsTheProofValues)
 {
     zone->SetCat_Building(3, false, false, false);

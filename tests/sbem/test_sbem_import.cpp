@@ -5,7 +5,9 @@
 
 #include "TestSupport.h"
 #include "uCodepage.h"
+#include "uMemTable.h"
 #include "uModels.h"
+#include "uTranslater.h"
 #include "envelope/uElemItemTherm.h"
 #include "envelope/uElemItemWindow.h"
 #include "libraries/uGlazings.h"
@@ -190,6 +192,23 @@ TEST_F(SbemImportTest, KeptFileReadsBackAndWritesTheSameObjects)
 
 // The program's own file, with a system of every kind (an HVAC system of
 // every type), reads back without a word and is written again the same.
+TEST_F(SbemImportTest, TheLogReadsInTheUsersLanguage)
+{
+    TMemTable dictionary(QStringLiteral("dico"));
+    dictionary.loadFromFile(testsupport::SourcePath(QStringLiteral("data/dico.kbm")));
+    TTranslater german(&dictionary, 1, false);
+    core.SetTranslater(&german);
+    ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/project.inp"))));
+    EXPECT_EQ(Lines(log), Lines({"ungültiger Wert für ACTIVITY : -1"}));
+
+    // The file's own words stay as written, a "%1" in a value among them.
+    ASSERT_TRUE(Import(WithZone({"\"X\" = WALL", "   COLOR = 50%1", "   ..", "\"S\" = SMOKE-VENT", "   .."})));
+    core.SetTranslater(nullptr);
+    EXPECT_EQ(Lines(log), Lines({"unbekannte Eigenschaft im Block WALL : COLOR = 50%1",
+                                 "Wand X übersprungen: unbekannter Typ",
+                                 "Block vom Typ [SMOKE-VENT] übersprungen : S"}));
+}
+
 TEST_F(SbemImportTest, EverySystemKindWrittenReadsBackTheSame)
 {
     TElemZoneHeated* zone = Zone(QStringLiteral("Z"), {40}, {2.6});

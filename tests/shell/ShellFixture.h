@@ -43,11 +43,13 @@ public:
         asked << QStringLiteral("YesNo: ") + text;
         return yesNoAnswer;
     }
-    int BigMessage(const QString&, const QString& text, const QStringList&, int, int) override
+    int BigMessage(const QString&, const QString& text, const QStringList& buttons, int, int) override
     {
         asked << QStringLiteral("Message: ") + text;
+        bigMessageButtons = buttons;
         return bigMessageAnswer;
     }
+    QStringList bigMessageButtons;     // the buttons of the last message
     void ShowError(const QString& text) override
     {
         errors << text;

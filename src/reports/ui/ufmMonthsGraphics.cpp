@@ -45,7 +45,7 @@ const TSeriesDef kSeries[TfmMonthsGraphics::SeriesCount] = {
     {"cb__WPF", u"Fenêtres", 0x00FF00},
     {"cb__WPA", u"Aération", 0x0000FF},
     {"cb__WPR", u"Plancher", 0xFF8000},
-    {"cb__WEF", u"Chauffage", 0x808080},
+    {"cb__WEF", u"Energie finale chauffage", 0x808080},
     {"cb__WAI", u"Internes", 0xFF80FF},
     {"cb__WAS", u"Solaires", 0xFF00FF},
     {"cb__CaptorGains", u"Prod. solaire totale ", 0xFFFF80},
