@@ -7,7 +7,8 @@
 // Lines break between words only; a table whose words do not fit the page
 // width is set in a smaller font. A heading (title, section heading, bold
 // text) stays on the page of what follows it, and no line is cut by the foot
-// of a page.
+// of a page. A text "[PAGE:part]" becomes the number of the page on which
+// that part of the report begins.
 #include "reports/udmReport3SIA380.h"
 
 #include <QImage>

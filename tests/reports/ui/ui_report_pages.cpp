@@ -417,6 +417,7 @@ TEST_F(ReportPdfTest, FormsPrintTypesVerdictsAndLimitsWhereTheyApply)
                 if (c.calcType != 0) {   // the SIA comparison has one only where its zones have
                     EXPECT_EQ(limit, c.calcType < 4);
                 }
+                EXPECT_EQ(flat.contains(LayoutText(QStringLiteral("frSIA380"), QStringLiteral("f__CorCH__"))), limit);
                 for (const char* column : {"c__CH__", "c__Limit__"})
                     EXPECT_EQ(flat.contains(LayoutText(QStringLiteral("frSIA380"), QString::fromLatin1(column))
                                             + QStringLiteral(" [MJ/m²]")),
