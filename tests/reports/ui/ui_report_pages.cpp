@@ -32,28 +32,19 @@
 
 namespace {
 
-// The text of a PDF, laid out as on the page (pdftotext -layout).
-QString PdfText(const QString& pdf)
+// The text of a PDF, laid out as on the page (pdftotext -layout), or in the
+// order it was painted ("-raw": the lines of a table cell follow one
+// another, then the next cell of the row).
+QString PdfText(const QString& pdf, const QString& mode = QStringLiteral("-layout"))
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"), {mode, pdf, QStringLiteral("-")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 QString Simplified(const QString& s) { return s.simplified(); }
-
-// The text of a PDF in the order it was painted (pdftotext -raw): the lines
-// of a table cell follow one another, then the next cell of the row.
-QString PdfRawText(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 void KeepForALook(const QString& pdf, const QString& prefix = QString())
 {
@@ -65,6 +56,7 @@ void KeepForALook(const QString& pdf, const QString& prefix = QString())
     QFile::remove(target);
     QFile::copy(pdf, target);
 }
+
 
 // A line of the page that shows the label, then the value (and its unit).
 bool ShowsValue(const QString& text, const QString& label, const QString& value, const QString& unit = QString())
@@ -401,7 +393,7 @@ TEST_F(ReportPdfTest, FormsPrintTypesVerdictsAndLimitsWhereTheyApply)
                 const QString pdf = File(QStringLiteral("authority.pdf"));
                 ASSERT_TRUE(pages.ExportPdf(pdf));
                 KeepForALook(pdf, QStringLiteral("%1-%2-%3-").arg(QLatin1String(name), sample ? QStringLiteral("1z") : QStringLiteral("2z")).arg(language));
-                const QString raw = PdfRawText(pdf);
+                const QString raw = PdfText(pdf, QStringLiteral("-raw"));
                 const QString flat = Simplified(raw);
                 const TMemTable& sheet = report.Table(QStringLiteral("kbmInformationSheet"));
 
