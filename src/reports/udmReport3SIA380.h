@@ -48,7 +48,8 @@ struct TCompositeReport {
     QString PrintedOn;       // "printed on" + date
     QString PageWord;        // "page"
     QString OfWord;          // "of"
-    QString Html;            // the pages' rich text, parts separated by page breaks
+    QString Html;            // the pages' rich text, parts separated by page breaks, each part's
+                             // first text anchored "part-" + its name (see TReportPages)
     QStringList Problems;    // variables and datasets that the layouts name but nothing answers
 };
 

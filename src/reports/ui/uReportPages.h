@@ -10,6 +10,8 @@
 // text) stays on the page of what follows it, so does every text of a block
 // kept together but its last (a signature block stands on one page), and no
 // line is cut by the foot of a page.
+// A text "[PAGE:part]" becomes the number of the page on which that part of
+// the report begins.
 #include "reports/udmReport3SIA380.h"
 
 #include <QImage>

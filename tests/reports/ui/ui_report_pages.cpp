@@ -33,20 +33,19 @@
 
 namespace {
 
-QString PdfText(const QString& pdf) { return PdfLayoutText(pdf); }
-
-QString Simplified(const QString& s) { return s.simplified(); }
-
-// The text of a PDF in the order it was painted (pdftotext -raw): the lines
-// of a table cell follow one another, then the next cell of the row.
-QString PdfRawText(const QString& pdf)
+// The text of a PDF, laid out as on the page (pdftotext -layout), or in the
+// order it was painted ("-raw": the lines of a table cell follow one
+// another, then the next cell of the row).
+QString PdfText(const QString& pdf, const QString& mode = QStringLiteral("-layout"))
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"), {mode, pdf, QStringLiteral("-")});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+QString Simplified(const QString& s) { return s.simplified(); }
 
 void KeepForALook(const QString& pdf, const QString& prefix = QString())
 {
@@ -58,6 +57,7 @@ void KeepForALook(const QString& pdf, const QString& prefix = QString())
     QFile::remove(target);
     QFile::copy(pdf, target);
 }
+
 
 // A line of the page that shows the label, then the value (and its unit).
 bool ShowsValue(const QString& text, const QString& label, const QString& value, const QString& unit = QString())
@@ -383,7 +383,7 @@ TEST_F(ReportPdfTest, FormsPrintTypesVerdictsAndLimitsWhereTheyApply)
                 const QString pdf = File(QStringLiteral("authority.pdf"));
                 ASSERT_TRUE(pages.ExportPdf(pdf));
                 KeepForALook(pdf, QStringLiteral("%1-%2-%3-").arg(QLatin1String(name), sample ? QStringLiteral("1z") : QStringLiteral("2z")).arg(language));
-                const QString raw = PdfRawText(pdf);
+                const QString raw = PdfText(pdf, QStringLiteral("-raw"));
                 const QString flat = Simplified(raw);
                 const TMemTable& sheet = report.Table(QStringLiteral("kbmInformationSheet"));
 
@@ -399,6 +399,7 @@ TEST_F(ReportPdfTest, FormsPrintTypesVerdictsAndLimitsWhereTheyApply)
                 if (c.calcType != 0) {   // the SIA comparison has one only where its zones have
                     EXPECT_EQ(limit, c.calcType < 4);
                 }
+                EXPECT_EQ(flat.contains(LayoutText(QStringLiteral("frSIA380"), QStringLiteral("f__CorCH__"))), limit);
                 for (const char* column : {"c__CH__", "c__Limit__"})
                     EXPECT_EQ(flat.contains(LayoutText(QStringLiteral("frSIA380"), QString::fromLatin1(column))
                                             + QStringLiteral(" [MJ/m²]")),
