@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "shell/uBatchCalc.h"
+#include "uCoreServices.h"
 #include "reports/udmReport3SIA380.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
@@ -263,6 +264,7 @@ TEST_F(BatchTest, MinergieSheetKeepsEachPassInItsColumn)
     FillBatchReport(report, 2);
     const TMemTable& sheet = report.Table(QStringLiteral("kbmInformationSheet"));
     ASSERT_EQ(sheet.rowCount(), 1);
-    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "27"), passQh[0]);
-    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "MinQh"), passQh[1]);
+    // Each pass's mean, held with the decimal the form prints.
+    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "27"), RoundDigits(passQh[0], 1));
+    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "MinQh"), RoundDigits(passQh[1], 1));
 }

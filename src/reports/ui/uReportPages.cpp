@@ -229,7 +229,6 @@ void TReportPages::LayOutPages()
     // step together with the others, and the document is laid out once per
     // step, not once per table and step.
     std::vector<QTextTable*> pending = Tables(m_doc->rootFrame());
-    bool shrunk = false;
     for (int step = 0; step < 8 && !pending.empty(); ++step) {
         layout->documentSize();   // lays the document out
         std::vector<QTextTable*> wide;
@@ -241,16 +240,14 @@ void TReportPages::LayOutPages()
             cursor.beginEditBlock();
             for (QTextTable* table : wide)
                 ShrinkTable(table, 0.92, cursor);
+            // A change lays out again only the text it touched; the tables
+            // below it are moved, their rows not broken anew at the pages:
+            // after a smaller font everything is laid out again, once.
+            m_doc->markContentsDirty(0, m_doc->characterCount());
             cursor.endEditBlock();
         }
         pending = std::move(wide);
-        shrunk = shrunk || !pending.empty();
     }
-    // A change lays out again only the text it touched; the tables below it
-    // are moved, their rows not broken anew at the pages: after a smaller
-    // font everything is laid out again.
-    if (shrunk)
-        m_doc->markContentsDirty(0, m_doc->characterCount());
     layout->documentSize();
 
     // Headings kept with what follows them, lines kept whole on one page:
