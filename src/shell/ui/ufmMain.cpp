@@ -543,6 +543,14 @@ void TfmMain::BuildMenus()
     sbNorm->setPopupMode(QToolButton::InstantPopup);
     sbNorm->setStyleSheet(QStringLiteral("QToolButton { font-weight: bold; color: #800000; }"));
     tbAll->addWidget(sbNorm);
+    // Shown beside the menus while another window holds the program (a
+    // modal result window): the menus and buttons then take no click, and
+    // this says why.
+    laHeldNotice = new QLabel(menuBar());
+    laHeldNotice->setObjectName(QStringLiteral("laHeldNotice"));
+    laHeldNotice->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: #800000; margin-right: 8px; }"));
+    menuBar()->setCornerWidget(laHeldNotice, Qt::TopRightCorner);
+    laHeldNotice->hide();
 
     // The logo at the right end; a click opens the program's home page.
     auto* spacer = new QWidget(tbAll);
@@ -851,13 +859,6 @@ QString TfmMain::CommandUnavailableText(const QAction* command)
         .replace(QStringLiteral("%1"), QString(command->text()).remove(u'&'));
 }
 
-QString TfmMain::CommandsWaitText()
-{
-    return m_dm.Translate(QStringLiteral("CommandsWaitForWindow"),
-                          QStringLiteral(u"Les commandes du programme sont disponibles dès que cette fenêtre est "
-                                         u"fermée."));
-}
-
 void TfmMain::ShowHeldNotice(QWidget* holder, const QString& text)
 {
     QApplication::beep();
@@ -1043,15 +1044,30 @@ void TfmMain::closeEvent(QCloseEvent* event)
     emit programEnds();
 }
 
+bool TfmMain::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+        QWidget* holder = event->type() == QEvent::WindowBlocked ? QApplication::activeModalWidget() : nullptr;
+        if (holder && holder != this) {
+            const QString title = holder->windowTitle();
+            laHeldNotice->setText(
+                title.isEmpty() ? m_dm.Translate(QStringLiteral("CommandsWaitForWindow"),
+                                                 QStringLiteral(u"Les commandes sont disponibles dès que la fenêtre "
+                                                                u"ouverte est fermée."))
+                                : m_dm.Translate(QStringLiteral("CommandsWaitForNamedWindow"),
+                                                 QStringLiteral(u"Les commandes sont disponibles dès que la fenêtre "
+                                                                u"« %1 » est fermée."))
+                                      .replace(QStringLiteral("%1"), title));
+        }
+        laHeldNotice->setVisible(holder && holder != this);
+    }
+    return QMainWindow::event(event);
+}
+
 void TfmMain::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        // Clicked while a window holds the program: that window says why
-        // the menus do not answer.
-        if (QWidget* holder = QApplication::activeModalWidget(); holder && holder != this)
-            ShowHeldNotice(holder, CommandsWaitText());
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
         RefreshState();
-    }
     QMainWindow::changeEvent(event);
 }
 

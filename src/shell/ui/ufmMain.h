@@ -61,9 +61,6 @@ public:
     // What a window that holds the program (a modal result window) says of
     // a command asked for meanwhile.
     QString CommandUnavailableText(const QAction* command);
-    // The text shown in that window when the main window is clicked or a
-    // command's shortcut is pressed while it is open.
-    QString CommandsWaitText();
 
     // ---- Commands ----
     void me__FileCloseClick();
@@ -125,6 +122,8 @@ public:
     QAction* me__HelpAbout = nullptr;
     QAction* meTest = nullptr;
     QAction* meViewTrace = nullptr;
+    // What holds the commands while a modal window is open.
+    QLabel* laHeldNotice = nullptr;
     // The logo at the right end of the strip.
     QFrame* paLogo = nullptr;
     QLabel* imHelvora = nullptr;
@@ -153,6 +152,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -544,12 +544,17 @@ TEST_F(WindowsInEveryLanguageTest, CommandsNotAvailableSayWhy)
         int language;
         const char* minergieP;
         const char* held;
+        const char* strip;
     };
     for (const Case& c :
-         {Case{0, "Pas disponible pour le type de calcul Minergie-P.", "est disponible dès que cette fenêtre est fermée"},
-          Case{1, "Für den Berechnungstyp Minergie-P nicht verfügbar.", "ist verfügbar, sobald dieses Fenster geschlossen ist"},
-          Case{2, "Not available for the Minergie-P calculation type.", "is available once this window is closed"},
-          Case{3, "Non disponibile per il tipo di calcolo Minergie-P.", "è disponibile non appena questa finestra è chiusa"}}) {
+         {Case{0, "Pas disponible pour le type de calcul Minergie-P.", "est disponible dès que cette fenêtre est fermée",
+               "Les commandes sont disponibles dès que la fenêtre « Bilan » est fermée."},
+          Case{1, "Für den Berechnungstyp Minergie-P nicht verfügbar.", "ist verfügbar, sobald dieses Fenster geschlossen ist",
+               "Die Befehle sind verfügbar, sobald das Fenster «Bilan» geschlossen ist."},
+          Case{2, "Not available for the Minergie-P calculation type.", "is available once this window is closed",
+               "The commands are available once the window “Bilan” is closed."},
+          Case{3, "Non disponibile per il tipo di calcolo Minergie-P.", "è disponibile non appena questa finestra è chiusa",
+               "I comandi sono disponibili non appena la finestra «Bilan» è chiusa."}}) {
         ChooseLanguage(c.language);
         SCOPED_TRACE(c.language);
         main->SelectCalcType(3);
@@ -570,17 +575,28 @@ TEST_F(WindowsInEveryLanguageTest, CommandsNotAvailableSayWhy)
         // A modal window holds the program; the monthly chart's shortcut
         // pressed in it is answered.
         QDialog holder(main.get());
+        holder.setWindowTitle(QStringLiteral("Bilan"));
         holder.setModal(true);
         holder.resize(300, 200);
+        EXPECT_FALSE(main->laHeldNotice->isVisible());
         holder.show();
         QApplication::processEvents();
         ASSERT_EQ(QApplication::activeModalWidget(), &holder);
+        // The main strip, which takes no click meanwhile, says why.
+        EXPECT_TRUE(main->laHeldNotice->isVisible());
+        EXPECT_EQ(main->laHeldNotice->text(), QString::fromUtf8(c.strip));
+        if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
+            main->grab().save(QDir(grabs).filePath(QStringLiteral("fmMain-held-")
+                                                   + Module().Translator().LanguageCode(c.language)
+                                                   + QStringLiteral(".png")));
         QToolTip::hideText();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_G, Qt::ControlModifier);
         QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &holder, &press);
         EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8(c.held))) << QToolTip::text().toStdString();
         EXPECT_TRUE(QToolTip::text().contains(QString(main->me__ResultsGraphMonth->text()).remove(u'&')));
         holder.close();
+        QApplication::processEvents();
+        EXPECT_FALSE(main->laHeldNotice->isVisible());
     }
 }
 
