@@ -336,9 +336,9 @@ void TfmElement::FillThermalBridgeTypes(QComboBox* combo)
 {
     static const char* const french[] = {
         "1 – dalle de balcon, avant-toit",
-        "2 – liaison d'éléments massifs interrompant l'isolation",
-        "3 – arête horizontale ou verticale (faîte, corniche, socle)",
-        "4 – châssis de fenêtre élargi, caisson de store",
+        "2 – liaison massive coupant l'isolation",
+        "3 – arête (faîte, corniche, socle)",
+        "4 – cadre élargi, caisson de store",
         "5 – fenêtre contre mur (embrasure, tablette, linteau)"};
     if (!combo)
         return;

@@ -31,6 +31,7 @@ TfmItemDoor::TfmItemDoor(QWidget* parent) : TfmItemLayeredOf<TElemItemDoor>(true
     }
     la_Uxbxarea->setObjectName(QStringLiteral("la__UxbxareaPerElement"));
     la_Uxbxarea->setText(QStringLiteral("Coeff. U x b x surface d'un élément [W/K]"));
+    enUxbxarea->SetDecimal(2);   // as the total below
     resultControls.removeAll(laUxbxareaUnit);
     laUxbxareaUnit->hide();
 

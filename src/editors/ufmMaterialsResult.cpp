@@ -26,15 +26,16 @@ TfmMaterialsResult::TfmMaterialsResult(QWidget* parent) : QDialog(parent)
                                           tr("MatResHeadPH2O", QStringLiteral("Pression de vapeur [Pa]")),
                                           tr("MatResHeadPSat", QStringLiteral("Pression de saturation [Pa]"))});
     grResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every column as wide as it reads.
     grResults->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grResults->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grResults->setWordWrap(false);
     layout->addWidget(grResults);
     bb__Ok = new QPushButton(QStringLiteral("&Ok"), this);
     bb__Ok->setObjectName(QStringLiteral("bb__Ok"));
     bb__Ok->setDefault(true);
     connect(bb__Ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(bb__Ok);
-    resize(620, 320);
+    resize(820, 340);
 }
 
 void TfmMaterialsResult::ShowTable(const TMemTable& table)

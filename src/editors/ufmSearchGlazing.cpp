@@ -84,6 +84,7 @@ TfmSearchGlazing::TfmSearchGlazing(QWidget* parent) : QDialog(parent)
     grInfo->horizontalHeader()->setSectionResizeMode(colSupplier, QHeaderView::Interactive);
     grInfo->horizontalHeader()->setSectionResizeMode(colName, QHeaderView::Stretch);
     grInfo->setColumnWidth(colSupplier, 150);
+    grInfo->setWordWrap(false);
     outer->addWidget(grInfo, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -101,7 +102,7 @@ TfmSearchGlazing::TfmSearchGlazing(QWidget* parent) : QDialog(parent)
     connect(grInfo, &QTableWidget::cellDoubleClicked, this, [this] { bb__OkClick(); });
     connect(edFilter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
     connect(cbFilter, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
-    resize(900, 460);
+    resize(1040, 480);
 }
 
 void TfmSearchGlazing::SetHeaderLabels()

@@ -296,7 +296,7 @@ TEST_F(WindowLanguagesTest, ThermalBridgeTypesSayWhatTheyAreInTheLanguage)
     // A change of language through the menu retranslates the open window.
     Module().Translator().SetLanguage(0);
     TGuiTranslater(Module().Translator()).TranslateForm(form);
-    EXPECT_EQ(combo->itemText(2), QString::fromUtf8("3 – arête horizontale ou verticale (faîte, corniche, socle)"));
+    EXPECT_EQ(combo->itemText(2), QString::fromUtf8("3 – arête (faîte, corniche, socle)"));
 }
 
 TEST_F(WindowLanguagesTest, LibraryWindowsOpenWhereTheyWereLeft)
