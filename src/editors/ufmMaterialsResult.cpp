@@ -18,13 +18,13 @@ TfmMaterialsResult::TfmMaterialsResult(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     grResults = new QTableWidget(0, 4, this);
     grResults->setObjectName(QStringLiteral("grResults"));
-    const auto tr = [](const char* key, const QString& french) {
+    const auto head = [](const char* key, const QString& french) {
         return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
     };
-    grResults->setHorizontalHeaderLabels({tr("fld_Name", QStringLiteral("Nom")),
-                                          tr("MatResHeadTemp", QStringLiteral("Température [°C]")),
-                                          tr("MatResHeadPH2O", QStringLiteral("Pression de vapeur [Pa]")),
-                                          tr("MatResHeadPSat", QStringLiteral("Pression de saturation [Pa]"))});
+    grResults->setHorizontalHeaderLabels({head("fld_Name", QStringLiteral("Nom")),
+                                          head("MatResHeadTemp", QStringLiteral("Température [°C]")),
+                                          head("MatResHeadPH2O", QStringLiteral("Pression de vapeur [Pa]")),
+                                          head("MatResHeadPSat", QStringLiteral("Pression de saturation [Pa]"))});
     grResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every column as wide as it reads.
     grResults->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
