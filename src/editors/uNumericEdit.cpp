@@ -10,6 +10,10 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QStatusBar>
+#include <QToolTip>
+
+#include "uCoreServices.h"
 
 #include <cmath>
 
@@ -46,6 +50,28 @@ QString ExponentText(const QLocale& locale, double v, int precision, int digits)
 }
 
 } // namespace
+
+QString FormatNumber(double value, int decimals, const QLocale& locale)
+{
+    if (!std::isfinite(value))
+        return QString();
+    QString text = PlainLocale(locale).toString(value, 'f', qMax(0, decimals));
+    // No "-0.00".
+    const QString minus = locale.negativeSign();
+    if (text.startsWith(minus)) {
+        bool zero = true;
+        for (QChar c : text)
+            if (c.isDigit() && c != QLatin1Char('0'))
+                zero = false;
+        if (zero)
+            text.remove(0, minus.size());
+    }
+    return text;
+}
+
+QString FormatNumber(double value, int decimals) { return FormatNumber(value, decimals, QLocale()); }
+
+QLocale NumberLocale() { return PlainLocale(QLocale()); }
 
 // ---- TNumericFormat -------------------------------------------------------------
 
@@ -387,9 +413,80 @@ double TNumericEdit::asFloat() const { return m_format.RoundedAsDisplayed(Value(
 
 qint64 TNumericEdit::AsInteger() const { return static_cast<qint64>(std::nearbyint(asFloat())); }
 
+namespace {
+
+// A bound as a user reads it: as short as the number allows, no grouping.
+QString BoundText(double v, const QLocale& locale)
+{
+    return PlainLocale(locale).toString(v, 'g', QLocale::FloatingPointShortest);
+}
+
+// Bounds this large stand for "no upper limit".
+constexpr double kNoUpperBound = 1e6;
+
+} // namespace
+
+QString TNumericEdit::RangeText() const
+{
+    if (m_format.ValueType != vtInteger && m_format.ValueType != vtFloat)
+        return QString();
+    const QLocale& locale = m_format.Locale;
+    const bool ranged = m_format.MaxValue > m_format.MinValue;
+    double lo = ranged ? m_format.MinValue : -HUGE_VAL;
+    double hi = ranged && m_format.MaxValue < kNoUpperBound ? m_format.MaxValue : HUGE_VAL;
+    bool loOpen = false;
+    bool hiOpen = false;
+    switch (m_format.ValueRange) {
+    case vrPositiveOrNull: lo = qMax(lo, 0.0); break;
+    case vrPositive:
+        if (lo <= 0) {
+            lo = 0;
+            loOpen = true;
+        }
+        break;
+    case vrNegativeOrNull: hi = qMin(hi, 0.0); break;
+    case vrNegative:
+        if (hi >= 0) {
+            hi = 0;
+            hiOpen = true;
+        }
+        break;
+    case vrAll: break;
+    }
+    const bool hasLo = std::isfinite(lo);
+    const bool hasHi = std::isfinite(hi);
+    if (hasLo && hasHi && !loOpen && !hiOpen)
+        return BoundText(lo, locale) + QStringLiteral(" .. ") + BoundText(hi, locale);
+    QStringList parts;
+    if (hasLo)
+        parts << (loOpen ? QStringLiteral("> ") : QStringLiteral("≥ ")) + BoundText(lo, locale);
+    if (hasHi)
+        parts << (hiOpen ? QStringLiteral("< ") : QStringLiteral("≤ ")) + BoundText(hi, locale);
+    return parts.join(QStringLiteral(", "));
+}
+
+void TNumericEdit::RefuseOutOfRange()
+{
+    QApplication::beep();
+    const QString french = QStringLiteral("Valeur hors des limites admises: %s");
+    QString message = Core() ? Core()->Translate(QStringLiteral("ValueOutOfRange"), french) : french;
+    message.replace(QStringLiteral("%s"), RangeText());
+    m_refusal = message;
+    if (QWidget* w = window()) {
+        for (QStatusBar* bar : w->findChildren<QStatusBar*>())
+            if (bar->isVisibleTo(w))
+                bar->showMessage(message, 8000);
+    }
+    if (isVisible())
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), message, this);
+}
+
 void TNumericEdit::ValidateAndReformat()
 {
     const double v = Value();
+    if (m_format.ClampValue(v) != v && !text().trimmed().isEmpty() && !isReadOnly()
+        && (m_format.ValueType == vtInteger || m_format.ValueType == vtFloat))
+        RefuseOutOfRange();
     if (m_format.ClampValue(v) != v || text().trimmed().isEmpty()
         || text() != m_format.FormatValue(true, v))
         SetValue(v);

@@ -62,6 +62,14 @@ struct TNumericFormat {
 class QAbstractSpinBox;
 class QKeyEvent;
 
+// A number as the windows show it beside their numeric fields: in the
+// locale of those fields, without group separators, `decimals` digits after
+// the separator. An empty text for a value that is not a number.
+QString FormatNumber(double value, int decimals);
+// The locale of those numbers: the user's, without group separators.
+QLocale NumberLocale();
+QString FormatNumber(double value, int decimals, const QLocale& locale);
+
 // A decimal separator key typed into a line edit that holds one number:
 // "." or "," is inserted as `separator` (replacing the selection) when the
 // text left beside the selection holds none, else refused with a beep.
@@ -118,8 +126,15 @@ public:
     void SetLocale(const QLocale& locale);
 
     // Rewrites the text clamped and canonical when it is not, then checks the
-    // warning limits. Runs whenever the field loses the focus.
+    // warning limits. Runs whenever the field loses the focus. A typed value
+    // outside the range is refused with a beep and the range shown.
     virtual void ValidateAndReformat();
+    // The range the field accepts, as a user reads it ("0 .. 100", ">= 0");
+    // empty when any value goes.
+    QString RangeText() const;
+    // The message of the last value refused for its range (empty when none
+    // was); it is shown as a tool tip and in the window's status bar.
+    QString RefusalText() const { return m_refusal; }
     virtual bool IsValidChar(QChar key) const;
     // Inserts text as a paste does: in a float field its separators are
     // shown as the user's, and a second separator is refused with a beep.
@@ -136,9 +151,12 @@ protected:
 
 private:
     void Reformat() { SetValue(Value()); }
+    // Beep, and the range in a tool tip and the window's status bar.
+    void RefuseOutOfRange();
 
     TNumericFormat m_format;
     bool m_editorEnabled = true;
     double m_maxWarning = 0;
     double m_minWarning = 0;
+    QString m_refusal;
 };

@@ -430,7 +430,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     enAltitude = AddNumber(params, 0, QStringLiteral("enAltitude"), QStringLiteral("Altitude"),
                            QStringLiteral("Altitude de l'ouvrage [m]"), 2, false);
     enSoil_Cond = AddNumber(params, 1, QStringLiteral("enSoil_Cond"), QStringLiteral("Soil_Cond"),
-                            QStringLiteral("Conductivité thermique du sol [W/mK]"), 2, false);
+                            QStringLiteral("Conductivité thermique du sol [W/(m·K)]"), 2, false);
     m_lastLabel->setToolTip(
         QStringLiteral("1,6 W/(m·K) pour les sols secs et légers (sable sec) et 3,5 W/(m·K) (rocher dense)"));
     // Both are stored as typed.
@@ -539,17 +539,29 @@ void TfmBuilding::BuildMinergiePPage()
     ts__MinergieP = new QWidget;
     ts__MinergieP->setObjectName(QStringLiteral("ts__MinergieP"));
     auto* grid = new QGridLayout(ts__MinergieP);
-    const QStringList rows{QStringLiteral("Ta min [°C]"), QStringLiteral("I nord [W/m²]"),
-                           QStringLiteral("I est [W/m²]"), QStringLiteral("I Ouest [W/m²]"),
-                           QStringLiteral("I Sud [W/m²]"), QStringLiteral("I Hor. [W/m²]")};
-    for (int side = 0; side < 2; ++side) {
-        const int col = side * 3;
-        grid->addWidget(NewLabel(QStringLiteral("laMeteo%1").arg(side), QStringLiteral("Météo")), 0, col);
-        grid->addWidget(NewLabel(QStringLiteral("laMeteoName%1").arg(side),
-                                 side == 0 ? QStringLiteral("A") : QStringLiteral("B")), 0, col + 1);
-        for (int r = 0; r < 6; ++r) {
+    // One column per design day, one row per value; the station's design
+    // temperature under the day's own.
+    grid->addWidget(NewLabel(QStringLiteral("la__MinPDayA"), QStringLiteral("Jour de dimensionnement A")), 0, 1);
+    grid->addWidget(NewLabel(QStringLiteral("la__MinPDayB"), QStringLiteral("Jour de dimensionnement B")), 0, 2);
+    struct Row {
+        const char* name;
+        const char* french;
+    };
+    static const Row rows[] = {{"la__MinPTaMin", "Température extérieure min. Ta [°C]"},
+                               {"la__MinPINorth", "Rayonnement nord [W/m²]"},
+                               {"la__MinPIEast", "Rayonnement est [W/m²]"},
+                               {"la__MinPIWest", "Rayonnement ouest [W/m²]"},
+                               {"la__MinPISouth", "Rayonnement sud [W/m²]"},
+                               {"la__MinPIHor", "Rayonnement horizontal [W/m²]"}};
+    // Grid rows: the temperature, the station's temperature, the radiation.
+    const auto gridRow = [](int r) { return r == 0 ? 1 : r + 2; };
+    for (int r = 0; r < 6; ++r) {
+        auto* label = NewLabel(QLatin1String(rows[r].name), QString::fromUtf8(rows[r].french));
+        if (r == 0)
+            label->setToolTip(QStringLiteral("0: la température de dimensionnement de la station (Te min)"));
+        grid->addWidget(label, gridRow(r), 0);
+        for (int side = 0; side < 2; ++side) {
             const int i = side * 6 + r;
-            grid->addWidget(NewLabel(QStringLiteral("laMin_%1").arg(i), rows.at(r)), r + 1, col);
             auto* edit = new TNumericEdit(ts__MinergieP);
             edit->setObjectName(QStringLiteral("enMin_%1").arg(i));
             edit->SetValueType(vtFloat);
@@ -560,19 +572,24 @@ void TfmBuilding::BuildMinergiePPage()
             } else {
                 edit->SetValueRange(vrPositiveOrNull);
             }
-            grid->addWidget(edit, r + 1, col + 1);
+            grid->addWidget(edit, gridRow(r), side + 1);
             connect(edit, &QLineEdit::textChanged, this, [this] { WriteMinergieP(); });
             enMin[i] = edit;
         }
+    }
+    grid->addWidget(NewLabel(QStringLiteral("la__MinPStationTeMin"), QStringLiteral("Station météo: Te min [°C]")), 2,
+                    0);
+    for (int side = 0; side < 2; ++side) {
         auto* ext = new TNumericEdit(ts__MinergieP);
         ext->setObjectName(side == 0 ? QStringLiteral("enExtTemp1") : QStringLiteral("enExtTemp2"));
         ext->SetValueType(vtFloat);
         ext->SetDecimal(1);
         ext->setReadOnly(true);
-        grid->addWidget(ext, 1, col + 2);
+        grid->addWidget(ext, 2, side + 1);
         (side == 0 ? enExtTemp1 : enExtTemp2) = ext;
     }
-    grid->setRowStretch(7, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(8, 1);
 }
 
 void TfmBuilding::FormCreate()

@@ -54,7 +54,7 @@ QGridLayout* ScrolledPage(QTabWidget* pages, const QString& caption, const QStri
 
 QString ShortestText(double value)
 {
-    return QLocale().toString(value, 'g', QLocale::FloatingPointShortest);
+    return NumberLocale().toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
 // A per-cent field: shows the fraction x 100 with one decimal, between 0 and max %.
@@ -365,7 +365,7 @@ void TfmBuilding::BuildTicinoPage()
             number("enTI_E5Pot2", "TI_E5Pot2", QStringLiteral("Potenza 2 [kW]"), 1);
             break;
         case 6:
-            number("enTI_E6SRE", "TI_E6SRE", QStringLiteral("SRE [m2]"), 1);
+            number("enTI_E6SRE", "TI_E6SRE", QStringLiteral("SRE [m²]"), 1);
             number("enTI_E6Lim", "TI_E6Lim", QStringLiteral("Valore limite"), 1);
             number("enTI_E6Fabb", "TI_E6Fabb", QStringLiteral("Fabbisogno"), 1);
             break;

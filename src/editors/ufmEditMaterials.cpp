@@ -77,8 +77,8 @@ QString Resource(const QString& key, const QString& fallback)
     return fallback;
 }
 
-// "#,##0.00" in the user's locale.
-QString Format2(double v) { return QLocale().toString(v, 'f', 2); }
+// Two decimals, as the numeric fields show numbers.
+QString Format2(double v) { return FormatNumber(v, 2); }
 
 // A material's fill: its colour, then its hatch in black.
 void PaintMaterialSwatch(QPainter& painter, const QRect& rect, const TMaterial* material)
@@ -247,8 +247,8 @@ TfmEditMaterials::TfmEditMaterials(QWidget* parent)
                                  Resource(QStringLiteral("fld_matName"), QStringLiteral("Matériel")),
                                  Resource(QStringLiteral("fld_Conductivity"), QStringLiteral("Conductivité")),
                                  Resource(QStringLiteral("fld_Emissivity"), QStringLiteral("Emissivité")),
-                                 Resource(QStringLiteral("fld_Mu_Min"), QStringLiteral("Mu min")),
-                                 Resource(QStringLiteral("fld_Mu_Max"), QStringLiteral("Mu max")),
+                                 Resource(QStringLiteral("fld_Mu_Min"), QStringLiteral("µ min")),
+                                 Resource(QStringLiteral("fld_Mu_Max"), QStringLiteral("µ max")),
                                  Tr(QStringLiteral("BrushFill"), QStringLiteral("Image"))});
     vtSections->setColumnHidden(3, true);
     // The material's name takes the room the figures leave.
@@ -301,7 +301,7 @@ TfmEditMaterials::TfmEditMaterials(QWidget* parent)
     grid->addWidget(enTempExt, 1, 3);
     grid->addWidget(la__RelativeHumidity__ext, 2, 2);
     grid->addWidget(enHRExt, 2, 3);
-    la__UValue = label(QStringLiteral("la__UValue"), QStringLiteral("Coefficient U [W/m²K]"));
+    la__UValue = label(QStringLiteral("la__UValue"), QStringLiteral("Coefficient U [W/(m²·K)]"));
     enUValue = new TNumericEdit;
     enUValue->setObjectName(QStringLiteral("enUValue"));
     enUValue->SetValueType(vtFloat);
@@ -509,7 +509,7 @@ void TfmEditMaterials::ShowNode(QTreeWidgetItem* node) const
     node->setFont(0, font);
     node->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
     node->setText(1, m->DisplayName());
-    node->setText(2, QLocale().toString(m->GetConductivity(), 'f', 3));
+    node->setText(2, FormatNumber(m->GetConductivity(), 3));
     node->setText(3, Format2(m->GetEmissivity()));
     node->setText(4, Format2(m->GetMuMin()));
     node->setText(5, Format2(m->GetMuMax()));
@@ -678,13 +678,22 @@ double TfmEditMaterials::ComputeProfile(TMaterialsDef& layers, TWallProfile& pro
                                 enHRInt->asFloat(), enHRExt->asFloat(), profile, Ventilated == 1);
 }
 
+void TfmEditMaterials::ShowUValue(double u)
+{
+    // Without layers (or without a result) there is no U to show.
+    if (u < 0)
+        enUValue->clear();
+    else
+        enUValue->SetValue(u);
+}
+
 void TfmEditMaterials::RefreshResults()
 {
     if (Loading)
         return;
     TMaterialsDef layers = CurrentLayers();
     UValue = ComputeProfile(layers, Profile);
-    enUValue->SetValue(UValue);
+    ShowUValue(UValue);
 
     // Surface resistances as the physics took them; without layers as it
     // would take them.
@@ -737,7 +746,7 @@ void TfmEditMaterials::FillResultTables(TMemTable* resultTable, TMemTable* print
     TMaterialsDef layers = CurrentLayers();
     TWallProfile p;
     const double u = ComputeProfile(layers, p);
-    enUValue->SetValue(u);
+    ShowUValue(u);
     const double ti = enTempInt->asFloat();
     const double te = enTempExt->asFloat();
     const double rhi = enHRInt->asFloat();
@@ -761,8 +770,8 @@ void TfmEditMaterials::FillResultTables(TMemTable* resultTable, TMemTable* print
             if (printTable && layer.Material) {
                 const int row = printTable->appendRow({Variant(layer.Material->DisplayName()),
                                                        Variant(layer.GetThickness()), Variant::Null(),
-                                                       Variant(layer.Material->Conductivity),
-                                                       Variant((layer.Material->Mu_Min + layer.Material->Mu_Max) / 2)});
+                                                       Variant(layer.Material->GetConductivity()),
+                                                       Variant(layer.Material->GetMuMean())});
                 printTable->setBlob(row, QStringLiteral("imBitmap"), PngBytes(SwatchPicture(layer.Material, 100, 30)));
             }
         }
@@ -921,20 +930,20 @@ void TfmEditMaterials::PaintSheet(QPainter& painter, const QRect& page) const
     y += line;
     painter.drawText(QRect(c1, y, c2 - c1, line), Qt::AlignVCenter,
                      Tr(QStringLiteral("Report_MatEppaisseur"), QStringLiteral("Epaisseur [m]")));
-    painter.drawText(QRect(c4, y, c5 - c4, line), Qt::AlignVCenter, QStringLiteral("λ [W/mK]"));
+    painter.drawText(QRect(c4, y, c5 - c4, line), Qt::AlignVCenter, QStringLiteral("λ [W/(m·K)]"));
     painter.drawText(QRect(c5, y, width - (c5 - left), line), Qt::AlignVCenter, QStringLiteral("μ [-]"));
     y += line;
     for (int r = 0; r < kbmMaterials.rowCount(); ++r) {
         painter.drawText(QRect(c1, y, c2 - c1, line), Qt::AlignVCenter,
-                         QLocale().toString(kbmMaterials.asFloat(r, QStringLiteral("Thickness")), 'f', 3));
+                         FormatNumber(kbmMaterials.asFloat(r, QStringLiteral("Thickness")), 3));
         painter.drawText(QRect(c2, y, c3 - c2, line), Qt::AlignVCenter, kbmMaterials.asText(r, QStringLiteral("MatName")));
         const QImage swatch = PngImage(kbmMaterials.asBlob(r, QStringLiteral("imBitmap")));
         if (!swatch.isNull())
             painter.drawImage(QRect(c3, y + 1, c4 - c3 - 4, line - 2), swatch);
         painter.drawText(QRect(c4, y, c5 - c4, line), Qt::AlignVCenter,
-                         QLocale().toString(kbmMaterials.asFloat(r, QStringLiteral("uValue")), 'f', 3));
+                         FormatNumber(kbmMaterials.asFloat(r, QStringLiteral("uValue")), 3));
         painter.drawText(QRect(c5, y, width - (c5 - left), line), Qt::AlignVCenter,
-                         QLocale().toString(kbmMaterials.asFloat(r, QStringLiteral("MuMin")), 'f', 1));
+                         FormatNumber(kbmMaterials.asFloat(r, QStringLiteral("MuMin")), 1));
         y += line;
     }
     text(c1, title("titletempext"));
@@ -949,12 +958,12 @@ void TfmEditMaterials::PaintSheet(QPainter& painter, const QRect& page) const
     y += line;
     for (int r = 0; r < kbmResultU.rowCount(); ++r) {
         painter.drawText(QRect(c1, y, c2 - c1, line), Qt::AlignVCenter,
-                         QLocale().toString(kbmResultU.asFloat(r, QStringLiteral("Temp")), 'f', 1));
+                         FormatNumber(kbmResultU.asFloat(r, QStringLiteral("Temp")), 1));
         painter.drawText(QRect(c2, y, c4 - c2, line), Qt::AlignVCenter, kbmResultU.asText(r, QStringLiteral("Name")));
         painter.drawText(QRect(c4, y, c5 - c4, line), Qt::AlignVCenter,
-                         QLocale().toString(kbmResultU.asFloat(r, QStringLiteral("PH2O")), 'f', 1));
+                         FormatNumber(kbmResultU.asFloat(r, QStringLiteral("PH2O")), 1));
         painter.drawText(QRect(c5, y, width - (c5 - left), line), Qt::AlignVCenter,
-                         QLocale().toString(kbmResultU.asFloat(r, QStringLiteral("PSat")), 'f', 1));
+                         FormatNumber(kbmResultU.asFloat(r, QStringLiteral("PSat")), 1));
         y += line;
     }
     y += line;

@@ -60,6 +60,8 @@ public:
     // loading flag, selects the first node and recomputes. Runs on show.
     void FillLayerList();
     void RefreshResults();
+    // The U value field: the value, or empty when there is none (-1).
+    void ShowUValue(double u);
     // The result table of every layer; risk: a condensation risk was found.
     void FillResultTables(TMemTable* resultTable, TMemTable* printTable, bool& risk);
 

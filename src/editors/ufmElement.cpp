@@ -332,8 +332,35 @@ void TfmElement::UpdateControls() { ColourBoundControls(); }
 
 void TfmElement::AfterTranslate(int /*language*/) { AfterTranslate(); }
 
+void TfmElement::FillThermalBridgeTypes(QComboBox* combo)
+{
+    static const char* const french[] = {
+        "1 – dalle de balcon, avant-toit",
+        "2 – liaison massive coupant l'isolation",
+        "3 – arête (faîte, corniche, socle)",
+        "4 – cadre élargi, caisson de store",
+        "5 – fenêtre contre mur (embrasure, tablette, linteau)"};
+    if (!combo)
+        return;
+    const QSignalBlocker block(combo);
+    for (int type = 1; type <= 5; ++type) {
+        const QString fallback = QString::fromUtf8(french[type - 1]);
+        const QString text = Core() ? Core()->TranslateKey(QStringLiteral("ThermalBridgeType%1").arg(type), fallback)
+                                    : fallback;
+        if (combo->count() >= type)
+            combo->setItemText(type - 1, text);
+        else
+            combo->addItem(text, type);
+    }
+    // The meaning is read in full, in the field as in its list.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    FitDropDownWidth(combo);
+}
+
 void TfmElement::AfterTranslate()
 {
+    for (QComboBox* combo : findChildren<QComboBox*>(QStringLiteral("cbType_ThermalBriges")))
+        FillThermalBridgeTypes(combo);
     RefreshCaption();
     // Texts that the editor builds in code follow the new language.
     if (m_element && !m_loading)

@@ -88,6 +88,10 @@ public:
 
     // Helpers of the concrete editors.
     static void FitDropDownWidth(QComboBox* combo);
+    // The five thermal-bridge types, each with its short meaning in the
+    // user's language (item data: the type 1..5); called again after a change
+    // of language.
+    static void FillThermalBridgeTypes(QComboBox* combo);
     // Visible when the set is empty, or when the type is 7 or less and its
     // bit is in the set; returns the visibility given.
     static bool ShowForCalcType(int calcType, unsigned char applicability,

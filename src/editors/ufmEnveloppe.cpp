@@ -170,15 +170,18 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     ck__B_Radiatif = new QCheckBox(QStringLiteral("Bilan &Radiatif"));
     ck__B_Radiatif->setObjectName(QStringLiteral("ck__B_Radiatif"));
     radiative->addWidget(ck__B_Radiatif, 0, 0, 1, 2);
-    la__Emissivity = NewLabel(QStringLiteral("la__Emissivity"), QStringLiteral("Emissivité [%]"));
+    // The emissivity is a fraction, as in the material library.
+    la__Emissivity = NewLabel(QStringLiteral("la__Emissivity"), QStringLiteral("Emissivité [-]"));
     la__Emissivity->setToolTip(QStringLiteral(
-        "Peintures\t94 %\r\nBois\t95 %\r\nPlâtre\t90 %\r\nBéton\t87 %\r\n"
-        "Verre normal\t85 %\r\nVerre sélectif\t5-35 %\r\nAcier\t77 %\r\n"
-        "Aluminium oxydé\t50 %\r\nAluminium poli\t7 %"));
-    enEmissivity = NewField(QStringLiteral("enEmissivity"), 2, vrPositiveOrNull);
-    enEmissivity->SetScaleValue(100);
+        "Peintures\t0.94\r\nBois\t0.95\r\nPlâtre\t0.90\r\nBéton\t0.87\r\n"
+        "Verre normal\t0.85\r\nVerre sélectif\t0.05-0.35\r\nAcier\t0.77\r\n"
+        "Aluminium oxydé\t0.50\r\nAluminium poli\t0.07"));
+    enEmissivity = NewField(QStringLiteral("enEmissivity"), 3, vrPositiveOrNull);
+    // Four significant digits: what the field took as a percentage.
+    enEmissivity->SetFloatFormat(ffGeneral);
+    enEmissivity->SetPrecision(4);
     enEmissivity->SetMinValue(0);
-    enEmissivity->SetMaxValue(100);
+    enEmissivity->SetMaxValue(1);
     radiative->addWidget(la__Emissivity, 1, 0);
     radiative->addWidget(enEmissivity, 1, 1);
     enAbsorption = NewField(QStringLiteral("enAbsorption"), 2, vrPositiveOrNull);
@@ -198,7 +201,7 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     bridge->addWidget(enLength1, 0, 1);
     enU_Value_Lin = NewField(QStringLiteral("enU_Value_Lin"), 2);
     auto* laLin = NewLabel(QStringLiteral("la__U_Value_LinOrPoint"),
-                           QStringLiteral("<html>Coeff. linéique &Psi; [W/m·K]<br>ou coeff. ponctuel &chi; [W/K]</html>"));
+                           QStringLiteral("<html>Coeff. linéique &Psi; [W/(m·K)]<br>ou coeff. ponctuel &chi; [W/K]</html>"));
     laLin->setTextFormat(Qt::RichText);   // the dictionary holds the Greek letters as entities
     bridge->addWidget(laLin, 1, 0);
     bridge->addWidget(enU_Value_Lin, 1, 1);
@@ -207,8 +210,7 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     cbType_ThermalBriges->setObjectName(QStringLiteral("cbType_ThermalBriges"));
     cbType_ThermalBriges->setToolTip(kTypeHint);
     la__Type_ThermalBriges->setToolTip(kTypeHint);
-    for (int type = 1; type <= 5; ++type)
-        cbType_ThermalBriges->addItem(QString::number(type), type);
+    FillThermalBridgeTypes(cbType_ThermalBriges);
     bridge->addWidget(la__Type_ThermalBriges, 2, 0);
     bridge->addWidget(cbType_ThermalBriges, 2, 1);
 
@@ -221,14 +223,14 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     info->addWidget(enUxbxarea, 0, 1);
 
     // U value: fixed or from the layers; SBEM heat capacities.
-    gb__U_Value = new QGroupBox(QStringLiteral("Coeff. U [W/m²K]"));
+    gb__U_Value = new QGroupBox(QStringLiteral("Coeff. U [W/(m²·K)]"));
     gb__U_Value->setObjectName(QStringLiteral("gb__U_Value"));
     page->addWidget(gb__U_Value);
     auto* u = new QGridLayout(gb__U_Value);
-    rg__U_ValueFixed = new QRadioButton(QStringLiteral("Coeff. U fixe [W/m²K]"));
+    rg__U_ValueFixed = new QRadioButton(QStringLiteral("Coeff. U fixe [W/(m²·K)]"));
     rg__U_ValueFixed->setObjectName(QStringLiteral("rg__U_ValueFixed"));
     enU_Value1 = NewField(QStringLiteral("enU_Value1"), 2, vrPositiveOrNull);
-    rg__U_ValueCalc = new QRadioButton(QStringLiteral("Coeff. U calculé [W/m²K]"));
+    rg__U_ValueCalc = new QRadioButton(QStringLiteral("Coeff. U calculé [W/(m²·K)]"));
     rg__U_ValueCalc->setObjectName(QStringLiteral("rg__U_ValueCalc"));
     rg__U_ValueCalc->setToolTip(QStringLiteral("Selectionner et cliquer sur +"));
     enU_Value1Calc = NewReadOnly(QStringLiteral("enU_Value1Calc"), 2);
@@ -252,8 +254,8 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     u->addWidget(bbEditMaterials, 1, 2);
     laCm1 = NewLabel(QStringLiteral("laCm1"), QStringLiteral("Cm"));
     laCm2 = NewLabel(QStringLiteral("laCm2"), QStringLiteral("Cm"));
-    laCm1Unit = NewLabel(QStringLiteral("laCm1Unit"), QStringLiteral("[kJ/(m²K)]"));
-    laCm2Unit = NewLabel(QStringLiteral("laCm2Unit"), QStringLiteral("[kJ/(m²K)]"));
+    laCm1Unit = NewLabel(QStringLiteral("laCm1Unit"), QStringLiteral("[kJ/(m²·K)]"));
+    laCm2Unit = NewLabel(QStringLiteral("laCm2Unit"), QStringLiteral("[kJ/(m²·K)]"));
     enCm1 = NewField(QStringLiteral("enCm1"), 2, vrPositiveOrNull);
     enCm2 = NewField(QStringLiteral("enCm2"), 2, vrPositiveOrNull);
     enCm1Calc = NewReadOnly(QStringLiteral("enCm1Calc"), 2);

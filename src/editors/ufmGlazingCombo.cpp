@@ -1,5 +1,6 @@
 // The glazing selector of the window-like editors.
 #include "ufmGlazingCombo.h"
+#include "uNumericEdit.h"
 
 #include "ufmGlazings.h"
 
@@ -47,7 +48,7 @@ QStringList TGlazingCombo::ColumnHeads()
     const auto column = [](const char* key, const QString& french) {
         return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
     };
-    return {column("fld_Name", QStringLiteral("Nom")), column("GlazingHeadU", QStringLiteral("U [W/m²K]")),
+    return {column("fld_Name", QStringLiteral("Nom")), column("GlazingHeadU", QStringLiteral("U [W/(m²·K)]")),
             column("GlazingHeadGg", QStringLiteral("Gg")), column("GlazingHeadGp", QStringLiteral("Gp"))};
 }
 
@@ -87,11 +88,11 @@ void TGlazingCombo::Fill()
     for (const auto& [name, g] : rows) {
         addItem(name, QVariant::fromValue(reinterpret_cast<quintptr>(g)));
         const int row = count() - 1;
-        setItemData(row, QStringLiteral("U %1 W/m²K   Gg %2   Gp %3").arg(g->U).arg(g->Gg).arg(g->Gp),
+        setItemData(row, QStringLiteral("U %1 W/(m²·K)   Gg %2   Gp %3").arg(g->U).arg(g->Gg).arg(g->Gp),
                     Qt::ToolTipRole);
         int column = 1;
         for (double value : {g->U, g->Gg, g->Gp}) {
-            auto* cell = new QStandardItem(QLocale().toString(value, 'g', 4));
+            auto* cell = new QStandardItem(NumberLocale().toString(value, 'g', 4));
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             cell->setEditable(false);
             table->setItem(row, column++, cell);

@@ -144,7 +144,7 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
         }
     };
     deU = NewEdit(paBot, "deU", 100);
-    row(0, "la__U", QStringLiteral("U : Coeff. de transmission thermique [W/m²K]"), deU);
+    row(0, "la__U", QStringLiteral("U : Coeff. de transmission thermique [W/(m²·K)]"), deU);
     degg = NewEdit(paBot, "degg", 1);
     row(1, "la__Gg", QStringLiteral("Gg : Transmission énergétique globale"), degg,
         QStringLiteral("Is the total global solar energy transmittance"));
@@ -248,6 +248,18 @@ void TfmGlazings::done(int result)
     QDialog::done(result);
 }
 
+QString GlazingNormText(const TGlazingList& library, int idNorme)
+{
+    const QString name = library.GetNormName(idNorme);
+    if (idNorme >= 0 && idNorme <= 2) {
+        static const char* const french[] = {"Autres normes", "EN673/EN410", "EN673/DIN67507"};
+        const QString key = QStringLiteral("Glz_Norme_%1").arg(idNorme);
+        const QString fallback = QString::fromUtf8(french[idNorme]);
+        return Core() ? Core()->TranslateKey(key, fallback) : fallback;
+    }
+    return name == QLatin1String("unk") ? QString() : name;
+}
+
 void TfmGlazings::SetHeaderLabels()
 {
     // Column titles by their dictionary keys as they stand.
@@ -301,9 +313,9 @@ void TfmGlazings::FillGrid()
         name->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(g)));
         grGlazings->setItem(r, colSupplier, Cell(g->Supplier));
         grGlazings->setItem(r, colName, name);
-        grGlazings->setItem(r, colU, Cell(QString::number(g->U, 'f', 3)));
-        grGlazings->setItem(r, colGg, Cell(QString::number(g->Gg, 'f', 3)));
-        grGlazings->setItem(r, colGp, Cell(QString::number(g->Gp, 'f', 3)));
+        grGlazings->setItem(r, colU, Cell(FormatNumber(g->U, 3)));
+        grGlazings->setItem(r, colGg, Cell(FormatNumber(g->Gg, 3)));
+        grGlazings->setItem(r, colGp, Cell(FormatNumber(g->Gp, 3)));
         auto* locked = Cell(Locked(g) ? QStringLiteral("✓") : QString());
         if (Locked(g))
             locked->setBackground(lockedColour);
@@ -311,8 +323,7 @@ void TfmGlazings::FillGrid()
         grGlazings->setItem(r, colTGLZ1, Cell((g->Type & gtWindow) ? QStringLiteral("✓") : QString()));
         grGlazings->setItem(r, colTGLZ2, Cell((g->Type & gtTranslucentInsulation) ? QStringLiteral("✓") : QString()));
         grGlazings->setItem(r, colTGLZ4, Cell((g->Type & gtCollector) ? QStringLiteral("✓") : QString()));
-        QString norm = m_library.GetNormName(g->idNorme);
-        grGlazings->setItem(r, colNorme, Cell(norm == QLatin1String("unk") ? QString() : norm));
+        grGlazings->setItem(r, colNorme, Cell(GlazingNormText(m_library, g->idNorme)));
     }
     AlignNumbersRight(grGlazings);
     grGlazings->setSortingEnabled(true);

@@ -22,6 +22,11 @@ class TNumericEdit;
 // glazing; empty when none does.
 QList<TElement*> ElementsUsingGlazing(const TGlazing* glazing);
 
+// The glazing's norm as the windows show it: the three norms of the library
+// by their dictionary texts ("other norms" in the user's language), any
+// other by the library's name; empty when the library knows none.
+QString GlazingNormText(const TGlazingList& library, int idNorme);
+
 class TfmGlazings : public QDialog {
     Q_OBJECT
 public:

@@ -13,14 +13,27 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <utility>
+
 TfmItemDoor::TfmItemDoor(QWidget* parent) : TfmItemLayeredOf<TElemItemDoor>(true, QString(), parent)
 {
     setObjectName(QStringLiteral("fmItemDoor"));
     laCoeffKGlobal->setObjectName(QStringLiteral("la__coeff_k_globalDoor"));
-    laCoeffKGlobal->setText(QStringLiteral("Coeff. U global de la porte [W/m²K]"));
+    laCoeffKGlobal->setText(QStringLiteral("Coeff. U global de la porte [W/(m²·K)]"));
     laType_ThermalBriges->hide();
     cbType_ThermalBriges->hide();
     cbMetalCladding->setObjectName(QStringLiteral("ck__SBEMMETAL_CLADDING"));
+    // The area and its U x b x area are those of one door; the number
+    // multiplies them (totals below the number).
+    if (auto* l = findChild<QLabel*>(QStringLiteral("la__Area_BItem"))) {
+        l->setObjectName(QStringLiteral("la__AreaPerElement"));
+        l->setText(QStringLiteral("Surface d'un élément [m²]"));
+    }
+    la_Uxbxarea->setObjectName(QStringLiteral("la__UxbxareaPerElement"));
+    la_Uxbxarea->setText(QStringLiteral("Coeff. U x b x surface d'un élément [W/K]"));
+    enUxbxarea->SetDecimal(2);   // as the total below
+    resultControls.removeAll(laUxbxareaUnit);
+    laUxbxareaUnit->hide();
 
     QGridLayout* grid = Grid();
     const int row = NextRow();
@@ -46,6 +59,25 @@ TfmItemDoor::TfmItemDoor(QWidget* parent) : TfmItemLayeredOf<TElemItemDoor>(true
     enNbObjects->SetValue(1);
     if (auto* l = findChild<QLabel*>(QStringLiteral("la__NbObjectsDoors")))
         l->setToolTip(QStringLiteral("Dans les calculs la surface et la longueur de fenêtre introduite sont multipliés par cette valeur"));
+    const auto readOnlyRow = [&](const char* labelName, const QString& text, const char* name) {
+        const int r = NextRow();
+        auto* label = new QLabel(text);
+        label->setObjectName(QLatin1String(labelName));
+        auto* edit = new TNumericEdit;
+        edit->setObjectName(QLatin1String(name));
+        edit->SetValueType(vtFloat);
+        edit->SetDecimal(2);
+        edit->setReadOnly(true);
+        FitNumberField(edit);
+        grid->addWidget(label, r, 0);
+        grid->addWidget(edit, r, 1, Qt::AlignLeft);
+        return std::pair<QLabel*, TNumericEdit*>(label, edit);
+    };
+    enTotalArea = readOnlyRow("la__TotalArea", QStringLiteral("Surface totale [m²]"), "enTotalArea").second;
+    const auto total = readOnlyRow("la__UxbxareaTotal", QStringLiteral("Coeff. U x b x surface totale [W/K]"),
+                                   "enUxbxareaTotal");
+    enUxbxareaTotal = total.second;
+    resultControls << total.first << total.second;
 
     const int permRow = NextRow();
     la__UNIPermSerr = new QLabel(QStringLiteral("Permeabilita serrature"));
@@ -77,15 +109,6 @@ TfmItemDoor::TfmItemDoor(QWidget* parent) : TfmItemLayeredOf<TElemItemDoor>(true
     Grid()->setRowStretch(NextRow(), 1);
 }
 
-void TfmItemDoor::LoadFromElement()
-{
-    if (TElemItemDoor* door = Typed()) {
-        LoadingScope loading(*this);
-        enUxbxarea->SetValue(RoundDigits(door->HPerArea() * door->MeanReductionFactor() * door->ItemArea(), 2));
-    }
-    TfmItemLayered::LoadFromElement();
-}
-
 void TfmItemDoor::UpdateControls()
 {
     TElemItemDoor* door = Typed();
@@ -95,6 +118,11 @@ void TfmItemDoor::UpdateControls()
     if (!door)
         return;
     const int f = Family();
+    // The results follow every input at once.
+    const double uxb = door->HPerArea() * door->MeanReductionFactor();
+    enUxbxarea->SetValue(RoundDigits(uxb * door->ItemArea(), 2));
+    enUxbxareaTotal->SetValue(RoundDigits(uxb * door->GetTotalArea(), 2));
+    enTotalArea->SetValue(door->GetTotalArea());
     enEmissivity->setEnabled(door->GetB_Radiatif() != 0);
     for (QWidget* w : std::as_const(m_emissivity))
         w->setVisible(f != 3);

@@ -10,7 +10,6 @@ class TfmItemDoor : public TfmItemLayeredOf<TElemItemDoor> {
     Q_OBJECT
 public:
     explicit TfmItemDoor(QWidget* parent = nullptr);
-    void LoadFromElement() override;
     void UpdateControls() override;
 
     QCheckBox* ck__B_Radiatif = nullptr;
@@ -20,6 +19,9 @@ public:
     QLabel* im__SIA180 = nullptr;
     QCheckBox* ck__DoorPlus = nullptr;
     TNumericEdit* enNbObjects = nullptr;
+    // All identical doors together (read-only).
+    TNumericEdit* enTotalArea = nullptr;
+    TNumericEdit* enUxbxareaTotal = nullptr;
     QLabel* la__UNIPermSerr = nullptr;
     QComboBox* cb__UNIPermSerr = nullptr;
     QLabel* laSBEMTypeDoor = nullptr;

@@ -22,7 +22,7 @@ TfmItemIsolatedWall::TfmItemIsolatedWall(QWidget* parent)
 {
     setObjectName(QStringLiteral("fmItemIsolatedWall"));
     gb__U_Value->setObjectName(QStringLiteral("gb__U_ValueWall"));
-    gb__U_Value->setTitle(QStringLiteral("Coeff. U du mur [W/m²K]"));
+    gb__U_Value->setTitle(QStringLiteral("Coeff. U du mur [W/(m²·K)]"));
     // The shared fields move onto the first page.
     QGridLayout* grid = Grid();
     ClientLayout()->removeItem(grid);
@@ -43,10 +43,10 @@ TfmItemIsolatedWall::TfmItemIsolatedWall(QWidget* parent)
 
     encoeff_k_global1 = encoeff_k_global;
     encoeff_k_global1->setObjectName(QStringLiteral("encoeff_k_global1"));
-    laCoeffKGlobal->setText(QStringLiteral("Coeff. U global intérieur-extérieur de l'élément [W/m²K]"));
+    laCoeffKGlobal->setText(QStringLiteral("Coeff. U global intérieur-extérieur de l'élément [W/(m²·K)]"));
     laCoeffKGlobal->setObjectName(QStringLiteral("la__coeff_k_globalWall"));
     const int row2 = NextRow();
-    auto* la2 = new QLabel(QStringLiteral("Coeff.U global surface absorbante-extérieur [W/m²K]"));
+    auto* la2 = new QLabel(QStringLiteral("Coeff.U global surface absorbante-extérieur [W/(m²·K)]"));
     la2->setObjectName(QStringLiteral("la__coeff_k_global2"));
     encoeff_k_global2 = new TNumericEdit;
     encoeff_k_global2->setObjectName(QStringLiteral("encoeff_k_global2"));
@@ -62,7 +62,7 @@ TfmItemIsolatedWall::TfmItemIsolatedWall(QWidget* parent)
     enFrm_Fraction2 = AddNumericRow(grid, NextRow(), QStringLiteral("Frm_Fraction2"), QString(),
                                     QStringLiteral("Fraction de cadre [%]"), -2);
     enFrm_U_Value2 = AddNumericRow(grid, NextRow(), QStringLiteral("Frm_U_Value2"), QString(),
-                                   QStringLiteral("Coefficient U cadre [W/m²K]"), -2);
+                                   QStringLiteral("Coefficient U cadre [W/(m²·K)]"), -2);
     for (TNumericEdit* e : {enAbsorption, enFrm_Fraction2})
         e->SetScaleValue(100);
     for (TNumericEdit* e : {enAbsorption, enFrm_Fraction2, enFrm_U_Value2})

@@ -55,7 +55,7 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
     m_grid->addWidget(enArea_B, areaRow, 1);
     BindNumeric(enArea_B, QStringLiteral("Area_B"));
 
-    gb__U_Value = new QGroupBox(QStringLiteral("Coeff. U [W/m²K]"));
+    gb__U_Value = new QGroupBox(QStringLiteral("Coeff. U [W/(m²·K)]"));
     gb__U_Value->setObjectName(QStringLiteral("gb__U_Value"));
     auto* u = new QGridLayout(gb__U_Value);
     rg__Fixe__u_value = new QRadioButton(QStringLiteral("Fixé"));
@@ -87,7 +87,7 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
     tb->addWidget(enLength, 0, 1);
     tb->addWidget(NewLabel(QStringLiteral("la__U_Value_LinItem"), QStringLiteral("Coeff. linéique ")), 1, 0);
     tb->addWidget(enU_Value_Lin, 1, 1);
-    tb->addWidget(NewLabel(QString(), QStringLiteral("[W/m·K]")), 1, 2);
+    tb->addWidget(NewLabel(QString(), QStringLiteral("[W/(m·K)]")), 1, 2);
     laType_ThermalBriges = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type:"));
     laType_ThermalBriges->setToolTip(QStringLiteral(
         "Type 1:\tdalle de balcon, avant-toit, etc.\r\n"
@@ -100,8 +100,7 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
         "Type 5:\tappui de fenêtre contre mur (embrasure, tablette, linteau)"));
     cbType_ThermalBriges = new QComboBox;
     cbType_ThermalBriges->setObjectName(QStringLiteral("cbType_ThermalBriges"));
-    for (int i = 1; i <= 5; ++i)
-        cbType_ThermalBriges->addItem(QString::number(i), i);
+    FillThermalBridgeTypes(cbType_ThermalBriges);
     tb->addWidget(laType_ThermalBriges, 2, 0);
     tb->addWidget(cbType_ThermalBriges, 2, 1);
     m_grid->addWidget(gb__ThermalBridge, NextRow(), 0, 1, 3);
@@ -110,7 +109,7 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
     BindCombo(cbType_ThermalBriges, QStringLiteral("Type_ThermalBriges"));
 
     const int kRow = NextRow();
-    laCoeffKGlobal = NewLabel(QStringLiteral("la__coeff_k_globalItem"), QStringLiteral("Coef U global de l'élément [W/m²K]"));
+    laCoeffKGlobal = NewLabel(QStringLiteral("la__coeff_k_globalItem"), QStringLiteral("Coef U global de l'élément [W/(m²·K)]"));
     encoeff_k_global = NewEdit(QStringLiteral("encoeff_k_global"), true);
     laCoeffKGlobalUnit = NewLabel(QString(), QString());
     m_grid->addWidget(laCoeffKGlobal, kRow, 0);
@@ -126,7 +125,7 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
     resultControls = {laCoeffKGlobal, laCoeffKGlobalUnit, encoeff_k_global, la_Uxbxarea, laUxbxareaUnit, enUxbxarea};
 
     if (withCm) {
-        gbCM = new QGroupBox(QStringLiteral("Cm [kJ/(m²K)]"));
+        gbCM = new QGroupBox(QStringLiteral("Cm [kJ/(m²·K)]"));
         gbCM->setObjectName(QStringLiteral("gbCM"));
         auto* cm = new QGridLayout(gbCM);
         enCm1 = NewEdit(QStringLiteral("enCm1"), false);

@@ -35,12 +35,17 @@ TRadiativeControls AddRadiativeControls(TfmItemLayered& form, QGridLayout* grid,
     c.Panel->setObjectName(QStringLiteral("paB_Radiatif"));
     auto* p = new QGridLayout(c.Panel);
     p->setContentsMargins(0, 0, 0, 0);
-    auto* laE = new QLabel(QStringLiteral("Emissivité [%]"));
+    // The emissivity is a fraction, as in the material library.
+    auto* laE = new QLabel(QStringLiteral("Emissivité [-]"));
     laE->setObjectName(QStringLiteral("la__Emissivity"));
-    laE->setToolTip(QStringLiteral("Peintures\t94 %\r\nBois\t95 %\r\nPlâtre\t90 %\r\nBéton\t87 %\r\n"
-                                   "Verre normal\t85 %\r\nVerre sélectif\t5-35 %\r\nAcier\t77 %\r\n"
-                                   "Aluminium oxydé\t50 %\r\nAluminium poli\t7 %"));
-    c.Emissivity = Edit(QStringLiteral("enEmissivity"), 100);
+    laE->setToolTip(QStringLiteral("Peintures\t0.94\r\nBois\t0.95\r\nPlâtre\t0.90\r\nBéton\t0.87\r\n"
+                                   "Verre normal\t0.85\r\nVerre sélectif\t0.05-0.35\r\nAcier\t0.77\r\n"
+                                   "Aluminium oxydé\t0.50\r\nAluminium poli\t0.07"));
+    c.Emissivity = Edit(QStringLiteral("enEmissivity"), 1);
+    // Four significant digits: what the field took as a percentage.
+    c.Emissivity->SetFloatFormat(ffGeneral);
+    c.Emissivity->SetPrecision(4);
+    c.Emissivity->SetMaxValue(1);
     auto* unE = new QLabel;   // the caption carries the unit already
     auto* laA = new QLabel(QStringLiteral("Coeff. d'absorption [%]"));
     laA->setObjectName(QStringLiteral("la__Absorption"));
@@ -100,7 +105,7 @@ TfmItemPartSurf::TfmItemPartSurf(QWidget* parent)
     h->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(paHeating_Elem, NextRow(), 0, 1, 3);
     enU_Value_ElemInt = AddNumericRow(h, 0, QStringLiteral("U_Value_ElemInt"), QString(),
-                                      QStringLiteral("Transmission de chaleur de l'élément à l'intérieur (CEN) [W/m²K]"), -2);
+                                      QStringLiteral("Transmission de chaleur de l'élément à l'intérieur (CEN) [W/(m²·K)]"), -2);
     enElemHtg_RelPWr = AddNumericRow(h, 1, QStringLiteral("ElemHtg_RelPWr"), QString(),
                                      QStringLiteral("Gradient de puissance (CEN) [W/K]"), -2);
     enHeat_Max_Temp = AddNumericRow(h, 2, QStringLiteral("Heat_Max_Temp"), QString(),

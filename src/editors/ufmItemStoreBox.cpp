@@ -20,14 +20,17 @@ TfmItemStoreBox::TfmItemStoreBox(QWidget* parent)
         l->setText(QStringLiteral("Longueur [m]"));
     }
     laCoeffKGlobal->setObjectName(QStringLiteral("la__coeff_k_globalStoreBox"));
-    laCoeffKGlobal->setText(QStringLiteral("Coeff. U global du caisson de store [W/m²K]"));
+    laCoeffKGlobal->setText(QStringLiteral("Coeff. U global du caisson de store [W/(m²·K)]"));
     Grid()->setRowStretch(NextRow(), 1);
 }
 
 void TfmItemStoreBox::UpdateControls()
 {
-    TfmItemLayered::UpdateControls();
+    // The results are worked out afresh after every input.
     TElemItemStoreBox* box = Typed();
+    if (box && box->Root())
+        box->Root()->ResetResultsTree();
+    TfmItemLayered::UpdateControls();
     if (!box)
         return;
     enUxbxarea->SetValue(RoundDigits(box->ItemArea() * box->HPerArea() * box->MeanReductionFactor(), 2));

@@ -49,7 +49,7 @@ TfmItemThermLin::TfmItemThermLin(QWidget* parent) : TfmItem(parent)
     // The letter psi (a "Y" in the symbol font).
     grid->addWidget(NewLabel(QStringLiteral("laPsi"), QStringLiteral("Ψ")), 1, 1);
     grid->addWidget(enU_Value_Lin, 1, 2);
-    grid->addWidget(NewLabel(QStringLiteral("laU_Value_LinUnit"), QStringLiteral("[W/m·K]")), 1, 3);
+    grid->addWidget(NewLabel(QStringLiteral("laU_Value_LinUnit"), QStringLiteral("[W/(m·K)]")), 1, 3);
 
     la__Type_ThermalBriges = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type:"));
     la__Type_ThermalBriges->setToolTip(QStringLiteral(
@@ -63,8 +63,7 @@ TfmItemThermLin::TfmItemThermLin(QWidget* parent) : TfmItem(parent)
         "Type 5:\tappui de fenêtre contre mur (embrasure, tablette, linteau)"));
     cbType_ThermalBriges = new QComboBox;
     cbType_ThermalBriges->setObjectName(QStringLiteral("cbType_ThermalBriges"));
-    for (int type = 1; type <= 5; ++type)
-        cbType_ThermalBriges->addItem(QString::number(type), type);
+    FillThermalBridgeTypes(cbType_ThermalBriges);
     grid->addWidget(la__Type_ThermalBriges, 2, 0);
     grid->addWidget(cbType_ThermalBriges, 2, 2);
     grid->setRowStretch(3, 1);

@@ -85,14 +85,14 @@ TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
         enFrm = NewNumericField(w, frm, 1, 100, vrPositiveOrNull, 100);
         Row(g, 1, w, "la__Frm_Fraction", QStringLiteral("Fraction de cadre [%]"), enFrm);
         enFrmU = NewNumericField(w, frmU, 2);
-        Row(g, 2, w, "la__Frm_U_Value", QStringLiteral("Coeff. U cadre [W/m²K]"), enFrmU);
+        Row(g, 2, w, "la__Frm_U_Value", QStringLiteral("Coeff. U cadre [W/(m²·K)]"), enFrmU);
         auto* label = new QLabel(QStringLiteral("Intercalaire du vitrage: "), w);
         label->setObjectName(QStringLiteral("la__ThermalBridgeWindow"));
         g->addWidget(label, 3, 0, 1, 2);
         enLen = NewNumericField(w, len, 2);
         Row(g, 4, w, "la__WinCollSpacerLength", QStringLiteral("Longueur [m]"), enLen);
         enLin = NewNumericField(w, lin, 3);
-        Row(g, 5, w, "la__U_Value_LinPsi", QStringLiteral("<html>Coeff. linéique &Psi; [W/m·K]</html>"), enLin);
+        Row(g, 5, w, "la__U_Value_LinPsi", QStringLiteral("<html>Coeff. linéique &Psi; [W/(m·K)]</html>"), enLin);
         return w;
     };
     ta__InternalWindow = side("ta__InternalWindow", QStringLiteral("Fenêtre intérieure:"), "lcGlz_Type", "bbSearchGlz",
@@ -107,7 +107,7 @@ TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
     connect(lcGlz_Type2, &TGlazingCombo::glazingChosen, this, [this](TGlazing* g) { GlazingChange(2, g); });
 
     encoeff_k_global = NewNumericField(p, "encoeff_k_global", 2, 1, vrAll, 0, true);
-    Row(grid, 6, p, "la__coeff_k_global", QStringLiteral("Coef U global de la fenêtre [W/m²K]"), encoeff_k_global);
+    Row(grid, 6, p, "la__coeff_k_global", QStringLiteral("Coef U global de la fenêtre [W/(m²·K)]"), encoeff_k_global);
     enUxbxarea = NewNumericField(p, "enUxbxarea", 2, 1, vrAll, 0, true);
     Row(grid, 7, p, "la__Uxbxarea", QStringLiteral("Coeff. U x b x surface [W/K]"), enUxbxarea);
     grid->setRowStretch(8, 1);

@@ -134,7 +134,8 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     connect(bbShowGlazing, &QPushButton::clicked, lcGlz_Type, &TGlazingCombo::ShowLibrary);
 
     // Area, count, frame and curtain.
-    grid->addWidget(NewLabel(p, "la__ElementArea", QStringLiteral("Surface [m²]")), r, 0);
+    // The area is that of one window; the number multiplies it.
+    grid->addWidget(NewLabel(p, "la__AreaPerElement", QStringLiteral("Surface d'un élément [m²]")), r, 0);
     enArea_B = NewNumericField(p, "enArea_B", 2);
     grid->addWidget(enArea_B, r++, 1);
     auto* laNb = NewLabel(p, "la__NbObjects", QStringLiteral("Nb d'éléments (min 1):"));
@@ -147,13 +148,17 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     enNbObjects->SetMaxValue(1e9);
     enNbObjects->SetValue(1);
     grid->addWidget(enNbObjects, r++, 1);
+    la__TotalArea = NewLabel(p, "la__TotalArea", QStringLiteral("Surface totale [m²]"));
+    enTotalArea = NewNumericField(p, "enTotalArea", 2, 1, vrAll, 0, true);
+    grid->addWidget(la__TotalArea, r, 0);
+    grid->addWidget(enTotalArea, r++, 1);
     grid->addWidget(NewLabel(p, "la__Frm_Fraction", QStringLiteral("Fraction de cadre [%]")), r, 0);
     enFrm_Fraction = NewNumericField(p, "enFrm_Fraction", 1, 100);
     enFrm_Fraction->SetMaxValue(100);
     laFrm_Fraction = NewLabel(p, "laFrm_Fraction", QString());
     grid->addWidget(enFrm_Fraction, r, 1);
     grid->addWidget(laFrm_Fraction, r++, 2);
-    grid->addWidget(NewLabel(p, "la__Frm_U_Value", QStringLiteral("Coeff. U cadre [W/m²K]")), r, 0);
+    grid->addWidget(NewLabel(p, "la__Frm_U_Value", QStringLiteral("Coeff. U cadre [W/(m²·K)]")), r, 0);
     enFrm_U_Value = NewNumericField(p, "enFrm_U_Value", 2);
     grid->addWidget(enFrm_U_Value, r++, 1);
     la__Crtn_Fraction = NewLabel(p, "la__Crtn_Fraction", QStringLiteral("Facteur de voilage [%]"));
@@ -192,7 +197,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     sp->addWidget(enLength1, 1, 2, 1, 2);
     sp->addWidget(laLength1, 1, 4, 1, 2);
     auto* laLin = NewLabel(gb__ThermalBridgeWindow, "la__U_Value_LinPsi",
-                           QStringLiteral("<html>Coeff. linéique &Psi; [W/m·K]</html>"));
+                           QStringLiteral("<html>Coeff. linéique &Psi; [W/(m·K)]</html>"));
     laLin->setTextFormat(Qt::RichText);   // the dictionary holds the Greek letter as an entity
     sp->addWidget(laLin, 2, 0, 1, 2);
     enU_Value_Lin = NewNumericField(gb__ThermalBridgeWindow, "enU_Value_Lin", 3);
@@ -200,7 +205,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     grid->addWidget(gb__ThermalBridgeWindow, r++, 0, 1, 4);
 
     // Results and marks.
-    la__coeff_k_globalWin = NewLabel(p, "la__coeff_k_globalWin", QStringLiteral("Coef U global de la fenêtre [W/m²K]"));
+    la__coeff_k_globalWin = NewLabel(p, "la__coeff_k_globalWin", QStringLiteral("Coef U global de la fenêtre [W/(m²·K)]"));
     encoeff_k_global = NewNumericField(p, "encoeff_k_global", 2, 1, vrAll, 0, true);
     imSIA180 = NewMark(p, "imSIA180");
     imUNICheck = NewMark(p, "imUNICheck");
@@ -213,10 +218,14 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     marks->addWidget(imUNICheckGLZ);
     marks->addStretch();
     grid->addLayout(marks, r++, 2);
-    la_Uxbxarea = NewLabel(p, "la__Uxbxarea", QStringLiteral("Coeff. U x b x surface [W/K]"));
+    la_Uxbxarea = NewLabel(p, "la__UxbxareaPerElement", QStringLiteral("Coeff. U x b x surface d'un élément [W/K]"));
     enUxbxarea = NewNumericField(p, "enUxbxarea", 2, 1, vrAll, 0, true);
     grid->addWidget(la_Uxbxarea, r, 0);
     grid->addWidget(enUxbxarea, r++, 1);
+    la_UxbxareaTotal = NewLabel(p, "la__UxbxareaTotal", QStringLiteral("Coeff. U x b x surface totale [W/K]"));
+    enUxbxareaTotal = NewNumericField(p, "enUxbxareaTotal", 2, 1, vrAll, 0, true);
+    grid->addWidget(la_UxbxareaTotal, r, 0);
+    grid->addWidget(enUxbxareaTotal, r++, 1);
 
     // Heating element.
     ck__Heating_Elem = new QCheckBox(QStringLiteral("&Element chauffant"), p);
@@ -228,7 +237,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     paHeating_Elem->setObjectName(QStringLiteral("paHeating_Elem"));
     auto* he = new QGridLayout(paHeating_Elem);
     la__U_Value_ElemInt = NewLabel(paHeating_Elem, "la__U_Value_ElemInt",
-                                   QStringLiteral("Transmission de chaleur de l'élément à l'intérieur (CEN) [W/m²K]"));
+                                   QStringLiteral("Transmission de chaleur de l'élément à l'intérieur (CEN) [W/(m²·K)]"));
     la__U_Value_ElemInt->setToolTip(QStringLiteral("Qui correspond à 1/Ri"));
     enU_Value_ElemInt = NewNumericField(paHeating_Elem, "enU_Value_ElemInt", 2);
     la__ElemHtg_RelPWr = NewLabel(paHeating_Elem, "la__ElemHtg_RelPWr", QStringLiteral("Gradient de puissance (CEN) [W/K]"));
@@ -323,6 +332,7 @@ void TfmItemWindow::LoadFromElement()
     const bool model = window->IsModel();
     for (QWidget* w : {static_cast<QWidget*>(la__coeff_k_globalWin), static_cast<QWidget*>(encoeff_k_global),
                        static_cast<QWidget*>(la_Uxbxarea), static_cast<QWidget*>(enUxbxarea),
+                       static_cast<QWidget*>(la_UxbxareaTotal), static_cast<QWidget*>(enUxbxareaTotal),
                        static_cast<QWidget*>(imSIA180)})
         if (model)
             w->hide();
@@ -387,20 +397,20 @@ void TfmItemWindow::UpdateControls()
                 const double limit = window->ItalianULimit();
                 if (limit != -1) {
                     imUNICheck->setToolTip(Tr("CheckLimiteItalie", QStringLiteral("Valeur limite dépassé!"))
-                                           + QStringLiteral(" U < ") + LimitText(limit) + QStringLiteral("  [W/m²K]"));
+                                           + QStringLiteral(" U < ") + LimitText(limit) + QStringLiteral("  [W/(m²·K)]"));
                     imUNICheck->show();
                 }
                 const double glass = window->ItalianGlassULimit();
                 if (glass != -1) {
                     imUNICheckGLZ->setToolTip(Tr("CheckLimiteItalieGLZ", QStringLiteral("Valeur limite vitrage dépassé!"))
-                                              + QStringLiteral(" U < ") + LimitText(glass) + QStringLiteral("  [W/m²K]"));
+                                              + QStringLiteral(" U < ") + LimitText(glass) + QStringLiteral("  [W/(m²·K)]"));
                     imUNICheckGLZ->show();
                 }
             } catch (...) {
             }
         } else if ((against == 0 || against == 2) && u > SIA180Limit) {
             imSIA180->setToolTip(Tr("SIA180", QStringLiteral("U trop grand, comfort pas garanti selon SIA180!"))
-                                 + QStringLiteral(" U < ") + QStringLiteral("2.401") + QStringLiteral("  [W/m²K]"));
+                                 + QStringLiteral(" U < ") + QStringLiteral("2.401") + QStringLiteral("  [W/(m²·K)]"));
             imSIA180->show();
         }
     }
@@ -425,16 +435,22 @@ void TfmItemWindow::UpdateControls()
         laLength1->setText(QString::number(RoundDigits(PresetLengthFactor(type) * window->GetArea_B(), 2)));
     }
 
+    enTotalArea->SetValue(window->GetTotalArea());
     if (computed) {
         double uba = 0;
+        double total = 0;
         try {
-            uba = RoundDigits(u * window->MeanReductionFactor() * window->ItemArea(), 2);
+            const double b = window->MeanReductionFactor();
+            uba = RoundDigits(u * b * window->ItemArea(), 2);
+            total = RoundDigits(u * b * window->GetTotalArea(), 2);
         } catch (...) {
         }
         enUxbxarea->SetValue(uba);
+        enUxbxareaTotal->SetValue(total);
         encoeff_k_global->SetValue(u);
     } else {
         enUxbxarea->clear();
+        enUxbxareaTotal->clear();
         encoeff_k_global->clear();
     }
 }
@@ -496,7 +512,7 @@ void TfmItemWindow::FillWindowReport(TMemTable& table)
         set("GlzGp", g->Gp);
         set("GlzU", g->U);
         if (g->Owner())
-            table.setValue(row, QStringLiteral("norme"), Variant(g->Owner()->GetNormName(g->idNorme)));
+            table.setValue(row, QStringLiteral("norme"), Variant(GlazingNormText(*g->Owner(), g->idNorme)));
         table.setValue(row, QStringLiteral("producteur"), Variant(g->Supplier.left(25)));
     }
     set("Crtn_Fraction", window->GetCrtn_Fraction());
@@ -545,7 +561,7 @@ QString TfmItemWindow::WindowSheetHtml(const TMemTable& table)
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">");
     html += row(QStringLiteral("Nom vitrage"), text("GlzName"));
     html += row(QStringLiteral("Gg"), number("GlzGg", 1, 2));
-    html += row(QStringLiteral("U [W/m²K]"), number("GlzU", 1, 2));
+    html += row(QStringLiteral("U [W/(m²·K)]"), number("GlzU", 1, 2));
     html += row(QStringLiteral("Fraction cadre"), number("Frm_Fraction", 100, 1));
     html += row(QStringLiteral("Facteur d'ombrage %"), number("Shd_Factor", 1, 1));
     html += row(QStringLiteral("Intercalaire du vitrage"), number("UValueLin1", 1, 3));

@@ -61,6 +61,9 @@ public:
     QPushButton* bbShowGlazing = nullptr;
     TNumericEdit* enArea_B = nullptr;
     TNumericEdit* enNbObjects = nullptr;
+    // The area of all identical windows together (read-only).
+    QLabel* la__TotalArea = nullptr;
+    TNumericEdit* enTotalArea = nullptr;
     TNumericEdit* enFrm_Fraction = nullptr;
     QLabel* laFrm_Fraction = nullptr;
     TNumericEdit* enFrm_U_Value = nullptr;
@@ -78,6 +81,9 @@ public:
     TNumericEdit* encoeff_k_global = nullptr;
     QLabel* la_Uxbxarea = nullptr;
     TNumericEdit* enUxbxarea = nullptr;
+    // U x b x area of all identical windows together (read-only).
+    QLabel* la_UxbxareaTotal = nullptr;
+    TNumericEdit* enUxbxareaTotal = nullptr;
     QLabel* imSIA180 = nullptr;
     QLabel* imUNICheck = nullptr;
     QLabel* imUNICheckGLZ = nullptr;

@@ -1,4 +1,5 @@
 #include "ufmMatComposite.h"
+#include "uNumericEdit.h"
 
 #include "ufmEditMaterials.h"
 #include "uLibraryWindow.h"
@@ -44,7 +45,7 @@ QString Tr(const QString& key, const QString& french)
 
 QString Number(double value, int decimals)
 {
-    return QString::number(value, 'f', decimals);
+    return FormatNumber(value, decimals);
 }
 
 }  // namespace
@@ -157,8 +158,8 @@ void TfmMatComposite::done(int result)
 void TfmMatComposite::SetHeaderLabels()
 {
     grWalls->setHorizontalHeaderLabels(
-        {Field("fld_Name", QStringLiteral("Nom")), Field("fld_Conductivity", QStringLiteral("Conductivité [W/mK]")),
-         Field("fld_Mu_Min", QStringLiteral("Mu min")), Field("fld_Mu_Max", QStringLiteral("Mu max")),
+        {Field("fld_Name", QStringLiteral("Nom")), Field("fld_Conductivity", QStringLiteral("Conductivité [W/(m·K)]")),
+         Field("fld_Mu_Min", QStringLiteral("µ min")), Field("fld_Mu_Max", QStringLiteral("µ max")),
          Field("fld_Locked", QStringLiteral("Verrouillé"))});
     grMyWalls->setHorizontalHeaderLabels({Field("fld_LayerThicknessCm", QStringLiteral("Epaisseur [cm]")),
                                           Field("fld_matName", QStringLiteral("Matériau"))});
@@ -242,7 +243,7 @@ void TfmMatComposite::ShowLayers()
 {
     grMyWalls->setRowCount(m_layers->rowCount());
     for (int r = 0; r < m_layers->rowCount(); ++r) {
-        grMyWalls->setItem(r, 0, NumberItem(QLocale().toString(LayerThickness(r), 'f', 2)));
+        grMyWalls->setItem(r, 0, NumberItem(FormatNumber(LayerThickness(r), 2)));
         grMyWalls->setItem(r, 1, new QTableWidgetItem(m_layers->asText(r, QStringLiteral("matName"))));
     }
 }

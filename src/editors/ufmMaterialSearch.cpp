@@ -56,7 +56,7 @@ QString TrimBlanksAndTabs(const QString& s)
     return s.mid(a, b - a);
 }
 
-QString Format3(double v) { return QLocale().toString(v, 'f', 3); }
+QString Format3(double v) { return FormatNumber(v, 3); }
 
 void SortWithNoFilter(QList<QPair<QString, int>>& list)
 {

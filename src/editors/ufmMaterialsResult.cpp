@@ -1,10 +1,12 @@
 // The per-layer result grid of the wall-layer editor.
 #include "ufmMaterialsResult.h"
 
+#include "uNumericEdit.h"
+
+#include "uCoreServices.h"
 #include "uMemTable.h"
 
 #include <QHeaderView>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -16,17 +18,24 @@ TfmMaterialsResult::TfmMaterialsResult(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     grResults = new QTableWidget(0, 4, this);
     grResults->setObjectName(QStringLiteral("grResults"));
-    grResults->setHorizontalHeaderLabels({QStringLiteral("Nom"), QStringLiteral("T [°C]"),
-                                          QStringLiteral("P H2O [Pa]"), QStringLiteral("P Sat [Pa]")});
+    const auto head = [](const char* key, const QString& french) {
+        return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
+    };
+    grResults->setHorizontalHeaderLabels({head("fld_Name", QStringLiteral("Nom")),
+                                          head("MatResHeadTemp", QStringLiteral("Température [°C]")),
+                                          head("MatResHeadPH2O", QStringLiteral("Pression de vapeur [Pa]")),
+                                          head("MatResHeadPSat", QStringLiteral("Pression de saturation [Pa]"))});
     grResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grResults->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Every column as wide as it reads.
+    grResults->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grResults->setWordWrap(false);
     layout->addWidget(grResults);
     bb__Ok = new QPushButton(QStringLiteral("&Ok"), this);
     bb__Ok->setObjectName(QStringLiteral("bb__Ok"));
     bb__Ok->setDefault(true);
     connect(bb__Ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(bb__Ok);
-    resize(480, 320);
+    resize(820, 340);
 }
 
 void TfmMaterialsResult::ShowTable(const TMemTable& table)
@@ -36,7 +45,7 @@ void TfmMaterialsResult::ShowTable(const TMemTable& table)
     for (int r = 0; r < table.rowCount(); ++r)
         for (int c = 0; c < 4; ++c) {
             const QString field = QLatin1String(fields[c]);
-            const QString text = c == 0 ? table.asText(r, field) : QLocale().toString(table.asFloat(r, field), 'f', 2);
+            const QString text = c == 0 ? table.asText(r, field) : FormatNumber(table.asFloat(r, field), 2);
             auto* item = new QTableWidgetItem(text);
             if (c > 0)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

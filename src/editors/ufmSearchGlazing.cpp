@@ -1,6 +1,9 @@
 // The glazing search.
 #include "ufmSearchGlazing.h"
 
+#include "ufmGlazings.h"
+#include "uNumericEdit.h"
+
 #include "libraries/uGlazings.h"
 #include "uCoreServices.h"
 #include "model/ui/uGuiTranslater.h"
@@ -28,7 +31,7 @@ QTableWidgetItem* Cell(const QString& text, bool number = false)
     return item;
 }
 
-QString Number(double v) { return QString::number(v, 'f', 3); }
+QString Number(double v) { return FormatNumber(v, 3); }
 
 } // namespace
 
@@ -71,14 +74,17 @@ TfmSearchGlazing::TfmSearchGlazing(QWidget* parent) : QDialog(parent)
 
     grInfo = new QTableWidget(0, colCount, this);
     grInfo->setObjectName(QStringLiteral("grInfo"));
-    grInfo->setHorizontalHeaderLabels({QStringLiteral("Fournisseur"), QStringLiteral("Nom"), QStringLiteral("U"),
-                                       QStringLiteral("Gp"), QStringLiteral("Gg"), QStringLiteral("TLum"),
-                                       QStringLiteral("Vitrage"), QStringLiteral("Isol. Trans."),
-                                       QStringLiteral("Capteur"), QStringLiteral("Norme")});
+    SetHeaderLabels();
     grInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grInfo->setSelectionBehavior(QAbstractItemView::SelectRows);
     grInfo->setSelectionMode(QAbstractItemView::SingleSelection);
     grInfo->verticalHeader()->hide();
+    // The figures and marks as wide as they read; the name takes the rest.
+    grInfo->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grInfo->horizontalHeader()->setSectionResizeMode(colSupplier, QHeaderView::Interactive);
+    grInfo->horizontalHeader()->setSectionResizeMode(colName, QHeaderView::Stretch);
+    grInfo->setColumnWidth(colSupplier, 150);
+    grInfo->setWordWrap(false);
     outer->addWidget(grInfo, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -96,8 +102,27 @@ TfmSearchGlazing::TfmSearchGlazing(QWidget* parent) : QDialog(parent)
     connect(grInfo, &QTableWidget::cellDoubleClicked, this, [this] { bb__OkClick(); });
     connect(edFilter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
     connect(cbFilter, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
-    resize(720, 420);
+    resize(1040, 480);
 }
+
+void TfmSearchGlazing::SetHeaderLabels()
+{
+    // Column titles through the dictionary; the symbols read alike in
+    // every language.
+    const auto title = [](const char* key, const QString& french) {
+        return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
+    };
+    grInfo->setHorizontalHeaderLabels({title("Supplier", QStringLiteral("Fabricant")),
+                                       title("fld_Name", QStringLiteral("Nom")), QStringLiteral("U"),
+                                       QStringLiteral("Gp"), QStringLiteral("Gg"),
+                                       title("GlazingHeadTLum", QStringLiteral("T lum.")),
+                                       title("GlazingsTGLZ1", QStringLiteral("Vitrage")),
+                                       title("GlazingsTGLZ2", QStringLiteral("Isol. trans.")),
+                                       title("GlazingsTGLZ4", QStringLiteral("Capteur")),
+                                       title("fld_Norme", QStringLiteral("Norme"))});
+}
+
+void TfmSearchGlazing::AfterTranslate(int) { SetHeaderLabels(); }
 
 TGlazing* TfmSearchGlazing::Execute(TGlazingList& list, TGlazing* current, int typeMask)
 {
@@ -133,9 +158,7 @@ void TfmSearchGlazing::Prepare(TGlazingList& list, TGlazing* current, int typeMa
             continue;
         const int row = grInfo->rowCount();
         grInfo->insertRow(row);
-        QString norm = list.GetNormName(g->idNorme);
-        if (norm == QLatin1String("unk"))
-            norm.clear();
+        const QString norm = GlazingNormText(list, g->idNorme);
         auto* name = Cell(g->GetName(language));
         name->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(g)));
         grInfo->setItem(row, colName, name);

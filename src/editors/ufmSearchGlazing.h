@@ -17,6 +17,8 @@ class TGlazingList;
 class TfmSearchGlazing : public QDialog {
     Q_OBJECT
 public:
+    // Called by the translator after a change of language.
+    Q_INVOKABLE void AfterTranslate(int language);
     explicit TfmSearchGlazing(QWidget* parent = nullptr);
 
     // The glazing chosen with OK; nullptr when the dialog is cancelled.
@@ -49,6 +51,7 @@ public:
     enum Column { colSupplier, colName, colU, colGp, colGg, colTLum, colTGLZ1, colTGLZ2, colTGLZ4, colNorme, colCount };
 
 private:
+    void SetHeaderLabels();
     TGlazing* m_chosen = nullptr;
     bool m_filterActive = false;
     QString m_filter;

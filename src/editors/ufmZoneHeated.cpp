@@ -82,14 +82,14 @@ QString GeneralText(double x)
     return t;
 }
 
-// "#,###.##": grouped thousands, at most two decimals, no trailing zeros,
+// "#.##" as the fields show numbers (no grouping): at most two decimals, no trailing zeros,
 // nothing for 0.
 QString HashFormat(double x)
 {
     const double r = RoundDecimals(x, 2);
     if (r == 0)
         return QString();
-    QString t = QLocale().toString(r, 'f', 2);
+    QString t = NumberLocale().toString(r, 'f', 2);
     const QString point = QLocale().decimalPoint();
     while (t.endsWith(u'0') && t.contains(point))
         t.chop(1);
@@ -511,6 +511,7 @@ void TfmZoneHeated::BuildTypology()
         g2->addWidget(*x.label, r, 1);
         ++r;
     }
+    g2->addWidget(new QLabel(QStringLiteral("[1/h]")), 8, 2);   // n50: air changes at 50 Pa
     g2->addWidget(new QLabel(QStringLiteral("[m³/h]")), 11, 2);
     g2->addWidget(new QLabel(QStringLiteral("[m³/(h·m²)]")), 12, 2);
     page->addWidget(gbTypology2);

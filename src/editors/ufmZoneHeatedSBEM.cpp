@@ -415,7 +415,7 @@ void TfmZoneHeated::BuildSBEMThermalBridges()
                                   tsSBEM__ThermalBridges);
         box->setObjectName(mc ? QStringLiteral("gb__SBEMJunctionswith") : QStringLiteral("gb__SBEMJunctionswithout"));
         auto* g = new QGridLayout(box);
-        g->addWidget(new QLabel(QStringLiteral("[W/m·K]")), 0, 2);
+        g->addWidget(new QLabel(QStringLiteral("[W/(m·K)]")), 0, 2);
         g->addWidget(NewLabel(mc ? QStringLiteral("la__SBEMComplyMCRMA1") : QStringLiteral("la__SBEMComplyMCRMA2"),
                               QStringLiteral("Conforme\r\nMCRMA")),
                      0, 3);
@@ -470,7 +470,7 @@ void TfmZoneHeated::ShowSBEMDefaultLabels()
         const int i = e->PropertyIndex(QLatin1String(key));
         bool ok = false;
         const double x = i >= 0 ? e->PropertyInfo(i).Default.toReal(&ok) : 0;
-        return QLocale().toString(ok ? x : 0.0, 'f', 2);
+        return FormatNumber(ok ? x : 0.0, 2);
     };
     laDaylightFactorDef->setText(def("SBEMLightDF"));
     laSBEMSpecificFanPowerDef->setText(def("SBEMSpecificFanPower"));

@@ -21,7 +21,7 @@ TEST_F(EnvelopeEditorTest, LinearBridgeWritesLengthPsiAndType)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->enLength1->text(), QStringLiteral("6.00"));
     EXPECT_EQ(form->enU_Value_Lin->text(), QStringLiteral("0.70"));
-    EXPECT_EQ(form->cbType_ThermalBriges->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(form->cbType_ThermalBriges->currentData().toInt(), 2);
     EXPECT_FALSE(bridge->Modified());
 
     TypeInto(form->enLength1, QStringLiteral("-3"));

@@ -358,7 +358,7 @@ TEST_F(SampleEditorsTest, GlazingDropDownShowsNameUGgGpInColumns)
         QStringList heads;
         for (int c = 0; c < 4; ++c)
             heads << rows->headerData(c, Qt::Horizontal).toString();
-        EXPECT_EQ(heads, (QStringList{QStringLiteral("Nom"), QString::fromUtf8("U [W/m²K]"), QStringLiteral("Gg"),
+        EXPECT_EQ(heads, (QStringList{QStringLiteral("Nom"), QString::fromUtf8("U [W/(m²·K)]"), QStringLiteral("Gg"),
                                       QStringLiteral("Gp")}));
         ASSERT_GT(combo->count(), 1);
         for (int r = 1; r < combo->count(); ++r) {

@@ -35,8 +35,8 @@ TEST_F(EnvelopeEditorTest, LoadingShowsTheSurfaceAndEditsWriteTheirProperty)
     EXPECT_EQ(form->enArea_B->text(), QStringLiteral("25.00"));
     EXPECT_EQ(form->enRemainingArea->text(), QStringLiteral("25.00"));
     EXPECT_EQ(form->enOrientation->text(), QStringLiteral("135.0"));
-    EXPECT_EQ(form->enEmissivity->text(), QStringLiteral("85.00"));
-    EXPECT_EQ(form->cbType_ThermalBriges->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(form->enEmissivity->text(), QStringLiteral("0.85")) << "a fraction, as in the material library";
+    EXPECT_EQ(form->cbType_ThermalBriges->currentData().toInt(), 3);
     EXPECT_TRUE(form->rb__against_0_Enveloppe->isChecked());
     EXPECT_TRUE(form->rg__U_ValueFixed->isChecked());
     EXPECT_FALSE(building->IsTreeModified()) << "loading writes nothing";
@@ -52,10 +52,10 @@ TEST_F(EnvelopeEditorTest, LoadingShowsTheSurfaceAndEditsWriteTheirProperty)
     form->ck__B_Radiatif->click();
     EXPECT_EQ(wall->GetB_Radiatif(), 1);
     EXPECT_TRUE(form->enEmissivity->isEnabled());
-    TypeInto(form->enEmissivity, QStringLiteral("93.456"));
-    EXPECT_DOUBLE_EQ(wall->GetEmissivity(), 0.9346) << "93.46 % as the field shows it, not 0.93";
-    TypeInto(form->enEmissivity, QStringLiteral("120"));
-    EXPECT_DOUBLE_EQ(wall->GetEmissivity(), 1.0) << "the emissivity stays at most 100 %";
+    TypeInto(form->enEmissivity, QStringLiteral("0.93456"));
+    EXPECT_DOUBLE_EQ(wall->GetEmissivity(), 0.9346) << "four digits as the field shows them, not 0.93";
+    TypeInto(form->enEmissivity, QStringLiteral("1.2"));
+    EXPECT_DOUBLE_EQ(wall->GetEmissivity(), 1.0) << "the emissivity stays at most 1";
 
     form->cbType_ThermalBriges->setCurrentIndex(4);
     emit form->cbType_ThermalBriges->activated(4);

@@ -244,3 +244,43 @@ TEST_F(ItemEditorTest, TranslucentInsulationComesFromTheLibrary)
     TypeInto(form->enLength, QStringLiteral("3"));
     EXPECT_DOUBLE_EQ(tiw->GetLength2(), 3);
 }
+
+TEST_F(ItemEditorTest, UxbxAreaFollowsEveryInputAtOnce)
+{
+    // Typed area and U show in U x b x area without reopening the editor.
+    auto* door = TElement::Create<TElemItemDoor>(wall, QStringLiteral("Porte"));
+    auto* surface = TElement::Create<TElemItemPartSurf>(wall, QStringLiteral("P1"));
+    auto* box = TElement::Create<TElemItemStoreBox>(wall, QStringLiteral("Caisson"));
+    building->ClearModifiedTree();
+    for (TElemItem* item : std::initializer_list<TElemItem*>{door, surface, box}) {
+        SCOPED_TRACE(item->Name().toStdString());
+        item->OpenEditor();
+        auto* form = dynamic_cast<TfmItemLayered*>(item->Editor());
+        ASSERT_NE(form, nullptr);
+        EXPECT_DOUBLE_EQ(form->enUxbxarea->Value(), 0);
+        TypeInto(form->enArea_B, QStringLiteral("2"));
+        TypeInto(form->enU_Value1, QStringLiteral("1.5"));
+        const double first = form->enUxbxarea->Value();
+        EXPECT_DOUBLE_EQ(first, RoundDigits(item->ItemArea() * item->HPerArea() * item->MeanReductionFactor(), 1));
+        EXPECT_GT(first, 0);
+        TypeInto(form->enArea_B, QStringLiteral("4"));
+        EXPECT_DOUBLE_EQ(form->enUxbxarea->Value(), 2 * first) << "twice the area";
+        form->close();
+    }
+}
+
+TEST_F(ItemEditorTest, DoorAreaIsPerDoorAndTheTotalsCountEveryDoor)
+{
+    auto* door = TElement::Create<TElemItemDoor>(wall, QStringLiteral("Porte"));
+    door->SetU_Value(2.0, false, false, false);
+    building->ClearModifiedTree();
+    auto* form = Open<TfmItemDoor>(door);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("la__AreaPerElement"))->text(),
+              QString::fromUtf8("Surface d'un élément [m²]"));
+    TypeInto(form->enArea_B, QStringLiteral("1.5"));
+    TypeInto(form->enNbObjects, QStringLiteral("3"));
+    EXPECT_EQ(form->enTotalArea->text(), QStringLiteral("4.50"));
+    EXPECT_DOUBLE_EQ(form->enUxbxarea->Value(), 3.0) << "one door";
+    EXPECT_EQ(form->enUxbxareaTotal->text(), QStringLiteral("9.00")) << "three doors, as the proof counts them";
+}

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -244,6 +245,71 @@ TEST(NumericEdit, LeavingClampsFillsAndRewrites)
     Type(&p, QStringLiteral("0"));
     Leave(&p);
     EXPECT_EQ(p.text(), QStringLiteral("1.00"));
+}
+
+TEST(NumericEdit, AValueOutsideTheRangeIsRefusedWithTheRangeShown)
+{
+    struct Case {
+        const char* name;
+        TValueRange range;
+        double min, max, scale;
+        const char* typed;
+        const char* shown;
+        const char* allowed;   // "" when the value goes in
+    };
+    const Case cases[] = {
+        {"not negative", vrPositiveOrNull, 0, 0, 1, "-5", "0.00", "≥ 0"},
+        {"positive", vrPositive, 0, 0, 1, "0", "1.00", "> 0"},
+        {"bounds", vrAll, 0, 100, 1, "120", "100.00", "0 .. 100"},
+        {"bounds in per cent", vrAll, 0, 100, 100, "-1", "0.00", "0 .. 100"},
+        {"negative bound", vrAll, -100, 100, 1, "-150", "-100.00", "-100 .. 100"},
+        {"a huge upper bound is none", vrPositiveOrNull, 1, 1e9, 1, "0.5", "1.00", "≥ 1"},
+        {"inside", vrPositiveOrNull, 0, 100, 1, "7.5", "7.50", ""},
+        {"no range", vrAll, 0, 0, 1, "-5", "-5.00", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TNumericEdit e;
+        e.SetLocale(kDot);
+        e.SetValueType(vtFloat);
+        e.SetScaleValue(c.scale);
+        e.SetMinValue(c.min);
+        e.SetMaxValue(c.max);
+        e.SetValueRange(c.range);
+        e.selectAll();
+        Type(&e, QString::fromUtf8(c.typed));
+        Leave(&e);
+        EXPECT_EQ(e.text(), QString::fromUtf8(c.shown)) << "the range still holds";
+        const QString allowed = QString::fromUtf8(c.allowed);
+        EXPECT_EQ(e.RefusalText(),
+                  allowed.isEmpty() ? QString() : QStringLiteral("Valeur hors des limites admises: ") + allowed);
+    }
+
+    // The window's status bar tells it too; the bounds in the user's locale.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* e = new TNumericEdit;
+    auto* bar = new QStatusBar;
+    layout->addWidget(e);
+    layout->addWidget(bar);
+    e->SetLocale(kComma);
+    e->SetValueType(vtFloat);
+    e->SetMinValue(-0.5);
+    e->SetMaxValue(2.5);
+    e->selectAll();
+    Type(e, QStringLiteral("3"));
+    Leave(e);
+    EXPECT_EQ(bar->currentMessage(), QStringLiteral("Valeur hors des limites admises: -0,5 .. 2,5"));
+}
+
+TEST(NumericFormat, NumbersBesideTheFieldsReadAsTheFieldsDo)
+{
+    // The user's decimal separator and no group separator, whatever the
+    // locale would group.
+    EXPECT_EQ(FormatNumber(1171.7, 2, QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("1171,70"));
+    EXPECT_EQ(FormatNumber(1e6, 3, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("1000000.000"));
+    EXPECT_EQ(FormatNumber(-0.001, 2, kDot), QStringLiteral("0.00"));
+    EXPECT_TRUE(FormatNumber(std::nan(""), 2, kDot).isEmpty());
 }
 
 TEST(NumericEdit, AsFloatRoundsAtOnceAndTheTextOnLeaving)

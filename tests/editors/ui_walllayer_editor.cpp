@@ -170,7 +170,8 @@ TEST_F(WallLayerTest, OperationsWithoutASelectedLayerDoNothing)
     form->acLayer__MoveInter->trigger();
     EXPECT_FALSE(searched);
     EXPECT_TRUE(form->Sections.empty() || form->Sections.at(0).empty());
-    EXPECT_EQ(form->enUValue->Value(), -1) << "no layers: U is -1";
+    EXPECT_EQ(form->UValue, -1) << "no layers: U is -1";
+    EXPECT_TRUE(form->enUValue->text().isEmpty()) << "and the field shows no value, not -1.00";
     EXPECT_TRUE(form->laCondensationRisk->isHidden());
 }
 
@@ -237,6 +238,13 @@ TEST_F(WallLayerTest, CondensationRiskAndTheResultTable)
         result.ShowTable(f.kbmResultU);
         shownRows = result.grResults->rowCount();
         EXPECT_EQ(result.grResults->item(2, 0)->text(), QStringLiteral("Laine minérale"));
+        // Pressures above a thousand pascal read as the fields read numbers:
+        // the user's separator, no group separator.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        result.ShowTable(f.kbmResultU);
+        QLocale::setDefault(QLocale::c());
+        EXPECT_EQ(result.grResults->item(0, 3)->text(),
+                  QString::number(RoundDigits(SaturationVapourPressure(20), 1), 'f', 2).replace(u'.', u','));
     });
     form->kbmResultU.clearRows();
     form->bb__table->click();
@@ -418,4 +426,18 @@ TEST_F(WallLayerTest, PrintedSheetCarriesTheConditionsLayersAndWarning)
     auto dry = Editor({{TMatLayer{concrete, 0.2}, TMatLayer{wool, 0.16}}}, 0);
     dry->bb__Print->click();
     EXPECT_TRUE(dry->kbmTitles.asText(0, QStringLiteral("risks")).isEmpty());
+
+    // A composite prints the conductivity and the vapour resistance of its
+    // layers, as the composite library shows them, not the zeros of its own
+    // entry.
+    TMaterial* composite = AddMaterial(QStringLiteral("{K1}"), QStringLiteral("Mur composé"), 0, 0, 0);
+    materials.SetLayers(composite, {QStringLiteral("{C0}"), QStringLiteral("{W0}")}, {0.2, 0.1});
+    ASSERT_GT(composite->GetConductivity(), 0);
+    auto composed = Editor({{TMatLayer{composite, 0.3}}}, 0);
+    composed->bb__Print->click();
+    ASSERT_GE(composed->kbmMaterials.rowCount(), 1);
+    for (int r = 0; r < composed->kbmMaterials.rowCount(); ++r) {
+        EXPECT_GT(composed->kbmMaterials.asFloat(r, QStringLiteral("uValue")), 0) << r;
+        EXPECT_GT(composed->kbmMaterials.asFloat(r, QStringLiteral("MuMin")), 0) << r;
+    }
 }

@@ -101,7 +101,7 @@ TEST_F(WindowEditorTest, ComfortMarkAboveTheLimitOnlyTowardsOutsideOrUnheated)
         EXPECT_EQ(!form->imSIA180->isHidden(), c.shown) << c.u << " against " << c.against;
         if (c.shown) {
             EXPECT_EQ(form->imSIA180->toolTip(),
-                      QStringLiteral("U trop grand, comfort pas garanti selon SIA180! U < 2.401  [W/m²K]"));
+                      QStringLiteral("U trop grand, comfort pas garanti selon SIA180! U < 2.401  [W/(m²·K)]"));
         }
         if (c.against == agExterior) {
             EXPECT_EQ(form->encoeff_k_global->text(), QString::number(c.u, 'f', 2));
@@ -260,11 +260,28 @@ TEST_F(WindowEditorTest, ItalianMethodMarksTheLegalLimitInsteadOfComfort)
     auto* form = Open<TfmItemWindow>(w);
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->imUNICheck->isHidden());
-    EXPECT_EQ(form->imUNICheck->toolTip(), QStringLiteral("Valeur limite dépassé! U < 1.8  [W/m²K]"));
+    EXPECT_EQ(form->imUNICheck->toolTip(), QStringLiteral("Valeur limite dépassé! U < 1.8  [W/(m²·K)]"));
     EXPECT_TRUE(form->imSIA180->isHidden()) << "the comfort limit is not checked under the Italian method";
 
     TElement::SetItalianULimitFunction([](TElement*) { return -1.0; });
     form->UpdateControls();
     EXPECT_TRUE(form->imUNICheck->isHidden());
     TElement::SetItalianULimitFunction(nullptr);
+}
+
+TEST_F(WindowEditorTest, AreaIsPerWindowAndTheTotalsCountEveryWindow)
+{
+    TElemItemWindow* w = Window(wall, clear);
+    auto* form = Open<TfmItemWindow>(w);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("la__AreaPerElement"))->text(),
+              QString::fromUtf8("Surface d'un élément [m²]"));
+    TypeInto(form->enArea_B, QStringLiteral("6"));
+    TypeInto(form->enNbObjects, QStringLiteral("2"));
+    EXPECT_EQ(form->enTotalArea->text(), QStringLiteral("12.00"));
+    const double u = w->HPerArea();
+    ASSERT_GT(u, 0);
+    EXPECT_DOUBLE_EQ(form->enUxbxarea->Value(), RoundDigits(u * 6, 2)) << "one window";
+    EXPECT_DOUBLE_EQ(form->enUxbxareaTotal->Value(), RoundDigits(u * 12, 2)) << "both, as the proof counts them";
+    EXPECT_NEAR(form->enUxbxareaTotal->Value(), w->HeatTransferCoefficient() * w->MeanReductionFactor(), 0.005);
 }

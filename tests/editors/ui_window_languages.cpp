@@ -11,9 +11,12 @@
 #include "editors/ufmMatComposite.h"
 #include "editors/ufmMaterialSearch.h"
 #include "editors/ufmMaterials.h"
+#include "editors/ufmMaterialsResult.h"
 #include "editors/ufmMeteos.h"
+#include "editors/ufmSearchGlazing.h"
 #include "envelope/uElemEnveloppe.h"
 #include "uMemTable.h"
+#include "model/ui/uGuiTranslater.h"
 #include "uTranslater.h"
 
 #include <QComboBox>
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QSet>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QRegularExpression>
 
 namespace {
@@ -35,10 +39,10 @@ testsupport::TAuditOptions Options()
     testsupport::TAuditOptions o;
     // Unit symbols beside their fields, and symbols of physics.
     for (const char* unit : {"[m]", "[m²]", "[m³]", "[°]", "[°C]", "[%]", "[-]", "[W]", "[kW]", "[W/m]", "[W/K]",
-                             "[W/m·K]", "[W/m²]", "[kWh/m²]", "[MJ/m²]", "[m²K/W]", "[kJ/(m²K)]", "[lm/W]", "[lx]",
+                             "[W/(m·K)]", "[W/m²]", "[kWh/m²]", "[MJ/m²]", "[m²K/W]", "[kJ/(m²·K)]", "[1/h]", "[lm/W]", "[lx]",
                              "[W/(l/s)]", "[l/(s·m²)]", "[m³/h]", "[m³/(h·m²)]"})
         o.allowedTexts << QString::fromUtf8(unit);
-    for (const char* symbol : {"Cm", "Cm [kJ/(m²K)]", "Rse", "Rsi", "n50", "Va4", "Vx", "e", "f"})
+    for (const char* symbol : {"Cm", "Cm [kJ/(m²·K)]", "Rse", "Rsi", "n50", "Va4", "Vx", "e", "f"})
         o.allowedTexts << QString::fromUtf8(symbol);
     // Labels that show data (a station's region and site, the chosen
     // material), and filter captions made of a dictionary text and a sign.
@@ -162,21 +166,31 @@ TEST_F(WindowLanguagesTest, EveryLibraryWindowReadsRightInEachLanguage)
 
 TEST_F(WindowLanguagesTest, AnElementsAreaIsLabelledAsItsArea)
 {
-    // The energy reference area belongs to zones; a wall, a window or a
-    // collector shows its own area.
+    // The energy reference area belongs to zones; a wall or a collector shows
+    // its own area, a window or a door the area of one of its identical
+    // elements beside the total.
     Module().Translator().SetLanguage(1);
-    const std::pair<TElementType, const char*> labels[] = {{eltElemEnvWalls, "la__SurfaceArea"},
-                                                           {eltElemItemWindow, "la__ElementArea"},
-                                                           {eltElemItemWinColl, "la__ElementArea"}};
-    for (const auto& [kind, name] : labels) {
-        SCOPED_TRACE(ElementInfo(kind).Keyword);
-        TElement* e = Open(kind);
+    struct Label {
+        TElementType kind;
+        const char* name;
+        const char* text;
+    };
+    const Label labels[] = {{eltElemEnvWalls, "la__SurfaceArea", "Fläche [m²]"},
+                            {eltElemItemWinColl, "la__ElementArea", "Fläche [m²]"},
+                            {eltElemItemWindow, "la__AreaPerElement", "Fläche pro Element [m²]"},
+                            {eltElemItemWindow, "la__TotalArea", "Gesamtfläche [m²]"},
+                            {eltElemItemWindow, "la__UxbxareaTotal", "U-Wert x b x Gesamtfläche [W/K]"},
+                            {eltElemItemDoor, "la__AreaPerElement", "Fläche pro Element [m²]"},
+                            {eltElemItemDoor, "la__UxbxareaPerElement", "U-Wert x b x Fläche pro Element [W/K]"}};
+    for (const Label& l : labels) {
+        SCOPED_TRACE(l.name);
+        TElement* e = Open(l.kind);
         ASSERT_NE(e, nullptr);
         auto* form = dynamic_cast<QWidget*>(e->Editor());
         ASSERT_NE(form, nullptr);
-        auto* label = form->findChild<QLabel*>(QLatin1String(name));
+        auto* label = form->findChild<QLabel*>(QLatin1String(l.name));
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text(), QString::fromUtf8("Fläche [m²]"));
+        EXPECT_EQ(label->text(), QString::fromUtf8(l.text));
         form->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -210,6 +224,116 @@ TEST_F(WindowLanguagesTest, BridgeTypeListExplainsTheTypesInTheLanguage)
         }
     }
     Module().Translator().SetLanguage(0);
+}
+
+TEST_F(WindowLanguagesTest, TheBuildingEditorReadsRightUnderEveryCalculationType)
+{
+    // Each type shows its own pages (the Minergie-P weather under type 3).
+    QStringList findings;
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        for (int calcType = 0; calcType <= 6; ++calcType) {
+            Module().SetCalcType(calcType);
+            // The Italian technical report (the decree's own form) is read
+            // on its own; here the pages every user of the type meets.
+            Module().Options().RapportEItalie = false;
+            building->OpenEditor();
+            auto* form = dynamic_cast<TfmBuilding*>(building->Editor());
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->pcInfo->isTabVisible(form->pcInfo->indexOf(form->ts__MinergieP)), calcType == 3);
+            Audit(form, Prefix(language, calcType) + QStringLiteral(" building"), findings);
+            form->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    findings.removeDuplicates();
+    EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(u'\n').toStdString();
+
+    // The weather of the two design days says what each value is.
+    Module().Translator().SetLanguage(1);
+    Module().SetCalcType(3);
+    building->OpenEditor();
+    auto* form = dynamic_cast<TfmBuilding*>(building->Editor());
+    ASSERT_NE(form, nullptr);
+    for (const auto& [name, text] : {std::pair{"la__MinPDayA", "Auslegungstag A"},
+                                     std::pair{"la__MinPTaMin", "Minimale Aussentemperatur Ta [°C]"},
+                                     std::pair{"la__MinPINorth", "Einstrahlung Nord [W/m²]"},
+                                     std::pair{"la__MinPIHor", "Einstrahlung horizontal [W/m²]"}}) {
+        auto* label = form->findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->text(), QString::fromUtf8(text));
+    }
+}
+
+TEST_F(WindowLanguagesTest, TheGlazingSearchAndTheLayerResultsReadRightInEachLanguage)
+{
+    auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
+    ASSERT_NE(wall, nullptr);
+    QStringList findings;
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        const QString lang = QLatin1String(kLanguages[language]);
+        {
+            TfmSearchGlazing search;
+            TGuiTranslater(Module().Translator()).TranslateForm(&search);
+            search.Prepare(Module().Glazings(), nullptr, 0);
+            Audit(&search, lang + QStringLiteral(" glazing search"), findings);
+        }
+        {
+            TMaterialEditInfo info;
+            wall->GetMaterialEditInfo(info);
+            TfmEditMaterials layers;
+            layers.Setup(wall->Name(), 0, static_cast<unsigned char>(wall->SurfaceKind()), info,
+                         wall->GetVentilatedWall(), wall->GetAgainst_P());
+            layers.FillLayerList();
+            bool risk = false;
+            layers.FillResultTables(&layers.kbmResultU, nullptr, risk);
+            ClearMaterialEditInfo(info);
+            ASSERT_GT(layers.kbmResultU.rowCount(), 2);
+            TfmMaterialsResult results;
+            TGuiTranslater(Module().Translator()).TranslateForm(&results);
+            results.ShowTable(layers.kbmResultU);
+            Audit(&results, lang + QStringLiteral(" layer results"), findings);
+        }
+    }
+    findings.removeDuplicates();
+    EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(u'\n').toStdString();
+
+    // German heads and the library's "other norms" in the language.
+    Module().Translator().SetLanguage(1);
+    TfmSearchGlazing search;
+    TGuiTranslater(Module().Translator()).TranslateForm(&search);
+    search.Prepare(Module().Glazings(), nullptr, 0);
+    QStringList heads;
+    for (int c = 0; c < search.grInfo->columnCount(); ++c)
+        heads << search.grInfo->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(heads.mid(0, 2), (QStringList{QStringLiteral("Hersteller"), QStringLiteral("Name")}));
+    EXPECT_EQ(heads.at(TfmSearchGlazing::colTGLZ1), QStringLiteral("Verglasung"));
+    QStringList norms;
+    for (int r = 0; r < search.grInfo->rowCount(); ++r)
+        norms << search.grInfo->item(r, TfmSearchGlazing::colNorme)->text();
+    EXPECT_FALSE(norms.contains(QStringLiteral("autre")));
+    EXPECT_TRUE(norms.contains(QStringLiteral("Andere Normen")));
+}
+
+TEST_F(WindowLanguagesTest, ThermalBridgeTypesSayWhatTheyAreInTheLanguage)
+{
+    Module().SetCalcType(0);
+    Module().Translator().SetLanguage(1);
+    TElement* bridge = Open(eltElemItemThermLin);
+    ASSERT_NE(bridge, nullptr);
+    auto* form = dynamic_cast<QWidget*>(bridge->Editor());
+    auto* combo = form->findChild<QComboBox*>(QStringLiteral("cbType_ThermalBriges"));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 5);
+    EXPECT_EQ(combo->itemText(0), QString::fromUtf8("1 – Balkonplatte, Vordach"));
+    EXPECT_EQ(combo->itemText(4), QString::fromUtf8("5 – Fenster an Wand (Leibung, Brüstung, Sturz)"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(combo->itemData(i).toInt(), i + 1) << "the type stored stays its number";
+    // A change of language through the menu retranslates the open window.
+    Module().Translator().SetLanguage(0);
+    TGuiTranslater(Module().Translator()).TranslateForm(form);
+    EXPECT_EQ(combo->itemText(2), QString::fromUtf8("3 – arête (faîte, corniche, socle)"));
 }
 
 TEST_F(WindowLanguagesTest, LibraryWindowsOpenWhereTheyWereLeft)

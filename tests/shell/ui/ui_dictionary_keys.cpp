@@ -426,14 +426,14 @@ TEST_F(DictionaryKeysTest, TheLanguageMenuTranslatesMenusOpenWindowsChartsAndMes
         const char* shareAxis;   // on two lines
     } cases[] = {
         {2, "&File", "Number of people [-]", "Final energy for heating", "Monthly energy balance", "Losses through the roof", "Warning",
-         "Heating demand [MJ/m2]", "Share of the runs<br>(cumulative: curve)"},
+         "Heating demand [MJ/m²]", "Share of the runs<br>(cumulative: curve)"},
         {1, "&Datei", "Anzahl Personen [-]", "Endenergie Heizung", "Monatliche Energiebilanz", "Verluste über das Dach", "Achtung",
-         "Heizwärmebedarf [MJ/m2]", "Anteil der Berechnungen<br>(kumuliert: Kurve)"},
+         "Heizwärmebedarf [MJ/m²]", "Anteil der Berechnungen<br>(kumuliert: Kurve)"},
         {3, "&File", "Numero di persone [-]", "Energia finale riscaldamento", "Bilancio energetico mensile",
-         "Perdite attraverso il tetto", "Attenzione", "Fabbisogno di calore per il riscaldamento [MJ/m2]",
+         "Perdite attraverso il tetto", "Attenzione", "Fabbisogno di calore per il riscaldamento [MJ/m²]",
          "Quota dei calcoli<br>(cumulata: curva)"},
         {0, "&Fichier", "Nombre de personnes [-]", "Energie finale chauffage", "Bilan Energétique Mensuel", "Pertes par le toit",
-         "Attention", "Besoins de chaleur pour le chauffage [MJ/m2]", "Part des calculs<br>(cumulée: courbe)"},
+         "Attention", "Besoins de chaleur pour le chauffage [MJ/m²]", "Part des calculs<br>(cumulée: courbe)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
