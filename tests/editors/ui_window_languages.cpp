@@ -403,7 +403,7 @@ TEST_F(WindowLanguagesTest, TheUkImportMessagesReadInTheLanguage)
     ASSERT_NE(building, nullptr);
     EXPECT_EQ(port.asked.filter(QStringLiteral("Message:")),
               QStringList{QString::fromUtf8("Message: Block vom Typ [SMOKE-VENT] übersprungen : S")});
-    EXPECT_EQ(port.bigMessageButtons, QStringList{QStringLiteral("&OK")});
+    EXPECT_EQ(port.bigMessageButtons, QStringList{QStringLiteral("OK")});
 }
 
 TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOneTextForAllLanguages)

@@ -421,8 +421,8 @@ TEST_F(ReportPdfTest, FormsPrintTypesVerdictsAndLimitsWhereTheyApply)
                     EXPECT_TRUE(flat.contains(LayoutText(QStringLiteral("frModels"), QStringLiteral("c__Shading__"))));
                     const bool walls = report.Table(QStringLiteral("kbmModelsWall")).rowCount() > 0;
                     EXPECT_EQ(flat.contains(LayoutText(QStringLiteral("frModels"), QStringLiteral("c__SurfaceCoeff__"))), walls);
-                    EXPECT_EQ(flat.contains(QRegularExpression(QStringLiteral("U = \\d+\\.\\d\\d W/"))), walls);
-                    EXPECT_FALSE(flat.contains(QRegularExpression(QStringLiteral("U = \\d+\\.\\d\\d\\d"))));
+                    EXPECT_EQ(flat.contains(QRegularExpression(QStringLiteral("U[^=]{0,60}= \\d+\\.\\d\\d W/"))), walls);
+                    EXPECT_FALSE(flat.contains(QRegularExpression(QStringLiteral("U[^=]{0,60}= \\d+\\.\\d\\d\\d"))));
                 }
                 if (c.calcType == 3) {   // a verdict for each Minergie-P requirement
                     const QStringList pageTexts = raw.split(QLatin1Char('\f'));
