@@ -133,6 +133,41 @@ TEST(ReportLayout, RendersRecordsDetailsTotalsAndVariables)
 // A total is the rounded sum of the unrounded figures, never the sum of the
 // rounded rows; a grouped table totals each group; a column may show another
 // dataset's record at the same position.
+// A figure formed on the page rounds as a row rounded beforehand does, half
+// away from zero: a lone zone's 390.15 m³ reads 390.2 in its row and in the
+// total (the shortest decimal of 390.15 is below the tie).
+TEST(ReportLayout, FiguresFormedOnThePageRoundAsTheRows)
+{
+    struct TCase {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {{390.15, 1, "390.2"}, {-390.15, 1, "-390.2"}, {2.675, 2, "2.68"},
+                 {-0.04, 1, "0.0"},    {0.0, 0, "0"},           {1.25, 0, "1"}};
+    for (const TCase& c : cases) {
+        EXPECT_EQ(ReportNumber(c.value, c.decimals), QLatin1String(c.text)) << c.value;
+        EXPECT_EQ(ReportNumber(RoundDigits(c.value, c.decimals), c.decimals), QLatin1String(c.text)) << c.value;
+    }
+
+    TMemTable shown(QStringLiteral("kbmZones"));
+    shown.addField(QStringLiteral("V"), TFieldType::Float);
+    TMemTable exact(QStringLiteral("kbmZones"));
+    exact.addField(QStringLiteral("V"), TFieldType::Float);
+    shown.appendRow({Variant(RoundDigits(390.15, 1))});
+    exact.appendRow({Variant(390.15)});
+    TReportData data;
+    data.AddDataset(QStringLiteral("dfZones"), &shown);
+    data.AddExact(QStringLiteral("dfZones"), &exact);
+    QStringList unresolved;
+    const QString html = RenderLayoutHtml(ParseLayout(R"(<report name="frT">
+      <table dataset="dfZones"><column head="V" field="V" decimals="1" total="sum"/><total>Total</total></table>
+    </report>)"),
+                                          data, &unresolved);
+    EXPECT_EQ(unresolved, QStringList());
+    EXPECT_EQ(html.count(QStringLiteral("390.2")), 2) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("390.1")));
+}
+
 TEST(ReportLayout, TotalsFromExactFiguresGroupsAndSideColumns)
 {
     auto rows = [](const char* name) {
