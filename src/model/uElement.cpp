@@ -842,12 +842,24 @@ TElement* TElement::SetLinkByName(const QString& name)
 {
     // An empty name stands for no link (it would match an unnamed element).
     TElement* root = name.trimmed().isEmpty() ? nullptr : LinkSearchRoot();
-    return SetLink(root ? root->FindByName(name, false) : nullptr);
+    return SetLink(root ? FindLinkNamed(root, name) : nullptr);
 }
 
 namespace {
 const QList<TElement*>* g_linkNamesFirstAmong = nullptr;
 } // namespace
+
+TElement* TElement::FindLinkNamed(TElement* root, const QString& name)
+{
+    // The building is never a link: a building that bears a zone's name
+    // leaves the zone's surfaces linked to the zone.
+    if (root->ElementType() != eltElemBuilding)
+        return root->FindByName(name, false);
+    for (TElement* c : root->Children())
+        if (TElement* found = c->FindByName(name, false))
+            return found;
+    return nullptr;
+}
 
 TLinkNamesFirstAmong::TLinkNamesFirstAmong(const QList<TElement*>& subtrees)
     : m_previous(std::exchange(g_linkNamesFirstAmong, &subtrees))
@@ -866,7 +878,7 @@ TElement* TElement::FindLinkTarget(const QString& name)
                 if (TElement* target = subtree->FindByName(name, false))
                     return target;
     TElement* root = LinkSearchRoot();
-    return root ? root->FindByName(name, false) : nullptr;
+    return root ? FindLinkNamed(root, name) : nullptr;
 }
 
 void TElement::CutOutsideLinks(const TElement* subtreeRoot)
@@ -891,7 +903,7 @@ void TElement::RestoreLinks()
 {
     if (!m_link && !m_rememberedLinkName.isEmpty()) {
         if (TElement* root = LinkSearchRoot()) {
-            TElement* target = root->FindByName(m_rememberedLinkName, false);
+            TElement* target = FindLinkNamed(root, m_rememberedLinkName);
             if (target && target != this && CanLinkTo(target))
                 SetLink(target);
         }

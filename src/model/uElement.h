@@ -394,6 +394,9 @@ public:
     // subtrees are searched before the rest of the project. None for an
     // empty name.
     TElement* FindLinkTarget(const QString& name);
+    // The element a link name names below root (the building itself, never
+    // a link, is passed over), trash excluded.
+    static TElement* FindLinkNamed(TElement* root, const QString& name);
 
     // ---- Models ----
     TElement* Model() const { return m_model; }

@@ -472,6 +472,29 @@ TEST_F(EnvelopeAdjacencyTest, LinkNameIsWrittenAndReadBack)
     EXPECT_EQ(copy->GetAgainst_P(), 3);
 }
 
+// A building named like a zone is no link target: the surfaces against the
+// zone find the zone again after a reading, by their remembered name after a
+// restore, and by a link chosen by name.
+TEST_F(EnvelopeAdjacencyTest, BuildingNamedLikeAZoneTakesNoLinks)
+{
+    building->Rename(QStringLiteral("Serre"));
+    TElemEnvWalls* wall = Wall(heated, QStringLiteral("W"), 10, 0.3);
+    wall->SetLink(sunspace);
+    TElemEnvWalls* copy = ReadWall(heated, BlockKeyLines(wall));
+    copy->AfterLoadTree();
+    EXPECT_EQ(copy->Link(), sunspace);
+    EXPECT_EQ(copy->GetAgainst_P(), 3);
+
+    copy->SetLink(nullptr);
+    EXPECT_EQ(copy->SetLinkByName(QStringLiteral("Serre")), sunspace);
+
+    wall->SetLink(nullptr);
+    wall->RememberLinkName(QStringLiteral("Serre"));
+    wall->RestoreLinks();
+    EXPECT_EQ(wall->Link(), sunspace);
+    delete copy;
+}
+
 TEST_F(EnvelopeAdjacencyTest, FileKeysInTableOrderAndReadWithoutCase)
 {
     TElemEnvWalls* wall = Wall(heated, QStringLiteral("W"), 10, 0.3);
