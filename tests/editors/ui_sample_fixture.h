@@ -51,24 +51,7 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // The first element of the kind in the project, or a new one added to
-    // the first place that can hold it.
-    TElement* ElementOfKind(TElementType kind)
-    {
-        QList<TElement*> all{building};
-        building->CollectDescendants(all);
-        for (TElement* e : all)
-            if (e->ElementType() == kind)
-                return e;
-        const TElementClass* cls = ElementInfo(kind).ElementClass;
-        if (!cls)
-            return nullptr;
-        for (TElement* e : all)
-            if (e->CanContain(cls))
-                return TElement::CreateNew(*cls, e);
-        // The systems of another norm family stand in the building.
-        return TElement::CreateNew(*cls, building);
-    }
+    TElement* ElementOfKind(TElementType kind) { return ElementOfKindIn(building, kind); }
 
     TElement* Open(TElementType kind)
     {

@@ -102,6 +102,25 @@ inline QByteArray EmptyDictionary()
                       "txt0:Memo,txt1:Memo,txt2:Memo,txt3:Memo\r\n");
 }
 
+// The first element of the kind in the project, or a new one added to the
+// first place that can hold it (the systems of another norm family stand in
+// the building).
+inline TElement* ElementOfKindIn(TElement* building, TElementType kind)
+{
+    QList<TElement*> all{building};
+    building->CollectDescendants(all);
+    for (TElement* e : all)
+        if (e->ElementType() == kind)
+            return e;
+    const TElementClass* cls = ElementInfo(kind).ElementClass;
+    if (!cls)
+        return nullptr;
+    for (TElement* e : all)
+        if (e->CanContain(cls))
+            return TElement::CreateNew(*cls, e);
+    return TElement::CreateNew(*cls, building);
+}
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override

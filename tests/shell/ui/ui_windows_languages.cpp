@@ -185,23 +185,7 @@ protected:
         main->ShowAsStrip();
     }
 
-    // The first element of the kind in the project, or a new one added to
-    // the first place that can hold it.
-    TElement* ElementOfKind(TElementType kind)
-    {
-        QList<TElement*> all{building};
-        building->CollectDescendants(all);
-        for (TElement* e : all)
-            if (e->ElementType() == kind)
-                return e;
-        const TElementClass* cls = ElementInfo(kind).ElementClass;
-        if (!cls)
-            return nullptr;
-        for (TElement* e : all)
-            if (e->CanContain(cls))
-                return TElement::CreateNew(*cls, e);
-        return TElement::CreateNew(*cls, building);
-    }
+    TElement* ElementOfKind(TElementType kind) { return ElementOfKindIn(building, kind); }
 
     // The windows on the screen, the program's hint window aside.
     static QList<QWidget*> VisibleWindows()
