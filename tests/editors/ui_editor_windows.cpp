@@ -167,16 +167,10 @@ TEST_F(SampleEditorsTest, EveryEditorOpensAtLeastAtWhatItsControlsNeed)
             }
             if (auto* wall = dynamic_cast<TElemEnveloppe*>(e); wall && kind == eltElemEnvWalls) {
                 // The wall-layer editor over the wall's layers.
-                TMaterialEditInfo info;
-                wall->GetMaterialEditInfo(info);
-                TfmEditMaterials layers;
-                layers.Setup(wall->Name(), 0, static_cast<unsigned char>(wall->SurfaceKind()), info,
-                             wall->GetVentilatedWall(), wall->GetAgainst_P());
-                layers.FillLayerList();
-                layers.show();
+                TWallLayersEditor layers(wall);
+                layers.form.show();
                 QApplication::processEvents();
-                layers.grab().save(name + QStringLiteral("-layers.png"));
-                ClearMaterialEditInfo(info);
+                layers.form.grab().save(name + QStringLiteral("-layers.png"));
             }
         }
         // A disabled field or button looks disabled, whatever colour it has when enabled;

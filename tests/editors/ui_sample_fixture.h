@@ -6,16 +6,36 @@
 
 #include "editors/uEditorClasses.h"
 #include "editors/ufmBuilding.h"
+#include "editors/ufmEditMaterials.h"
 #include "editors/ufmElement.h"
 #include "editors/ufmEnveloppe.h"
 #include "editors/ufmItemWindow.h"
 #include "editors/ufmSysHVAC.h"
 #include "editors/ufmZoneHeated.h"
+#include "envelope/uElemEnveloppe.h"
+#include "libraries/uComposites.h"
 #include "uElemBuilding.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
+
+// The wall-layer editor over a wall's layers, as the wall's editor opens it.
+struct TWallLayersEditor {
+    explicit TWallLayersEditor(TElemEnveloppe* wall)
+    {
+        wall->GetMaterialEditInfo(info);
+        form.Setup(wall->Name(), 0, static_cast<unsigned char>(wall->SurfaceKind()), info,
+                   wall->GetVentilatedWall(), wall->GetAgainst_P());
+        form.FillLayerList();
+    }
+    ~TWallLayersEditor() { ClearMaterialEditInfo(info); }
+    TWallLayersEditor(const TWallLayersEditor&) = delete;
+    TWallLayersEditor& operator=(const TWallLayersEditor&) = delete;
+
+    TMaterialEditInfo info;
+    TfmEditMaterials form;
+};
 
 class SampleEditorsTest : public ShellTest {
 protected:

@@ -150,14 +150,8 @@ TEST_F(WindowLanguagesTest, EveryLibraryWindowReadsRightInEachLanguage)
             Audit(&search, lang + QStringLiteral(" material search"), findings);
         }
         {
-            TMaterialEditInfo info;
-            wall->GetMaterialEditInfo(info);
-            TfmEditMaterials layers;
-            layers.Setup(wall->Name(), 0, static_cast<unsigned char>(wall->SurfaceKind()), info,
-                         wall->GetVentilatedWall(), wall->GetAgainst_P());
-            layers.FillLayerList();
-            Audit(&layers, lang + QStringLiteral(" wall layers"), findings);
-            ClearMaterialEditInfo(info);
+            TWallLayersEditor layers(wall);
+            Audit(&layers.form, lang + QStringLiteral(" wall layers"), findings);
         }
     }
     findings.removeDuplicates();
@@ -280,19 +274,13 @@ TEST_F(WindowLanguagesTest, TheGlazingSearchAndTheLayerResultsReadRightInEachLan
             Audit(&search, lang + QStringLiteral(" glazing search"), findings);
         }
         {
-            TMaterialEditInfo info;
-            wall->GetMaterialEditInfo(info);
-            TfmEditMaterials layers;
-            layers.Setup(wall->Name(), 0, static_cast<unsigned char>(wall->SurfaceKind()), info,
-                         wall->GetVentilatedWall(), wall->GetAgainst_P());
-            layers.FillLayerList();
+            TWallLayersEditor layers(wall);
             bool risk = false;
-            layers.FillResultTables(&layers.kbmResultU, nullptr, risk);
-            ClearMaterialEditInfo(info);
-            ASSERT_GT(layers.kbmResultU.rowCount(), 2);
+            layers.form.FillResultTables(&layers.form.kbmResultU, nullptr, risk);
+            ASSERT_GT(layers.form.kbmResultU.rowCount(), 2);
             TfmMaterialsResult results;
             TGuiTranslater(Module().Translator()).TranslateForm(&results);
-            results.ShowTable(layers.kbmResultU);
+            results.ShowTable(layers.form.kbmResultU);
             Audit(&results, lang + QStringLiteral(" layer results"), findings);
         }
     }
