@@ -455,7 +455,7 @@ private:
         case TReportNode::TKind::Keep:
             return KeepNode(n);
         case TReportNode::TKind::PageBreak:
-            return QStringLiteral("<p style=\"page-break-after:always; margin:0px; font-size:1pt\">&nbsp;</p>");
+            return ReportPageBreakHtml();
         default:
             return QString();
         }
@@ -744,6 +744,11 @@ private:
 }  // namespace
 
 // ---- Layout ---------------------------------------------------------------------------------
+
+QString ReportPageBreakHtml()
+{
+    return QStringLiteral("<p style=\"page-break-after:always; margin:0px; font-size:1pt\">&nbsp;</p>");
+}
 
 TReportLayout TReportLayout::Parse(const QByteArray& bytes, const QString& source)
 {

@@ -72,6 +72,10 @@ class TTranslaterExtension;
 // The block state (QTextBlock::userState) of a text kept with what follows it.
 constexpr int ReportKeepWithNextState = 1;
 
+// The rich text of a page break of a layout (<pagebreak/>): an empty
+// paragraph after which the next page begins.
+QString ReportPageBreakHtml();
+
 struct TReportNode {
     enum class TKind { Title, Heading, Text, Rich, Fields, Field, Table, Column, Total, Row, Band, PageBreak, Keep };
     TKind Kind = TKind::Text;

@@ -51,6 +51,12 @@ struct TCompositeReport {
     QString Html;            // the pages' rich text, parts separated by page breaks, each part's
                              // first text anchored "part-" + its name (see TReportPages)
     QStringList Problems;    // variables and datasets that the layouts name but nothing answers
+
+    // The paragraph that begins every part of Html but the first: a page
+    // break, with the part's anchor as its text.
+    static QString PartBreak(const QString& anchorHtml);
+    // Its opening tag, by which the page layout finds where a part begins.
+    static QString PartBreakStart();
 };
 
 // The parts of a wall-construction key (TdmReport3SIA380::WallModelKey).

@@ -167,6 +167,16 @@ TReportData TdmReport3SIA380::ReportData() const
     return data;
 }
 
+QString TCompositeReport::PartBreakStart()
+{
+    return QStringLiteral("<p style=\"page-break-before:always; margin:0px; font-size:1pt\">");
+}
+
+QString TCompositeReport::PartBreak(const QString& anchorHtml)
+{
+    return PartBreakStart() + anchorHtml + QStringLiteral("</p>");
+}
+
 void TdmReport3SIA380::ComposeReport(TCompositeReport& c, TTranslaterExtension* translation,
                                      const QString& layoutDir, const QString& date,
                                      const QString& time) const
@@ -201,7 +211,7 @@ void TdmReport3SIA380::ComposeReport(TCompositeReport& c, TTranslaterExtension* 
         // that page ("[PAGE:part]", resolved by the page layout).
         const QString anchor = QStringLiteral("<a name=\"part-%1\"></a>").arg(part);
         if (i > 0)
-            c.Html += QStringLiteral("<p style=\"page-break-before:always; margin:0px; font-size:1pt\">%1</p>").arg(anchor);
+            c.Html += TCompositeReport::PartBreak(anchor);
         else
             c.Html += anchor;
         QStringList unresolved;

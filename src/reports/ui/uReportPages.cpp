@@ -24,7 +24,9 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -72,28 +74,6 @@ QFont ReportFont(double points, bool bold = false, bool pageFont = false)
 }
 
 }  // namespace
-
-TReportPages::TReportPages(const TCompositeReport& report, const std::map<QString, QImage>& images)
-    : m_report(report), m_doc(std::make_unique<QTextDocument>())
-{
-    for (const auto& [name, image] : images)
-        m_doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
-    m_doc->documentLayout()->setPaintDevice(LayoutDevice());
-    m_doc->setDefaultFont(ReportFont(9));
-    m_doc->setDocumentMargin(0);
-    m_doc->setUndoRedoEnabled(false);
-    // Lines break between words, never inside one.
-    QTextOption option = m_doc->defaultTextOption();
-    option.setWrapMode(QTextOption::WordWrap);
-    m_doc->setDefaultTextOption(option);
-    m_doc->setHtml(m_report.Html);
-    const QRectF body = BodyRect();
-    m_doc->setPageSize(body.size());
-    LayOutPages();
-    ResolvePageReferences();
-}
-
-TReportPages::~TReportPages() = default;
 
 namespace {
 
@@ -217,18 +197,18 @@ std::vector<QTextTable*> Tables(QTextFrame* frame)
     return tables;
 }
 
-}  // namespace
-
-void TReportPages::LayOutPages()
+// Lays out the pages of a text: tables set smaller until they fit the page
+// width, headings kept with what follows them, no line cut by the foot of a
+// page.
+void LayOutPages(QTextDocument& doc, double width)
 {
-    QAbstractTextDocumentLayout* layout = m_doc->documentLayout();
-    const double width = BodyRect().width();
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
     // Tables whose words need more than the page width: a smaller font, a
     // step at a time until the table fits. A table's width depends on its
     // own words only, so every table that is still too wide takes its next
     // step together with the others, and the document is laid out once per
     // step, not once per table and step.
-    std::vector<QTextTable*> pending = Tables(m_doc->rootFrame());
+    std::vector<QTextTable*> pending = Tables(doc.rootFrame());
     for (int step = 0; step < 8 && !pending.empty(); ++step) {
         layout->documentSize();   // lays the document out
         std::vector<QTextTable*> wide;
@@ -236,14 +216,14 @@ void TReportPages::LayOutPages()
             if (layout->frameBoundingRect(table).width() > width + 2)
                 wide.push_back(table);
         if (!wide.empty()) {
-            QTextCursor cursor(m_doc.get());
+            QTextCursor cursor(&doc);
             cursor.beginEditBlock();
             for (QTextTable* table : wide)
                 ShrinkTable(table, 0.92, cursor);
             // A change lays out again only the text it touched; the tables
             // below it are moved, their rows not broken anew at the pages:
             // after a smaller font everything is laid out again, once.
-            m_doc->markContentsDirty(0, m_doc->characterCount());
+            doc.markContentsDirty(0, doc.characterCount());
             cursor.endEditBlock();
         }
         pending = std::move(wide);
@@ -254,9 +234,9 @@ void TReportPages::LayOutPages()
     // each move may push later text down. The items are checked in order;
     // a move lays out again only the text from the place it changed, and
     // the check goes on from there (what stands above it stays as it was).
-    const double pageHeight = m_doc->pageSize().height();
+    const double pageHeight = doc.pageSize().height();
     auto pageOf = [&](double y) { return PageOf(y, pageHeight); };
-    const std::vector<QTextFrame::iterator> items = FrameItems(m_doc->rootFrame());
+    const std::vector<QTextFrame::iterator> items = FrameItems(doc.rootFrame());
     size_t i = 0;
     for (int moves = 0; moves < 200 && i < items.size(); ++i) {
         const QTextBlock block = items[i].currentBlock();
@@ -298,7 +278,7 @@ void TReportPages::LayOutPages()
             // change on is laid out again.
             const int position = items[from].currentFrame() ? items[from].currentFrame()->firstPosition() - 1
                                                             : items[from].currentBlock().position();
-            m_doc->markContentsDirty(position, m_doc->characterCount() - position);
+            doc.markContentsDirty(position, doc.characterCount() - position);
             cursor.endEditBlock();
             ++moves;
             return from;
@@ -327,53 +307,149 @@ void TReportPages::LayOutPages()
     }
 }
 
+}  // namespace
+
+struct TReportPages::TSection {
+    std::unique_ptr<QTextDocument> doc;
+    int skipped = 0;     // leading pages of the text that are not the section's
+    int firstPage = 0;   // the report's page (0-based) on which the section begins
+    int pages = 1;
+};
+
+TReportPages::TReportPages(const TCompositeReport& report, const std::map<QString, QImage>& images)
+    : m_report(report)
+{
+    // The sections: the text is cut before the page break of each part but
+    // the first and before each page break of a layout (unless nothing
+    // follows it). A section but the first begins with the page it follows:
+    // a layout's page break as it stands, or, before a part, a paragraph that
+    // stands for the end of the text before it (its spacing below included).
+    // That page is not printed; the section begins on its page as it would in
+    // one text with the others.
+    const QString& html = m_report.Html;
+    const QString partBreak = TCompositeReport::PartBreakStart();
+    const QString pageBreak = ReportPageBreakHtml();
+    std::vector<std::pair<qsizetype, bool>> cuts;   // where, and whether before a part
+    for (qsizetype at = html.indexOf(partBreak, 1); at > 0; at = html.indexOf(partBreak, at + 1))
+        cuts.emplace_back(at, true);
+    for (qsizetype at = html.indexOf(pageBreak); at >= 0; at = html.indexOf(pageBreak, at + 1))
+        if (at > 0 && at + pageBreak.size() < html.size())
+            cuts.emplace_back(at, false);
+    std::sort(cuts.begin(), cuts.end());
+    const QRectF body = BodyRect();
+    for (size_t i = 0; i <= cuts.size(); ++i) {
+        const qsizetype from = i == 0 ? 0 : cuts[i - 1].first;
+        const qsizetype to = i < cuts.size() ? cuts[i].first : html.size();
+        const bool beforePart = i > 0 && cuts[i - 1].second;
+        TSection section;
+        section.doc = std::make_unique<QTextDocument>();
+        QTextDocument& doc = *section.doc;
+        for (const auto& [name, image] : images)
+            doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        doc.documentLayout()->setPaintDevice(LayoutDevice());
+        doc.setDefaultFont(ReportFont(9));
+        doc.setDocumentMargin(0);
+        doc.setUndoRedoEnabled(false);
+        // Lines break between words, never inside one.
+        QTextOption option = doc.defaultTextOption();
+        option.setWrapMode(QTextOption::WordWrap);
+        doc.setDefaultTextOption(option);
+        // The pages first: the text is laid out once, when it is read.
+        doc.setPageSize(body.size());
+        QString text = html.mid(from, to - from);
+        if (beforePart) {
+            const double spacing = m_sections.back().doc->lastBlock().blockFormat().bottomMargin();
+            text.prepend(QStringLiteral("<p style=\"margin:0px; margin-bottom:%1px\">-</p>").arg(spacing));
+        }
+        doc.setHtml(text);
+        section.skipped = i > 0 ? 1 : 0;
+        LayOutPages(doc, body.width());
+        m_sections.push_back(std::move(section));
+    }
+    NumberPages();
+    ResolvePageReferences();
+}
+
+TReportPages::~TReportPages() = default;
+
+void TReportPages::NumberPages()
+{
+    int page = 0;
+    for (TSection& section : m_sections) {
+        section.firstPage = page;
+        section.pages = std::max(1, section.doc->pageCount() - section.skipped);
+        page += section.pages;
+    }
+}
+
+const TReportPages::TSection& TReportPages::SectionOfPage(int page) const
+{
+    for (const TSection& section : m_sections)
+        if (page < section.firstPage + section.pages)
+            return section;
+    return m_sections.back();
+}
+
 // A text that names the page of a part ("see page [PAGE:frMinergieP]") gets
 // the number of the page on which that part begins (its anchor "part-" +
 // name, set by the composition). The numbers are shorter than the names: the
-// layout runs again until the pages stay as they are.
+// parts that name pages are laid out again until the pages stay as they are.
 void TReportPages::ResolvePageReferences()
 {
     static const QRegularExpression reference(QStringLiteral("\\[PAGE:([A-Za-z0-9_]+)\\]"));
-    if (m_doc->find(reference).isNull())
+    // The references, each a selection that follows the edits around it.
+    struct TReference {
+        TSection* section;
+        QTextCursor cursor;
+        QString name;
+    };
+    std::vector<TReference> references;
+    for (TSection& section : m_sections)
+        for (QTextCursor found = section.doc->find(reference); !found.isNull(); found = section.doc->find(reference, found))
+            references.push_back({&section, found, reference.match(found.selectedText()).captured(1)});
+    if (references.empty())
         return;
-    const double pageHeight = m_doc->pageSize().height();
     // The first page of each part, from the anchors on its first text.
     auto partPages = [&] {
         std::map<QString, int> pages;
-        m_doc->documentLayout()->documentSize();
-        for (const QTextBlock& block : AllBlocks(*m_doc)) {
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                for (const QString& name : fragment.charFormat().anchorNames()) {
-                    if (!name.startsWith(QLatin1String("part-")) || pages.count(name.mid(5)))
-                        continue;
-                    const QTextLayout* text = block.layout();
-                    if (!text || text->lineCount() == 0)
-                        continue;
-                    const QTextLine line = text->lineForTextPosition(fragment.position() - block.position());
-                    const auto span = LineSpan(block, line.isValid() ? line : text->lineAt(0));
-                    pages[name.mid(5)] = PageOf(span.first, pageHeight) + 1;
+        for (const TSection& section : m_sections) {
+            const double pageHeight = section.doc->pageSize().height();
+            section.doc->documentLayout()->documentSize();
+            for (const QTextBlock& block : AllBlocks(*section.doc)) {
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextFragment fragment = it.fragment();
+                    for (const QString& name : fragment.charFormat().anchorNames()) {
+                        if (!name.startsWith(QLatin1String("part-")) || pages.count(name.mid(5)))
+                            continue;
+                        const QTextLayout* text = block.layout();
+                        if (!text || text->lineCount() == 0)
+                            continue;
+                        const QTextLine line = text->lineForTextPosition(fragment.position() - block.position());
+                        const auto span = LineSpan(block, line.isValid() ? line : text->lineAt(0));
+                        pages[name.mid(5)] = section.firstPage - section.skipped + PageOf(span.first, pageHeight) + 1;
+                    }
                 }
             }
         }
         return pages;
     };
-    // The references, each a selection that follows the edits around it.
-    std::vector<std::pair<QTextCursor, QString>> references;
-    for (QTextCursor found = m_doc->find(reference); !found.isNull(); found = m_doc->find(reference, found))
-        references.emplace_back(found, reference.match(found.selectedText()).captured(1));
     std::map<QString, int> pages = partPages();
     for (int pass = 0; pass < 3; ++pass) {
-        for (auto& [cursor, part] : references) {
-            const auto page = pages.find(part);
+        std::vector<TSection*> changed;
+        for (TReference& r : references) {
+            const auto page = pages.find(r.name);
             // A part that the report does not hold: its reference stays as written.
             if (page == pages.end())
                 continue;
-            const int start = cursor.selectionStart();
-            cursor.insertText(QString::number(page->second));
-            cursor.setPosition(start, QTextCursor::KeepAnchor);
+            const int start = r.cursor.selectionStart();
+            r.cursor.insertText(QString::number(page->second));
+            r.cursor.setPosition(start, QTextCursor::KeepAnchor);
+            if (std::find(changed.begin(), changed.end(), r.section) == changed.end())
+                changed.push_back(r.section);
         }
-        LayOutPages();
+        for (TSection* section : changed)
+            LayOutPages(*section->doc, BodyRect().width());
+        NumberPages();
         const std::map<QString, int> after = partPages();
         if (after == pages)
             break;
@@ -384,20 +460,23 @@ void TReportPages::ResolvePageReferences()
 QStringList TReportPages::HeadingsAtPageFoot() const
 {
     QStringList found;
-    m_doc->documentLayout()->documentSize();
-    const double pageHeight = m_doc->pageSize().height();
-    auto pageOf = [&](double y) { return PageOf(y, pageHeight); };
-    const std::vector<QTextFrame::iterator> items = FrameItems(m_doc->rootFrame());
-    for (size_t i = 0; i < items.size(); ++i) {
-        const QTextBlock block = items[i].currentBlock();
-        if (items[i].currentFrame() || !KeepsWithNext(block) || block.layout()->lineCount() == 0)
-            continue;
-        const double bottom = LineSpan(block, block.layout()->lineAt(block.layout()->lineCount() - 1)).second;
-        std::optional<double> next;
-        for (size_t j = i + 1; j < items.size() && !next; ++j)
-            next = FirstTextTop(items[j]);
-        if (next && pageOf(*next) != pageOf(bottom - PageSlack - 1))
-            found << block.text();
+    for (const TSection& section : m_sections) {
+        const QTextDocument& doc = *section.doc;
+        doc.documentLayout()->documentSize();
+        const double pageHeight = doc.pageSize().height();
+        auto pageOf = [&](double y) { return PageOf(y, pageHeight); };
+        const std::vector<QTextFrame::iterator> items = FrameItems(doc.rootFrame());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const QTextBlock block = items[i].currentBlock();
+            if (items[i].currentFrame() || !KeepsWithNext(block) || block.layout()->lineCount() == 0)
+                continue;
+            const double bottom = LineSpan(block, block.layout()->lineAt(block.layout()->lineCount() - 1)).second;
+            std::optional<double> next;
+            for (size_t j = i + 1; j < items.size() && !next; ++j)
+                next = FirstTextTop(items[j]);
+            if (next && pageOf(*next) != pageOf(bottom - PageSlack - 1))
+                found << block.text();
+        }
     }
     return found;
 }
@@ -405,16 +484,19 @@ QStringList TReportPages::HeadingsAtPageFoot() const
 QStringList TReportPages::LinesOnTwoPages() const
 {
     QStringList found;
-    m_doc->documentLayout()->documentSize();
-    const double pageHeight = m_doc->pageSize().height();
-    auto pageOf = [&](double y) { return PageOf(y, pageHeight); };
-    for (const QTextBlock& block : AllBlocks(*m_doc)) {
-        const QTextLayout* text = block.layout();
-        for (int l = 0; text && l < text->lineCount(); ++l) {
-            const QTextLine line = text->lineAt(l);
-            const auto [top, bottom] = LineSpan(block, line);
-            if (pageOf(top) != pageOf(bottom - PageSlack - 1))
-                found << block.text().mid(line.textStart(), line.textLength());
+    for (const TSection& section : m_sections) {
+        const QTextDocument& doc = *section.doc;
+        doc.documentLayout()->documentSize();
+        const double pageHeight = doc.pageSize().height();
+        auto pageOf = [&](double y) { return PageOf(y, pageHeight); };
+        for (const QTextBlock& block : AllBlocks(doc)) {
+            const QTextLayout* text = block.layout();
+            for (int l = 0; text && l < text->lineCount(); ++l) {
+                const QTextLine line = text->lineAt(l);
+                const auto [top, bottom] = LineSpan(block, line);
+                if (pageOf(top) != pageOf(bottom - PageSlack - 1))
+                    found << block.text().mid(line.textStart(), line.textLength());
+            }
         }
     }
     return found;
@@ -423,23 +505,25 @@ QStringList TReportPages::LinesOnTwoPages() const
 QStringList TReportPages::BrokenWords() const
 {
     QStringList found;
-    m_doc->documentLayout()->documentSize();
-    for (const QTextBlock& block : AllBlocks(*m_doc)) {
-        const QTextLayout* text = block.layout();
-        const QString s = block.text();
-        for (int l = 1; text && l < text->lineCount(); ++l) {
-            const int at = text->lineAt(l).textStart();
-            if (at <= 0 || at >= s.size())
-                continue;
-            const QChar before = s[at - 1];
-            const QChar after = s[at];
-            if (before.isLetterOrNumber() && after.isLetterOrNumber()) {
-                int from = at - 1, to = at;
-                while (from > 0 && s[from - 1].isLetterOrNumber())
-                    --from;
-                while (to < s.size() && s[to].isLetterOrNumber())
-                    ++to;
-                found << s.mid(from, at - from) + QLatin1Char('|') + s.mid(at, to - at);
+    for (const TSection& section : m_sections) {
+        section.doc->documentLayout()->documentSize();
+        for (const QTextBlock& block : AllBlocks(*section.doc)) {
+            const QTextLayout* text = block.layout();
+            const QString s = block.text();
+            for (int l = 1; text && l < text->lineCount(); ++l) {
+                const int at = text->lineAt(l).textStart();
+                if (at <= 0 || at >= s.size())
+                    continue;
+                const QChar before = s[at - 1];
+                const QChar after = s[at];
+                if (before.isLetterOrNumber() && after.isLetterOrNumber()) {
+                    int from = at - 1, to = at;
+                    while (from > 0 && s[from - 1].isLetterOrNumber())
+                        --from;
+                    while (to < s.size() && s[to].isLetterOrNumber())
+                        ++to;
+                    found << s.mid(from, at - from) + QLatin1Char('|') + s.mid(at, to - at);
+                }
             }
         }
     }
@@ -450,10 +534,13 @@ QStringList TReportPages::TablesWiderThanPage() const
 {
     QStringList found;
     const double width = BodyRect().width();
-    m_doc->documentLayout()->documentSize();
-    for (QTextTable* table : Tables(m_doc->rootFrame()))
-        if (m_doc->documentLayout()->frameBoundingRect(table).width() > width + 2)
-            found << table->cellAt(0, 0).firstCursorPosition().block().text();
+    for (const TSection& section : m_sections) {
+        QAbstractTextDocumentLayout* layout = section.doc->documentLayout();
+        layout->documentSize();
+        for (QTextTable* table : Tables(section.doc->rootFrame()))
+            if (layout->frameBoundingRect(table).width() > width + 2)
+                found << table->cellAt(0, 0).firstCursorPosition().block().text();
+    }
     return found;
 }
 
@@ -468,7 +555,7 @@ int TReportPages::BodyWidthPixels96()
     return qRound((PaperWidthMm - LeftMm - RightMm) / MmPerInch * 96);
 }
 
-int TReportPages::PageCount() const { return std::max(1, m_doc->pageCount()); }
+int TReportPages::PageCount() const { return m_sections.back().firstPage + m_sections.back().pages; }
 
 void TReportPages::PaintPage(QPainter& painter, int page) const
 {
@@ -504,9 +591,11 @@ void TReportPages::PaintPage(QPainter& painter, int page) const
     painter.drawLine(QPointF(left, headerBottom), QPointF(left + width, headerBottom));
 
     // The text of the page.
+    const TSection& section = SectionOfPage(page);
+    const int sectionPage = page - section.firstPage + section.skipped;
     painter.save();
-    painter.translate(body.left(), body.top() - page * body.height());
-    const QRectF clip(0, page * body.height(), body.width(), body.height());
+    painter.translate(body.left(), body.top() - sectionPage * body.height());
+    const QRectF clip(0, sectionPage * body.height(), body.width(), body.height());
     painter.setClipRect(clip);
     QAbstractTextDocumentLayout::PaintContext context;
     // Text that begins a hair above the next page (see PageOf) is that
@@ -514,7 +603,7 @@ void TReportPages::PaintPage(QPainter& painter, int page) const
     // on two pages.
     context.clip = clip.adjusted(0, 0, 0, -PageSlack);
     context.palette.setColor(QPalette::Text, Qt::black);
-    m_doc->documentLayout()->draw(&painter, context);
+    section.doc->documentLayout()->draw(&painter, context);
     painter.restore();
 
     // Footer: program and version, project file, print date and page.

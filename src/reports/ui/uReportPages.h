@@ -19,12 +19,11 @@
 #include <QString>
 
 #include <map>
-#include <memory>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
-class QTextDocument;
 
 class TReportPages {
 public:
@@ -62,9 +61,15 @@ public:
     static int BodyWidthPixels96();
 
 private:
-    void LayOutPages();
+    // A run of pages that begins on a page of its own (a part of the report,
+    // or what follows a page break of a layout), laid out as a text of its
+    // own: a line or heading moved to the next page lays out again the rest
+    // of its section only.
+    struct TSection;
+    const TSection& SectionOfPage(int page) const;
+    void NumberPages();
     void ResolvePageReferences();
 
     TCompositeReport m_report;
-    std::unique_ptr<QTextDocument> m_doc;
+    std::vector<TSection> m_sections;
 };

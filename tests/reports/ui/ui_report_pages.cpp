@@ -685,6 +685,53 @@ TEST(ReportPages, KeptBlockStandsOnOnePage)
     }
 }
 
+// Parts and the page breaks of a layout begin pages of their own: no page is
+// left blank, every text stands on its page, and a text naming the page of a
+// part gets its number, also when the part begins many pages further on.
+TEST(ReportPages, PartsAndPageBreaksBeginPagesOfTheirOwn)
+{
+    auto render = [](const QString& nodes) {
+        return RenderLayoutHtml(TReportLayout::Parse(("<report name=\"frT\">" + nodes + "</report>").toUtf8(),
+                                                     QStringLiteral("t.xml")),
+                                TReportData());
+    };
+    QString fillers;
+    for (int i = 0; i < 150; ++i)   // more than two pages
+        fillers += QStringLiteral("<text>Line %1 of the project data.</text>").arg(i);
+    TCompositeReport report;
+    report.Html = QStringLiteral("<a name=\"part-frA\"></a>")
+                  + render(QStringLiteral("<title>Part A</title><text>The last part begins on page [PAGE:frC].</text>")
+                           + fillers)
+                  + TCompositeReport::PartBreak(QStringLiteral("<a name=\"part-frB\"></a>"))
+                  + render(QStringLiteral("<title>Part B</title><text>Before the break</text><pagebreak/>"
+                                          "<text>After the break</text>"))
+                  + TCompositeReport::PartBreak(QStringLiteral("<a name=\"part-frC\"></a>"))
+                  + render(QStringLiteral("<title>Part C</title><text>The end</text><pagebreak/>"));
+    const TReportPages pages(report);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("parts.pdf"));
+    ASSERT_TRUE(pages.ExportPdf(pdf));
+    const QStringList text = PdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.PageCount(), text.size());
+    const int partA = 0;
+    int partB = 0;
+    while (partB < text.size() && !text[partB].contains(QLatin1String("Part B")))
+        ++partB;
+    ASSERT_GE(partB, 3);
+    ASSERT_LE(partB + 3, text.size());
+    const QList<std::pair<const char*, int>> expected = {{"Part A", partA}, {"Line 149", partB - 1}, {"Part B", partB},
+                                                         {"Before the break", partB}, {"After the break", partB + 1},
+                                                         {"Part C", partB + 2},       {"The end", partB + 2}};
+    for (const auto& [words, page] : expected) {
+        SCOPED_TRACE(words);
+        EXPECT_TRUE(text[page].contains(QLatin1String(words))) << text[page].toStdString();
+    }
+    EXPECT_EQ(pages.PageCount(), partB + 3);
+    EXPECT_TRUE(text[partA].contains(QStringLiteral("The last part begins on page %1.").arg(partB + 3)));
+    EXPECT_EQ(pages.LinesOnTwoPages(), QStringList());
+    EXPECT_EQ(pages.HeadingsAtPageFoot(), QStringList());
+}
+
 // A table whose words need more than the page's width: a smaller font, no
 // broken word, nothing beyond the page's edge.
 TEST(ReportPages, TableTooNarrowForItsWordsGetsASmallerFont)
