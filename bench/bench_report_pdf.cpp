@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -207,6 +208,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The page header shows the program's icon, as the program sets it.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/images/helvora.svg")));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

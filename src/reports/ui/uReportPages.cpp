@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -26,6 +27,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <numeric>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -197,10 +200,94 @@ std::vector<QTextTable*> Tables(QTextFrame* frame)
     return tables;
 }
 
+constexpr int MaxTableSteps = 8;   // a table is set at most this many steps smaller
+constexpr double TableStep = 0.92;
+
+// The width that a cell's column needs at least for its text: its widest run
+// that no line may break (from one break opportunity to the next, spaces
+// after it left out) in the fonts of the text, and the cell's padding on
+// either side.
+double CellMinimumWidth(const QTextTableCell& cell, double padding, const QFont& defaultFont)
+{
+    double widest = 0;
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid())
+            continue;
+        const QString text = block.text();
+        struct TRun {
+            int from, to;
+            QFontMetricsF metrics;
+        };
+        std::vector<TRun> runs;
+        for (auto f = block.begin(); !f.atEnd(); ++f) {
+            const QTextFragment fragment = f.fragment();
+            const int from = fragment.position() - block.position();
+            runs.push_back({from, from + fragment.length(),
+                            QFontMetricsF(fragment.charFormat().font().resolve(defaultFont), LayoutDevice())});
+        }
+        auto measure = [&](int from, int to) {
+            while (to > from && text.at(to - 1).isSpace())
+                --to;
+            double w = 0;
+            for (const TRun& run : runs)
+                if (run.from < to && run.to > from)
+                    w += run.metrics.horizontalAdvance(text.mid(std::max(from, run.from), std::min(to, run.to) - std::max(from, run.from)));
+            return w;
+        };
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+        qsizetype from = 0;
+        for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
+            widest = std::max(widest, measure(static_cast<int>(from), static_cast<int>(at)));
+            from = at;
+        }
+    }
+    return widest + 2 * padding;
+}
+
+// The width a table needs at least: per column, what its widest cell needs
+// (cells over several columns left out).
+double TableMinimumWidth(QTextTable* table, const QFont& defaultFont)
+{
+    const double padding = table->format().cellPadding() * TReportPages::LayoutDpi / 96;
+    std::vector<double> columns(static_cast<size_t>(table->columns()), 0.0);
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c && cell.columnSpan() == 1)
+                columns[c] = std::max(columns[c], CellMinimumWidth(cell, padding, defaultFont));
+        }
+    return std::accumulate(columns.begin(), columns.end(), 0.0);
+}
+
+// Before the text is first laid out: the steps smaller that a table's words
+// need at least to fit the page width, taken at once (the layout finds the
+// width only by laying the whole text out again). What the words need stays
+// below the width the layout finds (a hundredth less, for any rounding of
+// the fonts), so the layout takes any further step, never one less.
+std::map<QTextTable*, int> FitTablesToTheirWords(QTextDocument& doc, double width)
+{
+    std::map<QTextTable*, int> steps;
+    std::vector<QTextTable*> pending = Tables(doc.rootFrame());
+    for (int step = 0; step < MaxTableSteps && !pending.empty(); ++step) {
+        std::vector<QTextTable*> wide;
+        for (QTextTable* table : pending)
+            if (TableMinimumWidth(table, doc.defaultFont()) * 0.99 > width + 2)
+                wide.push_back(table);
+        QTextCursor cursor(&doc);
+        for (QTextTable* table : wide) {
+            ShrinkTable(table, TableStep, cursor);
+            ++steps[table];
+        }
+        pending = std::move(wide);
+    }
+    return steps;
+}
+
 // Lays out the pages of a text: tables set smaller until they fit the page
-// width, headings kept with what follows them, no line cut by the foot of a
-// page.
-void LayOutPages(QTextDocument& doc, double width)
+// width (steps: those taken before), headings kept with what follows them,
+// no line cut by the foot of a page.
+void LayOutPages(QTextDocument& doc, double width, std::map<QTextTable*, int> steps = {})
 {
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     // Tables whose words need more than the page width: a smaller font, a
@@ -209,17 +296,19 @@ void LayOutPages(QTextDocument& doc, double width)
     // step together with the others, and the document is laid out once per
     // step, not once per table and step.
     std::vector<QTextTable*> pending = Tables(doc.rootFrame());
-    for (int step = 0; step < 8 && !pending.empty(); ++step) {
+    while (!pending.empty()) {
         layout->documentSize();   // lays the document out
         std::vector<QTextTable*> wide;
         for (QTextTable* table : pending)
-            if (layout->frameBoundingRect(table).width() > width + 2)
+            if (steps[table] < MaxTableSteps && layout->frameBoundingRect(table).width() > width + 2)
                 wide.push_back(table);
         if (!wide.empty()) {
             QTextCursor cursor(&doc);
             cursor.beginEditBlock();
-            for (QTextTable* table : wide)
-                ShrinkTable(table, 0.92, cursor);
+            for (QTextTable* table : wide) {
+                ShrinkTable(table, TableStep, cursor);
+                ++steps[table];
+            }
             // A change lays out again only the text it touched; the tables
             // below it are moved, their rows not broken anew at the pages:
             // after a smaller font everything is laid out again, once.
@@ -354,8 +443,8 @@ TReportPages::TReportPages(const TCompositeReport& report, const std::map<QStrin
         QTextOption option = doc.defaultTextOption();
         option.setWrapMode(QTextOption::WordWrap);
         doc.setDefaultTextOption(option);
-        // The pages first: the text is laid out once, when it is read.
-        doc.setPageSize(body.size());
+        // No page yet: nothing is laid out until the tables have their fonts.
+        doc.setPageSize(QSizeF(0, 0));
         QString text = html.mid(from, to - from);
         if (beforePart) {
             const double spacing = m_sections.back().doc->lastBlock().blockFormat().bottomMargin();
@@ -363,7 +452,9 @@ TReportPages::TReportPages(const TCompositeReport& report, const std::map<QStrin
         }
         doc.setHtml(text);
         section.skipped = i > 0 ? 1 : 0;
-        LayOutPages(doc, body.width());
+        std::map<QTextTable*, int> steps = FitTablesToTheirWords(doc, body.width());
+        doc.setPageSize(body.size());
+        LayOutPages(doc, body.width(), std::move(steps));
         m_sections.push_back(std::move(section));
     }
     NumberPages();

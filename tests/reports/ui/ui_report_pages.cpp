@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -746,6 +748,66 @@ TEST(ReportPages, TableTooNarrowForItsWordsGetsASmallerFont)
     const TReportPages pages(report);
     EXPECT_EQ(pages.TablesWiderThanPage(), QStringList());
     EXPECT_EQ(pages.BrokenWords(), QStringList());
+}
+
+// A table is set only as many steps smaller (0.92 of the size each) as its
+// words need to fit the page width: not one more, not one less.
+TEST(ReportPages, TableIsSetTheLeastStepsSmallerItsWordsNeed)
+{
+    QImage device(4, 4, QImage::Format_RGB32);
+    const int dpm = qRound(TReportPages::LayoutDpi / 25.4 * 1000);
+    device.setDotsPerMeterX(dpm);
+    device.setDotsPerMeterY(dpm);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(9);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    const QFontMetricsF metrics(font, &device);
+    TReportPages empty{TCompositeReport()};
+    const double width = empty.BodyRect().width();
+    QTemporaryDir dir;
+    // Four columns, one word each, needing this share of the page width.
+    for (const double share : {0.95, 1.05, 1.14}) {
+        SCOPED_TRACE(share);
+        QStringList words(4, QStringLiteral("W"));
+        auto total = [&] {
+            double sum = 0;
+            for (const QString& w : words)
+                sum += metrics.horizontalAdvance(w);
+            return sum;
+        };
+        for (int i = 0; total() < share * width; ++i)
+            words[i % 4] += QLatin1Char('a');
+        const double need = total() / width;
+        int steps = 0;
+        while (need * std::pow(0.92, steps) > 1)
+            ++steps;
+        // Neither this size nor the step before is within 2 % of the width.
+        ASSERT_LT(need * std::pow(0.92, steps), 0.98);
+        ASSERT_TRUE(steps == 0 || need * std::pow(0.92, steps - 1) > 1.02);
+        TCompositeReport report;
+        report.Html = QStringLiteral("<p>%1</p><table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
+                                     "<td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr></table>")
+                          .arg(words[0], words[1], words[2], words[3]);
+        const TReportPages pages(report);
+        EXPECT_EQ(pages.TablesWiderThanPage(), QStringList());
+        const QString pdf = dir.filePath(QStringLiteral("steps.pdf"));
+        ASSERT_TRUE(pages.ExportPdf(pdf));
+        // The height of the word in the paragraph (full size) and in the table.
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
+        static const QRegularExpression box(
+            QStringLiteral("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">(W\\w+)<"));
+        QList<double> heights;
+        for (auto m = box.globalMatch(boxes); m.hasNext();) {
+            const auto match = m.next();
+            heights << match.captured(2).toDouble() - match.captured(1).toDouble();
+        }
+        ASSERT_EQ(heights.size(), 5);
+        for (int i = 1; i < 5; ++i)
+            EXPECT_NEAR(heights[i] / heights[0], std::pow(0.92, steps), 0.01);
+    }
 }
 
 TEST_F(ReportPdfTest, OtherLanguagesHaveEveryReportText)
