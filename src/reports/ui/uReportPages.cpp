@@ -264,7 +264,8 @@ double TableMinimumWidth(QTextTable* table, const QFont& defaultFont)
 // need at least to fit the page width, taken at once (the layout finds the
 // width only by laying the whole text out again). What the words need stays
 // below the width the layout finds (a hundredth less, for any rounding of
-// the fonts), so the layout takes any further step, never one less.
+// the fonts): the layout may take a further step, the words never take one
+// too many.
 std::map<QTextTable*, int> FitTablesToTheirWords(QTextDocument& doc, double width)
 {
     std::map<QTextTable*, int> steps;
@@ -484,7 +485,7 @@ const TReportPages::TSection& TReportPages::SectionOfPage(int page) const
 // A text that names the page of a part ("see page [PAGE:frMinergieP]") gets
 // the number of the page on which that part begins (its anchor "part-" +
 // name, set by the composition). The numbers are shorter than the names: the
-// parts that name pages are laid out again until the pages stay as they are.
+// sections that name pages are laid out again until the pages stay as they are.
 void TReportPages::ResolvePageReferences()
 {
     static const QRegularExpression reference(QStringLiteral("\\[PAGE:([A-Za-z0-9_]+)\\]"));
