@@ -121,7 +121,7 @@ void TfmBuilding::BuildLegge10Page()
     for (const auto& [name, key, caption] : plant)
         AddMemo(g, row++, QLatin1String(name), QLatin1String(key), caption);
     TNumericEdit* gradi = AddNumber(g, row++, QStringLiteral("meUNIGradi"), QStringLiteral("UNIGradi"),
-                                    QStringLiteral("Gradi giorno"), 2, false);
+                                    QStringLiteral("Gradi giorno dichiarati"), 2, false);
     for (TextBinding& b : m_texts)
         if (b.control == gradi)
             b.kind = TextKind::FieldText;
@@ -195,7 +195,7 @@ void TfmBuilding::BuildLegge10Page()
     row = 0;
     AddLine(g, row++, QStringLiteral("edUNIFluido"), QStringLiteral("UNIFluido"), QStringLiteral("Fluido termovettore"));
     enUNIPotUtile = AddNumber(g, row++, QStringLiteral("enUNIPotUtile"), QStringLiteral("UNIPotUtile"),
-                              QStringLiteral("Valore nominale della potenza termica utile [kW]"), 0, false);
+                              QStringLiteral("Valore nominale della potenza termica utile Pn [kW]"), 0, false);
     connect(enUNIPotUtile, &QLineEdit::textChanged, this, [this] { RefreshEfficiencyLimits(); });
     g->addWidget(new QLabel(QStringLiteral("Potenza minima necessaria [kW]")), row, 0);
     laPuissanceHeat = new QLabel;
@@ -214,11 +214,11 @@ void TfmBuilding::BuildLegge10Page()
         box->addStretch();
         g->addLayout(box, row++, 1);
     };
-    limitRow("enUNIRendProg100", "UNIRendProg100", QStringLiteral("Rendimento utile al 100% Pn (%)"),
-             QStringLiteral("= (75 + 3 log Pn)%"), laUNIRend100);
+    limitRow("enUNIRendProg100", "UNIRendProg100", QStringLiteral("Rendimento utile al 100 % di Pn (%)"),
+             QStringLiteral("= (75 + 3 log10 Pn) %"), laUNIRend100);
     laUNIRend100->setObjectName(QStringLiteral("laUNIRend100"));
-    limitRow("enUNIRendProg30", "UNIRendProg30", QStringLiteral("Rendimento utile al 30% Pn (%)"),
-             QStringLiteral("= (75 + 3 log (0,3 Pn))%"), laUNIRend30);
+    limitRow("enUNIRendProg30", "UNIRendProg30", QStringLiteral("Rendimento utile al 30 % di Pn (%)"),
+             QStringLiteral("= (75 + 3 log10 (0,3 Pn)) %"), laUNIRend30);
     laUNIRend30->setObjectName(QStringLiteral("laUNIRend30"));
     AddLine(g, row++, QStringLiteral("edUNICombust"), QStringLiteral("UNICombust"),
             QStringLiteral("Combustibile utilizzato"));
@@ -303,7 +303,8 @@ void TfmBuilding::BuildTicinoPage()
     boxAndText(QStringLiteral("cbTI_Art8Box"), QStringLiteral("TI_Art8Box"), QStringLiteral("Serre (Art. 8 DE):"),
                QStringLiteral("edTI_Art8Text"), QStringLiteral("TI_Art8Text"));
 
-    // Requirements met.
+    // Requirements met, one of them.
+    g->addWidget(new QLabel(QStringLiteral("Esigenze:")), row++, 0, 1, 2);
     const QStringList esigenze{QStringLiteral("nessuna"),
                                QStringLiteral("a)  isolamento termico rinforzato -30%"),
                                QStringLiteral("b)  isolamento termico rinforzato -20% e energia rinnovabile"),

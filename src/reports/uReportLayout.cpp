@@ -76,6 +76,7 @@ TReportNode ReadNode(QXmlStreamReader& xml, const QString& source)
     node.TotalKind = attr("total");
     node.Group = attr("group");
     node.When = attr("when");
+    node.Else = attr("else");
     node.HideEmpty = attr("hide-empty") == QLatin1String("1");
     if (a.hasAttribute(QLatin1String("decimals"))) {
         bool ok = false;
@@ -506,7 +507,7 @@ private:
                 continue;
             rows += QStringLiteral("<tr><td width=\"58%\">%1</td><td width=\"30%\" align=\"right\"><b>%2</b></td>"
                                    "<td width=\"12%\">%3</td></tr>")
-                        .arg(Expand(f.Text, false), Expand(f.Value, false),
+                        .arg(Expand(f.Text, false), Expand(f.Value, false).trimmed(),
                              f.Unit.isEmpty() ? QString() : UnitText(f.Unit));
         }
         if (rows.isEmpty())
@@ -526,7 +527,7 @@ private:
     QString Cell(const TReportNode& c, const TMemTable& table, int row)
     {
         if (!c.When.isEmpty() && !Condition(c.When))
-            return QString();
+            return Expand(c.Else, false);
         if (!c.Value.isEmpty())
             return Expand(c.Value, false);
         if (c.Field.isEmpty())

@@ -18,9 +18,10 @@
 //            group="field=value">
 //       <column name="..." head="text" unit="m2" field="f" value="[..]"
 //               dataset="ds3" decimals="1" width="12" align="left|right|center"
-//               total="sum | wmean:f" when="cond"/>
+//               total="sum | wmean:f" when="cond" else="text"/>
 //                      when: the cell of a record is printed only when the
-//                      condition holds for that record
+//                      condition holds for that record, else the text of
+//                      else (blank without it)
 //       <total name="...">Total</total>              label of a totals row
 //       <row name="..." label="text" fields="f1 f2 .." decimals="1"/>
 //                      with rows: each record gives one line per row, its
@@ -93,6 +94,7 @@ struct TReportNode {
     QString TotalKind;  // "", "sum", "wmean:field"
     QString Group;      // table: the condition that starts a group of records
     QString When;       // column: the condition on each record under which its cell is printed
+    QString Else;       // column: what its cell prints when the condition of When does not hold
     int Decimals = -1;
     double Width = 0;
     bool HideEmpty = false;

@@ -32,8 +32,10 @@ void TdmCantonModuleG::ClearTables() { m_table->clearRows(); }
 void TdmCantonModuleG::FillSheet()
 {
     const TElemBuilding& b = *m_building;
+    // The share of direct electric heating in per cent, as the editor shows
+    // it (the building holds the fraction).
     m_table->appendRow({Variant(b.GetBuildingNb()), Variant(b.GetBuildingObservations()),
-                        Variant(b.GetBuildingExplanations()), Variant(b.GetElectricHeatingPourc()),
+                        Variant(b.GetBuildingExplanations()), Variant(b.GetElectricHeatingPourc() * 100),
                         Variant(b.GetVentilationElectricNeeds()),
                         Variant(b.GetRenewableContribution()), Variant(b.GetbatCity())});
 }

@@ -162,7 +162,9 @@ TReportData TdmReport3SIA380::ReportData() const
         data.AddDataset(QStringLiteral("dfE1EastCantons"), &m_annexG->Table());
     QStringList variables = m_reportVariables;
     if (m_italy)
-        variables << TdmReportItaly::ReportVariables();
+        variables << m_italy->ReportVariables();
+    // A zone without persons has no area per person (the comparison tables).
+    variables << QStringLiteral("NoPersons=") + Tr("ReportNoPersons", u"aucune personne");
     data.SetVariables(variables);
     return data;
 }

@@ -232,10 +232,18 @@ void TdmReportItaly::AddZoneRow(TElemZoneHeated& zone, const QList<TElement*>& e
 
 // ---- Texts in place of figures and the inputs the form lacks --------------------------------
 
-QStringList TdmReportItaly::ReportVariables()
+QStringList TdmReportItaly::ReportVariables() const
 {
     using reporthelpers::Tr;
-    return {QStringLiteral("NotEntered=") + Tr("ItalyNotEntered", u"non saisi"),
+    // The rows of the element check that name an element over its limit
+    // (the placeholder row of an empty check holds no limit).
+    const TMemTable& checked = Table(QStringLiteral("kbmItalieTestElement"));
+    int overLimit = 0;
+    for (int r = 0; r < checked.rowCount(); ++r)
+        if (!checked.isNull(r, "UValueLimite"))
+            ++overLimit;
+    return {QStringLiteral("UOverLimitCount=") + QString::number(overLimit),
+            QStringLiteral("NotEntered=") + Tr("ItalyNotEntered", u"non saisi"),
             QStringLiteral("PnNotEntered=") + Tr("ItalyPnNotEntered", u"Pn non saisie"),
             QStringLiteral("NoStationData=") + Tr("ItalyNoStationData", u"pas de données"),
             QStringLiteral("NotInTownList=") + Tr("ItalyNotInTownList", u"commune hors de la liste"),

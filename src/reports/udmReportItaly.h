@@ -70,8 +70,9 @@ public:
 
     // The texts the Italian pages print in place of a figure (name=value
     // lines of report variables), in the current language: "not entered"
-    // for an input left at 0 or empty, and the like.
-    static QStringList ReportVariables();
+    // for an input left at 0 or empty, and the like; and the number of
+    // elements over their U limit (UOverLimitCount) for page 1.
+    QStringList ReportVariables() const;
 
 private:
     IReportServices& m_dm;

@@ -160,7 +160,7 @@ TEST_F(CantonSheetTest, AnnexGRowFromTheBuilding)
     Set("BuildingNb", Variant(QStringLiteral("GR-1042")));
     Set("BuildingObservations", Variant(QStringLiteral("Sanierung der Hülle\r\nzweite Zeile")));
     Set("BuildingExplanations", Variant(QStringLiteral("Wärmepumpe")));
-    Set("ElectricHeatingPourc", Variant(12.5));
+    Set("ElectricHeatingPourc", Variant(0.125));   // the editor holds a fraction
     Set("VentilationElectricNeeds", Variant(3.2));
     Set("RenewableContribution", Variant(40.0));
     Set("batCity", Variant(QStringLiteral("Chur")));

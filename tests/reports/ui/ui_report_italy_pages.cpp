@@ -106,8 +106,11 @@ protected:
             QFile::copy(pdf, QDir(folder).filePath(name + QStringLiteral(".pdf")));
         }
         Module().FreeReportModules();
+        lastPages = PdfLayoutText(pdf).split(QLatin1Char('\f'));
         return PdfText(pdf);
     }
+
+    QStringList lastPages;   // of the last form, as laid out
 };
 
 TEST_F(ItalianFormPdfTest, MilanProjectPrintsEachFieldUnderItsLabel)
@@ -119,44 +122,48 @@ TEST_F(ItalianFormPdfTest, MilanProjectPrintsEachFieldUnderItsLabel)
     // The fields of the form under their own labels.
     EXPECT_TRUE(Shows(text, QStringLiteral("Comune"), QStringLiteral("Milano")));
     EXPECT_TRUE(Shows(text, QStringLiteral("Provincia"), QStringLiteral("MI")));
-    EXPECT_TRUE(Shows(text, QStringLiteral("Tipo di intervento"), QStringLiteral("Edificio nuovo")));
-    EXPECT_TRUE(Shows(text, QStringLiteral("Autore del calcolo termico"), QStringLiteral("Studio Termotecnico Verdi")));
-    EXPECT_TRUE(Shows(text, QStringLiteral("N. licenza edilizia"), QStringLiteral("PdC 118/2026")));
-    EXPECT_TRUE(Shows(text, QStringLiteral("Progettista"), QStringLiteral("non inserito")));
+    EXPECT_TRUE(Shows(text, QStringLiteral("Tipo di lavori"), QStringLiteral("Edificio nuovo")));
+    EXPECT_TRUE(Shows(text, QStringLiteral("Autore della verifica termica"), QStringLiteral("Studio Termotecnico Verdi")));
+    EXPECT_TRUE(Shows(text, QStringLiteral("N° della pratica"), QStringLiteral("PdC 118/2026")));
+    EXPECT_TRUE(Shows(text, QStringLiteral("Autore del progetto"), QStringLiteral("non inserito")));
     EXPECT_TRUE(Shows(text, QStringLiteral("Tipologia dell'impianto"), QStringLiteral("Radiatori")));
     EXPECT_TRUE(Shows(text, QStringLiteral("Numero di livelli di temperatura"), QStringLiteral("2")));
     EXPECT_TRUE(Shows(text, QStringLiteral("Zona climatica"), QStringLiteral("E")));
     EXPECT_TRUE(Shows(text, QStringLiteral("Gradi giorno"), QStringLiteral("2404")));
     for (const char* gone : {"Tipo di edificio", "Numero di alloggi", "Allegato A", "Fabbisogno Qs", "Limite Qh,li",
-                             "Valore limite SIA", "(65 + 3 log"})
+                             "Valore limite SIA", "(65 + 3 log", "licenza"})
         EXPECT_TRUE(LinesWith(text, QString::fromUtf8(gone)).isEmpty()) << gone;
-    EXPECT_EQ(LinesWith(text, QStringLiteral("a3) Decreto del Presidente della Repubblica")).size(), 1);
+    for (const QString& line : text.split(QLatin1Char('\n')))   // the author is no office
+        EXPECT_FALSE(line.startsWith(QStringLiteral("Studio"))) << line.toStdString();
+    EXPECT_EQ(LinesWith(text, QStringLiteral("a3) decreto del Presidente della Repubblica")).size(), 1);
     EXPECT_EQ(LinesWith(text, QStringLiteral("Qw,c")).size(), 1);   // the hot-water table's head
 
     // The efficiencies: entered, not entered, and the legal minimum with its
-    // formula. 0.95 x 0.97 x 0.96 x 0.96 = 84.93 %; 75 + 3 log10 24 = 79.14 %.
+    // formula (page 1, technical report and annex). 0.95 x 0.97 x 0.96 x 0.96
+    // = 84.93 %; 75 + 3 log10 24 = 79.14 %.
     EXPECT_GE(LinesWith(text, QStringLiteral("Rendimento di produzione 95.0 [%]")).size(), 2);
     EXPECT_GE(LinesWith(text, QStringLiteral("Rendimento globale stagionale 84.9 [%]")).size(), 2);
-    EXPECT_GE(LinesWith(text, QStringLiteral("Rendimento utile al 100 % di Pn (progetto) non inserito")).size(), 2);
+    EXPECT_GE(LinesWith(text, QStringLiteral("Rendimento utile al 100 % di Pn non inserito")).size(), 2);
     const QStringList minimum = LinesWith(text, QStringLiteral("Rendimento utile minimo al 100 % di Pn = (75 + 3 log10"));
-    ASSERT_EQ(minimum.size(), 2);   // technical report and annex
+    ASSERT_EQ(minimum.size(), 3);
     for (const QString& line : minimum)
         EXPECT_TRUE(line.endsWith(QStringLiteral(" 79.1 [%]"))) << line.toStdString();
-    EXPECT_GE(LinesWith(text, QStringLiteral("Potenza termica utile nominale del generatore Pn 24.0 [kW]")).size(), 1);
+    EXPECT_EQ(LinesWith(text, QStringLiteral("Valore nominale della potenza termica utile Pn 24.0 [kW]")).size(), 2);
     EXPECT_TRUE(LinesWith(text, QStringLiteral("0.0 [%]")).isEmpty()) << LinesWith(text, QStringLiteral("0.0 [%]")).join(u'\n').toStdString();
 
     // Page 1: the efficiency EPi is worked out with, named for what it is,
-    // and the entered global efficiency against it.
+    // and the entered global efficiency against the legal minimum of Pn.
     const QString flat = text.simplified();
-    EXPECT_EQ(flat.count(QRegularExpression(
-                  QStringLiteral("requisito ηg = 84\\.93 % ≥ η minimo di legge = 7\\d\\.\\d\\d %: rispettato"))),
+    EXPECT_EQ(flat.count(QStringLiteral("Requisito ηg ≥ (75 + 3 log10 Pn) % con Pn = 24.0 kW: ηg = 84.9 %, minimo "
+                                        "79.1 %: rispettato")),
               1);
-    EXPECT_TRUE(flat.contains(QStringLiteral("rendimento minimo di produzione di legge (75 + 3 log10 Pn) %")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("rendimento di produzione convenzionale del metodo, (75 + 3 log10 P) %")));
+    EXPECT_FALSE(flat.contains(QStringLiteral("minimo di legge =")));
 
     // The utilisation factor is ηu in Italian, ηg the global efficiency.
     EXPECT_GE(LinesWith(text, QStringLiteral("ηu")).size(), 2);
     for (const QString& line : LinesWith(text, QStringLiteral("ηg")))
-        EXPECT_TRUE(line.contains(QStringLiteral("Rendimento globale")) || line.contains(QStringLiteral("requisito ηg")))
+        EXPECT_TRUE(line.contains(QStringLiteral("Rendimento globale")) || line.contains(QStringLiteral("Requisito ηg")))
             << line.toStdString();
 
     // The transmittance check: a verdict on the failing slab, a line on the
@@ -167,14 +174,63 @@ TEST_F(ItalianFormPdfTest, MilanProjectPrintsEachFieldUnderItsLabel)
     EXPECT_TRUE(LinesWith(text, QStringLiteral("Tutti gli elementi dell'involucro rispettano")).isEmpty());
 }
 
-// A global efficiency below the legal minimum gets its verdict.
-TEST_F(ItalianFormPdfTest, GlobalEfficiencyBelowTheLegalMinimumIsNotMet)
+// The entered global efficiency against the legal minimum of the generator's
+// nominal power Pn, (75 + 3 log10 Pn) %, not against the conventional
+// efficiency of the design heating power that EPi uses: 92/95/93/94 % give
+// 76.4 %, above the conventional 75.9 % but below the 79.1 % of 24 kW. With
+// Pn not entered no verdict. Page 1 sums up the transmittance check and
+// names the page of its table.
+TEST_F(ItalianFormPdfTest, GlobalEfficiencyAgainstTheLegalMinimumOfPn)
 {
-    MakeMilanProject(0.8);   // 0.76 x 0.97 x 0.96 x 0.96 = 67.94 %
-    const QString text = FormText(0, QStringLiteral("milano-low-fr"));
-    EXPECT_EQ(text.simplified().count(QRegularExpression(
-                  QStringLiteral("exigence ηg = 67\\.94 % ≥ η min\\. légal = 7\\d\\.\\d\\d %: non respectée"))),
-              1);
+    MakeMilanProject();
+    building->SetUNIRendProd(Variant(0.92), false, false, false);
+    building->SetUNIRendReg(Variant(0.95), false, false, false);
+    building->SetUNIRendDistr(Variant(0.93), false, false, false);
+    building->SetUNIRendEmm(Variant(0.94), false, false, false);
+    struct TCase {
+        int language;
+        double pn;
+        const char* verdict;   // empty: none
+        const char* uSummary;
+    };
+    const TCase cases[] = {
+        {0, 24, "Exigence ηg ≥ (75 + 3 log10 Pn) % avec Pn = 24.0 kW: ηg = 76.4 %, minimum 79.1 %: non respectée",
+         "Exigence U ≤ U limite pour les éléments de l'enveloppe: non respectée, éléments au-dessus de leur valeur "
+         "limite: 1 (page %1)"},
+        {3, 24, "Requisito ηg ≥ (75 + 3 log10 Pn) % con Pn = 24.0 kW: ηg = 76.4 %, minimo 79.1 %: non rispettato",
+         "Requisito U ≤ U limite per gli elementi dell'involucro: non rispettato, elementi oltre il loro valore "
+         "limite: 1 (pagina %1)"},
+        {0, 2, "Exigence ηg ≥ (75 + 3 log10 Pn) % avec Pn = 2.0 kW: ηg = 76.4 %, minimum 75.9 %: respectée", nullptr},
+        {3, 0, "", nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + " Pn " + std::to_string(c.pn));
+        building->SetUNIPotUtile(Variant(c.pn), false, false, false);
+        const QString text = FormText(c.language, QStringLiteral("milano-eta-%1-%2").arg(c.language).arg(c.pn));
+        const QString flat = text.simplified();
+        const QStringList& pages = lastPages;
+        const QString verdict = QString::fromUtf8(c.verdict);
+        if (verdict.isEmpty()) {
+            EXPECT_FALSE(flat.contains(QStringLiteral("ηg ≥")));
+            EXPECT_TRUE(Shows(text, QStringLiteral("Valore nominale della potenza termica utile Pn"),
+                              QStringLiteral("non inserito")));
+        } else {
+            EXPECT_EQ(pages.value(0).simplified().count(verdict), 1) << pages.value(0).toStdString();
+            EXPECT_EQ(flat.count(QStringLiteral("ηg ≥")), 1);
+        }
+        // The conventional efficiency of page 1 is no legal minimum.
+        EXPECT_FALSE(flat.contains(QStringLiteral("min. légal")));
+        EXPECT_FALSE(flat.contains(QStringLiteral("minimo di legge =")));
+        if (c.uSummary) {
+            int annex = 0;
+            for (int p = 0; p < pages.size() && annex == 0; ++p)
+                if (pages[p].contains(QStringLiteral("Annexe E:")) || pages[p].contains(QStringLiteral("Allegato E:")))
+                    annex = p + 1;
+            ASSERT_GT(annex, 1);
+            EXPECT_TRUE(pages.value(0).simplified().contains(QString::fromUtf8(c.uSummary).arg(annex)))
+                << pages.value(0).toStdString();
+        }
+    }
 }
 
 // The sample, nothing of the Italian form entered, on a station without
@@ -189,12 +245,16 @@ TEST_F(ItalianFormPdfTest, InputsNotEnteredReadNotEnteredInTheFormsLanguage)
         const char* noStation;
         const char* degreeDays;
         const char* allWithinLimits;
+        const char* uMet;
+        const char* count;
     };
     const TCase cases[] = {
         {0, "non saisi", "Rendement de production", "pas de données", "Degrés-jours",
-         "Tous les éléments de l'enveloppe respectent leur valeur limite U."},
+         "Tous les éléments de l'enveloppe respectent leur valeur limite U.",
+         "Exigence U ≤ U limite pour les éléments de l'enveloppe: respectée (page", "Régulateurs climatiques: nombre"},
         {1, "nicht eingegeben", "Erzeugungswirkungsgrad", "keine Angaben", "Heizgradtage",
-         "Alle Bauteile der Gebäudehülle halten ihren U-Grenzwert ein."},
+         "Alle Bauteile der Gebäudehülle halten ihren U-Grenzwert ein.",
+         "Anforderung U ≤ U-Grenzwert an die Bauteile der Gebäudehülle: eingehalten (Seite", "Witterungsregler: Anzahl"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.language);
@@ -206,7 +266,18 @@ TEST_F(ItalianFormPdfTest, InputsNotEnteredReadNotEnteredInTheFormsLanguage)
             << LinesWith(text, QStringLiteral("0.0 [%]")).join(u'\n').toStdString();
         EXPECT_TRUE(LinesWith(text, QStringLiteral("ηg = ")).isEmpty());
         EXPECT_TRUE(LinesWith(text, QStringLiteral("AGRIGENTO")).isEmpty());
-        EXPECT_TRUE(Shows(text, QString::fromUtf8(c.degreeDays), QString::fromUtf8(c.noStation)));
+        // Every degree-day line (page 1, technical report, energy label) says
+        // that the station has none; counts never entered are not 0.
+        QStringList degreeDays;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (line.startsWith(QString::fromUtf8(c.degreeDays) + QLatin1Char(' '))
+                && (line.at(QString::fromUtf8(c.degreeDays).size() + 1).isDigit() || line.contains(QString::fromUtf8(c.noStation))))
+                degreeDays << line;   // not the degree days declared
+        EXPECT_EQ(degreeDays.size(), 3);
+        for (const QString& line : degreeDays)
+            EXPECT_TRUE(Shows(line, QString::fromUtf8(c.degreeDays), QString::fromUtf8(c.noStation))) << line.toStdString();
+        EXPECT_TRUE(Shows(text, QString::fromUtf8(c.count), QString::fromUtf8(c.notEntered)));
+        EXPECT_TRUE(text.simplified().contains(QString::fromUtf8(c.uMet)));
         EXPECT_EQ(LinesWith(text, QString::fromUtf8(c.allWithinLimits)).size(), 2);
     }
 }
