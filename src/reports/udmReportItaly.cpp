@@ -301,9 +301,9 @@ QStringList ItalianFormGaps(const TElemBuilding& b, const TMemTable& towns)
     if (b.GetAuteur_proj1().trimmed().isEmpty())
         gap("ItalyGapDesigner", u"auteur du projet non saisi (adresses)");
     if (b.GetName_bureau().trimmed().isEmpty())
-        gap("ItalyGapThermalAuthor", u"auteur du calcul thermique non saisi (adresses: auteur du justificatif thermique)");
+        gap("ItalyGapThermalAuthor", u"auteur du justificatif thermique non saisi (adresses)");
     if (b.GetN_Permis().trimmed().isEmpty())
-        gap("ItalyGapPermit", u"numéro de permis non saisi (adresses: N° du dossier)");
+        gap("ItalyGapPermit", u"N° du dossier non saisi (adresses)");
     return gaps;
 }
 
@@ -362,6 +362,7 @@ void TdmReportItaly::FillInfo()
                     Variant(intermittent ? 1 : 0), Variant(attenuated ? 1 : 0),
                     Variant(b.GetUNIFluido()), Variant(usefulPower),
                     Variant(b.TotalHeatingPower() / 1000), Variant(b.GetUNIRendProg100() * 100),
+                    // The legal minimum that page 1 checks the global efficiency against.
                     Variant(ItalianGlobalEfficiencyLimit(usefulPower) * 100),
                     Variant(b.GetUNIRendProg30() * 100),
                     Variant(ItalianGlobalEfficiencyLimitReduced(usefulPower) * 100),

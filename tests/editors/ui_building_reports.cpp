@@ -140,6 +140,12 @@ TEST_F(BuildingEditorTest, EfficienciesArePerCentAndTheGlobalOneFollows)
         form->show();
         QApplication::processEvents();
         form->grab().save(grabs + QStringLiteral("/building-generatori.png"));
+        SetType(form, 1);
+        dm->Options().RapportETessin = true;
+        form->UpdateControls();
+        form->pcInfo->setCurrentWidget(form->ts__TiDeclaration);
+        QApplication::processEvents();
+        form->grab().save(grabs + QStringLiteral("/building-ticino.png"));
     }
 }
 

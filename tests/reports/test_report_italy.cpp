@@ -602,8 +602,8 @@ TEST_F(ItalyReportTest, CheckListNamesTheItalianInputsTheFormLacks)
     const QStringList empty = ItalianFormGaps(*building, towns);
     for (const char* lacking : {"aucune commune", "puissance utile nominale", "100 % de Pn", "30 % de Pn",
                                 "rendement de production", "rendement de régulation", "rendement de distribution",
-                                "rendement d'émission", "auteur du projet", "auteur du calcul thermique",
-                                "numéro de permis", "zone climatique E est plus courte"})
+                                "rendement d'émission", "auteur du projet", "auteur du justificatif thermique",
+                                "N° du dossier", "zone climatique E est plus courte"})
         EXPECT_EQ(gapsNaming(QString::fromUtf8(lacking)).size(), 1) << lacking;
     for (const QString& line : empty)
         EXPECT_TRUE(line.startsWith(QStringLiteral("Formulaire italien: "))) << line.toStdString();
