@@ -18,9 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFocusEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -71,18 +69,6 @@ struct TField {
     QString anchor;    // the caption of the field it belongs to
     QString pattern;
 };
-
-void TypeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-    }
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(edit, &out);
-}
 
 }  // namespace
 
@@ -163,12 +149,12 @@ protected:
     {
         if (auto* number = qobject_cast<TNumericEdit*>(edit)) {
             const int value = 11 + m_numbers++;
-            TypeInto(number, QString::number(value));
+            number->setText(QString::number(value));   // the field writes as its text changes
             return QStringLiteral("%1(\\.0+)?").arg(value);
         }
         const QString text = QStringLiteral("d%1-x").arg(++m_texts, 2, 10, QLatin1Char('0'));
         if (auto* line = qobject_cast<QLineEdit*>(edit))
-            TypeInto(line, text);
+            line->setText(text);
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(edit))
             memo->setPlainText(text);
         else
