@@ -145,6 +145,9 @@ QList<TBarChart3DView::TValueLabel> TBarChart3DView::ValueLabels() const
         if (!f.stacked)
             centre.ry() = f.value >= 0 ? f.rect.top() - box.height() / 2 - 1 : f.rect.bottom() + box.height() / 2 + 1;
         label.Box = QRectF(centre - QPointF(box.width() / 2, box.height() / 2), box);
+        // Within the plot: not over the months' names below it.
+        if (label.Box.bottom() > plot.bottom() - 1)
+            label.Box.moveBottom(plot.bottom() - 1);
         // Never over another value of the month: moved up beside it.
         for (bool moved = true; moved;) {
             moved = false;
@@ -159,10 +162,14 @@ QList<TBarChart3DView::TValueLabel> TBarChart3DView::ValueLabels() const
         const bool lastOfMonth = i + 1 == fronts.size() || fronts[i + 1].category != f.category;
         if (lastOfMonth) {
             double top = plot.top();
-            for (qsizetype j = first; j < labels.size(); ++j)
+            double bottom = plot.top();
+            for (qsizetype j = first; j < labels.size(); ++j) {
                 top = std::min(top, labels[j].Box.top());
+                bottom = std::max(bottom, labels[j].Box.bottom());
+            }
+            const double down = std::min(plot.top() - top, std::max(0.0, plot.bottom() - 1 - bottom));
             for (qsizetype j = first; j < labels.size(); ++j)
-                labels[j].Box.translate(0, plot.top() - top);
+                labels[j].Box.translate(0, down);
         }
     }
     return labels;

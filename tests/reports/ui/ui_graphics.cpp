@@ -429,11 +429,12 @@ TEST_P(MonthsGraphicsTwoZonesTest, ValueLabelsShowTheRoundedFigureBesideTheirBar
             std::sort(shown.begin(), shown.end());
             std::sort(values.begin(), values.end());
             EXPECT_EQ(shown, values);
-            const QRectF inside = QRectF(view->viewport()->rect());
+            // Inside the plot, clear of the axes' labels.
+            const QRectF inside = view->chart()->mapRectToScene(view->chart()->plotArea());
             for (qsizetype i = 0; i < labels.size(); ++i) {
                 const TBarChart3DView::TValueLabel& l = labels[i];
                 EXPECT_TRUE(pattern->match(l.Text).hasMatch()) << unit << " " << l.Text.toStdString();
-                EXPECT_TRUE(inside.contains(view->mapFromScene(l.Box).boundingRect())) << l.Text.toStdString();
+                EXPECT_TRUE(inside.contains(l.Box)) << l.Text.toStdString();
                 const QFontMetricsF metrics(view->font());
                 EXPECT_GE((l.Upright ? l.Box.height() : l.Box.width()), metrics.horizontalAdvance(l.Text));
                 for (qsizetype j = 0; j < i; ++j)
