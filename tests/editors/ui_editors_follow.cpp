@@ -120,12 +120,21 @@ TEST_P(EditorsFollowTest, ZoneListsFollowRenameAdditionAndDeletion)
               GetParam() == 3 ? QStringLiteral("verso zona") : QStringLiteral("contre zone"));
     EXPECT_TRUE(Items(zones).contains(QStringLiteral("Cave")));
     EXPECT_EQ(zones->currentText(), QStringLiteral("Cave"));
+    // A solar storage's place lists the zones too.
+    buildingForm->btnModelClick(buildingForm->PaletteButtonIndex(eltElemSolarStock));
+    TElement* storage = building->Children().constLast();
+    ASSERT_EQ(storage->ElementType(), eltElemSolarStock);
+    auto* storageZones = OpenEditor<TfmElement>(storage)->findChild<QComboBox*>(QStringLiteral("cbZone_Adj"));
+    ASSERT_NE(storageZones, nullptr);
+    EXPECT_TRUE(Items(storageZones).contains(QStringLiteral("Cave")));
 
     buildingForm->lvElementsEdited(buildingForm->ItemOf(cellar), QStringLiteral("Cave existante"));
     QApplication::processEvents();
     EXPECT_FALSE(Items(zones).contains(QStringLiteral("Cave")));
     EXPECT_EQ(zones->currentText(), QStringLiteral("Cave existante"));
     EXPECT_EQ(floor->Link(), cellar);
+    EXPECT_FALSE(Items(storageZones).contains(QStringLiteral("Cave")));
+    EXPECT_TRUE(Items(storageZones).contains(QStringLiteral("Cave existante")));
 
     buildingForm->btnModelClick(buildingForm->PaletteButtonIndex(eltElemZoneRoof));
     QApplication::processEvents();
