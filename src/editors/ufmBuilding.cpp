@@ -773,7 +773,6 @@ void TfmBuilding::LoadFromElement()
     const int esigenze = b->GetTI_Esigenze();
     for (int i = 0; i < 9; ++i)
         rbTIEsigenze[i]->setChecked(i == esigenze);
-    RefreshReportLabels();
     UpdateControls();
 }
 
@@ -1037,7 +1036,9 @@ void TfmBuilding::UpdateControls()
     const int works = b->GetCat_Trv();
     cbBefore1990->setVisible(t == 2 && (works == 2 || works == 4));
     cbbLuxembourg->setVisible(t == 1);
-    laN_Permis->setText(b->GetN_Permis());
+    // The computed figures of the report pages follow every change that
+    // moves them: the type, the station written above, the zones.
+    RefreshReportLabels();
 
     // 10. Design temperature of the station.
     if (dm) {

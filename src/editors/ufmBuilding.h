@@ -209,6 +209,8 @@ private:
     bool m_keyedLabels = false;      // captions of new rows are translated
     QString FieldLabelName(const QString& fieldName) const;
     bool m_ownFillPending = false;
+    // The calculation inputs the power shown was worked out from.
+    quint64 m_powerStamp = ~quint64(0);
 };
 
 // Enters the building editor in the registry of editor classes.

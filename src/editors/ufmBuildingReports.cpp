@@ -9,6 +9,7 @@
 #include "ufmProduzione.h"
 #include "ufmRegolazione.h"
 
+#include "uCalculationInputs.h"
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
 #include "zones/uItalianLimits.h"
@@ -439,16 +440,20 @@ void TfmBuilding::RefreshReportLabels()
     auto* b = dynamic_cast<TElemBuilding*>(Element());
     if (!b)
         return;
-    QString power;
-    try {
-        b->ResetResultsTree();
-        power = ShortestText(RoundDigits(b->TotalHeatingPower() / 1000.0, 2));
-    } catch (...) {
-        // A project that cannot be computed yet (no station, no zone data)
-        // shows no power rather than stopping the window.
+    // Worked out again only when something it reads has changed.
+    if (m_powerStamp != CalculationInputsStamp()) {
+        m_powerStamp = CalculationInputsStamp();
+        QString power;
+        try {
+            b->ResetResultsTree();
+            power = ShortestText(RoundDigits(b->TotalHeatingPower() / 1000.0, 2));
+        } catch (...) {
+            // A project that cannot be computed yet (no station, no zone
+            // data) shows no power rather than stopping the window.
+        }
+        laPuissanceHeat->setText(power);
+        laPuissanceHeat2->setText(power);
     }
-    laPuissanceHeat->setText(power);
-    laPuissanceHeat2->setText(power);
     RefreshEfficiencyLimits();
     RefreshGlobalEfficiency();
     laN_Permis->setText(b->GetN_Permis());

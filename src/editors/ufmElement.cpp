@@ -31,6 +31,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -195,9 +196,38 @@ void TfmElement::FormCreate()
 {
     m_created = true;
     m_loading = false;
-    if (TCoreServices* core = Core())
+    if (TCoreServices* core = Core()) {
         if (TTranslater* tr = core->Translater())
             TGuiTranslater(*tr).TranslateForm(this);
+        // Any change of the project may move a figure or a list of this
+        // window (a zone renamed, a wall elsewhere changed, the calculation
+        // type switched): the window follows once the change is done.
+        const auto later = [this] {
+            if (m_projectChangePending)
+                return;
+            m_projectChangePending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_projectChangePending = false;
+                ProjectChanged();
+            });
+        };
+        connect(core, &TCoreServices::elementChanged, this, later);
+        connect(core, &TCoreServices::elementAdded, this, later);
+        connect(core, &TCoreServices::elementRemoved, this, later);
+        connect(core, &TCoreServices::modelsChanged, this, later);
+        connect(core, &TCoreServices::calcTypeChanged, this, later);
+    }
+}
+
+void TfmElement::ProjectChanged()
+{
+    if (!m_element || m_loading)
+        return;
+    {
+        LoadingScope loading(*this);
+        RefreshElementLists();
+    }
+    UpdateControls();
 }
 
 void TfmElement::SetElement(TElement* element)

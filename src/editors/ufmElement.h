@@ -185,6 +185,11 @@ protected:
     // Font colours of the bound controls.
     void ColourBoundControls();
 
+    // Brings the window's lists of other elements (zones, floors, systems)
+    // in line with the project after a change elsewhere: a rename, an
+    // addition, a deletion. Runs under the loading flag; base: nothing.
+    virtual void RefreshElementLists() {}
+
     void bb__ParentClick();
     void bb__ModelClick();
     void bb__UnlinkClick();
@@ -200,6 +205,9 @@ private:
     };
     int BoundIndex(const Binding& b) const;
     void WriteBinding(const Binding& b);
+    // Once a change of the project is done: the lists of other elements and
+    // the computed figures of the window again.
+    void ProjectChanged();
     void PlaceWindow();
     void FitToContent();
     void KeepOnScreen();
@@ -211,5 +219,6 @@ private:
     QVBoxLayout* m_clientLayout = nullptr;
     QScrollArea* m_scroll = nullptr;
     bool m_fitted = false;
+    bool m_projectChangePending = false;
     QList<Binding> m_bindings;
 };

@@ -529,6 +529,12 @@ void TfmElementContainer::AddMissingItems()
             AddChildItem(r);
 }
 
+void TfmElementContainer::RefreshElementLists()
+{
+    if (Element() && !Element()->IsModel())
+        RefreshItems();
+}
+
 void TfmElementContainer::RefreshItems()
 {
     RemoveStaleItems();

@@ -136,6 +136,10 @@ public:
     using TrashRunner = std::function<void(TElement*)>;
     static void SetTrashRunner(TrashRunner runner);
 
+protected:
+    // Linked elements renamed elsewhere show their new names.
+    void RefreshElementLists() override;
+
 private:
     void FillItem(QListWidgetItem* item, TElement* element);
     QString KindName(TElementType kind) const;

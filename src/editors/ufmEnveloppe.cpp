@@ -96,6 +96,19 @@ void FillElementCombo(QComboBox* combo, const TElementNameList& list, bool withN
         combo->addItem(entry.first, QVariant::fromValue<void*>(entry.second));
 }
 
+// The combo already holds these (name, element) items.
+bool SameElementItems(const QComboBox* combo, const TElementNameList& list, bool withNone)
+{
+    const int offset = withNone ? 1 : 0;
+    if (combo->count() != list.size() + offset)
+        return false;
+    for (int i = 0; i < list.size(); ++i)
+        if (combo->itemText(i + offset) != list[i].first
+            || combo->itemData(i + offset).value<void*>() != static_cast<void*>(list[i].second))
+            return false;
+    return true;
+}
+
 TElement* ComboElement(const QComboBox* combo, int index)
 {
     return index < 0 ? nullptr : static_cast<TElement*>(combo->itemData(index).value<void*>());
@@ -519,15 +532,7 @@ void TfmEnveloppe::LoadFromElement()
         }
     }
     // The repairs above may have reloaded the window: select again.
-    if (a == agZone && s->Link())
-        cbZone_Adj->setCurrentIndex(ComboIndexOf(cbZone_Adj, s->Link()));
-    else
-        cbZone_Adj->setCurrentIndex(-1);
-    if (a == agGround && s->Link())
-        cbFloor_adj->setCurrentIndex(qMax(0, ComboIndexOf(cbFloor_adj, s->Link())));
-    cb__AgainstNotHeated_Enveloppe->setCurrentIndex(a == agUnheated ? s->GetAgainst_S() : -1);
-    if (QRadioButton* r = AgainstButton(a))
-        r->setChecked(true);
+    SelectSituation();
 
     LoadBoundControls();
     for (const auto& field : std::as_const(m_valueFields))
@@ -544,6 +549,41 @@ void TfmEnveloppe::LoadFromElement()
         enb_mean->clear();
     }
     UpdateControls();
+}
+
+void TfmEnveloppe::SelectSituation()
+{
+    TElemEnveloppe* s = Surface();
+    if (!s)
+        return;
+    const int a = s->GetAgainst_P();
+    cbZone_Adj->setCurrentIndex(a == agZone && s->Link() ? ComboIndexOf(cbZone_Adj, s->Link()) : -1);
+    cbFloor_adj->setCurrentIndex(a == agGround && s->Link() ? qMax(0, ComboIndexOf(cbFloor_adj, s->Link())) : 0);
+    cb__AgainstNotHeated_Enveloppe->setCurrentIndex(a == agUnheated ? s->GetAgainst_S() : -1);
+    if (QRadioButton* r = AgainstButton(a))
+        r->setChecked(true);
+}
+
+void TfmEnveloppe::RefreshElementLists()
+{
+    TfmElementContainer::RefreshElementLists();
+    TElemEnveloppe* s = Surface();
+    if (!s)
+        return;
+    TElementNameList zones;
+    s->ListLinkableZones(zones);
+    TElementNameList floors;
+    s->ListLinkableFloors(floors);
+    if (!SameElementItems(cbZone_Adj, zones, false)) {
+        FillElementCombo(cbZone_Adj, zones, false);
+        FitDropDownWidth(cbZone_Adj);
+    }
+    if (!SameElementItems(cbFloor_adj, floors, true)) {
+        FillElementCombo(cbFloor_adj, floors, true);
+        FitDropDownWidth(cbFloor_adj);
+    }
+    // A link cut elsewhere (its zone deleted) shows here too.
+    SelectSituation();
 }
 
 // ---- Dependent controls ------------------------------------------------------------------

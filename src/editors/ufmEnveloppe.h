@@ -118,10 +118,16 @@ public:
     TNumericEdit* enSAir_Change_Min = nullptr;
     TNumericEdit* enSAir_Change_Mean = nullptr;
 
+protected:
+    // The zone and floor lists follow renamed, added and deleted elements.
+    void RefreshElementLists() override;
+
 private:
     // A field written with its number (Value), not the displayed number.
     void BindValue(TNumericEdit* edit, const QString& key);
     QRadioButton* AgainstButton(int tag) const;
+    // The situation's button and list items from the surface's adjacency and link.
+    void SelectSituation();
     void UpdateWarnings(int family);
 
     QList<QPair<TNumericEdit*, QString>> m_valueFields;

@@ -136,6 +136,20 @@ void TfmItemSolarStock::LoadFromElement()
     TfmItem::LoadFromElement();
 }
 
+void TfmItemSolarStock::RefreshElementLists()
+{
+    auto* stock = dynamic_cast<TElemSolarStock*>(Element());
+    if (!stock)
+        return;
+    TElementNameList zones;
+    stock->GetZoneList(zones);
+    cbZone_Adj->clear();
+    for (const auto& z : zones)
+        cbZone_Adj->addItem(z.first, QVariant::fromValue(static_cast<void*>(z.second)));
+    TElement* linked = stock->GetAgainst_P() == kInsideZone ? stock->Link() : nullptr;
+    cbZone_Adj->setCurrentIndex(linked ? cbZone_Adj->findData(QVariant::fromValue(static_cast<void*>(linked))) : -1);
+}
+
 void TfmItemSolarStock::UpdateControls()
 {
     TfmItem::UpdateControls();

@@ -27,6 +27,10 @@ public:
     TNumericEdit* enT_Min = nullptr;
     TNumericEdit* enStockdiameter = nullptr;   // computed, never written
 
+protected:
+    // The zone list follows renamed, added and deleted zones.
+    void RefreshElementLists() override;
+
 private:
     void ZoneChange();
     bool m_reloading = false;

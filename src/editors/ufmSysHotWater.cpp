@@ -184,17 +184,23 @@ void TfmSysHotWater::LoadFromElement()
         return;
     }
     LoadingScope loading(*this);
-    TSBEMItemList systems;
-    FillBuildingHVACSystems(systems, dhw->Root());
-    FillComboFromSBEMList(cbSBEMDHWHVAC, systems);
-    {
-        const QSignalBlocker block(cbSBEMDHWHVAC);
-        TElemSysHVAC* hvac = dhw->GetHVACSystem();
-        cbSBEMDHWHVAC->setCurrentIndex(hvac ? cbSBEMDHWHVAC->findData(hvac->Guid()) : -1);
-    }
+    RefreshElementLists();
     SelectComboItemByObject(cbSBEMDHWGenerator, dhw->GetSBEMDHWGenerator());
     RefreshGeneratorDefaults();
     TfmItem::LoadFromElement();
+}
+
+void TfmSysHotWater::RefreshElementLists()
+{
+    auto* dhw = dynamic_cast<TElemSysHotWater*>(Element());
+    if (!dhw)
+        return;
+    TSBEMItemList systems;
+    FillBuildingHVACSystems(systems, dhw->Root());
+    FillComboFromSBEMList(cbSBEMDHWHVAC, systems);
+    const QSignalBlocker block(cbSBEMDHWHVAC);
+    TElemSysHVAC* hvac = dhw->GetHVACSystem();
+    cbSBEMDHWHVAC->setCurrentIndex(hvac ? cbSBEMDHWHVAC->findData(hvac->Guid()) : -1);
 }
 
 void TfmSysHotWater::RefreshGeneratorDefaults()

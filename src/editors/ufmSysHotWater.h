@@ -40,6 +40,10 @@ public:
     QCheckBox* cb__SBEMDHWGenLater = nullptr;
     QComboBox* cbSBEMDHWHVAC = nullptr;
 
+protected:
+    // The HVAC list follows renamed, added and deleted systems.
+    void RefreshElementLists() override;
+
 private:
     void RefreshGeneratorDefaults();
     QList<QWidget*> m_storage;

@@ -229,7 +229,7 @@ struct TMeanSums {
     TEnvelopeMeans Means() const
     {
         return {Ratio(roofAU, roofA), Ratio(wallAU, wallA), Ratio(floorAU, floorA),
-                Ratio(winAG, winA), Ratio(winAU, winA)};
+                Ratio(winAG, winA), Ratio(winAU, winA), roofA, wallA, floorA, winA};
     }
 };
 

@@ -73,13 +73,20 @@ double RunSolarStorages(TElemBuilding& building, TBuildingMonthTotals& months);
 // ---- The balance of the window ----------------------------------------------------
 
 // The mean values of the envelope of the heated zones, each 0 when its area
-// sum is 0.
+// sum is 0: roofs and walls against the exterior, floors against the
+// exterior or the ground (with the particular surfaces in them), windows in
+// a surface against the exterior. The area sums tell whether any element of
+// the kind counts.
 struct TEnvelopeMeans {
     double URoof = 0;
     double UWall = 0;
     double UFloor = 0;
     double Gg = 0;
     double UWindow = 0;
+    double RoofArea = 0;
+    double WallArea = 0;
+    double FloorArea = 0;
+    double WindowArea = 0;
 };
 
 enum class TSmiley { None, Yes, No };

@@ -33,6 +33,8 @@ public:
 
     // Rewrites every row in the unit (0 MJ/m2, 1 kWh/m2, 2 MJ, 3 kWh).
     void ChangeUnit(int unit);
+    // The decimals a value shows in the unit: 1 in kWh/m2, else 0.
+    static int UnitDecimals(int unit) { return unit == 1 ? 1 : 0; }
     int Unit() const { return m_unit; }
 
 private:

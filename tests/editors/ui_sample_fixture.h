@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 // The wall-layer editor over a wall's layers, as the wall's editor opens it.
@@ -55,8 +56,9 @@ protected:
         RegisterItemSystemEditors();
         RegisterZoneHeatedEditors();
         TfmElement::InstallEditorFactory(Module());
-        const QString copy = File(QStringLiteral("Maison.bld"));
-        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), copy));
+        const QString source = testsupport::SourcePath(ProjectFile());
+        const QString copy = File(QFileInfo(source).fileName());
+        ASSERT_TRUE(QFile::copy(source, copy));
         Module().OpenProject(copy, 0);
         building = Module().ProjectBuilding();
         ASSERT_NE(building, nullptr);
@@ -70,6 +72,9 @@ protected:
         ShellTest::TearDown();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // The project opened, below the source tree.
+    virtual QString ProjectFile() const { return QStringLiteral("examples/Maison.bld"); }
 
     TElement* ElementOfKind(TElementType kind) { return ElementOfKindIn(building, kind); }
 

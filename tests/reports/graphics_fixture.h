@@ -33,3 +33,26 @@ protected:
                            false, false, false);
     }
 };
+
+// The two-zone house (a flat over a cellar, under an attic, and a second flat
+// beside it) with the program's dictionary, in the language of the test's
+// parameter (0 French, 3 Italian).
+class TwoZoneGraphicsTest : public GraphicsHouseTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GraphicsHouseTest::SetUp());
+        Module().Translator().SetLanguage(GetParam());
+    }
+    QString ProjectFile() const override { return QStringLiteral("tests/roundtrip/data/MaisonCave2z.bld"); }
+    void LayFiles() override
+    {
+        QFile::remove(File(QStringLiteral("dico.kbm")));
+        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("data/dico.kbm")), File(QStringLiteral("dico.kbm"))));
+    }
+};
+
+inline std::string LanguageName(const ::testing::TestParamInfo<int>& info)
+{
+    return info.param == 0 ? "French" : info.param == 3 ? "Italian" : "Language" + std::to_string(info.param);
+}

@@ -11,6 +11,7 @@
 #include "zones/uElemZoneHeated.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <cmath>
@@ -44,8 +45,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LayFiles());
         TdmHelvora& dm = Module();
         ASSERT_EQ(dm.LoadLibraries(), QStringList());
-        const QString copy = File(QStringLiteral("Maison.bld"));
-        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), copy));
+        const QString source = testsupport::SourcePath(ProjectFile());
+        const QString copy = File(QFileInfo(source).fileName());
+        ASSERT_TRUE(QFile::copy(source, copy));
         dm.OpenProject(copy, TdmHelvora::ofInteractive);
         building = dm.ProjectBuilding();
         ASSERT_NE(building, nullptr);
@@ -55,6 +57,8 @@ protected:
 
     // Further files in the program folder before the libraries are loaded.
     virtual void LayFiles() {}
+    // The project opened, below the source tree.
+    virtual QString ProjectFile() const { return QStringLiteral("examples/Maison.bld"); }
 
     // One pass under the calculation type with the value-set mode (-1: the
     // type's own), as a report run makes it: the Minergie tables emptied

@@ -1,5 +1,8 @@
 #include "uGuiBarChart3D.h"
 
+#include "uCoreServices.h"
+
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarSet>
@@ -20,19 +23,12 @@ void TBarChart3DView::SetDepth(bool on)
     viewport()->update();
 }
 
-QList<TBarChart3DView::TBar3D> TBarChart3DView::Bars3D() const
+QList<TBarChart3DView::TFront> TBarChart3DView::Fronts() const
 {
-    QList<TBar3D> bars;
-    QChart* c = chart();
-    if (!m_depth || !c)
-        return bars;
-    struct TFront {
-        int category;
-        QRectF rect;
-        QColor colour;
-        double value;
-    };
     QList<TFront> fronts;
+    QChart* c = chart();
+    if (!c)
+        return fronts;
     for (QAbstractSeries* s : c->series()) {
         auto* series = qobject_cast<QAbstractBarSeries*>(s);
         if (!series || !series->isVisible()
@@ -54,7 +50,7 @@ QList<TBarChart3DView::TBar3D> TBarChart3DView::Bars3D() const
                     continue;
                 const double v = set->at(i);
                 if (v == 0)
-                    continue;   // no bar, no depth
+                    continue;   // no bar
                 double x0 = i - width / 2, x1 = i + width / 2, y0 = 0, y1 = v;
                 if (stacked) {
                     double& base = v >= 0 ? up : down;
@@ -67,10 +63,28 @@ QList<TBarChart3DView::TBar3D> TBarChart3DView::Bars3D() const
                 }
                 const QPointF a = c->mapToScene(c->mapToPosition(QPointF(x0, y0), series));
                 const QPointF b = c->mapToScene(c->mapToPosition(QPointF(x1, y1), series));
-                fronts.append({i, QRectF(a, b).normalized(), set->brush().color(), v});
+                fronts.append({i, QRectF(a, b).normalized(), set->brush().color(), v, stacked});
             }
         }
     }
+    return fronts;
+}
+
+bool TBarChart3DView::BackToFront(const TFront& l, const TFront& r)
+{
+    if (l.category != r.category)
+        return l.category < r.category;
+    if (l.rect.left() != r.rect.left())
+        return l.rect.left() < r.rect.left();
+    return l.rect.bottom() > r.rect.bottom();
+}
+
+QList<TBarChart3DView::TBar3D> TBarChart3DView::Bars3D() const
+{
+    QList<TBar3D> bars;
+    if (!m_depth)
+        return bars;
+    QList<TFront> fronts = Fronts();
     if (fronts.isEmpty())
         return bars;
     // The depth follows the narrowest bar: half its width, within 3..14 px,
@@ -82,13 +96,7 @@ QList<TBarChart3DView::TBar3D> TBarChart3DView::Bars3D() const
     const QPointF depth(d, -0.75 * d);
     // Back to front: month by month from the left; in a month, the left bar
     // first and, in a stack, the lowest first.
-    std::stable_sort(fronts.begin(), fronts.end(), [](const TFront& l, const TFront& r) {
-        if (l.category != r.category)
-            return l.category < r.category;
-        if (l.rect.left() != r.rect.left())
-            return l.rect.left() < r.rect.left();
-        return l.rect.bottom() > r.rect.bottom();
-    });
+    std::stable_sort(fronts.begin(), fronts.end(), BackToFront);
     for (const TFront& f : fronts) {
         const QRectF& r = f.rect;
         TBar3D bar;
@@ -102,12 +110,104 @@ QList<TBarChart3DView::TBar3D> TBarChart3DView::Bars3D() const
     return bars;
 }
 
+void TBarChart3DView::SetValueLabels(bool on, int decimals)
+{
+    m_valueLabels = on;
+    m_decimals = std::max(0, decimals);
+    viewport()->update();
+}
+
+QList<TBarChart3DView::TValueLabel> TBarChart3DView::ValueLabels() const
+{
+    QList<TValueLabel> labels;
+    QChart* c = chart();
+    if (!m_valueLabels || !c)
+        return labels;
+    const QRectF plot = c->mapRectToScene(c->plotArea());
+    const QFontMetricsF metrics(font());
+    const double pad = 2;
+    QList<TFront> fronts = Fronts();
+    // In a month, from the left and from the bottom of a stack upwards.
+    std::stable_sort(fronts.begin(), fronts.end(), BackToFront);
+    qsizetype first = 0;   // the first label of the current month
+    for (qsizetype i = 0; i < fronts.size(); ++i) {
+        const TFront& f = fronts[i];
+        if (i > 0 && f.category != fronts[i - 1].category)
+            first = labels.size();
+        TValueLabel label;
+        label.Text = QString::number(RoundDigits(f.value, m_decimals), 'f', m_decimals);
+        const QSizeF text(metrics.horizontalAdvance(label.Text) + 2 * pad, metrics.height());
+        // Lying when the bar is wide enough for it, else upright.
+        label.Upright = text.width() > f.rect.width();
+        const QSizeF box = label.Upright ? QSizeF(text.height(), text.width()) : text;
+        QPointF centre = f.rect.center();
+        // Side by side: just beyond the end of the bar; stacked: on it.
+        if (!f.stacked)
+            centre.ry() = f.value >= 0 ? f.rect.top() - box.height() / 2 - 1 : f.rect.bottom() + box.height() / 2 + 1;
+        label.Box = QRectF(centre - QPointF(box.width() / 2, box.height() / 2), box);
+        // Within the plot: not over the months' names below it.
+        if (label.Box.bottom() > plot.bottom() - 1)
+            label.Box.moveBottom(plot.bottom() - 1);
+        // Never over another value of the month: moved up beside it.
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (qsizetype j = first; j < labels.size(); ++j)
+                if (label.Box.intersects(labels[j].Box)) {
+                    label.Box.moveBottom(labels[j].Box.top() - 1);
+                    moved = true;
+                }
+        }
+        labels.append(label);
+        // A month's values that rise above the plot come down together.
+        const bool lastOfMonth = i + 1 == fronts.size() || fronts[i + 1].category != f.category;
+        if (lastOfMonth) {
+            double top = plot.top();
+            double bottom = plot.top();
+            for (qsizetype j = first; j < labels.size(); ++j) {
+                top = std::min(top, labels[j].Box.top());
+                bottom = std::max(bottom, labels[j].Box.bottom());
+            }
+            const double down = std::min(plot.top() - top, std::max(0.0, plot.bottom() - 1 - bottom));
+            for (qsizetype j = first; j < labels.size(); ++j)
+                labels[j].Box.translate(0, down);
+        }
+    }
+    return labels;
+}
+
 void TBarChart3DView::drawForeground(QPainter* painter, const QRectF& rect)
 {
     QChartView::drawForeground(painter, rect);
     const QList<TBar3D> bars = Bars3D();
-    if (bars.isEmpty())
+    if (!bars.isEmpty())
+        DrawDepth(painter, bars);
+    const QList<TValueLabel> labels = ValueLabels();
+    if (labels.isEmpty())
         return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setFont(font());
+    for (const TValueLabel& label : labels) {
+        painter->setPen(QColor(0, 0, 0, 70));
+        painter->setBrush(QColor(255, 255, 255, 225));
+        painter->drawRoundedRect(label.Box, 2, 2);
+        painter->setPen(Qt::black);
+        if (label.Upright) {
+            painter->save();
+            painter->translate(label.Box.center());
+            painter->rotate(-90);
+            const QRectF lying(-label.Box.height() / 2, -label.Box.width() / 2, label.Box.height(), label.Box.width());
+            painter->drawText(lying, Qt::AlignCenter, label.Text);
+            painter->restore();
+        } else {
+            painter->drawText(label.Box, Qt::AlignCenter, label.Text);
+        }
+    }
+    painter->restore();
+}
+
+void TBarChart3DView::DrawDepth(QPainter* painter, const QList<TBar3D>& bars)
+{
     QChart* c = chart();
     painter->save();
     // The plot area and the room of the depth above and right of it.
@@ -123,17 +223,6 @@ void TBarChart3DView::drawForeground(QPainter* painter, const QRectF& rect)
         painter->drawPolygon(bar.Top);
         painter->setBrush(bar.Colour);
         painter->drawRect(bar.Front);
-    }
-    // The values, when the series show them, over the bars drawn again.
-    for (QAbstractSeries* s : c->series()) {
-        auto* series = qobject_cast<QAbstractBarSeries*>(s);
-        if (!series || !series->isLabelsVisible())
-            continue;
-        painter->setPen(Qt::black);
-        for (const TBar3D& bar : bars)
-            painter->drawText(bar.Front, Qt::AlignCenter,
-                              QString::number(bar.Value, 'g', std::max(series->labelsPrecision(), 1)));
-        break;
     }
     painter->restore();
 }

@@ -32,9 +32,41 @@ public:
     // 0 left out; empty while the depth is off.
     QList<TBar3D> Bars3D() const;
 
+    // On: every bar carries its value, with the given decimals, drawn by the
+    // view (flat or in depth) on a light box so that it reads on any colour.
+    void SetValueLabels(bool on, int decimals);
+    bool ValueLabelsShown() const { return m_valueLabels; }
+    // One value label as it is drawn, in scene coordinates: the box of its
+    // text, upright (rotated a quarter turn) when the bar is too narrow for
+    // it lying.
+    struct TValueLabel {
+        QString Text;
+        QRectF Box;
+        bool Upright = false;
+    };
+    // The labels of the bars; in a month, a label that would cover the one
+    // below it is moved up beside it. Empty while the labels are off.
+    QList<TValueLabel> ValueLabels() const;
+
 protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
 
 private:
+    // The front face of every bar of value not 0, in scene coordinates.
+    struct TFront {
+        int category;
+        QRectF rect;
+        QColor colour;
+        double value;
+        bool stacked;
+    };
+    QList<TFront> Fronts() const;
+    // Month by month from the left; in a month, the left bar first and, in
+    // a stack, the lowest first.
+    static bool BackToFront(const TFront& l, const TFront& r);
+    void DrawDepth(QPainter* painter, const QList<TBar3D>& bars);
+
     bool m_depth = false;
+    bool m_valueLabels = false;
+    int m_decimals = 0;
 };

@@ -131,6 +131,12 @@ void TfmHouseGraphic::AfterTranslate(int /*language*/)
     setWindowTitle(ResultText("fmHouseGraphic", u"Bilan énergétique:") + QLatin1Char(' ') + m_building.Name());
     m_info.Fill(m_dm, m_building);
     SetUnitLabels();
+    // A mean value tells, as its caption does, which elements it takes.
+    for (auto [value, caption] : {std::pair{laURoof, "la__URoof"}, std::pair{laUWall, "la__UWall"},
+                                  std::pair{laUFloor, "la__UFloor"}, std::pair{laUWindow, "la__UWindow"},
+                                  std::pair{laGg, "la__GgMean"}})
+        if (const auto* label = findChild<QLabel*>(QLatin1String(caption)))
+            value->setToolTip(label->toolTip());
 }
 
 TfmHouseGraphic::~TfmHouseGraphic()
@@ -245,23 +251,39 @@ void TfmHouseGraphic::BuildWindow()
 
     // Mean values of the envelope.
     auto* means = new QGridLayout();
+    // Each caption's hint says which elements its mean takes.
     const struct {
         QLabel** label;
         const char* name;
         const char* captionName;
         const char16_t* caption;
+        const char16_t* hint;
     } meanRows[] = {
-        {&laURoof, "laURoof", "la__URoof", u"U moyen toit [W/(m²K)]:"},
-        {&laUWall, "laUWall", "la__UWall", u"U moyen parois [W/(m²K)]:"},
-        {&laUFloor, "laUFloor", "la__UFloor", u"U moyen plancher [W/(m²K)]:"},
-        {&laUWindow, "laUWindow", "la__UWindow", u"U moyen vitrage [W/(m²K)]:"},
-        {&laGg, "laGg", "la__GgMean", u"g moyen vitrage [-]:"},
+        {&laURoof, "laURoof", "la__URoof", u"U moyen toit [W/(m²K)]:",
+         u"Toits des zones chauffées contre l'extérieur, pondérés par leur surface nette. Un toit contre des "
+         u"combles, un local non chauffé ou une autre zone n'est pas compté. « – » : aucun toit contre "
+         u"l'extérieur."},
+        {&laUWall, "laUWall", "la__UWall", u"U moyen parois [W/(m²K)]:",
+         u"Parois des zones chauffées contre l'extérieur, pondérées par leur surface nette. Une paroi contre "
+         u"terre, un local non chauffé ou une autre zone n'est pas comptée. « – » : aucune paroi contre "
+         u"l'extérieur."},
+        {&laUFloor, "laUFloor", "la__UFloor", u"U moyen plancher [W/(m²K)]:",
+         u"Planchers des zones chauffées contre l'extérieur ou contre terre, avec leurs parties de mur, "
+         u"pondérés par leur surface nette. Un plancher sur une cave, un local non chauffé ou une autre zone "
+         u"n'est pas compté. « – » : aucun plancher contre l'extérieur ou contre terre."},
+        {&laUWindow, "laUWindow", "la__UWindow", u"U moyen vitrage [W/(m²K)]:",
+         u"Vitrages des fenêtres dans un élément contre l'extérieur, pondérés par la surface totale des "
+         u"fenêtres. « – » : aucune fenêtre contre l'extérieur."},
+        {&laGg, "laGg", "la__GgMean", u"g moyen vitrage [-]:",
+         u"Facteur g des vitrages des fenêtres dans un élément contre l'extérieur, pondéré par la surface "
+         u"totale des fenêtres. « – » : aucune fenêtre contre l'extérieur."},
     };
     int col = 0;
     for (const auto& r : meanRows) {
         *r.label = NewResultLabel(paDraw, QString::fromLatin1(r.name));
-        means->addWidget(NewResultLabel(paDraw, QString::fromLatin1(r.captionName), QString::fromUtf16(r.caption)),
-                         0, col);
+        QLabel* caption = NewResultLabel(paDraw, QString::fromLatin1(r.captionName), QString::fromUtf16(r.caption));
+        caption->setToolTip(QString::fromUtf16(r.hint));
+        means->addWidget(caption, 0, col);
         means->addWidget(*r.label, 1, col++);
     }
     draw->addLayout(means);
@@ -351,12 +373,14 @@ void TfmHouseGraphic::LoadZoneBalances(TMemTable* table)
     setWindowTitle(ResultText("fmHouseGraphic", u"Bilan énergétique:") + QLatin1Char(' ') + m_building.Name());
     m_info.Fill(m_dm, m_building);
 
+    // A mean that no element counts in shows a dash, not a perfect 0.00.
     const TEnvelopeMeans& means = m_data->Means();
-    laURoof->setText(Number(means.URoof, 2));
-    laUWall->setText(Number(means.UWall, 2));
-    laUFloor->setText(Number(means.UFloor, 2));
-    laGg->setText(Number(means.Gg, 2));
-    laUWindow->setText(Number(means.UWindow, 2));
+    const auto mean = [](double value, double area) { return area > 0 ? Number(value, 2) : QStringLiteral("\u2013"); };
+    laURoof->setText(mean(means.URoof, means.RoofArea));
+    laUWall->setText(mean(means.UWall, means.WallArea));
+    laUFloor->setText(mean(means.UFloor, means.FloorArea));
+    laGg->setText(mean(means.Gg, means.WindowArea));
+    laUWindow->setText(mean(means.UWindow, means.WindowArea));
 
     m_row = m_data->Balance().rowCount() - 1;
     ShowRow();

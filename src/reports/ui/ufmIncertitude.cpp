@@ -38,12 +38,13 @@ namespace {
 constexpr QRgb kBarColour = 0xFF0000;
 constexpr QRgb kLineColour = 0x0000FF;
 
-// A share as a whole percentage, to the nearest (halves to even); the noise of
+// The percentage shown for a cumulative share: the integer nearest to
+// share x 100 + 0.5, halves to even (0 stays 0, 1 stays 100); the noise of
 // summed shares (0.1 + 0.1 + 0.1) does not tip a value over.
 int Percent(double share)
 {
     const double x = std::round(share * 100.0 * 1e6) / 1e6;
-    return static_cast<int>(std::nearbyint(x));
+    return static_cast<int>(std::nearbyint(x + 0.5));
 }
 
 // Decimals of the class bounds: enough for the class width to show (0 for
@@ -428,9 +429,9 @@ void TfmIncertitude::DBNavigator1Click()
                                      'f', BoundDecimals(m_analysis.Histogram())));
     // The class's own place: bounds that round alike stay apart.
     DrawMarkerAt(m_row);
-    // The share of the runs below the chosen bound: the classes before the
-    // row's own, whose lower bound it is.
-    const int p = Percent(m_analysis.Histogram().Cumulative[static_cast<std::size_t>(m_row)]);
+    // The share that the cumulative curve shows at the marker: the runs up
+    // to and including the row's class.
+    const int p = Percent(t.asFloat(m_row, "TotalDistribution"));
     Label1->setText(QString::number(p));
     Label2->setText(QString::number(100 - p));
     for (int i = 0; i < 4; ++i)

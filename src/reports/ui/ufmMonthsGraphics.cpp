@@ -274,7 +274,8 @@ void TfmMonthsGraphics::RefreshChart()
         }
         series->append(set);
     }
-    series->setLabelsVisible(m_showValues);
+    // The values are drawn by the view, rounded as the unit shows them.
+    series->setLabelsVisible(false);
     chart->addSeries(series);
     QStringList months;
     for (int r = 0; r < t.rowCount(); ++r) {
@@ -303,6 +304,7 @@ void TfmMonthsGraphics::RefreshChart()
     DBChartMensuel->setChart(chart);
     delete old;
     DBChartMensuel->SetDepth(cb__Graphics3D->isChecked());
+    DBChartMensuel->SetValueLabels(m_showValues, TMonthsBalance::UnitDecimals(m_data->Unit()));
 }
 
 void TfmMonthsGraphics::rgDimensionClick(int unit)

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QFontMetricsF>
 #include <QTableWidget>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarSet>
@@ -244,6 +246,54 @@ TEST_F(HouseGraphicWindowTest, VariationsComputeOnceAndLeaveTheProjectAlone)
     EXPECT_FALSE(BuildingVariationsActive());
 }
 
+// The two-zone house lies under an attic and over a cellar: no roof and no
+// floor of its heated zones counts in the mean U, which shows a dash, not a
+// perfect 0.00; each caption and its value say in the language which elements
+// the mean takes.
+class HouseGraphicTwoZonesTest : public TwoZoneGraphicsTest {};
+
+TEST_P(HouseGraphicTwoZonesTest, MeanWithoutElementsShowsADashAndTheHintSaysWhy)
+{
+    SetCalcType(0);
+    TfmHouseGraphic w(Module(), *building);
+    w.LoadZoneBalances();
+    w.show();
+    QApplication::processEvents();
+    const auto label = [&](const char* name) { return w.findChild<QLabel*>(QLatin1String(name)); };
+    const QString dash = QStringLiteral("\u2013");
+    EXPECT_EQ(label("laURoof")->text(), dash);
+    EXPECT_EQ(label("laUFloor")->text(), dash);
+    EXPECT_TRUE(w.Data().Means().RoofArea == 0 && w.Data().Means().FloorArea == 0);
+    // Walls and windows face the exterior: their means are figures.
+    for (const char* name : {"laUWall", "laUWindow", "laGg"}) {
+        bool number = false;
+        EXPECT_GT(label(name)->text().toDouble(&number), 0) << name;
+        EXPECT_TRUE(number) << name;
+    }
+    const struct {
+        const char* value;
+        const char* caption;
+        const char* french;
+        const char* italian;
+    } rows[] = {
+        {"laURoof", "la__URoof", "Toits des zones chauffées contre l'extérieur", "Tetti delle zone riscaldate verso l'esterno"},
+        {"laUWall", "la__UWall", "Parois des zones chauffées contre l'extérieur", "Pareti delle zone riscaldate verso l'esterno"},
+        {"laUFloor", "la__UFloor", "Planchers des zones chauffées contre l'extérieur ou contre terre",
+         "Pavimenti delle zone riscaldate verso l'esterno o verso terreno"},
+        {"laUWindow", "la__UWindow", "Vitrages des fenêtres dans un élément contre l'extérieur",
+         "Vetri delle finestre in un elemento verso l'esterno"},
+        {"laGg", "la__GgMean", "Facteur g des vitrages", "Fattore g dei vetri"},
+    };
+    for (const auto& r : rows) {
+        const QString hint = label(r.caption)->toolTip();
+        EXPECT_TRUE(hint.startsWith(QString::fromUtf8(GetParam() == 3 ? r.italian : r.french))) << hint.toStdString();
+        EXPECT_EQ(label(r.value)->toolTip(), hint) << r.value;
+        EXPECT_FALSE(label(r.value)->isHidden());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HouseGraphicTwoZonesTest, ::testing::Values(0, 3), LanguageName);
+
 // ---- Monthly chart -------------------------------------------------------------------------------
 
 class MonthsGraphicsWindowTest : public GraphicsHouseTest {};
@@ -327,6 +377,74 @@ TEST_F(MonthsGraphicsWindowTest, ThreeDimensionalBarsHaveSideAndTop)
     EXPECT_NE(w.PrintImage(), flat);
     EXPECT_FALSE(view->chart()->isDropShadowEnabled());
 }
+
+// "Montrer valeurs": each bar carries its figure as the window rounds it in
+// the unit (whole MJ/m2, kWh/m2 to a tenth), on a box that stays inside the
+// chart and covers no other value, flat and in 3D, at the window's opening
+// size, in French and in Italian.
+class MonthsGraphicsTwoZonesTest : public TwoZoneGraphicsTest {};
+
+TEST_P(MonthsGraphicsTwoZonesTest, ValueLabelsShowTheRoundedFigureBesideTheirBar)
+{
+    SetCalcType(0);
+    TfmMonthsGraphics w(Module(), *building);
+    w.LoadMonths();
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.findChild<QCheckBox*>(QStringLiteral("cb__MontrerValue"))->text(),
+              GetParam() == 3 ? QStringLiteral("Mostra i valori") : QStringLiteral("Montrer les valeurs"));
+    auto* view = w.findChild<TBarChart3DView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->ValueLabels().isEmpty());
+    w.findChild<QCheckBox*>(QStringLiteral("cb__MontrerValue"))->click();
+    w.AllLossesBox()->click();
+
+    const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
+    const QRegularExpression tenth(QStringLiteral("^-?\\d+\\.\\d$"));
+    for (const auto& [unit, pattern] : {std::pair{0, &whole}, std::pair{1, &tenth}}) {
+        w.rgDimensionClick(unit);
+        for (bool depth : {false, true}) {
+            if (view->Depth() != depth)
+                w.findChild<QCheckBox*>(QStringLiteral("cb__Graphics3D"))->click();
+            QApplication::processEvents();
+            const QList<TBarChart3DView::TValueLabel> labels = view->ValueLabels();
+            // One label per bar of the chart.
+            qsizetype bars = 0;
+            QList<double> values;
+            for (const QBarSet* set : BarSeries(w)->barSets())
+                for (int m = 0; m < set->count(); ++m)
+                    if (set->at(m) != 0) {
+                        ++bars;
+                        values << set->at(m);
+                    }
+            ASSERT_GT(bars, 24);
+            ASSERT_EQ(labels.size(), bars);
+            EXPECT_FALSE(BarSeries(w)->isLabelsVisible());   // no second, unrounded text
+            // Each figure is its bar's value, rounded to the unit's decimals.
+            QList<double> shown;
+            for (const auto& l : labels)
+                shown << l.Text.toDouble();
+            for (double& v : values)
+                v = RoundDigits(v, unit == 1 ? 1 : 0);
+            std::sort(shown.begin(), shown.end());
+            std::sort(values.begin(), values.end());
+            EXPECT_EQ(shown, values);
+            // Inside the plot, clear of the axes' labels.
+            const QRectF inside = view->chart()->mapRectToScene(view->chart()->plotArea());
+            for (qsizetype i = 0; i < labels.size(); ++i) {
+                const TBarChart3DView::TValueLabel& l = labels[i];
+                EXPECT_TRUE(pattern->match(l.Text).hasMatch()) << unit << " " << l.Text.toStdString();
+                EXPECT_TRUE(inside.contains(l.Box)) << l.Text.toStdString();
+                const QFontMetricsF metrics(view->font());
+                EXPECT_GE((l.Upright ? l.Box.height() : l.Box.width()), metrics.horizontalAdvance(l.Text));
+                for (qsizetype j = 0; j < i; ++j)
+                    EXPECT_FALSE(l.Box.intersects(labels[j].Box)) << l.Text.toStdString() << " / " << labels[j].Text.toStdString();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MonthsGraphicsTwoZonesTest, ::testing::Values(0, 3), LanguageName);
 
 TEST_F(MonthsGraphicsWindowTest, SolarSeriesWithActiveSolarHeating)
 {

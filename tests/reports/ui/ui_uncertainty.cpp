@@ -159,10 +159,15 @@ TEST_F(UncertaintyWindowTest, NavigatorMarksTheBoundAndItsProbabilities)
         EXPECT_LE(l.x1(), plot.right());
         x = l.x1();
 
-        const double bound = h.LowerBound[static_cast<std::size_t>(row)];
-        const auto below = std::count_if(values.begin(), values.end(), [&](double v) { return v < bound; });
+        // The runs up to and including the row's class (below the next bound).
+        const auto below = row + 1 < UncertaintyClassCount
+                               ? std::count_if(values.begin(), values.end(),
+                                               [&](double v) { return v < h.LowerBound[static_cast<std::size_t>(row) + 1]; })
+                               : static_cast<std::ptrdiff_t>(values.size());
         const int p = Text("Label1").toInt();
-        EXPECT_NEAR(p, 100.0 * below / values.size(), 0.5 + 1e-9) << row;
+        const double share = 100.0 * below / values.size();
+        EXPECT_GE(p, share - 1e-9) << row;
+        EXPECT_LE(p, share + 1 + 1e-9) << row;
         EXPECT_EQ(Text("Label2").toInt(), 100 - p);
     }
     EXPECT_EQ(Text("Label1"), QStringLiteral("100"));
@@ -212,6 +217,51 @@ TEST_F(UncertaintyWindowTest, CancelAfterTenRunsKeepsThem)
     }
     EXPECT_EQ(Text("Label1"), QStringLiteral("100"));
 }
+
+// The two-zone house, seeded: at every class the probability below the
+// bound is the share that the cumulative curve shows where the marker stands,
+// as a whole percentage (the integer nearest to share x 100 + 0.5), in the
+// window as it opens, in French and in Italian.
+class UncertaintyTwoZonesTest : public TwoZoneGraphicsTest {};
+
+TEST_P(UncertaintyTwoZonesTest, TextAtTheMarkerIsTheCurveAtEveryClass)
+{
+    ASSERT_EQ(building->HeatedZones().size(), 2);
+    TfmIncertitude window(Module(), *building);
+    window.Analysis().SetSeed(47);
+    window.show();
+    ASSERT_TRUE(window.RunAnalysis());
+    QApplication::processEvents();
+    const auto label = [&](const char* name) { return window.findChild<QLabel*>(QLatin1String(name)); };
+    // The captions in the language, whole at the opening size.
+    const QString below = label("la__IncertitudeMinimum")->text();
+    EXPECT_EQ(below.startsWith(QStringLiteral("Probabilità")), GetParam() == 3) << below.toStdString();
+    EXPECT_EQ(below.startsWith(QStringLiteral("Probabilité")), GetParam() == 0) << below.toStdString();
+    for (const char* name : {"la__IncertitudeMinimum", "la__IncertitudeMaximum", "Label1", "Label2"})
+        EXPECT_GE(label(name)->width(), label(name)->sizeHint().width()) << name;
+
+    auto* line = qobject_cast<QLineSeries*>(window.Chart()->series().value(1));
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->count(), UncertaintyClassCount);
+    bool someClassBetween = false;
+    for (int row = 0; row < UncertaintyClassCount; ++row) {
+        window.Navigate(row == 0 ? 0 : 2);
+        ASSERT_EQ(window.CurrentRow(), row);
+        // The marker stands on the curve's point of the class.
+        const QPointF at = window.Chart()->mapToValue(QPointF(window.Marker()->line().x1(), 0), line);
+        EXPECT_NEAR(at.x(), row, 1e-6);
+        const double curve = 100 * line->at(row).y();
+        const int p = label("Label1")->text().toInt();
+        EXPECT_GE(p, curve - 1e-9) << "class " << row << ", curve " << curve;
+        EXPECT_LE(p, curve + 1 + 1e-9) << "class " << row << ", curve " << curve;
+        EXPECT_EQ(p, static_cast<int>(std::nearbyint(curve + 0.5))) << row;
+        EXPECT_EQ(label("Label2")->text().toInt(), 100 - p) << row;
+        someClassBetween = someClassBetween || (curve > 5 && curve < 95);
+    }
+    EXPECT_TRUE(someClassBetween);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UncertaintyTwoZonesTest, ::testing::Values(0, 3), LanguageName);
 
 TEST(UncertaintyProgressWindow, StepsCountAndCancel)
 {
