@@ -92,7 +92,6 @@ void TfmBuilding::BuildLegge10Page()
     layout->setContentsMargins(0, 0, 0, 0);
     auto* pages = new QTabWidget(ts__Legge10);
     pages->setObjectName(QStringLiteral("PGRelazione"));
-    pages->setDocumentMode(true);
     layout->addWidget(pages);
 
     // Informazioni Generali.

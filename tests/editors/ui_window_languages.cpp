@@ -453,7 +453,7 @@ TEST_F(WindowLanguagesTest, TheItalianReportPagesReadWholeAtTheOpeningSize)
 {
     Module().SetCalcType(5);
     QStringList findings;
-    for (int language : {0, 3}) {
+    for (int language : {0, 1, 3}) {
         Module().Translator().SetLanguage(language);
         TElement* e = Open(eltElemBuilding);
         ASSERT_NE(e, nullptr);
@@ -465,14 +465,23 @@ TEST_F(WindowLanguagesTest, TheItalianReportPagesReadWholeAtTheOpeningSize)
         ASSERT_NE(pages, nullptr);
         ASSERT_TRUE(pages->isTabVisible(pages->indexOf(page)));
         pages->setCurrentWidget(page);
-        form->show();
-        QApplication::processEvents();
-        testsupport::TAuditOptions options = Options();
-        // The report's texts are Italian in every language.
-        options.strictCaptions = false;
-        for (const QString& f : testsupport::AuditWindow(form, Module().Translator(), options))
-            if (!f.startsWith(QLatin1String("text:")))
-                findings << QLatin1String(kLanguages[language]) + QStringLiteral(": ") + f;
+        // The report's texts are Italian in every language: what is cut or
+        // missing is looked for.
+        QStringList all;
+        Audit(form, QLatin1String(kLanguages[language]) + QStringLiteral("-relazione"), all);
+        if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty()) {
+            auto* sub = form->findChild<QTabWidget*>(QStringLiteral("PGRelazione"));
+            pages->setCurrentWidget(page);
+            for (int i = 0; sub && i < sub->count(); ++i) {
+                sub->setCurrentIndex(i);
+                QApplication::processEvents();
+                form->grab().save(grabs + QStringLiteral("/relazione-") + QLatin1String(kLanguages[language]) + u'-'
+                                  + QString::number(i) + QStringLiteral(".png"));
+            }
+        }
+        for (const QString& f : all)
+            if (!f.contains(QLatin1String(": text: ")))
+                findings << f;
         form->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
