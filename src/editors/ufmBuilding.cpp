@@ -174,6 +174,47 @@ QCheckBox* TfmBuilding::AddCheck(QGridLayout* grid, int row, const QString& name
     return box;
 }
 
+namespace {
+
+// The caption of a check box beside it, wrapped to the page's width; a
+// click on it ticks the box as a click on the box does.
+class TCheckCaption : public QLabel {
+public:
+    TCheckCaption(const QString& text, QCheckBox* box) : QLabel(text)
+    {
+        setWordWrap(true);
+        setBuddy(box);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (auto* box = qobject_cast<QCheckBox*>(buddy()); box && box->isEnabled())
+            box->click();
+    }
+};
+
+} // namespace
+
+QCheckBox* TfmBuilding::AddWrappedCheck(QGridLayout* grid, int row, const QString& name, const QString& key,
+                                        const QString& caption, int span)
+{
+    auto* line = new QWidget;
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* box = new QCheckBox;
+    box->setObjectName(name);
+    box->setAccessibleName(caption);
+    auto* text = new TCheckCaption(caption, box);
+    text->setObjectName(name + QStringLiteral("Caption"));
+    layout->addWidget(box, 0, Qt::AlignTop);
+    layout->addWidget(text, 1);
+    grid->addWidget(line, row, 0, 1, span);
+    BindCheck(box, key);
+    return box;
+}
+
 void TfmBuilding::BuildAddressPage()
 {
     ts__AddressPage = new QWidget;

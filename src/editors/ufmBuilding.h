@@ -177,6 +177,10 @@ private:
                             const QString& label, int decimals, bool displayed);
     QCheckBox* AddCheck(QGridLayout* grid, int row, const QString& name, const QString& key,
                         const QString& caption, int span = 2);
+    // A check box whose long caption wraps beside it, in a label that names
+    // the box (its buddy) and ticks it when clicked.
+    QCheckBox* AddWrappedCheck(QGridLayout* grid, int row, const QString& name, const QString& key,
+                               const QString& caption, int span = 2);
 
     // ---- Logic ----
     int Index(const QString& key) const;

@@ -24,8 +24,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace {
 
@@ -49,7 +52,17 @@ QGridLayout* ScrolledPage(QTabWidget* pages, const QString& caption, const QStri
     scroll->setWidget(inner);
     auto* grid = new QGridLayout(inner);
     grid->setColumnStretch(1, 1);
-    pages->addTab(page, caption);
+    // The seven pages' tabs fit the window's width in one row when a caption
+    // of two words or more takes two lines.
+    QString twoLines = caption;
+    const qsizetype middle = caption.size() / 2;
+    qsizetype best = -1;
+    for (qsizetype i = caption.indexOf(u' '); i >= 0; i = caption.indexOf(u' ', i + 1))
+        if (best < 0 || std::abs(i - middle) < std::abs(best - middle))
+            best = i;
+    if (best > 0)
+        twoLines[best] = u'\n';
+    pages->addTab(page, twoLines);
     return grid;
 }
 
@@ -76,6 +89,8 @@ void TfmBuilding::BuildLegge10Page()
     ts__Legge10 = new QWidget;
     ts__Legge10->setObjectName(QStringLiteral("ts__Legge10"));
     auto* layout = new QVBoxLayout(ts__Legge10);
+    // The whole width for the row of the seven pages' tabs.
+    layout->setContentsMargins(0, 0, 0, 0);
     auto* pages = new QTabWidget(ts__Legge10);
     pages->setObjectName(QStringLiteral("PGRelazione"));
     layout->addWidget(pages);
@@ -104,7 +119,7 @@ void TfmBuilding::BuildLegge10Page()
                         "progettati per favorire lo sfruttamento degli apporti solari")}};
     int row = 0;
     for (const auto& [name, key, caption] : general)
-        AddCheck(g, row++, QLatin1String(name), QLatin1String(key), caption);
+        AddWrappedCheck(g, row++, QLatin1String(name), QLatin1String(key), caption);
     g->setRowStretch(row, 1);
 
     // Impianto Termico.
@@ -164,14 +179,14 @@ void TfmBuilding::BuildLegge10Page()
     // Deroghe.
     g = ScrolledPage(pages, QStringLiteral("Deroghe"), QStringLiteral("sbDGLSDeroghe"));
     row = 0;
-    AddCheck(g, row++, QStringLiteral("cbUNITempMaxCheck"), QStringLiteral("UNITempMaxCheck"),
+    AddWrappedCheck(g, row++, QStringLiteral("cbUNITempMaxCheck"), QStringLiteral("UNITempMaxCheck"),
              QStringLiteral("Temperatura massima ammessa negli ambienti"));
     AddMemo(g, row++, QStringLiteral("meUNITempMaxDesc"), QStringLiteral("UNITempMaxDesc"), QString());
-    AddCheck(g, row++, QStringLiteral("cbUNIProdCentCheck"), QStringLiteral("UNIProdCentCheck"),
+    AddWrappedCheck(g, row++, QStringLiteral("cbUNIProdCentCheck"), QStringLiteral("UNIProdCentCheck"),
              QStringLiteral("Produzione centralizzata mediante generatori di calore separati per la "
                             "climatizzazione invernale e per l'acqua calda sanitaria"));
     AddMemo(g, row++, QStringLiteral("meUNIProdCentDesc"), QStringLiteral("UNIProdCentDesc"), QString());
-    AddCheck(g, row++, QStringLiteral("cbUNIAdoDispCheck"), QStringLiteral("UNIAdoDispCheck"),
+    AddWrappedCheck(g, row++, QStringLiteral("cbUNIAdoDispCheck"), QStringLiteral("UNIAdoDispCheck"),
              QStringLiteral("Adozione di dispositivi di regolazione automatica della temperatura nei singoli "
                             "locali o zone"));
     AddMemo(g, row++, QStringLiteral("meUNIAdoDispDesc"), QStringLiteral("UNIAdoDispDesc"), QString());
@@ -256,19 +271,21 @@ void TfmBuilding::BuildLegge10Page()
     // Dichiarazione.
     g = ScrolledPage(pages, QStringLiteral("Dichiarazione"), QStringLiteral("sbDGLSDichiarazione"));
     row = 0;
-    AddCheck(g, row++, QStringLiteral("cbUNIA1"), QStringLiteral("UNIA1"),
+    AddWrappedCheck(g, row++, QStringLiteral("cbUNIA1"), QStringLiteral("UNIA1"),
              QStringLiteral("a1) decreto del Presidente della Repubblica, attuativo dell'art. 4 comma 1, relativo ai "
                             "criteri generali tecnico-costruttivi e alle tipologie per l'edilizia sovvenzionata e "
                             "convenzionata nonché per l'edilizia pubblica e privata (qualora vigente);"));
-    AddCheck(g, row++, QStringLiteral("cbUNIA2"), QStringLiteral("UNIA2"),
+    AddWrappedCheck(g, row++, QStringLiteral("cbUNIA2"), QStringLiteral("UNIA2"),
              QStringLiteral("a2) decreto del Ministro dei lavori pubblici, di concerto con il Ministro "
                             "dell'industria, del commercio e dell'artigianato, attuativo dell'art. 4 comma 2, "
                             "relativo al rilascio delle autorizzazioni, alla concessione e all'erogazione dei "
                             "finanziamenti e contributi per la realizzazione di opere pubbliche (qualora vigente);"));
-    AddCheck(g, row++, QStringLiteral("cbUNIA3"), QStringLiteral("UNIA3"),
+    AddWrappedCheck(g, row++, QStringLiteral("cbUNIA3"), QStringLiteral("UNIA3"),
              QStringLiteral("a3) decreto del Presidente della Repubblica 26 agosto 1993, n. 412, relativo alla "
                             "progettazione, installazione, esercizio e manutenzione degli impianti termici."));
     g->setRowStretch(row, 1);
+    // The page is never narrower than the row of its tabs.
+    pages->setMinimumWidth(pages->tabBar()->sizeHint().width());
 }
 
 void TfmBuilding::BuildTicinoPage()
@@ -288,7 +305,7 @@ void TfmBuilding::BuildTicinoPage()
 
     const auto boxAndText = [&](const QString& box, const QString& boxKey, const QString& caption,
                                 const QString& text, const QString& textKey) {
-        AddCheck(g, row++, box, boxKey, caption);
+        AddWrappedCheck(g, row++, box, boxKey, caption);
         if (!text.isEmpty())
             AddLine(g, row++, text, textKey, QString());
     };
@@ -348,7 +365,7 @@ void TfmBuilding::BuildTicinoPage()
     };
     for (int i = 1; i <= 11; ++i) {
         const QString box = QStringLiteral("cbTI_E%1Box").arg(i);
-        AddCheck(g, row++, box, QStringLiteral("TI_E%1Box").arg(i), captions.at(i - 1));
+        AddWrappedCheck(g, row++, box, QStringLiteral("TI_E%1Box").arg(i), captions.at(i - 1));
         const QString key = textKeys.at(i - 1);
         if (!key.isEmpty())
             AddLine(g, row++, QStringLiteral("ed") + key, key, QString());
@@ -372,9 +389,9 @@ void TfmBuilding::BuildTicinoPage()
             number("enTI_E6Fabb", "TI_E6Fabb", QStringLiteral("Fabbisogno"), 1);
             break;
         case 10:
-            AddCheck(g, row++, QStringLiteral("cbTI_E10Box2"), QStringLiteral("TI_E10Box2"),
+            AddWrappedCheck(g, row++, QStringLiteral("cbTI_E10Box2"), QStringLiteral("TI_E10Box2"),
                      QStringLiteral("Riscaldamento"));
-            AddCheck(g, row++, QStringLiteral("cbTI_E10Box3"), QStringLiteral("TI_E10Box3"),
+            AddWrappedCheck(g, row++, QStringLiteral("cbTI_E10Box3"), QStringLiteral("TI_E10Box3"),
                      QStringLiteral("Acqua calda "));
             number("enTI_E10Num", "TI_E10Num", QStringLiteral("Numero"), 0);
             break;
@@ -387,13 +404,13 @@ void TfmBuilding::BuildTicinoPage()
     }
 
     // Proofs enclosed.
-    AddCheck(g, row++, QStringLiteral("cbTI_ER3801"), QStringLiteral("TI_ER3801"), QStringLiteral("Verifica SIA 380/1"));
-    AddCheck(g, row++, QStringLiteral("cbTI_ER3804"), QStringLiteral("TI_ER3804"), QStringLiteral("Verifica SIA 380/4 "));
-    AddCheck(g, row++, QStringLiteral("cbTI_ERRin"), QStringLiteral("TI_ERRin"),
+    AddWrappedCheck(g, row++, QStringLiteral("cbTI_ER3801"), QStringLiteral("TI_ER3801"), QStringLiteral("Verifica SIA 380/1"));
+    AddWrappedCheck(g, row++, QStringLiteral("cbTI_ER3804"), QStringLiteral("TI_ER3804"), QStringLiteral("Verifica SIA 380/4 "));
+    AddWrappedCheck(g, row++, QStringLiteral("cbTI_ERRin"), QStringLiteral("TI_ERRin"),
              QStringLiteral("Verifica delle esigenze accresciute a favore delle energie rinnovabili"));
-    AddCheck(g, row++, QStringLiteral("cbTI_ERProv"), QStringLiteral("TI_ERProv"),
+    AddWrappedCheck(g, row++, QStringLiteral("cbTI_ERProv"), QStringLiteral("TI_ERProv"),
              QStringLiteral("Prova del bisogno di raffreddamento e/o umidificazione "));
-    AddCheck(g, row++, QStringLiteral("cbTI_ERElec"), QStringLiteral("TI_ERElec"),
+    AddWrappedCheck(g, row++, QStringLiteral("cbTI_ERElec"), QStringLiteral("TI_ERElec"),
              QStringLiteral("Verifica potenza specifica necessaria per il riscaldamento elettrico "));
     AddLine(g, row++, QStringLiteral("edTI_Osservazioni"), QStringLiteral("TI_Osservazioni"),
             QStringLiteral("Osservazioni"));

@@ -181,12 +181,18 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     for (int i = 0; i < 4; ++i) {
         rbs[i]->setObjectName(QLatin1String(rbNames[i]));
         sp->addWidget(rbs[i], 0, i * 2);
+        // Each choice is named beside it: the own values by words, the
+        // presets by their pictures.
+        QLabel* name = nullptr;
         if (imNames[i]) {
-            auto* im = NewLabel(gb__ThermalBridgeWindow, imNames[i], QString());
-            im->setPixmap(EditorPicture(QStringLiteral("spacer-%1").arg(i)).pixmap(28, 28));
-            im->setToolTip(QStringLiteral("Longueur %1 x Surface").arg(PresetLengthFactor(i)));
-            sp->addWidget(im, 0, i * 2 + 1);
+            name = NewLabel(gb__ThermalBridgeWindow, imNames[i], QString());
+            name->setPixmap(EditorPicture(QStringLiteral("spacer-%1").arg(i)).pixmap(28, 28));
+            name->setToolTip(QStringLiteral("Longueur %1 x Surface").arg(PresetLengthFactor(i)));
+        } else {
+            name = NewLabel(gb__ThermalBridgeWindow, "la__SpacerOwnValues", QStringLiteral("Valeurs propres"));
         }
+        name->setBuddy(rbs[i]);
+        sp->addWidget(name, 0, i * 2 + 1);
         connect(rbs[i], &QRadioButton::clicked, this, [this] { rbInt1Click(); });
     }
     auto* laLen = NewLabel(gb__ThermalBridgeWindow, "la__Length1", QStringLiteral("Longueur [m]"));

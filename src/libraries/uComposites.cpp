@@ -1,4 +1,5 @@
 #include "uComposites.h"
+#include "model/uFileErrors.h"
 
 #include "uCalculationInputs.h"
 
@@ -9,6 +10,7 @@
 #include "uMemTable.h"
 #include "uVariant.h"
 
+#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
 
@@ -482,10 +484,11 @@ void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool
 {
     Changed();
     QFile file(fileName);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Impossible de lire le fichier \"%1\"").arg(fileName));
+        throw EFileError(FileFailureMessage(TFileAccess::Read, fileName, errno));
     if (file.size() > MaxCompositeFileBytes)
-        throw EFileError(QStringLiteral("Le fichier \"%1\" est trop grand").arg(fileName));
+        throw EFileError(FileTooLargeMessage(fileName, file.size(), MaxCompositeFileBytes));
     const QByteArray bytes = file.readAll();
     file.close();
 

@@ -1,8 +1,11 @@
 #include "uCodepage.h"
 
+#include "uFileErrors.h"
+
 #include "uCoreServices.h"
 
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
@@ -233,6 +236,7 @@ bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, Q
     if (warning)
         warning->clear();
     QFile f(fileName);
+    errno = 0;
     auto fail = [&](const QString& key, const QString& frenchDefault, qint64 number, qint64 limit) {
         if (error)
             *error = Translated(key, frenchDefault)
@@ -243,8 +247,9 @@ bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, Q
         return false;
     };
     if (!f.open(QIODevice::ReadOnly)) {
+        const int systemError = errno;
         if (error)
-            *error = QStringLiteral("Cannot open \"%1\": %2").arg(fileName, f.errorString());
+            *error = FileFailureMessage(TFileAccess::Read, fileName, systemError);
         return false;
     }
     auto tooLarge = [&](qint64 size) {
@@ -271,11 +276,12 @@ bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, Q
             break;
         got += static_cast<qsizetype>(n);
     }
+    const int readError = errno;
     bytes.resize(got);
     if (f.error() != QFileDevice::NoError) {
         bytes.clear();
         if (error)
-            *error = QStringLiteral("Cannot read \"%1\": %2").arg(fileName, f.errorString());
+            *error = FileFailureMessage(TFileAccess::Read, fileName, readError);
         return false;
     }
     if (bytes.size() > kMaxTextFileBytes)   // it grew while it was read
@@ -331,26 +337,30 @@ bool WriteFileAtomic(const QString& fileName, const QByteArray& bytes, QString* 
     // Unbuffered, so that a short write (full disk, size limit) shows in the
     // count written instead of being lost in a buffer flushed at commit time.
     QSaveFile f(fileName);
+    // The system's error number is taken at once: cancelling may change it.
     auto fail = [&] {
-        if (error)
-            *error = QStringLiteral("Cannot write \"%1\": %2")
-                         .arg(QDir::toNativeSeparators(fileName), f.errorString());
+        const int systemError = errno;
         f.cancelWriting();
+        if (error)
+            *error = FileFailureMessage(TFileAccess::Write, fileName, systemError);
         return false;
     };
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail();
     qint64 done = 0;
     while (done < bytes.size()) {
+        errno = 0;
         const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0)
             return fail();
         done += n;   // a short write is retried: the next one reports the error
     }
+    errno = 0;
     if (!f.commit()) {
+        const int systemError = errno;
         if (error)
-            *error = QStringLiteral("Cannot write \"%1\": %2")
-                         .arg(QDir::toNativeSeparators(fileName), f.errorString());
+            *error = FileFailureMessage(TFileAccess::Write, fileName, systemError);
         return false;
     }
     return true;

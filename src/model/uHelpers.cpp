@@ -1,9 +1,12 @@
 #include "uHelpers.h"
 
+#include "uFileErrors.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QUuid>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -851,12 +854,11 @@ QString NewGuidText()
 QByteArray ReadFileText(const QString& fileName, qint64 maxLen)
 {
     QFile file(fileName);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open the file ") + fileName + QStringLiteral(": ")
-                         + file.errorString());
+        throw EFileError(FileFailureMessage(TFileAccess::Read, fileName, errno));
     QByteArray bytes = maxLen > 0 ? file.read(maxLen) : file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EFileError(QStringLiteral("Cannot read the file ") + fileName + QStringLiteral(": ")
-                         + file.errorString());
+        throw EFileError(FileFailureMessage(TFileAccess::Read, fileName, errno));
     return bytes;
 }

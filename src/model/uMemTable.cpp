@@ -2,6 +2,7 @@
 
 #include "uCodepage.h"
 #include "uErrors.h"
+#include "uFileErrors.h"
 
 #include <QDate>
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -1207,14 +1209,14 @@ void TMemTable::saveToFile(const QString& fileName, FieldDefs defs) const
 int TMemTable::loadFromFile(const QString& fileName, FieldDefs defs)
 {
     QFile f(fileName);
+    errno = 0;
     if (!f.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open \"%1\": %2").arg(fileName, f.errorString()));
+        throw EFileError(FileFailureMessage(TFileAccess::Read, fileName, errno));
     if (f.size() > MaxStreamBytes)
-        throw EFileError(QStringLiteral("\"%1\" is longer than %2 bytes")
-                             .arg(fileName, QString::number(MaxStreamBytes)));
+        throw EFileError(FileTooLargeMessage(fileName, f.size(), MaxStreamBytes));
     const QByteArray bytes = f.read(MaxStreamBytes + 1);
     if (f.error() != QFileDevice::NoError)
-        throw EFileError(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, f.errorString()));
+        throw EFileError(FileFailureMessage(TFileAccess::Read, fileName, errno));
     return fromStream(bytes, fileName, defs);
 }
 

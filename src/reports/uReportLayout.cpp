@@ -1,4 +1,5 @@
 #include "uReportLayout.h"
+#include "model/uFileErrors.h"
 
 #include "uCodepage.h"
 #include "uErrors.h"
@@ -6,6 +7,7 @@
 #include "uProgramDir.h"
 #include "uTranslater.h"
 
+#include <cerrno>
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
@@ -783,7 +785,7 @@ TReportLayout TReportLayout::Load(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFormatError(QStringLiteral("%1: cannot be read (%2)").arg(fileName, file.errorString()));
+        throw EFormatError(FileFailureMessage(TFileAccess::Read, fileName, errno));
     return Parse(file.readAll(), fileName);
 }
 

@@ -1,5 +1,7 @@
 #include "uResultsXML.h"
 
+#include "model/uFileErrors.h"
+
 #include "reports/uReportHelpers.h"
 #include "uCodepage.h"
 #include "uHelpers.h"
@@ -8,6 +10,8 @@
 #include "uProgramDir.h"
 
 #include <QDir>
+
+#include <cerrno>
 #include <QFileInfo>
 #include <QDateTime>
 #include <QStringList>
@@ -126,11 +130,13 @@ QString WriteResultsXML(const QString& projectFileName, const QString& suffix,
                         const QList<const TMemTable*>& tables)
 {
     if (QFileInfo(projectFileName).completeBaseName().isEmpty())
-        throw EFileError(QStringLiteral("The project has no file name: its results cannot be written"));
+        throw EFileError(reporthelpers::Tr("ResultsNeedFileName",
+                                           u"Le projet n'a pas de nom de fichier : ses résultats ne peuvent "
+                                           u"pas être enregistrés."));
     const QString fileName = ResultsXMLFileName(projectFileName, suffix);
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder))
-        throw EFileError(QStringLiteral("Cannot create the folder \"%1\"").arg(folder));
+        throw EFileError(FileFailureMessage(TFileAccess::Write, fileName, errno));
     QString error;
     if (!WriteFileAtomic(fileName, ResultsXMLDocument(tables), &error))
         throw EFileError(error);

@@ -108,6 +108,31 @@ void TExecProcess::DoProcessState(qint64 processId, int state)
         OnProcessState(*this, processId, state);
 }
 
+namespace {
+
+// The run log is in English whatever the program's language: the reason is
+// said here, not in Qt's words, which follow the language of its catalogue.
+QString ProcessErrorText(QProcess::ProcessError error)
+{
+    switch (error) {
+    case QProcess::FailedToStart:
+        return QStringLiteral("the program could not be started: it is missing or may not be run");
+    case QProcess::Crashed:
+        return QStringLiteral("the program stopped abnormally");
+    case QProcess::Timedout:
+        return QStringLiteral("the program did not answer in time");
+    case QProcess::WriteError:
+        return QStringLiteral("the program's input could not be written");
+    case QProcess::ReadError:
+        return QStringLiteral("the program's output could not be read");
+    case QProcess::UnknownError:
+        break;
+    }
+    return QStringLiteral("unknown error");
+}
+
+} // namespace
+
 bool TExecProcess::Execute(int limitSeconds)
 {
     StartTime = NowUTC();
@@ -138,7 +163,7 @@ bool TExecProcess::Execute(int limitSeconds)
             LastWinError = int(process->error());
             DoError(QStringLiteral("Process not started, Error=%1 (%2)<br>command line was %3")
                         .arg(LastWinError)
-                        .arg(process->errorString(), CommandLine));
+                        .arg(ProcessErrorText(process->error()), CommandLine));
         } else {
             ProcessId = process->processId();
             DoProcessState(ProcessId, 0);
@@ -156,7 +181,7 @@ bool TExecProcess::Execute(int limitSeconds)
                         LastWinError = int(process->error());
                         DoError(QStringLiteral("Error no %1 when writing to CGI (%2)")
                                     .arg(LastWinError)
-                                    .arg(process->errorString()));
+                                    .arg(ProcessErrorText(process->error())));
                         go = false;
                     } else {
                         body.remove(0, written);

@@ -1,8 +1,11 @@
 #include "uPrepareUpgrade.h"
 
+#include "model/uFileErrors.h"
+
 #include "uUpgradeSignature.h"
 #include "uZip.h"
 
+#include <cerrno>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -181,10 +184,10 @@ QString TPrepareUpgrade::CreatePackage(int minBuild, bool beta, const TAUpgrades
 
     QFile written(package);
     if (!written.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("%1: %2").arg(package, written.errorString()));
+        throw EFileError(FileFailureMessage(TFileAccess::Read, package, errno));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&written))
-        throw EFileError(QStringLiteral("%1: %2").arg(package, written.errorString()));
+        throw EFileError(FileFailureMessage(TFileAccess::Read, package, errno));
 
     TUpgradesXML changed = m_catalogue;
     changed.AddUpgrade(package, m_major, m_minor, m_build, minBuild, newest, beta, infos, written.size(),
@@ -210,6 +213,6 @@ void TPrepareUpgrade::SaveSignedCatalogue(const TUpgradesXML& catalogue) const
     const QString file = CatalogueFileName();
     QSaveFile sig(SignatureFileName(file));
     if (!sig.open(QIODevice::WriteOnly) || sig.write(signature) != signature.size() || !sig.commit())
-        throw EUpgradesXML(QStringLiteral("%1: %2").arg(SignatureFileName(file), sig.errorString()));
+        throw EUpgradesXML(FileFailureMessage(TFileAccess::Write, SignatureFileName(file), errno));
     catalogue.SaveToFile(file);
 }

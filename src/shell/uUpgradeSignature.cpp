@@ -1,7 +1,10 @@
 #include "uUpgradeSignature.h"
 
+#include "model/uFileErrors.h"
+
 #include "uProgramDir.h"
 
+#include <cerrno>
 #include <QFile>
 #include <QSaveFile>
 
@@ -31,7 +34,7 @@ bool HashFile(const QString& fileName, crypto_sign_state& state, QString* error)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+            *error = FileFailureMessage(TFileAccess::Read, fileName, errno);
         return false;
     }
     crypto_sign_init(&state);
@@ -40,7 +43,7 @@ bool HashFile(const QString& fileName, crypto_sign_state& state, QString* error)
         const qint64 read = file.read(block.data(), block.size());
         if (read < 0) {
             if (error)
-                *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+                *error = FileFailureMessage(TFileAccess::Read, fileName, errno);
             return false;
         }
         if (read == 0)
@@ -121,18 +124,18 @@ void WriteSecretKeyFile(const QString& fileName, const QByteArray& secretKey)
     CheckSecretKey(secretKey);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw ESignature(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+        throw ESignature(FileFailureMessage(TFileAccess::Write, fileName, errno));
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(secretKey.toHex() + "\n");
     if (!file.commit())
-        throw ESignature(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+        throw ESignature(FileFailureMessage(TFileAccess::Write, fileName, errno));
 }
 
 QByteArray ReadSecretKeyFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw ESignature(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+        throw ESignature(FileFailureMessage(TFileAccess::Read, fileName, errno));
     const QByteArray secret = FromHex(QString::fromLatin1(file.read(1024)), kSecretKeyBytes);
     if (secret.isEmpty())
         throw ESignature(QStringLiteral("%1 is not a secret signing key file").arg(fileName));
@@ -178,10 +181,10 @@ void WriteSignatureFile(const QString& fileName, const QByteArray& secretKey)
     const QString target = SignatureFileName(fileName);
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
-        throw ESignature(QStringLiteral("%1: %2").arg(target, file.errorString()));
+        throw ESignature(FileFailureMessage(TFileAccess::Write, target, errno));
     file.write(signature);
     if (!file.commit())
-        throw ESignature(QStringLiteral("%1: %2").arg(target, file.errorString()));
+        throw ESignature(FileFailureMessage(TFileAccess::Write, target, errno));
 }
 
 bool VerifyBytes(const QByteArray& bytes, const QByteArray& signature, const QByteArray& publicKey)

@@ -1,7 +1,10 @@
 #include "uUpgradesXML.h"
 
+#include "model/uFileErrors.h"
+
 #include "uShellSettings.h"
 
+#include <cerrno>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -216,10 +219,10 @@ void TUpgradesXML::SaveToFile(const QString& fileName) const
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw EUpgradesXML(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+        throw EUpgradesXML(FileFailureMessage(TFileAccess::Write, fileName, errno));
     file.write(SaveToBytes());
     if (!file.commit())
-        throw EUpgradesXML(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+        throw EUpgradesXML(FileFailureMessage(TFileAccess::Write, fileName, errno));
 }
 
 const TUpgradesXML::TEntry& TUpgradesXML::At(int index) const
@@ -352,12 +355,12 @@ bool CheckUpgradePackage(const TUpgradeInfo& entry, const QString& packageFile, 
         return refuse(QStringLiteral("The catalogue gives no size and checksum for %1").arg(entry.name));
     QFile file(packageFile);
     if (!file.open(QIODevice::ReadOnly))
-        return refuse(QStringLiteral("%1: %2").arg(packageFile, file.errorString()));
+        return refuse(FileFailureMessage(TFileAccess::Read, packageFile, errno));
     if (file.size() != entry.size)
         return refuse(QStringLiteral("%1: %2 bytes instead of %3").arg(packageFile).arg(file.size()).arg(entry.size));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))
-        return refuse(QStringLiteral("%1: %2").arg(packageFile, file.errorString()));
+        return refuse(FileFailureMessage(TFileAccess::Read, packageFile, errno));
     if (hash.result().toHex() != entry.sha256)
         return refuse(QStringLiteral("%1: the checksum does not match the catalogue").arg(packageFile));
     if (error)

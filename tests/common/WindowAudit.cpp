@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
@@ -78,7 +80,39 @@ struct TDictionaryView {
     QSet<QString> current;           // shown texts of the language
     QSet<QString> other;             // shown texts of the other languages
     QSet<QString> keys;              // keys as written
+    // Texts with blanks to fill ("Le fichier \"%1\" ..."): what a message
+    // built from them reads like.
+    QList<QRegularExpression> currentPatterns;
+    QList<QRegularExpression> otherPatterns;
+    QString code;                    // the language's code ("fr")
     bool loaded = false;
+
+    // Blanks in a text of words: a text that is mostly blanks ("%1 %2")
+    // would match anything.
+    static bool HasBlanks(const QString& text)
+    {
+        if (!Blank().match(text).hasMatch())
+            return false;
+        QString words = text;
+        words.remove(Blank());
+        int letters = 0;
+        for (const QChar c : words)
+            letters += c.isLetter() ? 1 : 0;
+        return letters >= 8;
+    }
+    static const QRegularExpression& Blank()
+    {
+        static const QRegularExpression blank(QStringLiteral("%[0-9s]"));
+        return blank;
+    }
+    static QRegularExpression Pattern(const QString& text)
+    {
+        QStringList parts;
+        for (const QString& part : text.split(Blank()))
+            parts << QRegularExpression::escape(part);
+        return QRegularExpression(u'^' + parts.join(QStringLiteral(".+")) + u'$',
+                                  QRegularExpression::DotMatchesEverythingOption);
+    }
 
     explicit TDictionaryView(const TTranslater& tr)
     {
@@ -99,6 +133,7 @@ struct TDictionaryView {
         if (mine < 0 || mine >= languages.size())
             return;
         loaded = true;
+        code = tr.LanguageCode(mine);
         for (int r = 0; r < table->rowCount(); ++r) {
             const QString key = table->asText(r, ident);
             keys.insert(key);
@@ -110,8 +145,12 @@ struct TDictionaryView {
                     if (!byKey.contains(key.toLower()))
                         byKey.insert(key.toLower(), text);
                     current.insert(text);
+                    if (HasBlanks(text))
+                        currentPatterns << Pattern(text);
                 } else {
                     other.insert(text);
+                    if (HasBlanks(text))
+                        otherPatterns << Pattern(text);
                 }
             }
         }
@@ -238,12 +277,37 @@ private:
             Add(QStringLiteral("text"), o, Quoted(shown) + QStringLiteral(" looks like an identifier"));
             return;
         }
-        if (m_dico.current.contains(shown))
+        if (NamesFileOfOtherLanguage(shown))
+            Add(QStringLiteral("text"), o, Quoted(shown) + QStringLiteral(" names a file of another language"));
+        if (m_dico.current.contains(shown) || Matches(m_dico.currentPatterns, shown))
             return;
-        if (m_dico.other.contains(shown) || m_dico.keys.contains(shown))
+        if (m_dico.other.contains(shown) || m_dico.keys.contains(shown) || Matches(m_dico.otherPatterns, shown))
             Add(QStringLiteral("text"), o, Quoted(shown) + QStringLiteral(" is not in the window's language"));
         else if (caption && m_options.strictCaptions)
             Add(QStringLiteral("text"), o, Quoted(shown) + QStringLiteral(" has no key and is no text of the dictionary"));
+    }
+
+    static bool Matches(const QList<QRegularExpression>& patterns, const QString& text)
+    {
+        for (const QRegularExpression& p : patterns)
+            if (p.match(text).hasMatch())
+                return true;
+        return false;
+    }
+
+    // The program's files of a language carry its code: "…It.xls",
+    // "…ItCopy.xls", "index.it.html".
+    bool NamesFileOfOtherLanguage(const QString& text) const
+    {
+        static const QRegularExpression file(
+            QStringLiteral("\\w(Fr|De|En|It)(Copy)?\\.(xls|xlsx|ods|xlt)\\b|\\.(fr|de|en|it)\\.html?\\b"));
+        for (auto it = file.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString code = (m.captured(1).isEmpty() ? m.captured(4) : m.captured(1)).toLower();
+            if (!m_dico.code.isEmpty() && code != m_dico.code)
+                return true;
+        }
+        return false;
     }
 
     // Data shown in a field or cell: only a missing-key mark or a marker.
@@ -259,14 +323,41 @@ private:
     }
 
     // The title of an editor is its element's place in the tree, so it is
-    // only checked for identifiers and other languages.
-    void CheckTitle() { CheckText(m_window, m_window->windowTitle(), QString(), false); }
+    // only checked for identifiers and other languages. It must fit the
+    // window's title bar, beside the window's picture and its buttons: a
+    // window manager shortens a longer title ("Liste … ments").
+    void CheckTitle()
+    {
+        const QString title = m_window->windowTitle();
+        CheckText(m_window, title, QString(), false);
+        // A title that shows data (an element's place in the tree) may be
+        // as long as the data.
+        if (!m_window->isWindow() || title.isEmpty() || m_window->windowFlags().testFlag(Qt::FramelessWindowHint)
+            || m_allowed.contains(Shown(title)))
+            return;
+        // The title in the bold face of title bars, beside the window's
+        // picture and three buttons of the bar's height.
+        QFont font = QApplication::font();
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        const int bar = std::max(m_window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_window),
+                                 metrics.height() + 8);
+        const int need = metrics.horizontalAdvance(title) + 4 * bar + 16;
+        const int width = m_window->frameGeometry().width();
+        if (width < need)
+            Add(QStringLiteral("cut"), m_window,
+                QStringLiteral("the title ") + Quoted(title)
+                    + QStringLiteral(" needs a window of %1 px, it is %2").arg(need).arg(width));
+    }
 
     void LookAtEverythingVisible()
     {
         const QList<QWidget*> all = m_window->findChildren<QWidget*>();
         for (QWidget* w : all) {
-            if (!w->isVisible() || w->isWindow() || w->objectName().startsWith(QLatin1String("qt_")))
+            // Qt's parts are Qt's, the text of a message box aside.
+            const bool message = w->objectName() == QLatin1String("qt_msgbox_label")
+                || w->objectName() == QLatin1String("qt_msgbox_informativelabel");
+            if (!w->isVisible() || w->isWindow() || (w->objectName().startsWith(QLatin1String("qt_")) && !message))
                 continue;
             const bool part = InsideOf(w, m_window, IsCompound);
             if (part)
@@ -298,6 +389,10 @@ private:
             // A tool button that shows its picture only shows no text.
             auto* tool = qobject_cast<QToolButton*>(b);
             const bool pictureOnly = tool && !tool->icon().isNull() && tool->toolButtonStyle() == Qt::ToolButtonIconOnly;
+            // A choice without words or picture needs a label that names it.
+            if (b->text().isEmpty() && b->icon().isNull() && (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))
+                && !HasVisibleBuddy(b))
+                Add(QStringLiteral("missing"), b, QStringLiteral("a choice without a label"));
             if (!b->text().isEmpty() && !pictureOnly) {
                 const bool item = key.isEmpty() && qobject_cast<QRadioButton*>(b) && b->parentWidget()
                     && !ComponentKey(b->parentWidget()->objectName()).isEmpty();
@@ -308,6 +403,11 @@ private:
                         + (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
                 if (b->width() < need - 1 || b->height() < b->fontMetrics().height())
                     Add(QStringLiteral("cut"), b, Quoted(Shown(b->text())) + Size(b, QSize(need, 0)));
+                // A choice that is read by scrolling sideways is cut too.
+                const int room = RoomAcross(b);
+                if ((qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) && need > room + 1)
+                    Add(QStringLiteral("cut"), b,
+                        Quoted(Shown(b->text())) + QStringLiteral(" needs %1 px, the window shows %2").arg(need).arg(room));
             }
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             if (!g->title().isEmpty()) {
@@ -334,6 +434,65 @@ private:
         }
         if (IsControl(w))
             CheckInSight(w);
+    }
+
+    // The width a control can be seen in: that of the scroll area it lies
+    // in, else the window's.
+    int RoomAcross(const QWidget* w) const
+    {
+        for (const QWidget* p = w->parentWidget(); p && p != m_window; p = p->parentWidget())
+            if (auto* area = p->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) : nullptr;
+                area && area->viewport() == p)
+                return area->viewport()->width();
+        return m_window->width();
+    }
+
+    static bool Names(const QLabel* l)
+    {
+        return l && l->isVisible() && (!l->text().isEmpty() || !l->pixmap().isNull());
+    }
+
+    // The grid of layouts that holds the control, with its place in it.
+    static QGridLayout* GridOf(QLayout* layout, const QWidget* w, int& row, int& column)
+    {
+        if (!layout)
+            return nullptr;
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            const int index = grid->indexOf(w);
+            if (index >= 0) {
+                int rowSpan = 0;
+                int columnSpan = 0;
+                grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+                return grid;
+            }
+        }
+        for (int i = 0; i < layout->count(); ++i)
+            if (QGridLayout* grid = GridOf(layout->itemAt(i)->layout(), w, row, column))
+                return grid;
+        return nullptr;
+    }
+
+    // A label of the window that names the control: its buddy, or the head
+    // of its row (first column) or of its column (first row) in a grid of
+    // choices, a head that names no other control.
+    bool HasVisibleBuddy(const QWidget* w) const
+    {
+        for (const QLabel* l : m_window->findChildren<QLabel*>())
+            if (l->buddy() == w && Names(l))
+                return true;
+        int row = -1;
+        int column = -1;
+        QGridLayout* grid = w->parentWidget() ? GridOf(w->parentWidget()->layout(), w, row, column) : nullptr;
+        if (!grid)
+            return false;
+        for (int i = 0; i < grid->count(); ++i) {
+            int r = 0, c = 0, rs = 0, cs = 0;
+            grid->getItemPosition(i, &r, &c, &rs, &cs);
+            const auto* head = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
+            if (((r == row && c == 0) || (c == column && r == 0)) && Names(head) && !head->buddy())
+                return true;
+        }
+        return false;
     }
 
     static QString Size(const QWidget* w, const QSize& need)
@@ -567,9 +726,10 @@ bool LooksLikeIdentifier(const QString& text)
         return true;
     static const QRegularExpression fileLike(QStringLiteral("[/\\\\@]|\\.\\w{2,4}$"));
     for (QString token : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-        if (fileLike.match(token).hasMatch())
-            continue;   // a path, an address or a file name
         static const QRegularExpression ends(QStringLiteral("^[\\(\\[\"'«]+|[\\)\\]\"'»:;,.!?]+$"));
+        // A path, an address or a file name, quoted or not.
+        if (fileLike.match(token).hasMatch() || fileLike.match(QString(token).remove(ends)).hasMatch())
+            continue;
         token.remove(ends);
         if (TokenLooksLikeIdentifier(token))
             return true;

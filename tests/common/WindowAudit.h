@@ -8,7 +8,10 @@
 //             a German window)
 //   cut       a text wider (or taller) than the control that shows it, a tab
 //             row that needs scroll arrows, a column head narrower than its
-//             text
+//             text, a window title wider than the window's title bar can
+//             show, a choice whose words run beyond the area that shows them
+//   missing   a check box or radio button with neither words nor picture
+//             and no label that names it (its buddy)
 //   hidden    a visible control that lies (partly) outside the window or the
 //             area that shows it, a column beyond the grid's right edge (a
 //             window that fills the screen may let its controls scroll)

@@ -10,6 +10,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -189,6 +192,50 @@ TEST_F(AuditFixture, EveryTabPageIsLookedAtAndTheTabRowMustFit)
         tabs->addTab(new QWidget, QStringLiteral("Optionen"));
     f = testsupport::AuditWindow(&window, *tr);
     EXPECT_TRUE(Has(f, QStringLiteral("cut: fmSample.pcPages: the tab row needs"))) << f.join(u'\n').toStdString();
+}
+
+TEST_F(AuditFixture, ATitleTooWideAChoiceWithoutLabelAndWordsReadBySidewaysScrollingAreFound)
+{
+    auto* layout = new QVBoxLayout(&window);
+    // The first choice of a row is named by nothing; the second by a picture
+    // label that names it, the third by its words.
+    auto* nothing = new QRadioButton;
+    nothing->setObjectName(QStringLiteral("rbFirst"));
+    auto* pictured = new QRadioButton;
+    pictured->setObjectName(QStringLiteral("rbSecond"));
+    auto* picture = new QLabel;
+    picture->setObjectName(QStringLiteral("imSecond"));
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::blue);
+    picture->setPixmap(pixmap);
+    picture->setBuddy(pictured);
+    auto* worded = new QRadioButton(QStringLiteral("Projekt"));
+    worded->setObjectName(QStringLiteral("rb__Proj"));
+    for (QWidget* w : {static_cast<QWidget*>(nothing), static_cast<QWidget*>(pictured), static_cast<QWidget*>(picture),
+                       static_cast<QWidget*>(worded)})
+        layout->addWidget(w);
+    // A long choice in a scroll area: whole only when scrolled sideways.
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    auto* inner = new QWidget;
+    auto* innerLayout = new QVBoxLayout(inner);
+    auto* longChoice = new QCheckBox(QString(40, u'W') + QStringLiteral(" Standort"));
+    longChoice->setObjectName(QStringLiteral("ckLong"));
+    innerLayout->addWidget(longChoice);
+    area->setWidget(inner);
+    layout->addWidget(area);
+
+    QStringList f = Audit();
+    EXPECT_TRUE(Has(f, QStringLiteral("missing: fmSample.rbFirst: a choice without a label"))) << f.join(u'\n').toStdString();
+    EXPECT_FALSE(Has(f, QStringLiteral("rbSecond")));
+    EXPECT_FALSE(Has(f, QStringLiteral("rb__Proj")));
+    EXPECT_TRUE(Has(f, QStringLiteral("cut: fmSample.ckLong:")));
+    EXPECT_FALSE(Has(f, QStringLiteral("the title")));
+
+    // A title the window's bar cannot show whole.
+    window.setWindowTitle(QStringLiteral("Beispiel ") + QString(60, u'x'));
+    f = testsupport::AuditWindow(&window, *tr);
+    EXPECT_TRUE(Has(f, QStringLiteral("cut: fmSample.fmSample: the title"))) << f.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -15,11 +15,16 @@
 #include "editors/ufmMeteos.h"
 #include "editors/ufmSearchGlazing.h"
 #include "envelope/uElemEnveloppe.h"
+#include "reports/uMinergieWorkbook.h"
+#include "uErrors.h"
+#include "uProgramDir.h"
 #include "uMemTable.h"
 #include "model/ui/uGuiTranslater.h"
 #include "uTranslater.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QLabel>
@@ -438,5 +443,79 @@ TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOne
         }
         form->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The Italian technical report pages of the building editor at the window's
+// opening size: their Italian captions stand in every language, and every
+// check box reads whole without scrolling sideways.
+TEST_F(WindowLanguagesTest, TheItalianReportPagesReadWholeAtTheOpeningSize)
+{
+    Module().SetCalcType(5);
+    QStringList findings;
+    for (int language : {0, 1, 3}) {
+        Module().Translator().SetLanguage(language);
+        TElement* e = Open(eltElemBuilding);
+        ASSERT_NE(e, nullptr);
+        auto* form = dynamic_cast<TfmBuilding*>(e->Editor());
+        ASSERT_NE(form, nullptr);
+        auto* page = form->findChild<QWidget*>(QStringLiteral("ts__Legge10"));
+        ASSERT_NE(page, nullptr);
+        auto* pages = form->findChild<QTabWidget*>(QStringLiteral("pcInfo"));
+        ASSERT_NE(pages, nullptr);
+        ASSERT_TRUE(pages->isTabVisible(pages->indexOf(page)));
+        pages->setCurrentWidget(page);
+        // The report's texts are Italian in every language: what is cut or
+        // missing is looked for.
+        QStringList all;
+        Audit(form, QLatin1String(kLanguages[language]) + QStringLiteral("-relazione"), all);
+        if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty()) {
+            auto* sub = form->findChild<QTabWidget*>(QStringLiteral("PGRelazione"));
+            pages->setCurrentWidget(page);
+            for (int i = 0; sub && i < sub->count(); ++i) {
+                sub->setCurrentIndex(i);
+                QApplication::processEvents();
+                form->grab().save(grabs + QStringLiteral("/relazione-") + QLatin1String(kLanguages[language]) + u'-'
+                                  + QString::number(i) + QStringLiteral(".png"));
+            }
+        }
+        for (const QString& f : all)
+            if (!f.contains(QLatin1String(": text: ")))
+                findings << f;
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+}
+
+// The message of a missing Minergie workbook, as the heated-zone editor
+// shows it: in the language, the workbook and its folder each named with
+// their own word, the workbook of the language named.
+TEST_F(WindowLanguagesTest, TheMissingMinergieWorkbookIsNamedInTheLanguage)
+{
+    struct Case {
+        int language;
+        const char* text;
+    };
+    const QString folder = QDir::toNativeSeparators(ProgramFile(QStringLiteral("minergie")));
+    for (const Case& c : {Case{0, "Le classeur Minergie \"FichieraerationFr.xls\" est introuvable. Placez-le dans le "
+                                  "dossier \"%1\" ou choisissez son dossier dans les options."},
+                          Case{3, "Il file Minergie \"FichieraerationIt.xls\" non è stato trovato. Copiatelo nella "
+                                  "cartella \"%1\" oppure indicate nelle opzioni la cartella in cui si trova."}}) {
+        SCOPED_TRACE(c.language);
+        Module().Translator().SetLanguage(c.language);
+        QString message;
+        try {
+            FindMinergieWorkbook(TMinergieFile::Ventilation, c.language);
+        } catch (const EHelvora& e) {
+            message = e.message();
+        }
+        EXPECT_EQ(message, QString::fromUtf8(c.text).arg(folder));
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Helvora"), message);
+        box.setObjectName(QStringLiteral("fmMessage"));
+        box.show();
+        QApplication::processEvents();
+        const QStringList findings = testsupport::AuditWindow(&box, Module().Translator(), Options());
+        EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
     }
 }

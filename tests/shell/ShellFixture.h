@@ -10,6 +10,7 @@
 #include "shell/udmHelvora.h"
 #include "uCodepage.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -61,6 +62,14 @@ public:
         return saveAsName;
     }
     void ShowObjectInspector() override { ++inspectorShown; }
+    // Lets pending events run between the start-up loaders, as the
+    // program's window port does, when set.
+    bool runEvents = false;
+    void ProcessEvents() override
+    {
+        if (runEvents)
+            QCoreApplication::processEvents();
+    }
 
     // Model files: the file chosen in the dialogs and the selected model.
     QString modelFile;

@@ -1,8 +1,10 @@
+#include "model/uFileErrors.h"
 #include "uReportPages.h"
 
 #include "reports/uReportLayout.h"
 #include "uHelpers.h"
 
+#include <cerrno>
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QFont>
@@ -745,9 +747,10 @@ void TReportPages::Print(QPrinter& printer) const
 bool TReportPages::ExportPdf(const QString& fileName, QString* error) const
 {
     QSaveFile file(fileName);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+            *error = FileFailureMessage(TFileAccess::Write, fileName, errno);
         return false;
     }
     {
@@ -758,9 +761,10 @@ bool TReportPages::ExportPdf(const QString& fileName, QString* error) const
         writer.setCreator(ProgramName());
         PaintAll(writer, LayoutDpi);
     }
+    errno = 0;
     if (!file.commit()) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+            *error = FileFailureMessage(TFileAccess::Write, fileName, errno);
         return false;
     }
     return true;

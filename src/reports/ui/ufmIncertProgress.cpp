@@ -1,6 +1,9 @@
 #include "ufmIncertProgress.h"
 
+#include "model/ui/uGuiWindowTitle.h"
+
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -30,6 +33,13 @@ TfmIncertProgress::TfmIncertProgress(QWidget* parent) : QDialog(parent)
     row->addWidget(bb__Cancel);
     layout->addLayout(row);
     resize(360, 90);
+}
+
+void TfmIncertProgress::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange)
+        FitWidthToTitle(this);
 }
 
 void TfmIncertProgress::Reset()

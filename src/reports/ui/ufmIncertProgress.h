@@ -30,6 +30,8 @@ public:
 protected:
     // Closing the window or Escape cancels the runs as the button does.
     void reject() override;
+    // The window is as wide as its title needs.
+    void changeEvent(QEvent* event) override;
 
 private:
     QProgressBar* m_bar = nullptr;

@@ -98,7 +98,12 @@ std::unique_ptr<QFileDialog> TGuiShellPort::ProjectFileDialog(QWidget* owner, bo
     const QString start = !save ? StartFolder(QStringLiteral("bld"))
         : QFileInfo(suggested).isAbsolute() ? suggested
                                             : StartFolder(QStringLiteral("bld"), suggested);
-    auto dialog = std::make_unique<QFileDialog>(owner, QString(), start, ProjectFilter());
+    // The title from the dictionary: the dialog speaks the program's
+    // language even where Qt's catalogue of that language is missing or not
+    // yet in place.
+    const QString title = save ? Tr(QStringLiteral("DlgSaveProjectTitle"), QStringLiteral("Enregistrer le projet sous"))
+                               : Tr(QStringLiteral("DlgOpenProjectTitle"), QStringLiteral("Ouvrir un projet"));
+    auto dialog = std::make_unique<QFileDialog>(owner, title, start, ProjectFilter());
     if (save) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setDefaultSuffix(QStringLiteral("bld"));
@@ -127,13 +132,15 @@ QString TGuiShellPort::AskOpenProjectFile()
 
 QString TGuiShellPort::AskOpenModelFile()
 {
-    return QFileDialog::getOpenFileName(m_owner, QString(), StartFolder(QStringLiteral("mdl")),
-                                        QStringLiteral("(*.mdl)"));
+    return QFileDialog::getOpenFileName(
+        m_owner, Tr(QStringLiteral("DlgOpenModelTitle"), QStringLiteral("Ouvrir un modèle")),
+        StartFolder(QStringLiteral("mdl")), QStringLiteral("(*.mdl)"));
 }
 
 QString TGuiShellPort::AskSaveModelFile(const QString& suggested)
 {
-    QFileDialog dialog(m_owner, QString(), StartFolder(QStringLiteral("mdl"), suggested), QStringLiteral("(*.mdl)"));
+    QFileDialog dialog(m_owner, Tr(QStringLiteral("DlgSaveModelTitle"), QStringLiteral("Enregistrer le modèle sous")),
+                       StartFolder(QStringLiteral("mdl"), suggested), QStringLiteral("(*.mdl)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("mdl"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -1,5 +1,8 @@
 #include "uUpgradeDownload.h"
 
+#include "model/uFileErrors.h"
+
+#include <cerrno>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -59,7 +62,7 @@ TDownloadResult TUpgradeDownloader::GetToFile(const QUrl& url, const QString& fi
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         TDownloadResult result;
-        result.Error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+        result.Error = FileFailureMessage(TFileAccess::Write, fileName, errno);
         return result;
     }
     TDownloadResult result = Run(url, maxBytes, [&](const QByteArray& chunk) {
@@ -71,7 +74,7 @@ TDownloadResult TUpgradeDownloader::GetToFile(const QUrl& url, const QString& fi
     }
     if (!file.commit()) {
         result.Ok = false;
-        result.Error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+        result.Error = FileFailureMessage(TFileAccess::Write, fileName, errno);
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #include "ufmElementTree.h"
 
+#include "model/ui/uGuiWindowTitle.h"
+
 #include "shell/udmHelvora.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
@@ -278,7 +280,7 @@ void TfmObjectInspector::PlaceBelowMainWindow(QWidget* mainWindow)
     winId();
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     move(left, top);
-    resize(kWidth - frame.left() - frame.right(),
+    resize(std::max(kWidth, TitleWidth()) - frame.left() - frame.right(),
            std::max(minimumSizeHint().height(), area.bottom() + 1 - top - 50 - frame.top() - frame.bottom()));
 }
 
@@ -595,8 +597,12 @@ void TfmObjectInspector::me__DeleteClick()
     m_dm.Models().DeleteModel(model);
 }
 
+int TfmObjectInspector::TitleWidth() const { return WindowWidthForTitle(this); }
+
 void TfmObjectInspector::AfterTranslate(int)
 {
+    // The title of the language shows whole.
+    FitWidthToTitle(this);
     QTreeWidgetItem* root = tvRepository->topLevelItem(0);
     if (!root)
         return;

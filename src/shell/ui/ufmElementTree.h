@@ -76,8 +76,10 @@ public:
     QAction* meLibContextSep = nullptr;
     QAction* me__Delete = nullptr;
 
-    // The window's width beside the editors.
+    // The window's width beside the editors, wider when its title needs.
     static constexpr int kWidth = 200;
+    // The width of a window whose title bar shows the title whole.
+    int TitleWidth() const;
 
 private:
     void PlaceBelowMainWindow(QWidget* mainWindow);

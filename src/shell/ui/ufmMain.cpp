@@ -334,7 +334,10 @@ void TfmMain::BuildMenus()
     me__FileImportZones = AddAction(file, QStringLiteral("me__FileImportZones"),
                                     QStringLiteral("Importer les zones d'un projet..."), {}, [this] {
                                         const QString name = QFileDialog::getOpenFileName(
-                                            this, QString(), QString(), QStringLiteral("*.bld"));
+                                            this,
+                                            m_dm.Translate(QStringLiteral("DlgOpenProjectTitle"),
+                                                           QStringLiteral("Ouvrir un projet")),
+                                            QString(), TGuiShellPort::ProjectFilter());
                                         if (!name.isEmpty())
                                             m_dm.ImportZones(name);
                                     });
@@ -978,7 +981,9 @@ void TfmMain::me__FileOpenClick()
 
 void TfmMain::me__FileImportClick()
 {
-    const QString name = QFileDialog::getOpenFileName(this, QString(), QString(), ImportFilter());
+    const QString name = QFileDialog::getOpenFileName(
+        this, m_dm.Translate(QStringLiteral("DlgImportTitle"), QStringLiteral("Importer un fichier SBEM")), QString(),
+        ImportFilter());
     if (!name.isEmpty())
         m_dm.ImportProject(name, TdmHelvora::ofInteractive);
 }

@@ -240,12 +240,12 @@ TEST_F(MainWindowTest, StripAcrossTheTopOfTheScreenWithTheInspectorBelowIt)
     w.ShowObjectInspector();
     TfmObjectInspector* inspector = w.ObjectInspector();
     ASSERT_NE(inspector, nullptr);
-    // Below the strip at its left edge, 200 pixels wide, down to 50 pixels
-    // above the bottom of the screen.
+    // Below the strip at its left edge, 200 pixels wide or as wide as its
+    // title needs, down to 50 pixels above the bottom of the screen.
     const QRect placed = inspector->frameGeometry();
     EXPECT_EQ(placed.left(), w.frameGeometry().left());
     EXPECT_EQ(placed.top(), w.frameGeometry().bottom() + 1);
-    EXPECT_EQ(placed.width(), 200);
+    EXPECT_EQ(placed.width(), std::max(200, inspector->TitleWidth()));
     EXPECT_EQ(placed.bottom() + 1, area.bottom() + 1 - 50);
 }
 

@@ -34,6 +34,8 @@
 #include "model/ui/uGuiTabableHintWindow.h"
 #include "editors/ufmElement.h"
 #include "editors/ufmGlazings.h"
+#include "uMemTable.h"
+#include "libraries/uMeteos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,7 +50,11 @@
 #include <QTranslator>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -617,4 +623,139 @@ TEST_F(WindowsInEveryLanguageTest, BatchResultsColumnAppearsWithTheResults)
     window.bbGoClick();
     EXPECT_FALSE(list->isColumnHidden(TfmBatchCalc::colResult));
     EXPECT_EQ(list->columnWidth(TfmBatchCalc::colResult), 150);
+}
+
+// A save that fails says why in the user's language, the system's reason
+// included: no text of Qt or of the system, which may speak another
+// language than the program.
+TEST_F(WindowsInEveryLanguageTest, SaveFailuresSayWhyInTheLanguage)
+{
+    const QString folderName = File(QStringLiteral("Projekt.bld"));
+    ASSERT_TRUE(QDir().mkpath(folderName));
+    const QString missing = File(QStringLiteral("nowhere/Maison.bld"));
+    const QString full = File(QStringLiteral("full.bld"));
+    struct Case {
+        int language;
+        const char* cannotSave;
+        const char* folderMissing;
+        const char* isFolder;
+        const char* tooLarge;
+    };
+    for (const Case& c : {Case{0, "Le fichier \"%1\" ne peut pas être enregistré : %2.", "son dossier n'existe pas",
+                               "ce nom est celui d'un dossier", "il est trop grand pour le disque"},
+                          Case{3, "Il file \"%1\" non può essere salvato: %2.", "la sua cartella non esiste",
+                               "questo nome è quello di una cartella", "è troppo grande per il disco"}}) {
+        ChooseLanguage(c.language);
+        SCOPED_TRACE(c.language);
+        const auto saveAs = [&](const QString& name) {
+            port.errors.clear();
+            port.saveAsName = name;
+            main->me__FileSaveAs->trigger();
+            return port.errors.join(u'\n');
+        };
+        const auto expected = [&](const QString& name, const char* reason) {
+            return QString::fromUtf8(c.cannotSave).arg(QDir::toNativeSeparators(name), QString::fromUtf8(reason));
+        };
+        EXPECT_EQ(saveAs(missing), expected(missing, c.folderMissing));
+        EXPECT_EQ(saveAs(folderName), expected(folderName, c.isFolder));
+        {
+            // Every write beyond the first bytes fails, as on a disk that
+            // takes no more.
+            TShortWrites shortWrites(16);
+            ASSERT_TRUE(shortWrites.Active());
+            EXPECT_EQ(saveAs(full), expected(full, c.tooLarge));
+        }
+        // Nothing was lost: the project is still the one on disk, modified.
+        EXPECT_FALSE(QFileInfo::exists(full));
+        EXPECT_NE(Module().ProjectBuilding(), nullptr);
+    }
+}
+
+// A start with German saved: a command key pressed while the libraries are
+// still loading opens its window in German, Qt's texts of the window
+// included.
+TEST_F(WindowsInEveryLanguageTest, AKeyPressedDuringStartUpOpensItsWindowInTheSavedLanguage)
+{
+    RestartWithSavedLanguage(1);
+    Module().CloseProject(false);
+    building = nullptr;
+    zone = nullptr;
+    QString title;
+    QString lookIn;
+    int loadersDone = -1;
+    port.runEvents = true;
+    // Ctrl+O, as the first pause between the loaders lets it run.
+    QTimer::singleShot(0, main.get(), [&] {
+        loadersDone = Module().Meteos().Count();
+        QTimer::singleShot(0, main.get(), [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                if (const auto* l = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel")))
+                    lookIn = l->text();
+                dialog->reject();
+            }
+        });
+        main->me__FileOpen->trigger();
+    });
+    Module().RunStartup({});
+    port.runEvents = false;
+    EXPECT_EQ(loadersDone, 0);   // the window opened before the climates were loaded
+    EXPECT_EQ(title, QStringLiteral("Projekt öffnen"));
+    EXPECT_EQ(lookIn, QStringLiteral("Suchen in:"));
+}
+
+// The guide (? > Index) names what the program shows, in each language: a
+// bold "A > B" is a command of the main window's menus as they read in that
+// language, any other bold text a caption the program shows in it (a tab,
+// a group of buttons, a window, a button).
+TEST_F(WindowsInEveryLanguageTest, TheGuideNamesTheMenusAndWindowsAsTheyRead)
+{
+    const auto shown = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        text = text.simplified();
+        while (text.endsWith(u':') || text.endsWith(u' '))
+            text.chop(1);
+        return text;
+    };
+    for (int language = 0; language < 4; ++language) {
+        ChooseLanguage(language);
+        const QString code = Module().Translator().LanguageCode(language);
+        SCOPED_TRACE(code.toStdString());
+        // What the program shows in the language: menus and captions.
+        QMap<QString, QMenu*> menus;
+        for (QAction* a : main->menuBar()->actions())
+            if (a->menu())
+                menus.insert(shown(a->text()), a->menu());
+        QSet<QString> captions;
+        const TMemTable& dico = Module().Dictionary();
+        const int field = dico.fieldIndex(Module().Translator().TextField(language));
+        for (int r = 0; r < dico.rowCount(); ++r)
+            captions.insert(shown(dico.asText(r, field)));
+
+        const QString guide = QString::fromUtf8(
+            testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("data/help/index.") + code + QStringLiteral(".html"))));
+        ASSERT_FALSE(guide.isEmpty());
+        int paths = 0;
+        static const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"), QRegularExpression::DotMatchesEverythingOption);
+        for (auto it = bold.globalMatch(guide); it.hasNext();) {
+            QString text = it.next().captured(1).simplified();
+            text.replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            const QStringList path = text.split(QStringLiteral(" > "));
+            if (path.size() == 1) {
+                EXPECT_TRUE(captions.contains(text)) << "not a text of the program: " << text.toStdString();
+                continue;
+            }
+            ++paths;
+            QMenu* menu = menus.value(path.first());
+            ASSERT_NE(menu, nullptr) << "no menu " << path.first().toStdString();
+            bool found = false;
+            for (QAction* a : menu->actions())
+                found = found || (shown(a->text()) == path.at(1) && (path.size() == 2 || a->menu()));
+            EXPECT_TRUE(found) << "no command " << text.toStdString();
+        }
+        EXPECT_GE(paths, 10);
+        // The buttons of the windows have no text: the guide says where they are.
+        EXPECT_FALSE(guide.contains(QStringLiteral("barre d'éléments")) || guide.contains(QStringLiteral("element bar"))
+                     || guide.contains(QStringLiteral("barra degli elementi")) || guide.contains(QStringLiteral("Elementleiste")));
+    }
 }
