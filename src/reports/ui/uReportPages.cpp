@@ -116,10 +116,10 @@ bool KeepsWithNext(const QTextBlock& block)
            && !block.text().trimmed().isEmpty();
 }
 
-// The layout of a block once the text is laid out as far as the block. The
-// page checks lay the text out on demand, from the top down: what stands
-// below a page break that they set is laid out anew when the checks reach
-// it, once, not again after every later break above it.
+// The layout of a block, the text laid out as far as the block first. The
+// page checks lay the text out as they read it, from the top: what stands
+// below a page break that they set is laid out anew when they reach it,
+// once, not again after every later break above it.
 const QTextLayout* LaidOut(const QTextBlock& block)
 {
     block.document()->documentLayout()->blockBoundingRect(block);
@@ -297,6 +297,7 @@ std::map<QTextTable*, int> FitTablesToTheirWords(QTextDocument& doc, double widt
     }
     return steps;
 }
+
 // The tables of a laid-out text that are wider than the page and may still
 // be set smaller (steps: the steps each table has taken).
 std::vector<QTextTable*> TablesTooWide(QTextDocument& doc, double width, std::map<QTextTable*, int>& steps)
