@@ -10,12 +10,22 @@
 // tests/roundtrip/data/MaisonCave2z.bld, each twice). Target: every form
 // under 0.5 s, a German form at most 1.5 x its French one.
 //
+// Large buildings: new projects of 10, 20 and 40 generated heated zones
+// (three walls with two windows and a bridge each, a roof and a floor per
+// zone, as the balance benchmark builds them), in French and in German, so
+// that the growth with the building is seen in one run. The SIA types are
+// refused with form E1 beyond four heated zones: the justification of a
+// large building goes without it. Target: the layout time per page of the
+// 40-zone form at most twice the sample's, its EN 13790 form under 3 s. The
+// counter "ms/page" gives the time per page of each case.
+//
 // Set HELVORA_KEEP_REPORTS to a folder to keep each case's PDF there
-// (project-type-language.pdf) for a look.
+// (project-type-language.pdf, the project as its argument) for a look.
 //
 // The sources are found through the environment variable HELVORA_SOURCE_DIR,
 // else in the source folder the program was built from. Runs without a
 // display (offscreen platform).
+#include "bench_zones.h"
 #include "reports/udmReport3SIA380.h"
 #include "reports/uReportLayout.h"
 #include "reports/uTranslaterForFastReport.h"
@@ -39,6 +49,7 @@
 #include <QIcon>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -64,7 +75,13 @@ QString SourceDir()
     return fromEnv.isEmpty() ? QStringLiteral(HELVORA_SOURCE_DIR) : fromEnv;
 }
 
-enum TProject { prSample = 0, prFourZones = 1 };
+// The sample, the four-zone house and new projects of generated zones
+// (the argument is their number of heated zones); prTwoZones: the two-zone
+// house as it is (not measured by default).
+enum TProject { prSample = 0, prFourZones = 1, prTwoZones = 2, prTenZones = 10, prTwentyZones = 20, prFortyZones = 40 };
+
+bool IsGenerated(int project) { return project >= prTenZones; }
+
 
 // The data module over a program folder with the sample libraries, the real
 // dictionary and the list of Italian municipalities; one project open at a
@@ -114,19 +131,25 @@ struct TReportRun {
         if (project == which)
             return dm->ProjectBuilding();
         dm->FreeReportModules();
-        const QString file = which == prSample ? QStringLiteral("Maison.bld") : QStringLiteral("MaisonCave2z.bld");
-        // The four zones: each of the two-zone house's twice.
-        dm->OpenProject(dir.filePath(file), TdmHelvora::ofInteractive);
+        if (IsGenerated(which)) {
+            dm->NewProject();
+        } else {
+            const QString file = which == prSample ? QStringLiteral("Maison.bld") : QStringLiteral("MaisonCave2z.bld");
+            dm->OpenProject(dir.filePath(file), TdmHelvora::ofInteractive);
+        }
         TElemBuilding* building = dm->ProjectBuilding();
         if (!building || !port.errors.isEmpty()) {
             error = port.errors.join(u'\n');
             return nullptr;
         }
+        // The four zones: each of the two-zone house's twice.
         if (which == prFourZones) {
             const QList<TElement*> zones = building->HeatedZones();
             for (TElement* zone : zones)
                 zone->Duplicate(building);
         }
+        if (IsGenerated(which))
+            bench::AddGeneratedZones(*building, which, 3);
         project = which;
         return building;
     }
@@ -139,7 +162,7 @@ struct TReportRun {
             return nullptr;
         dm->FreeReportModules();
         dm->Translator().SetLanguage(language);
-        dm->Options().RapportE1 = calcType == 1;
+        dm->Options().RapportE1 = calcType == 1 && building->HeatedZones().size() <= 4;
         dm->ApplyReportOptions();
         building->SetNormForCalculus(calcType, false, false, false);
         if (calcType == 5)
@@ -157,8 +180,8 @@ TReportRun* g_run = nullptr;
 
 }  // namespace
 
-// Arguments: project (0 the sample, 1 four zones), calculation type,
-// language (0 French, 1 German).
+// Arguments: project (TProject), calculation type, language (0 French,
+// 1 German, 2 English, 3 Italian).
 static void BM_ProofToPdf(benchmark::State& state)
 {
     if (!g_run || !g_run->error.isEmpty()) {
@@ -175,7 +198,9 @@ static void BM_ProofToPdf(benchmark::State& state)
     const QString layouts = QDir(SourceDir()).filePath(QStringLiteral("data/reports"));
     const QString pdf = g_run->dir.filePath(QStringLiteral("proof.pdf"));
     int pageCount = 0;
+    std::chrono::steady_clock::duration elapsed{};
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         TTranslaterForFastReport translation(&g_run->dm->Translator());
         TCompositeReport composite = report->BuildCompositeReport();
         report->ComposeReport(composite, &translation, layouts, QStringLiteral("12.12.2026"),
@@ -186,8 +211,13 @@ static void BM_ProofToPdf(benchmark::State& state)
             return;
         }
         pageCount = pages.PageCount();
+        elapsed += std::chrono::steady_clock::now() - start;
     }
     state.counters["pages"] = pageCount;
+    // Milliseconds per page (wall time of an iteration over its pages).
+    if (pageCount > 0)
+        state.counters["ms/page"] = std::chrono::duration<double, std::milli>(elapsed).count()
+                                    / static_cast<double>(state.iterations()) / pageCount;
     state.counters["bytes"] = static_cast<double>(QFileInfo(pdf).size());
     const QString keep = qEnvironmentVariable("HELVORA_KEEP_REPORTS");
     if (!keep.isEmpty()) {
@@ -200,7 +230,7 @@ static void BM_ProofToPdf(benchmark::State& state)
 }
 BENCHMARK(BM_ProofToPdf)
     ->ArgNames({"project", "type", "lang"})
-    ->ArgsProduct({{prSample, prFourZones}, {0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->ArgsProduct({{prSample, prFourZones, prTenZones, prTwentyZones, prFortyZones}, {0, 1, 2, 3, 4, 5}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

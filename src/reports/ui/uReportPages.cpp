@@ -118,6 +118,16 @@ bool KeepsWithNext(const QTextBlock& block)
            && !block.text().trimmed().isEmpty();
 }
 
+// The layout of a block, the text laid out as far as the block first. The
+// page checks lay the text out as they read it, from the top: what stands
+// below a page break that they set is laid out anew when they reach it,
+// once, not again after every later break above it.
+const QTextLayout* LaidOut(const QTextBlock& block)
+{
+    block.document()->documentLayout()->blockBoundingRect(block);
+    return block.layout();
+}
+
 // Top and bottom of a line in document coordinates (the text layout of a
 // block in a table cell stands in the cell's coordinates).
 std::pair<double, double> LineSpan(const QTextBlock& block, const QTextLine& line)
@@ -140,8 +150,8 @@ std::optional<double> FirstTextTop(const QTextFrame::iterator& item)
             if (table->rows() == 0 || table->columns() == 0)
                 return std::nullopt;
             const QTextBlock b = table->cellAt(row, 0).firstCursorPosition().block();
-            if (b.layout() && b.layout()->lineCount() > 0)
-                return LineSpan(b, b.layout()->lineAt(0)).first;
+            if (const QTextLayout* text = LaidOut(b); text && text->lineCount() > 0)
+                return LineSpan(b, text->lineAt(0)).first;
             return std::nullopt;
         }
         for (const QTextFrame::iterator& inner : FrameItems(frame))
@@ -150,9 +160,12 @@ std::optional<double> FirstTextTop(const QTextFrame::iterator& item)
         return std::nullopt;
     }
     const QTextBlock b = item.currentBlock();
-    if (!b.isValid() || !b.layout() || b.layout()->lineCount() == 0 || b.text().trimmed().isEmpty())
+    if (!b.isValid() || b.text().trimmed().isEmpty())
         return std::nullopt;
-    return LineSpan(b, b.layout()->lineAt(0)).first;
+    const QTextLayout* text = LaidOut(b);
+    if (!text || text->lineCount() == 0)
+        return std::nullopt;
+    return LineSpan(b, text->lineAt(0)).first;
 }
 
 bool BreaksBefore(const QTextBlock& block)
@@ -287,115 +300,164 @@ std::map<QTextTable*, int> FitTablesToTheirWords(QTextDocument& doc, double widt
     return steps;
 }
 
-// Lays out the pages of a text: tables set smaller until they fit the page
-// width (steps: those taken before), headings kept with what follows them,
-// no line cut by the foot of a page.
-void LayOutPages(QTextDocument& doc, double width, std::map<QTextTable*, int> steps = {})
+// The tables of a laid-out text that are wider than the page and may still
+// be set smaller (steps: the steps each table has taken).
+std::vector<QTextTable*> TablesTooWide(QTextDocument& doc, double width, std::map<QTextTable*, int>& steps)
 {
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
-    // Tables whose words need more than the page width: a smaller font, a
-    // step at a time until the table fits. A table's width depends on its
-    // own words only, so every table that is still too wide takes its next
-    // step together with the others, and the document is laid out once per
-    // step, not once per table and step.
-    std::vector<QTextTable*> pending = Tables(doc.rootFrame());
-    while (!pending.empty()) {
-        layout->documentSize();   // lays the document out
-        std::vector<QTextTable*> wide;
-        for (QTextTable* table : pending)
-            if (steps[table] < MaxTableSteps && layout->frameBoundingRect(table).width() > width + 2)
-                wide.push_back(table);
-        if (!wide.empty()) {
-            QTextCursor cursor(&doc);
-            cursor.beginEditBlock();
-            for (QTextTable* table : wide) {
-                ShrinkTable(table, TableStep, cursor);
-                ++steps[table];
-            }
-            // A change lays out again only the text it touched; the tables
-            // below it are moved, their rows not broken anew at the pages:
-            // after a smaller font everything is laid out again, once.
-            doc.markContentsDirty(0, doc.characterCount());
-            cursor.endEditBlock();
-        }
-        pending = std::move(wide);
-    }
-    layout->documentSize();
+    std::vector<QTextTable*> wide;
+    for (QTextTable* table : Tables(doc.rootFrame()))
+        if (steps[table] < MaxTableSteps && layout->frameBoundingRect(table).width() > width + 2)
+            wide.push_back(table);
+    return wide;
+}
 
-    // Headings kept with what follows them, lines kept whole on one page:
-    // each move may push later text down. The items are checked in order;
-    // a move lays out again only the text from the place it changed, and
-    // the check goes on from there (what stands above it stays as it was).
-    const double pageHeight = doc.pageSize().height();
+// Sets tables a step smaller, all in one change.
+void SetTablesAStepSmaller(QTextDocument& doc, const std::vector<QTextTable*>& tables, std::map<QTextTable*, int>& steps)
+{
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (QTextTable* table : tables) {
+        ShrinkTable(table, TableStep, cursor);
+        ++steps[table];
+    }
+    cursor.endEditBlock();
+}
+
+// Where a page break goes that moves items[at] to the next page: before the
+// blocks right above it that go with it (headings, texts of a kept block)
+// and the empty paragraphs among and above them, the one that the layout
+// leaves after a table included, so that none stands alone at a page foot.
+size_t ChainStart(const std::vector<QTextFrame::iterator>& items, size_t at)
+{
+    while (at > 0 && !items[at - 1].currentFrame()
+           && (KeepsWithNext(items[at - 1].currentBlock()) || items[at - 1].currentBlock().text().trimmed().isEmpty()))
+        --at;
+    return at;
+}
+
+// Whether the block items[at] must go to the next page: a line of it is cut
+// by the foot of a page, or it stays with what follows it and that begins on
+// a later page.
+bool GoesToNextPage(const std::vector<QTextFrame::iterator>& items, size_t at, double pageHeight)
+{
+    const QTextBlock block = items[at].currentBlock();
+    if (items[at].currentFrame() || !block.isValid())
+        return false;
     auto pageOf = [&](double y) { return PageOf(y, pageHeight); };
+    const QTextLayout* text = LaidOut(block);
+    for (int l = 0; text && l < text->lineCount(); ++l) {
+        const auto [top, bottom] = LineSpan(block, text->lineAt(l));
+        if (pageOf(top) != pageOf(bottom - PageSlack - 1))
+            return true;
+    }
+    if (!KeepsWithNext(block) || !text || text->lineCount() == 0)
+        return false;
+    const double bottom = LineSpan(block, text->lineAt(text->lineCount() - 1)).second;
+    std::optional<double> next;
+    for (size_t j = at + 1; j < items.size() && !next; ++j)
+        next = FirstTextTop(items[j]);
+    return next && pageOf(*next) != pageOf(bottom - PageSlack - 1);
+}
+
+// A page break that the checks set: the block that begins the page, and the
+// formats that it had and that the table above it had before.
+struct TPageMove {
+    QTextBlock block;
+    QTextBlockFormat format;
+    QTextFrame* above = nullptr;
+    QTextFrameFormat aboveFormat;
+};
+
+// Starts a page at items[at]. A table right above then ends its page: the
+// space below it would otherwise reach over the foot and leave a blank page.
+// Gives the item from which the text is checked again, or none when items[at]
+// begins a page already; the move is added to moves.
+std::optional<size_t> BreakPageBefore(QTextDocument& doc, const std::vector<QTextFrame::iterator>& items, size_t at,
+                                      std::vector<TPageMove>& moves)
+{
+    if (BreaksBefore(items[at].currentBlock()))
+        return std::nullopt;
+    size_t from = at;
+    QTextCursor cursor(items[at].currentBlock());
+    TPageMove move{items[at].currentBlock(), cursor.blockFormat(), nullptr, {}};
+    // One layout for the whole move, when the text is marked below.
+    cursor.beginEditBlock();
+    if (at > 0 && items[at - 1].currentFrame()) {
+        QTextFrame* above = items[at - 1].currentFrame();
+        move.above = above;
+        move.aboveFormat = above->frameFormat();
+        QTextFrameFormat f = above->frameFormat();
+        f.setBottomMargin(0);
+        above->setFrameFormat(f);
+        from = at - 1;
+    }
+    QTextBlockFormat f = cursor.blockFormat();
+    f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(f);
+    moves.push_back(move);
+    // The layout moves a table it need not lay out again without breaking
+    // its rows anew at the pages: everything from the change on is laid out
+    // again, as far as the checks have read the text, the rest when they
+    // reach it.
+    const int position = items[from].currentFrame() ? items[from].currentFrame()->firstPosition() - 1
+                                                    : items[from].currentBlock().position();
+    doc.markContentsDirty(position, doc.characterCount() - position);
+    cursor.endEditBlock();
+    return from;
+}
+
+constexpr size_t MaxPageMoves = 200;   // page breaks set in one text at most
+
+// Keeps headings with what follows them and every line whole on one page.
+// Each move may push later text down. The items are checked in order; after a
+// move the check goes on from where the text changed (what stands above it
+// stays as it was). Gives the page breaks set, in order.
+std::vector<TPageMove> KeepTextOnItsPages(QTextDocument& doc)
+{
+    const double pageHeight = doc.pageSize().height();
     const std::vector<QTextFrame::iterator> items = FrameItems(doc.rootFrame());
-    size_t i = 0;
-    for (int moves = 0; moves < 200 && i < items.size(); ++i) {
-        const QTextBlock block = items[i].currentBlock();
-        if (items[i].currentFrame() || !block.isValid())
+    std::vector<TPageMove> moves;
+    for (size_t i = 0; moves.size() < MaxPageMoves && i < items.size(); ++i) {
+        if (!GoesToNextPage(items, i, pageHeight))
             continue;
-        // The block and the blocks right above it that go with it, and the
-        // empty paragraph that the layout leaves after a table: the break
-        // goes before it, so that it does not stand alone on a page of its own.
-        auto chainStart = [&](size_t at) {
-            while (at > 0 && !items[at - 1].currentFrame()
-                   && (KeepsWithNext(items[at - 1].currentBlock())
-                       || items[at - 1].currentBlock().text().trimmed().isEmpty()))
-                --at;
-            return at;
-        };
-        // Starts a page at the chain's start. A table right above then ends
-        // its page: the space below it would otherwise reach over the foot
-        // and leave a blank page. Gives the item from which the text is laid
-        // out anew, or none when the chain starts a page already.
-        auto breakAt = [&](size_t at) -> std::optional<size_t> {
-            if (BreaksBefore(items[at].currentBlock()))
-                return std::nullopt;
-            size_t from = at;
-            QTextCursor cursor(items[at].currentBlock());
-            // One layout for the whole move, when the text is marked below.
-            cursor.beginEditBlock();
-            if (at > 0 && items[at - 1].currentFrame()) {
-                QTextFrame* above = items[at - 1].currentFrame();
-                QTextFrameFormat f = above->frameFormat();
-                f.setBottomMargin(0);
-                above->setFrameFormat(f);
-                from = at - 1;
-            }
-            QTextBlockFormat f = cursor.blockFormat();
-            f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-            cursor.setBlockFormat(f);
-            // The layout moves a table it need not lay out again without
-            // breaking its rows anew at the pages: everything from the
-            // change on is laid out again.
-            const int position = items[from].currentFrame() ? items[from].currentFrame()->firstPosition() - 1
-                                                            : items[from].currentBlock().position();
-            doc.markContentsDirty(position, doc.characterCount() - position);
-            cursor.endEditBlock();
-            ++moves;
-            return from;
-        };
-        std::optional<size_t> restart;
-        // A line cut by the foot of a page goes to the next page with its block.
-        const QTextLayout* text = block.layout();
-        for (int l = 0; text && l < text->lineCount(); ++l) {
-            const auto [top, bottom] = LineSpan(block, text->lineAt(l));
-            if (pageOf(top) != pageOf(bottom - PageSlack - 1)) {
-                restart = breakAt(chainStart(i));
-                break;
-            }
-        }
-        if (!restart && KeepsWithNext(block) && text && text->lineCount() > 0) {
-            const double bottom = LineSpan(block, text->lineAt(text->lineCount() - 1)).second;
-            std::optional<double> next;
-            for (size_t j = i + 1; j < items.size() && !next; ++j)
-                next = FirstTextTop(items[j]);
-            // The block goes to the next page, with the blocks right above it.
-            if (next && pageOf(*next) != pageOf(bottom - PageSlack - 1))
-                restart = breakAt(chainStart(i));
-        }
-        if (restart)
-            i = *restart - 1;   // the loop steps on to it
+        if (const std::optional<size_t> from = BreakPageBefore(doc, items, ChainStart(items, i), moves))
+            i = *from - 1;   // the loop steps on to it
+    }
+    return moves;
+}
+
+// Takes back page breaks that the checks set, the last first.
+void TakeBack(const std::vector<TPageMove>& moves)
+{
+    for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
+        QTextCursor(move->block).setBlockFormat(move->format);
+        if (move->above)
+            move->above->setFrameFormat(move->aboveFormat);
+    }
+}
+
+// Lays out a text on pages of a size: tables set smaller until they fit the
+// page width (steps: the steps taken before, counted on), headings kept with
+// what follows them, no line cut by the foot of a page.
+// The words of the tables have their fonts set before (see
+// FitTablesToTheirWords): the pages are checked at once, and only when a
+// table is still wider than the page are the page breaks set for them taken
+// back, the table set a step smaller and the pages checked again.
+void LayOutPages(QTextDocument& doc, const QSizeF& page, std::map<QTextTable*, int>& steps)
+{
+    for (;;) {
+        // The pages, laid out anew from the top as the checks read them.
+        doc.setPageSize(page);
+        const std::vector<TPageMove> moves = KeepTextOnItsPages(doc);
+        const std::vector<QTextTable*> wide = TablesTooWide(doc, page.width(), steps);
+        if (wide.empty())
+            return;
+        // No page while the text changes: nothing is laid out until the
+        // pages are checked again.
+        doc.setPageSize(QSizeF(0, 0));
+        TakeBack(moves);
+        SetTablesAStepSmaller(doc, wide, steps);
     }
 }
 
@@ -406,6 +468,9 @@ struct TReportPages::TSection {
     int skipped = 0;     // leading pages of the text that are not the section's
     int firstPage = 0;   // the report's page (0-based) on which the section begins
     int pages = 1;
+    // The steps smaller that each table of the text is set (kept when the
+    // text is laid out again).
+    std::map<QTextTable*, int> tableSteps;
 };
 
 TReportPages::TReportPages(const TCompositeReport& report, const std::map<QString, QImage>& images)
@@ -455,9 +520,8 @@ TReportPages::TReportPages(const TCompositeReport& report, const std::map<QStrin
         }
         doc.setHtml(text);
         section.skipped = i > 0 ? 1 : 0;
-        std::map<QTextTable*, int> steps = FitTablesToTheirWords(doc, body.width());
-        doc.setPageSize(body.size());
-        LayOutPages(doc, body.width(), std::move(steps));
+        section.tableSteps = FitTablesToTheirWords(doc, body.width());
+        LayOutPages(doc, body.size(), section.tableSteps);
         m_sections.push_back(std::move(section));
     }
     NumberPages();
@@ -542,7 +606,7 @@ void TReportPages::ResolvePageReferences()
                 changed.push_back(r.section);
         }
         for (TSection* section : changed)
-            LayOutPages(*section->doc, BodyRect().width());
+            LayOutPages(*section->doc, BodyRect().size(), section->tableSteps);
         NumberPages();
         const std::map<QString, int> after = partPages();
         if (after == pages)

@@ -5,8 +5,9 @@
 // date, "page X of Y"). The same painting serves the preview, the printer
 // and the PDF file. Tables that run over a page repeat their heads.
 // Lines break between words only; a table whose words do not fit the page
-// width is set in a smaller font (the document is laid out once per size
-// step of all such tables together). A heading (title, section heading, bold
+// width is set in a smaller font (as many steps as its words need, found
+// before the layout; a further step only when the laid-out table is still
+// too wide). A heading (title, section heading, bold
 // text) stays on the page of what follows it, so does every text of a block
 // kept together but its last (a signature block stands on one page), and no
 // line is cut by the foot of a page.
@@ -63,8 +64,8 @@ public:
 private:
     // A run of pages that begins on a page of its own (a part of the report,
     // or what follows a page break of a layout), laid out as a text of its
-    // own: a line or heading moved to the next page lays out again the rest
-    // of its section only.
+    // own, from the top as its pages are checked: a line or heading moved to
+    // the next page lays out again only what the checks have read below it.
     struct TSection;
     const TSection& SectionOfPage(int page) const;
     void NumberPages();

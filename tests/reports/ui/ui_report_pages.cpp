@@ -750,9 +750,11 @@ TEST(ReportPages, TableTooNarrowForItsWordsGetsASmallerFont)
     EXPECT_EQ(pages.BrokenWords(), QStringList());
 }
 
-// A table is set only as many steps smaller (0.92 of the size each) as its
-// words need to fit the page width: not one more, not one less.
-TEST(ReportPages, TableIsSetTheLeastStepsSmallerItsWordsNeed)
+namespace {
+
+// The width of words in the text font of the pages (9 pt at the layout's
+// resolution).
+double BodyFontWidth(const QStringList& words)
 {
     QImage device(4, 4, QImage::Format_RGB32);
     const int dpm = qRound(TReportPages::LayoutDpi / 25.4 * 1000);
@@ -762,22 +764,62 @@ TEST(ReportPages, TableIsSetTheLeastStepsSmallerItsWordsNeed)
     font.setPointSizeF(9);
     font.setStyleStrategy(QFont::PreferNoShaping);
     const QFontMetricsF metrics(font, &device);
-    TReportPages empty{TCompositeReport()};
-    const double width = empty.BodyRect().width();
+    double sum = 0;
+    for (const QString& w : words)
+        sum += metrics.horizontalAdvance(w);
+    return sum;
+}
+
+// Four words beginning with "W" that need together at least this share of
+// the page width in the text font.
+QStringList WordsNeeding(double share)
+{
+    const double width = TReportPages{TCompositeReport()}.BodyRect().width();
+    QStringList words(4, QStringLiteral("W"));
+    for (int i = 0; BodyFontWidth(words) < share * width; ++i)
+        words[i % 4] += QLatin1Char('a');
+    return words;
+}
+
+// A table of one row holding the words, one a cell.
+QString OneRowTable(const QStringList& words)
+{
+    return QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
+                          "<td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr></table>")
+        .arg(words[0], words[1], words[2], words[3]);
+}
+
+// The heights of the words of a PDF that begin with "W", in page order.
+QList<double> HeightsOfWWords(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000))
+        return {};
+    const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression box(
+        QStringLiteral("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">(W\\w+)<"));
+    QList<double> heights;
+    for (auto m = box.globalMatch(boxes); m.hasNext();) {
+        const auto match = m.next();
+        heights << match.captured(2).toDouble() - match.captured(1).toDouble();
+    }
+    return heights;
+}
+
+}  // namespace
+
+// A table is set only as many steps smaller (0.92 of the size each) as its
+// words need to fit the page width: not one more, not one less.
+TEST(ReportPages, TableIsSetTheLeastStepsSmallerItsWordsNeed)
+{
+    const double width = TReportPages{TCompositeReport()}.BodyRect().width();
     QTemporaryDir dir;
     // Four columns, one word each, needing this share of the page width.
     for (const double share : {0.95, 1.05, 1.14}) {
         SCOPED_TRACE(share);
-        QStringList words(4, QStringLiteral("W"));
-        auto total = [&] {
-            double sum = 0;
-            for (const QString& w : words)
-                sum += metrics.horizontalAdvance(w);
-            return sum;
-        };
-        for (int i = 0; total() < share * width; ++i)
-            words[i % 4] += QLatin1Char('a');
-        const double need = total() / width;
+        const QStringList words = WordsNeeding(share);
+        const double need = BodyFontWidth(words) / width;
         int steps = 0;
         while (need * std::pow(0.92, steps) > 1)
             ++steps;
@@ -785,29 +827,38 @@ TEST(ReportPages, TableIsSetTheLeastStepsSmallerItsWordsNeed)
         ASSERT_LT(need * std::pow(0.92, steps), 0.98);
         ASSERT_TRUE(steps == 0 || need * std::pow(0.92, steps - 1) > 1.02);
         TCompositeReport report;
-        report.Html = QStringLiteral("<p>%1</p><table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
-                                     "<td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr></table>")
-                          .arg(words[0], words[1], words[2], words[3]);
+        report.Html = QStringLiteral("<p>%1</p>").arg(words[0]) + OneRowTable(words);
         const TReportPages pages(report);
         EXPECT_EQ(pages.TablesWiderThanPage(), QStringList());
         const QString pdf = dir.filePath(QStringLiteral("steps.pdf"));
         ASSERT_TRUE(pages.ExportPdf(pdf));
         // The height of the word in the paragraph (full size) and in the table.
-        QProcess process;
-        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(process.waitForFinished(60000));
-        const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
-        static const QRegularExpression box(
-            QStringLiteral("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">(W\\w+)<"));
-        QList<double> heights;
-        for (auto m = box.globalMatch(boxes); m.hasNext();) {
-            const auto match = m.next();
-            heights << match.captured(2).toDouble() - match.captured(1).toDouble();
-        }
+        const QList<double> heights = HeightsOfWWords(pdf);
         ASSERT_EQ(heights.size(), 5);
         for (int i = 1; i < 5; ++i)
             EXPECT_NEAR(heights[i] / heights[0], std::pow(0.92, steps), 0.01);
     }
+}
+
+// A text that names a page is laid out again once the page numbers are
+// known: a table of it that is still too wide at its smallest step keeps
+// that step, it is not set smaller again.
+TEST(ReportPages, TableKeepsItsStepsWhenItsTextIsLaidOutAgainForAPageNumber)
+{
+    const QStringList words = WordsNeeding(2.6);   // too wide even 8 steps smaller
+    TCompositeReport report;
+    report.Html = QStringLiteral("<a name=\"part-frA\"></a><p>%1 begins on page [PAGE:frA].</p>").arg(words[0])
+                  + OneRowTable(words);
+    const TReportPages pages(report);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("reference.pdf"));
+    ASSERT_TRUE(pages.ExportPdf(pdf));
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("begins on page 1.")));
+    // The word of the paragraph and that of the first cell (the others lie
+    // beyond the page's edge).
+    const QList<double> heights = HeightsOfWWords(pdf);
+    ASSERT_GE(heights.size(), 2);
+    EXPECT_NEAR(heights[1] / heights[0], std::pow(0.92, 8), 0.03);   // sizes rounded to the dot
 }
 
 TEST_F(ReportPdfTest, OtherLanguagesHaveEveryReportText)
