@@ -138,11 +138,12 @@ void TdmReport3SIA380::SetMinergieSheetValues(double minergieMeanQh, double proj
     TMemTable& sheet = Table(QStringLiteral("kbmInformationSheet"));
     if (sheet.isEmpty())
         return;
-    // The means as the form prints them (one decimal).
-    sheet.setValue(0, "27", Variant(RoundDigits(projectMeanQh, 1)));
+    // The means unrounded: the pages round them as they print them, and the
+    // results file holds the figures of the calculation.
+    sheet.setValue(0, "27", Variant(projectMeanQh));
     sheet.setValue(0, "SRE0", Variant(sre0));
     sheet.setValue(0, "Airchange", Variant(Ratio(air, sre0)));
-    sheet.setValue(0, "MinQh", Variant(RoundDigits(minergieMeanQh, 1)));
+    sheet.setValue(0, "MinQh", Variant(minergieMeanQh));
     sheet.setValue(0, "QhTitle", Variant(m_dm.QhTitle()));
 }
 
