@@ -374,12 +374,28 @@ void LayOutPages(QTextDocument& doc, double width, std::map<QTextTable*, int> st
             return from;
         };
         std::optional<size_t> restart;
-        // A line cut by the foot of a page goes to the next page with its block.
+        // A line cut by the foot of a page goes to the next page with its
+        // block. The empty paragraph after a table cut so first loses the
+        // table's space below, so that the table ends its page: moved at
+        // once, it would stand alone on a page that prints nothing.
         const QTextLayout* text = block.layout();
+        QTextFrame* above = i > 0 ? items[i - 1].currentFrame() : nullptr;
+        const bool afterTable =
+            above && above->frameFormat().bottomMargin() != 0 && block.text().trimmed().isEmpty();
         for (int l = 0; text && l < text->lineCount(); ++l) {
             const auto [top, bottom] = LineSpan(block, text->lineAt(l));
             if (pageOf(top) != pageOf(bottom - PageSlack - 1)) {
-                restart = breakAt(chainStart(i));
+                if (afterTable) {
+                    QTextFrameFormat f = above->frameFormat();
+                    f.setBottomMargin(0);
+                    above->setFrameFormat(f);
+                    const int position = above->firstPosition() - 1;
+                    doc.markContentsDirty(position, doc.characterCount() - position);
+                    ++moves;
+                    restart = i - 1;
+                } else {
+                    restart = breakAt(chainStart(i));
+                }
                 break;
             }
         }

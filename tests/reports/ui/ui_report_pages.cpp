@@ -882,6 +882,10 @@ TEST(ReportPages, KeptBlockStandsOnOnePage)
 // Parts and the page breaks of a layout begin pages of their own: no page is
 // left blank, every text stands on its page, and a text naming the page of a
 // part gets its number, also when the part begins many pages further on.
+// Wherever the foot of a page falls on a table, on the text after it, on a
+// page break or on the end of a part, no page is left with nothing but its
+// header and footer: a table, then a heading with its text, a page break,
+// the end of a part and a signature block kept together.
 TEST(ReportPages, PartsAndPageBreaksBeginPagesOfTheirOwn)
 {
     auto render = [](const QString& nodes) {
