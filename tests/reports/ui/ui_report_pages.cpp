@@ -361,10 +361,10 @@ TEST_F(ReportPdfTest, BridgeTypesMeanOnTheFormsWhatTheEditorsHintSays)
     Module().Translator().SetLanguage(0);
 }
 
-// The forms as an authority reads them, in French and in German, for the
-// sample and a house of two zones: each bridge type with its sum; on the
-// Minergie-P page a verdict for each requirement, that page named by its
-// number on page 1; no limit column where no limit applies; storeys by their
+// The forms as an authority reads them, in French, German and Italian, for
+// the sample and a house of two zones: each bridge type with its sum; on the
+// Minergie-P page the verdict of the Minergie-P specific power and none on
+// the air rates, that page named by its number on page 1; no limit column where no limit applies; storeys by their
 // level; no bridge table without bridges; the construction annex in the
 // units and decimals of its figures.
 TEST_F(ReportPdfTest, FormsPrintTypesVerdictsAndLimitsWhereTheyApply)
@@ -378,7 +378,7 @@ TEST_F(ReportPdfTest, FormsPrintTypesVerdictsAndLimitsWhereTheyApply)
             ASSERT_NE(building, nullptr);
             ASSERT_EQ(building->HeatedZones().size(), 2);
         }
-        for (const int language : {0, 1}) {
+        for (const int language : {0, 1, 3}) {
             Module().Translator().SetLanguage(language);
             for (const char* name : {"comparison", "justification_e1", "minergie", "minergiep", "en13790", "italy"}) {
                 SCOPED_TRACE(std::string(name) + (sample ? " sample" : " two zones") + " language "
