@@ -257,8 +257,8 @@ QList<QStringList> PageBodies(const QString& text)
     return pages;
 }
 
-// Every form of the sample house, in French and in German, and of a house of
-// two zones: headings stay with what follows them, no line is cut by the
+// Every form of the sample house, in French, German and Italian, and of a
+// house of two zones: headings stay with what follows them, no line is cut by the
 // foot of a page, words are whole, tables fit the page; read back from the
 // PDF as the authority reads it.
 TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
@@ -267,7 +267,7 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
         int language;
         int zones;
     };
-    for (const TRun run : {TRun{0, 1}, TRun{1, 1}, TRun{0, 2}}) {
+    for (const TRun run : {TRun{0, 1}, TRun{1, 1}, TRun{3, 1}, TRun{0, 2}}) {
         Module().Translator().SetLanguage(run.language);
         while (building->HeatedZones().size() < run.zones)
             zone->Duplicate(building);
@@ -297,11 +297,18 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
             HeadingTexts(c.parts, headings, words);
             const QList<QStringList> bodies = PageBodies(text);
             ASSERT_EQ(bodies.size(), pages.PageCount());
+            QString certification;
+            for (const QString& line : report.ReportVariables())
+                if (line.startsWith(QLatin1String("certification=")))
+                    certification = Simplified(line.mid(14));
             for (int p = 0; p < bodies.size(); ++p) {
-                // No page left blank by a heading or line moved on.
+                // No page left blank by a heading or line moved on, nor
+                // holding only the program's certification.
                 EXPECT_FALSE(bodies[p].isEmpty()) << "page " << p + 1 << " is blank";
                 if (bodies[p].isEmpty())
                     continue;
+                EXPECT_FALSE(bodies[p].size() == 1 && bodies[p].first().contains(certification))
+                    << "page " << p + 1 << " holds only " << bodies[p].first().toStdString();
                 // No heading as the last line of a page ...
                 const QString last = bodies[p].last();
                 for (const QString& heading : headings)
