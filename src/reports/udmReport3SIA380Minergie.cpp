@@ -117,6 +117,10 @@ void TdmReport3SIA380::FillMinergiePTable()
         running = 0;
         limit = 0;
     }
+    // "7", the zones' MinergiePSpecificPower weighted by AE, is the figure the
+    // Minergie-P page judges against 10 W/m2; "3" (MinergiePVentilationCoefficient)
+    // and "4" (the zones' GetStdAirRateDay of the Minergie pass) are the air
+    // rates the calculation assumes, which no rule compares.
     TMemTable& info = Table(QStringLiteral("kbmMinergiePInformation"));
     info.clearRows();
     info.appendRow({Variant(RoundDigits(areaB, 1)), Variant(RoundDigits(areaE, 1)),
