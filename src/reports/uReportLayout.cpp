@@ -42,7 +42,7 @@ bool Allowed(TReportNode::TKind parent, TReportNode::TKind child)
         return child == TReportNode::TKind::Column || child == TReportNode::TKind::Total || child == TReportNode::TKind::Row;
     case TReportNode::TKind::Keep:
         return child == TReportNode::TKind::Heading || child == TReportNode::TKind::Text
-               || child == TReportNode::TKind::Rich;
+               || child == TReportNode::TKind::Rich || child == TReportNode::TKind::Fields;
     case TReportNode::TKind::Band:
         return child != TReportNode::TKind::Field && child != TReportNode::TKind::Column && child != TReportNode::TKind::Total
                && child != TReportNode::TKind::Row;
@@ -465,15 +465,22 @@ private:
     }
 
     // The texts of a block kept on one page: every text printed but the last
-    // carries the block state that keeps it with what follows.
+    // carries the block state that keeps it with what follows. Its fields
+    // (a declaration's boxes) stand as lines of text, label, value and unit,
+    // so that they are kept with it too.
     QString KeepNode(const TReportNode& n)
     {
         QStringList parts;
         for (const TReportNode& c : n.Children) {
+            if (c.Kind == TReportNode::TKind::Fields) {
+                parts << FieldLines(c);
+                continue;
+            }
             const QString html = Node(c);
             if (!html.isEmpty())
                 parts << html;
         }
+        parts.removeAll(QString());
         const QString style = QStringLiteral("style=\"");
         for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
             const qsizetype at = parts[i].indexOf(style);
@@ -497,6 +504,23 @@ private:
                                   "</td></tr></table>")
                 .arg(body);
         return QStringLiteral("<p style=\"margin-top:3px; margin-bottom:3px\">%1</p>").arg(body);
+    }
+
+    // Fields as paragraphs, one a field: its label, its value in bold, its unit.
+    QStringList FieldLines(const TReportNode& n)
+    {
+        QStringList lines;
+        if (!Condition(n.Condition) || (!n.Dataset.isEmpty() && !Table(n.Dataset)))
+            return lines;
+        for (const TReportNode& f : n.Children) {
+            if (!Condition(f.Condition))
+                continue;
+            QString line = Expand(f.Text, false) + QStringLiteral(" &nbsp; <b>") + Expand(f.Value, false) + QStringLiteral("</b>");
+            if (!f.Unit.isEmpty())
+                line += QLatin1Char(' ') + UnitText(f.Unit);
+            lines << QStringLiteral("<p style=\"margin-top:2px; margin-bottom:2px\">%1</p>").arg(line);
+        }
+        return lines;
     }
 
     QString FieldsNode(const TReportNode& n)

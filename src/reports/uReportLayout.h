@@ -28,7 +28,8 @@
 //                      label then the listed fields (a record shown across)
 //     </table>
 //     <band dataset="ds" master="ds2" link="idField">...</band>  per record
-//     <keep>headings, texts, rich texts</keep>       kept together on one page
+//     <keep>headings, texts, rich texts, fields</keep>  kept together on one
+//                      page (its fields as lines of text, not as a table)
 //     <pagebreak/>
 //   </report>
 // A column with its own dataset shows that dataset's record at the same

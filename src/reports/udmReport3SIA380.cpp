@@ -357,6 +357,7 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
         static_cast<TElemZoneHeated*>(z)->ValueSetMode = static_cast<unsigned char>(variant);
 
     double envelopeSum = 0;
+    double openingSum = 0, sreSum = 0;   // the building's openings and SRE
     for (int i = 0; i < zones.size(); ++i) {
         auto& zone = static_cast<TElemZoneHeated&>(*zones[i]);
         m_currentZoneId = i;
@@ -369,7 +370,9 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
         TThermalBalanceResult balance;
         AddZoneRow(zone, ratio, mode, balance);
         AddEnvelopeElements(zone);
-        m_windowRatio = AddOrientationAreas(zone);
+        const double sre = zone.GetSRE();
+        openingSum += AddOrientationAreas(zone) / 100 * sre;
+        sreSum += sre;
         AddSpecialEntryRow(zone);
         AddComparisonRow(zone);
         if (m_normFamily == 1 || m_normFamily == 2)
@@ -379,6 +382,10 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
         if (m_normFamily == 2 && m_italy)
             AddItalianRows(zone, balance);
     }
+
+    // The building's share of openings: its opening area over its SRE (not
+    // the last zone's share, which would stand under the building's AE).
+    m_windowRatio = Ratio(openingSum, sreSum) * 100;
 
     if (ConstructionReportsWanted()) {
         FillWallModels();
@@ -587,18 +594,22 @@ void TdmReport3SIA380::AddThermalBalance(bool minergie, const QString& zoneName,
                                          const TAHeatingPower& power,
                                          const TThermalBalanceValues& v)
 {
+    // Each energy converted from its unrounded figure and rounded once: a
+    // figure rounded in MJ and again after the conversion to kWh would stand
+    // beside a total of the unrounded figures that differs from it.
     const double k = EnergyFactor();
     auto energy = [k](double value) { return Variant(Round(value * k, 1)); };
     const double area = v.SRESum;
-    const Variant qh = energy(v.Qh);
+    const TThermalBalanceValues::TExact& x = v.Exact;
+    const Variant qh = energy(x.Qh);
     if (!minergie)   // the outdoor temperature the zone's heating power was worked out with
         Table(QStringLiteral("kbmDesignConditions"))
             .appendRow({Variant::Null(), Variant(zoneName), Variant(power.TeDesign)});
     const QString name = minergie ? QStringLiteral("kbmThermalBalanceMinergie")
                                   : QStringLiteral("kbmThermalBalance");
     Table(name).appendRow(
-        {Variant::Null(), Variant(zoneName), energy(v.Qt), energy(v.Qv), energy(v.Qi),
-         energy(v.Qs), Variant(v.MeanEta), qh, energy(v.Limit), energy(v.HotWater),
+        {Variant::Null(), Variant(zoneName), energy(x.Qt), energy(x.Qv), energy(x.Qi),
+         energy(x.Qs), Variant(v.MeanEta), qh, energy(x.Limit), energy(x.HotWater),
          Variant(v.SRE), Variant(Round(power.PhiTotal / 1000, 2)),
          Variant(Round(power.PhiWater / 1000, 2)), Variant(Round(Ratio(power.PhiTotal, area), 1)),
          Variant(Round(Ratio(power.PhiWater, area), 1)), Variant(0.0), Variant(0.0), qh, qh,
@@ -606,7 +617,6 @@ void TdmReport3SIA380::AddThermalBalance(bool minergie, const QString& zoneName,
          Variant(power.HVentilation), Variant(0.0), Variant(Round(v.AirRateDay, 2)),
          Variant(Round(Ratio(power.PhiRH, area), 1)), Variant(Round(v.MinergieTarget, 1))});
     // The same row unrounded, from which the pages total the zones.
-    const TThermalBalanceValues::TExact& x = v.Exact;
     const Variant exactQh(x.Qh * k);
     ExactTable(name)->appendRow(
         {Variant::Null(), Variant(zoneName), Variant(x.Qt * k), Variant(x.Qv * k),
@@ -761,10 +771,12 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
         if (!ok)
             degreeDays = 0;
     }
+    // Converted, then rounded once (a figure rounded in MJ and again in kWh
+    // may differ from the zone row it sums).
     const bool inKWh = m_dm.ReportInKWh();
     auto perArea = [&](double sum) {
-        double v = Round(Ratio(sum, t.SRE), 1);
-        return inKWh ? Round(v / 3.6, 1) : v;
+        const double v = Ratio(sum, t.SRE);
+        return Round(inKWh ? v / 3.6 : v, 1);
     };
     QString first, last;
     m_dm.MonthName(b.FirstHeatingMonth(), first);

@@ -256,8 +256,8 @@ private:
     double m_climateFactor = 1;
     TBuildingMonthTotals m_buildingMonths{};
     // Filled by the element tables and the Italian and active-solar rows:
-    // the linear bridge sums of types 1..5, the window-area ratio of the last
-    // zone, the active-solar total and the Italian sums.
+    // the linear bridge sums of types 1..5, the building's share of openings
+    // (opening area / SRE x 100), the active-solar total and the Italian sums.
     std::array<double, 5> m_bridgeSums{};
     // Construction keys of the pass; a key's position is its model number.
     QStringList m_wallKeys;

@@ -317,9 +317,11 @@ void TdmReport3SIA380::AddEnvelopeElements(TElemZoneHeated& zone)
                             Variant(RoundDigits(b, 2)), Variant(RoundDigits(area * b * u, 1)),
                             Variant(model), Variant(adjacency), orientation, incline,
                             Variant(count)});
+        // The row's H is A x b x U with U as printed: the zone's total adds
+        // these products, so that it is the total of the rows above it.
         exactElements.appendRow({Variant::Null(), Variant(envelope ? 2 : 3), Variant(name),
                                  Variant(code), Variant(exactU), g, Variant(area), Variant(b),
-                                 Variant(area * b * exactU), Variant(model), Variant(adjacency),
+                                 Variant(area * b * u), Variant(model), Variant(adjacency),
                                  orientation, incline, Variant(count)});
     }
 }

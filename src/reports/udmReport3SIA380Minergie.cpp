@@ -117,6 +117,10 @@ void TdmReport3SIA380::FillMinergiePTable()
         running = 0;
         limit = 0;
     }
+    // "7", the zones' MinergiePSpecificPower weighted by AE, is the figure the
+    // Minergie-P page judges against 10 W/m2; "3" (MinergiePVentilationCoefficient)
+    // and "4" (the zones' GetStdAirRateDay of the Minergie pass) are the air
+    // rates the calculation assumes, which no rule compares.
     TMemTable& info = Table(QStringLiteral("kbmMinergiePInformation"));
     info.clearRows();
     info.appendRow({Variant(RoundDigits(areaB, 1)), Variant(RoundDigits(areaE, 1)),
@@ -138,11 +142,12 @@ void TdmReport3SIA380::SetMinergieSheetValues(double minergieMeanQh, double proj
     TMemTable& sheet = Table(QStringLiteral("kbmInformationSheet"));
     if (sheet.isEmpty())
         return;
-    // The means as the form prints them (one decimal).
-    sheet.setValue(0, "27", Variant(RoundDigits(projectMeanQh, 1)));
+    // The means unrounded: the pages round them as they print them, and the
+    // results file holds the figures of the calculation.
+    sheet.setValue(0, "27", Variant(projectMeanQh));
     sheet.setValue(0, "SRE0", Variant(sre0));
     sheet.setValue(0, "Airchange", Variant(Ratio(air, sre0)));
-    sheet.setValue(0, "MinQh", Variant(RoundDigits(minergieMeanQh, 1)));
+    sheet.setValue(0, "MinQh", Variant(minergieMeanQh));
     sheet.setValue(0, "QhTitle", Variant(m_dm.QhTitle()));
 }
 

@@ -219,7 +219,7 @@ void TdmReportItaly::AddZoneRow(TElemZoneHeated& zone, const QList<TElement*>& e
     Table(QStringLiteral("kbmItalie"))
         .appendRow({Variant(zoneId), Variant(zone.Name()), Variant(RoundDigits(zone.GetSRE(), 1)),
                     Variant(RoundDigits(Ratio(surface, volume), 2)), Variant(volume),
-                    Variant(RoundDigits(qh / d, 1)), Variant(RoundDigits(eta * 100, 2)),
+                    Variant(RoundDigits(results.ExactQh / d, 1)), Variant(RoundDigits(eta * 100, 2)),
                     Variant(fepShown), Variant(RoundDigits(limit / d, 1)), Variant(surface),
                     Variant(qw), Variant(qepw), Variant(qsolar), Variant(qfr), Variant(qs),
                     Variant(fepShown + qepw + qs - qsolar - qfr),

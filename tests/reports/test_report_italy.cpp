@@ -253,7 +253,8 @@ TEST_F(ItalyReportTest, SampleHouseZoneRowEqualsTheZoneCalculations)
 }
 
 // With the report in kWh, the energies per m2 are divided by 3.6 (each
-// rounded again), the rest stays; the building sums stay in MJ.
+// rounded after the division; Qh from its unrounded figure, as the balance
+// table prints it), the rest stays; the building sums stay in MJ.
 TEST_F(ItalyReportTest, KWhOptionDividesTheEnergies)
 {
     zone->SetWater_Needs(Variant(50.0), false, false, false);
@@ -267,8 +268,11 @@ TEST_F(ItalyReportTest, KWhOptionDividesTheEnergies)
 
     for (const char* field : {"FEP", "FEPLimite", "CH", "Qw", "Qfr", "Qs"}) {
         EXPECT_NE(mj.asFloat(0, field), 0) << field;
-        EXPECT_NEAR(kwh.asFloat(0, field), mj.asFloat(0, field) / 3.6, 0.051) << field;
+        // Qh is not the MJ row divided: both are its unrounded figure rounded.
+        const double slack = qstrcmp(field, "CH") == 0 ? 0.051 + 0.051 / 3.6 : 0.051;
+        EXPECT_NEAR(kwh.asFloat(0, field), mj.asFloat(0, field) / 3.6, slack) << field;
     }
+    EXPECT_EQ(kwh.asFloat(0, "CH"), RoundDigits(kwhRuns[0].balance.ExactQh / 3.6, 1));
     EXPECT_EQ(mj.asFloat(0, "Qs"), RoundDigits(1050 * 3.6 / zone->GetSRE(), 1));
     EXPECT_EQ(kwh.asFloat(0, "Qs"), RoundDigits(1050 / zone->GetSRE(), 1));
     EXPECT_NEAR(kwh.asFloat(0, "Qepw"), mj.asFloat(0, "Qepw") / 3.6, 0.051);

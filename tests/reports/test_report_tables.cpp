@@ -504,9 +504,12 @@ TEST_F(ReportTablesTest, MinergieSheetValuesAfterTheSecondPass)
     report.FillReportTables(done, projectQh, 1);
     report.SetMinergieSheetValues(minergieQh, projectQh);
     const TMemTable& sheet = report.Table("kbmInformationSheet");
-    // The means of the zones' unrounded figures, held as the form prints them.
-    EXPECT_EQ(sheet.asFloat(0, "27"), RoundDigits(projectQh, 1));
-    EXPECT_EQ(sheet.asFloat(0, "MinQh"), RoundDigits(minergieQh, 1));
+    // The means of the zones' unrounded figures, held unrounded: the forms
+    // round them as they print them.
+    ASSERT_NE(projectQh, RoundDigits(projectQh, 1));
+    ASSERT_NE(minergieQh, RoundDigits(minergieQh, 1));
+    EXPECT_EQ(sheet.asFloat(0, "27"), projectQh);
+    EXPECT_EQ(sheet.asFloat(0, "MinQh"), minergieQh);
     EXPECT_EQ(sheet.asFloat(0, "SRE0"), 153);
     EXPECT_EQ(sheet.asFloat(0, "Airchange"),
               report.Table("kbmThermalBalanceMinergie").asFloat(0, "DebVent"));

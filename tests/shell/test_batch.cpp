@@ -264,7 +264,17 @@ TEST_F(BatchTest, MinergieSheetKeepsEachPassInItsColumn)
     FillBatchReport(report, 2);
     const TMemTable& sheet = report.Table(QStringLiteral("kbmInformationSheet"));
     ASSERT_EQ(sheet.rowCount(), 1);
-    // Each pass's mean, held with the decimal the form prints.
-    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "27"), RoundDigits(passQh[0], 1));
-    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "MinQh"), RoundDigits(passQh[1], 1));
+    // Each pass's mean unrounded, in the sheet and in the results file (the
+    // forms round them as they print them).
+    ASSERT_NE(passQh[0], RoundDigits(passQh[0], 1));
+    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "27"), passQh[0]);
+    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "MinQh"), passQh[1]);
+    const QString file = report.ExportResultsXML(QStringLiteral("SIAMin"));
+    const QString xml = QString::fromUtf8(testsupport::ReadBytes(file));
+    const int at = xml.indexOf(QStringLiteral("name=\"InformationSheet\""));
+    ASSERT_GE(at, 0);
+    const QString row = xml.mid(at, xml.indexOf(QStringLiteral("</ta>"), at) - at);
+    for (const double qh : passQh)
+        EXPECT_TRUE(row.contains(u',' + QString::number(qh, 'g', 15) + u','))
+            << QString::number(qh, 'g', 15).toStdString();
 }

@@ -407,6 +407,28 @@ std::optional<size_t> BreakPageBefore(QTextDocument& doc, const std::vector<QTex
     return from;
 }
 
+// The empty paragraph that the layout leaves after a table, cut by the foot
+// of a page: the table loses its space below instead, so that it ends its
+// page; moved to the next page, the paragraph would stand alone on a page
+// that prints nothing. Gives the item from which the text is checked again,
+// or none when items[at] is no such paragraph; the change is added to moves.
+std::optional<size_t> EndTableAtPageFoot(QTextDocument& doc, const std::vector<QTextFrame::iterator>& items,
+                                         size_t at, std::vector<TPageMove>& moves)
+{
+    QTextFrame* above = at > 0 ? items[at - 1].currentFrame() : nullptr;
+    const QTextBlock block = items[at].currentBlock();
+    if (!above || above->frameFormat().bottomMargin() == 0 || items[at].currentFrame() || !block.isValid()
+        || KeepsWithNext(block) || !block.text().trimmed().isEmpty())
+        return std::nullopt;
+    moves.push_back({block, block.blockFormat(), above, above->frameFormat()});
+    QTextFrameFormat f = above->frameFormat();
+    f.setBottomMargin(0);
+    above->setFrameFormat(f);
+    const int position = above->firstPosition() - 1;
+    doc.markContentsDirty(position, doc.characterCount() - position);
+    return at - 1;
+}
+
 constexpr size_t MaxPageMoves = 200;   // page breaks set in one text at most
 
 // Keeps headings with what follows them and every line whole on one page.
@@ -421,7 +443,10 @@ std::vector<TPageMove> KeepTextOnItsPages(QTextDocument& doc)
     for (size_t i = 0; moves.size() < MaxPageMoves && i < items.size(); ++i) {
         if (!GoesToNextPage(items, i, pageHeight))
             continue;
-        if (const std::optional<size_t> from = BreakPageBefore(doc, items, ChainStart(items, i), moves))
+        std::optional<size_t> from = EndTableAtPageFoot(doc, items, i, moves);
+        if (!from)
+            from = BreakPageBefore(doc, items, ChainStart(items, i), moves);
+        if (from)
             i = *from - 1;   // the loop steps on to it
     }
     return moves;

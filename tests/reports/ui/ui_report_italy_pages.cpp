@@ -106,7 +106,19 @@ protected:
             QFile::copy(pdf, QDir(folder).filePath(name + QStringLiteral(".pdf")));
         }
         Module().FreeReportModules();
+        // No page with nothing but its header line and its two footer lines
+        // (a table that ends at the foot of a page leaves none).
         lastPages = PdfLayoutText(pdf).split(QLatin1Char('\f'));
+        QStringList pageTexts = lastPages;
+        pageTexts.removeAll(QString());
+        EXPECT_EQ(pageTexts.size(), pages.PageCount());
+        for (int p = 0; p < pageTexts.size(); ++p) {
+            const QStringList lines = pageTexts[p].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            int printed = 0;
+            for (const QString& line : lines)
+                printed += line.trimmed().isEmpty() ? 0 : 1;
+            EXPECT_GT(printed, 3) << name.toStdString() << ": page " << p + 1 << " holds only its header and footer";
+        }
         return PdfText(pdf);
     }
 

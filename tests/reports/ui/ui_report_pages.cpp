@@ -4,8 +4,10 @@
 // Set HELVORA_KEEP_REPORTS to a folder to keep the PDF files for a look.
 #include "report_pages_fixture.h"
 
+#include "envelope/uElemItemWindow.h"
 #include "reports/uReportLayout.h"
 #include "reports/uTranslaterForFastReport.h"
+#include "reports/udmReportItaly.h"
 #include "reports/ui/uPictureReport.h"
 #include "reports/ui/uReportPages.h"
 #include "reports/ui/uReportPreview.h"
@@ -204,11 +206,14 @@ TEST_F(ReportPdfTest, EveryCalculationTypeGivesAReadableProofWithTheTableFigures
         const double qh = sheet.asFloat(0, "27");
         const double limit = c.calcType == 5 ? sheet.asFloat(0, "FEPLimite") : sheet.asFloat(0, "26");
         const QString sreText = ReportNumber(sre, 1);
-        // The Minergie sheet holds the project's mean demand with its decimal.
+        // The Minergie sheet holds the project's mean demand unrounded; the
+        // page prints it with one decimal.
         const QString qhText = ReportNumber(qh, c.calcType == 2 ? 1 : 0);
         const QString limitText = ReportNumber(limit, c.calcType == 5 ? 1 : 0);
         EXPECT_EQ(sreText.toDouble(), sre);
-        EXPECT_EQ(qhText.toDouble(), qh);
+        if (c.calcType != 2) {
+            EXPECT_EQ(qhText.toDouble(), qh);
+        }
         EXPECT_EQ(limitText.toDouble(), limit);
         EXPECT_TRUE(ShowsValue(text, QStringLiteral("Surface de référence énergétique AE"), sreText));
         const auto [qhLabel, limitLabel] = QhAndLimitLabels(c.calcType);
@@ -252,8 +257,8 @@ QList<QStringList> PageBodies(const QString& text)
     return pages;
 }
 
-// Every form of the sample house, in French and in German, and of a house of
-// two zones: headings stay with what follows them, no line is cut by the
+// Every form of the sample house, in French, German and Italian, and of a
+// house of two zones: headings stay with what follows them, no line is cut by the
 // foot of a page, words are whole, tables fit the page; read back from the
 // PDF as the authority reads it.
 TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
@@ -262,7 +267,7 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
         int language;
         int zones;
     };
-    for (const TRun run : {TRun{0, 1}, TRun{1, 1}, TRun{0, 2}}) {
+    for (const TRun run : {TRun{0, 1}, TRun{1, 1}, TRun{3, 1}, TRun{0, 2}}) {
         Module().Translator().SetLanguage(run.language);
         while (building->HeatedZones().size() < run.zones)
             zone->Duplicate(building);
@@ -292,11 +297,18 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
             HeadingTexts(c.parts, headings, words);
             const QList<QStringList> bodies = PageBodies(text);
             ASSERT_EQ(bodies.size(), pages.PageCount());
+            QString certification;
+            for (const QString& line : report.ReportVariables())
+                if (line.startsWith(QLatin1String("certification=")))
+                    certification = Simplified(line.mid(14));
             for (int p = 0; p < bodies.size(); ++p) {
-                // No page left blank by a heading or line moved on.
+                // No page left blank by a heading or line moved on, nor
+                // holding only the program's certification.
                 EXPECT_FALSE(bodies[p].isEmpty()) << "page " << p + 1 << " is blank";
                 if (bodies[p].isEmpty())
                     continue;
+                EXPECT_FALSE(bodies[p].size() == 1 && bodies[p].first().contains(certification))
+                    << "page " << p + 1 << " holds only " << bodies[p].first().toStdString();
                 // No heading as the last line of a page ...
                 const QString last = bodies[p].last();
                 for (const QString& heading : headings)
@@ -356,10 +368,10 @@ TEST_F(ReportPdfTest, BridgeTypesMeanOnTheFormsWhatTheEditorsHintSays)
     Module().Translator().SetLanguage(0);
 }
 
-// The forms as an authority reads them, in French and in German, for the
-// sample and a house of two zones: each bridge type with its sum; on the
-// Minergie-P page a verdict for each requirement, that page named by its
-// number on page 1; no limit column where no limit applies; storeys by their
+// The forms as an authority reads them, in French, German and Italian, for
+// the sample and a house of two zones: each bridge type with its sum; on the
+// Minergie-P page the verdict of the Minergie-P specific power and none on
+// the air rates, that page named by its number on page 1; no limit column where no limit applies; storeys by their
 // level; no bridge table without bridges; the construction annex in the
 // units and decimals of its figures.
 TEST_F(ReportPdfTest, FormsPrintTypesVerdictsAndLimitsWhereTheyApply)
@@ -373,7 +385,7 @@ TEST_F(ReportPdfTest, FormsPrintTypesVerdictsAndLimitsWhereTheyApply)
             ASSERT_NE(building, nullptr);
             ASSERT_EQ(building->HeatedZones().size(), 2);
         }
-        for (const int language : {0, 1}) {
+        for (const int language : {0, 1, 3}) {
             Module().Translator().SetLanguage(language);
             for (const char* name : {"comparison", "justification_e1", "minergie", "minergiep", "en13790", "italy"}) {
                 SCOPED_TRACE(std::string(name) + (sample ? " sample" : " two zones") + " language "
@@ -440,19 +452,30 @@ TEST_F(ReportPdfTest, FormsPrintTypesVerdictsAndLimitsWhereTheyApply)
                         << first.toStdString();
                     const TMemTable& info = report.Table(QStringLiteral("kbmMinergiePInformation"));
                     const bool power = ReportNumber(info.asFloat(0, "7"), 1).toDouble() <= 10;
-                    const bool air = ReportNumber(info.asFloat(0, "4"), 2).toDouble() <= ReportNumber(info.asFloat(0, "3"), 2).toDouble();
                     const QString demand = LayoutText(QStringLiteral("frMinergieP"), QStringLiteral("m__VerdictMinergieP__"))
                                                .replace(QStringLiteral("[dfInformationSheet.txt28]"), sheet.asText(0, "txt28"));
                     const QString mp = Simplified(pageTexts[mpPage]);
                     EXPECT_TRUE(first.contains(demand));
                     EXPECT_TRUE(mp.contains(demand));
-                    for (const auto& [key, met] : {std::pair{"m__VerdictMpPower__", power}, std::pair{"m__VerdictMpAir__", air}}) {
-                        const QString yes = LayoutText(QStringLiteral("frMinergieP"), QString::fromLatin1(key));
-                        QString no = QString::fromLatin1(key);
-                        no.insert(no.size() - 2, QStringLiteral("Not"));
-                        EXPECT_EQ(mp.contains(yes), met) << key;
-                        EXPECT_EQ(mp.contains(LayoutText(QStringLiteral("frMinergieP"), no)), !met) << key;
-                    }
+                    // The specific power against 10 W/m², named as the
+                    // Minergie-P power; the air rates printed as the
+                    // calculation's assumptions, with no verdict: the page
+                    // holds two verdicts, the demand's and the power's.
+                    const QString yes = LayoutText(QStringLiteral("frMinergieP"), QStringLiteral("m__VerdictMpPower__"));
+                    const QString no = LayoutText(QStringLiteral("frMinergieP"), QStringLiteral("m__VerdictMpPowerNot__"));
+                    EXPECT_EQ(mp.contains(yes), power);
+                    EXPECT_EQ(mp.contains(no), !power);
+                    QString powerName = LayoutText(QStringLiteral("frMinergieP"), QStringLiteral("f__MpSpecPower__"));
+                    powerName[0] = powerName[0].toLower();
+                    EXPECT_TRUE((power ? yes : no).contains(powerName + QStringLiteral(" ≤ 10 W/m²"))) << powerName.toStdString();
+                    const QString met = QStringLiteral(": ") + Module().Translate(QStringLiteral("Respected"), QString());
+                    const QString notMet = QStringLiteral(": ") + Module().Translate(QStringLiteral("NotRespected"), QString());
+                    EXPECT_EQ(mp.count(met) + mp.count(notMet), 2) << mp.toStdString();
+                    // The two powers per m² of the form under names of their own.
+                    EXPECT_NE(LayoutText(QStringLiteral("frMinergieP"), QStringLiteral("c__SpecPower__")),
+                              LayoutText(QStringLiteral("frSIA380"), QStringLiteral("c__PowerArea__")));
+                    for (const char* key : {"f__MpAirReq__", "f__MpAirEff__"})
+                        EXPECT_TRUE(mp.contains(LayoutText(QStringLiteral("frMinergieP"), QString::fromLatin1(key)))) << key;
                 }
                 Module().FreeReportModules();
             }
@@ -524,13 +547,13 @@ TEST_F(ReportPdfTest, MinergieFiguresStandUnderTheHeadingsThatNameThem)
                 lines = {{"Exigence Minergie-P", n(sheet, 0, "26", 0), "[MJ/m²]"},
                          {"Surface chauffée", n(info, 0, "1", 1), "[m²]"},
                          {"Surface de référence énergétique AE", n(info, 0, "2", 1), "[m²]"},
-                         {"Débit d'air exigé", n(info, 0, "3", 2), "[m³/(h·m²)]"},
-                         {"Débit d'air effectif", n(info, 0, "4", 2), "[m³/(h·m²)]"},
+                         {"Débit d'air fixe Minergie-P (puissance spécifique)", n(info, 0, "3", 2), "[m³/(h·m²)]"},
+                         {"Débit d'air de la zone, valeurs Minergie (Qh)", n(info, 0, "4", 2), "[m³/(h·m²)]"},
                          {"Besoins de chaleur Qh avec les valeurs Minergie-P", n(info, 0, "5", 1), "[MJ/m²]"},
                          {"Besoins de chaleur Qh avec les valeurs standard Minergie", n(info, 0, "6", 1), "[MJ/m²]"},
                          {"Facteur d'enveloppe Ath/AE pondéré", n(info, 0, "8", 2), "[-]"},
                          {"Exigence Minergie-P pour les besoins de chaleur", n(sheet, 0, "26", 0), "[MJ/m²]"},
-                         {"Puissance spécifique de chauffage", n(info, 0, "7", 1), "[W/m²]"},
+                         {"Puissance spécifique de chauffage Minergie-P", n(info, 0, "7", 1), "[W/m²]"},
                          {"Exigence Minergie-P pour la puissance spécifique", QStringLiteral("10"), "[W/m²]"}};
                 // Zone rows: areas, Qh of the Minergie-P and of the Minergie
                 // pass in MJ/m², specific power in W/m², air rates.
@@ -546,7 +569,8 @@ TEST_F(ReportPdfTest, MinergieFiguresStandUnderTheHeadingsThatNameThem)
                 const QString page = flat.mid(flat.indexOf(QStringLiteral("Minergie-P: puissance spécifique")));
                 for (const char* head : {"Qh valeurs", "Minergie-P", "Puissance", "spécifique", "[MJ/m²]", "[W/m²]"})
                     EXPECT_TRUE(page.contains(QString::fromUtf8(head))) << head;
-                for (const char* wrong : {"Exigence puissance", "Puissance effective", "Puissance moyenne", "[kW]"})
+                for (const char* wrong : {"Exigence puissance", "Puissance effective", "Puissance moyenne", "[kW]", "exigé",
+                                          "effectif"})
                     EXPECT_FALSE(page.contains(QString::fromUtf8(wrong))) << wrong;
                 EXPECT_TRUE(flat.contains(QStringLiteral("Justification Minergie-P")));
             }
@@ -634,62 +658,241 @@ TEST_F(ReportPdfTest, TotalsAreRoundedSumsOfTheFiguresAndTheFooterNamesTheFile)
     Module().FreeReportModules();
 }
 
+// The tables of the composed pages as they print them: for each totals row,
+// its cells and the cells of the rows it totals (since the table's head or
+// the totals row before it).
+struct TPrintedTotal {
+    QString table;                 // the heads of the table
+    QStringList total;             // the totals row's cells
+    QList<QStringList> rows;       // the rows it totals
+};
+
+QList<TPrintedTotal> PrintedTotals(const QString& html)
+{
+    static const QRegularExpression tableShape(QStringLiteral("<table[^>]*>(.*?)</table>"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression rowShape(QStringLiteral("<tr>(.*?)</tr>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cellShape(QStringLiteral("<t[dh][^>]*>(.*?)</t[dh]>"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QList<TPrintedTotal> totals;
+    for (const QRegularExpressionMatch& t : tableShape.globalMatch(html)) {
+        const QString body = t.captured(1);
+        if (!body.contains(QLatin1String("<thead>")))
+            continue;
+        QString heads;
+        QList<QStringList> rows;
+        for (const QRegularExpressionMatch& r : rowShape.globalMatch(body)) {
+            QStringList cells;
+            for (const QRegularExpressionMatch& c : cellShape.globalMatch(r.captured(1)))
+                cells << QString(c.captured(1)).replace(QLatin1String("<br/>"), QLatin1String(" ")).remove(tag).simplified();
+            if (r.captured(1).contains(QLatin1String("<th"))) {
+                heads = cells.join(QLatin1String(" | "));
+            } else if (r.captured(1).contains(QLatin1String("#f2f4f6"))) {
+                totals.append({heads, cells, rows});
+                rows.clear();
+            } else {
+                rows << cells;
+            }
+        }
+    }
+    return totals;
+}
+
+// Every total of every form, in MJ and in kWh, for the sample and the house
+// of two zones, against the rows printed above it: a lone row and its total
+// are one figure; a sum differs from the sum of its printed rows by no more
+// than their rounding; the element table's zone total is the total of its
+// rows, A × b × U with U as printed; the share of openings on page 2 is the
+// building's; the Italian zone row shows Qh as the balance does.
+TEST_F(ReportPdfTest, EveryTotalIsTheTotalOfItsPrintedRows)
+{
+    const QString twoZones = File(QStringLiteral("MaisonCave2z.bld"));
+    ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("tests/roundtrip/data/MaisonCave2z.bld")), twoZones));
+    for (const bool sample : {true, false}) {
+        if (!sample) {
+            Module().OpenProject(twoZones, TdmHelvora::ofInteractive);
+            building = Module().ProjectBuilding();
+            ASSERT_NE(building, nullptr);
+            ASSERT_EQ(building->HeatedZones().size(), 2);
+            // More windows in the second zone: its share of openings is
+            // not the building's.
+            QList<TElement*> elements;
+            building->HeatedZones()[1]->CollectDescendants(elements);
+            for (TElement* e : elements)
+                if (auto* w = dynamic_cast<TElemItemWindow*>(e); w && w->IsWithin(building->HeatedZones()[1])) {
+                    w->SetNbObjects(Variant(w->GetNbObjects() + 2), false, false, false);
+                    break;
+                }
+        }
+        for (TCompositionCase c : CompositionCases()) {
+            for (const bool kWh : {false, true}) {
+                if (kWh && c.calcType != 0 && c.calcType != 4 && c.calcType != 5)
+                    continue;   // energies in kWh only in the comparisons
+                c.kWh = kWh;
+                SCOPED_TRACE(std::string(c.name) + (kWh ? " kWh" : " MJ") + (sample ? " sample" : " two zones"));
+                TdmReport3SIA380& report = Run(c);
+                const TCompositeReport composite = ComposeRunReport(report);
+                int checked = 0;
+                for (const TPrintedTotal& t : PrintedTotals(composite.Html)) {
+                    for (int col = 0; col < t.total.size(); ++col) {
+                        bool ok = false;
+                        const double total = t.total[col].toDouble(&ok);
+                        if (!ok)
+                            continue;
+                        const int dot = static_cast<int>(t.total[col].indexOf(u'.'));
+                        const double half = 0.5 * std::pow(10.0, dot < 0 ? 0 : -(t.total[col].size() - dot - 1));
+                        QStringList texts;
+                        double sum = 0, lo = 1e300, hi = -1e300;
+                        for (const QStringList& row : t.rows) {
+                            const double v = col < row.size() ? row[col].toDouble(&ok) : 0;
+                            if (col >= row.size() || !ok)
+                                continue;
+                            texts << row[col];
+                            sum += v;
+                            lo = std::min(lo, v);
+                            hi = std::max(hi, v);
+                        }
+                        if (texts.isEmpty())
+                            continue;
+                        ++checked;
+                        const std::string where = t.table.toStdString() + " column " + std::to_string(col + 1);
+                        if (texts.size() == 1) {
+                            EXPECT_EQ(t.total[col], texts[0]) << where;
+                        } else {   // a sum, or a mean weighted by an area
+                            const double slack = half * static_cast<double>(texts.size()) + 1e-9;
+                            EXPECT_TRUE(std::abs(total - sum) <= slack || (total >= lo - half && total <= hi + half))
+                                << where << ": " << t.total[col].toStdString() << " under " << texts.join(u' ').toStdString();
+                        }
+                    }
+                }
+                EXPECT_GT(checked, 0);
+
+                // The element table's zone totals: the rows' A × b × U with
+                // U as printed (b as the balance has it).
+                const TMemTable& shown = report.Table(QStringLiteral("kbmEnveloppeElements"));
+                const TMemTable& exact = *report.ExactTable(QStringLiteral("kbmEnveloppeElements"));
+                QStringList zoneTotals;
+                double h = 0;
+                for (int r = 0; r <= shown.rowCount(); ++r) {
+                    if (r == shown.rowCount() || (shown.asInt(r, "Level") == 1 && r > 0)) {
+                        zoneTotals << ReportNumber(h, 1);
+                        h = 0;
+                    }
+                    if (r < shown.rowCount() && !shown.isNull(r, "UValue"))
+                        h += shown.asFloat(r, "UValue") * shown.asFloat(r, "Area") * exact.asFloat(r, "B");
+                }
+                QStringList printed;
+                for (const TPrintedTotal& t : PrintedTotals(composite.Html))
+                    if (t.table.contains(LayoutText(QStringLiteral("frSIA380"), QStringLiteral("c__AbU__"))))
+                        printed << t.total.value(6);
+                EXPECT_EQ(printed, zoneTotals);
+
+                // The building's share of openings: its openings over its SRE.
+                const TMemTable& zones = report.Table(QStringLiteral("kbmZoneArea"));
+                const TMemTable& sides = report.Table(QStringLiteral("kbmBFactor"));
+                double openings = 0, sre = 0;
+                for (int r = 0; r < zones.rowCount(); ++r) {
+                    openings += sides.asFloat(r, "Total2");
+                    sre += zones.asFloat(r, "SRE");
+                }
+                EXPECT_NEAR(report.Table(QStringLiteral("kbmInformationSheet")).asFloat(0, "RappTransSRE"),
+                            openings / sre * 100, 1e-9);
+                if (c.calcType == 5) {   // Qh of the Italian zone rows, as the balance prints it
+                    const TMemTable& italy = Module().ReportItaly()->Table(QStringLiteral("kbmItalie"));
+                    const TMemTable& balance = report.Table(QStringLiteral("kbmThermalBalance"));
+                    ASSERT_EQ(italy.rowCount(), balance.rowCount());
+                    for (int r = 0; r < italy.rowCount(); ++r)
+                        EXPECT_EQ(ReportNumber(italy.asFloat(r, "CH"), 1), ReportNumber(balance.asFloat(r, "Qh"), 1));
+                    if (italy.rowCount() == 1) {   // the building's EPi is the lone zone's
+                        const TMemTable& sheet = report.Table(QStringLiteral("kbmInformationSheet"));
+                        EXPECT_EQ(ReportNumber(sheet.asFloat(0, "FEP"), 1), ReportNumber(italy.asFloat(0, "FEP"), 1));
+                        EXPECT_EQ(ReportNumber(sheet.asFloat(0, "FEPLimite"), 1),
+                                  ReportNumber(italy.asFloat(0, "FEPLimite"), 1));
+                    }
+                }
+                Module().FreeReportModules();
+            }
+        }
+    }
+}
+
 // A signature block (heading, declaration, place and signature lines) kept
 // together stands on one page wherever the foot of the page falls; the same
 // texts not kept together are split by some page foot.
 TEST(ReportPages, KeptBlockStandsOnOnePage)
 {
+    // A signature block, and a declaration whose boxes are fields followed
+    // by its signature lines; each with the texts by which its page is found.
+    struct TBlock {
+        QString xml;
+        std::array<const char*, 3> marks;
+    };
+    const TBlock blocks[] = {
+        {QStringLiteral("<heading>Signatures</heading>"
+                        "<rich><b>The author</b> certifies the data.</rich>"
+                        "<text>Place and date: .......... Signature: ..........</text>"),
+         {"Signatures", "certifies", "Place and date"}},
+        {QStringLiteral("<heading>Declaration</heading>"
+                        "<fields><field label=\"a1) First decree\" value=\"yes\"/>"
+                        "<field label=\"a2) Second decree\" value=\"no\"/></fields>"
+                        "<text>Place and date: .......... Signature: ..........</text>"),
+         {"Declaration", "Second decree", "Place and date"}},
+    };
     QTemporaryDir dir;
-    auto pages = [&](int fillers, bool keep) {
-        QString xml = QStringLiteral("<report name=\"frT\">");
-        for (int i = 0; i < fillers; ++i)
-            xml += QStringLiteral("<text>Line %1 of the project data.</text>").arg(i);
-        xml += keep ? QStringLiteral("<keep>") : QString();
-        xml += QStringLiteral("<heading>Signatures</heading>"
-                              "<rich><b>The author</b> certifies the data.</rich>"
-                              "<text>Place and date: .......... Signature: ..........</text>");
-        xml += keep ? QStringLiteral("</keep>") : QString();
-        xml += QStringLiteral("<text style=\"small\">Certified program</text></report>");
-        TCompositeReport report;
-        report.Html = RenderLayoutHtml(TReportLayout::Parse(xml.toUtf8(), QStringLiteral("t.xml")), TReportData());
-        const TReportPages laidOut(report);
-        const QString pdf = dir.filePath(QStringLiteral("keep.pdf"));
-        EXPECT_TRUE(laidOut.ExportPdf(pdf));
-        return PdfText(pdf).split(QLatin1Char('\f'));
-    };
-    // The page holding each text of the block.
-    auto pagesOf = [](const QStringList& text) {
-        QList<int> found;
-        for (const char* part : {"Signatures", "certifies", "Place and date"})
-            for (int p = 0; p < text.size(); ++p)
-                if (text[p].contains(QLatin1String(part))) {
-                    found << p;
-                    break;
-                }
-        return found;
-    };
-    // The number of lines above the block at which a page foot splits the
-    // loose texts; there, and a line before and after, the kept block
-    // stands on one page.
-    int split = 0;
-    for (int fillers = 40; fillers <= 110 && split == 0; ++fillers) {
-        const QList<int> loose = pagesOf(pages(fillers, false));
-        if (loose.size() == 3 && (loose[0] != loose[2] || loose[1] != loose[2]))
-            split = fillers;
-    }
-    ASSERT_GT(split, 0);
-    for (int fillers = split - 1; fillers <= split + 1; ++fillers) {
-        SCOPED_TRACE(fillers);
-        const QList<int> kept = pagesOf(pages(fillers, true));
-        ASSERT_EQ(kept.size(), 3);
-        EXPECT_EQ(kept[0], kept[2]);
-        EXPECT_EQ(kept[1], kept[2]);
+    for (const TBlock& block : blocks) {
+        SCOPED_TRACE(block.marks[0]);
+        auto pages = [&](int fillers, bool keep) {
+            QString xml = QStringLiteral("<report name=\"frT\">");
+            for (int i = 0; i < fillers; ++i)
+                xml += QStringLiteral("<text>Line %1 of the project data.</text>").arg(i);
+            xml += keep ? QStringLiteral("<keep>") + block.xml + QStringLiteral("</keep>") : block.xml;
+            xml += QStringLiteral("<text style=\"small\">Certified program</text></report>");
+            TCompositeReport report;
+            report.Html = RenderLayoutHtml(TReportLayout::Parse(xml.toUtf8(), QStringLiteral("t.xml")), TReportData());
+            const TReportPages laidOut(report);
+            const QString pdf = dir.filePath(QStringLiteral("keep.pdf"));
+            EXPECT_TRUE(laidOut.ExportPdf(pdf));
+            return PdfText(pdf).split(QLatin1Char('\f'));
+        };
+        // The page holding each text of the block.
+        auto pagesOf = [&](const QStringList& text) {
+            QList<int> found;
+            for (const char* part : block.marks)
+                for (int p = 0; p < text.size(); ++p)
+                    if (text[p].contains(QLatin1String(part))) {
+                        found << p;
+                        break;
+                    }
+            return found;
+        };
+        // The number of lines above the block at which a page foot splits
+        // the loose texts; there, and a line before and after, the kept
+        // block stands on one page.
+        int split = 0;
+        for (int fillers = 40; fillers <= 110 && split == 0; ++fillers) {
+            const QList<int> loose = pagesOf(pages(fillers, false));
+            if (loose.size() == 3 && (loose[0] != loose[2] || loose[1] != loose[2]))
+                split = fillers;
+        }
+        ASSERT_GT(split, 0);
+        for (int fillers = split - 1; fillers <= split + 1; ++fillers) {
+            SCOPED_TRACE(fillers);
+            const QList<int> kept = pagesOf(pages(fillers, true));
+            ASSERT_EQ(kept.size(), 3);
+            EXPECT_EQ(kept[0], kept[2]);
+            EXPECT_EQ(kept[1], kept[2]);
+        }
     }
 }
 
 // Parts and the page breaks of a layout begin pages of their own: no page is
 // left blank, every text stands on its page, and a text naming the page of a
 // part gets its number, also when the part begins many pages further on.
+// Wherever the foot of a page falls on a table, on the text after it, on a
+// page break or on the end of a part, no page is left with nothing but its
+// header and footer: a table, then a heading with its text, a page break,
+// the end of a part and a signature block kept together.
 TEST(ReportPages, PartsAndPageBreaksBeginPagesOfTheirOwn)
 {
     auto render = [](const QString& nodes) {
