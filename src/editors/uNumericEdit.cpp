@@ -404,9 +404,51 @@ double TNumericEdit::Value() const { return m_format.ParseText(text()); }
 
 void TNumericEdit::SetValue(double value)
 {
+    MarkOutside(false);
     const QString t = m_format.FormatValue(true, value);
     if (t != text())
         setText(t);
+}
+
+void TNumericEdit::ShowStoredValue(double value)
+{
+    const double f = m_format.Factor();
+    const bool numeric = m_format.ValueType == vtInteger || m_format.ValueType == vtFloat;
+    const bool whole = m_format.ValueType != vtInteger || value * f == std::nearbyint(value * f);
+    if (!numeric || !std::isfinite(value) || (m_format.ClampValue(value) == value && whole)) {
+        MarkOutside(false);
+        SetValue(value);
+        return;
+    }
+    // The value as it is, in the field's format where that shows it whole.
+    const QLocale plain = PlainLocale(m_format.Locale);
+    QString t = plain.toString(value * f, 'g', 15);
+    if (m_format.ValueType == vtFloat && m_format.FloatFormat == ffFixed) {
+        const QString fixed = plain.toString(value * f, 'f', std::abs(m_format.Decimal));
+        if (plain.toDouble(fixed) == value * f)
+            t = fixed;
+    }
+    setText(t);
+    MarkOutside(true);
+}
+
+void TNumericEdit::MarkOutside(bool on)
+{
+    if (on == m_outside)
+        return;
+    m_outside = on;
+    QPalette p = palette();
+    const QColor base = on ? QColor(0xFF, 0xD6, 0xD6) : QApplication::palette(this).color(QPalette::Base);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Base, base);
+    setPalette(p);
+    if (on) {
+        const QString french = QStringLiteral("Valeur hors des limites admises: %s");
+        QString message = Core() ? Core()->Translate(QStringLiteral("ValueOutOfRange"), french) : french;
+        setToolTip(message.replace(QStringLiteral("%s"), RangeText()));
+    } else {
+        setToolTip(QString());
+    }
 }
 
 double TNumericEdit::asFloat() const { return m_format.RoundedAsDisplayed(Value()); }
@@ -473,8 +515,9 @@ void TNumericEdit::RefuseOutOfRange()
     message.replace(QStringLiteral("%s"), RangeText());
     m_refusal = message;
     if (QWidget* w = window()) {
+        // A bar hidden until it has something to say takes the message too.
         for (QStatusBar* bar : w->findChildren<QStatusBar*>())
-            if (bar->isVisibleTo(w))
+            if (bar->isVisibleTo(w) || bar->property("showsRefusals").toBool())
                 bar->showMessage(message, 8000);
     }
     if (isVisible())
@@ -483,6 +526,10 @@ void TNumericEdit::RefuseOutOfRange()
 
 void TNumericEdit::ValidateAndReformat()
 {
+    // A stored value outside the range stays shown as it is until edited.
+    if (m_outside && !isModified())
+        return;
+    MarkOutside(false);
     const double v = Value();
     if (m_format.ClampValue(v) != v && !text().trimmed().isEmpty() && !isReadOnly()
         && (m_format.ValueType == vtInteger || m_format.ValueType == vtFloat))

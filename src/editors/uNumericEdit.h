@@ -117,6 +117,12 @@ public:
     void SetValue(double value);
     // The value rounded as it is displayed, in program units: what editors
     // write to elements.
+    // Shows a stored value: as SetValue when the field can hold it; else the
+    // value itself, unclamped, on a marked background with the range in the
+    // tool tip. Such a value stays as it is until the user edits the field.
+    void ShowStoredValue(double value);
+    // The field shows a stored value that lies outside what it accepts.
+    bool ShowsValueOutside() const { return m_outside; }
     double asFloat() const;
     void SetAsFloat(double value) { SetValue(value); }
     qint64 AsInteger() const;
@@ -154,7 +160,10 @@ private:
     // Beep, and the range in a tool tip and the window's status bar.
     void RefuseOutOfRange();
 
+    void MarkOutside(bool on);
+
     TNumericFormat m_format;
+    bool m_outside = false;
     bool m_editorEnabled = true;
     double m_maxWarning = 0;
     double m_minWarning = 0;

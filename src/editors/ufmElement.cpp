@@ -111,6 +111,19 @@ TfmElement::TfmElement(QWidget* parent) : QWidget(parent, Qt::Window)
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     outer->addWidget(StatusBar);
+    // A value refused by a numeric field is told here with the range the
+    // field accepts, also by the editors that hide the bar: it shows while
+    // the message lasts.
+    StatusBar->setProperty("showsRefusals", true);
+    connect(StatusBar, &QStatusBar::messageChanged, StatusBar, [bar = StatusBar](const QString& message) {
+        if (!message.isEmpty() && bar->isHidden()) {
+            bar->setProperty("shownForMessage", true);
+            bar->show();
+        } else if (message.isEmpty() && bar->property("shownForMessage").toBool()) {
+            bar->setProperty("shownForMessage", false);
+            bar->hide();
+        }
+    });
 
     connect(bb__Parent, &QPushButton::clicked, this, [this] { bb__ParentClick(); });
     connect(bb__Model, &QPushButton::clicked, this, [this] { bb__ModelClick(); });
@@ -581,7 +594,7 @@ void TfmElement::LoadBoundControls()
             continue;
         switch (b.kind) {
         case BindKind::Numeric:
-            static_cast<TNumericEdit*>(b.control.data())->SetValue(m_element->GetFloat(index, 0));
+            static_cast<TNumericEdit*>(b.control.data())->ShowStoredValue(m_element->GetFloat(index, 0));
             break;
         case BindKind::Radio:
             if (m_element->GetInt(index, 0) == b.value)

@@ -265,8 +265,9 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     u->addWidget(rg__U_ValueCalc, 1, 0);
     u->addWidget(enU_Value1Calc, 1, 1);
     u->addWidget(bbEditMaterials, 1, 2);
-    laCm1 = NewLabel(QStringLiteral("laCm1"), QStringLiteral("Cm"));
-    laCm2 = NewLabel(QStringLiteral("laCm2"), QStringLiteral("Cm"));
+    // The two values of the SBEM construction's CM list.
+    laCm1 = NewLabel(QStringLiteral("laCm1"), QStringLiteral("Cm1"));
+    laCm2 = NewLabel(QStringLiteral("laCm2"), QStringLiteral("Cm2"));
     laCm1Unit = NewLabel(QStringLiteral("laCm1Unit"), QStringLiteral("[kJ/(m²·K)]"));
     laCm2Unit = NewLabel(QStringLiteral("laCm2Unit"), QStringLiteral("[kJ/(m²·K)]"));
     enCm1 = NewField(QStringLiteral("enCm1"), 2, vrPositiveOrNull);

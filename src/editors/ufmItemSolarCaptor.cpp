@@ -78,7 +78,8 @@ TfmItemSolarCaptor::TfmItemSolarCaptor(QWidget* parent) : TfmItem(parent)
     grid->addWidget(bbSearchGlz, 1, 2);
     grid->addWidget(bbShowGlazing, 1, 3);
 
-    enArea_B = AddNumericRow(grid, 2, QStringLiteral("Area_B"), QString(), QStringLiteral("Surface [m²]"), -2);
+    enArea_B = AddNumericRow(grid, 2, QStringLiteral("Area_B"), QStringLiteral("la__SurfaceArea"),
+                             QStringLiteral("Surface [m²]"), -2);
     enFrm_Fraction = AddNumericRow(grid, 3, QStringLiteral("Frm_Fraction"), QString(),
                                    QStringLiteral("Fraction de cadre [%]"), -2);
     enFrm_Fraction->SetScaleValue(100);

@@ -33,7 +33,8 @@ TfmSysPhotoV::TfmSysPhotoV(QWidget* parent) : TfmItem(parent)
     FillComboFromSBEMList(cb__SBEMPVSType, types);
     BindCombo(cb__SBEMPVSType, QStringLiteral("SBEMPVSType"));
 
-    enArea_B = AddNumericRow(grid, 2, QStringLiteral("Area_B"), QString(), QStringLiteral("Surface [m²]"), -2);
+    enArea_B = AddNumericRow(grid, 2, QStringLiteral("Area_B"), QStringLiteral("la__SurfaceArea"),
+                             QStringLiteral("Surface [m²]"), -2);
     enOrientation = AddNumericRow(grid, 3, QStringLiteral("Orientation"), QString(),
                                   QStringLiteral("Orientation (sud = 180°) [°]"), -2);
     enIncline = AddNumericRow(grid, 4, QStringLiteral("Incline"), QString(),

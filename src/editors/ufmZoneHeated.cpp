@@ -1039,7 +1039,9 @@ void TfmZoneHeated::UpdateControls()
     const bool sbem = F == 3;
     for (QWidget* page : {ts__SBEMLight, tsSBEM__General, tsSBEM__Ventilation, tsSBEM__ThermalBridges})
         pcInfo->setTabVisible(pcInfo->indexOf(page), sbem);
-    for (QWidget* page : {ts__typologie, ts__General})
+    // The heating page's design power follows the climate station, which
+    // the UK method does not use (its weather is the SBEM site).
+    for (QWidget* page : {ts__typologie, ts__General, ts__IntermittentHeating})
         pcInfo->setTabVisible(pcInfo->indexOf(page), !sbem);
     ShowFirstVisibleTab(pcInfo, true);
 

@@ -306,7 +306,8 @@ void TfmZoneHeated::BuildSBEMLight()
                  2, 0);
     enSBEMLightGainF = NewEdit(QStringLiteral("enSBEMLightGainF"), 2);
     o->addWidget(enSBEMLightGainF, 2, 1);
-    o->addWidget(new QLabel(QStringLiteral("[W/m²]")), 2, 3);
+    // A fraction: no unit.
+    o->addWidget(NewLabel(QStringLiteral("laSBEMLightGainFUnit"), QStringLiteral("[-]")), 2, 3);
     page->addWidget(others);
 
     auto* inner = new QTabWidget(ts__SBEMLight);

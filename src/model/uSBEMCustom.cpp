@@ -201,6 +201,11 @@ void TSBEMDataWriterCustom::AddGlass(TElement* element, const QString& requested
 
 void TSBEMDataReaderCustom::LogText(const char* key, const char* english, const QStringList& args)
 {
+    Log(Text(key, english, args));
+}
+
+QString TSBEMDataReaderCustom::Text(const char* key, const char* english, const QStringList& args)
+{
     const QString fallback = QString::fromUtf8(english);
     const QString pattern = Core() ? Core()->Translate(QLatin1String(key), fallback) : fallback;
     QString line;
@@ -217,5 +222,5 @@ void TSBEMDataReaderCustom::LogText(const char* key, const char* english, const 
         }
         line += c;
     }
-    Log(line);
+    return line;
 }

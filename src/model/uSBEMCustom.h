@@ -97,6 +97,8 @@ public:
     // "manual_" + key (the English text without a dictionary), with %1, %2 ...
     // replaced by args in one pass (a value holding "%1" stays as it is).
     void LogText(const char* key, const char* english, const QStringList& args);
+    // That text without logging it.
+    static QString Text(const char* key, const char* english, const QStringList& args);
     virtual void Log(const QString& message) = 0;
     virtual int ReadBool(const QString& key, const QString& text, int defaultValue) = 0;
     virtual int ReadInt(const QString& key, const QString& text, int defaultValue) = 0;

@@ -7,6 +7,7 @@
 #include "uErrors.h"
 #include "uHelpers.h"
 #include "uModels.h"
+#include "uSBEMActivities.h"
 #include "uSBEMData.h"
 #include "uSBEMLists.h"
 #include "envelope/uElemEnvWalls.h"
@@ -20,6 +21,7 @@
 #include "systems/uElemSysWind.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <exception>
@@ -55,7 +57,11 @@ int IndexOfCode(const QList<TSBEMRefName>& list, const QString& text)
 
 void TSBEMDataReader::Log(const QString& message)
 {
-    m_logLines.append(message);
+    // While an object's keys are read, its line names the object.
+    if (m_inObject)
+        m_logLines.append(m_objectType + QStringLiteral(" \"") + m_objectName + QStringLiteral("\" : ") + message);
+    else
+        m_logLines.append(message);
 }
 
 int TSBEMDataReader::ReadBool(const QString& key, const QString& text, int defaultValue)
@@ -96,7 +102,7 @@ double TSBEMDataReader::ReadOrientation(const QString& key, const QString& text,
     const int i = IndexOfText(SBEMOrientationNameList(), text.trimmed());
     if (i >= 0)
         return i * 45.0;
-    LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, text});
+    LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, SBEMFloatText(defaultValue)});
     return defaultValue;
 }
 
@@ -106,7 +112,10 @@ int TSBEMDataReader::ReadEnumIndex(const QString& key, const QString& text, int 
     const int i = IndexOfText(list, text.trimmed());
     if (i >= 0)
         return i;
-    LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, text});
+    if (defaultValue >= 0 && defaultValue < list.size() && !list.at(defaultValue).isEmpty())
+        LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, list.at(defaultValue)});
+    else
+        LogText("SBEMLogBadValueIgnored", "invalid value for %1 : %2, ignored", {key, text});
     return defaultValue;
 }
 
@@ -118,8 +127,8 @@ void TSBEMDataReader::ReadEnumText(const QString& key, const QString& text, QStr
         result = list.at(i);
         return;
     }
-    LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, text});
     result = defaultIndex >= 0 && defaultIndex < list.size() ? list.at(defaultIndex) : QString();
+    LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, result});
 }
 
 void TSBEMDataReader::ReadRefName(const QString& key, const QString& text, QString& code,
@@ -130,8 +139,8 @@ void TSBEMDataReader::ReadRefName(const QString& key, const QString& text, QStri
         code = list.at(i).Code;
         return;
     }
-    LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, text});
     code = defaultIndex >= 0 && defaultIndex < list.size() ? list.at(defaultIndex).Code : QString();
+    LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, code});
 }
 
 int TSBEMDataReader::ReadRefIndex(const QString& key, const QString& text, int defaultValue,
@@ -140,7 +149,11 @@ int TSBEMDataReader::ReadRefIndex(const QString& key, const QString& text, int d
     const int i = IndexOfCode(list, text.trimmed());
     if (i >= 0)
         return i;
-    LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, text});
+    if (defaultValue >= 0 && defaultValue < list.size())
+        LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3",
+                {key, text, list.at(defaultValue).Code});
+    else
+        LogText("SBEMLogBadValueIgnored", "invalid value for %1 : %2, ignored", {key, text});
     return defaultValue;
 }
 
@@ -176,6 +189,46 @@ int TSBEMDataReader::ReadFloatList(const QString& key, const QString& text, TAFl
 }
 
 // ---- Lines and objects ----------------------------------------------------------------------
+
+void TSBEMDataReader::LoadLines(const QString& fileName)
+{
+    QByteArray bytes;
+    QString error;
+    QString warning;
+    if (!ReadCp1252Bytes(fileName, bytes, &error, &warning))
+        throw EFileError(error.isEmpty() ? QStringLiteral("cannot open file ") + fileName : error);
+    if (!warning.isEmpty())
+        Log(warning);
+    // A file written in UTF-8 (another tool, an editor) is read as UTF-8: a
+    // Windows-1252 text with letters beyond ASCII is practically never valid
+    // UTF-8.
+    bool utf8 = false;
+    for (const char c : std::as_const(bytes))
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString decoded = decoder.decode(bytes);
+            utf8 = !decoder.hasError();
+            break;
+        }
+    m_lines.clear();
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const QByteArrayView raw = NextLine(bytes, pos);
+        QString line;
+        if (!utf8) {
+            DecodeCp1252(raw, line);
+        } else {
+            line = QString::fromUtf8(raw);
+            if (!IsCp1252Text(line)) {
+                LogText("SBEMLogCharactersLost",
+                        "line %1 : characters that the project file cannot keep become \"?\" : %2",
+                        {QString::number(m_lines.size() + 1), line.trimmed()});
+                line = Cp1252Kept(line);
+            }
+        }
+        m_lines.append(line);
+    }
+}
 
 bool TSBEMDataReader::ReadLine(QString& line)
 {
@@ -215,6 +268,13 @@ bool TSBEMDataReader::ReadObjectProperties(const QString& type, const QString& n
                                            const THandler& handler)
 {
     bool keep = true;
+    m_objectType = type;
+    m_objectName = name;
+    m_inObject = true;
+    struct TLeave {
+        bool& inObject;
+        ~TLeave() { inObject = false; }
+    } leave{m_inObject};
     QString line;
     while (ReadLine(line)) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('$')))
@@ -233,6 +293,10 @@ bool TSBEMDataReader::ReadObjectProperties(const QString& type, const QString& n
         }
         handler(key, value, keep);
     }
+    m_inObject = false;
+    m_endedEarly = true;
+    m_endType = type;
+    m_endName = name;
     LogText("SBEMLogEndInBlock", "unexpected end of file in block type [%1] : %2", {type, name});
     return keep;
 }
@@ -253,6 +317,10 @@ void TSBEMDataReader::ReadElementObject(TElement* element, const QString& type,
     ReadObjectProperties(type, name, [&](const QString& key, const QString& value, bool&) {
         element->ReadSBEMProperty(key, value, *this);
     });
+    // Values that the element's editor cannot show as read.
+    m_inObject = true;
+    LogValuesOutsideFields(*element, *this);
+    m_inObject = false;
 }
 
 // ---- The import -------------------------------------------------------------------------------
@@ -272,9 +340,11 @@ bool TSBEMDataReader::ImportFile(const QString& fileName, QString& log)
         m_lastHotWater = nullptr;
         m_lastHVAC = nullptr;
         m_next = 0;
-        QString error;
-        if (!ReadCp1252Lines(fileName, m_lines, &error))
-            throw EFileError(error.isEmpty() ? QStringLiteral("cannot open file ") + fileName : error);
+        m_inObject = false;
+        m_endedEarly = false;
+        m_readTypes.clear();
+        m_readCounts.clear();
+        LoadLines(fileName);
 
         while (m_next < m_lines.size()) {
             QString type;
@@ -282,6 +352,14 @@ bool TSBEMDataReader::ImportFile(const QString& fileName, QString& log)
             if (!ReadBlockHeader(type, name)) {
                 SkipBlock(QString(), name);
                 continue;
+            }
+            const QString word = type.toUpper();
+            const qsizetype at = m_readTypes.indexOf(word);
+            if (at < 0) {
+                m_readTypes.append(word);
+                m_readCounts.append(1);
+            } else {
+                ++m_readCounts[at];
             }
             ReadObject(type, name);
         }
@@ -293,8 +371,10 @@ bool TSBEMDataReader::ImportFile(const QString& fileName, QString& log)
                 hotWater->AutoSelectHVAC(*this);
         ok = true;
     } catch (const EHelvora& e) {
+        m_inObject = false;
         LogText("SBEMLogStopped", "import stopped: %1", {e.message()});
     } catch (const std::exception& e) {
+        m_inObject = false;
         LogText("SBEMLogStopped", "import stopped: %1", {QString::fromLocal8Bit(e.what())});
     }
     m_lines.clear();
@@ -418,6 +498,7 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
             zone->SetSBEMZoneSelectedHVAC(m_lastHVAC->Guid(), false, false, false);
         ReadElementObject(zone, type, name);
         ApplyZoneLevels();
+        ApplyZoneActivity();
     } else {
         // SMOKE-VENT, WINDOW-TM-BRIDGE
         SkipBlock(type, name);
@@ -730,6 +811,55 @@ void TSBEMDataReader::CreateWindow(const QString& name)
     window->SetU_Value_Lin(0.0, false, false, false);
 }
 
+void TSBEMDataReader::ApplyZoneActivity()
+{
+    auto* zone = dynamic_cast<TElemZoneHeated*>(CurrentZone);
+    if (!zone || m_zone.BadActivity.isNull())
+        return;
+    int row = -1;
+    for (int i = 0; i < SBEMActivityCount; ++i)
+        if (SameTextAscii(QLatin1String(SBEMActivityTable[i].Name), m_zone.ActivityName.trimmed())) {
+            row = i;
+            break;
+        }
+    // The building type: the zone's, else the building's, else the first one
+    // that offers the activity.
+    int typeCode = -1;
+    if (row >= 0) {
+        const auto offers = [row](int code) {
+            const int typeRow = SBEMBuildingTypeIndex(code);
+            return typeRow >= 0 && SBEMActivityMatrix(row, typeRow) >= 0;
+        };
+        const int own = zone->GetInt(TElemZoneHeated::piSBEMBatType, 1);
+        const int building = Building ? Building->GetSBEMBatType() : -1;
+        if (offers(own))
+            typeCode = own;
+        else if (offers(building))
+            typeCode = building;
+        else
+            for (int t = 0; t < SBEMBuildingTypeCount && typeCode < 0; ++t)
+                if (SBEMActivityMatrix(row, t) >= 0)
+                    typeCode = SBEMBuildingTypes[t].Code;
+    }
+    m_inObject = true;
+    m_objectType = QStringLiteral("ZONE");
+    m_objectName = zone->Name();
+    if (row >= 0 && typeCode >= 0) {
+        zone->SetValue(TElemZoneHeated::piSBEMBatType, Variant(typeCode), false, false, false);
+        zone->SetValue(TElemZoneHeated::piSBEMActivity, Variant(QString::fromLatin1(SBEMActivityTable[row].Guid)), false,
+                       false, false);
+        LogText("SBEMLogActivityByName",
+                "invalid value for ACTIVITY : %1, set to the activity of ACTIVITY-NAME : %2 (%3)",
+                {m_zone.BadActivity, QString::fromLatin1(SBEMActivityTable[row].Name), SBEMBuildingTypeName(typeCode)});
+    } else {
+        const int kept = SBEMActivityIndex(zone->GetText(TElemZoneHeated::piSBEMActivity));
+        LogText("SBEMLogActivityKept", "invalid value for ACTIVITY : %1, the zone keeps the activity %2 (%3)",
+                {m_zone.BadActivity, kept >= 0 ? QString::fromLatin1(SBEMActivityTable[kept].Name) : QString(),
+                 SBEMBuildingTypeName(zone->GetInt(TElemZoneHeated::piSBEMBatType, 1))});
+    }
+    m_inObject = false;
+}
+
 void TSBEMDataReader::ApplyZoneLevels()
 {
     auto* zone = dynamic_cast<TElemZoneHeated*>(CurrentZone);
@@ -749,4 +879,17 @@ void TSBEMDataReader::ApplyZoneLevels()
     }
     zone->SetAlevelsHeight(Variant(std::move(heights)), false, false, false);
     zone->SetALevelsArea_B(Variant(std::move(areas)), false, false, false);
+}
+
+QString TSBEMDataReader::EndedEarlyMessage() const
+{
+    if (!m_endedEarly)
+        return QString();
+    QStringList read;
+    for (qsizetype i = 0; i < m_readTypes.size(); ++i)
+        read.append(QString::number(m_readCounts.at(i)) + u' ' + m_readTypes.at(i));
+    return Text("SBEMImportEndedEarly",
+                "The file ends inside %1 \"%2\": the import is incomplete and the project holds only what "
+                "was read before, the last object in part. Objects read: %3. Check the file and import it again.",
+                {m_endType, m_endName, read.join(QStringLiteral(", "))});
 }

@@ -70,6 +70,13 @@ public:
     // The reader list with unquoting, each item a number (default 0).
     int ReadFloatList(const QString& key, const QString& text, TAFloat& values);
 
+    // The file ended inside an object: the project holds only what was read.
+    bool EndedEarly() const { return m_endedEarly; }
+    // What the user reads after an import that ended early: where the file
+    // ended and how many objects of each type were read (the last one in
+    // part). Empty when the file was read to its end.
+    QString EndedEarlyMessage() const;
+
     // Set by the caller before the import: the glazing library (the glasses'
     // glazings are found or added there; without it windows get no glazing)
     // and its table, which new glazings are appended to.
@@ -109,6 +116,10 @@ public:
 private:
     using THandler = std::function<void(const QString& key, const QString& value, bool& keep)>;
 
+    // The file's lines: UTF-8 when its bytes are UTF-8 and not all ASCII,
+    // else Windows-1252; characters that the project cannot keep are logged
+    // and become '?'.
+    void LoadLines(const QString& fileName);
     bool ReadLine(QString& line);
     bool ReadBlockHeader(QString& type, QString& name);
     bool ReadObjectProperties(const QString& type, const QString& name, const THandler& handler);
@@ -132,6 +143,9 @@ private:
     void CreateDoor(const QString& name);
     void CreateWindow(const QString& name);
     void ApplyZoneLevels();
+    // An ACTIVITY number that names no activity: the activity named by
+    // ACTIVITY-NAME when the table holds it, else the zone keeps its own.
+    void ApplyZoneActivity();
 
     int FindConstruction(const QString& name) const;
     int FindGlass(const QString& name) const;
@@ -151,4 +165,17 @@ private:
     // The file's lines and the position of the next one.
     QStringList m_lines;
     int m_next = 0;
+
+    // The object whose keys are being read: the lines logged meanwhile name it.
+    QString m_objectType;
+    QString m_objectName;
+    bool m_inObject = false;
+
+    // The objects read, by type word in the order first met, and where the
+    // file ended when it ended inside an object.
+    QStringList m_readTypes;
+    QList<int> m_readCounts;
+    bool m_endedEarly = false;
+    QString m_endType;
+    QString m_endName;
 };

@@ -306,7 +306,7 @@ void FillSBEMUseChartTable(const TMemTable& endUses, int row, TMemTable& chart)
 {
     FillChart(endUses, row, chart, "NameUses",
               {{"Equipment", "Equipment"}, {"Heating", "Heating"}, {"Cooling", "Cooling"},
-               {"Aux Energy", "AuxEnergy"}, {"Lighting", "Lighting"}});
+               {"Aux Energy", "AuxEnergy"}, {"Lighting", "Lighting"}, {"DHW", "DHW"}});
 }
 
 TSBEMFlows SBEMHeatingFlows(const TMemTable& sankey, int row)

@@ -205,9 +205,11 @@ void ReadZoneSBEMProperty(TElemZoneHeated& zone, const QString& key, const QStri
         if (typeCode >= 0 && row >= 0) {
             set(ZH::piSBEMBatType, typeCode);
             set(ZH::piSBEMActivity, QString::fromLatin1(SBEMActivityTable[row].Guid));
+        } else if (holder) {
+            // Settled after the object: by ACTIVITY-NAME when the table holds
+            // that name, else the zone keeps its type and activity.
+            record.BadActivity = value;
         } else {
-            // An activity number outside the table leaves the zone's type and
-            // activity as they are.
             reader.LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, value});
         }
     } else if (is("MULTIPLIER")) {
@@ -286,8 +288,9 @@ void ReadZoneSBEMProperty(TElemZoneHeated& zone, const QString& key, const QStri
         set(ZH::piSBEMLightTimeSwitch, reader.ReadEnumIndex(key, value, 0, SBEMLightControlModes()));
     } else if (is("N-CORNERS")) {
         set(ZH::piSBEMN_CORNERS, reader.ReadInt(key, value, 0));
-    } else if (is("VENT-ZONE-HVAC") || is("VENT-FRACT-ON") || is("ACTIVITY-NAME")
-               || is("JNCT-OTHER-MC") || is("JNCT-OTHER")) {
+    } else if (is("ACTIVITY-NAME")) {
+        record.ActivityName = value;
+    } else if (is("VENT-ZONE-HVAC") || is("VENT-FRACT-ON") || is("JNCT-OTHER-MC") || is("JNCT-OTHER")) {
         // not kept
     } else {
         reader.LogText("SBEMLogUnknownElementProperty", "unknown property in element %1 : %2 = %3",

@@ -80,7 +80,11 @@ void RegisterElementClasses()
         reader.GlazingTable = glazingTable;
         if (TdmHelvora* dm = TdmHelvora::Instance())
             reader.Glazings = &dm->Glazings();
-        return reader.ImportFile(fileName, messages);
+        const bool ok = reader.ImportFile(fileName, messages);
+        // An import that ended early says so first, above the log.
+        if (reader.EndedEarly())
+            messages = reader.EndedEarlyMessage() + QStringLiteral("\n\n") + messages;
+        return ok;
     });
     // The Italian U limit that the element checks compare against.
     TElement::SetItalianULimitFunction(ItalianElementULimit);

@@ -42,6 +42,8 @@ int TElemSysCHP::Check(int calcType, QStringList* errors)
     if (CheckMessage(!(GetSBEMCHPHPRatio() > 0), failed, errors, QStringLiteral("SBEMCHPHPRatio"),
                      QStringLiteral("Heat to Power ratio <= 0 in %s")))
         return 1;
+    if (CheckValuesOutsideFields(*this, failed, errors))
+        return 1;
     return failed ? 1 : 0;
 }
 

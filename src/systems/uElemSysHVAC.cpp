@@ -6,6 +6,10 @@
 #include "uModels.h"
 #include "uSBEMCustom.h"
 #include "sbem/uSBEMLists.h"
+#include "uElemSysCHP.h"
+#include "uElemSysHotWater.h"
+#include "uElemSysPhotoV.h"
+#include "uElemSysWind.h"
 
 #include <cmath>
 
@@ -30,6 +34,96 @@ void LogUnknownSBEMKey(TSBEMDataReaderCustom& reader, const TElement& element, c
 {
     reader.LogText("SBEMLogUnknownElementProperty", "unknown property in element %1 : %2 = %3",
                    {element.Name(), key, value});
+}
+
+QList<TFieldLimit> SBEMFieldLimits(const TElement& element)
+{
+    constexpr double none = HUGE_VAL;
+    using H = TElemSysHVAC;
+    using D = TElemSysHotWater;
+    using C = TElemSysCHP;
+    using P = TElemSysPhotoV;
+    using W = TElemSysWind;
+    // As the editors set their fields: efficiencies up to 10, the radiant
+    // efficiency and the shares up to 1 (100 %), nothing negative; the wind
+    // generator's figures in whole numbers.
+    if (dynamic_cast<const H*>(&element))
+        return {{H::piSBEMHSEfficiency, "HEAT-GEN-SEFF", 0, 10, false},
+                {H::piSBEMChillerEfficiency, "COOL-GEN-SEER", 0, 10, false},
+                {H::piSBEMSpecificFanPower, "SFP", 0, 10, false},
+                {H::piSBEMRadiant, "RADIANT-EFF", 0, 1, false},
+                {H::piSBEMCTRLCorrection, "METERING", 0, 1, false}};
+    if (dynamic_cast<const D*>(&element))
+        return {{D::piMultiplier, "MULTIPLIER", 0, none, true},
+                {D::piSBEMDHWEfficiency, "DHW-GEN-SEFF", 0, 10, false},
+                {D::piVolume_net, "STORE-VOL", 0, none, false},
+                {D::piSBEMDHWStorageLos, "STORE-LOSS", 0, none, false},
+                {D::piSBEMDHWPumpPower, "SEC-PUMP-POWER", 0, none, false},
+                {D::piSBEMDHWLoopLength, "SEC-LOOP-LENGTH", 0, none, false},
+                {D::piSBEMDHWCirculation, "SEC-CIRC-LOSS/M", 0, none, false}};
+    if (dynamic_cast<const C*>(&element))
+        return {{C::piSBEMCHPEfficiency, "HEAT-SSEER", 0, none, false},
+                {C::piSBEMCHPHeatSupplier, "BUILD-CHP-SHEAT", 0, 1, false},
+                {C::piSBEMCHPHPRatio, "HEAT-POWER-RATIO", 0, none, false},
+                {C::piSBEMCHPDHWSupplied, "BUILD-CHP-DHEAT", 0, 1, false}};
+    if (dynamic_cast<const P*>(&element))
+        return {{P::piMultiplier, "MULTIPLIER", 0, none, true},
+                {P::piArea_B, "AREA", 0, none, false},
+                {P::piIncline, "SES-INCLINATION", 0, none, false}};
+    if (dynamic_cast<const W*>(&element))
+        return {{W::piSBEMWindDiameter, "DIAMETER", -none, none, true},
+                {W::piSBEMWindHub, "HUB-HEIGHT", -none, none, true},
+                {W::piSBEMWindPower, "POWER", -none, none, true},
+                {W::piMultiplier, "MULTIPLIER", 0, none, true}};
+    return {};
+}
+
+bool OutsideFieldLimit(double value, const TFieldLimit& limit)
+{
+    return !(value >= limit.Min && value <= limit.Max) || (limit.Whole && value != std::round(value));
+}
+
+QString FieldLimitText(const TFieldLimit& limit)
+{
+    QStringList parts;
+    const bool low = std::isfinite(limit.Min);
+    const bool high = std::isfinite(limit.Max);
+    if (low && high)
+        parts.append(SBEMFloatText(limit.Min) + QStringLiteral(" .. ") + SBEMFloatText(limit.Max));
+    else if (low)
+        parts.append(QStringLiteral(">= ") + SBEMFloatText(limit.Min));
+    else if (high)
+        parts.append(QStringLiteral("<= ") + SBEMFloatText(limit.Max));
+    if (limit.Whole)
+        parts.append(TSBEMDataReaderCustom::Text("SBEMWholeNumber", "whole number", {}));
+    return parts.join(QStringLiteral(", "));
+}
+
+void LogValuesOutsideFields(const TElement& element, TSBEMDataReaderCustom& reader)
+{
+    for (const TFieldLimit& limit : SBEMFieldLimits(element)) {
+        const double value = element.GetFloat(limit.Property, 0);
+        if (OutsideFieldLimit(value, limit))
+            reader.LogText("SBEMLogOutsideField",
+                           "%1 = %2 lies outside what its field in the editor holds (%3): kept as read, "
+                           "to be corrected (the project's check names it)",
+                           {QLatin1String(limit.SBEMKey), SBEMFloatText(value), FieldLimitText(limit)});
+    }
+}
+
+bool CheckValuesOutsideFields(const TElement& element, bool& failed, QStringList* errors)
+{
+    for (const TFieldLimit& limit : SBEMFieldLimits(element)) {
+        const double value = element.GetFloat(limit.Property, 0);
+        if (element.CheckMessageFmt(OutsideFieldLimit(value, limit), failed, errors,
+                                    QStringLiteral("OutsideField"),
+                                    QStringLiteral("%s : %s = %s est hors des valeurs que son champ "
+                                                   "accepte (%s) : à corriger"),
+                                    {Variant(element.Name()), Variant(QString::fromLatin1(limit.SBEMKey)),
+                                     Variant(SBEMFloatText(value)), Variant(FieldLimitText(limit))}))
+            return true;
+    }
+    return false;
 }
 
 namespace {
@@ -435,6 +529,8 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
     if (CheckMessage(HasCooling() && GetSBEMChillerType() < 0, failed, errors,
                      QStringLiteral("SBEMChillerType"),
                      QStringLiteral("Missing Chiller type <= 0 in %s")))
+        return 1;
+    if (CheckValuesOutsideFields(*this, failed, errors))
         return 1;
     return failed ? 1 : 0;
 }

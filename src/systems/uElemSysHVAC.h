@@ -27,6 +27,31 @@ void LogUnknownSBEMKey(TSBEMDataReaderCustom& reader, const TElement& element, c
 // editors change).
 void UpdateAllSystemEditors(TElement* self);
 
+// A value that the editor's field of a system property can hold. A value
+// outside it (an imported file, a project written elsewhere) is shown as it
+// is but cannot be typed: the import logs it, kept as read, and the
+// element's check names it until it is mended, so that what the field shows
+// is what the engine receives.
+struct TFieldLimit {
+    int Property;          // property index
+    const char* SBEMKey;   // the key of the element's SBEM object that sets it
+    double Min;            // -HUGE_VAL: no lower bound
+    double Max;            // HUGE_VAL: no upper bound
+    bool Whole;            // whole numbers only
+};
+// The limits of the SBEM systems' fields (HVAC, hot water, CHP, photovoltaic,
+// wind); none for other elements.
+QList<TFieldLimit> SBEMFieldLimits(const TElement& element);
+bool OutsideFieldLimit(double value, const TFieldLimit& limit);
+// The range as a user reads it: "0 .. 10", ">= 0", "whole number".
+QString FieldLimitText(const TFieldLimit& limit);
+// After the element's SBEM object was read: one log line per value outside
+// its field.
+void LogValuesOutsideFields(const TElement& element, TSBEMDataReaderCustom& reader);
+// The check's line for each value outside its field (calculation type 6);
+// true when the chain stops (no error list and a value is outside).
+bool CheckValuesOutsideFields(const TElement& element, bool& failed, QStringList* errors);
+
 // The importer's reader, which keeps the flag that makes it discard the HVAC
 // system being read ("No Heating or Cooling").
 class ISBEMHVACReader {

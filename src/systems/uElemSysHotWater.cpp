@@ -239,5 +239,7 @@ int TElemSysHotWater::Check(int calcType, QStringList* errors)
                      QStringLiteral("SBEMDHWCirculation"),
                      QStringLiteral("The DHW circulation losses <= 0 in %s")))
         return 1;
+    if (CheckValuesOutsideFields(*this, failed, errors))
+        return 1;
     return failed ? 1 : 0;
 }

@@ -35,6 +35,8 @@ int TElemSysPhotoV::Check(int calcType, QStringList* errors)
     if (CheckMessage(GetSBEMPVSType() < 0, failed, errors, QStringLiteral("SBEMPVSType"),
                      QStringLiteral("Missing PV Type <= 0 in %s")))
         return 1;
+    if (CheckValuesOutsideFields(*this, failed, errors))
+        return 1;
     return failed ? 1 : 0;
 }
 

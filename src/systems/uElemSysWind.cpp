@@ -38,6 +38,8 @@ int TElemSysWind::Check(int calcType, QStringList* errors)
     if (CheckMessage(!(GetSBEMWindPower() > 0), failed, errors, QStringLiteral("SBEMWindPower"),
                      QStringLiteral("Wind power <= 0 in %s")))
         return 1;
+    if (CheckValuesOutsideFields(*this, failed, errors))
+        return 1;
     return failed ? 1 : 0;
 }
 

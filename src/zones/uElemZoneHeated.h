@@ -206,6 +206,9 @@ struct TSBEMZoneRecord {
     int Multiplier = 1;
     double Area = 0;     // floor area of one level [m2]
     double Height = 0;   // storey height [m]
+    // ACTIVITY when it named no activity (null otherwise), and ACTIVITY-NAME.
+    QString BadActivity;
+    QString ActivityName;
 };
 
 // The SBEM reader that keeps the current zone record (the importer's reader

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 
 namespace {
@@ -267,4 +268,47 @@ TEST_F(SystemEditorTest, HVACAuxiliaryEnergyChoiceIsKept)
     EXPECT_TRUE(form->rg__SBEMHVACAuxEnergyInfo->isChecked()) << "the choice survives a reload";
     TypeInto(form->enSBEMCTRLCorrection, QStringLiteral("15"));
     EXPECT_DOUBLE_EQ(hvac->GetSBEMCTRLCorrection(), 0.15);
+}
+
+TEST_F(SystemEditorTest, ValueItsFieldCannotHoldIsShownAsStoredAndATypedOneIsRefusedAloud)
+{
+    // A percentage imported for the heat generator's efficiency.
+    auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("CVC"));
+    hvac->SetSBEMHSEfficiencyChoice(1, false, false, false);
+    hvac->SetSBEMHSEfficiency(91, false, false, false);
+    building->ClearModifiedTree();
+    auto* form = Open<TfmSysHVAC>(hvac);
+    ASSERT_NE(form, nullptr);
+    TNumericEdit* field = form->enSBEMHSEfficiencyintroduced;
+    form->show();
+    EXPECT_EQ(field->text(), QStringLiteral("91.00")) << "what the engine receives, not the field's maximum";
+    EXPECT_TRUE(field->ShowsValueOutside());
+    EXPECT_EQ(field->toolTip(), QStringLiteral("Valeur hors des limites admises: 0 .. 10"));
+    EXPECT_NE(field->palette().color(QPalette::Base), form->enSBEMRadiant->palette().color(QPalette::Base));
+    // Passing through the field changes nothing.
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+    EXPECT_EQ(field->text(), QStringLiteral("91.00"));
+    EXPECT_DOUBLE_EQ(hvac->GetSBEMHSEfficiency(), 91);
+    EXPECT_FALSE(hvac->Modified());
+
+    // Typed, it is refused: the field and the element hold the bound, and
+    // the window says why, although the item editors hide their status bar.
+    EXPECT_TRUE(form->StatusBar->isHidden());
+    TypeInto(field, QStringLiteral("91"));
+    EXPECT_DOUBLE_EQ(hvac->GetSBEMHSEfficiency(), 10);
+    EXPECT_EQ(field->text(), QStringLiteral("10.00"));
+    EXPECT_FALSE(field->ShowsValueOutside());
+    EXPECT_TRUE(form->StatusBar->isVisible());
+    EXPECT_EQ(form->StatusBar->currentMessage(), QStringLiteral("Valeur hors des limites admises: 0 .. 10"));
+    form->StatusBar->clearMessage();
+    EXPECT_TRUE(form->StatusBar->isHidden());
+
+    // A value inside the range shows as before.
+    TypeInto(field, QStringLiteral("0.91"));
+    EXPECT_DOUBLE_EQ(hvac->GetSBEMHSEfficiency(), 0.91);
+    form->LoadFromElement();
+    EXPECT_EQ(field->text(), QStringLiteral("0.91"));
+    EXPECT_FALSE(field->ShowsValueOutside());
+    form->close();
 }

@@ -47,7 +47,7 @@ testsupport::TAuditOptions Options()
                              "[W/(m·K)]", "[W/m²]", "[kWh/m²]", "[MJ/m²]", "[m²K/W]", "[kJ/(m²·K)]", "[1/h]", "[lm/W]", "[lx]",
                              "[W/(l/s)]", "[l/(s·m²)]", "[m³/h]", "[m³/(h·m²)]"})
         o.allowedTexts << QString::fromUtf8(unit);
-    for (const char* symbol : {"Cm", "Cm [kJ/(m²·K)]", "Rse", "Rsi", "n50", "Va4", "Vx", "e", "f"})
+    for (const char* symbol : {"Cm", "Cm1", "Cm2", "Cm [kJ/(m²·K)]", "Rse", "Rsi", "n50", "Va4", "Vx", "e", "f"})
         o.allowedTexts << QString::fromUtf8(symbol);
     // Labels that show data (a station's region and site, the chosen
     // material), and filter captions made of a dictionary text and a sign.
@@ -397,6 +397,82 @@ TEST_F(WindowLanguagesTest, TheUkImportMessagesReadInTheLanguage)
     EXPECT_EQ(port.asked.filter(QStringLiteral("Message:")),
               QStringList{QString::fromUtf8("Message: Block vom Typ [SMOKE-VENT] übersprungen : S")});
     EXPECT_EQ(port.bigMessageButtons, QStringList{QStringLiteral("OK")});
+}
+
+TEST_F(WindowLanguagesTest, UkLabelsNameWhatTheirFieldsHold)
+{
+    Module().SetCalcType(6);
+    const char* const area[] = {"Surface [m²]", "Fläche [m²]", "Area [m²]", "Superficie [m²]"};
+    const auto close = [](QWidget* form) {
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (int language = 0; language < 4; ++language) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        // The panels' area is no energy reference area.
+        for (TElementType kind : {eltElemSysPhotoV, eltElemSolarCaptor}) {
+            auto* form = dynamic_cast<QWidget*>(Open(kind)->Editor());
+            ASSERT_NE(form, nullptr);
+            auto* label = form->findChild<QLabel*>(QStringLiteral("la__SurfaceArea"));
+            ASSERT_NE(label, nullptr) << ElementInfo(kind).Keyword;
+            EXPECT_EQ(label->text(), QString::fromUtf8(area[language]));
+            close(form);
+        }
+        // The lighting heat-gain fraction has no unit; the construction's two
+        // heat capacities are told apart.
+        auto* zoneForm = dynamic_cast<QWidget*>(Open(eltElemZoneHeated)->Editor());
+        ASSERT_NE(zoneForm, nullptr);
+        auto* gainUnit = zoneForm->findChild<QLabel*>(QStringLiteral("laSBEMLightGainFUnit"));
+        ASSERT_NE(gainUnit, nullptr);
+        EXPECT_EQ(gainUnit->text(), QStringLiteral("[-]"));
+        auto* era = zoneForm->findChild<QLabel*>(QStringLiteral("la__Area_B_SRE0"));
+        ASSERT_NE(era, nullptr);
+        if (language == 2) {
+            EXPECT_TRUE(era->text().contains(QStringLiteral("ERA0"))) << era->text().toStdString();
+            EXPECT_FALSE(era->text().contains(QStringLiteral("SRE0"))) << era->text().toStdString();
+        }
+        close(zoneForm);
+        auto* wallForm = dynamic_cast<QWidget*>(Open(eltElemEnvWalls)->Editor());
+        ASSERT_NE(wallForm, nullptr);
+        auto* cm1 = wallForm->findChild<QLabel*>(QStringLiteral("laCm1"));
+        auto* cm2 = wallForm->findChild<QLabel*>(QStringLiteral("laCm2"));
+        ASSERT_TRUE(cm1 && cm2);
+        EXPECT_NE(cm1->text(), cm2->text());
+        close(wallForm);
+    }
+}
+
+TEST_F(WindowLanguagesTest, AnSbemImportThatEndedEarlySaysSoAboveItsLog)
+{
+    const QString input = File(QStringLiteral("cut.inp"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        input, "\"SBEM-PROJECT\" = GENERAL\r\n   ..\r\n\"zone 1\" = ZONE\r\n   AREA = 10\r\n"));
+    building->CloseEditors();
+    building = nullptr;
+    port.saveAnswer = IShellPort::anNo;
+    const struct {
+        int language;
+        const char* first;
+        const char* logLine;
+    } cases[] = {
+        {2, "The file ends inside ZONE \"zone 1\": the import is incomplete", "unexpected end of file in block type [ZONE] : zone 1"},
+        {1, "Die Datei endet innerhalb von ZONE \"zone 1\": Der Import ist unvollständig", "unerwartetes Dateiende im Block vom Typ [ZONE] : zone 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Module().Translator().SetLanguage(c.language);
+        port.asked.clear();
+        Module().ImportProject(input, 0);
+        const QStringList messages = port.asked.filter(QStringLiteral("Message:"));
+        ASSERT_EQ(messages.size(), 1);
+        const QString text = messages.first();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Message: ") + QString::fromUtf8(c.first))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("1 GENERAL, 1 ZONE"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.logLine))) << text.toStdString();
+    }
+    building = Module().ProjectBuilding();
+    ASSERT_NE(building, nullptr);
 }
 
 TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOneTextForAllLanguages)

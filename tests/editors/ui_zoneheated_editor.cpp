@@ -82,7 +82,8 @@ TEST_F(ZoneHeatedTest, PagesAndControlsByNormFamily)
         EXPECT_EQ(TabShown(form, form->ts__typologie), !c.sbem);
         EXPECT_TRUE(TabShown(form, form->ts__Elements));
         EXPECT_TRUE(TabShown(form, form->ts__VolumeSurface));
-        EXPECT_TRUE(TabShown(form, form->ts__IntermittentHeating));
+        // The design power follows the climate station, not the SBEM weather.
+        EXPECT_EQ(TabShown(form, form->ts__IntermittentHeating), !c.sbem);
         EXPECT_EQ(Shown(form->gb__IntermittentHeating), c.intermittent);
         EXPECT_EQ(Shown(form->cb__Htg_Reg), !c.intermittent);
         EXPECT_EQ(Shown(form->cbDLGTypeBat), c.italian);

@@ -151,7 +151,7 @@ TEST_F(AddedElementTest, EveryKindAddedWithItsDefaultsPassesItsChecks)
              auto* wt = TElement::CreateNew<TElemSysWind>(building);
              wt->SetSBEMWindDiameter(2, false, false, false);
              wt->SetSBEMWindHub(10, false, false, false);
-             wt->SetSBEMWindPower(1.5, false, false, false);
+             wt->SetSBEMWindPower(2, false, false, false);
              return wt;
          }},
         {"combined heat and power", [&] { return TElement::CreateNew<TElemSysCHP>(building); }},

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "uCodepage.h"
+#include "uElementFile.h"
 #include "uMemTable.h"
 #include "uModels.h"
 #include "uTranslater.h"
@@ -139,9 +140,10 @@ TEST_F(SbemImportTest, KeptFileReadsBackAndWritesTheSameObjects)
     ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/project.inp"))));
 
     // The zone whose activity does not exist in its building type was written
-    // with -1: the importer cannot take it back. Every other key it reads,
-    // the generator keys of the "no heating" object among them.
-    EXPECT_EQ(Lines(log), Lines({"invalid value for ACTIVITY : -1"}));
+    // with -1: the importer takes the activity its name gives. Every other
+    // key it reads, the generator keys of the "no heating" object among them.
+    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : invalid value for ACTIVITY : -1, set to the activity of "
+                                 "ACTIVITY-NAME : Toilet (OFFICE)"}));
 
     // Tree: zones, systems, walls bound to the construction model.
     auto* zone1 = Child<TElemZoneHeated>(building, QStringLiteral("zone 1"));
@@ -182,7 +184,7 @@ TEST_F(SbemImportTest, KeptFileReadsBackAndWritesTheSameObjects)
         QStringList want = expected.Bodies.value(header);
         QStringList got = actual.Bodies.value(header);
         if (header == QStringLiteral("\"Annex\" = ZONE")) {
-            // The activity that could not be read back is the default one.
+            // The activity read back by its name is written with its number.
             want = want.mid(2);
             got = got.mid(2);
         }
@@ -199,12 +201,13 @@ TEST_F(SbemImportTest, TheLogReadsInTheUsersLanguage)
     TTranslater german(&dictionary, 1, false);
     core.SetTranslater(&german);
     ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/project.inp"))));
-    EXPECT_EQ(Lines(log), Lines({"ungültiger Wert für ACTIVITY : -1"}));
+    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : ungültiger Wert für ACTIVITY : -1, ersetzt durch die Aktivität "
+                                 "von ACTIVITY-NAME : Toilet (OFFICE)"}));
 
     // The file's own words stay as written, a "%1" in a value among them.
     ASSERT_TRUE(Import(WithZone({"\"X\" = WALL", "   COLOR = 50%1", "   ..", "\"S\" = SMOKE-VENT", "   .."})));
     core.SetTranslater(nullptr);
-    EXPECT_EQ(Lines(log), Lines({"unbekannte Eigenschaft im Block WALL : COLOR = 50%1",
+    EXPECT_EQ(Lines(log), Lines({"WALL \"X\" : unbekannte Eigenschaft im Block WALL : COLOR = 50%1",
                                  "Wand X übersprungen: unbekannter Typ",
                                  "Block vom Typ [SMOKE-VENT] übersprungen : S"}));
 }
@@ -216,7 +219,7 @@ TEST_F(SbemImportTest, EverySystemKindWrittenReadsBackTheSame)
     for (int type = 0; type < SBEMHVACSystemTypeCount; ++type) {
         auto* h = Make<TElemSysHVAC>(building, QStringLiteral("HVAC %1").arg(type));
         h->SetSBEMHVACType(type, false, false, false);
-        h->SetSBEMCTRLCorrection(1 + type / 10.0, false, false, false);
+        h->SetSBEMCTRLCorrection(0.5 + type / 100.0, false, false, false);
         if (type % 3 == 1) {
             // Generator figures entered by hand, radiant heating.
             h->SetSBEMHSEfficiencyChoice(1, false, false, false);
@@ -274,10 +277,10 @@ TEST_F(SbemImportTest, ConstructionListsTypesAndSharedModels)
         "\"C\" = WALL", "   TYPE-ENV = Wall", "   CONSTRUCTION = \"Layers\"", "   ..",
     }));
     EXPECT_EQ(Lines(log),
-              Lines({"Invalid List count for property in CONSTRUCTION block : CM = { 1, 2, 3 }",
-                     "unknown property in CONSTRUCTION block : COLOUR = red",
-                     "INVALID type in CONSTRUCTION block : LAYERS",
-                     "unknown construction in WALL block : Layers"}));
+              Lines({"CONSTRUCTION \"Three\" : Invalid List count for property in CONSTRUCTION block : CM = { 1, 2, 3 }",
+                     "CONSTRUCTION \"Three\" : unknown property in CONSTRUCTION block : COLOUR = red",
+                     "CONSTRUCTION \"Layers\" : INVALID type in CONSTRUCTION block : LAYERS",
+                     "WALL \"C\" : unknown construction in WALL block : Layers"}));
 
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
     auto* a = Child<TElemEnvWalls>(zone, QStringLiteral("A"));
@@ -366,9 +369,9 @@ TEST_F(SbemImportTest, WallThatCannotBeBuiltIsLoggedAndSkipped)
     }));
     EXPECT_EQ(Lines(log),
               Lines({"skiping block type [WALL] : Early",
-                     "unknown property in WALL block : MULTIPLIER = 2",
-                     "invalid value for TYPE-ENV : Ceiling",
-                     "invalid value for TYPE-ENV : Ceiling",
+                     "WALL \"Twice\" : unknown property in WALL block : MULTIPLIER = 2",
+                     "WALL \"Odd\" : invalid value for TYPE-ENV : Ceiling, ignored",
+                     "WALL \"Odd\" : invalid value for TYPE-ENV : Ceiling",
                      "SKIPED WALL type for Odd : Unknown type",
                      "skiping block type [WINDOW] : Lost",
                      "unknown construction in DOOR block \"Lost door\" : ",
@@ -455,8 +458,8 @@ TEST_F(SbemImportTest, ComplianceAndGeneralKeys)
                         "   ..",
                         "\"SBEM\" = COMPLIANCE", "   TYPE = Scottish Building Regulations Section 6",
                         "   BR-STAGE = Somewhere", "   COLOUR = red", "   .."}));
-    EXPECT_EQ(Lines(log), Lines({"invalid value for BR-STAGE : Somewhere",
-                                 "unknown property in COMPLIANCE block : COLOUR = red"}));
+    EXPECT_EQ(Lines(log), Lines({"COMPLIANCE \"SBEM\" : invalid value for BR-STAGE : Somewhere, set to As designed",
+                                 "COMPLIANCE \"SBEM\" : unknown property in COMPLIANCE block : COLOUR = red"}));
     EXPECT_EQ(building->Name(), QStringLiteral("Maison \"B\""));
     // A quoted value keeps its text with "$"; an unquoted one loses its comment.
     EXPECT_EQ(building->GetbatCity(), QStringLiteral("Leeds $ north"));
@@ -478,10 +481,10 @@ TEST_F(SbemImportTest, WindowsBoundToGlassModelsAndGlazings)
         "\"Win2\" = WINDOW", "   GLASS = \"double\"", "   ..",
         "\"Bare\" = WINDOW", "   GLASS = \"Triple\"", "   AREA = 2,5", "   HUE = 1", "   ..",
     })));
-    EXPECT_EQ(Lines(log), Lines({"unknown property in GLASS block : TINT = blue",
-                                 "unknown glass in WINDOW block : Triple",
-                                 "invalid float value for AREA : 2,5, set to 0",
-                                 "unknown property in WINDOW block : HUE = 1"}));
+    EXPECT_EQ(Lines(log), Lines({"GLASS \"Double\" : unknown property in GLASS block : TINT = blue",
+                                 "WINDOW \"Bare\" : unknown glass in WINDOW block : Triple",
+                                 "WINDOW \"Bare\" : invalid float value for AREA : 2,5, set to 0",
+                                 "WINDOW \"Bare\" : unknown property in WINDOW block : HUE = 1"}));
     TElemEnveloppe* wall = WallW();
     ASSERT_TRUE(wall);
     auto* win = Child<TElemItemWindow>(wall, QStringLiteral("Win"));
@@ -621,9 +624,9 @@ TEST_F(SbemImportTest, ReaderOperations)
     EXPECT_EQ(text, QStringLiteral("LON"));
     EXPECT_EQ(reader.ReadRefIndex("R", "xyz", 1, refs), 1);
     EXPECT_EQ(Lines(reader.LogLines()),
-              Lines({"invalid value for O : Up", "invalid integer value for N : 2.0, set to 4",
-                     "invalid value for E : c", "invalid value for R : XYZ",
-                     "invalid value for R : xyz"}));
+              Lines({"invalid value for O : Up, set to 7", "invalid integer value for N : 2.0, set to 4",
+                     "invalid value for E : c, set to B", "invalid value for R : XYZ, set to LON",
+                     "invalid value for R : xyz, set to MAN"}));
 
     TAString items;
     EXPECT_EQ(reader.ReadList("L", "{ \"a, b\" , 'it''s', x }", items, true), 4);
@@ -635,6 +638,147 @@ TEST_F(SbemImportTest, ReaderOperations)
     TAFloat values;
     EXPECT_EQ(reader.ReadFloatList("CM", "{ 1.5, x }", values), 2);
     EXPECT_EQ(values, (TAFloat{1.5, 0}));
+}
+
+// ---- What the assessor reads and what the project keeps --------------------------------------
+
+TEST_F(SbemImportTest, MessagesNameTheirObjectAndTheValueTaken)
+{
+    ASSERT_TRUE(Import({
+        "\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 1e999", "   ..",
+        "\"Boiler\" = HVAC-SYSTEM", "   FUEL-TYPE = Peat", "   ..",
+        "\"Toilets\" = ZONE", "   ACTIVITY = -1", "   ACTIVITY-NAME = Toilet", "   ..",
+        "\"Rooms\" = ZONE", "   ACTIVITY = 99999", "   ACTIVITY-NAME = sales area - chilled", "   ..",
+        "\"Store\" = ZONE", "   ACTIVITY = -1", "   ACTIVITY-NAME = Nowhere", "   ..",
+    }));
+    // The named activity in the zone's building type; one that type does not
+    // offer, in a type that does.
+    auto* toilets = Child<TElemZoneHeated>(building, QStringLiteral("Toilets"));
+    auto* rooms = Child<TElemZoneHeated>(building, QStringLiteral("Rooms"));
+    auto* store = Child<TElemZoneHeated>(building, QStringLiteral("Store"));
+    ASSERT_TRUE(toilets && rooms && store);
+    EXPECT_EQ(Lines(log),
+              Lines({"CONSTRUCTION \"C1\" : invalid float value for U-VALUE : 1e999, set to 0",
+                     "HVAC-SYSTEM \"Boiler\" : invalid value for FUEL-TYPE : Peat, set to Oil",
+                     "ZONE \"Toilets\" : invalid value for ACTIVITY : -1, set to the activity of "
+                     "ACTIVITY-NAME : Toilet (OFFICE)",
+                     "ZONE \"Rooms\" : invalid value for ACTIVITY : 99999, set to the activity of "
+                     "ACTIVITY-NAME : Sales area - chilled (AIRPORT TERMINALS)",
+                     "ZONE \"Store\" : invalid value for ACTIVITY : -1, the zone keeps the activity "
+                     "Open plan office (OFFICE)"}));
+    EXPECT_EQ(toilets->GetSBEMActivity(), QStringLiteral("AF8FB0C1-3639-4D99-8C86-9F40A3A181AF"));
+    EXPECT_EQ(toilets->SBEMActivityNumber(), 155);
+    EXPECT_EQ(rooms->GetSBEMBatType(), 21);
+    EXPECT_EQ(rooms->GetSBEMActivity(), QStringLiteral("04F48E05-321C-4ABC-BD2F-715448F2FEEE"));
+    EXPECT_EQ(rooms->SBEMActivityNumber(), 413);
+    EXPECT_EQ(store->GetSBEMActivity(), QStringLiteral("427BB035-C1AA-46A7-AC09-BBDFB4640E3C"));
+    EXPECT_EQ(store->SBEMActivityNumber(), 92);
+}
+
+TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilMended)
+{
+    ASSERT_TRUE(Import({
+        "\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
+        "   HEAT-GEN-SEFF = 91", "   RADIANT-EFF = 0.4", "   ..",
+        "\"Water\" = DHW-GENERATOR", "   DHW-GEN-SEFF = 85", "   STORE-VOL = -2", "   ..",
+        "\"Cogen\" = CHP-GENERATOR", "   BUILD-CHP-SHEAT = 40", "   ..",
+        "\"Turbine\" = WIND-GENERATOR", "   DIAMETER = 2.5", "   HUB-HEIGHT = 12", "   ..",
+    }));
+    const QString tail = QStringLiteral(": kept as read, to be corrected (the project's check names it)");
+    EXPECT_EQ(Lines(log),
+              Lines({"HVAC-SYSTEM \"Boiler\" : HEAT-GEN-SEFF = 91 lies outside what its field in the editor "
+                     "holds (0 .. 10)" + tail,
+                     "DHW-GENERATOR \"Water\" : DHW-GEN-SEFF = 85 lies outside what its field in the editor "
+                     "holds (0 .. 10)" + tail,
+                     "DHW-GENERATOR \"Water\" : STORE-VOL = -2 lies outside what its field in the editor "
+                     "holds (>= 0)" + tail,
+                     "CHP-GENERATOR \"Cogen\" : BUILD-CHP-SHEAT = 40 lies outside what its field in the "
+                     "editor holds (0 .. 1)" + tail,
+                     "WIND-GENERATOR \"Turbine\" : DIAMETER = 2.5 lies outside what its field in the editor "
+                     "holds (whole number)" + tail}));
+
+    // Kept as read: the engine input carries what the file said.
+    auto* hvac = Child<TElemSysHVAC>(building, QStringLiteral("Boiler"));
+    ASSERT_TRUE(hvac);
+    EXPECT_DOUBLE_EQ(hvac->GetSBEMHSEfficiency(), 91);
+    TSBEMDataWriter writer;
+    hvac->WriteSBEM(nullptr, writer);
+    EXPECT_TRUE(writer.ElementText().contains(TSBEMDataWriterCustom::PropertyLine(QStringLiteral("HEAT-GEN-SEFF"),
+                                                                                 QStringLiteral("91"))));
+
+    // The check names each one until it is mended.
+    core.SetCalcType(6);
+    QStringList errors;
+    EXPECT_EQ(building->CheckTree(6, &errors), 1);
+    EXPECT_EQ(Lines(errors.filter(QStringLiteral("hors des valeurs"))),
+              Lines({"Boiler : HEAT-GEN-SEFF = 91 est hors des valeurs que son champ accepte (0 .. 10) : à corriger",
+                     "Water : DHW-GEN-SEFF = 85 est hors des valeurs que son champ accepte (0 .. 10) : à corriger",
+                     "Water : STORE-VOL = -2 est hors des valeurs que son champ accepte (>= 0) : à corriger",
+                     "Cogen : BUILD-CHP-SHEAT = 40 est hors des valeurs que son champ accepte (0 .. 1) : à corriger",
+                     "Turbine : DIAMETER = 2.5 est hors des valeurs que son champ accepte (whole number) : à corriger"}));
+    EXPECT_EQ(hvac->Check(6, nullptr), 1);
+    hvac->SetSBEMHSEfficiency(0.91, false, false, false);
+    EXPECT_EQ(hvac->Check(6, nullptr), 0) << "mended";
+}
+
+TEST_F(SbemImportTest, InputWrittenInUtf8KeepsItsLettersInTheProjectFile)
+{
+    const QString path = programDir->file(QStringLiteral("utf8.inp"));
+    const QStringList lines = {"\"SBEM-PROJECT\" = GENERAL", "   P-NAME = \"Llanfair Pwllgwyngyll – Ynys Môn\"",
+                               "   ..",
+                               "\"Büro Zoë – café\" = ZONE", "   AREA = 10", "   ..",
+                               "\"Ŵyddfa room\" = ZONE", "   AREA = 5", "   .."};
+    ASSERT_TRUE(testsupport::WriteBytes(path, lines.join(QStringLiteral("\r\n")).toUtf8()));
+    ASSERT_TRUE(ImportPath(path));
+    EXPECT_EQ(building->Name(), QStringLiteral("Llanfair Pwllgwyngyll – Ynys Môn"));
+    ASSERT_TRUE(Child<TElemZoneHeated>(building, QStringLiteral("Büro Zoë – café")));
+    // A letter that Windows-1252 has not: said, and kept as the file keeps it.
+    EXPECT_EQ(Lines(log), Lines({"line 7 : characters that the project file cannot keep become \"?\" : "
+                                 "\"Ŵyddfa room\" = ZONE"}));
+    ASSERT_TRUE(Child<TElemZoneHeated>(building, QStringLiteral("?yddfa room")));
+
+    TBlockWriter block;
+    building->WriteBlock(block, 0, false);
+    const QString project = programDir->file(QStringLiteral("utf8.bld"));
+    ASSERT_TRUE(block.SaveToFile(project));
+    const QByteArray bytes = testsupport::ReadBytes(project);
+    EXPECT_TRUE(bytes.contains(EncodeCp1252(QStringLiteral("Büro Zoë – café")))) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains(EncodeCp1252(QStringLiteral("Ynys Môn"))));
+
+    // The same file in Windows-1252 reads the same letters.
+    for (TElement* child : building->Children())
+        child->Delete();
+    ASSERT_TRUE(Import({"\"Büro Zoë – café\" = ZONE", "   .."}));
+    EXPECT_TRUE(log.isEmpty()) << Lines(log);
+    EXPECT_TRUE(Child<TElemZoneHeated>(building, QStringLiteral("Büro Zoë – café")));
+}
+
+TEST_F(SbemImportTest, ImportThatEndsEarlySaysWhereAndWhatWasRead)
+{
+    const QString path = programDir->file(QStringLiteral("cut.inp"));
+    ASSERT_TRUE(testsupport::WriteBytes(path, EncodeCp1252(QStringList({
+        "\"SBEM-PROJECT\" = GENERAL", "   P-NAME = \"Cut\"", "   ..",
+        "\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   ..",
+        "\"C2\" = CONSTRUCTION", "   TYPE = U_VALUE", "   ..",
+        "\"zone 1\" = ZONE", "   AREA = 10"}).join(QStringLiteral("\r\n")))));
+    TSBEMDataReader reader;
+    reader.Building = building;
+    QString text;
+    EXPECT_TRUE(reader.ImportFile(path, text));
+    EXPECT_TRUE(reader.EndedEarly());
+    EXPECT_EQ(reader.EndedEarlyMessage(),
+              QStringLiteral("The file ends inside ZONE \"zone 1\": the import is incomplete and the project holds "
+                             "only what was read before, the last object in part. Objects read: 1 GENERAL, "
+                             "2 CONSTRUCTION, 1 ZONE. Check the file and import it again."));
+    EXPECT_EQ(text, QStringLiteral("unexpected end of file in block type [ZONE] : zone 1"));
+
+    // A whole file says nothing of the kind.
+    ASSERT_TRUE(testsupport::WriteBytes(path, "\"Z\" = ZONE\r\n   ..\r\n"));
+    TSBEMDataReader whole;
+    whole.Building = building;
+    EXPECT_TRUE(whole.ImportFile(path, text));
+    EXPECT_FALSE(whole.EndedEarly());
+    EXPECT_TRUE(whole.EndedEarlyMessage().isEmpty());
 }
 
 } // namespace

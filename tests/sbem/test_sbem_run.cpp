@@ -478,10 +478,14 @@ TEST(SbemResultViewTest, PagesChartTablesAndFlows)
     DefineSBEMResultTable(uses, TSBEMResultTable::TotalEndUses);
     uses.appendRow();
     uses.setFloat(0, "AuxEnergy", 3);
+    uses.setFloat(0, "DHW", 105);
     FillSBEMUseChartTable(uses, 0, chart);
-    ASSERT_EQ(chart.rowCount(), 5);
+    // The hot water listed beside the chart is one of its slices.
+    ASSERT_EQ(chart.rowCount(), 6);
     EXPECT_EQ(chart.asText(3, "NameUses"), QStringLiteral("Aux Energy"));
     EXPECT_DOUBLE_EQ(chart.asFloat(3, "Value"), 3);
+    EXPECT_EQ(chart.asText(5, "NameUses"), QStringLiteral("DHW"));
+    EXPECT_DOUBLE_EQ(chart.asFloat(5, "Value"), 105);
 
     TMemTable sankey;
     DefineSBEMResultTable(sankey, TSBEMResultTable::SankeyHeating);

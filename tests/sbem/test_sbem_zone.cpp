@@ -310,12 +310,14 @@ TEST_F(SbemZoneTest, ZoneKeysThatCannotBeTaken)
           {"ACTIVITY-NAME", "whatever"},
           {"Q50-INF", "1,5"}});
     EXPECT_EQ(reader.Lines,
-              (QStringList{"invalid value for ACTIVITY : 16",
-                           "DHW-GENERATOR \"Missing\" not found for zone Bureau",
+              (QStringList{"DHW-GENERATOR \"Missing\" not found for zone Bureau",
                            "invalid value for LIGHT-OCC-SENS : maybe",
                            "unknown property in element Bureau : COLOUR = blue",
                            "invalid float value for Q50-INF : 1,5, set to 0"}));
-    // An unknown activity keeps the zone's type and activity.
+    // An unknown activity keeps the zone's type and activity; the importer
+    // settles it after the object, by the activity's name.
+    EXPECT_EQ(reader.CurrentZoneRecord().BadActivity, QStringLiteral("16"));
+    EXPECT_EQ(reader.CurrentZoneRecord().ActivityName, QStringLiteral("whatever"));
     EXPECT_EQ(zone->GetSBEMBatType(), 1);
     EXPECT_EQ(zone->SBEMActivityNumber(), 92);
     EXPECT_EQ(zone->GetSBEMLightOccSensT(), 0);

@@ -40,7 +40,7 @@ TEST_F(GeneratorsTest, ChecksOfEachProperty)
     };
     const QList<Case> cases = {
         {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPEfficiency, 0, "Thermal seasonal efficiency <= 0 in G"},
-        {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPHeatSupplier, -0.1, "Building space heat supplied <= 0 in G"},
+        {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPHeatSupplier, 0, "Building space heat supplied <= 0 in G"},
         {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPDHWSupplied, 0, "Building DHW supplied <= 0 in G"},
         {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPHPRatio, 0, "Heat to Power ratio <= 0 in G"},
         {&TElemSysPhotoV::StaticClass(), TElemSysPhotoV::piMultiplier, 0, "Multiplier <= 0 in G"},

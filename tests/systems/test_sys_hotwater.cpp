@@ -244,12 +244,14 @@ TEST_F(HotWaterTest, ChecksUnderTheSBEMTypeOnly)
          "You have to select an HVAC in DHW"},
         {"efficiency 0", [](TElemSysHotWater* d) { d->SetSBEMDHWEfficiencyChoice(1, false, false, false); },
          "DHW generator efficiency=0 in DHW"},
+        // A negative efficiency passes the efficiency check, but its field
+        // cannot show it.
         {"negative efficiency",
          [](TElemSysHotWater* d) {
              d->SetSBEMDHWEfficiencyChoice(1, false, false, false);
              d->SetSBEMDHWEfficiency(-0.5, false, false, false);
          },
-         QString()},
+         QString::fromUtf8("DHW : DHW-GEN-SEFF = -0.5 est hors des valeurs que son champ accepte (0 .. 10) : à corriger")},
         {"storage", [](TElemSysHotWater* d) { d->SetSBEMDHWStorageChoice(1, false, false, false); },
          "The volume <= 0 in DHW|The storage losses <= 0 in DHW"},
         {"circulation", [](TElemSysHotWater* d) { d->SetSBEMDHWSecondary(1, false, false, false); },

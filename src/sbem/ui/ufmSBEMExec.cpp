@@ -107,6 +107,7 @@ QString ChartEntryName(const QString& name)
         {"Cooling", "SBEMSerCooling", "Refroidissement"},
         {"Aux Energy", "SBEMSerAuxiliary", "Auxiliaires"},
         {"Lighting", "SBEMSerLighting", "\u00c9clairage"},
+        {"DHW", "SBEMTotalDHW", "Eau chaude sanitaire"},
     };
     TCoreServices* core = Core();
     for (const auto& n : names)
@@ -172,9 +173,20 @@ void ReplaceChart(QChartView* view, QChart* chart)
 }
 
 // Monthly bars of the rows of one element, one series per checked box.
+// The value axis of a chart: its unit as title, round tick values.
+void SetValueAxis(QValueAxis* axis, const QString& unit)
+{
+    axis->setTitleText(QStringLiteral("[") + unit + QStringLiteral("]"));
+    if (!(axis->max() > axis->min()))
+        return;   // no figures yet
+    axis->applyNiceNumbers();
+    const double span = axis->max() - axis->min();
+    axis->setLabelFormat(span >= 10 ? QStringLiteral("%.0f") : QStringLiteral("%g"));
+}
+
 template <std::size_t N>
 void FillBarChart(QChartView* view, const TMemTable& table, int ref, const TSeriesDef (&defs)[N],
-                  const QList<QCheckBox*>& boxes, bool stacked, bool values)
+                  const QList<QCheckBox*>& boxes, bool stacked, bool values, const QString& unit)
 {
     auto* chart = new QChart();
     QAbstractBarSeries* series = stacked ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries())
@@ -201,12 +213,15 @@ void FillBarChart(QChartView* view, const TMemTable& table, int ref, const TSeri
     auto* axisY = new QValueAxis();
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
+    SetValueAxis(axisY, unit);
     ReplaceChart(view, chart);
 }
 
 void FillPieChart(QChartView* view, const TMemTable& table, const char* nameField)
 {
     auto* chart = new QChart();
+    // The engine gives these totals per floor area.
+    chart->setTitle(QStringLiteral("[MJ/m\u00b2]"));
     auto* series = new QPieSeries();
     for (int row = 0; row < table.rowCount(); ++row)
         series->append(ChartEntryName(table.asText(row, QLatin1StringView(nameField))), table.asFloat(row, "Value"));
@@ -223,11 +238,12 @@ QString TotalsText(const TMemTable& table)
     for (const TFieldDef& field : table.fields())
         parts.append(TotalFieldName(field.name) + QStringLiteral(": ")
                      + QString::number(table.asFloat(0, field.name), 'f', 2));
-    return parts.join(QStringLiteral("   "));
+    return parts.join(QStringLiteral("   ")) + QStringLiteral("   [MJ/m\u00b2]");
 }
 
 // The values beside a diagram: the gains, then the losses, in MJ.
-QString FlowsText(const QString& title, const TSBEMFlows& flows, double sunT, double sunNT, bool heating)
+QString FlowsText(const QString& title, const TSBEMFlows& flows, double sunT, double sunNT, double infiltration,
+                  bool heating)
 {
     const auto mj = [](double v) { return QString::number(v, 'f', 1); };
     const auto row = [](const QString& label, const QString& value, bool indent = false) {
@@ -244,13 +260,19 @@ QString FlowsText(const QString& title, const TSBEMFlows& flows, double sunT, do
     text += row(head("SBEMFlowTransparent", "Transp.:"), mj(sunT), true);
     text += row(head("SBEMFlowOpaque", "Non transp.:"), mj(sunNT), true);
     if (heating)
-        text += row(head("SBEMFlowHeating", "Energie finale\nChauffage:"), mj(flows.Input[2]));
+        text += row(head("SBEMFlowHeatDemand", "Besoin de chauffage:"), mj(flows.Input[2]));
     text += QStringLiteral("<tr><td colspan=2><u>%1</u></td></tr>").arg(head("SBEMFlowLosses", "Pertes thermiques"));
     text += row(head("SBEMFlowTransmission", "Transmission:"), mj(flows.Output[4]));
     text += row(head("SBEMFlowVentilation", "A\u00e9ration:"), mj(flows.Output[5]));
-    // Of the cooling diagram, the first output is the cooling demand.
-    text += heating ? row(head("SBEMFlowRejected", "Rejets:"), mj(flows.Output[1]))
-                    : row(head("SBEMFlowCooling", "Energie finale\nRefroidissement:"), mj(flows.Output[1]));
+    // Of the heating diagram, the first output is what the other terms leave
+    // of the balance, infiltration among it; of the cooling diagram, the
+    // cooling demand.
+    if (heating) {
+        text += row(head("SBEMFlowRest", "Reste (infiltration et autres):"), mj(flows.Output[1]));
+        text += row(head("SBEMFlowInfiltration", "dont infiltration:"), mj(infiltration), true);
+    } else {
+        text += row(head("SBEMFlowCoolDemand", "Besoin de refroidissement:"), mj(flows.Output[1]));
+    }
     return text + QStringLiteral("</table>[MJ]");
 }
 
@@ -519,6 +541,13 @@ void TfmSBEMExec::BuildSankeyPage()
     tsSankey = new QWidget(pcMain);
     tsSankey->setObjectName(QStringLiteral("tsSankey"));
     auto* layout = new QVBoxLayout(tsSankey);
+    // The zone whose balance the diagrams show.
+    laSankeyZone = new QLabel(tsSankey);
+    laSankeyZone->setObjectName(QStringLiteral("laSankeyZone"));
+    QFont bold = laSankeyZone->font();
+    bold.setBold(true);
+    laSankeyZone->setFont(bold);
+    layout->addWidget(laSankeyZone);
     auto* row = new QHBoxLayout();
     // Each diagram with its values beside it.
     const auto add = [&](TDrelEBalance*& diagram, QLabel*& values, const QString& diagramName,
@@ -667,13 +696,20 @@ void TfmSBEMExec::PrintCheckedReports()
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    PrintCheckedReportsTo(printer);
+}
+
+void TfmSBEMExec::PrintCheckedReportsTo(QPrinter& printer)
+{
+    QList<TfrmSBEMExecHTMLReport*> reports;
     for (int i = 0; i < cklToPrint->count(); ++i) {
         QListWidgetItem* item = cklToPrint->item(i);
         if (item->checkState() != Qt::Checked)
             continue;
         if (auto* frame = qobject_cast<TfrmSBEMExecHTMLReport*>(item->data(Qt::UserRole).value<QObject*>()))
-            frame->PrintReport(printer);
+            reports.append(frame);
     }
+    TfrmSBEMExecHTMLReport::PrintReports(printer, reports);
 }
 
 // ---- Graphs -------------------------------------------------------------------------------
@@ -710,16 +746,19 @@ void TfmSBEMExec::RefreshCharts()
 {
     const bool stacked = rbStacked->isChecked();
     const bool values = cbShowValues->isChecked();
+    // The zone's monthly terms in MJ; the systems' figures per floor area.
+    const QString mj = QStringLiteral("MJ");
+    const QString mjPerArea = QStringLiteral("MJ/m\u00b2");
     FillBarChart(chHeating, m_module.kbmZoneHeatingLD_H, SelectedZoneRef(), kHeatingSeries, cbHeatingSeries,
-                 stacked, values);
+                 stacked, values, mj);
     FillBarChart(chCooling, m_module.kbmZoneCoolingLD_C, SelectedZoneRef(), kCoolingSeries, cbCoolingSeries,
-                 stacked, values);
+                 stacked, values, mj);
     // The 3D look of the two zone charts.
     for (QChartView* view : {chHeating, chCooling})
         if (auto* bars = qobject_cast<TBarChart3DView*>(view))
             bars->SetDepth(cbGraphics3D->isChecked());
     FillBarChart(chHVACEndUses, m_module.kbmHVACEndUses, SelectedHVACRef(), kHVACSeries, cbHVACSeries, false,
-                 cbShowHVACValues->isChecked());
+                 cbShowHVACValues->isChecked(), mjPerArea);
     const int hvacRow = m_module.kbmHVACByFuelType.locate("ElemRef", Variant(SelectedHVACRef()));
     FillSBEMFuelChartTable(m_module.kbmHVACByFuelType, hvacRow, kbmHVACByFuelType2);
     FillPieChart(chHVACFuels, kbmHVACByFuelType2, "NameFuels");
@@ -741,10 +780,11 @@ void TfmSBEMExec::BuildSankey()
     const TSBEMFlows coolingFlows = SBEMCoolingFlows(cooling, c);
     FeedDiagram(*SankeySBEMHeating, heatingFlows);
     FeedDiagram(*SankeySBEMCooling, coolingFlows);
+    laSankeyZone->setText(Tr("SBEMFlowZone", "Zone : %1").arg(cbZones->currentText()));
     laSankeyHeating->setText(FlowsText(Tr("SBEMFlowTitleHeating", "Chauffage"), heatingFlows, value(heating, h, "Qsunt"),
-                                       value(heating, h, "Qsunnt"), true));
+                                       value(heating, h, "Qsunnt"), value(heating, h, "Qinf"), true));
     laSankeyCooling->setText(FlowsText(Tr("SBEMFlowTitleCooling", "Refroidissement"), coolingFlows, value(cooling, c, "Qsunt"),
-                                       value(cooling, c, "Qsunnt"), false));
+                                       value(cooling, c, "Qsunnt"), value(cooling, c, "Qinf"), false));
 }
 
 void TfmSBEMExec::AddChartPrintButton(QHBoxLayout* row, QWidget* page, QWidget* panel, const QString& caption)

@@ -21,6 +21,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QPrinter;
 class QTabWidget;
 class QWidget;
 class QChartView;
@@ -45,6 +46,8 @@ public:
     void ShowGraphsPage();
     void ShowSankeyPage();
     void PrintCheckedReports();
+    // Every checked page, in list order, into the printer's one output.
+    void PrintCheckedReportsTo(QPrinter& printer);
     void AddLogLine(const QString& text);
 
     TSBEMRun& Run() const { return m_run; }
@@ -108,6 +111,7 @@ public:
     // The energy-flow diagrams of the selected zone and their values.
     TDrelEBalance* SankeySBEMHeating = nullptr;
     TDrelEBalance* SankeySBEMCooling = nullptr;
+    QLabel* laSankeyZone = nullptr;
     QLabel* laSankeyHeating = nullptr;
     QLabel* laSankeyCooling = nullptr;
 

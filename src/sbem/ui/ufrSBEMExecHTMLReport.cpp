@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageLayout>
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -18,6 +20,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -82,8 +86,35 @@ QString TfrmSBEMExecHTMLReport::DocumentTitle() const
 
 void TfrmSBEMExecHTMLReport::PrintReport(QPrinter& printer)
 {
+    PrintReports(printer, {this});
+}
+
+void TfrmSBEMExecHTMLReport::PrintReports(QPrinter& printer, const QList<TfrmSBEMExecHTMLReport*>& reports)
+{
+    // One painter for all pages: a print begun per page would start the
+    // output again, and a PDF would keep only the last page.
     printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    viewer->document()->print(&printer);
+    QPainter painter;
+    if (reports.isEmpty() || !painter.begin(&printer))
+        return;
+    const QSizeF body = printer.pageRect(QPrinter::DevicePixel).size();
+    bool first = true;
+    for (const TfrmSBEMExecHTMLReport* report : reports) {
+        // The page laid out anew for the sheet, as a print of it alone is.
+        const std::unique_ptr<QTextDocument> doc(report->viewer->document()->clone());
+        doc->documentLayout()->setPaintDevice(&printer);
+        doc->setPageSize(body);
+        for (int page = 0; page < doc->pageCount(); ++page) {
+            if (!first)
+                printer.newPage();
+            first = false;
+            painter.save();
+            painter.translate(0, -page * body.height());
+            doc->drawContents(&painter, QRectF(0, page * body.height(), body.width(), body.height()));
+            painter.restore();
+        }
+    }
+    painter.end();
 }
 
 void TfrmSBEMExecHTMLReport::UpdateButtons()

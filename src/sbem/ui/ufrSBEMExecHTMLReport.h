@@ -22,6 +22,9 @@ public:
     // The page's title, trimmed.
     QString DocumentTitle() const;
     void PrintReport(QPrinter& printer);
+    // The pages one after the other into one print (one file for a PDF
+    // printer), each beginning on a new sheet.
+    static void PrintReports(QPrinter& printer, const QList<TfrmSBEMExecHTMLReport*>& reports);
     void UpdateButtons();
 
     void GoBack();

@@ -28,8 +28,22 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
+#include <QtCharts/QValueAxis>
+#include <QPrinter>
+#include <QProcess>
+
+#include <cmath>
 
 namespace {
+
+// The text of a PDF as pdftotext reads it (a form feed after each page).
+QString PdfText(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 class SbemWindowTest : public SbemTest {
 protected:
@@ -167,7 +181,7 @@ TEST_F(SbemWindowTest, GraphAndFlowModesShowTheSelectedZone)
     QTextDocument values;
     values.setHtml(sankey.laSankeyHeating->text());
     const QString shown = values.toPlainText().simplified();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Rejets: 13.0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Reste (infiltration et autres): 13.0"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Solaires: 15.0"))) << shown.toStdString();
 }
 
@@ -206,6 +220,99 @@ TEST_F(SbemWindowTest, ClosingWhileTheEngineRunsStopsIt)
     EXPECT_TRUE(run.Aborted);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.reExecError->toPlainText().contains(QStringLiteral("Abort sent to calcualtion process")));
+}
+
+TEST_F(SbemWindowTest, PrintingTheTickedPagesToOnePdfKeepsEachInOrder)
+{
+    InstallEngine(QStringLiteral("ok"));
+    run.InputFile = input;
+    run.Mode = 1;
+    TfmSBEMExec window(run, module);
+    window.ShowResults();
+    ASSERT_EQ(window.cklToPrint->count(), 2);
+    for (int i = 0; i < 2; ++i)
+        window.cklToPrint->item(i)->setCheckState(Qt::Checked);
+    const QString pdf = programDir.file(QStringLiteral("reports.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        window.PrintCheckedReportsTo(printer);
+    }
+    const QString text = PdfText(pdf);
+    const qsizetype output = text.indexOf(QStringLiteral("output"));
+    const qsizetype compliance = text.indexOf(QStringLiteral("brukl"));
+    EXPECT_GE(output, 0) << text.toStdString();
+    EXPECT_GT(compliance, output) << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 2) << "each page on a sheet of its own";
+
+    // Only the ticked ones.
+    window.cklToPrint->item(0)->setCheckState(Qt::Unchecked);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        window.PrintCheckedReportsTo(printer);
+    }
+    const QString one = PdfText(pdf);
+    EXPECT_FALSE(one.contains(QStringLiteral("output"))) << one.toStdString();
+    EXPECT_TRUE(one.contains(QStringLiteral("brukl"))) << one.toStdString();
+}
+
+TEST_F(SbemWindowTest, ResultFiguresSayWhatTheyAreTheirUnitAndTheirZone)
+{
+    InstallEngine(QStringLiteral("ok"));
+    run.InputFile = input;
+    run.Mode = 3;
+    TfmSBEMExec window(run, module);
+    window.ShowResults();
+    // The page names the zone whose balance it shows.
+    EXPECT_EQ(window.laSankeyZone->text(), QStringLiteral("Zone : Bureau"));
+    EXPECT_TRUE(window.laSankeyZone->isVisibleTo(window.tsSankey));
+    // The zone's demand is a demand, not final energy; what the other terms
+    // leave of the balance says that infiltration is in it, and how much.
+    QTextDocument heating;
+    heating.setHtml(window.laSankeyHeating->text());
+    const QString shown = heating.toPlainText().simplified();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Besoin de chauffage: 30.0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("dont infiltration: 3.0"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Energie finale"))) << shown.toStdString();
+    QTextDocument cooling;
+    cooling.setHtml(window.laSankeyCooling->text());
+    EXPECT_TRUE(cooling.toPlainText().simplified().contains(QStringLiteral("Besoin de refroidissement: 11.0")))
+        << cooling.toPlainText().toStdString();
+
+    // The end uses listed beside the pie are the pie's slices, hot water too.
+    auto* pie = qobject_cast<QPieSeries*>(window.chTotalUses->chart()->series().value(0));
+    ASSERT_NE(pie, nullptr);
+    QStringList slices;
+    for (QPieSlice* slice : pie->slices())
+        slices << slice->label();
+    EXPECT_EQ(slices, (QStringList{"Équipements", "Chauffage", "Refroidissement", "Auxiliaires", "Éclairage",
+                                   "Eau chaude sanitaire"}));
+    EXPECT_DOUBLE_EQ(pie->slices().last()->value(), module.kbmTotalEndUses.asFloat(0, "DHW"));
+    for (QChartView* view : {window.chTotalUses, window.chTotalFuels, window.chHVACFuels})
+        EXPECT_EQ(view->chart()->title(), QStringLiteral("[MJ/m²]"));
+    EXPECT_TRUE(window.laTotalUses->text().endsWith(QStringLiteral("[MJ/m²]")));
+
+    // Every value axis carries its unit and ticks at round values.
+    const struct {
+        QChartView* view;
+        const char* unit;
+    } charts[] = {{window.chHeating, "[MJ]"}, {window.chCooling, "[MJ]"}, {window.chHVACEndUses, "[MJ/m²]"}};
+    for (const auto& c : charts) {
+        const QList<QAbstractAxis*> axes = c.view->chart()->axes(Qt::Vertical);
+        ASSERT_EQ(axes.size(), 1);
+        auto* axis = qobject_cast<QValueAxis*>(axes.first());
+        ASSERT_NE(axis, nullptr);
+        EXPECT_EQ(axis->titleText(), QString::fromUtf8(c.unit));
+        const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+        const double magnitude = std::pow(10.0, std::floor(std::log10(step)));
+        const double leading = step / magnitude;
+        EXPECT_TRUE(leading == 1 || leading == 2 || leading == 2.5 || leading == 5 || leading == 10)
+            << c.unit << " step " << step;
+        EXPECT_EQ(std::fmod(axis->max(), step), 0.0) << axis->max();
+    }
 }
 
 } // namespace

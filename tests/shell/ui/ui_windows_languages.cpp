@@ -364,6 +364,8 @@ TEST_F(WindowsInEveryLanguageTest, SbemRunWindowWithResultsInTheChosenLanguage)
     // The pages' titles are the engine's own.
     options.allowedObjects << QStringLiteral("frmSBEMExecHTMLReport1") << QStringLiteral("frmSBEMExecHTMLReport2")
                            << QStringLiteral("frmSBEMExecHTMLReport3") << QStringLiteral("frmSBEMExecHTMLReport4");
+    // The zone whose flows are shown, named as the project names it.
+    options.allowedObjects << QStringLiteral("laSankeyZone");
     for (int language = 0; language < 4; ++language) {
         ChooseLanguage(language);
         for (int mode = 1; mode <= 3; ++mode) {
