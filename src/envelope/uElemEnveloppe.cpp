@@ -210,7 +210,11 @@ double TElemEnveloppe::GetIncline() const
 void TElemEnveloppe::ValueWritten(int index)
 {
     TElement::ValueWritten(index);
-    if (index == piAgainst_P || index == piAgainst_S) {
+    // A surface made exterior for want of its link stays so, with its check,
+    // until its adjacency is set to another value: a copy of its own values
+    // (a detach from its model) writes the same adjacency again.
+    if ((index == piAgainst_P || index == piAgainst_S) && m_linkLost
+        && (GetAgainst_P() != agExterior || GetAgainst_S() != 0)) {
         m_linkLost = false;
         m_unresolvedLinkName.clear();
     }
@@ -306,6 +310,15 @@ bool TElemEnveloppe::ReadLegacyProperty(const QString& key, const QString& value
     return true;
 }
 
+bool TElemEnveloppe::AcceptsLinkNamed(const TElement* element) const
+{
+    // A floor of its own zone against the ground, else a zone: a surface
+    // whose zone link the trash cut is exterior until its restore.
+    if (!CanLinkTo(element))
+        return false;
+    return GetAgainst_P() == agGround ? IsOfKind(element, eltElemEnvFloor) : IsOfKind(element, eltElemZone);
+}
+
 bool TElemEnveloppe::CanLinkTo(const TElement* element) const
 {
     if (!element)
@@ -365,7 +378,7 @@ QString TElemEnveloppe::DefaultName() const
     return TranslateText(QStringLiteral("Enveloppe"), QStringLiteral("Enveloppe"));
 }
 
-void TElemEnveloppe::AfterLoadTree()
+void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
 {
     // A layer list inherited by halves stays as the file says: the
     // calculation reads it so, as it did before the project was saved.
@@ -404,14 +417,19 @@ void TElemEnveloppe::AfterLoadTree()
     // adjacency is that of its instances, which carry the links.
     const QString name = std::exchange(m_linkNameToResolve, QString());
     if (IsModel()) {
-        TElement::AfterLoadTree();
+        TElement::AfterLoadTree(context);
         return;
     }
-    TElement* target = name.isEmpty() ? nullptr : FindLinkTarget(name);
+    // The element named among those the surface may link to (a zone against
+    // a zone, a floor of its own zone against the ground); named: whether an
+    // element bears the name at all.
+    TElement* target = name.isEmpty() ? nullptr : ResolveLinkName(name, context);
+    TElement* root = name.trimmed().isEmpty() ? nullptr : Root();
+    const bool named = target || (root && FindLinkNamed(root, name));
     const int k = GetAgainst_P();
-    if (target && k == agZone && CanLinkTo(target)) {
+    if (target && k == agZone) {
         SetLink(target);
-    } else if (k == agGround && (!target || CanLinkTo(target))) {
+    } else if (k == agGround && (!named || target)) {
         SetLink(target);
         if (!target && !name.isEmpty())
             if (TCoreServices* core = Core())
@@ -419,7 +437,7 @@ void TElemEnveloppe::AfterLoadTree()
                     TranslateText(QStringLiteral("EnvFloorNotFound"),
                                   QStringLiteral(u"%s : le plancher \"%s\" est introuvable, la paroi reste contre terre sans lien")),
                     {Variant(Name()), Variant(name)}));
-    } else if (k != agUnheated && k != agNeighbour && !(k == agExterior && target)) {
+    } else if (k != agUnheated && k != agNeighbour && !(k == agExterior && named)) {
         ParseValue(piAgainst_P, QStringLiteral("0"));
         ParseValue(piAgainst_S, QStringLiteral("0"));
         // Made exterior: say so, unless it was exterior without a link name.
@@ -450,7 +468,7 @@ void TElemEnveloppe::AfterLoadTree()
     }
 
     // 3. The children.
-    TElement::AfterLoadTree();
+    TElement::AfterLoadTree(context);
 }
 
 void TElemEnveloppe::AfterLoadTrash()
@@ -471,8 +489,10 @@ TElement* TElemEnveloppe::SetLinkByName(const QString& name)
 TElement* TElemEnveloppe::SetLink(TElement* element)
 {
     TElement* result = TElement::SetLink(element);
-    m_linkLost = false;
-    m_unresolvedLinkName.clear();
+    if (element) {
+        m_linkLost = false;
+        m_unresolvedLinkName.clear();
+    }
     UpdateAdjacencyFromLink(Link());
     return result;
 }

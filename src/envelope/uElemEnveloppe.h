@@ -188,6 +188,9 @@ public:
     // per hour "air_change_day", "_min", "_mean", "_night".
     bool ReadLegacyProperty(const QString& key, const QString& value) override;
     bool CanLinkTo(const TElement* element) const override;
+    // Of the elements it may link to, a link name names a floor of its own
+    // zone for a surface against the ground, else a zone.
+    bool AcceptsLinkNamed(const TElement* element) const override;
     // "elem_adj" = the linked element's name, when linked; for a surface the
     // load made exterior, the name that could not be resolved.
     void WriteHeader(const QString& indent, TBlockWriter& file) override;
@@ -205,7 +208,7 @@ public:
     QString DefaultName() const override;
     // Load repairs (legacy air changes, the link by its remembered name; a
     // model keeps its adjacency, it is never linked), then the children's.
-    void AfterLoadTree() override;
+    void AfterLoadTree(const TLoadContext& context) override;
     void AfterLoadTrash() override;
     // The base's link change, then the adjacency update.
     TElement* SetLinkByName(const QString& name) override;
@@ -289,7 +292,8 @@ public:
     // True when the load repair made the surface exterior because its link
     // could not be resolved (UnresolvedLinkName: the name the file gave, empty
     // when it gave none), or a copy against a zone could not keep its link;
-    // cleared when Against_P, Against_S or the link is set again. The checks
+    // cleared when the surface is linked again or its adjacency is set to
+    // another value (not by a copy of its own values). The checks
     // of the kinds report it, and the file keeps it (see WriteProperties).
     bool LinkLostOnLoad() const { return m_linkLost; }
     const QString& UnresolvedLinkName() const { return m_unresolvedLinkName; }

@@ -845,10 +845,6 @@ TElement* TElement::SetLinkByName(const QString& name)
     return SetLink(root ? FindLinkNamed(root, name) : nullptr);
 }
 
-namespace {
-const QList<TElement*>* g_linkNamesFirstAmong = nullptr;
-} // namespace
-
 TElement* TElement::FindLinkNamed(TElement* root, const QString& name)
 {
     // The building is never a link: a building that bears a zone's name
@@ -861,25 +857,7 @@ TElement* TElement::FindLinkNamed(TElement* root, const QString& name)
     return nullptr;
 }
 
-TLinkNamesFirstAmong::TLinkNamesFirstAmong(const QList<TElement*>& subtrees)
-    : m_previous(std::exchange(g_linkNamesFirstAmong, &subtrees))
-{
-}
-
-TLinkNamesFirstAmong::~TLinkNamesFirstAmong() { g_linkNamesFirstAmong = m_previous; }
-
-TElement* TElement::FindLinkTarget(const QString& name)
-{
-    if (name.trimmed().isEmpty())
-        return nullptr;
-    if (g_linkNamesFirstAmong)
-        for (TElement* subtree : *g_linkNamesFirstAmong)
-            if (!subtree->WithinTrash())
-                if (TElement* target = subtree->FindByName(name, false))
-                    return target;
-    TElement* root = LinkSearchRoot();
-    return root ? FindLinkNamed(root, name) : nullptr;
-}
+bool TElement::AcceptsLinkNamed(const TElement* element) const { return CanLinkTo(element); }
 
 void TElement::CutOutsideLinks(const TElement* subtreeRoot)
 {
@@ -901,13 +879,9 @@ void TElement::CutOutsideLinks(const TElement* subtreeRoot)
 
 void TElement::RestoreLinks()
 {
-    if (!m_link && !m_rememberedLinkName.isEmpty()) {
-        if (TElement* root = LinkSearchRoot()) {
-            TElement* target = FindLinkNamed(root, m_rememberedLinkName);
-            if (target && target != this && CanLinkTo(target))
-                SetLink(target);
-        }
-    }
+    if (!m_link && !m_rememberedLinkName.isEmpty())
+        if (TElement* target = ResolveLinkName(m_rememberedLinkName, TLoadContext()); target && target != this)
+            SetLink(target);
     const QList<TElement*> children = m_children;
     for (TElement* c : children)
         c->RestoreLinks();

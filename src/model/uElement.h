@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 class TElement;
@@ -258,6 +259,26 @@ public:
     virtual QString GetStation() const = 0;
 };
 
+// ---- Reading context --------------------------------------------------------
+
+// What the repairs after a reading (TElement::AfterLoadTree) depend on beyond
+// the elements read. A project read alone needs nothing. A merge puts the
+// elements it read first: their link names are looked for below them before
+// the rest of the project, so that they link among themselves and not to the
+// open project's elements of the same names.
+class TLoadContext {
+public:
+    TLoadContext() = default;
+    explicit TLoadContext(QList<TElement*> linkNamesFirstAmong)
+        : m_linkNamesFirstAmong(std::move(linkNamesFirstAmong))
+    {
+    }
+    const QList<TElement*>& LinkNamesFirstAmong() const { return m_linkNamesFirstAmong; }
+
+private:
+    QList<TElement*> m_linkNamesFirstAmong;
+};
+
 // ---- The element ------------------------------------------------------------
 
 class TElement {
@@ -389,14 +410,18 @@ public:
     // the link cut, so that a restore after the project is read again links
     // the element as before.
     void RememberLinkName(const QString& name) { m_rememberedLinkName = name; }
-    // The element of the project tree (trash excluded) that a link name read
-    // from a file names; while a TLinkNamesFirstAmong scope lives, its
-    // subtrees are searched before the rest of the project. None for an
-    // empty name.
-    TElement* FindLinkTarget(const QString& name);
-    // The element a link name names below root (the building itself, never
-    // a link, is passed over), trash excluded.
+    // The element a link name (read from a file, or remembered by the trash)
+    // names among those this element may link to (AcceptsLinkNamed): first
+    // below the subtrees the context puts first (those in a trash passed
+    // over), then in the project, trash excluded. An element of the same name
+    // that it may not link to is passed over. None for an empty name.
+    TElement* ResolveLinkName(const QString& name, const TLoadContext& context) const;
+    // The first element a link name names below root, whatever its kind (the
+    // building itself, never a link, is passed over), trash excluded.
     static TElement* FindLinkNamed(TElement* root, const QString& name);
+    // Whether a link name may resolve to the element: CanLinkTo here; a kind
+    // whose adjacency tells which of its targets it links to narrows it.
+    virtual bool AcceptsLinkNamed(const TElement* element) const;
 
     // ---- Models ----
     TElement* Model() const { return m_model; }
@@ -511,7 +536,9 @@ public:
     virtual int BoundaryKind(const TElement* zone);
     virtual double ItalianULimit();
     virtual double ItalianGlassULimit();
-    virtual void AfterLoadTree();
+    // After the project (or a merge) is read: the repairs that need other
+    // elements, the links by name first among them (see TLoadContext).
+    virtual void AfterLoadTree(const TLoadContext& context);
     // After the project is read, for the elements in the trash: the links
     // they name wait for their restore.
     virtual void AfterLoadTrash();
@@ -576,6 +603,10 @@ protected:
 private:
     friend class TModelList;
     void ReadBlockLines(TBlockReader& file, bool acceptChildren);
+    // A load warning for a number text of the file that does not read as a
+    // number (binary bytes in a thickness): the element, the key, the text
+    // read and the value taken in its place.
+    void WarnUnreadableNumber(const QString& key, const QString& text, const TBlockReader& file) const;
     void DropModelKeepingValues();
     void RemoveFromParentLists();
     double StationRadiation(int month, int facade) const;
@@ -607,20 +638,6 @@ private:
     quint64 m_zoneInputs = 0;
 };
 
-// While it lives, the link names read from a file are looked for in these
-// subtrees first (those in a trash skipped), and only then in the whole
-// project: the elements a merge reads link among themselves, not to the open
-// project's elements of the same names.
-class TLinkNamesFirstAmong {
-public:
-    explicit TLinkNamesFirstAmong(const QList<TElement*>& subtrees);
-    ~TLinkNamesFirstAmong();
-    TLinkNamesFirstAmong(const TLinkNamesFirstAmong&) = delete;
-    TLinkNamesFirstAmong& operator=(const TLinkNamesFirstAmong&) = delete;
-
-private:
-    const QList<TElement*>* m_previous;
-};
 
 // Month names and the like are not here: see the core services.
 

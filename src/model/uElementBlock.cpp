@@ -85,16 +85,33 @@ QString TElement::ValueToText(int index) const
 
 namespace {
 
-// True when EscapeText leaves the value as it is: no control character, no
-// quote, no DEL and no escape character.
+// True when the value is written as it is: no control character, no quote,
+// no DEL, no escape character, and no space at either end (the reader trims
+// the blanks around a value).
 bool IsPlainValue(const QString& value)
 {
+    if (value.startsWith(u' ') || value.endsWith(u' '))
+        return false;
     for (const QChar c : value) {
         const char16_t u = c.unicode();
         if (u < 32 || u == u'"' || u == u'\'' || u == 127 || u == kEscape.unicode())
             return false;
     }
     return true;
+}
+
+// The value escaped for the file. A space at either end is written as
+// "%x20": the reader, which trims the blanks around a value, then reads what
+// was written (a tab is escaped anyway).
+QString EscapedValue(const QString& value)
+{
+    QString escaped = EscapeText(value, kEscape, kLiteralSet);
+    static const QString space = QStringLiteral("%x20");
+    if (escaped.endsWith(u' '))
+        escaped.replace(escaped.size() - 1, 1, space);
+    if (escaped.startsWith(u' '))
+        escaped.replace(0, 1, space);
+    return escaped;
 }
 
 } // namespace
@@ -110,8 +127,7 @@ void TElement::WriteKeyValue(TBlockWriter& file, const QString& key, const QStri
     if (IsPlainValue(valueText))
         file.WriteLineParts(indent, key, padding, QLatin1String("= "), valueText);
     else
-        file.WriteLineParts(indent, key, padding, QLatin1String("= "),
-                            EscapeText(valueText, kEscape, kLiteralSet));
+        file.WriteLineParts(indent, key, padding, QLatin1String("= "), EscapedValue(valueText));
 }
 
 void TElement::WriteBlock(TBlockWriter& file, int depth, bool inTrash)
@@ -273,7 +289,67 @@ int PropertyIndexOf(const TPropertyTable& table, const QString& key)
     return e.Index;
 }
 
+// True when a value text of a number kind reads as a number (an empty text
+// gives the default, an empty list item 0), or when the kind is no
+// number. A text that does not read takes the fallback of the file format:
+// the default of a number, 0 for an item of a list.
+bool NumberTextReads(TPropertyKind kind, const QString& text)
+{
+    const auto readsAsInt = [](const QString& t) {
+        bool ok = false;
+        (void)t.toInt(&ok, 10);
+        return ok;
+    };
+    const auto readsAsReal = [](const QString& t) {
+        double x = 0;
+        return TryTextToFloat(t, x);
+    };
+    switch (kind) {
+    case pkInt: return text.trimmed().isEmpty() || readsAsInt(text.trimmed());
+    case pkReal: return text.trimmed().isEmpty() || readsAsReal(text);
+    case pkRealList:
+    case pkIntList: {
+        // A control character inside separates items or ends the list: no
+        // list the program writes holds one.
+        for (const QChar c : text)
+            if ((c.unicode() < 32 && c != u'\t') || c.unicode() == 127)
+                return false;
+        for (const QString& item : SplitCommaText(TrimBlanks(text))) {
+            const QString t = TrimBlanks(item);
+            if (!t.isEmpty() && !(kind == pkRealList ? readsAsReal(t) : readsAsInt(t)))
+                return false;
+        }
+        return true;
+    }
+    case pkText:
+    case pkTextList: return true;
+    }
+    return true;
+}
+
 } // namespace
+
+void TElement::WarnUnreadableNumber(const QString& key, const QString& text, const TBlockReader& file) const
+{
+    const int index = PropertyIndexOf(Properties(), key);
+    if (index < 0)
+        return;
+    const TDrelProperty& cell = Cell(index);
+    // "." marks a value inherited from a model: without its model (one the
+    // file does not hold) it takes the default, as the format says.
+    if (text == QLatin1String(".") || NumberTextReads(cell.Kind, text))
+        return;
+    TCoreServices* core = Core();
+    if (!core)
+        return;
+    // The text as the file would hold it: its control bytes made visible.
+    core->AddWarning(FormatText(core->Translate(QStringLiteral("DamagedNumber"),
+                                                QStringLiteral(u"%s : la valeur \"%s\" de %s n'est pas un nombre "
+                                                               u"lisible ; elle est lue comme %s")),
+                                {Variant(m_name), Variant(EscapeText(text, kEscape, kLiteralSet)), Variant(key),
+                                 Variant(ValueToText(index))})
+                     + file.Where());
+}
 
 void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
 {
@@ -316,7 +392,8 @@ void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
         QString value = valueView.toString();
         if (file.FileVersion() >= 2 && valueView.contains(kEscape))
             value = UnescapeText(value, kEscape);
-        ReadProperty(key, value);
+        if (ReadProperty(key, value))
+            WarnUnreadableNumber(key, value, file);
     }
     // The stream ended before the block's END line: the file is cut.
     RaiseBlockNotEnded(file);

@@ -44,6 +44,44 @@ TElement* TElement::FindByName(const QString& name, bool includeTrash)
     return FindNamed(this, base, index, includeTrash);
 }
 
+namespace {
+// The first element below e (e itself first, trash excluded) that bears the
+// name and that accept takes.
+template <class Accept>
+TElement* FindNamedWhere(TElement* e, const QString& base, int index, const Accept& accept)
+{
+    QString b;
+    int n = 0;
+    SplitNameIndex(e->Name(), b, n);
+    if (n == index && SameTextAscii(b, base) && accept(e))
+        return e;
+    for (TElement* c : e->Children())
+        if (TElement* r = FindNamedWhere(c, base, index, accept))
+            return r;
+    return nullptr;
+}
+} // namespace
+
+TElement* TElement::ResolveLinkName(const QString& name, const TLoadContext& context) const
+{
+    if (name.trimmed().isEmpty())
+        return nullptr;
+    QString base;
+    int index = 0;
+    SplitNameIndex(Cp1252Kept(name), base, index);
+    // The building is never a link: a building that bears a zone's name
+    // leaves the zone's surfaces linked to the zone.
+    const auto accept = [this](const TElement* e) {
+        return e->ElementType() != eltElemBuilding && AcceptsLinkNamed(e);
+    };
+    for (TElement* subtree : context.LinkNamesFirstAmong())
+        if (!subtree->WithinTrash())
+            if (TElement* target = FindNamedWhere(subtree, base, index, accept))
+                return target;
+    TElement* root = const_cast<TElement*>(this)->LinkSearchRoot();
+    return root ? FindNamedWhere(root, base, index, accept) : nullptr;
+}
+
 TElement* TElement::FindByGuid(const QString& guid, int flags)
 {
     if (guid.isEmpty())

@@ -75,11 +75,11 @@ int TElement::BoundaryKind(const TElement* zone)
 
 double TElement::ItalianGlassULimit() { return -1; }
 
-void TElement::AfterLoadTree()
+void TElement::AfterLoadTree(const TLoadContext& context)
 {
     const QList<TElement*> children = m_children;
     for (TElement* c : children)
-        c->AfterLoadTree();
+        c->AfterLoadTree(context);
     const QList<TElement*> trash = m_trash;
     for (TElement* c : trash)
         c->AfterLoadTrash();

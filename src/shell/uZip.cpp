@@ -102,6 +102,25 @@ bool StaysInside(const QString& relative)
     return std::none_of(parts.begin(), parts.end(), [](const QString& p) { return p == QLatin1String(".."); });
 }
 
+// True when the name holds a control character (a NUL, a byte below 32,
+// DEL or one of 128-159): no file system keeps such a name as it stands, a
+// NUL cuts it.
+bool HoldsControlCharacter(const QString& name)
+{
+    return std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// The name with its control characters written as \xHH, for a message.
+QString VisibleName(const QString& name)
+{
+    QString visible;
+    for (const QChar c : name)
+        visible += c.category() == QChar::Other_Control
+                       ? QStringLiteral("\\x") + QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper()
+                       : QString(c);
+    return visible;
+}
+
 // The first existing link on the way from the folder to folder/relative
 // (the folder itself excepted), empty when there is none: what is written
 // through a link lands wherever the link points.
@@ -552,6 +571,9 @@ void tZipFile::ExtractTo(int index, const QString& targetName, const QString& ta
     const QString relative = (RestoreFolders ? entry.Folder : QString()) + name;
     if (!StaysInside(relative))
         throw EZipFile(QStringLiteral("ZIP file error: the entry name leaves the target folder: ") + entry.Folder + entry.Name);
+    if (HoldsControlCharacter(relative))
+        throw EZipFile(QStringLiteral("ZIP file error: the entry name holds control characters: ")
+                       + VisibleName(relative));
     const QString target = QDir::cleanPath(folder + QLatin1Char('/') + relative);
     const QString link = LinkOnTheWay(QDir::cleanPath(folder), relative);
     if (!link.isEmpty())

@@ -21,6 +21,7 @@
 
 #include "uCodepage.h"
 #include "uElemBuilding.h"
+#include "envelope/uElemEnvWalls.h"
 #include "envelope/uElemEnveloppe.h"
 #include "uElementFile.h"
 #include "uErrors.h"
@@ -158,11 +159,12 @@ bool SameName(const QString& a, const QString& b)
     return indexA == indexB && SameTextAscii(baseA, baseB);
 }
 
-// Links are stored by name: a merged zone, or a merged element that a merged
-// element is linked to, that bears a name of the open project (its building,
-// or an element in its tree or trash) takes a name of its own, so that its
-// links are found again when the project is read. The names remembered for a
-// restore follow the renamed element; each renaming is told.
+// Links are stored by name: a merged element that can be a link target (a
+// zone, a floor) or that a merged element is linked to, and that bears a name
+// of the open project (its building, or an element in its tree or trash),
+// takes a name of its own, so that the links made to it, now or later, are
+// found again when the project is read. The names remembered for a restore
+// follow the renamed element; each renaming is told.
 void NameMergedElementsApart(TCoreServices& core, TElement& building, const QList<TElement*>& openBefore,
                              const QList<TElement*>& merged)
 {
@@ -179,7 +181,7 @@ void NameMergedElementsApart(TCoreServices& core, TElement& building, const QLis
         CollectSubtree(e, read);
     QList<std::pair<QString, TElement*>> renamed;
     for (TElement* e : std::as_const(read)) {
-        if (!dynamic_cast<TElemZone*>(e) && e->Referrers().isEmpty())
+        if (!dynamic_cast<TElemZone*>(e) && !dynamic_cast<TElemEnvFloor*>(e) && e->Referrers().isEmpty())
             continue;
         if (!takenBefore(e->Name()))
             continue;
@@ -196,11 +198,20 @@ void NameMergedElementsApart(TCoreServices& core, TElement& building, const QLis
     for (TElement* e : std::as_const(read)) {
         if (e->RememberedLinkName().isEmpty())
             continue;
+        // The renamed element of that name that the element may link to
+        // (a zone and a floor may have borne the same name), else the first.
+        TElement* follows = nullptr;
         for (const auto& [old, element] : std::as_const(renamed))
             if (SameName(e->RememberedLinkName(), old)) {
-                e->RememberLinkName(element->Name());
-                break;
+                if (e->AcceptsLinkNamed(element)) {
+                    follows = element;
+                    break;
+                }
+                if (!follows)
+                    follows = element;
             }
+        if (follows)
+            e->RememberLinkName(follows->Name());
     }
 }
 
@@ -453,14 +464,12 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
                     for (TElement* c : into->TrashList())
                         if (!trash.contains(c))
                             read.append(c);
-                    {
-                        const TLinkNamesFirstAmong scope(read);
-                        for (qsizetype i = 0; i < read.size(); ++i) {
-                            if (i < activeRead)
-                                read[i]->AfterLoadTree();
-                            else
-                                read[i]->AfterLoadTrash();
-                        }
+                    const TLoadContext context(read);
+                    for (qsizetype i = 0; i < read.size(); ++i) {
+                        if (i < activeRead)
+                            read[i]->AfterLoadTree(context);
+                        else
+                            read[i]->AfterLoadTrash();
                     }
                     NameMergedElementsApart(*this, *into, children + trash, read);
                 } else {
@@ -472,7 +481,7 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
                     TElement* building =
                         TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr);
                     SetBuilding(building);
-                    building->AfterLoadTree();
+                    building->AfterLoadTree(TLoadContext());
                 }
                 buildingRead = true;
             }

@@ -159,10 +159,10 @@ int TElemItemIsolatedWall::Check(int calcType, QStringList* errors)
     return failed ? 1 : 0;
 }
 
-void TElemItemIsolatedWall::AfterLoadTree()
+void TElemItemIsolatedWall::AfterLoadTree(const TLoadContext& context)
 {
     Construction().RepairLayerInheritance();
-    TElemItem::AfterLoadTree();
+    TElemItem::AfterLoadTree(context);
 }
 
 void TElemItemIsolatedWall::CollectGlazingNames(QStringList& list, bool activeOnly)

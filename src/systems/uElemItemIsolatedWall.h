@@ -97,7 +97,7 @@ public:
     QString EditorFormClass() const override;
     QString DefaultName() const override;
     int Check(int calcType, QStringList* errors) override;
-    void AfterLoadTree() override;
+    void AfterLoadTree(const TLoadContext& context) override;
     void CollectGlazingNames(QStringList& list, bool activeOnly) override;
     void CollectMaterialNames(QStringList& list, bool activeOnly) override;
     double MonthlyWallLoss(int month, TElement* zone) override;

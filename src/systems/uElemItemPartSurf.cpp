@@ -367,10 +367,10 @@ using namespace itemterms;
 
 // ---- The layered items ----------------------------------------------------------------
 
-void TElemItemLayered::AfterLoadTree()
+void TElemItemLayered::AfterLoadTree(const TLoadContext& context)
 {
     Construction().RepairLayerInheritance();
-    TElemItem::AfterLoadTree();
+    TElemItem::AfterLoadTree(context);
 }
 
 void TElemItemLayered::CollectMaterialNames(QStringList& list, bool activeOnly)

@@ -216,7 +216,7 @@ public:
     void GetConstructionModelName(QString& name) { Construction().GetConstructionModelName(name); }
 
     // ---- Overrides of the element interface ----
-    void AfterLoadTree() override;
+    void AfterLoadTree(const TLoadContext& context) override;
     void CollectMaterialNames(QStringList& list, bool activeOnly) override;
     void MigrateMaterialNames() override;
     // The item's loss counts with the losses of its parent surface's kind.

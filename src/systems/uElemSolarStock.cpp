@@ -120,19 +120,21 @@ bool TElemSolarStock::BelongsToZone(const TElement* zone) const
     return IsZone(location) && location->BelongsToZone(zone);
 }
 
-void TElemSolarStock::AfterLoadTree()
+void TElemSolarStock::AfterLoadTree(const TLoadContext& context)
 {
     const QString name = std::exchange(m_locationName, QString());
-    TElement* target = name.isEmpty() ? nullptr : FindLinkTarget(name);
-    if (target && GetAgainst_P() == kInsideZone) {
-        if (CanLinkTo(target)) {
+    TElement* target = name.isEmpty() ? nullptr : ResolveLinkName(name, context);
+    TElement* root = name.trimmed().isEmpty() ? nullptr : Root();
+    const bool named = target || (root && FindLinkNamed(root, name));
+    if (named && GetAgainst_P() == kInsideZone) {
+        if (target) {
             SetLink(target);
         } else {
             ParseValue(piAgainst_P, QStringLiteral("0"));
             ParseValue(piAgainst_S, QStringLiteral("0"));
         }
     }
-    TElemSystem::AfterLoadTree();
+    TElemSystem::AfterLoadTree(context);
 }
 
 void TElemSolarStock::AfterLoadTrash()

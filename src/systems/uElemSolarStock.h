@@ -82,7 +82,7 @@ public:
     QString EditorFormClass() const override;
     QString DefaultName() const override;
     int Check(int calcType, QStringList* errors) override;
-    void AfterLoadTree() override;
+    void AfterLoadTree(const TLoadContext& context) override;
     void AfterLoadTrash() override;
     // The base resolves the name through SetLink, which moves the location.
     TElement* SetLinkByName(const QString& name) override;

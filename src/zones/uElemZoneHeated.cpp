@@ -270,7 +270,7 @@ double TElemZoneHeated::GetMeanHeight() const
 
 // ---- After loading ------------------------------------------------------------------------
 
-void TElemZoneHeated::AfterLoadTree()
+void TElemZoneHeated::AfterLoadTree(const TLoadContext& context)
 {
     try {
         const double sre0 = GetSRE0();
@@ -292,7 +292,7 @@ void TElemZoneHeated::AfterLoadTree()
     } catch (const EHelvora&) {
         // The rates not converted yet stay as they are.
     }
-    TElemZone::AfterLoadTree();
+    TElemZone::AfterLoadTree(context);
 }
 
 // ---- Checks -----------------------------------------------------------------------------

@@ -286,7 +286,7 @@ public:
     // The 16 checks in order; without a list the first failure returns 1.
     int Check(int calcType, QStringList* errors) override;
     // Old air changes per hour become rates per m2; then the children.
-    void AfterLoadTree() override;
+    void AfterLoadTree(const TLoadContext& context) override;
     bool BelongsToZone(const TElement* zone) const override;
     void WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn) override;
     void ReadSBEMProperty(const QString& key, const QString& value,

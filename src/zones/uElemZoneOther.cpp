@@ -105,7 +105,7 @@ int TElemZoneOther::Check(int calcType, QStringList* errors)
     return failed ? 1 : 0;
 }
 
-void TElemZoneOther::AfterLoadTree()
+void TElemZoneOther::AfterLoadTree(const TLoadContext& context)
 {
     try {
         const double area = GetArea_B();
@@ -125,7 +125,7 @@ void TElemZoneOther::AfterLoadTree()
     } catch (...) {
         // A failed conversion keeps the rates as read.
     }
-    TElemZone::AfterLoadTree();
+    TElemZone::AfterLoadTree(context);
 }
 
 bool TElemZoneOther::BelongsToZone(const TElement* zone) const

@@ -41,7 +41,7 @@ public:
     // net volume. The kinds keep only the SBEM message.
     int Check(int calcType, QStringList* errors) override;
     // Air changes per hour of older files become rates per m2; then the children.
-    void AfterLoadTree() override;
+    void AfterLoadTree(const TLoadContext& context) override;
     // The zone has an active child that is neither this zone nor inside it.
     bool BelongsToZone(const TElement* zone) const override;
     // The outdoor-air rate q(month) [m3/(h m2)].

@@ -191,7 +191,7 @@ TEST_F(ContainerTest, RenamingComparesNamesAsTheFileKeepsThem)
     TBlockReader reader(lines, CurrentFileVersion);
     std::unique_ptr<TElement> read(
         TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr));
-    read->AfterLoadTree();
+    read->AfterLoadTree(TLoadContext());
     ASSERT_EQ(read->ChildCount(), 3);
     ASSERT_EQ(read->Child(0)->ChildCount(), 1);
     EXPECT_EQ(read->Child(0)->Child(0)->Link(), read->Child(2));

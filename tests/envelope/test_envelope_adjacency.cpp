@@ -6,6 +6,7 @@
 #include "libraries/uMaterials.h"
 #include "uElementFile.h"
 #include "uHelpers.h"
+#include "uModels.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uElemZoneOther.h"
 
@@ -224,7 +225,7 @@ TEST_F(EnvelopeAdjacencyTest, LinkByNameOnLoad)
         if (*r.name)
             lines.append(QStringLiteral("elem_adj = ") + QLatin1String(r.name));
         TElemEnvWalls* wall = ReadWall(heated, lines);
-        wall->AfterLoadTree();
+        wall->AfterLoadTree(TLoadContext());
         EXPECT_EQ(wall->GetAgainst_P(), r.p);
         EXPECT_EQ(wall->Link(), r.link);
         EXPECT_EQ(!core.Warnings().isEmpty(), r.warned);
@@ -240,9 +241,54 @@ TEST_F(EnvelopeAdjacencyTest, LinkByNameOnLoad)
                               : QStringLiteral(u"Aucun élément adjacent n'était choisi : Mur a été mis contre l'extérieur, vérifier l'adjacence"));
         }
         if (r.checkFails) {
-            // Choosing the adjacency again clears the message.
+            // Written again, the same adjacency keeps the message; another
+            // one clears it, also when the user then sets exterior again.
             wall->SetAgainst_P(0, false, true, true);
+            EXPECT_NE(wall->Check(0, nullptr), 0);
+            wall->SetAgainst_P(agUnheated, false, true, true);
+            wall->SetAgainst_P(agExterior, false, true, true);
             EXPECT_EQ(wall->Check(0, nullptr), 0);
+        }
+        delete wall;
+    }
+}
+
+// A link name finds, among the elements of that name, one the surface may
+// link to: a floor of its own zone against the ground, a zone against a
+// zone; after a reading as after a restore from the trash.
+TEST_F(EnvelopeAdjacencyTest, LinkNamesFindTheKindTheAdjacencyWants)
+{
+    auto* ownFloor = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle"));
+    auto* floorNamedLikeAZone = Make<TElemEnvFloor>(heated, QStringLiteral("Serre"));
+    auto* otherFloor = Make<TElemEnvFloor>(neighbour, QStringLiteral("Dalle"));
+    struct Row {
+        TElement* zone;
+        const char* against;
+        const char* name;
+        TElement* link;
+        int p;
+    };
+    const Row rows[] = {
+        {heated, "1", "Dalle", ownFloor, agGround},
+        {neighbour, "1", "Dalle", otherFloor, agGround},   // not the first Dalle of the project
+        {heated, "3", "Serre", sunspace, agZone},          // not the floor of that name
+        {heated, "1", "Serre", floorNamedLikeAZone, agGround},
+        {neighbour, "1", "Serre", nullptr, agExterior},    // a zone is no ground link
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.zone->Name().toStdString() << " " << r.against << " " << r.name);
+        TElemEnvWalls* wall = ReadWall(r.zone, {QStringLiteral("Name = Mur"),
+                                                QStringLiteral("Against_P = ") + QLatin1String(r.against),
+                                                QStringLiteral("elem_adj = ") + QLatin1String(r.name)});
+        wall->AfterLoadTree(TLoadContext());
+        EXPECT_EQ(wall->Link(), r.link);
+        EXPECT_EQ(wall->GetAgainst_P(), r.p);
+        if (r.link) {
+            wall->MoveToTrash();
+            ASSERT_EQ(wall->Link(), nullptr);
+            wall->RestoreFromTrash();
+            EXPECT_EQ(wall->Link(), r.link) << "restored from the trash";
+            EXPECT_EQ(wall->GetAgainst_P(), r.p);
         }
         delete wall;
     }
@@ -270,7 +316,7 @@ TEST_F(EnvelopeAdjacencyTest, LegacyKeysOnLoad)
                                           QStringLiteral("AIR_CHANGE_DAY = 0.5"),
                                           QStringLiteral("air_change_night = x"),
                                           QStringLiteral("air_change_min = 0.25")});
-    wall->AfterLoadTree();
+    wall->AfterLoadTree(TLoadContext());
     EXPECT_EQ(wall->GetAgainst_P(), 2);
     EXPECT_EQ(wall->GetAgainst_S(), 4);
     EXPECT_DOUBLE_EQ(wall->GetArea_B(), 12.5);
@@ -284,13 +330,13 @@ TEST_F(EnvelopeAdjacencyTest, LegacyKeysOnLoad)
     heated->SetAlevelsHeight(RealArray({3.125, 3.125}), false, false, false);
     TElemEnvWalls* heatedWall = ReadWall(heated, {QStringLiteral("Name = Ancien2"),
                                                   QStringLiteral("air_change_day = 0.5")});
-    heatedWall->AfterLoadTree();
+    heatedWall->AfterLoadTree(TLoadContext());
     EXPECT_DOUBLE_EQ(heatedWall->GetSAir_Change_Day(), 1.25);
     // Without a floor area nothing is converted.
     heated->SetALevelsArea_B(RealArray({0}), false, false, false);
     TElemEnvWalls* bare = ReadWall(heated, {QStringLiteral("Name = Ancien3"),
                                             QStringLiteral("air_change_day = 0.5")});
-    bare->AfterLoadTree();
+    bare->AfterLoadTree(TLoadContext());
     EXPECT_DOUBLE_EQ(bare->GetSAir_Change_Day(), 0);
 }
 
@@ -304,7 +350,7 @@ TEST_F(EnvelopeAdjacencyTest, HalfInheritedLayerListStaysAsTheFileSays)
                                             QStringLiteral("U_Element_Type = a,b")},
                                    model.get());
     ASSERT_EQ(wall->Model(), model.get());
-    wall->AfterLoadTree();
+    wall->AfterLoadTree(TLoadContext());
     EXPECT_FALSE(wall->Cell(TElemEnveloppe::piU_Element_Type).Inherited);
     EXPECT_TRUE(wall->Cell(TElemEnveloppe::piU_Element_Width).Inherited);
     EXPECT_EQ(TextArrayText(wall->GetU_Element_Type()), QStringLiteral("a,b"));
@@ -414,7 +460,7 @@ TEST_F(EnvelopeAdjacencyTest, CopiesKeepTheirLinkOrBecomeExteriorSayingSo)
     TBlockReader reader(withEnd, CurrentFileVersion);
     auto* reread = static_cast<TElemEnvFloor*>(
         TElement::CreateFromFile(TElemEnvFloor::StaticClass(), cellar, reader, nullptr));
-    reread->AfterLoadTree();
+    reread->AfterLoadTree(TLoadContext());
     EXPECT_EQ(reread->GetAgainst_P(), agExterior);
     errors.clear();
     reread->Check(0, &errors);
@@ -442,22 +488,55 @@ TEST_F(EnvelopeAdjacencyTest, UnresolvedLinkNameIsWrittenAgain)
 {
     TElemEnvWalls* wall = ReadWall(heated, {QStringLiteral("Name = Mur"), QStringLiteral("Against_P = 3"),
                                             QStringLiteral("elem_adj = Disparue")});
-    wall->AfterLoadTree();
+    wall->AfterLoadTree(TLoadContext());
     ASSERT_EQ(wall->GetAgainst_P(), agExterior);
     const QStringList lines = BlockKeyLines(wall);
     EXPECT_TRUE(lines.contains(QStringLiteral("  elem_adj         = Disparue")));
     EXPECT_TRUE(lines.contains(QStringLiteral("  Against_P        = 0")));
     TElemEnvWalls* again = ReadWall(heated, lines);
-    again->AfterLoadTree();
+    again->AfterLoadTree(TLoadContext());
     QStringList errors;
     again->Check(0, &errors);
     EXPECT_TRUE(errors.contains(QStringLiteral(u"L'élément adjacent \"Disparue\" est introuvable : Mur a été mis contre l'extérieur, vérifier l'adjacence")))
         << errors.join(u'\n').toStdString();
-    // Chosen again, the surface writes no name.
+    // Set to another adjacency and back, the surface writes no name.
+    again->SetAgainst_P(agUnheated, false, true, true);
     again->SetAgainst_P(agExterior, false, true, true);
     EXPECT_FALSE(BlockKeyLines(again).join(u'\n').contains(QStringLiteral("elem_adj")));
     delete wall;
     delete again;
+}
+
+// A surface the reader made exterior for want of its zone stays so when it
+// leaves its model, by a detach or with the model deleted: its values copied
+// onto itself are no choice of its adjacency. The file keeps the name.
+TEST_F(EnvelopeAdjacencyTest, LeavingItsModelKeepsTheLostLink)
+{
+    const QString lost = QStringLiteral(u"L'élément adjacent \"Disparue\" est introuvable : Mur a été mis contre l'extérieur, vérifier l'adjacence");
+    for (const bool deleteModel : {false, true}) {
+        SCOPED_TRACE(deleteModel ? "the model deleted" : "detached");
+        TElement* model = core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Mur type"))->Model();
+        static_cast<TElemEnvWalls*>(model)->SetAgainst_P(agZone, false, false, false);
+        TElemEnvWalls* wall = ReadWall(heated,
+                                       {QStringLiteral("Name = Mur"), QStringLiteral("Against_P = ."),
+                                        QStringLiteral("elem_adj = Disparue")},
+                                       model);
+        wall->AfterLoadTree(TLoadContext());
+        ASSERT_EQ(wall->GetAgainst_P(), agExterior);
+        ASSERT_TRUE(wall->LinkLostOnLoad());
+
+        if (deleteModel)
+            core.Models().DeleteModel(model);
+        else
+            wall->DetachFromModel();
+        ASSERT_EQ(wall->Model(), nullptr);
+        EXPECT_EQ(wall->GetAgainst_P(), agExterior);
+        QStringList errors;
+        EXPECT_NE(wall->Check(0, &errors), 0);
+        EXPECT_TRUE(errors.contains(lost)) << errors.join(u'\n').toStdString();
+        EXPECT_TRUE(BlockKeyLines(wall).contains(QStringLiteral("  elem_adj         = Disparue")));
+        delete wall;
+    }
 }
 
 TEST_F(EnvelopeAdjacencyTest, LinkNameIsWrittenAndReadBack)
@@ -467,7 +546,7 @@ TEST_F(EnvelopeAdjacencyTest, LinkNameIsWrittenAndReadBack)
     const QStringList keyLines = BlockKeyLines(wall);
     EXPECT_TRUE(keyLines.contains(QStringLiteral("  elem_adj         = Serre")));
     TElemEnvWalls* copy = ReadWall(heated, keyLines);
-    copy->AfterLoadTree();
+    copy->AfterLoadTree(TLoadContext());
     EXPECT_EQ(copy->Link(), sunspace);
     EXPECT_EQ(copy->GetAgainst_P(), 3);
 }
@@ -481,7 +560,7 @@ TEST_F(EnvelopeAdjacencyTest, BuildingNamedLikeAZoneTakesNoLinks)
     TElemEnvWalls* wall = Wall(heated, QStringLiteral("W"), 10, 0.3);
     wall->SetLink(sunspace);
     TElemEnvWalls* copy = ReadWall(heated, BlockKeyLines(wall));
-    copy->AfterLoadTree();
+    copy->AfterLoadTree(TLoadContext());
     EXPECT_EQ(copy->Link(), sunspace);
     EXPECT_EQ(copy->GetAgainst_P(), 3);
 
@@ -627,7 +706,7 @@ TEST_F(EnvelopeAdjacencyTest, TrashedSurfaceKeepsItsLinkThroughTheFile)
         building = static_cast<TElemBuilding*>(
             TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr));
         core.SetBuilding(building);
-        building->AfterLoadTree();
+        building->AfterLoadTree(TLoadContext());
         EXPECT_TRUE(core.Warnings().isEmpty()) << core.Warnings().join(u'\n').toStdString();
         EXPECT_EQ(BlockKeyLines(building), lines);
 

@@ -163,7 +163,7 @@ TEST_F(UnheatedZoneTest, LegacyAirChangesAndCheck)
     TBlockReader reader(lines, CurrentFileVersion);
     auto* room = static_cast<TElemZoneNotHeated*>(
         TElement::CreateFromFile(TElemZoneNotHeated::StaticClass(), building, reader, nullptr));
-    room->AfterLoadTree();
+    room->AfterLoadTree(TLoadContext());
     EXPECT_DOUBLE_EQ(room->GetSAir_Change_Day(), 1.25);
     EXPECT_DOUBLE_EQ(room->GetSAir_Change_Night(), 0.5);
 

@@ -96,6 +96,35 @@ TEST_F(ElementBlockTest, WriteReadWriteIsByteIdentical)
     EXPECT_EQ(core->GuidCount(), 8);
 }
 
+// A value with a space at either end (a name "Mur .0" that a renaming
+// leaves as "Mur ") is written so that the reader, which trims the blanks
+// around a value, reads it as it was: what is read is what the next save
+// writes.
+TEST_F(ElementBlockTest, ValuesWithSpacesAtTheirEndsReadBackAsWritten)
+{
+    NewRoot();
+    const QString names[] = {QStringLiteral("Mur "), QStringLiteral(" Mur"), QStringLiteral("te\t "),
+                             QStringLiteral(" "), QStringLiteral("a  b")};
+    for (const QString& name : names)
+        TElement::Create<TTestZone>(root, name)->SetValue(TTestZone::piLabel, name, false, false, false);
+    const QString first = WriteAll(root);
+    EXPECT_TRUE(first.contains(QStringLiteral("    Name             = Mur%x20\r\n"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("    Name             = te%t%x20\r\n"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("    Name             = a  b\r\n"))) << first.toStdString();
+
+    delete root;
+    root = nullptr;
+    core->ClearGuidRegistry();
+    root = ReadAll(first, 2);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->ChildCount(), int(std::size(names)));
+    for (int i = 0; i < root->ChildCount(); ++i) {
+        EXPECT_EQ(root->Child(i)->Name(), names[i]);
+        EXPECT_EQ(static_cast<TTestZone*>(root->Child(i))->GetLabel(), names[i]);
+    }
+    EXPECT_EQ(WriteAll(root), first);
+}
+
 TEST_F(ElementBlockTest, BlockLayout)
 {
     NewRoot(QStringLiteral("P"));
@@ -424,6 +453,53 @@ TEST_F(ElementBlockTest, ModelNamedOnTheBeginLine)
     EXPECT_TRUE(core->Warnings().first().contains(QStringLiteral("\"Mur\"")));
     EXPECT_TRUE(core->Warnings().first().contains(QStringLiteral("test.bld, ligne 10")));
     EXPECT_FALSE(wrong->AttachToModel(core->Models().Entry(1)->Model()));
+}
+
+// A number that does not read (binary bytes in a thickness, a decimal comma)
+// takes the value the file format gives it, and a load warning names the
+// element, the key and the text read; numbers that read say nothing.
+TEST_F(ElementBlockTest, UnreadableNumbersAreTold)
+{
+    struct Row {
+        const char* key;
+        QString text;
+        const char* taken;
+        QString shown;   // the text as the warning shows it; empty: no warning
+    };
+    const Row rows[] = {
+        {"Area", QStringLiteral("12\x01\x02"), "0", QStringLiteral("12%x01%x02")},
+        {"Area", QStringLiteral("1,5"), "0", QStringLiteral("1,5")},
+        {"Area", QString(), "0", QString()},
+        {"Area", QStringLiteral("."), "0", QString()},   // inherited, from a model the file lacks
+        {"Area", QStringLiteral("2.25"), "2.25", QString()},
+        {"Levels", QStringLiteral(u"2.5,0.1\u00fe\u00ff"), "2.5,0", QStringLiteral(u"2.5,0.1\u00fe\u00ff")},
+        {"Levels", QStringLiteral("2.5\x03"), "2.5", QStringLiteral("2.5%x03")},
+        {"Levels", QStringLiteral("2.5, 3"), "2.5,3", QString()},
+        {"Category", QStringLiteral("4\x7f"), "1", QStringLiteral("4%x7F")},
+        {"Counts", QStringLiteral("1,x,3"), "1,0,3", QStringLiteral("1,x,3")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.key << " " << r.text.toStdString());
+        core->ClearWarnings();
+        const QString key = QLatin1String(r.key);
+        root = ReadAll(QStringLiteral("BEGIN BUILDING\n  BEGIN ZHABIT\n    Name = Z\n    ") + key
+                           + QStringLiteral(" = ") + r.text + QStringLiteral("\n  END\nEND\n"),
+                       2);
+        ASSERT_EQ(root->ChildCount(), 1);
+        TElement* zone = root->Child(0);
+        EXPECT_EQ(zone->ValueToText(zone->Properties().IndexOf(key)), QLatin1String(r.taken));
+        if (r.shown.isEmpty()) {
+            EXPECT_TRUE(core->Warnings().isEmpty()) << core->Warnings().join(u'\n').toStdString();
+        } else {
+            ASSERT_EQ(core->Warnings().size(), 1);
+            EXPECT_EQ(core->Warnings().first(),
+                      QStringLiteral("Z : la valeur \"") + r.shown + QStringLiteral("\" de ") + key
+                          + QStringLiteral(" n'est pas un nombre lisible ; elle est lue comme ")
+                          + QLatin1String(r.taken) + QStringLiteral(" (test.bld, ligne 4)"));
+        }
+        delete root;
+        root = nullptr;
+    }
 }
 
 TEST_F(ElementBlockTest, UnknownKeywordRaisesAndLeavesNoHalfBuiltChild)

@@ -123,11 +123,11 @@ public:
         }
         return false;
     }
-    void AfterLoadTree() override
+    void AfterLoadTree(const TLoadContext& context) override
     {
         if (!m_pendingLink.isEmpty())
             SetLinkByName(m_pendingLink);
-        TElement::AfterLoadTree();
+        TElement::AfterLoadTree(context);
     }
     void CopyPropertiesTo(TElement* destination) const override
     {
@@ -260,7 +260,7 @@ protected:
             } else if (line == QLatin1String("BEGIN BUILDING")) {
                 read = static_cast<TTestRoot*>(
                     TElement::CreateFromFile(TTestRoot::StaticClass(), nullptr, reader, nullptr));
-                read->AfterLoadTree();
+                read->AfterLoadTree(TLoadContext());
             }
         }
         return read;

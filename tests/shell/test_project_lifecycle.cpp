@@ -267,6 +267,54 @@ TEST_F(LifecycleTest, MergedSurfacesLinkToTheZonesTheirFileNames)
     }
 }
 
+// A floor merged in under a name of the open project takes another one: a
+// merged wall restored from the trash finds it again, and a wall linked to
+// it after the merge keeps that link through a save and a reading.
+TEST_F(LifecycleTest, MergedFloorKeepsTheLinksMadeToIt)
+{
+    TdmHelvora& dm = Module();
+    dm.NewProject();
+    auto* home = TElement::Create<TElemZoneHeated>(dm.Building(), QStringLiteral("Logement"));
+    TElement::Create<TElemEnvFloor>(home, QStringLiteral("Dalle"));
+    dm.ClearWarnings();
+    dm.ImportZones(WriteProject(QStringLiteral("workshop.bld"),
+                                {QStringLiteral("FILE_VERSION=2"), QStringLiteral("BEGIN BUILDING"),
+                                 QStringLiteral("  BEGIN ZHABIT"), QStringLiteral("    Name = Atelier"),
+                                 QStringLiteral("    BEGIN ENVELOPPE_FLOOR"), QStringLiteral("      Name = Dalle"),
+                                 QStringLiteral("    END"), QStringLiteral("    BEGIN ENVELOPPE_WALL"),
+                                 QStringLiteral("      Name = Ancien"), QStringLiteral("      status = -1"),
+                                 QStringLiteral("      elem_adj = Dalle"), QStringLiteral("      Against_P = 1"),
+                                 QStringLiteral("    END"), QStringLiteral("  END"), QStringLiteral("END")}));
+    TElement* workshop = dm.Building()->FindByName(QStringLiteral("Atelier"), false);
+    ASSERT_NE(workshop, nullptr);
+    ASSERT_EQ(workshop->ChildCount(), 1);
+    TElement* floor = workshop->Child(0);
+    EXPECT_EQ(floor->Name(), QStringLiteral("Dalle.1"));
+    EXPECT_TRUE(dm.Warnings().join(u'\n').contains(QStringLiteral("\"Dalle.1\""))) << dm.Warnings().join(u'\n').toStdString();
+
+    ASSERT_EQ(workshop->TrashList().size(), 1);
+    auto* old = static_cast<TElemEnvWalls*>(workshop->TrashList().first());
+    old->RestoreFromTrash();
+    EXPECT_EQ(old->Link(), floor);
+    EXPECT_EQ(old->GetAgainst_P(), agGround);
+
+    auto* buried = TElement::Create<TElemEnvWalls>(workshop, QStringLiteral(u"Enterré"));
+    buried->SetLink(floor);
+    ASSERT_EQ(buried->GetAgainst_P(), agGround);
+    dm.SaveProject(File(QStringLiteral("merged.bld")));
+    dm.OpenProject(File(QStringLiteral("merged.bld")), 0);
+    EXPECT_TRUE(dm.Warnings().isEmpty()) << dm.Warnings().join(u'\n').toStdString();
+    workshop = dm.Building()->FindByName(QStringLiteral("Atelier"), false);
+    ASSERT_NE(workshop, nullptr);
+    for (const char* name : {"Ancien", "Enterré"}) {
+        SCOPED_TRACE(name);
+        auto* wall = static_cast<TElemEnvWalls*>(workshop->FindByName(QString::fromUtf8(name), false));
+        ASSERT_NE(wall, nullptr);
+        EXPECT_EQ(wall->Link(), workshop->Child(0));
+        EXPECT_EQ(wall->GetAgainst_P(), agGround);
+    }
+}
+
 // A file whose only zone lies in the trash, merged into a new project.
 TEST_F(LifecycleTest, MergeOfATrashedZoneAloneKeepsItInTheTrash)
 {

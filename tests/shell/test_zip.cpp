@@ -373,6 +373,35 @@ TEST_F(ZipTest, EntryNamesNeverLeaveTheTargetFolder)
     EXPECT_EQ(ReadBytes(target + QStringLiteral("/evil.txt")), QByteArray("harm"));
 }
 
+// A name with a NUL or other control characters cannot stand as a file name
+// as it is (a NUL cuts it): the entry is refused with a message that shows
+// them, and nothing is written.
+TEST_F(ZipTest, EntryNamesWithControlCharactersAreRefused)
+{
+    const QString names[] = {QString(QChar(0x90)) + QChar(0) + QChar(8) + QChar(0x2DC) + QChar(0x90)
+                                 + QStringLiteral("moi.txt"),
+                             QStringLiteral("tab\there.txt"), QStringLiteral("dir\x01/x.txt"),
+                             QStringLiteral("del\x7f.txt")};
+    QList<QPair<QString, QByteArray>> entries;
+    for (const QString& name : names)
+        entries.append({name, QByteArray("harm")});
+    const QString archive = BuildArchive(QStringLiteral("control.zip"), entries);
+
+    const QString target = Path(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    tZipFile zip;
+    zip.Open(archive);
+    ASSERT_EQ(zip.Count(), int(std::size(names)));
+    for (int i = 0; i < zip.Count(); ++i) {
+        const QString error = ErrorOf([&] { zip.ExtractTo(i, QString(), target); });
+        EXPECT_TRUE(error.startsWith(QStringLiteral("ZIP file error: the entry name holds control characters: ")))
+            << i << ": " << error.toStdString();
+    }
+    EXPECT_EQ(ErrorOf([&] { zip.ExtractTo(0, QString(), target); }),
+              QStringLiteral(u"ZIP file error: the entry name holds control characters: \\x90\\x00\\x08\u02DC\\x90moi.txt"));
+    EXPECT_TRUE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
 TEST_F(ZipTest, ExistingFileIsReplacedOnlyWithOverwrite)
 {
     const QString archive = BuildArchive(QStringLiteral("u.zip"), {{QStringLiteral("update.exe"), "new program"}});

@@ -229,7 +229,7 @@ TEST_F(ItemsConstructionTest, MaterialReferencesAndOldNumbers)
     std::unique_ptr<TElemItemDoor> model(TElement::CreateModel<TElemItemDoor>(QStringLiteral("Modele")));
     auto* d = static_cast<TElemItemDoor*>(TElement::CreateFromModel(wall, model.get(), QStringLiteral("D")));
     d->SetU_Element_Type(TextArray({"1600", "1600"}), false, false, false);
-    d->AfterLoadTree();
+    d->AfterLoadTree(TLoadContext());
     EXPECT_TRUE(d->Cell(TElemItemDoor::piU_Element_Type).Inherited);
     EXPECT_TRUE(d->Modified());
     delete d;

@@ -375,7 +375,7 @@ TElemSolarStock* ReadStock(TElement* parent, const QStringList& keyLines)
     TBlockReader reader(lines, CurrentFileVersion);
     auto* s = static_cast<TElemSolarStock*>(
         TElement::CreateFromFile(TElemSolarStock::StaticClass(), parent, reader, nullptr));
-    s->AfterLoadTree();
+    s->AfterLoadTree(TLoadContext());
     return s;
 }
 
@@ -470,7 +470,7 @@ TEST_F(SolarStockTest, AProjectTreeWithItsSolarSystemReadsBack)
     EXPECT_TRUE(out.Lines().contains(QStringLiteral("  BEGIN COLLECTOR")));
     TBlockReader reader(out.Lines().mid(1), CurrentFileVersion);
     std::unique_ptr<TElement> copy(TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr));
-    copy->AfterLoadTree();
+    copy->AfterLoadTree(TLoadContext());
 
     ASSERT_EQ(copy->ChildCount(), 3);
     auto* stock = dynamic_cast<TElemSolarStock*>(copy->Child(0));

@@ -198,7 +198,7 @@ TEST_F(ZoneBase, UnheatedRoomWorkedValues)
     room->SetArea_B(80, false, false, false);
     room->SetVolume_net(200, false, false, false);
     ASSERT_TRUE(room->ReadProperty(QStringLiteral("air_change_day"), QStringLiteral("0.5")));
-    room->AfterLoadTree();
+    room->AfterLoadTree(TLoadContext());
     EXPECT_DOUBLE_EQ(room->GetSAir_Change_Day(), 1.25);
 }
 

@@ -348,7 +348,7 @@ TEST_F(HeatedZoneData, OldAirChangesBecomeRatesPerAreaAfterLoading)
                                 QStringLiteral("  air_change_mean = 0.25"),
                                 QStringLiteral("  air_change_night = 0")});
     EXPECT_DOUBLE_EQ(read->GetSAir_Change_Day(), 0.3);   // not before the whole tree is read
-    read->AfterLoadTree();
+    read->AfterLoadTree(TLoadContext());
     EXPECT_NEAR(read->GetSAir_Change_Day(), 1.2, 1e-12);
     EXPECT_NEAR(read->GetSAir_Change_Mean(), 0.6, 1e-12);
     EXPECT_DOUBLE_EQ(read->GetSAir_Change_Night(), 0.3);   // a rate of 0 changes nothing
@@ -357,7 +357,7 @@ TEST_F(HeatedZoneData, OldAirChangesBecomeRatesPerAreaAfterLoading)
 
     // Without floor area nothing is converted.
     const auto empty = ReadZone({QStringLiteral("  air_change_day = 0.5")});
-    empty->AfterLoadTree();
+    empty->AfterLoadTree(TLoadContext());
     EXPECT_DOUBLE_EQ(empty->GetSAir_Change_Day(), 0.3);
 }
 
