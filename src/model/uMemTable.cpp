@@ -1212,7 +1212,9 @@ int TMemTable::loadFromFile(const QString& fileName, FieldDefs defs)
     if (f.size() > MaxStreamBytes)
         throw EFileError(QStringLiteral("\"%1\" is longer than %2 bytes")
                              .arg(fileName, QString::number(MaxStreamBytes)));
-    const QByteArray bytes = f.read(MaxStreamBytes + 1);
+    // What the file holds, and a byte more to see it grown past the bound
+    // meanwhile: no buffer of the bound's size is taken for a small file.
+    const QByteArray bytes = f.read(qMin(f.size(), MaxStreamBytes) + 1);
     if (f.error() != QFileDevice::NoError)
         throw EFileError(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, f.errorString()));
     return fromStream(bytes, fileName, defs);
