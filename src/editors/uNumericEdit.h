@@ -135,8 +135,8 @@ public:
     // warning limits. Runs whenever the field loses the focus. A typed value
     // outside the range is refused with a beep and the range shown.
     virtual void ValidateAndReformat();
-    // The range the field accepts, as a user reads it ("0 .. 100", ">= 0");
-    // empty when any value goes.
+    // The range the field accepts, as a user reads it ("0 .. 100", "≥ 0",
+    // "> 0, ≤ 100"); empty when any value goes.
     QString RangeText() const;
     // The message of the last value refused for its range (empty when none
     // was); it is shown as a tool tip and in the window's status bar.

@@ -38,6 +38,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using window_texts::Tr;
+
 namespace {
 
 TWallLayersRunner& WallRunner()
@@ -59,11 +61,6 @@ TfmEditMaterials::ResultRunner& ResultRunnerRef()
 {
     static TfmEditMaterials::ResultRunner runner;
     return runner;
-}
-
-QString Tr(const QString& key, const QString& french)
-{
-    return Core() ? Core()->Translate(key, french) : french;
 }
 
 QString Resource(const QString& key, const QString& fallback)

@@ -8,6 +8,7 @@
 #include "libraries/uGlazings.h"
 
 #include "uCoreServices.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QHeaderView>
 #include <QLocale>
@@ -45,11 +46,9 @@ TGlazingCombo::TGlazingCombo(int typeMask, QWidget* parent) : QComboBox(parent),
 
 QStringList TGlazingCombo::ColumnHeads()
 {
-    const auto column = [](const char* key, const QString& french) {
-        return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
-    };
-    return {column("fld_Name", QStringLiteral("Nom")), column("GlazingHeadU", QStringLiteral("U [W/(m²·K)]")),
-            column("GlazingHeadGg", QStringLiteral("Gg")), column("GlazingHeadGp", QStringLiteral("Gp"))};
+    using window_texts::KeyText;
+    return {KeyText("fld_Name", QStringLiteral("Nom")), KeyText("GlazingHeadU", QStringLiteral("U [W/(m²·K)]")),
+            KeyText("GlazingHeadGg", QStringLiteral("Gg")), KeyText("GlazingHeadGp", QStringLiteral("Gp"))};
 }
 
 void TGlazingCombo::showPopup()

@@ -31,6 +31,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using window_texts::Tr;
+
 namespace {
 
 bool UsesGlazing(const TElement* e, const TGlazing* g)
@@ -75,11 +77,6 @@ TNumericEdit* NewEdit(QWidget* parent, const char* name, double max)
     e->SetMaxValue(max);
     e->setAlignment(Qt::AlignRight);
     return e;
-}
-
-QString Tr(const char* key, const QString& french)
-{
-    return Core() ? Core()->Translate(QLatin1String(key), french) : french;
 }
 
 } // namespace
@@ -263,17 +260,15 @@ QString GlazingNormText(const TGlazingList& library, int idNorme)
 void TfmGlazings::SetHeaderLabels()
 {
     // Column titles by their dictionary keys as they stand.
-    const auto title = [](const char* key, const QString& french) {
-        return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
-    };
-    grGlazings->setHorizontalHeaderLabels({title("GlazingsSupplier", QStringLiteral("Producteur")),
-                                           title("fld_Name", QStringLiteral("Nom")), QStringLiteral("U"),
+    using window_texts::KeyText;
+    grGlazings->setHorizontalHeaderLabels({KeyText("GlazingsSupplier", QStringLiteral("Producteur")),
+                                           KeyText("fld_Name", QStringLiteral("Nom")), QStringLiteral("U"),
                                            QStringLiteral("Gg"), QStringLiteral("Gp"),
-                                           title("fld_Locked", QStringLiteral("Verrouillé")),
-                                           title("GlazingsTGLZ1", QStringLiteral("Vitrage")),
-                                           title("GlazingsTGLZ2", QStringLiteral("Isol. trans.")),
-                                           title("GlazingsTGLZ4", QStringLiteral("Capteur")),
-                                           title("fld_Norme", QStringLiteral("Norme"))});
+                                           KeyText("fld_Locked", QStringLiteral("Verrouillé")),
+                                           KeyText("GlazingsTGLZ1", QStringLiteral("Vitrage")),
+                                           KeyText("GlazingsTGLZ2", QStringLiteral("Isol. trans.")),
+                                           KeyText("GlazingsTGLZ4", QStringLiteral("Capteur")),
+                                           KeyText("fld_Norme", QStringLiteral("Norme"))});
 }
 
 void TfmGlazings::AfterTranslate(int)

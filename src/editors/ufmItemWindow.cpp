@@ -20,6 +20,7 @@
 #include "uElemBuilding.h"
 #include "uMemTable.h"
 #include "zones/uElemZoneHeated.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -49,6 +50,8 @@ void RegisterWindowEditors()
     });
 }
 
+using window_texts::Tr;
+
 namespace {
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text)
@@ -66,11 +69,6 @@ QLabel* NewMark(QWidget* parent, const char* name)
     l->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     l->hide();
     return l;
-}
-
-QString Tr(const char* key, const QString& french)
-{
-    return Core() ? Core()->Translate(QLatin1String(key), french) : french;
 }
 
 QString LimitText(double v) { return QString::number(RoundDigits(v, 3)); }

@@ -21,26 +21,18 @@
 
 #include <algorithm>
 
+using window_texts::KeyText;
+using window_texts::Tr;
+
 namespace {
 
 enum { colName, colConductivity, colMuMin, colMuMax, colLocked, colCount };
-
-// A field's name as the libraries show it (the "fld_" entries of the dictionary).
-QString Field(const char* key, const QString& french)
-{
-    return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
-}
 
 QTableWidgetItem* NumberItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
-}
-
-QString Tr(const QString& key, const QString& french)
-{
-    return Core() ? Core()->Translate(key, french) : french;
 }
 
 QString Number(double value, int decimals)
@@ -158,11 +150,11 @@ void TfmMatComposite::done(int result)
 void TfmMatComposite::SetHeaderLabels()
 {
     grWalls->setHorizontalHeaderLabels(
-        {Field("fld_Name", QStringLiteral("Nom")), Field("fld_Conductivity", QStringLiteral("Conductivité [W/(m·K)]")),
-         Field("fld_Mu_Min", QStringLiteral("µ min")), Field("fld_Mu_Max", QStringLiteral("µ max")),
-         Field("fld_Locked", QStringLiteral("Verrouillé"))});
-    grMyWalls->setHorizontalHeaderLabels({Field("fld_LayerThicknessCm", QStringLiteral("Epaisseur [cm]")),
-                                          Field("fld_matName", QStringLiteral("Matériau"))});
+        {KeyText("fld_Name", QStringLiteral("Nom")), KeyText("fld_Conductivity", QStringLiteral("Conductivité [W/(m·K)]")),
+         KeyText("fld_Mu_Min", QStringLiteral("µ min")), KeyText("fld_Mu_Max", QStringLiteral("µ max")),
+         KeyText("fld_Locked", QStringLiteral("Verrouillé"))});
+    grMyWalls->setHorizontalHeaderLabels({KeyText("fld_LayerThicknessCm", QStringLiteral("Epaisseur [cm]")),
+                                          KeyText("fld_matName", QStringLiteral("Matériau"))});
 }
 
 void TfmMatComposite::AfterTranslate(int)

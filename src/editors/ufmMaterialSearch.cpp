@@ -27,12 +27,9 @@
 
 #include <algorithm>
 
-namespace {
+using window_texts::Tr;
 
-QString Tr(const QString& key, const QString& french)
-{
-    return Core() ? Core()->Translate(key, french) : french;
-}
+namespace {
 
 QString Resource(const QString& key, const QString& fallback)
 {

@@ -24,13 +24,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+using window_texts::KeyText;
 
-// A field's name as the libraries show it (the "fld_" entries of the dictionary).
-QString Field(const char* key, const QString& french)
-{
-    return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
-}
+namespace {
 
 enum { colName, colConductivity, colMuMin, colMuMax, colEmissivity, colLocked, colCount };
 
@@ -134,7 +130,7 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
     int row = 0;
     auto addField = [&](const char* labelName, const char* key, const QString& french, QWidget* edit,
                         const QString& unit, bool required) {
-        auto* label = new QLabel(Field(key, french), this);
+        auto* label = new QLabel(KeyText(key, french), this);
         m_fieldLabels.push_back({label, key, french});
         if (labelName)
             label->setObjectName(QString::fromLatin1(labelName));
@@ -274,9 +270,9 @@ void TfmMaterials::SetRow(int row, TMaterial* m)
 void TfmMaterials::SetHeaderLabels()
 {
     grMaterials->setHorizontalHeaderLabels(
-        {Field("fld_matName", QStringLiteral("Matériau")), Field("fld_Conductivity", QStringLiteral("Conductivité [W/mK]")),
-         Field("fld_Mu_Min", QStringLiteral("Mu min")), Field("fld_Mu_Max", QStringLiteral("Mu max")),
-         Field("fld_Emissivity", QStringLiteral("Emissivité")), Field("fld_Locked", QStringLiteral("Verrouillé"))});
+        {KeyText("fld_matName", QStringLiteral("Matériau")), KeyText("fld_Conductivity", QStringLiteral("Conductivité [W/mK]")),
+         KeyText("fld_Mu_Min", QStringLiteral("Mu min")), KeyText("fld_Mu_Max", QStringLiteral("Mu max")),
+         KeyText("fld_Emissivity", QStringLiteral("Emissivité")), KeyText("fld_Locked", QStringLiteral("Verrouillé"))});
 }
 
 void TfmMaterials::AfterTranslate(int)
@@ -285,7 +281,7 @@ void TfmMaterials::AfterTranslate(int)
     // names follow the language menu.
     SetHeaderLabels();
     for (const TFieldLabel& f : m_fieldLabels)
-        f.Label->setText(Field(f.Key, f.French));
+        f.Label->setText(KeyText(f.Key, f.French));
     QStringList groups;
     m_library.GetGroupNames(groups);
     for (int i = 1; i < deGroup->count(); ++i) {

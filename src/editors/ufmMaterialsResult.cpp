@@ -5,6 +5,7 @@
 
 #include "uCoreServices.h"
 #include "uMemTable.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -18,13 +19,11 @@ TfmMaterialsResult::TfmMaterialsResult(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     grResults = new QTableWidget(0, 4, this);
     grResults->setObjectName(QStringLiteral("grResults"));
-    const auto head = [](const char* key, const QString& french) {
-        return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
-    };
-    grResults->setHorizontalHeaderLabels({head("fld_Name", QStringLiteral("Nom")),
-                                          head("MatResHeadTemp", QStringLiteral("Température [°C]")),
-                                          head("MatResHeadPH2O", QStringLiteral("Pression de vapeur [Pa]")),
-                                          head("MatResHeadPSat", QStringLiteral("Pression de saturation [Pa]"))});
+    using window_texts::KeyText;
+    grResults->setHorizontalHeaderLabels({KeyText("fld_Name", QStringLiteral("Nom")),
+                                          KeyText("MatResHeadTemp", QStringLiteral("Température [°C]")),
+                                          KeyText("MatResHeadPH2O", QStringLiteral("Pression de vapeur [Pa]")),
+                                          KeyText("MatResHeadPSat", QStringLiteral("Pression de saturation [Pa]"))});
     grResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every column as wide as it reads.
     grResults->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

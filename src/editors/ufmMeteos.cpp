@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+using window_texts::Tr;
+
 namespace {
 
 QString MonthText(int month)
@@ -65,11 +67,6 @@ QLabel* AddValueRow(QGridLayout* grid, int row, const char* name, const QString&
     return value;
 }
 
-QString Tr(const char* key, const QString& french)
-{
-    return Core() ? Core()->Translate(QLatin1String(key), french) : french;
-}
-
 }  // namespace
 
 TfmMeteos::TfmMeteos(TMeteoList& library, QWidget* parent) : QDialog(parent), m_library(library)
@@ -79,13 +76,11 @@ TfmMeteos::TfmMeteos(TMeteoList& library, QWidget* parent) : QDialog(parent), m_
 
     grMeteos = new QTableWidget(0, 4, this);
     grMeteos->setObjectName(QStringLiteral("grMeteos"));
-    const auto field = [](const char* key, const QString& french) {
-        return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
-    };
-    grMeteos->setHorizontalHeaderLabels({field("fld_Country", QStringLiteral("Pays")),
-                                         field("fld_State", QStringLiteral("Canton / région")),
-                                         field("fld_Name", QStringLiteral("Nom")),
-                                         field("fld_Reference", QStringLiteral("Référence"))});
+    using window_texts::KeyText;
+    grMeteos->setHorizontalHeaderLabels({KeyText("fld_Country", QStringLiteral("Pays")),
+                                         KeyText("fld_State", QStringLiteral("Canton / région")),
+                                         KeyText("fld_Name", QStringLiteral("Nom")),
+                                         KeyText("fld_Reference", QStringLiteral("Référence"))});
     grMeteos->setSelectionBehavior(QAbstractItemView::SelectRows);
     grMeteos->setSelectionMode(QAbstractItemView::SingleSelection);
     grMeteos->setEditTriggers(QAbstractItemView::NoEditTriggers);

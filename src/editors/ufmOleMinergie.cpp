@@ -4,6 +4,7 @@
 #include "model/uTranslater.h"
 #include "reports/uMinergieWorkbook.h"
 #include "zones/uElemZoneHeated.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,13 +21,9 @@
 #include <csignal>
 #include <unistd.h>
 
-namespace {
+using window_texts::Tr;
 
-QString Tr(const char* key, const QString& french)
-{
-    TCoreServices* core = Core();
-    return core ? core->Translate(QLatin1String(key), french) : french;
-}
+namespace {
 
 QString& CalcProgram()
 {

@@ -109,17 +109,15 @@ void TfmSearchGlazing::SetHeaderLabels()
 {
     // Column titles through the dictionary; the symbols read alike in
     // every language.
-    const auto title = [](const char* key, const QString& french) {
-        return Core() ? Core()->TranslateKey(QLatin1String(key), french) : french;
-    };
-    grInfo->setHorizontalHeaderLabels({title("Supplier", QStringLiteral("Fabricant")),
-                                       title("fld_Name", QStringLiteral("Nom")), QStringLiteral("U"),
+    using window_texts::KeyText;
+    grInfo->setHorizontalHeaderLabels({KeyText("Supplier", QStringLiteral("Fabricant")),
+                                       KeyText("fld_Name", QStringLiteral("Nom")), QStringLiteral("U"),
                                        QStringLiteral("Gp"), QStringLiteral("Gg"),
-                                       title("GlazingHeadTLum", QStringLiteral("T lum.")),
-                                       title("GlazingsTGLZ1", QStringLiteral("Vitrage")),
-                                       title("GlazingsTGLZ2", QStringLiteral("Isol. trans.")),
-                                       title("GlazingsTGLZ4", QStringLiteral("Capteur")),
-                                       title("fld_Norme", QStringLiteral("Norme"))});
+                                       KeyText("GlazingHeadTLum", QStringLiteral("T lum.")),
+                                       KeyText("GlazingsTGLZ1", QStringLiteral("Vitrage")),
+                                       KeyText("GlazingsTGLZ2", QStringLiteral("Isol. trans.")),
+                                       KeyText("GlazingsTGLZ4", QStringLiteral("Capteur")),
+                                       KeyText("fld_Norme", QStringLiteral("Norme"))});
 }
 
 void TfmSearchGlazing::AfterTranslate(int) { SetHeaderLabels(); }

@@ -19,6 +19,7 @@
 #include "zones/uHeatedZoneData.h"
 #include "zones/uIntermittentHeating.h"
 #include "zones/uStandardValues.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -47,6 +48,8 @@
 #include <functional>
 #include <exception>
 
+using window_texts::Tr;
+
 namespace {
 
 TfmZoneHeated::TMinergieLink& MinergieLink()
@@ -64,12 +67,6 @@ std::function<void(const QString&)>& MessageSink()
 {
     static std::function<void(const QString&)> sink = &ShowMessageBox;
     return sink;
-}
-
-QString Tr(const char* key, const QString& french)
-{
-    TCoreServices* core = Core();
-    return core ? core->Translate(QLatin1String(key), french) : french;
 }
 
 // A number in the shortest general form, with the user's decimal separator.

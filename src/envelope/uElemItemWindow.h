@@ -91,9 +91,11 @@ class TElemItemWindow : public TElemItem, public IZoneWindow {
     HV_DECLARE_PROPERTIES(TElemItem, TELEMITEMWINDOW_PROPS)
 
 public:
-    // ---- Accessors (GetFrm_Fraction and GetCrtn_Fraction also answer the
-    // zone's IZoneWindow) ----
+    // ---- Accessors ----
     TELEMITEMWINDOW_PROPS(HV_ITEM_ACCESSORS_)
+    // The zone's IZoneWindow.
+    double FrameFraction() const override { return GetFrm_Fraction(); }
+    double CurtainFraction() const override { return GetCrtn_Fraction(); }
 
     // ---- Glazing ----
     // inherit: the glazing is the model window's (the given one is ignored).

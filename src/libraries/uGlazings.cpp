@@ -39,24 +39,6 @@ QString DisplayField(const QString& code)
     return QStringLiteral("display-") + code;
 }
 
-// Replaces the "%s" markers one after the other by the arguments; the text is
-// never used as a format and inserted arguments are not scanned.
-QString FillMessage(const QString& text, std::initializer_list<QString> args)
-{
-    QString result;
-    qsizetype from = 0;
-    for (const QString& arg : args) {
-        const qsizetype at = text.indexOf(QStringLiteral("%s"), from);
-        if (at < 0)
-            break;
-        result += text.mid(from, at - from);
-        result += arg;
-        from = at + 2;
-    }
-    result += text.mid(from);
-    return result;
-}
-
 QString ErrorText(const std::exception& e)
 {
     if (const auto* helvora = dynamic_cast<const EHelvora*>(&e))
@@ -373,10 +355,10 @@ bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
 {
     CalculationInputsChanged();
     auto report = [&](const QString& reason) {
-        const QString message = FillMessage(
+        const QString message = FormatText(
             Translate(QStringLiteral("GlazingReadError"),
                       QStringLiteral("Erreur de lecture sur le fichier de vitrages \"%s\" : %s")),
-            {fileName, reason});
+            {Variant(fileName), Variant(reason)});
         Trace(message);
         if (errors)
             *errors << message;
@@ -451,11 +433,11 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
     const QString fileName = UserFolder() + kUserFile;
     auto fail = [&](const QString& reason) {
         if (error)
-            *error = FillMessage(
+            *error = FormatText(
                 Translate(QStringLiteral("GlazingSaveError"),
                           QStringLiteral("Le vitrage n'a pas pu être enregistré dans le fichier "
                                          "\"%s\" : %s")),
-                {fileName, reason});
+                {Variant(fileName), Variant(reason)});
         return false;
     };
 

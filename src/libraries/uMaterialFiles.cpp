@@ -29,24 +29,6 @@
 
 namespace {
 
-// Fills "%s" placeholders in order. The template is a text of the dictionary:
-// it is never used as a format string, and the arguments are not rescanned.
-QString FillPlaceholders(const QString& pattern, const QStringList& args)
-{
-    QString result;
-    int next = 0;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == u'%' && i + 1 < pattern.size() && pattern[i + 1] == u's'
-            && next < args.size()) {
-            result += args[next++];
-            ++i;
-        } else {
-            result += pattern[i];
-        }
-    }
-    return result;
-}
-
 QString FolderFile(const QString& folder, const char* name)
 {
     return QDir(folder).filePath(QLatin1String(name));
@@ -204,10 +186,10 @@ bool TMaterialList::ImportMctFile(const QString& fileName, QStringList& errors, 
         ini.ReadSections(sections);
         if (sections.isEmpty()) {
             ok = false;
-            errors.append(FillPlaceholders(
+            errors.append(FormatText(
                 Translate(QStringLiteral("MaterialReadEmpty"),
                           QStringLiteral("Le fichier \"%s\" est vide ou incompréhensible")),
-                {fileName}));
+                {Variant(fileName)}));
         }
         for (const QString& section : sections) {
             auto m = std::make_unique<TMaterial>(this);
@@ -215,11 +197,11 @@ bool TMaterialList::ImportMctFile(const QString& fileName, QStringList& errors, 
                 m->ReadFromIni(ini, section);
             } catch (const EHelvora& e) {
                 ok = false;
-                errors.append(FillPlaceholders(
+                errors.append(FormatText(
                                   Translate(QStringLiteral("MaterialDataError"),
                                             QStringLiteral("Erreur de donnée sur le fichier \"%s\" "
                                                            "pour l'élément %s")),
-                                  {fileName, section})
+                                  {Variant(fileName), Variant(section)})
                               + u'\n' + e.message());
                 continue;
             }

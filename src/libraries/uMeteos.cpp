@@ -27,25 +27,6 @@ QString TrimControls(const QString& s)
     return s.mid(begin, end - begin);
 }
 
-// Replaces the "%s" markers of a message one after the other by the
-// arguments. The message may come from the dictionary: it is only searched
-// for "%s", never used as a format, and inserted arguments are not scanned.
-QString FillMessage(const QString& text, std::initializer_list<QString> args)
-{
-    QString result;
-    qsizetype from = 0;
-    for (const QString& arg : args) {
-        const qsizetype at = text.indexOf(QStringLiteral("%s"), from);
-        if (at < 0)
-            break;
-        result += text.mid(from, at - from);
-        result += arg;
-        from = at + 2;
-    }
-    result += text.mid(from);
-    return result;
-}
-
 // Number of items that the strict list reader cuts from a key's text: the
 // text is trimmed and cut at each ","; a trailing comma adds no item.
 int ListItemCount(const TMemIniFileEx& ini, const QString& section, const QString& key)
@@ -417,10 +398,10 @@ bool TMeteoList::LoadFromFile(const QString& fileName, QStringList& errors)
         QStringList sections;
         ini.ReadSections(sections);
         if (sections.isEmpty()) {
-            errors << FillMessage(
+            errors << FormatText(
                 Translate(QStringLiteral("MeteoReadEmpty"),
                           QStringLiteral("Le fichier \"%s\" est vide ou incompréhensible")),
-                {fileName});
+                {Variant(fileName)});
             return false;
         }
         for (const QString& section : sections) {
@@ -429,11 +410,11 @@ bool TMeteoList::LoadFromFile(const QString& fileName, QStringList& errors)
                 meteo->ReadFromIni(ini, section);
             } catch (const EAbort&) {
                 result = false;
-                errors << FillMessage(
+                errors << FormatText(
                     Translate(QStringLiteral("MeteoDataError"),
                               QStringLiteral("Erreur de donnée sur le fichier \"%s\" pour "
                                              "l'élément %s")),
-                    {fileName, section});
+                    {Variant(fileName), Variant(section)});
                 continue;
             }
             if (const TMeteo* known = FindMeteo(section)) {

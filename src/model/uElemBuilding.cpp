@@ -389,7 +389,7 @@ void TElemBuilding::StationCountry(QString& country) const
     const auto* building = dynamic_cast<const IBuildingQueries*>(core->Building());
     const auto* stations = dynamic_cast<const IStationCountry*>(core->StationLibrary());
     QString found;
-    if (building && stations && stations->StationCountry(building->GetStation(), found))
+    if (building && stations && stations->StationCountry(building->StationName(), found))
         country = found;
 }
 

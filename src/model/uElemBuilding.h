@@ -337,7 +337,7 @@ public:
     // end). EConvertError when a stored month is not 1..12.
     int FirstHeatingMonth() const override;
     int LastHeatingMonth() const override;
-    // (GetStation, generated above, answers the station for the element model.)
+    QString StationName() const override { return GetStation(); }
 
     // The station's altitude under SIAJust, SIAMin and SIAMinP (EMissingStation
     // when the climate library does not hold it), else the property Altitude.

@@ -256,7 +256,8 @@ public:
     virtual int CalcType() const = 0;
     virtual int FirstHeatingMonth() const = 0;
     virtual int LastHeatingMonth() const = 0;
-    virtual QString GetStation() const = 0;
+    // The name of the building's climate station.
+    virtual QString StationName() const = 0;
 };
 
 // ---- Reading context --------------------------------------------------------
@@ -648,9 +649,6 @@ struct THV4AgainstValue {
 };
 extern const THV4AgainstValue HV4AgainstValues[18];
 
-// Formats a text with %s, %d, %f, %g, %x (flags, width and precision as in
-// printf) from the arguments in order; "%%" gives "%".
-QString FormatText(const QString& format, const QList<Variant>& arguments);
 
 // ASCII case-insensitive equality (non-ASCII characters compared exactly).
 bool SameTextAscii(const QString& a, const QString& b);

@@ -246,7 +246,7 @@ double TElement::StationLatitude() const
     if (!building || !core || !core->StationLibrary())
         return 0;
     TStationClimate climate;
-    return core->StationLibrary()->StationClimate(building->GetStation(), climate) ? climate.Latitude
+    return core->StationLibrary()->StationClimate(building->StationName(), climate) ? climate.Latitude
                                                                                    : 0;
 }
 
@@ -257,7 +257,7 @@ double TElement::StationRadiation(int month, int facade) const
         core ? dynamic_cast<const IBuildingQueries*>(core->Building()) : nullptr;
     if (!building)
         building = dynamic_cast<const IBuildingQueries*>(Root());
-    const QString station = building ? building->GetStation() : QString();
+    const QString station = building ? building->StationName() : QString();
     TStationClimate c;
     if (!core || !core->StationLibrary() || !core->StationLibrary()->StationClimate(station, c))
         throw EHelvora(TranslateText(QStringLiteral("MissingMeteo"),
@@ -277,66 +277,3 @@ double TElement::StationRadiationSouth(int month) const { return StationRadiatio
 double TElement::StationRadiationWest(int month) const { return StationRadiation(month, West); }
 double TElement::StationRadiationNorth(int month) const { return StationRadiation(month, North); }
 
-// ---- Text formatting ---------------------------------------------------------------------------
-
-QString FormatText(const QString& format, const QList<Variant>& arguments)
-{
-    QString out;
-    int next = 0;
-    const qsizetype n = format.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar ch = format[i];
-        if (ch != QLatin1Char('%') || i + 1 >= n) {
-            out += ch;
-            continue;
-        }
-        if (format[i + 1] == QLatin1Char('%')) {
-            out += QLatin1Char('%');
-            ++i;
-            continue;
-        }
-        // %[-][width][.precision]type
-        qsizetype j = i + 1;
-        bool left = false;
-        if (j < n && format[j] == QLatin1Char('-')) {
-            left = true;
-            ++j;
-        }
-        int width = 0;
-        while (j < n && format[j].isDigit())
-            width = width * 10 + format[j++].digitValue();
-        int precision = -1;
-        if (j < n && format[j] == QLatin1Char('.')) {
-            ++j;
-            precision = 0;
-            while (j < n && format[j].isDigit())
-                precision = precision * 10 + format[j++].digitValue();
-        }
-        if (j >= n) {
-            out += format.mid(i);
-            break;
-        }
-        const QChar type = format[j].toLower();
-        const Variant arg = next < arguments.size() ? arguments.at(next) : Variant();
-        QString text;
-        switch (type.unicode()) {
-        case u's': text = arg.toText(); if (precision >= 0) text = text.left(precision); break;
-        case u'd': text = QString::number(arg.toInt()); break;
-        case u'f': text = QString::number(arg.toReal(), 'f', precision < 0 ? 2 : precision); break;
-        case u'n': text = QString::number(arg.toReal(), 'f', precision < 0 ? 2 : precision); break;
-        case u'g': text = QString::number(arg.toReal(), 'g', precision < 0 ? 15 : precision); break;
-        case u'e': text = QString::number(arg.toReal(), 'e', precision < 0 ? 15 : precision); break;
-        case u'x': text = QString::number(arg.toInt(), 16).toUpper(); break;
-        default:
-            out += format.mid(i, j - i + 1);
-            i = j;
-            continue;
-        }
-        ++next;
-        if (text.size() < width)
-            text = left ? text.leftJustified(width) : text.rightJustified(width);
-        out += text;
-        i = j;
-    }
-    return out;
-}

@@ -1214,7 +1214,9 @@ int TMemTable::loadFromFile(const QString& fileName, FieldDefs defs)
         throw EFileError(FileFailureMessage(TFileAccess::Read, fileName, errno));
     if (f.size() > MaxStreamBytes)
         throw EFileError(FileTooLargeMessage(fileName, f.size(), MaxStreamBytes));
-    const QByteArray bytes = f.read(MaxStreamBytes + 1);
+    // What the file holds, and a byte more to see it grown past the bound
+    // meanwhile: no buffer of the bound's size is taken for a small file.
+    const QByteArray bytes = f.read(qMin(f.size(), MaxStreamBytes) + 1);
     if (f.error() != QFileDevice::NoError)
         throw EFileError(FileFailureMessage(TFileAccess::Read, fileName, errno));
     return fromStream(bytes, fileName, defs);

@@ -3,6 +3,7 @@
 
 #include "uCodepage.h"
 #include "uErrors.h"
+#include "uHelpers.h"
 #include "uMemTable.h"
 #include "uProgramDir.h"
 #include "uTranslater.h"
@@ -897,9 +898,7 @@ QString ReportNumber(double value, int decimals)
         // rounded before it is shown, so that a figure formed here (a total,
         // a mean) prints as a row rounded beforehand would: a lone zone's
         // 390.15 is 390.2 in its row and in the total alike.
-        const double p = std::pow(10.0, decimals);
-        const double rounded = value > 0 ? std::trunc(value * p + 0.5) / p : std::trunc(value * p - 0.5) / p;
-        const QString s = QString::number(rounded, 'f', decimals);
+        const QString s = QString::number(RoundDecimals(value, decimals), 'f', decimals);
         // No "-0.0": a value that rounds to zero is shown unsigned.
         return s.toDouble() == 0 ? QString::number(0.0, 'f', decimals) : s;
     }

@@ -90,9 +90,10 @@ public:
     // EHelvora for a name the module does not own.
     TMemTable& Table(const QString& name) const;
     // The unrounded figures of a table whose rows print rounded ones (the
-    // element, bridge and monthly balance tables): same columns, same rows;
-    // nullptr for the other tables. Not exported: the pages form their
-    // totals from them.
+    // element and bridge tables, the seasonal, monthly and Minergie balances,
+    // the Minergie-P table and, once an Italian pass filled it, the Italian
+    // zone table): same columns, same rows; nullptr for the other tables. Not
+    // exported: the pages form their totals from them.
     TMemTable* ExactTable(const QString& name) const;
     // The names of every table, in the order of the results export.
     static const QStringList& TableNames();

@@ -29,28 +29,34 @@ QString ExceptionText(const std::exception& e)
 
 } // namespace
 
+std::vector<int> PassValueSets(int calcType)
+{
+    if (calcType == 2)
+        return {2, 1};
+    if (calcType == 3)
+        return {2, 3};
+    return {SIAVariantOf(calcType)};
+}
+
 void FillBatchReport(TdmReport3SIA380& report, int calcType)
 {
     bool done = false;
     double meanQh = 0;
+    std::vector<double> meanQhs;
     report.ClearMinergieTables();
-    if (calcType == 2) {
-        report.FillReportTables(done, meanQh, 2);
-        const double minergieQh = meanQh;
-        report.FillReportTables(done, meanQh, 1);
-        report.SetMinergieSheetValues(minergieQh, meanQh);
-    } else if (calcType == 3) {
-        report.FillReportTables(done, meanQh, 2);
-        report.FillReportTables(done, meanQh, 3);
-        report.FillMinergiePTable();
-    } else {
-        report.FillReportTables(done, meanQh, SIAVariantOf(calcType));
+    for (const int valueSet : PassValueSets(calcType)) {
+        report.FillReportTables(done, meanQh, valueSet);
+        meanQhs.push_back(meanQh);
     }
+    if (calcType == 2)
+        report.SetMinergieSheetValues(meanQhs[0], meanQhs[1]);
+    else if (calcType == 3)
+        report.FillMinergiePTable();
 }
 
 int FirstPassValueSet(int calcType)
 {
-    return calcType == 2 || calcType == 3 ? 2 : SIAVariantOf(calcType);
+    return PassValueSets(calcType).front();
 }
 
 QString BatchCalculateProject(TdmHelvora& dm)

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class TdmHelvora;
 class TdmReport3SIA380;
@@ -41,14 +42,17 @@ struct TBatchEntry {
     bool IsValid() const { return Problem.isEmpty(); }
 };
 
-// The calculation passes of a calculation type into the report module, its
-// Minergie tables emptied first: one pass with the type's SIA variant; under
-// Minergie (2) a Minergie pass then a justification pass, the sheet taking
-// the justification's mean heating demand as the project's value and the
-// Minergie pass's as the Minergie value; under Minergie-P (3) a Minergie pass
-// then a Minergie-P pass and the Minergie-P summary.
+// The value sets (the heated zones' ValueSetMode) of the calculation passes
+// of a calculation type, in order: one pass with the type's SIA variant;
+// under Minergie (2) a Minergie pass then a justification pass; under
+// Minergie-P (3) a Minergie pass then a Minergie-P pass.
+std::vector<int> PassValueSets(int calcType);
+// Those passes into the report module, its Minergie tables emptied first;
+// under Minergie the sheet takes the justification's mean heating demand as
+// the project's value and the Minergie pass's as the Minergie value; under
+// Minergie-P the Minergie-P summary follows.
 void FillBatchReport(TdmReport3SIA380& report, int calcType);
-// The value set (the heated zones' ValueSetMode) of the first of those passes.
+// The value set of the first of those passes.
 int FirstPassValueSet(int calcType);
 
 // The batch half of the calculation command: checks that the open project is

@@ -308,6 +308,9 @@ private:
     void ReadSettingsFiles();
     void LoadDictionary();
     void ReadProjectLines(const QString& fileName, bool merge);
+    // The BUILDING block of a project read anew (not merged): its building
+    // becomes the project's; a second building in the file is an error.
+    void ReadBuildingBlock(class TBlockReader& reader, bool buildingRead);
     void WriteProjectLines(class TBlockWriter& writer);
     bool AskAndSaveBeforeClose();
     void ReportError(const QString& message) const;

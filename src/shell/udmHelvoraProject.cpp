@@ -408,18 +408,116 @@ void TdmHelvora::NewProject()
 
 // ---- Reading -------------------------------------------------------------------------
 
+namespace {
+
+// A header line: FILE_VERSION is taken (the reader unescapes the values by
+// it), comments, END lines and stray value lines are passed over, anything
+// else is a damaged line.
+void ReadHeaderLine(TCoreServices& core, TBlockReader& reader, const QString& line, const QString& token)
+{
+    int version = -1;
+    if (HeaderFileVersion(line, version)) {
+        reader.SetFileVersion(version);
+        core.SetFileVersion(version);
+    } else if (token != QLatin1String("END") && !line.startsWith(u'#') && !IsBlockValueLine(line)) {
+        RaiseDamagedLine(reader);
+    }
+}
+
+// The child blocks of a BUILDING block read into the open building.
+void MergeBuildingBlock(TCoreServices& core, TElement& into, TBlockReader& reader)
+{
+    const QList<TElement*> children = into.Children();
+    const QList<TElement*> trash = into.TrashList();
+    static_cast<TElemBuilding&>(into).ImportChildBlocks(reader);
+    // The repairs after a reading are for what was read: the
+    // open project's own elements are left as they are. What
+    // was read links among itself first.
+    QList<TElement*> read;
+    for (TElement* c : into.Children())
+        if (!children.contains(c))
+            read.append(c);
+    const qsizetype activeRead = read.size();
+    for (TElement* c : into.TrashList())
+        if (!trash.contains(c))
+            read.append(c);
+    const TLoadContext context(read);
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        if (i < activeRead)
+            read[i]->AfterLoadTree(context);
+        else
+            read[i]->AfterLoadTrash();
+    }
+    NameMergedElementsApart(core, into, children + trash, read);
+}
+
+// A merge is all or nothing: what the open project was is kept until the
+// whole file has been read, so that a failure takes back what it brought.
+class TMergeRollback {
+public:
+    TMergeRollback(TCoreServices& core, TElement* open)
+        : m_core(core), m_open(open), m_modelsBefore(core.Models().Count()),
+          m_versionBefore(core.FileVersion()),
+          m_childrenBefore(open ? open->Children() : QList<TElement*>()),
+          m_trashBefore(open ? open->TrashList() : QList<TElement*>()),
+          m_modifiedBefore(open && open->Modified()), m_warningsBefore(core.Warnings())
+    {
+    }
+
+    // Every element, model and warning that the file brought leaves again;
+    // the libraries keep what they learnt (they only ever grow).
+    void Undo()
+    {
+        if (m_open) {
+            // An element leaves its parent's lists when it is deleted: the
+            // newcomers are collected first, then deleted.
+            QList<TElement*> newcomers;
+            for (TElement* c : m_open->Children())
+                if (!m_childrenBefore.contains(c))
+                    newcomers.append(c);
+            for (TElement* c : m_open->TrashList())
+                if (!m_trashBefore.contains(c))
+                    newcomers.append(c);
+            qDeleteAll(newcomers);
+            if (!m_modifiedBefore)
+                m_open->ClearModified();
+        }
+        TModelList& models = m_core.Models();
+        while (models.Count() > m_modelsBefore)
+            models.DeleteModel(models.Entry(models.Count() - 1)->Model());
+        m_core.SetFileVersion(m_versionBefore);
+        m_core.ClearWarnings();
+        for (const QString& w : m_warningsBefore)
+            m_core.AddWarning(w);
+    }
+
+    // After a merge read whole: the open building is announced changed when
+    // its children or its trash are no longer what they were.
+    void AnnounceChange() const
+    {
+        if (m_open
+            && (!SameElements(m_open->Children(), m_childrenBefore)
+                || !SameElements(m_open->TrashList(), m_trashBefore)))
+            m_open->Changed();
+    }
+
+private:
+    TCoreServices& m_core;
+    TElement* m_open;
+    int m_modelsBefore;
+    int m_versionBefore;
+    QList<TElement*> m_childrenBefore;
+    QList<TElement*> m_trashBefore;
+    bool m_modifiedBefore;
+    QStringList m_warningsBefore;
+};
+
+} // namespace
+
 void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
 {
     TBlockReader reader = TBlockReader::FromFile(fileName, -1);
-    const int modelsBefore = Models().Count();
-    const int versionBefore = FileVersion();
-    // A merge is all or nothing: what the open project was is kept until the
-    // whole file has been read.
-    TElement* open = merge ? Building() : nullptr;
-    const QList<TElement*> childrenBefore = open ? open->Children() : QList<TElement*>();
-    const QList<TElement*> trashBefore = open ? open->TrashList() : QList<TElement*>();
-    const bool modifiedBefore = open && open->Modified();
-    const QStringList warningsBefore = Warnings();
+    TMergeRollback rollback(*this, merge ? Building() : nullptr);
     bool buildingRead = false;
     try {
         while (!reader.AtEnd()) {
@@ -427,14 +525,7 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
             QString rest = line;
             const QString token = UpperAscii(NextToken(rest, kBlanks));
             if (token != QLatin1String("BEGIN")) {
-                int version = -1;
-                if (HeaderFileVersion(line, version)) {
-                    reader.SetFileVersion(version);
-                    SetFileVersion(version);
-                } else if (token != QLatin1String("END") && !line.startsWith(u'#')
-                           && !IsBlockValueLine(line)) {
-                    RaiseDamagedLine(reader);
-                }
+                ReadHeaderLine(*this, reader, line, token);
                 continue;
             }
             const QString block = UpperAscii(TrimBlanks(rest));
@@ -448,80 +539,37 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
             } else if (block == QLatin1String("MATERIALS")) {
                 m_materials->ReadBlock(reader, m_taMaterials.get());
             } else if (block == QLatin1String("BUILDING")) {
-                TElement* into = merge ? Building() : nullptr;
-                if (into) {
-                    const QList<TElement*> children = into->Children();
-                    const QList<TElement*> trash = into->TrashList();
-                    static_cast<TElemBuilding*>(into)->ImportChildBlocks(reader);
-                    // The repairs after a reading are for what was read: the
-                    // open project's own elements are left as they are. What
-                    // was read links among itself first.
-                    QList<TElement*> read;
-                    for (TElement* c : into->Children())
-                        if (!children.contains(c))
-                            read.append(c);
-                    const qsizetype activeRead = read.size();
-                    for (TElement* c : into->TrashList())
-                        if (!trash.contains(c))
-                            read.append(c);
-                    const TLoadContext context(read);
-                    for (qsizetype i = 0; i < read.size(); ++i) {
-                        if (i < activeRead)
-                            read[i]->AfterLoadTree(context);
-                        else
-                            read[i]->AfterLoadTrash();
-                    }
-                    NameMergedElementsApart(*this, *into, children + trash, read);
-                } else {
-                    if (buildingRead || Building())
-                        throw EFormatError(
-                            Translate(QStringLiteral("TwoBuildings"),
-                                      QStringLiteral("Le fichier contient plus d'un bâtiment"))
-                            + reader.Where());
-                    TElement* building =
-                        TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr);
-                    SetBuilding(building);
-                    building->AfterLoadTree(TLoadContext());
-                }
+                if (TElement* into = merge ? Building() : nullptr)
+                    MergeBuildingBlock(*this, *into, reader);
+                else
+                    ReadBuildingBlock(reader, buildingRead);
                 buildingRead = true;
             }
             // Any other block: its BEGIN line is skipped, its lines are read
             // as header lines.
         }
     } catch (...) {
-        if (merge) {
-            // Every element, model and warning that this file brought leaves
-            // again; the libraries keep what they learnt (they only ever grow).
-            if (open) {
-                // An element leaves its parent's lists when it is deleted: the
-                // newcomers are collected first, then deleted.
-                QList<TElement*> newcomers;
-                for (TElement* c : open->Children())
-                    if (!childrenBefore.contains(c))
-                        newcomers.append(c);
-                for (TElement* c : open->TrashList())
-                    if (!trashBefore.contains(c))
-                        newcomers.append(c);
-                qDeleteAll(newcomers);
-                if (!modifiedBefore)
-                    open->ClearModified();
-            }
-            while (Models().Count() > modelsBefore)
-                Models().DeleteModel(Models().Entry(Models().Count() - 1)->Model());
-            SetFileVersion(versionBefore);
-            ClearWarnings();
-            for (const QString& w : warningsBefore)
-                AddWarning(w);
-        }
+        if (merge)
+            rollback.Undo();
         throw;
     }
-    if (open && (!SameElements(open->Children(), childrenBefore) || !SameElements(open->TrashList(), trashBefore)))
-        open->Changed();
+    rollback.AnnounceChange();
     if (!merge && !buildingRead) {
         QString text = Translate(QStringLiteral("NoBuildingInFile"),
                                  QStringLiteral("Le fichier \"%s\" ne contient pas de bâtiment (bloc BUILDING)"));
         throw EFormatError(text.replace(QStringLiteral("%s"), fileName));
     }
+}
+
+void TdmHelvora::ReadBuildingBlock(TBlockReader& reader, bool buildingRead)
+{
+    if (buildingRead || Building())
+        throw EFormatError(Translate(QStringLiteral("TwoBuildings"),
+                                     QStringLiteral("Le fichier contient plus d'un bâtiment"))
+                           + reader.Where());
+    TElement* building = TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr);
+    SetBuilding(building);
+    building->AfterLoadTree(TLoadContext());
 }
 
 void TdmHelvora::OpenProject(const QString& fileName, int flags)
@@ -681,7 +729,7 @@ void TdmHelvora::WriteProjectLines(TBlockWriter& writer)
     }
 
     if (const auto* queries = dynamic_cast<const IBuildingQueries*>(building)) {
-        const QString station = TrimBlanks(queries->GetStation());
+        const QString station = TrimBlanks(queries->StationName());
         if (!station.isEmpty())
             if (const TMeteo* meteo = m_meteos->FindMeteo(station)) {
                 writer.WriteLine(QStringLiteral("BEGIN METEO"));

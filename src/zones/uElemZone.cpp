@@ -213,8 +213,8 @@ double TElemZone::MeanWindowValue(const TElement* surface, TWindowValue what, in
         switch (what) {
         case TWindowValue::G: value = window->GetG(); break;
         case TWindowValue::Shading: value = e->ShadingLoss(month); break;
-        case TWindowValue::Frame: value = window->GetFrm_Fraction(); break;
-        case TWindowValue::Curtain: value = window->GetCrtn_Fraction(); break;
+        case TWindowValue::Frame: value = window->FrameFraction(); break;
+        case TWindowValue::Curtain: value = window->CurtainFraction(); break;
         }
         total += w;
         sum += w * value;

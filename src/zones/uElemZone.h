@@ -52,8 +52,8 @@ public:
     // Area of one window times the number of identical windows [m2].
     virtual double GetOpeningArea() const = 0;
     virtual double GetG() const = 0;
-    virtual double GetFrm_Fraction() const = 0;
-    virtual double GetCrtn_Fraction() const = 0;
+    virtual double FrameFraction() const = 0;
+    virtual double CurtainFraction() const = 0;
 };
 
 class TElemZone : public TElement {

@@ -5,6 +5,7 @@
 #include "test_envelope_fixture.h"
 
 #include "envelope/uElemItemTherm.h"
+#include "uCalculationInputs.h"
 #include "uErrors.h"
 #include "uMaths.h"
 #include "zones/uElemZoneHeated.h"
@@ -314,4 +315,37 @@ TEST_F(EnvelopeTransmissionTest, StationFollowsTheBuildingAndTheLibrary)
     EXPECT_EQ(BuildingMeteo(far), nullptr);
     EXPECT_EQ(BuildingMeteo(wall), other);
     delete nearby;
+}
+
+// A full pass reads past what the station look-up and the facade radiation
+// keep. The stale values are planted behind the library's back, where no
+// stamp moves: the kept answers still hold them, the full pass does not.
+TEST_F(EnvelopeTransmissionTest, FullPassReadsPastTheKeptStation)
+{
+    TElemEnvWalls* wall = Wall(heated, QStringLiteral("W"), 10, 0.3);
+    auto station = std::make_unique<TMeteo>();
+    const TMeteo* other = station.get();
+    climates.AddObject(QStringLiteral("Autreville"), std::move(station));
+    ASSERT_EQ(BuildingMeteo(wall), meteo);
+    const_cast<QString&>(climates.Name(0)) = QStringLiteral("Ancienne");
+    const_cast<QString&>(climates.Name(1)) = QStringLiteral("Testville");
+    ASSERT_EQ(BuildingMeteo(wall), meteo);
+    const TKeptFiguresBypass fullPass;
+    EXPECT_EQ(BuildingMeteo(wall), other);
+}
+
+TEST_F(EnvelopeTransmissionTest, FullPassReadsPastTheKeptFacadeRadiation)
+{
+    const int south = OrientationSector(180);
+    const double kept = MonthlySectorRadiation(*meteo, 1, south, 90);
+    meteo->GS_Mth[1] = 300;
+    ASSERT_EQ(MonthlySectorRadiation(*meteo, 1, south, 90), kept);
+    const double full = [&] {
+        const TKeptFiguresBypass fullPass;
+        return MonthlySectorRadiation(*meteo, 1, south, 90);
+    }();
+    EXPECT_NE(full, kept);
+    // What a station of the same values gives, asked for the first time.
+    TMeteo copy = *meteo;
+    EXPECT_EQ(full, MonthlySectorRadiation(copy, 1, south, 90));
 }

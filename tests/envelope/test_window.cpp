@@ -292,7 +292,7 @@ TEST_F(WindowElementTest, ChecksReportEachIncompleteInput)
         {QStringLiteral("StdLength1"), QStringLiteral("Pont thermique semi-rempli (manque la longueur ou le coefficient)")},
         {QStringLiteral("StdFraction"), QStringLiteral("Fraction de cadre dans")},
     };
-    const auto noGlazing = [this](TElemItemWindow* w) { w->SetGlazing(nullptr, false, false, false); };
+    const auto noGlazing = [](TElemItemWindow* w) { w->SetGlazing(nullptr, false, false, false); };
     const Case cases[] = {
         {"valid", 0, [](TElemItemWindow*) {}, ""},
         {"no glazing", 0, noGlazing, "FGlazing"},

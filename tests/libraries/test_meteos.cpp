@@ -2,6 +2,7 @@
 // METEO block and the shipped sample stations.
 #include "TestSupport.h"
 
+#include "uCalculationInputs.h"
 #include "uCodepage.h"
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
@@ -450,6 +451,22 @@ TEST(MeteoList, RepeatedLookupFollowsChanges)
     EXPECT_EQ(list.FindMeteo(QStringLiteral("zürich")), second);
     list.Clear();
     EXPECT_EQ(list.FindMeteo(QStringLiteral("zürich")), nullptr);
+}
+
+// A full pass looks a name up again: the answer kept from the last look-up,
+// made stale here behind the list's back, is not taken.
+TEST(MeteoList, FullPassLooksTheNameUpAgain)
+{
+    TMeteoList list;
+    list.AddObject(QStringLiteral("Sion"), std::make_unique<TMeteo>());
+    list.AddObject(QStringLiteral("Davos"), std::make_unique<TMeteo>());
+    const QString sion = QStringLiteral("Sion");
+    ASSERT_EQ(list.IndexOf(sion), 0);
+    const_cast<QString&>(list.Name(0)) = QStringLiteral("Brig");
+    const_cast<QString&>(list.Name(1)) = sion;
+    ASSERT_EQ(list.IndexOf(sion), 0);
+    const TKeptFiguresBypass fullPass;
+    EXPECT_EQ(list.IndexOf(sion), 1);
 }
 
 TEST(MeteoList, LookupsSortAndAnnualMean)

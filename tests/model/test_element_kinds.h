@@ -38,7 +38,7 @@ public:
     int CalcType() const override { return GetInt(piNormForCalculus, 0); }
     int FirstHeatingMonth() const override { return GetInt(piFirstMonth, 1); }
     int LastHeatingMonth() const override { return GetInt(piLastMonth, 12); }
-    QString GetStation() const override { return GetText(piStation, QString()); }
+    QString StationName() const override { return GetText(piStation, QString()); }
     bool AllowsChildType(int, TElementType kind) const override { return IsZoneType(kind); }
     QString DefaultName() const override { return QStringLiteral("Projet"); }
 protected:

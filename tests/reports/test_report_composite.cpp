@@ -130,9 +130,6 @@ TEST(ReportLayout, RendersRecordsDetailsTotalsAndVariables)
     EXPECT_GT(html.indexOf(QStringLiteral("First floor")), html.indexOf(QStringLiteral("Ground floor")));
 }
 
-// A total is the rounded sum of the unrounded figures, never the sum of the
-// rounded rows; a grouped table totals each group; a column may show another
-// dataset's record at the same position.
 // A figure formed on the page rounds as a row rounded beforehand does, half
 // away from zero: a lone zone's 390.15 m³ reads 390.2 in its row and in the
 // total (the shortest decimal of 390.15 is below the tie).
@@ -168,6 +165,9 @@ TEST(ReportLayout, FiguresFormedOnThePageRoundAsTheRows)
     EXPECT_FALSE(html.contains(QStringLiteral("390.1")));
 }
 
+// A total is the rounded sum of the unrounded figures, never the sum of the
+// rounded rows; a grouped table totals each group; a column may show another
+// dataset's record at the same position.
 TEST(ReportLayout, TotalsFromExactFiguresGroupsAndSideColumns)
 {
     auto rows = [](const char* name) {

@@ -119,6 +119,35 @@ TEST_F(ItemsConstructionTest, LayerUFollowsEveryEditOfTheLibrary)
     EXPECT_DOUBLE_EQ(wall->ComputeLayerU(), woolOnly);
 }
 
+// A full pass looks the layers' materials up again: the materials kept from
+// the last look-up, made stale here behind the library's back (two names
+// swapped where no edit of the library is seen), are not taken.
+TEST_F(ItemsConstructionTest, FullPassLooksTheLayersMaterialsUpAgain)
+{
+    TMaterial* wool = library.FindMaterial(QStringLiteral("{ISO}"));
+    library.ChangeMaterial(wool, [](TMaterial& m) { m.names = QStringList{QStringLiteral("Laine")}; });
+    auto added = std::make_unique<TMaterial>(&library);
+    added->uqID = QStringLiteral("{ROC}");
+    added->names = QStringList{QStringLiteral("Roche")};
+    added->Conductivity = 0.08;
+    TMaterial* rock = library.Add(std::move(added));
+    Layers(wall, TElemEnveloppe::piU_Element_Type, TElemEnveloppe::piU_Element_Width,
+           {QStringLiteral("{BET}"), QStringLiteral("Laine")}, {0.2, 0.12});
+    const double kept = wall->ComputeLayerU();
+    ASSERT_GT(kept, 0);
+    wool->names = QStringList{QStringLiteral("Roche")};
+    rock->names = QStringList{QStringLiteral("Laine")};
+    ASSERT_EQ(wall->ComputeLayerU(), kept);
+    const double full = [&] {
+        const TKeptFiguresBypass fullPass;
+        return wall->ComputeLayerU();
+    }();
+    EXPECT_GT(full, kept);
+    // The library told of the edit gives the same.
+    library.ChangeMaterial(rock, [](TMaterial&) {});
+    EXPECT_EQ(wall->ComputeLayerU(), full);
+}
+
 // The U of a surface's layers outlives edits elsewhere in the project; an
 // edit of anything it is worked out from, on the surface or on the model it
 // inherits from, must reach it.

@@ -26,8 +26,8 @@ class TBalTestWindow : public TElemItem, public IZoneWindow {
 public:
     double GetOpeningArea() const override { return Opening; }
     double GetG() const override { return 0.5; }
-    double GetFrm_Fraction() const override { return 0; }
-    double GetCrtn_Fraction() const override { return 0; }
+    double FrameFraction() const override { return 0; }
+    double CurtainFraction() const override { return 0; }
     double ShadingLoss(int) override { return 0; }
     double HeatTransferCoefficient() override { return H; }
     double ReductionFactor(int) override { return 1; }

@@ -317,6 +317,7 @@ TEST_F(TwoZoneFlatModelTest, ChangeInsideOneZoneKeepsTheOtherZonesModel)
         SetReal(e, change.property, value * change.factor);
         const auto after = Demands();
         EXPECT_NE(zone->FlatModel.get(), keptZone);
+        EXPECT_NE(after.first, before.first);
         EXPECT_EQ(other->FlatModel.get(), keptOther);
         EXPECT_EQ(after.second, before.second);
         ASSERT_NE(other->FlatModel, nullptr);

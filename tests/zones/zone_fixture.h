@@ -34,8 +34,8 @@ class TZoneTestWindow : public TElemItem, public IZoneWindow {
 public:
     double GetOpeningArea() const override { return Opening; }
     double GetG() const override { return G; }
-    double GetFrm_Fraction() const override { return Frame; }
-    double GetCrtn_Fraction() const override { return Curtain; }
+    double FrameFraction() const override { return Frame; }
+    double CurtainFraction() const override { return Curtain; }
     double ShadingLoss(int) override { return Shading; }
     double Opening = 0;
     double G = 0;

@@ -351,10 +351,21 @@ QString Tr(const char* key, const char* french)
     return Tr(QString::fromLatin1(key), QString::fromUtf8(french));
 }
 
+QString Tr(const char* key, const QString& french)
+{
+    return Tr(QString::fromLatin1(key), french);
+}
+
 QString Tr(const QString& key, const QString& french)
 {
     const TCoreServices* core = Core();
     return core ? core->Translate(key, french) : french;
+}
+
+QString KeyText(const char* key, const QString& french)
+{
+    const TCoreServices* core = Core();
+    return core ? core->TranslateKey(QString::fromLatin1(key), french) : french;
 }
 
 QLabel* Head(QWidget* parent, const char* name, const char* french)

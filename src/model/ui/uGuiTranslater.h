@@ -35,7 +35,12 @@ namespace window_texts {
 // The text of the key in the program's dictionary; the French text (UTF-8)
 // while no data module serves one.
 QString Tr(const char* key, const char* french);
+QString Tr(const char* key, const QString& french);
 QString Tr(const QString& key, const QString& french);
+// The text of a dictionary key as it stands (a column title), without the
+// prefix of texts built in code; the French text while no data module
+// serves one.
+QString KeyText(const char* key, const QString& french);
 // The head of a row: a label that shows the French text and is named for
 // its key, so that the window's translation gives it its text.
 QLabel* Head(QWidget* parent, const char* name, const char* french);
