@@ -106,11 +106,11 @@ protected:
                 QWidget* b = second ? second->widget() : nullptr;
                 if (!a || !ShownOnPage(a, page))
                     continue;
-                if (auto* box = qobject_cast<QCheckBox*>(a)) {
+                if (QCheckBox* box = CheckBoxOf(a)) {
                     const bool checked = ++m_boxes % 2 == 1;
                     if (box->isChecked() != checked)
                         box->click();
-                    anchor = FormCaption(box->text());
+                    anchor = FormCaption(box->text().isEmpty() ? box->accessibleName() : box->text());
                     fields.push_back({box->objectName(), anchor, QString(),
                                       QRegularExpression::escape(checked ? QStringLiteral("\u2612") : QStringLiteral("\u2610"))});
                     continue;
@@ -132,6 +132,17 @@ protected:
                     fields.push_back({edit->objectName(), caption, QString(), value});
             }
         }
+    }
+
+    // A check box, or a line of a check box and its caption wrapped beside
+    // it (the caption's buddy is the box).
+    static QCheckBox* CheckBoxOf(QWidget* w)
+    {
+        if (auto* box = qobject_cast<QCheckBox*>(w))
+            return box;
+        const QList<QCheckBox*> boxes = w->findChildren<QCheckBox*>();
+        const QLabel* caption = w->findChild<QLabel*>();
+        return boxes.size() == 1 && caption && caption->buddy() == boxes.front() ? boxes.front() : nullptr;
     }
 
     // Not hidden on the page (fields of other methods are), whichever of
