@@ -307,6 +307,14 @@ private:
     {
         if (condition.isEmpty())
             return true;
+        // "a or b": one part holds ("and" binds closer).
+        static const QRegularExpression disjunction(QStringLiteral("\\s+or\\s+"));
+        if (condition.contains(disjunction)) {
+            for (const QString& part : condition.split(disjunction, Qt::SkipEmptyParts))
+                if (Condition(part))
+                    return true;
+            return false;
+        }
         // "a and b": every part holds.
         static const QRegularExpression conjunction(QStringLiteral("\\s+and\\s+"));
         if (condition.contains(conjunction)) {

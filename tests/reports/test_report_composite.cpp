@@ -310,7 +310,7 @@ TEST(ReportLayout, ComparisonConditionsJudgeThePrintedFigures)
 }
 
 // A text on a report variable (no dash before an empty owner), conditions
-// joined by "and", and a column whose cells stand only on the records that
+// joined by "and" and "or", and a column whose cells stand only on the records that
 // meet its condition (a conductivity for a layer, a surface coefficient for
 // a boundary row, nothing for the room's air).
 TEST(ReportLayout, VariableConjunctionAndCellConditions)
@@ -325,6 +325,7 @@ TEST(ReportLayout, VariableConjunctionAndCellConditions)
     const TReportLayout layout = ParseLayout(R"(<report name="frT">
       <text if="Owner">[Owner] – [certification]</text>
       <text if="!Owner">[certification]</text>
+      <text if="!certification or Owner and certification">Owned</text>
       <table dataset="dfLayers">
         <column head="Layer" field="Name"/>
         <column head="Lambda" field="Value" decimals="3" when="dfLayers.Thickness"/>
@@ -341,6 +342,7 @@ TEST(ReportLayout, VariableConjunctionAndCellConditions)
         EXPECT_EQ(unresolved, QStringList());
         EXPECT_EQ(html.contains(QStringLiteral("– Helvora")), *owner != 0);
         EXPECT_TRUE(html.contains(QStringLiteral(">Helvora - calcul<")) || *owner != 0);
+        EXPECT_EQ(html.contains(QStringLiteral(">Owned<")), *owner != 0);   // "or" takes any part
         // Cells in row order: Room: none; Surface: h only; Brick: lambda only.
         EXPECT_TRUE(html.contains(QStringLiteral("Room</td><td align=\"right\"></td><td align=\"right\"></td>")));
         EXPECT_TRUE(html.contains(QStringLiteral("Surface</td><td align=\"right\"></td><td align=\"right\">7.692</td>")));
