@@ -1,6 +1,7 @@
 #include "uZip.h"
 
 #include "uCodepage.h"
+#include "uFileErrors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -139,9 +141,11 @@ QString LinkOnTheWay(const QString& folder, const QString& relative)
     return QString();
 }
 
-QString SystemMessage(const QFileDevice& f)
+// Why the system refused: in the user's language, never in Qt's words.
+// Called right after the failure, while errno still holds its number.
+QString SystemMessage(TFileAccess access, const QString& fileName)
 {
-    return f.errorString();
+    return FileFailureReason(access, fileName, errno);
 }
 
 // Writes every byte or raises: a short write is retried so that the next
@@ -153,7 +157,7 @@ void WriteAll(QFileDevice& out, const char* data, qint64 size)
         const qint64 n = out.write(data + done, size - done);
         if (n <= 0)
             throw EZipFile(QStringLiteral("Error while writing ") + out.fileName() + QStringLiteral(" : ")
-                           + SystemMessage(out));
+                           + SystemMessage(TFileAccess::Write, out.fileName()));
         done += n;
     }
 }
@@ -257,7 +261,7 @@ int tZipFile::AddFile(const QString& fileName)
         throw EZipFile(QStringLiteral("You can not add file to a zip with this version"));
     auto source = std::make_unique<QFile>(fileName);
     if (!source->open(QIODevice::ReadOnly))
-        throw EZipFile(fileName + QStringLiteral(" : ") + source->errorString());
+        throw EZipFile(fileName + QStringLiteral(" : ") + SystemMessage(TFileAccess::Read, fileName));
     const QFileInfo info(fileName);
     auto entry = std::make_unique<tZipFileEntry>(this);
     entry->Name = info.fileName();
@@ -309,7 +313,7 @@ void tZipFile::Compress(tZipFileEntry& entry, QFile& source, QFileDevice& out)
     while (!atEnd) {
         const qint64 got = source.read(input.data(), kReadBlock);
         if (got < 0)
-            throw EZipFile(entry.SourcePath + QStringLiteral(" : ") + source.errorString());
+            throw EZipFile(entry.SourcePath + QStringLiteral(" : ") + SystemMessage(TFileAccess::Read, entry.SourcePath));
         atEnd = got < kReadBlock;
         total += got;
         if (total > 0xFFFFFFFFLL)
@@ -346,7 +350,7 @@ void tZipFile::SaveToFile(const QString& fileName)
         throw EZipFile(QStringLiteral("ZIP file error: too many files for this archive"));
     QSaveFile out(fileName);
     if (!out.open(QIODevice::WriteOnly))
-        throw EZipFile(fileName + QStringLiteral(" : ") + out.errorString());
+        throw EZipFile(fileName + QStringLiteral(" : ") + SystemMessage(TFileAccess::Write, fileName));
 
     auto names = std::vector<QByteArray>();
     for (auto& e : m_entries) {
@@ -369,7 +373,7 @@ void tZipFile::SaveToFile(const QString& fileName)
         if (OnCompressStart)
             OnCompressStart(*this, entry);
         if (!entry.Source->seek(0))
-            throw EZipFile(entry.SourcePath + QStringLiteral(" : ") + entry.Source->errorString());
+            throw EZipFile(entry.SourcePath + QStringLiteral(" : ") + SystemMessage(TFileAccess::Read, entry.SourcePath));
         Compress(entry, *entry.Source, out);
         entry.VersionNeeded = kVersion;
         entry.Flags = 0;
@@ -391,10 +395,10 @@ void tZipFile::SaveToFile(const QString& fileName)
         header += entry.Extra;
         const qint64 end = out.pos();
         if (!out.seek(offset))
-            throw EZipFile(fileName + QStringLiteral(" : ") + out.errorString());
+            throw EZipFile(fileName + QStringLiteral(" : ") + SystemMessage(TFileAccess::Write, fileName));
         WriteAll(out, header.constData(), header.size());
         if (!out.seek(end))
-            throw EZipFile(fileName + QStringLiteral(" : ") + out.errorString());
+            throw EZipFile(fileName + QStringLiteral(" : ") + SystemMessage(TFileAccess::Write, fileName));
     }
 
     const qint64 directoryOffset = out.pos();
@@ -438,7 +442,7 @@ void tZipFile::SaveToFile(const QString& fileName)
     WriteAll(out, directory.constData(), directory.size());
     WriteAll(out, end.constData(), end.size());
     if (!out.commit())
-        throw EZipFile(fileName + QStringLiteral(" : ") + out.errorString());
+        throw EZipFile(fileName + QStringLiteral(" : ") + SystemMessage(TFileAccess::Write, fileName));
 }
 
 // ---------------------------------------------------------------- opening
@@ -450,7 +454,7 @@ void tZipFile::Open(const QString& fileName)
         Building = false;
         QFile in(fileName);
         if (!in.open(QIODevice::ReadOnly))
-            throw EZipFile(fileName + QStringLiteral(" : ") + in.errorString());
+            throw EZipFile(fileName + QStringLiteral(" : ") + SystemMessage(TFileAccess::Read, fileName));
         const qint64 size = in.size();
 
         // The end record, searched backwards from the end.
@@ -533,7 +537,7 @@ void tZipFile::ExtractTo(int index, const QString& targetName, const QString& ta
     tZipFileEntry& entry = Entry(index);
     QFile in(FileName);
     if (!in.open(QIODevice::ReadOnly))
-        throw EZipFile(QStringLiteral("Error while opening for read ") + FileName + QStringLiteral(" : ") + in.errorString());
+        throw EZipFile(QStringLiteral("Error while opening for read ") + FileName + QStringLiteral(" : ") + SystemMessage(TFileAccess::Read, FileName));
 
     const qint64 position = qint64(entry.LocalOffset) + m_prefix;
     const QString outside = QStringLiteral("ZIP file corrupted : entry outside the file");
@@ -594,7 +598,7 @@ void tZipFile::ExtractTo(int index, const QString& targetName, const QString& ta
     // Unbuffered: a full disk shows at the write that meets it, with its reason.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EZipFile(openError + out.errorString());
+        throw EZipFile(openError + SystemMessage(TFileAccess::Write, target));
     if (OnExtractNewFile)
         OnExtractNewFile(*this, entry);
 
@@ -672,7 +676,7 @@ void tZipFile::ExtractTo(int index, const QString& targetName, const QString& ta
     if (quint32(crc) != entry.Crc32 || written != qint64(entry.UncompressedSize))
         throw EZipFile(corrupted);
     if (!out.commit())
-        throw EZipFile(openError + out.errorString());
+        throw EZipFile(openError + SystemMessage(TFileAccess::Write, target));
 
     QFile done(target);
     if (done.open(QIODevice::Append)) {

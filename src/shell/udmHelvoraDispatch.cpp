@@ -19,7 +19,7 @@
 
 namespace {
 
-QString ExceptionText(const std::exception_ptr& error)
+QString ExceptionText(const TdmHelvora& dm, const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
@@ -28,7 +28,7 @@ QString ExceptionText(const std::exception_ptr& error)
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        return QStringLiteral("unknown error");
+        return dm.Translate(QStringLiteral("UnknownError"), QStringLiteral("erreur inconnue"));
     }
 }
 
@@ -166,7 +166,7 @@ bool TdmHelvora::CalculateAndPreview(bool batch, QString& message)
             m_windows.PreviewReport(report);
         return true;
     } catch (...) {
-        const QString text = ExceptionText(std::current_exception());
+        const QString text = ExceptionText(*this, std::current_exception());
         Trace(QStringLiteral("udmHelvora"), QStringLiteral("EXCEPTION: ") + text);
         if (!batch)
             throw;
@@ -229,7 +229,7 @@ void TdmHelvora::PrintModels()
             m_windows.PreviewModels(report);
     } catch (...) {
         Trace(QStringLiteral("udmHelvora"),
-              QStringLiteral("EXCEPTION: ") + ExceptionText(std::current_exception()));
+              QStringLiteral("EXCEPTION: ") + ExceptionText(*this, std::current_exception()));
         throw;
     }
 }

@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 #include "TestSupport.h"
 #include "shell/uZip.h"
+#include "uTranslater.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -587,4 +588,60 @@ TEST_F(ZipTest, ExtractionNeverWritesThroughALink)
     EXPECT_EQ(ReadBytes(victim), QByteArray("kept"));
     zip.ExtractTo(2, QString(), target);
     EXPECT_EQ(ReadBytes(target + QStringLiteral("/real/ok.txt")), QByteArray("fine"));
+}
+
+namespace {
+
+class ZipMessageTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(WriteBytes(File(QStringLiteral("dico.kbm")),
+                               ReadBytes(testsupport::SourcePath(QStringLiteral("data/dico.kbm")))));
+    }
+};
+
+} // namespace
+
+// A file the system refuses is reported with the reason in the user's
+// language, not in the system's words.
+TEST_F(ZipMessageTest, SystemReasonIsInTheUsersLanguage)
+{
+    TdmHelvora& dm = Module();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString missingFile = work.filePath(QStringLiteral("absent.bin"));
+    const QString missingFolder = work.filePath(QStringLiteral("nowhere/update.zip"));
+    const QString source = work.filePath(QStringLiteral("source.bin"));
+    ASSERT_TRUE(WriteBytes(source, NotesBytes()));
+    const QString archive = work.filePath(QStringLiteral("gone.zip"));
+    tZipFile opened;
+    {
+        tZipFile zip;
+        zip.AddFile(source);
+        zip.SaveToFile(archive);
+        opened.Open(archive);
+        ASSERT_TRUE(QFile::remove(archive));
+    }
+    struct Case {
+        int language;
+        const char* fileMissing;
+        const char* folderMissing;
+    };
+    for (const Case& c : {Case{0, "il n'existe pas", "son dossier n'existe pas"},
+                          Case{3, "non esiste", "la sua cartella non esiste"}}) {
+        dm.Translator().SetLanguage(c.language);
+        const QString fileMissing = QString::fromUtf8(c.fileMissing);
+        const QString folderMissing = QString::fromUtf8(c.folderMissing);
+        tZipFile building;
+        EXPECT_EQ(ErrorOf([&] { building.AddFile(missingFile); }), missingFile + QStringLiteral(" : ") + fileMissing);
+        building.AddFile(source);
+        EXPECT_EQ(ErrorOf([&] { building.SaveToFile(missingFolder); }),
+                  missingFolder + QStringLiteral(" : ") + folderMissing);
+        tZipFile reading;
+        EXPECT_EQ(ErrorOf([&] { reading.Open(missingFile); }), missingFile + QStringLiteral(" : ") + fileMissing);
+        EXPECT_EQ(ErrorOf([&] { opened.ExtractTo(0, QString(), work.path()); }),
+                  QStringLiteral("Error while opening for read ") + archive + QStringLiteral(" : ") + fileMissing);
+    }
 }

@@ -1,5 +1,6 @@
 #include "uUpgradeDownload.h"
 
+#include "model/uCoreServices.h"
 #include "model/uFileErrors.h"
 
 #include <cerrno>
@@ -10,6 +11,32 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+
+QString NetworkFailureReason(QNetworkReply::NetworkError error)
+{
+    const auto tr = [](const char* key, const QString& french) {
+        const TCoreServices* core = Core();
+        return core ? core->Translate(QLatin1String(key), french) : french;
+    };
+    switch (error) {
+    case QNetworkReply::HostNotFoundError:
+        return tr("NetReasonHostNotFound", QStringLiteral("le serveur est introuvable"));
+    case QNetworkReply::ConnectionRefusedError:
+        return tr("NetReasonRefused", QStringLiteral("le serveur refuse la connexion"));
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // the transfer timeout; a cancel is told apart before
+        return tr("NetReasonTimeout", QStringLiteral("le serveur ne répond pas"));
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+        return tr("NetReasonNoNetwork", QStringLiteral("aucune connexion au réseau"));
+    case QNetworkReply::SslHandshakeFailedError:
+        return tr("NetReasonSecure", QStringLiteral("la connexion sécurisée a échoué"));
+    case QNetworkReply::ContentNotFoundError:
+        return tr("NetReasonNotOnServer", QStringLiteral("le fichier n'existe pas sur le serveur"));
+    default:
+        return tr("NetReasonOther", QStringLiteral("erreur de réseau n° %1")).arg(int(error));
+    }
+}
 
 TUpgradeDownloader::TUpgradeDownloader(QObject* parent)
     : QObject(parent), m_manager(new QNetworkAccessManager(this))
@@ -142,7 +169,7 @@ TDownloadResult TUpgradeDownloader::Run(const QUrl& url, qint64 maxBytes,
     else if (sinkFailed)
         result.Error = QStringLiteral("%1: the download could not be written").arg(address);
     else if (reply->error() != QNetworkReply::NoError)
-        result.Error = QStringLiteral("%1: %2").arg(address, reply->errorString());
+        result.Error = QStringLiteral("%1: %2").arg(address, NetworkFailureReason(reply->error()));
     else if (status.isValid() && result.Status != 200)
         result.Error = QStringLiteral("%1: answer %2").arg(address).arg(result.Status);
     else

@@ -22,6 +22,9 @@ struct TDownloadResult {
     QByteArray Data;        // the body of an in-memory transfer
 };
 
+// Why a transfer failed, in the user's language.
+QString NetworkFailureReason(QNetworkReply::NetworkError error);
+
 class TUpgradeDownloader : public QObject {
     Q_OBJECT
 public:

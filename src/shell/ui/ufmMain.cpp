@@ -106,7 +106,7 @@ constexpr const char* kDefaultHomePage = "https://www.drel.example/helvora";
 // The developer test input of "TEST (only dev version)", beside the program.
 constexpr const char* kDevTestInput = "SBEM/devtest.inp";
 
-QString ErrorText(const std::exception_ptr& error)
+QString ErrorText(const TdmHelvora& dm, const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
@@ -115,7 +115,7 @@ QString ErrorText(const std::exception_ptr& error)
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        return QStringLiteral("unknown error");
+        return dm.Translate(QStringLiteral("UnknownError"), QStringLiteral("erreur inconnue"));
     }
 }
 
@@ -298,7 +298,7 @@ void TfmMain::RunCommand(const std::function<void()>& command)
         command();
     } catch (...) {
         QApplication::restoreOverrideCursor();
-        m_port->ShowError(ErrorText(std::current_exception()));
+        m_port->ShowError(ErrorText(m_dm, std::current_exception()));
     }
     RefreshState();
 }

@@ -12,6 +12,7 @@
 #include "shell/ui/ufmProxyParams.h"
 #include "shell/ui/ufmUpgrade.h"
 #include "shell/ui/uUpgradeDownload.h"
+#include "uTranslater.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -667,4 +668,65 @@ TEST_F(UpgradeWizardTest, WindowsAsTheUserSeesThem)
     tool.lvUpgrades->topLevelItem(0)->setSelected(true);
     EXPECT_TRUE(tool.EntryInfos[0]->isEnabled());
     save(tool, QStringLiteral("package-tool-upgrades"));
+}
+
+namespace {
+
+class DownloadMessageTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(WriteBytes(File(QStringLiteral("dico.kbm")),
+                               ReadBytes(testsupport::SourcePath(QStringLiteral("data/dico.kbm")))));
+    }
+};
+
+} // namespace
+
+// A failed transfer says why in the user's language, not in Qt's words.
+TEST_F(DownloadMessageTest, NetworkReasonIsInTheUsersLanguage)
+{
+    TdmHelvora& dm = Module();
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    const QUrl closed(QStringLiteral("http://127.0.0.1:%1/update.bin").arg(closedPort));
+    struct Case {
+        int language;
+        std::map<QNetworkReply::NetworkError, const char*> reasons;
+    };
+    const Case cases[] = {
+        {0,
+         {{QNetworkReply::HostNotFoundError, "le serveur est introuvable"},
+          {QNetworkReply::ConnectionRefusedError, "le serveur refuse la connexion"},
+          {QNetworkReply::TimeoutError, "le serveur ne répond pas"},
+          {QNetworkReply::OperationCanceledError, "le serveur ne répond pas"},
+          {QNetworkReply::TemporaryNetworkFailureError, "aucune connexion au réseau"},
+          {QNetworkReply::SslHandshakeFailedError, "la connexion sécurisée a échoué"},
+          {QNetworkReply::ContentNotFoundError, "le fichier n'existe pas sur le serveur"},
+          {QNetworkReply::ProtocolFailure, "erreur de réseau n° 399"}}},
+        {3,
+         {{QNetworkReply::HostNotFoundError, "il server non è stato trovato"},
+          {QNetworkReply::ConnectionRefusedError, "il server rifiuta la connessione"},
+          {QNetworkReply::TimeoutError, "il server non risponde"},
+          {QNetworkReply::OperationCanceledError, "il server non risponde"},
+          {QNetworkReply::TemporaryNetworkFailureError, "nessuna connessione di rete"},
+          {QNetworkReply::SslHandshakeFailedError, "la connessione sicura non è riuscita"},
+          {QNetworkReply::ContentNotFoundError, "il file non esiste sul server"},
+          {QNetworkReply::ProtocolFailure, "errore di rete n. 399"}}},
+    };
+    for (const Case& c : cases) {
+        dm.Translator().SetLanguage(c.language);
+        for (const auto& [error, reason] : c.reasons)
+            EXPECT_EQ(NetworkFailureReason(error), QString::fromUtf8(reason)) << c.language << " " << int(error);
+        TUpgradeDownloader downloader;
+        const TDownloadResult result = downloader.Get(closed, 1024);
+        EXPECT_FALSE(result.Ok);
+        EXPECT_EQ(result.Error, closed.toDisplayString() + QStringLiteral(": ")
+                                    + QString::fromUtf8(c.reasons.at(QNetworkReply::ConnectionRefusedError)));
+    }
 }
