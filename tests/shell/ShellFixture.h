@@ -157,6 +157,14 @@ protected:
 
     QString File(const QString& name) const { return dir.file(name); }
 
+    // Puts the program's own dictionary in place of the empty one, for the
+    // tests that read what a user reads (before the data module is created).
+    void UseRealDictionary()
+    {
+        ASSERT_TRUE(testsupport::WriteBytes(File(QStringLiteral("dico.kbm")),
+                                            testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("data/dico.kbm")))));
+    }
+
     // Writes a project file from lines (Windows-1252, CR LF).
     QString WriteProject(const QString& name, const QStringList& lines)
     {

@@ -562,8 +562,7 @@ TEST_F(LifecycleTest, ProjectWithAByteOrderMarkKeepsItsLetters)
 
 TEST_F(LifecycleTest, SaveQuestionNamesTheProject)
 {
-    ASSERT_TRUE(testsupport::WriteBytes(File(QStringLiteral("dico.kbm")),
-                                        testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("data/dico.kbm")))));
+    UseRealDictionary();
     // A project without file is named by its building's name, when the user
     // gave it one; Save As proposes that name.
     struct Case {

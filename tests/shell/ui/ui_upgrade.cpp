@@ -677,8 +677,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        ASSERT_TRUE(WriteBytes(File(QStringLiteral("dico.kbm")),
-                               ReadBytes(testsupport::SourcePath(QStringLiteral("data/dico.kbm")))));
+        UseRealDictionary();
     }
 };
 
