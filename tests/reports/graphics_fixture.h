@@ -36,7 +36,7 @@ protected:
 
 // The two-zone house (a flat over a cellar, under an attic, and a second flat
 // beside it) with the program's dictionary, in the language of the test's
-// parameter (0 French, 3 Italian).
+// parameter (0 French, 1 German, 3 Italian).
 class TwoZoneGraphicsTest : public GraphicsHouseTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override
@@ -54,5 +54,8 @@ protected:
 
 inline std::string LanguageName(const ::testing::TestParamInfo<int>& info)
 {
-    return info.param == 0 ? "French" : info.param == 3 ? "Italian" : "Language" + std::to_string(info.param);
+    return info.param == 0 ? "French"
+        : info.param == 1  ? "German"
+        : info.param == 3  ? "Italian"
+                           : "Language" + std::to_string(info.param);
 }

@@ -24,6 +24,7 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 
@@ -98,6 +99,15 @@ void TfmMonthsGraphics::BuildWindow()
     DBChartMensuel->setRenderHint(QPainter::Antialiasing);
     DBChartMensuel->setMinimumSize(560, 360);
     graph->addWidget(DBChartMensuel, 1);
+    // The legend of the chart: each series with its colour and its full
+    // name, wrapped onto as many lines as the width needs (the chart's own
+    // legend keeps one line and shortens the names).
+    laLegend = new QLabel(pa_graph);
+    laLegend->setObjectName(QStringLiteral("laLegend"));
+    laLegend->setTextFormat(Qt::RichText);
+    laLegend->setWordWrap(true);
+    laLegend->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    graph->addWidget(laLegend);
     layout->addWidget(pa_graph, 1);
 
     auto* side = new QVBoxLayout();
@@ -259,11 +269,17 @@ void TfmMonthsGraphics::RefreshChart()
     std::vector<double> down(up.size(), 0.0);
     double low = 0;
     double high = 0;
+    QStringList legend;
     for (int i = 0; i < SeriesCount; ++i) {
         if (!m_visible[i])
             continue;
-        auto* set = new QBarSet(m_boxes[i]->text());
-        set->setColor(QColor::fromRgb(kSeries[i].colour));
+        const QString name = m_boxes[i]->text().trimmed();
+        const QColor colour = QColor::fromRgb(kSeries[i].colour);
+        auto* set = new QBarSet(name);
+        set->setColor(colour);
+        // A swatch and the name, kept together on one line.
+        legend << QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span>&nbsp;%2")
+                      .arg(colour.name(), name.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;")));
         for (int r = 0; r < t.rowCount(); ++r) {
             const double v = t.asFloat(r, columns.at(i));
             set->append(v);
@@ -298,7 +314,9 @@ void TfmMonthsGraphics::RefreshChart()
     axisY->setRange(low, high > low ? high : low + 1);
     axisY->applyNiceNumbers();
     chart->setTitle(ResultText("TitreMonthGraphic", u"Bilan Energétique Mensuel"));
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->legend()->setVisible(false);
+    // Lines break only in the spaces between the series.
+    laLegend->setText(legend.join(QStringLiteral("<span style=\"white-space:pre-wrap\">     </span>")));
 
     QChart* old = DBChartMensuel->chart();
     DBChartMensuel->setChart(chart);

@@ -83,5 +83,6 @@ private:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label4 = nullptr;
+    QLabel* laLegend = nullptr;
     QPushButton* bb__Print = nullptr;
 };

@@ -17,6 +17,8 @@
 #include "zones/uHeatedZoneData.h"
 #include "zones/uPostCalculSIA380.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,9 +29,13 @@
 #include <QRegularExpression>
 #include <QFontMetricsF>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
+#include <QtCharts/QLegend>
 #include <QtCharts/QStackedBarSeries>
 
 namespace {
@@ -445,6 +451,85 @@ TEST_P(MonthsGraphicsTwoZonesTest, ValueLabelsShowTheRoundedFigureBesideTheirBar
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MonthsGraphicsTwoZonesTest, ::testing::Values(0, 3), LanguageName);
+
+// With every loss and gain shown, the legend under the chart names each
+// series in full, at the window's opening size, in French, German and
+// Italian: no name is cut or split over two lines, and every line of the
+// legend stands inside the window.
+class MonthsGraphicsLegendTest : public TwoZoneGraphicsTest {};
+
+TEST_P(MonthsGraphicsLegendTest, EverySeriesNamedInFullAtTheOpeningSize)
+{
+    SetCalcType(0);
+    TfmMonthsGraphics w(Module(), *building);
+    w.LoadMonths();
+    w.show();
+    QApplication::processEvents();
+    const QSize opening = w.size();
+    w.AllLossesBox()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), opening);
+    if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
+        w.grab().save(grabs + QStringLiteral("/months-legend-%1.png").arg(GetParam()));
+
+    // The names as the check boxes show them in the language.
+    QStringList names;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(w.SeriesVisible(i)) << i;
+        names << w.SeriesBox(i)->text().trimmed();
+    }
+    const QStringList expected = GetParam() == 1
+        ? QStringList{QStringLiteral("Dach"), QStringLiteral("Wände"), QStringLiteral("Fenster"), QStringLiteral("Lüftung"),
+                      QStringLiteral("Boden"), QStringLiteral("Endenergie Heizung"), QStringLiteral("Interne"),
+                      QStringLiteral("Solare")}
+        : GetParam() == 3
+        ? QStringList{QStringLiteral("Tetto"), QStringLiteral("Pareti"), QStringLiteral("Finestre"),
+                      QStringLiteral("Ventilazione"), QStringLiteral("Pavimento"),
+                      QStringLiteral("Energia finale riscaldamento"), QStringLiteral("Interni"), QStringLiteral("Solari")}
+        : QStringList{QStringLiteral("Toit"), QStringLiteral("Parois"), QStringLiteral("Fenêtres"),
+                      QStringLiteral("Aération"), QStringLiteral("Plancher"), QStringLiteral("Energie finale chauffage"),
+                      QStringLiteral("Internes"), QStringLiteral("Solaires")};
+    EXPECT_EQ(names, expected);
+
+    auto* legend = w.findChild<QLabel*>(QStringLiteral("laLegend"));
+    ASSERT_NE(legend, nullptr);
+    EXPECT_TRUE(legend->isVisible());
+    EXPECT_FALSE(w.Chart()->legend()->isVisible());   // one legend, not a shortened second one
+    EXPECT_GE(legend->font().pointSizeF(), w.font().pointSizeF());
+    // Inside the window, below the chart.
+    const QRect inWindow(legend->mapTo(&w, QPoint(0, 0)), legend->size());
+    EXPECT_TRUE(w.rect().contains(inWindow));
+    auto* view = w.findChild<TBarChart3DView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_GE(inWindow.top(), view->mapTo(&w, QPoint(0, view->height())).y());
+
+    // The legend laid out as the label lays it out: each name whole on one
+    // line, no line wider than the label, every line within its height.
+    QTextDocument doc;
+    doc.setDefaultFont(legend->font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(legend->text());
+    const QRect room = legend->contentsRect();
+    doc.setTextWidth(room.width());
+    EXPECT_LE(doc.idealWidth(), room.width() + 0.5);
+    EXPECT_LE(doc.size().height(), room.height() + 0.5);
+    QStringList lines;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int l = 0; l < layout->lineCount(); ++l) {
+            const QTextLine line = layout->lineAt(l);
+            lines << block.text().mid(line.textStart(), line.textLength()).replace(QChar::Nbsp, u' ');
+        }
+    }
+    for (const QString& name : expected) {
+        const auto whole = std::count_if(lines.begin(), lines.end(), [&](const QString& line) {
+            return line.contains(name);
+        });
+        EXPECT_EQ(whole, 1) << name.toStdString() << " in " << lines.join(u'|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MonthsGraphicsLegendTest, ::testing::Values(0, 1, 3), LanguageName);
 
 TEST_F(MonthsGraphicsWindowTest, SolarSeriesWithActiveSolarHeating)
 {
