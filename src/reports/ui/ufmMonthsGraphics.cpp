@@ -1,5 +1,6 @@
 #include "ufmMonthsGraphics.h"
 #include "uGuiBarChart3D.h"
+#include "uGuiChartLegend.h"
 #include "uPictureReport.h"
 
 #include "uGuiResultWindow.h"
@@ -102,12 +103,9 @@ void TfmMonthsGraphics::BuildWindow()
     // The legend of the chart: each series with its colour and its full
     // name, wrapped onto as many lines as the width needs (the chart's own
     // legend keeps one line and shortens the names).
-    laLegend = new QLabel(pa_graph);
-    laLegend->setObjectName(QStringLiteral("laLegend"));
-    laLegend->setTextFormat(Qt::RichText);
-    laLegend->setWordWrap(true);
-    laLegend->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    graph->addWidget(laLegend);
+    paLegend = new TChartLegend(pa_graph);
+    paLegend->setObjectName(QStringLiteral("paLegend"));
+    graph->addWidget(paLegend);
     layout->addWidget(pa_graph, 1);
 
     auto* side = new QVBoxLayout();
@@ -269,7 +267,7 @@ void TfmMonthsGraphics::RefreshChart()
     std::vector<double> down(up.size(), 0.0);
     double low = 0;
     double high = 0;
-    QStringList legend;
+    QList<TChartLegend::TEntry> legend;
     for (int i = 0; i < SeriesCount; ++i) {
         if (!m_visible[i])
             continue;
@@ -277,9 +275,7 @@ void TfmMonthsGraphics::RefreshChart()
         const QColor colour = QColor::fromRgb(kSeries[i].colour);
         auto* set = new QBarSet(name);
         set->setColor(colour);
-        // A swatch and the name, kept together on one line.
-        legend << QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;</span>&nbsp;%2")
-                      .arg(colour.name(), name.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;")));
+        legend.append({name, colour});
         for (int r = 0; r < t.rowCount(); ++r) {
             const double v = t.asFloat(r, columns.at(i));
             set->append(v);
@@ -315,8 +311,7 @@ void TfmMonthsGraphics::RefreshChart()
     axisY->applyNiceNumbers();
     chart->setTitle(ResultText("TitreMonthGraphic", u"Bilan Energétique Mensuel"));
     chart->legend()->setVisible(false);
-    // Lines break only in the spaces between the series.
-    laLegend->setText(legend.join(QStringLiteral("<span style=\"white-space:pre-wrap\">     </span>")));
+    paLegend->SetEntries(legend);
 
     QChart* old = DBChartMensuel->chart();
     DBChartMensuel->setChart(chart);

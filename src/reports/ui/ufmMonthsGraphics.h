@@ -15,6 +15,7 @@
 class QChart;
 class QChartView;
 class TBarChart3DView;
+class TChartLegend;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -83,6 +84,6 @@ private:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label4 = nullptr;
-    QLabel* laLegend = nullptr;
+    TChartLegend* paLegend = nullptr;
     QPushButton* bb__Print = nullptr;
 };

@@ -29,9 +29,6 @@
 #include <QRegularExpression>
 #include <QFontMetricsF>
 #include <QTableWidget>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
@@ -491,42 +488,35 @@ TEST_P(MonthsGraphicsLegendTest, EverySeriesNamedInFullAtTheOpeningSize)
                       QStringLiteral("Internes"), QStringLiteral("Solaires")};
     EXPECT_EQ(names, expected);
 
-    auto* legend = w.findChild<QLabel*>(QStringLiteral("laLegend"));
+    auto* legend = w.findChild<QWidget*>(QStringLiteral("paLegend"));
     ASSERT_NE(legend, nullptr);
     EXPECT_TRUE(legend->isVisible());
     EXPECT_FALSE(w.Chart()->legend()->isVisible());   // one legend, not a shortened second one
-    EXPECT_GE(legend->font().pointSizeF(), w.font().pointSizeF());
-    // Inside the window, below the chart.
-    const QRect inWindow(legend->mapTo(&w, QPoint(0, 0)), legend->size());
-    EXPECT_TRUE(w.rect().contains(inWindow));
     auto* view = w.findChild<TBarChart3DView*>();
     ASSERT_NE(view, nullptr);
-    EXPECT_GE(inWindow.top(), view->mapTo(&w, QPoint(0, view->height())).y());
-
-    // The legend laid out as the label lays it out: each name whole on one
-    // line, no line wider than the label, every line within its height.
-    QTextDocument doc;
-    doc.setDefaultFont(legend->font());
-    doc.setDocumentMargin(0);
-    doc.setHtml(legend->text());
-    const QRect room = legend->contentsRect();
-    doc.setTextWidth(room.width());
-    EXPECT_LE(doc.idealWidth(), room.width() + 0.5);
-    EXPECT_LE(doc.size().height(), room.height() + 0.5);
-    QStringList lines;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        for (int l = 0; l < layout->lineCount(); ++l) {
-            const QTextLine line = layout->lineAt(l);
-            lines << block.text().mid(line.textStart(), line.textLength()).replace(QChar::Nbsp, u' ');
-        }
+    const int chartBottom = view->mapTo(&w, QPoint(0, view->height())).y();
+    // One name label per series, in the order of the series, each whole:
+    // as wide and high as its text needs, in the window's font, inside the
+    // window below the chart, none over another.
+    QStringList shown;
+    QList<QRect> places;
+    for (QLabel* label : legend->findChildren<QLabel*>()) {
+        if (!label->objectName().startsWith(QLatin1String("laLegend")))
+            continue;
+        shown << label->text();
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_GE(label->height(), label->sizeHint().height());
+        EXPECT_GE(label->font().pointSizeF(), w.font().pointSizeF());
+        const QRect place(label->mapTo(&w, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(w.rect().contains(place));
+        EXPECT_GE(place.top(), chartBottom);
+        for (const QRect& other : places)
+            EXPECT_FALSE(place.intersects(other));
+        places << place;
     }
-    for (const QString& name : expected) {
-        const auto whole = std::count_if(lines.begin(), lines.end(), [&](const QString& line) {
-            return line.contains(name);
-        });
-        EXPECT_EQ(whole, 1) << name.toStdString() << " in " << lines.join(u'|').toStdString();
-    }
+    EXPECT_EQ(shown, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MonthsGraphicsLegendTest, ::testing::Values(0, 1, 3), LanguageName);
