@@ -20,13 +20,6 @@ namespace {
 
 const QString kProjectDefault = QStringLiteral("project default");
 
-QString ExceptionText(const std::exception& e)
-{
-    if (const auto* h = dynamic_cast<const EHelvora*>(&e))
-        return h->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 std::vector<int> PassValueSets(int calcType)
@@ -67,9 +60,10 @@ QString BatchCalculateProject(TdmHelvora& dm)
     try {
         if (dm.CalculateAndPreview(true, message))
             return QString();
-    } catch (const std::exception& e) {
-        dm.Trace(QStringLiteral("uBatchCalc"), QStringLiteral("EXCEPTION: ") + ExceptionText(e));
-        return ExceptionText(e);
+    } catch (const std::exception&) {
+        const QString text = dm.ExceptionMessage(std::current_exception());
+        dm.Trace(QStringLiteral("uBatchCalc"), QStringLiteral("EXCEPTION: ") + text);
+        return text;
     }
     return message.isEmpty() ? QStringLiteral("SBEM run failed") : message;
 }
@@ -227,11 +221,8 @@ QString TBatchCalc::RunProject(const QString& fileName, const QString& normKey, 
             throw;
         }
         m_dm.CloseProject(false);
-    } catch (const std::exception& e) {
-        result = QStringLiteral("EXCEPTION : ") + ExceptionText(e);
-        Log(result);
     } catch (...) {
-        result = QStringLiteral("EXCEPTION : ") + QStringLiteral("unknown error");
+        result = QStringLiteral("EXCEPTION : ") + m_dm.ExceptionMessage(std::current_exception());
         Log(result);
     }
     Log(QString(49, QLatin1Char('-')));

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -156,6 +157,11 @@ public:
     // Writes the dictionary to "dico.kbm" (whole or not at all); false with
     // *error when it failed.
     bool SaveDictionaryFile(QString* error = nullptr) const;
+
+    // The message of a failure as the user reads it: the program's own
+    // message, else a text in the user's language (memory, an internal
+    // failure of a library, an unknown failure).
+    QString ExceptionMessage(const std::exception_ptr& error) const;
 
     // ---- Files and texts ----
     static QString ReqInfoFileName();

@@ -16,23 +16,24 @@
 #include "sbem/udmReportSBEM.h"
 
 #include <exception>
+#include <new>
 
-namespace {
-
-QString ExceptionText(const TdmHelvora& dm, const std::exception_ptr& error)
+QString TdmHelvora::ExceptionMessage(const std::exception_ptr& error) const
 {
     try {
         std::rethrow_exception(error);
     } catch (const EHelvora& e) {
         return e.message();
+    } catch (const std::bad_alloc&) {
+        return Translate(QStringLiteral("OutOfMemory"), QStringLiteral("La mémoire ne suffit pas pour cette opération."));
     } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
+        // The library's own words stay, for whoever looks into the failure.
+        return Translate(QStringLiteral("InternalError"), QStringLiteral("Erreur interne du programme : %1"))
+            .arg(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        return dm.Translate(QStringLiteral("UnknownError"), QStringLiteral("erreur inconnue"));
+        return Translate(QStringLiteral("UnknownError"), QStringLiteral("Une erreur inconnue s'est produite."));
     }
 }
-
-} // namespace
 
 bool TdmHelvora::IsReadyForCalculation(bool show)
 {
@@ -166,7 +167,7 @@ bool TdmHelvora::CalculateAndPreview(bool batch, QString& message)
             m_windows.PreviewReport(report);
         return true;
     } catch (...) {
-        const QString text = ExceptionText(*this, std::current_exception());
+        const QString text = ExceptionMessage(std::current_exception());
         Trace(QStringLiteral("udmHelvora"), QStringLiteral("EXCEPTION: ") + text);
         if (!batch)
             throw;
@@ -229,7 +230,7 @@ void TdmHelvora::PrintModels()
             m_windows.PreviewModels(report);
     } catch (...) {
         Trace(QStringLiteral("udmHelvora"),
-              QStringLiteral("EXCEPTION: ") + ExceptionText(*this, std::current_exception()));
+              QStringLiteral("EXCEPTION: ") + ExceptionMessage(std::current_exception()));
         throw;
     }
 }

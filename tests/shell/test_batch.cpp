@@ -208,6 +208,11 @@ TEST_F(BatchTest, ProjectNotReadyIsReported)
     EXPECT_EQ(batch.RunProject(empty, QStringLiteral("SIAJust"), 1), QStringLiteral("EXCEPTION : boom"));
     EXPECT_EQ(dm.ProjectBuilding(), nullptr);
     EXPECT_EQ(testsupport::ReadBytes(empty), before);
+    // One that raises something without a message: said in the user's words.
+    batch.SetCalculateFunction([](TdmHelvora&) -> QString { throw 42; });
+    EXPECT_EQ(batch.RunProject(empty, QStringLiteral("SIAJust"), 1),
+              QStringLiteral("EXCEPTION : Une erreur inconnue s'est produite."));
+    EXPECT_EQ(dm.ProjectBuilding(), nullptr);
 }
 
 // The runner starts only once the open project is let go; a modified one is

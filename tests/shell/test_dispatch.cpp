@@ -11,6 +11,9 @@
 
 #include <QFileInfo>
 
+#include <new>
+#include <stdexcept>
+
 namespace {
 
 // What the report window was given: the row count of some tables.
@@ -201,4 +204,45 @@ TEST_F(DispatchTest, WithoutProjectNothingHappens)
     dm.ShowUncertainty();
     EXPECT_EQ(graphs, 0);
     EXPECT_TRUE(port.asked.isEmpty());
+}
+
+namespace {
+
+class FailureMessageTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        UseRealDictionary();
+    }
+};
+
+} // namespace
+
+// A failure that reaches the top of a command is told in the user's
+// language: the program's own message as it is, a lack of memory, a library's
+// failure and one without any message in the dictionary's words.
+TEST_F(FailureMessageTest, EveryFailureIsToldInTheUsersLanguage)
+{
+    TdmHelvora& dm = Module();
+    const struct {
+        int language;
+        const char* memory;
+        const char* internal;
+        const char* unknown;
+    } cases[] = {
+        {0, "La mémoire ne suffit pas pour cette opération.", "Erreur interne du programme : vector",
+         "Une erreur inconnue s'est produite."},
+        {1, "Der Arbeitsspeicher reicht für diesen Vorgang nicht aus.", "Interner Fehler des Programms: vector",
+         "Ein unbekannter Fehler ist aufgetreten."},
+    };
+    for (const auto& c : cases) {
+        dm.Translator().SetLanguage(c.language);
+        EXPECT_EQ(dm.ExceptionMessage(std::make_exception_ptr(EHelvora(QStringLiteral("Déjà dit")))),
+                  QStringLiteral("Déjà dit"));
+        EXPECT_EQ(dm.ExceptionMessage(std::make_exception_ptr(std::bad_alloc())), QString::fromUtf8(c.memory));
+        EXPECT_EQ(dm.ExceptionMessage(std::make_exception_ptr(std::out_of_range("vector"))),
+                  QString::fromUtf8(c.internal));
+        EXPECT_EQ(dm.ExceptionMessage(std::make_exception_ptr(42)), QString::fromUtf8(c.unknown));
+    }
 }

@@ -106,19 +106,6 @@ constexpr const char* kDefaultHomePage = "https://www.drel.example/helvora";
 // The developer test input of "TEST (only dev version)", beside the program.
 constexpr const char* kDevTestInput = "SBEM/devtest.inp";
 
-QString ErrorText(const TdmHelvora& dm, const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const EHelvora& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return dm.Translate(QStringLiteral("UnknownError"), QStringLiteral("erreur inconnue"));
-    }
-}
-
 // The translated caption of a calculation type.
 QString NormCaptionOf(TdmHelvora& dm, int calcType)
 {
@@ -298,7 +285,7 @@ void TfmMain::RunCommand(const std::function<void()>& command)
         command();
     } catch (...) {
         QApplication::restoreOverrideCursor();
-        m_port->ShowError(ErrorText(m_dm, std::current_exception()));
+        m_port->ShowError(m_dm.ExceptionMessage(std::current_exception()));
     }
     RefreshState();
 }

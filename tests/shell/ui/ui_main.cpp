@@ -41,6 +41,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QMessageBox>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -576,4 +578,79 @@ TEST_F(MainWindowTest, DeveloperTestRunsTheSbemWindowOnTheTestInput)
     EXPECT_TRUE(QFileInfo::exists(shownInput));
     EXPECT_FALSE(shownInput.startsWith(ProgramDir()));
     SetUserDataDir(previousData);
+}
+
+namespace {
+
+// The main window over the program's dictionary, its messages shown as the
+// program shows them: the test reads each message box and clicks it away.
+class MainWindowMessageTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        UseRealDictionary();
+        window = std::make_unique<TfmMain>(Module());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ShellTest::TearDown();
+    }
+
+    struct TBoxSeen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+
+    // Runs the action and answers the message box it opens with its button.
+    // A box still open after some seconds is closed and the test fails: it
+    // never waits for a click that no one gives.
+    std::vector<TBoxSeen> AnswerBoxesOf(const std::function<void()>& action)
+    {
+        std::vector<TBoxSeen> seen;
+        int ticks = 0;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                seen.push_back({box->windowTitle(), box->text(), box->icon()});
+                if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
+                    box->grab().save(grabs + QStringLiteral("/message-%1.png").arg(Module().Translator().Language()));
+                box->buttons().first()->click();
+            } else if (modal && ++ticks > 500) {
+                ADD_FAILURE() << "a modal window other than a message box stayed open";
+                modal->close();
+            }
+        });
+        answer.start();
+        action();
+        answer.stop();
+        return seen;
+    }
+
+    std::unique_ptr<TfmMain> window;
+};
+
+} // namespace
+
+// A command that fails without a message of its own: the box says so in the
+// language chosen in the menu, not in English.
+TEST_F(MainWindowMessageTest, FailureWithoutMessageIsToldInTheChosenLanguage)
+{
+    const struct {
+        int language;
+        const char* text;
+    } cases[] = {{0, "Une erreur inconnue s'est produite."}, {1, "Ein unbekannter Fehler ist aufgetreten."}};
+    for (const auto& c : cases) {
+        window->meOptionsLang[static_cast<size_t>(c.language)]->trigger();
+        const auto seen = AnswerBoxesOf([this] { window->RunCommand([] { throw 42; }); });
+        ASSERT_EQ(seen.size(), 1u) << c.language;
+        EXPECT_EQ(seen.front().text, QString::fromUtf8(c.text));
+        EXPECT_EQ(seen.front().icon, QMessageBox::Critical);
+        EXPECT_EQ(seen.front().title, QApplication::applicationName());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
