@@ -121,6 +121,12 @@ QString TCoreServices::TranslateKey(const QString& key, const QString& frenchDef
     return TranslateThrough(m_translater, false, key, frenchDefault);
 }
 
+QString core_texts::Tr(const char* key, const QString& french)
+{
+    const TCoreServices* core = Core();
+    return core ? core->Translate(QLatin1String(key), french) : french;
+}
+
 // ---- Notifications ------------------------------------------------------------------
 
 void TCoreServices::ElementAdded(TElement* parent, TElement* element)

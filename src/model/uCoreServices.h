@@ -255,5 +255,11 @@ extern TCoreServices* g_currentCore;
 inline TCoreServices* Core() { return detail::g_currentCore; }
 void SetCore(TCoreServices* core);
 
+namespace core_texts {
+// A text built in code, in the user's language (dictionary key "manual_" +
+// key); the French text while no core services are current.
+QString Tr(const char* key, const QString& french);
+} // namespace core_texts
+
 // Display rounding through the current core (debug digits included).
 double RoundDigits(double value, double digits);

@@ -9,13 +9,9 @@
 
 #include <cerrno>
 
-namespace {
+using core_texts::Tr;
 
-QString Tr(const char* key, const QString& french)
-{
-    const TCoreServices* core = Core();
-    return core ? core->Translate(QLatin1String(key), french) : french;
-}
+namespace {
 
 QString FolderMissing() { return Tr("FileReasonFolderMissing", QStringLiteral("son dossier n'existe pas")); }
 QString NoPermission()

@@ -1,5 +1,8 @@
 #include "uUpgrade.h"
 
+#include "model/uCoreServices.h"
+#include "model/uFileErrors.h"
+
 #include "uProgramDir.h"
 #include "uShellSettings.h"
 #include "uUpgradeSignature.h"
@@ -19,8 +22,10 @@
 #include <QUrl>
 
 #include <algorithm>
-
+#include <cerrno>
 #include <memory>
+
+using core_texts::Tr;
 
 namespace {
 
@@ -161,12 +166,13 @@ bool AcceptCatalogue(const QByteArray& bytes, const QByteArray& signature, const
         return false;
     };
     if (signature.isEmpty())
-        return refuse(QStringLiteral("The update catalogue is not signed"));
+        return refuse(Tr("UpgCatalogueNotSigned", QStringLiteral("Le catalogue des mises à jour n'est pas signé.")));
     if (!VerifyBytes(bytes, signature, publicKey))
-        return refuse(QStringLiteral("The update catalogue does not bear the publisher's signature"));
+        return refuse(Tr("UpgCatalogueBadSignature",
+                         QStringLiteral("Le catalogue des mises à jour ne porte pas la signature de l'éditeur.")));
     try {
         TUpgradesXML parsed;
-        parsed.LoadFromBytes(bytes, QStringLiteral("update catalogue"));
+        parsed.LoadFromBytes(bytes, UpgradeCatalogueName(UpgradeProgramName()));
         catalogue = std::move(parsed);
     } catch (const EHelvora& e) {
         return refuse(e.message());
@@ -185,9 +191,12 @@ bool AcceptPackage(const TUpgradeInfo& entry, const QString& packageFile, const 
         return false;
     };
     if (signature.isEmpty())
-        return refuse(QStringLiteral("The update package %1 is not signed").arg(entry.name));
+        return refuse(Tr("UpgPackageNotSigned", QStringLiteral("Le paquet de mise à jour %1 n'est pas signé."))
+                          .arg(entry.name));
     if (!VerifyFile(packageFile, signature, publicKey))
-        return refuse(QStringLiteral("The update package %1 does not bear the publisher's signature").arg(entry.name));
+        return refuse(Tr("UpgPackageBadSignature",
+                         QStringLiteral("Le paquet de mise à jour %1 ne porte pas la signature de l'éditeur."))
+                          .arg(entry.name));
     return CheckUpgradePackage(entry, packageFile, error);
 }
 
@@ -211,18 +220,38 @@ QString UpgradeDownloadFolder(const QString& programFolder)
 
 QString ExtractUpdater(const QString& packageFile, const QString& programFolder)
 {
+    const QString target = WithSlash(programFolder) + kUpdaterFileName;
+    // The archive's own words are not the user's: a file that cannot be read
+    // or written is told as such, anything else as a damaged package.
+    auto damaged = [&] {
+        return EFileError(Tr("UpgPackageDamaged", QStringLiteral("Le programme de mise à jour ne peut pas être tiré du "
+                                                                 "paquet %1 : le paquet est endommagé."))
+                              .arg(QDir::toNativeSeparators(packageFile)));
+    };
     tZipFile archive;
-    archive.Open(packageFile);
-    const int index = archive.FindEntry(kUpdaterFileName);
+    int index = -1;
+    try {
+        archive.Open(packageFile);
+        index = archive.FindEntry(kUpdaterFileName);
+    } catch (const EZipFileAccess& e) {
+        throw EFileError(e.UserMessage());
+    } catch (const EHelvora&) {
+        throw damaged();
+    }
     if (index < 0)
         return QString();
-    const QString target = WithSlash(programFolder) + kUpdaterFileName;
     if (QFileInfo::exists(target) && !QFile::remove(target))
-        throw EFileError(QStringLiteral("%1 cannot be replaced").arg(target));
+        throw EFileError(FileFailureMessage(TFileAccess::Write, target, errno));
     // The updater goes straight into the program folder, whatever folder it
     // has inside the archive.
     archive.RestoreFolders = false;
-    archive.ExtractTo(index, kUpdaterFileName, programFolder);
+    try {
+        archive.ExtractTo(index, kUpdaterFileName, programFolder);
+    } catch (const EZipFileAccess& e) {
+        throw EFileError(e.UserMessage());
+    } catch (const EHelvora&) {
+        throw damaged();
+    }
     QFile updater(target);
     updater.setPermissions(updater.permissions() | QFileDevice::ReadOwner | QFileDevice::ExeOwner
                            | QFileDevice::ExeGroup | QFileDevice::ExeOther);

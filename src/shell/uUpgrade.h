@@ -66,8 +66,9 @@ QString UpgradeDownloadFolder(const QString& programFolder);
 
 // Extracts "update.exe" (any letter case, any folder of the archive) into the
 // program folder, replacing an older one, and makes it executable. Returns
-// its path, or an empty text when the package holds no updater. Raises the
-// archive's errors (EZipFile, EZlibError).
+// its path, or an empty text when the package holds no updater. Raises
+// EFileError with a message in the user's language: a file that cannot be
+// read or written, or a damaged package.
 QString ExtractUpdater(const QString& packageFile, const QString& programFolder);
 
 // ---- Hand-over lock ----

@@ -1,5 +1,6 @@
 #include "uUpgradesXML.h"
 
+#include "model/uCoreServices.h"
 #include "model/uFileErrors.h"
 
 #include "uShellSettings.h"
@@ -12,6 +13,8 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+using core_texts::Tr;
 
 namespace {
 
@@ -132,10 +135,11 @@ void TUpgradesXML::LoadFromBytes(const QByteArray& bytes, const QString& source)
     std::vector<TEntry> entries;
     QXmlStreamReader xml(bytes);
     auto fail = [&](const QString& why) {
-        throw EUpgradesXML(QStringLiteral("%1, line %2: not an update catalogue (%3)")
-                               .arg(source)
-                               .arg(xml.lineNumber())
-                               .arg(why));
+        throw EUpgradesXML(
+            Tr("UpgCatalogueUnreadable", QStringLiteral("%1, ligne %2 : ce n'est pas un catalogue de mises à jour (%3)."))
+                .arg(source)
+                .arg(xml.lineNumber())
+                .arg(why));
     };
     bool rootSeen = false;
     int depth = 0;
@@ -148,7 +152,8 @@ void TUpgradesXML::LoadFromBytes(const QByteArray& bytes, const QString& source)
             ++depth;
             if (depth == 1) {
                 if (xml.name() != kRoot)
-                    fail(QStringLiteral("the root element is \"%1\", not \"%2\"").arg(xml.name().toString(), kRoot));
+                    fail(Tr("UpgCatalogueRoot", QStringLiteral("l'élément racine est « %1 » au lieu de « %2 »"))
+                             .arg(xml.name().toString(), kRoot));
                 rootSeen = true;
             } else if (depth == 2) {
                 if (xml.name() == kUpgrade) {
@@ -176,10 +181,13 @@ void TUpgradesXML::LoadFromBytes(const QByteArray& bytes, const QString& source)
             --depth;
         }
     }
-    if (xml.hasError())
-        fail(xml.errorString());
+    // The reader's own words are Qt's, in English: the user is told the kind.
+    if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && rootSeen)
+        fail(Tr("UpgCatalogueEnded", QStringLiteral("le texte s'arrête avant sa fin")));
+    if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+        fail(Tr("UpgCatalogueMalformed", QStringLiteral("le texte n'est pas du XML bien formé")));
     if (!rootSeen)
-        fail(QStringLiteral("no root element"));
+        fail(Tr("UpgCatalogueNoRoot", QStringLiteral("il n'a pas d'élément racine")));
     m_entries = std::move(entries);
 }
 
@@ -352,17 +360,26 @@ bool CheckUpgradePackage(const TUpgradeInfo& entry, const QString& packageFile, 
         return false;
     };
     if (entry.size < 0 || entry.sha256.isEmpty())
-        return refuse(QStringLiteral("The catalogue gives no size and checksum for %1").arg(entry.name));
+        return refuse(Tr("UpgPackageUnchecked",
+                         QStringLiteral("Le catalogue ne donne ni la taille ni la somme de contrôle du paquet %1."))
+                          .arg(entry.name));
     QFile file(packageFile);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(FileFailureMessage(TFileAccess::Read, packageFile, errno));
+    const QString shown = QDir::toNativeSeparators(packageFile);
     if (file.size() != entry.size)
-        return refuse(QStringLiteral("%1: %2 bytes instead of %3").arg(packageFile).arg(file.size()).arg(entry.size));
+        return refuse(Tr("UpgPackageSize",
+                         QStringLiteral("Le paquet %1 compte %2 octets au lieu des %3 que donne le catalogue."))
+                          .arg(shown)
+                          .arg(file.size())
+                          .arg(entry.size));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))
         return refuse(FileFailureMessage(TFileAccess::Read, packageFile, errno));
     if (hash.result().toHex() != entry.sha256)
-        return refuse(QStringLiteral("%1: the checksum does not match the catalogue").arg(packageFile));
+        return refuse(Tr("UpgPackageChecksum",
+                         QStringLiteral("La somme de contrôle du paquet %1 ne correspond pas au catalogue."))
+                          .arg(shown));
     if (error)
         error->clear();
     return true;

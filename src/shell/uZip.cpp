@@ -141,11 +141,15 @@ QString LinkOnTheWay(const QString& folder, const QString& relative)
     return QString();
 }
 
-// Why the system refused: in the user's language, never in Qt's words.
-// Called right after the failure, while errno still holds its number.
-QString SystemMessage(TFileAccess access, const QString& fileName)
+// Raises the failure to read or write a file: the archive's message ends
+// with the system's reason in the user's language, never in Qt's words, and
+// the whole message in that language goes with it. Called right after the
+// failure, while errno still holds its number.
+[[noreturn]] void ThrowAccess(const QString& prefix, TFileAccess access, const QString& fileName)
 {
-    return FileFailureReason(access, fileName, errno);
+    const int error = errno;
+    throw EZipFileAccess(prefix + FileFailureReason(access, fileName, error),
+                         FileFailureMessage(access, fileName, error));
 }
 
 // Writes every byte or raises: a short write is retried so that the next
@@ -156,8 +160,8 @@ void WriteAll(QFileDevice& out, const char* data, qint64 size)
     while (done < size) {
         const qint64 n = out.write(data + done, size - done);
         if (n <= 0)
-            throw EZipFile(QStringLiteral("Error while writing ") + out.fileName() + QStringLiteral(" : ")
-                           + SystemMessage(TFileAccess::Write, out.fileName()));
+            ThrowAccess(QStringLiteral("Error while writing ") + out.fileName() + QStringLiteral(" : "),
+                        TFileAccess::Write, out.fileName());
         done += n;
     }
 }
@@ -261,7 +265,7 @@ int tZipFile::AddFile(const QString& fileName)
         throw EZipFile(QStringLiteral("You can not add file to a zip with this version"));
     auto source = std::make_unique<QFile>(fileName);
     if (!source->open(QIODevice::ReadOnly))
-        throw EZipFile(fileName + QStringLiteral(" : ") + SystemMessage(TFileAccess::Read, fileName));
+        ThrowAccess(fileName + QStringLiteral(" : "), TFileAccess::Read, fileName);
     const QFileInfo info(fileName);
     auto entry = std::make_unique<tZipFileEntry>(this);
     entry->Name = info.fileName();
@@ -313,7 +317,7 @@ void tZipFile::Compress(tZipFileEntry& entry, QFile& source, QFileDevice& out)
     while (!atEnd) {
         const qint64 got = source.read(input.data(), kReadBlock);
         if (got < 0)
-            throw EZipFile(entry.SourcePath + QStringLiteral(" : ") + SystemMessage(TFileAccess::Read, entry.SourcePath));
+            ThrowAccess(entry.SourcePath + QStringLiteral(" : "), TFileAccess::Read, entry.SourcePath);
         atEnd = got < kReadBlock;
         total += got;
         if (total > 0xFFFFFFFFLL)
@@ -350,7 +354,7 @@ void tZipFile::SaveToFile(const QString& fileName)
         throw EZipFile(QStringLiteral("ZIP file error: too many files for this archive"));
     QSaveFile out(fileName);
     if (!out.open(QIODevice::WriteOnly))
-        throw EZipFile(fileName + QStringLiteral(" : ") + SystemMessage(TFileAccess::Write, fileName));
+        ThrowAccess(fileName + QStringLiteral(" : "), TFileAccess::Write, fileName);
 
     auto names = std::vector<QByteArray>();
     for (auto& e : m_entries) {
@@ -373,7 +377,7 @@ void tZipFile::SaveToFile(const QString& fileName)
         if (OnCompressStart)
             OnCompressStart(*this, entry);
         if (!entry.Source->seek(0))
-            throw EZipFile(entry.SourcePath + QStringLiteral(" : ") + SystemMessage(TFileAccess::Read, entry.SourcePath));
+            ThrowAccess(entry.SourcePath + QStringLiteral(" : "), TFileAccess::Read, entry.SourcePath);
         Compress(entry, *entry.Source, out);
         entry.VersionNeeded = kVersion;
         entry.Flags = 0;
@@ -395,10 +399,10 @@ void tZipFile::SaveToFile(const QString& fileName)
         header += entry.Extra;
         const qint64 end = out.pos();
         if (!out.seek(offset))
-            throw EZipFile(fileName + QStringLiteral(" : ") + SystemMessage(TFileAccess::Write, fileName));
+            ThrowAccess(fileName + QStringLiteral(" : "), TFileAccess::Write, fileName);
         WriteAll(out, header.constData(), header.size());
         if (!out.seek(end))
-            throw EZipFile(fileName + QStringLiteral(" : ") + SystemMessage(TFileAccess::Write, fileName));
+            ThrowAccess(fileName + QStringLiteral(" : "), TFileAccess::Write, fileName);
     }
 
     const qint64 directoryOffset = out.pos();
@@ -442,7 +446,7 @@ void tZipFile::SaveToFile(const QString& fileName)
     WriteAll(out, directory.constData(), directory.size());
     WriteAll(out, end.constData(), end.size());
     if (!out.commit())
-        throw EZipFile(fileName + QStringLiteral(" : ") + SystemMessage(TFileAccess::Write, fileName));
+        ThrowAccess(fileName + QStringLiteral(" : "), TFileAccess::Write, fileName);
 }
 
 // ---------------------------------------------------------------- opening
@@ -454,7 +458,7 @@ void tZipFile::Open(const QString& fileName)
         Building = false;
         QFile in(fileName);
         if (!in.open(QIODevice::ReadOnly))
-            throw EZipFile(fileName + QStringLiteral(" : ") + SystemMessage(TFileAccess::Read, fileName));
+            ThrowAccess(fileName + QStringLiteral(" : "), TFileAccess::Read, fileName);
         const qint64 size = in.size();
 
         // The end record, searched backwards from the end.
@@ -537,7 +541,8 @@ void tZipFile::ExtractTo(int index, const QString& targetName, const QString& ta
     tZipFileEntry& entry = Entry(index);
     QFile in(FileName);
     if (!in.open(QIODevice::ReadOnly))
-        throw EZipFile(QStringLiteral("Error while opening for read ") + FileName + QStringLiteral(" : ") + SystemMessage(TFileAccess::Read, FileName));
+        ThrowAccess(QStringLiteral("Error while opening for read ") + FileName + QStringLiteral(" : "),
+                    TFileAccess::Read, FileName);
 
     const qint64 position = qint64(entry.LocalOffset) + m_prefix;
     const QString outside = QStringLiteral("ZIP file corrupted : entry outside the file");
@@ -598,7 +603,7 @@ void tZipFile::ExtractTo(int index, const QString& targetName, const QString& ta
     // Unbuffered: a full disk shows at the write that meets it, with its reason.
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EZipFile(openError + SystemMessage(TFileAccess::Write, target));
+        ThrowAccess(openError, TFileAccess::Write, target);
     if (OnExtractNewFile)
         OnExtractNewFile(*this, entry);
 
@@ -676,7 +681,7 @@ void tZipFile::ExtractTo(int index, const QString& targetName, const QString& ta
     if (quint32(crc) != entry.Crc32 || written != qint64(entry.UncompressedSize))
         throw EZipFile(corrupted);
     if (!out.commit())
-        throw EZipFile(openError + SystemMessage(TFileAccess::Write, target));
+        ThrowAccess(openError, TFileAccess::Write, target);
 
     QFile done(target);
     if (done.open(QIODevice::Append)) {

@@ -33,6 +33,17 @@ class QFileDevice;
 
 // Errors of the archive itself (format, missing files, unsafe names).
 class EZipFile : public EHelvora { using EHelvora::EHelvora; };
+// A file of the archive's work that could not be read or written: the
+// archive's message, and the same failure told whole in the user's language.
+class EZipFileAccess : public EZipFile {
+public:
+    EZipFileAccess(const QString& message, const QString& userMessage)
+        : EZipFile(message), m_userMessage(userMessage) {}
+    const QString& UserMessage() const { return m_userMessage; }
+
+private:
+    QString m_userMessage;
+};
 // Errors reported by zlib.
 class EZlibError : public EHelvora { using EHelvora::EHelvora; };
 class ECompressionError : public EZlibError { using EZlibError::EZlibError; };

@@ -1,7 +1,7 @@
 // Update catalogue: written and read back, defaults of missing attributes, the
 // entries offered to the user, damaged catalogues refused, and downloaded
 // packages checked against their entry.
-#include "TestSupport.h"
+#include "ShellFixture.h"
 #include "shell/uUpgradesXML.h"
 
 #include <QCryptographicHash>
@@ -131,27 +131,57 @@ TEST(UpdateCatalogue, EmptyOrMissingFileIsAnEmptyCatalogueWithItsRoot)
     }
 }
 
-TEST(UpdateCatalogue, TextThatIsNotACatalogueIsRefusedAndNothingChanges)
+namespace {
+
+// The catalogue's messages as the user reads them.
+class UpdateCatalogueMessages : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        UseRealDictionary();
+    }
+};
+
+} // namespace
+
+// A text that is not a catalogue is refused with the place and the kind of
+// its fault, in the user's language (not in the XML reader's English).
+TEST_F(UpdateCatalogueMessages, TextThatIsNotACatalogueIsRefusedAndNothingChanges)
 {
+    TdmHelvora& dm = Module();
+    const QString source = QStringLiteral("http://example.org/helvora-upgrades.xml");
     const struct {
         const char* text;
-        const char* says;
+        int line;
+        const char* french;
+        const char* german;
     } cases[] = {
-        {"<upgrades><upgrade name=\"a\"></upgrades>", "line 1"},
-        {"<upgrades>\n<upgrade name=\"a\"/>\n<upgrade name=\"b\"", "line 3"},
-        {"<html><body>Not found</body></html>", "root element is \"html\""},
-        {"not xml at all", "not an update catalogue"},
+        {"<upgrades><upgrade name=\"a\"></upgrades>", 1, "le texte n'est pas du XML bien formé",
+         "der Text ist kein wohlgeformtes XML"},
+        {"<upgrades>\n<upgrade name=\"a\"/>\n<upgrade name=\"b\"", 3, "le texte s'arrête avant sa fin",
+         "der Text bricht vor seinem Ende ab"},
+        {"<html><body>Not found</body></html>", 1, "l'élément racine est « html » au lieu de « upgrades »",
+         "das Wurzelelement ist „html“ statt „upgrades“"},
+        {"not xml at all", 1, "le texte n'est pas du XML bien formé", "der Text ist kein wohlgeformtes XML"},
+        {"<?xml version=\"1.0\"?>\n", 2, "il n'a pas d'élément racine", "es fehlt das Wurzelelement"},
     };
-    for (const auto& c : cases) {
-        TUpgradesXML xml = Sample();
-        try {
-            xml.LoadFromBytes(c.text, QStringLiteral("http://example.org/helvora-upgrades.xml"));
-            ADD_FAILURE() << c.text;
-        } catch (const EUpgradesXML& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("http://example.org/helvora-upgrades.xml"))) << c.text;
-            EXPECT_TRUE(e.message().contains(QLatin1String(c.says))) << qPrintable(e.message());
+    for (int language : {0, 1}) {
+        dm.Translator().SetLanguage(language);
+        for (const auto& c : cases) {
+            const QString why = QString::fromUtf8(language == 0 ? c.french : c.german);
+            const QString expected = language == 0
+                ? QStringLiteral("%1, ligne %2 : ce n'est pas un catalogue de mises à jour (%3).").arg(source).arg(c.line).arg(why)
+                : QStringLiteral("%1, Zeile %2: kein Aktualisierungskatalog (%3).").arg(source).arg(c.line).arg(why);
+            TUpgradesXML xml = Sample();
+            try {
+                xml.LoadFromBytes(c.text, source);
+                ADD_FAILURE() << c.text;
+            } catch (const EUpgradesXML& e) {
+                EXPECT_EQ(e.message(), expected) << c.text;
+            }
+            EXPECT_EQ(xml.Count(), 3) << c.text;
         }
-        EXPECT_EQ(xml.Count(), 3) << c.text;
     }
 
     QTemporaryDir dir;
@@ -248,10 +278,14 @@ TEST(UpdateCatalogue, UnknownAttributesSurviveASaveOtherElementsAreNoEntries)
     EXPECT_EQ(back.GetInfos(0), QStringList{QStringLiteral("fr")});
 }
 
-TEST(UpdateCatalogue, DownloadedPackageMustMatchItsEntry)
+// A downloaded package is taken only when its size and checksum are those
+// of its entry; a refusal says which, in the user's language.
+TEST_F(UpdateCatalogueMessages, DownloadedPackageMustMatchItsEntry)
 {
+    TdmHelvora& dm = Module();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("update.bin"));
+    const QString shown = QDir::toNativeSeparators(file);
     const QByteArray bytes("PK package bytes");
     ASSERT_TRUE(WriteBytes(file, bytes));
     TUpgradeInfo entry;
@@ -264,16 +298,29 @@ TEST(UpdateCatalogue, DownloadedPackageMustMatchItsEntry)
 
     TUpgradeInfo wrongSize = entry;
     wrongSize.size += 1;
-    EXPECT_FALSE(CheckUpgradePackage(wrongSize, file, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("bytes")));
-
     TUpgradeInfo wrongSum = entry;
     wrongSum.sha256 = QCryptographicHash::hash("other", QCryptographicHash::Sha256).toHex();
-    EXPECT_FALSE(CheckUpgradePackage(wrongSum, file, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("checksum")));
-
     TUpgradeInfo unchecked = entry;
     unchecked.sha256.clear();
-    EXPECT_FALSE(CheckUpgradePackage(unchecked, file, &error));
+    const struct {
+        int language;
+        QString size, sum, none;
+    } cases[] = {
+        {0, QStringLiteral("Le paquet %1 compte 16 octets au lieu des 17 que donne le catalogue.").arg(shown),
+         QStringLiteral("La somme de contrôle du paquet %1 ne correspond pas au catalogue.").arg(shown),
+         QStringLiteral("Le catalogue ne donne ni la taille ni la somme de contrôle du paquet p.zip.")},
+        {1, QStringLiteral("Das Paket %1 umfasst 16 Bytes statt der 17 laut Katalog.").arg(shown),
+         QStringLiteral("Die Prüfsumme des Pakets %1 stimmt nicht mit dem Katalog überein.").arg(shown),
+         QStringLiteral("Der Katalog nennt weder Grösse noch Prüfsumme des Pakets p.zip.")},
+    };
+    for (const auto& c : cases) {
+        dm.Translator().SetLanguage(c.language);
+        EXPECT_FALSE(CheckUpgradePackage(wrongSize, file, &error));
+        EXPECT_EQ(error, c.size);
+        EXPECT_FALSE(CheckUpgradePackage(wrongSum, file, &error));
+        EXPECT_EQ(error, c.sum);
+        EXPECT_FALSE(CheckUpgradePackage(unchecked, file, &error));
+        EXPECT_EQ(error, c.none);
+    }
     EXPECT_FALSE(CheckUpgradePackage(entry, dir.filePath(QStringLiteral("missing.bin")), &error));
 }

@@ -1,7 +1,7 @@
 // The checks the online update makes before it uses anything it downloaded:
 // signatures of packages and catalogues, the updater taken out of a package,
 // the hand-over lock and the start of the updater.
-#include "TestSupport.h"
+#include "ShellFixture.h"
 #include "shell/uPrepareUpgrade.h"
 #include "shell/uUpgrade.h"
 #include "shell/uUpgradeSignature.h"
@@ -165,8 +165,26 @@ TEST(UpgradeSignature, PackageToolSignsPackageAndCatalogueAndRefusesToWorkWithou
     EXPECT_FALSE(QFile::exists(SignatureFileName(package)));
 }
 
-TEST(UpgradeSignature, DownloadedFilesAreRefusedUnlessSignedAndMatchingTheCatalogue)
+namespace {
+
+// The refusals as the user reads them, over the program's dictionary.
+class UpgradeMessageTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        UseRealDictionary();
+    }
+};
+
+} // namespace
+
+// What was downloaded is taken only when the publisher signed it and the
+// package is the one its catalogue entry names; each refusal says why in the
+// user's language.
+TEST_F(UpgradeMessageTest, DownloadedFilesAreRefusedUnlessSignedAndMatchingTheCatalogue)
 {
+    TdmHelvora& dm = Module();
     Publisher pub;
     Keys stranger;
     const QString package = pub.Build({{QStringLiteral("update.exe"), "#!/bin/sh\n"}});
@@ -174,33 +192,104 @@ TEST(UpgradeSignature, DownloadedFilesAreRefusedUnlessSignedAndMatchingTheCatalo
     const QByteArray catalogueBytes = ReadBytes(catalogue);
     const QByteArray catalogueSig = ReadBytes(SignatureFileName(catalogue));
     const QByteArray packageSig = ReadBytes(SignatureFileName(package));
-
-    TUpgradesXML kept;
-    kept.AddUpgrade(QStringLiteral("old.zip"), 0, 1, 0, 0, QDateTime::currentDateTime(), false, {});
-    QString error;
-    EXPECT_FALSE(AcceptCatalogue(catalogueBytes, QByteArray(), pub.keys.publicKey, kept, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("not signed"))) << error.toStdString();
-    EXPECT_FALSE(AcceptCatalogue(catalogueBytes, catalogueSig, stranger.publicKey, kept, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("signature"))) << error.toStdString();
-    QByteArray altered = catalogueBytes;
-    altered.replace("bld=\"5\"", "bld=\"6\"");
-    ASSERT_NE(altered, catalogueBytes);
-    EXPECT_FALSE(AcceptCatalogue(altered, catalogueSig, pub.keys.publicKey, kept, &error));
-    EXPECT_EQ(kept.ReadUpgrade(0).name, QStringLiteral("old.zip"));
-
-    TUpgradesXML accepted;
-    ASSERT_TRUE(AcceptCatalogue(catalogueBytes, catalogueSig, pub.keys.publicKey, accepted, &error));
-    const TUpgradeInfo entry = accepted.ReadUpgrade(0);
-    EXPECT_FALSE(AcceptPackage(entry, package, QByteArray(), pub.keys.publicKey, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("not signed"))) << error.toStdString();
     // A package signed by the publisher but not the one the catalogue names.
     Publisher other;
     other.tool.SetSigningKey(pub.keys.secretKey);
     const QString otherPackage = other.Build({{QStringLiteral("update.exe"), "#!/bin/sh\necho other\n"}});
-    EXPECT_FALSE(
-        AcceptPackage(entry, otherPackage, ReadBytes(SignatureFileName(otherPackage)), pub.keys.publicKey, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("bytes")) || error.contains(QStringLiteral("checksum")))
-        << error.toStdString();
+
+    const QString name = QFileInfo(package).fileName();
+    const struct {
+        int language;
+        QString catalogueUnsigned, catalogueForeign, packageUnsigned, packageForeign, packageOther;
+    } cases[] = {
+        {0, QStringLiteral("Le catalogue des mises à jour n'est pas signé."),
+         QStringLiteral("Le catalogue des mises à jour ne porte pas la signature de l'éditeur."),
+         QStringLiteral("Le paquet de mise à jour %1 n'est pas signé.").arg(name),
+         QStringLiteral("Le paquet de mise à jour %1 ne porte pas la signature de l'éditeur.").arg(name),
+         QStringLiteral("Le paquet %1 compte").arg(QDir::toNativeSeparators(otherPackage))},
+        {1, QStringLiteral("Der Aktualisierungskatalog ist nicht signiert."),
+         QStringLiteral("Der Aktualisierungskatalog trägt nicht die Signatur des Herausgebers."),
+         QStringLiteral("Das Aktualisierungspaket %1 ist nicht signiert.").arg(name),
+         QStringLiteral("Das Aktualisierungspaket %1 trägt nicht die Signatur des Herausgebers.").arg(name),
+         QStringLiteral("Das Paket %1 umfasst").arg(QDir::toNativeSeparators(otherPackage))},
+    };
+    for (const auto& c : cases) {
+        dm.Translator().SetLanguage(c.language);
+        TUpgradesXML kept;
+        kept.AddUpgrade(QStringLiteral("old.zip"), 0, 1, 0, 0, QDateTime::currentDateTime(), false, {});
+        QString error;
+        EXPECT_FALSE(AcceptCatalogue(catalogueBytes, QByteArray(), pub.keys.publicKey, kept, &error));
+        EXPECT_EQ(error, c.catalogueUnsigned);
+        EXPECT_FALSE(AcceptCatalogue(catalogueBytes, catalogueSig, stranger.publicKey, kept, &error));
+        EXPECT_EQ(error, c.catalogueForeign);
+        QByteArray altered = catalogueBytes;
+        altered.replace("bld=\"5\"", "bld=\"6\"");
+        ASSERT_NE(altered, catalogueBytes);
+        EXPECT_FALSE(AcceptCatalogue(altered, catalogueSig, pub.keys.publicKey, kept, &error));
+        EXPECT_EQ(error, c.catalogueForeign);
+        EXPECT_EQ(kept.ReadUpgrade(0).name, QStringLiteral("old.zip"));
+
+        TUpgradesXML accepted;
+        ASSERT_TRUE(AcceptCatalogue(catalogueBytes, catalogueSig, pub.keys.publicKey, accepted, &error));
+        const TUpgradeInfo entry = accepted.ReadUpgrade(0);
+        EXPECT_FALSE(AcceptPackage(entry, package, QByteArray(), pub.keys.publicKey, &error));
+        EXPECT_EQ(error, c.packageUnsigned);
+        EXPECT_FALSE(AcceptPackage(entry, package, SignBytes(ReadBytes(package), stranger.secretKey),
+                                   pub.keys.publicKey, &error));
+        EXPECT_EQ(error, c.packageForeign);
+        EXPECT_FALSE(AcceptPackage(entry, otherPackage, ReadBytes(SignatureFileName(otherPackage)),
+                                   pub.keys.publicKey, &error));
+        EXPECT_TRUE(error.startsWith(c.packageOther)) << error.toStdString();
+        EXPECT_TRUE(AcceptPackage(entry, package, packageSig, pub.keys.publicKey, &error)) << error.toStdString();
+    }
+}
+
+// A package the updater cannot be taken from says why in the user's
+// language: a damaged archive, or a program folder that takes no more.
+TEST_F(UpgradeMessageTest, UpdaterThatCannotBeExtractedIsToldInTheUsersLanguage)
+{
+    TdmHelvora& dm = Module();
+    Publisher pub;
+    const QString package = pub.Build({{QStringLiteral("update.exe"), QByteArray(200 * 1024, 'u')}});
+    const QString damaged = pub.dir.filePath(QStringLiteral("damaged.zip"));
+    QByteArray bytes = ReadBytes(package);
+    bytes.chop(bytes.size() / 2);
+    ASSERT_TRUE(WriteBytes(damaged, bytes));
+    QTemporaryDir program;
+    const QString target = QDir::toNativeSeparators(program.filePath(QStringLiteral("update.exe")));
+    const struct {
+        int language;
+        QString damaged, full;
+    } cases[] = {
+        {0, QStringLiteral("Le programme de mise à jour ne peut pas être tiré du paquet %1 : le paquet est endommagé.")
+                .arg(QDir::toNativeSeparators(damaged)),
+         QStringLiteral("Le fichier \"%1\" ne peut pas être enregistré : ").arg(target)},
+        {1, QStringLiteral("Das Aktualisierungsprogramm kann nicht aus dem Paket %1 entpackt werden: Das Paket ist "
+                           "beschädigt.")
+                .arg(QDir::toNativeSeparators(damaged)),
+         QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: ").arg(target)},
+    };
+    auto messageOf = [&](const QString& file) {
+        try {
+            ExtractUpdater(file, program.path());
+        } catch (const EHelvora& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    for (const auto& c : cases) {
+        dm.Translator().SetLanguage(c.language);
+        EXPECT_EQ(messageOf(damaged), c.damaged);
+        QString full;
+        {
+            TShortWrites limit(64 * 1024);
+            if (!limit.Active())
+                GTEST_SKIP() << "no file size limit on this system";
+            full = messageOf(package);
+        }
+        EXPECT_TRUE(full.startsWith(c.full)) << full.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
 }
 
 TEST(UpgradeUpdater, ExtractedIntoTheProgramFolderWithItsRunBit)

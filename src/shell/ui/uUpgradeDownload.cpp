@@ -12,30 +12,33 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 
+using core_texts::Tr;
+
 QString NetworkFailureReason(QNetworkReply::NetworkError error)
 {
-    const auto tr = [](const char* key, const QString& french) {
-        const TCoreServices* core = Core();
-        return core ? core->Translate(QLatin1String(key), french) : french;
-    };
     switch (error) {
     case QNetworkReply::HostNotFoundError:
-        return tr("NetReasonHostNotFound", QStringLiteral("le serveur est introuvable"));
+        return Tr("NetReasonHostNotFound", QStringLiteral("le serveur est introuvable"));
     case QNetworkReply::ConnectionRefusedError:
-        return tr("NetReasonRefused", QStringLiteral("le serveur refuse la connexion"));
+        return Tr("NetReasonRefused", QStringLiteral("le serveur refuse la connexion"));
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError: // the transfer timeout; a cancel is told apart before
-        return tr("NetReasonTimeout", QStringLiteral("le serveur ne répond pas"));
+        return Tr("NetReasonTimeout", QStringLiteral("le serveur ne répond pas"));
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::TemporaryNetworkFailureError:
-        return tr("NetReasonNoNetwork", QStringLiteral("aucune connexion au réseau"));
+        return Tr("NetReasonNoNetwork", QStringLiteral("aucune connexion au réseau"));
     case QNetworkReply::SslHandshakeFailedError:
-        return tr("NetReasonSecure", QStringLiteral("la connexion sécurisée a échoué"));
+        return Tr("NetReasonSecure", QStringLiteral("la connexion sécurisée a échoué"));
     case QNetworkReply::ContentNotFoundError:
-        return tr("NetReasonNotOnServer", QStringLiteral("le fichier n'existe pas sur le serveur"));
+        return Tr("NetReasonNotOnServer", QStringLiteral("le fichier n'existe pas sur le serveur"));
     default:
-        return tr("NetReasonOther", QStringLiteral("erreur de réseau n° %1")).arg(int(error));
+        return Tr("NetReasonOther", QStringLiteral("erreur de réseau n° %1")).arg(int(error));
     }
+}
+
+QString DownloadFailedMessage(const QString& address, const QString& reason)
+{
+    return Tr("NetDownloadFailed", QStringLiteral("Le téléchargement de %1 a échoué : %2.")).arg(address, reason);
 }
 
 TUpgradeDownloader::TUpgradeDownloader(QObject* parent)
@@ -92,11 +95,20 @@ TDownloadResult TUpgradeDownloader::GetToFile(const QUrl& url, const QString& fi
         result.Error = FileFailureMessage(TFileAccess::Write, fileName, errno);
         return result;
     }
+    bool writeFailed = false;
+    int writeError = 0;
     TDownloadResult result = Run(url, maxBytes, [&](const QByteArray& chunk) {
-        return file.write(chunk) == chunk.size();
+        if (file.write(chunk) == chunk.size())
+            return true;
+        writeFailed = true;
+        writeError = errno;
+        return false;
     });
     if (!result.Ok) {
         file.cancelWriting();
+        // A full disk or a lost right is told as such, naming the file.
+        if (writeFailed)
+            result.Error = FileFailureMessage(TFileAccess::Write, fileName, writeError);
         return result;
     }
     if (!file.commit()) {
@@ -111,7 +123,7 @@ TDownloadResult TUpgradeDownloader::Run(const QUrl& url, qint64 maxBytes,
 {
     TDownloadResult result;
     if (m_reply) {
-        result.Error = QStringLiteral("Another transfer is running");
+        result.Error = Tr("NetBusy", QStringLiteral("Un autre téléchargement est en cours."));
         return result;
     }
     QNetworkRequest request(url);
@@ -163,15 +175,19 @@ TDownloadResult TUpgradeDownloader::Run(const QUrl& url, qint64 maxBytes,
     const QString address = url.toDisplayString(QUrl::RemoveUserInfo);
     result.Cancelled = m_cancelled;
     if (m_cancelled)
-        result.Error = QStringLiteral("%1: transfer cancelled").arg(address);
+        result.Error = Tr("NetDownloadCancelled", QStringLiteral("Le téléchargement de %1 a été annulé.")).arg(address);
     else if (tooLarge)
-        result.Error = QStringLiteral("%1: more data than expected").arg(address);
+        result.Error = DownloadFailedMessage(
+            address, Tr("NetReasonTooMuchData", QStringLiteral("le serveur envoie plus de données que prévu")));
     else if (sinkFailed)
-        result.Error = QStringLiteral("%1: the download could not be written").arg(address);
+        result.Error = DownloadFailedMessage(
+            address, Tr("NetReasonNotStored", QStringLiteral("les données reçues ne peuvent pas être enregistrées")));
+    else if (status.isValid() && result.Status != 200 && reply->error() != QNetworkReply::ContentNotFoundError)
+        // The server's answer says more than the error Qt makes of it.
+        result.Error = DownloadFailedMessage(
+            address, Tr("NetReasonStatus", QStringLiteral("le serveur répond par le code %1")).arg(result.Status));
     else if (reply->error() != QNetworkReply::NoError)
-        result.Error = QStringLiteral("%1: %2").arg(address, NetworkFailureReason(reply->error()));
-    else if (status.isValid() && result.Status != 200)
-        result.Error = QStringLiteral("%1: answer %2").arg(address).arg(result.Status);
+        result.Error = DownloadFailedMessage(address, NetworkFailureReason(reply->error()));
     else
         result.Ok = true;
     m_reply = nullptr;

@@ -24,6 +24,8 @@ struct TDownloadResult {
 
 // Why a transfer failed, in the user's language.
 QString NetworkFailureReason(QNetworkReply::NetworkError error);
+// "The download of <address> failed: <reason>.", in the user's language.
+QString DownloadFailedMessage(const QString& address, const QString& reason);
 
 class TUpgradeDownloader : public QObject {
     Q_OBJECT

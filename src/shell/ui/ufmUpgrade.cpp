@@ -469,7 +469,9 @@ bool TfmUpgrade::PreparePackage()
     const TUpgradeInfo& entry = m_entries[size_t(index)].upgrade;
     const QString refused = T(QStringLiteral("UpgradeRefused"), QStringLiteral("Mise à jour refusée: "));
     if (entry.name.isEmpty() || entry.name.contains(QLatin1Char('/')) || entry.name.contains(QLatin1Char('\\'))) {
-        ShowProblem(refused + QStringLiteral("the catalogue names no package file"), true);
+        ShowProblem(refused + T(QStringLiteral("UpgCatalogueNoPackage"),
+                                QStringLiteral("Le catalogue ne nomme aucun fichier de paquet pour cette mise à jour.")),
+                    true);
         return false;
     }
 

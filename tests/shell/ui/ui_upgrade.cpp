@@ -201,6 +201,9 @@ protected:
         wizard->SetPublicKey(keys.publicKey);
         wizard->SetLanguageIndex(2);
         wizard->OnError = [this](const QString& text) { errors << text; };
+        // With a data module the wizard speaks its language, as in the program.
+        if (dm)
+            wizard->SetTranslate([this](const QString& key, const QString& text) { return dm->Translate(key, text); });
         wizard->show();
         return wizard;
     }
@@ -320,49 +323,71 @@ TEST_F(UpgradeWizardTest, FailedTransferKeepsTheWizardOnItsPageAndLeavesNoFile)
     EXPECT_TRUE(started.isEmpty());
 }
 
+// A refusal is shown on the page and as a message, in the user's language.
 TEST_F(UpgradeWizardTest, PackageOrCatalogueWithoutThePublishersSignatureIsRefused)
 {
+    UseRealDictionary();
+    TdmHelvora& dm = Module();
     const QString package = Publish(2, 5);
     const QString path = QLatin1Char('/') + package;
     const TTestHttpServer::TAnswer good = http.routes[path];
     const TTestHttpServer::TAnswer goodSignature = http.routes[path + QStringLiteral(".sig")];
+    const QString catalogue = QLatin1Char('/') + UpgradeCatalogueName(programName);
+    const TTestHttpServer::TAnswer goodCatalogueSignature = http.routes[catalogue + QStringLiteral(".sig")];
     Keys stranger;
     TTestHttpServer::TAnswer changed = good;
     changed.body[changed.body.size() / 2] = char(changed.body[changed.body.size() / 2] ^ 0x20);
-    struct Case {
-        const char* what;
-        TTestHttpServer::TAnswer package;
-        TTestHttpServer::TAnswer signature;
+    const struct {
+        int language;
+        QString foreign, unsigned_, catalogue;
+    } languages[] = {
+        {0, QStringLiteral("Mise à jour refusée: Le paquet de mise à jour %1 ne porte pas la signature de l'éditeur.").arg(package),
+         QStringLiteral("Mise à jour refusée: Le paquet de mise à jour %1 n'est pas signé.").arg(package),
+         QStringLiteral("Mise à jour refusée: Le catalogue des mises à jour ne porte pas la signature de l'éditeur.")},
+        {1, QStringLiteral("Aktualisierung abgelehnt: Das Aktualisierungspaket %1 trägt nicht die Signatur des "
+                           "Herausgebers.").arg(package),
+         QStringLiteral("Aktualisierung abgelehnt: Das Aktualisierungspaket %1 ist nicht signiert.").arg(package),
+         QStringLiteral("Aktualisierung abgelehnt: Der Aktualisierungskatalog trägt nicht die Signatur des Herausgebers.")},
     };
-    const Case cases[] = {
-        {"a changed byte", changed, goodSignature},
-        {"no signature", good, {404, "none"}},
-        {"signed by someone else", good, {200, SignBytes(good.body, stranger.secretKey)}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        errors.clear();
-        http.routes[path] = c.package;
-        http.routes[path + QStringLiteral(".sig")] = c.signature;
+    for (const auto& l : languages) {
+        dm.Translator().SetLanguage(l.language);
+        struct Case {
+            const char* what;
+            TTestHttpServer::TAnswer package;
+            TTestHttpServer::TAnswer signature;
+            QString says;
+        };
+        const Case cases[] = {
+            {"a changed byte", changed, goodSignature, l.foreign},
+            {"no signature", good, {404, "none"}, l.unsigned_},
+            {"signed by someone else", good, {200, SignBytes(good.body, stranger.secretKey)}, l.foreign},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            errors.clear();
+            http.routes[catalogue + QStringLiteral(".sig")] = goodCatalogueSignature;
+            http.routes[path] = c.package;
+            http.routes[path + QStringLiteral(".sig")] = c.signature;
+            auto wizard = Wizard();
+            wizard->next();
+            ASSERT_EQ(wizard->EntryButtons().size(), 1u);
+            wizard->next();
+            EXPECT_EQ(wizard->currentId(), TfmUpgrade::wpVerifUpgradeId);
+            EXPECT_EQ(errors, QStringList{c.says});
+            EXPECT_EQ(wizard->Problem(), c.says);
+            EXPECT_TRUE(wizard->findChild<QLabel*>(QStringLiteral("laProblem"))->isVisible());
+            EXPECT_TRUE(NothingLeft());
+            if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
+                wizard->grab().save(grabs + QStringLiteral("/upgrade-refused-%1.png").arg(l.language));
+        }
+
+        // A catalogue signed by someone else offers nothing and says why.
+        http.routes[catalogue + QStringLiteral(".sig")] = {200, SignBytes(http.routes[catalogue].body, stranger.secretKey)};
         auto wizard = Wizard();
         wizard->next();
-        ASSERT_EQ(wizard->EntryButtons().size(), 1u);
-        wizard->next();
-        EXPECT_EQ(wizard->currentId(), TfmUpgrade::wpVerifUpgradeId);
-        ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Mise à jour refusée: "))) << errors.first().toStdString();
-        EXPECT_TRUE(errors.first().contains(package)) << errors.first().toStdString();
-        EXPECT_EQ(wizard->Problem(), errors.first());
-        EXPECT_TRUE(NothingLeft());
+        EXPECT_TRUE(wizard->EntryButtons().empty());
+        EXPECT_EQ(wizard->Problem(), l.catalogue);
     }
-
-    // A catalogue signed by someone else offers nothing and says why.
-    const QString catalogue = QLatin1Char('/') + UpgradeCatalogueName(programName);
-    http.routes[catalogue + QStringLiteral(".sig")] = {200, SignBytes(http.routes[catalogue].body, stranger.secretKey)};
-    auto wizard = Wizard();
-    wizard->next();
-    EXPECT_TRUE(wizard->EntryButtons().empty());
-    EXPECT_TRUE(wizard->Problem().contains(QStringLiteral("signature"))) << wizard->Problem().toStdString();
     EXPECT_TRUE(started.isEmpty());
 }
 
@@ -382,32 +407,43 @@ TEST_F(UpgradeWizardTest, SecondInstanceHoldingTheLockStopsThePreparation)
 
 TEST_F(UpgradeWizardTest, CancelStopsATransferAndTheWizardStays)
 {
+    UseRealDictionary();
+    TdmHelvora& dm = Module();
     const QString package = Publish(2, 5);
     http.routes[QLatin1Char('/') + package].stall = true;
-    auto wizard = Wizard();
-    wizard->next();
-    bool clicked = false;
-    const auto progress = wizard->Downloader().OnProgress;
-    wizard->Downloader().OnProgress = [&](qint64 received, qint64 total) {
-        progress(received, total);
-        if (received > 0 && !clicked) {
-            clicked = true;
-            EXPECT_TRUE(wizard->pbTransfer->isVisible());
-            EXPECT_FALSE(wizard->button(QWizard::NextButton)->isEnabled());
-            wizard->button(QWizard::CancelButton)->click();
-        }
-    };
-    wizard->next();
-    EXPECT_TRUE(clicked);
-    EXPECT_TRUE(wizard->isVisible());
-    EXPECT_EQ(wizard->currentId(), TfmUpgrade::wpVerifUpgradeId);
-    EXPECT_TRUE(wizard->Problem().contains(QStringLiteral("cancelled"))) << wizard->Problem().toStdString();
-    EXPECT_TRUE(NothingLeft());
-    EXPECT_FALSE(wizard->pbTransfer->isVisible());
-    EXPECT_TRUE(wizard->button(QWizard::NextButton)->isEnabled());
-    // Without a transfer, Cancel closes the wizard.
-    wizard->button(QWizard::CancelButton)->click();
-    EXPECT_FALSE(wizard->isVisible());
+    const QString address = http.Base() + package;
+    const struct {
+        int language;
+        QString says;
+    } cases[] = {{0, QStringLiteral("Le téléchargement de %1 a été annulé.").arg(address)},
+                 {1, QStringLiteral("Das Herunterladen von %1 wurde abgebrochen.").arg(address)}};
+    for (const auto& c : cases) {
+        dm.Translator().SetLanguage(c.language);
+        auto wizard = Wizard();
+        wizard->next();
+        bool clicked = false;
+        const auto progress = wizard->Downloader().OnProgress;
+        wizard->Downloader().OnProgress = [&](qint64 received, qint64 total) {
+            progress(received, total);
+            if (received > 0 && !clicked) {
+                clicked = true;
+                EXPECT_TRUE(wizard->pbTransfer->isVisible());
+                EXPECT_FALSE(wizard->button(QWizard::NextButton)->isEnabled());
+                wizard->button(QWizard::CancelButton)->click();
+            }
+        };
+        wizard->next();
+        EXPECT_TRUE(clicked);
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_EQ(wizard->currentId(), TfmUpgrade::wpVerifUpgradeId);
+        EXPECT_EQ(wizard->Problem(), c.says);
+        EXPECT_TRUE(NothingLeft());
+        EXPECT_FALSE(wizard->pbTransfer->isVisible());
+        EXPECT_TRUE(wizard->button(QWizard::NextButton)->isEnabled());
+        // Without a transfer, Cancel closes the wizard.
+        wizard->button(QWizard::CancelButton)->click();
+        EXPECT_FALSE(wizard->isVisible());
+    }
 }
 
 TEST_F(UpgradeWizardTest, GoodPackageStartsTheUpdaterAndTheProgramCloses)
@@ -696,10 +732,11 @@ TEST_F(DownloadMessageTest, NetworkReasonIsInTheUsersLanguage)
     const QUrl closed(QStringLiteral("http://127.0.0.1:%1/update.bin").arg(closedPort));
     struct Case {
         int language;
+        const char* failed;   // the message around the address and the reason
         std::map<QNetworkReply::NetworkError, const char*> reasons;
     };
     const Case cases[] = {
-        {0,
+        {0, "Le téléchargement de %1 a échoué : %2.",
          {{QNetworkReply::HostNotFoundError, "le serveur est introuvable"},
           {QNetworkReply::ConnectionRefusedError, "le serveur refuse la connexion"},
           {QNetworkReply::TimeoutError, "le serveur ne répond pas"},
@@ -708,7 +745,16 @@ TEST_F(DownloadMessageTest, NetworkReasonIsInTheUsersLanguage)
           {QNetworkReply::SslHandshakeFailedError, "la connexion sécurisée a échoué"},
           {QNetworkReply::ContentNotFoundError, "le fichier n'existe pas sur le serveur"},
           {QNetworkReply::ProtocolFailure, "erreur de réseau n° 399"}}},
-        {3,
+        {1, "Das Herunterladen von %1 ist fehlgeschlagen: %2.",
+         {{QNetworkReply::HostNotFoundError, "der Server wurde nicht gefunden"},
+          {QNetworkReply::ConnectionRefusedError, "der Server verweigert die Verbindung"},
+          {QNetworkReply::TimeoutError, "der Server antwortet nicht"},
+          {QNetworkReply::OperationCanceledError, "der Server antwortet nicht"},
+          {QNetworkReply::TemporaryNetworkFailureError, "keine Netzwerkverbindung"},
+          {QNetworkReply::SslHandshakeFailedError, "die sichere Verbindung ist fehlgeschlagen"},
+          {QNetworkReply::ContentNotFoundError, "die Datei existiert nicht auf dem Server"},
+          {QNetworkReply::ProtocolFailure, "Netzwerkfehler Nr. 399"}}},
+        {3, "Il download di %1 non è riuscito: %2.",
          {{QNetworkReply::HostNotFoundError, "il server non è stato trovato"},
           {QNetworkReply::ConnectionRefusedError, "il server rifiuta la connessione"},
           {QNetworkReply::TimeoutError, "il server non risponde"},
@@ -725,7 +771,50 @@ TEST_F(DownloadMessageTest, NetworkReasonIsInTheUsersLanguage)
         TUpgradeDownloader downloader;
         const TDownloadResult result = downloader.Get(closed, 1024);
         EXPECT_FALSE(result.Ok);
-        EXPECT_EQ(result.Error, closed.toDisplayString() + QStringLiteral(": ")
-                                    + QString::fromUtf8(c.reasons.at(QNetworkReply::ConnectionRefusedError)));
+        EXPECT_EQ(result.Error, QString::fromUtf8(c.failed).arg(closed.toDisplayString(),
+                                                                QString::fromUtf8(c.reasons.at(QNetworkReply::ConnectionRefusedError))));
+    }
+}
+
+// What the server answers, or sends too much of, and a download the disk
+// does not take: each told in the user's language.
+TEST_F(DownloadMessageTest, ServerAnswersAndFullDiskAreToldInTheUsersLanguage)
+{
+    TdmHelvora& dm = Module();
+    TTestHttpServer http;
+    http.routes[QStringLiteral("/broken")] = {500, "oops"};
+    http.routes[QStringLiteral("/big")] = {200, QByteArray(4096, 'b')};
+    http.routes[QStringLiteral("/package")] = {200, QByteArray(512 * 1024, 'p')};
+    const QString base = http.Base();
+    const QString target = File(QStringLiteral("update.bin"));
+    const struct {
+        int language;
+        QString status, tooMuch, missing, full;
+    } cases[] = {
+        {0, QStringLiteral("Le téléchargement de %1broken a échoué : le serveur répond par le code 500.").arg(base),
+         QStringLiteral("Le téléchargement de %1big a échoué : le serveur envoie plus de données que prévu.").arg(base),
+         QStringLiteral("Le téléchargement de %1gone a échoué : le fichier n'existe pas sur le serveur.").arg(base),
+         QStringLiteral("Le fichier \"%1\" ne peut pas être enregistré : ").arg(QDir::toNativeSeparators(target))},
+        {1, QStringLiteral("Das Herunterladen von %1broken ist fehlgeschlagen: der Server antwortet mit dem Code 500.").arg(base),
+         QStringLiteral("Das Herunterladen von %1big ist fehlgeschlagen: der Server sendet mehr Daten als erwartet.").arg(base),
+         QStringLiteral("Das Herunterladen von %1gone ist fehlgeschlagen: die Datei existiert nicht auf dem Server.").arg(base),
+         QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: ").arg(QDir::toNativeSeparators(target))},
+    };
+    for (const auto& c : cases) {
+        dm.Translator().SetLanguage(c.language);
+        TUpgradeDownloader downloader;
+        EXPECT_EQ(downloader.Get(QUrl(base + QStringLiteral("broken")), 1024).Error, c.status);
+        EXPECT_EQ(downloader.Get(QUrl(base + QStringLiteral("big")), 1024).Error, c.tooMuch);
+        EXPECT_EQ(downloader.Get(QUrl(base + QStringLiteral("gone")), 1024).Error, c.missing);
+        TDownloadResult result;
+        {
+            TShortWrites limit(64 * 1024);
+            if (!limit.Active())
+                GTEST_SKIP() << "no file size limit on this system";
+            result = downloader.GetToFile(QUrl(base + QStringLiteral("package")), target, -1);
+        }
+        EXPECT_FALSE(result.Ok);
+        EXPECT_TRUE(result.Error.startsWith(c.full)) << result.Error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(target));
     }
 }
