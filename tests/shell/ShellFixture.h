@@ -178,3 +178,14 @@ protected:
     TFakePort port;
     std::unique_ptr<TdmHelvora> dm;
 };
+
+// The shell fixture over the program's own dictionary: for the tests that
+// read a message as the user reads it, in the language they set.
+class DictionaryShellTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        UseRealDictionary();
+    }
+};

@@ -208,14 +208,7 @@ TEST_F(DispatchTest, WithoutProjectNothingHappens)
 
 namespace {
 
-class FailureMessageTest : public ShellTest {
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        UseRealDictionary();
-    }
-};
+using FailureMessageTest = DictionaryShellTest;
 
 } // namespace
 

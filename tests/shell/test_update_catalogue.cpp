@@ -133,15 +133,7 @@ TEST(UpdateCatalogue, EmptyOrMissingFileIsAnEmptyCatalogueWithItsRoot)
 
 namespace {
 
-// The catalogue's messages as the user reads them.
-class UpdateCatalogueMessages : public ShellTest {
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        UseRealDictionary();
-    }
-};
+using UpdateCatalogueMessages = DictionaryShellTest;
 
 } // namespace
 

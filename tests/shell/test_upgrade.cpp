@@ -167,15 +167,7 @@ TEST(UpgradeSignature, PackageToolSignsPackageAndCatalogueAndRefusesToWorkWithou
 
 namespace {
 
-// The refusals as the user reads them, over the program's dictionary.
-class UpgradeMessageTest : public ShellTest {
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        UseRealDictionary();
-    }
-};
+using UpgradeMessageTest = DictionaryShellTest;
 
 } // namespace
 

@@ -592,14 +592,7 @@ TEST_F(ZipTest, ExtractionNeverWritesThroughALink)
 
 namespace {
 
-class ZipMessageTest : public ShellTest {
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        UseRealDictionary();
-    }
-};
+using ZipMessageTest = DictionaryShellTest;
 
 } // namespace
 

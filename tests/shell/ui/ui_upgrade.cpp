@@ -708,14 +708,7 @@ TEST_F(UpgradeWizardTest, WindowsAsTheUserSeesThem)
 
 namespace {
 
-class DownloadMessageTest : public ShellTest {
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        UseRealDictionary();
-    }
-};
+using DownloadMessageTest = DictionaryShellTest;
 
 } // namespace
 
