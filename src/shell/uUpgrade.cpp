@@ -76,6 +76,13 @@ std::unique_ptr<QLockFile>& HeldLock()
     return lock;
 }
 
+EFileError DamagedPackage(const QString& packageFile)
+{
+    return EFileError(Tr("UpgPackageDamaged", QStringLiteral("Le programme de mise à jour ne peut pas être tiré du "
+                                                             "paquet %1 : le paquet est endommagé."))
+                          .arg(QDir::toNativeSeparators(packageFile)));
+}
+
 TUpdaterStarter& Starter()
 {
     static TUpdaterStarter starter;
@@ -223,34 +230,24 @@ QString ExtractUpdater(const QString& packageFile, const QString& programFolder)
     const QString target = WithSlash(programFolder) + kUpdaterFileName;
     // The archive's own words are not the user's: a file that cannot be read
     // or written is told as such, anything else as a damaged package.
-    auto damaged = [&] {
-        return EFileError(Tr("UpgPackageDamaged", QStringLiteral("Le programme de mise à jour ne peut pas être tiré du "
-                                                                 "paquet %1 : le paquet est endommagé."))
-                              .arg(QDir::toNativeSeparators(packageFile)));
-    };
-    tZipFile archive;
-    int index = -1;
     try {
+        tZipFile archive;
         archive.Open(packageFile);
-        index = archive.FindEntry(kUpdaterFileName);
-    } catch (const EZipFileAccess& e) {
-        throw EFileError(e.UserMessage());
-    } catch (const EHelvora&) {
-        throw damaged();
-    }
-    if (index < 0)
-        return QString();
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        throw EFileError(FileFailureMessage(TFileAccess::Write, target, errno));
-    // The updater goes straight into the program folder, whatever folder it
-    // has inside the archive.
-    archive.RestoreFolders = false;
-    try {
+        const int index = archive.FindEntry(kUpdaterFileName);
+        if (index < 0)
+            return QString();
+        if (QFileInfo::exists(target) && !QFile::remove(target))
+            throw EFileError(FileFailureMessage(TFileAccess::Write, target, errno));
+        // The updater goes straight into the program folder, whatever folder
+        // it has inside the archive.
+        archive.RestoreFolders = false;
         archive.ExtractTo(index, kUpdaterFileName, programFolder);
     } catch (const EZipFileAccess& e) {
         throw EFileError(e.UserMessage());
-    } catch (const EHelvora&) {
-        throw damaged();
+    } catch (const EZipFile&) {
+        throw DamagedPackage(packageFile);
+    } catch (const EZlibError&) {
+        throw DamagedPackage(packageFile);
     }
     QFile updater(target);
     updater.setPermissions(updater.permissions() | QFileDevice::ReadOwner | QFileDevice::ExeOwner
