@@ -678,22 +678,36 @@ private:
     // The unrounded figures behind the rows of a table: nullptr, and the
     // fault among the unresolved names, when the data holds none or when
     // they do not stand row for row beside the rows shown (another count,
-    // another name, code or number in a row).
+    // another name, code or number in a row). Each table and field is
+    // checked once: the check reads every row, and a table with a total per
+    // group asks again for each group.
     const TMemTable* ExactOf(const TMemTable& shown, const QString& field)
+    {
+        const auto key = std::make_pair(&shown, field);
+        auto found = m_exact.find(key);
+        if (found == m_exact.end())
+            found = m_exact.emplace(key, FindExact(shown, field)).first;
+        if (!found->second.fault.isEmpty())
+            Unresolved(found->second.fault);
+        return found->second.table;
+    }
+
+    struct TExact {
+        const TMemTable* table = nullptr;
+        QString fault;   // why there is none
+    };
+
+    TExact FindExact(const TMemTable& shown, const QString& field) const
     {
         const QString dataset = DatasetOf(shown);
         const QString what = dataset + QLatin1Char('.') + field + QStringLiteral(" total: ");
         const TMemTable* exact = m_data.Exact(dataset);
-        if (!exact) {
-            Unresolved(what + QStringLiteral("no unrounded figures"));
-            return nullptr;
-        }
-        if (!exact->hasField(field)) {
-            Unresolved(what + QStringLiteral("the unrounded figures lack the field"));
-            return nullptr;
-        }
+        if (!exact)
+            return {nullptr, what + QStringLiteral("no unrounded figures")};
+        if (!exact->hasField(field))
+            return {nullptr, what + QStringLiteral("the unrounded figures lack the field")};
         if (exact == &shown)
-            return exact;
+            return {exact, QString()};
         bool aligned = exact->rowCount() == shown.rowCount();
         for (int r = 0; aligned && r < shown.rowCount(); ++r)
             for (const TFieldDef& f : shown.fields()) {
@@ -704,11 +718,9 @@ private:
                     break;
                 }
             }
-        if (!aligned) {
-            Unresolved(what + QStringLiteral("the unrounded figures do not stand beside the rows"));
-            return nullptr;
-        }
-        return exact;
+        if (!aligned)
+            return {nullptr, what + QStringLiteral("the unrounded figures do not stand beside the rows")};
+        return {exact, QString()};
     }
 
     // A totals row: each total from the unrounded figures of the rows, so
@@ -775,6 +787,7 @@ private:
     const TReportData& m_data;
     QStringList* m_unresolved;
     std::map<QString, int> m_current;   // current row by lower-case dataset name
+    std::map<std::pair<const TMemTable*, QString>, TExact> m_exact;   // ExactOf's answers
 };
 
 }  // namespace
