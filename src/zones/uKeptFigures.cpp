@@ -1,6 +1,7 @@
 // Figures kept while nothing they read changes.
 #include "uKeptFigures.h"
 
+#include "uElement.h"
 #include "uZoneFlatModel.h"
 
 #include <cstring>
@@ -23,6 +24,13 @@ quint64 CheckedVariationsGeneration()
     return g_variationsGeneration;
 }
 }  // namespace kept_figures_detail
+
+TCalculationState TCalculationState::Now(const TElement& reader, int mode)
+{
+    TCalculationState s = Now(mode);
+    s.FullPass = reader.InFullPass();
+    return s;
+}
 
 TCalculationScope::TCalculationScope()
 {
