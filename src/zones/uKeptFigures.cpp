@@ -1,7 +1,6 @@
 // Figures kept while nothing they read changes.
 #include "uKeptFigures.h"
 
-#include "uElement.h"
 #include "uZoneFlatModel.h"
 
 #include <cstring>
@@ -24,13 +23,6 @@ quint64 CheckedVariationsGeneration()
     return g_variationsGeneration;
 }
 }  // namespace kept_figures_detail
-
-TCalculationState TCalculationState::Now(const TElement& reader, int mode)
-{
-    TCalculationState s = Now(mode);
-    s.FullPass = reader.InFullPass();
-    return s;
-}
 
 TCalculationScope::TCalculationScope()
 {

@@ -17,8 +17,6 @@
 
 #include <array>
 
-class TElement;
-
 struct TCalculationState {
     quint64 Stamp = 0;
     quint64 Entered = 0;     // EnteredInputsStamp
@@ -32,7 +30,14 @@ struct TCalculationState {
     // The state now, with the given value-set mode (0 where it plays no part).
     static inline TCalculationState Now(int mode = 0);
     // The same, as an element of a tree reads it (a full pass or not).
-    static TCalculationState Now(const TElement& reader, int mode = 0);
+    template <class Element>
+        requires requires(const Element& e) { e.InFullPass(); }
+    static TCalculationState Now(const Element& reader, int mode = 0)
+    {
+        TCalculationState s = Now(mode);
+        s.FullPass = reader.InFullPass();
+        return s;
+    }
     bool operator==(const TCalculationState& other) const
     {
         return Stamp == other.Stamp && Resets == other.Resets && Variations == other.Variations
@@ -118,8 +123,8 @@ struct TKeptMonthly {
 
 // The reader's kept figure while it holds, else the one `work` gives, then
 // kept.
-template <class F>
-double KeptOrWorkedOut(const TElement& reader, TKeptFigure& kept, F&& work)
+template <class Element, class F>
+double KeptOrWorkedOut(const Element& reader, TKeptFigure& kept, F&& work)
 {
     const TCalculationState now = TCalculationState::Now(reader);
     if (kept.Holds(now))
@@ -129,8 +134,8 @@ double KeptOrWorkedOut(const TElement& reader, TKeptFigure& kept, F&& work)
     return value;
 }
 
-template <class F>
-double KeptOrWorkedOut(const TElement& reader, TKeptMonthly& kept, const void* zone, int month, F&& work)
+template <class Element, class F>
+double KeptOrWorkedOut(const Element& reader, TKeptMonthly& kept, const void* zone, int month, F&& work)
 {
     const TCalculationState now = TCalculationState::Now(reader);
     if (kept.Holds(now, zone, month))
