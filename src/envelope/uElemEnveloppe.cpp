@@ -119,9 +119,10 @@ const TMeteo* BuildingMeteo(const TElement* element)
     const quint64 stamp = CalculationInputsStamp();
     TByElement& slot = byElement[(reinterpret_cast<std::uintptr_t>(element) >> 4) & 15];
     // A full pass over the element's tree reads past every kept answer.
-    const bool fullPass = element && element->InFullPass();
-    if (!fullPass && element && slot.Element == element && slot.Stamp == stamp && slot.Library == g_climates)
+    if (element && slot.Element == element && slot.Stamp == stamp && slot.Library == g_climates
+        && !element->InFullPass())
         return slot.Meteo;
+    const bool fullPass = element && element->InFullPass();
     const TElemBuilding* building = BuildingOf(element);
     if (!building || !g_climates)
         return nullptr;

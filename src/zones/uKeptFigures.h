@@ -122,12 +122,13 @@ struct TKeptMonthly {
 };
 
 // The reader's kept figure while it holds, else the one `work` gives, then
-// kept.
+// kept. Whether a full pass reads the reader's tree is asked of the tree only
+// when the figure would hold otherwise.
 template <class Element, class F>
 double KeptOrWorkedOut(const Element& reader, TKeptFigure& kept, F&& work)
 {
-    const TCalculationState now = TCalculationState::Now(reader);
-    if (kept.Holds(now))
+    const TCalculationState now = TCalculationState::Now();
+    if (kept.Holds(now) && !reader.InFullPass())
         return kept.Value;
     const double value = work();
     kept.Keep(now, value);
@@ -137,8 +138,8 @@ double KeptOrWorkedOut(const Element& reader, TKeptFigure& kept, F&& work)
 template <class Element, class F>
 double KeptOrWorkedOut(const Element& reader, TKeptMonthly& kept, const void* zone, int month, F&& work)
 {
-    const TCalculationState now = TCalculationState::Now(reader);
-    if (kept.Holds(now, zone, month))
+    const TCalculationState now = TCalculationState::Now();
+    if (kept.Holds(now, zone, month) && !reader.InFullPass())
         return kept.Value[static_cast<std::size_t>(month)];
     const double value = work();
     kept.Keep(now, zone, month, value);
