@@ -256,7 +256,7 @@ double TElemEnvWalls::ReductionFactor(int month)
         return CommonReductionFactor(*this, against, month);
     // Against the ground b does not depend on the month: worked out once
     // while nothing changes.
-    return KeptOrWorkedOut(m_keptGroundFactor, [&] { return GroundFactor(); });
+    return KeptOrWorkedOut(*this, m_keptGroundFactor, [&] { return GroundFactor(); });
 }
 
 double TElemEnvWalls::GroundFactor()
@@ -341,7 +341,7 @@ double TElemEnvFloor::ReductionFactor(int month)
         return CommonReductionFactor(*this, against, month);
     // Against the ground b does not depend on the month: worked out once
     // while nothing changes.
-    return KeptOrWorkedOut(m_keptGroundFactor, [&] { return GroundFactor(); });
+    return KeptOrWorkedOut(*this, m_keptGroundFactor, [&] { return GroundFactor(); });
 }
 
 double TElemEnvFloor::GroundFactor()

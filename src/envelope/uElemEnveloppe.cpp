@@ -118,9 +118,11 @@ const TMeteo* BuildingMeteo(const TElement* element)
     static thread_local std::array<TByElement, 16> byElement;
     const quint64 stamp = CalculationInputsStamp();
     TByElement& slot = byElement[(reinterpret_cast<std::uintptr_t>(element) >> 4) & 15];
-    const bool bypassed = KeptFiguresBypassed();
-    if (!bypassed && element && slot.Element == element && slot.Stamp == stamp && slot.Library == g_climates)
+    // A full pass over the element's tree reads past every kept answer.
+    if (element && slot.Element == element && slot.Stamp == stamp && slot.Library == g_climates
+        && !element->InFullPass())
         return slot.Meteo;
+    const bool fullPass = element && element->InFullPass();
     const TElemBuilding* building = BuildingOf(element);
     if (!building || !g_climates)
         return nullptr;
@@ -135,10 +137,11 @@ const TMeteo* BuildingMeteo(const TElement* element)
     };
     static thread_local TLast last;
     const TMeteo* meteo = nullptr;
-    if (!bypassed && last.Building == building && last.Library == g_climates && last.Stamp == stamp) {
+    if (!fullPass && last.Building == building && last.Library == g_climates && last.Stamp == stamp) {
         meteo = last.Meteo;
     } else {
-        meteo = g_climates->FindMeteo(building->GetStation());
+        meteo = g_climates->FindMeteo(building->GetStation(),
+                                      fullPass ? TKeptReading::ReadPast : TKeptReading::Use);
         last = {building, g_climates, stamp, meteo};
     }
     // Only an element whose own tree holds the building: the current
@@ -162,10 +165,11 @@ double MonthlyPlaneRadiation(const TElement* element, int month, double azimuth,
 {
     CheckMonth(month);
     return MonthlySectorRadiation(*RequireBuildingMeteo(element), month, OrientationSector(azimuth),
-                                  tilt);
+                                  tilt, element ? element->KeptReading() : TKeptReading::Use);
 }
 
-double MonthlySectorRadiation(const TMeteo& station, int month, int sector, double tilt)
+double MonthlySectorRadiation(const TMeteo& station, int month, int sector, double tilt,
+                              TKeptReading reading)
 {
     CheckMonth(month);
     const TMeteo* m = &station;
@@ -185,7 +189,7 @@ double MonthlySectorRadiation(const TMeteo& station, int month, int sector, doub
         kept.Entered = entered;
     }
     std::array<double, 4>& f = kept.Values[static_cast<std::size_t>(month)];
-    if (!(kept.Has & (1u << month)) || KeptFiguresBypassed()) {
+    if (!(kept.Has & (1u << month)) || reading == TKeptReading::ReadPast) {
         const auto facade = [&](const TMonthValues& values, int column) {
             double v = values[static_cast<std::size_t>(month)];
             if (v == 0)
@@ -648,7 +652,7 @@ double TElemEnveloppe::ComputeLayerU()
     // the layers are looked up in the library once while nothing changes.
     // Nothing drawn enters it (in the usual case), so it is kept over the
     // runs of an uncertainty analysis as well.
-    const TCalculationState now = TCalculationState::Now();
+    const TCalculationState now = TCalculationState::Now(*this);
     if (m_keptLayerU.Holds(now) || m_keptLayerU.HoldsWithoutDraws(now))
         return m_keptLayerU.Value;
     const quint64 reads = UncertainReadCount();
@@ -731,7 +735,7 @@ double TElemEnveloppe::ComputeLayerUOfLibrary()
     in.RHe = GetU_Element_HRExt();
     in.Ventilated = GetVentilatedWall() != 0;
     TLayerUOfInputs& kept = m_layerUOfInputs;
-    if (kept.Has && !KeptFiguresBypassed() && kept.Inputs.SameAs(in) && SameBits(kept.Ids, ids)
+    if (kept.Has && !InFullPass() && kept.Inputs.SameAs(in) && SameBits(kept.Ids, ids)
         && SameBits(kept.Thicknesses, thicknesses))
         return kept.Value;
     const quint64 reads = UncertainReadCount();
@@ -767,7 +771,7 @@ double TElemEnveloppe::ComputeLayerCm(TMaterial*& zeroSpecHeat)
 TMaterialsDef TElemEnveloppe::LibraryLayers(const Variant& ids, const Variant& thicknesses)
 {
     TLayerMaterials& kept = m_layerMaterials;
-    if (KeptFiguresBypassed())
+    if (InFullPass())
         return TMaterialsDef::CreateFromMaterials(TMaterialsDef::LookUpMaterials(*g_materials, ids), thicknesses);
     if (kept.Library != g_materials || kept.Generation != g_materials->Generation() || !(kept.Ids == ids)) {
         kept.Materials = TMaterialsDef::LookUpMaterials(*g_materials, ids);
@@ -1017,7 +1021,7 @@ double TElemEnveloppe::GetZoneTemperature(int month, TElement* zone)
     if (IsModel())
         return 0;
     // Asked by the surface and by each of its items, every month.
-    return KeptOrWorkedOut(m_keptZoneTemperature, zone, month,
+    return KeptOrWorkedOut(*this, m_keptZoneTemperature, zone, month,
                            [&] { return ZoneTemperatureOfTree(month, zone); });
 }
 
@@ -1032,7 +1036,7 @@ double TElemEnveloppe::GetAdjacentTemperature(int month, TElement* zone)
     if (IsModel())
         return 0;
     // Asked by the surface and by each of its items, every month.
-    return KeptOrWorkedOut(m_keptAdjacentTemperature, zone, month,
+    return KeptOrWorkedOut(*this, m_keptAdjacentTemperature, zone, month,
                            [&] { return AdjacentTemperatureOfTree(month, zone); });
 }
 
@@ -1054,19 +1058,19 @@ double TElemEnveloppe::PlaneRadiation(int month) const
 {
     // The plane's orientation and incline are the same every month.
     return MonthlyPlaneRadiation(
-        this, month, KeptOrWorkedOut(m_keptAzimuth, [&] { return GetAbsoluteOrientation(); }),
-        KeptOrWorkedOut(m_keptIncline, [&] { return GetIncline(); }));
+        this, month, KeptOrWorkedOut(*this, m_keptAzimuth, [&] { return GetAbsoluteOrientation(); }),
+        KeptOrWorkedOut(*this, m_keptIncline, [&] { return GetIncline(); }));
 }
 
 void TElemEnveloppe::PlaneSectorAndIncline(int& sector, double& incline) const
 {
-    sector = OrientationSector(KeptOrWorkedOut(m_keptAzimuth, [&] { return GetAbsoluteOrientation(); }));
-    incline = KeptOrWorkedOut(m_keptIncline, [&] { return GetIncline(); });
+    sector = OrientationSector(KeptOrWorkedOut(*this, m_keptAzimuth, [&] { return GetAbsoluteOrientation(); }));
+    incline = KeptOrWorkedOut(*this, m_keptIncline, [&] { return GetIncline(); });
 }
 
 double TElemEnveloppe::KeptPlaneRadiation(int month) const
 {
-    return KeptOrWorkedOut(m_keptRadiation, nullptr, month, [&] { return PlaneRadiation(month); });
+    return KeptOrWorkedOut(*this, m_keptRadiation, nullptr, month, [&] { return PlaneRadiation(month); });
 }
 
 double TElemEnveloppe::MonthlyLoss(int month, TElement* zone)
@@ -1074,7 +1078,7 @@ double TElemEnveloppe::MonthlyLoss(int month, TElement* zone)
     if (IsModel())
         return 0;
     // The balance asks twice a month: for the losses and for their split.
-    return KeptOrWorkedOut(m_keptLoss, zone, month, [&] { return MonthlyLossOfTree(month, zone); });
+    return KeptOrWorkedOut(*this, m_keptLoss, zone, month, [&] { return MonthlyLossOfTree(month, zone); });
 }
 
 double TElemEnveloppe::MonthlyLossOfTree(int month, TElement* zone)

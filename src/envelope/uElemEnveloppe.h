@@ -118,8 +118,10 @@ const TMeteo* RequireBuildingMeteo(const TElement* element);
 // the default ratio, rounded to whole MJ). EMissingStation without station.
 double MonthlyPlaneRadiation(const TElement* element, int month, double azimuth, double tilt);
 // The same for a plane whose azimuth lies in that sector (OrientationSector),
-// from that station.
-double MonthlySectorRadiation(const TMeteo& station, int month, int sector, double tilt);
+// from that station. The four facades of a station's month are kept while no
+// entered input changes; a full pass works them out again (ReadPast).
+double MonthlySectorRadiation(const TMeteo& station, int month, int sector, double tilt,
+                              TKeptReading reading = TKeptReading::Use);
 
 // (name, element) pairs of the linkable lists.
 using TElementNameList = QList<QPair<QString, TElement*>>;

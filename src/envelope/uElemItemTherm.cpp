@@ -59,7 +59,7 @@ double TElemItemThermBridge::MonthlyLoss(int month, TElement* zone)
 {
     if (IsModel())
         return 0;
-    return KeptOrWorkedOut(m_keptLoss, zone, month, [&] { return MonthlyLossOfTree(month, zone); });
+    return KeptOrWorkedOut(*this, m_keptLoss, zone, month, [&] { return MonthlyLossOfTree(month, zone); });
 }
 
 double TElemItemThermBridge::MonthlyLossOfTree(int month, TElement* zone)
@@ -114,7 +114,7 @@ void TElemItemThermLin::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer
 
 double TElemItemThermLin::HeatTransferCoefficient()
 {
-    return KeptOrWorkedOut(m_keptH, [&] { return GetLength() * GetU_Value_Lin(); });
+    return KeptOrWorkedOut(*this, m_keptH, [&] { return GetLength() * GetU_Value_Lin(); });
 }
 
 double TElemItemThermLin::HPerArea()
@@ -144,7 +144,7 @@ void TElemItemThermPt::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer,
 
 double TElemItemThermPt::HeatTransferCoefficient()
 {
-    return KeptOrWorkedOut(m_keptH, [&] { return GetNbThermalPtBriges() * GetU_Value_Pt(); });
+    return KeptOrWorkedOut(*this, m_keptH, [&] { return GetNbThermalPtBriges() * GetU_Value_Pt(); });
 }
 
 double TElemItemThermPt::HPerArea()

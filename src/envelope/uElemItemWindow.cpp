@@ -442,7 +442,7 @@ double TElemItemWindow::ShadingLoss(int month)
     // Every month asks, several times: a fraction that does not depend on the
     // month is worked out once while nothing a calculation reads changes.
     const quint64 stamp = CalculationInputsStamp();
-    if (m_keptShadingStamp == stamp && !KeptFiguresBypassed())
+    if (m_keptShadingStamp == stamp && !InFullPass())
         return m_keptShading;
     const double shading =
         ItemShadingLoss(this, month, ItemShadingInputsInUse(*this), KeptShadingGeometry());
@@ -455,8 +455,8 @@ double TElemItemWindow::ShadingLoss(int month)
 
 const TItemShadingGeometry& TElemItemWindow::KeptShadingGeometry()
 {
-    const TCalculationState now = TCalculationState::Now();
-    if (m_hasKeptGeometry && !KeptFiguresBypassed() && m_keptGeometryState.SameEnteredInputs(now))
+    const TCalculationState now = TCalculationState::Now(*this);
+    if (m_hasKeptGeometry && !now.FullPass && m_keptGeometryState.SameEnteredInputs(now))
         return m_keptGeometry;
     const quint64 reads = UncertainReadCount();
     m_keptGeometry = ItemShadingGeometryOf(*this);
@@ -502,7 +502,7 @@ double TElemItemWindow::GainThroughGlass(int month, double e, double f, double g
     // month, they are the same every month: worked out once while nothing
     // changes.
     if (e == 1 && f == 0 && g == 0 && c == 0) {
-        const TCalculationState now = TCalculationState::Now();
+        const TCalculationState now = TCalculationState::Now(*this);
         if (m_keptGlassFactor.Holds(now))
             return m_keptGlassFactor.Value * radiation;
         const double factor = factors();
@@ -515,7 +515,7 @@ double TElemItemWindow::GainThroughGlass(int month, double e, double f, double g
 
 bool TElemItemWindow::KeptGlassFactor(double& factor) const
 {
-    if (!m_keptGlassFactor.Holds(TCalculationState::Now()))
+    if (!m_keptGlassFactor.Holds(TCalculationState::Now(*this)))
         return false;
     factor = m_keptGlassFactor.Value;
     return true;

@@ -172,6 +172,7 @@ void TLaterMonths::TakeRadiation(int month, TSurfaceMonth& shared) const
     // The surfaces of a zone lie in one building: one station.
     if (!shared.Station)
         shared.Station = RequireBuildingMeteo(Surface);
-    shared.Radiation = MonthlySectorRadiation(*shared.Station, month, Sector, Incline);
+    shared.Radiation =
+        MonthlySectorRadiation(*shared.Station, month, Sector, Incline, Surface->KeptReading());
     shared.HasRadiation = true;
 }

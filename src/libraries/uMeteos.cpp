@@ -267,9 +267,10 @@ class TMeteoList::TView : public IStationLibrary, public IStationCountry {
 public:
     explicit TView(const TMeteoList& list) : m_list(list) {}
 
-    bool StationClimate(const QString& name, TStationClimate& climate) const override
+    bool StationClimate(const QString& name, TStationClimate& climate,
+                        TKeptReading reading) const override
     {
-        const TMeteo* m = m_list.FindMeteo(name);
+        const TMeteo* m = m_list.FindMeteo(name, reading);
         if (!m)
             return false;
         climate.Latitude = m->Latitude;
@@ -282,9 +283,9 @@ public:
         return true;
     }
 
-    bool StationCountry(const QString& name, QString& country) const override
+    bool StationCountry(const QString& name, QString& country, TKeptReading reading) const override
     {
-        const TMeteo* m = m_list.FindMeteo(name);
+        const TMeteo* m = m_list.FindMeteo(name, reading);
         if (m)
             country = m->Country;
         return m != nullptr;
@@ -320,9 +321,9 @@ const QString& TMeteoList::Name(int index) const
     return m_items[size_t(index)].name;
 }
 
-int TMeteoList::IndexOf(const QString& name) const
+int TMeteoList::IndexOf(const QString& name, TKeptReading reading) const
 {
-    if (m_lastValid && name == m_lastName && !KeptFiguresBypassed())
+    if (m_lastValid && name == m_lastName && reading == TKeptReading::Use)
         return m_lastIndex;
     int found = -1;
     for (int i = 0; i < Count(); ++i)
@@ -342,9 +343,9 @@ TMeteo* TMeteoList::GetMeteo(int index) const
     return m_items[size_t(index)].meteo.get();
 }
 
-TMeteo* TMeteoList::FindMeteo(const QString& name) const
+TMeteo* TMeteoList::FindMeteo(const QString& name, TKeptReading reading) const
 {
-    const int index = IndexOf(name);
+    const int index = IndexOf(name, reading);
     return index < 0 ? nullptr : m_items[size_t(index)].meteo.get();
 }
 

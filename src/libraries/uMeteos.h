@@ -11,6 +11,8 @@
 // Key names differ between the two formats: the climate file uses blanks and
 // "/" ("Te min", "Te Mth", "DJ18/10", "Region climatique"), the project block
 // underscores ("Te_min", "Te_Mth", "DJ18_10", "Région climatique").
+#include "uCalculationInputs.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -114,13 +116,15 @@ public:
     int Count() const { return static_cast<int>(m_items.size()); }
     // Station name of an entry; raises EHelvora for an index out of range.
     const QString& Name(int index) const;
-    // Index of a station by name, letter case ignored; -1 when absent.
-    int IndexOf(const QString& name) const;
+    // Index of a station by name, letter case ignored; -1 when absent. The
+    // answer to the last name asked is kept until the list changes; a full
+    // pass looks the name up again (TKeptReading::ReadPast).
+    int IndexOf(const QString& name, TKeptReading reading = TKeptReading::Use) const;
     // The station of an entry; raises EHelvora for an index out of range
     // (IndexOf's -1 included).
     TMeteo* GetMeteo(int index) const;
     // The station of that name, nullptr when absent.
-    TMeteo* FindMeteo(const QString& name) const;
+    TMeteo* FindMeteo(const QString& name, TKeptReading reading = TKeptReading::Use) const;
 
     // Adds a station under a name (no test for an existing one); returns its index.
     int AddObject(const QString& name, std::unique_ptr<TMeteo> meteo);

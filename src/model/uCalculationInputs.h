@@ -9,7 +9,6 @@ extern std::atomic<quint64> g_sharedInputs;
 extern std::atomic<quint64> g_enteredInputs;
 extern std::atomic<quint64> g_resultsResets;
 extern std::atomic<bool> g_uncertainRunsOn;
-extern bool g_keptFiguresBypassed;
 }  // namespace calculation_inputs_detail
 
 // A process-wide counter that moves whenever anything a calculation reads may
@@ -62,24 +61,7 @@ inline quint64 ResultsResetCount()
     return calculation_inputs_detail::g_resultsResets.load(std::memory_order_relaxed);
 }
 
-// With the switch on, nothing kept is used: every kept figure, the zones'
-// calculation models, the layers' U and material look-ups, the station and
-// its radiation are worked out anew from the tree and the libraries. What is
-// worked out meanwhile may be kept (it is right for the state it is kept
-// with). The check of a kept calculation model and the tests' full
-// recalculation read the tree this way.
-inline bool KeptFiguresBypassed() { return calculation_inputs_detail::g_keptFiguresBypassed; }
-void SetKeptFiguresBypassed(bool on);
-
-// Bypasses every kept figure while it lives, then leaves the switch as it
-// found it (the checks nest).
-class TKeptFiguresBypass {
-public:
-    TKeptFiguresBypass() : m_was(KeptFiguresBypassed()) { SetKeptFiguresBypassed(true); }
-    ~TKeptFiguresBypass() { SetKeptFiguresBypassed(m_was); }
-    TKeptFiguresBypass(const TKeptFiguresBypass&) = delete;
-    TKeptFiguresBypass& operator=(const TKeptFiguresBypass&) = delete;
-
-private:
-    bool m_was;
-};
+// How a look-up outside the element tree (a library's, a station's facades)
+// reads what it keeps: a full pass over a tree (TFullPass) reads past it for
+// that tree's elements.
+enum class TKeptReading : unsigned char { Use, ReadPast };

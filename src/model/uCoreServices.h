@@ -40,8 +40,10 @@ struct TStationClimate {
 class IStationLibrary {
 public:
     virtual ~IStationLibrary() = default;
-    // False when no station bears that name.
-    virtual bool StationClimate(const QString& name, TStationClimate& climate) const = 0;
+    // False when no station bears that name. A full pass over the asking
+    // element's tree looks the name up again (ReadPast).
+    virtual bool StationClimate(const QString& name, TStationClimate& climate,
+                                TKeptReading reading) const = 0;
 };
 
 class TCoreServices : public QObject {

@@ -88,11 +88,11 @@ TElement* LinkedDHW(const TElement* collector)
     return linked ? linked->GetDHWSystem() : nullptr;
 }
 
-bool FindStation(const QString& name, TStationClimate& climate)
+bool FindStation(const QString& name, TStationClimate& climate, TKeptReading reading)
 {
     const TCoreServices* core = Core();
     const IStationLibrary* stations = core ? core->StationLibrary() : nullptr;
-    return stations && stations->StationClimate(name, climate);
+    return stations && stations->StationClimate(name, climate, reading);
 }
 
 // A code that indexes one of the SBEM tables: EConvertError when it does not.
@@ -327,7 +327,7 @@ int TElemBuilding::Check(int calcType, QStringList* errors)
             return 1;
     }
     TStationClimate climate;
-    if (CheckMessage(!FindStation(GetStation(), climate), failed, errors,
+    if (CheckMessage(!FindStation(GetStation(), climate, KeptReading()), failed, errors,
                      QStringLiteral("MissingMeteo"),
                      QStringLiteral(u"Il n'y a pas de station météo definis")))
         return 1;
@@ -373,7 +373,7 @@ double TElemBuilding::CalculationAltitude() const
         return GetAltitude();
     const QString station = GetStation();
     TStationClimate climate;
-    if (!FindStation(station, climate))
+    if (!FindStation(station, climate, KeptReading()))
         throw EMissingStation(TranslateText(QStringLiteral("staErrMissingMeteo"),
                                             QStringLiteral(u"Il n'y a pas de station météo definis"))
                               + QStringLiteral(" : ") + station);
@@ -389,7 +389,7 @@ void TElemBuilding::StationCountry(QString& country) const
     const auto* building = dynamic_cast<const IBuildingQueries*>(core->Building());
     const auto* stations = dynamic_cast<const IStationCountry*>(core->StationLibrary());
     QString found;
-    if (building && stations && stations->StationCountry(building->StationName(), found))
+    if (building && stations && stations->StationCountry(building->StationName(), found, KeptReading()))
         country = found;
 }
 

@@ -44,8 +44,8 @@ public:
 class IStationCountry {
 public:
     virtual ~IStationCountry() = default;
-    // False when no station bears that name.
-    virtual bool StationCountry(const QString& name, QString& country) const = 0;
+    // False when no station bears that name (a full pass: looked up again).
+    virtual bool StationCountry(const QString& name, QString& country, TKeptReading reading) const = 0;
 };
 
 // The SBEM reference lists that the building's GENERAL object reads and

@@ -92,7 +92,6 @@ std::atomic<quint64> g_sharedInputs{1};
 std::atomic<quint64> g_enteredInputs{1};
 std::atomic<quint64> g_resultsResets{1};
 std::atomic<bool> g_uncertainRunsOn{false};
-bool g_keptFiguresBypassed = false;
 }  // namespace calculation_inputs_detail
 
 namespace {
@@ -113,7 +112,6 @@ void CalculationInputsChanged()
     g_sharedInputs.fetch_add(1, std::memory_order_relaxed);
     g_enteredInputs.fetch_add(1, std::memory_order_relaxed);
 }
-void SetKeptFiguresBypassed(bool on) { g_keptFiguresBypassed = on; }
 void UncertainDrawsChanged(bool runsOn)
 {
     g_uncertainRunsOn.store(runsOn, std::memory_order_relaxed);

@@ -345,6 +345,11 @@ public:
             e = e->m_parent;
         return e;
     }
+    // Whether a full pass (TFullPass) reads this element's tree now: nothing
+    // kept for the tree is used then.
+    bool InFullPass() const { return Root()->m_fullPasses > 0; }
+    // How a look-up outside the tree made for this element reads what it keeps.
+    TKeptReading KeptReading() const { return InFullPass() ? TKeptReading::ReadPast : TKeptReading::Use; }
     TElement* Zone();
     bool ContainsElement(const TElement* e) const;
     bool ExcludesElement(const TElement* e) const { return !ContainsElement(e); }
@@ -603,6 +608,7 @@ protected:
 
 private:
     friend class TModelList;
+    friend class TFullPass;
     void ReadBlockLines(TBlockReader& file, bool acceptChildren);
     // A load warning for a number text of the file that does not read as a
     // number (binary bytes in a thickness): the element, the key, the text
@@ -637,6 +643,26 @@ private:
     const TPropertyTable* m_table = nullptr;
     quint64 m_serial = 0;
     quint64 m_zoneInputs = 0;
+    int m_fullPasses = 0;   // on the root: the full passes open over its tree
+};
+
+// A full pass over one project's tree, held by the caller that reads the tree
+// this way: while it lives, nothing kept for that tree is used (the kept
+// figures of its elements, the zones' calculation models, the station, facade
+// radiation and layer material look-ups made for its elements), every figure
+// is worked out anew from the tree and the libraries. What is worked out
+// meanwhile may be kept: it is right for the state it is kept with. The check
+// of a kept calculation model and the tests' full recalculation hold one.
+// Passes nest; the tree keeps its root while one lives.
+class TFullPass {
+public:
+    explicit TFullPass(TElement& anyOfTheTree) : m_root(anyOfTheTree.Root()) { ++m_root->m_fullPasses; }
+    ~TFullPass() { --m_root->m_fullPasses; }
+    TFullPass(const TFullPass&) = delete;
+    TFullPass& operator=(const TFullPass&) = delete;
+
+private:
+    TElement* m_root;
 };
 
 

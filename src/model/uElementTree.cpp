@@ -246,8 +246,9 @@ double TElement::StationLatitude() const
     if (!building || !core || !core->StationLibrary())
         return 0;
     TStationClimate climate;
-    return core->StationLibrary()->StationClimate(building->StationName(), climate) ? climate.Latitude
-                                                                                   : 0;
+    return core->StationLibrary()->StationClimate(building->StationName(), climate, KeptReading())
+               ? climate.Latitude
+               : 0;
 }
 
 double TElement::StationRadiation(int month, int facade) const
@@ -259,7 +260,7 @@ double TElement::StationRadiation(int month, int facade) const
         building = dynamic_cast<const IBuildingQueries*>(Root());
     const QString station = building ? building->StationName() : QString();
     TStationClimate c;
-    if (!core || !core->StationLibrary() || !core->StationLibrary()->StationClimate(station, c))
+    if (!core || !core->StationLibrary() || !core->StationLibrary()->StationClimate(station, c, KeptReading()))
         throw EHelvora(TranslateText(QStringLiteral("MissingMeteo"),
                                      QStringLiteral(u"Il n'y a pas de station météo definis"))
                        + QStringLiteral(" : ") + station);

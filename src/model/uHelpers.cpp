@@ -274,11 +274,24 @@ QString FormatText(const QString& format, const QList<Variant>& arguments)
             while (j < n && format[j].isDigit())
                 precision = precision * 10 + format[j++].digitValue();
         }
+        const QChar type = j < n ? format[j].toLower() : QChar();
+        const bool typed = type == u's' || type == u'd' || type == u'f' || type == u'n' || type == u'g'
+                           || type == u'e' || type == u'x';
+        const QChar digit = format[i + 1];
+        if (!typed && digit >= u'1' && digit <= u'9') {
+            // %1 ... %9: that argument, wherever the marker stands.
+            const int at = digit.unicode() - u'1';
+            if (at < arguments.size())
+                out += arguments.at(at).toText();
+            else
+                out += format.mid(i, 2);
+            ++i;
+            continue;
+        }
         if (j >= n) {
             out += format.mid(i);
             break;
         }
-        const QChar type = format[j].toLower();
         const Variant arg = next < arguments.size() ? arguments.at(next) : Variant();
         QString text;
         switch (type.unicode()) {

@@ -24,9 +24,12 @@ void GetProgramVersion(int& major, int& minor, int& build);
 
 // ---- Text and tokens ------------------------------------------------------
 // Formats a text with %s, %d, %f, %g, %x (flags, width and precision as in
-// printf) from the arguments in order; "%%" gives "%". The text is read once:
-// what an argument inserts is never read as a marker, so a translated text
-// with its markers is safe to fill with file names and values.
+// printf) from the arguments in order, and with %1 ... %9 (a digit followed
+// by none of those markers' letters) from the argument of that number, in
+// whatever order a translation puts them; a number beyond the arguments stays
+// as written. "%%" gives "%". The text is read once: what an argument inserts
+// is never read as a marker, so a translated text with its markers is safe to
+// fill with file names and values.
 QString FormatText(const QString& format, const QList<Variant>& arguments);
 int LastPos(const QString& sub, const QString& s);         // 1-based, 0 when absent
 QString SafeFileName(const QString& s);

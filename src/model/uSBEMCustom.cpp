@@ -208,19 +208,9 @@ QString TSBEMDataReaderCustom::Text(const char* key, const char* english, const 
 {
     const QString fallback = QString::fromUtf8(english);
     const QString pattern = Core() ? Core()->Translate(QLatin1String(key), fallback) : fallback;
-    QString line;
-    line.reserve(pattern.size() + 32);
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
-        if (c == u'%' && i + 1 < pattern.size() && pattern.at(i + 1) >= u'1' && pattern.at(i + 1) <= u'9') {
-            const int n = pattern.at(i + 1).unicode() - u'1';
-            if (n < args.size()) {
-                line += args.at(n);
-                ++i;
-                continue;
-            }
-        }
-        line += c;
-    }
-    return line;
+    QList<Variant> arguments;
+    arguments.reserve(args.size());
+    for (const QString& arg : args)
+        arguments.append(Variant(arg));
+    return FormatText(pattern, arguments);
 }

@@ -172,7 +172,7 @@ int TElemZoneHeated::ZoneNormFamily() const
 {
     // Asked by every month's terms and room temperatures: kept while nothing
     // changes (it reads no uncertain value).
-    return static_cast<int>(KeptOrWorkedOut(m_keptNormFamily, [&] { return double(NormFamilyOfTree()); }));
+    return static_cast<int>(KeptOrWorkedOut(*this, m_keptNormFamily, [&] { return double(NormFamilyOfTree()); }));
 }
 
 int TElemZoneHeated::NormFamilyOfTree() const
@@ -200,7 +200,7 @@ double TElemZoneHeated::GetLevelHeight(int level) const
 double TElemZoneHeated::GetSRE0() const
 {
     // Asked by every month's terms: kept while nothing changes.
-    return KeptOrWorkedOut(m_keptSRE0, [&] { return SRE0OfTree(); });
+    return KeptOrWorkedOut(*this, m_keptSRE0, [&] { return SRE0OfTree(); });
 }
 
 double TElemZoneHeated::SRE0OfTree() const
@@ -235,7 +235,7 @@ double TElemZoneHeated::GetNetVolume() const
 double TElemZoneHeated::GetSRE() const
 {
     // Asked by every month's terms: kept while nothing changes.
-    return KeptOrWorkedOut(m_keptSRE, [&] { return SREOfTree(); });
+    return KeptOrWorkedOut(*this, m_keptSRE, [&] { return SREOfTree(); });
 }
 
 double TElemZoneHeated::SREOfTree() const

@@ -68,35 +68,35 @@ double TElemZoneHeated::GetStdAirRateMean() const
 // while nothing changes (the value-set mode among it).
 double TElemZoneHeated::GetStdPersons() const
 {
-    return KeptOrWorkedOut(m_keptGainFigures[0], [&] {
+    return KeptOrWorkedOut(*this, m_keptGainFigures[0], [&] {
         return StdPersons(ValueSetMode, GetCat_Building(), GetSRE0(), GetPeople());
     });
 }
 
 double TElemZoneHeated::GetStdPresenceHours() const
 {
-    return KeptOrWorkedOut(m_keptGainFigures[1], [&] {
+    return KeptOrWorkedOut(*this, m_keptGainFigures[1], [&] {
         return StdPresenceHours(ValueSetMode, GetCat_Building(), GetOcc_People());
     });
 }
 
 double TElemZoneHeated::GetStdHeatPerPerson() const
 {
-    return KeptOrWorkedOut(m_keptGainFigures[2], [&] {
+    return KeptOrWorkedOut(*this, m_keptGainFigures[2], [&] {
         return StdHeatPerPerson(ValueSetMode, GetCat_Building(), GetHeat_People());
     });
 }
 
 double TElemZoneHeated::GetStdElectricity() const
 {
-    return KeptOrWorkedOut(m_keptGainFigures[3], [&] {
+    return KeptOrWorkedOut(*this, m_keptGainFigures[3], [&] {
         return StdElectricity(ValueSetMode, GetCat_Building(), GetEl_Cons());
     });
 }
 
 double TElemZoneHeated::GetStdElectricityFactor() const
 {
-    return KeptOrWorkedOut(m_keptGainFigures[4], [&] {
+    return KeptOrWorkedOut(*this, m_keptGainFigures[4], [&] {
         return StdElectricityFactor(ValueSetMode, GetCat_Building(), GetFact_Elect());
     });
 }
@@ -132,7 +132,7 @@ double TElemZoneHeated::GetStdRefTemperature() const
 // at once: the getters would read nothing either.
 double TElemZoneHeated::GetPeopleGains(int month)
 {
-    const TCalculationState now = TCalculationState::Now();
+    const TCalculationState now = TCalculationState::Now(*this);
     const auto& f = m_keptGainFigures;
     if (f[0].Holds(now) && f[1].Holds(now) && f[2].Holds(now))
         return f[0].Value * f[1].Value * MonthDaysOf(month) * f[2].Value * 0.0036;
@@ -142,7 +142,7 @@ double TElemZoneHeated::GetPeopleGains(int month)
 
 double TElemZoneHeated::GetElectricGains(int month)
 {
-    const TCalculationState now = TCalculationState::Now();
+    const TCalculationState now = TCalculationState::Now(*this);
     const auto& f = m_keptGainFigures;
     if (m_keptSRE0.Holds(now) && f[3].Holds(now) && f[4].Holds(now))
         return m_keptSRE0.Value * f[3].Value * f[4].Value * MonthDaysOf(month) / 365;
@@ -157,7 +157,7 @@ double TElemZoneHeated::GetInternalTemperature(int month, bool noIntermittent)
     // calculation), the value set nor a what-if variation has changed: the
     // intermittent model works out the zone's design power.
     TKeptTemperatures& kept = m_keptTemperatures;
-    const TCalculationState now = TCalculationState::Now(ValueSetMode);
+    const TCalculationState now = TCalculationState::Now(*this, ValueSetMode);
     if (!(kept.State == now)) {
         kept = TKeptTemperatures();
         kept.State = now;
@@ -165,11 +165,11 @@ double TElemZoneHeated::GetInternalTemperature(int month, bool noIntermittent)
     const bool inRange = month >= -1 && month <= 12;
     const auto m = static_cast<std::size_t>(month + 1);
     const std::size_t k = noIntermittent ? 1 : 0;
-    const bool bypassed = KeptFiguresBypassed();
-    if (inRange && kept.Has[m][k] && !bypassed)
+    const bool fullPass = now.FullPass;
+    if (inRange && kept.Has[m][k] && !fullPass)
         return kept.Theta[m][k];
 
-    if (kept.HasBase && !bypassed
+    if (kept.HasBase && !fullPass
         && !AppliesIntermittentTemperature(kept.Family, kept.InterHeating, month, noIntermittent)) {
         // The value set's room temperature, the same every month.
         if (inRange) {
@@ -219,7 +219,7 @@ double TElemZoneHeated::GetSeasonHotWaterEnergy() const
 {
     // Asked by the design power and by the post-calculation. Kept outside
     // uncertainty runs only: its inputs are uncertain.
-    const TCalculationState now = TCalculationState::Now();
+    const TCalculationState now = TCalculationState::Now(*this);
     if (m_keptSeasonHotWater.Holds(now))
         return m_keptSeasonHotWater.Value;
     const TElemBuilding* building = ProjectBuilding();
@@ -267,8 +267,8 @@ const TVentilationInputs& TElemZoneHeated::VentilationInputs(bool withAltitude, 
 {
     TKeptVentilation& kept =
         m_keptVentilation[static_cast<std::size_t>((withAltitude ? 2 : 0) + (withExteriorArea ? 1 : 0))];
-    const TCalculationState now = TCalculationState::Now(ValueSetMode);
-    if (kept.Has && !KeptFiguresBypassed() && kept.State == now)
+    const TCalculationState now = TCalculationState::Now(*this, ValueSetMode);
+    if (kept.Has && !now.FullPass && kept.State == now)
         return kept.Inputs;
     kept.Has = false;
     kept.Inputs = TVentilationInputs();
@@ -367,8 +367,8 @@ double TElemZoneHeated::GetVentilationH(int month)
     // With fixed air rates the month plays no part.
     const TVentilationInputs& in = VentilationInputs(true);
     if (FixedAirRate(in))
-        return KeptOrWorkedOut(m_keptFixedVentilationH, [&] { return VentilationH(in, month); });
-    return KeptOrWorkedOut(m_keptVentilationH, this, month, [&] { return VentilationH(in, month); });
+        return KeptOrWorkedOut(*this, m_keptFixedVentilationH, [&] { return VentilationH(in, month); });
+    return KeptOrWorkedOut(*this, m_keptVentilationH, this, month, [&] { return VentilationH(in, month); });
 }
 
 double TElemZoneHeated::GetDesignVentilationH(int month)
@@ -377,7 +377,7 @@ double TElemZoneHeated::GetDesignVentilationH(int month)
     // With fixed air rates the month plays no part: worked out once for the
     // months of the design power.
     if (FixedAirRate(in))
-        return KeptOrWorkedOut(m_keptFixedDesignVentilationH, [&] { return DesignVentilationH(in, month); });
+        return KeptOrWorkedOut(*this, m_keptFixedDesignVentilationH, [&] { return DesignVentilationH(in, month); });
     return DesignVentilationH(in, month);
 }
 

@@ -8,6 +8,9 @@
 // A kept figure is worked out by the same code on its first request, so the
 // tree is read in the same order as without keeping; the later requests of
 // the same state would read the same cells again and get the same value.
+//
+// The element that reads a figure gives the state (TCalculationState::Now of
+// the reader): in a full pass over its tree (TFullPass) no kept figure holds.
 #include "uCalculationInputs.h"
 
 #include <QtGlobal>
@@ -21,9 +24,20 @@ struct TCalculationState {
     quint64 Variations = 0;  // WhatIfVariationsGeneration
     int Mode = -1;
     bool Uncertain = false;  // an uncertainty run is on
+    // A full pass reads the reader's tree (TFullPass): no kept figure holds.
+    bool FullPass = false;
 
     // The state now, with the given value-set mode (0 where it plays no part).
     static inline TCalculationState Now(int mode = 0);
+    // The same, as an element of a tree reads it (a full pass or not).
+    template <class Element>
+        requires requires(const Element& e) { e.InFullPass(); }
+    static TCalculationState Now(const Element& reader, int mode = 0)
+    {
+        TCalculationState s = Now(mode);
+        s.FullPass = reader.InFullPass();
+        return s;
+    }
     bool operator==(const TCalculationState& other) const
     {
         return Stamp == other.Stamp && Resets == other.Resets && Variations == other.Variations
@@ -81,12 +95,12 @@ struct TKeptFigure {
     bool DrawFree = false;   // read no uncertain property
     double Value = 0;
 
-    bool Holds(const TCalculationState& now) const { return Has && !KeptFiguresBypassed() && State == now; }
+    bool Holds(const TCalculationState& now) const { return Has && !now.FullPass && State == now; }
     // Also over other draws and results: for a figure that reads no element
     // result and was worked out without reading an uncertain property.
     bool HoldsWithoutDraws(const TCalculationState& now) const
     {
-        return Has && DrawFree && !KeptFiguresBypassed() && State.SameEnteredInputs(now);
+        return Has && DrawFree && !now.FullPass && State.SameEnteredInputs(now);
     }
     // Keeps the value worked out in state `before` when nothing moved meanwhile.
     void Keep(const TCalculationState& before, double value, bool drawFree = false);
@@ -102,28 +116,30 @@ struct TKeptMonthly {
     bool Holds(const TCalculationState& now, const void* zone, int month) const
     {
         return month >= 1 && month <= 12 && (Has & (1u << month)) != 0 && Zone == zone
-               && !KeptFiguresBypassed() && State == now;
+               && !now.FullPass && State == now;
     }
     void Keep(const TCalculationState& before, const void* zone, int month, double value);
 };
 
-// The kept figure while it holds, else the one `work` gives, then kept.
-template <class F>
-double KeptOrWorkedOut(TKeptFigure& kept, F&& work)
+// The reader's kept figure while it holds, else the one `work` gives, then
+// kept. Whether a full pass reads the reader's tree is asked of the tree only
+// when the figure would hold otherwise.
+template <class Element, class F>
+double KeptOrWorkedOut(const Element& reader, TKeptFigure& kept, F&& work)
 {
     const TCalculationState now = TCalculationState::Now();
-    if (kept.Holds(now))
+    if (kept.Holds(now) && !reader.InFullPass())
         return kept.Value;
     const double value = work();
     kept.Keep(now, value);
     return value;
 }
 
-template <class F>
-double KeptOrWorkedOut(TKeptMonthly& kept, const void* zone, int month, F&& work)
+template <class Element, class F>
+double KeptOrWorkedOut(const Element& reader, TKeptMonthly& kept, const void* zone, int month, F&& work)
 {
     const TCalculationState now = TCalculationState::Now();
-    if (kept.Holds(now, zone, month))
+    if (kept.Holds(now, zone, month) && !reader.InFullPass())
         return kept.Value[static_cast<std::size_t>(month)];
     const double value = work();
     kept.Keep(now, zone, month, value);

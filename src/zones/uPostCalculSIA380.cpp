@@ -42,8 +42,8 @@ namespace {
 // dictionary, its language and its translator stay the same: the month loop
 // then takes a shared text instead of a look-up. A look-up that changes the
 // dictionary (a missing entry added) is not kept; nor is anything while the
-// translator overwrites its entries.
-QString MonthNameOf(int month)
+// translator overwrites its entries. A full pass looks the name up again.
+QString MonthNameOf(int month, TKeptReading reading)
 {
     struct TCache {
         const TTranslater* Translater = nullptr;
@@ -70,7 +70,7 @@ QString MonthNameOf(int month)
         return PostCalcMonthName(month);
     const quint64 stamp = table->changeStamp();
     if (cache.Translater != translater || cache.Stamp != stamp
-        || cache.Language != translater->Language() || KeptFiguresBypassed()) {
+        || cache.Language != translater->Language() || reading == TKeptReading::ReadPast) {
         cache = TCache();
         cache.Translater = translater;
         cache.Stamp = stamp;
@@ -142,7 +142,7 @@ TMonthFigures MonthFigures(const TMonthlyBalance& b, double perM2, double capaTh
 static void PostCalculate(const TZoneFlatModel& f, double& sreSum, TDataForPostCalculus& calc,
                           int zoneId, TBuildingMonthTotals& buildingMonths,
                           TDataForPostCalculusMonths& months, TAHeatingPower* designPower,
-                          bool monthNames)
+                          bool monthNames, TKeptReading namesReading = TKeptReading::Use)
 {
     const double sre = f.SRE;
     const double sre0 = f.SRE0;
@@ -188,7 +188,7 @@ static void PostCalculate(const TZoneFlatModel& f, double& sreSum, TDataForPostC
 
         months.Month[m] = m;
         if (monthNames)
-            months.TAStringMonth[m] = MonthNameOf(m);
+            months.TAStringMonth[m] = MonthNameOf(m, namesReading);
         months.Qt[m] = t > 0 ? t : 0;
         months.Qv[m] = mf.Qv;
         months.Qi[m] = mf.Internal;
@@ -238,7 +238,7 @@ void RunPostCalculation(IHeatedZoneData& zone, double& sreSum, TDataForPostCalcu
                         TAHeatingPower* designPower)
 {
     PostCalculate(*ZoneFlatModel(zone, elements), sreSum, calc, zoneId, buildingMonths, months,
-                  designPower, true);
+                  designPower, true, zone.Element().KeptReading());
 }
 
 void GetZoneHeatingDemand(IHeatedZoneData& zone, const QList<TElement*>& elements, int zoneId,

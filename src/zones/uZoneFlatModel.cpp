@@ -95,7 +95,7 @@ std::vector<signed char> SplitsOf(TElemZone& z, const QList<TElement*>& elements
         kept.clear();
         entered = EnteredInputsStamp();
     }
-    if (!KeptFiguresBypassed()) {
+    if (!z.InFullPass()) {
         const auto found = kept.find(&z);
         if (found != kept.end() && found->second.Elements == elements)
             return found->second.Splits;
@@ -128,13 +128,13 @@ std::vector<signed char> SplitsOf(TElemZone& z, const QList<TElement*>& elements
     return splits;
 }
 
-// Whether a model may take what an earlier one read, and note what its own
-// terms read of the envelope: not during an uncertainty run (where the
-// order of the reads decides the draws) nor with kept figures bypassed.
-bool ReadsMayBeTaken()
+// Whether a model of the zone may take what an earlier one read, and note
+// what its own terms read of the envelope: not during an uncertainty run
+// (where the order of the reads decides the draws) nor in a full pass.
+bool ReadsMayBeTaken(const TElement& zone)
 {
     const TCoreServices* core = Core();
-    return !KeptFiguresBypassed() && !UncertainRunsOn() && !(core && core->UncertaintyMode());
+    return !zone.InFullPass() && !UncertainRunsOn() && !(core && core->UncertaintyMode());
 }
 
 // The surface or item right below a zone that holds the element; nullptr
@@ -151,11 +151,11 @@ const TElement* SubtreeBelowZone(const TElement* e)
 // shared stamp, the element list and the rest of the key are the same), and
 // the season is the same. Not while the zone's room temperature follows its
 // design power (intermittent heating), which every element moves, during an
-// uncertainty run or with kept figures bypassed.
+// uncertainty run or in a full pass (TFullPass).
 bool OnlyConfinedChanges(IHeatedZoneData& zone, const QList<TElement*>& elements,
                          const TZoneFlatKey& key, const TZoneFlatModel* previous)
 {
-    if (!previous || !ReadsMayBeTaken())
+    if (!previous || !ReadsMayBeTaken(zone.Element()))
         return false;
     const TZoneFlatKey& a = previous->Key;
     TZoneFlatKey sameZoneStamp = key;
@@ -423,7 +423,7 @@ std::shared_ptr<TZoneFlatModel> BuildZoneFlatModel(IHeatedZoneData& zone,
     }
     f.TakeRowsFrom(nullptr, {});
     f.TakeZoneTermsFrom(nullptr);
-    if (!zoneFrom && ReadsMayBeTaken()) {
+    if (!zoneFrom && ReadsMayBeTaken(zone.Element())) {
         f.HasZoneTermsArea = zone.EnvelopeReadByZoneTerms(f.ZoneTermsReadArea, f.ZoneTermsArea);
     }
     f.SeasonHotWater = zoneFrom ? zoneFrom->SeasonHotWater : zone.SeasonHotWaterEnergy();
@@ -436,13 +436,13 @@ std::shared_ptr<const TZoneFlatModel> KeptZoneFlatModel(IHeatedZoneData& zone,
 {
     std::shared_ptr<const TZoneFlatModel>* slot = zone.FlatModelSlot();
     const TCoreServices* core = Core();
-    if (!slot || !*slot || KeptFiguresBypassed() || (core && core->UncertaintyMode())
+    if (!slot || !*slot || zone.Element().InFullPass() || (core && core->UncertaintyMode())
         || !((*slot)->Key == CurrentKey(zone, elements)))
         return nullptr;
     if (g_verify) {
         // Read anew without any kept figure, so that these are checked too.
         const auto fresh = [&] {
-            const TKeptFiguresBypass bypass;
+            const TFullPass pass(zone.Element());
             return BuildZoneFlatModel(zone, elements);
         }();
         if (!fresh->SameFigures(**slot))
@@ -466,10 +466,10 @@ std::shared_ptr<const TZoneFlatModel> ZoneFlatModel(IHeatedZoneData& zone,
     // right only after a reset of its tree that follows the last change.
     const bool keep = ResultsResetSinceLastChange(zone.Element().Root());
     auto model = BuildZoneFlatModel(zone, elements, slot->get());
-    if (g_verify && *slot && !KeptFiguresBypassed()) {
+    if (g_verify && *slot && !zone.Element().InFullPass()) {
         // The terms taken from the previous model, checked against the tree.
         const auto fresh = [&] {
-            const TKeptFiguresBypass bypass;
+            const TFullPass pass(zone.Element());
             return BuildZoneFlatModel(zone, elements);
         }();
         if (!fresh->SameFigures(*model))

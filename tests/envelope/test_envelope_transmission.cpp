@@ -330,7 +330,7 @@ TEST_F(EnvelopeTransmissionTest, FullPassReadsPastTheKeptStation)
     const_cast<QString&>(climates.Name(0)) = QStringLiteral("Ancienne");
     const_cast<QString&>(climates.Name(1)) = QStringLiteral("Testville");
     ASSERT_EQ(BuildingMeteo(wall), meteo);
-    const TKeptFiguresBypass fullPass;
+    const TFullPass fullPass(*wall);
     EXPECT_EQ(BuildingMeteo(wall), other);
 }
 
@@ -340,10 +340,7 @@ TEST_F(EnvelopeTransmissionTest, FullPassReadsPastTheKeptFacadeRadiation)
     const double kept = MonthlySectorRadiation(*meteo, 1, south, 90);
     meteo->GS_Mth[1] = 300;
     ASSERT_EQ(MonthlySectorRadiation(*meteo, 1, south, 90), kept);
-    const double full = [&] {
-        const TKeptFiguresBypass fullPass;
-        return MonthlySectorRadiation(*meteo, 1, south, 90);
-    }();
+    const double full = MonthlySectorRadiation(*meteo, 1, south, 90, TKeptReading::ReadPast);
     EXPECT_NE(full, kept);
     // What a station of the same values gives, asked for the first time.
     TMeteo copy = *meteo;

@@ -465,8 +465,7 @@ TEST(MeteoList, FullPassLooksTheNameUpAgain)
     const_cast<QString&>(list.Name(0)) = QStringLiteral("Brig");
     const_cast<QString&>(list.Name(1)) = sion;
     ASSERT_EQ(list.IndexOf(sion), 0);
-    const TKeptFiguresBypass fullPass;
-    EXPECT_EQ(list.IndexOf(sion), 1);
+    EXPECT_EQ(list.IndexOf(sion, TKeptReading::ReadPast), 1);
 }
 
 TEST(MeteoList, LookupsSortAndAnnualMean)
@@ -493,19 +492,19 @@ TEST(MeteoList, LookupsSortAndAnnualMean)
     list.AddObject(QStringLiteral("Sion"), std::move(sion));
     const IStationLibrary* stations = list.StationLibrary();
     TStationClimate climate;
-    ASSERT_TRUE(stations->StationClimate(QStringLiteral("SION"), climate));
+    ASSERT_TRUE(stations->StationClimate(QStringLiteral("SION"), climate, TKeptReading::Use));
     EXPECT_EQ(climate.Latitude, 46.2);
     EXPECT_EQ(climate.Altitude, 482);
     EXPECT_EQ(climate.GH[1], 150);
     EXPECT_EQ(climate.GS[12], 260);
     EXPECT_EQ(climate.GN[6], 170);
-    EXPECT_FALSE(stations->StationClimate(QStringLiteral("Bern"), climate));
+    EXPECT_FALSE(stations->StationClimate(QStringLiteral("Bern"), climate, TKeptReading::Use));
     const auto* countries = dynamic_cast<const IStationCountry*>(stations);
     ASSERT_NE(countries, nullptr);
     QString country;
-    EXPECT_TRUE(countries->StationCountry(QStringLiteral("sion"), country));
+    EXPECT_TRUE(countries->StationCountry(QStringLiteral("sion"), country, TKeptReading::Use));
     EXPECT_EQ(country, QStringLiteral("CH"));
-    EXPECT_FALSE(countries->StationCountry(QStringLiteral("Bern"), country));
+    EXPECT_FALSE(countries->StationCountry(QStringLiteral("Bern"), country, TKeptReading::ReadPast));
 
     // Weighted by the days of each month: 365 K in February alone gives 28.
     TMeteo m;

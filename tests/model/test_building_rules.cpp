@@ -92,14 +92,14 @@ HV_DEFINE_ELEMENT_CLASS(TBldOtherRoot, TElement)
 // A climate library of two stations.
 class TStations : public IStationLibrary, public IStationCountry {
 public:
-    bool StationClimate(const QString& name, TStationClimate& climate) const override
+    bool StationClimate(const QString& name, TStationClimate& climate, TKeptReading) const override
     {
         if (!m_altitudes.contains(name))
             return false;
         climate.Altitude = m_altitudes.value(name);
         return true;
     }
-    bool StationCountry(const QString& name, QString& country) const override
+    bool StationCountry(const QString& name, QString& country, TKeptReading) const override
     {
         if (!m_countries.contains(name))
             return false;

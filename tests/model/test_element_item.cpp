@@ -29,7 +29,7 @@ HV_DEFINE_ELEMENT_CLASS(TTestFloor, TElement)
 
 class StationStub : public IStationLibrary {
 public:
-    bool StationClimate(const QString& name, TStationClimate& c) const override
+    bool StationClimate(const QString& name, TStationClimate& c, TKeptReading) const override
     {
         if (name != QLatin1String("Lausanne"))
             return false;

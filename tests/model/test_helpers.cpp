@@ -372,6 +372,27 @@ TEST(HelpersText, BlanksAreTabAndSpaceOnly)
     EXPECT_EQ(PadRight(S("LongerKey"), 6), S("LongerKey"));
 }
 
+// One formatter for every filled message: the printf markers take the
+// arguments in order, %1 ... %9 the argument of their number wherever a
+// translation puts them; nothing an argument brings is read as a marker.
+TEST(HelpersText, FormatTextFillsBothKindsOfMarker)
+{
+    const QList<Variant> three = {Variant(S("WALL")), Variant(S("COLOR")), Variant(S("50%1"))};
+    const struct { const char* format; QList<Variant> args; const char* expected; } cases[] = {
+        {"unknown property in %1 block : %2 = %3", three, "unknown property in WALL block : COLOR = 50%1"},
+        {"%3 = %2 (%1)", three, "50%1 = COLOR (WALL)"},
+        {"%1 : %2", {Variant(S("a%2")), Variant(S("b"))}, "a%2 : b"},
+        {"read: %3. Check it, %4 stays", three, "read: 50%1. Check it, %4 stays"},
+        {"%1%1 and %10", {Variant(S("x"))}, "xx and x0"},
+        {"%0 and 100%", {Variant(S("x"))}, "%0 and 100%"},
+        {"%s : %d%% of %5.1f", {Variant(S("Mur")), Variant(7), Variant(2.25)}, "Mur : 7% of   2.3"},
+        {"%1d / %2", {Variant(12), Variant(S("b"))}, "12 / b"},
+        {"\"%s\" pour %s", {Variant(S("f%s")), Variant(S("g"))}, "\"f%s\" pour g"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatText(S(c.format), c.args), S(c.expected)) << c.format;
+}
+
 TEST(HelpersText, SplitNameIndex)
 {
     const struct { const char* name; const char* base; int index; } cases[] = {

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -95,8 +96,10 @@ TEST_P(UncertaintyMaisonTest, FiguresKeptWithinAndOverRunsChangeNoDrawnDemand)
     ASSERT_NE(core, nullptr);
     zone->ValueSetMode = static_cast<unsigned char>(GetParam() == 1 ? 1 : 0);
     const QList<TElement*> elements = CollectZoneElements(*zone);
-    const auto runs = [&](bool bypassed) {
-        SetKeptFiguresBypassed(bypassed);
+    const auto runs = [&](bool fullPass) {
+        std::optional<TFullPass> pass;
+        if (fullPass)
+            pass.emplace(*building);
         SeedRandomGenerator(31);
         std::vector<double> demands;
         for (int run = 0; run < 12; ++run) {
@@ -108,7 +111,6 @@ TEST_P(UncertaintyMaisonTest, FiguresKeptWithinAndOverRunsChangeNoDrawnDemand)
             demands.push_back(qh);
         }
         core->SetUncertaintyMode(false);
-        SetKeptFiguresBypassed(false);
         return demands;
     };
     const std::vector<double> kept = runs(false);

@@ -534,7 +534,7 @@ QString TEditedProject::Figures()
 
 QString FullRecalculation(TEditedProject& project)
 {
-    const TKeptFiguresBypass bypass;
+    const TFullPass pass(*project.Building());
     return project.Figures();
 }
 

@@ -73,8 +73,9 @@ private:
     TFakePort m_port;
 };
 
-// Every figure as Figures gives it, worked out anew: nothing kept is used
-// (no kept figure, zone model, layer U, library look-up or station).
+// Every figure as Figures gives it, worked out anew in a full pass over the
+// project's tree (TFullPass): nothing kept for it is used (no kept figure,
+// zone model, layer U, library look-up or station).
 QString FullRecalculation(TEditedProject& project);
 
 // The first line where two figure texts differ, with both lines.

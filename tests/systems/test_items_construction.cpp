@@ -139,7 +139,7 @@ TEST_F(ItemsConstructionTest, FullPassLooksTheLayersMaterialsUpAgain)
     rock->names = QStringList{QStringLiteral("Laine")};
     ASSERT_EQ(wall->ComputeLayerU(), kept);
     const double full = [&] {
-        const TKeptFiguresBypass fullPass;
+        const TFullPass fullPass(*wall);
         return wall->ComputeLayerU();
     }();
     EXPECT_GT(full, kept);
@@ -185,9 +185,10 @@ TEST_F(ItemsConstructionTest, LayerUFollowsEveryInputOfTheSurface)
         const double before = wall->ComputeLayerU();
         c.apply();
         const double kept = wall->ComputeLayerU();
-        SetKeptFiguresBypassed(true);
-        const double fresh = wall->ComputeLayerU();
-        SetKeptFiguresBypassed(false);
+        const double fresh = [&] {
+            const TFullPass fullPass(*wall);
+            return wall->ComputeLayerU();
+        }();
         EXPECT_EQ(kept, fresh);
         if (c.movesU) {
             EXPECT_NE(kept, before);

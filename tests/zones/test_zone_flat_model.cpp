@@ -323,7 +323,7 @@ TEST_F(TwoZoneFlatModelTest, ChangeInsideOneZoneKeepsTheOtherZonesModel)
         ASSERT_NE(other->FlatModel, nullptr);
         THeatedZoneData data(*other);
         const auto fresh = [&] {
-            const TKeptFiguresBypass bypass;
+            const TFullPass pass(*other);
             return BuildZoneFlatModel(data, CollectZoneElements(*other));
         }();
         EXPECT_TRUE(fresh->SameFigures(*other->FlatModel));

@@ -237,10 +237,12 @@ TEST_F(HeatedZoneValues, VentilationByMonthKeptAsReadAnew)
             const double january = (z->*f.figure)(1);
             const double july = (z->*f.figure)(7);
             EXPECT_EQ(january == july, r.sameEveryMonth);
-            SetKeptFiguresBypassed(true);
-            const double freshJanuary = (z->*f.figure)(1);
-            const double freshJuly = (z->*f.figure)(7);
-            SetKeptFiguresBypassed(false);
+            double freshJanuary = 0, freshJuly = 0;
+            {
+                const TFullPass fullPass(*z);
+                freshJanuary = (z->*f.figure)(1);
+                freshJuly = (z->*f.figure)(7);
+            }
             EXPECT_EQ(january, freshJanuary);
             EXPECT_EQ(july, freshJuly);
         }
