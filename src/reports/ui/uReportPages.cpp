@@ -1,5 +1,6 @@
 #include "model/uFileErrors.h"
 #include "uReportPages.h"
+#include "uTableRules.h"
 
 #include "reports/uReportLayout.h"
 #include "uHelpers.h"
@@ -496,6 +497,8 @@ struct TReportPages::TSection {
     // The steps smaller that each table of the text is set (kept when the
     // text is laid out again).
     std::map<QTextTable*, int> tableSteps;
+    // The tables whose rules and backgrounds the pages paint.
+    std::vector<TTableRules> tableRules;
 };
 
 TReportPages::TReportPages(const TCompositeReport& report, const std::map<QString, QImage>& images)
@@ -545,12 +548,16 @@ TReportPages::TReportPages(const TCompositeReport& report, const std::map<QStrin
         }
         doc.setHtml(text);
         section.skipped = i > 0 ? 1 : 0;
+        section.tableRules = TTableRules::TakeOver(doc);
         section.tableSteps = FitTablesToTheirWords(doc, body.width());
         LayOutPages(doc, body.size(), section.tableSteps);
         m_sections.push_back(std::move(section));
     }
     NumberPages();
     ResolvePageReferences();
+    for (TSection& section : m_sections)
+        for (TTableRules& rules : section.tableRules)
+            rules.Place(*section.doc);
 }
 
 TReportPages::~TReportPages() = default;
@@ -785,7 +792,11 @@ void TReportPages::PaintPage(QPainter& painter, int page) const
     // page's: it is not drawn here, so that no reader of the PDF finds it
     // on two pages.
     context.clip = clip.adjusted(0, 0, 0, -PageSlack);
+    for (const TTableRules& rules : section.tableRules)
+        context.clip.setTop(std::max(context.clip.top(), rules.TextTopOnPage(clip.top())));
     context.palette.setColor(QPalette::Text, Qt::black);
+    for (const TTableRules& rules : section.tableRules)
+        rules.Paint(painter, context.clip, section.doc->pageSize().height());
     section.doc->documentLayout()->draw(&painter, context);
     painter.restore();
 
