@@ -562,12 +562,32 @@ TReportPages::TReportPages(const TCompositeReport& report, const std::map<QStrin
 
 TReportPages::~TReportPages() = default;
 
+namespace {
+
+// The last page (0-based) on which a text prints something: the space below
+// a table, or the empty paragraph the layout leaves after it, reaching into
+// a page makes no page of its own.
+int LastPrintedPage(const QTextDocument& doc)
+{
+    const double pageHeight = doc.pageSize().height();
+    for (QTextBlock block = doc.lastBlock(); block.isValid(); block = block.previous()) {
+        if (block.text().isEmpty() && !block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)
+            && !QTextCursor(block).currentTable())
+            continue;
+        return PageOf(doc.documentLayout()->blockBoundingRect(block).bottom() - PageSlack - 1, pageHeight);
+    }
+    return 0;
+}
+
+}  // namespace
+
 void TReportPages::NumberPages()
 {
     int page = 0;
     for (TSection& section : m_sections) {
         section.firstPage = page;
-        section.pages = std::max(1, section.doc->pageCount() - section.skipped);
+        const int printed = std::min(section.doc->pageCount(), LastPrintedPage(*section.doc) + 1);
+        section.pages = std::max(1, printed - section.skipped);
         page += section.pages;
     }
 }
