@@ -1,5 +1,6 @@
 #include "model/uFileErrors.h"
 #include "uReportPages.h"
+#include "uTableRules.h"
 
 #include "reports/uReportLayout.h"
 #include "uHelpers.h"
@@ -496,6 +497,8 @@ struct TReportPages::TSection {
     // The steps smaller that each table of the text is set (kept when the
     // text is laid out again).
     std::map<QTextTable*, int> tableSteps;
+    // The tables whose rules and backgrounds the pages paint.
+    std::vector<TTableRules> tableRules;
 };
 
 TReportPages::TReportPages(const TCompositeReport& report, const std::map<QString, QImage>& images)
@@ -545,22 +548,46 @@ TReportPages::TReportPages(const TCompositeReport& report, const std::map<QStrin
         }
         doc.setHtml(text);
         section.skipped = i > 0 ? 1 : 0;
+        section.tableRules = TTableRules::TakeOver(doc);
         section.tableSteps = FitTablesToTheirWords(doc, body.width());
         LayOutPages(doc, body.size(), section.tableSteps);
         m_sections.push_back(std::move(section));
     }
     NumberPages();
     ResolvePageReferences();
+    for (TSection& section : m_sections)
+        for (TTableRules& rules : section.tableRules)
+            rules.Place(*section.doc);
 }
 
 TReportPages::~TReportPages() = default;
+
+namespace {
+
+// The last page (0-based) on which a text prints something: the space below
+// a table, or the empty paragraph the layout leaves after it, reaching into
+// a page makes no page of its own.
+int LastPrintedPage(const QTextDocument& doc)
+{
+    const double pageHeight = doc.pageSize().height();
+    for (QTextBlock block = doc.lastBlock(); block.isValid(); block = block.previous()) {
+        if (block.text().isEmpty() && !block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)
+            && !QTextCursor(block).currentTable())
+            continue;
+        return PageOf(doc.documentLayout()->blockBoundingRect(block).bottom() - PageSlack - 1, pageHeight);
+    }
+    return 0;
+}
+
+}  // namespace
 
 void TReportPages::NumberPages()
 {
     int page = 0;
     for (TSection& section : m_sections) {
         section.firstPage = page;
-        section.pages = std::max(1, section.doc->pageCount() - section.skipped);
+        const int printed = std::min(section.doc->pageCount(), LastPrintedPage(*section.doc) + 1);
+        section.pages = std::max(1, printed - section.skipped);
         page += section.pages;
     }
 }
@@ -785,7 +812,11 @@ void TReportPages::PaintPage(QPainter& painter, int page) const
     // page's: it is not drawn here, so that no reader of the PDF finds it
     // on two pages.
     context.clip = clip.adjusted(0, 0, 0, -PageSlack);
+    for (const TTableRules& rules : section.tableRules)
+        context.clip.setTop(std::max(context.clip.top(), rules.TextTopOnPage(clip.top())));
     context.palette.setColor(QPalette::Text, Qt::black);
+    for (const TTableRules& rules : section.tableRules)
+        rules.Paint(painter, context.clip, section.doc->pageSize().height());
     section.doc->documentLayout()->draw(&painter, context);
     painter.restore();
 

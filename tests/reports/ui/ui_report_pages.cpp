@@ -937,6 +937,54 @@ TEST(ReportPages, PartsAndPageBreaksBeginPagesOfTheirOwn)
     EXPECT_EQ(pages.HeadingsAtPageFoot(), QStringList());
 }
 
+// A table whose rows end at the foot of a page while its space below reaches
+// into the next one, the foot falling anywhere along the table's last rows
+// and the space below it: its head is not printed again on that page, over
+// the heading that follows; and when nothing follows, that page is not one
+// of the report's.
+TEST(ReportPages, TableHeadStandsOnlyOnPagesWithItsRows)
+{
+    QTemporaryDir dir;
+    const QString table = QStringLiteral(
+        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
+        "style=\"border-collapse:collapse; border-color:#808080; font-size:7.5pt; margin-top:2px; margin-bottom:8px\">"
+        "<thead><tr><th bgcolor=\"#e4e8ec\">Storey</th><th bgcolor=\"#e4e8ec\">Heated area<br/>[m²]</th></tr></thead>"
+        "<tr><td>Level 1</td><td align=\"right\">150.0</td></tr><tr><td>Level 2</td><td align=\"right\">150.0</td></tr>"
+        "<tr><td bgcolor=\"#f2f4f6\"><b>Total</b></td><td bgcolor=\"#f2f4f6\" align=\"right\"><b>300.0</b></td></tr>"
+        "</table>");
+    const QString following = QStringLiteral(
+        "<h3 style=\"font-size:9pt; margin-top:3px; margin-bottom:3px\">Following heading</h3>"
+        "<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
+        "style=\"border-collapse:collapse; margin-top:2px; margin-bottom:8px\">"
+        "<thead><tr><th>Envelope</th></tr></thead><tr><td>Roof</td></tr></table>");
+    for (const bool last : {false, true}) {
+        for (int spacing = 12; spacing < 72; ++spacing) {
+            SCOPED_TRACE(qPrintable(QStringLiteral("spacing %1%2").arg(spacing).arg(last ? ", table last" : "")));
+            QString html = QStringLiteral("<p>Above the table</p><p style=\"margin-top:%1px\">spacing</p>").arg(spacing);
+            for (int i = 0; i < 43; ++i)
+                html += QStringLiteral("<p style=\"margin-top:3px; margin-bottom:3px\">Line %1 of the project data.</p>").arg(i);
+            html += table + (last ? QString() : following);
+            TCompositeReport report;
+            report.Html = html;
+            const TReportPages pages(report);
+            const QString pdf = dir.filePath(QStringLiteral("head.pdf"));
+            ASSERT_TRUE(pages.ExportPdf(pdf));
+            QStringList text = PdfText(pdf).split(QLatin1Char('\f'));
+            text.removeLast();   // after the last page's end
+            ASSERT_EQ(text.size(), pages.PageCount());
+            for (int p = 0; p < text.size(); ++p) {
+                const bool rows = text[p].contains(QLatin1String("Level ")) || text[p].contains(QLatin1String("Total"));
+                if (text[p].contains(QLatin1String("Heated area"))) {
+                    EXPECT_TRUE(rows) << "page " << p + 1;
+                }
+                if (last) {
+                    EXPECT_TRUE(rows || text[p].contains(QLatin1String("Line "))) << "page " << p + 1 << " prints nothing";
+                }
+            }
+        }
+    }
+}
+
 // A table whose words need more than the page's width: a smaller font, no
 // broken word, nothing beyond the page's edge.
 TEST(ReportPages, TableTooNarrowForItsWordsGetsASmallerFont)
