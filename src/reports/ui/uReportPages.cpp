@@ -499,6 +499,11 @@ struct TReportPages::TSection {
     std::map<QTextTable*, int> tableSteps;
     // The tables whose rules and backgrounds the pages paint.
     std::vector<TTableRules> tableRules;
+    // The pages of the text (0-based) that are the section's, in order: those
+    // that print something.
+    std::vector<int> printed;
+    // The report's page (0-based) of a page of the text.
+    int ReportPage(int textPage) const;
 };
 
 TReportPages::TReportPages(const TCompositeReport& report, const std::map<QString, QImage>& images)
@@ -564,19 +569,26 @@ TReportPages::~TReportPages() = default;
 
 namespace {
 
-// The last page (0-based) on which a text prints something: the space below
-// a table, or the empty paragraph the layout leaves after it, reaching into
-// a page makes no page of its own.
-int LastPrintedPage(const QTextDocument& doc)
+// The pages of a text that print something (0-based, in order): a line of
+// text, a picture, a rule or a row of a table. The space below a table or
+// the empty paragraph the layout leaves after it reaching into a page, or a
+// page break that the layout takes a page further when what precedes it ends
+// a hair above a page's end, make no page of their own.
+std::vector<int> PrintedPages(const QTextDocument& doc)
 {
     const double pageHeight = doc.pageSize().height();
-    for (QTextBlock block = doc.lastBlock(); block.isValid(); block = block.previous()) {
+    std::vector<int> pages;
+    for (const QTextBlock& block : AllBlocks(doc)) {
         if (block.text().isEmpty() && !block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)
             && !QTextCursor(block).currentTable())
             continue;
-        return PageOf(doc.documentLayout()->blockBoundingRect(block).bottom() - PageSlack - 1, pageHeight);
+        const QTextLayout* text = LaidOut(block);
+        for (int l = 0; text && l < text->lineCount(); ++l)
+            pages.push_back(PageOf(LineSpan(block, text->lineAt(l)).first, pageHeight));
     }
-    return 0;
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    return pages;
 }
 
 }  // namespace
@@ -586,10 +598,21 @@ void TReportPages::NumberPages()
     int page = 0;
     for (TSection& section : m_sections) {
         section.firstPage = page;
-        const int printed = std::min(section.doc->pageCount(), LastPrintedPage(*section.doc) + 1);
-        section.pages = std::max(1, printed - section.skipped);
+        section.printed.clear();
+        for (const int printed : PrintedPages(*section.doc))
+            if (printed >= section.skipped)
+                section.printed.push_back(printed);
+        if (section.printed.empty())
+            section.printed.push_back(section.skipped);
+        section.pages = static_cast<int>(section.printed.size());
         page += section.pages;
     }
+}
+
+int TReportPages::TSection::ReportPage(int textPage) const
+{
+    const auto at = std::lower_bound(printed.begin(), printed.end(), textPage);
+    return firstPage + static_cast<int>(std::min(at - printed.begin(), static_cast<std::ptrdiff_t>(printed.size()) - 1));
 }
 
 const TReportPages::TSection& TReportPages::SectionOfPage(int page) const
@@ -636,7 +659,7 @@ void TReportPages::ResolvePageReferences()
                             continue;
                         const QTextLine line = text->lineForTextPosition(fragment.position() - block.position());
                         const auto span = LineSpan(block, line.isValid() ? line : text->lineAt(0));
-                        pages[name.mid(5)] = section.firstPage - section.skipped + PageOf(span.first, pageHeight) + 1;
+                        pages[name.mid(5)] = section.ReportPage(PageOf(span.first, pageHeight)) + 1;
                     }
                 }
             }
@@ -802,7 +825,7 @@ void TReportPages::PaintPage(QPainter& painter, int page) const
 
     // The text of the page.
     const TSection& section = SectionOfPage(page);
-    const int sectionPage = page - section.firstPage + section.skipped;
+    const int sectionPage = section.printed[static_cast<size_t>(page - section.firstPage)];
     painter.save();
     painter.translate(body.left(), body.top() - sectionPage * body.height());
     const QRectF clip(0, sectionPage * body.height(), body.width(), body.height());

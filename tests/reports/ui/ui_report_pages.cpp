@@ -940,8 +940,9 @@ TEST(ReportPages, PartsAndPageBreaksBeginPagesOfTheirOwn)
 // A table whose rows end at the foot of a page while its space below reaches
 // into the next one, the foot falling anywhere along the table's last rows
 // and the space below it: its head is not printed again on that page, over
-// the heading that follows; and when nothing follows, that page is not one
-// of the report's.
+// the heading that follows, and no page of the report prints nothing (when
+// nothing follows the table, or when the layout takes the page break before
+// the heading a page too far).
 TEST(ReportPages, TableHeadStandsOnlyOnPagesWithItsRows)
 {
     QTemporaryDir dir;
@@ -977,9 +978,8 @@ TEST(ReportPages, TableHeadStandsOnlyOnPagesWithItsRows)
                 if (text[p].contains(QLatin1String("Heated area"))) {
                     EXPECT_TRUE(rows) << "page " << p + 1;
                 }
-                if (last) {
-                    EXPECT_TRUE(rows || text[p].contains(QLatin1String("Line "))) << "page " << p + 1 << " prints nothing";
-                }
+                EXPECT_TRUE(rows || text[p].contains(QLatin1String("Line ")) || text[p].contains(QLatin1String("Following")))
+                    << "page " << p + 1 << " prints nothing";
             }
         }
     }
