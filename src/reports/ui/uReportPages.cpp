@@ -825,7 +825,8 @@ void TReportPages::PaintPage(QPainter& painter, int page) const
 
     // The text of the page.
     const TSection& section = SectionOfPage(page);
-    const int sectionPage = section.printed[static_cast<size_t>(page - section.firstPage)];
+    const size_t ownPage = static_cast<size_t>(std::clamp(page - section.firstPage, 0, section.pages - 1));
+    const int sectionPage = section.printed[ownPage];
     painter.save();
     painter.translate(body.left(), body.top() - sectionPage * body.height());
     const QRectF clip(0, sectionPage * body.height(), body.width(), body.height());
