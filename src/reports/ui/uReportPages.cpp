@@ -831,17 +831,13 @@ void TReportPages::PaintPage(QPainter& painter, int page) const
     painter.translate(body.left(), body.top() - sectionPage * body.height());
     const QRectF clip(0, sectionPage * body.height(), body.width(), body.height());
     painter.setClipRect(clip);
-    QAbstractTextDocumentLayout::PaintContext context;
     // Text that begins a hair above the next page (see PageOf) is that
     // page's: it is not drawn here, so that no reader of the PDF finds it
     // on two pages.
-    context.clip = clip.adjusted(0, 0, 0, -PageSlack);
+    QRectF textClip = clip.adjusted(0, 0, 0, -PageSlack);
     for (const TTableRules& rules : section.tableRules)
-        context.clip.setTop(std::max(context.clip.top(), rules.TextTopOnPage(clip.top())));
-    context.palette.setColor(QPalette::Text, Qt::black);
-    for (const TTableRules& rules : section.tableRules)
-        rules.Paint(painter, context.clip, section.doc->pageSize().height());
-    section.doc->documentLayout()->draw(&painter, context);
+        textClip.setTop(std::max(textClip.top(), rules.TextTopOnPage(clip.top())));
+    TTableRules::PaintText(painter, *section.doc, section.tableRules, textClip, Qt::black);
     painter.restore();
 
     // Footer: program and version, project file, print date and page.

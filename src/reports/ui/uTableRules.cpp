@@ -76,6 +76,13 @@ bool TakenOver(const QTextTable* table)
             for (const QTextFormat::Property property : own)
                 if (cell.hasProperty(property))
                     return false;
+            const QTextTableCell at = table->cellAt(r, c);
+            for (QTextBlock b = at.firstCursorPosition().block(); b.isValid(); b = b.next()) {
+                if (b.textList() || b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+                    return false;
+                if (b == at.lastCursorPosition().block())
+                    break;
+            }
         }
     return true;
 }
@@ -172,6 +179,7 @@ void TTableRules::Place(const QTextDocument& doc)
     const double outer = WholeUnits(Scaled(0.5));   // half the outermost edges
     // A cell's padding on each side, half its edge included.
     const double inside = Scaled(format.cellPadding()) + Scaled(0.5);
+    m_inside = inside;
     const double pageHeight = Fixed(doc.pageSize().height());
 
     // The frame's corner, from the first cell, which the layout puts below
@@ -244,7 +252,8 @@ QRectF TTableRules::CellRect(int row, int column) const
     return QRectF(m_columnLeft[column], m_rowTop[row], m_columnWidth[column], m_rowHeight[row]);
 }
 
-void TTableRules::Paint(QPainter& painter, const QRectF& clip, double pageHeight) const
+void TTableRules::Paint(QPainter& painter, const QRectF& clip, const QRectF& textClip, const QColor& text,
+                        double pageHeight) const
 {
     if (m_rowTop.empty())
         return;
@@ -266,8 +275,10 @@ void TTableRules::Paint(QPainter& painter, const QRectF& clip, double pageHeight
         for (int r = 0; r < heads; ++r)
             for (int c = 0; c < m_columns; ++c) {
                 const QRectF cell = CellRect(r, c).translated(corner.x(), shift);
-                if (visible(cell))
+                if (visible(cell)) {
                     PaintCell(painter, r, c, cell, clip, pageHeight);
+                    PaintCellText(painter, r, c, cell, clip, textClip, text);
+                }
             }
     }
 
@@ -284,10 +295,71 @@ void TTableRules::Paint(QPainter& painter, const QRectF& clip, double pageHeight
     for (int r = firstRow; r < lastRow; ++r)
         for (int c = 0; c < m_columns; ++c) {
             const QRectF cell = CellRect(r, c).translated(corner);
-            if (visible(cell))
+            if (visible(cell)) {
                 PaintCell(painter, r, c, cell, clip, pageHeight);
+                PaintCellText(painter, r, c, cell, clip, textClip, text);
+            }
         }
     painter.restore();
+}
+
+// The blocks of the cell at rect, as the layout draws them: those that
+// reach into clip, on their background, lines in textClip.
+void TTableRules::PaintCellText(QPainter& painter, int r, int c, const QRectF& rect, const QRectF& clip,
+                                const QRectF& textClip, const QColor& text) const
+{
+    const QTextTableCell cell = m_table->cellAt(r, c);
+    const QTextBlock last = cell.lastCursorPosition().block();
+    const QPointF corner = rect.topLeft() + QPointF(m_inside, m_inside);
+    for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QRectF box = layout->boundingRect().translated(corner + layout->position());
+        if (block.isVisible() && box.bottom() >= clip.top() && box.top() <= clip.bottom()) {
+            const QBrush background = block.blockFormat().background();
+            if (background.style() != Qt::NoBrush) {
+                painter.save();
+                painter.setBrushOrigin(box.topLeft());
+                painter.fillRect(box, background);
+                painter.restore();
+            }
+            painter.setPen(text);
+            layout->draw(&painter, corner, {}, textClip);
+            painter.setPen(Qt::NoPen);
+        }
+        if (block == last)
+            break;
+    }
+}
+
+void TTableRules::PaintText(QPainter& painter, const QTextDocument& doc, const std::vector<TTableRules>& tables,
+                            const QRectF& clip, const QColor& text)
+{
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, text);
+    // The text between the tables, from the layout; a band that ends a
+    // step above a table's frame and begins a step below it leaves the
+    // table out.
+    constexpr double step = 1.0 / 64;
+    const QRectF textClip = clip & layout->frameBoundingRect(doc.rootFrame());
+    double from = clip.top();
+    auto paintTextUpTo = [&](double to) {
+        if (to < from)
+            return;
+        context.clip = QRectF(clip.left(), from, clip.width(), to - from);
+        layout->draw(&painter, context);
+    };
+    for (const TTableRules& table : tables) {
+        const QPointF corner(table.m_position.toPoint());
+        const double top = corner.y();
+        const double bottom = corner.y() + table.m_size.height();
+        if (bottom < from || top > clip.bottom())
+            continue;
+        paintTextUpTo(top - step);
+        table.Paint(painter, clip, textClip, text, doc.pageSize().height());
+        from = bottom + step;
+    }
+    paintTextUpTo(clip.bottom());
 }
 
 // The background, then the edges (top, left, right, bottom) of the cell at

@@ -1,6 +1,6 @@
 #pragma once
-// The rules and cell backgrounds of the report's tables, painted by the
-// pages instead of by the text layout.
+// The report's tables (their rules, cell backgrounds and text), painted by
+// the pages instead of by the text layout.
 //
 // A table of collapsed borders one unit wide shares one grid among its
 // cells. The text layout paints each edge of each cell from the cell's
@@ -34,10 +34,12 @@ public:
     // After the last layout: where the layout placed the table's rows.
     void Place(const QTextDocument& doc);
 
-    // The rules and backgrounds on the part of the text that clip holds
-    // (in the text's units, as the layout's paint context), before the
-    // layout paints the text.
-    void Paint(QPainter& painter, const QRectF& clip, double pageHeight) const;
+    // The part of doc that clip holds (in the text's units, as the layout's
+    // paint context), text in the colour given: the layout paints all but
+    // the tables taken over, here painted where they stand, cell by cell
+    // (background, edges, text) as the layout would.
+    static void PaintText(QPainter& painter, const QTextDocument& doc, const std::vector<TTableRules>& tables,
+                          const QRectF& clip, const QColor& text);
 
     // Where the text of a page that begins at top is painted from: below the
     // table's space, when all its rows stand on the pages before and only
@@ -46,8 +48,13 @@ public:
     double TextTopOnPage(double top) const;
 
 private:
+    // The table's part in clip; textClip: the lines of text drawn.
+    void Paint(QPainter& painter, const QRectF& clip, const QRectF& textClip, const QColor& text,
+               double pageHeight) const;
     void PaintCell(QPainter& painter, int row, int column, const QRectF& rect, const QRectF& clip,
                    double pageHeight) const;
+    void PaintCellText(QPainter& painter, int row, int column, const QRectF& rect, const QRectF& clip,
+                       const QRectF& textClip, const QColor& text) const;
     QRectF CellRect(int row, int column) const;
 
     QTextTable* m_table = nullptr;
@@ -67,4 +74,5 @@ private:
     double m_pageTop = 0;
     double m_pageFoot = 0;
     double m_headHeight = 0;
+    double m_inside = 0;   // a cell's padding on each side, half its edge included
 };

@@ -1,4 +1,4 @@
-// The rules and cell backgrounds of the report's tables, painted by the
+// The report's tables (rules, cell backgrounds and text), painted by the
 // pages rather than by the text layout: the same dots as the layout paints,
 // wherever the foot of a page falls on a table (a row carried to the next
 // page, a row cut by the foot, a head repeated on each page, a table ending
@@ -98,11 +98,14 @@ QImage Page(QTextDocument& doc, const std::vector<TTableRules>& rules, int page)
     painter.translate(0, -page * height);
     const QRectF clip(0, page * height, PageWidth, height);
     painter.setClipRect(clip);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
-    for (const TTableRules& table : rules)
-        table.Paint(painter, context.clip, doc.pageSize().height());
-    doc.documentLayout()->draw(&painter, context);
+    if (rules.empty()) {
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = clip;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        doc.documentLayout()->draw(&painter, context);
+    } else {
+        TTableRules::PaintText(painter, doc, rules, clip, Qt::black);
+    }
     return image;
 }
 
