@@ -497,7 +497,7 @@ struct TReportPages::TSection {
     // The steps smaller that each table of the text is set (kept when the
     // text is laid out again).
     std::map<QTextTable*, int> tableSteps;
-    // The tables whose rules and backgrounds the pages paint.
+    // The tables that the pages paint themselves (not the text layout).
     std::vector<TTableRules> tableRules;
     // The pages of the text (0-based) that are the section's, in order: those
     // that print something.

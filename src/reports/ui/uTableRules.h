@@ -6,9 +6,9 @@
 // cells. The text layout paints each edge of each cell from the cell's
 // neighbours, and finds every neighbour by searching the table's cells: on a
 // long table that costs more than all the rest of its pages. Such a table
-// has its rules and backgrounds painted here, cell by cell and edge by edge,
-// at the places, in the colours and in the order in which the layout would
-// paint them; the layout paints only the cells' text. The rules' style is
+// is painted here, cell by cell (background, edges, text), at the places, in
+// the colours and in the order in which the layout would paint it; the
+// layout paints only the text between such tables. The rules' style is
 // set to none and the cells lose their backgrounds before the text is first
 // laid out: neither plays any part in the layout, so the cells, their text
 // and the rules stay where they were.
@@ -25,10 +25,10 @@ class QTextTable;
 
 class TTableRules {
 public:
-    // Before the first layout of doc: the tables whose rules and backgrounds
-    // are painted here (a table of other borders, spanned cells, cells of
+    // Before the first layout of doc: the tables that are painted here
+    // (a table of other borders, spanned cells, cells of
     // their own borders or paddings, cells aligned other than at the top,
-    // or tables inside a frame stay the layout's).
+    // lists or rules in cells, or tables inside a frame stay the layout's).
     static std::vector<TTableRules> TakeOver(QTextDocument& doc);
 
     // After the last layout: where the layout placed the table's rows.
