@@ -865,7 +865,7 @@ void TfmBuilding::edName_BatChange()
     TElement* e = Element();
     if (Loading() || !e)
         return;
-    e->Rename(edName_Bat->text().trimmed());
+    e->Rename(edName_Bat->text());
     UpdateControls();
 }
 

@@ -700,7 +700,9 @@ QString TfmElementContainer::lvElementsEdited(QListWidgetItem* item, const QStri
     TElement* e = ItemElement(item);
     if (!e || !IsChild(e) || !IsOwnElement(e))
         return QString();
-    QString name = newName.trimmed().isEmpty() ? QString() : newName;
+    // The name as the element will bear it (see ElementNameText): its
+    // uniqueness is that of the name kept.
+    QString name = ElementNameText(newName);
     e->Rename(QString());
     if (name.isEmpty())
         name = e->DefaultName();

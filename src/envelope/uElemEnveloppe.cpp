@@ -214,6 +214,10 @@ double TElemEnveloppe::GetIncline() const
 void TElemEnveloppe::ValueWritten(int index)
 {
     TElement::ValueWritten(index);
+    // Another adjacency chosen: the link that a restore would give back is
+    // no longer the surface's.
+    if (index == piAgainst_P || index == piAgainst_S)
+        SetLinkNameToRestore(QString());
     // A surface made exterior for want of its link stays so, with its check,
     // until its adjacency is set to another value: a copy of its own values
     // (a detach from its model) writes the same adjacency again.
@@ -300,7 +304,7 @@ bool TElemEnveloppe::ReadLegacyProperty(const QString& key, const QString& value
     if (k == QLatin1String("floor_adj") || k == QLatin1String("elem_adj")
         || k == QLatin1String("zone_adj")) {
         if (m_linkNameToResolve.isEmpty())
-            m_linkNameToResolve = TrimBlanks(value);
+            m_linkNameToResolve = ElementNameText(value);
         return true;
     }
     double* legacy = k == QLatin1String("air_change_day")     ? &m_legacyAirChangeDay
@@ -434,7 +438,11 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
     if (target && k == agZone) {
         SetLink(target);
     } else if (k == agGround && (!named || target)) {
+        // The floor that waits in the trash for its restore stays awaited.
+        const QString toRestore = LinkNameToRestore();
         SetLink(target);
+        if (!target)
+            SetLinkNameToRestore(toRestore);
         if (!target && !name.isEmpty())
             if (TCoreServices* core = Core())
                 core->AddWarning(FormatText(

@@ -392,7 +392,7 @@ TElement* TElement::Create(const TElementClass& cls, TElement* parent, const QSt
         x->m_guid = NewGuidText();
         x->InitProperties(false);
         x->InitData(false);
-        x->m_name = name;
+        x->m_name = ElementNameText(name);
     });
     NotifyAdded(parent, e);
     return e;
@@ -421,7 +421,8 @@ TElement* TElement::CreateModel(const TElementClass& cls, const QString& name)
         x->InitProperties(false);
         x->InitData(false);
         x->m_guid = NewGuidText();
-        x->m_name = name.isEmpty() ? x->DefaultName() : x->UniqueName(name);
+        const QString given = ElementNameText(name);
+        x->m_name = given.isEmpty() ? ElementNameText(x->DefaultName()) : x->UniqueName(given);
     });
 }
 
@@ -450,7 +451,8 @@ TElement* TElement::CreateFromModel(TElement* parent, TElement* model, const QSt
         x->InitProperties(bind);
         x->InitData(bind);
         x->m_guid = NewGuidText();
-        x->m_name = x->Root()->UniqueName(name.isEmpty() ? x->DefaultName() : name);
+        const QString given = ElementNameText(name);
+        x->m_name = x->Root()->UniqueName(given.isEmpty() ? x->DefaultName() : given);
         if (bind)
             x->AfterModelLink();
     });
@@ -610,11 +612,10 @@ void TElement::Rename(const QString& name)
 {
     CalculationInputsChanged();
     m_modified = true;
-    // A name as the project file keeps it: a character without a
-    // Windows-1252 byte is written as "?". The element bears that name at
-    // once, so that two names that differ only there cannot become one name
-    // (and one link target) in the file.
-    m_name = Cp1252Kept(name);
+    // The name as the element bears it (see ElementNameText): the name the
+    // file keeps, without blanks at its ends, so that two names that differ
+    // only there cannot become one name (and one link target) in the file.
+    m_name = ElementNameText(name);
     if (TCoreServices* core = Core())
         core->ElementChanged(this);
 }
@@ -638,7 +639,7 @@ QString TElement::UniqueName(const QString& name) const
 {
     QString base;
     int index = 0;
-    SplitNameIndex(Cp1252Kept(name), base, index);
+    SplitNameIndex(ElementNameText(name), base, index);
     BumpUniqueIndex(this, base, index);
     return index == 0 ? base : base + QLatin1Char('.') + QString::number(index);
 }
@@ -719,6 +720,60 @@ void TElement::CloseEditors()
 
 // ---- Trash and deletion -------------------------------------------------------------
 
+namespace {
+// The elements outside the subtree linked to one of its active elements, each
+// with the name of its target.
+void CollectOutsideReferrers(const TElement* subtreeRoot, const TElement* e,
+                             QList<std::pair<TElement*, QString>>& list)
+{
+    for (TElement* r : e->Referrers())
+        if (!subtreeRoot->ContainsElement(r))
+            list.append({r, e->Name()});
+    for (const TElement* c : e->Children())
+        CollectOutsideReferrers(subtreeRoot, c, list);
+}
+
+void CollectOutsideReferrers(const TElement* subtreeRoot, QList<std::pair<TElement*, QString>>& list)
+{
+    CollectOutsideReferrers(subtreeRoot, subtreeRoot, list);
+}
+
+// The elements below e (children and trash) that wait for an element of the
+// subtree to be restored forget it.
+void ForgetLinksToRestoreInto(TElement* e, TElement* subtreeRoot)
+{
+    if (!e->LinkNameToRestore().isEmpty() && !e->IsWithin(subtreeRoot)
+        && subtreeRoot->FindByName(e->LinkNameToRestore(), true))
+        e->SetLinkNameToRestore(QString());
+    for (TElement* c : e->Children())
+        ForgetLinksToRestoreInto(c, subtreeRoot);
+    for (TElement* c : e->TrashList())
+        ForgetLinksToRestoreInto(c, subtreeRoot);
+}
+
+// The active elements below e, outside the subtree, that wait for a restore.
+void CollectWaitingForRestore(TElement* e, const TElement* subtreeRoot, QList<TElement*>& list)
+{
+    if (!e->Link() && !e->LinkNameToRestore().isEmpty() && !subtreeRoot->ContainsElement(e))
+        list.append(e);
+    for (TElement* c : e->Children())
+        CollectWaitingForRestore(c, subtreeRoot, list);
+}
+} // namespace
+
+void TElement::RelinkCutReferrers()
+{
+    QList<TElement*> waiting;
+    CollectWaitingForRestore(Root(), this, waiting);
+    // The restored subtree first: an element of the same name elsewhere is
+    // not the one the link was cut from.
+    const TLoadContext context(QList<TElement*>{this});
+    for (TElement* e : std::as_const(waiting))
+        if (TElement* target = e->ResolveLinkName(e->LinkNameToRestore(), context);
+            target && target != e && ContainsElement(target))
+            e->SetLink(target);
+}
+
 void TElement::MoveToTrash()
 {
     CalculationInputsChanged();
@@ -728,7 +783,14 @@ void TElement::MoveToTrash()
     m_parent->m_children.removeOne(this);
     m_parent->m_trash.append(this);
     m_parent->m_modified = true;
+    // The elements outside linked into the subtree lose their link; each
+    // keeps the name of its target for the restore.
+    QList<std::pair<TElement*, QString>> cut;
+    CollectOutsideReferrers(this, cut);
     CutOutsideLinks(this);
+    for (const auto& [referrer, name] : std::as_const(cut))
+        if (!referrer->m_link)
+            referrer->m_linkNameToRestore = name;
     AfterTrash();
     if (TCoreServices* core = Core())
         core->ElementRemoved(this);
@@ -745,6 +807,7 @@ void TElement::RestoreFromTrash()
     if (m_parent->m_editor)
         m_parent->m_editor->AddChildItem(this);
     RestoreLinks();
+    RelinkCutReferrers();
     AfterRestore();
     NotifyAdded(m_parent, this);
 }
@@ -775,6 +838,8 @@ void TElement::DeleteFromTrash()
     CloseEditors();
     m_parent->m_trash.removeOne(this);
     m_parent->m_modified = true;
+    // Nothing waits any more for the subtree's restore.
+    ForgetLinksToRestoreInto(Root(), this);
     if (TCoreServices* core = Core())
         core->ElementRemoved(this);
     if (m_model) {
@@ -808,6 +873,7 @@ std::vector<qsizetype> TreePlace(const TElement* e)
 TElement* TElement::SetLink(TElement* element)
 {
     CalculationInputsChanged();
+    m_linkNameToRestore.clear();
     if (m_link) {
         TElement* old = std::exchange(m_link, nullptr);
         old->m_referrers.removeAll(this);
@@ -877,9 +943,20 @@ void TElement::CutOutsideLinks(const TElement* subtreeRoot)
 
 void TElement::RestoreLinks()
 {
-    if (!m_link && !m_rememberedLinkName.isEmpty())
-        if (TElement* target = ResolveLinkName(m_rememberedLinkName, TLoadContext()); target && target != this)
+    // The link this element's own trash cut, else the one the trash of its
+    // target cut before (that target may be back meanwhile).
+    const QString name = m_rememberedLinkName.isEmpty() ? m_linkNameToRestore : m_rememberedLinkName;
+    if (!m_link && !name.isEmpty()) {
+        if (TElement* target = ResolveLinkName(name, TLoadContext()); target && target != this) {
             SetLink(target);
+        } else if (!WithinTrash()) {
+            // Its target lies in a trash too: it waits for that restore.
+            TElement* root = LinkSearchRoot();
+            TElement* trashed = root ? root->FindByName(name, true) : nullptr;
+            if (trashed && trashed->WithinTrash())
+                m_linkNameToRestore = name;
+        }
+    }
     const QList<TElement*> children = m_children;
     for (TElement* c : children)
         c->RestoreLinks();

@@ -416,6 +416,14 @@ public:
     // the link cut, so that a restore after the project is read again links
     // the element as before.
     void RememberLinkName(const QString& name) { m_rememberedLinkName = name; }
+    // The name of the element this element was linked to when the trash
+    // took that element (or one of its parents) away: restoring it links
+    // this element to it again, as the building stood before the trash. Any
+    // other change of the link forgets it (SetLink; the kinds whose
+    // adjacency follows the link, on a change of the adjacency). Kept in the
+    // project file while the target lies in the trash.
+    const QString& LinkNameToRestore() const { return m_linkNameToRestore; }
+    void SetLinkNameToRestore(const QString& name) { m_linkNameToRestore = name; }
     // The element a link name (read from a file, or remembered by the trash)
     // names among those this element may link to (AcceptsLinkNamed): first
     // below the subtrees the context puts first (those in a trash passed
@@ -614,6 +622,12 @@ private:
     // number (binary bytes in a thickness): the element, the key, the text
     // read and the value taken in its place.
     void WarnUnreadableNumber(const QString& key, const QString& text, const TBlockReader& file) const;
+    // A load warning for a name that the file holds otherwise than the
+    // element bears it (ElementNameText): the text read and the name taken.
+    void WarnNameMade(const QString& read, const TBlockReader& file) const;
+    // After a restore: the elements outside the restored subtree whose link
+    // the trash cut are linked to it again.
+    void RelinkCutReferrers();
     void DropModelKeepingValues();
     void RemoveFromParentLists();
     double StationRadiation(int month, int facade) const;
@@ -637,6 +651,7 @@ private:
     double m_cachedH = -1;
     quint64 m_cachedHResets = 0;
     QString m_rememberedLinkName;
+    QString m_linkNameToRestore;
     std::vector<TDrelProperty> m_props;
     // Properties() kept by InitProperties (the table of the class never
     // changes): the getters read it without a virtual call.
@@ -678,5 +693,41 @@ extern const THV4AgainstValue HV4AgainstValues[18];
 
 // ASCII case-insensitive equality (non-ASCII characters compared exactly).
 bool SameTextAscii(const QString& a, const QString& b);
+
+// ---- Names --------------------------------------------------------------------
+//
+// One rule gives a name its identity, wherever it comes in (typed in the
+// element list or an editor, given to a new element, read from a project or a
+// model file, merged, imported from an SBEM file) and wherever it is compared
+// (links, models, uniqueness):
+// - an element or a model bears its name as ElementNameText gives it: as the
+//   project file keeps it (a character without a Windows-1252 byte becomes
+//   "?"), a line break inside made a space (a model's name stands on the
+//   BEGIN line of each of its instances), and no blank (space, tab, line
+//   break, form feed) at either end. The reader of every file so far trimmed
+//   the spaces and tabs around a name, so older files read the same;
+// - two names are one name when their texts so made, split by
+//   SplitNameIndex, have the same number and bases equal without regard to
+//   ASCII case: Wall, WALL, "Wall ", Wall.0 name one element.
+
+// The name as an element bears it.
+QString ElementNameText(const QString& name);
+
+// The identity of a name, made once to be compared with many.
+class TNameIdentity {
+public:
+    explicit TNameIdentity(const QString& name);
+    // Whether the name (as given or as an element bears it) is the same name.
+    bool Matches(const QString& name) const;
+    const QString& Base() const { return m_base; }
+    int Index() const { return m_index; }
+
+private:
+    QString m_base;
+    int m_index = 0;
+};
+
+// Whether the two names are one name.
+bool SameElementName(const QString& a, const QString& b);
 QString LowerAscii(const QString& s);
 QString UpperAscii(const QString& s);

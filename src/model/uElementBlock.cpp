@@ -15,6 +15,7 @@ const QString kLiteralSet = QStringLiteral(",;");
 constexpr QChar kEscape = QLatin1Char('%');
 constexpr int kKeyWidth = 17;
 constexpr int kMaxDepth = 200;
+constexpr char kLinkToRestoreKey[] = "elem_adj_restore";
 } // namespace
 
 const THV4AgainstValue HV4AgainstValues[18] = {
@@ -145,6 +146,10 @@ void TElement::WriteBlock(TBlockWriter& file, int depth, bool inTrash)
     WriteKeyValue(file, QStringLiteral("WindowState"), keyIndent,
                   m_editor ? QStringLiteral("1") : QStringLiteral("-1"));
     WriteKeyValue(file, QStringLiteral("Name"), keyIndent, m_name);
+    // The link the trash of its target cut: a restore after the project is
+    // read again gives it back. Older readers pass the key over.
+    if (!m_link && !m_linkNameToRestore.isEmpty())
+        WriteKeyValue(file, QString::fromLatin1(kLinkToRestoreKey), keyIndent, m_linkNameToRestore);
     WriteHeader(keyIndent, file);
     WriteProperties(keyIndent, file);
     const QList<TElement*> children = m_children;
@@ -351,6 +356,19 @@ void TElement::WarnUnreadableNumber(const QString& key, const QString& text, con
                      + file.Where());
 }
 
+void TElement::WarnNameMade(const QString& read, const TBlockReader& file) const
+{
+    TCoreServices* core = Core();
+    if (!core)
+        return;
+    // The name as the file holds it: its control characters made visible.
+    core->AddWarning(FormatText(core->Translate(QStringLiteral("NameReadWithoutBlanks"),
+                                                QStringLiteral(u"Le nom \"%s\" est lu \"%s\" : un nom ne commence ni "
+                                                               u"ne finit par un blanc et ne contient pas de saut de ligne")),
+                                {Variant(EscapedValue(read)), Variant(m_name)})
+                     + file.Where());
+}
+
 void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
 {
     TCoreServices* core = Core();
@@ -367,8 +385,10 @@ void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
             QString rest = blank < line.size() ? line.sliced(blank + 1).toString() : QString();
             const QString keyword = TrimBlanks(NextToken(rest, QStringLiteral("=")));
             const QString modelName = TrimBlanks(rest);
-            TElement* model = nullptr;
-            if (!modelName.isEmpty() && core)
+            // The model of that name that the same file brought, else the
+            // list's (a merged instance keeps the model of its own file).
+            TElement* model = modelName.isEmpty() ? nullptr : file.ModelReadAs(modelName);
+            if (!model && !modelName.isEmpty() && core)
                 if (TModelElement* entry = core->Models().FindByName(modelName))
                     model = entry->Model();
             const TElementClass* cls = ElementClassOfKeyword(keyword);
@@ -392,8 +412,11 @@ void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
         QString value = valueView.toString();
         if (file.FileVersion() >= 2 && valueView.contains(kEscape))
             value = UnescapeText(value, kEscape);
-        if (ReadProperty(key, value))
+        if (ReadProperty(key, value)) {
             WarnUnreadableNumber(key, value, file);
+            if (m_name != value && SameTextAscii(key, QStringLiteral("NAME")))
+                WarnNameMade(value, file);
+        }
     }
     // The stream ended before the block's END line: the file is cut.
     RaiseBlockNotEnded(file);
@@ -403,7 +426,11 @@ bool TElement::ReadProperty(const QString& key, const QString& value)
 {
     CalculationInputsChanged();
     if (SameTextAscii(key, QStringLiteral("NAME"))) {
-        m_name = value;
+        m_name = ElementNameText(value);
+        return true;
+    }
+    if (SameTextAscii(key, QLatin1String(kLinkToRestoreKey))) {
+        m_linkNameToRestore = ElementNameText(value);
         return true;
     }
     if (SameTextAscii(key, QStringLiteral("guid"))) {

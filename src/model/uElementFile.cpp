@@ -101,6 +101,15 @@ QStringView TBlockReader::ReadLineView()
     return m_line;
 }
 
+TElement* TBlockReader::ModelReadAs(const QString& name) const
+{
+    const TNameIdentity identity(name);
+    for (const auto& [nameInStream, model] : m_modelsRead)
+        if (identity.Matches(nameInStream))
+            return model;
+    return nullptr;
+}
+
 QString TBlockReader::Where() const
 {
     if (m_fileName.isEmpty())

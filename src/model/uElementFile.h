@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <utility>
 #include <vector>
 
 class TElement;
@@ -45,6 +46,17 @@ public:
     // " (file, ligne n)" for messages about the line last read.
     QString Where() const;
 
+    // The models the stream's models block brought, under the names the
+    // stream gives them: an element block of the same stream that names a
+    // model binds to the stream's own model, whatever the model list renamed
+    // it to (a merge reads models that the open project has namesakes of).
+    void NoteModelRead(const QString& nameInStream, TElement* model)
+    {
+        m_modelsRead.append({nameInStream, model});
+    }
+    // The first model noted under the name (SameElementName), or nullptr.
+    TElement* ModelReadAs(const QString& name) const;
+
 private:
     // The lines of a text, or the bytes of a file (its lines decoded one by
     // one as they are read, from m_pos on).
@@ -56,6 +68,7 @@ private:
     qsizetype m_next = 0;           // lines read
     int m_version = -1;
     QString m_fileName;
+    QList<std::pair<QString, TElement*>> m_modelsRead;
 };
 
 // Raises EFormatError: the stream ended before the END line of an open block.

@@ -12,22 +12,81 @@
 #include <cmath>
 #include <utility>
 
+// ---- Names ----------------------------------------------------------------------
+
+namespace {
+bool IsNameBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f';
+}
+
+bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// True when ElementNameText leaves the text as it is: no blank at either end,
+// no line break, only characters of Windows-1252.
+bool IsPlainName(const QString& name)
+{
+    if (name.isEmpty())
+        return true;
+    if (IsNameBlank(name.front()) || IsNameBlank(name.back()))
+        return false;
+    for (const QChar c : name)
+        if (IsLineBreak(c))
+            return false;
+    return IsCp1252Text(name);
+}
+} // namespace
+
+QString ElementNameText(const QString& name)
+{
+    if (IsPlainName(name))
+        return name;
+    QString text = Cp1252Kept(name);
+    for (QChar& c : text)
+        if (IsLineBreak(c))
+            c = QLatin1Char(' ');
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (end > begin && IsNameBlank(text[end - 1]))
+        --end;
+    while (begin < end && IsNameBlank(text[begin]))
+        ++begin;
+    return text.mid(begin, end - begin);
+}
+
+TNameIdentity::TNameIdentity(const QString& name)
+{
+    SplitNameIndex(ElementNameText(name), m_base, m_index);
+}
+
+bool TNameIdentity::Matches(const QString& name) const
+{
+    QString base;
+    int index = 0;
+    // The names elements bear are made so already: most are split as they are.
+    SplitNameIndex(IsPlainName(name) ? name : ElementNameText(name), base, index);
+    return index == m_index && SameTextAscii(base, m_base);
+}
+
+bool SameElementName(const QString& a, const QString& b)
+{
+    return TNameIdentity(a).Matches(b);
+}
+
 // ---- Finding ------------------------------------------------------------------
 
 namespace {
-TElement* FindNamed(TElement* e, const QString& base, int index, bool includeTrash)
+TElement* FindNamed(TElement* e, const TNameIdentity& name, bool includeTrash)
 {
-    QString b;
-    int n = 0;
-    SplitNameIndex(e->Name(), b, n);
-    if (n == index && SameTextAscii(b, base))
+    if (name.Matches(e->Name()))
         return e;
     for (TElement* c : e->Children())
-        if (TElement* r = FindNamed(c, base, index, includeTrash))
+        if (TElement* r = FindNamed(c, name, includeTrash))
             return r;
     if (includeTrash)
         for (TElement* c : e->TrashList())
-            if (TElement* r = FindNamed(c, base, index, includeTrash))
+            if (TElement* r = FindNamed(c, name, includeTrash))
                 return r;
     return nullptr;
 }
@@ -35,28 +94,22 @@ TElement* FindNamed(TElement* e, const QString& base, int index, bool includeTra
 
 TElement* TElement::FindByName(const QString& name, bool includeTrash)
 {
-    // Names are compared as the project file keeps them, as elements bear
-    // them: a typed name with a character the file cannot hold finds the
-    // element that bears it with "?".
-    QString base;
-    int index = 0;
-    SplitNameIndex(Cp1252Kept(name), base, index);
-    return FindNamed(this, base, index, includeTrash);
+    // A typed name with a character the file cannot hold finds the element
+    // that bears it with "?"; one with a blank at an end finds the element
+    // that bears it without (see ElementNameText).
+    return FindNamed(this, TNameIdentity(name), includeTrash);
 }
 
 namespace {
 // The first element below e (e itself first, trash excluded) that bears the
 // name and that accept takes.
 template <class Accept>
-TElement* FindNamedWhere(TElement* e, const QString& base, int index, const Accept& accept)
+TElement* FindNamedWhere(TElement* e, const TNameIdentity& name, const Accept& accept)
 {
-    QString b;
-    int n = 0;
-    SplitNameIndex(e->Name(), b, n);
-    if (n == index && SameTextAscii(b, base) && accept(e))
+    if (name.Matches(e->Name()) && accept(e))
         return e;
     for (TElement* c : e->Children())
-        if (TElement* r = FindNamedWhere(c, base, index, accept))
+        if (TElement* r = FindNamedWhere(c, name, accept))
             return r;
     return nullptr;
 }
@@ -64,11 +117,9 @@ TElement* FindNamedWhere(TElement* e, const QString& base, int index, const Acce
 
 TElement* TElement::ResolveLinkName(const QString& name, const TLoadContext& context) const
 {
-    if (name.trimmed().isEmpty())
+    const TNameIdentity identity(name);
+    if (identity.Base().isEmpty() && identity.Index() == 0)
         return nullptr;
-    QString base;
-    int index = 0;
-    SplitNameIndex(Cp1252Kept(name), base, index);
     // The building is never a link: a building that bears a zone's name
     // leaves the zone's surfaces linked to the zone.
     const auto accept = [this](const TElement* e) {
@@ -76,10 +127,10 @@ TElement* TElement::ResolveLinkName(const QString& name, const TLoadContext& con
     };
     for (TElement* subtree : context.LinkNamesFirstAmong())
         if (!subtree->WithinTrash())
-            if (TElement* target = FindNamedWhere(subtree, base, index, accept))
+            if (TElement* target = FindNamedWhere(subtree, identity, accept))
                 return target;
     TElement* root = const_cast<TElement*>(this)->LinkSearchRoot();
-    return root ? FindNamedWhere(root, base, index, accept) : nullptr;
+    return root ? FindNamedWhere(root, identity, accept) : nullptr;
 }
 
 TElement* TElement::FindByGuid(const QString& guid, int flags)

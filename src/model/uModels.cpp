@@ -25,9 +25,9 @@ void TModelList::Clear()
 
 TModelElement* TModelList::FindByName(const QString& name) const
 {
-    const QString wanted = TrimBlanks(name);
+    const TNameIdentity wanted(name);
     for (TModelElement* entry : m_entries)
-        if (SameTextAscii(TrimBlanks(entry->Model()->Name()), wanted))
+        if (wanted.Matches(entry->Model()->Name()))
             return entry;
     return nullptr;
 }
@@ -54,6 +54,7 @@ void TModelList::WriteModel(TBlockWriter& file, TElement* model)
 
 void TModelList::ReadModels(TBlockReader& file, bool enclosed)
 {
+    const qsizetype before = m_entries.size();
     while (!file.AtEnd()) {
         const QString line = TrimBlanks(file.ReadLine());
         QString rest = line;
@@ -74,8 +75,24 @@ void TModelList::ReadModels(TBlockReader& file, bool enclosed)
             throw EFormatError(UnknownElementMessage(keyword) + file.Where());
         const QString where = file.Where();
         TElement* model = TElement::CreateModelFromFile(*cls, file);
-        model->Rename(UniqueAgainstModels(model->Name(), nullptr));
+        const QString nameInFile = model->Name();
+        file.NoteModelRead(nameInFile, model);
+        model->Rename(UniqueAgainstModels(nameInFile, nullptr));
         m_entries.append(new TModelElement(model));
+        // A model of the list before this reading (a merge, a model file)
+        // bore the name: the model read takes another one, which its
+        // instances read from the same file follow.
+        if (model->Name() != nameInFile)
+            for (qsizetype i = 0; i < before; ++i)
+                if (SameElementName(m_entries.at(i)->Model()->Name(), nameInFile)) {
+                    if (TCoreServices* core = Core())
+                        core->AddWarning(FormatText(
+                            core->Translate(QStringLiteral("MergedNameTaken"),
+                                            QStringLiteral(u"Le projet a déjà un élément nommé \"%s\" : "
+                                                           u"celui du fichier importé est renommé \"%s\"")),
+                            {Variant(nameInFile), Variant(model->Name())}));
+                    break;
+                }
         if (!modelName.isEmpty())
             if (TCoreServices* core = Core()) {
                 QString text = core->Translate(
@@ -147,6 +164,9 @@ TModelElement* TModelList::AddModelFrom(TElement* element)
 
 void TModelList::RenameUnique(TElement* model, QString& name)
 {
+    // A model without a name could not be named on its instances' lines.
+    if (ElementNameText(name).isEmpty())
+        name = model->DefaultName();
     name = UniqueAgainstModels(name, model);
     model->Rename(name);
 }

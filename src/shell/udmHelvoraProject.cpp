@@ -150,15 +150,6 @@ void CollectSubtree(TElement* e, QList<TElement*>& list)
         CollectSubtree(c, list);
 }
 
-bool SameName(const QString& a, const QString& b)
-{
-    QString baseA, baseB;
-    int indexA = 0, indexB = 0;
-    SplitNameIndex(a, baseA, indexA);
-    SplitNameIndex(b, baseB, indexB);
-    return indexA == indexB && SameTextAscii(baseA, baseB);
-}
-
 // Links are stored by name: a merged element that can be a link target (a
 // zone, a floor) or that a merged element is linked to, and that bears a name
 // of the open project (its building, or an element in its tree or trash),
@@ -169,7 +160,7 @@ void NameMergedElementsApart(TCoreServices& core, TElement& building, const QLis
                              const QList<TElement*>& merged)
 {
     const auto takenBefore = [&](const QString& name) {
-        if (SameName(building.Name(), name))
+        if (SameElementName(building.Name(), name))
             return true;
         for (TElement* e : openBefore)
             if (e->FindByName(name, true))
@@ -195,23 +186,26 @@ void NameMergedElementsApart(TCoreServices& core, TElement& building, const QLis
     }
     if (renamed.isEmpty())
         return;
-    for (TElement* e : std::as_const(read)) {
-        if (e->RememberedLinkName().isEmpty())
-            continue;
-        // The renamed element of that name that the element may link to
-        // (a zone and a floor may have borne the same name), else the first.
-        TElement* follows = nullptr;
+    // The renamed element of that name that the element may link to (a zone
+    // and a floor may have borne the same name), else the first.
+    const auto follows = [&](const TElement* e, const QString& name) -> TElement* {
+        TElement* found = nullptr;
         for (const auto& [old, element] : std::as_const(renamed))
-            if (SameName(e->RememberedLinkName(), old)) {
-                if (e->AcceptsLinkNamed(element)) {
-                    follows = element;
-                    break;
-                }
-                if (!follows)
-                    follows = element;
+            if (SameElementName(name, old)) {
+                if (e->AcceptsLinkNamed(element))
+                    return element;
+                if (!found)
+                    found = element;
             }
-        if (follows)
-            e->RememberLinkName(follows->Name());
+        return found;
+    };
+    for (TElement* e : std::as_const(read)) {
+        if (!e->RememberedLinkName().isEmpty())
+            if (TElement* target = follows(e, e->RememberedLinkName()))
+                e->RememberLinkName(target->Name());
+        if (!e->LinkNameToRestore().isEmpty())
+            if (TElement* target = follows(e, e->LinkNameToRestore()))
+                e->SetLinkNameToRestore(target->Name());
     }
 }
 

@@ -114,6 +114,15 @@ TElement* TElemSolarStock::SetLink(TElement* element)
     return result;
 }
 
+void TElemSolarStock::ValueWritten(int index)
+{
+    TElemSystem::ValueWritten(index);
+    // Another location chosen: the zone that a restore would give back is
+    // no longer the storage's.
+    if (index == piAgainst_P || index == piAgainst_S)
+        SetLinkNameToRestore(QString());
+}
+
 bool TElemSolarStock::BelongsToZone(const TElement* zone) const
 {
     const TElement* location = Link();
@@ -322,7 +331,7 @@ bool TElemSolarStock::ReadLegacyProperty(const QString& key, const QString& valu
         return true;
     const QString k = LowerAscii(key);
     if (k == QLatin1String("elem_adj") || k == QLatin1String("zone_adj")) {
-        m_locationName = TrimBlanks(value);
+        m_locationName = ElementNameText(value);
         return true;
     }
     return false;

@@ -96,20 +96,22 @@ TEST_F(ElementBlockTest, WriteReadWriteIsByteIdentical)
     EXPECT_EQ(core->GuidCount(), 8);
 }
 
-// A value with a space at either end (a name "Mur .0" that a renaming
-// leaves as "Mur ") is written so that the reader, which trims the blanks
-// around a value, reads it as it was: what is read is what the next save
-// writes.
+// A text value with a space at either end is written so that the reader,
+// which trims the blanks around a value, reads it as it was: what is read is
+// what the next save writes. A name bears no blank at its ends.
 TEST_F(ElementBlockTest, ValuesWithSpacesAtTheirEndsReadBackAsWritten)
 {
     NewRoot();
-    const QString names[] = {QStringLiteral("Mur "), QStringLiteral(" Mur"), QStringLiteral("te\t "),
-                             QStringLiteral(" "), QStringLiteral("a  b")};
-    for (const QString& name : names)
-        TElement::Create<TTestZone>(root, name)->SetValue(TTestZone::piLabel, name, false, false, false);
+    const QString values[] = {QStringLiteral("Mur "), QStringLiteral(" Mur"), QStringLiteral("te\t "),
+                              QStringLiteral(" "), QStringLiteral("a  b")};
+    const QString names[] = {QStringLiteral("Mur"), QStringLiteral("Mur"), QStringLiteral("te"), QString(),
+                             QStringLiteral("a  b")};
+    for (const QString& value : values)
+        TElement::Create<TTestZone>(root, value)->SetValue(TTestZone::piLabel, value, false, false, false);
     const QString first = WriteAll(root);
-    EXPECT_TRUE(first.contains(QStringLiteral("    Name             = Mur%x20\r\n"))) << first.toStdString();
-    EXPECT_TRUE(first.contains(QStringLiteral("    Name             = te%t%x20\r\n"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("    Label            = Mur%x20\r\n"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("    Label            = te%t%x20\r\n"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("    Name             = te\r\n"))) << first.toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("    Name             = a  b\r\n"))) << first.toStdString();
 
     delete root;
@@ -117,12 +119,57 @@ TEST_F(ElementBlockTest, ValuesWithSpacesAtTheirEndsReadBackAsWritten)
     core->ClearGuidRegistry();
     root = ReadAll(first, 2);
     ASSERT_NE(root, nullptr);
-    ASSERT_EQ(root->ChildCount(), int(std::size(names)));
+    ASSERT_EQ(root->ChildCount(), int(std::size(values)));
     for (int i = 0; i < root->ChildCount(); ++i) {
         EXPECT_EQ(root->Child(i)->Name(), names[i]);
-        EXPECT_EQ(static_cast<TTestZone*>(root->Child(i))->GetLabel(), names[i]);
+        EXPECT_EQ(static_cast<TTestZone*>(root->Child(i))->GetLabel(), values[i]);
     }
     EXPECT_EQ(WriteAll(root), first);
+    EXPECT_TRUE(core->Warnings().isEmpty()) << core->Warnings().join(u'\n').toStdString();
+}
+
+// A name that a file holds with blanks at its ends or a line break (escaped
+// from version 2 on; a version-1 file holds "%" as it stands) is read as
+// elements bear names, with a word that shows what the file held.
+TEST_F(ElementBlockTest, NamesAreReadAsElementsBearThem)
+{
+    struct Row {
+        int version;
+        const char* text;
+        QString name;
+        bool told;
+    };
+    const Row rows[] = {
+        {2, "Cave%x20", QStringLiteral("Cave"), true},
+        {2, "%x20Cave", QStringLiteral("Cave"), true},
+        {2, "Cave%t", QStringLiteral("Cave"), true},
+        {2, "Ca%r%nve%r", QStringLiteral("Ca  ve"), true},
+        {2, "Cave%%x20", QStringLiteral("Cave%x20"), false},
+        {2, "Cave 50%%", QStringLiteral("Cave 50%"), false},
+        {2, "Cave \xe9t\xe9", QStringLiteral(u"Cave été"), false},
+        {1, "Cave%x20", QStringLiteral("Cave%x20"), false},
+        {1, "Cave", QStringLiteral("Cave"), false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.version << " " << r.text);
+        core->ClearWarnings();
+        root = ReadAll(QStringLiteral("BEGIN BUILDING\n  BEGIN ZHABIT\n    Name = ") + QString::fromLatin1(r.text)
+                           + QStringLiteral("\n  END\nEND\n"),
+                       r.version);
+        ASSERT_EQ(root->ChildCount(), 1);
+        EXPECT_EQ(root->Child(0)->Name(), r.name);
+        if (r.told) {
+            ASSERT_EQ(core->Warnings().size(), 1);
+            EXPECT_TRUE(core->Warnings().first().startsWith(QStringLiteral("Le nom \"") + QString::fromLatin1(r.text)
+                                                            + QStringLiteral("\" est lu \"") + r.name + u'"'))
+                << core->Warnings().first().toStdString();
+        } else {
+            EXPECT_TRUE(core->Warnings().isEmpty()) << core->Warnings().join(u'\n').toStdString();
+        }
+        delete root;
+        root = nullptr;
+        core->ClearGuidRegistry();
+    }
 }
 
 TEST_F(ElementBlockTest, BlockLayout)

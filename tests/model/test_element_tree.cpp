@@ -185,6 +185,7 @@ TEST_F(TrashTest, MoveToTrashCutsOutsideLinksAndRestoreRelinksInnerOnes)
     EXPECT_TRUE(b->Referrers().isEmpty());
     EXPECT_EQ(outside1->Link(), nullptr);
     EXPECT_EQ(outside2->Link(), nullptr);
+    EXPECT_EQ(outside1->LinkNameToRestore(), QStringLiteral("A"));
     EXPECT_EQ(innerLinked->Link(), a);          // both ends inside: kept
     EXPECT_EQ(a->Referrers(), QList<TElement*>{innerLinked});
 
@@ -193,7 +194,11 @@ TEST_F(TrashTest, MoveToTrashCutsOutsideLinksAndRestoreRelinksInnerOnes)
     EXPECT_EQ(root->Children().last(), a);      // appended at the end
     EXPECT_EQ(innerWall->Link(), b);
     EXPECT_EQ(b->Referrers(), QList<TElement*>{innerWall});
-    EXPECT_EQ(outside1->Link(), nullptr);       // outsiders stay unlinked
+    // The outsiders stand against A again, in tree order, as before.
+    EXPECT_EQ(outside1->Link(), a);
+    EXPECT_EQ(outside2->Link(), a);
+    EXPECT_TRUE(outside1->LinkNameToRestore().isEmpty());
+    EXPECT_EQ(a->Referrers(), (QList<TElement*>{outside1, outside2, innerLinked}));
     EXPECT_EQ(innerLinked->Link(), a);
     EXPECT_EQ(log, (QStringList{"removed A", "added A in Projet"}));
 }
@@ -206,6 +211,42 @@ TEST_F(TrashTest, LinkByName)
     EXPECT_EQ(innerWall->SetLinkByName(QStringLiteral("nothing")), nullptr);
     EXPECT_EQ(innerWall->SetLinkByName(QString()), nullptr);
     EXPECT_EQ(a->Referrers().count(innerWall), 0);
+}
+
+// What a restore gives back is what the trash took: an outsider linked
+// elsewhere meanwhile keeps its new link, one whose target went for good
+// forgets it, and one restored after its target comes back links again.
+TEST_F(TrashTest, RestoreGivesBackOnlyTheLinksTheTrashCut)
+{
+    a->MoveToTrash();
+    outside1->SetLink(b);                    // linked elsewhere meanwhile
+    b->MoveToTrash();                        // outside2 stays waiting for A...
+    ASSERT_EQ(outside2->LinkNameToRestore(), QStringLiteral("A"));
+    b->RestoreFromTrash();                   // ...and B is not A
+    EXPECT_EQ(outside2->Link(), nullptr);
+    EXPECT_EQ(outside1->Link(), b);          // a link inside B, kept
+    a->RestoreFromTrash();
+    EXPECT_EQ(outside1->Link(), b);
+    EXPECT_EQ(outside2->Link(), a);
+
+    // Both zones in the trash, A first back: B's wall waits in B for A and
+    // A's wall waits for B; each finds its zone when B comes back.
+    a->MoveToTrash();
+    b->MoveToTrash();
+    a->RestoreFromTrash();
+    EXPECT_EQ(outside2->Link(), nullptr);
+    EXPECT_EQ(innerWall->Link(), nullptr);
+    EXPECT_EQ(innerWall->LinkNameToRestore(), QStringLiteral("B"));
+    b->RestoreFromTrash();
+    EXPECT_EQ(outside2->Link(), a);
+    EXPECT_EQ(outside1->Link(), b);
+    EXPECT_EQ(innerWall->Link(), b);
+
+    // Deleted from the trash: nothing waits for it any more.
+    a->MoveToTrash();
+    ASSERT_EQ(outside2->LinkNameToRestore(), QStringLiteral("A"));
+    a->DeleteFromTrash();
+    EXPECT_TRUE(outside2->LinkNameToRestore().isEmpty());
 }
 
 TEST_F(TrashTest, RestoreDoesNotRelinkToATrashedTarget)

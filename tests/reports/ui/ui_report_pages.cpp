@@ -1175,13 +1175,13 @@ TEST_F(ReportPdfTest, PreviewOpensAtPageWidthAndNavigates)
     Module().FreeReportModules();
 }
 
-// A building's name with a line break, a tab, an escape and more letters
-// than a file name holds: the proposed PDF name drops the control
-// characters, is shortened to fit and can be written; the dialog opens in
-// the project's folder.
+// A building's name with a tab, escapes and more letters than a file name
+// holds (a name holds no line break): the proposed PDF name drops the
+// control characters, is shortened to fit and can be written; the dialog
+// opens in the project's folder.
 TEST_F(ReportPdfTest, PdfNameIsOneTheFileSystemTakesBesideTheProject)
 {
-    building->Rename(QStringLiteral("Villa\n\tNord\x1b:") + QString(300, u'x'));
+    building->Rename(QStringLiteral("Villa\x1b\tNord\x1b:") + QString(300, u'x'));
     TdmReport3SIA380& report = Run(CompositionCase("justification"));
     const TCompositeReport composite = ComposeRunReport(report);
     TfmPreviewReportWithMinergie window(composite.CalcType);
