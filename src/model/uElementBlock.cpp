@@ -145,6 +145,9 @@ void TElement::WriteBlock(TBlockWriter& file, int depth, bool inTrash)
     WriteKeyValue(file, QStringLiteral("WindowState"), keyIndent,
                   m_editor ? QStringLiteral("1") : QStringLiteral("-1"));
     WriteKeyValue(file, QStringLiteral("Name"), keyIndent, m_name);
+    // Only an element with values an import put in place carries the line.
+    if (!m_importCheck.isEmpty())
+        WriteKeyValue(file, QStringLiteral("ImportCheck"), keyIndent, ImportCheckText());
     WriteHeader(keyIndent, file);
     WriteProperties(keyIndent, file);
     const QList<TElement*> children = m_children;
@@ -408,6 +411,10 @@ bool TElement::ReadProperty(const QString& key, const QString& value)
     }
     if (SameTextAscii(key, QStringLiteral("guid"))) {
         m_guid = value;
+        return true;
+    }
+    if (SameTextAscii(key, QStringLiteral("ImportCheck"))) {
+        SetImportCheckText(value);
         return true;
     }
     if (SameTextAscii(key, QStringLiteral("STATUS"))) {
