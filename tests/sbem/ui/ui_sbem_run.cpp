@@ -325,6 +325,8 @@ TEST_F(SbemWindowTest, AResultFileThatCannotBeReadIsToldOnTheWindowAndNotCharted
     EXPECT_EQ(window.pcMain->currentWidget(), window.tsGraphs);
     // Said on the window itself, above the page the user looks at.
     EXPECT_TRUE(window.laUnreadResults->isVisibleTo(&window));
+    if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
+        window.grab().save(grabs + QStringLiteral("/sbem-unread.png"));
     const QString said = window.laUnreadResults->text();
     EXPECT_TRUE(said.startsWith(QStringLiteral("Le fichier de résultats du moteur SBEM n'a pas pu être lu en entier")))
         << said.toStdString();
@@ -397,6 +399,12 @@ TEST_F(SbemWindowTest, ChartsNameTheFlowsAsTheFlowPageDoesAndLeaveOutWhatIsNothi
 
     // No cooling: the diagram is drawn empty and says so, beside it too.
     EXPECT_TRUE(window.SankeySBEMCooling->ShowsNoFlow());
+    if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty()) {
+        window.grab().save(grabs + QStringLiteral("/sbem-no-cooling.png"));
+        window.ShowGraphsPage();
+        window.grab().save(grabs + QStringLiteral("/sbem-heating-chart.png"));
+        window.ShowSankeyPage();
+    }
     EXPECT_FALSE(window.SankeySBEMHeating->ShowsNoFlow());
     QTextDocument cooling;
     cooling.setHtml(window.laSankeyCooling->text());
