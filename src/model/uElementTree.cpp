@@ -270,14 +270,14 @@ QString TElement::ImportCheckMessage(int calcType) const
                        QStringLiteral(u"%1 : le fichier importé ne lui donne pas de construction ; le calcul prend "
                                       u"U = %3 W/(m²·K) et Cm = %4 / %5 kJ/(m²·K). Donnez-lui une construction ou "
                                       u"confirmez ces valeurs."));
+    if (kind == QLatin1String(ikGlass) && m_importCheck.value(2).isEmpty())
+        return message("ImportGlassNone",
+                       QStringLiteral(u"%1 : le fichier importé ne lui donne aucun vitrage qu'il définit ; la "
+                                      u"fenêtre n'a pas de vitrage. Choisissez son vitrage ou confirmez-la ainsi."));
     if (kind == QLatin1String(ikGlass) && !named)
         return message("ImportNoGlass",
                        QStringLiteral(u"%1 : le fichier importé ne lui donne pas de vitrage ; le calcul prend le "
                                       u"vitrage « %3 ». Choisissez son vitrage ou confirmez celui-ci."));
-    if (kind == QLatin1String(ikGlass) && m_importCheck.value(2).isEmpty())
-        return message("ImportGlassNone",
-                       QStringLiteral(u"%1 : le vitrage « %2 » n'existe pas dans le fichier importé ; la fenêtre "
-                                      u"n'a pas de vitrage. Choisissez son vitrage ou confirmez-la ainsi."));
     if (kind == QLatin1String(ikConstruction))
         return message("ImportConstruction",
                        QStringLiteral(u"%1 : la construction « %2 » n'existe pas dans le fichier importé ; le calcul "

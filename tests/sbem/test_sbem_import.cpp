@@ -847,8 +847,8 @@ TEST_F(SbemImportTest, ValuesPutInPlaceOfTheFilesStayOnTheCheckListUntilTheUserH
                      QStringLiteral("Bare : le fichier importé ne lui donne pas de construction ; le calcul prend "
                                     "U = 0.3 W/(m²·K) et Cm = 50 / 50 kJ/(m²·K). Donnez-lui une construction ou "
                                     "confirmez ces valeurs."),
-                     QStringLiteral("Pane : le vitrage « Doubel » n'existe pas dans le fichier importé ; la fenêtre "
-                                    "n'a pas de vitrage. Choisissez son vitrage ou confirmez-la ainsi."),
+                     QStringLiteral("Pane : le fichier importé ne lui donne aucun vitrage qu'il définit ; la "
+                                    "fenêtre n'a pas de vitrage. Choisissez son vitrage ou confirmez-la ainsi."),
                      QStringLiteral("Office : l'activité abc du fichier importé n'existe pas ; la zone est calculée "
                                     "avec l'activité « Open plan office » (OFFICE). Choisissez son activité ou "
                                     "confirmez celle-ci.")}));
