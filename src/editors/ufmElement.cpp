@@ -82,6 +82,29 @@ TfmElement::TfmElement(QWidget* parent) : QWidget(parent, Qt::Window)
     modelRow->addStretch();
     outer->addWidget(paModel);
 
+    paImportCheck = new QFrame(this);
+    paImportCheck->setObjectName(QStringLiteral("paImportCheck"));
+    paImportCheck->setFrameShape(QFrame::StyledPanel);
+    paImportCheck->setAutoFillBackground(true);
+    {
+        QPalette palette = paImportCheck->palette();
+        palette.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xC8));
+        paImportCheck->setPalette(palette);
+    }
+    auto* importRow = new QHBoxLayout(paImportCheck);
+    importRow->setContentsMargins(6, 4, 6, 4);
+    laImportCheck = new QLabel(paImportCheck);
+    laImportCheck->setObjectName(QStringLiteral("laImportCheck"));
+    laImportCheck->setWordWrap(true);
+    laImportCheck->setTextFormat(Qt::PlainText);
+    bb__ConfirmImport = new QPushButton(QStringLiteral("Con&firmer"), paImportCheck);
+    bb__ConfirmImport->setObjectName(QStringLiteral("bb__ConfirmImport"));
+    bb__ConfirmImport->setToolTip(QStringLiteral(u"Confirmer les valeurs mises par l'importation"));
+    importRow->addWidget(laImportCheck, 1);
+    importRow->addWidget(bb__ConfirmImport, 0, Qt::AlignVCenter);
+    paImportCheck->hide();
+    outer->addWidget(paImportCheck);
+
     // The client area scrolls where the screen is smaller than what it needs.
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("sbClient"));
@@ -130,6 +153,12 @@ TfmElement::TfmElement(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(bb__Unlink, &QPushButton::clicked, this, [this] { bb__UnlinkClick(); });
     connect(bb__ResetModel, &QPushButton::clicked, this, [this] { bb__ResetModelClick(); });
     connect(bb__Close, &QPushButton::clicked, this, &QWidget::close);
+    connect(bb__ConfirmImport, &QPushButton::clicked, this, [this] {
+        if (!m_element)
+            return;
+        m_element->ConfirmImportCheck();
+        RefreshImportCheck();
+    });
 
     SetDesignSize(391, 389, 391, 389);
 }
@@ -369,9 +398,21 @@ void TfmElement::LoadFromElement()
         bb__Parent->hide();
     LoadBoundControls();
     UpdateControls();
+    RefreshImportCheck();
 }
 
 void TfmElement::UpdateControls() { ColourBoundControls(); }
+
+void TfmElement::RefreshImportCheck()
+{
+    if (!paImportCheck)
+        return;
+    TCoreServices* core = Core();
+    const QString message =
+        m_element ? m_element->ImportCheckMessage(core ? core->CalcType() : -1) : QString();
+    laImportCheck->setText(message);
+    paImportCheck->setVisible(!message.isEmpty());
+}
 
 void TfmElement::AfterTranslate(int /*language*/) { AfterTranslate(); }
 
@@ -405,9 +446,15 @@ void TfmElement::AfterTranslate()
     for (QComboBox* combo : findChildren<QComboBox*>(QStringLiteral("cbType_ThermalBriges")))
         FillThermalBridgeTypes(combo);
     RefreshCaption();
+    // The Close button of an editor closes the editor (the translator gives
+    // the button's key the hint of the preview's).
+    if (Core())
+        bb__Close->setToolTip(Core()->Translate(QStringLiteral("EditorClose_hint"),
+                                                QStringLiteral(u"Fermer cette fenêtre d'édition")));
     // Texts that the editor builds in code follow the new language.
     if (m_element && !m_loading)
         UpdateControls();
+    RefreshImportCheck();
 }
 
 // ---- Writing properties --------------------------------------------------------------
@@ -419,6 +466,7 @@ void TfmElement::SetPropertyValue(const Variant& value, bool inherited, bool mar
         return;
     m_element->SetValue(property, value, inherited, markModified, notify);
     UpdateControls();
+    RefreshImportCheck();
 }
 
 void TfmElement::SetPropertyValue(const Variant& value, bool inherited, bool markModified, bool notify,
@@ -428,6 +476,7 @@ void TfmElement::SetPropertyValue(const Variant& value, bool inherited, bool mar
         return;
     setter(value, inherited, markModified, notify);
     UpdateControls();
+    RefreshImportCheck();
 }
 
 void TfmElement::SetPropertyBool(bool checked, bool inherited, bool markModified, bool notify,

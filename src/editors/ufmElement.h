@@ -130,6 +130,14 @@ public:
     QPushButton* bb__Parent = nullptr;
     QPushButton* bb__Close = nullptr;
     QStatusBar* StatusBar = nullptr;
+    // Values an import put in place of the file's (TElement::ImportCheck):
+    // what the check list says of the element, and the button by which the
+    // user confirms them. Shown only while the element carries such a mark.
+    QFrame* paImportCheck = nullptr;
+    QLabel* laImportCheck = nullptr;
+    QPushButton* bb__ConfirmImport = nullptr;
+    // Shows or hides the import panel after the element's mark.
+    void RefreshImportCheck();
 
     // Creates an editor by class name (nullptr when none is registered).
     using Maker = std::function<TfmElement*()>;

@@ -449,9 +449,23 @@ void TfmSysHVAC::LoadFromElement()
     // with UpdateControls.
     TfmItem::LoadFromElement();
     SelectComboItemByObject(cbHVACTypes, type);
+    // An ECA state the list does not offer (the default "none" of a system
+    // never edited) is shown as it stands, not as an empty box: it is what
+    // the default efficiency and the engine read.
+    ShowStoredECAState(cbSBEMECAHS, hvac->GetSBEMECAHS());
+    ShowStoredECAState(cbSBEMECAChiller, hvac->GetSBEMECAChiller());
     ShowDefaultHeatSourceEfficiency();
     ShowDefaultChillerEfficiency();
     ShowLeakageFactor();
+}
+
+void TfmSysHVAC::ShowStoredECAState(QComboBox* combo, int state)
+{
+    if (SelectComboItemByObject(combo, state) >= 0 || state < 0 || state >= SBEMECAStates().size())
+        return;
+    const QSignalBlocker block(combo);
+    combo->insertItem(0, SBEMItemText({SBEMECAStates().at(state), state, nullptr}, "ECA"), state);
+    combo->setCurrentIndex(0);
 }
 
 void TfmSysHVAC::RefreshForType(int type)

@@ -100,6 +100,7 @@ public:
 private:
     void RefreshForType(int type);
     void RefreshFuels();
+    void ShowStoredECAState(QComboBox* combo, int state);
     void RefreshHeatSourceECA();
     void ShowDefaultHeatSourceEfficiency();
     void ShowDefaultChillerEfficiency();

@@ -299,6 +299,17 @@ QVariant TLevelsModel::headerData(int section, Qt::Orientation orientation, int 
 
 // ---- The form --------------------------------------------------------------------------------
 
+namespace {
+// The storeys grid's hint under the SIA 380/1 family (its dictionary key is
+// the grid's).
+QString LevelsHint()
+{
+    return QStringLiteral("\"Hauteur d'étage\": Hauteur d'étage de plancher à plancher\r\n"
+                          "\"SRE0\": Surface brute de plancher chauffé, murs compris, selon SIA 416\r\n"
+                          "\"Volume net\": 80% du volume brut");
+}
+} // namespace
+
 TfmZoneHeated::TfmZoneHeated(QWidget* parent) : TfmZone(parent), ta__Levels(QStringLiteral("ta__Levels"))
 {
     setObjectName(QStringLiteral("fmZoneHeated"));
@@ -562,10 +573,7 @@ void TfmZoneHeated::BuildVolume()
     gr__Levels->setSelectionMode(QAbstractItemView::SingleSelection);
     gr__Levels->horizontalHeader()->setStretchLastSection(true);
     gr__Levels->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);   // heads with units
-    gr__Levels->setToolTip(QStringLiteral(
-        "\"Hauteur d'étage\": Hauteur d'étage de plancher à plancher\r\n"
-        "\"SRE0\": Surface brute de plancher chauffé, murs compris, selon SIA 416\r\n"
-        "\"Volume net\": 80% du volume brut"));
+    gr__Levels->setToolTip(LevelsHint());
     connect(gr__Levels->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid() && !m_levelsBusy)
@@ -1041,6 +1049,22 @@ void TfmZoneHeated::UpdateControls()
     for (QWidget* page : {ts__typologie, ts__General, ts__IntermittentHeating})
         pcInfo->setTabVisible(pcInfo->indexOf(page), !sbem);
     ShowFirstVisibleTab(pcInfo, true);
+
+    // The storeys' area is the zone's floor area of the UK method under
+    // SBEM, the energy reference area of SIA 416 otherwise.
+    if (sbem) {
+        gr__Levels->setToolTip(Tr("LevelsSBEM_hint",
+                                  QStringLiteral("\"Hauteur d'étage\": hauteur d'étage de plancher à plancher\n"
+                                                 "\"Surface\": surface de plancher de la zone à cet étage ; le "
+                                                 "fichier SBEM l'écrit comme surface de la zone par étage (AREA), "
+                                                 "avec le nombre d'étages (MULTIPLIER)")));
+        ta__Levels.setDisplayLabel(1, Tr("LevelsSBEMArea", QStringLiteral("Surface [m²]")));
+    } else {
+        gr__Levels->setToolTip(Core() ? Core()->TranslateKey(QStringLiteral("Levels_hint"), LevelsHint())
+                                      : LevelsHint());
+        ta__Levels.setDisplayLabel(1, Tr("LevelsSRE0", QStringLiteral("SRE0 [m²]")));
+    }
+    gr__Levels->horizontalHeader()->viewport()->update();
 
     // 2. Airtightness results.
     try {

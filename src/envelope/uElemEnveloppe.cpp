@@ -327,6 +327,14 @@ bool TElemEnveloppe::AcceptsLinkNamed(const TElement* element) const
     return GetAgainst_P() == agGround ? IsOfKind(element, eltElemEnvFloor) : IsOfKind(element, eltElemZone);
 }
 
+// The construction values: U (entered or from the layers) and the
+// thermal masses.
+bool TElemEnveloppe::SettlesImportCheck(int index) const
+{
+    return index == piU_Value || index == piCm || index == piCm2 || index == piU_Element_calculated
+           || index == piU_Element_Type || index == piU_Element_Width;
+}
+
 bool TElemEnveloppe::CanLinkTo(const TElement* element) const
 {
     if (!element)

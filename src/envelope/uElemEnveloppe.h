@@ -190,6 +190,7 @@ public:
     // per hour "air_change_day", "_min", "_mean", "_night".
     bool ReadLegacyProperty(const QString& key, const QString& value) override;
     bool CanLinkTo(const TElement* element) const override;
+    bool SettlesImportCheck(int index) const override;
     // Of the elements it may link to, a link name names a floor of its own
     // zone for a surface against the ground, else a zone.
     bool AcceptsLinkNamed(const TElement* element) const override;

@@ -981,6 +981,10 @@ bool TElement::AttachToModel(TElement* model)
     model->m_instances.append(this);
     InitProperties(true);
     InitData(true);
+    // The model gives the construction or glazing the import could not.
+    if (!m_importCheck.isEmpty()
+        && (m_importCheck.first() == QLatin1String(ikConstruction) || m_importCheck.first() == QLatin1String(ikGlass)))
+        m_importCheck.clear();
     AfterModelLink();
     RefreshEditor();
     return true;
@@ -1222,8 +1226,12 @@ void TElement::SetValue(int index, const Variant& value, bool inherit, bool setM
         cell.Value = value;
         cell.Inherited = false;
     }
-    if (setModified)
+    if (setModified) {
         m_modified = true;
+        // The user enters a value the import had put in place: it is his.
+        if (!m_importCheck.isEmpty() && SettlesImportCheck(index))
+            m_importCheck.clear();
+    }
     ValueWritten(index);
     if (notify)
         if (TCoreServices* core = Core())

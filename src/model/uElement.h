@@ -113,6 +113,14 @@ const TElementClass* ElementClassOfKeyword(const QString& keyword);
 // The translated "unknown element" message for a keyword.
 QString UnknownElementMessage(const QString& keyword);
 
+// ---- Marks of values an import put in ----------------------------------------
+
+// The kinds of TElement::ImportCheck, with the details that follow the kind.
+inline constexpr const char* ikConstruction = "Construction";  // name asked, U, Cm, Cm2 used
+inline constexpr const char* ikGlass = "Glass";                // name asked, glazing used
+inline constexpr const char* ikActivity = "Activity";          // activity read, activity used, building type
+inline constexpr const char* ikEndedEarly = "EndedEarly";      // type and name of the object read last
+
 // ---- Properties -------------------------------------------------------------
 
 // Value kind of a property cell (the numbers are those of the file format).
@@ -386,6 +394,26 @@ public:
     void EditorClosed() { m_editor = nullptr; }
     void CloseEditors();
 
+    // ---- Values an import put in ----
+    // What an import put in place of values its file did not give right (a
+    // construction or glass the file does not define, an activity that does
+    // not exist, a file that ended inside an object): the kind (ikConstruction
+    // ...) followed by its details; empty when there is nothing to confirm.
+    // While it is set, the check list names the element; the user's own entry
+    // of a value it concerns (SettlesImportCheck), a model bound to the element
+    // or his confirmation clears it. It is saved with the project.
+    const QStringList& ImportCheck() const { return m_importCheck; }
+    void SetImportCheck(const QStringList& check) { m_importCheck = check; }
+    // The user has seen the values: the mark goes, the element is marked
+    // modified and the change announced.
+    void ConfirmImportCheck();
+    // The check-list line of the mark under a calculation type (in the user's
+    // language); empty when there is none or it does not bear on that type.
+    QString ImportCheckMessage(int calcType) const;
+    // The mark as one text of the project file and back.
+    QString ImportCheckText() const;
+    void SetImportCheckText(const QString& text);
+
     // ---- Trash and deletion ----
     void MoveToTrash();
     void RestoreFromTrash();
@@ -542,6 +570,9 @@ public:
     virtual void AfterTrash();
     virtual void AfterRestore();
     virtual int Check(int calcType, QStringList* errors);
+    // Whether the user's entry of the property settles the element's import
+    // mark (the values the import put in place are his now).
+    virtual bool SettlesImportCheck(int index) const;
     virtual TElement* Envelope();
     virtual int SurfaceKind() const;
     // The element as the surface that holds items, nullptr when it is none:
@@ -651,7 +682,11 @@ private:
     double m_cachedH = -1;
     quint64 m_cachedHResets = 0;
     QString m_rememberedLinkName;
+<<<<<<< HEAD
     QString m_linkNameToRestore;
+=======
+    QStringList m_importCheck;
+>>>>>>> i58
     std::vector<TDrelProperty> m_props;
     // Properties() kept by InitProperties (the table of the class never
     // changes): the getters read it without a virtual call.

@@ -150,6 +150,9 @@ void TElement::WriteBlock(TBlockWriter& file, int depth, bool inTrash)
     // read again gives it back. Older readers pass the key over.
     if (!m_link && !m_linkNameToRestore.isEmpty())
         WriteKeyValue(file, QString::fromLatin1(kLinkToRestoreKey), keyIndent, m_linkNameToRestore);
+    // Only an element with values an import put in place carries the line.
+    if (!m_importCheck.isEmpty())
+        WriteKeyValue(file, QStringLiteral("ImportCheck"), keyIndent, ImportCheckText());
     WriteHeader(keyIndent, file);
     WriteProperties(keyIndent, file);
     const QList<TElement*> children = m_children;
@@ -435,6 +438,10 @@ bool TElement::ReadProperty(const QString& key, const QString& value)
     }
     if (SameTextAscii(key, QStringLiteral("guid"))) {
         m_guid = value;
+        return true;
+    }
+    if (SameTextAscii(key, QStringLiteral("ImportCheck"))) {
+        SetImportCheckText(value);
         return true;
     }
     if (SameTextAscii(key, QStringLiteral("STATUS"))) {

@@ -203,6 +203,8 @@ void TElement::CopyTo(TElement* destination) const
 {
     CopyPropertiesTo(destination);
     CopyDataTo(destination);
+    // A copy holds the same values: they wait for the user as well.
+    destination->m_importCheck = m_importCheck;
 }
 
 TElement* TElement::Duplicate(TElement* newParent) const
@@ -258,7 +260,18 @@ int TElement::CheckTree(int calcType, QStringList* errors)
 {
     if (TCoreServices* core = Core())
         calcType = core->CalcType();
-    const int own = Check(calcType, errors);
+    int own = Check(calcType, errors);
+    // Values an import put in place stand on the list until the user has
+    // seen them.
+    if (own == 0 || errors) {
+        const QString mark = ImportCheckMessage(calcType);
+        if (!mark.isEmpty()) {
+            if (errors)
+                errors->append(mark);
+            if (own == 0)
+                own = 1;
+        }
+    }
     if (!errors && own != 0)
         return own;
     bool below = false;
@@ -273,6 +286,87 @@ int TElement::CheckTree(int calcType, QStringList* errors)
     if (own != 0)
         return own;
     return below ? 2 : 0;
+}
+
+// ---- Values an import put in ----------------------------------------------------------
+
+bool TElement::SettlesImportCheck(int) const { return false; }
+
+void TElement::ConfirmImportCheck()
+{
+    if (m_importCheck.isEmpty())
+        return;
+    m_importCheck.clear();
+    m_modified = true;
+    if (TCoreServices* core = Core())
+        core->ElementChanged(this);
+}
+
+QString TElement::ImportCheckMessage(int calcType) const
+{
+    if (m_importCheck.isEmpty())
+        return QString();
+    const QString kind = m_importCheck.first();
+    QList<Variant> arguments{Variant(m_name)};
+    for (qsizetype i = 1; i < m_importCheck.size(); ++i)
+        arguments.append(Variant(m_importCheck.at(i)));
+    while (arguments.size() < 5)
+        arguments.append(Variant(QString()));
+    const auto message = [&](const char* key, const QString& frenchDefault) {
+        return FormatText(TranslateText(QStringLiteral("staErr") + QLatin1String(key), frenchDefault), arguments);
+    };
+    const bool named = m_importCheck.size() > 1 && !m_importCheck.at(1).isEmpty();
+    if (kind == QLatin1String(ikConstruction) && !named)
+        return message("ImportNoConstruction",
+                       QStringLiteral(u"%1 : le fichier importé ne lui donne pas de construction ; le calcul prend "
+                                      u"U = %3 W/(m²·K) et Cm = %4 / %5 kJ/(m²·K). Donnez-lui une construction ou "
+                                      u"confirmez ces valeurs."));
+    if (kind == QLatin1String(ikGlass) && m_importCheck.value(2).isEmpty())
+        return message("ImportGlassNone",
+                       QStringLiteral(u"%1 : le fichier importé ne lui donne aucun vitrage qu'il définit ; la "
+                                      u"fenêtre n'a pas de vitrage. Choisissez son vitrage ou confirmez-la ainsi."));
+    if (kind == QLatin1String(ikGlass) && !named)
+        return message("ImportNoGlass",
+                       QStringLiteral(u"%1 : le fichier importé ne lui donne pas de vitrage ; le calcul prend le "
+                                      u"vitrage « %3 ». Choisissez son vitrage ou confirmez celui-ci."));
+    if (kind == QLatin1String(ikConstruction))
+        return message("ImportConstruction",
+                       QStringLiteral(u"%1 : la construction « %2 » n'existe pas dans le fichier importé ; le calcul "
+                                      u"prend U = %3 W/(m²·K) et Cm = %4 / %5 kJ/(m²·K). Donnez-lui une construction "
+                                      u"ou confirmez ces valeurs."));
+    if (kind == QLatin1String(ikGlass))
+        return message("ImportGlass",
+                       QStringLiteral(u"%1 : le vitrage « %2 » n'existe pas dans le fichier importé ; le calcul prend "
+                                      u"le vitrage « %3 ». Choisissez son vitrage ou confirmez celui-ci."));
+    if (kind == QLatin1String(ikActivity)) {
+        if (calcType != 6)
+            return QString();   // the activity bears on the SBEM calculation only
+        return message("ImportActivity",
+                       QStringLiteral(u"%1 : l'activité %2 du fichier importé n'existe pas ; la zone est calculée "
+                                      u"avec l'activité « %3 » (%4). Choisissez son activité ou confirmez celle-ci."));
+    }
+    if (kind == QLatin1String(ikEndedEarly))
+        return message("ImportEndedEarly",
+                       QStringLiteral(u"%1 : le fichier importé se termine à l'intérieur de %2 « %3 » ; ce qui "
+                                      u"suivait manque au projet. Importez le fichier à nouveau ou confirmez le "
+                                      u"projet tel qu'il est."));
+    return message("ImportUnknown",
+                   QStringLiteral(u"%1 : des valeurs mises par l'importation sont à confirmer"));
+}
+
+QString TElement::ImportCheckText() const
+{
+    QStringList items;
+    for (QString item : m_importCheck)
+        items.append(QLatin1Char('"') + item.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
+    return items.join(QLatin1Char(','));
+}
+
+void TElement::SetImportCheckText(const QString& text)
+{
+    m_importCheck = SplitCommaText(TrimBlanks(text));
+    if (m_importCheck.size() == 1 && m_importCheck.first().isEmpty())
+        m_importCheck.clear();
 }
 
 // ---- Station climate ----------------------------------------------------------------------

@@ -364,6 +364,10 @@ bool TSBEMDataReader::ImportFile(const QString& fileName, QString& log)
             ReadObject(type, name);
         }
         m_lines.clear();
+        // What followed in the file is missing: the project says so until
+        // the user has looked at it.
+        if (m_endedEarly)
+            Building->SetImportCheck({QLatin1String(ikEndedEarly), m_endType, m_endName});
 
         const QList<TElement*> children = Building->Children();
         for (TElement* child : children)
@@ -467,6 +471,7 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         Orientation = 0;
         Horizontal = false;
         ConstructionName.clear();
+        UnknownConstructionName.clear();
         FlatRoof = false;
         readOwn(&TSBEMDataReader::ReadWallProperty);
         CreateWall(name);
@@ -484,6 +489,7 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         Multiplier = 1;
         ProjectionRatio = 1;
         GlassName.clear();
+        m_askedGlass.clear();
         ShadingSystem = 2;
         ShadingFactor = 1;
         DisplayWindow = false;
@@ -600,10 +606,13 @@ void TSBEMDataReader::ReadWallProperty(const QString& key, const QString& value)
     } else if (Is(key, "ORIENTATION")) {
         Orientation = ReadOrientation(key, value, 0, Horizontal);
     } else if (Is(key, "CONSTRUCTION")) {
-        if (FindConstruction(value) < 0)
+        if (FindConstruction(value) < 0) {
             LogText("SBEMLogUnknownConstruction", "unknown construction in WALL block : %1", {value});
-        else
+            UnknownConstructionName = value;
+        } else {
             ConstructionName = value;
+            UnknownConstructionName.clear();
+        }
     } else if (Is(key, "FLAT-ROOF")) {
         FlatRoof = ReadBool(key, value, 0) == 1;
     } else if (Is(key, "MULTIPLIER") && value.trimmed() == QLatin1String("1")) {
@@ -639,10 +648,12 @@ void TSBEMDataReader::ReadWindowProperty(const QString& key, const QString& valu
     } else if (Is(key, "MULTIPLIER")) {
         Multiplier = ReadInt(key, value, 0);
     } else if (Is(key, "GLASS")) {
-        if (FindGlass(value) < 0)
+        if (FindGlass(value) < 0) {
             LogText("SBEMLogUnknownGlass", "unknown glass in WINDOW block : %1", {value});
-        else
+            m_askedGlass = value;
+        } else {
             GlassName = value;
+        }
     } else {
         LogText("SBEMLogUnknownProperty", "unknown property in %1 block : %2 = %3",
                 {QStringLiteral("WINDOW"), key, value});
@@ -739,6 +750,9 @@ void TSBEMDataReader::CreateWall(const QString& name)
                               : TElement::Create(*cls, CurrentZone, name);
     auto* wall = static_cast<TElemEnveloppe*>(element);
     CurrentWall = wall;
+    if (!model)
+        MarkMissingConstruction(wall, QStringLiteral("WALL"), UnknownConstructionName, wall->GetUValue(),
+                                wall->GetCmValue(), wall->GetCm2Value());
     wall->SetArea_B(Area, false, false, false);
     wall->SetOrientation(Orientation, false, false, false);
     double incline = 90;
@@ -792,6 +806,10 @@ void TSBEMDataReader::CreateDoor(const QString& name)
     door->SetU_Value_Lin(0.0, false, false, false);
     door->SetLength(0.0, false, false, false);
     CurrentDoorElement = door;
+    if (!model)
+        MarkMissingConstruction(door, QStringLiteral("DOOR"),
+                                FindConstruction(m_door.Construction) < 0 ? m_door.Construction : QString(),
+                                door->GetUValue(), door->GetCmValue(), door->GetCm2Value());
 }
 
 void TSBEMDataReader::CreateWindow(const QString& name)
@@ -809,6 +827,40 @@ void TSBEMDataReader::CreateWindow(const QString& name)
     window->SetSBEMDisplayWindow(DisplayWindow ? 1 : 0, false, false, false);
     window->SetLength(0.0, false, false, false);
     window->SetU_Value_Lin(0.0, false, false, false);
+    if (!model) {
+        // No glass of the file: the window keeps the program's glazing.
+        const QString glazing = window->GetGlazingID();
+        m_inObject = true;
+        m_objectType = QStringLiteral("WINDOW");
+        m_objectName = name;
+        if (glazing.isEmpty())
+            LogText("SBEMLogGlassNone",
+                    "without a glass of the file the window has no glazing; it stays on the check list until its "
+                    "glazing is chosen or confirmed",
+                    {});
+        else
+            LogText("SBEMLogGlassValues",
+                    "without a glass of the file the window is calculated with the glazing \"%1\"; it stays on the "
+                    "check list until its glazing is chosen or confirmed",
+                    {glazing});
+        m_inObject = false;
+        window->SetImportCheck({QLatin1String(ikGlass), GlassName.isEmpty() ? m_askedGlass : GlassName, glazing});
+    }
+}
+
+void TSBEMDataReader::MarkMissingConstruction(TElement* element, const QString& type, const QString& asked,
+                                              double u, double cm1, double cm2)
+{
+    m_inObject = true;
+    m_objectType = type;
+    m_objectName = element->Name();
+    LogText("SBEMLogConstructionValues",
+            "without a construction of the file the element is calculated with U-VALUE %1 and CM { %2, %3 }; it "
+            "stays on the check list until it is given a construction or these values are confirmed",
+            {SBEMFloatText(u), SBEMFloatText(cm1), SBEMFloatText(cm2)});
+    m_inObject = false;
+    element->SetImportCheck(
+        {QLatin1String(ikConstruction), asked, SBEMFloatText(u), SBEMFloatText(cm1), SBEMFloatText(cm2)});
 }
 
 void TSBEMDataReader::ApplyZoneActivity()
@@ -857,6 +909,12 @@ void TSBEMDataReader::ApplyZoneActivity()
                 {m_zone.BadActivity, kept >= 0 ? QString::fromLatin1(SBEMActivityTable[kept].Name) : QString(),
                  SBEMBuildingTypeName(zone->GetInt(TElemZoneHeated::piSBEMBatType, 1))});
     }
+    // Either way the activity is the program's choice: the zone stays on the
+    // check list until the user picks its activity or confirms this one.
+    const int used = SBEMActivityIndex(zone->GetText(TElemZoneHeated::piSBEMActivity));
+    zone->SetImportCheck({QLatin1String(ikActivity), m_zone.BadActivity,
+                          used >= 0 ? QString::fromLatin1(SBEMActivityTable[used].Name) : QString(),
+                          SBEMBuildingTypeName(zone->GetInt(TElemZoneHeated::piSBEMBatType, 1))});
     m_inObject = false;
 }
 

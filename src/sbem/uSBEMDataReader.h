@@ -100,6 +100,9 @@ public:
     double Orientation = 0;
     bool Horizontal = false;
     QString ConstructionName;
+    // The CONSTRUCTION a WALL object named and the file does not define
+    // (empty when it named one that exists or none).
+    QString UnknownConstructionName;
     bool FlatRoof = false;
     double Psi = 0;
     double BridgeLength = 0;
@@ -146,6 +149,12 @@ private:
     // An ACTIVITY number that names no activity: the activity named by
     // ACTIVITY-NAME when the table holds it, else the zone keeps its own.
     void ApplyZoneActivity();
+    // After a wall or door is built without the construction its object
+    // asked for (asked empty: the object named none): the log tells the
+    // values the element is calculated with, and the element is marked for
+    // the user to confirm them.
+    void MarkMissingConstruction(TElement* element, const QString& type, const QString& asked, double u,
+                                 double cm1, double cm2);
 
     int FindConstruction(const QString& name) const;
     int FindGlass(const QString& name) const;
@@ -160,6 +169,8 @@ private:
     TSBEMDoorRecord m_door;
     TSBEMZoneRecord m_zone;
     TElement* m_lastHotWater = nullptr;
+    // The GLASS a WINDOW object named and the file does not define.
+    QString m_askedGlass;
     TElement* m_lastHVAC = nullptr;
 
     // The file's lines and the position of the next one.

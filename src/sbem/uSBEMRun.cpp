@@ -169,6 +169,7 @@ void TSBEMRun::LoadResults(TdmReportSBEM& module, TElement* building)
     reader.LoadFromFile(InputFile, building);
     for (const QString& message : reader.Messages())
         AddLogLine(message);
+    UnreadResults = reader.Unread();
     reader.LoadHVACList(module.kbmHVACList);
     reader.LoadHVACByFuelType(module.kbmHVACByFuelType);
     reader.LoadHVACEndUses(module.kbmHVACEndUses);
@@ -182,6 +183,7 @@ void TSBEMRun::LoadResults(TdmReportSBEM& module, TElement* building)
 TSBEMRun::TOutcome TSBEMRun::Perform(TdmReportSBEM& module)
 {
     module.CloseResultTables();
+    UnreadResults.clear();
     const bool ok = RunEngine ? RunSBEM() : true;
     if (Aborted)
         return roClosed;

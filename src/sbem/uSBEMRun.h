@@ -98,6 +98,9 @@ public:
     int Progress = 0;            // 0..100, advanced while the engine runs
     bool Running = false;        // the engine runs (the window shows its progress bar)
     QStringList LogLines;
+    // What LoadResults could not read of the result file (the sections left
+    // out, each naming the file and line); empty when it read all of it.
+    QStringList UnreadResults;
 
     // Called with each new log line, and between the runner's waits so that
     // the window can let pending events run.

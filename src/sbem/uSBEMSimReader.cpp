@@ -72,6 +72,36 @@ double Number(const TAAString& matrix, int row, int col)
     return TryTextToFloat(Cell(matrix, row, col), x) ? x : 0.0;
 }
 
+// The first cell that a loader takes as a figure and that does not read as
+// a number; row -1 when every such cell reads.
+struct TUnreadCell {
+    int Row = -1;
+    int Col = -1;
+};
+
+TUnreadCell FirstUnreadFigure(int kind, const TAAString& matrix)
+{
+    QList<int> cols;
+    int first = kFirstMonthRow;
+    int last = kTotalRow;
+    switch (kind) {
+    case srkCooling: cols = {1, 2, 3, 4, 5, 6, 7, 9, 11}; break;
+    case srkHeating: cols = {1, 2, 3, 4, 5, 6, 8, 9}; break;
+    case srkHVACEndUses: cols = {1, 2, 3, 4, 5, 6}; last = kTotalRow - 1; break;
+    case srkHVACFuelType: cols = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}; first = kTotalRow; break;
+    case srkFuelType: cols = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15}; first = kTotalRow; break;
+    case srkEndUses: cols = {1, 2, 3, 4, 5, 6, 8, 9}; first = kTotalRow; break;
+    default: return {};   // read, but no table takes its figures
+    }
+    for (int row = first; row <= last; ++row)
+        for (int col : cols) {
+            double x = 0;
+            if (!TryTextToFloat(Cell(matrix, row, col), x))
+                return {row, col};
+        }
+    return {};
+}
+
 // A field that takes the number of a column.
 struct TColumn {
     const char* Field;
@@ -187,6 +217,7 @@ void TSBEMSimReader::Clear()
         m_building[kind].clear();
     }
     m_messages.clear();
+    m_unread.clear();
 }
 
 const TElemAAString& TSBEMSimReader::Sections(int kind) const
@@ -233,12 +264,14 @@ bool TSBEMSimReader::LoadFromFile(const QString& inputPath, TElement* building)
     m_fileName = input.path() + QLatin1Char('/') + input.completeBaseName() + QStringLiteral(".sim");
     if (!QFileInfo::exists(m_fileName)) {
         m_messages.append(QStringLiteral("SBEM result file not found at ") + m_fileName);
+        m_unread.append(m_messages.last());
         return false;
     }
     QStringList lines;
     QString error;
     if (!ReadCp1252Lines(m_fileName, lines, &error)) {
         m_messages.append(error.isEmpty() ? QStringLiteral("Cannot read ") + m_fileName : error);
+        m_unread.append(m_messages.last());
         return false;
     }
     if (!building && Core())
@@ -261,8 +294,9 @@ bool TSBEMSimReader::LoadFromFile(const QString& inputPath, TElement* building)
         const TSBEMSectionSize size = SBEMResultSectionSizes[kind];
         TAAString matrix;
         const int rows = ReadMatrix(lines, index, matrix, kind);
+        TElement* element = nullptr;
         if (IsPerElement(kind)) {
-            TElement* element = building && !name.isEmpty() ? building->FindByName(name, false) : nullptr;
+            element = building && !name.isEmpty() ? building->FindByName(name, false) : nullptr;
             if (!element) {
                 m_messages.append(QStringLiteral("%1, line %2: no element named \"%3\" in the building, section skipped")
                                       .arg(m_fileName)
@@ -270,19 +304,37 @@ bool TSBEMSimReader::LoadFromFile(const QString& inputPath, TElement* building)
                                       .arg(name));
                 continue;
             }
-            m_sections[kind].append(TAAElem{element, matrix});
-        } else {
-            m_building[kind] = matrix;
         }
+        // A section whose figures cannot all be read is left out whole: the
+        // tables show what was read or nothing.
+        QString unread;
         if (rows < size.Rows) {
-            complete = false;
-            m_messages.append(QStringLiteral("%1, line %2: section \"%3\" has %4 of its %5 lines")
-                                  .arg(m_fileName)
-                                  .arg(headerLine)
-                                  .arg(TrimBlanks(rest))
-                                  .arg(rows)
-                                  .arg(size.Rows));
+            unread = QStringLiteral("%1, line %2: section \"%3\" has %4 of its %5 lines, its figures are not shown")
+                         .arg(m_fileName)
+                         .arg(headerLine)
+                         .arg(TrimBlanks(rest))
+                         .arg(rows)
+                         .arg(size.Rows);
+        } else if (const TUnreadCell cell = FirstUnreadFigure(kind, matrix); cell.Row >= 0) {
+            unread = QStringLiteral("%1, line %2: section \"%3\" holds \"%4\" in row %5, column %6, where a figure "
+                                    "is expected, its figures are not shown")
+                         .arg(m_fileName)
+                         .arg(headerLine)
+                         .arg(TrimBlanks(rest))
+                         .arg(Cell(matrix, cell.Row, cell.Col))
+                         .arg(cell.Row + 1)
+                         .arg(cell.Col + 1);
         }
+        if (!unread.isEmpty()) {
+            complete = false;
+            m_messages.append(unread);
+            m_unread.append(unread);
+            continue;
+        }
+        if (element)
+            m_sections[kind].append(TAAElem{element, matrix});
+        else
+            m_building[kind] = matrix;
     }
     return complete;
 }

@@ -82,6 +82,11 @@ public:
     const TAAString& BuildingMatrix(int kind) const;
     // Problems met while reading, each naming the file and line.
     const QStringList& Messages() const { return m_messages; }
+    // Those of them that left figures unread: the file missing or unreadable,
+    // a section cut short or holding text where a figure the tables take
+    // stands. Such a section is not kept, so that no table shows a figure
+    // that was not read.
+    const QStringList& Unread() const { return m_unread; }
 
 private:
     int ReadMatrix(const QStringList& lines, int& index, TAAString& matrix, int kind) const;
@@ -90,6 +95,7 @@ private:
     TElemAAString m_sections[SBEMResultSectionCount];
     TAAString m_building[SBEMResultSectionCount];
     QStringList m_messages;
+    QStringList m_unread;
 };
 
 // The structures of the result tables, as the loaders give them.

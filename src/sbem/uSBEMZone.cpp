@@ -198,7 +198,11 @@ void ReadZoneSBEMProperty(TElemZoneHeated& zone, const QString& key, const QStri
     }
 
     if (is("ACTIVITY")) {
-        const int ncm = reader.ReadInt(key, value, 92);
+        // A text that is no number names no activity either: it is settled
+        // after the object like an unknown number, not taken as 92.
+        bool isNumber = false;
+        value.trimmed().toInt(&isNumber, 10);
+        const int ncm = holder && !isNumber ? -1 : reader.ReadInt(key, value, 92);
         int typeCode = -1;
         int row = -1;
         NCMActivityToSBEM(ncm, typeCode, row);

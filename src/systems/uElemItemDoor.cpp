@@ -39,6 +39,11 @@ double TElemItemDoor::GetTotalArea()
 
 // ---- Element interface ----------------------------------------------------------------
 
+bool TElemItemDoor::SettlesImportCheck(int index) const
+{
+    return index == piU_Value || index == piCm || index == piCm2 || index == piU_Element_calculated;
+}
+
 void TElemItemDoor::CopyPropertiesTo(TElement* destination) const
 {
     TElemItem::CopyPropertiesTo(destination);

@@ -71,6 +71,7 @@ public:
 
     // ---- Overrides of the element interface ----
     void CopyPropertiesTo(TElement* destination) const override;
+    bool SettlesImportCheck(int index) const override;
     QString EditorFormClass() const override;
     QString DefaultName() const override;
     int Check(int calcType, QStringList* errors) override;

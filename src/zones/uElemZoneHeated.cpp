@@ -297,6 +297,12 @@ void TElemZoneHeated::AfterLoadTree(const TLoadContext& context)
 
 // ---- Checks -----------------------------------------------------------------------------
 
+// Picking the activity.
+bool TElemZoneHeated::SettlesImportCheck(int index) const
+{
+    return index == piSBEMActivity;
+}
+
 int TElemZoneHeated::Check(int calcType, QStringList* errors)
 {
     bool failed = false;

@@ -285,6 +285,7 @@ public:
     void AfterInsert(bool isNew) override;
     // The 16 checks in order; without a list the first failure returns 1.
     int Check(int calcType, QStringList* errors) override;
+    bool SettlesImportCheck(int index) const override;
     // Old air changes per hour become rates per m2; then the children.
     void AfterLoadTree(const TLoadContext& context) override;
     bool BelongsToZone(const TElement* zone) const override;

@@ -478,12 +478,15 @@ TEST_F(WindowLanguagesTest, AnSbemImportThatEndedEarlySaysSoAboveItsLog)
 TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOneTextForAllLanguages)
 {
     // The UK method's names stay English (the file writes them), but each one
-    // is a dictionary entry whose four texts are equal.
+    // is a dictionary entry whose four texts are equal. The occupancy-sensing
+    // kinds, which the file writes as codes, read by their names in the
+    // language.
     TMemTable dictionary(QStringLiteral("dico"));
     dictionary.loadFromFile(testsupport::SourcePath(QStringLiteral("data/dico.kbm")));
     QSet<QString> sameInEveryLanguage;
     for (int r = 0; r < dictionary.rowCount(); ++r) {
-        if (!dictionary.asText(r, QStringLiteral("ident")).startsWith(QLatin1String("SBEM_")))
+        const QString ident = dictionary.asText(r, QStringLiteral("ident"));
+        if (!ident.startsWith(QLatin1String("SBEM_")) || ident.startsWith(QLatin1String("SBEM_OccupancyControl_")))
             continue;
         const QString fr = dictionary.asText(r, QStringLiteral("txt0"));
         bool same = true;
@@ -503,7 +506,7 @@ TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOne
         int items = 0;
         for (const char* name : {"cbHVACTypes", "cbSBEMHVACInstHeatingSource", "cbSBEMFuel", "cbSBEMDHWGenerator",
                                  "cbSBEMCHPFuel", "cbSBEMHeatRecovery", "cbSBEMBatType", "cbSBEMActivities",
-                                 "cbSBEMLightType", "cbSBEMLightOccSensType", "cbSBEMWeather", "cbSBEMCompliance",
+                                 "cbSBEMLightType", "cbSBEMWeather", "cbSBEMCompliance",
                                  "cbSBEMTypeDoor", "cbSBEMWindShadSys"}) {
             if (auto* combo = form->findChild<QComboBox*>(QLatin1String(name))) {
                 for (int i = 0; i < combo->count(); ++i, ++items) {
@@ -513,6 +516,9 @@ TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOne
             }
         }
         EXPECT_GT(items, 0);
+        if (auto* occupancy = form->findChild<QComboBox*>(QStringLiteral("cbSBEMLightOccSensType"))) {
+            EXPECT_EQ(occupancy->itemText(3), QStringLiteral("Automatisch ein/aus"));
+        }
         // The recirculation classes are written as their number: they read in the language.
         if (auto* recirculation = form->findChild<QComboBox*>(QStringLiteral("cbSBEMRecircReduc"))) {
             EXPECT_EQ(recirculation->itemText(0), QStringLiteral("keine Umluft"));

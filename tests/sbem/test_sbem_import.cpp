@@ -35,6 +35,11 @@ std::string Lines(const QStringList& lines)
 
 const QDateTime kStamp(QDate(2024, 3, 5), QTime(14, 7, 9));
 
+// The log line of a wall built without the construction its object asked for.
+const QString kNoConstruction = QStringLiteral(" : without a construction of the file the element is calculated with "
+                                               "U-VALUE 0.3 and CM { 50, 50 }; it stays on the check list until it is "
+                                               "given a construction or these values are confirmed");
+
 // The objects of an input file text: header line -> its property lines.
 struct TObjects {
     QStringList Headers;
@@ -280,7 +285,8 @@ TEST_F(SbemImportTest, ConstructionListsTypesAndSharedModels)
               Lines({"CONSTRUCTION \"Three\" : Invalid List count for property in CONSTRUCTION block : CM = { 1, 2, 3 }",
                      "CONSTRUCTION \"Three\" : unknown property in CONSTRUCTION block : COLOUR = red",
                      "CONSTRUCTION \"Layers\" : INVALID type in CONSTRUCTION block : LAYERS",
-                     "WALL \"C\" : unknown construction in WALL block : Layers"}));
+                     "WALL \"C\" : unknown construction in WALL block : Layers",
+                     "WALL \"C\"" + kNoConstruction}));
 
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
     auto* a = Child<TElemEnvWalls>(zone, QStringLiteral("A"));
@@ -341,7 +347,7 @@ TEST_F(SbemImportTest, WallKindAdjacencyAndIncline)
             lines << QStringLiteral("   FLAT-ROOF = ") + c.Flat;
         lines << "   ..";
         ASSERT_TRUE(Import(lines));
-        EXPECT_EQ(Lines(log), "");
+        EXPECT_EQ(Lines(log), Lines({"WALL \"S\"" + kNoConstruction}));
         TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
         auto* s = Child<TElemEnveloppe>(zone, QStringLiteral("S"));
         ASSERT_TRUE(s);
@@ -370,6 +376,7 @@ TEST_F(SbemImportTest, WallThatCannotBeBuiltIsLoggedAndSkipped)
     EXPECT_EQ(Lines(log),
               Lines({"skiping block type [WALL] : Early",
                      "WALL \"Twice\" : unknown property in WALL block : MULTIPLIER = 2",
+                     "WALL \"Twice\"" + kNoConstruction,
                      "WALL \"Odd\" : invalid value for TYPE-ENV : Ceiling, ignored",
                      "WALL \"Odd\" : invalid value for TYPE-ENV : Ceiling",
                      "SKIPED WALL type for Odd : Unknown type",
@@ -484,7 +491,9 @@ TEST_F(SbemImportTest, WindowsBoundToGlassModelsAndGlazings)
     EXPECT_EQ(Lines(log), Lines({"GLASS \"Double\" : unknown property in GLASS block : TINT = blue",
                                  "WINDOW \"Bare\" : unknown glass in WINDOW block : Triple",
                                  "WINDOW \"Bare\" : invalid float value for AREA : 2,5, set to 0",
-                                 "WINDOW \"Bare\" : unknown property in WINDOW block : HUE = 1"}));
+                                 "WINDOW \"Bare\" : unknown property in WINDOW block : HUE = 1",
+                                 "WINDOW \"Bare\" : without a glass of the file the window has no glazing; it "
+                                 "stays on the check list until its glazing is chosen or confirmed"}));
     TElemEnveloppe* wall = WallW();
     ASSERT_TRUE(wall);
     auto* win = Child<TElemItemWindow>(wall, QStringLiteral("Win"));
@@ -582,7 +591,8 @@ TEST_F(SbemImportTest, DamagedAndTruncatedFilesAreLoggedAndKeepWhatWasRead)
     }));
     EXPECT_EQ(Lines(log), Lines({"Found unknown block type [GIZMO] of name: Strange",
                                  "unreadable block header at line 6 : garbage without equals sign",
-                                 "unexpected end of file in block type [WALL] : W"}));
+                                 "unexpected end of file in block type [WALL] : W",
+                                 "WALL \"W\"" + kNoConstruction}));
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
     ASSERT_TRUE(zone);
     auto* wall = Child<TElemEnveloppe>(zone, QStringLiteral("W"));
@@ -779,6 +789,143 @@ TEST_F(SbemImportTest, ImportThatEndsEarlySaysWhereAndWhatWasRead)
     EXPECT_TRUE(whole.ImportFile(path, text));
     EXPECT_FALSE(whole.EndedEarly());
     EXPECT_TRUE(whole.EndedEarlyMessage().isEmpty());
+}
+
+// ---- What the import put in place of the file's values -------------------------------------
+
+TEST_F(SbemImportTest, ValuesPutInPlaceOfTheFilesStayOnTheCheckListUntilTheUserHasSeenThem)
+{
+    ASSERT_TRUE(Import({
+        "\"Cavity wall\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.28", "   CM = { 60, 40 }", "   ..",
+        "\"WC\" = ZONE", "   ACTIVITY = 9999", "   AREA = 10", "   ..",
+        "\"Typo\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \"Cavity wal\"", "   ..",
+        "\"Bare\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   ..",
+        "\"Right\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \"Cavity wall\"", "   ..",
+        "\"Pane\" = WINDOW", "   AREA = 2", "   GLASS = \"Doubel\"", "   ..",
+        "\"Office\" = ZONE", "   ACTIVITY = abc", "   ..",
+    }));
+    // The log says what the program took in place of the file's values.
+    for (const char* line :
+         {"WALL \"Typo\" : unknown construction in WALL block : Cavity wal",
+          "WALL \"Typo\" : without a construction of the file the element is calculated with U-VALUE 0.3 and CM "
+          "{ 50, 50 }; it stays on the check list until it is given a construction or these values are confirmed",
+          "WALL \"Bare\" : without a construction of the file the element is calculated with U-VALUE 0.3 and CM "
+          "{ 50, 50 }; it stays on the check list until it is given a construction or these values are confirmed",
+          "WINDOW \"Pane\" : unknown glass in WINDOW block : Doubel",
+          "ZONE \"WC\" : invalid value for ACTIVITY : 9999, the zone keeps the activity Open plan office (OFFICE)",
+          "ZONE \"Office\" : invalid value for ACTIVITY : abc, the zone keeps the activity Open plan office (OFFICE)"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line << "\n" << Lines(log);
+
+    TElement* wc = Child<TElement>(building, QStringLiteral("WC"));
+    TElement* office = Child<TElement>(building, QStringLiteral("Office"));
+    ASSERT_TRUE(wc && office);
+    auto* typo = Child<TElemEnveloppe>(wc, QStringLiteral("Typo"));
+    auto* bare = Child<TElemEnveloppe>(wc, QStringLiteral("Bare"));
+    auto* right = Child<TElemEnveloppe>(wc, QStringLiteral("Right"));
+    ASSERT_TRUE(typo && bare && right);
+    auto* pane = Child<TElemItemWindow>(right, QStringLiteral("Pane"));
+    ASSERT_TRUE(pane);
+
+    // The check list names each of them, and only them, with the values used.
+    core.SetCalcType(6);
+    const auto listed = [&] {
+        QStringList errors;
+        building->CheckTree(6, &errors);
+        QStringList mine;
+        for (const QString& e : errors)
+            if (e.contains(QStringLiteral("import")))
+                mine.append(e);
+        return mine;
+    };
+    EXPECT_EQ(Lines(listed()),
+              Lines({QStringLiteral("WC : l'activité 9999 du fichier importé n'existe pas ; la zone est calculée "
+                                    "avec l'activité « Open plan office » (OFFICE). Choisissez son activité ou "
+                                    "confirmez celle-ci."),
+                     QStringLiteral("Typo : la construction « Cavity wal » n'existe pas dans le fichier importé ; "
+                                    "le calcul prend U = 0.3 W/(m²·K) et Cm = 50 / 50 kJ/(m²·K). Donnez-lui une "
+                                    "construction ou confirmez ces valeurs."),
+                     QStringLiteral("Bare : le fichier importé ne lui donne pas de construction ; le calcul prend "
+                                    "U = 0.3 W/(m²·K) et Cm = 50 / 50 kJ/(m²·K). Donnez-lui une construction ou "
+                                    "confirmez ces valeurs."),
+                     QStringLiteral("Pane : le fichier importé ne lui donne aucun vitrage qu'il définit ; la "
+                                    "fenêtre n'a pas de vitrage. Choisissez son vitrage ou confirmez-la ainsi."),
+                     QStringLiteral("Office : l'activité abc du fichier importé n'existe pas ; la zone est calculée "
+                                    "avec l'activité « Open plan office » (OFFICE). Choisissez son activité ou "
+                                    "confirmez celle-ci.")}));
+    EXPECT_NE(typo->CheckTree(6, nullptr), 0);
+    EXPECT_EQ(right->ImportCheck(), QStringList());
+    // The activity bears on the SBEM calculation only.
+    EXPECT_TRUE(wc->ImportCheckMessage(0).isEmpty());
+    EXPECT_FALSE(typo->ImportCheckMessage(0).isEmpty());
+
+    // A program's write leaves the mark; the user's entry of the value settles it.
+    typo->SetValue(TElemEnveloppe::piU_Value, Variant(0.3), false, false, false);
+    EXPECT_FALSE(typo->ImportCheck().isEmpty());
+    typo->SetValue(TElemEnveloppe::piArea_B, Variant(21.0), false, true, false);
+    EXPECT_FALSE(typo->ImportCheck().isEmpty()) << "the area is the file's";
+    typo->SetValue(TElemEnveloppe::piU_Value, Variant(0.3), false, true, false);
+    EXPECT_TRUE(typo->ImportCheck().isEmpty());
+    wc->SetValue(TElemZoneHeated::piSBEMActivity, Variant(QStringLiteral("AF8FB0C1-3639-4D99-8C86-9F40A3A181AF")),
+                 false, true, false);
+    EXPECT_TRUE(wc->ImportCheck().isEmpty());
+    // A model settles a construction; a confirmation settles anything.
+    TElement* model = core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Brick"))->Model();
+    EXPECT_TRUE(bare->AttachToModel(model));
+    EXPECT_TRUE(bare->ImportCheck().isEmpty());
+    office->ClearModified();
+    office->ConfirmImportCheck();
+    EXPECT_TRUE(office->ImportCheck().isEmpty());
+    EXPECT_TRUE(office->Modified());
+    pane->ConfirmImportCheck();
+    EXPECT_EQ(Lines(listed()), std::string());
+}
+
+TEST_F(SbemImportTest, ImportThatEndedEarlyStaysMarkedInTheSavedProjectUntilConfirmed)
+{
+    ASSERT_TRUE(Import({"\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.35", "   ..",
+                        "\"Z\" = ZONE", "   AREA = 10", "   ..",
+                        "\"W\" = WALL", "   TYPE-ENV = Wall", "   AREA = 5", "   CONSTRUCTION = \"Typo\"", "   ..",
+                        "\"zone 2\" = ZONE", "   AREA = 10"}));
+    const QString ended = QStringLiteral("%1 : le fichier importé se termine à l'intérieur de ZONE « zone 2 » ; ce "
+                                         "qui suivait manque au projet. Importez le fichier à nouveau ou confirmez "
+                                         "le projet tel qu'il est.")
+                              .arg(building->Name());
+    QStringList errors;
+    EXPECT_EQ(building->CheckTree(0, &errors), 1);
+    EXPECT_TRUE(errors.contains(ended)) << Lines(errors);
+
+    // Saved and read again, the marks are still there, the wall's with its values.
+    // (the kinds read back as the program registers them)
+    const TElementClass* zoneKind = SetKindClass(eltElemZoneHeated, &TElemZoneHeated::StaticClass());
+    const TElementClass* wallKind = SetKindClass(eltElemEnvWalls, &TElemEnvWalls::StaticClass());
+    const auto roundTrip = [](TElement* root) {
+        TBlockWriter writer;
+        root->WriteBlock(writer, 0, false);
+        QStringList lines = SplitLines(DecodeCp1252(EncodeCp1252(writer.Text())));
+        lines.removeFirst();   // "BEGIN BUILDING", read by the project reader
+        TBlockReader reader(lines, CurrentFileVersion);
+        return std::pair(writer.Text(), std::unique_ptr<TElement>(TElement::CreateFromFile(
+                                            TElemBuilding::StaticClass(), nullptr, reader, nullptr)));
+    };
+    auto [text, read] = roundTrip(building);
+    EXPECT_TRUE(text.contains(QStringLiteral("ImportCheck      = %x22EndedEarly%x22,%x22ZONE%x22,%x22zone 2%x22")))
+        << text.toStdString();
+    EXPECT_EQ(read->ImportCheck(), (QStringList{"EndedEarly", "ZONE", "zone 2"}));
+    ASSERT_EQ(read->ChildCount(), 2);
+    ASSERT_EQ(read->Child(0)->ChildCount(), 1);
+    EXPECT_EQ(read->Child(0)->Child(0)->ImportCheck(), (QStringList{"Construction", "Typo", "0.3", "50", "50"}));
+    EXPECT_TRUE(read->Child(1)->ImportCheck().isEmpty());
+    EXPECT_EQ(text.count(QStringLiteral("ImportCheck")), 2) << "only the marked elements carry the line";
+
+    // Confirmed, the project says it is whole and saves without the line.
+    building->ConfirmImportCheck();
+    building->Child(0)->Child(0)->ConfirmImportCheck();
+    errors.clear();
+    building->CheckTree(0, &errors);
+    EXPECT_FALSE(errors.contains(ended));
+    EXPECT_FALSE(roundTrip(building).first.contains(QStringLiteral("ImportCheck")));
+    SetKindClass(eltElemZoneHeated, zoneKind);
+    SetKindClass(eltElemEnvWalls, wallKind);
 }
 
 } // namespace

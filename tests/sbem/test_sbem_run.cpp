@@ -365,7 +365,7 @@ TEST_F(SbemRunTest, AbortEndsTheRunAndClosesTheWindow)
     EXPECT_EQ(module.kbmZoneList.rowCount(), 0);
 }
 
-TEST_F(SbemRunTest, MalformedResultFileGivesPartialTablesAndAMessage)
+TEST_F(SbemRunTest, MalformedResultFileShowsNoFigureItDidNotReadAndSaysWhy)
 {
     InstallEngine(QStringLiteral("malformed"));
     const QString input = WriteInput(QStringLiteral("bad.inp"));
@@ -374,26 +374,49 @@ TEST_F(SbemRunTest, MalformedResultFileGivesPartialTablesAndAMessage)
     run.InputFile = input;
     ASSERT_EQ(run.Perform(module), TSBEMRun::roResults);
     const QString sim = TSBEMRun::OutputPath(input, QStringLiteral(".sim"));
-    EXPECT_TRUE(LogHas(run, sim + QStringLiteral(", line 1: section \"LD-H Details of Heating demand for zone: Atelier\" has 4 of its 15 lines")))
-        << Log(run).toStdString();
-
-    TMemTable& heating = module.kbmZoneHeatingLD_H;
-    ASSERT_EQ(heating.rowCount(), 12);
-    // "Jan, abc, 1e999x, , 7,5": text where numbers go counts 0.
-    EXPECT_DOUBLE_EQ(heating.asFloat(0, "Qi"), 0);
-    EXPECT_DOUBLE_EQ(heating.asFloat(0, "Qsunt"), 0);
-    EXPECT_DOUBLE_EQ(heating.asFloat(0, "Qsunnt"), 0);
-    EXPECT_DOUBLE_EQ(heating.asFloat(0, "Qtr"), 7);
-    EXPECT_DOUBLE_EQ(heating.asFloat(0, "Qvent"), 5);
-    EXPECT_DOUBLE_EQ(heating.asFloat(1, "Qi"), 2);
-    EXPECT_EQ(heating.asText(5, "Months"), QString());
-    ASSERT_EQ(module.kbmSankeyHeating.rowCount(), 1);
-    EXPECT_DOUBLE_EQ(module.kbmSankeyHeating.asFloat(0, "qRejets"), 0);
-    // A building section with one line of text: a row of zeros; a missing one: no row.
-    ASSERT_EQ(module.kbmTotalEndUses.rowCount(), 1);
-    EXPECT_DOUBLE_EQ(module.kbmTotalEndUses.asFloat(0, "All"), 0);
+    const QStringList unread = {
+        sim + QStringLiteral(", line 1: section \"LD-H Details of Heating demand for zone: Atelier\" has 4 of its 15 "
+                             "lines, its figures are not shown"),
+        sim + QStringLiteral(", line 6: section \"Energy consumption by End Uses (MJ/m2)\" has 1 of its 15 lines, "
+                             "its figures are not shown")};
+    EXPECT_EQ(run.UnreadResults, unread);
+    for (const QString& line : unread)
+        EXPECT_TRUE(LogHas(run, line)) << Log(run).toStdString();
+    // No table holds a figure that was not read: no zeros in place of them.
+    EXPECT_EQ(module.kbmZoneList.rowCount(), 0);
+    EXPECT_EQ(module.kbmZoneHeatingLD_H.rowCount(), 0);
+    EXPECT_EQ(module.kbmSankeyHeating.rowCount(), 0);
+    EXPECT_EQ(module.kbmTotalEndUses.rowCount(), 0);
     EXPECT_EQ(module.kbmTotalFuelTypes.rowCount(), 0);
     EXPECT_EQ(module.kbmHVACList.rowCount(), 0);
+}
+
+TEST_F(SbemRunTest, SectionWithTextWhereAFigureStandsIsLeftOutWhole)
+{
+    const QString input = programDir.file(QStringLiteral("text.inp"));
+    QByteArray sim = "REPORT- LD-H Details of Heating demand for zone: Bureau\rh1\rh2\r";
+    for (int m = 1; m <= 12; ++m)
+        sim += "M" + QByteArray::number(m) + ", " + (m == 7 ? QByteArray("n/a") : QByteArray::number(m))
+               + ", 0, 0, 0, 0, 0, 0, 0, 0\r";
+    sim += "T, 20, 10, 5, 40, 12, 0, 0, 0, 30\r";
+    // A column no table takes may hold anything.
+    sim += "REPORT- Energy consumption by End Uses (MJ/m2)\rh1\rh2\r";
+    for (int m = 1; m <= 12; ++m)
+        sim += "M, 1, 1, 1, 1, 1, 1, -, 1, 1\r";
+    sim += "T, 1, 2, 3, 4, 5, 15, -, 6, 7\r";
+    ASSERT_TRUE(testsupport::WriteBytes(TSBEMRun::OutputPath(input, QStringLiteral(".sim")), sim));
+    TSBEMSimReader reader;
+    EXPECT_FALSE(reader.LoadFromFile(input));
+    EXPECT_TRUE(reader.Sections(srkHeating).isEmpty());
+    ASSERT_EQ(reader.Unread().size(), 1);
+    EXPECT_TRUE(reader.Unread().first().endsWith(
+        QStringLiteral("line 1: section \"LD-H Details of Heating demand for zone: Bureau\" holds \"n/a\" in row 9, "
+                       "column 2, where a figure is expected, its figures are not shown")))
+        << reader.Unread().first().toStdString();
+    TMemTable uses;
+    reader.LoadTotalEndUses(uses);
+    ASSERT_EQ(uses.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(uses.asFloat(0, "All"), 15);
 }
 
 TEST_F(SbemRunTest, ReaderMatchesTitlesWithoutCaseAndSkipsUnknownElements)
@@ -403,7 +426,7 @@ TEST_F(SbemRunTest, ReaderMatchesTitlesWithoutCaseAndSkipsUnknownElements)
                      "REPORT- LD-H Details of Heating demand for zone:  Bureau \r"
                      "h1\rh2\r";
     for (int m = 1; m <= 12; ++m)
-        sim += "M" + QByteArray::number(m) + ", " + QByteArray::number(m) + "\r";
+        sim += "M" + QByteArray::number(m) + ", " + QByteArray::number(m) + ", 0, 0, 0, 0, 0, 0, 0, 0\r";
     sim += "T, 20, 10, 5, 40, 12, 0, 0, 0, 30\r";
     ASSERT_TRUE(testsupport::WriteBytes(TSBEMRun::OutputPath(input, QStringLiteral(".sim")), sim));
 

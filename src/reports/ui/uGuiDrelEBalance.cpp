@@ -116,10 +116,35 @@ QString TDrelEBalance::InputLabel(int i) const
     return i >= 0 && i < m_inputLabels.size() ? m_inputLabels.at(i) : QString();
 }
 
+void TDrelEBalance::SetNoFlowText(const QString& text)
+{
+    m_noFlowText = text;
+    update();
+}
+
+bool TDrelEBalance::HasFlows() const
+{
+    for (double v : m_values.Input)
+        if (v > 0)
+            return true;
+    for (int i = 1; i <= 6; ++i)
+        if (m_values.Output[i] > 0)
+            return true;
+    return false;
+}
+
 void TDrelEBalance::PaintOn(QPainter& painter, const QSize& size) const
 {
     if (!m_transparent)
         painter.fillRect(QRect(QPoint(0, 0), size), m_color);
+    if (ShowsNoFlow()) {
+        // Nothing flows: the house stays empty and says so.
+        const TDrelEBalanceGeometry g(m_values, size.width(), size.height());
+        DrawHouse(painter, g);
+        painter.setPen(m_penEnergies.color());
+        painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextWordWrap, m_noFlowText);
+        return;
+    }
     const QFontMetrics metrics = painter.fontMetrics();
     constexpr int gap = 3;
     // The inputs' labels stand left of the diagram, the labels of the

@@ -61,6 +61,15 @@ public:
     const QStringList& OutputLabels() const { return m_outputLabels; }
     const QStringList& InputLabels() const { return m_inputLabels; }
 
+    // The text the control shows, in place of the bands, while every input
+    // and output is 0 ("no cooling"); with none set it draws as always.
+    void SetNoFlowText(const QString& text);
+    const QString& NoFlowText() const { return m_noFlowText; }
+    // Some input or output is above 0.
+    bool HasFlows() const;
+    // The bands are left out and the no-flow text shown.
+    bool ShowsNoFlow() const { return !m_noFlowText.isEmpty() && !HasFlows(); }
+
     // The geometry at the control's present size.
     TDrelEBalanceGeometry Geometry() const;
     // Paints the diagram as the control shows it, on any painter, at size.
@@ -86,4 +95,5 @@ private:
     TDrelEBalanceValues m_values;
     QStringList m_outputLabels;
     QStringList m_inputLabels;
+    QString m_noFlowText;
 };

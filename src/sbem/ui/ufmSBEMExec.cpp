@@ -51,9 +51,9 @@ const TSeriesDef kHeatingSeries[] = {
     {"SBEMSerInternal", "Internes", "Qi"},
     {"SBEMSerSolarT", "Solaires (transparent)", "Qsunt"},
     {"SBEMSerSolarNT", "Solaires (non transparent)", "Qsunnt"},
-    {"SBEMSerHeating", "Chauffage", "Qdem"},
+    {"SBEMSerHeatDemand", "Besoin de chauffage", "Qdem"},
     {"SBEMSerVentilation", "A\u00e9ration", "Qvent"},
-    {"SBEMSerWalls", "Parois", "Qtr"},
+    {"SBEMSerTransmission", "Transmission", "Qtr"},
     {"SBEMSerGains", "Apports", "Qgain"},
 };
 // The cooling chart's demand is the cooling demand.
@@ -63,9 +63,9 @@ const TSeriesDef kCoolingSeries[] = {
     {"SBEMSerSolarNT", "Solaires (non transparent)", "Qsunnt"},
     {"SBEMSerGains", "Apports", "Qgain"},
     {"SBEMSerVentilation", "A\u00e9ration", "Qvent"},
-    {"SBEMSerWalls", "Parois", "Qtr"},
+    {"SBEMSerTransmission", "Transmission", "Qtr"},
     {"SBEMSerLosses", "Pertes", "Qloss"},
-    {"SBEMSerCooling", "Refroidissement", "Qdem"},
+    {"SBEMSerCoolDemand", "Besoin de refroidissement", "Qdem"},
 };
 const TSeriesDef kHVACSeries[] = {
     {"SBEMSerHeating", "Chauffage", "Heating"},
@@ -223,8 +223,10 @@ void FillPieChart(QChartView* view, const TMemTable& table, const char* nameFiel
     // The engine gives these totals per floor area.
     chart->setTitle(QStringLiteral("[MJ/m\u00b2]"));
     auto* series = new QPieSeries();
+    // A fuel or use of nothing has no slice: it would only crowd the legend.
     for (int row = 0; row < table.rowCount(); ++row)
-        series->append(ChartEntryName(table.asText(row, QLatin1StringView(nameField))), table.asFloat(row, "Value"));
+        if (const double value = table.asFloat(row, "Value"); value != 0)
+            series->append(ChartEntryName(table.asText(row, QLatin1StringView(nameField))), value);
     chart->addSeries(series);
     chart->legend()->setAlignment(Qt::AlignRight);
     ReplaceChart(view, chart);
@@ -293,6 +295,14 @@ TfmSBEMExec::TfmSBEMExec(TSBEMRun& run, TdmReportSBEM& module, QWidget* parent)
     setWindowTitle(QStringLiteral("Calcul SBEM"));
     resize(900, 650);
     auto* layout = new QVBoxLayout(this);
+    laUnreadResults = new QLabel(this);
+    laUnreadResults->setObjectName(QStringLiteral("laUnreadResults"));
+    laUnreadResults->setWordWrap(true);
+    laUnreadResults->setTextFormat(Qt::PlainText);
+    laUnreadResults->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    laUnreadResults->setStyleSheet(QStringLiteral("QLabel { background: #FFE4E1; color: #8B0000; padding: 4px; }"));
+    laUnreadResults->setVisible(false);
+    layout->addWidget(laUnreadResults);
     pcMain = new QTabWidget(this);
     pcMain->setObjectName(QStringLiteral("pcMain"));
     pcMain->tabBar()->hide();
@@ -614,6 +624,15 @@ void TfmSBEMExec::ShowResults()
     bb__abort->setEnabled(false);
     switch (outcome) {
     case TSBEMRun::roResults:
+        // Figures that could not be read are said here, on the window itself:
+        // the charts leave them out.
+        if (!m_run.UnreadResults.isEmpty()) {
+            laUnreadResults->setText(Tr("SBEMResultsUnread",
+                                        "Le fichier de résultats du moteur SBEM n'a pas pu être lu en entier : les "
+                                        "graphiques et les flux d'énergie n'en montrent pas les parties non lues.")
+                                     + QLatin1Char('\n') + m_run.UnreadResults.join(QLatin1Char('\n')));
+            laUnreadResults->setVisible(true);
+        }
         if (m_run.Mode == 1) {
             ShowHTMLReports();
         } else if (m_run.Mode == 2) {
@@ -780,11 +799,16 @@ void TfmSBEMExec::BuildSankey()
     const TSBEMFlows coolingFlows = SBEMCoolingFlows(cooling, c);
     FeedDiagram(*SankeySBEMHeating, heatingFlows);
     FeedDiagram(*SankeySBEMCooling, coolingFlows);
+    // A zone without cooling: the diagram stays empty and says so.
+    const QString noCooling = Tr("SBEMNoCooling", "Pas de refroidissement dans cette zone");
+    SankeySBEMCooling->SetNoFlowText(noCooling);
     laSankeyZone->setText(Tr("SBEMFlowZone", "Zone : %1").arg(cbZones->currentText()));
     laSankeyHeating->setText(FlowsText(Tr("SBEMFlowTitleHeating", "Chauffage"), heatingFlows, value(heating, h, "Qsunt"),
                                        value(heating, h, "Qsunnt"), value(heating, h, "Qinf"), true));
     laSankeyCooling->setText(FlowsText(Tr("SBEMFlowTitleCooling", "Refroidissement"), coolingFlows, value(cooling, c, "Qsunt"),
-                                       value(cooling, c, "Qsunnt"), value(cooling, c, "Qinf"), false));
+                                       value(cooling, c, "Qsunnt"), value(cooling, c, "Qinf"), false)
+                             + (SankeySBEMCooling->HasFlows() ? QString()
+                                                              : QStringLiteral("<p><b>%1</b></p>").arg(noCooling.toHtmlEscaped())));
 }
 
 void TfmSBEMExec::AddChartPrintButton(QHBoxLayout* row, QWidget* page, QWidget* panel, const QString& caption)

@@ -58,6 +58,8 @@ public:
     TMemTable kbmHVACByFuelType2;
 
     QTabWidget* pcMain = nullptr;
+    // Above every page: what of the engine's result file could not be read.
+    QLabel* laUnreadResults = nullptr;
     QWidget* tsCalculation = nullptr;
     QWidget* tsResults = nullptr;
     QWidget* tsErrors = nullptr;

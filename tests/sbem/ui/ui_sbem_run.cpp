@@ -315,4 +315,107 @@ TEST_F(SbemWindowTest, ResultFiguresSayWhatTheyAreTheirUnitAndTheirZone)
     }
 }
 
+TEST_F(SbemWindowTest, AResultFileThatCannotBeReadIsToldOnTheWindowAndNotCharted)
+{
+    InstallEngine(QStringLiteral("malformed"));
+    run.InputFile = input;
+    run.Mode = 2;
+    TfmSBEMExec window(run, module);
+    window.ShowResults();
+    EXPECT_EQ(window.pcMain->currentWidget(), window.tsGraphs);
+    // Said on the window itself, above the page the user looks at.
+    EXPECT_TRUE(window.laUnreadResults->isVisibleTo(&window));
+    if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
+        window.grab().save(grabs + QStringLiteral("/sbem-unread.png"));
+    const QString said = window.laUnreadResults->text();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Le fichier de résultats du moteur SBEM n'a pas pu être lu en entier")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("has 4 of its 15 lines, its figures are not shown"))) << said.toStdString();
+    // No chart shows a figure that was not read.
+    EXPECT_EQ(window.cbZones->count(), 0);
+    for (QChartView* view : {window.chHeating, window.chCooling, window.chHVACEndUses}) {
+        auto* series = qobject_cast<QAbstractBarSeries*>(view->chart()->series().value(0));
+        ASSERT_NE(series, nullptr);
+        for (QBarSet* set : series->barSets())
+            EXPECT_EQ(set->count(), 0) << view->objectName().toStdString();
+    }
+    for (QChartView* view : {window.chTotalUses, window.chTotalFuels, window.chHVACFuels}) {
+        auto* pie = qobject_cast<QPieSeries*>(view->chart()->series().value(0));
+        ASSERT_NE(pie, nullptr);
+        EXPECT_EQ(pie->count(), 0) << view->objectName().toStdString();
+    }
+
+    // A file read whole says nothing of the kind.
+    InstallEngine(QStringLiteral("ok"));
+    TSBEMRun good;
+    good.InputFile = input;
+    good.Mode = 2;
+    TfmSBEMExec whole(good, module);
+    whole.ShowResults();
+    EXPECT_FALSE(whole.laUnreadResults->isVisibleTo(&whole));
+}
+
+TEST_F(SbemWindowTest, ChartsNameTheFlowsAsTheFlowPageDoesAndLeaveOutWhatIsNothing)
+{
+    InstallEngine(QStringLiteral("ok"));
+    // A zone that needs no cooling, a building on gas and grid electricity.
+    QByteArray sim = "REPORT- LD-H Details of Heating demand for zone: Bureau\rh1\rh2\r";
+    for (int m = 1; m <= 12; ++m)
+        sim += "M" + QByteArray::number(m) + ", 5, 4, 3, 9, 7, 1, 0, 12, 8, 0\r";
+    sim += "T, 20, 10, 5, 40, 12, 3, 0, 35, 30, 0\r";
+    sim += "REPORT- LD-C Details of Cooling demand for zone: Bureau\rh1\rh2\r";
+    for (int m = 1; m <= 13; ++m)
+        sim += "M, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0\r";
+    sim += "REPORT- Energy consumption by Fuel Type (MJ/m2)\rh1\rh2\r";
+    for (int m = 1; m <= 12; ++m)
+        sim += "M, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\r";
+    sim += "T, 50, 0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 70, 0, 0, 0\r";
+    ASSERT_TRUE(testsupport::WriteBytes(TSBEMRun::OutputPath(input, QStringLiteral(".sim")), sim));
+    run.InputFile = input;
+    run.RunEngine = false;
+    run.Mode = 3;
+    TfmSBEMExec window(run, module);
+    window.ShowResults();
+    ASSERT_EQ(window.cbZones->currentText(), QStringLiteral("Bureau"));
+
+    // The charts' series say what the flow page says of the same figures.
+    const auto names = [](QChartView* view) {
+        QStringList list;
+        if (auto* series = qobject_cast<QAbstractBarSeries*>(view->chart()->series().value(0)))
+            for (QBarSet* set : series->barSets())
+                list << set->label();
+        return list;
+    };
+    EXPECT_EQ(names(window.chHeating),
+              (QStringList{"Internes", "Solaires (transparent)", "Solaires (non transparent)", "Besoin de chauffage",
+                           "Aération", "Transmission", "Apports"}));
+    EXPECT_TRUE(names(window.chCooling).contains(QStringLiteral("Besoin de refroidissement")));
+    EXPECT_TRUE(names(window.chCooling).contains(QStringLiteral("Transmission")));
+    QTextDocument heating;
+    heating.setHtml(window.laSankeyHeating->text());
+    const QString flows = heating.toPlainText();
+    EXPECT_TRUE(flows.contains(QStringLiteral("Besoin de chauffage")) && flows.contains(QStringLiteral("Transmission")))
+        << flows.toStdString();
+
+    // No cooling: the diagram is drawn empty and says so, beside it too.
+    EXPECT_TRUE(window.SankeySBEMCooling->ShowsNoFlow());
+    if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty()) {
+        window.grab().save(grabs + QStringLiteral("/sbem-no-cooling.png"));
+        window.ShowGraphsPage();
+        window.grab().save(grabs + QStringLiteral("/sbem-heating-chart.png"));
+        window.ShowSankeyPage();
+    }
+    EXPECT_FALSE(window.SankeySBEMHeating->ShowsNoFlow());
+    QTextDocument cooling;
+    cooling.setHtml(window.laSankeyCooling->text());
+    EXPECT_TRUE(cooling.toPlainText().contains(QStringLiteral("Pas de refroidissement dans cette zone")));
+    // The fuel pie shows the fuels used, not nine empty slices.
+    auto* pie = qobject_cast<QPieSeries*>(window.chTotalFuels->chart()->series().value(0));
+    ASSERT_NE(pie, nullptr);
+    QStringList slices;
+    for (QPieSlice* slice : pie->slices())
+        slices << slice->label();
+    EXPECT_EQ(slices, (QStringList{"Gaz naturel", "Électricité du réseau"}));
+}
+
 } // namespace

@@ -145,6 +145,7 @@ protected:
                                << QStringLiteral("laPrgVer") << QStringLiteral("la__PrgVer")   // head + version
                                << QStringLiteral("laSankeyHeating") << QStringLiteral("laSankeyCooling")   // heads + values
                                << QStringLiteral("laTotalUses") << QStringLiteral("laTotalFuels")          // heads + values
+                               << QStringLiteral("laUnreadResults")   // head + the result file's lines not read
                                << QStringLiteral("laRouteMap");       // the wizard's steps
         return options;
     }

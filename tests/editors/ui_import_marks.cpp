@@ -1,0 +1,133 @@
+// What an editor tells of values an import put in place of the file's, and
+// the SBEM words of the editors, as a user reads them with the program's
+// dictionary in French and in German: the mark of an imported wall with its
+// confirm button, the Close button's hint, the storeys' area under SBEM, the
+// occupancy-sensing names and the ECA lists of an HVAC system never edited.
+#include "ui_sample_fixture.h"
+
+#include "editors/ufmSysHVAC.h"
+#include "editors/ufmZoneHeated.h"
+#include "envelope/uElemEnveloppe.h"
+#include "systems/uElemSysHVAC.h"
+#include "uCoreServices.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+struct TLanguageTexts {
+    int Language;
+    const char* Name;
+    const char* MarkStart;      // the start of the mark's line
+    const char* Confirm;        // the confirm button
+    const char* CloseHint;      // the hint of an editor's Close button
+    const char* AreaHint;       // a part of the storeys' hint under SBEM
+    const char* AreaColumn;     // the storeys' area column under SBEM
+    const char* Occupancy;      // occupancy sensing 3
+    const char* NotListed;      // ECA state 1
+};
+
+const TLanguageTexts kTexts[] = {
+    {0, "French", "la construction « Cavity wal » n'existe pas dans le fichier importé ; le calcul prend U = 0.3",
+     "Con&firmer", "Fermer cette fenêtre d'édition", "surface de plancher de la zone à cet étage", "Surface [m²]",
+     "Marche/arrêt automatiques", "Not in the ECA list"},
+    {1, "German", "Die Konstruktion « Cavity wal » fehlt in der importierten Datei; die Berechnung verwendet U = 0.3",
+     "&Bestätigen", "Dieses Bearbeitungsfenster schliessen", "Bodenfläche der Zone in diesem Geschoss",
+     "Fläche [m²]", "Automatisch ein/aus", "Not in the ECA list"},
+};
+
+class ImportMarksTest : public SampleEditorsTest, public ::testing::WithParamInterface<TLanguageTexts> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SampleEditorsTest::SetUp());
+        Module().Translator().SetLanguage(GetParam().Language);
+    }
+
+    template <class TForm> TForm* OpenEditor(TElement* e)
+    {
+        e->OpenEditor();
+        QApplication::processEvents();
+        return dynamic_cast<TForm*>(e->Editor());
+    }
+
+    // HELVORA_GRAB_DIR=folder keeps a picture of the window as it opens.
+    static void Grab(QWidget* window, const QString& name)
+    {
+        if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
+            window->grab().save(grabs + u'/' + name + QStringLiteral(".png"));
+    }
+};
+
+TEST_P(ImportMarksTest, AnImportedWallWithoutItsConstructionSaysSoUntilConfirmed)
+{
+    const TLanguageTexts& t = GetParam();
+    auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
+    ASSERT_NE(wall, nullptr);
+    wall->SetImportCheck({QLatin1String(ikConstruction), QStringLiteral("Cavity wal"), QStringLiteral("0.3"),
+                          QStringLiteral("50"), QStringLiteral("50")});
+    auto* form = OpenEditor<TfmElement>(wall);
+    ASSERT_NE(form, nullptr);
+    Grab(form, QStringLiteral("import-mark-wall-") + QLatin1String(t.Name));
+    EXPECT_TRUE(form->paImportCheck->isVisible());
+    EXPECT_EQ(form->laImportCheck->text(), wall->ImportCheckMessage(Module().CalcType()));
+    EXPECT_TRUE(form->laImportCheck->text().contains(QString::fromUtf8(t.MarkStart)))
+        << form->laImportCheck->text().toStdString();
+    EXPECT_EQ(form->bb__ConfirmImport->text(), QString::fromUtf8(t.Confirm));
+    EXPECT_EQ(form->bb__Close->toolTip(), QString::fromUtf8(t.CloseHint));
+    // The whole line is read: the label wraps within the window.
+    EXPECT_LE(form->paImportCheck->sizeHint().width(), form->width());
+
+    form->bb__ConfirmImport->click();
+    EXPECT_TRUE(wall->ImportCheck().isEmpty());
+    EXPECT_FALSE(form->paImportCheck->isVisible());
+    EXPECT_TRUE(wall->Modified());
+
+    // An element without a mark shows no such line.
+    auto* roof = OpenEditor<TfmElement>(ElementOfKind(eltElemEnvRoof));
+    ASSERT_NE(roof, nullptr);
+    EXPECT_FALSE(roof->paImportCheck->isVisible());
+}
+
+TEST_P(ImportMarksTest, SBEMEditorsNameWhatTheirFieldsHold)
+{
+    const TLanguageTexts& t = GetParam();
+    Module().SetCalcType(6);
+    auto* zone = OpenEditor<TfmZoneHeated>(ElementOfKind(eltElemZoneHeated));
+    ASSERT_NE(zone, nullptr);
+    // The storeys' area is the zone's floor area of the UK method, not the
+    // reference area of the Swiss norm.
+    EXPECT_TRUE(zone->gr__Levels->toolTip().contains(QString::fromUtf8(t.AreaHint))) << zone->gr__Levels->toolTip().toStdString();
+    EXPECT_FALSE(zone->gr__Levels->toolTip().contains(QStringLiteral("SIA 416")));
+    EXPECT_EQ(zone->gr__Levels->model()->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8(t.AreaColumn));
+    // Occupancy sensing by its names, not the file's codes.
+    ASSERT_EQ(zone->cbSBEMLightOccSensType->count(), 6);
+    EXPECT_EQ(zone->cbSBEMLightOccSensType->itemText(3), QString::fromUtf8(t.Occupancy));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FALSE(zone->cbSBEMLightOccSensType->itemText(i).contains(QStringLiteral("-ON-")))
+            << zone->cbSBEMLightOccSensType->itemText(i).toStdString();
+
+    // An HVAC system never edited: both ECA lists show the state stored.
+    auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("Boiler"));
+    hvac->SetValue(TElemSysHVAC::piSBEMHVACType, Variant(3), false, false, false);
+    hvac->ClearModified();
+    auto* form = OpenEditor<TfmSysHVAC>(hvac);
+    ASSERT_NE(form, nullptr);
+    Grab(form, QStringLiteral("import-hvac-") + QLatin1String(t.Name));
+    for (QComboBox* eca : {form->cbSBEMECAHS, form->cbSBEMECAChiller}) {
+        EXPECT_GE(eca->currentIndex(), 0) << eca->objectName().toStdString();
+        EXPECT_FALSE(eca->currentText().isEmpty()) << eca->objectName().toStdString();
+        EXPECT_EQ(eca->currentData().toInt(), 0) << "the stored state, as the default efficiency reads it";
+    }
+    EXPECT_GE(form->cbSBEMECAHS->findText(QString::fromUtf8(t.NotListed)), 0);
+    EXPECT_FALSE(hvac->Modified()) << "opening the editor writes nothing";
+}
+
+std::string LanguageName(const ::testing::TestParamInfo<TLanguageTexts>& info) { return info.param.Name; }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ImportMarksTest, ::testing::ValuesIn(kTexts), LanguageName);
+
+} // namespace
