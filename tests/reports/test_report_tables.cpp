@@ -371,6 +371,13 @@ TEST_F(ReportTablesTest, WallAndWindowConstructions)
     EXPECT_EQ(win.asFloat(0, "GlzGg"), 0.57);
     EXPECT_EQ(win.asFloat(0, "GlzU"), 1.1);
     EXPECT_FALSE(win.asText(0, "GlzName").isEmpty());
+    // The norm of the glazing as the glazing library names it to the user,
+    // not the library's stored word ("autre").
+    for (int r = 0; r < win.rowCount(); ++r)
+        EXPECT_TRUE((QStringList{QStringLiteral("Autres normes"), QStringLiteral("EN673/EN410"),
+                                 QStringLiteral("EN673/DIN67507")})
+                        .contains(win.asText(r, "norme")))
+            << win.asText(r, "norme").toStdString();
     const int f = FindRow(t, "NameItem", QStringLiteral("   ") + windows[0]->Name());
     const int model = t.asText(f, "Models").mid(1).toInt();
     EXPECT_EQ(win.asFloat(model, "Frm_Fraction"), windows[0]->GetFrameFraction());
