@@ -484,6 +484,10 @@ private:
             const QString shown = Shown(line);
             if (Allowed(shown) || m_dico.current.contains(shown) || Matches(m_dico.currentPatterns, shown))
                 continue;
+            // An address the hint leads to is data, in every language.
+            static const QRegularExpression address(QStringLiteral("^(https?|ftp|mailto):\\S+$"));
+            if (address.match(line.trimmed()).hasMatch())
+                continue;
             if (MissingKeyMark().match(shown).hasMatch() || (LooksLikeIdentifier(shown) && !m_dico.current.contains(shown)))
                 strange << shown;
             else if (m_dico.other.contains(shown) || Matches(m_dico.otherPatterns, shown))

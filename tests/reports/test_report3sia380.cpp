@@ -12,6 +12,8 @@
 #include "reports/udmTessin.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
+
+#include <QTemporaryDir>
 #include "uMaths.h"
 #include "uMemTable.h"
 #include "zones/uElemZoneHeated.h"
@@ -484,7 +486,9 @@ TEST(ResultsXML, TableNamesAndValues)
     EXPECT_THROW(WriteResultsXML(QString(), QStringLiteral("SIAComp"), {&t}), EFileError);
 
     // A results folder that cannot be made says what stood in the way.
-    const QString project = File(QStringLiteral("blocked/Maison.bld"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString project = dir.filePath(QStringLiteral("blocked/Maison.bld"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(project).absolutePath()));
     const QString calc = QFileInfo(ResultsXMLFileName(project, QStringLiteral("SIAComp"))).absolutePath();
     ASSERT_TRUE(testsupport::WriteBytes(calc, "x"));

@@ -569,7 +569,7 @@ TEST_F(MainWindowTest, DeveloperTestRunsTheSbemWindowOnTheTestInput)
     window->meTestClick();
     EXPECT_TRUE(shownInput.isEmpty());
     ASSERT_EQ(port.errors.size(), 1);
-    EXPECT_EQ(port.errors.first(), QStringLiteral("Le fichier \"%1\" ne peut pas être lu : il n'existe pas.")
+    EXPECT_EQ(port.errors.first(), QStringLiteral("Le fichier \"%1\" ne peut pas être lu : son dossier n'existe pas.")
                                        .arg(QDir::toNativeSeparators(ProgramFile(QStringLiteral("SBEM/devtest.inp")))));
 
     // A work folder that cannot be made, then a copy that cannot be written,
