@@ -378,6 +378,17 @@ TEST_F(ReportTablesTest, WallAndWindowConstructions)
                                  QStringLiteral("EN673/DIN67507")})
                         .contains(win.asText(r, "norme")))
             << win.asText(r, "norme").toStdString();
+    // A glazing of the library's other norms reads as such, not as the
+    // library's stored word "autre".
+    TGlazing* other = Module().Glazings().FindGlazing(QStringLiteral("{85112CA6-87D2-5B35-A3E9-8BFA1E89A9A5}"));
+    ASSERT_NE(other, nullptr);
+    windows[4]->SetGlazing(other, false, false, false);
+    const auto otherReport = Run(1);
+    QStringList norms;
+    for (int r = 0; r < otherReport->Table("kbmModelsWindow").rowCount(); ++r)
+        norms << otherReport->Table("kbmModelsWindow").asText(r, "norme");
+    EXPECT_TRUE(norms.contains(QStringLiteral("Autres normes"))) << norms.join(u'|').toStdString();
+    EXPECT_FALSE(norms.contains(QStringLiteral("autre")));
     const int f = FindRow(t, "NameItem", QStringLiteral("   ") + windows[0]->Name());
     const int model = t.asText(f, "Models").mid(1).toInt();
     EXPECT_EQ(win.asFloat(model, "Frm_Fraction"), windows[0]->GetFrameFraction());
