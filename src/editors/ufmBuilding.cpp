@@ -119,6 +119,8 @@ QLineEdit* TfmBuilding::AddLine(QGridLayout* grid, int row, const QString& name,
     m_lastLabel = l;
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
+    // Room for a name or a street with its number.
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 30);
     l->setBuddy(edit);
     grid->addWidget(l, row, column);
     grid->addWidget(edit, row, column + 1);
@@ -220,13 +222,18 @@ void TfmBuilding::BuildAddressPage()
     ts__AddressPage = new QWidget;
     ts__AddressPage->setObjectName(QStringLiteral("ts__AddressPage"));
     auto* pageLayout = new QVBoxLayout(ts__AddressPage);
-    auto* scroll = new QScrollArea(ts__AddressPage);
-    scroll->setObjectName(QStringLiteral("sbAddresses"));
-    scroll->setWidgetResizable(true);
-    pageLayout->addWidget(scroll);
-    auto* inner = new QWidget;
-    auto* column = new QVBoxLayout(inner);
-    scroll->setWidget(inner);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* inner = new QWidget(ts__AddressPage);
+    pageLayout->addWidget(inner);
+    // Two columns: the project and the author of the proof (with the buttons
+    // of his address) on the left, the owner and the project's author on the
+    // right; the page is whole on a laptop's screen, and the buttons stay in
+    // view where a smaller screen lets the page scroll sideways.
+    auto* columns = new QHBoxLayout(inner);
+    auto* column = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(column, 1);
+    columns->addLayout(right, 1);
 
     // Project.
     gbAddr1 = new QGroupBox(inner);
@@ -287,7 +294,7 @@ void TfmBuilding::BuildAddressPage()
     edMaitrePostalCode = AddLine(g2, 7, QStringLiteral("edMaitrePostalCode"), QStringLiteral("MaitrePostalcode"),
                                  QStringLiteral("NPA"));
     m_ownerCityLabels.append(m_lastLabel);
-    column->addWidget(gbAddr2);
+    right->addWidget(gbAddr2);
 
     // Project author.
     gbAddr3 = new QGroupBox(inner);
@@ -301,7 +308,7 @@ void TfmBuilding::BuildAddressPage()
     AddLine(g3, 3, QStringLiteral("EdTel_auteur_p"), QStringLiteral("Tel_Auteur_P"), QStringLiteral("Tél.:"));
     AddLine(g3, 4, QStringLiteral("edFax_Aut"), QStringLiteral("Fax_aut"), QStringLiteral("Fax:"));
     AddLine(g3, 5, QStringLiteral("edE_mail_Aut"), QStringLiteral("E_mail_aut"), QStringLiteral("E-mail:"));
-    column->addWidget(gbAddr3);
+    right->addWidget(gbAddr3);
 
     // Author of the thermal proof.
     gbAddr4 = new QGroupBox(inner);
@@ -339,6 +346,7 @@ void TfmBuilding::BuildAddressPage()
     connect(bb__clear, &QPushButton::clicked, this, [this] { bb__clearClick(); });
     column->addWidget(gbAddr4);
     column->addStretch();
+    right->addStretch();
 }
 
 void TfmBuilding::BuildCalcOptionsPage()
@@ -365,6 +373,13 @@ void TfmBuilding::BuildCalcOptionsPage()
     auto* others = new QVBoxLayout(tsCalcOptionsOthers);
     laComment = NewLabel(QStringLiteral("laComment"), QString());
     others->addWidget(laComment);
+    // Two columns of groups: the page is whole on a laptop's screen.
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    others->addLayout(columns);
 
     gb__Type_Periode = new QGroupBox(QStringLiteral("Période de calcul"), tsCalcOptionsOthers);
     gb__Type_Periode->setObjectName(QStringLiteral("gb__Type_Periode"));
@@ -390,7 +405,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     period->addStretch();
     BindCombo(cb_First__Months, QStringLiteral("period_First_Month"));
     BindCombo(cb_Last__Months, QStringLiteral("period_Last_Month"));
-    others->addWidget(gb__Type_Periode);
+    left->addWidget(gb__Type_Periode);
 
     auto* gbCat = new QGroupBox(QStringLiteral("&Type de travaux:"), tsCalcOptionsOthers);
     gbCat->setObjectName(QStringLiteral("gb__Cat_Trv"));
@@ -404,7 +419,7 @@ void TfmBuilding::BuildCalcOptionsPage()
         cb__Cat_Trv->addItem(works.at(i), i + 1);
     BindCombo(cb__Cat_Trv, QStringLiteral("Cat_Trv"));
     cat->addWidget(cb__Cat_Trv);
-    others->addWidget(gbCat);
+    left->addWidget(gbCat);
 
     auto* gbStation = new QGroupBox(QStringLiteral("Données climatiques"), tsCalcOptionsOthers);
     gbStation->setObjectName(QStringLiteral("gb__Station"));
@@ -420,7 +435,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     station->addWidget(cbStation, 1, 1);
     connect(cbMeteoCountry, &QComboBox::activated, this, [this] { cbMeteoCountryChange(); });
     connect(cbStation, &QComboBox::activated, this, [this] { cbStationChange(); });
-    others->addWidget(gbStation);
+    left->addWidget(gbStation);
 
     rg__Type_Perf = new QGroupBox(QStringLiteral("Performances requise selon"), tsCalcOptionsOthers);
     rg__Type_Perf->setObjectName(QStringLiteral("rg__Type_Perf"));
@@ -436,7 +451,7 @@ void TfmBuilding::BuildCalcOptionsPage()
         perf->addWidget(rb, i / 2, i % 2);
         BindRadio(rb, QStringLiteral("Type_Perf"), i + 1);
     }
-    others->addWidget(rg__Type_Perf);
+    right->addWidget(rg__Type_Perf);
 
     auto* gbOption = new QGroupBox(QStringLiteral("Options"), tsCalcOptionsOthers);
     gbOption->setObjectName(QStringLiteral("gb__Option"));
@@ -450,6 +465,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     enT_Init->SetValueType(vtFloat);
     enT_Init->SetDecimal(2);
     m_laT_InitUnit = NewLabel(QStringLiteral("laT_InitUnit"), QStringLiteral("[°C]"));
+    la__T_Init->setWordWrap(true);
     option->addWidget(la__T_Init, 1, 0);
     FitNumberField(enT_Init);
     option->addWidget(enT_Init, 1, 1, Qt::AlignLeft);
@@ -463,7 +479,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     FitNumberField(EnRotation);
     option->addWidget(EnRotation, 2, 1, Qt::AlignLeft);
     BindNumeric(EnRotation, QStringLiteral("Rotation"));
-    others->addWidget(gbOption);
+    right->addWidget(gbOption);
 
     auto* gbParams = new QGroupBox(QStringLiteral("Paramétres du bâtiment"), tsCalcOptionsOthers);
     gbParams->setObjectName(QStringLiteral("gb__BuildingParams"));
@@ -495,7 +511,9 @@ void TfmBuilding::BuildCalcOptionsPage()
                             QStringLiteral("< 1990"), 1);
     cbbLuxembourg = AddCheck(params, 4, QStringLiteral("cbbLuxembourg"), QStringLiteral("bLuxembourg"),
                              QStringLiteral("Luxembourg"), 1);
-    others->addWidget(gbParams);
+    right->addWidget(gbParams);
+    left->addStretch();
+    right->addStretch();
     others->addStretch();
     pcCalcOptions->addWidget(tsCalcOptionsOthers);
 

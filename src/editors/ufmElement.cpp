@@ -214,6 +214,10 @@ void TfmElement::FitToContent()
     if (target.height() > room.height())
         target.rwidth() += bar;
     target = target.boundedTo(room);
+    // A designed minimum larger than the screen gives way: the client area
+    // scrolls, the window's own buttons stay on the screen.
+    if (const QSize minimum = minimumSize().boundedTo(room); minimum != minimumSize())
+        setMinimumSize(minimum);
     if (target != size())
         resize(target);
 }
@@ -314,6 +318,13 @@ void TfmElement::showEvent(QShowEvent* event)
     if (!m_fitted) {
         m_fitted = true;
         FitToContent();
+        // Texts the editor sets once the project's changes are through (a
+        // label of the calculation type) may need more room: the window
+        // opens whole all the same.
+        QTimer::singleShot(0, this, [this] {
+            FitToContent();
+            KeepOnScreen();
+        });
     }
     PlaceWindow();
     KeepOnScreen();
@@ -441,8 +452,19 @@ void TfmElement::FillThermalBridgeTypes(QComboBox* combo)
     FitDropDownWidth(combo);
 }
 
+void TfmElement::SetCodeHint(QWidget* control, const char* key, const QString& french)
+{
+    if (!control)
+        return;
+    m_codeHints.append({control, key, french});
+    control->setToolTip(window_texts::Tr(key, french));
+}
+
 void TfmElement::AfterTranslate()
 {
+    for (const CodeHint& h : m_codeHints)
+        if (h.Control)
+            h.Control->setToolTip(window_texts::Tr(h.Key, h.French));
     for (QComboBox* combo : findChildren<QComboBox*>(QStringLiteral("cbType_ThermalBriges")))
         FillThermalBridgeTypes(combo);
     RefreshCaption();

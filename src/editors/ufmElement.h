@@ -92,6 +92,10 @@ public:
     // user's language (item data: the type 1..5); called again after a change
     // of language.
     static void FillThermalBridgeTypes(QComboBox* combo);
+    // A hint built in code (a control without key of its own): the
+    // dictionary's text of key "manual_" + key, again after a change of
+    // language.
+    void SetCodeHint(QWidget* control, const char* key, const QString& french);
     // Visible when the set is empty, or when the type is 7 or less and its
     // bit is in the set; returns the visibility given.
     static bool ShowForCalcType(int calcType, unsigned char applicability,
@@ -229,4 +233,10 @@ private:
     bool m_fitted = false;
     bool m_projectChangePending = false;
     QList<Binding> m_bindings;
+    struct CodeHint {
+        QPointer<QWidget> Control;
+        const char* Key;
+        QString French;
+    };
+    QList<CodeHint> m_codeHints;
 };

@@ -7,6 +7,7 @@
 
 #include "uCoreServices.h"
 #include "uModels.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -19,6 +20,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QToolTip>
@@ -31,14 +33,29 @@ namespace {
 constexpr int kButtonWidth = 43;
 constexpr int kButtonHeight = 38;
 
+void ShowTrash(TElement* element)
+{
+    TfmTrash window;
+    window.SetElement(element);
+    window.exec();
+}
+
 TfmElementContainer::TrashRunner& Runner()
 {
-    static TfmElementContainer::TrashRunner runner = [](TElement* element) {
-        TfmTrash window;
-        window.SetElement(element);
-        window.exec();
-    };
+    static TfmElementContainer::TrashRunner runner = ShowTrash;
     return runner;
+}
+
+bool AskInABox(QWidget* parent, const QString& caption, const QString& text)
+{
+    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes;
+}
+
+TfmElementContainer::TrashQuestion& Question()
+{
+    static TfmElementContainer::TrashQuestion question = AskInABox;
+    return question;
 }
 
 // A list item ordered by the form's comparison.
@@ -241,7 +258,15 @@ TfmElementContainer::TfmElementContainer(QWidget* parent) : TfmElement(parent)
     SetViewStyle(0);
 }
 
-void TfmElementContainer::SetTrashRunner(TrashRunner runner) { Runner() = std::move(runner); }
+void TfmElementContainer::SetTrashRunner(TrashRunner runner)
+{
+    Runner() = runner ? std::move(runner) : TrashRunner(ShowTrash);
+}
+
+void TfmElementContainer::SetTrashQuestion(TrashQuestion question)
+{
+    Question() = question ? std::move(question) : TrashQuestion(AskInABox);
+}
 
 void TfmElementContainer::FormCreate()
 {
@@ -310,6 +335,10 @@ void TfmElementContainer::AfterTranslate()
 {
     TfmElement::AfterTranslate();
     RefreshPaletteHints();
+    sbDelete->setToolTip(window_texts::Tr("TrashDelete_hint", QStringLiteral("Mettre l'élément choisi à la corbeille")));
+    sbUndelete->setToolTip(window_texts::Tr(
+        "TrashOpen_hint",
+        QStringLiteral("Ouvrir la corbeille : récupérer les éléments supprimés ou les supprimer définitivement")));
 }
 
 // ---- Palettes ----------------------------------------------------------------------------
@@ -726,6 +755,27 @@ void TfmElementContainer::sbDeleteClick()
     TElement* e = ItemElement(item);
     if (!IsChild(e) || !IsOwnElement(e) || e == Element())
         return;
+    // A zone goes with all its elements: one question first (the trash
+    // gives them back).
+    if (IsZoneType(e->ElementType()) && e->ChildCount() > 0) {
+        // Its own elements, the walls' windows included.
+        const std::function<int(const TElement*)> count = [&count](const TElement* parent) {
+            int n = 0;
+            for (const TElement* c : parent->Children())
+                n += 1 + count(c);
+            return n;
+        };
+        const QString text = window_texts::Tr("TrashZoneWithElements",
+                                              QStringLiteral("Mettre la zone \"%1\" et ses %2 éléments à la corbeille ? "
+                                                             "Vous pourrez les y récupérer."))
+                                 .arg(e->Name())
+                                 .arg(count(e));
+        if (!Question()(this, window_texts::KeyText("fmTrash_caption", QStringLiteral("Corbeille")), text))
+            return;
+        item = ItemOf(e);
+        if (!item)
+            return;
+    }
     m_filling = true;
     delete lvElements->takeItem(lvElements->row(item));
     m_filling = false;

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QVector>
 
+#include <functional>
+
 class QLabel;
 class QMenu;
 class QAction;
@@ -135,6 +137,10 @@ public:
     // The trash window is modal; tests and callers may replace how it is shown.
     using TrashRunner = std::function<void(TElement*)>;
     static void SetTrashRunner(TrashRunner runner);
+    // The question asked before a zone with elements goes to the trash;
+    // true to go on. Tests may answer it themselves.
+    using TrashQuestion = std::function<bool(QWidget* parent, const QString& caption, const QString& text)>;
+    static void SetTrashQuestion(TrashQuestion question);
 
 protected:
     // Linked elements renamed elsewhere show their new names.

@@ -247,14 +247,7 @@ void TfmGlazings::done(int result)
 
 QString GlazingNormText(const TGlazingList& library, int idNorme)
 {
-    const QString name = library.GetNormName(idNorme);
-    if (idNorme >= 0 && idNorme <= 2) {
-        static const char* const french[] = {"Autres normes", "EN673/EN410", "EN673/DIN67507"};
-        const QString key = QStringLiteral("Glz_Norme_%1").arg(idNorme);
-        const QString fallback = QString::fromUtf8(french[idNorme]);
-        return Core() ? Core()->TranslateKey(key, fallback) : fallback;
-    }
-    return name == QLatin1String("unk") ? QString() : name;
+    return TGlazingList::NormCaption(idNorme, library.GetNormName(idNorme));
 }
 
 void TfmGlazings::SetHeaderLabels()

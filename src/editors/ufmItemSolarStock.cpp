@@ -24,7 +24,8 @@ TfmItemSolarStock::TfmItemSolarStock(QWidget* parent) : TfmItem(parent)
     laZone->setObjectName(QStringLiteral("la__Zone_Adj"));
     cbZone_Adj = new QComboBox;
     cbZone_Adj->setObjectName(QStringLiteral("cbZone_Adj"));
-    cbZone_Adj->setToolTip(QStringLiteral("Les éléments de construction de la zone non chauffée détermineront sa température."));
+    SetCodeHint(cbZone_Adj, "SolarStockZone_hint",
+                QStringLiteral("Les éléments de construction de la zone non chauffée détermineront sa température."));
     where->addWidget(laZone, 0, 0);
     where->addWidget(cbZone_Adj, 0, 1);
     ClientLayout()->addWidget(gb);

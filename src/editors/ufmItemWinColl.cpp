@@ -48,12 +48,12 @@ TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
     enArea_B = NewNumericField(p, "enArea_B", 2);
     Row(grid, 0, p, "la__ElementArea", QStringLiteral("Surface [m²]"), enArea_B);
     enAir_Flow_E = NewNumericField(p, "enAir_Flow_E", 1);
-    enAir_Flow_E->setToolTip(QStringLiteral("Pour obtenir le débit, multiplier la surface par 80"));
+    SetCodeHint(enAir_Flow_E, "WinCollAirFlow_hint", QStringLiteral("Pour obtenir le débit, multiplier la surface par 80"));
     Row(grid, 1, p, "la__Air_Flow_Coll", QStringLiteral("Débit d'air [m³/h]"), enAir_Flow_E);
     enThreshold = NewNumericField(p, "enThreshold", 1);
     Row(grid, 2, p, "la__Threshold", QStringLiteral("Seuil d'intensité du rayonnement solaire [W/m²]"), enThreshold);
     enCrtn_Fraction = NewNumericField(p, "enCrtn_Fraction", 1, 100, vrPositiveOrNull, 100);
-    enCrtn_Fraction->setToolTip(QStringLiteral("Rideaux ou store intérieur"));
+    SetCodeHint(enCrtn_Fraction, "WinCollCurtain_hint", QStringLiteral("Rideaux ou store intérieur"));
     Row(grid, 3, p, "la__Crtn_Fraction", QStringLiteral("Facteur de voilage [%]"), enCrtn_Fraction);
     enAbsorption = NewNumericField(p, "enAbsorption", 1, 100, vrPositiveOrNull, 100);
     Row(grid, 4, p, "la__AbsorptionBlind", QStringLiteral("Coeff. d'absorption du store [%]"), enAbsorption);

@@ -25,6 +25,7 @@
 #include <cmath>
 
 using window_texts::KeyText;
+using window_texts::Tr;
 
 namespace {
 
@@ -100,7 +101,6 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
     deReference->setObjectName(QStringLiteral("deReference"));
     deGroup = new QComboBox(this);
     deGroup->setObjectName(QStringLiteral("deGroup"));
-    deGroup->setToolTip(QStringLiteral("Choix du groupe obligatoire"));
     deGroup->addItem(QString(), -1);
     QStringList groups;
     m_library.GetGroupNames(groups);
@@ -123,8 +123,6 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
     deDensity = number("deDensity");
     deEn_content = number("deEn_content");
     deSpec_Heat = number("deSpec_Heat");
-    deEmissivity->setToolTip(QStringLiteral("Emissivité pour le rayonnement infrarouge (bande de 3 à 40 micron). Mettre 0,9 si inconnu"));
-    deFixedThickness->setToolTip(QStringLiteral("Epaisseur fixe ( en mètre) si les données fournies ne sont valables que pour cette épaisseur (par exemple pour les barrières vapeur) "));
 
     auto* fields = new QGridLayout;
     int row = 0;
@@ -147,12 +145,8 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
     addField("laReference", "fld_Reference", QStringLiteral("Référence"), deReference, {}, false);
     addField("laGroup", "fld_GroupeName", QStringLiteral("Groupe"), deGroup, {}, true);
     addField("laConductivity", "fld_Conductivity", QStringLiteral("Conductivité [W/mK]"), deConductivity, {}, true);
-    const QString muHint = QStringLiteral(
-        "Coefficient de résistance à la diffusion de vapeur m (Mu), valeurs minimale et maximale. Une valeur de 999999 est utilisée pour un matériau non poreux et parfaitement étanche à la vapeur (métaux, verre) ");
     addField("laMu_Min", "fld_Mu_Min", QStringLiteral("Mu min"), deMu_Min, QStringLiteral("[-]"), true);
     addField("laMu_Max", "fld_Mu_Max", QStringLiteral("Mu max"), deMu_Max, QStringLiteral("[-]"), true);
-    deMu_Min->setToolTip(muHint);
-    deMu_Max->setToolTip(muHint);
     laEmissivityMark = addField("laEmissivity", "fld_Emissivity", QStringLiteral("Emissivité"), deEmissivity,
                                 QStringLiteral("[-]"), false);
     addField("laFixedThickness", "fld_FixedThickness", QStringLiteral("Epaisseur fixe [m]"), deFixedThickness,
@@ -162,6 +156,7 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
              false);
     addField("laSpec_Heat", "fld_Spec_Heat", QStringLiteral("Chaleur spécifique [J/kgK]"), deSpec_Heat, {},
              false);
+    SetHints();
     auto* note = new QLabel(QStringLiteral("*: Min nécessaire pour le calcul U et press. eau"), this);
     note->setObjectName(QStringLiteral("la__DescMctComments"));
 
@@ -275,8 +270,26 @@ void TfmMaterials::SetHeaderLabels()
          KeyText("fld_Emissivity", QStringLiteral("Emissivité")), KeyText("fld_Locked", QStringLiteral("Verrouillé"))});
 }
 
+void TfmMaterials::SetHints()
+{
+    deGroup->setToolTip(Tr("MaterialGroup_hint", QStringLiteral("Le choix du groupe est obligatoire")));
+    const QString mu = Tr("MaterialMu_hint",
+                          QStringLiteral("Coefficient de résistance à la diffusion de vapeur µ (Mu), valeurs minimale et "
+                                         "maximale. La valeur 999999 est utilisée pour un matériau non poreux et "
+                                         "parfaitement étanche à la vapeur (métaux, verre)"));
+    deMu_Min->setToolTip(mu);
+    deMu_Max->setToolTip(mu);
+    deEmissivity->setToolTip(Tr("MaterialEmissivity_hint",
+                                QStringLiteral("Emissivité pour le rayonnement infrarouge (bande de 3 à 40 microns). "
+                                               "Mettre 0,9 si elle est inconnue")));
+    deFixedThickness->setToolTip(Tr("MaterialFixedThickness_hint",
+                                    QStringLiteral("Epaisseur fixe (en mètres) si les données fournies ne valent que "
+                                                   "pour cette épaisseur (par exemple pour les pare-vapeur)")));
+}
+
 void TfmMaterials::AfterTranslate(int)
 {
+    SetHints();
     // The field names, the column titles, the group names and the material
     // names follow the language menu.
     SetHeaderLabels();

@@ -76,6 +76,8 @@ protected:
     void done(int result) override;
 
 private:
+    // The hints of the fields, in the language.
+    void SetHints();
     QList<QLineEdit*> Numbers() const;
     void SetHeaderLabels();
     void FillList();

@@ -20,6 +20,7 @@ TfmTrash* fmTrash = nullptr;
 TfmTrash::TfmTrash(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("fmTrash"));
+    setWindowTitle(QStringLiteral("Corbeille"));
     setMinimumSize(475, 266);
     auto* layout = new QVBoxLayout(this);
     la__UndeletableElements = new QLabel(QStringLiteral("Elément(s) de construction récupérable(s)"), this);

@@ -540,12 +540,11 @@ void TfmZoneHeated::BuildVolume()
     nav__levels->setObjectName(QStringLiteral("nav__levels"));
     auto* nav = new QHBoxLayout(nav__levels);
     nav->setContentsMargins(0, 0, 0, 0);
-    const auto button = [this, nav](QToolButton*& b, const char* name, const QString& text, const QString& hint,
+    const auto button = [this, nav](QToolButton*& b, const char* name, const QString& text,
                                     void (TfmZoneHeated::*action)()) {
         b = new QToolButton(nav__levels);
         b->setObjectName(QLatin1String(name));
         b->setText(text);
-        b->setToolTip(hint);
         static const QHash<QString, QString> pictures = {
             {QStringLiteral("nbInsert"), QStringLiteral("nav-insert")}, {QStringLiteral("nbDelete"), QStringLiteral("nav-delete")},
             {QStringLiteral("nbEdit"), QStringLiteral("nav-edit")},     {QStringLiteral("nbPost"), QStringLiteral("nav-post")},
@@ -555,12 +554,13 @@ void TfmZoneHeated::BuildVolume()
         nav->addWidget(b);
         connect(b, &QToolButton::clicked, this, [this, action] { (this->*action)(); });
     };
-    button(nbInsert, "nbInsert", QStringLiteral("+"), QStringLiteral("Insérer"), &TfmZoneHeated::LevelsInsert);
-    button(nbDelete, "nbDelete", QStringLiteral("−"), QStringLiteral("Supprimer"), &TfmZoneHeated::LevelsDelete);
-    button(nbEdit, "nbEdit", QStringLiteral("▲"), QStringLiteral("Editer"), &TfmZoneHeated::LevelsEdit);
-    button(nbPost, "nbPost", QStringLiteral("✓"), QStringLiteral("Confirmer"), &TfmZoneHeated::LevelsPost);
-    button(nbCancel, "nbCancel", QStringLiteral("✕"), QStringLiteral("Annuler"), &TfmZoneHeated::LevelsCancel);
+    button(nbInsert, "nbInsert", QStringLiteral("+"), &TfmZoneHeated::LevelsInsert);
+    button(nbDelete, "nbDelete", QStringLiteral("−"), &TfmZoneHeated::LevelsDelete);
+    button(nbEdit, "nbEdit", QStringLiteral("▲"), &TfmZoneHeated::LevelsEdit);
+    button(nbPost, "nbPost", QStringLiteral("✓"), &TfmZoneHeated::LevelsPost);
+    button(nbCancel, "nbCancel", QStringLiteral("✕"), &TfmZoneHeated::LevelsCancel);
     nav->addStretch();
+    SetNavigatorHints();
     page->addWidget(nav__levels);
 
     dsLevels = new TLevelsModel(this, ta__Levels);
@@ -596,6 +596,22 @@ void TfmZoneHeated::BuildVolume()
                                  "envolume_brut");
     page->addLayout(grid);
     UpdateNavigator();
+}
+
+void TfmZoneHeated::AfterTranslate()
+{
+    TfmZone::AfterTranslate();
+    SetNavigatorHints();
+}
+
+void TfmZoneHeated::SetNavigatorHints()
+{
+    // The storey navigator's buttons show pictures: their hints say what they do.
+    nbInsert->setToolTip(Tr("LevelsInsert_hint", QStringLiteral("Insérer un étage")));
+    nbDelete->setToolTip(Tr("LevelsDelete_hint", QStringLiteral("Supprimer l'étage")));
+    nbEdit->setToolTip(Tr("LevelsEdit_hint", QStringLiteral("Modifier l'étage")));
+    nbPost->setToolTip(Tr("LevelsPost_hint", QStringLiteral("Confirmer la saisie")));
+    nbCancel->setToolTip(Tr("LevelsCancel_hint", QStringLiteral("Annuler la saisie")));
 }
 
 void TfmZoneHeated::BuildHeating()

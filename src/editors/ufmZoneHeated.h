@@ -89,6 +89,7 @@ public:
     void LevelsCancel();
     // Stores a value still open in the grid and the row being edited.
     void PostPendingEdits() override;
+    void AfterTranslate() override;
     // A value typed into the grid (columns 0 height, 1 SRE0).
     bool LevelsSetValue(int row, int column, double value);
     // The calculated fields of one row (SRE, Volume_Net) by the building's
@@ -297,6 +298,7 @@ private:
     void RefreshAreas();
     void ShowSBEMDefaultLabels();
     void UpdateNavigator();
+    void SetNavigatorHints();
     void SyncGridRow();
     int Prop(const char* key) const;
     int IntOf(const char* key) const;

@@ -351,6 +351,17 @@ QString TGlazingList::GetNormName(int idNorme) const
     return QStringLiteral("unk");
 }
 
+QString TGlazingList::NormCaption(int idNorme, const QString& normName)
+{
+    if (idNorme >= 0 && idNorme <= 2) {
+        static const char* const french[] = {"Autres normes", "EN673/EN410", "EN673/DIN67507"};
+        const QString key = QStringLiteral("Glz_Norme_%1").arg(idNorme);
+        const QString fallback = QString::fromUtf8(french[idNorme]);
+        return Core() ? Core()->TranslateKey(key, fallback) : fallback;
+    }
+    return normName == QLatin1String("unk") ? QString() : normName;
+}
+
 bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
 {
     CalculationInputsChanged();

@@ -164,6 +164,10 @@ public:
     const QStringList& Norms() const { return m_norms; }
     // The norm's name; "unk" when the number is not listed.
     QString GetNormName(int idNorme) const;
+    // The norm as a user reads it: the three norms of the library in the
+    // user's language, another by the name the library gives (nothing for
+    // "unk").
+    static QString NormCaption(int idNorme, const QString& normName);
 
     // ---- Glazing table -----------------------------------------------------
     // Gives a table the 18 fields of the glazing table: Name, U, Gg, Gp, TLum,

@@ -111,6 +111,40 @@ QString FileFailureMessage(TFileAccess access, const QString& fileName, int syst
     return pattern.arg(QDir::toNativeSeparators(fileName), reason);
 }
 
+QString FolderFailureReason(const QString& folder, int systemError)
+{
+    if (systemError == ENOSPC)
+        return DiskFull();
+    // The nearest part of the path that exists tells what stood in the way.
+    QFileInfo nearest(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    while (!nearest.exists() && !nearest.isRoot() && nearest.absoluteFilePath() != nearest.absolutePath())
+        nearest = QFileInfo(nearest.absolutePath());
+    if (nearest.exists() && !nearest.isDir())
+        return Tr("FolderReasonFileInPlace",
+                  QStringLiteral("un fichier porte le nom d'un des dossiers de son chemin"));
+    if (nearest.isDir() && nearest.absoluteFilePath() != QFileInfo(folder).absoluteFilePath()) {
+        const QStorageInfo disk(nearest.absoluteFilePath());
+        if (disk.isValid() && disk.isReadOnly())
+            return DiskReadOnly();
+        if (!nearest.isWritable())
+            return NoPermission();
+        if (disk.isValid() && disk.bytesAvailable() == 0)
+            return DiskFull();
+    }
+    const QString reason = ReasonOfNumber(TFileAccess::Write, systemError);
+    if (!reason.isEmpty())
+        return reason;
+    if (systemError != 0)
+        return Tr("FileReasonSystem", QStringLiteral("erreur du système n° %1")).arg(systemError);
+    return Tr("FileReasonUnknown", QStringLiteral("cause inconnue"));
+}
+
+QString FolderFailureMessage(const QString& folder, int systemError)
+{
+    return Tr("FolderCannotCreate", QStringLiteral("Le dossier \"%1\" ne peut pas être créé : %2."))
+        .arg(QDir::toNativeSeparators(folder), FolderFailureReason(folder, systemError));
+}
+
 QString FileTooLargeMessage(const QString& fileName, qint64 size, qint64 limit)
 {
     const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };

@@ -14,6 +14,14 @@ QString FileFailureReason(TFileAccess access, const QString& fileName, int syste
 // The whole message: "<file> cannot be read/written: <reason>".
 QString FileFailureMessage(TFileAccess access, const QString& fileName, int systemError = 0);
 
+// Why a folder (with the folders above it) could not be made: a file that
+// stands where one of the folders should be, a read-only disk, no right to
+// write in the nearest folder that exists, or the system's error number.
+QString FolderFailureReason(const QString& folder, int systemError = 0);
+
+// The whole message: "<folder> cannot be created: <reason>".
+QString FolderFailureMessage(const QString& folder, int systemError = 0);
+
 // "<file> is too large to be read (<size> MB, at most <limit> MB)...", sizes
 // in bytes, shown rounded up to MB.
 QString FileTooLargeMessage(const QString& fileName, qint64 size, qint64 limit);

@@ -135,8 +135,9 @@ QString WriteResultsXML(const QString& projectFileName, const QString& suffix,
                                            u"pas être enregistrés."));
     const QString fileName = ResultsXMLFileName(projectFileName, suffix);
     const QString folder = QFileInfo(fileName).absolutePath();
+    errno = 0;
     if (!QDir().mkpath(folder))
-        throw EFileError(FileFailureMessage(TFileAccess::Write, fileName, errno));
+        throw EFileError(FolderFailureMessage(folder, errno));
     QString error;
     if (!WriteFileAtomic(fileName, ResultsXMLDocument(tables), &error))
         throw EFileError(error);

@@ -476,7 +476,7 @@ void TdmReport3SIA380::FillWindowModels()
             row[2] = Variant(glazings.asFloat(r, "Gg"));
             row[3] = Variant(glazings.asFloat(r, "Gp"));
             row[4] = Variant(glazings.asFloat(r, "U"));
-            row[20] = Variant(glazings.asText(r, "Norme"));
+            row[20] = Variant(TGlazingList::NormCaption(glazings.asInt(r, "idNorme"), glazings.asText(r, "Norme")));
             row[21] = Variant(glazings.asText(r, "Supplier"));
             break;
         }

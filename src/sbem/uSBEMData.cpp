@@ -6,6 +6,7 @@
 #include "uCodepage.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
+#include "uFileErrors.h"
 #include "uHelpers.h"
 #include "uProgramDir.h"
 #include "uSBEMActivities.h"
@@ -17,6 +18,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 const char* const SBEMFileExtensions[SBEMFileExtensionCount] = {"inp", "bdl", "err",
                                                                 "sim", "htm", "csv"};
@@ -118,11 +121,13 @@ bool TSBEMDataWriter::SaveToFile(const QString& path)
     const QString target = path.isEmpty() ? DefaultPath() : path;
     m_outputPath = target;
     const QString folder = QFileInfo(target).absolutePath();
+    errno = 0;
     if (!QDir().mkpath(folder))
-        throw EFileError(QStringLiteral("Cannot create the folder ") + folder);
+        throw EFileError(FolderFailureMessage(folder, errno));
     QString error;
+    errno = 0;
     if (!WriteFileAtomic(target, EncodeCp1252(FileText(QDateTime::currentDateTime())), &error))
-        throw EFileError(error.isEmpty() ? QStringLiteral("Cannot write ") + target : error);
+        throw EFileError(error.isEmpty() ? FileFailureMessage(TFileAccess::Write, target, errno) : error);
     return true;
 }
 

@@ -23,7 +23,10 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
@@ -232,6 +235,7 @@ public:
         if (!m_dico.loaded)
             m_findings << QStringLiteral("text: no dictionary in the translator's language");
         CheckTitle();
+        CheckOpeningSize();
         LookAtEverythingVisible();
         if (m_options.visitTabs)
             VisitTabs(m_window);
@@ -431,9 +435,72 @@ private:
             LookAtCombo(c);
         } else if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
             LookAtGrid(v);
+        } else if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            CheckScrollBars(area);
         }
         if (IsControl(w))
             CheckInSight(w);
+        if (!w->toolTip().isEmpty())
+            CheckHint(w, w->toolTip(), key.isEmpty() ? QString() : key + QStringLiteral("_hint"));
+        if (auto* bar = qobject_cast<QStatusBar*>(w); bar && !bar->currentMessage().isEmpty())
+            CheckWords(bar, bar->currentMessage(), QStringLiteral("the status text "));
+    }
+
+    // A hint: the text of its key when the control has one, else words of
+    // the dictionary in the language.
+    void CheckHint(QWidget* w, const QString& raw, const QString& key)
+    {
+        if (!key.isEmpty() && m_dico.byKey.contains(key.toLower())) {
+            const QString shown = Plain(raw);
+            const QString want = m_dico.byKey.value(key.toLower());
+            if (shown != want)
+                Add(QStringLiteral("text"), w,
+                    QStringLiteral("the hint ") + Quoted(shown) + QStringLiteral(" is not the text of key ") + key
+                        + u' ' + Quoted(want));
+            return;
+        }
+        CheckWords(w, raw, QStringLiteral("the hint "));
+    }
+
+    static QString Plain(const QString& raw)
+    {
+        return ShownEntry(raw);
+    }
+
+    // A text of several lines (a hint, a status text): the whole, else each
+    // line, must be a text of the dictionary in the language; data shown
+    // in it (names, figures) is allowed by the caller.
+    void CheckWords(QWidget* w, const QString& raw, const QString& what)
+    {
+        const QString whole = Plain(raw);
+        if (Allowed(whole) || m_dico.current.contains(whole) || Matches(m_dico.currentPatterns, whole))
+            return;
+        QString text = raw;
+        if (Qt::mightBeRichText(text))
+            text = QTextDocumentFragment::fromHtml(text).toPlainText();
+        QStringList strange;
+        QStringList foreign;
+        for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+            const QString shown = Shown(line);
+            if (Allowed(shown) || m_dico.current.contains(shown) || Matches(m_dico.currentPatterns, shown))
+                continue;
+            // An address the hint leads to is data, in every language.
+            static const QRegularExpression address(QStringLiteral("^(https?|ftp|mailto):\\S+$"));
+            if (address.match(line.trimmed()).hasMatch())
+                continue;
+            if (MissingKeyMark().match(shown).hasMatch() || (LooksLikeIdentifier(shown) && !m_dico.current.contains(shown)))
+                strange << shown;
+            else if (m_dico.other.contains(shown) || Matches(m_dico.otherPatterns, shown))
+                foreign << shown;
+            else if (m_options.strictCaptions)
+                strange << shown;
+        }
+        if (!foreign.isEmpty())
+            Add(QStringLiteral("text"), w,
+                what + Quoted(foreign.join(u'\n')) + QStringLiteral(" is not in the window's language"));
+        if (!strange.isEmpty())
+            Add(QStringLiteral("text"), w,
+                what + Quoted(strange.join(u'\n')) + QStringLiteral(" has no key and is no text of the dictionary"));
     }
 
     // The width a control can be seen in: that of the scroll area it lies
@@ -646,8 +713,10 @@ private:
         for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
             offset += child->pos();
             // A window as large as the screen shows the rest by scrolling.
+            // On a screen smaller than a laptop's, a window as large as the
+            // screen shows the rest by scrolling; its own buttons stay in view.
             auto* area = p->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) : nullptr;
-            if (area && area->viewport() == p && FillsTheScreen())
+            if (area && area->viewport() == p && FillsTheScreen() && !LaptopScreen() && !OwnButton(w))
                 return;
             seen = seen.translated(child->pos()).intersected(p->rect());
             if (p == m_window || seen.isEmpty())
@@ -664,6 +733,65 @@ private:
                     .arg(whole.y())
                     .arg(std::max(0, seen.width()))
                     .arg(std::max(0, seen.height())));
+    }
+
+    // A screen at least as large as a common laptop's (1366 x 768): every
+    // window opens whole there.
+    bool LaptopScreen() const
+    {
+        const QScreen* screen = m_window->screen();
+        if (!screen)
+            return false;
+        const QSize room = screen->availableGeometry().size();
+        return room.width() >= 1366 && room.height() >= 768;
+    }
+
+    // The buttons that act on the window as a whole: they must be in view
+    // on any screen.
+    static bool OwnButton(const QWidget* w)
+    {
+        static const QStringList own{QStringLiteral("ok"),   QStringLiteral("cancel"), QStringLiteral("close"),
+                                     QStringLiteral("load"), QStringLiteral("save"),   QStringLiteral("clear")};
+        return qobject_cast<const QPushButton*>(w) && own.contains(ComponentKey(w->objectName()).toLower());
+    }
+
+    // The window within the screen, and the scroll areas of the window
+    // without scroll bars where the screen has room for them.
+    void CheckOpeningSize()
+    {
+        const QScreen* screen = m_window->screen();
+        if (!screen || !m_window->isWindow())
+            return;
+        const QRect room = screen->availableGeometry();
+        const QRect frame = m_window->frameGeometry();
+        if (m_options.smallScreenWindows && !LaptopScreen())
+            return;
+        if (frame.width() > room.width() || frame.height() > room.height())
+            Add(QStringLiteral("hidden"), m_window,
+                QStringLiteral("the window opens %1x%2 on a screen of %3x%4")
+                    .arg(frame.width())
+                    .arg(frame.height())
+                    .arg(room.width())
+                    .arg(room.height()));
+    }
+
+    void CheckScrollBars(const QScrollArea* area)
+    {
+        const bool across = area->horizontalScrollBar()->isVisible();
+        const bool down = area->verticalScrollBar()->isVisible();
+        if (!across && !down)
+            return;
+        const bool fillsWidth = m_window->screen()
+            && m_window->frameGeometry().width() >= m_window->screen()->availableGeometry().width() - 2;
+        if (LaptopScreen() || (across && !fillsWidth))
+            Add(QStringLiteral("scroll"), area,
+                QStringLiteral("opens with a %1 scroll bar (%2x%3 shown of %4x%5)")
+                    .arg(across ? (down ? QStringLiteral("horizontal and a vertical") : QStringLiteral("horizontal"))
+                                : QStringLiteral("vertical"))
+                    .arg(area->viewport()->width())
+                    .arg(area->viewport()->height())
+                    .arg(area->widget() ? area->widget()->width() : 0)
+                    .arg(area->widget() ? area->widget()->height() : 0));
     }
 
     bool FillsTheScreen() const

@@ -5,7 +5,9 @@
 //             current language for that key; a text that looks like an
 //             identifier or a key ("fmBatchCalc", "Mu_Min", "key[de]"); a text
 //             that is a dictionary text of another language only ("Projet" in
-//             a German window)
+//             a German window); the same for hints (the text of the key's
+//             "_hint" entry, else dictionary texts of the language, line by
+//             line) and the text of a status bar
 //   cut       a text wider (or taller) than the control that shows it, a tab
 //             row that needs scroll arrows, a column head narrower than its
 //             text, a window title wider than the window's title bar can
@@ -13,8 +15,14 @@
 //   missing   a check box or radio button with neither words nor picture
 //             and no label that names it (its buddy)
 //   hidden    a visible control that lies (partly) outside the window or the
-//             area that shows it, a column beyond the grid's right edge (a
-//             window that fills the screen may let its controls scroll)
+//             area that shows it, a column beyond the grid's right edge, a
+//             window larger than the screen (on a screen smaller than a
+//             laptop's 1366 x 768, a window that fills the screen may let its
+//             controls scroll, its own buttons OK, Cancel, Close, Load, Save
+//             and Clear aside)
+//   scroll    a scroll area of the window that opens with a scroll bar on a
+//             laptop's screen or larger, or with a horizontal one in a
+//             window narrower than the screen
 //   marker    a field or cell that shows a marker value ("-1", "-1.00", "###")
 //   align     a number in a field or a grid cell that is not right-aligned
 // Every tab page of the window is looked at in turn (the current page comes
@@ -40,6 +48,9 @@ struct TAuditOptions {
     // goes into allowedObjects.
     bool strictCaptions = true;
     bool checkNumberAlignment = true;
+    // A window that needs more than a screen smaller than a laptop's is
+    // accepted as wider or taller than that screen.
+    bool smallScreenWindows = false;
 };
 
 // Findings of the window; empty when the window passes. The window must be

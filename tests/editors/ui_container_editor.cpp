@@ -251,6 +251,45 @@ TEST_F(ContainerTest, DeletingMovesToTheTrashAndTheTrashRestores)
     EXPECT_TRUE(zone->TrashList().isEmpty());
 }
 
+// A zone goes to the trash with all its elements: one question first, with
+// the number of elements; an empty zone or a wall goes without one.
+TEST_F(ContainerTest, AZoneWithElementsGoesToTheTrashAfterOneQuestion)
+{
+    auto* wall = Wall(zone, QStringLiteral("Mur"));
+    Wall(zone, QStringLiteral("Mur 2"));
+    Wall(wall, QStringLiteral("Niche"));
+    auto* form = new TestBuildingEditor;
+    form->FormCreate();
+    form->SetElement(building);
+    form->LoadFromElement();
+    QStringList asked;
+    bool answer = false;
+    TfmElementContainer::SetTrashQuestion([&](QWidget*, const QString& caption, const QString& text) {
+        asked << caption + u'|' + text;
+        return answer;
+    });
+    Select(form, QStringLiteral("Cave"));
+    form->sbDelete->click();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(building->TrashList().contains(room));
+
+    Select(form, QStringLiteral("Logement"));
+    form->sbDelete->click();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Corbeille|Mettre la zone \"Logement\" et ses 3 éléments à la "
+                                                "corbeille ? Vous pourrez les y récupérer.")});
+    EXPECT_EQ(zone->Parent(), building);
+    EXPECT_FALSE(building->TrashList().contains(zone));
+    EXPECT_EQ(Names(form->lvElements), QStringList{QStringLiteral("Logement")});
+    answer = true;
+    Select(form, QStringLiteral("Logement"));
+    form->sbDelete->click();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(building->TrashList().contains(zone));
+    EXPECT_EQ(zone->ChildCount(), 2) << "the zone keeps its elements in the trash";
+    TfmElementContainer::SetTrashQuestion(nullptr);
+    delete form;
+}
+
 TEST_F(ContainerTest, LinkedElementsAreListedButNotRenamedDeletedOrDragged)
 {
     auto* wall = Wall(zone, QStringLiteral("Mur contre cave"));

@@ -11,8 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -45,7 +48,10 @@ struct AuditFixture : ::testing::Test {
         AddEntry(dico, "Proj", "Projet", "Projekt");
         AddEntry(dico, "Place", "Emplacement du projet", "Standort");
         AddEntry(dico, "Page2", "Options", "Optionen");
+        AddEntry(dico, "Ok", "OK", "OK");
         AddEntry(dico, "fld_Lambda", "Conductivité", "Wärmeleitfähigkeit", "Conductivity");
+        AddEntry(dico, "Proj_hint", "Nom du projet", "Name des Projekts");
+        AddEntry(dico, "manual_Insert", "Insérer une ligne", "Zeile einfügen");
         tr = std::make_unique<TTranslater>(&dico, 1, false);
         window.setObjectName(QStringLiteral("fmSample"));
         window.setWindowTitle(QStringLiteral("Beispiel"));
@@ -165,6 +171,89 @@ TEST_F(AuditFixture, EachFaultIsNamedWithItsControl)
     EXPECT_FALSE(Has(g, QStringLiteral("laRaw")));
     EXPECT_FALSE(Has(g, QStringLiteral("laMarker")));
     EXPECT_EQ(g.size(), f.size() - 2) << g.join(u'\n').toStdString();
+}
+
+// Hints and status texts are read as a user reads them: in the language,
+// the text of their key where the control has one.
+TEST_F(AuditFixture, HintsAndStatusTextsAreInTheLanguage)
+{
+    auto* layout = new QVBoxLayout(&window);
+    auto add = [&](const char* name, const char* hint) {
+        auto* w = new QLabel(QStringLiteral("Projekt"));
+        w->setObjectName(QString::fromLatin1(name));
+        w->setToolTip(QString::fromUtf8(hint));
+        layout->addWidget(w);
+    };
+    add("la__Proj", "Name des Projekts");              // its key's text
+    add("laRight", "Zeile einfügen");                  // a text of the language
+    add("laTwoLines", "Zeile einfügen\nName des Projekts");
+    add("laFrench", "Insérer une ligne");              // French in a German window
+    add("la__Place", "Nom du projet");                 // its key has no hint: read as words
+    add("laUnknown", "Epaisseur fixe (en mètre)");     // no text of the dictionary
+    auto* keyed = new QLabel(QStringLiteral("Projekt"));
+    keyed->setObjectName(QStringLiteral("lb__Proj"));
+    keyed->setToolTip(QStringLiteral("Zeile einfügen"));   // not its key's text
+    layout->addWidget(keyed);
+    auto* bar = new QStatusBar;
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    layout->addWidget(bar);
+    bar->showMessage(QStringLiteral("Insérer une ligne"));
+
+    const QStringList f = Audit();
+    const QString all = f.join(u'\n');
+    EXPECT_FALSE(Has(f, QStringLiteral("la__Proj:"))) << all.toStdString();
+    EXPECT_FALSE(Has(f, QStringLiteral("laRight:")));
+    EXPECT_FALSE(Has(f, QStringLiteral("laTwoLines:")));
+    EXPECT_TRUE(Has(f, QStringLiteral("text: fmSample.laFrench: the hint \"Insérer une ligne\" is not in the window's language")));
+    EXPECT_TRUE(Has(f, QStringLiteral("text: fmSample.la__Place: the hint \"Nom du projet\" is not in the window's language")));
+    EXPECT_TRUE(Has(f, QStringLiteral("text: fmSample.laUnknown: the hint \"Epaisseur fixe (en mètre)\" has no key")));
+    EXPECT_TRUE(Has(f, QStringLiteral("text: fmSample.lb__Proj: the hint \"Zeile einfügen\" is not the text of key Proj_hint")));
+    EXPECT_TRUE(Has(f, QStringLiteral("text: fmSample.StatusBar: the status text \"Insérer une ligne\" is not in the window's language")));
+}
+
+// On a screen smaller than a laptop's a window that fills it may scroll, but
+// its own buttons stay in view; a window narrower than the screen opens
+// without a sideways scroll bar, and no window is larger than the screen.
+TEST_F(AuditFixture, ScrollingIsForSmallScreensAndKeepsTheWindowsOwnButtonsInView)
+{
+    const QRect screen = window.screen()->availableGeometry();
+    ASSERT_LT(screen.width(), 1366) << "the test programs run on a small screen";
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea;
+    area->setObjectName(QStringLiteral("sbClient"));
+    area->setWidgetResizable(true);
+    auto* inner = new QWidget;
+    inner->setMinimumSize(screen.width() + 200, screen.height() + 400);
+    area->setWidget(inner);
+    layout->addWidget(area);
+    auto* ok = new QPushButton(QStringLiteral("OK"), inner);
+    ok->setObjectName(QStringLiteral("bb__Ok"));
+    ok->move(10, screen.height() + 300);
+    auto* other = new QPushButton(QStringLiteral("Projekt"), inner);
+    other->setObjectName(QStringLiteral("bb__Proj"));
+    other->move(100, screen.height() + 300);
+
+    // A small window: the sideways scroll bar is a fault, the content beyond it too.
+    QStringList f = Audit();
+    EXPECT_TRUE(Has(f, QStringLiteral("scroll: fmSample.sbClient: opens with a horizontal and a vertical scroll bar")))
+        << f.join(u'\n').toStdString();
+    EXPECT_TRUE(Has(f, QStringLiteral("hidden: fmSample.bb__Proj:")));
+
+    // As large as the screen: scrolling is allowed, the window's own button
+    // must still be seen.
+    window.setGeometry(screen);
+    QApplication::processEvents();
+    f = testsupport::AuditWindow(&window, *tr);
+    EXPECT_FALSE(Has(f, QStringLiteral("scroll:"))) << f.join(u'\n').toStdString();
+    EXPECT_FALSE(Has(f, QStringLiteral("bb__Proj")));
+    EXPECT_TRUE(Has(f, QStringLiteral("hidden: fmSample.bb__Ok:")));
+
+    // Larger than the screen.
+    window.resize(screen.width() + 40, screen.height());
+    QApplication::processEvents();
+    f = testsupport::AuditWindow(&window, *tr);
+    EXPECT_TRUE(Has(f, QStringLiteral("hidden: fmSample.fmSample: the window opens"))) << f.join(u'\n').toStdString();
 }
 
 TEST_F(AuditFixture, EveryTabPageIsLookedAtAndTheTabRowMustFit)

@@ -14,6 +14,7 @@
 #include "editors/ufmMaterialsResult.h"
 #include "editors/ufmMeteos.h"
 #include "editors/ufmSearchGlazing.h"
+#include "editors/ufmTrash.h"
 #include "envelope/uElemEnveloppe.h"
 #include "reports/uMinergieWorkbook.h"
 #include "uErrors.h"
@@ -32,6 +33,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QRegularExpression>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -87,6 +93,7 @@ protected:
             }
         }
         testsupport::TAuditOptions options = Options();
+        options.smallScreenWindows = m_smallScreenWindows;
         // An editor's title is the path of the element's names: the user's
         // data, whatever language the names were given in.
         if (qobject_cast<TfmElement*>(window))
@@ -94,6 +101,10 @@ protected:
         for (const QString& f : testsupport::AuditWindow(window, Module().Translator(), options))
             findings << what + QStringLiteral(": ") + f;
     }
+
+    // The library windows need more than a small screen's width (their
+    // grids and fields side by side): there they open wider than the screen.
+    bool m_smallScreenWindows = false;
 
     QString Prefix(int language, int calcType) const
     {
@@ -126,6 +137,7 @@ TEST_F(WindowLanguagesTest, EveryEditorReadsRightInEachLanguageAndCalculationTyp
 
 TEST_F(WindowLanguagesTest, EveryLibraryWindowReadsRightInEachLanguage)
 {
+    m_smallScreenWindows = true;
     auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
     ASSERT_NE(wall, nullptr);
     QStringList findings;
@@ -266,6 +278,7 @@ TEST_F(WindowLanguagesTest, TheBuildingEditorReadsRightUnderEveryCalculationType
 
 TEST_F(WindowLanguagesTest, TheGlazingSearchAndTheLayerResultsReadRightInEachLanguage)
 {
+    m_smallScreenWindows = true;
     auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
     ASSERT_NE(wall, nullptr);
     QStringList findings;
@@ -600,4 +613,90 @@ TEST_F(WindowLanguagesTest, TheMissingMinergieWorkbookIsNamedInTheLanguage)
         const QStringList findings = testsupport::AuditWindow(&box, Module().Translator(), Options());
         EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
     }
+}
+
+// The building's inventory and its trash in each language: the delete and
+// restore buttons say what they do, the trash window has its title and its
+// close button its own words; a zone with its elements goes to the trash
+// after one question, a zone without elements without one.
+TEST_F(WindowLanguagesTest, TheTrashSpeaksTheLanguageAndAsksBeforeAZoneGoes)
+{
+    struct Case {
+        int language;
+        const char *title, *close, *deleteHint, *question;
+    };
+    const Case cases[] = {
+        {0, "Corbeille", "Fermer la fenêtre", "Mettre l'élément choisi à la corbeille",
+         "Mettre la zone \"%1\" et ses %2 éléments à la corbeille ? Vous pourrez les y récupérer."},
+        {1, "Papierkorb", "Fenster schliessen", "Gewähltes Element in den Papierkorb legen",
+         "Die Zone \"%1\" mit ihren %2 Elementen in den Papierkorb legen? Sie können sie dort wiederherstellen."},
+        {2, "Recycle bin", "Close the window", "Move the selected element to the recycle bin",
+         "Move the zone \"%1\" and its %2 elements to the recycle bin? You can recover them from there."},
+        {3, "Cestino", "Chiudi la finestra", "Sposta l'elemento scelto nel cestino",
+         "Spostare la zona \"%1\" e i suoi %2 elementi nel cestino? Potrete recuperarli da lì."},
+    };
+    auto* zone = ElementOfKind(eltElemZoneHeated);
+    ASSERT_NE(zone, nullptr);
+    ASSERT_GT(zone->ChildCount(), 0);
+    int elements = 0;
+    const std::function<void(const TElement*)> count = [&](const TElement* parent) {
+        for (const TElement* c : parent->Children()) {
+            ++elements;
+            count(c);
+        }
+    };
+    count(zone);
+    QStringList findings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kLanguages[c.language]);
+        Module().Translator().SetLanguage(c.language);
+        building->OpenEditor();
+        auto* form = dynamic_cast<TfmBuilding*>(building->Editor());
+        ASSERT_NE(form, nullptr);
+        form->show();
+        QApplication::processEvents();
+        EXPECT_EQ(form->sbDelete->toolTip(), QString::fromUtf8(c.deleteHint));
+        EXPECT_FALSE(form->sbUndelete->toolTip().isEmpty());
+        EXPECT_NE(form->sbUndelete->toolTip(), form->sbDelete->toolTip());
+
+        // "No" keeps the zone; "Yes" moves it with its elements.
+        QStringList asked;
+        bool answer = false;
+        TfmElementContainer::SetTrashQuestion([&](QWidget*, const QString& caption, const QString& text) {
+            asked << caption + u'|' + text;
+            return answer;
+        });
+        const auto items = form->lvElements->findItems(zone->Name(), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        form->lvElements->setCurrentItem(items.first());
+        form->sbDelete->click();
+        const QString question = QString::fromUtf8(c.title) + u'|'
+            + QString::fromUtf8(c.question).arg(zone->Name()).arg(elements);
+        EXPECT_EQ(asked, QStringList{question});
+        EXPECT_TRUE(building->Children().contains(zone));
+        answer = true;
+        form->lvElements->setCurrentItem(form->lvElements->findItems(zone->Name(), Qt::MatchExactly).first());
+        form->sbDelete->click();
+        EXPECT_EQ(asked.size(), 2);
+        EXPECT_TRUE(building->TrashList().contains(zone));
+        TfmElementContainer::SetTrashQuestion(nullptr);
+
+        // The trash window as it opens, then the zone back.
+        TfmElementContainer::SetTrashRunner([&](TElement* element) {
+            TfmTrash trash;
+            trash.SetElement(element);
+            trash.show();
+            QApplication::processEvents();
+            EXPECT_EQ(trash.windowTitle(), QString::fromUtf8(c.title));
+            EXPECT_EQ(trash.bb__close->toolTip(), QString::fromUtf8(c.close));
+            Audit(&trash, QLatin1String(kLanguages[c.language]) + QStringLiteral(" trash"), findings);
+            trash.bb__UndeleteAll->click();
+        });
+        form->sbUndelete->click();
+        TfmElementContainer::SetTrashRunner(nullptr);
+        EXPECT_TRUE(building->Children().contains(zone));
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
 }

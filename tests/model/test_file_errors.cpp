@@ -51,3 +51,36 @@ TEST(FileErrors, TheReasonIsTheDictionarysWordsForWhatHappened)
               QStringLiteral("Le fichier \"%1\" ne peut pas être lu : il n'existe pas.")
                   .arg(QDir::toNativeSeparators(missingFile)));
 }
+
+// A folder that cannot be made is told with what stood in the way, not as a
+// folder that does not exist.
+TEST(FileErrors, AFolderThatCannotBeMadeSaysWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("calc"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString free = dir.filePath(QStringLiteral("new/deeper"));
+    struct Case {
+        QString folder;
+        int error;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {file, EEXIST, "un fichier porte le nom d'un des dossiers de son chemin"},
+        {dir.filePath(QStringLiteral("calc/deeper")), ENOTDIR, "un fichier porte le nom d'un des dossiers de son chemin"},
+        {free, EROFS, "le disque est protégé en écriture"},
+        {free, EACCES, "vous n'avez pas l'autorisation nécessaire"},
+        {free, ENOSPC, "le disque est plein"},
+        {free, 0, "cause inconnue"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FolderFailureReason(c.folder, c.error), QString::fromUtf8(c.reason))
+            << c.folder.toStdString() << " " << c.error;
+    EXPECT_EQ(FolderFailureMessage(free, EACCES),
+              QStringLiteral("Le dossier \"%1\" ne peut pas être créé : vous n'avez pas l'autorisation nécessaire.")
+                  .arg(QDir::toNativeSeparators(free)));
+}

@@ -12,6 +12,8 @@
 #include "reports/udmTessin.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
+
+#include <QTemporaryDir>
 #include "uMaths.h"
 #include "uMemTable.h"
 #include "zones/uElemZoneHeated.h"
@@ -482,6 +484,22 @@ TEST(ResultsXML, TableNamesAndValues)
     EXPECT_EQ(ResultsValueText(q, 1, 0), QStringLiteral("plain"));
 
     EXPECT_THROW(WriteResultsXML(QString(), QStringLiteral("SIAComp"), {&t}), EFileError);
+
+    // A results folder that cannot be made says what stood in the way.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString project = dir.filePath(QStringLiteral("blocked/Maison.bld"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(project).absolutePath()));
+    const QString calc = QFileInfo(ResultsXMLFileName(project, QStringLiteral("SIAComp"))).absolutePath();
+    ASSERT_TRUE(testsupport::WriteBytes(calc, "x"));
+    try {
+        WriteResultsXML(project, QStringLiteral("SIAComp"), {&t});
+        ADD_FAILURE() << "no error";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Le dossier \"%1\" ne peut pas être créé : un fichier porte le nom "
+                                              "d'un des dossiers de son chemin.")
+                                   .arg(QDir::toNativeSeparators(calc)));
+    }
 }
 
 // A project's name may hold line breaks, tabs and escapes, and may be as

@@ -371,6 +371,24 @@ TEST_F(ReportTablesTest, WallAndWindowConstructions)
     EXPECT_EQ(win.asFloat(0, "GlzGg"), 0.57);
     EXPECT_EQ(win.asFloat(0, "GlzU"), 1.1);
     EXPECT_FALSE(win.asText(0, "GlzName").isEmpty());
+    // The norm of the glazing as the glazing library names it to the user,
+    // not the library's stored word ("autre").
+    for (int r = 0; r < win.rowCount(); ++r)
+        EXPECT_TRUE((QStringList{QStringLiteral("Autres normes"), QStringLiteral("EN673/EN410"),
+                                 QStringLiteral("EN673/DIN67507")})
+                        .contains(win.asText(r, "norme")))
+            << win.asText(r, "norme").toStdString();
+    // A glazing of the library's other norms reads as such, not as the
+    // library's stored word "autre".
+    TGlazing* other = Module().Glazings().FindGlazing(QStringLiteral("{85112CA6-87D2-5B35-A3E9-8BFA1E89A9A5}"));
+    ASSERT_NE(other, nullptr);
+    windows[4]->SetGlazing(other, false, false, false);
+    const auto otherReport = Run(1);
+    QStringList norms;
+    for (int r = 0; r < otherReport->Table("kbmModelsWindow").rowCount(); ++r)
+        norms << otherReport->Table("kbmModelsWindow").asText(r, "norme");
+    EXPECT_TRUE(norms.contains(QStringLiteral("Autres normes"))) << norms.join(u'|').toStdString();
+    EXPECT_FALSE(norms.contains(QStringLiteral("autre")));
     const int f = FindRow(t, "NameItem", QStringLiteral("   ") + windows[0]->Name());
     const int model = t.asText(f, "Models").mid(1).toInt();
     EXPECT_EQ(win.asFloat(model, "Frm_Fraction"), windows[0]->GetFrameFraction());

@@ -155,7 +155,10 @@ TEST_F(SbemFileTest, UnwritablePathRaisesAndNamesTheFile)
         writer.SaveToFile(path);
         FAIL() << "no error";
     } catch (const EFileError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("blocked"))) << e.message().toStdString();
+        // In the dictionary's words, with what stood in the way.
+        EXPECT_EQ(e.message(), QStringLiteral("Le dossier \"%1\" ne peut pas être créé : un fichier porte le nom d'un "
+                                              "des dossiers de son chemin.")
+                                   .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("blocked")))));
     }
 }
 

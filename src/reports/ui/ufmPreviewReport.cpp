@@ -84,7 +84,7 @@ void TfmPreviewReport::BuildWindow()
     tb__Next = button("tb__Next", u"Page suivante", u"Aller à la page suivante", QStyle::SP_MediaSeekForward);
     tb__last = button("tb__last", u"Dernière page", u"Aller à la dernière page", QStyle::SP_MediaSkipForward);
     m_toolBar->addSeparator();
-    tb__Close = button("tb__Close", u"Fermer", u"Fermer l'aperçu", QStyle::SP_DialogCloseButton);
+    tb__Close = button("tb__Close", u"Fermer", u"Fermer la fenêtre", QStyle::SP_DialogCloseButton);
     for (QToolButton* b : {tb__First, tb__Previous, tb__Next, tb__last})
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
 

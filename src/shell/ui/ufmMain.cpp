@@ -38,6 +38,7 @@
 #include "reports/udmReport3SIA380.h"
 #include "reports/uMinergieWorkbook.h"
 #include "uCodepage.h"
+#include "uFileErrors.h"
 #include "uMemTable.h"
 #include "uModels.h"
 #include "model/ui/uGuiTranslater.h"
@@ -71,6 +72,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <exception>
 
@@ -635,20 +637,27 @@ void TfmMain::meTestClick()
     // The developer's test input, copied to the work folder first: the
     // engine writes its outputs beside the file it runs.
     const QString source = ProgramFile(QLatin1String(kDevTestInput));
-    if (!QFileInfo(source).isFile()) {
+    const auto fail = [this](const QString& message) {
         if (IShellPort* port = m_dm.Port())
-            port->ShowError(QStringLiteral("SBEM test input not found at ") + QDir::toNativeSeparators(source));
+            port->ShowError(message);
+    };
+    if (!QFileInfo(source).isFile()) {
+        fail(FileFailureMessage(TFileAccess::Read, source, ENOENT));
         return;
     }
     const QString folder = ProjectWorkFolder(QString(), QStringLiteral("SBEM"));
     const QString input = QDir(folder).filePath(QFileInfo(source).fileName());
-    QDir().mkpath(folder);
+    errno = 0;
+    if (!QDir().mkpath(folder)) {
+        fail(FolderFailureMessage(folder, errno));
+        return;
+    }
     const bool same = QFileInfo(source).canonicalFilePath() == QFileInfo(input).canonicalFilePath();
     if (!same)
         QFile::remove(input);
+    errno = 0;
     if (!same && !QFile::copy(source, input)) {
-        if (IShellPort* port = m_dm.Port())
-            port->ShowError(QStringLiteral("Cannot write ") + QDir::toNativeSeparators(input));
+        fail(FileFailureMessage(TFileAccess::Write, input, errno));
         return;
     }
     ShowSBEMExec(input, 1, true);

@@ -569,9 +569,30 @@ TEST_F(MainWindowTest, DeveloperTestRunsTheSbemWindowOnTheTestInput)
     window->meTestClick();
     EXPECT_TRUE(shownInput.isEmpty());
     ASSERT_EQ(port.errors.size(), 1);
-    EXPECT_TRUE(port.errors.first().contains(QStringLiteral("devtest.inp")));
+    EXPECT_EQ(port.errors.first(), QStringLiteral("Le fichier \"%1\" ne peut pas être lu : son dossier n'existe pas.")
+                                       .arg(QDir::toNativeSeparators(ProgramFile(QStringLiteral("SBEM/devtest.inp")))));
 
+    // A work folder that cannot be made, then a copy that cannot be written,
+    // each said in the dictionary's words with what stood in the way.
     ASSERT_TRUE(testsupport::WriteBytes(ProgramFile(QStringLiteral("SBEM/devtest.inp")), "$ test\r\n"));
+    const QString folder = ProjectWorkFolder(QString(), QStringLiteral("SBEM"));
+    ASSERT_TRUE(testsupport::WriteBytes(folder, "x"));
+    port.errors.clear();
+    window->meTestClick();
+    ASSERT_EQ(port.errors.size(), 1);
+    EXPECT_EQ(port.errors.first(), QStringLiteral("Le dossier \"%1\" ne peut pas être créé : un fichier porte le nom "
+                                                  "d'un des dossiers de son chemin.")
+                                       .arg(QDir::toNativeSeparators(folder)));
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("devtest.inp/x"))));
+    port.errors.clear();
+    window->meTestClick();
+    ASSERT_EQ(port.errors.size(), 1);
+    EXPECT_EQ(port.errors.first(), QStringLiteral("Le fichier \"%1\" ne peut pas être enregistré : ce nom est celui d'un dossier.")
+                                       .arg(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("devtest.inp")))));
+    EXPECT_TRUE(shownInput.isEmpty());
+    ASSERT_TRUE(QDir(QDir(folder).filePath(QStringLiteral("devtest.inp"))).removeRecursively());
+
     window->meTestClick();
     SetSBEMExecWindow(nullptr);
     EXPECT_EQ(shownInput, QDir(ProjectWorkFolder(QString(), QStringLiteral("SBEM"))).filePath(QStringLiteral("devtest.inp")));

@@ -130,6 +130,10 @@ protected:
     testsupport::TAuditOptions ProjectData() const
     {
         testsupport::TAuditOptions options;
+        // The run window and the dictionary editor need more than a small
+        // screen's width (their tables side by side); on a laptop's screen
+        // they open whole.
+        options.smallScreenWindows = true;
         options.allowedTexts << building->Name() << building->GetStation() << zone->Name();
         options.allowedTexts << QStringLiteral("[MJ/m²]") << QStringLiteral("[kWh/m²]") << QStringLiteral("[MJ]")
                              << QStringLiteral("[kWh]") << TdmHelvora::ProductNameVersion();
@@ -142,6 +146,7 @@ protected:
                                << QStringLiteral("fmIncertitude")     // the chart's title after the run
                                << QStringLiteral("fmBigMessage")      // the caller's caption
                                << QStringLiteral("laNorme")           // norm name + method
+                               << QStringLiteral("sbNorm")            // the same, on a wide screen
                                << QStringLiteral("laPrgVer") << QStringLiteral("la__PrgVer")   // head + version
                                << QStringLiteral("laSankeyHeating") << QStringLiteral("laSankeyCooling")   // heads + values
                                << QStringLiteral("laTotalUses") << QStringLiteral("laTotalFuels")          // heads + values
