@@ -682,11 +682,8 @@ private:
     double m_cachedH = -1;
     quint64 m_cachedHResets = 0;
     QString m_rememberedLinkName;
-<<<<<<< HEAD
     QString m_linkNameToRestore;
-=======
     QStringList m_importCheck;
->>>>>>> i58
     std::vector<TDrelProperty> m_props;
     // Properties() kept by InitProperties (the table of the class never
     // changes): the getters read it without a virtual call.
