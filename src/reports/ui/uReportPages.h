@@ -55,7 +55,14 @@ public:
     QStringList HeadingsAtPageFoot() const;
     QStringList LinesOnTwoPages() const;
     QStringList BrokenWords() const;
+    // Figures and units broken across two lines: a line that begins inside
+    // a figure ("0.|77"), or inside the brackets of a unit ("[1/|m]").
+    QStringList BrokenFigures() const;
     QStringList TablesWiderThanPage() const;
+    // Rows of a table (by the text of their first cell) whose text the foot
+    // of a page cuts, though they would fit on one page, and whose name the
+    // pages do not paint again above their continuation.
+    QStringList RowsOnTwoPages() const;
 
     static constexpr double LayoutDpi = 300;
     // The width of the text of a page at 96 dots per inch (screen pixels).
