@@ -824,72 +824,71 @@ QStringList TReportPages::LinesOnTwoPages() const
     return found;
 }
 
+namespace {
+
+// Calls f(text, at) for every line of a block of the text but its first:
+// the block's text and where the line begins in it.
+template <class F>
+void ForEachLineStart(const QTextDocument& doc, F f)
+{
+    doc.documentLayout()->documentSize();
+    for (const QTextBlock& block : AllBlocks(doc)) {
+        const QTextLayout* text = block.layout();
+        const QString s = block.text();
+        for (int l = 1; text && l < text->lineCount(); ++l) {
+            const int at = text->lineAt(l).textStart();
+            if (at > 0 && at < s.size())
+                f(s, at);
+        }
+    }
+}
+
+}  // namespace
+
 QStringList TReportPages::BrokenWords() const
 {
     QStringList found;
-    for (const TSection& section : m_sections) {
-        section.doc->documentLayout()->documentSize();
-        for (const QTextBlock& block : AllBlocks(*section.doc)) {
-            const QTextLayout* text = block.layout();
-            const QString s = block.text();
-            for (int l = 1; text && l < text->lineCount(); ++l) {
-                const int at = text->lineAt(l).textStart();
-                if (at <= 0 || at >= s.size())
-                    continue;
-                const QChar before = s[at - 1];
-                const QChar after = s[at];
-                if (before.isLetterOrNumber() && after.isLetterOrNumber()) {
-                    int from = at - 1, to = at;
-                    while (from > 0 && s[from - 1].isLetterOrNumber())
-                        --from;
-                    while (to < s.size() && s[to].isLetterOrNumber())
-                        ++to;
-                    found << s.mid(from, at - from) + QLatin1Char('|') + s.mid(at, to - at);
-                }
-            }
-        }
-    }
+    for (const TSection& section : m_sections)
+        ForEachLineStart(*section.doc, [&](const QString& s, int at) {
+            if (!s[at - 1].isLetterOrNumber() || !s[at].isLetterOrNumber())
+                return;
+            int from = at - 1, to = at;
+            while (from > 0 && s[from - 1].isLetterOrNumber())
+                --from;
+            while (to < s.size() && s[to].isLetterOrNumber())
+                ++to;
+            found << s.mid(from, at - from) + QLatin1Char('|') + s.mid(at, to - at);
+        });
     return found;
 }
 
 QStringList TReportPages::BrokenFigures() const
 {
     QStringList found;
-    for (const TSection& section : m_sections) {
-        section.doc->documentLayout()->documentSize();
-        for (const QTextBlock& block : AllBlocks(*section.doc)) {
-            const QTextLayout* text = block.layout();
-            const QString s = block.text();
-            int open = 0;   // brackets opened before the line and not closed
-            int from = 0;
-            for (int l = 1; text && l < text->lineCount(); ++l) {
-                const int at = text->lineAt(l).textStart();
-                if (at <= 0 || at >= s.size())
-                    continue;
-                for (; from < at; ++from)
-                    open += s[from] == QLatin1Char('[') ? 1 : s[from] == QLatin1Char(']') && open > 0 ? -1 : 0;
-                // The run of the text without blanks around the break, and the
-                // figure (digits with their points, commas and apostrophes)
-                // that stands on either side of it.
-                int first = at, last = at;
-                while (first > 0 && !s[first - 1].isSpace())
-                    --first;
-                while (last < s.size() && !s[last].isSpace())
-                    ++last;
-                auto inFigure = [](QChar c) {
-                    return c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('\'');
-                };
-                bool digitBefore = false, digitAfter = false;
-                for (int i = at - 1; i >= 0 && inFigure(s[i]) && !digitBefore; --i)
-                    digitBefore = s[i].isDigit();
-                for (int i = at; i < s.size() && inFigure(s[i]) && !digitAfter; ++i)
-                    digitAfter = s[i].isDigit();
-                const bool figure = digitBefore && digitAfter;
-                if (figure || open > 0)
-                    found << s.mid(first, at - first).trimmed() + QLatin1Char('|') + s.mid(at, last - at);
-            }
-        }
-    }
+    auto inFigure = [](QChar c) {
+        return c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('\'');
+    };
+    for (const TSection& section : m_sections)
+        ForEachLineStart(*section.doc, [&](const QString& s, int at) {
+            // Inside the brackets of a unit: more opened than closed before.
+            const bool inUnit = s.left(at).count(QLatin1Char('[')) > s.left(at).count(QLatin1Char(']'));
+            // Inside a figure: digits (with their points, commas and
+            // apostrophes) on either side.
+            bool digitBefore = false, digitAfter = false;
+            for (int i = at - 1; i >= 0 && inFigure(s[i]) && !digitBefore; --i)
+                digitBefore = s[i].isDigit();
+            for (int i = at; i < s.size() && inFigure(s[i]) && !digitAfter; ++i)
+                digitAfter = s[i].isDigit();
+            if (!inUnit && !(digitBefore && digitAfter))
+                return;
+            // The run of the text without blanks around the break.
+            int first = at, last = at;
+            while (first > 0 && !s[first - 1].isSpace())
+                --first;
+            while (last < s.size() && !s[last].isSpace())
+                ++last;
+            found << s.mid(first, at - first).trimmed() + QLatin1Char('|') + s.mid(at, last - at);
+        });
     return found;
 }
 

@@ -3,7 +3,9 @@
 // pages (a wider left margin for binding) with a page header (project,
 // calculation type) and a footer (program and version, project file, print
 // date, "page X of Y"). The same painting serves the preview, the printer
-// and the PDF file. Tables that run over a page repeat their heads.
+// and the PDF file. Tables that run over a page repeat their heads, and a
+// row that the foot of a page cuts its name; a table's first row stands
+// with the table.
 // Lines break between words only; a table whose words do not fit the page
 // width is set in a smaller font (as many steps as its words need, found
 // before the layout; a further step only when the laid-out table is still
