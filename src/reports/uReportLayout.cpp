@@ -296,9 +296,12 @@ public:
 
     // A unit in brackets; a unit that brings its own brackets (the energy
     // unit of the information sheet) is shown as it comes.
+    // A unit in its brackets, on one line: no line breaks after its slashes
+    // (a word joiner, which prints nothing, follows each).
     QString UnitText(const QString& unit)
     {
-        const QString text = Expand(unit, false);
+        QString text = Expand(unit, false);
+        text.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
         return text.startsWith(QLatin1Char('[')) ? text : QLatin1Char('[') + text + QLatin1Char(']');
     }
 

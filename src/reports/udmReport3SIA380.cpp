@@ -393,7 +393,9 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
     }
     AddEmptyRows();
     const TBuildingTotals totals = ComputeBuildingTotals();
-    meanQh = totals.ExactMeanQh;
+    // The building's mean of the zones' demands as the balance rows hold
+    // them (one decimal): the figure the Minergie sheet and its verdicts use.
+    meanQh = totals.MeanQh;
     if (m_calcType == 1 && m_dm.ReportE1())
         FillE1Table(zones, envelopeSum);
     if (ticinoSheet)
@@ -658,9 +660,9 @@ TdmReport3SIA380::TBuildingTotals TdmReport3SIA380::ComputeBuildingTotals() cons
         sre0 += zones.asFloat(r, "SRE0");
         sreCH += s * zones.asFloat(r, "CH");
     }
-    // The verdict's mean demand from the zone rows as they are shown; the
-    // means that stand beside the balance table's total row (the Minergie
-    // sheet, hot water) from the unrounded figures, as that row forms them.
+    // The mean demand (the verdict's, and the Minergie sheet's) from the
+    // balance rows as they hold it, one decimal; the mean hot-water demand
+    // from the unrounded figures, as the balance table's total row forms it.
     const TMemTable& balance = Table(QStringLiteral("kbmThermalBalance"));
     double balanceSRE = 0, sreQh = 0;
     for (int r = 0; r < balance.rowCount(); ++r) {
@@ -669,16 +671,14 @@ TdmReport3SIA380::TBuildingTotals TdmReport3SIA380::ComputeBuildingTotals() cons
         sreQh += s * balance.asFloat(r, "Qh");
     }
     const TMemTable& exact = *ExactTable(QStringLiteral("kbmThermalBalance"));
-    double exactSRE = 0, exactQh = 0, exactQww = 0;
+    double exactSRE = 0, exactQww = 0;
     for (int r = 0; r < exact.rowCount(); ++r) {
         const double s = exact.asFloat(r, "SRE");
         exactSRE += s;
-        exactQh += s * exact.asFloat(r, "Qh");
         exactQww += s * exact.asFloat(r, "Qww");
     }
     TBuildingTotals t;
     t.MeanQh = Ratio(sreQh, balanceSRE);
-    t.ExactMeanQh = Ratio(exactQh, exactSRE);
     t.MeanQww = Ratio(exactQww, exactSRE);
     t.SRE0 = sre0;
     t.MeanCH = Round(Ratio(sreCH, sre), 0);

@@ -129,7 +129,7 @@ public:
     // One calculation pass with the value-set mode (0 project values, 1 SIA
     // proof values, 2 Minergie, 3 Minergie-P) written into every heated zone.
     // meanQh receives the area-weighted mean heating demand of the building,
-    // from the zones' unrounded figures.
+    // over the zones' demands as the balance rows hold them (one decimal).
     // Calculation errors pass to the caller.
     void FillReportTables(bool& done, double& meanQh, int mode);
 
@@ -206,8 +206,7 @@ public:
 
 private:
     struct TBuildingTotals {
-        double MeanQh = 0;        // of the zone rows as shown (the verdict's figure)
-        double ExactMeanQh = 0;   // of the unrounded figures, as the tables total them
+        double MeanQh = 0;   // of the balance rows as they hold it (one decimal)
         double MeanQww = 0;
         double SRE0 = 0;
         double MeanCH = 0;

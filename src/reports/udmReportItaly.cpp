@@ -242,7 +242,14 @@ QStringList TdmReportItaly::ReportVariables() const
     for (int r = 0; r < checked.rowCount(); ++r)
         if (!checked.isNull(r, "UValueLimite"))
             ++overLimit;
+    // A station whose climatic zone is none of A to F: the limits are those
+    // of zone F (EPi, Cd) and of zone A (U); the pages name the zone beside
+    // each such limit. Empty while the station names its zone.
+    const TMeteo* station = m_building ? BuildingMeteo(m_building) : nullptr;
+    const bool unnamedZone = station && ItalianClimaticZoneIndex(station->ClimaticRegion, -1) < 0;
     return {QStringLiteral("UOverLimitCount=") + QString::number(overLimit),
+            QStringLiteral("LimitsZoneEPiCd=") + (unnamedZone ? QStringLiteral("F") : QString()),
+            QStringLiteral("LimitsZoneU=") + (unnamedZone ? QStringLiteral("A") : QString()),
             QStringLiteral("NotEntered=") + Tr("ItalyNotEntered", u"non saisi"),
             QStringLiteral("PnNotEntered=") + Tr("ItalyPnNotEntered", u"Pn non saisie"),
             QStringLiteral("NoStationData=") + Tr("ItalyNoStationData", u"pas de données"),

@@ -71,7 +71,9 @@ public:
     // The texts the Italian pages print in place of a figure (name=value
     // lines of report variables), in the current language: "not entered"
     // for an input left at 0 or empty, and the like; and the number of
-    // elements over their U limit (UOverLimitCount) for page 1.
+    // elements over their U limit (UOverLimitCount) for page 1; the climatic
+    // zones whose limits stand for a station without one (LimitsZoneEPiCd,
+    // LimitsZoneU; empty while the station names its zone).
     QStringList ReportVariables() const;
 
 private:

@@ -141,8 +141,7 @@ TEST_F(ReportTest, SampleHouseTablesCarryThePostCalculation)
 
         // A single zone: the building means are the zone's.
         const TMemTable& sheet = report->Table("kbmInformationSheet");
-        EXPECT_DOUBLE_EQ(meanQh, report->ExactTable(QStringLiteral("kbmThermalBalance"))->asFloat(0, "Qh"));
-        EXPECT_EQ(RoundDigits(meanQh, 1), balance.asFloat(0, "Qh"));
+        EXPECT_EQ(meanQh, balance.asFloat(0, "Qh"));
         EXPECT_EQ(sheet.asText(0, "1"), building->Name());
         EXPECT_EQ(sheet.asText(0, "23"), QStringLiteral("Lausanne"));
         EXPECT_EQ(sheet.asFloat(0, "24"), balance.asFloat(0, "SRE"));

@@ -13,8 +13,12 @@
 #include "uTranslater.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -484,4 +488,66 @@ TEST_F(ReportCompositionTest, ModelsAnnexOnItsOwn)
     EXPECT_EQ(composite.Problems, QStringList());
     EXPECT_TRUE(composite.Html.contains(QStringLiteral("M0")));
     EXPECT_FALSE(composite.Html.contains(QStringLiteral("page-break-before")));
+}
+
+// A figure that several parts of one form print stands everywhere with the
+// same decimals: each printed figure (a column, or a value "[dataset.field|n]")
+// counted under the quantity it is, in the unit of the table that holds it
+// in kW (the comparison's design power in W: three decimals more).
+TEST(ReportLayout, EachFormPrintsAQuantityWithOnePrecision)
+{
+    struct TSame {
+        const char* figure;
+        const char* quantity;
+        int decimalsMore;   // decimals of the quantity's unit for one of the figure's
+    };
+    // Figures under other names that are the same quantity: the building's
+    // design heating power is the sum of the zones' of the balance table.
+    static const TSame same[] = {{"dfItalieInfo.PuissanceHeat", "dfThermalBalance.PowerNeeds", 0},
+                                 {"dfComparaison.PowerNeeds", "dfThermalBalance.PowerNeeds", 3}};
+    static const QRegularExpression value(QStringLiteral("\\[(df\\w+)\\.(\"?\\w+\"?)\\|(\\d+)\\]"));
+    const QDir layouts(testsupport::SourcePath(QStringLiteral("data/reports")));
+    for (const TCompositionCase& c : CompositionCases()) {
+        SCOPED_TRACE(c.name);
+        std::map<QString, std::set<std::pair<int, QString>>> precisions;   // quantity: decimals, where
+        auto add = [&](const QString& figure, int decimals, const QString& where) {
+            QString quantity = figure;
+            for (const TSame& s : same)
+                if (figure == QLatin1String(s.figure)) {
+                    quantity = QLatin1String(s.quantity);
+                    decimals += s.decimalsMore;
+                }
+            precisions[quantity].insert({decimals, where});
+        };
+        for (const QString& part : c.parts) {
+            TReportLayout layout = TReportLayout::Load(layouts.filePath(part + QStringLiteral(".xml")));
+            std::function<void(const std::vector<TReportNode>&, const QString&)> walk =
+                [&](const std::vector<TReportNode>& nodes, const QString& dataset) {
+                    for (const TReportNode& n : nodes) {
+                        if (n.Kind == TReportNode::TKind::Column && !n.Field.isEmpty() && n.Decimals >= 0)
+                            add((n.Dataset.isEmpty() ? dataset : n.Dataset) + QLatin1Char('.') + n.Field, n.Decimals,
+                                part + QLatin1Char(' ') + n.Name);
+                        for (const QString& text : {n.Text, n.Value})
+                            for (auto m = value.globalMatch(text); m.hasNext();) {
+                                const auto found = m.next();
+                                QString field = found.captured(2);
+                                field.remove(QLatin1Char('"'));
+                                add(found.captured(1) + QLatin1Char('.') + field, found.captured(3).toInt(),
+                                    part + QLatin1Char(' ') + n.Name);
+                            }
+                        walk(n.Children, n.Dataset.isEmpty() ? dataset : n.Dataset);
+                    }
+                };
+            walk(layout.Nodes, QString());
+        }
+        for (const auto& [quantity, printed] : precisions) {
+            std::set<int> decimals;
+            QStringList where;
+            for (const auto& [d, w] : printed) {
+                decimals.insert(d);
+                where << QStringLiteral("%1 (%2)").arg(w).arg(d);
+            }
+            EXPECT_EQ(decimals.size(), 1u) << quantity.toStdString() << ": " << where.join(QStringLiteral(", ")).toStdString();
+        }
+    }
 }

@@ -12,6 +12,7 @@
 #include "envelope/uElemItemWindow.h"
 #include "libraries/uGlazings.h"
 #include "reports/udmReport3SIA380.h"
+#include "shell/uBatchCalc.h"
 #include "systems/uElemItemDoor.h"
 #include "systems/uElemSolarCaptor.h"
 #include "systems/uElemSolarStock.h"
@@ -522,16 +523,61 @@ TEST_F(ReportTablesTest, MinergieSheetValuesAfterTheSecondPass)
     report.FillReportTables(done, projectQh, 1);
     report.SetMinergieSheetValues(minergieQh, projectQh);
     const TMemTable& sheet = report.Table("kbmInformationSheet");
-    // The means of the zones' unrounded figures, held unrounded: the forms
-    // round them as they print them.
-    ASSERT_NE(projectQh, RoundDigits(projectQh, 1));
-    ASSERT_NE(minergieQh, RoundDigits(minergieQh, 1));
+    // Each pass's mean as it comes, not rounded again: the forms round them
+    // as they print them.
     EXPECT_EQ(sheet.asFloat(0, "27"), projectQh);
     EXPECT_EQ(sheet.asFloat(0, "MinQh"), minergieQh);
     EXPECT_EQ(sheet.asFloat(0, "SRE0"), 153);
     EXPECT_EQ(sheet.asFloat(0, "Airchange"),
               report.Table("kbmThermalBalanceMinergie").asFloat(0, "DebVent"));
     EXPECT_EQ(sheet.asText(0, "QhTitle"), Module().QhTitle());
+}
+
+// The building's mean heating demand of a pass is the mean of the zones'
+// demands as the balance rows hold them (one decimal), weighted by their AE:
+// in a house of two zones not the mean of the unrounded figures.
+TEST_F(ReportTablesTest, MeanDemandOfAPassIsTheMeanOfTheBalanceRows)
+{
+    zone->Duplicate(building);
+    ASSERT_EQ(building->HeatedZones().size(), 2);
+    auto* second = static_cast<TElemZoneHeated*>(building->HeatedZones().value(1));
+    second->SetValue(second->PropertyIndex(QStringLiteral("Cat_Building")), Variant(3), false, false, false);
+    for (const int calcType : {1, 2}) {
+        SCOPED_TRACE(calcType);
+        TdmReport3SIA380 report(Module());
+        building->SetNormForCalculus(calcType, false, false, false);
+        building->ResetResultsTree();
+        report.ClearMinergieTables();
+        bool done = false;
+        double qh = 0;
+        report.FillReportTables(done, qh, Module().SIAVariant());
+        const TMemTable& rows = report.Table(QStringLiteral("kbmThermalBalance"));
+        const TMemTable& exact = *report.ExactTable(QStringLiteral("kbmThermalBalance"));
+        ASSERT_EQ(rows.rowCount(), 2);
+        double sre = 0, sreQh = 0, exactQh = 0;
+        for (int r = 0; r < 2; ++r) {
+            sre += rows.asFloat(r, "SRE");
+            sreQh += rows.asFloat(r, "SRE") * rows.asFloat(r, "Qh");
+            exactQh += rows.asFloat(r, "SRE") * exact.asFloat(r, "Qh");
+        }
+        ASSERT_NE(rows.asFloat(0, "Qh"), rows.asFloat(1, "Qh"));
+        ASSERT_GT(std::abs(exactQh / sre - sreQh / sre), 1e-6);   // the two means differ here
+        EXPECT_DOUBLE_EQ(qh, sreQh / sre);
+        EXPECT_EQ(report.Table(QStringLiteral("kbmInformationSheet")).asFloat(0, "27"), RoundDigits(sreQh / sre, 0));
+    }
+    // The Minergie sheet holds the means of the two passes so, in the
+    // results file too.
+    TdmReport3SIA380 report(Module());
+    building->SetNormForCalculus(2, false, false, false);
+    building->ResetResultsTree();
+    FillBatchReport(report, 2);
+    const TMemTable& rows = report.Table(QStringLiteral("kbmThermalBalanceMinergie"));
+    double sre = 0, sreQh = 0;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        sre += rows.asFloat(r, "SRE");
+        sreQh += rows.asFloat(r, "SRE") * rows.asFloat(r, "Qh");
+    }
+    EXPECT_DOUBLE_EQ(report.Table(QStringLiteral("kbmInformationSheet")).asFloat(0, "MinQh"), sreQh / sre);
 }
 
 // ---- Form E1 -----------------------------------------------------------------------------------

@@ -352,6 +352,16 @@ bool GoesToNextPage(const std::vector<QTextFrame::iterator>& items, size_t at, d
         if (pageOf(top) != pageOf(bottom - PageSlack - 1))
             return true;
     }
+    // A text of a block kept together (its last one included) stands whole
+    // on one page: one whose first line is at the foot of a page and the
+    // rest on the next goes on with its block.
+    const bool kept = block.userState() == ReportKeepWithNextState
+                      || (at > 0 && !items[at - 1].currentFrame()
+                          && items[at - 1].currentBlock().userState() == ReportKeepWithNextState);
+    if (kept && text && text->lineCount() > 1
+        && pageOf(LineSpan(block, text->lineAt(0)).first)
+               != pageOf(LineSpan(block, text->lineAt(text->lineCount() - 1)).second - PageSlack - 1))
+        return true;
     if (!KeepsWithNext(block) || !text || text->lineCount() == 0)
         return false;
     const double bottom = LineSpan(block, text->lineAt(text->lineCount() - 1)).second;
@@ -432,16 +442,93 @@ std::optional<size_t> EndTableAtPageFoot(QTextDocument& doc, const std::vector<Q
 
 constexpr size_t MaxPageMoves = 200;   // page breaks set in one text at most
 
+// The top and bottom of the text of a table row, and its height laid out on
+// one page (its lines cell by cell, the tallest cell); none for a row
+// without text.
+struct TRowSpan {
+    double top, bottom, height;
+};
+std::optional<TRowSpan> RowSpan(QTextTable* table, int row)
+{
+    std::optional<TRowSpan> span;
+    for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(row, c);
+        if (cell.row() != row || cell.column() != c)
+            continue;
+        double height = 0;
+        for (auto it = cell.begin(); !it.atEnd(); ++it) {
+            const QTextBlock block = it.currentBlock();
+            const QTextLayout* text = block.isValid() ? LaidOut(block) : nullptr;
+            for (int l = 0; text && l < text->lineCount(); ++l) {
+                const auto [top, bottom] = LineSpan(block, text->lineAt(l));
+                height += bottom - top;
+                if (!span)
+                    span = TRowSpan{top, bottom, 0};
+                span->top = std::min(span->top, top);
+                span->bottom = std::max(span->bottom, bottom);
+            }
+        }
+        if (span)
+            span->height = std::max(span->height, height);
+    }
+    return span;
+}
+
+// Whether the first row of a table is kept with it on one page: in the
+// tables the pages paint (see TTableRules) and in those without rules.
+bool KeepsRowsWhole(QTextTable* table, const std::vector<TTableRules>& painted)
+{
+    return table->format().border() == 0
+           || std::any_of(painted.begin(), painted.end(), [&](const TTableRules& t) { return t.Table() == table; });
+}
+
+// The first row of a table (below its heads) that the foot of a page cuts
+// goes with the table to the next page, and so does what heads the table
+// (a row further down has its name painted again above its continuation, see
+// TTableRules). A row taller than most of a page stays cut. Gives the item
+// from which the text is checked again, or none; the change is added to
+// moves.
+std::optional<size_t> KeepFirstRowWhole(QTextDocument& doc, const std::vector<QTextFrame::iterator>& items,
+                                        size_t at, QTextTable* table, double pageHeight, std::vector<TPageMove>& moves)
+{
+    const int first = std::max(std::min(table->format().headerRowCount(), table->rows() - 1), 0);
+    const std::optional<TRowSpan> span = RowSpan(table, first);
+    if (!span || PageOf(span->top, pageHeight) == PageOf(span->bottom - PageSlack - 1, pageHeight)
+        || span->height > 0.75 * pageHeight)
+        return std::nullopt;
+    const size_t start = ChainStart(items, at);
+    if (start < at)
+        return BreakPageBefore(doc, items, start, moves);
+    QTextFrameFormat f = table->frameFormat();
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        return std::nullopt;   // it begins a page already: the row stays cut
+    moves.push_back({QTextBlock(), QTextBlockFormat(), table, f});
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    table->setFrameFormat(f);
+    const int position = table->firstPosition() - 1;
+    doc.markContentsDirty(position, doc.characterCount() - position);
+    cursor.endEditBlock();
+    return at;
+}
+
 // Keeps headings with what follows them and every line whole on one page.
 // Each move may push later text down. The items are checked in order; after a
 // move the check goes on from where the text changed (what stands above it
 // stays as it was). Gives the page breaks set, in order.
-std::vector<TPageMove> KeepTextOnItsPages(QTextDocument& doc)
+std::vector<TPageMove> KeepTextOnItsPages(QTextDocument& doc, const std::vector<TTableRules>& painted)
 {
     const double pageHeight = doc.pageSize().height();
     const std::vector<QTextFrame::iterator> items = FrameItems(doc.rootFrame());
     std::vector<TPageMove> moves;
     for (size_t i = 0; moves.size() < MaxPageMoves && i < items.size(); ++i) {
+        auto* table = qobject_cast<QTextTable*>(items[i].currentFrame());
+        if (table && KeepsRowsWhole(table, painted)) {
+            if (const std::optional<size_t> from = KeepFirstRowWhole(doc, items, i, table, pageHeight, moves))
+                i = *from - 1;
+            continue;
+        }
         if (!GoesToNextPage(items, i, pageHeight))
             continue;
         std::optional<size_t> from = EndTableAtPageFoot(doc, items, i, moves);
@@ -457,7 +544,8 @@ std::vector<TPageMove> KeepTextOnItsPages(QTextDocument& doc)
 void TakeBack(const std::vector<TPageMove>& moves)
 {
     for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
-        QTextCursor(move->block).setBlockFormat(move->format);
+        if (move->block.isValid())
+            QTextCursor(move->block).setBlockFormat(move->format);
         if (move->above)
             move->above->setFrameFormat(move->aboveFormat);
     }
@@ -470,12 +558,13 @@ void TakeBack(const std::vector<TPageMove>& moves)
 // FitTablesToTheirWords): the pages are checked at once, and only when a
 // table is still wider than the page are the page breaks set for them taken
 // back, the table set a step smaller and the pages checked again.
-void LayOutPages(QTextDocument& doc, const QSizeF& page, std::map<QTextTable*, int>& steps)
+void LayOutPages(QTextDocument& doc, const QSizeF& page, std::map<QTextTable*, int>& steps,
+                 const std::vector<TTableRules>& painted)
 {
     for (;;) {
         // The pages, laid out anew from the top as the checks read them.
         doc.setPageSize(page);
-        const std::vector<TPageMove> moves = KeepTextOnItsPages(doc);
+        const std::vector<TPageMove> moves = KeepTextOnItsPages(doc, painted);
         const std::vector<QTextTable*> wide = TablesTooWide(doc, page.width(), steps);
         if (wide.empty())
             return;
@@ -555,7 +644,7 @@ TReportPages::TReportPages(const TCompositeReport& report, const std::map<QStrin
         section.skipped = i > 0 ? 1 : 0;
         section.tableRules = TTableRules::TakeOver(doc);
         section.tableSteps = FitTablesToTheirWords(doc, body.width());
-        LayOutPages(doc, body.size(), section.tableSteps);
+        LayOutPages(doc, body.size(), section.tableSteps, section.tableRules);
         m_sections.push_back(std::move(section));
     }
     NumberPages();
@@ -681,7 +770,7 @@ void TReportPages::ResolvePageReferences()
                 changed.push_back(r.section);
         }
         for (TSection* section : changed)
-            LayOutPages(*section->doc, BodyRect().size(), section->tableSteps);
+            LayOutPages(*section->doc, BodyRect().size(), section->tableSteps, section->tableRules);
         NumberPages();
         const std::map<QString, int> after = partPages();
         if (after == pages)
@@ -735,28 +824,95 @@ QStringList TReportPages::LinesOnTwoPages() const
     return found;
 }
 
+namespace {
+
+// Calls f(text, at) for every line of a block of the text but its first:
+// the block's text and where the line begins in it.
+template <class F>
+void ForEachLineStart(const QTextDocument& doc, F f)
+{
+    doc.documentLayout()->documentSize();
+    for (const QTextBlock& block : AllBlocks(doc)) {
+        const QTextLayout* text = block.layout();
+        const QString s = block.text();
+        for (int l = 1; text && l < text->lineCount(); ++l) {
+            const int at = text->lineAt(l).textStart();
+            if (at > 0 && at < s.size())
+                f(s, at);
+        }
+    }
+}
+
+}  // namespace
+
 QStringList TReportPages::BrokenWords() const
 {
     QStringList found;
+    for (const TSection& section : m_sections)
+        ForEachLineStart(*section.doc, [&](const QString& s, int at) {
+            if (!s[at - 1].isLetterOrNumber() || !s[at].isLetterOrNumber())
+                return;
+            int from = at - 1, to = at;
+            while (from > 0 && s[from - 1].isLetterOrNumber())
+                --from;
+            while (to < s.size() && s[to].isLetterOrNumber())
+                ++to;
+            found << s.mid(from, at - from) + QLatin1Char('|') + s.mid(at, to - at);
+        });
+    return found;
+}
+
+QStringList TReportPages::BrokenFigures() const
+{
+    QStringList found;
+    auto inFigure = [](QChar c) {
+        return c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('\'');
+    };
+    for (const TSection& section : m_sections)
+        ForEachLineStart(*section.doc, [&](const QString& s, int at) {
+            // Inside the brackets of a unit: more opened than closed before.
+            const bool inUnit = s.left(at).count(QLatin1Char('[')) > s.left(at).count(QLatin1Char(']'));
+            // Inside a figure: digits (with their points, commas and
+            // apostrophes) on either side.
+            bool digitBefore = false, digitAfter = false;
+            for (int i = at - 1; i >= 0 && inFigure(s[i]) && !digitBefore; --i)
+                digitBefore = s[i].isDigit();
+            for (int i = at; i < s.size() && inFigure(s[i]) && !digitAfter; ++i)
+                digitAfter = s[i].isDigit();
+            if (!inUnit && !(digitBefore && digitAfter))
+                return;
+            // The run of the text without blanks around the break.
+            int first = at, last = at;
+            while (first > 0 && !s[first - 1].isSpace())
+                --first;
+            while (last < s.size() && !s[last].isSpace())
+                ++last;
+            found << s.mid(first, at - first).trimmed() + QLatin1Char('|') + s.mid(at, last - at);
+        });
+    return found;
+}
+
+QStringList TReportPages::RowsOnTwoPages() const
+{
+    QStringList found;
     for (const TSection& section : m_sections) {
-        section.doc->documentLayout()->documentSize();
-        for (const QTextBlock& block : AllBlocks(*section.doc)) {
-            const QTextLayout* text = block.layout();
-            const QString s = block.text();
-            for (int l = 1; text && l < text->lineCount(); ++l) {
-                const int at = text->lineAt(l).textStart();
-                if (at <= 0 || at >= s.size())
-                    continue;
-                const QChar before = s[at - 1];
-                const QChar after = s[at];
-                if (before.isLetterOrNumber() && after.isLetterOrNumber()) {
-                    int from = at - 1, to = at;
-                    while (from > 0 && s[from - 1].isLetterOrNumber())
-                        --from;
-                    while (to < s.size() && s[to].isLetterOrNumber())
-                        ++to;
-                    found << s.mid(from, at - from) + QLatin1Char('|') + s.mid(at, to - at);
-                }
+        QTextDocument& doc = *section.doc;
+        doc.documentLayout()->documentSize();
+        const double pageHeight = doc.pageSize().height();
+        for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+            auto* table = qobject_cast<QTextTable*>(frame);
+            if (!table || !KeepsRowsWhole(table, section.tableRules))
+                continue;
+            // The rows further down of a table the pages paint have their
+            // names painted again above their continuation.
+            const bool painted = std::any_of(section.tableRules.begin(), section.tableRules.end(),
+                                             [&](const TTableRules& t) { return t.Table() == table; });
+            const int heads = std::max(std::min(table->format().headerRowCount(), table->rows() - 1), 0);
+            for (int r = heads; r < (painted ? std::min(heads + 1, table->rows()) : table->rows()); ++r) {
+                const std::optional<TRowSpan> span = RowSpan(table, r);
+                if (span && span->height <= 0.75 * pageHeight
+                    && PageOf(span->top, pageHeight) != PageOf(span->bottom - PageSlack - 1, pageHeight))
+                    found << table->cellAt(r, 0).firstCursorPosition().block().text();
             }
         }
     }
@@ -837,7 +993,11 @@ void TReportPages::PaintPage(QPainter& painter, int page) const
     QRectF textClip = clip.adjusted(0, 0, 0, -PageSlack);
     for (const TTableRules& rules : section.tableRules)
         textClip.setTop(std::max(textClip.top(), rules.TextTopOnPage(clip.top())));
-    TTableRules::PaintText(painter, *section.doc, section.tableRules, textClip, Qt::black);
+    // Likewise a line of the page before that reaches a hair into this one
+    // (no more than the checks allow, see LinesOnTwoPages) is that page's
+    // alone: not drawn again here, cut under the header.
+    const double linesFrom = clip.top() + PageSlack + 1;
+    TTableRules::PaintText(painter, *section.doc, section.tableRules, textClip, Qt::black, linesFrom);
     painter.restore();
 
     // Footer: program and version, project file, print date and page.

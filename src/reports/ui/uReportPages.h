@@ -3,7 +3,9 @@
 // pages (a wider left margin for binding) with a page header (project,
 // calculation type) and a footer (program and version, project file, print
 // date, "page X of Y"). The same painting serves the preview, the printer
-// and the PDF file. Tables that run over a page repeat their heads.
+// and the PDF file. Tables that run over a page repeat their heads, and a
+// row that the foot of a page cuts its name; a table's first row stands
+// with the table.
 // Lines break between words only; a table whose words do not fit the page
 // width is set in a smaller font (as many steps as its words need, found
 // before the layout; a further step only when the laid-out table is still
@@ -55,7 +57,14 @@ public:
     QStringList HeadingsAtPageFoot() const;
     QStringList LinesOnTwoPages() const;
     QStringList BrokenWords() const;
+    // Figures and units broken across two lines: a line that begins inside
+    // a figure ("0.|77"), or inside the brackets of a unit ("[1/|m]").
+    QStringList BrokenFigures() const;
     QStringList TablesWiderThanPage() const;
+    // Rows of a table (by the text of their first cell) whose text the foot
+    // of a page cuts, though they would fit on one page, and whose name the
+    // pages do not paint again above their continuation.
+    QStringList RowsOnTwoPages() const;
 
     static constexpr double LayoutDpi = 300;
     // The width of the text of a page at 96 dots per inch (screen pixels).

@@ -300,6 +300,35 @@ void TTableRules::Paint(QPainter& painter, const QRectF& clip, const QRectF& tex
                 PaintCellText(painter, r, c, cell, clip, textClip, text);
             }
         }
+
+    // A row that the foot of a page cuts: its name (the text of its first
+    // cell) again at the top of its continuation on each further page, below
+    // the head, when that text stands wholly on the pages before.
+    for (int r = std::max(firstRow, heads); r < lastRow; ++r) {
+        const QRectF cell = CellRect(r, 0).translated(corner);
+        const int first = static_cast<int>(cell.top() / pageHeight);
+        const int last = static_cast<int>((cell.bottom() - 1) / pageHeight);
+        if (first == last)
+            continue;
+        const QTextTableCell tableCell = m_table->cellAt(r, 0);
+        const QPointF inner = cell.topLeft() + QPointF(m_inside, m_inside);
+        double textBottom = cell.top();
+        for (QTextBlock block = tableCell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            if (layout && layout->lineCount() > 0)
+                textBottom = std::max(textBottom, layout->boundingRect().translated(inner + layout->position()).bottom());
+            if (block == tableCell.lastCursorPosition().block())
+                break;
+        }
+        for (int page = first + 1; page <= last; ++page) {
+            if (textBottom > page * pageHeight)
+                continue;   // the name reaches this page itself
+            const double top = page * pageHeight + m_pageTop + m_headHeight;
+            const QRectF again = cell.translated(0, top - cell.top());
+            if (visible(again))
+                PaintCellText(painter, r, 0, again, clip, textClip, text);
+        }
+    }
     painter.restore();
 }
 
@@ -332,7 +361,7 @@ void TTableRules::PaintCellText(QPainter& painter, int r, int c, const QRectF& r
 }
 
 void TTableRules::PaintText(QPainter& painter, const QTextDocument& doc, const std::vector<TTableRules>& tables,
-                            const QRectF& clip, const QColor& text)
+                            const QRectF& clip, const QColor& text, double linesFrom)
 {
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     QAbstractTextDocumentLayout::PaintContext context;
@@ -341,8 +370,9 @@ void TTableRules::PaintText(QPainter& painter, const QTextDocument& doc, const s
     // step above a table's frame and begins a step below it leaves the
     // table out.
     constexpr double step = 1.0 / 64;
-    const QRectF textClip = clip & layout->frameBoundingRect(doc.rootFrame());
-    double from = clip.top();
+    QRectF textClip = clip & layout->frameBoundingRect(doc.rootFrame());
+    textClip.setTop(std::max(textClip.top(), linesFrom));
+    double from = std::max(clip.top(), linesFrom);
     auto paintTextUpTo = [&](double to) {
         if (to < from)
             return;

@@ -11,7 +11,8 @@
 // layout paints only the text between such tables. The rules' style is
 // set to none and the cells lose their backgrounds before the text is first
 // laid out: neither plays any part in the layout, so the cells, their text
-// and the rules stay where they were.
+// and the rules stay where they were. A row that the foot of a page cuts
+// has its name (its first cell's text) painted again above its continuation.
 #include <QColor>
 #include <QPointF>
 #include <QSizeF>
@@ -34,12 +35,16 @@ public:
     // After the last layout: where the layout placed the table's rows.
     void Place(const QTextDocument& doc);
 
+    // The table painted here.
+    QTextTable* Table() const { return m_table; }
+
     // The part of doc that clip holds (in the text's units, as the layout's
     // paint context), text in the colour given: the layout paints all but
     // the tables taken over, here painted where they stand, cell by cell
-    // (background, edges, text) as the layout would.
+    // (background, edges, text) as the layout would. Lines of text that end
+    // above linesFrom are not drawn (those of the page before).
     static void PaintText(QPainter& painter, const QTextDocument& doc, const std::vector<TTableRules>& tables,
-                          const QRectF& clip, const QColor& text);
+                          const QRectF& clip, const QColor& text, double linesFrom = -1e300);
 
     // Where the text of a page that begins at top is painted from: below the
     // table's space, when all its rows stand on the pages before and only

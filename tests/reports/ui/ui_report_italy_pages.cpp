@@ -141,6 +141,8 @@ TEST_F(ItalianFormPdfTest, MilanProjectPrintsEachFieldUnderItsLabel)
     EXPECT_TRUE(Shows(text, QStringLiteral("Tipologia dell'impianto"), QStringLiteral("Radiatori")));
     EXPECT_TRUE(Shows(text, QStringLiteral("Numero di livelli di temperatura"), QStringLiteral("2")));
     EXPECT_TRUE(Shows(text, QStringLiteral("Zona climatica"), QStringLiteral("E")));
+    // The station names its zone: no limit names another.
+    EXPECT_FALSE(text.contains(QStringLiteral("(zona")));
     EXPECT_TRUE(Shows(text, QStringLiteral("Gradi giorno"), QStringLiteral("2404")));
     for (const char* gone : {"Tipo di edificio", "Numero di alloggi", "Allegato A", "Fabbisogno Qs", "Limite Qh,li",
                              "Valore limite SIA", "(65 + 3 log", "licenza"})
@@ -259,14 +261,25 @@ TEST_F(ItalianFormPdfTest, InputsNotEnteredReadNotEnteredInTheFormsLanguage)
         const char* allWithinLimits;
         const char* uMet;
         const char* count;
+        // The limits of a station without climatic zone, each naming the
+        // zone it was taken for: EPi,lim (page 1 and technical report), the
+        // label's, Cd,lim (page 1's verdict and the two zone tables), U.
+        const char* epiLimit;
+        const char* labelLimit;
+        const char* cdVerdict;
+        const char* epiHead;
     };
     const TCase cases[] = {
         {0, "non saisi", "Rendement de production", "pas de données", "Degrés-jours",
          "Tous les éléments de l'enveloppe respectent leur valeur limite U.",
-         "Exigence U ≤ U limite pour les éléments de l'enveloppe: respectée (page", "Régulateurs climatiques: nombre"},
+         "Exigence U ≤ U limite (zone climatique A) pour les éléments de l'enveloppe: respectée (page",
+         "Régulateurs climatiques: nombre", "Valeur limite EPi,lim (zone climatique F)", "EPi,lim (zone climatique F) =",
+         "exigence Cd ≤ Cd,lim (zone climatique F) pour le coefficient de déperdition", "EPi,lim (zone F)"},
         {1, "nicht eingegeben", "Erzeugungswirkungsgrad", "keine Angaben", "Heizgradtage",
          "Alle Bauteile der Gebäudehülle halten ihren U-Grenzwert ein.",
-         "Anforderung U ≤ U-Grenzwert an die Bauteile der Gebäudehülle: eingehalten (Seite", "Witterungsregler: Anzahl"},
+         "Anforderung U ≤ U-Grenzwert (Klimazone A) an die Bauteile der Gebäudehülle: eingehalten (Seite",
+         "Witterungsregler: Anzahl", "Grenzwert EPi,lim (Klimazone F)", "EPi,lim (Klimazone F) =",
+         "Anforderung Cd ≤ Cd,lim (Klimazone F) an den Verlustkoeffizienten", "EPi,lim (Zone F)"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.language);
@@ -291,5 +304,12 @@ TEST_F(ItalianFormPdfTest, InputsNotEnteredReadNotEnteredInTheFormsLanguage)
         EXPECT_TRUE(Shows(text, QString::fromUtf8(c.count), QString::fromUtf8(c.notEntered)));
         EXPECT_TRUE(text.simplified().contains(QString::fromUtf8(c.uMet)));
         EXPECT_EQ(LinesWith(text, QString::fromUtf8(c.allWithinLimits)).size(), 2);
+        const QString flat = text.simplified();
+        EXPECT_EQ(flat.count(QString::fromUtf8(c.epiLimit)), 2);
+        EXPECT_EQ(flat.count(QString::fromUtf8(c.labelLimit)), 1);
+        EXPECT_EQ(flat.count(QString::fromUtf8(c.cdVerdict)), 1);
+        // Column heads: page 1, the technical report and the label each
+        // name the zone of EPi,lim.
+        EXPECT_EQ(flat.count(QString::fromUtf8(c.epiHead)), 3);
     }
 }

@@ -240,6 +240,40 @@ TEST_F(ReportPdfTest, EveryCalculationTypeGivesAReadableProofWithTheTableFigures
     }
 }
 
+// The words of a PDF painted across the edge of the text of a page, the
+// header's or the footer's band (a line of the page before or after, cut):
+// "page N: word". body: the rectangle of the text in the pages' units.
+QStringList WordsAcrossTheTextEdges(const QString& pdf, const QRectF& body)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000))
+        return {QStringLiteral("pdftotext failed")};
+    const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
+    const double pt = 72.0 / TReportPages::LayoutDpi;   // PDF points per unit
+    const double mm = 72.0 / 25.4;
+    const double top = body.top() * pt, bottom = body.bottom() * pt;
+    static const QRegularExpression item(
+        QStringLiteral("<page |<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)<"));
+    QStringList found;
+    int page = 0;
+    for (auto m = item.globalMatch(boxes); m.hasNext();) {
+        const auto match = m.next();
+        if (match.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        const double yMin = match.captured(1).toDouble(), yMax = match.captured(2).toDouble();
+        // Header and footer stand 3 mm off the text; a word of the text
+        // reaches at most a millimetre beyond its edge.
+        const bool cutAtTop = yMax > top - 3 * mm + 0.5 && yMin < top - 1 * mm;
+        const bool cutAtFoot = yMin < bottom + 3 * mm - 0.5 && yMax > bottom + 1 * mm;
+        if (cutAtTop || cutAtFoot)
+            found << QStringLiteral("page %1: %2").arg(page).arg(match.captured(3));
+    }
+    return found;
+}
+
 // The body lines of each page of a PDF's text: without the page's header
 // line and its two footer lines.
 QList<QStringList> PageBodies(const QString& text)
@@ -267,7 +301,7 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
         int language;
         int zones;
     };
-    for (const TRun run : {TRun{0, 1}, TRun{1, 1}, TRun{3, 1}, TRun{0, 2}}) {
+    for (const TRun run : {TRun{0, 1}, TRun{1, 1}, TRun{2, 1}, TRun{3, 1}, TRun{0, 2}}) {
         Module().Translator().SetLanguage(run.language);
         while (building->HeatedZones().size() < run.zones)
             zone->Duplicate(building);
@@ -282,6 +316,7 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
             TReportPages pages(composite);
             EXPECT_EQ(pages.HeadingsAtPageFoot(), QStringList());
             EXPECT_EQ(pages.LinesOnTwoPages(), QStringList());
+            EXPECT_EQ(pages.RowsOnTwoPages(), QStringList());
             EXPECT_EQ(pages.BrokenWords(), QStringList());
             EXPECT_EQ(pages.TablesWiderThanPage(), QStringList());
 
@@ -292,6 +327,25 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
             else if (run.language == 1)
                 KeepForALook(pdf, QString::fromLatin1(c.name) + QStringLiteral("-de-"));
             const QString text = PdfText(pdf);
+            // No line painted on two pages, cut under the header or over the footer.
+            EXPECT_EQ(WordsAcrossTheTextEdges(pdf, pages.BodyRect()), QStringList());
+            // The Italian declaration, its boxes and its signature on one page.
+            if (c.parts.contains(QStringLiteral("frRelazionetecnica"))) {
+                const QString declaration = LayoutText(QStringLiteral("frRelazionetecnica"), QStringLiteral("m__RelDeclaration__"));
+                const QString signature = LayoutText(QStringLiteral("frRelazionetecnica"), QStringLiteral("m__SignatureLines__"))
+                                              .section(QLatin1Char(':'), 0, 0);
+                const QString a3 = LayoutText(QStringLiteral("frRelazionetecnica"), QStringLiteral("f__UniDeclA3__")).left(20);
+                int found = 0;
+                for (const QString& page : text.split(QLatin1Char('\f'))) {
+                    const QString flat = Simplified(page);
+                    if (!flat.contains(declaration))
+                        continue;
+                    ++found;
+                    EXPECT_TRUE(flat.contains(a3)) << a3.toStdString();
+                    EXPECT_TRUE(flat.contains(signature)) << signature.toStdString();
+                }
+                EXPECT_EQ(found, 1) << declaration.toStdString();
+            }
             QStringList headings;
             QSet<QString> words;
             HeadingTexts(c.parts, headings, words);
@@ -327,6 +381,47 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
             for (const QString& w : words)
                 EXPECT_TRUE(tokens.contains(w)) << "word not whole on the pages: " << w.toStdString();
             Module().FreeReportModules();
+        }
+    }
+    Module().Translator().SetLanguage(0);
+}
+
+// No figure and no unit broken over two lines and no table row cut by the
+// foot of a page, in any form: the sample, the house of two zones and a
+// building of 40 zones (the sample's zone forty times), every calculation
+// type and report option, in the four languages; read from where the pages
+// set each line of text.
+TEST_F(ReportPdfTest, NoFigureOrUnitBrokenAndNoRowCutInAnyForm)
+{
+    const QString twoZones = File(QStringLiteral("MaisonCave2z.bld"));
+    ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("tests/roundtrip/data/MaisonCave2z.bld")), twoZones));
+    for (const int zones : {1, 2, 40}) {
+        if (zones == 2) {
+            Module().OpenProject(twoZones, TdmHelvora::ofInteractive);
+            building = Module().ProjectBuilding();
+            ASSERT_NE(building, nullptr);
+            ASSERT_EQ(building->HeatedZones().size(), 2);
+        } else if (zones == 40) {
+            Module().OpenProject(File(QStringLiteral("Maison.bld")), TdmHelvora::ofInteractive);
+            building = Module().ProjectBuilding();
+            ASSERT_NE(building, nullptr);
+            zone = static_cast<TElemZoneHeated*>(building->HeatedZones().value(0));
+            while (building->HeatedZones().size() < zones)
+                zone->Duplicate(building);
+        }
+        for (const int language : {0, 1, 2, 3}) {
+            Module().Translator().SetLanguage(language);
+            for (const TCompositionCase& c : CompositionCases()) {
+                if (zones > 4 && c.e1)
+                    continue;   // form E1 takes four zones at most
+                SCOPED_TRACE(std::string(c.name) + " language " + std::to_string(language) + " zones "
+                             + std::to_string(zones));
+                const TCompositeReport composite = ComposeRunReport(Run(c));
+                const TReportPages pages(composite);
+                EXPECT_EQ(pages.BrokenFigures(), QStringList());
+                EXPECT_EQ(pages.RowsOnTwoPages(), QStringList());
+                Module().FreeReportModules();
+            }
         }
     }
     Module().Translator().SetLanguage(0);
@@ -476,6 +571,17 @@ TEST_F(ReportPdfTest, FormsPrintTypesVerdictsAndLimitsWhereTheyApply)
                               LayoutText(QStringLiteral("frSIA380"), QStringLiteral("c__PowerArea__")));
                     for (const char* key : {"f__MpAirReq__", "f__MpAirEff__"})
                         EXPECT_TRUE(mp.contains(LayoutText(QStringLiteral("frMinergieP"), QString::fromLatin1(key)))) << key;
+                    // Each air rate named after the demand worked out with
+                    // it, as the zone table heads that demand: the fixed
+                    // Minergie-P rate after the Minergie-P pass's Qh, the
+                    // Minergie values' rate after the Minergie pass's.
+                    const QString airMp = LayoutText(QStringLiteral("frMinergieP"), QStringLiteral("f__MpAirReq__"));
+                    const QString airEff = LayoutText(QStringLiteral("frMinergieP"), QStringLiteral("f__MpAirEff__"));
+                    const QString qhMp = LayoutText(QStringLiteral("frMinergieP"), QStringLiteral("c__QhMinP__"));
+                    const QString qhEff = LayoutText(QStringLiteral("frMinergieP"), QStringLiteral("c__QhMin__"));
+                    EXPECT_TRUE(airMp.contains(qhMp)) << airMp.toStdString();
+                    EXPECT_TRUE(airEff.contains(qhEff)) << airEff.toStdString();
+                    EXPECT_FALSE(airEff.contains(qhMp)) << airEff.toStdString();
                 }
                 Module().FreeReportModules();
             }
@@ -547,8 +653,8 @@ TEST_F(ReportPdfTest, MinergieFiguresStandUnderTheHeadingsThatNameThem)
                 lines = {{"Exigence Minergie-P", n(sheet, 0, "26", 0), "[MJ/m²]"},
                          {"Surface chauffée", n(info, 0, "1", 1), "[m²]"},
                          {"Surface de référence énergétique AE", n(info, 0, "2", 1), "[m²]"},
-                         {"Débit d'air fixe Minergie-P (puissance spécifique)", n(info, 0, "3", 2), "[m³/(h·m²)]"},
-                         {"Débit d'air de la zone, valeurs Minergie (Qh)", n(info, 0, "4", 2), "[m³/(h·m²)]"},
+                         {"Débit d'air fixe Minergie-P (Qh valeurs Minergie-P)", n(info, 0, "3", 2), "[m³/(h·m²)]"},
+                         {"Débit d'air valeurs Minergie (Qh valeurs Minergie)", n(info, 0, "4", 2), "[m³/(h·m²)]"},
                          {"Besoins de chaleur Qh avec les valeurs Minergie-P", n(info, 0, "5", 1), "[MJ/m²]"},
                          {"Besoins de chaleur Qh avec les valeurs standard Minergie", n(info, 0, "6", 1), "[MJ/m²]"},
                          {"Facteur d'enveloppe Ath/AE pondéré", n(info, 0, "8", 2), "[-]"},
@@ -838,6 +944,17 @@ TEST(ReportPages, KeptBlockStandsOnOnePage)
                         "<field label=\"a2) Second decree\" value=\"no\"/></fields>"
                         "<text>Place and date: .......... Signature: ..........</text>"),
          {"Declaration", "Second decree", "Place and date"}},
+        // Boxes of several lines each: the foot of a page may fall inside one.
+        {QStringLiteral("<heading>Conformity</heading>"
+                        "<fields><field label=\"a1) decree of the President of the Republic applying art. 4 par. 1 on the "
+                        "general technical criteria of construction and the types of subsidised and agreed building as well "
+                        "as public and private building (when in force); applying art. 4 par. 1 on the general criteria\" "
+                        "value=\"yes\"/>"
+                        "<field label=\"a2) decree of the Minister of public works applying art. 4 par. 2 on the granting "
+                        "of permits, grants and subsidies for public works (when in force); on the granting of permits, "
+                        "grants and subsidies for public works\" value=\"no\"/></fields>"
+                        "<text>Place and date: .......... Signature: ..........</text>"),
+         {"Conformity", "Minister of public", "Place and date"}},
     };
     QTemporaryDir dir;
     for (const TBlock& block : blocks) {
@@ -876,7 +993,7 @@ TEST(ReportPages, KeptBlockStandsOnOnePage)
                 split = fillers;
         }
         ASSERT_GT(split, 0);
-        for (int fillers = split - 1; fillers <= split + 1; ++fillers) {
+        for (int fillers = split - 1; fillers <= split + 6; ++fillers) {
             SCOPED_TRACE(fillers);
             const QList<int> kept = pagesOf(pages(fillers, true));
             ASSERT_EQ(kept.size(), 3);
@@ -884,6 +1001,55 @@ TEST(ReportPages, KeptBlockStandsOnOnePage)
             EXPECT_EQ(kept[1], kept[2]);
         }
     }
+}
+
+// A table row that the foot of a page cuts (its text of several lines in
+// one cell, of one line in the others) carries its name again on the next
+// page, under the repeated head; the first row goes to the next page with
+// the table. Wherever the foot falls, read back from the PDF.
+TEST(ReportPages, RowCutByThePageFootCarriesItsNameOnTheNextPage)
+{
+    QString rows;
+    for (int r = 0; r < 30; ++r)
+        rows += QStringLiteral("<tr><td>F%1</td><td>Triple glazing of a long name, argon filled, warm edge spacer, "
+                               "%1 of the series</td><td align=\"right\">0.%1</td></tr>")
+                    .arg(r + 10);
+    const QString table = QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
+                                         "style=\"border-collapse:collapse; border-color:#808080; font-size:7.5pt\">"
+                                         "<thead><tr><th width=\"20%\" bgcolor=\"#e4e8ec\">Model</th>"
+                                         "<th width=\"30%\" bgcolor=\"#e4e8ec\">Glazing</th>"
+                                         "<th width=\"50%\" bgcolor=\"#e4e8ec\">U</th></tr></thead>")
+                          + rows + QStringLiteral("</table>");
+    QTemporaryDir dir;
+    int continued = 0;
+    for (int fillers = 40; fillers <= 58; ++fillers) {
+        SCOPED_TRACE(fillers);
+        TCompositeReport report;
+        for (int i = 0; i < fillers; ++i)
+            report.Html += QStringLiteral("<p>Line %1 of the project data.</p>").arg(i);
+        report.Html += table;
+        const TReportPages pages(report);
+        EXPECT_EQ(pages.RowsOnTwoPages(), QStringList());
+        EXPECT_EQ(pages.LinesOnTwoPages(), QStringList());
+        const QString pdf = dir.filePath(QStringLiteral("rows.pdf"));
+        ASSERT_TRUE(pages.ExportPdf(pdf));
+        // On every page, the first line under the table's head begins with
+        // a row's name.
+        for (const QString& page : PdfText(pdf).split(QLatin1Char('\f'))) {
+            QStringList lines;
+            for (const QString& line : page.split(QLatin1Char('\n')))
+                if (!line.trimmed().isEmpty())
+                    lines << Simplified(line);
+            const qsizetype head = lines.indexOf(QRegularExpression(QStringLiteral("^Model Glazing U")));
+            if (head < 0 || head + 1 >= lines.size())
+                continue;
+            EXPECT_TRUE(lines[head + 1].contains(QRegularExpression(QStringLiteral("^F\\d\\d "))))
+                << lines[head + 1].toStdString();
+            if (lines[head + 1].contains(QLatin1String("series")) && !lines[head + 1].contains(QLatin1String("Triple")))
+                ++continued;   // a continued row, its name painted again
+        }
+    }
+    EXPECT_GT(continued, 0);
 }
 
 // Parts and the page breaks of a layout begin pages of their own: no page is
