@@ -468,11 +468,6 @@ void TfmElement::AfterTranslate()
     for (QComboBox* combo : findChildren<QComboBox*>(QStringLiteral("cbType_ThermalBriges")))
         FillThermalBridgeTypes(combo);
     RefreshCaption();
-    // The Close button of an editor closes the editor (the translator gives
-    // the button's key the hint of the preview's).
-    if (Core())
-        bb__Close->setToolTip(Core()->Translate(QStringLiteral("EditorClose_hint"),
-                                                QStringLiteral(u"Fermer cette fenêtre d'édition")));
     // Texts that the editor builds in code follow the new language.
     if (m_element && !m_loading)
         UpdateControls();

@@ -446,14 +446,18 @@ private:
             CheckWords(bar, bar->currentMessage(), QStringLiteral("the status text "));
     }
 
-    // A hint: the text of its key when the control has one, else words of
-    // the dictionary in the language.
+    // A hint: the text of its key when the control has one (or of a key the
+    // control shows under another calculation type), else words of the
+    // dictionary in the language.
     void CheckHint(QWidget* w, const QString& raw, const QString& key)
     {
         if (!key.isEmpty() && m_dico.byKey.contains(key.toLower())) {
             const QString shown = Plain(raw);
             const QString want = m_dico.byKey.value(key.toLower());
-            if (shown != want)
+            bool other = false;
+            for (const QString& k : m_options.otherHintKeys.values(key))
+                other = other || shown == m_dico.byKey.value(k.toLower());
+            if (shown != want && !other)
                 Add(QStringLiteral("text"), w,
                     QStringLiteral("the hint ") + Quoted(shown) + QStringLiteral(" is not the text of key ") + key
                         + u' ' + Quoted(want));

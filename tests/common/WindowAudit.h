@@ -27,6 +27,7 @@
 //   align     a number in a field or a grid cell that is not right-aligned
 // Every tab page of the window is looked at in turn (the current page comes
 // back afterwards). Each finding is one line: "kind: where: what".
+#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,10 @@ struct TAuditOptions {
     // A window that needs more than a screen smaller than a laptop's is
     // accepted as wider or taller than that screen.
     bool smallScreenWindows = false;
+    // Hint keys a control shows in place of its own under another
+    // calculation type: its own hint key -> the other key (as the
+    // dictionary holds it).
+    QMultiHash<QString, QString> otherHintKeys;
 };
 
 // Findings of the window; empty when the window passes. The window must be

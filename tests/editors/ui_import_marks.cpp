@@ -23,7 +23,7 @@ struct TLanguageTexts {
     const char* Name;
     const char* MarkStart;      // the start of the mark's line
     const char* Confirm;        // the confirm button
-    const char* CloseHint;      // the hint of an editor's Close button
+    const char* CloseHint;      // the hint of an editor's Close button (the key Close_hint)
     const char* AreaHint;       // a part of the storeys' hint under SBEM
     const char* AreaColumn;     // the storeys' area column under SBEM
     const char* Occupancy;      // occupancy sensing 3
@@ -32,10 +32,10 @@ struct TLanguageTexts {
 
 const TLanguageTexts kTexts[] = {
     {0, "French", "la construction « Cavity wal » n'existe pas dans le fichier importé ; le calcul prend U = 0.3",
-     "Con&firmer", "Fermer cette fenêtre d'édition", "surface de plancher de la zone à cet étage", "Surface [m²]",
+     "Con&firmer", "Fermer la fenêtre", "surface de plancher de la zone à cet étage", "Surface [m²]",
      "Marche/arrêt automatiques", "Not in the ECA list"},
     {1, "German", "Die Konstruktion « Cavity wal » fehlt in der importierten Datei; die Berechnung verwendet U = 0.3",
-     "&Bestätigen", "Dieses Bearbeitungsfenster schliessen", "Bodenfläche der Zone in diesem Geschoss",
+     "&Bestätigen", "Fenster schliessen", "Bodenfläche der Zone in diesem Geschoss",
      "Fläche [m²]", "Automatisch ein/aus", "Not in the ECA list"},
 };
 

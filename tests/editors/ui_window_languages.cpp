@@ -63,6 +63,8 @@ testsupport::TAuditOptions Options()
                      // postal codes are codes, not figures to line up
                      << QStringLiteral("edBatPostalCode") << QStringLiteral("edMaitrePostalCode")
                      << QStringLiteral("edBureauPostalCode");
+    // Under SBEM the storeys' area is the zone's floor area, not SIA 416's.
+    o.otherHintKeys.insert(QStringLiteral("Levels_hint"), QStringLiteral("manual_LevelsSBEM_hint"));
     return o;
 }
 
