@@ -265,9 +265,7 @@ bool TSBEMSimReader::LoadFromFile(const QString& inputPath, TElement* building)
             TElement* element = building && !name.isEmpty() ? building->FindByName(name, false) : nullptr;
             if (!element) {
                 m_messages.append(QStringLiteral("%1, line %2: no element named \"%3\" in the building, section skipped")
-                                      .arg(m_fileName)
-                                      .arg(headerLine)
-                                      .arg(name));
+                                      .arg(m_fileName, QString::number(headerLine), name));
                 continue;
             }
             m_sections[kind].append(TAAElem{element, matrix});
@@ -277,11 +275,8 @@ bool TSBEMSimReader::LoadFromFile(const QString& inputPath, TElement* building)
         if (rows < size.Rows) {
             complete = false;
             m_messages.append(QStringLiteral("%1, line %2: section \"%3\" has %4 of its %5 lines")
-                                  .arg(m_fileName)
-                                  .arg(headerLine)
-                                  .arg(TrimBlanks(rest))
-                                  .arg(rows)
-                                  .arg(size.Rows));
+                                  .arg(m_fileName, QString::number(headerLine), TrimBlanks(rest),
+                                       QString::number(rows), QString::number(size.Rows)));
         }
     }
     return complete;
