@@ -261,7 +261,8 @@ QString TNumericFormat::IPToText(quint32 address)
 {
     // Network order: the first byte in memory is the first number.
     const unsigned char* b = reinterpret_cast<const unsigned char*>(&address);
-    return QStringLiteral("%1.%2.%3.%4").arg(b[0]).arg(b[1]).arg(b[2]).arg(b[3]);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(QString::number(b[0]), QString::number(b[1]), QString::number(b[2]), QString::number(b[3]));
 }
 
 quint32 TNumericFormat::TextToIP(const QString& text)

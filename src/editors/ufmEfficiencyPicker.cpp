@@ -78,7 +78,7 @@ TfmEfficiencyPicker::TfmEfficiencyPicker(const QString& objectName, const QStrin
             const QString text = printed.value(k).isEmpty()
                 ? c.toString(tags.at(k) / 100.0, 'f', 2) : printed.value(k);
             auto* spot = new TEfficiencyHotSpot(tags.at(k), text, imTable);
-            spot->setObjectName(QStringLiteral("imHot_%1_%2").arg(r).arg(k));
+            spot->setObjectName(QStringLiteral("imHot_%1_%2").arg(QString::number(r), QString::number(k)));
             connect(spot, &TEfficiencyHotSpot::clicked, this, [this](int tag) { HotSpotClick(tag); });
             grid->addWidget(spot, r + 1, k + 1);
             row.append(spot);

@@ -87,7 +87,8 @@ void TGlazingCombo::Fill()
     for (const auto& [name, g] : rows) {
         addItem(name, QVariant::fromValue(reinterpret_cast<quintptr>(g)));
         const int row = count() - 1;
-        setItemData(row, QStringLiteral("U %1 W/(m²·K)   Gg %2   Gp %3").arg(g->U).arg(g->Gg).arg(g->Gp),
+        setItemData(row, QStringLiteral("U %1 W/(m²·K)   Gg %2   Gp %3")
+                                 .arg(QString::number(g->U), QString::number(g->Gg), QString::number(g->Gp)),
                     Qt::ToolTipRole);
         int column = 1;
         for (double value : {g->U, g->Gg, g->Gp}) {

@@ -383,7 +383,7 @@ public:
         const qint64 at = m_pos;
         const qint32 n = integer();
         if (n < 0 || n > remaining())
-            fail(at, QStringLiteral("nombre de %1 impossible : %2").arg(QLatin1String(what)).arg(n));
+            fail(at, QStringLiteral("nombre de %1 impossible : %2").arg(QLatin1String(what), QString::number(n)));
         return n;
     }
     QString text()
@@ -429,9 +429,7 @@ public:
     [[noreturn]] void fail(qint64 at, const QString& what) const
     {
         throw EFormatError(QStringLiteral("Fichier de composites \"%1\" illisible à l'octet %2 : %3")
-                               .arg(m_file)
-                               .arg(at)
-                               .arg(what));
+                               .arg(m_file, QString::number(at), what));
     }
 
 private:

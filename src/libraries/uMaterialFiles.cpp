@@ -331,8 +331,7 @@ TMaterial* TMaterialList::AddFromTableRow(const TMemTable& table, int row, bool 
     if (id.isEmpty()) {
         if (errors)
             errors->append(QStringLiteral("Matériau sans identité ignoré (table \"%1\", ligne %2)")
-                               .arg(table.name())
-                               .arg(row + 1));
+                               .arg(table.name(), QString::number(row + 1)));
         return nullptr;
     }
     if (FindById(id))

@@ -203,11 +203,12 @@ QString Translated(const QString& key, const QString& frenchDefault)
 // The bytes after a UTF-8 byte-order mark as Windows-1252 bytes: the UTF-8
 // text encoded, or, when they are not UTF-8, the bytes themselves. The
 // warning names the file when letters could be other than its author meant.
-QByteArray BytesAfterByteOrderMark(const QString& fileName, QByteArrayView text, QString* warning)
+QByteArray BytesAfterByteOrderMark(const QString& fileName, QByteArrayView text, QString* warning, bool* readAsUtf8)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8.decode(text);
     const QString file = QDir::toNativeSeparators(fileName);
+    *readAsUtf8 = !utf8.hasError();
     if (utf8.hasError()) {
         if (warning)
             *warning = Translated(QStringLiteral("ByteOrderMarkNotUtf8"),
@@ -229,9 +230,11 @@ QByteArray BytesAfterByteOrderMark(const QString& fileName, QByteArrayView text,
 }
 
 // ReadCp1252Bytes; *tooLong tells that a line was too long.
-bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, QString* warning, bool* tooLong)
+bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, QString* warning, bool* tooLong,
+                   bool* markedUtf8)
 {
     *tooLong = false;
+    *markedUtf8 = false;
     bytes.clear();
     if (warning)
         warning->clear();
@@ -289,7 +292,7 @@ bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, Q
     // A file that an editor saved as UTF-8 may begin with a byte-order mark:
     // the mark is skipped and the text taken as UTF-8 when it is UTF-8.
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = BytesAfterByteOrderMark(fileName, QByteArrayView(bytes).sliced(3), warning);
+        bytes = BytesAfterByteOrderMark(fileName, QByteArrayView(bytes).sliced(3), warning, markedUtf8);
 
     qsizetype pos = 0;
     for (qint64 number = 1; pos < bytes.size(); ++number)
@@ -307,17 +310,23 @@ bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, Q
 
 } // namespace
 
-bool ReadCp1252Bytes(const QString& fileName, QByteArray& bytes, QString* error, QString* warning)
+bool ReadCp1252Bytes(const QString& fileName, QByteArray& bytes, QString* error, QString* warning,
+                     bool* markedUtf8)
 {
     bool tooLong = false;
-    return ReadFileBytes(fileName, bytes, error, warning, &tooLong);
+    bool marked = false;
+    const bool read = ReadFileBytes(fileName, bytes, error, warning, &tooLong, &marked);
+    if (markedUtf8)
+        *markedUtf8 = read && marked;
+    return read;
 }
 
 bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error, QString* warning)
 {
     QByteArray bytes;
     bool tooLong = false;
-    if (!ReadFileBytes(fileName, bytes, error, warning, &tooLong)) {
+    bool marked = false;
+    if (!ReadFileBytes(fileName, bytes, error, warning, &tooLong, &marked)) {
         if (tooLong)
             lines.clear();
         return false;

@@ -50,9 +50,10 @@ bool ReadCp1252Lines(const QString& fileName, QStringList& lines, QString* error
                      QString* warning = nullptr);
 
 // The same reading, the same checks and messages, with the file kept as its
-// bytes; NextLine takes its lines one by one.
+// bytes; NextLine takes its lines one by one. *markedUtf8 (when given) tells
+// that the file began with a UTF-8 byte-order mark and was read as UTF-8.
 bool ReadCp1252Bytes(const QString& fileName, QByteArray& bytes, QString* error = nullptr,
-                     QString* warning = nullptr);
+                     QString* warning = nullptr, bool* markedUtf8 = nullptr);
 // The line of the bytes that begins at pos, without its line break; pos moves
 // past the line break. The lines are those of SplitLines: ended by CR LF, LF
 // or a lone CR, and a final line break gives no empty last line (pos then

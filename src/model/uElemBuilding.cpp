@@ -99,7 +99,8 @@ bool FindStation(const QString& name, TStationClimate& climate, TKeptReading rea
 int CheckedCode(const QString& key, int value, int count)
 {
     if (value < 0 || value >= count)
-        throw EConvertError(QStringLiteral("%1 : %2 (0..%3)").arg(key).arg(value).arg(count - 1));
+        throw EConvertError(QStringLiteral("%1 : %2 (0..%3)")
+                                .arg(key, QString::number(value), QString::number(count - 1)));
     return value;
 }
 
@@ -350,7 +351,7 @@ int TElemBuilding::HeatingMonth(int index) const
 {
     const int month = GetInt(index, PropertyInfo(index).Default.intValue());
     if (month < 1 || month > 12)
-        throw EConvertError(QStringLiteral("%1 : %2 (1..12)").arg(PropertyInfo(index).Key).arg(month));
+        throw EConvertError(QStringLiteral("%1 : %2 (1..12)").arg(PropertyInfo(index).Key, QString::number(month)));
     return month;
 }
 

@@ -114,7 +114,7 @@ QString TBlockReader::Where() const
 {
     if (m_fileName.isEmpty())
         return QStringLiteral(" (ligne %1)").arg(LineNumber());
-    return QStringLiteral(" (%1, ligne %2)").arg(m_fileName).arg(LineNumber());
+    return QStringLiteral(" (%1, ligne %2)").arg(m_fileName, QString::number(LineNumber()));
 }
 
 const QStringList& TBlockWriter::Lines() const

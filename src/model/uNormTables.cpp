@@ -7,10 +7,8 @@ namespace {
 [[noreturn]] void RaiseOutOfRange(const char* what, int index, int first, int last)
 {
     throw EConvertError(QStringLiteral("%1 %2 outside %3..%4")
-                            .arg(QLatin1String(what))
-                            .arg(index)
-                            .arg(first)
-                            .arg(last));
+                            .arg(QLatin1String(what), QString::number(index), QString::number(first),
+                                 QString::number(last)));
 }
 
 void CheckRange(const char* what, int index, int first, int last)

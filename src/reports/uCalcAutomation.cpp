@@ -385,8 +385,9 @@ void TCalcApplication::Start()
         throw ECalcNotStarted(NotStartedMessage());
     const QString profile = m_profile->path();
     const QString pipe = QStringLiteral("helvora-%1-%2")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+                             .arg(QString::number(QCoreApplication::applicationPid()),
+                                  QString::number(QRandomGenerator::global()->generate(), 16)
+                                      .rightJustified(8, QLatin1Char('0')));
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(python);
     m_process->setArguments({QStringLiteral("-c"), QString::fromUtf8(kBridge), program,

@@ -43,7 +43,7 @@ QString CellName(const TMinergieCell& cell)
     QString column;
     for (int c = cell.Column; c > 0; c = (c - 1) / 26)
         column.prepend(QChar(u'A' + (c - 1) % 26));
-    return QStringLiteral("%1 %2%3").arg(QLatin1String(cell.Sheet), column).arg(cell.Row);
+    return QStringLiteral("%1 %2%3").arg(QLatin1String(cell.Sheet), column, QString::number(cell.Row));
 }
 
 // A cell's value as a number: empty is 0, a text must read as a number.

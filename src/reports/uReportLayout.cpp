@@ -54,7 +54,7 @@ bool Allowed(TReportNode::TKind parent, TReportNode::TKind child)
 
 [[noreturn]] void Fail(const QString& source, const QXmlStreamReader& xml, const QString& what)
 {
-    throw EFormatError(QStringLiteral("%1, line %2: %3").arg(source).arg(xml.lineNumber()).arg(what));
+    throw EFormatError(QStringLiteral("%1, line %2: %3").arg(source, QString::number(xml.lineNumber()), what));
 }
 
 TReportNode ReadNode(QXmlStreamReader& xml, const QString& source)

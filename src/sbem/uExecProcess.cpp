@@ -162,8 +162,7 @@ bool TExecProcess::Execute(int limitSeconds)
         if (!Started) {
             LastWinError = int(process->error());
             DoError(QStringLiteral("Process not started, Error=%1 (%2)<br>command line was %3")
-                        .arg(LastWinError)
-                        .arg(ProcessErrorText(process->error()), CommandLine));
+                        .arg(QString::number(LastWinError), ProcessErrorText(process->error()), CommandLine));
         } else {
             ProcessId = process->processId();
             DoProcessState(ProcessId, 0);
@@ -180,8 +179,7 @@ bool TExecProcess::Execute(int limitSeconds)
                     if (written < 0) {
                         LastWinError = int(process->error());
                         DoError(QStringLiteral("Error no %1 when writing to CGI (%2)")
-                                    .arg(LastWinError)
-                                    .arg(ProcessErrorText(process->error())));
+                                    .arg(QString::number(LastWinError), ProcessErrorText(process->error())));
                         go = false;
                     } else {
                         body.remove(0, written);

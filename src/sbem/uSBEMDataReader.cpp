@@ -195,37 +195,46 @@ void TSBEMDataReader::LoadLines(const QString& fileName)
     QByteArray bytes;
     QString error;
     QString warning;
-    if (!ReadCp1252Bytes(fileName, bytes, &error, &warning))
+    bool marked = false;
+    if (!ReadCp1252Bytes(fileName, bytes, &error, &warning, &marked))
         throw EFileError(error.isEmpty() ? QStringLiteral("cannot open file ") + fileName : error);
     if (!warning.isEmpty())
         Log(warning);
-    // A file written in UTF-8 (another tool, an editor) is read as UTF-8: a
-    // Windows-1252 text with letters beyond ASCII is practically never valid
-    // UTF-8.
-    bool utf8 = false;
-    for (const char c : std::as_const(bytes))
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            const QString decoded = decoder.decode(bytes);
-            utf8 = !decoder.hasError();
-            break;
-        }
     m_lines.clear();
     qsizetype pos = 0;
-    while (pos < bytes.size()) {
-        const QByteArrayView raw = NextLine(bytes, pos);
-        QString line;
-        if (!utf8) {
-            DecodeCp1252(raw, line);
+    // A file with a byte-order mark has been read as UTF-8 already: its
+    // bytes are those of Windows-1252 now.
+    if (marked) {
+        LogText("SBEMLogReadMarkedUtf8", "the file begins with a UTF-8 byte-order mark: it is read as UTF-8", {});
+    } else if (std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        // Letters beyond ASCII: the file is read as UTF-8 when its bytes are
+        // UTF-8 and every letter they give is one the project keeps. A
+        // Windows-1252 text may happen to be valid UTF-8 ("É’" is C9 92, the
+        // UTF-8 of a letter outside Windows-1252): read so, it would lose
+        // letters that Windows-1252 keeps, and it is read as Windows-1252.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder.decode(bytes);
+        if (decoder.hasError()) {
+            LogText("SBEMLogReadCp1252", "the file is read as Windows-1252", {});
+        } else if (IsCp1252Text(decoded)) {
+            LogText("SBEMLogReadUtf8", "the file is read as UTF-8", {});
+            while (pos < bytes.size())
+                m_lines.append(QString::fromUtf8(NextLine(bytes, pos)));
+            return;
         } else {
-            line = QString::fromUtf8(raw);
-            if (!IsCp1252Text(line)) {
-                LogText("SBEMLogCharactersLost",
-                        "line %1 : characters that the project file cannot keep become \"?\" : %2",
-                        {QString::number(m_lines.size() + 1), line.trimmed()});
-                line = Cp1252Kept(line);
-            }
+            qsizetype number = 1;
+            for (qsizetype at = 0; at < bytes.size(); ++number)
+                if (!IsCp1252Text(QString::fromUtf8(NextLine(bytes, at))))
+                    break;
+            LogText("SBEMLogReadCp1252NotUtf8",
+                    "the file is read as Windows-1252: read as UTF-8, line %1 would lose characters that "
+                    "the project file cannot keep",
+                    {QString::number(number)});
         }
+    }
+    while (pos < bytes.size()) {
+        QString line;
+        DecodeCp1252(NextLine(bytes, pos), line);
         m_lines.append(line);
     }
 }

@@ -119,9 +119,10 @@ public:
 private:
     using THandler = std::function<void(const QString& key, const QString& value, bool& keep)>;
 
-    // The file's lines: UTF-8 when its bytes are UTF-8 and not all ASCII,
-    // else Windows-1252; characters that the project cannot keep are logged
-    // and become '?'.
+    // The file's lines: UTF-8 when the file begins with a byte-order mark,
+    // or when its bytes are UTF-8 that gives only letters the project keeps;
+    // else Windows-1252. The log says which, for a file that is not all
+    // ASCII.
     void LoadLines(const QString& fileName);
     bool ReadLine(QString& line);
     bool ReadBlockHeader(QString& type, QString& name);

@@ -299,9 +299,7 @@ bool TSBEMSimReader::LoadFromFile(const QString& inputPath, TElement* building)
             element = building && !name.isEmpty() ? building->FindByName(name, false) : nullptr;
             if (!element) {
                 m_messages.append(QStringLiteral("%1, line %2: no element named \"%3\" in the building, section skipped")
-                                      .arg(m_fileName)
-                                      .arg(headerLine)
-                                      .arg(name));
+                                      .arg(m_fileName, QString::number(headerLine), name));
                 continue;
             }
         }
@@ -310,20 +308,14 @@ bool TSBEMSimReader::LoadFromFile(const QString& inputPath, TElement* building)
         QString unread;
         if (rows < size.Rows) {
             unread = QStringLiteral("%1, line %2: section \"%3\" has %4 of its %5 lines, its figures are not shown")
-                         .arg(m_fileName)
-                         .arg(headerLine)
-                         .arg(TrimBlanks(rest))
-                         .arg(rows)
-                         .arg(size.Rows);
+                         .arg(m_fileName, QString::number(headerLine), TrimBlanks(rest), QString::number(rows),
+                              QString::number(size.Rows));
         } else if (const TUnreadCell cell = FirstUnreadFigure(kind, matrix); cell.Row >= 0) {
             unread = QStringLiteral("%1, line %2: section \"%3\" holds \"%4\" in row %5, column %6, where a figure "
                                     "is expected, its figures are not shown")
-                         .arg(m_fileName)
-                         .arg(headerLine)
-                         .arg(TrimBlanks(rest))
-                         .arg(Cell(matrix, cell.Row, cell.Col))
-                         .arg(cell.Row + 1)
-                         .arg(cell.Col + 1);
+                         .arg(m_fileName, QString::number(headerLine), TrimBlanks(rest),
+                              Cell(matrix, cell.Row, cell.Col), QString::number(cell.Row + 1),
+                              QString::number(cell.Col + 1));
         }
         if (!unread.isEmpty()) {
             complete = false;

@@ -31,9 +31,8 @@ QString ListEntry(const QStringList& list, int index, const TElemZoneHeated& zon
 {
     if (index < 0 || index >= list.size())
         throw EConvertError(QStringLiteral("%1 : %2 %3 (0..%4)")
-                                .arg(zone.Name(), QLatin1String(key))
-                                .arg(index)
-                                .arg(list.size() - 1));
+                                .arg(zone.Name(), QLatin1String(key), QString::number(index),
+                                     QString::number(list.size() - 1)));
     return list.at(index);
 }
 

@@ -137,9 +137,7 @@ void TUpgradesXML::LoadFromBytes(const QByteArray& bytes, const QString& source)
     auto fail = [&](const QString& why) {
         throw EUpgradesXML(
             Tr("UpgCatalogueUnreadable", QStringLiteral("%1, ligne %2 : ce n'est pas un catalogue de mises à jour (%3)."))
-                .arg(source)
-                .arg(xml.lineNumber())
-                .arg(why));
+                .arg(source, QString::number(xml.lineNumber()), why));
     };
     bool rootSeen = false;
     int depth = 0;
@@ -159,8 +157,13 @@ void TUpgradesXML::LoadFromBytes(const QByteArray& bytes, const QString& source)
                 if (xml.name() == kUpgrade) {
                     entries.emplace_back();
                     entry = &entries.back();
-                    for (const QXmlStreamAttribute& a : xml.attributes())
+                    for (const QXmlStreamAttribute& a : xml.attributes()) {
                         entry->attributes.append({a.qualifiedName().toString(), a.value().toString()});
+                        // "xml" is bound by XML itself and never declared.
+                        const QPair<QString, QString> ns{a.prefix().toString(), a.namespaceUri().toString()};
+                        if (!ns.first.isEmpty() && ns.first != QLatin1String("xml") && !entry->namespaces.contains(ns))
+                            entry->namespaces.append(ns);
+                    }
                 } else {
                     entry = nullptr;  // another element: not an entry, skipped
                 }
@@ -200,6 +203,8 @@ QByteArray TUpgradesXML::SaveToBytes() const
     xml.writeStartElement(kRoot);
     for (const TEntry& entry : m_entries) {
         xml.writeStartElement(kUpgrade);
+        for (const auto& [prefix, uri] : entry.namespaces)
+            xml.writeNamespace(uri, prefix);
         for (const auto& a : entry.attributes)
             xml.writeAttribute(a.first, a.second);
         for (const QString& info : entry.infos) {
@@ -236,7 +241,8 @@ void TUpgradesXML::SaveToFile(const QString& fileName) const
 const TUpgradesXML::TEntry& TUpgradesXML::At(int index) const
 {
     if (index < 0 || index >= Count())
-        throw EUpgradesXML(QStringLiteral("No update catalogue entry %1 (the catalogue has %2)").arg(index).arg(Count()));
+        throw EUpgradesXML(QStringLiteral("No update catalogue entry %1 (the catalogue has %2)")
+                               .arg(QString::number(index), QString::number(Count())));
     return m_entries[size_t(index)];
 }
 
@@ -370,9 +376,7 @@ bool CheckUpgradePackage(const TUpgradeInfo& entry, const QString& packageFile, 
     if (file.size() != entry.size)
         return refuse(Tr("UpgPackageSize",
                          QStringLiteral("Le paquet %1 compte %2 octets au lieu des %3 que donne le catalogue."))
-                          .arg(shown)
-                          .arg(file.size())
-                          .arg(entry.size));
+                          .arg(shown, QString::number(file.size()), QString::number(entry.size)));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))
         return refuse(FileFailureMessage(TFileAccess::Read, packageFile, errno));

@@ -15,7 +15,8 @@
 // attributes take their defaults (v1, v2, bld -1; minbld 0; beta true).
 // "size" and "sha256" describe the package file: the wizard refuses a
 // downloaded package that does not match them, or an entry without them.
-// Attributes this program does not know are kept when the catalogue is saved.
+// Attributes this program does not know are kept when the catalogue is saved,
+// with the namespace declarations their prefixes need.
 #include "uErrors.h"
 
 #include <QDateTime>
@@ -108,6 +109,10 @@ public:
 private:
     struct TEntry {
         QList<QPair<QString, QString>> attributes;  // in document order
+        // (prefix, namespace) of the prefixed attributes, declared again on
+        // the entry when it is saved: the declarations may have stood on
+        // the root or on the entry.
+        QList<QPair<QString, QString>> namespaces;
         QStringList infos;
         QString Attribute(const QString& name, bool* present = nullptr) const;
         void SetAttribute(const QString& name, const QString& value);

@@ -59,6 +59,22 @@ void Put32(QByteArray& b, quint32 v)
     b.append(raw, 4);
 }
 
+// The bytes a name is stored under and the flags that tell their encoding:
+// Windows-1252 when it holds every character (what other tools and older
+// versions of the program read), otherwise UTF-8 with its flag, so that no
+// character is lost or turned into '?'.
+QByteArray EncodeName(const QString& name, quint16& flags)
+{
+    bool lossless = true;
+    const QByteArray cp1252 = EncodeCp1252(name, &lossless);
+    if (lossless) {
+        flags = 0;
+        return cp1252;
+    }
+    flags = kFlagUtf8;
+    return name.toUtf8();
+}
+
 QString DecodeName(const QByteArray& raw, quint16 flags)
 {
     QString name = (flags & kFlagUtf8) ? QString::fromUtf8(raw) : DecodeCp1252(raw);
@@ -368,7 +384,8 @@ void tZipFile::SaveToFile(const QString& fileName)
         const QFileInfo info(entry.SourcePath);
         entry.Attributes = ExternalAttributes(info);
         DateTimeToDos(info.lastModified(), entry.DosDate, entry.DosTime);
-        names.push_back(EncodeCp1252(StoredName(entry)));
+        quint16 flags = 0;
+        names.push_back(EncodeName(StoredName(entry), flags));
         const QByteArray& name = names.back();
         const QByteArray reserved(kLocalHeaderSize + name.size() + entry.Extra.size(), '\0');
         WriteAll(out, reserved.constData(), reserved.size());
@@ -380,13 +397,13 @@ void tZipFile::SaveToFile(const QString& fileName)
             ThrowAccess(entry.SourcePath + QStringLiteral(" : "), TFileAccess::Read, entry.SourcePath);
         Compress(entry, *entry.Source, out);
         entry.VersionNeeded = kVersion;
-        entry.Flags = 0;
+        entry.Flags = flags;
         entry.Method = kMethodDeflate;
 
         QByteArray header;
         Put32(header, kLocalSignature);
         Put16(header, kVersion);
-        Put16(header, 0);
+        Put16(header, flags);
         Put16(header, kMethodDeflate);
         Put16(header, entry.DosTime);
         Put16(header, entry.DosDate);
@@ -412,7 +429,7 @@ void tZipFile::SaveToFile(const QString& fileName)
         Put32(directory, kCentralSignature);
         Put16(directory, kVersion);  // made by
         Put16(directory, kVersion);  // needed
-        Put16(directory, 0);
+        Put16(directory, entry.Flags);
         Put16(directory, kMethodDeflate);
         Put16(directory, entry.DosTime);
         Put16(directory, entry.DosDate);

@@ -5,7 +5,9 @@
 // from its central directory and extracted entry by entry. Entries are always
 // written with deflate (raw deflate data, zlib level 9, window 15, memory level
 // 8); reading knows stored (0) and deflated (8) entries. Archives whose stored
-// offsets count from a 128-byte prefix are read too.
+// offsets count from a 128-byte prefix are read too. Names are written in
+// Windows-1252 when it holds them, otherwise in UTF-8 with the archive's UTF-8
+// flag (0x0800); names read carry that flag or are Windows-1252.
 //
 // Inside the program, entry folders use "/" and end with "/"; names read from
 // an archive have any "\" turned into "/" before they are split into folder and

@@ -326,8 +326,7 @@ bool TdmHelvora::MayReplaceDiskFile(const QString& fileName)
                              QStringLiteral(u"Le fichier \"%1\" a été modifié le %2, après sa lecture ou son "
                                             u"dernier enregistrement par ce programme. Voulez-vous le remplacer "
                                             u"par le projet ouvert ?"));
-    text = text.replace(QStringLiteral("%1"), QDir::toNativeSeparators(fileName))
-               .replace(QStringLiteral("%2"), DateTimeText(changed));
+    text = text.arg(QDir::toNativeSeparators(fileName), DateTimeText(changed));
     return m_port->AskYesNo(Translate(QStringLiteral("warning"), QStringLiteral("Attention")), text);
 }
 

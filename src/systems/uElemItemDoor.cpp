@@ -99,9 +99,8 @@ void TElemItemDoor::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bo
     const int type = GetSBEMTypeDoor();
     if (!ValidDoorType(type))
         throw EConvertError(QStringLiteral("%1 : SBEMTypeDoor %2 (0..%3)")
-                                .arg(Name())
-                                .arg(type)
-                                .arg(SBEMDoorTypeTexts().size() - 1));
+                                .arg(Name(), QString::number(type),
+                                     QString::number(SBEMDoorTypeTexts().size() - 1)));
     writer.BeginObject(4, this, QString());
     writer.WriteInt(QStringLiteral("MULTIPLIER"), GetNbObjects());
     writer.WriteString(QStringLiteral("TYPE"), SBEMDoorTypeTexts().at(type), false);

@@ -326,7 +326,7 @@ void WriteWallObject(TElemItem& item, TElement* context, TSBEMDataWriterCustom& 
     writer.BeginObject(12, &item, QString());
     const int typeIndex = envelope->GetSBEMTypeIndex();
     if (typeIndex < 0 || typeIndex > 4)
-        throw EConvertError(QStringLiteral("%1 : TYPE %2 (0..4)").arg(item.Name()).arg(typeIndex));
+        throw EConvertError(QStringLiteral("%1 : TYPE %2 (0..4)").arg(item.Name(), QString::number(typeIndex)));
     writer.WriteString(QStringLiteral("TYPE"), QString::fromLatin1(kSBEMWallTypes[typeIndex]), false);
     const double incline = envelope->GetIncline();
     if (k == 1 && incline >= 70) {

@@ -23,9 +23,8 @@ QString CheckedSBEMText(const QStringList& list, int index, const TElement& elem
 {
     if (index < 0 || index >= list.size())
         throw EConvertError(QStringLiteral("%1 : %2 %3 (0..%4)")
-                                .arg(element.Name(), QLatin1String(key))
-                                .arg(index)
-                                .arg(list.size() - 1));
+                                .arg(element.Name(), QLatin1String(key), QString::number(index),
+                                     QString::number(list.size() - 1)));
     return list.at(index);
 }
 

@@ -87,8 +87,8 @@ double StandardValue(TStdQuantity quantity, int row, int category)
 {
     if (quantity < 0 || quantity >= StdQuantityCount)
         throw EConvertError(QStringLiteral("standard value %1 outside 0..%2")
-                                .arg(static_cast<int>(quantity))
-                                .arg(StdQuantityCount - 1));
+                                .arg(QString::number(static_cast<int>(quantity)),
+                                     QString::number(StdQuantityCount - 1)));
     // The proof row and the Minergie row hold the same numbers.
     (void)row;
     return StandardValueTable[quantity][ValidUseCategory(category) - 1];

@@ -1,11 +1,23 @@
 // SBEM input files ".inp" imported into a new project. An import that
 // succeeds leaves a project that saves and opens again, and then saves the
-// same file each time.
+// same file each time. A file without a byte-order mark loses no letter: a
+// name holds "?" only where the file has one.
 #include "FuzzSupport.h"
 
 #include "sbem/uSBEMDataReader.h"
 #include "shell/udmHelvora.h"
 #include "uElemBuilding.h"
+
+namespace {
+
+void CheckNoLetterLost(TElement* element, const QString& detail)
+{
+    FUZZ_CHECK(!element->Name().contains(u'?'), detail + QStringLiteral(": ") + element->Name());
+    for (TElement* child : element->Children())
+        CheckNoLetterLost(child, detail);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -22,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         imported = reader.ImportFile(path, log);
     } catch (const EHelvora&) {
     }
+    const QByteArray bytes = fuzz::Bytes(data, size);
+    if (!bytes.startsWith("\xEF\xBB\xBF") && !bytes.contains('?'))
+        CheckNoLetterLost(dm.ProjectBuilding(), QStringLiteral("a letter became \"?\""));
     if (imported) {
         // The imported project saves and opens; from then on it saves the
         // same file each time (the first save may still write values the

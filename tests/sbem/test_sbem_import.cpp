@@ -21,6 +21,7 @@
 #include "systems/uElemSysPhotoV.h"
 #include "systems/uElemSysWind.h"
 
+#include <QDir>
 #include <QMap>
 
 #include <memory>
@@ -731,36 +732,77 @@ TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilM
     EXPECT_EQ(hvac->Check(6, nullptr), 0) << "mended";
 }
 
-TEST_F(SbemImportTest, InputWrittenInUtf8KeepsItsLettersInTheProjectFile)
+// A file is read as UTF-8 when it begins with a byte-order mark, or when its
+// bytes are UTF-8 and read so lose no letter that Windows-1252 keeps; else as
+// Windows-1252. The log says which, for a file that is not all ASCII.
+TEST_F(SbemImportTest, InputIsReadInTheEncodingThatKeepsItsLetters)
 {
-    const QString path = programDir->file(QStringLiteral("utf8.inp"));
-    const QStringList lines = {"\"SBEM-PROJECT\" = GENERAL", "   P-NAME = \"Llanfair Pwllgwyngyll – Ynys Môn\"",
-                               "   ..",
-                               "\"Büro Zoë – café\" = ZONE", "   AREA = 10", "   ..",
-                               "\"Ŵyddfa room\" = ZONE", "   AREA = 5", "   .."};
-    ASSERT_TRUE(testsupport::WriteBytes(path, lines.join(QStringLiteral("\r\n")).toUtf8()));
-    ASSERT_TRUE(ImportPath(path));
-    EXPECT_EQ(building->Name(), QStringLiteral("Llanfair Pwllgwyngyll – Ynys Môn"));
-    ASSERT_TRUE(Child<TElemZoneHeated>(building, QStringLiteral("Büro Zoë – café")));
-    // A letter that Windows-1252 has not: said, and kept as the file keeps it.
-    EXPECT_EQ(Lines(log), Lines({"line 7 : characters that the project file cannot keep become \"?\" : "
-                                 "\"Ŵyddfa room\" = ZONE"}));
-    ASSERT_TRUE(Child<TElemZoneHeated>(building, QStringLiteral("?yddfa room")));
+    const QByteArray mark("\xEF\xBB\xBF");
+    const QString readCp1252 = QStringLiteral("the file is read as Windows-1252");
+    const QString wouldLose = QStringLiteral("the file is read as Windows-1252: read as UTF-8, line 4 would lose "
+                                             "characters that the project file cannot keep");
+    const QString readMarked = QStringLiteral("the file begins with a UTF-8 byte-order mark: it is read as UTF-8");
+    const QString lost = QStringLiteral("Le fichier \"%1\" est en UTF-8 et contient des caractères que le programme "
+                                        "ne peut pas garder : ils sont remplacés par \"?\".");
+    const struct {
+        const char* what;
+        QByteArray start;  // what the file begins with
+        QByteArray name;   // the zone's name as the file holds it
+        QString zone;      // the zone's name in the project
+        QStringList log;   // {file} stands for the file's path
+    } cases[] = {
+        // "É’" in Windows-1252 (C9 92) is also the UTF-8 of "ɒ", which the
+        // project cannot keep.
+        {"Windows-1252 that is valid UTF-8", {}, EncodeCp1252(QStringLiteral(u"CAFÉ’S BAR")),
+         QStringLiteral(u"CAFÉ’S BAR"), {wouldLose}},
+        {"Windows-1252", {}, EncodeCp1252(QStringLiteral(u"Büro Zoë – café")), QStringLiteral(u"Büro Zoë – café"),
+         {readCp1252}},
+        {"UTF-8", {}, QStringLiteral(u"Büro Zoë – café").toUtf8(), QStringLiteral(u"Büro Zoë – café"),
+         {QStringLiteral("the file is read as UTF-8")}},
+        // UTF-8 with a letter that Windows-1252 has not: read as UTF-8 the
+        // letter would be lost, as Windows-1252 every byte is kept.
+        {"UTF-8 beyond Windows-1252", {}, QStringLiteral(u"Ŵyddfa room").toUtf8(), QStringLiteral(u"Å´yddfa room"),
+         {wouldLose}},
+        // The mark says UTF-8: the letter that the project cannot keep is told.
+        {"UTF-8 with a mark", mark, QStringLiteral(u"Ŵyddfa room").toUtf8(), QStringLiteral(u"?yddfa room"),
+         {lost, readMarked}},
+        {"Windows-1252 with a mark", mark, EncodeCp1252(QStringLiteral(u"Büro")), QStringLiteral(u"Büro"),
+         {QStringLiteral("Le fichier \"%1\" commence par la marque d'un texte UTF-8 mais n'est pas en UTF-8 : il "
+                         "est lu en Windows-1252. Vérifiez ses lettres accentuées."),
+          readCp1252}},
+        {"ASCII", {}, QByteArray("Plain"), QStringLiteral("Plain"), {}},
+    };
+    const QString path = programDir->file(QStringLiteral("in.inp"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (TElement* child : building->Children())
+            child->Delete();
+        const QByteArray bytes = c.start + "\"SBEM-PROJECT\" = GENERAL\r\n   P-NAME = \"Project\"\r\n   ..\r\n\"" + c.name
+                                 + "\" = ZONE\r\n   AREA = 10\r\n   ..\r\n";
+        ASSERT_TRUE(testsupport::WriteBytes(path, bytes));
+        ASSERT_TRUE(ImportPath(path));
+        QStringList expected;
+        for (const QString& line : c.log)
+            expected << QString(line).replace(QStringLiteral("%1"), QDir::toNativeSeparators(path));
+        EXPECT_EQ(Lines(log), Lines(expected));
+        EXPECT_TRUE(Child<TElemZoneHeated>(building, c.zone)) << c.zone.toStdString();
+    }
 
+    // What was read as UTF-8 is written in Windows-1252 to the project file.
+    for (TElement* child : building->Children())
+        child->Delete();
+    ASSERT_TRUE(testsupport::WriteBytes(
+        path, QStringLiteral(u"\"Büro Zoë – café\" = ZONE\r\n   ..\r\n\"SBEM\" = GENERAL\r\n   "
+                             u"P-NAME = \"Llanfair – Ynys Môn\"\r\n   ..\r\n").toUtf8()));
+    ASSERT_TRUE(ImportPath(path));
+    EXPECT_EQ(building->Name(), QStringLiteral(u"Llanfair – Ynys Môn"));
     TBlockWriter block;
     building->WriteBlock(block, 0, false);
     const QString project = programDir->file(QStringLiteral("utf8.bld"));
     ASSERT_TRUE(block.SaveToFile(project));
-    const QByteArray bytes = testsupport::ReadBytes(project);
-    EXPECT_TRUE(bytes.contains(EncodeCp1252(QStringLiteral("Büro Zoë – café")))) << bytes.toStdString();
-    EXPECT_TRUE(bytes.contains(EncodeCp1252(QStringLiteral("Ynys Môn"))));
-
-    // The same file in Windows-1252 reads the same letters.
-    for (TElement* child : building->Children())
-        child->Delete();
-    ASSERT_TRUE(Import({"\"Büro Zoë – café\" = ZONE", "   .."}));
-    EXPECT_TRUE(log.isEmpty()) << Lines(log);
-    EXPECT_TRUE(Child<TElemZoneHeated>(building, QStringLiteral("Büro Zoë – café")));
+    const QByteArray saved = testsupport::ReadBytes(project);
+    EXPECT_TRUE(saved.contains(EncodeCp1252(QStringLiteral(u"Büro Zoë – café")))) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(EncodeCp1252(QStringLiteral(u"Ynys Môn"))));
 }
 
 TEST_F(SbemImportTest, ImportThatEndsEarlySaysWhereAndWhatWasRead)

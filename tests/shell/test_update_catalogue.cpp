@@ -270,13 +270,46 @@ TEST(UpdateCatalogue, UnknownAttributesSurviveASaveOtherElementsAreNoEntries)
     EXPECT_EQ(back.GetInfos(0), QStringList{QStringLiteral("fr")});
 }
 
+// An attribute in a namespace keeps its declaration, wherever it stood: the
+// saved catalogue reads back and saves the same bytes.
+TEST(UpdateCatalogue, NamespacedAttributesKeepTheirDeclaration)
+{
+    const QByteArray cases[] = {
+        "<upgrades xmlns:x=\"u\"><upgrade x:a=\"1\"/></upgrades>",
+        "<upgrades><upgrade xmlns:x=\"u\" name=\"a.zip\" x:a=\"1\"/></upgrades>",
+        "<upgrades xmlns:x=\"u\" xmlns:y=\"v\"><upgrade y:b=\"2\" x:a=\"1\" y:c=\"3\"/>"
+        "<upgrade xmlns:x=\"w\" x:a=\"4\"/></upgrades>",
+        "<upgrades xmlns=\"d\"><upgrade xml:lang=\"fr\" v1=\"5\"/></upgrades>",
+    };
+    for (const QByteArray& text : cases) {
+        SCOPED_TRACE(text.toStdString());
+        TUpgradesXML xml;
+        xml.LoadFromBytes(text, QStringLiteral("t"));
+        const QByteArray saved = xml.SaveToBytes();
+        TUpgradesXML back;
+        ASSERT_NO_THROW(back.LoadFromBytes(saved, QStringLiteral("saved"))) << saved.toStdString();
+        EXPECT_EQ(back.Count(), xml.Count());
+        EXPECT_EQ(back.SaveToBytes(), saved);
+    }
+    // Each attribute keeps the namespace it had.
+    TUpgradesXML xml;
+    xml.LoadFromBytes(cases[2], QStringLiteral("t"));
+    const QByteArray saved = xml.SaveToBytes();
+    EXPECT_TRUE(saved.contains("<upgrade xmlns:y=\"v\" xmlns:x=\"u\" y:b=\"2\" x:a=\"1\" y:c=\"3\"/>"))
+        << saved.toStdString();
+    EXPECT_TRUE(saved.contains("<upgrade xmlns:x=\"w\" x:a=\"4\"/>")) << saved.toStdString();
+}
+
 // A downloaded package is taken only when its size and checksum are those
 // of its entry; a refusal says which, in the user's language.
 TEST_F(UpdateCatalogueMessages, DownloadedPackageMustMatchItsEntry)
 {
     TdmHelvora& dm = Module();
+    // A folder name with a marker of its own: the message fills its values
+    // at once, none is read as a marker of the message.
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("update.bin"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("update %1 folder")));
+    const QString file = dir.filePath(QStringLiteral("update %1 folder/update.bin"));
     const QString shown = QDir::toNativeSeparators(file);
     const QByteArray bytes("PK package bytes");
     ASSERT_TRUE(WriteBytes(file, bytes));

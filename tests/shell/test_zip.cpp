@@ -44,6 +44,9 @@ const char* const kToolArchive =
     "AAAAAAIAAgBzAAAAdwIAAAAA";
 constexpr int kPlainDataOffset = 39;   // local header 30 + name "plain.dat"
 constexpr int kNotesHeaderOffset = 551;
+// Where the name starts in a local and in a central header.
+constexpr int kLocalHeaderNameOffset = 30;
+constexpr int kCentralHeaderNameOffset = 46;
 
 QByteArray ToolArchive()
 {
@@ -401,6 +404,67 @@ TEST_F(ZipTest, EntryNamesWithControlCharactersAreRefused)
     EXPECT_EQ(ErrorOf([&] { zip.ExtractTo(0, QString(), target); }),
               QStringLiteral(u"ZIP file error: the entry name holds control characters: \\x90\\x00\\x08\u02DC\\x90moi.txt"));
     EXPECT_TRUE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+// A name that Windows-1252 holds is stored in it, as other tools and older
+// versions write it; any other name is stored in UTF-8 with its flag, so that
+// it extracts under the same name and two such names stay apart.
+TEST_F(ZipTest, EntryNamesKeepEveryCharacter)
+{
+    const struct {
+        QString name;
+        quint16 flags;
+        QByteArray stored;
+    } cases[] = {
+        {QStringLiteral(u"Zürich €.txt"), 0, QByteArray("Z\xFCrich \x80.txt")},
+        {QStringLiteral(u"\u0101"), 0x0800, QByteArray("\xC4\x81")},
+        {QStringLiteral(u"\u0113"), 0x0800, QByteArray("\xC4\x93")},
+        {QStringLiteral(u"dossier/\u0141\u00F3d\u017A.txt"), 0x0800, QByteArray("dossier/\xC5\x81\xC3\xB3" "d\xC5\xBA.txt")},
+    };
+    QList<QPair<QString, QByteArray>> entries;
+    for (const auto& c : cases)
+        entries.append({c.name, c.name.toUtf8()});
+    const QString archive = BuildArchive(QStringLiteral("names.zip"), entries);
+    const QByteArray bytes = ReadBytes(archive);
+    for (const auto& c : cases) {
+        // The name stands in the local header and in the directory, each
+        // after its flags.
+        const qsizetype local = bytes.indexOf(c.stored);
+        ASSERT_GE(local, kLocalHeaderNameOffset) << c.name.toStdString();
+        EXPECT_EQ(qFromLittleEndian<quint16>(bytes.constData() + local - kLocalHeaderNameOffset + 6), c.flags);
+        const qsizetype central = bytes.indexOf(c.stored, local + 1);
+        ASSERT_GE(central, kCentralHeaderNameOffset) << c.name.toStdString();
+        EXPECT_EQ(qFromLittleEndian<quint16>(bytes.constData() + central - kCentralHeaderNameOffset + 8), c.flags);
+    }
+
+    tZipFile zip;
+    zip.Open(archive);
+    ASSERT_EQ(zip.Count(), int(std::size(cases)));
+    const QString target = Path(QStringLiteral("out"));
+    for (int i = 0; i < zip.Count(); ++i) {
+        EXPECT_EQ(zip.Entry(i).Folder + zip.Entry(i).Name, cases[i].name);
+        zip.ExtractTo(i, QString(), target);
+        EXPECT_EQ(ReadBytes(target + u'/' + cases[i].name), cases[i].name.toUtf8());
+    }
+
+    // Another zip reader sees the same names in UTF-8 (the system's unzip
+    // does not take the flag of an archive made on Windows, Python's does;
+    // both read a name without the flag in the DOS code page).
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (!python.isEmpty()) {
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"),
+                         QStringLiteral("import sys, zipfile; sys.stdout.buffer.write('\\n'.join("
+                                        "zipfile.ZipFile(sys.argv[1]).namelist()).encode('utf-8'))"),
+                         archive});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QStringList listed = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+        for (const auto& c : cases) {
+            if (c.flags) {
+                EXPECT_TRUE(listed.contains(c.name)) << listed.join(u'\n').toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ZipTest, ExistingFileIsReplacedOnlyWithOverwrite)

@@ -57,8 +57,7 @@ TCompositeReport PictureReport(const IReportServices& dm, const QString& title, 
                        .arg(title.toHtmlEscaped());
     if (!picture.isNull())
         html += QStringLiteral("<p align=\"center\"><img src=\"picture\" width=\"%1\" height=\"%2\"/></p>")
-                    .arg(qRound(width))
-                    .arg(qRound(height));
+                    .arg(QString::number(qRound(width)), QString::number(qRound(height)));
     html += QStringLiteral("<p style=\"margin-top:10px\">%1<br/>%2<br/>%3<br/>%4</p>")
                 .arg(dm.SoftwareLine().toHtmlEscaped(), dm.OwnerLine().toHtmlEscaped(),
                      TdmReport3SIA380::FooterFileLine(dm).toHtmlEscaped(),

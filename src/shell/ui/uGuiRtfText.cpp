@@ -398,12 +398,13 @@ QString DocumentToRtf(const QTextDocument& document)
     }
     QString head = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
     for (int i = 0; i < fonts.size(); ++i)
-        head += QStringLiteral("{\\f%1\\fnil %2;}").arg(i).arg(Escaped(fonts.at(i)));
+        head += QStringLiteral("{\\f%1\\fnil %2;}").arg(QString::number(i), Escaped(fonts.at(i)));
     head += u'}';
     if (!colours.isEmpty()) {
         head += QStringLiteral("{\\colortbl ;");
         for (const QColor& c : colours)
-            head += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green()).arg(c.blue());
+            head += QStringLiteral("\\red%1\\green%2\\blue%3;")
+                        .arg(QString::number(c.red()), QString::number(c.green()), QString::number(c.blue()));
         head += u'}';
     }
     return head + QStringLiteral("\r\n") + body + u'}';

@@ -317,7 +317,7 @@ void TfmPrepareUpgrade::bbCreateItClick()
         const QString package = m_tool.CreatePackage(
             edMinBldForUpdate->value(), ckBeta->isChecked(), infos, [this](tZipFileEntry& entry, qint64 bytes) {
                 sbStatus->showMessage(
-                    QStringLiteral("Compressing %1 bytes %2").arg(bytes).arg(entry.FileName()));
+                    QStringLiteral("Compressing %1 bytes %2").arg(QString::number(bytes), entry.FileName()));
             });
         laDestinationFilename->setText(QFileInfo(package).fileName());
         sbStatus->showMessage(QStringLiteral("%1 written and signed").arg(QFileInfo(package).fileName()));

@@ -293,8 +293,7 @@ void TfmUpgrade::UpdateRouteMap()
     const int current = qMax(0, currentId());
     QString html = QStringLiteral("<p>%1</p>")
                        .arg(T(QStringLiteral("PageNOfN"), QStringLiteral("Etape %1 sur %2"))
-                                .arg(current + 1)
-                                .arg(3)
+                                .arg(QString::number(current + 1), QString::number(3))
                                 .toHtmlEscaped());
     for (int id = 0; id < 3; ++id) {
         const QString title = m_pageTitles[id].toHtmlEscaped();

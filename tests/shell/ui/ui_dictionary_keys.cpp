@@ -320,6 +320,9 @@ TEST_F(DictionaryKeysTest, EveryKeyOfTheProgramHasItsFourTexts)
     // The shell's windows, the libraries, the result windows.
     Translate(main.get());
     dm.Translator().TranslateDataModule(&dm);
+    // The SBEM run and report outlive the run window that refers to them.
+    TdmReportSBEM sbem;
+    TSBEMRun run;
     std::vector<std::unique_ptr<QWidget>> windows;
     auto add = [&](QWidget* w) {
         windows.emplace_back(w);
@@ -357,8 +360,6 @@ TEST_F(DictionaryKeysTest, EveryKeyOfTheProgramHasItsFourTexts)
     months->LoadMonths();
     add(months);
     add(new TfmIncertitude(dm, *building));
-    TdmReportSBEM sbem;
-    TSBEMRun run;
     add(new TfmSBEMExec(run, sbem));
 
     // Every open window once more in each language, as the language menu

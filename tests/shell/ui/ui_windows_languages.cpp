@@ -278,7 +278,7 @@ TEST_F(WindowsInEveryLanguageTest, UncertaintyAndItsProgressOpenInTheChosenLangu
         TfmIncertitude window(Module(), *building, main.get());
         QStringList progressFindings;
         window.SetProgressShownFunction([&](TfmIncertProgress& p) {
-            QObject::connect(p.ProgressBar(), &QProgressBar::valueChanged, &p, [&, language](int v) {
+            QObject::connect(p.ProgressBar(), &QProgressBar::valueChanged, &p, [&](int v) {
                 if (v == 2)
                     progressFindings = Audit(&p);
                 if (v == 6)
