@@ -768,8 +768,7 @@ void TfmElementContainer::sbDeleteClick()
         const QString text = window_texts::Tr("TrashZoneWithElements",
                                               QStringLiteral("Mettre la zone \"%1\" et ses %2 éléments à la corbeille ? "
                                                              "Vous pourrez les y récupérer."))
-                                 .arg(e->Name())
-                                 .arg(count(e));
+                                 .arg(e->Name(), QString::number(count(e)));
         if (!Question()(this, window_texts::KeyText("fmTrash_caption", QStringLiteral("Corbeille")), text))
             return;
         item = ItemOf(e);
