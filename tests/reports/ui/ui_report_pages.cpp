@@ -390,12 +390,20 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
 // foot of a page, in any form: the sample, the house of two zones and a
 // building of 40 zones (the sample's zone forty times), every calculation
 // type and report option, in the four languages; read from where the pages
-// set each line of text.
+// set each line of text. HELVORA_FORMS_ZONES ("1,2") names the buildings
+// to go over, by their count of zones (the sanitizer build leaves out the
+// largest).
 TEST_F(ReportPdfTest, NoFigureOrUnitBrokenAndNoRowCutInAnyForm)
 {
     const QString twoZones = File(QStringLiteral("MaisonCave2z.bld"));
     ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("tests/roundtrip/data/MaisonCave2z.bld")), twoZones));
-    for (const int zones : {1, 2, 40}) {
+    QList<int> buildings{1, 2, 40};
+    if (const QString only = qEnvironmentVariable("HELVORA_FORMS_ZONES"); !only.isEmpty()) {
+        buildings.clear();
+        for (const QString& n : only.split(QLatin1Char(',')))
+            buildings << n.trimmed().toInt();
+    }
+    for (const int zones : std::as_const(buildings)) {
         if (zones == 2) {
             Module().OpenProject(twoZones, TdmHelvora::ofInteractive);
             building = Module().ProjectBuilding();
