@@ -130,23 +130,26 @@ QLineEdit* TfmBuilding::AddLine(QGridLayout* grid, int row, const QString& name,
 }
 
 QPlainTextEdit* TfmBuilding::AddMemo(QGridLayout* grid, int row, const QString& name, const QString& key,
-                                     const QString& label)
+                                     const QString& label, int column, MemoLabel place)
 {
     auto* memo = new QPlainTextEdit;
     memo->setObjectName(name);
     memo->setMaximumHeight(60);
-    if (!label.isEmpty()) {
-        grid->addWidget(NewLabel(FieldLabelName(name), label), row, 0);
-        grid->addWidget(memo, row, 1);
+    if (label.isEmpty()) {
+        grid->addWidget(memo, row, column, 1, 2);
+    } else if (place == MemoLabel::Above) {
+        grid->addWidget(NewLabel(FieldLabelName(name), label), row, column, 1, 2);
+        grid->addWidget(memo, row + 1, column, 1, 2);
     } else {
-        grid->addWidget(memo, row, 0, 1, 2);
+        grid->addWidget(NewLabel(FieldLabelName(name), label), row, column);
+        grid->addWidget(memo, row, column + 1);
     }
     BindText(memo, key, TextKind::Memo);
     return memo;
 }
 
 TNumericEdit* TfmBuilding::AddNumber(QGridLayout* grid, int row, const QString& name, const QString& key,
-                                     const QString& label, int decimals, bool displayed)
+                                     const QString& label, int decimals, bool displayed, int column)
 {
     auto* edit = new TNumericEdit;
     edit->setObjectName(name);
@@ -155,10 +158,10 @@ TNumericEdit* TfmBuilding::AddNumber(QGridLayout* grid, int row, const QString& 
     m_lastLabel = nullptr;
     if (!label.isEmpty()) {
         m_lastLabel = NewLabel(FieldLabelName(name), label);
-        grid->addWidget(m_lastLabel, row, 0);
+        grid->addWidget(m_lastLabel, row, column);
     }
     FitNumberField(edit);
-    grid->addWidget(edit, row, 1, Qt::AlignLeft);
+    grid->addWidget(edit, row, column + 1, Qt::AlignLeft);
     if (displayed)
         BindNumeric(edit, key);
     else

@@ -171,10 +171,13 @@ private:
     void BuildGFormularPage();
     QLineEdit* AddLine(QGridLayout* grid, int row, const QString& name, const QString& key,
                        const QString& label, int column = 0);
+    // A memo beside its label, or under it (two rows) where the page holds
+    // two columns of memos.
+    enum class MemoLabel { Beside, Above };
     QPlainTextEdit* AddMemo(QGridLayout* grid, int row, const QString& name, const QString& key,
-                            const QString& label);
+                            const QString& label, int column = 0, MemoLabel place = MemoLabel::Beside);
     TNumericEdit* AddNumber(QGridLayout* grid, int row, const QString& name, const QString& key,
-                            const QString& label, int decimals, bool displayed);
+                            const QString& label, int decimals, bool displayed, int column = 0);
     QCheckBox* AddCheck(QGridLayout* grid, int row, const QString& name, const QString& key,
                         const QString& caption, int span = 2);
     // A check box whose long caption wraps beside it, in a label that names

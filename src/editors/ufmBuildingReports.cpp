@@ -143,8 +143,11 @@ void TfmBuilding::BuildLegge10Page()
             b.kind = TextKind::FieldText;
     g->setRowStretch(row, 1);
 
-    // Regolazione impianto.
+    // Regolazione impianto: the descriptions in two columns, each under its
+    // caption, then the counts two by two, so that the page reads whole on a
+    // laptop's screen.
     g = ScrolledPage(pages, QStringLiteral("Regolazione impianto"), QStringLiteral("sbDGLSRegolazioneImpianto"));
+    g->setColumnStretch(3, 1);
     row = 0;
     g->addWidget(new QLabel(QStringLiteral("Potenza minima necessaria [kW]")), row, 0);
     laPuissanceHeat2 = new QLabel;
@@ -161,8 +164,13 @@ void TfmBuilding::BuildLegge10Page()
         {"meUNICondDesc", "UNICondDesc", QStringLiteral("Condotti di evacuazione")},
         {"meUNITermErogTipo", "UNITermErogTipo", QStringLiteral("Terminali di erogazione: tipo")},
         {"meUNIDispContDes", "UNIDispContDes", QStringLiteral("Dispositivi di contabilizzazione")}};
-    for (const auto& [name, key, caption] : regulationTexts)
-        AddMemo(g, row++, QLatin1String(name), QLatin1String(key), caption);
+    int column = 0;
+    for (const auto& [name, key, caption] : regulationTexts) {
+        AddMemo(g, row, QLatin1String(name), QLatin1String(key), caption, column, MemoLabel::Above);
+        if (column == 2)
+            row += 2;
+        column = 2 - column;
+    }
     const QList<std::tuple<const char*, const char*, QString>> regulationNumbers{
         {"meUNINumLive", "UNINumLive", QStringLiteral("Numero di livelli di temperatura")},
         {"meUNIRegClimNum", "UNIRegClimNum", QStringLiteral("Regolatori climatici: numero")},
@@ -170,10 +178,14 @@ void TfmBuilding::BuildLegge10Page()
         {"meUNIRegAutTempNum", "UNIRegAutTempNum", QStringLiteral("Regolazione automatica: numero")},
         {"meUNIDispContNum", "UNIDispContNum", QStringLiteral("Dispositivi di contabilizzazione: numero")},
         {"meUNITermErogNum", "UNITermErogNum", QStringLiteral("Terminali di erogazione: numero")}};
-    for (const auto& [name, key, caption] : regulationNumbers)
-        AddNumber(g, row++, QLatin1String(name), QLatin1String(key), caption, 0, true);
+    for (const auto& [name, key, caption] : regulationNumbers) {
+        AddNumber(g, row, QLatin1String(name), QLatin1String(key), caption, 0, true, column);
+        if (column == 2)
+            ++row;
+        column = 2 - column;
+    }
     AddNumber(g, row++, QStringLiteral("meUNITermErogPot"), QStringLiteral("UNITermErogPot"),
-              QStringLiteral("Terminali di erogazione: potenza [W]"), 0, false);
+              QStringLiteral("Terminali di erogazione: potenza [W]"), 0, false, column);
     g->setRowStretch(row, 1);
 
     // Deroghe.
