@@ -138,7 +138,9 @@ QPlainTextEdit* TfmBuilding::AddMemo(QGridLayout* grid, int row, const QString& 
     if (label.isEmpty()) {
         grid->addWidget(memo, row, column, 1, 2);
     } else if (place == MemoLabel::Above) {
-        grid->addWidget(NewLabel(FieldLabelName(name), label), row, column, 1, 2);
+        QLabel* caption = NewLabel(FieldLabelName(name), label);
+        caption->setBuddy(memo);
+        grid->addWidget(caption, row, column, 1, 2);
         grid->addWidget(memo, row + 1, column, 1, 2);
     } else {
         grid->addWidget(NewLabel(FieldLabelName(name), label), row, column);

@@ -94,42 +94,52 @@ protected:
     // Fills every field of the grids of a page of the editor that is shown
     // on it (fax numbers and fields of other methods left out, the forms do
     // not print them): texts "d07-x", numbers from 11 on, every second check
-    // box checked.
+    // box checked. A grid holds a caption and its field side by side, or a
+    // caption over both columns with its field (its buddy) under it; a grid
+    // of four columns holds two such pairs side by side.
     void Fill(QWidget* page, std::vector<TField>& fields)
     {
         QString anchor;
         for (QGridLayout* grid : page->findChildren<QGridLayout*>()) {
+            QSet<QWidget*> filled;
             for (int row = 0; row < grid->rowCount(); ++row) {
-                QLayoutItem* first = grid->itemAtPosition(row, 0);
-                QLayoutItem* second = grid->itemAtPosition(row, 1);
-                QWidget* a = first ? first->widget() : nullptr;
-                QWidget* b = second ? second->widget() : nullptr;
-                if (!a || !ShownOnPage(a, page))
-                    continue;
-                if (QCheckBox* box = CheckBoxOf(a)) {
-                    const bool checked = ++m_boxes % 2 == 1;
-                    if (box->isChecked() != checked)
-                        box->click();
-                    anchor = FormCaption(box->text().isEmpty() ? box->accessibleName() : box->text());
-                    fields.push_back({box->objectName(), anchor, QString(),
-                                      QRegularExpression::escape(checked ? QStringLiteral("\u2612") : QStringLiteral("\u2610"))});
-                    continue;
+                for (int column = 0; column < grid->columnCount(); column += 2) {
+                    QLayoutItem* first = grid->itemAtPosition(row, column);
+                    QLayoutItem* second = grid->itemAtPosition(row, column + 1);
+                    QWidget* a = first ? first->widget() : nullptr;
+                    QWidget* b = second ? second->widget() : nullptr;
+                    if (!a || !ShownOnPage(a, page) || filled.contains(a))
+                        continue;
+                    if (auto* over = qobject_cast<QLabel*>(a); over && a == b && over->buddy()
+                        && !qobject_cast<QCheckBox*>(over->buddy())) {
+                        b = over->buddy();
+                        filled.insert(b);
+                    }
+                    if (QCheckBox* box = CheckBoxOf(a)) {
+                        const bool checked = ++m_boxes % 2 == 1;
+                        if (box->isChecked() != checked)
+                            box->click();
+                        anchor = FormCaption(box->text().isEmpty() ? box->accessibleName() : box->text());
+                        fields.push_back({box->objectName(), anchor, QString(),
+                                          QRegularExpression::escape(checked ? QStringLiteral("\u2612") : QStringLiteral("\u2610"))});
+                        continue;
+                    }
+                    QWidget* edit = b && a == b ? nullptr : b;   // a field spanning both columns
+                    QString caption;
+                    if (auto* label = qobject_cast<QLabel*>(a))
+                        caption = FormCaption(label->text());
+                    else
+                        edit = a;
+                    if (!edit || qobject_cast<QLabel*>(edit) || caption == QLatin1String("Fax"))
+                        continue;
+                    const QString value = Fill(edit);
+                    if (value.isEmpty())
+                        continue;
+                    if (caption.isEmpty())
+                        fields.push_back({edit->objectName(), QString(), anchor, value});
+                    else
+                        fields.push_back({edit->objectName(), caption, QString(), value});
                 }
-                QWidget* edit = b && a == b ? nullptr : b;   // a field spanning both columns
-                QString caption;
-                if (auto* label = qobject_cast<QLabel*>(a))
-                    caption = FormCaption(label->text());
-                else
-                    edit = a;
-                if (!edit || qobject_cast<QLabel*>(edit) || caption == QLatin1String("Fax"))
-                    continue;
-                const QString value = Fill(edit);
-                if (value.isEmpty())
-                    continue;
-                if (caption.isEmpty())
-                    fields.push_back({edit->objectName(), QString(), anchor, value});
-                else
-                    fields.push_back({edit->objectName(), caption, QString(), value});
             }
         }
     }
