@@ -1,4 +1,5 @@
 #include "ufmMeteos.h"
+#include "model/ui/uGuiScreenFit.h"
 
 #include "uCoreServices.h"
 #include "model/ui/uGuiTranslater.h"
@@ -164,7 +165,7 @@ TfmMeteos::TfmMeteos(TMeteoList& library, QWidget* parent) : QDialog(parent), m_
     // Columns wide enough for their texts, and a window that shows them.
     grMeteos->resizeColumnsToContents();
     sgMonthly->resizeColumnToContents(0);
-    resize(sizeHint().expandedTo(QSize(900, 600)));
+    ResizeWithinScreen(this, sizeHint().expandedTo(QSize(900, 600)));
 }
 
 TMeteo* TfmMeteos::StationOfRow(int row) const

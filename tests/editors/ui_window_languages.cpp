@@ -95,7 +95,6 @@ protected:
             }
         }
         testsupport::TAuditOptions options = Options();
-        options.smallScreenWindows = m_smallScreenWindows;
         // An editor's title is the path of the element's names: the user's
         // data, whatever language the names were given in.
         if (qobject_cast<TfmElement*>(window))
@@ -103,10 +102,6 @@ protected:
         for (const QString& f : testsupport::AuditWindow(window, Module().Translator(), options))
             findings << what + QStringLiteral(": ") + f;
     }
-
-    // The library windows need more than a small screen's width (their
-    // grids and fields side by side): there they open wider than the screen.
-    bool m_smallScreenWindows = false;
 
     QString Prefix(int language, int calcType) const
     {
@@ -139,7 +134,6 @@ TEST_F(WindowLanguagesTest, EveryEditorReadsRightInEachLanguageAndCalculationTyp
 
 TEST_F(WindowLanguagesTest, EveryLibraryWindowReadsRightInEachLanguage)
 {
-    m_smallScreenWindows = true;
     auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
     ASSERT_NE(wall, nullptr);
     QStringList findings;
@@ -280,7 +274,6 @@ TEST_F(WindowLanguagesTest, TheBuildingEditorReadsRightUnderEveryCalculationType
 
 TEST_F(WindowLanguagesTest, TheGlazingSearchAndTheLayerResultsReadRightInEachLanguage)
 {
-    m_smallScreenWindows = true;
     auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
     ASSERT_NE(wall, nullptr);
     QStringList findings;
