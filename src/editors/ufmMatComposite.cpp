@@ -132,7 +132,7 @@ TfmMatComposite::TfmMatComposite(TMaterialList& library, TMemTable* libraryTable
     SetHeaderLabels();
     if (Core() && Core()->Translater())
         TGuiTranslater(*Core()->Translater()).TranslateForm(this);
-    ResizeWithinScreen(this, QSize(kDesignedWidth, 520));
+    ResizeWithinScreen(this, QSize(kDesignedWidth, 560));
     RestoreWindowPlacement(this, "TfmMatComposite");
 
     connect(bb__Add, &QPushButton::clicked, this, [this] { Add(); });

@@ -140,19 +140,30 @@ TEST_F(WindowLanguagesTest, EveryLibraryWindowReadsRightInEachLanguage)
     for (int language = 0; language < 4; ++language) {
         Module().Translator().SetLanguage(language);
         const QString lang = QLatin1String(kLanguages[language]);
+        // Each window that stores entries also while a new one is entered:
+        // its Ok and Cancel then in view.
         {
             TfmMaterials materials(Module().Materials());
             Audit(&materials, lang + QStringLiteral(" materials"), findings);
+            materials.bb__Add->click();
+            Audit(&materials, lang + QStringLiteral(" new material"), findings);
+            materials.bb__Cancel->click();
         }
         for (bool composite : {true, false}) {
             TfmMatComposite composites(Module().Materials());
             composites.SetCompositeMode(composite);
-            Audit(&composites, lang + (composite ? QStringLiteral(" composites") : QStringLiteral(" my-walls")),
-                  findings);
+            const QString what = composite ? QStringLiteral(" composite") : QStringLiteral(" my-wall");
+            Audit(&composites, lang + what + u's', findings);
+            composites.bb__Add->click();
+            Audit(&composites, lang + QStringLiteral(" new") + what, findings);
+            composites.bb__Cancel->click();
         }
         {
             TfmGlazings glazings(Module().Glazings());
             Audit(&glazings, lang + QStringLiteral(" glazings"), findings);
+            glazings.bb__Add->click();
+            Audit(&glazings, lang + QStringLiteral(" new glazing"), findings);
+            glazings.bb__Cancel->click();
         }
         {
             TfmMeteos meteos(Module().Meteos());
