@@ -49,18 +49,7 @@ private:
         const QSize size = m_window->size().boundedTo(room);
         if (size != m_window->size())
             m_window->resize(size);
-        const QRect area = AvailableArea(m_window);
-        QRect frame = m_window->frameGeometry();
-        if (frame.right() > area.right())
-            frame.moveRight(area.right());
-        if (frame.bottom() > area.bottom())
-            frame.moveBottom(area.bottom());
-        if (frame.left() < area.left())
-            frame.moveLeft(area.left());
-        if (frame.top() < area.top())
-            frame.moveTop(area.top());
-        if (frame.topLeft() != m_window->frameGeometry().topLeft())
-            m_window->move(frame.topLeft());
+        KeepOnScreen(m_window);
     }
 
     QWidget* m_window;
@@ -164,6 +153,22 @@ QSize RoomOnScreen(const QWidget* window)
 {
     const QSize frame = window->frameGeometry().size() - window->geometry().size();
     return AvailableArea(window).size() - frame;
+}
+
+void KeepOnScreen(QWidget* window)
+{
+    const QRect area = AvailableArea(window);
+    QRect frame = window->frameGeometry();
+    if (frame.right() > area.right())
+        frame.moveRight(area.right());
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(area.bottom());
+    if (frame.left() < area.left())
+        frame.moveLeft(area.left());
+    if (frame.top() < area.top())
+        frame.moveTop(area.top());
+    if (frame.topLeft() != window->frameGeometry().topLeft())
+        window->move(frame.topLeft());
 }
 
 void ResizeWithinScreen(QWidget* window, const QSize& designed)

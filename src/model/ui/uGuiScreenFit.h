@@ -14,6 +14,10 @@ class QWidget;
 // area less the frame around the window (known once the window is shown).
 QSize RoomOnScreen(const QWidget* window);
 
+// Moves the window, frame and all, onto its screen's available area where it
+// stands out of it (its top left corner wins where it is larger).
+void KeepOnScreen(QWidget* window);
+
 // Sizes the window to its designed size within the room of its screen, and
 // keeps it so whenever it is shown: a size the window kept from an earlier
 // use on a larger screen gives way too, and the window is moved onto the
