@@ -202,7 +202,8 @@ TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
          Resource(QStringLiteral("fld_Mu_Max"), QStringLiteral("Mu max")),
          Resource(QStringLiteral("fld_Date"), QStringLiteral("Date"))});
     FillMaterialTable();
-    ResizeWithinScreen(this, QSize(900, 560));
+    // Room for the name beside the figures where the screen has it.
+    ResizeWithinScreen(this, QSize(1040, 560));
 }
 
 void TfmMaterialSearch::SetSearchFlags(unsigned char flags)
