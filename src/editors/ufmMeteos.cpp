@@ -174,7 +174,8 @@ TfmMeteos::TfmMeteos(TMeteoList& library, QWidget* parent) : QDialog(parent), m_
         monthly += sgMonthly->columnWidth(c);
     sgMonthly->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     const QMargins margins = layout()->contentsMargins();
-    ResizeWithinScreen(this, sizeHint().expandedTo(QSize(std::max(900, monthly + margins.left() + margins.right()), 600)));
+    const int width = std::max(900, monthly + margins.left() + margins.right());
+    ResizeWithinScreen(this, sizeHint().expandedTo(QSize(width, 600)));
 }
 
 TMeteo* TfmMeteos::StationOfRow(int row) const

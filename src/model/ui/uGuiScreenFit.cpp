@@ -2,13 +2,13 @@
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QHeaderView>
-#include <QPointer>
-#include <QTableView>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QObject>
+#include <QPointer>
 #include <QScreen>
 #include <QSize>
+#include <QTableView>
 #include <QVariant>
 #include <QWidget>
 
