@@ -1,5 +1,6 @@
 // The modal wall-layer editor.
 #include "ufmEditMaterials.h"
+#include "model/ui/uGuiScreenFit.h"
 
 #include "ufmMaterialSearch.h"
 #include "ufmMaterialsResult.h"
@@ -378,7 +379,7 @@ TfmEditMaterials::TfmEditMaterials(QWidget* parent)
         Tr(QStringLiteral("RisksCond"), QStringLiteral("Dans l'élément il y a des risques de condensation.")));
     Title.clear();
     bb__Print->show();
-    resize(720, 600);
+    ResizeWithinScreen(this, QSize(720, 600));
 }
 
 TfmEditMaterials::~TfmEditMaterials()

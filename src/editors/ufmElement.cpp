@@ -4,6 +4,7 @@
 #include "uNumericEdit.h"
 
 #include "uCoreServices.h"
+#include "model/ui/uGuiScreenFit.h"
 #include "model/ui/uGuiTranslater.h"
 #include "uTranslater.h"
 #include "shell/udmHelvora.h"
@@ -224,18 +225,7 @@ void TfmElement::FitToContent()
 
 void TfmElement::KeepOnScreen()
 {
-    const QRect screen = AvailableScreen();
-    QRect g = frameGeometry();
-    if (g.right() > screen.right())
-        g.moveRight(screen.right());
-    if (g.bottom() > screen.bottom())
-        g.moveBottom(screen.bottom());
-    if (g.left() < screen.left())
-        g.moveLeft(screen.left());
-    if (g.top() < screen.top())
-        g.moveTop(screen.top());
-    if (g.topLeft() != frameGeometry().topLeft())
-        move(g.topLeft());
+    ::KeepOnScreen(this);
 }
 
 void TfmElement::FormCreate()

@@ -1,5 +1,6 @@
 // The glazing library window.
 #include "ufmGlazings.h"
+#include "model/ui/uGuiScreenFit.h"
 
 #include "uLibraryWindow.h"
 
@@ -117,9 +118,9 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
     // One line per glazing; the name takes the room the other columns leave.
     grGlazings->setWordWrap(false);
     grGlazings->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grGlazings->horizontalHeader()->setSectionResizeMode(colName, QHeaderView::Stretch);
     grGlazings->horizontalHeader()->setSectionResizeMode(colSupplier, QHeaderView::Interactive);
     grGlazings->setColumnWidth(colSupplier, 160);
+    StretchColumn(grGlazings, colName, grGlazings->fontMetrics().averageCharWidth() * 20);
     outer->addWidget(grGlazings, 1);
 
     auto* paBot = new QWidget(this);
@@ -167,7 +168,6 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
     types->addWidget(dk__Vitrage);
     types->addWidget(dk__IsolTrans);
     types->addWidget(dk__Captor);
-    detail->addWidget(gb__Type_GLZ, 0, 2, 3, 1);
 
     rg__Glz_Norme = new QGroupBox(QStringLiteral("Normes de vitrage"), paBot);
     rg__Glz_Norme->setObjectName(QStringLiteral("rg__Glz_Norme"));
@@ -179,11 +179,16 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
         rbNorme[i]->setObjectName(QStringLiteral("rg__Glz_Norme_%1").arg(i));
         norms->addWidget(rbNorme[i]);
     }
-    detail->addWidget(rg__Glz_Norme, 3, 2, 2, 1);
+    // The two groups side by side below the figures, the names beside them
+    // all: the panel then fits a small screen's width.
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(gb__Type_GLZ);
+    groups->addWidget(rg__Glz_Norme);
+    detail->addLayout(groups, 5, 0, 1, 2);
 
     auto* laNames = new QLabel(QStringLiteral("Traductions"), paBot);
     laNames->setObjectName(QStringLiteral("la__Traductions"));
-    detail->addWidget(laNames, 0, 3);
+    detail->addWidget(laNames, 0, 2);
     sgNames = new QTableWidget(m_library.LanguageCount(), 2, paBot);
     sgNames->setObjectName(QStringLiteral("sgNames"));
     sgNames->horizontalHeader()->hide();
@@ -197,7 +202,8 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
         sgNames->setItem(i, 0, code);
         sgNames->setItem(i, 1, new QTableWidgetItem);
     }
-    detail->addWidget(sgNames, 1, 3, 4, 1);
+    detail->addWidget(sgNames, 1, 2, 5, 1);
+    detail->setColumnStretch(2, 1);
     connect(sgNames, &QTableWidget::itemChanged, this, [this] { ValidateNames(); });
 
     auto* buttons = new QHBoxLayout;
@@ -235,7 +241,7 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
     FillGrid();
     ShowDetail(SelectedGlazing());
     RefreshControls();
-    resize(1020, 600);
+    ResizeWithinScreen(this, QSize(1020, 600));
     RestoreWindowPlacement(this, "TfmGlazings");
 }
 

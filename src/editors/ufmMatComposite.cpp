@@ -1,4 +1,5 @@
 #include "ufmMatComposite.h"
+#include "model/ui/uGuiScreenFit.h"
 #include "uNumericEdit.h"
 
 #include "ufmEditMaterials.h"
@@ -39,6 +40,9 @@ QString Number(double value, int decimals)
 {
     return FormatNumber(value, decimals);
 }
+
+// The list and the entry side by side.
+constexpr int kDesignedWidth = 900;
 
 }  // namespace
 
@@ -121,11 +125,14 @@ TfmMatComposite::TfmMatComposite(TMaterialList& library, TMemTable* libraryTable
     main->addLayout(top);
     main->addLayout(middle, 1);
     main->addLayout(bottom);
+    // On a narrow screen the entry stands below the list, both as wide as
+    // the window, sharing its height.
+    StackWhenNarrowerThan(middle, kDesignedWidth, {1, 1});
 
     SetHeaderLabels();
     if (Core() && Core()->Translater())
         TGuiTranslater(*Core()->Translater()).TranslateForm(this);
-    resize(900, 520);
+    ResizeWithinScreen(this, QSize(kDesignedWidth, 560));
     RestoreWindowPlacement(this, "TfmMatComposite");
 
     connect(bb__Add, &QPushButton::clicked, this, [this] { Add(); });

@@ -1,5 +1,6 @@
 // The modal search of a layer material.
 #include "ufmMaterialSearch.h"
+#include "model/ui/uGuiScreenFit.h"
 
 #include "uNumericEdit.h"
 
@@ -112,13 +113,13 @@ TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
     grMaterials->setObjectName(QStringLiteral("grMaterials"));
     grMaterials->setWordWrap(false);
     // Figures as wide as they need, reference and group a fixed share, the
-    // material's name the rest.
+    // material's name the rest (in a narrow window the list scrolls across).
     grMaterials->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (int c : {0, 1}) {
         grMaterials->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
         grMaterials->setColumnWidth(c, 130);
     }
-    grMaterials->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    StretchColumn(grMaterials, 2, grMaterials->fontMetrics().averageCharWidth() * 20);
     grMaterials->verticalHeader()->hide();
     grMaterials->setColumnHidden(4, true);
     grMaterials->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -201,7 +202,8 @@ TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
          Resource(QStringLiteral("fld_Mu_Max"), QStringLiteral("Mu max")),
          Resource(QStringLiteral("fld_Date"), QStringLiteral("Date"))});
     FillMaterialTable();
-    resize(900, 560);
+    // Room for the name beside the figures where the screen has it.
+    ResizeWithinScreen(this, QSize(1040, 560));
 }
 
 void TfmMaterialSearch::SetSearchFlags(unsigned char flags)

@@ -1,4 +1,5 @@
 #include "ufmMaterials.h"
+#include "model/ui/uGuiScreenFit.h"
 
 #include "uNumericEdit.h"
 #include "uLibraryWindow.h"
@@ -69,6 +70,11 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
     grMaterials->setSelectionMode(QAbstractItemView::SingleSelection);
     grMaterials->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grMaterials->verticalHeader()->hide();
+    // Figures as wide as they read; the name takes the room they leave, and
+    // in a narrow window the list scrolls across.
+    grMaterials->setWordWrap(false);
+    grMaterials->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    StretchColumn(grMaterials, colName, grMaterials->fontMetrics().averageCharWidth() * 24);
 
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -168,8 +174,8 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
     names->addWidget(laNames);
     names->addWidget(sgNames);
     auto* middle = new QHBoxLayout;
-    middle->addLayout(fields);
-    middle->addLayout(names);
+    middle->addLayout(fields, 3);
+    middle->addLayout(names, 2);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(note);
     bottom->addStretch();
@@ -185,7 +191,7 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
     if (Core() && Core()->Translater())
         TGuiTranslater(*Core()->Translater()).TranslateForm(this);
     // Room for every column and a dozen rows; then where the user left it.
-    resize(900, 680);
+    ResizeWithinScreen(this, QSize(900, 680));
     RestoreWindowPlacement(this, "TfmMaterials");
 
     connect(bb__Add, &QPushButton::clicked, this, [this] { Add(); });
@@ -330,7 +336,6 @@ void TfmMaterials::FillList()
         grMaterials->insertRow(row);
         SetRow(row, m);
     }
-    grMaterials->resizeColumnsToContents();
 }
 
 int TfmMaterials::RowOf(const TMaterial* material) const

@@ -1,5 +1,6 @@
 // The per-layer result grid of the wall-layer editor.
 #include "ufmMaterialsResult.h"
+#include "model/ui/uGuiScreenFit.h"
 
 #include "uNumericEdit.h"
 
@@ -34,7 +35,7 @@ TfmMaterialsResult::TfmMaterialsResult(QWidget* parent) : QDialog(parent)
     bb__Ok->setDefault(true);
     connect(bb__Ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(bb__Ok);
-    resize(820, 340);
+    ResizeWithinScreen(this, QSize(820, 340));
 }
 
 void TfmMaterialsResult::ShowTable(const TMemTable& table)

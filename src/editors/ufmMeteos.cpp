@@ -1,4 +1,5 @@
 #include "ufmMeteos.h"
+#include "model/ui/uGuiScreenFit.h"
 
 #include "uCoreServices.h"
 #include "model/ui/uGuiTranslater.h"
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSize>
+#include <QStyle>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -161,10 +163,19 @@ TfmMeteos::TfmMeteos(TMeteoList& library, QWidget* parent) : QDialog(parent), m_
         SortOn({column}, m_sortDescending);
     });
     SortOn({0, 1, 2, 3}, false);
-    // Columns wide enough for their texts, and a window that shows them.
+    // Columns wide enough for their texts, and a window that shows them all
+    // where the screen has room (elsewhere the months scroll across).
     grMeteos->resizeColumnsToContents();
-    sgMonthly->resizeColumnToContents(0);
-    resize(sizeHint().expandedTo(QSize(900, 600)));
+    grMeteos->horizontalHeader()->setStretchLastSection(true);
+    sgMonthly->resizeColumnsToContents();
+    int monthly = 2 * sgMonthly->frameWidth()
+        + sgMonthly->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sgMonthly);
+    for (int c = 0; c < sgMonthly->columnCount(); ++c)
+        monthly += sgMonthly->columnWidth(c);
+    sgMonthly->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    const QMargins margins = layout()->contentsMargins();
+    const int width = std::max(900, monthly + margins.left() + margins.right());
+    ResizeWithinScreen(this, sizeHint().expandedTo(QSize(width, 600)));
 }
 
 TMeteo* TfmMeteos::StationOfRow(int row) const

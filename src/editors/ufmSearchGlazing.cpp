@@ -1,5 +1,6 @@
 // The glazing search.
 #include "ufmSearchGlazing.h"
+#include "model/ui/uGuiScreenFit.h"
 
 #include "ufmGlazings.h"
 #include "uNumericEdit.h"
@@ -79,11 +80,12 @@ TfmSearchGlazing::TfmSearchGlazing(QWidget* parent) : QDialog(parent)
     grInfo->setSelectionBehavior(QAbstractItemView::SelectRows);
     grInfo->setSelectionMode(QAbstractItemView::SingleSelection);
     grInfo->verticalHeader()->hide();
-    // The figures and marks as wide as they read; the name takes the rest.
+    // The figures and marks as wide as they read; the name takes the rest,
+    // and in a narrow window the list scrolls across.
     grInfo->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grInfo->horizontalHeader()->setSectionResizeMode(colSupplier, QHeaderView::Interactive);
-    grInfo->horizontalHeader()->setSectionResizeMode(colName, QHeaderView::Stretch);
     grInfo->setColumnWidth(colSupplier, 150);
+    StretchColumn(grInfo, colName, grInfo->fontMetrics().averageCharWidth() * 20);
     grInfo->setWordWrap(false);
     outer->addWidget(grInfo, 1);
 
@@ -102,7 +104,7 @@ TfmSearchGlazing::TfmSearchGlazing(QWidget* parent) : QDialog(parent)
     connect(grInfo, &QTableWidget::cellDoubleClicked, this, [this] { bb__OkClick(); });
     connect(edFilter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
     connect(cbFilter, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
-    resize(1040, 480);
+    ResizeWithinScreen(this, QSize(1040, 480));
 }
 
 void TfmSearchGlazing::SetHeaderLabels()

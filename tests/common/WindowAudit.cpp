@@ -668,7 +668,7 @@ private:
                 }
                 if (head->sectionSize(c) <= 0)
                     Add(QStringLiteral("hidden"), v, Quoted(text) + at + QStringLiteral(" has no width"));
-                else if (head->sectionPosition(c) + head->sectionSize(c) > viewport + 1)
+                else if (head->sectionPosition(c) + head->sectionSize(c) > viewport + 1 && !ScrollsAcross(v))
                     Add(QStringLiteral("hidden"), v,
                         Quoted(text) + at + QStringLiteral(" lies beyond the right edge (%1 > %2)")
                                                 .arg(head->sectionPosition(c) + head->sectionSize(c))
@@ -739,6 +739,15 @@ private:
                     .arg(std::max(0, seen.height())));
     }
 
+    // On a screen smaller than a laptop's, a grid of a window as wide as the
+    // screen shows its further columns by scrolling across.
+    bool ScrollsAcross(const QAbstractItemView* v) const
+    {
+        const QScreen* screen = m_window->screen();
+        return screen && !LaptopScreen() && v->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+            && m_window->frameGeometry().width() >= screen->availableGeometry().width() - 2;
+    }
+
     // A screen at least as large as a common laptop's (1366 x 768): every
     // window opens whole there.
     bool LaptopScreen() const
@@ -768,8 +777,6 @@ private:
             return;
         const QRect room = screen->availableGeometry();
         const QRect frame = m_window->frameGeometry();
-        if (m_options.smallScreenWindows && !LaptopScreen())
-            return;
         if (frame.width() > room.width() || frame.height() > room.height())
             Add(QStringLiteral("hidden"), m_window,
                 QStringLiteral("the window opens %1x%2 on a screen of %3x%4")

@@ -18,8 +18,8 @@
 //             area that shows it, a column beyond the grid's right edge, a
 //             window larger than the screen (on a screen smaller than a
 //             laptop's 1366 x 768, a window that fills the screen may let its
-//             controls scroll, its own buttons OK, Cancel, Close, Load, Save
-//             and Clear aside)
+//             controls scroll and its grids scroll across, its own buttons
+//             OK, Cancel, Close, Load, Save and Clear aside)
 //   scroll    a scroll area of the window that opens with a scroll bar on a
 //             laptop's screen or larger, or with a horizontal one in a
 //             window narrower than the screen
@@ -49,9 +49,6 @@ struct TAuditOptions {
     // goes into allowedObjects.
     bool strictCaptions = true;
     bool checkNumberAlignment = true;
-    // A window that needs more than a screen smaller than a laptop's is
-    // accepted as wider or taller than that screen.
-    bool smallScreenWindows = false;
     // Hint keys a control shows in place of its own under another
     // calculation type: its own hint key -> the other key (as the
     // dictionary holds it).

@@ -95,7 +95,6 @@ protected:
             }
         }
         testsupport::TAuditOptions options = Options();
-        options.smallScreenWindows = m_smallScreenWindows;
         // An editor's title is the path of the element's names: the user's
         // data, whatever language the names were given in.
         if (qobject_cast<TfmElement*>(window))
@@ -103,10 +102,6 @@ protected:
         for (const QString& f : testsupport::AuditWindow(window, Module().Translator(), options))
             findings << what + QStringLiteral(": ") + f;
     }
-
-    // The library windows need more than a small screen's width (their
-    // grids and fields side by side): there they open wider than the screen.
-    bool m_smallScreenWindows = false;
 
     QString Prefix(int language, int calcType) const
     {
@@ -139,26 +134,36 @@ TEST_F(WindowLanguagesTest, EveryEditorReadsRightInEachLanguageAndCalculationTyp
 
 TEST_F(WindowLanguagesTest, EveryLibraryWindowReadsRightInEachLanguage)
 {
-    m_smallScreenWindows = true;
     auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
     ASSERT_NE(wall, nullptr);
     QStringList findings;
     for (int language = 0; language < 4; ++language) {
         Module().Translator().SetLanguage(language);
         const QString lang = QLatin1String(kLanguages[language]);
+        // Each window that stores entries also while a new one is entered:
+        // its Ok and Cancel then in view.
         {
             TfmMaterials materials(Module().Materials());
             Audit(&materials, lang + QStringLiteral(" materials"), findings);
+            materials.bb__Add->click();
+            Audit(&materials, lang + QStringLiteral(" new material"), findings);
+            materials.bb__Cancel->click();
         }
         for (bool composite : {true, false}) {
             TfmMatComposite composites(Module().Materials());
             composites.SetCompositeMode(composite);
-            Audit(&composites, lang + (composite ? QStringLiteral(" composites") : QStringLiteral(" my-walls")),
-                  findings);
+            const QString what = composite ? QStringLiteral(" composite") : QStringLiteral(" my-wall");
+            Audit(&composites, lang + what + u's', findings);
+            composites.bb__Add->click();
+            Audit(&composites, lang + QStringLiteral(" new") + what, findings);
+            composites.bb__Cancel->click();
         }
         {
             TfmGlazings glazings(Module().Glazings());
             Audit(&glazings, lang + QStringLiteral(" glazings"), findings);
+            glazings.bb__Add->click();
+            Audit(&glazings, lang + QStringLiteral(" new glazing"), findings);
+            glazings.bb__Cancel->click();
         }
         {
             TfmMeteos meteos(Module().Meteos());
@@ -280,7 +285,6 @@ TEST_F(WindowLanguagesTest, TheBuildingEditorReadsRightUnderEveryCalculationType
 
 TEST_F(WindowLanguagesTest, TheGlazingSearchAndTheLayerResultsReadRightInEachLanguage)
 {
-    m_smallScreenWindows = true;
     auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
     ASSERT_NE(wall, nullptr);
     QStringList findings;

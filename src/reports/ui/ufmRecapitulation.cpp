@@ -1,4 +1,5 @@
 #include "ufmRecapitulation.h"
+#include "model/ui/uGuiScreenFit.h"
 
 #include "editors/uHVDragObject.h"
 #include "uCoreServices.h"
@@ -12,14 +13,25 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfmRecapitulation::TfmRecapitulation(TElemBuilding* building, QWidget* parent)
     : QDialog(parent), m_building(building)
 {
     setObjectName(QStringLiteral("fmRecapitulation"));
     auto* layout = new QVBoxLayout(this);
-    paMid = new QFrame(this);
+    // On a short screen the list scrolls; its picture is the whole panel all
+    // the same.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sbMid"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paMid = new QFrame(scroll);
     paMid->setObjectName(QStringLiteral("paMid"));
     paMid->setAutoFillBackground(true);
     auto* grid = new QGridLayout(paMid);
@@ -57,7 +69,8 @@ TfmRecapitulation::TfmRecapitulation(TElemBuilding* building, QWidget* parent)
         m_counts << count;
         ++index;
     }
-    layout->addWidget(paMid, 1);
+    scroll->setWidget(paMid);
+    layout->addWidget(scroll, 1);
     auto* print = new QPushButton(QStringLiteral("&Imprimer"), this);
     print->setObjectName(QStringLiteral("bb__Print"));
     connect(print, &QPushButton::clicked, this, [this] { bb__PrintClick(); });
@@ -70,6 +83,14 @@ TfmRecapitulation::TfmRecapitulation(TElemBuilding* building, QWidget* parent)
             TGuiTranslater(*tr).TranslateForm(this);
     setWindowTitle(core ? core->Translate(QStringLiteral("FormRecapitulation"), QStringLiteral("Récapitulation"))
                         : QStringLiteral("Récapitulation"));
+
+    // The whole list where the screen has room for it, with room beside it
+    // for the scroll bar where it has not.
+    const QSize panel = paMid->sizeHint();
+    scroll->setMinimumWidth(panel.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll));
+    const QSize around = layout->sizeHint() - scroll->sizeHint();
+    ResizeWithinScreen(this, QSize(std::max(layout->minimumSize().width(), around.width() + panel.width()),
+                                   around.height() + panel.height()));
 }
 
 void TfmRecapitulation::ShowCounts()

@@ -1,4 +1,5 @@
 #include "ufmSBEMExec.h"
+#include "model/ui/uGuiScreenFit.h"
 
 #include "reports/ui/uGuiBarChart3D.h"
 #include "reports/ui/uGuiDrelEBalance.h"
@@ -286,6 +287,12 @@ void FeedDiagram(TDrelEBalance& diagram, const TSBEMFlows& flows)
         diagram.SetOutput(i, flows.Output[i]);
 }
 
+// Room for a chart and for the two energy-flow diagrams side by side, each
+// with its values.
+const QSize kDesignedSize(900, 650);
+// Boxes of a chart's series on one row.
+constexpr int kSeriesPerRow = 4;
+
 } // namespace
 
 TfmSBEMExec::TfmSBEMExec(TSBEMRun& run, TdmReportSBEM& module, QWidget* parent)
@@ -293,7 +300,7 @@ TfmSBEMExec::TfmSBEMExec(TSBEMRun& run, TdmReportSBEM& module, QWidget* parent)
 {
     setObjectName(QStringLiteral("fmSBEMExec"));
     setWindowTitle(QStringLiteral("Calcul SBEM"));
-    resize(900, 650);
+    ResizeWithinScreen(this, kDesignedSize);
     auto* layout = new QVBoxLayout(this);
     laUnreadResults = new QLabel(this);
     laUnreadResults->setObjectName(QStringLiteral("laUnreadResults"));
@@ -451,26 +458,36 @@ void TfmSBEMExec::BuildGraphsPage()
     rbSideBySide->setChecked(true);
     cbGraphics3D = new QCheckBox(Tr("SBEMGraphics3D", "Graphique 3D"), zonePage);
     cbGraphics3D->setObjectName(QStringLiteral("cbGraphics3D"));
+    auto* zoneOptions = new QHBoxLayout();
+    zoneOptions->addWidget(cbShowValues);
+    zoneOptions->addWidget(cbGraphics3D);
+    zoneOptions->addWidget(new QLabel(Tr("SBEMBarPosition", "Position des barres:"), zonePage));
+    zoneOptions->addWidget(rbSideBySide);
+    zoneOptions->addWidget(rbStacked);
+    zoneOptions->addStretch(1);
     zoneBar->addWidget(cbZones, 1);
-    zoneBar->addWidget(cbShowValues);
-    zoneBar->addWidget(cbGraphics3D);
-    zoneBar->addWidget(new QLabel(Tr("SBEMBarPosition", "Position des barres:"), zonePage));
-    zoneBar->addWidget(rbSideBySide);
-    zoneBar->addWidget(rbStacked);
+    zoneBar->addLayout(zoneOptions);
     zoneLayout->addLayout(zoneBar);
+    // In a narrow window the options stand below the zone.
+    StackWhenNarrowerThan(zoneBar, kDesignedSize.width());
     auto* zoneTabs = new QTabWidget(zonePage);
     zoneLayout->addWidget(zoneTabs, 1);
     const auto chartPage = [this](QTabWidget* tabs, const QString& caption, QChartView*& view, const char* name,
                                   auto& defs, QList<QCheckBox*>& boxes) {
         auto* page = new QWidget(tabs);
         auto* l = new QVBoxLayout(page);
+        // The series' boxes in rows of a few, so that the chart's page fits
+        // a small screen's width.
         auto* checks = new QHBoxLayout();
+        auto* series = new QGridLayout();
         for (const TSeriesDef& def : defs) {
             auto* box = new QCheckBox(SeriesCaption(def), page);
             box->setChecked(true);
-            checks->addWidget(box);
+            const int at = static_cast<int>(boxes.size());
+            series->addWidget(box, at / kSeriesPerRow, at % kSeriesPerRow);
             boxes.append(box);
         }
+        checks->addLayout(series);
         checks->addStretch(1);
         view = NewChartView(page, name);
         l->addLayout(checks);
@@ -564,7 +581,9 @@ void TfmSBEMExec::BuildSankeyPage()
                          const QString& valuesName) {
         diagram = new TDrelEBalance(tsSankey);
         diagram->setObjectName(diagramName);
-        diagram->setMinimumSize(diagram->sizeHint());
+        // The drawing follows the control's size: on a short screen, where
+        // the values stand below it, it may be lower than it is designed.
+        diagram->setMinimumSize(diagram->sizeHint().width(), diagram->sizeHint().height() * 3 / 4);
         diagram->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         values = new QLabel(tsSankey);
         values->setObjectName(valuesName);
@@ -574,10 +593,16 @@ void TfmSBEMExec::BuildSankeyPage()
         pair->addWidget(diagram, 1);
         pair->addWidget(values, 0);
         row->addLayout(pair, 1);
+        return pair;
     };
-    add(SankeySBEMHeating, laSankeyHeating, QStringLiteral("SankeySBEMHeating"), QStringLiteral("laSankeyHeating"));
-    add(SankeySBEMCooling, laSankeyCooling, QStringLiteral("SankeySBEMCooling"), QStringLiteral("laSankeyCooling"));
+    QBoxLayout* heating = add(SankeySBEMHeating, laSankeyHeating, QStringLiteral("SankeySBEMHeating"),
+                              QStringLiteral("laSankeyHeating"));
+    QBoxLayout* cooling = add(SankeySBEMCooling, laSankeyCooling, QStringLiteral("SankeySBEMCooling"),
+                              QStringLiteral("laSankeyCooling"));
     layout->addLayout(row, 1);
+    // In a narrow window each diagram's values stand below it.
+    for (QBoxLayout* pair : {heating, cooling})
+        StackWhenNarrowerThan(pair, kDesignedSize.width());
     auto* toGraph = new QPushButton(Tr("SBEMToGraphs", "Vers les &graphiques"), tsSankey);
     toGraph->setObjectName(QStringLiteral("bbToGraph"));
     layout->addWidget(toGraph, 0, Qt::AlignRight);

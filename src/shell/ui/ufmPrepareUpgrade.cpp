@@ -1,4 +1,5 @@
 #include "ufmPrepareUpgrade.h"
+#include "model/ui/uGuiScreenFit.h"
 
 #include "model/ui/uGuiTranslater.h"
 
@@ -173,7 +174,7 @@ TfmPrepareUpgrade::TfmPrepareUpgrade(QWidget* parent) : QDialog(parent)
 
     OnMessage = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
     UpdateButtons();
-    resize(760, 620);
+    ResizeWithinScreen(this, QSize(760, 620));
 }
 
 void TfmPrepareUpgrade::Setup(const QString& programName, int major, int minor, int build, int languageCount)

@@ -1,4 +1,5 @@
 #include "ufmTranslate.h"
+#include "model/ui/uGuiScreenFit.h"
 
 #include "shell/uShellSettings.h"
 #include "ufmTransEditText.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -136,6 +138,14 @@ TfmTranslate::TfmTranslate(TMemTable& dictionary, TTranslater* translator, QWidg
     grinfo->horizontalHeader()->setSortIndicatorShown(true);
     grinfo->verticalHeader()->setDefaultSectionSize(grinfo->fontMetrics().height() + 6);
     layout->addWidget(grinfo, 1);
+    // The texts of the languages share the width the other columns leave,
+    // each wide enough to be read: in a narrow window the list scrolls across.
+    QList<int> texts;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (IsTextColumn(c))
+            texts << c;
+    const int textWidth = grinfo->fontMetrics().averageCharWidth() * 18;
+    StretchColumns(grinfo, texts, textWidth);
 
     connect(tbClose, &QAction::triggered, this, &TfmTranslate::tbCloseClick);
     connect(tbAdd, &QAction::triggered, this, &TfmTranslate::tbAddClick);
@@ -160,17 +170,23 @@ TfmTranslate::TfmTranslate(TMemTable& dictionary, TTranslater* translator, QWidg
         return editor.exec() == QDialog::Accepted;
     };
 
-    resize(900, 560);
+    if (m_translator)
+        TGuiTranslater(*m_translator).TranslateForm(this);
+    else
+        AfterTranslate(0);
+
+    // Every column where the screen has room for them all.
+    int columns = grinfo->verticalHeader()->sizeHint().width() + 2 * grinfo->frameWidth()
+        + grinfo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grinfo);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        columns += IsTextColumn(c) ? textWidth : grinfo->horizontalHeader()->sectionSize(c);
+    const QMargins margins = layout->contentsMargins();
+    ResizeWithinScreen(this, QSize(std::max(900, columns + margins.left() + margins.right()), 560));
     if (auto settings = OpenSettings()) {
         const QByteArray geometry = settings->value(kSettingsGroup + QStringLiteral("geometry")).toByteArray();
         if (!geometry.isEmpty())
             restoreGeometry(geometry);
     }
-
-    if (m_translator)
-        TGuiTranslater(*m_translator).TranslateForm(this);
-    else
-        AfterTranslate(0);
 
     // Entries are listed by key, the first one current.
     TitleClick(m_browser.Table().fieldIndex(QStringLiteral("ident")));
@@ -208,20 +224,23 @@ void TfmTranslate::AfterTranslate(int /*language*/)
                        {QStringLiteral("txt2"), Tr(t, "DicoEnglish", "Anglais")},
                        {QStringLiteral("txt3"), Tr(t, "DicoItalian", "Italien")}});
     // Every head whole; the texts of the languages share the rest of the
-    // width.
+    // width (see the constructor).
     QHeaderView* head = grinfo->horizontalHeader();
-    head->setStretchLastSection(false);
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        const bool text = m_browser.Table().fieldDef(c).name.startsWith(QLatin1String("txt"));
-        head->setSectionResizeMode(c, text ? QHeaderView::Stretch : QHeaderView::Interactive);
-        if (!text)
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!IsTextColumn(c)) {
+            head->setSectionResizeMode(c, QHeaderView::Interactive);
             head->resizeSection(c, std::max(head->sectionSize(c), head->sectionSizeHint(c)));
-    }
+        }
 }
 
 TfmTranslate::~TfmTranslate()
 {
     m_browser.ClearFilter();
+}
+
+bool TfmTranslate::IsTextColumn(int column) const
+{
+    return m_browser.Table().fieldDef(column).name.startsWith(QLatin1String("txt"));
 }
 
 int TfmTranslate::CurrentRow() const { return m_model->TableRow(grinfo->currentIndex().row()); }

@@ -32,6 +32,8 @@ public:
     TDicoBrowser& Browser() { return m_browser; }
     QTableView* Grid() const { return grinfo; }
     QLineEdit* FilterEdit() const { return edFilter; }
+    // A column of the texts of one language.
+    bool IsTextColumn(int column) const;
     // The table row of the grid's current row; -1 when none.
     int CurrentRow() const;
     void SetCurrentPosition(int position);

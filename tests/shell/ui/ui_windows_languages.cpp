@@ -130,10 +130,6 @@ protected:
     testsupport::TAuditOptions ProjectData() const
     {
         testsupport::TAuditOptions options;
-        // The run window and the dictionary editor need more than a small
-        // screen's width (their tables side by side); on a laptop's screen
-        // they open whole.
-        options.smallScreenWindows = true;
         options.allowedTexts << building->Name() << building->GetStation() << zone->Name();
         options.allowedTexts << QStringLiteral("[MJ/m²]") << QStringLiteral("[kWh/m²]") << QStringLiteral("[MJ]")
                              << QStringLiteral("[kWh]") << TdmHelvora::ProductNameVersion();

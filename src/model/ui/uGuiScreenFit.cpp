@@ -1,0 +1,199 @@
+#include "uGuiScreenFit.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QObject>
+#include <QPointer>
+#include <QScreen>
+#include <QSize>
+#include <QTableView>
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QRect AvailableArea(const QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+// Brings the window within the screen's room each time it is shown: then its
+// frame and the screen it opens on are known.
+class TScreenFit : public QObject {
+public:
+    explicit TScreenFit(QWidget* window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous())
+            Fit();
+        return false;
+    }
+
+private:
+    void Fit()
+    {
+        // The layout's minimum as it stands now (parts may just have stacked).
+        if (QLayout* layout = m_window->layout())
+            layout->activate();
+        const QSize room = RoomOnScreen(m_window);
+        const QSize size = m_window->size().boundedTo(room);
+        if (size != m_window->size())
+            m_window->resize(size);
+        KeepOnScreen(m_window);
+    }
+
+    QWidget* m_window;
+};
+
+class TStretchColumns : public QObject {
+public:
+    TStretchColumns(QTableView* view, const QList<int>& columns, int minimum)
+        : QObject(view), m_view(view), m_columns(columns), m_minimum(minimum)
+    {
+        QHeaderView* head = view->horizontalHeader();
+        for (int c : columns)
+            head->setSectionResizeMode(c, QHeaderView::Interactive);
+        head->setStretchLastSection(false);
+        view->viewport()->installEventFilter(this);
+        connect(head, &QHeaderView::sectionResized, this, [this](int section) {
+            if (!m_columns.contains(section))
+                Fit();
+        });
+        connect(head, &QHeaderView::sectionCountChanged, this, [this] { Fit(); });
+        Fit();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+            Fit();
+        return false;
+    }
+
+private:
+    void Fit()
+    {
+        QHeaderView* head = m_view->horizontalHeader();
+        int others = 0;
+        int shared = 0;
+        for (int c = 0; c < head->count(); ++c)
+            if (head->isSectionHidden(c))
+                continue;
+            else if (m_columns.contains(c))
+                ++shared;
+            else
+                others += head->sectionSize(c);
+        if (shared == 0)
+            return;
+        const int width = std::max(m_minimum, (m_view->viewport()->width() - others) / shared);
+        for (int c : m_columns)
+            if (c < head->count() && !head->isSectionHidden(c) && head->sectionSize(c) != width)
+                head->resizeSection(c, width);
+    }
+
+    QTableView* m_view;
+    QList<int> m_columns;
+    int m_minimum;
+};
+
+class TStackWhenNarrow : public QObject {
+public:
+    TStackWhenNarrow(QBoxLayout* parts, QWidget* window, int width, const QList<int>& stackedStretch)
+        : QObject(window), m_parts(parts), m_window(window), m_width(width), m_stackedStretch(stackedStretch)
+    {
+        for (int i = 0; i < parts->count(); ++i)
+            m_stretch.push_back(parts->stretch(i));
+        window->installEventFilter(this);
+        Follow();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+            Follow();
+        return false;
+    }
+
+private:
+    void Follow()
+    {
+        // The screen decides too: side by side, the parts may need more
+        // than the window may take there.
+        const bool narrow = m_window->width() < m_width || RoomOnScreen(m_window).width() < m_width;
+        const QBoxLayout::Direction direction = narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+        if (!m_parts || m_parts->direction() == direction)
+            return;
+        m_parts->setDirection(direction);
+        for (int i = 0; i < m_parts->count() && i < static_cast<int>(m_stretch.size()); ++i)
+            m_parts->setStretch(i, direction == QBoxLayout::TopToBottom && i < m_stackedStretch.size()
+                                       ? m_stackedStretch.at(i)
+                                       : m_stretch[static_cast<size_t>(i)]);
+    }
+
+    QPointer<QBoxLayout> m_parts;
+    QWidget* m_window;
+    int m_width;
+    std::vector<int> m_stretch;
+    QList<int> m_stackedStretch;
+};
+
+} // namespace
+
+QSize RoomOnScreen(const QWidget* window)
+{
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    return AvailableArea(window).size() - frame;
+}
+
+void KeepOnScreen(QWidget* window)
+{
+    const QRect area = AvailableArea(window);
+    QRect frame = window->frameGeometry();
+    if (frame.right() > area.right())
+        frame.moveRight(area.right());
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(area.bottom());
+    if (frame.left() < area.left())
+        frame.moveLeft(area.left());
+    if (frame.top() < area.top())
+        frame.moveTop(area.top());
+    if (frame.topLeft() != window->frameGeometry().topLeft())
+        window->move(frame.topLeft());
+}
+
+void ResizeWithinScreen(QWidget* window, const QSize& designed)
+{
+    window->resize(designed.boundedTo(RoomOnScreen(window)));
+    static const char* const fitted = "helvoraScreenFit";
+    if (!window->property(fitted).toBool()) {
+        window->setProperty(fitted, true);
+        new TScreenFit(window);
+    }
+}
+
+void StretchColumn(QTableView* view, int column, int minimum)
+{
+    StretchColumns(view, {column}, minimum);
+}
+
+void StretchColumns(QTableView* view, const QList<int>& columns, int minimum)
+{
+    new TStretchColumns(view, columns, minimum);
+}
+
+void StackWhenNarrowerThan(QBoxLayout* parts, int width, const QList<int>& stackedStretch)
+{
+    QWidget* holder = parts->parentWidget();
+    if (holder)
+        new TStackWhenNarrow(parts, holder->window(), width, stackedStretch);
+}
