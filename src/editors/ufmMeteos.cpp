@@ -139,6 +139,9 @@ TfmMeteos::TfmMeteos(TMeteoList& library, QWidget* parent) : QDialog(parent), m_
 
     for (int m = 1; m <= 12; ++m)
         sgMonthly->item(0, m)->setText(MonthText(m));
+    // The last column holds the values a station gives for the whole year.
+    const QString year = QStringLiteral("Année");
+    sgMonthly->item(0, 13)->setText(Core() ? Core()->TranslateKey(QStringLiteral("MeteoYear"), year) : year);
     for (int r = 0; r < 12; ++r) {
         const QString key = QString::fromLatin1(kRowKeys[r]);
         const QString title = QString::fromUtf8(kRowTitles[r]);
@@ -228,11 +231,16 @@ void TfmMeteos::ShowStation(TMeteo* s)
 {
     if (!s)
         return;
+    // A climate file gives months only: a station without any year value
+    // leaves the year column empty rather than show zeros it was not given.
+    bool hasYear = false;
+    for (int r = 0; r < 12; ++r)
+        hasYear = hasYear || RowValues(*s, r)[0] != 0;
     for (int r = 0; r < 12; ++r) {
         const TMonthValues& v = RowValues(*s, r);
         for (int m = 1; m <= 12; ++m)
             sgMonthly->item(r + 1, m)->setText(Plain(RoundDigits(v[m], 2)));
-        sgMonthly->item(r + 1, 13)->setText(Plain(RoundDigits(v[0], 2)));
+        sgMonthly->item(r + 1, 13)->setText(hasYear ? Plain(RoundDigits(v[0], 2)) : QString());
         for (int m = 1; m <= 13; ++m)
             sgMonthly->item(r + 1, m)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }

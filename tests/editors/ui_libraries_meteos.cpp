@@ -95,6 +95,8 @@ TEST_F(ClimateWindowTest, SelectedStationFillsTheValuesAndTheMonthlyTable)
     EXPECT_EQ(form.sgMonthly->item(1, 1)->text(), "0.67");
     EXPECT_EQ(form.sgMonthly->item(1, 12)->text(), "11.67");
     EXPECT_EQ(form.sgMonthly->item(1, 13)->text(), "99");
+    EXPECT_EQ(form.sgMonthly->item(12, 13)->text(), "0");
+    EXPECT_EQ(form.sgMonthly->item(0, 13)->text(), QString::fromUtf8("Année"));
     EXPECT_EQ(form.sgMonthly->item(12, 3)->text(), "300");
     // Row titles a user can read, not the keys of the station's arrays.
     EXPECT_EQ(form.sgMonthly->item(1, 0)->text(), QString::fromUtf8("Température extérieure [°C]"));
@@ -103,5 +105,12 @@ TEST_F(ClimateWindowTest, SelectedStationFillsTheValuesAndTheMonthlyTable)
 
     form.grMeteos->setCurrentCell(0, 0);  // bern
     EXPECT_EQ(form.la__ClimRegion->text(), QStringLiteral("Region"));
+    // A station of a climate file gives no year values: its year column
+    // stays empty, no zero stands under the year's heading.
+    library.FindMeteo("bern")->Te_Mth[0] = 0;
+    form.grMeteos->setCurrentCell(1, 0);
+    form.grMeteos->setCurrentCell(0, 0);
+    for (int r = 1; r <= 12; ++r)
+        EXPECT_EQ(form.sgMonthly->item(r, 13)->text(), QString()) << r;
     EXPECT_EQ(form.la__ClimSituation->text(), QStringLiteral("Situation"));
 }
