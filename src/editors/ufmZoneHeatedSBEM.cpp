@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
@@ -293,12 +292,10 @@ void TfmZoneHeated::BuildSBEMLight()
     g->addWidget(enSBEMLampBallastEff, 4, 1);
     g->addWidget(new QLabel(QStringLiteral("[lm/W]")), 4, 2);
     g->addWidget(rg__SBEMLightCase[0], 5, 0, 1, 3);
-    // The lamp types are long: the list takes the group's width beside its
-    // own caption, not the column of the fields above.
-    auto* lampRow = new QHBoxLayout;
-    lampRow->addWidget(NewWrapLabel(QStringLiteral("la__SBEMLightType"), QStringLiteral("Type of lamp used in zone:")));
-    lampRow->addWidget(cbSBEMLightType, 1);
-    g->addLayout(lampRow, 6, 0, 1, 3);
+    // The lamp types are long: the list stands under its caption, across
+    // the group, not in the column of the fields above.
+    g->addWidget(NewWrapLabel(QStringLiteral("la__SBEMLightType"), QStringLiteral("Type of lamp used in zone:")), 6, 0, 1, 3);
+    g->addWidget(cbSBEMLightType, 7, 0, 1, 3);
     page->addWidget(info);
 
     auto* others = new QGroupBox(ts__SBEMLight);
