@@ -115,7 +115,8 @@ QString TfmBuilding::FieldLabelName(const QString& fieldName) const
 QLineEdit* TfmBuilding::AddLine(QGridLayout* grid, int row, const QString& name, const QString& key,
                                 const QString& label, int column)
 {
-    auto* l = NewLabel(FieldLabelName(name), label);
+    QLabel* l = m_wrapCaptions ? new TWrapLabel(label) : new QLabel(label);
+    l->setObjectName(FieldLabelName(name));
     m_lastLabel = l;
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
@@ -230,10 +231,11 @@ void TfmBuilding::BuildAddressPage()
     pageLayout->setContentsMargins(0, 0, 0, 0);
     auto* inner = new QWidget(ts__AddressPage);
     pageLayout->addWidget(inner);
+    m_wrapCaptions = true;
     // Two columns: the project and the author of the proof (with the buttons
     // of his address) on the left, the owner and the project's author on the
-    // right; the page is whole on a laptop's screen, and the buttons stay in
-    // view where a smaller screen lets the page scroll sideways.
+    // right; the page is whole on a laptop's screen. The captions wrap where
+    // the columns are narrow, so that a small screen scrolls down only.
     auto* columns = new QHBoxLayout(inner);
     auto* column = new QVBoxLayout;
     auto* right = new QVBoxLayout;
@@ -352,6 +354,7 @@ void TfmBuilding::BuildAddressPage()
     column->addWidget(gbAddr4);
     column->addStretch();
     right->addStretch();
+    m_wrapCaptions = false;
 }
 
 void TfmBuilding::BuildCalcOptionsPage()

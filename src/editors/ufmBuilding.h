@@ -214,6 +214,7 @@ private:
     QLabel* m_laNom_Coll_Res = nullptr;
     QLabel* m_lastLabel = nullptr;   // the label of the last row added
     bool m_keyedLabels = false;      // captions of new rows are translated
+    bool m_wrapCaptions = false;     // captions of new rows wrap where narrow
     QString FieldLabelName(const QString& fieldName) const;
     bool m_ownFillPending = false;
     // The calculation inputs the power shown was worked out from.

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLayout>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -28,12 +29,16 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QShowEvent>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -186,9 +191,13 @@ QSize TfmElement::ContentMinimumSizeAt(int windowWidth) const
     QSize need = client->minimumSizeHint().expandedTo(client->minimumSize());
     const QSize around = layout()->minimumSize() - m_scroll->minimumSizeHint();
     need.rwidth() = std::max(need.width(), layout()->minimumSize().width());
-    // Wrapped texts need more height in a narrower window.
-    if (client->hasHeightForWidth())
-        need.rheight() = std::max(need.height(), client->heightForWidth(std::max(windowWidth, need.width())));
+    // Wrapped texts need more height in a narrower window; they are
+    // measured as the client area is wide while its scroll bar shows, so
+    // that a bar shown once while the window opens goes again.
+    if (client->hasHeightForWidth()) {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        need.rheight() = std::max(need.height(), client->heightForWidth(std::max(windowWidth - bar, need.width())));
+    }
     need.rheight() += std::max(0, around.height());
     return need.expandedTo(minimumSize());
 }
@@ -199,21 +208,132 @@ QRect TfmElement::AvailableScreen() const
     return s ? s->availableGeometry() : QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
+void TfmElement::MeasureAfresh()
+{
+    // A page not shown yet keeps the sizes its layouts had when it was
+    // hidden: texts translated or filled in since, and lists filled before
+    // their first showing, would be counted only once the user opens the
+    // page, and the window would then scroll sideways.
+    QWidget* client = m_scroll->widget();
+    for (QComboBox* combo : client->findChildren<QComboBox*>()) {
+        const QComboBox::SizeAdjustPolicy policy = combo->sizeAdjustPolicy();
+        if (policy != QComboBox::AdjustToContentsOnFirstShow)
+            continue;
+        // A change of policy forgets the list's width: it is measured again
+        // from its present items.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        combo->setSizeAdjustPolicy(policy);
+    }
+    // Every page of a stack counts with the height its wrapped captions
+    // take at the window's width, not only the page in front.
+    for (QStackedWidget* stack : client->findChildren<QStackedWidget*>())
+        for (int i = 0; i < stack->count(); ++i)
+            if (QWidget* page = stack->widget(i); !page->sizePolicy().retainSizeWhenHidden()) {
+                QSizePolicy policy = page->sizePolicy();
+                policy.setRetainSizeWhenHidden(true);
+                page->setSizePolicy(policy);
+            }
+    for (QWidget* w : client->findChildren<QWidget*>())
+        w->updateGeometry();
+    for (QLayout* l : client->findChildren<QLayout*>())
+        l->invalidate();
+    if (QLayout* l = client->layout())
+        l->invalidate();
+}
+
+namespace {
+
+// A control that the user meets on its page: every page around it has its
+// tab shown, and every stack around it shows it (or shows it by its tab).
+bool OnShownPages(const QWidget* w, const QWidget* top)
+{
+    for (const QWidget* p = w; p && p != top; p = p->parentWidget()) {
+        auto* stack = qobject_cast<const QStackedWidget*>(p->parentWidget());
+        if (!stack) {
+            if (p->isHidden())
+                return false;
+            continue;
+        }
+        if (auto* tabs = qobject_cast<const QTabWidget*>(stack->parentWidget())) {
+            if (!tabs->isTabVisible(tabs->indexOf(const_cast<QWidget*>(p))))
+                return false;
+        } else if (stack->currentWidget() != p) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int TfmElement::HiddenInScrollBoxes() const
+{
+    // A scroll box of a page (a long form of its own) shows whole where the
+    // screen has room for it: the window grows by what the box hides.
+    QWidget* client = m_scroll->widget();
+    int hidden = 0;
+    for (QScrollArea* box : client->findChildren<QScrollArea*>()) {
+        QWidget* content = box->widget();
+        if (!content || !box->widgetResizable() || !OnShownPages(box, client))
+            continue;
+        const int across = std::max(box->viewport()->width(), content->minimumSizeHint().width());
+        const int tall = content->hasHeightForWidth() ? content->heightForWidth(across) : -1;
+        const int wants = std::max(tall, content->minimumSizeHint().height());
+        hidden = std::max(hidden, wants - box->minimumSizeHint().height());
+    }
+    return hidden;
+}
+
 void TfmElement::FitToContent()
 {
     // The designed size is a minimum: the window grows to what its controls
     // need, within the screen, where the client area then scrolls.
     const QRect screen = AvailableScreen();
     const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize need = ContentMinimumSizeAt(std::max(width(), ContentMinimumSize().width()));
-    QSize target = size().expandedTo(need);
     const QSize room = screen.size() - frame;
+    // The rows of tabs read whole where the screen has room for them: they
+    // are measured without their scroll arrows, which come back for a row
+    // that grows later or where the screen is too narrow.
+    QList<QTabBar*> rows;
+    for (QTabWidget* tabs : m_scroll->widget()->findChildren<QTabWidget*>())
+        if (QTabBar* row = tabs->tabBar(); row->usesScrollButtons()) {
+            row->setUsesScrollButtons(false);
+            rows << row;
+        }
+    // The size the window had before it was fitted is a minimum; the
+    // height is that of the controls at the window's width.
+    const auto heightAt = [this](int w) { return std::max(m_openingSize.height(), ContentMinimumSizeAt(w).height()); };
+    MeasureAfresh();
+    int wide = std::max(m_openingSize.width(), ContentMinimumSize().width());
+    if (!rows.isEmpty()) {
+        for (QTabBar* row : rows)
+            row->setUsesScrollButtons(true);
+        MeasureAfresh();
+        if (wide > room.width())
+            wide = std::max(m_openingSize.width(), ContentMinimumSize().width());
+    }
+    QSize target(wide, heightAt(wide));
+    // Captions that wrap make the window taller as it gets narrower: where
+    // the screen is too low for it, the window grows sideways first.
+    if (target.height() > room.height() && target.width() < room.width() && heightAt(room.width()) <= room.height()) {
+        int low = target.width() + 1;
+        int high = room.width();
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (heightAt(mid) <= room.height())
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        target = QSize(high, heightAt(high));
+    }
     // Room for the scroll bars where the screen is too small.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (target.width() > room.width())
         target.rheight() += bar;
     if (target.height() > room.height())
         target.rwidth() += bar;
+    target.rheight() += HiddenInScrollBoxes();
     target = target.boundedTo(room);
     // A designed minimum larger than the screen gives way: the client area
     // scrolls, the window's own buttons stay on the screen.
@@ -307,6 +427,7 @@ void TfmElement::showEvent(QShowEvent* event)
     LoadFromElement();
     if (!m_fitted) {
         m_fitted = true;
+        m_openingSize = size();
         FitToContent();
         // Texts the editor sets once the project's changes are through (a
         // label of the calculation type) may need more room: the window
@@ -777,4 +898,29 @@ void TfmElement::InstallEditorFactory(TCoreServices& core)
             form->show();
         return form;
     });
+}
+
+// ---- TWrapLabel -----------------------------------------------------------------------
+
+TWrapLabel::TWrapLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
+
+QSize TWrapLabel::sizeHint() const
+{
+    if (!pixmap().isNull())
+        return QLabel::sizeHint();
+    // The text on one line (each of its own lines whole).
+    int line = 0;
+    if (textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()))) {
+        QTextDocument document;
+        document.setDefaultFont(font());
+        document.setDocumentMargin(0);
+        document.setHtml(text());
+        line = static_cast<int>(std::ceil(document.idealWidth()));
+    } else {
+        for (const QString& part : text().split(u'\n'))
+            line = std::max(line, fontMetrics().horizontalAdvance(part));
+    }
+    const QMargins m = contentsMargins();
+    const int width = line + m.left() + m.right() + 2 * margin() + std::max(0, indent());
+    return QSize(width, heightForWidth(width));
 }

@@ -20,6 +20,7 @@
 #include <QPalette>
 #include "uVariant.h"
 
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -222,6 +223,8 @@ private:
     void ProjectChanged();
     void PlaceWindow();
     void FitToContent();
+    void MeasureAfresh();
+    int HiddenInScrollBoxes() const;
     void KeepOnScreen();
     QRect AvailableScreen() const;
 
@@ -231,6 +234,7 @@ private:
     QVBoxLayout* m_clientLayout = nullptr;
     QScrollArea* m_scroll = nullptr;
     bool m_fitted = false;
+    QSize m_openingSize;
     bool m_projectChangePending = false;
     QList<Binding> m_bindings;
     struct CodeHint {
@@ -239,4 +243,13 @@ private:
         QString French;
     };
     QList<CodeHint> m_codeHints;
+};
+
+// The caption of a field that wraps where its column is narrow (a small
+// screen) and stands on one line where the window has room for it: a
+// wrapping label of its own asks for a narrow column and wraps everywhere.
+class TWrapLabel : public QLabel {
+public:
+    explicit TWrapLabel(const QString& text, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
 };

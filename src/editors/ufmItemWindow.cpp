@@ -114,8 +114,9 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     auto* grid = new QGridLayout(p);
     int r = 0;
 
-    // Glazing.
-    grid->addWidget(NewLabel(p, "la__Glz_Type", QStringLiteral("Type de vitrage:")), r, 0);
+    // Glazing: a name reads whole in the list, which stands under its
+    // caption across the page.
+    grid->addWidget(NewLabel(p, "la__Glz_Type", QStringLiteral("Type de vitrage:")), r++, 0, 1, 4);
     auto* glzRow = new QHBoxLayout;
     lcGlz_Type = new TGlazingCombo(gtWindow, p);
     lcGlz_Type->setObjectName(QStringLiteral("lcGlz_Type"));
@@ -126,7 +127,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     glzRow->addWidget(lcGlz_Type, 1);
     glzRow->addWidget(bbSearchGlz);
     glzRow->addWidget(bbShowGlazing);
-    grid->addLayout(glzRow, r++, 1, 1, 3);
+    grid->addLayout(glzRow, r++, 0, 1, 4);
     connect(lcGlz_Type, &TGlazingCombo::glazingChosen, this, [this](TGlazing* g) { lcGlz_TypeChange(g); });
     connect(bbSearchGlz, &QPushButton::clicked, lcGlz_Type, &TGlazingCombo::Search);
     connect(bbShowGlazing, &QPushButton::clicked, lcGlz_Type, &TGlazingCombo::ShowLibrary);

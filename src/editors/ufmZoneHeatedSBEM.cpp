@@ -103,6 +103,15 @@ QLabel* NewLabel(const QString& name, const QString& text)
     return l;
 }
 
+// A caption that wraps beside its field where the page is narrow: the
+// page reads whole without scrolling sideways on a small screen.
+QLabel* NewWrapLabel(const QString& name, const QString& text)
+{
+    auto* l = new TWrapLabel(text);
+    l->setObjectName(name);
+    return l;
+}
+
 QCheckBox* NewCheck(const QString& name, const QString& text)
 {
     auto* c = new QCheckBox(text);
@@ -271,20 +280,22 @@ void TfmZoneHeated::BuildSBEMLight()
     enSBEMLampBallastEff = NewEdit(QStringLiteral("enSBEMLampBallastEff"), 2);
     cbSBEMLightType = NewCombo(QStringLiteral("cbSBEMLightType"));
     g->addWidget(rg__SBEMLightCase[1], 0, 0, 1, 3);
-    g->addWidget(NewLabel(QStringLiteral("la__SBEMLightActWatt"), QStringLiteral("Actual lighting circuit power:")), 1, 0);
+    g->addWidget(NewWrapLabel(QStringLiteral("la__SBEMLightActWatt"), QStringLiteral("Actual lighting circuit power:")), 1, 0);
     g->addWidget(enSBEMLightActWatt, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("[W]")), 1, 2);
-    g->addWidget(NewLabel(QStringLiteral("la__SBEMLightLuxDesign"), QStringLiteral("Design illuminance:")), 2, 0);
+    g->addWidget(NewWrapLabel(QStringLiteral("la__SBEMLightLuxDesign"), QStringLiteral("Design illuminance:")), 2, 0);
     g->addWidget(enSBEMLightLuxDesign, 2, 1);
     g->addWidget(new QLabel(QStringLiteral("[lx]")), 2, 2);
     g->addWidget(rg__SBEMLightCase[2], 3, 0, 1, 3);
-    g->addWidget(NewLabel(QStringLiteral("la__SBEMLampBallastEff"), QStringLiteral("Average lamp and ballast efficacy")),
+    g->addWidget(NewWrapLabel(QStringLiteral("la__SBEMLampBallastEff"), QStringLiteral("Average lamp and ballast efficacy")),
                  4, 0);
     g->addWidget(enSBEMLampBallastEff, 4, 1);
     g->addWidget(new QLabel(QStringLiteral("[lm/W]")), 4, 2);
     g->addWidget(rg__SBEMLightCase[0], 5, 0, 1, 3);
-    g->addWidget(NewLabel(QStringLiteral("la__SBEMLightType"), QStringLiteral("Type of lamp used in zone:")), 6, 0);
-    g->addWidget(cbSBEMLightType, 6, 1, 1, 2);
+    // The lamp types are long: the list stands under its caption, across
+    // the group, not in the column of the fields above.
+    g->addWidget(NewWrapLabel(QStringLiteral("la__SBEMLightType"), QStringLiteral("Type of lamp used in zone:")), 6, 0, 1, 3);
+    g->addWidget(cbSBEMLightType, 7, 0, 1, 3);
     page->addWidget(info);
 
     auto* others = new QGroupBox(ts__SBEMLight);
@@ -293,7 +304,7 @@ void TfmZoneHeated::BuildSBEMLight()
     ckSBEM__LightDisplayEff = NewCheck(QStringLiteral("ckSBEM__LightDisplayEff"),
                                        QStringLiteral("Efficient lighting is used for display lighting."));
     o->addWidget(ckSBEM__LightDisplayEff, 0, 0, 1, 3);
-    o->addWidget(NewLabel(QStringLiteral("la__SBEMLampEffDl"),
+    o->addWidget(NewWrapLabel(QStringLiteral("la__SBEMLampEffDl"),
                           QStringLiteral("Average lamp and ballast efficacy for display lighting")),
                  1, 0);
     enSBEMLampEffDl = NewEdit(QStringLiteral("enSBEMLampEffDl"), 2);
@@ -301,7 +312,7 @@ void TfmZoneHeated::BuildSBEMLight()
     o->addWidget(enSBEMLampEffDl, 1, 1);
     o->addWidget(laSBEMLampEffDlDef, 1, 2);
     o->addWidget(new QLabel(QStringLiteral("[lm/W]")), 1, 3);
-    o->addWidget(NewLabel(QStringLiteral("la__SBEMLightGainF"),
+    o->addWidget(NewWrapLabel(QStringLiteral("la__SBEMLightGainF"),
                           QStringLiteral("Fraction of the lighting energy consumption which contributes to zone heat gain.")),
                  2, 0);
     enSBEMLightGainF = NewEdit(QStringLiteral("enSBEMLightGainF"), 2);
@@ -324,7 +335,7 @@ void TfmZoneHeated::BuildSBEMLight()
     photo->setObjectName(QStringLiteral("gb__PhotoelectricOptions"));
     auto* p = new QGridLayout(photo);
     auto* photoType = new QButtonGroup(this);
-    p->addWidget(NewLabel(QStringLiteral("la__SBEMLightPhotoType"), QStringLiteral("Type of switching")), 0, 0);
+    p->addWidget(NewWrapLabel(QStringLiteral("la__SBEMLightPhotoType"), QStringLiteral("Type of switching")), 0, 0);
     rgSBEMLightPhotoType__Switching = NewRadio(QStringLiteral("rgSBEMLightPhotoType__Switching"),
                                                QStringLiteral("Switching"), photoType);
     rgSBEMLightPhotoType__Dimming = NewRadio(QStringLiteral("rgSBEMLightPhotoType__Dimming"),
@@ -334,12 +345,12 @@ void TfmZoneHeated::BuildSBEMLight()
     ckSBEM__LightPhBack = NewCheck(QStringLiteral("ckSBEM__LightPhBack"),
                                    QStringLiteral("There is photoelectric control in the back of the room."));
     p->addWidget(ckSBEM__LightPhBack, 1, 0, 1, 3);
-    p->addWidget(NewLabel(QStringLiteral("la__SBEMLightParasPw"), QStringLiteral("Lighting parasitic power")), 2, 0);
+    p->addWidget(NewWrapLabel(QStringLiteral("la__SBEMLightParasPw"), QStringLiteral("Lighting parasitic power")), 2, 0);
     enSBEMLightParasPw = NewEdit(QStringLiteral("enSBEMLightParasPw"), 2);
     p->addWidget(enSBEMLightParasPw, 2, 1);
     p->addWidget(new QLabel(QStringLiteral("[W/m²]")), 2, 2);
     c->addWidget(photo, 2, 0, 1, 2);
-    c->addWidget(NewLabel(QStringLiteral("la__SBEMLightOccSensType"),
+    c->addWidget(NewWrapLabel(QStringLiteral("la__SBEMLightOccSensType"),
                           QStringLiteral("Type of occupancy sensing in the zone")),
                  3, 0);
     cbSBEMLightOccSensType = NewCombo(QStringLiteral("cbSBEMLightOccSensType"));
@@ -350,7 +361,7 @@ void TfmZoneHeated::BuildSBEMLight()
     inner->addTab(time, QStringLiteral("Time control of display lighting"));
     auto* tg = new QGridLayout(time);
     auto* timeSwitch = new QButtonGroup(this);
-    tg->addWidget(NewLabel(QStringLiteral("la__SBEMLightTimeSwitch"), QStringLiteral("Type of switching")), 0, 0);
+    tg->addWidget(NewWrapLabel(QStringLiteral("la__SBEMLightTimeSwitch"), QStringLiteral("Type of switching")), 0, 0);
     rgSBEMLightTimeSwitch__None = NewRadio(QStringLiteral("rgSBEMLightTimeSwitch__None"), QStringLiteral("None"),
                                            timeSwitch);
     rgSBEMLightTimeSwitch__Switching = NewRadio(QStringLiteral("rgSBEMLightTimeSwitch__Switching"),
@@ -360,12 +371,12 @@ void TfmZoneHeated::BuildSBEMLight()
     tg->addWidget(rgSBEMLightTimeSwitch__None, 0, 1);
     tg->addWidget(rgSBEMLightTimeSwitch__Switching, 0, 2);
     tg->addWidget(rgSBEMLightTimeSwitch__Dimming, 0, 3);
-    tg->addWidget(NewLabel(QStringLiteral("la__SBEMLightDispHoff"),
+    tg->addWidget(NewWrapLabel(QStringLiteral("la__SBEMLightDispHoff"),
                            QStringLiteral("Number of hours of display lighting dimmed or turned off:")),
                   1, 0);
     enSBEMLightDispHoff = NewEdit(QStringLiteral("enSBEMLightDispHoff"), 1);
     tg->addWidget(enSBEMLightDispHoff, 1, 1);
-    laSBEMLightDispF = NewLabel(QStringLiteral("laSBEMLightDispF"), QString());
+    laSBEMLightDispF = NewWrapLabel(QStringLiteral("laSBEMLightDispF"), QString());
     enSBEMLightDispF = NewEdit(QStringLiteral("enSBEMLightDispF"), 2);
     tg->addWidget(laSBEMLightDispF, 2, 0);
     tg->addWidget(enSBEMLightDispF, 2, 1);

@@ -105,6 +105,8 @@ TfrShadow::TfrShadow(TfmElement* owner, QWidget* parent) : QWidget(parent), m_ow
         auto* l = new QLabel(text, this);
         l->setObjectName(QLatin1String(name));
         l->setWordWrap(true);   // the narrow columns under the sketches
+        // Each caption stands right above its field or sketch.
+        l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         return l;
     };
 
@@ -129,6 +131,7 @@ TfrShadow::TfrShadow(TfmElement* owner, QWidget* parent) : QWidget(parent), m_ow
     top->addWidget(enShd_WinWidth, 3, 2);
     top->addWidget(enShd_DeltaRFin, 3, 3);
     top->addWidget(enShd_RFinLength, 3, 4);
+    top->setRowStretch(1, 1);   // the sketch takes the height the page gives
 
     auto* profile = new QGridLayout;
     sketches->addLayout(profile);
@@ -148,6 +151,7 @@ TfrShadow::TfrShadow(TfmElement* owner, QWidget* parent) : QWidget(parent), m_ow
     profile->addWidget(enShd_DeltaH, 3, 1);
     profile->addWidget(enShd_OverhangLength, 3, 2);
     profile->addWidget(enShd_horizonAngle, 3, 3);
+    profile->setRowStretch(1, 1);
 
     for (QRadioButton* rb : {rb__ShadingFix, rb__ShadingVar, rb__ShadingCalc})
         connect(rb, &QRadioButton::clicked, this, [this] { rb__ShadingClick(); });

@@ -714,15 +714,19 @@ private:
         QRect seen = w->rect();
         QPoint offset(0, 0);
         const QWidget* child = w;
+        // On a screen smaller than a laptop's, a window as large as the
+        // screen shows the rest by scrolling down; its own buttons stay in
+        // view, and nothing is to be read by scrolling sideways.
+        bool scrollsDown = false;
         for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
             offset += child->pos();
-            // A window as large as the screen shows the rest by scrolling.
-            // On a screen smaller than a laptop's, a window as large as the
-            // screen shows the rest by scrolling; its own buttons stay in view.
             auto* area = p->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) : nullptr;
             if (area && area->viewport() == p && FillsTheScreen() && !LaptopScreen() && !OwnButton(w))
-                return;
-            seen = seen.translated(child->pos()).intersected(p->rect());
+                scrollsDown = true;
+            QRect clip = p->rect();
+            if (scrollsDown)
+                clip = QRect(clip.left(), -QWIDGETSIZE_MAX / 2, clip.width(), QWIDGETSIZE_MAX);
+            seen = seen.translated(child->pos()).intersected(clip);
             if (p == m_window || seen.isEmpty())
                 break;
             child = p;
@@ -786,15 +790,19 @@ private:
                     .arg(room.height()));
     }
 
+    // Reading sideways is never asked of a user, whatever the screen: a
+    // horizontal scroll bar, or a content wider than the area with its bar
+    // switched off, is a finding. A vertical bar is accepted on a screen
+    // smaller than a laptop's.
     void CheckScrollBars(const QScrollArea* area)
     {
-        const bool across = area->horizontalScrollBar()->isVisible();
+        const bool wider = area->widget() && area->widget()->isVisible()
+            && area->widget()->width() > area->viewport()->width() + 1;
+        const bool across = area->horizontalScrollBar()->isVisible() || wider;
         const bool down = area->verticalScrollBar()->isVisible();
         if (!across && !down)
             return;
-        const bool fillsWidth = m_window->screen()
-            && m_window->frameGeometry().width() >= m_window->screen()->availableGeometry().width() - 2;
-        if (LaptopScreen() || (across && !fillsWidth))
+        if (LaptopScreen() || across)
             Add(QStringLiteral("scroll"), area,
                 QStringLiteral("opens with a %1 scroll bar (%2x%3 shown of %4x%5)")
                     .arg(across ? (down ? QStringLiteral("horizontal and a vertical") : QStringLiteral("horizontal"))

@@ -18,11 +18,11 @@
 //             area that shows it, a column beyond the grid's right edge, a
 //             window larger than the screen (on a screen smaller than a
 //             laptop's 1366 x 768, a window that fills the screen may let its
-//             controls scroll and its grids scroll across, its own buttons
-//             OK, Cancel, Close, Load, Save and Clear aside)
-//   scroll    a scroll area of the window that opens with a scroll bar on a
-//             laptop's screen or larger, or with a horizontal one in a
-//             window narrower than the screen
+//             controls scroll down and its grids scroll across, its own
+//             buttons OK, Cancel, Close, Load, Save and Clear aside)
+//   scroll    a scroll area of the window that opens with a horizontal
+//             scroll bar (or a content wider than the area) on any screen,
+//             or with a vertical one on a laptop's screen or larger
 //   marker    a field or cell that shows a marker value ("-1", "-1.00", "###")
 //   align     a number in a field or a grid cell that is not right-aligned
 // Every tab page of the window is looked at in turn (the current page comes

@@ -240,14 +240,36 @@ TEST_F(AuditFixture, ScrollingIsForSmallScreensAndKeepsTheWindowsOwnButtonsInVie
         << f.join(u'\n').toStdString();
     EXPECT_TRUE(Has(f, QStringLiteral("hidden: fmSample.bb__Proj:")));
 
-    // As large as the screen: scrolling is allowed, the window's own button
-    // must still be seen.
+    // As large as the screen: scrolling sideways is a fault still.
     window.setGeometry(screen);
     QApplication::processEvents();
     f = testsupport::AuditWindow(&window, *tr);
+    EXPECT_TRUE(Has(f, QStringLiteral("scroll: fmSample.sbClient: opens with a horizontal"))) << f.join(u'\n').toStdString();
+
+    // Scrolling down is allowed; the window's own button must still be
+    // seen, and a control beyond the right edge is out of view.
+    inner->setMinimumWidth(0);
+    auto* right = new QPushButton(QStringLiteral("Projekt"), inner);
+    right->setObjectName(QStringLiteral("bb__ProjRight"));
+    QApplication::processEvents();
+    right->move(inner->width() - 20, 10);
+    right->show();
+    QApplication::processEvents();
+    f = testsupport::AuditWindow(&window, *tr);
     EXPECT_FALSE(Has(f, QStringLiteral("scroll:"))) << f.join(u'\n').toStdString();
-    EXPECT_FALSE(Has(f, QStringLiteral("bb__Proj")));
+    EXPECT_FALSE(Has(f, QStringLiteral("bb__Proj:")));
     EXPECT_TRUE(Has(f, QStringLiteral("hidden: fmSample.bb__Ok:")));
+    EXPECT_TRUE(Has(f, QStringLiteral("hidden: fmSample.bb__ProjRight:"))) << f.join(u'\n').toStdString();
+    delete right;
+
+    // A content wider than the area whose sideways bar is switched off is cut.
+    inner->setMinimumWidth(screen.width() + 200);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QApplication::processEvents();
+    f = testsupport::AuditWindow(&window, *tr);
+    EXPECT_TRUE(Has(f, QStringLiteral("scroll: fmSample.sbClient: opens with a horizontal"))) << f.join(u'\n').toStdString();
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    inner->setMinimumWidth(0);
 
     // Larger than the screen.
     window.resize(screen.width() + 40, screen.height());

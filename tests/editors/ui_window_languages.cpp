@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QSet>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -130,6 +131,57 @@ TEST_F(WindowLanguagesTest, EveryEditorReadsRightInEachLanguageAndCalculationTyp
     }
     findings.removeDuplicates();
     EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(u'\n').toStdString();
+}
+
+// The storeys of the zone as the window opens, in German, under SIA 380/1
+// and the Italian method (the UK method computes no volume per storey): the
+// net volume of each storey (the last column,
+// its figures to the right) lies within the part of the window a user sees,
+// on any screen the window checks run on.
+TEST_F(WindowLanguagesTest, TheStoreysVolumesLieWithinTheVisiblePartOfTheWindow)
+{
+    Module().Translator().SetLanguage(1);
+    for (int calcType : {0, 5}) {
+        SCOPED_TRACE(calcType);
+        Module().SetCalcType(calcType);
+        TElement* zone = Open(eltElemZoneHeated);
+        ASSERT_NE(zone, nullptr);
+        auto* form = dynamic_cast<TfmZoneHeated*>(zone->Editor());
+        ASSERT_NE(form, nullptr);
+        form->show();
+        QApplication::processEvents();
+        form->pcInfo->setCurrentWidget(form->ts__VolumeSurface);
+        QApplication::processEvents();
+
+        QTableView* grid = form->gr__Levels;
+        QWidget* cells = grid->viewport();
+        // What the window shows of the grid's cells: their area cut by every
+        // widget around it.
+        QRect seen(cells->mapTo(form, QPoint(0, 0)), cells->size());
+        for (QWidget* p = cells->parentWidget(); p && p != form; p = p->parentWidget())
+            seen &= QRect(p->mapTo(form, QPoint(0, 0)), p->size());
+        seen &= form->rect();
+
+        const QAbstractItemModel* model = grid->model();
+        const int volume = model->columnCount() - 1;
+        EXPECT_TRUE(model->headerData(volume, Qt::Horizontal).toString().startsWith(QStringLiteral("Nettovolumen")));
+        ASSERT_GE(model->rowCount(), 2);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, volume);
+            const QString figure = index.data(Qt::DisplayRole).toString();
+            ASSERT_FALSE(figure.isEmpty()) << row;
+            ASSERT_TRUE(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight) << row;
+            const QRect cell = grid->visualRect(index);
+            const int width = grid->fontMetrics().horizontalAdvance(figure) + 6;
+            const QRect shown(cells->mapTo(form, QPoint(cell.right() - width, cell.top())), QSize(width, cell.height()));
+            EXPECT_TRUE(seen.contains(shown))
+                << row << ": \"" << figure.toStdString() << "\" at " << shown.x() << "," << shown.y() << " "
+                << shown.width() << "x" << shown.height() << ", the window shows " << seen.x() << "," << seen.y()
+                << " " << seen.width() << "x" << seen.height();
+        }
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(WindowLanguagesTest, EveryLibraryWindowReadsRightInEachLanguage)
