@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 #include "uProgramDir.h"
+#include "uElement.h"
+#include "zones/uElemZoneHeated.h"
+#include "zones/uHeatedZoneData.h"
+#include "zones/uPostCalculSIA380.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +57,27 @@ ScopedProgramDir::~ScopedProgramDir()
     SetProgramDir(m_previous);
     SetUserDataDir(m_previousData);
     SetUserDocumentsDir(m_previousDocuments);
+}
+
+TZoneDemand ZoneDemand(TElemZoneHeated& zone)
+{
+    THeatedZoneData data(zone);
+    QList<TElement*> elements;
+    zone.CollectDescendants(elements);
+    TZoneDemand demand;
+    GetZoneHeatingDemand(data, elements, 0, demand.qh, demand.sre);
+    return demand;
+}
+
+void ElementPaths(TElement* root, const QString& rootPath, QHash<const TElement*, QString>& paths,
+                  QList<TElement*>& order)
+{
+    paths.insert(root, rootPath);
+    order.append(root);
+    for (int i = 0; i < root->Children().size(); ++i)
+        ElementPaths(root->Children().at(i), rootPath + u'/' + QString::number(i), paths, order);
+    for (int i = 0; i < root->TrashList().size(); ++i)
+        ElementPaths(root->TrashList().at(i), rootPath + QStringLiteral("/t") + QString::number(i), paths, order);
 }
 
 } // namespace testsupport

@@ -2,7 +2,12 @@
 // Small services shared by the test programs.
 #include <QString>
 #include <QByteArray>
+#include <QHash>
+#include <QList>
 #include <QTemporaryDir>
+
+class TElement;
+class TElemZoneHeated;
 
 namespace testsupport {
 
@@ -34,5 +39,20 @@ private:
     QString m_previousData;
     QString m_previousDocuments;
 };
+
+// The heating demand Qh [MJ/m²] and the reference area of one heated zone,
+// worked out as the balance window does (the results of the tree must be
+// reset first). Throws what the calculation throws.
+struct TZoneDemand {
+    double qh = 0;
+    double sre = 0;
+};
+TZoneDemand ZoneDemand(TElemZoneHeated& zone);
+
+// Each element below root (root included, elements in a trash too) with a
+// path of child indexes ("B/0/2", a trash's elements "B/0/t1"), in the order
+// of a walk down the tree.
+void ElementPaths(TElement* root, const QString& rootPath, QHash<const TElement*, QString>& paths,
+                  QList<TElement*>& order);
 
 } // namespace testsupport

@@ -33,15 +33,7 @@ QStringList State(TdmHelvora& dm)
     TElement* building = dm.Building();
     QHash<const TElement*, QString> paths;
     QList<TElement*> order;
-    const std::function<void(TElement*, const QString&)> walk = [&](TElement* e, const QString& path) {
-        paths.insert(e, path);
-        order.append(e);
-        for (int i = 0; i < e->Children().size(); ++i)
-            walk(e->Children().at(i), path + u'/' + QString::number(i));
-        for (int i = 0; i < e->TrashList().size(); ++i)
-            walk(e->TrashList().at(i), path + QStringLiteral("/t") + QString::number(i));
-    };
-    walk(building, QStringLiteral("B"));
+    testsupport::ElementPaths(building, QStringLiteral("B"), paths, order);
     QStringList out;
     for (int i = 0; i < dm.Models().Count(); ++i)
         out << QStringLiteral("model [%1]").arg(dm.Models().Entry(i)->Model()->Name());
@@ -68,13 +60,8 @@ QStringList State(TdmHelvora& dm)
             out << paths.value(e) + QStringLiteral(" temperatures ") + t.join(u' ');
         } else if (auto* zone = dynamic_cast<TElemZoneHeated*>(e)) {
             try {
-                THeatedZoneData data(*zone);
-                QList<TElement*> elements;
-                zone->CollectDescendants(elements);
-                double qh = 0;
-                double sre = 0;
-                GetZoneHeatingDemand(data, elements, 0, qh, sre);
-                out << paths.value(e) + QStringLiteral(" Qh ") + Figure(qh) + QStringLiteral(" SRE ") + Figure(sre);
+                const testsupport::TZoneDemand d = testsupport::ZoneDemand(*zone);
+                out << paths.value(e) + QStringLiteral(" Qh ") + Figure(d.qh) + QStringLiteral(" SRE ") + Figure(d.sre);
             } catch (const EHelvora& error) {
                 out << paths.value(e) + QStringLiteral(" cannot be calculated: ") + error.message();
             }

@@ -178,16 +178,8 @@ QStringList LinkPaths(TElement* building, int first)
 {
     QHash<const TElement*, QString> paths;
     QList<TElement*> order;
-    const std::function<void(TElement*, const QString&)> walk = [&](TElement* e, const QString& path) {
-        paths.insert(e, path);
-        order.append(e);
-        for (int i = 0; i < e->Children().size(); ++i)
-            walk(e->Children().at(i), path + u'/' + QString::number(i));
-        for (int i = 0; i < e->TrashList().size(); ++i)
-            walk(e->TrashList().at(i), path + QStringLiteral("/t") + QString::number(i));
-    };
     for (int i = first; i < building->ChildCount(); ++i)
-        walk(building->Child(i), QString::number(i - first));
+        testsupport::ElementPaths(building->Child(i), QString::number(i - first), paths, order);
     QStringList links;
     for (const TElement* e : std::as_const(order))
         if (e->Link())

@@ -58,13 +58,7 @@ QStringList Demands(TElement* building)
     building->ResetResultsTree();
     for (TElement* z : static_cast<TElemBuilding*>(building)->HeatedZones()) {
         auto* zone = static_cast<TElemZoneHeated*>(z);
-        THeatedZoneData data(*zone);
-        QList<TElement*> elements;
-        zone->CollectDescendants(elements);
-        double qh = 0;
-        double sre = 0;
-        GetZoneHeatingDemand(data, elements, 0, qh, sre);
-        out << zone->Name() + QStringLiteral(" Qh ") + QString::number(qh, 'g', 15);
+        out << zone->Name() + QStringLiteral(" Qh ") + QString::number(testsupport::ZoneDemand(*zone).qh, 'g', 15);
     }
     return out;
 }

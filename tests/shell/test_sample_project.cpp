@@ -63,15 +63,10 @@ TEST_F(SampleProjectTest, MaisonOpensCalculatesAndSavesBackUnchanged)
     ASSERT_EQ(zones.size(), 1);
     auto* zone = static_cast<TElemZoneHeated*>(zones.first());
     building->ResetResultsTree();
-    THeatedZoneData data(*zone);
-    QList<TElement*> elements;
-    zone->CollectDescendants(elements);
-    double qh = 0;
-    double sre = 0;
-    GetZoneHeatingDemand(data, elements, 0, qh, sre);
-    EXPECT_NEAR(sre, 153, 0.5);
-    EXPECT_GT(qh, 60);    // a well insulated new house: roughly 60 to 200 MJ/m2
-    EXPECT_LT(qh, 200);
+    const testsupport::TZoneDemand demand = testsupport::ZoneDemand(*zone);
+    EXPECT_NEAR(demand.sre, 153, 0.5);
+    EXPECT_GT(demand.qh, 60);    // a well insulated new house: roughly 60 to 200 MJ/m2
+    EXPECT_LT(demand.qh, 200);
     EXPECT_FALSE(building->IsTreeModified());
 
     dm.SaveProject(QStringLiteral("Maison.bld"));
