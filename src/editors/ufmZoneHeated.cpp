@@ -317,10 +317,7 @@ TfmZoneHeated::TfmZoneHeated(QWidget* parent) : TfmZone(parent), ta__Levels(QStr
     ta__Levels.addField(QStringLiteral("SRE0"), TFieldType::Float);
     ta__Levels.addField(QStringLiteral("SRE"), TFieldType::Float);
     ta__Levels.addField(QStringLiteral("Volume_Net"), TFieldType::Float);
-    ta__Levels.setDisplayLabel(0, Tr("LevelsHeight", QStringLiteral("Hauteur étage [m]")));
-    ta__Levels.setDisplayLabel(1, Tr("LevelsSRE0", QStringLiteral("SRE0 [m²]")));
-    ta__Levels.setDisplayLabel(2, Tr("LevelsSRE", QStringLiteral("SRE [m²]")));
-    ta__Levels.setDisplayLabel(3, Tr("LevelsVolumeNet", QStringLiteral("Volume net V [m³]")));
+    SetLevelsLabels();
 
     BuildGeneral();
     tsSBEM__General = new QWidget;
@@ -601,7 +598,18 @@ void TfmZoneHeated::BuildVolume()
 void TfmZoneHeated::AfterTranslate()
 {
     TfmZone::AfterTranslate();
+    SetLevelsLabels();
     SetNavigatorHints();
+}
+
+void TfmZoneHeated::SetLevelsLabels()
+{
+    ta__Levels.setDisplayLabel(0, Tr("LevelsHeight", QStringLiteral("Hauteur étage [m]")));
+    ta__Levels.setDisplayLabel(1, Tr("LevelsSRE0", QStringLiteral("SRE0 [m²]")));
+    ta__Levels.setDisplayLabel(2, Tr("LevelsSRE", QStringLiteral("SRE [m²]")));
+    ta__Levels.setDisplayLabel(3, Tr("LevelsVolumeNet", QStringLiteral("Volume net V [m³]")));
+    if (dsLevels)
+        emit dsLevels->headerDataChanged(Qt::Horizontal, 0, ta__Levels.fieldCount() - 1);
 }
 
 void TfmZoneHeated::SetNavigatorHints()

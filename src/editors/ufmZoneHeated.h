@@ -299,6 +299,8 @@ private:
     void ShowSBEMDefaultLabels();
     void UpdateNavigator();
     void SetNavigatorHints();
+    // The storey table's column heads, in the current language.
+    void SetLevelsLabels();
     void SyncGridRow();
     int Prop(const char* key) const;
     int IntOf(const char* key) const;

@@ -335,6 +335,33 @@ TEST_F(WindowLanguagesTest, TheBuildingEditorReadsRightUnderEveryCalculationType
     }
 }
 
+// An editor left open while the user switches the language takes the room
+// the new captions need: nothing of it is cut (German captions are longer).
+TEST_F(WindowLanguagesTest, AnOpenEditorReadsWholeAfterTheLanguageIsSwitched)
+{
+    QStringList findings;
+    Module().SetCalcType(1);
+    for (TElementType kind : {eltElemBuilding, eltElemZoneHeated, eltElemItemWindow}) {
+        Module().Translator().SetLanguage(0);
+        TElement* e = Open(kind);
+        ASSERT_NE(e, nullptr);
+        auto* form = dynamic_cast<QWidget*>(e->Editor());
+        ASSERT_NE(form, nullptr);
+        form->show();
+        QApplication::processEvents();
+        // As the language menu does it for each open window.
+        Module().Translator().SetLanguage(1);
+        TGuiTranslater(Module().Translator()).TranslateForm(form);
+        QApplication::processEvents();
+        Audit(form, QStringLiteral("fr>de ") + QLatin1String(ElementInfo(kind).Keyword), findings);
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Module().Translator().SetLanguage(0);
+    findings.removeDuplicates();
+    EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(u'\n').toStdString();
+}
+
 TEST_F(WindowLanguagesTest, TheGlazingSearchAndTheLayerResultsReadRightInEachLanguage)
 {
     auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
