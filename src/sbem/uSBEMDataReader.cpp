@@ -188,7 +188,148 @@ int TSBEMDataReader::ReadFloatList(const QString& key, const QString& text, TAFl
     return static_cast<int>(values.size());
 }
 
+TElement* TSBEMDataReader::HotWaterOfFile(const QString& name)
+{
+    // The object's own name first, then one name by the program's rule.
+    for (const auto& entry : m_hotWaterFiles)
+        if (entry.first == name && !entry.second->InTrash())
+            return entry.second;
+    const TNameIdentity identity(name);
+    for (const auto& entry : m_hotWaterFiles)
+        if (identity.Matches(entry.first) && !entry.second->InTrash())
+            return entry.second;
+    return nullptr;
+}
+
 // ---- Lines and objects ----------------------------------------------------------------------
+
+namespace {
+
+// ---- Which encoding a file without a byte-order mark is in -------------------------------
+//
+// A file whose bytes are not UTF-8 is Windows-1252. A file whose bytes are
+// UTF-8 may still be Windows-1252: a letter of Windows-1252 followed by a
+// byte 80-BF forms a UTF-8 sequence ("É’" is C9 92, "Å" and a no-break
+// space C5 A0). Each sequence is judged both ways, where it stands in its
+// line:
+// - read as UTF-8 it is doubtful when it gives no letter that names are made
+//   of: a control, a phonetic sign ("ɒ"), a character of no script;
+// - read as Windows-1252 it is doubtful unless it is what such text is made
+//   of: a letter followed by an apostrophe, by a closing mark or dash that
+//   ends a word, or by a no-break space inside a name ("SKÅ LAB"). "Ã" and
+//   "Â" followed by punctuation are the UTF-8 of Latin-1 letters read the
+//   wrong way ("Ã©" is "é") and count as doubtful.
+// The reading with fewer doubtful sequences in the whole file is taken; with
+// as many each way, the file is read as Windows-1252 (every byte then keeps
+// its letter) and the log offers the other reading.
+
+bool IsNameLetter(QChar c) { return c.isLetterOrNumber(); }
+
+// The punctuation that may follow a letter of Windows-1252 text within 80-BF.
+bool IsApostrophe(QChar c) { return c == u'\u2018' || c == u'\u2019'; }
+bool IsWordEnd(QChar c)
+{
+    return c == u'\u2026' || c == u'\u2013' || c == u'\u2014' || c == u'\u201D' || c == u'\u00BB'
+           || c == u'\u203A';
+}
+
+// After a sequence: the next character of the line (a byte beyond ASCII
+// starts a letter both ways), or nothing at the end.
+enum class TNext { End, Letter, Blank, Other };
+
+TNext NextOf(QByteArrayView line, qsizetype at)
+{
+    if (at >= line.size())
+        return TNext::End;
+    const unsigned char b = static_cast<unsigned char>(line[at]);
+    if (b >= 0x80)
+        return TNext::Letter;
+    const QChar c = QLatin1Char(static_cast<char>(b));
+    if (IsNameLetter(c))
+        return TNext::Letter;
+    return c == u' ' || c == u'\t' ? TNext::Blank : TNext::Other;
+}
+
+bool Utf8Doubtful(const QString& decoded)
+{
+    const char32_t code = decoded.size() == 2 ? QChar::surrogateToUcs4(decoded[0], decoded[1]) : decoded[0].unicode();
+    if (code >= 0x80 && code <= 0x9F)
+        return true;   // C1 controls
+    if (code >= 0x250 && code <= 0x2FF)
+        return true;   // phonetic signs and spacing modifiers
+    if (code >= 0xE000 && code <= 0xF8FF)
+        return true;   // private use
+    return QChar::category(code) == QChar::Other_NotAssigned;
+}
+
+bool Cp1252Doubtful(const QString& chars, TNext next)
+{
+    const QChar lead = chars.at(0);
+    if (!lead.isLetter() || lead == u'\u00C2' || lead == u'\u00C3')
+        return true;
+    if (chars.size() == 2) {
+        const QChar c = chars.at(1);
+        if (c == u'\u00A0')
+            return next != TNext::Letter;
+        if (IsApostrophe(c))
+            return false;
+        if (IsWordEnd(c))
+            return next == TNext::Letter;
+        return true;
+    }
+    for (qsizetype i = 1; i < chars.size(); ++i)
+        if (!IsApostrophe(chars.at(i)) && !IsWordEnd(chars.at(i)) && chars.at(i) != u'\u00A0')
+            return true;
+    return false;
+}
+
+struct TEncodingVerdict {
+    int Cp1252Doubts = 0;
+    int Utf8Doubts = 0;
+};
+
+// Judges every UTF-8 sequence of the bytes (valid UTF-8) both ways.
+TEncodingVerdict JudgeEncoding(const QByteArray& bytes)
+{
+    TEncodingVerdict verdict;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const QByteArrayView line = NextLine(bytes, pos);
+        for (qsizetype i = 0; i < line.size();) {
+            const unsigned char b = static_cast<unsigned char>(line[i]);
+            if (b < 0x80) {
+                ++i;
+                continue;
+            }
+            const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+            const QByteArrayView sequence = line.sliced(i, std::min(length, line.size() - i));
+            i += sequence.size();
+            QString chars;
+            DecodeCp1252(sequence, chars);
+            if (Utf8Doubtful(QString::fromUtf8(sequence)))
+                ++verdict.Utf8Doubts;
+            if (Cp1252Doubtful(chars, NextOf(line, i)))
+                ++verdict.Cp1252Doubts;
+        }
+    }
+    return verdict;
+}
+
+// The characters of the text that Windows-1252 has not, each once.
+QString LettersWithoutByte(const QString& text)
+{
+    QString letters;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString c = text.mid(i, width);
+        i += width - 1;
+        if (!IsCp1252Text(c) && !letters.contains(c))
+            letters += c;
+    }
+    return letters;
+}
+
+} // namespace
 
 void TSBEMDataReader::LoadLines(const QString& fileName)
 {
@@ -202,34 +343,72 @@ void TSBEMDataReader::LoadLines(const QString& fileName)
         Log(warning);
     m_lines.clear();
     qsizetype pos = 0;
-    // A file with a byte-order mark has been read as UTF-8 already: its
-    // bytes are those of Windows-1252 now.
+
+    // The UTF-8 lines as the project keeps them ('?' for a letter that
+    // Windows-1252 has not), each such letter named with its line.
+    const auto takeUtf8 = [this](const QByteArray& utf8) {
+        QStringList lost;
+        qsizetype at = 0;
+        for (qsizetype number = 1; at < utf8.size(); ++number) {
+            const QString line = QString::fromUtf8(NextLine(utf8, at));
+            const QString letters = LettersWithoutByte(line);
+            if (!letters.isEmpty())
+                lost.append(Text("SBEMLogLetterLost", "line %1: %2 in \"%3\"",
+                                 {QString::number(number), letters, line.trimmed()}));
+            m_lines.append(Cp1252Kept(line));
+        }
+        if (!lost.isEmpty())
+            LogText("SBEMLogLettersLost",
+                    "letters that the project file (Windows-1252) cannot hold become \"?\": %1",
+                    {lost.join(QStringLiteral("; "))});
+    };
+
     if (marked) {
         LogText("SBEMLogReadMarkedUtf8", "the file begins with a UTF-8 byte-order mark: it is read as UTF-8", {});
-    } else if (std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        // Letters beyond ASCII: the file is read as UTF-8 when its bytes are
-        // UTF-8 and every letter they give is one the project keeps. A
-        // Windows-1252 text may happen to be valid UTF-8 ("É’" is C9 92, the
-        // UTF-8 of a letter outside Windows-1252): read so, it would lose
-        // letters that Windows-1252 keeps, and it is read as Windows-1252.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = decoder.decode(bytes);
-        if (decoder.hasError()) {
-            LogText("SBEMLogReadCp1252", "the file is read as Windows-1252", {});
-        } else if (IsCp1252Text(decoded)) {
-            LogText("SBEMLogReadUtf8", "the file is read as UTF-8", {});
-            while (pos < bytes.size())
-                m_lines.append(QString::fromUtf8(NextLine(bytes, pos)));
+        // The bytes read are those of Windows-1252 already ('?' in place of
+        // what it has not): the file's own text names those letters.
+        QFile file(fileName);
+        QByteArray utf8;
+        if (file.open(QIODevice::ReadOnly))
+            utf8 = file.read(kMaxTextFileBytes + 3);
+        if (utf8.startsWith("\xEF\xBB\xBF") && utf8.size() - 3 <= kMaxTextFileBytes) {
+            takeUtf8(utf8.mid(3));
             return;
-        } else {
-            qsizetype number = 1;
-            for (qsizetype at = 0; at < bytes.size(); ++number)
-                if (!IsCp1252Text(QString::fromUtf8(NextLine(bytes, at))))
+        }
+    } else if (std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        [[maybe_unused]] const QString decoded = decoder.decode(bytes);   // decoding sets hasError
+        const TEncodingVerdict verdict = decoder.hasError() ? TEncodingVerdict{0, 1} : JudgeEncoding(bytes);
+        if (verdict.Utf8Doubts < verdict.Cp1252Doubts) {
+            LogText("SBEMLogReadUtf8", "the file is read as UTF-8", {});
+            takeUtf8(bytes);
+            return;
+        }
+        LogText("SBEMLogReadCp1252", "the file is read as Windows-1252", {});
+        if (!decoder.hasError() && verdict.Utf8Doubts == verdict.Cp1252Doubts) {
+            // Both readings stand: the names as read, as UTF-8 would read
+            // them, and how to have it so.
+            QStringList shown;
+            qsizetype at = 0;
+            for (qsizetype number = 1; at < bytes.size(); ++number) {
+                const QByteArrayView line = NextLine(bytes, at);
+                if (std::none_of(line.cbegin(), line.cend(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+                    continue;
+                if (shown.size() == 5) {
+                    shown.append(QStringLiteral("..."));
                     break;
-            LogText("SBEMLogReadCp1252NotUtf8",
-                    "the file is read as Windows-1252: read as UTF-8, line %1 would lose characters that "
-                    "the project file cannot keep",
-                    {QString::number(number)});
+                }
+                QString cp1252;
+                DecodeCp1252(line, cp1252);
+                shown.append(Text("SBEMLogLineBothWays", "line %1: %2 (as UTF-8: %3)",
+                                  {QString::number(number), cp1252.trimmed(),
+                                   QString::fromUtf8(line).trimmed()}));
+            }
+            LogText("SBEMLogReadOtherWay",
+                    "its text is also valid UTF-8, which would read it otherwise: %1. If the file is UTF-8, save "
+                    "it as UTF-8 with a byte-order mark and import it again",
+                    {shown.join(QStringLiteral("; "))});
         }
     }
     while (pos < bytes.size()) {
@@ -262,7 +441,8 @@ bool TSBEMDataReader::ReadBlockHeader(QString& type, QString& name)
             return false;
         }
         type = line.mid(eq + 1).trimmed();
-        name = Dequote(line.left(eq).trimmed()).trimmed();
+        // The name as an element bears it (the model's one rule).
+        name = ElementNameText(Dequote(line.left(eq).trimmed()));
         if (IndexOfText(SBEMBlockTypeNames().mid(SBEMFileExtensionCount), type) < 0) {
             if (m_next < m_lines.size())
                 LogText("SBEMLogUnknownBlock", "Found unknown block type [%1] of name: %2", {type, name});
@@ -348,6 +528,7 @@ bool TSBEMDataReader::ImportFile(const QString& fileName, QString& log)
         CurrentDoorElement = nullptr;
         m_lastHotWater = nullptr;
         m_lastHVAC = nullptr;
+        m_hotWaterFiles.clear();
         m_next = 0;
         m_inObject = false;
         m_endedEarly = false;
@@ -409,7 +590,7 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
     };
 
     if (Is(type, "CHP-GENERATOR")) {
-        ReadElementObject(TElement::Create<TElemSysCHP>(Building, name), type, name);
+        ReadElementObject(NewElement<TElemSysCHP>(Building, type, name), type, name);
     } else if (Is(type, "COMPLIANCE")) {
         readOwn(&TSBEMDataReader::ReadComplianceProperty);
     } else if (Is(type, "CONSTRUCTION")) {
@@ -423,8 +604,9 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         if (!kept)
             m_constructions.removeLast();
     } else if (Is(type, "DHW-GENERATOR")) {
-        TElement* system = TElement::Create<TElemSysHotWater>(Building, name);
+        TElement* system = NewElement<TElemSysHotWater>(Building, type, name);
         m_lastHotWater = system;
+        m_hotWaterFiles.append(qMakePair(name, system));
         ReadElementObject(system, type, name);
     } else if (Is(type, "DOOR")) {
         CurrentDoorElement = nullptr;
@@ -452,7 +634,7 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         readOwn(&TSBEMDataReader::ReadGlassBlock);
     } else if (Is(type, "HVAC-SYSTEM")) {
         NoHeatingOrCooling = false;
-        TElement* system = TElement::Create<TElemSysHVAC>(Building, name);
+        TElement* system = NewElement<TElemSysHVAC>(Building, type, name);
         m_lastHVAC = system;
         ReadElementObject(system, type, name);
         if (NoHeatingOrCooling) {
@@ -462,9 +644,9 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
     } else if (Is(type, "PVS")) {
         Orientation = 0;
         Horizontal = false;
-        ReadElementObject(TElement::Create<TElemSysPhotoV>(Building, name), type, name);
+        ReadElementObject(NewElement<TElemSysPhotoV>(Building, type, name), type, name);
     } else if (Is(type, "SES")) {
-        auto* collector = TElement::Create<TElemSolarCaptor>(Building, name);
+        auto* collector = NewElement<TElemSolarCaptor>(Building, type, name);
         if (m_lastHotWater)
             collector->SetSBEMSESDHW(m_lastHotWater->Guid(), false, false, false);
         ReadElementObject(collector, type, name);
@@ -488,7 +670,7 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         if (ReadBridgeObject(CurrentWall, type, name) && Multiplier >= 1)
             AddLinearBridge(CurrentWall, name);
     } else if (Is(type, "WIND-GENERATOR")) {
-        ReadElementObject(TElement::Create<TElemSysWind>(Building, name), type, name);
+        ReadElementObject(NewElement<TElemSysWind>(Building, type, name), type, name);
     } else if (Is(type, "WINDOW")) {
         if (!CurrentWall) {
             SkipBlock(type, name);
@@ -507,7 +689,7 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
     } else if (Is(type, "ZONE")) {
         CurrentWall = nullptr;
         m_zone = TSBEMZoneRecord();
-        auto* zone = TElement::Create<TElemZoneHeated>(Building, name);
+        auto* zone = NewElement<TElemZoneHeated>(Building, type, name);
         CurrentZone = zone;
         if (m_lastHVAC)
             zone->SetSBEMZoneSelectedHVAC(m_lastHVAC->Guid(), false, false, false);
@@ -537,9 +719,37 @@ bool TSBEMDataReader::ReadBridgeObject(TElement* owner, const QString& type, con
     return true;
 }
 
+TElement* TSBEMDataReader::NewElement(const TElementClass& cls, TElement* parent, const QString& type,
+                                      const QString& name, TElement* model)
+{
+    // The name as an element bears it, made unique in the project as every
+    // new element's name is: a name that another element bears already by
+    // the program's rule ("Office", "OFFICE", "Office ") takes the next free
+    // index, so that each object keeps its own element, link and results.
+    const QString given = ElementNameText(name);
+    TElement* root = parent ? parent->Root() : Building;
+    const QString unique = given.isEmpty() ? given : root->UniqueName(given);
+    TElement* element = model ? TElement::CreateFromModel(parent, model, unique)
+                        : given.isEmpty() ? TElement::CreateNew(cls, parent)
+                                          : TElement::Create(cls, parent, unique);
+    if (element->Name() != given) {
+        const bool in = m_inObject;
+        m_inObject = false;
+        if (given.isEmpty())
+            LogText("SBEMLogNameMadeEmpty", "%1 without a name: imported as \"%2\"", {type, element->Name()});
+        else
+            LogText("SBEMLogNameMadeUnique",
+                    "%1 \"%2\" : another element of the project bears this name (names are compared without regard "
+                    "to case and to blanks at their ends): imported as \"%3\"",
+                    {type, name, element->Name()});
+        m_inObject = in;
+    }
+    return element;
+}
+
 void TSBEMDataReader::AddLinearBridge(TElement* parent, const QString& name)
 {
-    auto* bridge = TElement::Create<TElemItemThermLin>(parent, name);
+    auto* bridge = NewElement<TElemItemThermLin>(parent, m_objectType, name);
     bridge->SetLength(Multiplier * BridgeLength, false, false, false);
     bridge->SetU_Value_Lin(Psi, false, false, false);
 }
@@ -671,29 +881,33 @@ void TSBEMDataReader::ReadWindowProperty(const QString& key, const QString& valu
 
 // ---- Builders -------------------------------------------------------------------------------------
 
+// Constructions and glasses are found by the name rule of elements: their
+// models bear these names.
 int TSBEMDataReader::FindConstruction(const QString& name) const
 {
+    const TNameIdentity identity(name);
     for (int i = 0; i < m_constructions.size(); ++i)
-        if (m_constructions.at(i).Name.compare(name, Qt::CaseInsensitive) == 0)
+        if (identity.Matches(m_constructions.at(i).Name))
             return i;
     return -1;
 }
 
 int TSBEMDataReader::FindGlass(const QString& name) const
 {
+    const TNameIdentity identity(name);
     for (int i = 0; i < m_glasses.size(); ++i)
-        if (m_glasses.at(i).Name.compare(name, Qt::CaseInsensitive) == 0)
+        if (identity.Matches(m_glasses.at(i).Name))
             return i;
     return -1;
 }
 
 TElement* TSBEMDataReader::ConstructionModel(const QString& name, const TElementClass& cls)
 {
-    const QString key = QString::fromLatin1(cls.Name) + QLatin1Char('_') + name;
-    for (const auto& entry : m_constructionModels)
-        if (entry.first.compare(key, Qt::CaseInsensitive) == 0)
-            return entry.second;
     const int index = FindConstruction(name);
+    if (index >= 0)
+        for (const TConstructionModel& entry : m_constructionModels)
+            if (entry.Class == &cls && entry.Index == index)
+                return entry.Model;
     TCoreServices* core = Core();
     if (index < 0 || !core)
         return nullptr;
@@ -712,16 +926,17 @@ TElement* TSBEMDataReader::ConstructionModel(const QString& name, const TElement
         door->SetCm2(c.CM2, false, false, false);
         door->SetSBEMMETAL_CLADDING(c.MetalCladding ? 1 : 0, false, false, false);
     }
-    m_constructionModels.append(qMakePair(key, model));
+    m_constructionModels.append({&cls, index, model});
     return model;
 }
 
 TElement* TSBEMDataReader::GlassModel(const QString& name)
 {
-    for (const auto& entry : m_glassModels)
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
-            return entry.second;
     const int index = FindGlass(name);
+    if (index >= 0)
+        for (const auto& entry : m_glassModels)
+            if (entry.first == index)
+                return entry.second;
     TCoreServices* core = Core();
     if (index < 0 || !core || !Glazings)
         return nullptr;
@@ -739,7 +954,7 @@ TElement* TSBEMDataReader::GlassModel(const QString& name)
     model->SetGlazing(glazing, false, false, false);
     model->SetFrm_Fraction(0.3, false, false, false);
     model->SetFrm_U_Value(2.0, false, false, false);
-    m_glassModels.append(qMakePair(name, static_cast<TElement*>(model)));
+    m_glassModels.append(qMakePair(index, static_cast<TElement*>(model)));
     return model;
 }
 
@@ -755,8 +970,7 @@ void TSBEMDataReader::CreateWall(const QString& name)
         return;
     }
     TElement* model = ConstructionName.isEmpty() ? nullptr : ConstructionModel(ConstructionName, *cls);
-    TElement* element = model ? TElement::CreateFromModel(CurrentZone, model, name)
-                              : TElement::Create(*cls, CurrentZone, name);
+    TElement* element = NewElement(*cls, CurrentZone, QStringLiteral("WALL"), name, model);
     auto* wall = static_cast<TElemEnveloppe*>(element);
     CurrentWall = wall;
     if (!model)
@@ -806,8 +1020,7 @@ void TSBEMDataReader::CreateDoor(const QString& name)
     TElement* model = m_door.Construction.isEmpty()
                           ? nullptr
                           : ConstructionModel(m_door.Construction, TElemItemDoor::StaticClass());
-    TElement* element = model ? TElement::CreateFromModel(CurrentWall, model, name)
-                              : TElement::Create<TElemItemDoor>(CurrentWall, name);
+    TElement* element = NewElement(TElemItemDoor::StaticClass(), CurrentWall, QStringLiteral("DOOR"), name, model);
     auto* door = static_cast<TElemItemDoor*>(element);
     door->SetArea_B(m_door.Area, false, false, false);
     door->SetSBEMTypeDoor(m_door.TypeIndex, false, false, false);
@@ -824,8 +1037,7 @@ void TSBEMDataReader::CreateDoor(const QString& name)
 void TSBEMDataReader::CreateWindow(const QString& name)
 {
     TElement* model = GlassName.isEmpty() ? nullptr : GlassModel(GlassName);
-    TElement* element = model ? TElement::CreateFromModel(CurrentWall, model, name)
-                              : TElement::Create<TElemItemWindow>(CurrentWall, name);
+    TElement* element = NewElement(TElemItemWindow::StaticClass(), CurrentWall, QStringLiteral("WINDOW"), name, model);
     auto* window = static_cast<TElemItemWindow*>(element);
     window->SetArea_B(Area, false, false, false);
     window->SetSBEMWindowRatio(ProjectionRatio, false, false, false);

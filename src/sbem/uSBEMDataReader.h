@@ -60,6 +60,7 @@ public:
     TSBEMDoorRecord& CurrentDoor() override { return m_door; }
     TSBEMZoneRecord& CurrentZoneRecord() override { return m_zone; }
     void SetNoHeatingOrCooling(bool on) override { NoHeatingOrCooling = on; }
+    TElement* HotWaterOfFile(const QString& name) override;
 
     // ---- The import ----
     // Reads the file into Building (the core's current building when none was
@@ -133,6 +134,15 @@ private:
     // Reads a bridge object into Multiplier, Psi and BridgeLength; without an
     // owner (door or wall) the object is skipped and logged (false).
     bool ReadBridgeObject(TElement* owner, const QString& type, const QString& name);
+    // A new element of the object (type, name) under parent, an instance of
+    // model when one is given; its name is made unique in the project and
+    // the log says so when it differs from the file's.
+    TElement* NewElement(const TElementClass& cls, TElement* parent, const QString& type, const QString& name,
+                         TElement* model = nullptr);
+    template <class T> T* NewElement(TElement* parent, const QString& type, const QString& name)
+    {
+        return static_cast<T*>(NewElement(T::StaticClass(), parent, type, name));
+    }
     // A linear bridge under parent: Multiplier x BridgeLength, Psi.
     void AddLinearBridge(TElement* parent, const QString& name);
 
@@ -164,12 +174,22 @@ private:
 
     QStringList m_logLines;
     TASBEMConstruction m_constructions;
-    QList<QPair<QString, TElement*>> m_constructionModels;
+    // The model of each construction (by its index) and class, made when an
+    // element first asks for it.
+    struct TConstructionModel {
+        const TElementClass* Class = nullptr;
+        int Index = -1;
+        TElement* Model = nullptr;
+    };
+    QList<TConstructionModel> m_constructionModels;
     TASBEMGlass m_glasses;
-    QList<QPair<QString, TElement*>> m_glassModels;
+    // The window model of each glass (by its index).
+    QList<QPair<int, TElement*>> m_glassModels;
     TSBEMDoorRecord m_door;
     TSBEMZoneRecord m_zone;
     TElement* m_lastHotWater = nullptr;
+    // The hot-water systems by the name of their object in the file.
+    QList<QPair<QString, TElement*>> m_hotWaterFiles;
     // The GLASS a WINDOW object named and the file does not define.
     QString m_askedGlass;
     TElement* m_lastHVAC = nullptr;

@@ -13,6 +13,8 @@
 #include "envelope/uElemItemWindow.h"
 #include "libraries/uGlazings.h"
 #include "sbem/uSBEMDataReader.h"
+#include "sbem/uSBEMRun.h"
+#include "sbem/uSBEMSimReader.h"
 #include "systems/uElemItemDoor.h"
 #include "systems/uElemSolarCaptor.h"
 #include "systems/uElemSysCHP.h"
@@ -395,6 +397,98 @@ TEST_F(SbemImportTest, WallThatCannotBeBuiltIsLoggedAndSkipped)
     EXPECT_EQ(building->ChildCount(), 1);
 }
 
+// ---- Names ---------------------------------------------------------------------------------------
+
+// Names that are one name by the program's rule become unique on import, as
+// every new element's name does; each object keeps its own element: the
+// zone's hot-water system is the one its file named, the engine's results
+// go to the zone that bore the name in the engine input, and the names hold
+// after the project is saved and read again.
+TEST_F(SbemImportTest, ImportedElementsBearNamesOfTheirOwn)
+{
+    ASSERT_TRUE(Import({
+        "\"Water\" = ZONE", "   AREA = 5", "   ..",
+        "\"Water\" = DHW-GENERATOR", "   ..",
+        "\"Office\" = ZONE", "   AREA = 10", "   ..",
+        "\"OFFICE\" = ZONE", "   AREA = 20", "   DHW-GENERATOR = \"Water\"", "   ..",
+        "\"Office \" = ZONE", "   AREA = 30", "   ..",
+    }));
+    QStringList names;
+    for (TElement* child : building->Children())
+        names.append(child->Name());
+    EXPECT_EQ(Lines(names), Lines({"Water", "Water.1", "Office", "OFFICE.1", "Office.2"}));
+    const QString taken = QStringLiteral(" : another element of the project bears this name (names are compared "
+                                         "without regard to case and to blanks at their ends): imported as ");
+    EXPECT_EQ(Lines(log), Lines({"DHW-GENERATOR \"Water\"" + taken + "\"Water.1\"",
+                                 "ZONE \"OFFICE\"" + taken + "\"OFFICE.1\"",
+                                 "ZONE \"Office\"" + taken + "\"Office.2\""}));
+    auto* second = Child<TElemZoneHeated>(building, QStringLiteral("OFFICE.1"));
+    auto* hotWater = Child<TElement>(building, QStringLiteral("Water.1"));
+    ASSERT_TRUE(second && hotWater);
+    EXPECT_EQ(second->FindLinkedDHW(), hotWater);
+
+    // The engine input names each zone once; its results go to that zone.
+    TSBEMDataWriter writer;
+    building->WriteSBEM(nullptr, writer);
+    for (const char* header : {"\"Office\" = ZONE", "\"OFFICE.1\" = ZONE", "\"Office.2\" = ZONE"})
+        EXPECT_EQ(writer.ElementText().count(QLatin1String(header)), 1) << header;
+    const QString input = programDir->file(QStringLiteral("names.inp"));
+    QByteArray sim = "REPORT- LD-H Details of Heating demand for zone: OFFICE.1\rh1\rh2\r";
+    for (int m = 1; m <= 13; ++m)
+        sim += "M" + QByteArray::number(m) + ", 1, 0, 0, 0, 0, 0, 0, 0, 0\r";
+    ASSERT_TRUE(testsupport::WriteBytes(TSBEMRun::OutputPath(input, QStringLiteral(".sim")), sim));
+    TSBEMSimReader results;
+    EXPECT_TRUE(results.LoadFromFile(input, building));
+    ASSERT_EQ(results.Sections(srkHeating).size(), 1);
+    EXPECT_EQ(results.Sections(srkHeating).at(0).Element, second);
+
+    // Saved and read again, the names are those the import gave.
+    const TElementClass* zoneKind = SetKindClass(eltElemZoneHeated, &TElemZoneHeated::StaticClass());
+    const TElementClass* waterKind = SetKindClass(eltElemSysHotWater, &TElemSysHotWater::StaticClass());
+    TBlockWriter block;
+    building->WriteBlock(block, 0, false);
+    QStringList lines = SplitLines(DecodeCp1252(EncodeCp1252(block.Text())));
+    lines.removeFirst();
+    TBlockReader reader(lines, CurrentFileVersion);
+    const std::unique_ptr<TElement> read(
+        TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr));
+    QStringList readNames;
+    for (TElement* child : read->Children())
+        readNames.append(child->Name());
+    EXPECT_EQ(Lines(readNames), Lines(names));
+    SetKindClass(eltElemZoneHeated, zoneKind);
+    SetKindClass(eltElemSysHotWater, waterKind);
+}
+
+// Constructions and glasses are named by the rule of element names: "Été" and
+// "ÉTÉ" differ (letters beyond ASCII compare exactly), "C1" and "C1 " do not.
+TEST_F(SbemImportTest, ConstructionAndGlassNamesFollowTheNameRule)
+{
+    ASSERT_TRUE(Import({
+        "\"Été\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.2", "   ..",
+        "\"ÉTÉ\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.5", "   ..",
+        "\"Vitré\" = GLASS", "   U-VALUE = 1.1", "   TOT-SOL-TRANS = 0.5", "   LIG-SOL-TRANS = 0.7", "   ..",
+        "\"VITRÉ\" = GLASS", "   U-VALUE = 2.8", "   TOT-SOL-TRANS = 0.7", "   LIG-SOL-TRANS = 0.8", "   ..",
+        "\"Z\" = ZONE", "   AREA = 10", "   ..",
+        "\"Summer\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \"ÉTÉ\"", "   ..",
+        "\"Pane\" = WINDOW", "   AREA = 2", "   GLASS = \"VITRÉ \"", "   ..",
+        "\"Spring\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \" Été\"", "   ..",
+    }));
+    EXPECT_EQ(Lines(log), Lines({QStringLiteral("the file is read as Windows-1252")}));
+    TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
+    ASSERT_TRUE(zone);
+    auto* summer = Child<TElemEnveloppe>(zone, QStringLiteral("Summer"));
+    auto* spring = Child<TElemEnveloppe>(zone, QStringLiteral("Spring"));
+    ASSERT_TRUE(summer && spring && summer->Model() && spring->Model());
+    EXPECT_EQ(summer->Model()->Name(), QStringLiteral("ÉTÉ"));
+    EXPECT_DOUBLE_EQ(summer->GetUValue(), 0.5);
+    EXPECT_EQ(spring->Model()->Name(), QStringLiteral("Été"));
+    EXPECT_DOUBLE_EQ(spring->GetUValue(), 0.2);
+    auto* pane = Child<TElemItemWindow>(summer, QStringLiteral("Pane"));
+    ASSERT_TRUE(pane && pane->Model());
+    EXPECT_EQ(pane->Model()->Name(), QStringLiteral("VITRÉ"));
+}
+
 // ---- Zones and systems ----------------------------------------------------------------------------
 
 TEST_F(SbemImportTest, ZoneLevelsFromMultiplierAreaAndHeight)
@@ -732,60 +826,81 @@ TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilM
     EXPECT_EQ(hvac->Check(6, nullptr), 0) << "mended";
 }
 
-// A file is read as UTF-8 when it begins with a byte-order mark, or when its
-// bytes are UTF-8 and read so lose no letter that Windows-1252 keeps; else as
-// Windows-1252. The log says which, for a file that is not all ASCII.
-TEST_F(SbemImportTest, InputIsReadInTheEncodingThatKeepsItsLetters)
+// A file is read as its writer wrote it: UTF-8 when it begins with a
+// byte-order mark; Windows-1252 when its bytes are not UTF-8; otherwise the
+// reading whose letters stand where letters stand in names, judged over the
+// whole file (Windows-1252 when both readings stand, the log then showing the
+// other). A letter that the project file cannot hold becomes "?", named in the log.
+TEST_F(SbemImportTest, InputIsReadAsItsWriterWroteIt)
 {
     const QByteArray mark("\xEF\xBB\xBF");
     const QString readCp1252 = QStringLiteral("the file is read as Windows-1252");
-    const QString wouldLose = QStringLiteral("the file is read as Windows-1252: read as UTF-8, line 4 would lose "
-                                             "characters that the project file cannot keep");
+    const QString readUtf8 = QStringLiteral("the file is read as UTF-8");
     const QString readMarked = QStringLiteral("the file begins with a UTF-8 byte-order mark: it is read as UTF-8");
     const QString lost = QStringLiteral("Le fichier \"%1\" est en UTF-8 et contient des caractères que le programme "
                                         "ne peut pas garder : ils sont remplacés par \"?\".");
+    const QString become = QStringLiteral("letters that the project file (Windows-1252) cannot hold become \"?\": ");
+    const auto cp1252 = [](const char16_t* text) { return EncodeCp1252(QString::fromUtf16(text)); };
+    const auto utf8 = [](const char16_t* text) { return QString::fromUtf16(text).toUtf8(); };
     const struct {
         const char* what;
-        QByteArray start;  // what the file begins with
-        QByteArray name;   // the zone's name as the file holds it
-        QString zone;      // the zone's name in the project
-        QStringList log;   // {file} stands for the file's path
+        QByteArray start;        // what the file begins with
+        QByteArray project;      // P-NAME as the file holds it
+        QList<QByteArray> zones; // the zones' names as the file holds them
+        QString building;        // the names in the project
+        QStringList names;
+        QStringList log;         // {file} stands for the file's path
     } cases[] = {
-        // "É’" in Windows-1252 (C9 92) is also the UTF-8 of "ɒ", which the
-        // project cannot keep.
-        {"Windows-1252 that is valid UTF-8", {}, EncodeCp1252(QStringLiteral(u"CAFÉ’S BAR")),
-         QStringLiteral(u"CAFÉ’S BAR"), {wouldLose}},
-        {"Windows-1252", {}, EncodeCp1252(QStringLiteral(u"Büro Zoë – café")), QStringLiteral(u"Büro Zoë – café"),
-         {readCp1252}},
-        {"UTF-8", {}, QStringLiteral(u"Büro Zoë – café").toUtf8(), QStringLiteral(u"Büro Zoë – café"),
-         {QStringLiteral("the file is read as UTF-8")}},
-        // UTF-8 with a letter that Windows-1252 has not: read as UTF-8 the
-        // letter would be lost, as Windows-1252 every byte is kept.
-        {"UTF-8 beyond Windows-1252", {}, QStringLiteral(u"Ŵyddfa room").toUtf8(), QStringLiteral(u"Å´yddfa room"),
-         {wouldLose}},
-        // The mark says UTF-8: the letter that the project cannot keep is told.
-        {"UTF-8 with a mark", mark, QStringLiteral(u"Ŵyddfa room").toUtf8(), QStringLiteral(u"?yddfa room"),
-         {lost, readMarked}},
-        {"Windows-1252 with a mark", mark, EncodeCp1252(QStringLiteral(u"Büro")), QStringLiteral(u"Büro"),
+        // "É’" (C9 92) is also the UTF-8 of the phonetic sign "ɒ".
+        {"Windows-1252 that is valid UTF-8", {}, "Bar", {cp1252(u"CAFÉ’S BAR")}, QStringLiteral("Bar"),
+         {QStringLiteral(u"CAFÉ’S BAR")}, {readCp1252}},
+        // "Å" and a no-break space (C5 A0) are also the UTF-8 of "Š": both
+        // readings stand, the log shows the other.
+        {"Windows-1252 that reads as UTF-8 too", {}, "Lab", {cp1252(u"SKÅ\u00A0LAB")}, QStringLiteral("Lab"),
+         {QStringLiteral(u"SKÅ\u00A0LAB")},
+         {readCp1252, QString::fromUtf16(u"its text is also valid UTF-8, which would read it otherwise: line 4: "
+                                         u"\"SKÅ\u00A0LAB\" = ZONE (as UTF-8: \"SKŠLAB\" = ZONE). If the file is "
+                                         u"UTF-8, save it as UTF-8 with a byte-order mark and import it again")}},
+        // One letter beyond Windows-1252 takes nothing from the others.
+        {"UTF-8 beyond Windows-1252", {}, utf8(u"Tŷ Môn"), {utf8(u"Café"), utf8(u"Salle à manger")},
+         QStringLiteral(u"T? Môn"), {QStringLiteral(u"Café"), QStringLiteral(u"Salle à manger")},
+         {readUtf8, become + QString::fromUtf16(u"line 2: ŷ in \"P-NAME = \"Tŷ Môn\"\"")}},
+        {"UTF-8 with a Polish zone", {}, utf8(u"Büro Zoë"), {utf8(u"Łódź")}, QStringLiteral(u"Büro Zoë"),
+         {QStringLiteral(u"?ód?")}, {readUtf8, become + QString::fromUtf16(u"line 4: Łź in \"\"Łódź\" = ZONE\"")}},
+        {"UTF-8 within Windows-1252", {}, "Office", {utf8(u"Büro Zoë – café")}, QStringLiteral("Office"),
+         {QStringLiteral(u"Büro Zoë – café")}, {readUtf8}},
+        {"UTF-8 with a mark", mark, "Eryri", {utf8(u"Ŵyddfa room")}, QStringLiteral("Eryri"),
+         {QStringLiteral(u"?yddfa room")},
+         {lost, readMarked, become + QString::fromUtf16(u"line 4: Ŵ in \"\"Ŵyddfa room\" = ZONE\"")}},
+        {"Windows-1252 with a mark", mark, "Office", {cp1252(u"Büro")}, QStringLiteral("Office"),
+         {QStringLiteral(u"Büro")},
          {QStringLiteral("Le fichier \"%1\" commence par la marque d'un texte UTF-8 mais n'est pas en UTF-8 : il "
                          "est lu en Windows-1252. Vérifiez ses lettres accentuées."),
           readCp1252}},
-        {"ASCII", {}, QByteArray("Plain"), QStringLiteral("Plain"), {}},
+        {"Windows-1252 that is not UTF-8", {}, cp1252(u"Büro Zoë"), {cp1252(u"Salle à manger – café")},
+         QStringLiteral(u"Büro Zoë"), {QStringLiteral(u"Salle à manger – café")}, {readCp1252}},
+        {"ASCII", {}, "Plain", {QByteArray("Plain room")}, QStringLiteral("Plain"), {QStringLiteral("Plain room")},
+         {}},
     };
     const QString path = programDir->file(QStringLiteral("in.inp"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (TElement* child : building->Children())
             child->Delete();
-        const QByteArray bytes = c.start + "\"SBEM-PROJECT\" = GENERAL\r\n   P-NAME = \"Project\"\r\n   ..\r\n\"" + c.name
-                                 + "\" = ZONE\r\n   AREA = 10\r\n   ..\r\n";
+        QByteArray bytes = c.start + "\"SBEM-PROJECT\" = GENERAL\r\n   P-NAME = \"" + c.project + "\"\r\n   ..\r\n";
+        for (const QByteArray& zone : c.zones)
+            bytes += "\"" + zone + "\" = ZONE\r\n   AREA = 10\r\n   ..\r\n";
         ASSERT_TRUE(testsupport::WriteBytes(path, bytes));
         ASSERT_TRUE(ImportPath(path));
         QStringList expected;
         for (const QString& line : c.log)
             expected << QString(line).replace(QStringLiteral("%1"), QDir::toNativeSeparators(path));
         EXPECT_EQ(Lines(log), Lines(expected));
-        EXPECT_TRUE(Child<TElemZoneHeated>(building, c.zone)) << c.zone.toStdString();
+        EXPECT_EQ(building->Name().toStdString(), c.building.toStdString());
+        QStringList names;
+        for (TElement* child : building->Children())
+            names.append(child->Name());
+        EXPECT_EQ(Lines(names), Lines(c.names));
     }
 
     // What was read as UTF-8 is written in Windows-1252 to the project file.
