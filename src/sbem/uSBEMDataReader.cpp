@@ -78,6 +78,7 @@ int TSBEMDataReader::ReadInt(const QString& key, const QString& text, int defaul
         return value;
     LogText("SBEMLogBadInteger", "invalid integer value for %1 : %2, set to %3",
             {key, text, QString::number(defaultValue)});
+    Replaced(key, text, QString::number(defaultValue));
     return defaultValue;
 }
 
@@ -88,6 +89,7 @@ double TSBEMDataReader::ReadFloat(const QString& key, const QString& text, doubl
         return value;
     LogText("SBEMLogBadFloat", "invalid float value for %1 : %2, set to %3",
             {key, text, SBEMFloatText(defaultValue)});
+    Replaced(key, text, SBEMFloatText(defaultValue));
     return defaultValue;
 }
 
@@ -103,6 +105,7 @@ double TSBEMDataReader::ReadOrientation(const QString& key, const QString& text,
     if (i >= 0)
         return i * 45.0;
     LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, SBEMFloatText(defaultValue)});
+    Replaced(key, text, SBEMFloatText(defaultValue));
     return defaultValue;
 }
 
@@ -112,9 +115,10 @@ int TSBEMDataReader::ReadEnumIndex(const QString& key, const QString& text, int 
     const int i = IndexOfText(list, text.trimmed());
     if (i >= 0)
         return i;
-    if (defaultValue >= 0 && defaultValue < list.size() && !list.at(defaultValue).isEmpty())
+    if (defaultValue >= 0 && defaultValue < list.size() && !list.at(defaultValue).isEmpty()) {
         LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, list.at(defaultValue)});
-    else
+        Replaced(key, text, list.at(defaultValue));
+    } else
         LogText("SBEMLogBadValueIgnored", "invalid value for %1 : %2, ignored", {key, text});
     return defaultValue;
 }
@@ -129,6 +133,7 @@ void TSBEMDataReader::ReadEnumText(const QString& key, const QString& text, QStr
     }
     result = defaultIndex >= 0 && defaultIndex < list.size() ? list.at(defaultIndex) : QString();
     LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, result});
+    Replaced(key, text, result);
 }
 
 void TSBEMDataReader::ReadRefName(const QString& key, const QString& text, QString& code,
@@ -141,6 +146,7 @@ void TSBEMDataReader::ReadRefName(const QString& key, const QString& text, QStri
     }
     code = defaultIndex >= 0 && defaultIndex < list.size() ? list.at(defaultIndex).Code : QString();
     LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, code});
+    Replaced(key, text, code);
 }
 
 int TSBEMDataReader::ReadRefIndex(const QString& key, const QString& text, int defaultValue,
@@ -149,10 +155,11 @@ int TSBEMDataReader::ReadRefIndex(const QString& key, const QString& text, int d
     const int i = IndexOfCode(list, text.trimmed());
     if (i >= 0)
         return i;
-    if (defaultValue >= 0 && defaultValue < list.size())
+    if (defaultValue >= 0 && defaultValue < list.size()) {
         LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3",
                 {key, text, list.at(defaultValue).Code});
-    else
+        Replaced(key, text, list.at(defaultValue).Code);
+    } else
         LogText("SBEMLogBadValueIgnored", "invalid value for %1 : %2, ignored", {key, text});
     return defaultValue;
 }
@@ -457,6 +464,8 @@ bool TSBEMDataReader::ReadObjectProperties(const QString& type, const QString& n
                                            const THandler& handler)
 {
     bool keep = true;
+    m_objectKeys.clear();
+    m_objectValues.clear();
     m_objectType = type;
     m_objectName = name;
     m_inObject = true;
@@ -480,6 +489,8 @@ bool TSBEMDataReader::ReadObjectProperties(const QString& type, const QString& n
             if (comment >= 0)
                 value = value.left(comment).trimmed();
         }
+        m_objectKeys.append(UpperAscii(key));
+        m_objectValues.append(value);
         handler(key, value, keep);
     }
     m_inObject = false;
@@ -529,6 +540,9 @@ bool TSBEMDataReader::ImportFile(const QString& fileName, QString& log)
         m_lastHotWater = nullptr;
         m_lastHVAC = nullptr;
         m_hotWaterFiles.clear();
+        m_constructionReplaced.clear();
+        m_glassReplaced.clear();
+        m_objectElement = nullptr;
         m_next = 0;
         m_inObject = false;
         m_endedEarly = false;
@@ -555,9 +569,12 @@ bool TSBEMDataReader::ImportFile(const QString& fileName, QString& log)
         }
         m_lines.clear();
         // What followed in the file is missing: the project says so until
-        // the user has looked at it.
-        if (m_endedEarly)
-            Building->SetImportCheck({QLatin1String(ikEndedEarly), m_endType, m_endName});
+        // the user has looked at it, and the element of the object it ended
+        // in names the values the file did not give.
+        if (m_endedEarly) {
+            Building->AddImportCheck({QLatin1String(ikEndedEarly), m_endType, m_endName});
+            MarkCutElement(m_objectElement, m_endType, m_endName);
+        }
 
         const QList<TElement*> children = Building->Children();
         for (TElement* child : children)
@@ -578,6 +595,31 @@ bool TSBEMDataReader::ImportFile(const QString& fileName, QString& log)
 
 void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
 {
+    m_replaced.clear();
+    m_objectKeys.clear();
+    m_objectValues.clear();
+    m_objectElement = nullptr;
+    ReadObjectBody(type, name);
+    if (Is(type, "CONSTRUCTION") || Is(type, "GLASS")) {
+        // Marked on the elements made with it.
+        const int index = Is(type, "GLASS") ? FindGlass(name) : FindConstruction(name);
+        QStringList replaced;
+        for (qsizetype i = 0; i + 2 < m_replaced.size(); i += 3)
+            replaced << type + QStringLiteral(" \"") + name + QStringLiteral("\" ") + m_replaced.at(i)
+                     << m_replaced.at(i + 1) << m_replaced.at(i + 2);
+        if (index >= 0 && !replaced.isEmpty()) {
+            auto& kept = Is(type, "GLASS") ? m_glassReplaced[index] : m_constructionReplaced[index];
+            if (kept.isEmpty())
+                kept = replaced;
+        }
+    } else {
+        MarkReplaced(m_objectElement, m_replaced);
+    }
+    m_replaced.clear();
+}
+
+void TSBEMDataReader::ReadObjectBody(const QString& type, const QString& name)
+{
     const auto reset = [this] {
         Multiplier = 1;
         Area = 0;
@@ -590,8 +632,10 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
     };
 
     if (Is(type, "CHP-GENERATOR")) {
-        ReadElementObject(NewElement<TElemSysCHP>(Building, type, name), type, name);
+        m_objectElement = NewElement<TElemSysCHP>(Building, type, name);
+        ReadElementObject(m_objectElement, type, name);
     } else if (Is(type, "COMPLIANCE")) {
+        m_objectElement = Building;
         readOwn(&TSBEMDataReader::ReadComplianceProperty);
     } else if (Is(type, "CONSTRUCTION")) {
         TSBEMConstruction record;
@@ -607,6 +651,7 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         TElement* system = NewElement<TElemSysHotWater>(Building, type, name);
         m_lastHotWater = system;
         m_hotWaterFiles.append(qMakePair(name, system));
+        m_objectElement = system;
         ReadElementObject(system, type, name);
     } else if (Is(type, "DOOR")) {
         CurrentDoorElement = nullptr;
@@ -615,6 +660,7 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         const std::unique_ptr<TElemItemDoor> reader(TElement::Create<TElemItemDoor>(nullptr, name));
         ReadElementObject(reader.get(), type, name);
         CreateDoor(name);
+        m_objectElement = CurrentDoorElement;
     } else if (Is(type, "DOOR-TM-BRIDGE")) {
         if (!ReadBridgeObject(CurrentDoorElement, type, name) || Multiplier <= 0)
             return;
@@ -624,8 +670,10 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         } else {
             door->SetLength(Multiplier * BridgeLength, false, false, false);
             door->SetU_Value_Lin(Psi, false, false, false);
+            m_objectElement = door;
         }
     } else if (Is(type, "GENERAL")) {
+        m_objectElement = Building;
         ReadElementObject(Building, type, name);
     } else if (Is(type, "GLASS")) {
         TSBEMGlass record;
@@ -636,19 +684,23 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         NoHeatingOrCooling = false;
         TElement* system = NewElement<TElemSysHVAC>(Building, type, name);
         m_lastHVAC = system;
+        m_objectElement = system;
         ReadElementObject(system, type, name);
         if (NoHeatingOrCooling) {
             system->Delete();
             m_lastHVAC = nullptr;
+            m_objectElement = nullptr;
         }
     } else if (Is(type, "PVS")) {
         Orientation = 0;
         Horizontal = false;
-        ReadElementObject(NewElement<TElemSysPhotoV>(Building, type, name), type, name);
+        m_objectElement = NewElement<TElemSysPhotoV>(Building, type, name);
+        ReadElementObject(m_objectElement, type, name);
     } else if (Is(type, "SES")) {
         auto* collector = NewElement<TElemSolarCaptor>(Building, type, name);
         if (m_lastHotWater)
             collector->SetSBEMSESDHW(m_lastHotWater->Guid(), false, false, false);
+        m_objectElement = collector;
         ReadElementObject(collector, type, name);
     } else if (Is(type, "WALL")) {
         CurrentWall = nullptr;
@@ -666,11 +718,13 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         FlatRoof = false;
         readOwn(&TSBEMDataReader::ReadWallProperty);
         CreateWall(name);
+        m_objectElement = CurrentWall;
     } else if (Is(type, "WALL-TM-BRIDGE")) {
         if (ReadBridgeObject(CurrentWall, type, name) && Multiplier >= 1)
             AddLinearBridge(CurrentWall, name);
     } else if (Is(type, "WIND-GENERATOR")) {
-        ReadElementObject(NewElement<TElemSysWind>(Building, type, name), type, name);
+        m_objectElement = NewElement<TElemSysWind>(Building, type, name);
+        ReadElementObject(m_objectElement, type, name);
     } else if (Is(type, "WINDOW")) {
         if (!CurrentWall) {
             SkipBlock(type, name);
@@ -691,6 +745,7 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         m_zone = TSBEMZoneRecord();
         auto* zone = NewElement<TElemZoneHeated>(Building, type, name);
         CurrentZone = zone;
+        m_objectElement = zone;
         if (m_lastHVAC)
             zone->SetSBEMZoneSelectedHVAC(m_lastHVAC->Guid(), false, false, false);
         ReadElementObject(zone, type, name);
@@ -750,6 +805,7 @@ TElement* TSBEMDataReader::NewElement(const TElementClass& cls, TElement* parent
 void TSBEMDataReader::AddLinearBridge(TElement* parent, const QString& name)
 {
     auto* bridge = NewElement<TElemItemThermLin>(parent, m_objectType, name);
+    m_objectElement = bridge;
     bridge->SetLength(Multiplier * BridgeLength, false, false, false);
     bridge->SetU_Value_Lin(Psi, false, false, false);
 }
@@ -779,6 +835,8 @@ void TSBEMDataReader::ReadConstructionBlock(const QString& key, const QString& v
         } else {
             LogText("SBEMLogListCount", "Invalid List count for property in CONSTRUCTION block : %1 = %2",
                     {key, value});
+            Replaced(key, value, QStringLiteral("{ ") + SBEMFloatText(c.CM1) + QStringLiteral(", ")
+                                     + SBEMFloatText(c.CM2) + QStringLiteral(" }"));
         }
     } else {
         LogText("SBEMLogUnknownProperty", "unknown property in %1 block : %2 = %3",
@@ -973,6 +1031,8 @@ void TSBEMDataReader::CreateWall(const QString& name)
     TElement* element = NewElement(*cls, CurrentZone, QStringLiteral("WALL"), name, model);
     auto* wall = static_cast<TElemEnveloppe*>(element);
     CurrentWall = wall;
+    if (model)
+        MarkReplaced(wall, m_constructionReplaced.value(FindConstruction(ConstructionName)));
     if (!model)
         MarkMissingConstruction(wall, QStringLiteral("WALL"), UnknownConstructionName, wall->GetUValue(),
                                 wall->GetCmValue(), wall->GetCm2Value());
@@ -1022,6 +1082,8 @@ void TSBEMDataReader::CreateDoor(const QString& name)
                           : ConstructionModel(m_door.Construction, TElemItemDoor::StaticClass());
     TElement* element = NewElement(TElemItemDoor::StaticClass(), CurrentWall, QStringLiteral("DOOR"), name, model);
     auto* door = static_cast<TElemItemDoor*>(element);
+    if (model)
+        MarkReplaced(door, m_constructionReplaced.value(FindConstruction(m_door.Construction)));
     door->SetArea_B(m_door.Area, false, false, false);
     door->SetSBEMTypeDoor(m_door.TypeIndex, false, false, false);
     door->SetNbObjects(m_door.Multiplier, false, false, false);
@@ -1039,6 +1101,9 @@ void TSBEMDataReader::CreateWindow(const QString& name)
     TElement* model = GlassName.isEmpty() ? nullptr : GlassModel(GlassName);
     TElement* element = NewElement(TElemItemWindow::StaticClass(), CurrentWall, QStringLiteral("WINDOW"), name, model);
     auto* window = static_cast<TElemItemWindow*>(element);
+    m_objectElement = window;
+    if (model)
+        MarkReplaced(window, m_glassReplaced.value(FindGlass(GlassName)));
     window->SetArea_B(Area, false, false, false);
     window->SetSBEMWindowRatio(ProjectionRatio, false, false, false);
     window->SetNbObjects(Multiplier, false, false, false);
@@ -1087,11 +1152,15 @@ void TSBEMDataReader::MarkMissingConstruction(TElement* element, const QString& 
 void TSBEMDataReader::ApplyZoneActivity()
 {
     auto* zone = dynamic_cast<TElemZoneHeated*>(CurrentZone);
-    if (!zone || m_zone.BadActivity.isNull())
+    // A ZONE without ACTIVITY is settled as one whose ACTIVITY names none.
+    const bool missing = !m_objectKeys.contains(QStringLiteral("ACTIVITY"));
+    if (!zone || (m_zone.BadActivity.isNull() && !missing))
         return;
+    const QString read = missing ? QString() : m_zone.BadActivity;
+    const QString fileName = m_zone.ActivityName.trimmed();
     int row = -1;
     for (int i = 0; i < SBEMActivityCount; ++i)
-        if (SameTextAscii(QLatin1String(SBEMActivityTable[i].Name), m_zone.ActivityName.trimmed())) {
+        if (SameTextAscii(QLatin1String(SBEMActivityTable[i].Name), fileName)) {
             row = i;
             break;
         }
@@ -1121,21 +1190,38 @@ void TSBEMDataReader::ApplyZoneActivity()
         zone->SetValue(TElemZoneHeated::piSBEMBatType, Variant(typeCode), false, false, false);
         zone->SetValue(TElemZoneHeated::piSBEMActivity, Variant(QString::fromLatin1(SBEMActivityTable[row].Guid)), false,
                        false, false);
-        LogText("SBEMLogActivityByName",
-                "invalid value for ACTIVITY : %1, set to the activity of ACTIVITY-NAME : %2 (%3)",
-                {m_zone.BadActivity, QString::fromLatin1(SBEMActivityTable[row].Name), SBEMBuildingTypeName(typeCode)});
+        if (missing)
+            LogText("SBEMLogNoActivityByName", "no ACTIVITY: the zone takes the activity of ACTIVITY-NAME : %1 (%2)",
+                    {QString::fromLatin1(SBEMActivityTable[row].Name), SBEMBuildingTypeName(typeCode)});
+        else
+            LogText("SBEMLogActivityByName",
+                    "invalid value for ACTIVITY : %1, set to the activity of ACTIVITY-NAME : %2 (%3)",
+                    {read, QString::fromLatin1(SBEMActivityTable[row].Name), SBEMBuildingTypeName(typeCode)});
     } else {
         const int kept = SBEMActivityIndex(zone->GetText(TElemZoneHeated::piSBEMActivity));
-        LogText("SBEMLogActivityKept", "invalid value for ACTIVITY : %1, the zone keeps the activity %2 (%3)",
-                {m_zone.BadActivity, kept >= 0 ? QString::fromLatin1(SBEMActivityTable[kept].Name) : QString(),
-                 SBEMBuildingTypeName(zone->GetInt(TElemZoneHeated::piSBEMBatType, 1))});
+        const QString keptName = kept >= 0 ? QString::fromLatin1(SBEMActivityTable[kept].Name) : QString();
+        const QString keptType = SBEMBuildingTypeName(zone->GetInt(TElemZoneHeated::piSBEMBatType, 1));
+        // The file's own words for what is replaced: its number and its name.
+        if (missing && fileName.isEmpty())
+            LogText("SBEMLogNoActivity", "no ACTIVITY: the zone takes the activity %1 (%2)", {keptName, keptType});
+        else if (missing)
+            LogText("SBEMLogNoActivityNamed",
+                    "no ACTIVITY and an ACTIVITY-NAME that names none : %1, the zone takes the activity %2 (%3)",
+                    {fileName, keptName, keptType});
+        else if (fileName.isEmpty())
+            LogText("SBEMLogActivityKept", "invalid value for ACTIVITY : %1, the zone keeps the activity %2 (%3)",
+                    {read, keptName, keptType});
+        else
+            LogText("SBEMLogActivityKeptNamed",
+                    "invalid value for ACTIVITY : %1 (ACTIVITY-NAME : %2), the zone keeps the activity %3 (%4)",
+                    {read, fileName, keptName, keptType});
     }
     // Either way the activity is the program's choice: the zone stays on the
     // check list until the user picks its activity or confirms this one.
     const int used = SBEMActivityIndex(zone->GetText(TElemZoneHeated::piSBEMActivity));
-    zone->SetImportCheck({QLatin1String(ikActivity), m_zone.BadActivity,
+    zone->AddImportCheck({QLatin1String(ikActivity), read,
                           used >= 0 ? QString::fromLatin1(SBEMActivityTable[used].Name) : QString(),
-                          SBEMBuildingTypeName(zone->GetInt(TElemZoneHeated::piSBEMBatType, 1))});
+                          SBEMBuildingTypeName(zone->GetInt(TElemZoneHeated::piSBEMBatType, 1)), fileName});
     m_inObject = false;
 }
 
@@ -1148,6 +1234,7 @@ void TSBEMDataReader::ApplyZoneLevels()
     if (n > MaxZoneLevels) {
         LogText("SBEMLogZoneLevels", "invalid value for MULTIPLIER in ZONE %1 : %2, set to 1",
                 {zone->Name(), QString::number(n)});
+        Replaced(QStringLiteral("MULTIPLIER"), QString::number(n), QStringLiteral("1"));
         n = 1;
     }
     std::vector<Variant> heights(static_cast<std::size_t>(std::max(n, 1)), Variant(0.0));
@@ -1158,6 +1245,85 @@ void TSBEMDataReader::ApplyZoneLevels()
     }
     zone->SetAlevelsHeight(Variant(std::move(heights)), false, false, false);
     zone->SetALevelsArea_B(Variant(std::move(areas)), false, false, false);
+}
+
+void TSBEMDataReader::LogText(const char* key, const char* english, const QStringList& args)
+{
+    TSBEMDataReaderCustom::LogText(key, english, args);
+    // Values the element readers replace with their own, logged without the
+    // reader operations: a door TYPE, an HVAC TYPE, a building type or
+    // orientation.
+    const QLatin1String k(key);
+    if ((k == QLatin1String("SBEMLogBadValue") || k == QLatin1String("SBEMLogDoorType")) && args.size() >= 2)
+        Replaced(args.at(0), args.at(1), QString());
+    else if (k == QLatin1String("SBEMLogHVACType") && args.size() >= 2)
+        Replaced(QStringLiteral("TYPE"), args.at(1), QString());
+}
+
+void TSBEMDataReader::Replaced(const QString& key, const QString& words, const QString& used)
+{
+    // A file's text without words (an empty value) still is the file's.
+    m_replaced << key << (words.isEmpty() ? QStringLiteral("\"\"") : words) << used;
+}
+
+void TSBEMDataReader::MarkReplaced(TElement* element, const QStringList& replaced)
+{
+    if (element && !replaced.isEmpty())
+        element->AddImportCheck(QStringList{QLatin1String(ikDefault)} + replaced);
+}
+
+void TSBEMDataReader::MarkCutElement(TElement* element, const QString& type, const QString& name)
+{
+    if (!element)
+        return;
+    // The keys and values the element is written to the engine with.
+    TSBEMDataWriter writer;
+    bool goOn = true;
+    try {
+        element->WriteSBEMObject(element->Zone(), writer, goOn);
+    } catch (...) {
+        return;   // the project's check names what it cannot write
+    }
+    QList<QPair<QString, QString>> written;
+    for (const QString& line : writer.ElementText().split(QStringLiteral("\r\n"))) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (line.startsWith(QStringLiteral("   ")) && eq > 0)
+            written.append({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
+    }
+    for (const QString& key : writer.ProjectKeys()) {
+        const qsizetype eq = key.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            written.append({key.left(eq), Dequote(key.mid(eq + 1))});
+    }
+    // Not the file's values: what other marks tell (the activity, a
+    // construction or glass), what follows from other objects (the HVAC
+    // system's ventilation) and the program's own name and version.
+    static const QStringList told = {"ACTIVITY", "ACTIVITY-NAME", "VENT-ZONE-HVAC", "CONSTRUCTION", "GLASS",
+                                     "P-NAME", "INTERFACE", "INTERFACE-VERSION"};
+    QStringList replaced;
+    QStringList shown;
+    for (const auto& [key, value] : written) {
+        const QString upper = UpperAscii(key);
+        if (told.contains(upper) || m_objectKeys.contains(upper))
+            continue;
+        // The file's words for a value it gave under another key.
+        QString words;
+        if (upper == QLatin1String("LIGHT-OCC-SENS-T")) {
+            const qsizetype at = m_objectKeys.indexOf(QStringLiteral("LIGHT-OCC-SENS"));
+            if (at >= 0)
+                words = QStringLiteral("LIGHT-OCC-SENS = ") + m_objectValues.at(at);
+        }
+        replaced << key << words << value;
+        shown << key + QStringLiteral(" = ") + value
+                     + (words.isEmpty() ? QString() : QStringLiteral(" (") + words + QLatin1Char(')'));
+    }
+    if (replaced.isEmpty())
+        return;
+    MarkReplaced(element, replaced);
+    LogText("SBEMLogEndedValues",
+            "%1 \"%2\" : the file ends before these values, the program's are used: %3; they stay on the check list "
+            "until they are confirmed",
+            {type, name, shown.join(QStringLiteral(", "))});
 }
 
 QString TSBEMDataReader::EndedEarlyMessage() const

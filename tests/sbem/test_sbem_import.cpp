@@ -123,7 +123,7 @@ protected:
     {
         QStringList lines = {"\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.35",
                              "   CM = { 50, 40 }", "   METAL-CLADDING = YES", "   ..",
-                             "\"Z\" = ZONE", "   AREA = 10", "   ..",
+                             "\"Z\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
                              "\"W\" = WALL", "   TYPE = Exterior", "   TYPE-ENV = Wall",
                              "   AREA = 20", "   ORIENTATION = South", "   CONSTRUCTION = \"C1\"",
                              "   .."};
@@ -278,7 +278,7 @@ TEST_F(SbemImportTest, ConstructionListsTypesAndSharedModels)
         "\"One\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.2", "   CM = { 50 }", "   ..",
         "\"Three\" = CONSTRUCTION", "   TYPE = U_VALUE", "   CM = { 1, 2, 3 }", "   COLOUR = red", "   ..",
         "\"Layers\" = CONSTRUCTION", "   TYPE = LAYERS", "   U-VALUE = 0.5", "   ..",
-        "\"Z\" = ZONE", "   ..",
+        "\"Z\" = ZONE", "   ACTIVITY = 92", "   ..",
         "\"A\" = WALL", "   TYPE-ENV = Wall", "   CONSTRUCTION = \"One\"", "   ..",
         "\"B\" = WALL", "   TYPE-ENV = Wall", "   CONSTRUCTION = \"one\"", "   ..",
         "\"D\" = DOOR", "   CONSTRUCTION = \"One\"", "   AREA = 2", "   ..",
@@ -341,7 +341,7 @@ TEST_F(SbemImportTest, WallKindAdjacencyAndIncline)
         SCOPED_TRACE(std::string(c.Type) + " / " + c.Env + " / " + c.Orientation);
         for (TElement* child : building->Children())
             child->Delete();
-        QStringList lines = {"\"Z\" = ZONE", "   ..", "\"S\" = WALL",
+        QStringList lines = {"\"Z\" = ZONE", "   ACTIVITY = 92", "   ..", "\"S\" = WALL",
                              QStringLiteral("   TYPE = ") + c.Type,
                              QStringLiteral("   TYPE-ENV = ") + c.Env,
                              QStringLiteral("   ORIENTATION = ") + c.Orientation,
@@ -368,7 +368,7 @@ TEST_F(SbemImportTest, WallThatCannotBeBuiltIsLoggedAndSkipped)
 {
     ASSERT_TRUE(Import({
         "\"Early\" = WALL", "   TYPE-ENV = Wall", "   ..",          // before any zone
-        "\"Z\" = ZONE", "   ..",
+        "\"Z\" = ZONE", "   ACTIVITY = 92", "   ..",
         "\"Twice\" = WALL", "   TYPE-ENV = Wall", "   MULTIPLIER = 2", "   ..",
         "\"Odd\" = WALL", "   TYPE-ENV = Ceiling", "   ..",
         "\"Lost\" = WINDOW", "   AREA = 1", "   ..",                 // no wall after "Odd"
@@ -407,11 +407,11 @@ TEST_F(SbemImportTest, WallThatCannotBeBuiltIsLoggedAndSkipped)
 TEST_F(SbemImportTest, ImportedElementsBearNamesOfTheirOwn)
 {
     ASSERT_TRUE(Import({
-        "\"Water\" = ZONE", "   AREA = 5", "   ..",
+        "\"Water\" = ZONE", "   ACTIVITY = 92", "   AREA = 5", "   ..",
         "\"Water\" = DHW-GENERATOR", "   ..",
-        "\"Office\" = ZONE", "   AREA = 10", "   ..",
-        "\"OFFICE\" = ZONE", "   AREA = 20", "   DHW-GENERATOR = \"Water\"", "   ..",
-        "\"Office \" = ZONE", "   AREA = 30", "   ..",
+        "\"Office\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
+        "\"OFFICE\" = ZONE", "   ACTIVITY = 92", "   AREA = 20", "   DHW-GENERATOR = \"Water\"", "   ..",
+        "\"Office \" = ZONE", "   ACTIVITY = 92", "   AREA = 30", "   ..",
     }));
     QStringList names;
     for (TElement* child : building->Children())
@@ -469,7 +469,7 @@ TEST_F(SbemImportTest, ConstructionAndGlassNamesFollowTheNameRule)
         "\"ÉTÉ\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.5", "   ..",
         "\"Vitré\" = GLASS", "   U-VALUE = 1.1", "   TOT-SOL-TRANS = 0.5", "   LIG-SOL-TRANS = 0.7", "   ..",
         "\"VITRÉ\" = GLASS", "   U-VALUE = 2.8", "   TOT-SOL-TRANS = 0.7", "   LIG-SOL-TRANS = 0.8", "   ..",
-        "\"Z\" = ZONE", "   AREA = 10", "   ..",
+        "\"Z\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
         "\"Summer\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \"ÉTÉ\"", "   ..",
         "\"Pane\" = WINDOW", "   AREA = 2", "   GLASS = \"VITRÉ \"", "   ..",
         "\"Spring\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \" Été\"", "   ..",
@@ -493,10 +493,10 @@ TEST_F(SbemImportTest, ConstructionAndGlassNamesFollowTheNameRule)
 
 TEST_F(SbemImportTest, ZoneLevelsFromMultiplierAreaAndHeight)
 {
-    ASSERT_TRUE(Import({"\"Three\" = ZONE", "   MULTIPLIER = 3", "   AREA = 100", "   HEIGHT = 3", "   ..",
-                        "\"None\" = ZONE", "   MULTIPLIER = 0", "   AREA = 100", "   HEIGHT = 3", "   ..",
-                        "\"Huge\" = ZONE", "   MULTIPLIER = 2000000000", "   AREA = 5", "   ..",
-                        "\"Plain\" = ZONE", "   ..", ""}));
+    ASSERT_TRUE(Import({"\"Three\" = ZONE", "   ACTIVITY = 92", "   MULTIPLIER = 3", "   AREA = 100", "   HEIGHT = 3", "   ..",
+                        "\"None\" = ZONE", "   ACTIVITY = 92", "   MULTIPLIER = 0", "   AREA = 100", "   HEIGHT = 3", "   ..",
+                        "\"Huge\" = ZONE", "   ACTIVITY = 92", "   MULTIPLIER = 2000000000", "   AREA = 5", "   ..",
+                        "\"Plain\" = ZONE", "   ACTIVITY = 92", "   ..", ""}));
     const auto levels = [&](const char* name) {
         auto* zone = Child<TElemZoneHeated>(building, QLatin1String(name));
         QStringList text;
@@ -520,11 +520,11 @@ TEST_F(SbemImportTest, ZoneLevelsFromMultiplierAreaAndHeight)
 TEST_F(SbemImportTest, SystemsAreLinkedToWhatPrecedesThem)
 {
     ASSERT_TRUE(Import({
-        "\"Z0\" = ZONE", "   ..",
+        "\"Z0\" = ZONE", "   ACTIVITY = 92", "   ..",
         "\"H1\" = HVAC-SYSTEM", "   ..",
-        "\"Z1\" = ZONE", "   ..",
+        "\"Z1\" = ZONE", "   ACTIVITY = 92", "   ..",
         "\"None\" = HVAC-SYSTEM", "   TYPE = No Heating or Cooling", "   ..",
-        "\"Z2\" = ZONE", "   ..",
+        "\"Z2\" = ZONE", "   ACTIVITY = 92", "   ..",
         "\"S0\" = SES", "   ..",
         "\"W\" = DHW-GENERATOR", "   ..",
         "\"S1\" = SES", "   AREA = 4", "   ..",
@@ -628,7 +628,7 @@ TEST_F(SbemImportTest, WindowsBoundToGlassModelsAndGlazings)
 
 TEST_F(SbemImportTest, GlassInAWallNotToTheOutsideCorrectsTheGlazingU)
 {
-    ASSERT_TRUE(Import({"\"G\" = GLASS", "   U-VALUE = 1.3", "   ..", "\"Z\" = ZONE", "   ..",
+    ASSERT_TRUE(Import({"\"G\" = GLASS", "   U-VALUE = 1.3", "   ..", "\"Z\" = ZONE", "   ACTIVITY = 92", "   ..",
                         "\"W\" = WALL", "   TYPE = Unheated adjoining space", "   TYPE-ENV = Wall", "   ..",
                         "\"Win\" = WINDOW", "   GLASS = \"G\"", "   .."}));
     auto* win = Child<TElemItemWindow>(WallW(), QStringLiteral("Win"));
@@ -681,13 +681,16 @@ TEST_F(SbemImportTest, DamagedAndTruncatedFilesAreLoggedAndKeepWhatWasRead)
         "$ a comment", "",
         "\"Strange\" = GIZMO", "   SIZE = 3", "   ..",
         "garbage without equals sign", "   KEY = 1", "   ..",
-        "\"Z\" = ZONE", "   AREA = 10", "   ..",
+        "\"Z\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
         "\"W\" = WALL", "   TYPE-ENV = Wall", "   AREA = 5",
     }));
     EXPECT_EQ(Lines(log), Lines({"Found unknown block type [GIZMO] of name: Strange",
                                  "unreadable block header at line 6 : garbage without equals sign",
                                  "unexpected end of file in block type [WALL] : W",
-                                 "WALL \"W\"" + kNoConstruction}));
+                                 "WALL \"W\"" + kNoConstruction,
+                                 "WALL \"W\" : the file ends before these values, the program's are used: "
+                                 "MULTIPLIER = 1, TYPE = Exterior, ORIENTATION = North; they stay on the check list "
+                                 "until they are confirmed"}));
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
     ASSERT_TRUE(zone);
     auto* wall = Child<TElemEnveloppe>(zone, QStringLiteral("W"));
@@ -769,8 +772,8 @@ TEST_F(SbemImportTest, MessagesNameTheirObjectAndTheValueTaken)
                      "ACTIVITY-NAME : Toilet (OFFICE)",
                      "ZONE \"Rooms\" : invalid value for ACTIVITY : 99999, set to the activity of "
                      "ACTIVITY-NAME : Sales area - chilled (AIRPORT TERMINALS)",
-                     "ZONE \"Store\" : invalid value for ACTIVITY : -1, the zone keeps the activity "
-                     "Open plan office (OFFICE)"}));
+                     "ZONE \"Store\" : invalid value for ACTIVITY : -1 (ACTIVITY-NAME : Nowhere), the zone keeps "
+                     "the activity Open plan office (OFFICE)"}));
     EXPECT_EQ(toilets->GetSBEMActivity(), QStringLiteral("AF8FB0C1-3639-4D99-8C86-9F40A3A181AF"));
     EXPECT_EQ(toilets->SBEMActivityNumber(), 155);
     EXPECT_EQ(rooms->GetSBEMBatType(), 21);
@@ -889,7 +892,7 @@ TEST_F(SbemImportTest, InputIsReadAsItsWriterWroteIt)
             child->Delete();
         QByteArray bytes = c.start + "\"SBEM-PROJECT\" = GENERAL\r\n   P-NAME = \"" + c.project + "\"\r\n   ..\r\n";
         for (const QByteArray& zone : c.zones)
-            bytes += "\"" + zone + "\" = ZONE\r\n   AREA = 10\r\n   ..\r\n";
+            bytes += "\"" + zone + "\" = ZONE\r\n   ACTIVITY = 92\r\n   AREA = 10\r\n   ..\r\n";
         ASSERT_TRUE(testsupport::WriteBytes(path, bytes));
         ASSERT_TRUE(ImportPath(path));
         QStringList expected;
@@ -927,7 +930,7 @@ TEST_F(SbemImportTest, ImportThatEndsEarlySaysWhereAndWhatWasRead)
         "\"SBEM-PROJECT\" = GENERAL", "   P-NAME = \"Cut\"", "   ..",
         "\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   ..",
         "\"C2\" = CONSTRUCTION", "   TYPE = U_VALUE", "   ..",
-        "\"zone 1\" = ZONE", "   AREA = 10"}).join(QStringLiteral("\r\n")))));
+        "\"zone 1\" = ZONE", "   ACTIVITY = 92", "   AREA = 10"}).join(QStringLiteral("\r\n")))));
     TSBEMDataReader reader;
     reader.Building = building;
     QString text;
@@ -937,7 +940,7 @@ TEST_F(SbemImportTest, ImportThatEndsEarlySaysWhereAndWhatWasRead)
               QStringLiteral("The file ends inside ZONE \"zone 1\": the import is incomplete and the project holds "
                              "only what was read before, the last object in part. Objects read: 1 GENERAL, "
                              "2 CONSTRUCTION, 1 ZONE. Check the file and import it again."));
-    EXPECT_EQ(text, QStringLiteral("unexpected end of file in block type [ZONE] : zone 1"));
+    EXPECT_EQ(text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("unexpected end of file in block type [ZONE] : zone 1"));
 
     // A whole file says nothing of the kind.
     ASSERT_TRUE(testsupport::WriteBytes(path, "\"Z\" = ZONE\r\n   ..\r\n"));
@@ -1040,9 +1043,9 @@ TEST_F(SbemImportTest, ValuesPutInPlaceOfTheFilesStayOnTheCheckListUntilTheUserH
 TEST_F(SbemImportTest, ImportThatEndedEarlyStaysMarkedInTheSavedProjectUntilConfirmed)
 {
     ASSERT_TRUE(Import({"\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.35", "   ..",
-                        "\"Z\" = ZONE", "   AREA = 10", "   ..",
+                        "\"Z\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
                         "\"W\" = WALL", "   TYPE-ENV = Wall", "   AREA = 5", "   CONSTRUCTION = \"Typo\"", "   ..",
-                        "\"zone 2\" = ZONE", "   AREA = 10"}));
+                        "\"zone 2\" = ZONE", "   ACTIVITY = 92", "   AREA = 10"}));
     const QString ended = QStringLiteral("%1 : le fichier importé se termine à l'intérieur de ZONE « zone 2 » ; ce "
                                          "qui suivait manque au projet. Importez le fichier à nouveau ou confirmez "
                                          "le projet tel qu'il est.")
@@ -1071,18 +1074,110 @@ TEST_F(SbemImportTest, ImportThatEndedEarlyStaysMarkedInTheSavedProjectUntilConf
     ASSERT_EQ(read->ChildCount(), 2);
     ASSERT_EQ(read->Child(0)->ChildCount(), 1);
     EXPECT_EQ(read->Child(0)->Child(0)->ImportCheck(), (QStringList{"Construction", "Typo", "0.3", "50", "50"}));
-    EXPECT_TRUE(read->Child(1)->ImportCheck().isEmpty());
-    EXPECT_EQ(text.count(QStringLiteral("ImportCheck")), 2) << "only the marked elements carry the line";
+    EXPECT_EQ(read->Child(1)->ImportCheck().value(0), QStringLiteral("Default")) << "the cut zone's values";
+    EXPECT_EQ(text.count(QStringLiteral("ImportCheck")), 3) << "only the marked elements carry the line";
 
     // Confirmed, the project says it is whole and saves without the line.
     building->ConfirmImportCheck();
     building->Child(0)->Child(0)->ConfirmImportCheck();
+    building->Child(1)->ConfirmImportCheck();
     errors.clear();
     building->CheckTree(0, &errors);
     EXPECT_FALSE(errors.contains(ended));
     EXPECT_FALSE(roundTrip(building).first.contains(QStringLiteral("ImportCheck")));
     SetKindClass(eltElemZoneHeated, zoneKind);
     SetKindClass(eltElemEnvWalls, wallKind);
+}
+
+// What confirming the project as it is brings in, and what a ZONE without
+// ACTIVITY and numbers that cannot be read bring in: each value the program
+// put in place of the file's carries the import mark and is named on the
+// check list with the file's own words, after the project is saved and read
+// again too, until the user has seen it.
+TEST_F(SbemImportTest, ValuesTheFileDidNotGiveStayOnTheCheckListUntilSeen)
+{
+    ASSERT_TRUE(Import({
+        "\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0,35", "   CM = { 50, 40 }", "   ..",
+        "\"Greenhouse\" = ZONE", "   ACTIVITY = 9999", "   ACTIVITY-NAME = Hydroponic greenhouse", "   AREA = 10",
+        "   Q50-INF = ten", "   ..",
+        "\"W\" = WALL", "   TYPE = Exterior", "   TYPE-ENV = Wall", "   AREA = 5", "   ORIENTATION = South",
+        "   CONSTRUCTION = \"C1\"", "   ..",
+        "\"Store\" = ZONE", "   AREA = 10", "   ..",
+        // The file ends inside this zone, before its thermal bridges and
+        // the kind of its occupancy sensing.
+        "\"Cut\" = ZONE", "   ACTIVITY = 92", "   MULTIPLIER = 1", "   AREA = 10", "   HEIGHT = 3",
+        "   Q-V-TYPE = Natural Supply", "   HEAT-REC-SYSTEM = No heat recovery", "   VENT-MECH-EXH = NO",
+        "   DESTRAT-FAN = NO", "   VENT-SFP = 3", "   Q50-INF = 10", "   LIGHT-CASE = UNKNOWN",
+        "   LIGHT-TYPE = C-T12-F-H-L", "   LIGHT-DISPLAY-EFF = NO", "   LIGHT-CONTROL = MANUAL",
+        "   LIGHT-TIME-SWITCH = NONE", "   LIGHT-OCC-SENS = YES",
+    }));
+    const char* const junctions[] = {"JNCT-ROOF-WALL-MC = 0.6", "JNCT-WALL-GRND-MC = 1.15", "JNCT-WALL-WALL-MC = 0.25",
+                                     "JNCT-WALL-FLR-MC = 0.07", "JNCT-LINTEL-MC = 1.27",   "JNCT-SILL-MC = 1.27",
+                                     "JNCT-JAMB-MC = 1.27",     "JNCT-ROOF-WALL = 0.12",   "JNCT-WALL-GRND = 0.28",
+                                     "JNCT-WALL-WALL = 0.09",   "JNCT-WALL-FLR = 0.18",    "JNCT-LINTEL = 0.53",
+                                     "JNCT-SILL = 0.21",        "JNCT-JAMB = 0.2"};
+    QStringList logged{"LIGHT-OCC-SENS-T = NONE (LIGHT-OCC-SENS = YES)", "N-CORNERS = 0"};
+    QStringList listed{QStringLiteral(u"LIGHT-OCC-SENS-T = NONE (le fichier : « LIGHT-OCC-SENS = YES »)"),
+                       QStringLiteral("N-CORNERS = 0 (absent du fichier)")};
+    for (const char* j : junctions) {
+        logged << QLatin1String(j);
+        listed << QLatin1String(j) + QStringLiteral(" (absent du fichier)");
+    }
+    for (const QString& line :
+         {QStringLiteral("ZONE \"Greenhouse\" : invalid value for ACTIVITY : 9999 (ACTIVITY-NAME : Hydroponic "
+                         "greenhouse), the zone keeps the activity Open plan office (OFFICE)"),
+          QStringLiteral("ZONE \"Store\" : no ACTIVITY: the zone takes the activity Open plan office (OFFICE)"),
+          "ZONE \"Cut\" : the file ends before these values, the program's are used: " + logged.join(", ")
+              + "; they stay on the check list until they are confirmed"})
+        EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << Lines(log);
+
+    const auto listedNow = [](TElement* root) {
+        QStringList errors;
+        root->CheckTree(6, &errors);
+        return errors.filter(QStringLiteral("import"));
+    };
+    const QString ended = QStringLiteral("%1 : le fichier importé se termine à l'intérieur de ZONE « Cut » ; ce qui "
+                                         "suivait manque au projet. Importez le fichier à nouveau ou confirmez le "
+                                         "projet tel qu'il est.")
+                              .arg(building->Name());
+    const QString replaced = QStringLiteral(u"%1 : l'importation a mis ces valeurs à la place de celles du fichier : "
+                                            u"%2. Corrigez-les ou confirmez-les.");
+    const QStringList expected = {
+        ended,
+        QStringLiteral(u"Greenhouse : l'activité 9999 « Hydroponic greenhouse » du fichier importé n'existe pas ; la "
+                       u"zone est calculée avec l'activité « Open plan office » (OFFICE). Choisissez son activité ou "
+                       u"confirmez celle-ci."),
+        replaced.arg(QStringLiteral("Greenhouse"), QStringLiteral(u"Q50-INF = 0 (le fichier : « ten »)")),
+        replaced.arg(QStringLiteral("W"), QStringLiteral(u"CONSTRUCTION \"C1\" U-VALUE = 0 (le fichier : « 0,35 »)")),
+        QStringLiteral(u"Store : le fichier importé ne lui donne pas d'activité ; la zone est calculée avec "
+                       u"l'activité « Open plan office » (OFFICE). Choisissez son activité ou confirmez celle-ci."),
+        replaced.arg(QStringLiteral("Cut"), listed.join(QStringLiteral(", ")))};
+    core.SetCalcType(6);
+    EXPECT_EQ(Lines(listedNow(building)), Lines(expected));
+
+    // "Confirm the project as it is": what it brought in is still named.
+    building->ConfirmImportCheck();
+    EXPECT_EQ(Lines(listedNow(building)), Lines(expected.mid(1)));
+
+    // Saved and read again, each mark is still there.
+    const TElementClass* zoneKind = SetKindClass(eltElemZoneHeated, &TElemZoneHeated::StaticClass());
+    const TElementClass* wallKind = SetKindClass(eltElemEnvWalls, &TElemEnvWalls::StaticClass());
+    TBlockWriter writer;
+    building->WriteBlock(writer, 0, false);
+    QStringList lines = SplitLines(DecodeCp1252(EncodeCp1252(writer.Text())));
+    lines.removeFirst();
+    TBlockReader reader(lines, CurrentFileVersion);
+    const std::unique_ptr<TElement> read(
+        TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr));
+    SetKindClass(eltElemZoneHeated, zoneKind);
+    SetKindClass(eltElemEnvWalls, wallKind);
+    EXPECT_EQ(Lines(listedNow(read.get())), Lines(expected.mid(1)));
+
+    // Seen and confirmed one by one, nothing is left.
+    QList<TElement*> marked{read->Child(0), read->Child(0)->Child(0), read->Child(1), read->Child(2)};
+    for (TElement* element : marked)
+        element->ConfirmImportCheck();
+    EXPECT_EQ(Lines(listedNow(read.get())), std::string());
 }
 
 } // namespace
