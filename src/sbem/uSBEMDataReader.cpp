@@ -970,7 +970,9 @@ TElement* TSBEMDataReader::ConstructionModel(const QString& name, const TElement
     if (index < 0 || !core)
         return nullptr;
     const TSBEMConstruction& c = m_constructions.at(index);
-    TElement* model = core->Models().NewModel(cls, name)->Model();
+    // The model bears the construction's own name, whichever way a WALL
+    // or DOOR spelled it.
+    TElement* model = core->Models().NewModel(cls, c.Name)->Model();
     if (auto* envelope = dynamic_cast<TElemEnveloppe*>(model)) {
         envelope->SetU_Element_calculated(0, false, false, false);
         envelope->SetU_Value(c.U, false, false, false);
@@ -1002,13 +1004,13 @@ TElement* TSBEMDataReader::GlassModel(const QString& name)
     double ug = (g.U - 0.6) / 0.7;
     if (CurrentWall && CurrentWall->GetAgainst_P() != 0 && ug > 0)
         ug = 1 / (1 / ug + 0.04 - 0.1);
-    TGlazing* glazing = Glazings->MatchSbemGlazing(QStringLiteral("SBEM ") + name, GlazingTable, ug,
+    TGlazing* glazing = Glazings->MatchSbemGlazing(QStringLiteral("SBEM ") + g.Name, GlazingTable, ug,
                                                    g.TotalSolarTransmittance,
                                                    g.LightTransmittance);
     if (!glazing)
         return nullptr;
     auto* model = static_cast<TElemItemWindow*>(
-        core->Models().NewModel(TElemItemWindow::StaticClass(), name)->Model());
+        core->Models().NewModel(TElemItemWindow::StaticClass(), g.Name)->Model());
     model->SetGlazing(glazing, false, false, false);
     model->SetFrm_Fraction(0.3, false, false, false);
     model->SetFrm_U_Value(2.0, false, false, false);

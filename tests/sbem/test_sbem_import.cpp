@@ -471,10 +471,14 @@ TEST_F(SbemImportTest, ConstructionAndGlassNamesFollowTheNameRule)
         "\"VITRÉ\" = GLASS", "   U-VALUE = 2.8", "   TOT-SOL-TRANS = 0.7", "   LIG-SOL-TRANS = 0.8", "   ..",
         "\"Z\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
         "\"Summer\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \"ÉTÉ\"", "   ..",
-        "\"Pane\" = WINDOW", "   AREA = 2", "   GLASS = \"VITRÉ \"", "   ..",
+        "\"Pane\" = WINDOW", "   AREA = 2", "   GLASS = \"vitrÉ \"", "   ..",
         "\"Spring\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \" Été\"", "   ..",
+        "\"Autumn\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \"été\"", "   ..",
     }));
-    EXPECT_EQ(Lines(log), Lines({QStringLiteral("the file is read as Windows-1252")}));
+    EXPECT_EQ(Lines(log),
+              Lines({QStringLiteral("the file is read as Windows-1252"),
+                     QStringLiteral(u"WALL \"Autumn\" : unknown construction in WALL block : été"),
+                     "WALL \"Autumn\"" + kNoConstruction}));
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
     ASSERT_TRUE(zone);
     auto* summer = Child<TElemEnveloppe>(zone, QStringLiteral("Summer"));
@@ -484,6 +488,10 @@ TEST_F(SbemImportTest, ConstructionAndGlassNamesFollowTheNameRule)
     EXPECT_DOUBLE_EQ(summer->GetUValue(), 0.5);
     EXPECT_EQ(spring->Model()->Name(), QStringLiteral("Été"));
     EXPECT_DOUBLE_EQ(spring->GetUValue(), 0.2);
+    // A name no construction bears by the rule ("été" is not "Été").
+    auto* autumn = Child<TElemEnveloppe>(zone, QStringLiteral("Autumn"));
+    ASSERT_TRUE(autumn);
+    EXPECT_FALSE(autumn->Model());
     auto* pane = Child<TElemItemWindow>(summer, QStringLiteral("Pane"));
     ASSERT_TRUE(pane && pane->Model());
     EXPECT_EQ(pane->Model()->Name(), QStringLiteral("VITRÉ"));
