@@ -258,8 +258,8 @@ double ItemGeometricShading(const TElemItem* item, const TItemShadingGeometry& g
 void TElemItemWindow::SetGlazing(TGlazing* glazing, bool inherit, bool setModified, bool notify)
 {
     // The user's glazing settles a glass the import could not find.
-    if (setModified && !ImportCheck().isEmpty() && ImportCheck().first() == QLatin1String(ikGlass))
-        SetImportCheck({});
+    if (setModified)
+        DropImportChecks(ikGlass);
     SetItemGlazing(this, m_glazing, m_glazingInherited, glazing, inherit, setModified, notify);
 }
 

@@ -982,9 +982,8 @@ bool TElement::AttachToModel(TElement* model)
     InitProperties(true);
     InitData(true);
     // The model gives the construction or glazing the import could not.
-    if (!m_importCheck.isEmpty()
-        && (m_importCheck.first() == QLatin1String(ikConstruction) || m_importCheck.first() == QLatin1String(ikGlass)))
-        m_importCheck.clear();
+    DropImportChecks(ikConstruction);
+    DropImportChecks(ikGlass);
     AfterModelLink();
     RefreshEditor();
     return true;
@@ -1229,8 +1228,11 @@ void TElement::SetValue(int index, const Variant& value, bool inherit, bool setM
     if (setModified) {
         m_modified = true;
         // The user enters a value the import had put in place: it is his.
-        if (!m_importCheck.isEmpty() && SettlesImportCheck(index))
-            m_importCheck.clear();
+        // (values the file lacked or gave unreadable wait for his confirmation)
+        if (!m_importChecks.isEmpty() && SettlesImportCheck(index))
+            m_importChecks.removeIf([](const QStringList& check) {
+                return check.first() != QLatin1String(ikDefault) && check.first() != QLatin1String(ikEndedEarly);
+            });
     }
     ValueWritten(index);
     if (notify)

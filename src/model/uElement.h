@@ -120,6 +120,10 @@ inline constexpr const char* ikConstruction = "Construction";  // name asked, U,
 inline constexpr const char* ikGlass = "Glass";                // name asked, glazing used
 inline constexpr const char* ikActivity = "Activity";          // activity read, activity used, building type
 inline constexpr const char* ikEndedEarly = "EndedEarly";      // type and name of the object read last
+// Values put in place of what the file did not give or gave unreadable: per
+// value the file's key, the file's words for it (empty when it has none) and
+// the value used (empty when the program's own).
+inline constexpr const char* ikDefault = "Default";
 
 // ---- Properties -------------------------------------------------------------
 
@@ -397,22 +401,32 @@ public:
     // ---- Values an import put in ----
     // What an import put in place of values its file did not give right (a
     // construction or glass the file does not define, an activity that does
-    // not exist, a file that ended inside an object): the kind (ikConstruction
-    // ...) followed by its details; empty when there is nothing to confirm.
-    // While it is set, the check list names the element; the user's own entry
-    // of a value it concerns (SettlesImportCheck), a model bound to the element
-    // or his confirmation clears it. It is saved with the project.
-    const QStringList& ImportCheck() const { return m_importCheck; }
-    void SetImportCheck(const QStringList& check) { m_importCheck = check; }
-    // The user has seen the values: the mark goes, the element is marked
+    // not exist, a file that ended inside an object, values the file lacks or
+    // gave unreadable): marks, each the kind (ikConstruction ...) followed by
+    // its details; none when there is nothing to confirm. While one is set,
+    // the check list names the element; the user's own entry of a value a
+    // mark concerns (SettlesImportCheck), a model bound to the element (a
+    // construction or glass) or his confirmation clears it. They are saved
+    // with the project.
+    const QList<QStringList>& ImportChecks() const { return m_importChecks; }
+    // The first mark; empty when there is none.
+    QStringList ImportCheck() const { return m_importChecks.value(0); }
+    // The element's marks become this one (none when it is empty).
+    void SetImportCheck(const QStringList& check);
+    void AddImportCheck(const QStringList& check);
+    // Drops the marks of a kind.
+    void DropImportChecks(const char* kind);
+    // The user has seen the values: the marks go, the element is marked
     // modified and the change announced.
     void ConfirmImportCheck();
-    // The check-list line of the mark under a calculation type (in the user's
-    // language); empty when there is none or it does not bear on that type.
+    // The check-list lines of the marks under a calculation type (in the
+    // user's language), without those that do not bear on that type; the
+    // editor shows them as one text, a line each.
+    QStringList ImportCheckMessages(int calcType) const;
     QString ImportCheckMessage(int calcType) const;
-    // The mark as one text of the project file and back.
-    QString ImportCheckText() const;
-    void SetImportCheckText(const QString& text);
+    // A mark as one text of the project file (a line each) and back.
+    static QString ImportCheckText(const QStringList& check);
+    void AddImportCheckText(const QString& text);
 
     // ---- Trash and deletion ----
     void MoveToTrash();
@@ -683,7 +697,7 @@ private:
     quint64 m_cachedHResets = 0;
     QString m_rememberedLinkName;
     QString m_linkNameToRestore;
-    QStringList m_importCheck;
+    QList<QStringList> m_importChecks;
     std::vector<TDrelProperty> m_props;
     // Properties() kept by InitProperties (the table of the class never
     // changes): the getters read it without a virtual call.

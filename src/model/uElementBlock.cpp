@@ -151,8 +151,8 @@ void TElement::WriteBlock(TBlockWriter& file, int depth, bool inTrash)
     if (!m_link && !m_linkNameToRestore.isEmpty())
         WriteKeyValue(file, QString::fromLatin1(kLinkToRestoreKey), keyIndent, m_linkNameToRestore);
     // Only an element with values an import put in place carries the line.
-    if (!m_importCheck.isEmpty())
-        WriteKeyValue(file, QStringLiteral("ImportCheck"), keyIndent, ImportCheckText());
+    for (const QStringList& check : m_importChecks)
+        WriteKeyValue(file, QStringLiteral("ImportCheck"), keyIndent, ImportCheckText(check));
     WriteHeader(keyIndent, file);
     WriteProperties(keyIndent, file);
     const QList<TElement*> children = m_children;
@@ -441,7 +441,7 @@ bool TElement::ReadProperty(const QString& key, const QString& value)
         return true;
     }
     if (SameTextAscii(key, QStringLiteral("ImportCheck"))) {
-        SetImportCheckText(value);
+        AddImportCheckText(value);
         return true;
     }
     if (SameTextAscii(key, QStringLiteral("STATUS"))) {

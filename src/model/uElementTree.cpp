@@ -204,7 +204,7 @@ void TElement::CopyTo(TElement* destination) const
     CopyPropertiesTo(destination);
     CopyDataTo(destination);
     // A copy holds the same values: they wait for the user as well.
-    destination->m_importCheck = m_importCheck;
+    destination->m_importChecks = m_importChecks;
 }
 
 TElement* TElement::Duplicate(TElement* newParent) const
@@ -264,10 +264,10 @@ int TElement::CheckTree(int calcType, QStringList* errors)
     // Values an import put in place stand on the list until the user has
     // seen them.
     if (own == 0 || errors) {
-        const QString mark = ImportCheckMessage(calcType);
-        if (!mark.isEmpty()) {
+        const QStringList marks = ImportCheckMessages(calcType);
+        if (!marks.isEmpty()) {
             if (errors)
-                errors->append(mark);
+                errors->append(marks);
             if (own == 0)
                 own = 1;
         }
@@ -292,36 +292,55 @@ int TElement::CheckTree(int calcType, QStringList* errors)
 
 bool TElement::SettlesImportCheck(int) const { return false; }
 
+void TElement::SetImportCheck(const QStringList& check)
+{
+    m_importChecks.clear();
+    AddImportCheck(check);
+}
+
+void TElement::AddImportCheck(const QStringList& check)
+{
+    if (!check.isEmpty())
+        m_importChecks.append(check);
+}
+
+void TElement::DropImportChecks(const char* kind)
+{
+    m_importChecks.removeIf([kind](const QStringList& check) { return check.first() == QLatin1String(kind); });
+}
+
 void TElement::ConfirmImportCheck()
 {
-    if (m_importCheck.isEmpty())
+    if (m_importChecks.isEmpty())
         return;
-    m_importCheck.clear();
+    m_importChecks.clear();
     m_modified = true;
     if (TCoreServices* core = Core())
         core->ElementChanged(this);
 }
 
-QString TElement::ImportCheckMessage(int calcType) const
+namespace {
+
+// The check-list line of one mark of the element named name.
+QString ImportCheckLine(const QString& name, const QStringList& check, int calcType)
 {
-    if (m_importCheck.isEmpty())
-        return QString();
-    const QString kind = m_importCheck.first();
-    QList<Variant> arguments{Variant(m_name)};
-    for (qsizetype i = 1; i < m_importCheck.size(); ++i)
-        arguments.append(Variant(m_importCheck.at(i)));
-    while (arguments.size() < 5)
+    const QString kind = check.first();
+    QList<Variant> arguments{Variant(name)};
+    for (qsizetype i = 1; i < check.size(); ++i)
+        arguments.append(Variant(check.at(i)));
+    while (arguments.size() < 6)
         arguments.append(Variant(QString()));
     const auto message = [&](const char* key, const QString& frenchDefault) {
-        return FormatText(TranslateText(QStringLiteral("staErr") + QLatin1String(key), frenchDefault), arguments);
+        return FormatText(TElement::TranslateText(QStringLiteral("staErr") + QLatin1String(key), frenchDefault),
+                          arguments);
     };
-    const bool named = m_importCheck.size() > 1 && !m_importCheck.at(1).isEmpty();
+    const bool named = check.size() > 1 && !check.at(1).isEmpty();
     if (kind == QLatin1String(ikConstruction) && !named)
         return message("ImportNoConstruction",
                        QStringLiteral(u"%1 : le fichier importé ne lui donne pas de construction ; le calcul prend "
                                       u"U = %3 W/(m²·K) et Cm = %4 / %5 kJ/(m²·K). Donnez-lui une construction ou "
                                       u"confirmez ces valeurs."));
-    if (kind == QLatin1String(ikGlass) && m_importCheck.value(2).isEmpty())
+    if (kind == QLatin1String(ikGlass) && check.value(2).isEmpty())
         return message("ImportGlassNone",
                        QStringLiteral(u"%1 : le fichier importé ne lui donne aucun vitrage qu'il définit ; la "
                                       u"fenêtre n'a pas de vitrage. Choisissez son vitrage ou confirmez-la ainsi."));
@@ -341,6 +360,18 @@ QString TElement::ImportCheckMessage(int calcType) const
     if (kind == QLatin1String(ikActivity)) {
         if (calcType != 6)
             return QString();   // the activity bears on the SBEM calculation only
+        // The file's own words for the activity: its number and, when it
+        // gave one, its name (%5).
+        if (!named)
+            return message("ImportNoActivity",
+                           QStringLiteral(u"%1 : le fichier importé ne lui donne pas d'activité ; la zone est "
+                                          u"calculée avec l'activité « %3 » (%4). Choisissez son activité ou "
+                                          u"confirmez celle-ci."));
+        if (!check.value(4).isEmpty())
+            return message("ImportActivityNamed",
+                           QStringLiteral(u"%1 : l'activité %2 « %5 » du fichier importé n'existe pas ; la zone est "
+                                          u"calculée avec l'activité « %3 » (%4). Choisissez son activité ou "
+                                          u"confirmez celle-ci."));
         return message("ImportActivity",
                        QStringLiteral(u"%1 : l'activité %2 du fichier importé n'existe pas ; la zone est calculée "
                                       u"avec l'activité « %3 » (%4). Choisissez son activité ou confirmez celle-ci."));
@@ -350,23 +381,68 @@ QString TElement::ImportCheckMessage(int calcType) const
                        QStringLiteral(u"%1 : le fichier importé se termine à l'intérieur de %2 « %3 » ; ce qui "
                                       u"suivait manque au projet. Importez le fichier à nouveau ou confirmez le "
                                       u"projet tel qu'il est."));
+    if (kind == QLatin1String(ikDefault)) {
+        // Each value: the file's key, the value used and the file's words.
+        QStringList values;
+        for (qsizetype i = 1; i < check.size(); i += 3) {
+            const QString key = check.at(i);
+            const QString words = check.value(i + 1);
+            const QString used = check.value(i + 2);
+            const QList<Variant> parts{Variant(key), Variant(used), Variant(words)};
+            const auto part = [&](const char* partKey, const QString& frenchDefault) {
+                return FormatText(
+                    TElement::TranslateText(QStringLiteral("staErr") + QLatin1String(partKey), frenchDefault), parts);
+            };
+            if (words.isEmpty())
+                values.append(part("ImportValueMissing", QStringLiteral(u"%1 = %2 (absent du fichier)")));
+            else if (used.isEmpty())
+                values.append(part("ImportValueProgram",
+                                   QStringLiteral(u"%1 : valeur du programme (le fichier : « %3 »)")));
+            else
+                values.append(part("ImportValueRead", QStringLiteral(u"%1 = %2 (le fichier : « %3 »)")));
+        }
+        return FormatText(TElement::TranslateText(QStringLiteral("staErrImportDefaults"),
+                                                  QStringLiteral(u"%1 : l'importation a mis ces valeurs à la place "
+                                                                 u"de celles du fichier : %2. Corrigez-les ou "
+                                                                 u"confirmez-les.")),
+                          {Variant(name), Variant(values.join(QStringLiteral(", ")))});
+    }
     return message("ImportUnknown",
                    QStringLiteral(u"%1 : des valeurs mises par l'importation sont à confirmer"));
 }
 
-QString TElement::ImportCheckText() const
+} // namespace
+
+QStringList TElement::ImportCheckMessages(int calcType) const
+{
+    QStringList lines;
+    for (const QStringList& check : m_importChecks) {
+        const QString line = ImportCheckLine(m_name, check, calcType);
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
+QString TElement::ImportCheckMessage(int calcType) const
+{
+    return ImportCheckMessages(calcType).join(QLatin1Char('\n'));
+}
+
+QString TElement::ImportCheckText(const QStringList& check)
 {
     QStringList items;
-    for (QString item : m_importCheck)
+    for (QString item : check)
         items.append(QLatin1Char('"') + item.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
     return items.join(QLatin1Char(','));
 }
 
-void TElement::SetImportCheckText(const QString& text)
+void TElement::AddImportCheckText(const QString& text)
 {
-    m_importCheck = SplitCommaText(TrimBlanks(text));
-    if (m_importCheck.size() == 1 && m_importCheck.first().isEmpty())
-        m_importCheck.clear();
+    QStringList check = SplitCommaText(TrimBlanks(text));
+    if (check.size() == 1 && check.first().isEmpty())
+        return;
+    AddImportCheck(check);
 }
 
 // ---- Station climate ----------------------------------------------------------------------

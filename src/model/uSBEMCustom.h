@@ -96,7 +96,7 @@ public:
     // A line of the log in the user's language: the dictionary's text of
     // "manual_" + key (the English text without a dictionary), its %1, %2 ...
     // filled with args by FormatText (a value holding "%1" stays as it is).
-    void LogText(const char* key, const char* english, const QStringList& args);
+    virtual void LogText(const char* key, const char* english, const QStringList& args);
     // That text without logging it.
     static QString Text(const char* key, const char* english, const QStringList& args);
     virtual void Log(const QString& message) = 0;

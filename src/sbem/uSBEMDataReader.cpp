@@ -78,6 +78,7 @@ int TSBEMDataReader::ReadInt(const QString& key, const QString& text, int defaul
         return value;
     LogText("SBEMLogBadInteger", "invalid integer value for %1 : %2, set to %3",
             {key, text, QString::number(defaultValue)});
+    Replaced(key, text, QString::number(defaultValue));
     return defaultValue;
 }
 
@@ -88,6 +89,7 @@ double TSBEMDataReader::ReadFloat(const QString& key, const QString& text, doubl
         return value;
     LogText("SBEMLogBadFloat", "invalid float value for %1 : %2, set to %3",
             {key, text, SBEMFloatText(defaultValue)});
+    Replaced(key, text, SBEMFloatText(defaultValue));
     return defaultValue;
 }
 
@@ -103,6 +105,7 @@ double TSBEMDataReader::ReadOrientation(const QString& key, const QString& text,
     if (i >= 0)
         return i * 45.0;
     LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, SBEMFloatText(defaultValue)});
+    Replaced(key, text, SBEMFloatText(defaultValue));
     return defaultValue;
 }
 
@@ -112,9 +115,10 @@ int TSBEMDataReader::ReadEnumIndex(const QString& key, const QString& text, int 
     const int i = IndexOfText(list, text.trimmed());
     if (i >= 0)
         return i;
-    if (defaultValue >= 0 && defaultValue < list.size() && !list.at(defaultValue).isEmpty())
+    if (defaultValue >= 0 && defaultValue < list.size() && !list.at(defaultValue).isEmpty()) {
         LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, list.at(defaultValue)});
-    else
+        Replaced(key, text, list.at(defaultValue));
+    } else
         LogText("SBEMLogBadValueIgnored", "invalid value for %1 : %2, ignored", {key, text});
     return defaultValue;
 }
@@ -129,6 +133,7 @@ void TSBEMDataReader::ReadEnumText(const QString& key, const QString& text, QStr
     }
     result = defaultIndex >= 0 && defaultIndex < list.size() ? list.at(defaultIndex) : QString();
     LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, result});
+    Replaced(key, text, result);
 }
 
 void TSBEMDataReader::ReadRefName(const QString& key, const QString& text, QString& code,
@@ -141,6 +146,7 @@ void TSBEMDataReader::ReadRefName(const QString& key, const QString& text, QStri
     }
     code = defaultIndex >= 0 && defaultIndex < list.size() ? list.at(defaultIndex).Code : QString();
     LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, code});
+    Replaced(key, text, code);
 }
 
 int TSBEMDataReader::ReadRefIndex(const QString& key, const QString& text, int defaultValue,
@@ -149,10 +155,11 @@ int TSBEMDataReader::ReadRefIndex(const QString& key, const QString& text, int d
     const int i = IndexOfCode(list, text.trimmed());
     if (i >= 0)
         return i;
-    if (defaultValue >= 0 && defaultValue < list.size())
+    if (defaultValue >= 0 && defaultValue < list.size()) {
         LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3",
                 {key, text, list.at(defaultValue).Code});
-    else
+        Replaced(key, text, list.at(defaultValue).Code);
+    } else
         LogText("SBEMLogBadValueIgnored", "invalid value for %1 : %2, ignored", {key, text});
     return defaultValue;
 }
@@ -188,7 +195,148 @@ int TSBEMDataReader::ReadFloatList(const QString& key, const QString& text, TAFl
     return static_cast<int>(values.size());
 }
 
+TElement* TSBEMDataReader::HotWaterOfFile(const QString& name)
+{
+    // The object's own name first, then one name by the program's rule.
+    for (const auto& entry : m_hotWaterFiles)
+        if (entry.first == name && !entry.second->InTrash())
+            return entry.second;
+    const TNameIdentity identity(name);
+    for (const auto& entry : m_hotWaterFiles)
+        if (identity.Matches(entry.first) && !entry.second->InTrash())
+            return entry.second;
+    return nullptr;
+}
+
 // ---- Lines and objects ----------------------------------------------------------------------
+
+namespace {
+
+// ---- Which encoding a file without a byte-order mark is in -------------------------------
+//
+// A file whose bytes are not UTF-8 is Windows-1252. A file whose bytes are
+// UTF-8 may still be Windows-1252: a letter of Windows-1252 followed by a
+// byte 80-BF forms a UTF-8 sequence ("É’" is C9 92, "Å" and a no-break
+// space C5 A0). Each sequence is judged both ways, where it stands in its
+// line:
+// - read as UTF-8 it is doubtful when it gives no letter that names are made
+//   of: a control, a phonetic sign ("ɒ"), a character of no script;
+// - read as Windows-1252 it is doubtful unless it is what such text is made
+//   of: a letter followed by an apostrophe, by a closing mark or dash that
+//   ends a word, or by a no-break space inside a name ("SKÅ LAB"). "Ã" and
+//   "Â" followed by punctuation are the UTF-8 of Latin-1 letters read the
+//   wrong way ("Ã©" is "é") and count as doubtful.
+// The reading with fewer doubtful sequences in the whole file is taken; with
+// as many each way, the file is read as Windows-1252 (every byte then keeps
+// its letter) and the log offers the other reading.
+
+bool IsNameLetter(QChar c) { return c.isLetterOrNumber(); }
+
+// The punctuation that may follow a letter of Windows-1252 text within 80-BF.
+bool IsApostrophe(QChar c) { return c == u'\u2018' || c == u'\u2019'; }
+bool IsWordEnd(QChar c)
+{
+    return c == u'\u2026' || c == u'\u2013' || c == u'\u2014' || c == u'\u201D' || c == u'\u00BB'
+           || c == u'\u203A';
+}
+
+// After a sequence: the next character of the line (a byte beyond ASCII
+// starts a letter both ways), or nothing at the end.
+enum class TNext { End, Letter, Blank, Other };
+
+TNext NextOf(QByteArrayView line, qsizetype at)
+{
+    if (at >= line.size())
+        return TNext::End;
+    const unsigned char b = static_cast<unsigned char>(line[at]);
+    if (b >= 0x80)
+        return TNext::Letter;
+    const QChar c = QLatin1Char(static_cast<char>(b));
+    if (IsNameLetter(c))
+        return TNext::Letter;
+    return c == u' ' || c == u'\t' ? TNext::Blank : TNext::Other;
+}
+
+bool Utf8Doubtful(const QString& decoded)
+{
+    const char32_t code = decoded.size() == 2 ? QChar::surrogateToUcs4(decoded[0], decoded[1]) : decoded[0].unicode();
+    if (code >= 0x80 && code <= 0x9F)
+        return true;   // C1 controls
+    if (code >= 0x250 && code <= 0x2FF)
+        return true;   // phonetic signs and spacing modifiers
+    if (code >= 0xE000 && code <= 0xF8FF)
+        return true;   // private use
+    return QChar::category(code) == QChar::Other_NotAssigned;
+}
+
+bool Cp1252Doubtful(const QString& chars, TNext next)
+{
+    const QChar lead = chars.at(0);
+    if (!lead.isLetter() || lead == u'\u00C2' || lead == u'\u00C3')
+        return true;
+    if (chars.size() == 2) {
+        const QChar c = chars.at(1);
+        if (c == u'\u00A0')
+            return next != TNext::Letter;
+        if (IsApostrophe(c))
+            return false;
+        if (IsWordEnd(c))
+            return next == TNext::Letter;
+        return true;
+    }
+    for (qsizetype i = 1; i < chars.size(); ++i)
+        if (!IsApostrophe(chars.at(i)) && !IsWordEnd(chars.at(i)) && chars.at(i) != u'\u00A0')
+            return true;
+    return false;
+}
+
+struct TEncodingVerdict {
+    int Cp1252Doubts = 0;
+    int Utf8Doubts = 0;
+};
+
+// Judges every UTF-8 sequence of the bytes (valid UTF-8) both ways.
+TEncodingVerdict JudgeEncoding(const QByteArray& bytes)
+{
+    TEncodingVerdict verdict;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const QByteArrayView line = NextLine(bytes, pos);
+        for (qsizetype i = 0; i < line.size();) {
+            const unsigned char b = static_cast<unsigned char>(line[i]);
+            if (b < 0x80) {
+                ++i;
+                continue;
+            }
+            const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+            const QByteArrayView sequence = line.sliced(i, std::min(length, line.size() - i));
+            i += sequence.size();
+            QString chars;
+            DecodeCp1252(sequence, chars);
+            if (Utf8Doubtful(QString::fromUtf8(sequence)))
+                ++verdict.Utf8Doubts;
+            if (Cp1252Doubtful(chars, NextOf(line, i)))
+                ++verdict.Cp1252Doubts;
+        }
+    }
+    return verdict;
+}
+
+// The characters of the text that Windows-1252 has not, each once.
+QString LettersWithoutByte(const QString& text)
+{
+    QString letters;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString c = text.mid(i, width);
+        i += width - 1;
+        if (!IsCp1252Text(c) && !letters.contains(c))
+            letters += c;
+    }
+    return letters;
+}
+
+} // namespace
 
 void TSBEMDataReader::LoadLines(const QString& fileName)
 {
@@ -202,34 +350,72 @@ void TSBEMDataReader::LoadLines(const QString& fileName)
         Log(warning);
     m_lines.clear();
     qsizetype pos = 0;
-    // A file with a byte-order mark has been read as UTF-8 already: its
-    // bytes are those of Windows-1252 now.
+
+    // The UTF-8 lines as the project keeps them ('?' for a letter that
+    // Windows-1252 has not), each such letter named with its line.
+    const auto takeUtf8 = [this](const QByteArray& utf8) {
+        QStringList lost;
+        qsizetype at = 0;
+        for (qsizetype number = 1; at < utf8.size(); ++number) {
+            const QString line = QString::fromUtf8(NextLine(utf8, at));
+            const QString letters = LettersWithoutByte(line);
+            if (!letters.isEmpty())
+                lost.append(Text("SBEMLogLetterLost", "line %1: %2 in \"%3\"",
+                                 {QString::number(number), letters, line.trimmed()}));
+            m_lines.append(Cp1252Kept(line));
+        }
+        if (!lost.isEmpty())
+            LogText("SBEMLogLettersLost",
+                    "letters that the project file (Windows-1252) cannot hold become \"?\": %1",
+                    {lost.join(QStringLiteral("; "))});
+    };
+
     if (marked) {
         LogText("SBEMLogReadMarkedUtf8", "the file begins with a UTF-8 byte-order mark: it is read as UTF-8", {});
-    } else if (std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        // Letters beyond ASCII: the file is read as UTF-8 when its bytes are
-        // UTF-8 and every letter they give is one the project keeps. A
-        // Windows-1252 text may happen to be valid UTF-8 ("É’" is C9 92, the
-        // UTF-8 of a letter outside Windows-1252): read so, it would lose
-        // letters that Windows-1252 keeps, and it is read as Windows-1252.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = decoder.decode(bytes);
-        if (decoder.hasError()) {
-            LogText("SBEMLogReadCp1252", "the file is read as Windows-1252", {});
-        } else if (IsCp1252Text(decoded)) {
-            LogText("SBEMLogReadUtf8", "the file is read as UTF-8", {});
-            while (pos < bytes.size())
-                m_lines.append(QString::fromUtf8(NextLine(bytes, pos)));
+        // The bytes read are those of Windows-1252 already ('?' in place of
+        // what it has not): the file's own text names those letters.
+        QFile file(fileName);
+        QByteArray utf8;
+        if (file.open(QIODevice::ReadOnly))
+            utf8 = file.read(kMaxTextFileBytes + 3);
+        if (utf8.startsWith("\xEF\xBB\xBF") && utf8.size() - 3 <= kMaxTextFileBytes) {
+            takeUtf8(utf8.mid(3));
             return;
-        } else {
-            qsizetype number = 1;
-            for (qsizetype at = 0; at < bytes.size(); ++number)
-                if (!IsCp1252Text(QString::fromUtf8(NextLine(bytes, at))))
+        }
+    } else if (std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        [[maybe_unused]] const QString decoded = decoder.decode(bytes);   // decoding sets hasError
+        const TEncodingVerdict verdict = decoder.hasError() ? TEncodingVerdict{0, 1} : JudgeEncoding(bytes);
+        if (verdict.Utf8Doubts < verdict.Cp1252Doubts) {
+            LogText("SBEMLogReadUtf8", "the file is read as UTF-8", {});
+            takeUtf8(bytes);
+            return;
+        }
+        LogText("SBEMLogReadCp1252", "the file is read as Windows-1252", {});
+        if (!decoder.hasError() && verdict.Utf8Doubts == verdict.Cp1252Doubts) {
+            // Both readings stand: the names as read, as UTF-8 would read
+            // them, and how to have it so.
+            QStringList shown;
+            qsizetype at = 0;
+            for (qsizetype number = 1; at < bytes.size(); ++number) {
+                const QByteArrayView line = NextLine(bytes, at);
+                if (std::none_of(line.cbegin(), line.cend(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+                    continue;
+                if (shown.size() == 5) {
+                    shown.append(QStringLiteral("..."));
                     break;
-            LogText("SBEMLogReadCp1252NotUtf8",
-                    "the file is read as Windows-1252: read as UTF-8, line %1 would lose characters that "
-                    "the project file cannot keep",
-                    {QString::number(number)});
+                }
+                QString cp1252;
+                DecodeCp1252(line, cp1252);
+                shown.append(Text("SBEMLogLineBothWays", "line %1: %2 (as UTF-8: %3)",
+                                  {QString::number(number), cp1252.trimmed(),
+                                   QString::fromUtf8(line).trimmed()}));
+            }
+            LogText("SBEMLogReadOtherWay",
+                    "its text is also valid UTF-8, which would read it otherwise: %1. If the file is UTF-8, save "
+                    "it as UTF-8 with a byte-order mark and import it again",
+                    {shown.join(QStringLiteral("; "))});
         }
     }
     while (pos < bytes.size()) {
@@ -262,7 +448,8 @@ bool TSBEMDataReader::ReadBlockHeader(QString& type, QString& name)
             return false;
         }
         type = line.mid(eq + 1).trimmed();
-        name = Dequote(line.left(eq).trimmed()).trimmed();
+        // The name as an element bears it (the model's one rule).
+        name = ElementNameText(Dequote(line.left(eq).trimmed()));
         if (IndexOfText(SBEMBlockTypeNames().mid(SBEMFileExtensionCount), type) < 0) {
             if (m_next < m_lines.size())
                 LogText("SBEMLogUnknownBlock", "Found unknown block type [%1] of name: %2", {type, name});
@@ -277,6 +464,8 @@ bool TSBEMDataReader::ReadObjectProperties(const QString& type, const QString& n
                                            const THandler& handler)
 {
     bool keep = true;
+    m_objectKeys.clear();
+    m_objectValues.clear();
     m_objectType = type;
     m_objectName = name;
     m_inObject = true;
@@ -300,6 +489,8 @@ bool TSBEMDataReader::ReadObjectProperties(const QString& type, const QString& n
             if (comment >= 0)
                 value = value.left(comment).trimmed();
         }
+        m_objectKeys.append(UpperAscii(key));
+        m_objectValues.append(value);
         handler(key, value, keep);
     }
     m_inObject = false;
@@ -348,6 +539,10 @@ bool TSBEMDataReader::ImportFile(const QString& fileName, QString& log)
         CurrentDoorElement = nullptr;
         m_lastHotWater = nullptr;
         m_lastHVAC = nullptr;
+        m_hotWaterFiles.clear();
+        m_constructionReplaced.clear();
+        m_glassReplaced.clear();
+        m_objectElement = nullptr;
         m_next = 0;
         m_inObject = false;
         m_endedEarly = false;
@@ -374,9 +569,12 @@ bool TSBEMDataReader::ImportFile(const QString& fileName, QString& log)
         }
         m_lines.clear();
         // What followed in the file is missing: the project says so until
-        // the user has looked at it.
-        if (m_endedEarly)
-            Building->SetImportCheck({QLatin1String(ikEndedEarly), m_endType, m_endName});
+        // the user has looked at it, and the element of the object it ended
+        // in names the values the file did not give.
+        if (m_endedEarly) {
+            Building->AddImportCheck({QLatin1String(ikEndedEarly), m_endType, m_endName});
+            MarkCutElement(m_objectElement, m_endType, m_endName);
+        }
 
         const QList<TElement*> children = Building->Children();
         for (TElement* child : children)
@@ -397,6 +595,31 @@ bool TSBEMDataReader::ImportFile(const QString& fileName, QString& log)
 
 void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
 {
+    m_replaced.clear();
+    m_objectKeys.clear();
+    m_objectValues.clear();
+    m_objectElement = nullptr;
+    ReadObjectBody(type, name);
+    if (Is(type, "CONSTRUCTION") || Is(type, "GLASS")) {
+        // Marked on the elements made with it.
+        const int index = Is(type, "GLASS") ? FindGlass(name) : FindConstruction(name);
+        QStringList replaced;
+        for (qsizetype i = 0; i + 2 < m_replaced.size(); i += 3)
+            replaced << type + QStringLiteral(" \"") + name + QStringLiteral("\" ") + m_replaced.at(i)
+                     << m_replaced.at(i + 1) << m_replaced.at(i + 2);
+        if (index >= 0 && !replaced.isEmpty()) {
+            auto& kept = Is(type, "GLASS") ? m_glassReplaced[index] : m_constructionReplaced[index];
+            if (kept.isEmpty())
+                kept = replaced;
+        }
+    } else {
+        MarkReplaced(m_objectElement, m_replaced);
+    }
+    m_replaced.clear();
+}
+
+void TSBEMDataReader::ReadObjectBody(const QString& type, const QString& name)
+{
     const auto reset = [this] {
         Multiplier = 1;
         Area = 0;
@@ -409,8 +632,10 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
     };
 
     if (Is(type, "CHP-GENERATOR")) {
-        ReadElementObject(TElement::Create<TElemSysCHP>(Building, name), type, name);
+        m_objectElement = NewElement<TElemSysCHP>(Building, type, name);
+        ReadElementObject(m_objectElement, type, name);
     } else if (Is(type, "COMPLIANCE")) {
+        m_objectElement = Building;
         readOwn(&TSBEMDataReader::ReadComplianceProperty);
     } else if (Is(type, "CONSTRUCTION")) {
         TSBEMConstruction record;
@@ -423,8 +648,10 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         if (!kept)
             m_constructions.removeLast();
     } else if (Is(type, "DHW-GENERATOR")) {
-        TElement* system = TElement::Create<TElemSysHotWater>(Building, name);
+        TElement* system = NewElement<TElemSysHotWater>(Building, type, name);
         m_lastHotWater = system;
+        m_hotWaterFiles.append(qMakePair(name, system));
+        m_objectElement = system;
         ReadElementObject(system, type, name);
     } else if (Is(type, "DOOR")) {
         CurrentDoorElement = nullptr;
@@ -433,6 +660,7 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         const std::unique_ptr<TElemItemDoor> reader(TElement::Create<TElemItemDoor>(nullptr, name));
         ReadElementObject(reader.get(), type, name);
         CreateDoor(name);
+        m_objectElement = CurrentDoorElement;
     } else if (Is(type, "DOOR-TM-BRIDGE")) {
         if (!ReadBridgeObject(CurrentDoorElement, type, name) || Multiplier <= 0)
             return;
@@ -442,8 +670,10 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         } else {
             door->SetLength(Multiplier * BridgeLength, false, false, false);
             door->SetU_Value_Lin(Psi, false, false, false);
+            m_objectElement = door;
         }
     } else if (Is(type, "GENERAL")) {
+        m_objectElement = Building;
         ReadElementObject(Building, type, name);
     } else if (Is(type, "GLASS")) {
         TSBEMGlass record;
@@ -452,21 +682,25 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         readOwn(&TSBEMDataReader::ReadGlassBlock);
     } else if (Is(type, "HVAC-SYSTEM")) {
         NoHeatingOrCooling = false;
-        TElement* system = TElement::Create<TElemSysHVAC>(Building, name);
+        TElement* system = NewElement<TElemSysHVAC>(Building, type, name);
         m_lastHVAC = system;
+        m_objectElement = system;
         ReadElementObject(system, type, name);
         if (NoHeatingOrCooling) {
             system->Delete();
             m_lastHVAC = nullptr;
+            m_objectElement = nullptr;
         }
     } else if (Is(type, "PVS")) {
         Orientation = 0;
         Horizontal = false;
-        ReadElementObject(TElement::Create<TElemSysPhotoV>(Building, name), type, name);
+        m_objectElement = NewElement<TElemSysPhotoV>(Building, type, name);
+        ReadElementObject(m_objectElement, type, name);
     } else if (Is(type, "SES")) {
-        auto* collector = TElement::Create<TElemSolarCaptor>(Building, name);
+        auto* collector = NewElement<TElemSolarCaptor>(Building, type, name);
         if (m_lastHotWater)
             collector->SetSBEMSESDHW(m_lastHotWater->Guid(), false, false, false);
+        m_objectElement = collector;
         ReadElementObject(collector, type, name);
     } else if (Is(type, "WALL")) {
         CurrentWall = nullptr;
@@ -484,11 +718,13 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         FlatRoof = false;
         readOwn(&TSBEMDataReader::ReadWallProperty);
         CreateWall(name);
+        m_objectElement = CurrentWall;
     } else if (Is(type, "WALL-TM-BRIDGE")) {
         if (ReadBridgeObject(CurrentWall, type, name) && Multiplier >= 1)
             AddLinearBridge(CurrentWall, name);
     } else if (Is(type, "WIND-GENERATOR")) {
-        ReadElementObject(TElement::Create<TElemSysWind>(Building, name), type, name);
+        m_objectElement = NewElement<TElemSysWind>(Building, type, name);
+        ReadElementObject(m_objectElement, type, name);
     } else if (Is(type, "WINDOW")) {
         if (!CurrentWall) {
             SkipBlock(type, name);
@@ -507,8 +743,9 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
     } else if (Is(type, "ZONE")) {
         CurrentWall = nullptr;
         m_zone = TSBEMZoneRecord();
-        auto* zone = TElement::Create<TElemZoneHeated>(Building, name);
+        auto* zone = NewElement<TElemZoneHeated>(Building, type, name);
         CurrentZone = zone;
+        m_objectElement = zone;
         if (m_lastHVAC)
             zone->SetSBEMZoneSelectedHVAC(m_lastHVAC->Guid(), false, false, false);
         ReadElementObject(zone, type, name);
@@ -537,9 +774,38 @@ bool TSBEMDataReader::ReadBridgeObject(TElement* owner, const QString& type, con
     return true;
 }
 
+TElement* TSBEMDataReader::NewElement(const TElementClass& cls, TElement* parent, const QString& type,
+                                      const QString& name, TElement* model)
+{
+    // The name as an element bears it, made unique in the project as every
+    // new element's name is: a name that another element bears already by
+    // the program's rule ("Office", "OFFICE", "Office ") takes the next free
+    // index, so that each object keeps its own element, link and results.
+    const QString given = ElementNameText(name);
+    TElement* root = parent ? parent->Root() : Building;
+    const QString unique = given.isEmpty() ? given : root->UniqueName(given);
+    TElement* element = model ? TElement::CreateFromModel(parent, model, unique)
+                        : given.isEmpty() ? TElement::CreateNew(cls, parent)
+                                          : TElement::Create(cls, parent, unique);
+    if (element->Name() != given) {
+        const bool in = m_inObject;
+        m_inObject = false;
+        if (given.isEmpty())
+            LogText("SBEMLogNameMadeEmpty", "%1 without a name: imported as \"%2\"", {type, element->Name()});
+        else
+            LogText("SBEMLogNameMadeUnique",
+                    "%1 \"%2\" : another element of the project bears this name (names are compared without regard "
+                    "to case and to blanks at their ends): imported as \"%3\"",
+                    {type, name, element->Name()});
+        m_inObject = in;
+    }
+    return element;
+}
+
 void TSBEMDataReader::AddLinearBridge(TElement* parent, const QString& name)
 {
-    auto* bridge = TElement::Create<TElemItemThermLin>(parent, name);
+    auto* bridge = NewElement<TElemItemThermLin>(parent, m_objectType, name);
+    m_objectElement = bridge;
     bridge->SetLength(Multiplier * BridgeLength, false, false, false);
     bridge->SetU_Value_Lin(Psi, false, false, false);
 }
@@ -569,6 +835,8 @@ void TSBEMDataReader::ReadConstructionBlock(const QString& key, const QString& v
         } else {
             LogText("SBEMLogListCount", "Invalid List count for property in CONSTRUCTION block : %1 = %2",
                     {key, value});
+            Replaced(key, value, QStringLiteral("{ ") + SBEMFloatText(c.CM1) + QStringLiteral(", ")
+                                     + SBEMFloatText(c.CM2) + QStringLiteral(" }"));
         }
     } else {
         LogText("SBEMLogUnknownProperty", "unknown property in %1 block : %2 = %3",
@@ -671,34 +939,40 @@ void TSBEMDataReader::ReadWindowProperty(const QString& key, const QString& valu
 
 // ---- Builders -------------------------------------------------------------------------------------
 
+// Constructions and glasses are found by the name rule of elements: their
+// models bear these names.
 int TSBEMDataReader::FindConstruction(const QString& name) const
 {
+    const TNameIdentity identity(name);
     for (int i = 0; i < m_constructions.size(); ++i)
-        if (m_constructions.at(i).Name.compare(name, Qt::CaseInsensitive) == 0)
+        if (identity.Matches(m_constructions.at(i).Name))
             return i;
     return -1;
 }
 
 int TSBEMDataReader::FindGlass(const QString& name) const
 {
+    const TNameIdentity identity(name);
     for (int i = 0; i < m_glasses.size(); ++i)
-        if (m_glasses.at(i).Name.compare(name, Qt::CaseInsensitive) == 0)
+        if (identity.Matches(m_glasses.at(i).Name))
             return i;
     return -1;
 }
 
 TElement* TSBEMDataReader::ConstructionModel(const QString& name, const TElementClass& cls)
 {
-    const QString key = QString::fromLatin1(cls.Name) + QLatin1Char('_') + name;
-    for (const auto& entry : m_constructionModels)
-        if (entry.first.compare(key, Qt::CaseInsensitive) == 0)
-            return entry.second;
     const int index = FindConstruction(name);
+    if (index >= 0)
+        for (const TConstructionModel& entry : m_constructionModels)
+            if (entry.Class == &cls && entry.Index == index)
+                return entry.Model;
     TCoreServices* core = Core();
     if (index < 0 || !core)
         return nullptr;
     const TSBEMConstruction& c = m_constructions.at(index);
-    TElement* model = core->Models().NewModel(cls, name)->Model();
+    // The model bears the construction's own name, whichever way a WALL
+    // or DOOR spelled it.
+    TElement* model = core->Models().NewModel(cls, c.Name)->Model();
     if (auto* envelope = dynamic_cast<TElemEnveloppe*>(model)) {
         envelope->SetU_Element_calculated(0, false, false, false);
         envelope->SetU_Value(c.U, false, false, false);
@@ -712,16 +986,17 @@ TElement* TSBEMDataReader::ConstructionModel(const QString& name, const TElement
         door->SetCm2(c.CM2, false, false, false);
         door->SetSBEMMETAL_CLADDING(c.MetalCladding ? 1 : 0, false, false, false);
     }
-    m_constructionModels.append(qMakePair(key, model));
+    m_constructionModels.append({&cls, index, model});
     return model;
 }
 
 TElement* TSBEMDataReader::GlassModel(const QString& name)
 {
-    for (const auto& entry : m_glassModels)
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
-            return entry.second;
     const int index = FindGlass(name);
+    if (index >= 0)
+        for (const auto& entry : m_glassModels)
+            if (entry.first == index)
+                return entry.second;
     TCoreServices* core = Core();
     if (index < 0 || !core || !Glazings)
         return nullptr;
@@ -729,17 +1004,17 @@ TElement* TSBEMDataReader::GlassModel(const QString& name)
     double ug = (g.U - 0.6) / 0.7;
     if (CurrentWall && CurrentWall->GetAgainst_P() != 0 && ug > 0)
         ug = 1 / (1 / ug + 0.04 - 0.1);
-    TGlazing* glazing = Glazings->MatchSbemGlazing(QStringLiteral("SBEM ") + name, GlazingTable, ug,
+    TGlazing* glazing = Glazings->MatchSbemGlazing(QStringLiteral("SBEM ") + g.Name, GlazingTable, ug,
                                                    g.TotalSolarTransmittance,
                                                    g.LightTransmittance);
     if (!glazing)
         return nullptr;
     auto* model = static_cast<TElemItemWindow*>(
-        core->Models().NewModel(TElemItemWindow::StaticClass(), name)->Model());
+        core->Models().NewModel(TElemItemWindow::StaticClass(), g.Name)->Model());
     model->SetGlazing(glazing, false, false, false);
     model->SetFrm_Fraction(0.3, false, false, false);
     model->SetFrm_U_Value(2.0, false, false, false);
-    m_glassModels.append(qMakePair(name, static_cast<TElement*>(model)));
+    m_glassModels.append(qMakePair(index, static_cast<TElement*>(model)));
     return model;
 }
 
@@ -755,10 +1030,11 @@ void TSBEMDataReader::CreateWall(const QString& name)
         return;
     }
     TElement* model = ConstructionName.isEmpty() ? nullptr : ConstructionModel(ConstructionName, *cls);
-    TElement* element = model ? TElement::CreateFromModel(CurrentZone, model, name)
-                              : TElement::Create(*cls, CurrentZone, name);
+    TElement* element = NewElement(*cls, CurrentZone, QStringLiteral("WALL"), name, model);
     auto* wall = static_cast<TElemEnveloppe*>(element);
     CurrentWall = wall;
+    if (model)
+        MarkReplaced(wall, m_constructionReplaced.value(FindConstruction(ConstructionName)));
     if (!model)
         MarkMissingConstruction(wall, QStringLiteral("WALL"), UnknownConstructionName, wall->GetUValue(),
                                 wall->GetCmValue(), wall->GetCm2Value());
@@ -806,9 +1082,10 @@ void TSBEMDataReader::CreateDoor(const QString& name)
     TElement* model = m_door.Construction.isEmpty()
                           ? nullptr
                           : ConstructionModel(m_door.Construction, TElemItemDoor::StaticClass());
-    TElement* element = model ? TElement::CreateFromModel(CurrentWall, model, name)
-                              : TElement::Create<TElemItemDoor>(CurrentWall, name);
+    TElement* element = NewElement(TElemItemDoor::StaticClass(), CurrentWall, QStringLiteral("DOOR"), name, model);
     auto* door = static_cast<TElemItemDoor*>(element);
+    if (model)
+        MarkReplaced(door, m_constructionReplaced.value(FindConstruction(m_door.Construction)));
     door->SetArea_B(m_door.Area, false, false, false);
     door->SetSBEMTypeDoor(m_door.TypeIndex, false, false, false);
     door->SetNbObjects(m_door.Multiplier, false, false, false);
@@ -824,9 +1101,11 @@ void TSBEMDataReader::CreateDoor(const QString& name)
 void TSBEMDataReader::CreateWindow(const QString& name)
 {
     TElement* model = GlassName.isEmpty() ? nullptr : GlassModel(GlassName);
-    TElement* element = model ? TElement::CreateFromModel(CurrentWall, model, name)
-                              : TElement::Create<TElemItemWindow>(CurrentWall, name);
+    TElement* element = NewElement(TElemItemWindow::StaticClass(), CurrentWall, QStringLiteral("WINDOW"), name, model);
     auto* window = static_cast<TElemItemWindow*>(element);
+    m_objectElement = window;
+    if (model)
+        MarkReplaced(window, m_glassReplaced.value(FindGlass(GlassName)));
     window->SetArea_B(Area, false, false, false);
     window->SetSBEMWindowRatio(ProjectionRatio, false, false, false);
     window->SetNbObjects(Multiplier, false, false, false);
@@ -875,11 +1154,15 @@ void TSBEMDataReader::MarkMissingConstruction(TElement* element, const QString& 
 void TSBEMDataReader::ApplyZoneActivity()
 {
     auto* zone = dynamic_cast<TElemZoneHeated*>(CurrentZone);
-    if (!zone || m_zone.BadActivity.isNull())
+    // A ZONE without ACTIVITY is settled as one whose ACTIVITY names none.
+    const bool missing = !m_objectKeys.contains(QStringLiteral("ACTIVITY"));
+    if (!zone || (m_zone.BadActivity.isNull() && !missing))
         return;
+    const QString read = missing ? QString() : m_zone.BadActivity;
+    const QString fileName = m_zone.ActivityName.trimmed();
     int row = -1;
     for (int i = 0; i < SBEMActivityCount; ++i)
-        if (SameTextAscii(QLatin1String(SBEMActivityTable[i].Name), m_zone.ActivityName.trimmed())) {
+        if (SameTextAscii(QLatin1String(SBEMActivityTable[i].Name), fileName)) {
             row = i;
             break;
         }
@@ -909,21 +1192,38 @@ void TSBEMDataReader::ApplyZoneActivity()
         zone->SetValue(TElemZoneHeated::piSBEMBatType, Variant(typeCode), false, false, false);
         zone->SetValue(TElemZoneHeated::piSBEMActivity, Variant(QString::fromLatin1(SBEMActivityTable[row].Guid)), false,
                        false, false);
-        LogText("SBEMLogActivityByName",
-                "invalid value for ACTIVITY : %1, set to the activity of ACTIVITY-NAME : %2 (%3)",
-                {m_zone.BadActivity, QString::fromLatin1(SBEMActivityTable[row].Name), SBEMBuildingTypeName(typeCode)});
+        if (missing)
+            LogText("SBEMLogNoActivityByName", "no ACTIVITY: the zone takes the activity of ACTIVITY-NAME : %1 (%2)",
+                    {QString::fromLatin1(SBEMActivityTable[row].Name), SBEMBuildingTypeName(typeCode)});
+        else
+            LogText("SBEMLogActivityByName",
+                    "invalid value for ACTIVITY : %1, set to the activity of ACTIVITY-NAME : %2 (%3)",
+                    {read, QString::fromLatin1(SBEMActivityTable[row].Name), SBEMBuildingTypeName(typeCode)});
     } else {
         const int kept = SBEMActivityIndex(zone->GetText(TElemZoneHeated::piSBEMActivity));
-        LogText("SBEMLogActivityKept", "invalid value for ACTIVITY : %1, the zone keeps the activity %2 (%3)",
-                {m_zone.BadActivity, kept >= 0 ? QString::fromLatin1(SBEMActivityTable[kept].Name) : QString(),
-                 SBEMBuildingTypeName(zone->GetInt(TElemZoneHeated::piSBEMBatType, 1))});
+        const QString keptName = kept >= 0 ? QString::fromLatin1(SBEMActivityTable[kept].Name) : QString();
+        const QString keptType = SBEMBuildingTypeName(zone->GetInt(TElemZoneHeated::piSBEMBatType, 1));
+        // The file's own words for what is replaced: its number and its name.
+        if (missing && fileName.isEmpty())
+            LogText("SBEMLogNoActivity", "no ACTIVITY: the zone takes the activity %1 (%2)", {keptName, keptType});
+        else if (missing)
+            LogText("SBEMLogNoActivityNamed",
+                    "no ACTIVITY and an ACTIVITY-NAME that names none : %1, the zone takes the activity %2 (%3)",
+                    {fileName, keptName, keptType});
+        else if (fileName.isEmpty())
+            LogText("SBEMLogActivityKept", "invalid value for ACTIVITY : %1, the zone keeps the activity %2 (%3)",
+                    {read, keptName, keptType});
+        else
+            LogText("SBEMLogActivityKeptNamed",
+                    "invalid value for ACTIVITY : %1 (ACTIVITY-NAME : %2), the zone keeps the activity %3 (%4)",
+                    {read, fileName, keptName, keptType});
     }
     // Either way the activity is the program's choice: the zone stays on the
     // check list until the user picks its activity or confirms this one.
     const int used = SBEMActivityIndex(zone->GetText(TElemZoneHeated::piSBEMActivity));
-    zone->SetImportCheck({QLatin1String(ikActivity), m_zone.BadActivity,
+    zone->AddImportCheck({QLatin1String(ikActivity), read,
                           used >= 0 ? QString::fromLatin1(SBEMActivityTable[used].Name) : QString(),
-                          SBEMBuildingTypeName(zone->GetInt(TElemZoneHeated::piSBEMBatType, 1))});
+                          SBEMBuildingTypeName(zone->GetInt(TElemZoneHeated::piSBEMBatType, 1)), fileName});
     m_inObject = false;
 }
 
@@ -936,6 +1236,7 @@ void TSBEMDataReader::ApplyZoneLevels()
     if (n > MaxZoneLevels) {
         LogText("SBEMLogZoneLevels", "invalid value for MULTIPLIER in ZONE %1 : %2, set to 1",
                 {zone->Name(), QString::number(n)});
+        Replaced(QStringLiteral("MULTIPLIER"), QString::number(n), QStringLiteral("1"));
         n = 1;
     }
     std::vector<Variant> heights(static_cast<std::size_t>(std::max(n, 1)), Variant(0.0));
@@ -946,6 +1247,85 @@ void TSBEMDataReader::ApplyZoneLevels()
     }
     zone->SetAlevelsHeight(Variant(std::move(heights)), false, false, false);
     zone->SetALevelsArea_B(Variant(std::move(areas)), false, false, false);
+}
+
+void TSBEMDataReader::LogText(const char* key, const char* english, const QStringList& args)
+{
+    TSBEMDataReaderCustom::LogText(key, english, args);
+    // Values the element readers replace with their own, logged without the
+    // reader operations: a door TYPE, an HVAC TYPE, a building type or
+    // orientation.
+    const QLatin1String k(key);
+    if ((k == QLatin1String("SBEMLogBadValue") || k == QLatin1String("SBEMLogDoorType")) && args.size() >= 2)
+        Replaced(args.at(0), args.at(1), QString());
+    else if (k == QLatin1String("SBEMLogHVACType") && args.size() >= 2)
+        Replaced(QStringLiteral("TYPE"), args.at(1), QString());
+}
+
+void TSBEMDataReader::Replaced(const QString& key, const QString& words, const QString& used)
+{
+    // A file's text without words (an empty value) still is the file's.
+    m_replaced << key << (words.isEmpty() ? QStringLiteral("\"\"") : words) << used;
+}
+
+void TSBEMDataReader::MarkReplaced(TElement* element, const QStringList& replaced)
+{
+    if (element && !replaced.isEmpty())
+        element->AddImportCheck(QStringList{QLatin1String(ikDefault)} + replaced);
+}
+
+void TSBEMDataReader::MarkCutElement(TElement* element, const QString& type, const QString& name)
+{
+    if (!element)
+        return;
+    // The keys and values the element is written to the engine with.
+    TSBEMDataWriter writer;
+    bool goOn = true;
+    try {
+        element->WriteSBEMObject(element->Zone(), writer, goOn);
+    } catch (...) {
+        return;   // the project's check names what it cannot write
+    }
+    QList<QPair<QString, QString>> written;
+    for (const QString& line : writer.ElementText().split(QStringLiteral("\r\n"))) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (line.startsWith(QStringLiteral("   ")) && eq > 0)
+            written.append({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
+    }
+    for (const QString& key : writer.ProjectKeys()) {
+        const qsizetype eq = key.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            written.append({key.left(eq), Dequote(key.mid(eq + 1))});
+    }
+    // Not the file's values: what other marks tell (the activity, a
+    // construction or glass), what follows from other objects (the HVAC
+    // system's ventilation) and the program's own name and version.
+    static const QStringList told = {"ACTIVITY", "ACTIVITY-NAME", "VENT-ZONE-HVAC", "CONSTRUCTION", "GLASS",
+                                     "P-NAME", "INTERFACE", "INTERFACE-VERSION"};
+    QStringList replaced;
+    QStringList shown;
+    for (const auto& [key, value] : written) {
+        const QString upper = UpperAscii(key);
+        if (told.contains(upper) || m_objectKeys.contains(upper))
+            continue;
+        // The file's words for a value it gave under another key.
+        QString words;
+        if (upper == QLatin1String("LIGHT-OCC-SENS-T")) {
+            const qsizetype at = m_objectKeys.indexOf(QStringLiteral("LIGHT-OCC-SENS"));
+            if (at >= 0)
+                words = QStringLiteral("LIGHT-OCC-SENS = ") + m_objectValues.at(at);
+        }
+        replaced << key << words << value;
+        shown << key + QStringLiteral(" = ") + value
+                     + (words.isEmpty() ? QString() : QStringLiteral(" (") + words + QLatin1Char(')'));
+    }
+    if (replaced.isEmpty())
+        return;
+    MarkReplaced(element, replaced);
+    LogText("SBEMLogEndedValues",
+            "%1 \"%2\" : the file ends before these values, the program's are used: %3; they stay on the check list "
+            "until they are confirmed",
+            {type, name, shown.join(QStringLiteral(", "))});
 }
 
 QString TSBEMDataReader::EndedEarlyMessage() const

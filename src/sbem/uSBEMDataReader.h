@@ -12,6 +12,7 @@
 #include "systems/uElemSysHVAC.h"
 #include "zones/uElemZoneHeated.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,9 @@ public:
 
     // ---- The reader operations ----
     void Log(const QString& message) override;
+    // Logs; a value an element reader replaced (a door or system TYPE, a
+    // building type or orientation it cannot take) is noted as below.
+    void LogText(const char* key, const char* english, const QStringList& args) override;
     int ReadBool(const QString& key, const QString& text, int defaultValue) override;
     int ReadInt(const QString& key, const QString& text, int defaultValue) override;
     double ReadFloat(const QString& key, const QString& text, double defaultValue) override;
@@ -60,6 +64,7 @@ public:
     TSBEMDoorRecord& CurrentDoor() override { return m_door; }
     TSBEMZoneRecord& CurrentZoneRecord() override { return m_zone; }
     void SetNoHeatingOrCooling(bool on) override { NoHeatingOrCooling = on; }
+    TElement* HotWaterOfFile(const QString& name) override;
 
     // ---- The import ----
     // Reads the file into Building (the core's current building when none was
@@ -130,9 +135,30 @@ private:
     void SkipBlock(const QString& type, const QString& name);
     void ReadElementObject(TElement* element, const QString& type, const QString& name);
     void ReadObject(const QString& type, const QString& name);
+    void ReadObjectBody(const QString& type, const QString& name);
+    // A value of the current object that the program put in place of the
+    // file's (its key, the file's words, the value used, empty when the
+    // program's own): the element made from the object carries it as a mark
+    // (ikDefault) until the user has seen it.
+    void Replaced(const QString& key, const QString& words, const QString& used);
+    // Marks element with the values replaced (each key prefixed by prefix).
+    static void MarkReplaced(TElement* element, const QStringList& replaced);
+    // The element made from the object that the file ended in: the values
+    // it is written to the engine with and that the file did not give are
+    // marked and logged.
+    void MarkCutElement(TElement* element, const QString& type, const QString& name);
     // Reads a bridge object into Multiplier, Psi and BridgeLength; without an
     // owner (door or wall) the object is skipped and logged (false).
     bool ReadBridgeObject(TElement* owner, const QString& type, const QString& name);
+    // A new element of the object (type, name) under parent, an instance of
+    // model when one is given; its name is made unique in the project and
+    // the log says so when it differs from the file's.
+    TElement* NewElement(const TElementClass& cls, TElement* parent, const QString& type, const QString& name,
+                         TElement* model = nullptr);
+    template <class T> T* NewElement(TElement* parent, const QString& type, const QString& name)
+    {
+        return static_cast<T*>(NewElement(T::StaticClass(), parent, type, name));
+    }
     // A linear bridge under parent: Multiplier x BridgeLength, Psi.
     void AddLinearBridge(TElement* parent, const QString& name);
 
@@ -164,12 +190,22 @@ private:
 
     QStringList m_logLines;
     TASBEMConstruction m_constructions;
-    QList<QPair<QString, TElement*>> m_constructionModels;
+    // The model of each construction (by its index) and class, made when an
+    // element first asks for it.
+    struct TConstructionModel {
+        const TElementClass* Class = nullptr;
+        int Index = -1;
+        TElement* Model = nullptr;
+    };
+    QList<TConstructionModel> m_constructionModels;
     TASBEMGlass m_glasses;
-    QList<QPair<QString, TElement*>> m_glassModels;
+    // The window model of each glass (by its index).
+    QList<QPair<int, TElement*>> m_glassModels;
     TSBEMDoorRecord m_door;
     TSBEMZoneRecord m_zone;
     TElement* m_lastHotWater = nullptr;
+    // The hot-water systems by the name of their object in the file.
+    QList<QPair<QString, TElement*>> m_hotWaterFiles;
     // The GLASS a WINDOW object named and the file does not define.
     QString m_askedGlass;
     TElement* m_lastHVAC = nullptr;
@@ -177,6 +213,17 @@ private:
     // The file's lines and the position of the next one.
     QStringList m_lines;
     int m_next = 0;
+
+    // The keys the current object gave (upper case) and their values; the
+    // values replaced in it (triples, see Replaced); the element made from it.
+    QStringList m_objectKeys;
+    QStringList m_objectValues;
+    QStringList m_replaced;
+    TElement* m_objectElement = nullptr;
+    // The values replaced in each CONSTRUCTION and GLASS object (by index),
+    // marked on every element made with it.
+    QHash<int, QStringList> m_constructionReplaced;
+    QHash<int, QStringList> m_glassReplaced;
 
     // The object whose keys are being read: the lines logged meanwhile name it.
     QString m_objectType;

@@ -246,8 +246,11 @@ void ReadZoneSBEMProperty(TElemZoneHeated& zone, const QString& key, const QStri
     } else if (is("Q50-INF")) {
         set(ZH::piSBEMQ50Inf, number(0));
     } else if (is("DHW-GENERATOR")) {
+        // The system of that name in the file; a reader that keeps no list
+        // of them looks the name up in the building.
         TElement* building = zone.Root();
-        TElement* dhw = building ? building->FindByName(value, false) : nullptr;
+        TElement* dhw = holder ? holder->HotWaterOfFile(value)
+                        : building ? building->FindByName(value, false) : nullptr;
         if (dhw)
             set(ZH::piSBEMZoneSelectedDHW, dhw->Guid());
         else

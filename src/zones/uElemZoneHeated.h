@@ -217,6 +217,9 @@ class ISBEMZoneReader {
 public:
     virtual ~ISBEMZoneReader() = default;
     virtual TSBEMZoneRecord& CurrentZoneRecord() = 0;
+    // The hot-water system made from the file's DHW-GENERATOR object of
+    // that name (the element may bear another name in the project).
+    virtual TElement* HotWaterOfFile(const QString& name) = 0;
 };
 
 // Default linear thermal transmittance [W/(m K)] of the zone junctions by

@@ -96,6 +96,11 @@ public:
     }
     int ReadList(const QString&, const QString&, TAString&, bool) override { return 0; }
     TSBEMZoneRecord& CurrentZoneRecord() override { return Record; }
+    TElement* HotWaterOfFile(const QString& name) override
+    {
+        TCoreServices* core = Core();
+        return core && core->Building() ? core->Building()->FindByName(name, false) : nullptr;
+    }
 
     QStringList Lines;
     TSBEMZoneRecord Record;

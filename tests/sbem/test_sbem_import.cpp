@@ -13,6 +13,8 @@
 #include "envelope/uElemItemWindow.h"
 #include "libraries/uGlazings.h"
 #include "sbem/uSBEMDataReader.h"
+#include "sbem/uSBEMRun.h"
+#include "sbem/uSBEMSimReader.h"
 #include "systems/uElemItemDoor.h"
 #include "systems/uElemSolarCaptor.h"
 #include "systems/uElemSysCHP.h"
@@ -121,7 +123,7 @@ protected:
     {
         QStringList lines = {"\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.35",
                              "   CM = { 50, 40 }", "   METAL-CLADDING = YES", "   ..",
-                             "\"Z\" = ZONE", "   AREA = 10", "   ..",
+                             "\"Z\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
                              "\"W\" = WALL", "   TYPE = Exterior", "   TYPE-ENV = Wall",
                              "   AREA = 20", "   ORIENTATION = South", "   CONSTRUCTION = \"C1\"",
                              "   .."};
@@ -276,7 +278,7 @@ TEST_F(SbemImportTest, ConstructionListsTypesAndSharedModels)
         "\"One\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.2", "   CM = { 50 }", "   ..",
         "\"Three\" = CONSTRUCTION", "   TYPE = U_VALUE", "   CM = { 1, 2, 3 }", "   COLOUR = red", "   ..",
         "\"Layers\" = CONSTRUCTION", "   TYPE = LAYERS", "   U-VALUE = 0.5", "   ..",
-        "\"Z\" = ZONE", "   ..",
+        "\"Z\" = ZONE", "   ACTIVITY = 92", "   ..",
         "\"A\" = WALL", "   TYPE-ENV = Wall", "   CONSTRUCTION = \"One\"", "   ..",
         "\"B\" = WALL", "   TYPE-ENV = Wall", "   CONSTRUCTION = \"one\"", "   ..",
         "\"D\" = DOOR", "   CONSTRUCTION = \"One\"", "   AREA = 2", "   ..",
@@ -339,7 +341,7 @@ TEST_F(SbemImportTest, WallKindAdjacencyAndIncline)
         SCOPED_TRACE(std::string(c.Type) + " / " + c.Env + " / " + c.Orientation);
         for (TElement* child : building->Children())
             child->Delete();
-        QStringList lines = {"\"Z\" = ZONE", "   ..", "\"S\" = WALL",
+        QStringList lines = {"\"Z\" = ZONE", "   ACTIVITY = 92", "   ..", "\"S\" = WALL",
                              QStringLiteral("   TYPE = ") + c.Type,
                              QStringLiteral("   TYPE-ENV = ") + c.Env,
                              QStringLiteral("   ORIENTATION = ") + c.Orientation,
@@ -366,7 +368,7 @@ TEST_F(SbemImportTest, WallThatCannotBeBuiltIsLoggedAndSkipped)
 {
     ASSERT_TRUE(Import({
         "\"Early\" = WALL", "   TYPE-ENV = Wall", "   ..",          // before any zone
-        "\"Z\" = ZONE", "   ..",
+        "\"Z\" = ZONE", "   ACTIVITY = 92", "   ..",
         "\"Twice\" = WALL", "   TYPE-ENV = Wall", "   MULTIPLIER = 2", "   ..",
         "\"Odd\" = WALL", "   TYPE-ENV = Ceiling", "   ..",
         "\"Lost\" = WINDOW", "   AREA = 1", "   ..",                 // no wall after "Odd"
@@ -395,14 +397,114 @@ TEST_F(SbemImportTest, WallThatCannotBeBuiltIsLoggedAndSkipped)
     EXPECT_EQ(building->ChildCount(), 1);
 }
 
+// ---- Names ---------------------------------------------------------------------------------------
+
+// Names that are one name by the program's rule become unique on import, as
+// every new element's name does; each object keeps its own element: the
+// zone's hot-water system is the one its file named, the engine's results
+// go to the zone that bore the name in the engine input, and the names hold
+// after the project is saved and read again.
+TEST_F(SbemImportTest, ImportedElementsBearNamesOfTheirOwn)
+{
+    ASSERT_TRUE(Import({
+        "\"Water\" = ZONE", "   ACTIVITY = 92", "   AREA = 5", "   ..",
+        "\"Water\" = DHW-GENERATOR", "   ..",
+        "\"Office\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
+        "\"OFFICE\" = ZONE", "   ACTIVITY = 92", "   AREA = 20", "   DHW-GENERATOR = \"Water\"", "   ..",
+        "\"Office \" = ZONE", "   ACTIVITY = 92", "   AREA = 30", "   ..",
+    }));
+    QStringList names;
+    for (TElement* child : building->Children())
+        names.append(child->Name());
+    EXPECT_EQ(Lines(names), Lines({"Water", "Water.1", "Office", "OFFICE.1", "Office.2"}));
+    const QString taken = QStringLiteral(" : another element of the project bears this name (names are compared "
+                                         "without regard to case and to blanks at their ends): imported as ");
+    EXPECT_EQ(Lines(log), Lines({"DHW-GENERATOR \"Water\"" + taken + "\"Water.1\"",
+                                 "ZONE \"OFFICE\"" + taken + "\"OFFICE.1\"",
+                                 "ZONE \"Office\"" + taken + "\"Office.2\""}));
+    auto* second = Child<TElemZoneHeated>(building, QStringLiteral("OFFICE.1"));
+    auto* hotWater = Child<TElement>(building, QStringLiteral("Water.1"));
+    ASSERT_TRUE(second && hotWater);
+    EXPECT_EQ(second->FindLinkedDHW(), hotWater);
+
+    // The engine input names each zone once; its results go to that zone.
+    TSBEMDataWriter writer;
+    building->WriteSBEM(nullptr, writer);
+    for (const char* header : {"\"Office\" = ZONE", "\"OFFICE.1\" = ZONE", "\"Office.2\" = ZONE"})
+        EXPECT_EQ(writer.ElementText().count(QLatin1String(header)), 1) << header;
+    const QString input = programDir->file(QStringLiteral("names.inp"));
+    QByteArray sim = "REPORT- LD-H Details of Heating demand for zone: OFFICE.1\rh1\rh2\r";
+    for (int m = 1; m <= 13; ++m)
+        sim += "M" + QByteArray::number(m) + ", 1, 0, 0, 0, 0, 0, 0, 0, 0\r";
+    ASSERT_TRUE(testsupport::WriteBytes(TSBEMRun::OutputPath(input, QStringLiteral(".sim")), sim));
+    TSBEMSimReader results;
+    EXPECT_TRUE(results.LoadFromFile(input, building));
+    ASSERT_EQ(results.Sections(srkHeating).size(), 1);
+    EXPECT_EQ(results.Sections(srkHeating).at(0).Element, second);
+
+    // Saved and read again, the names are those the import gave.
+    const TElementClass* zoneKind = SetKindClass(eltElemZoneHeated, &TElemZoneHeated::StaticClass());
+    const TElementClass* waterKind = SetKindClass(eltElemSysHotWater, &TElemSysHotWater::StaticClass());
+    TBlockWriter block;
+    building->WriteBlock(block, 0, false);
+    QStringList lines = SplitLines(DecodeCp1252(EncodeCp1252(block.Text())));
+    lines.removeFirst();
+    TBlockReader reader(lines, CurrentFileVersion);
+    const std::unique_ptr<TElement> read(
+        TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr));
+    QStringList readNames;
+    for (TElement* child : read->Children())
+        readNames.append(child->Name());
+    EXPECT_EQ(Lines(readNames), Lines(names));
+    SetKindClass(eltElemZoneHeated, zoneKind);
+    SetKindClass(eltElemSysHotWater, waterKind);
+}
+
+// Constructions and glasses are named by the rule of element names: "Été" and
+// "ÉTÉ" differ (letters beyond ASCII compare exactly), "C1" and "C1 " do not.
+TEST_F(SbemImportTest, ConstructionAndGlassNamesFollowTheNameRule)
+{
+    ASSERT_TRUE(Import({
+        "\"Été\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.2", "   ..",
+        "\"ÉTÉ\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.5", "   ..",
+        "\"Vitré\" = GLASS", "   U-VALUE = 1.1", "   TOT-SOL-TRANS = 0.5", "   LIG-SOL-TRANS = 0.7", "   ..",
+        "\"VITRÉ\" = GLASS", "   U-VALUE = 2.8", "   TOT-SOL-TRANS = 0.7", "   LIG-SOL-TRANS = 0.8", "   ..",
+        "\"Z\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
+        "\"Summer\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \"ÉTÉ\"", "   ..",
+        "\"Pane\" = WINDOW", "   AREA = 2", "   GLASS = \"vitrÉ \"", "   ..",
+        "\"Spring\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \" Été\"", "   ..",
+        "\"Autumn\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \"été\"", "   ..",
+    }));
+    EXPECT_EQ(Lines(log),
+              Lines({QStringLiteral("the file is read as Windows-1252"),
+                     QStringLiteral(u"WALL \"Autumn\" : unknown construction in WALL block : été"),
+                     "WALL \"Autumn\"" + kNoConstruction}));
+    TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
+    ASSERT_TRUE(zone);
+    auto* summer = Child<TElemEnveloppe>(zone, QStringLiteral("Summer"));
+    auto* spring = Child<TElemEnveloppe>(zone, QStringLiteral("Spring"));
+    ASSERT_TRUE(summer && spring && summer->Model() && spring->Model());
+    EXPECT_EQ(summer->Model()->Name(), QStringLiteral("ÉTÉ"));
+    EXPECT_DOUBLE_EQ(summer->GetUValue(), 0.5);
+    EXPECT_EQ(spring->Model()->Name(), QStringLiteral("Été"));
+    EXPECT_DOUBLE_EQ(spring->GetUValue(), 0.2);
+    // A name no construction bears by the rule ("été" is not "Été").
+    auto* autumn = Child<TElemEnveloppe>(zone, QStringLiteral("Autumn"));
+    ASSERT_TRUE(autumn);
+    EXPECT_FALSE(autumn->Model());
+    auto* pane = Child<TElemItemWindow>(summer, QStringLiteral("Pane"));
+    ASSERT_TRUE(pane && pane->Model());
+    EXPECT_EQ(pane->Model()->Name(), QStringLiteral("VITRÉ"));
+}
+
 // ---- Zones and systems ----------------------------------------------------------------------------
 
 TEST_F(SbemImportTest, ZoneLevelsFromMultiplierAreaAndHeight)
 {
-    ASSERT_TRUE(Import({"\"Three\" = ZONE", "   MULTIPLIER = 3", "   AREA = 100", "   HEIGHT = 3", "   ..",
-                        "\"None\" = ZONE", "   MULTIPLIER = 0", "   AREA = 100", "   HEIGHT = 3", "   ..",
-                        "\"Huge\" = ZONE", "   MULTIPLIER = 2000000000", "   AREA = 5", "   ..",
-                        "\"Plain\" = ZONE", "   ..", ""}));
+    ASSERT_TRUE(Import({"\"Three\" = ZONE", "   ACTIVITY = 92", "   MULTIPLIER = 3", "   AREA = 100", "   HEIGHT = 3", "   ..",
+                        "\"None\" = ZONE", "   ACTIVITY = 92", "   MULTIPLIER = 0", "   AREA = 100", "   HEIGHT = 3", "   ..",
+                        "\"Huge\" = ZONE", "   ACTIVITY = 92", "   MULTIPLIER = 2000000000", "   AREA = 5", "   ..",
+                        "\"Plain\" = ZONE", "   ACTIVITY = 92", "   ..", ""}));
     const auto levels = [&](const char* name) {
         auto* zone = Child<TElemZoneHeated>(building, QLatin1String(name));
         QStringList text;
@@ -426,11 +528,11 @@ TEST_F(SbemImportTest, ZoneLevelsFromMultiplierAreaAndHeight)
 TEST_F(SbemImportTest, SystemsAreLinkedToWhatPrecedesThem)
 {
     ASSERT_TRUE(Import({
-        "\"Z0\" = ZONE", "   ..",
+        "\"Z0\" = ZONE", "   ACTIVITY = 92", "   ..",
         "\"H1\" = HVAC-SYSTEM", "   ..",
-        "\"Z1\" = ZONE", "   ..",
+        "\"Z1\" = ZONE", "   ACTIVITY = 92", "   ..",
         "\"None\" = HVAC-SYSTEM", "   TYPE = No Heating or Cooling", "   ..",
-        "\"Z2\" = ZONE", "   ..",
+        "\"Z2\" = ZONE", "   ACTIVITY = 92", "   ..",
         "\"S0\" = SES", "   ..",
         "\"W\" = DHW-GENERATOR", "   ..",
         "\"S1\" = SES", "   AREA = 4", "   ..",
@@ -534,7 +636,7 @@ TEST_F(SbemImportTest, WindowsBoundToGlassModelsAndGlazings)
 
 TEST_F(SbemImportTest, GlassInAWallNotToTheOutsideCorrectsTheGlazingU)
 {
-    ASSERT_TRUE(Import({"\"G\" = GLASS", "   U-VALUE = 1.3", "   ..", "\"Z\" = ZONE", "   ..",
+    ASSERT_TRUE(Import({"\"G\" = GLASS", "   U-VALUE = 1.3", "   ..", "\"Z\" = ZONE", "   ACTIVITY = 92", "   ..",
                         "\"W\" = WALL", "   TYPE = Unheated adjoining space", "   TYPE-ENV = Wall", "   ..",
                         "\"Win\" = WINDOW", "   GLASS = \"G\"", "   .."}));
     auto* win = Child<TElemItemWindow>(WallW(), QStringLiteral("Win"));
@@ -587,13 +689,16 @@ TEST_F(SbemImportTest, DamagedAndTruncatedFilesAreLoggedAndKeepWhatWasRead)
         "$ a comment", "",
         "\"Strange\" = GIZMO", "   SIZE = 3", "   ..",
         "garbage without equals sign", "   KEY = 1", "   ..",
-        "\"Z\" = ZONE", "   AREA = 10", "   ..",
+        "\"Z\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
         "\"W\" = WALL", "   TYPE-ENV = Wall", "   AREA = 5",
     }));
     EXPECT_EQ(Lines(log), Lines({"Found unknown block type [GIZMO] of name: Strange",
                                  "unreadable block header at line 6 : garbage without equals sign",
                                  "unexpected end of file in block type [WALL] : W",
-                                 "WALL \"W\"" + kNoConstruction}));
+                                 "WALL \"W\"" + kNoConstruction,
+                                 "WALL \"W\" : the file ends before these values, the program's are used: "
+                                 "MULTIPLIER = 1, TYPE = Exterior, ORIENTATION = North; they stay on the check list "
+                                 "until they are confirmed"}));
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
     ASSERT_TRUE(zone);
     auto* wall = Child<TElemEnveloppe>(zone, QStringLiteral("W"));
@@ -675,8 +780,8 @@ TEST_F(SbemImportTest, MessagesNameTheirObjectAndTheValueTaken)
                      "ACTIVITY-NAME : Toilet (OFFICE)",
                      "ZONE \"Rooms\" : invalid value for ACTIVITY : 99999, set to the activity of "
                      "ACTIVITY-NAME : Sales area - chilled (AIRPORT TERMINALS)",
-                     "ZONE \"Store\" : invalid value for ACTIVITY : -1, the zone keeps the activity "
-                     "Open plan office (OFFICE)"}));
+                     "ZONE \"Store\" : invalid value for ACTIVITY : -1 (ACTIVITY-NAME : Nowhere), the zone keeps "
+                     "the activity Open plan office (OFFICE)"}));
     EXPECT_EQ(toilets->GetSBEMActivity(), QStringLiteral("AF8FB0C1-3639-4D99-8C86-9F40A3A181AF"));
     EXPECT_EQ(toilets->SBEMActivityNumber(), 155);
     EXPECT_EQ(rooms->GetSBEMBatType(), 21);
@@ -732,60 +837,81 @@ TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilM
     EXPECT_EQ(hvac->Check(6, nullptr), 0) << "mended";
 }
 
-// A file is read as UTF-8 when it begins with a byte-order mark, or when its
-// bytes are UTF-8 and read so lose no letter that Windows-1252 keeps; else as
-// Windows-1252. The log says which, for a file that is not all ASCII.
-TEST_F(SbemImportTest, InputIsReadInTheEncodingThatKeepsItsLetters)
+// A file is read as its writer wrote it: UTF-8 when it begins with a
+// byte-order mark; Windows-1252 when its bytes are not UTF-8; otherwise the
+// reading whose letters stand where letters stand in names, judged over the
+// whole file (Windows-1252 when both readings stand, the log then showing the
+// other). A letter that the project file cannot hold becomes "?", named in the log.
+TEST_F(SbemImportTest, InputIsReadAsItsWriterWroteIt)
 {
     const QByteArray mark("\xEF\xBB\xBF");
     const QString readCp1252 = QStringLiteral("the file is read as Windows-1252");
-    const QString wouldLose = QStringLiteral("the file is read as Windows-1252: read as UTF-8, line 4 would lose "
-                                             "characters that the project file cannot keep");
+    const QString readUtf8 = QStringLiteral("the file is read as UTF-8");
     const QString readMarked = QStringLiteral("the file begins with a UTF-8 byte-order mark: it is read as UTF-8");
     const QString lost = QStringLiteral("Le fichier \"%1\" est en UTF-8 et contient des caractères que le programme "
                                         "ne peut pas garder : ils sont remplacés par \"?\".");
+    const QString become = QStringLiteral("letters that the project file (Windows-1252) cannot hold become \"?\": ");
+    const auto cp1252 = [](const char16_t* text) { return EncodeCp1252(QString::fromUtf16(text)); };
+    const auto utf8 = [](const char16_t* text) { return QString::fromUtf16(text).toUtf8(); };
     const struct {
         const char* what;
-        QByteArray start;  // what the file begins with
-        QByteArray name;   // the zone's name as the file holds it
-        QString zone;      // the zone's name in the project
-        QStringList log;   // {file} stands for the file's path
+        QByteArray start;        // what the file begins with
+        QByteArray project;      // P-NAME as the file holds it
+        QList<QByteArray> zones; // the zones' names as the file holds them
+        QString building;        // the names in the project
+        QStringList names;
+        QStringList log;         // {file} stands for the file's path
     } cases[] = {
-        // "É’" in Windows-1252 (C9 92) is also the UTF-8 of "ɒ", which the
-        // project cannot keep.
-        {"Windows-1252 that is valid UTF-8", {}, EncodeCp1252(QStringLiteral(u"CAFÉ’S BAR")),
-         QStringLiteral(u"CAFÉ’S BAR"), {wouldLose}},
-        {"Windows-1252", {}, EncodeCp1252(QStringLiteral(u"Büro Zoë – café")), QStringLiteral(u"Büro Zoë – café"),
-         {readCp1252}},
-        {"UTF-8", {}, QStringLiteral(u"Büro Zoë – café").toUtf8(), QStringLiteral(u"Büro Zoë – café"),
-         {QStringLiteral("the file is read as UTF-8")}},
-        // UTF-8 with a letter that Windows-1252 has not: read as UTF-8 the
-        // letter would be lost, as Windows-1252 every byte is kept.
-        {"UTF-8 beyond Windows-1252", {}, QStringLiteral(u"Ŵyddfa room").toUtf8(), QStringLiteral(u"Å´yddfa room"),
-         {wouldLose}},
-        // The mark says UTF-8: the letter that the project cannot keep is told.
-        {"UTF-8 with a mark", mark, QStringLiteral(u"Ŵyddfa room").toUtf8(), QStringLiteral(u"?yddfa room"),
-         {lost, readMarked}},
-        {"Windows-1252 with a mark", mark, EncodeCp1252(QStringLiteral(u"Büro")), QStringLiteral(u"Büro"),
+        // "É’" (C9 92) is also the UTF-8 of the phonetic sign "ɒ".
+        {"Windows-1252 that is valid UTF-8", {}, "Bar", {cp1252(u"CAFÉ’S BAR")}, QStringLiteral("Bar"),
+         {QStringLiteral(u"CAFÉ’S BAR")}, {readCp1252}},
+        // "Å" and a no-break space (C5 A0) are also the UTF-8 of "Š": both
+        // readings stand, the log shows the other.
+        {"Windows-1252 that reads as UTF-8 too", {}, "Lab", {cp1252(u"SKÅ\u00A0LAB")}, QStringLiteral("Lab"),
+         {QStringLiteral(u"SKÅ\u00A0LAB")},
+         {readCp1252, QString::fromUtf16(u"its text is also valid UTF-8, which would read it otherwise: line 4: "
+                                         u"\"SKÅ\u00A0LAB\" = ZONE (as UTF-8: \"SKŠLAB\" = ZONE). If the file is "
+                                         u"UTF-8, save it as UTF-8 with a byte-order mark and import it again")}},
+        // One letter beyond Windows-1252 takes nothing from the others.
+        {"UTF-8 beyond Windows-1252", {}, utf8(u"Tŷ Môn"), {utf8(u"Café"), utf8(u"Salle à manger")},
+         QStringLiteral(u"T? Môn"), {QStringLiteral(u"Café"), QStringLiteral(u"Salle à manger")},
+         {readUtf8, become + QString::fromUtf16(u"line 2: ŷ in \"P-NAME = \"Tŷ Môn\"\"")}},
+        {"UTF-8 with a Polish zone", {}, utf8(u"Büro Zoë"), {utf8(u"Łódź")}, QStringLiteral(u"Büro Zoë"),
+         {QStringLiteral(u"?ód?")}, {readUtf8, become + QString::fromUtf16(u"line 4: Łź in \"\"Łódź\" = ZONE\"")}},
+        {"UTF-8 within Windows-1252", {}, "Office", {utf8(u"Büro Zoë – café")}, QStringLiteral("Office"),
+         {QStringLiteral(u"Büro Zoë – café")}, {readUtf8}},
+        {"UTF-8 with a mark", mark, "Eryri", {utf8(u"Ŵyddfa room")}, QStringLiteral("Eryri"),
+         {QStringLiteral(u"?yddfa room")},
+         {lost, readMarked, become + QString::fromUtf16(u"line 4: Ŵ in \"\"Ŵyddfa room\" = ZONE\"")}},
+        {"Windows-1252 with a mark", mark, "Office", {cp1252(u"Büro")}, QStringLiteral("Office"),
+         {QStringLiteral(u"Büro")},
          {QStringLiteral("Le fichier \"%1\" commence par la marque d'un texte UTF-8 mais n'est pas en UTF-8 : il "
                          "est lu en Windows-1252. Vérifiez ses lettres accentuées."),
           readCp1252}},
-        {"ASCII", {}, QByteArray("Plain"), QStringLiteral("Plain"), {}},
+        {"Windows-1252 that is not UTF-8", {}, cp1252(u"Büro Zoë"), {cp1252(u"Salle à manger – café")},
+         QStringLiteral(u"Büro Zoë"), {QStringLiteral(u"Salle à manger – café")}, {readCp1252}},
+        {"ASCII", {}, "Plain", {QByteArray("Plain room")}, QStringLiteral("Plain"), {QStringLiteral("Plain room")},
+         {}},
     };
     const QString path = programDir->file(QStringLiteral("in.inp"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (TElement* child : building->Children())
             child->Delete();
-        const QByteArray bytes = c.start + "\"SBEM-PROJECT\" = GENERAL\r\n   P-NAME = \"Project\"\r\n   ..\r\n\"" + c.name
-                                 + "\" = ZONE\r\n   AREA = 10\r\n   ..\r\n";
+        QByteArray bytes = c.start + "\"SBEM-PROJECT\" = GENERAL\r\n   P-NAME = \"" + c.project + "\"\r\n   ..\r\n";
+        for (const QByteArray& zone : c.zones)
+            bytes += "\"" + zone + "\" = ZONE\r\n   ACTIVITY = 92\r\n   AREA = 10\r\n   ..\r\n";
         ASSERT_TRUE(testsupport::WriteBytes(path, bytes));
         ASSERT_TRUE(ImportPath(path));
         QStringList expected;
         for (const QString& line : c.log)
             expected << QString(line).replace(QStringLiteral("%1"), QDir::toNativeSeparators(path));
         EXPECT_EQ(Lines(log), Lines(expected));
-        EXPECT_TRUE(Child<TElemZoneHeated>(building, c.zone)) << c.zone.toStdString();
+        EXPECT_EQ(building->Name().toStdString(), c.building.toStdString());
+        QStringList names;
+        for (TElement* child : building->Children())
+            names.append(child->Name());
+        EXPECT_EQ(Lines(names), Lines(c.names));
     }
 
     // What was read as UTF-8 is written in Windows-1252 to the project file.
@@ -812,7 +938,7 @@ TEST_F(SbemImportTest, ImportThatEndsEarlySaysWhereAndWhatWasRead)
         "\"SBEM-PROJECT\" = GENERAL", "   P-NAME = \"Cut\"", "   ..",
         "\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   ..",
         "\"C2\" = CONSTRUCTION", "   TYPE = U_VALUE", "   ..",
-        "\"zone 1\" = ZONE", "   AREA = 10"}).join(QStringLiteral("\r\n")))));
+        "\"zone 1\" = ZONE", "   ACTIVITY = 92", "   AREA = 10"}).join(QStringLiteral("\r\n")))));
     TSBEMDataReader reader;
     reader.Building = building;
     QString text;
@@ -822,7 +948,7 @@ TEST_F(SbemImportTest, ImportThatEndsEarlySaysWhereAndWhatWasRead)
               QStringLiteral("The file ends inside ZONE \"zone 1\": the import is incomplete and the project holds "
                              "only what was read before, the last object in part. Objects read: 1 GENERAL, "
                              "2 CONSTRUCTION, 1 ZONE. Check the file and import it again."));
-    EXPECT_EQ(text, QStringLiteral("unexpected end of file in block type [ZONE] : zone 1"));
+    EXPECT_EQ(text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("unexpected end of file in block type [ZONE] : zone 1"));
 
     // A whole file says nothing of the kind.
     ASSERT_TRUE(testsupport::WriteBytes(path, "\"Z\" = ZONE\r\n   ..\r\n"));
@@ -925,9 +1051,9 @@ TEST_F(SbemImportTest, ValuesPutInPlaceOfTheFilesStayOnTheCheckListUntilTheUserH
 TEST_F(SbemImportTest, ImportThatEndedEarlyStaysMarkedInTheSavedProjectUntilConfirmed)
 {
     ASSERT_TRUE(Import({"\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.35", "   ..",
-                        "\"Z\" = ZONE", "   AREA = 10", "   ..",
+                        "\"Z\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
                         "\"W\" = WALL", "   TYPE-ENV = Wall", "   AREA = 5", "   CONSTRUCTION = \"Typo\"", "   ..",
-                        "\"zone 2\" = ZONE", "   AREA = 10"}));
+                        "\"zone 2\" = ZONE", "   ACTIVITY = 92", "   AREA = 10"}));
     const QString ended = QStringLiteral("%1 : le fichier importé se termine à l'intérieur de ZONE « zone 2 » ; ce "
                                          "qui suivait manque au projet. Importez le fichier à nouveau ou confirmez "
                                          "le projet tel qu'il est.")
@@ -956,18 +1082,110 @@ TEST_F(SbemImportTest, ImportThatEndedEarlyStaysMarkedInTheSavedProjectUntilConf
     ASSERT_EQ(read->ChildCount(), 2);
     ASSERT_EQ(read->Child(0)->ChildCount(), 1);
     EXPECT_EQ(read->Child(0)->Child(0)->ImportCheck(), (QStringList{"Construction", "Typo", "0.3", "50", "50"}));
-    EXPECT_TRUE(read->Child(1)->ImportCheck().isEmpty());
-    EXPECT_EQ(text.count(QStringLiteral("ImportCheck")), 2) << "only the marked elements carry the line";
+    EXPECT_EQ(read->Child(1)->ImportCheck().value(0), QStringLiteral("Default")) << "the cut zone's values";
+    EXPECT_EQ(text.count(QStringLiteral("ImportCheck")), 3) << "only the marked elements carry the line";
 
     // Confirmed, the project says it is whole and saves without the line.
     building->ConfirmImportCheck();
     building->Child(0)->Child(0)->ConfirmImportCheck();
+    building->Child(1)->ConfirmImportCheck();
     errors.clear();
     building->CheckTree(0, &errors);
     EXPECT_FALSE(errors.contains(ended));
     EXPECT_FALSE(roundTrip(building).first.contains(QStringLiteral("ImportCheck")));
     SetKindClass(eltElemZoneHeated, zoneKind);
     SetKindClass(eltElemEnvWalls, wallKind);
+}
+
+// What confirming the project as it is brings in, and what a ZONE without
+// ACTIVITY and numbers that cannot be read bring in: each value the program
+// put in place of the file's carries the import mark and is named on the
+// check list with the file's own words, after the project is saved and read
+// again too, until the user has seen it.
+TEST_F(SbemImportTest, ValuesTheFileDidNotGiveStayOnTheCheckListUntilSeen)
+{
+    ASSERT_TRUE(Import({
+        "\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0,35", "   CM = { 50, 40 }", "   ..",
+        "\"Greenhouse\" = ZONE", "   ACTIVITY = 9999", "   ACTIVITY-NAME = Hydroponic greenhouse", "   AREA = 10",
+        "   Q50-INF = ten", "   ..",
+        "\"W\" = WALL", "   TYPE = Exterior", "   TYPE-ENV = Wall", "   AREA = 5", "   ORIENTATION = South",
+        "   CONSTRUCTION = \"C1\"", "   ..",
+        "\"Store\" = ZONE", "   AREA = 10", "   ..",
+        // The file ends inside this zone, before its thermal bridges and
+        // the kind of its occupancy sensing.
+        "\"Cut\" = ZONE", "   ACTIVITY = 92", "   MULTIPLIER = 1", "   AREA = 10", "   HEIGHT = 3",
+        "   Q-V-TYPE = Natural Supply", "   HEAT-REC-SYSTEM = No heat recovery", "   VENT-MECH-EXH = NO",
+        "   DESTRAT-FAN = NO", "   VENT-SFP = 3", "   Q50-INF = 10", "   LIGHT-CASE = UNKNOWN",
+        "   LIGHT-TYPE = C-T12-F-H-L", "   LIGHT-DISPLAY-EFF = NO", "   LIGHT-CONTROL = MANUAL",
+        "   LIGHT-TIME-SWITCH = NONE", "   LIGHT-OCC-SENS = YES",
+    }));
+    const char* const junctions[] = {"JNCT-ROOF-WALL-MC = 0.6", "JNCT-WALL-GRND-MC = 1.15", "JNCT-WALL-WALL-MC = 0.25",
+                                     "JNCT-WALL-FLR-MC = 0.07", "JNCT-LINTEL-MC = 1.27",   "JNCT-SILL-MC = 1.27",
+                                     "JNCT-JAMB-MC = 1.27",     "JNCT-ROOF-WALL = 0.12",   "JNCT-WALL-GRND = 0.28",
+                                     "JNCT-WALL-WALL = 0.09",   "JNCT-WALL-FLR = 0.18",    "JNCT-LINTEL = 0.53",
+                                     "JNCT-SILL = 0.21",        "JNCT-JAMB = 0.2"};
+    QStringList logged{"LIGHT-OCC-SENS-T = NONE (LIGHT-OCC-SENS = YES)", "N-CORNERS = 0"};
+    QStringList listed{QStringLiteral(u"LIGHT-OCC-SENS-T = NONE (le fichier : « LIGHT-OCC-SENS = YES »)"),
+                       QStringLiteral("N-CORNERS = 0 (absent du fichier)")};
+    for (const char* j : junctions) {
+        logged << QLatin1String(j);
+        listed << QLatin1String(j) + QStringLiteral(" (absent du fichier)");
+    }
+    for (const QString& line :
+         {QStringLiteral("ZONE \"Greenhouse\" : invalid value for ACTIVITY : 9999 (ACTIVITY-NAME : Hydroponic "
+                         "greenhouse), the zone keeps the activity Open plan office (OFFICE)"),
+          QStringLiteral("ZONE \"Store\" : no ACTIVITY: the zone takes the activity Open plan office (OFFICE)"),
+          "ZONE \"Cut\" : the file ends before these values, the program's are used: " + logged.join(", ")
+              + "; they stay on the check list until they are confirmed"})
+        EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << Lines(log);
+
+    const auto listedNow = [](TElement* root) {
+        QStringList errors;
+        root->CheckTree(6, &errors);
+        return errors.filter(QStringLiteral("import"));
+    };
+    const QString ended = QStringLiteral("%1 : le fichier importé se termine à l'intérieur de ZONE « Cut » ; ce qui "
+                                         "suivait manque au projet. Importez le fichier à nouveau ou confirmez le "
+                                         "projet tel qu'il est.")
+                              .arg(building->Name());
+    const QString replaced = QStringLiteral(u"%1 : l'importation a mis ces valeurs à la place de celles du fichier : "
+                                            u"%2. Corrigez-les ou confirmez-les.");
+    const QStringList expected = {
+        ended,
+        QStringLiteral(u"Greenhouse : l'activité 9999 « Hydroponic greenhouse » du fichier importé n'existe pas ; la "
+                       u"zone est calculée avec l'activité « Open plan office » (OFFICE). Choisissez son activité ou "
+                       u"confirmez celle-ci."),
+        replaced.arg(QStringLiteral("Greenhouse"), QStringLiteral(u"Q50-INF = 0 (le fichier : « ten »)")),
+        replaced.arg(QStringLiteral("W"), QStringLiteral(u"CONSTRUCTION \"C1\" U-VALUE = 0 (le fichier : « 0,35 »)")),
+        QStringLiteral(u"Store : le fichier importé ne lui donne pas d'activité ; la zone est calculée avec "
+                       u"l'activité « Open plan office » (OFFICE). Choisissez son activité ou confirmez celle-ci."),
+        replaced.arg(QStringLiteral("Cut"), listed.join(QStringLiteral(", ")))};
+    core.SetCalcType(6);
+    EXPECT_EQ(Lines(listedNow(building)), Lines(expected));
+
+    // "Confirm the project as it is": what it brought in is still named.
+    building->ConfirmImportCheck();
+    EXPECT_EQ(Lines(listedNow(building)), Lines(expected.mid(1)));
+
+    // Saved and read again, each mark is still there.
+    const TElementClass* zoneKind = SetKindClass(eltElemZoneHeated, &TElemZoneHeated::StaticClass());
+    const TElementClass* wallKind = SetKindClass(eltElemEnvWalls, &TElemEnvWalls::StaticClass());
+    TBlockWriter writer;
+    building->WriteBlock(writer, 0, false);
+    QStringList lines = SplitLines(DecodeCp1252(EncodeCp1252(writer.Text())));
+    lines.removeFirst();
+    TBlockReader reader(lines, CurrentFileVersion);
+    const std::unique_ptr<TElement> read(
+        TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr));
+    SetKindClass(eltElemZoneHeated, zoneKind);
+    SetKindClass(eltElemEnvWalls, wallKind);
+    EXPECT_EQ(Lines(listedNow(read.get())), Lines(expected.mid(1)));
+
+    // Seen and confirmed one by one, nothing is left.
+    QList<TElement*> marked{read->Child(0), read->Child(0)->Child(0), read->Child(1), read->Child(2)};
+    for (TElement* element : marked)
+        element->ConfirmImportCheck();
+    EXPECT_EQ(Lines(listedNow(read.get())), std::string());
 }
 
 } // namespace
