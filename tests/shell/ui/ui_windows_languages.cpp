@@ -378,11 +378,14 @@ TEST_F(WindowsInEveryLanguageTest, SbemRunWindowWithResultsInTheChosenLanguage)
             run.Mode = mode;
             run.RunEngine = !ran;
             TfmSBEMExec window(run, sbem, main.get());
+            const int opened = window.width();
             window.ShowResults();
             ran = true;
             ASSERT_EQ(run.RunState == 1 || !run.RunEngine, true);
             EXPECT_EQ(Audit(&window, options), QStringList());
-            // No page widens the window past the screen.
+            // No page widens the window: it stays as it opened, within the
+            // screen (the flow page's values then stand below the diagrams).
+            EXPECT_LE(window.width(), opened);
             EXPECT_LE(window.frameGeometry().width(), window.screen()->availableGeometry().width());
         }
     }
