@@ -953,6 +953,9 @@ void TfmSBEMExec::BuildSankey()
     const auto said = [](const QString& title, const QString& text) {
         return QStringLiteral("<b>%1</b><p><b>%2</b></p>").arg(title, text.toHtmlEscaped());
     };
+    // A sentence in place of the values wraps; the table of values does not.
+    laSankeyHeating->setWordWrap(!heatingNotShown.isEmpty());
+    laSankeyCooling->setWordWrap(!coolingNotShown.isEmpty());
     const QString heatingTitle = Tr("SBEMFlowTitleHeating", "Chauffage");
     const QString coolingTitle = Tr("SBEMFlowTitleCooling", "Refroidissement");
     laSankeyHeating->setText(heatingNotShown.isEmpty()

@@ -527,6 +527,13 @@ TEST_F(SbemWindowTest, ShownValuesStandApartThePieGivesItsFiguresAndNoLegendIsCu
         EXPECT_TRUE(slice->isLabelVisible());
         EXPECT_EQ(slice->label(), QString::number(slice->value(), 'f', 2));
     }
+    if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty()) {
+        window.pcGraphs->setCurrentIndex(1);
+        if (auto* tabs = qobject_cast<QTabWidget*>(window.chHVACFuels->parentWidget()->parentWidget()->parentWidget()))
+            tabs->setCurrentWidget(window.chHVACFuels->parentWidget());
+        QApplication::processEvents();
+        window.grab().save(grabs + QStringLiteral("/sbem-fuel-pie.png"));
+    }
     const QList<QLegendMarker*> markers = window.chHVACFuels->chart()->legend()->markers(pie);
     ASSERT_EQ(markers.size(), 11);
     EXPECT_EQ(markers.first()->label(), QStringLiteral("Gaz naturel"));
@@ -558,9 +565,14 @@ TEST_F(SbemWindowTest, ACutCoolingSectionIsToldUnreadAndNotDrawnAsNoCooling)
     run.RunEngine = false;
     run.Mode = 3;
     TfmSBEMExec window(run, module);
+    const int opened = window.width();
     window.ShowResults();
     ASSERT_EQ(window.cbZones->currentText(), QStringLiteral("Bureau"));
     EXPECT_TRUE(window.laUnreadResults->isVisibleTo(&window));
+    // What is said in place of the figures does not widen the window.
+    window.show();
+    QApplication::processEvents();
+    EXPECT_LE(window.width(), opened);
     EXPECT_TRUE(window.laUnreadResults->text().contains(simFile + QStringLiteral(", line 17: section \"LD-C")))
         << window.laUnreadResults->text().toStdString();
 
