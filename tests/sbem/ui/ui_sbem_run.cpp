@@ -70,6 +70,21 @@ QStringList LegendTexts(QChartView* view)
     return texts;
 }
 
+// The result file's sections of the zone "Bureau": its heating demand whole
+// (lines 1-16), then its cooling demand (from line 17) with coolingRows
+// rows of coolingRow.
+QByteArray BureauSections(int coolingRows, const char* coolingRow)
+{
+    QByteArray sim = "REPORT- LD-H Details of Heating demand for zone: Bureau\rh1\rh2\r";
+    for (int m = 1; m <= 12; ++m)
+        sim += "M" + QByteArray::number(m) + ", 5, 4, 3, 9, 7, 1, 0, 12, 8, 0\r";
+    sim += "T, 20, 10, 5, 40, 12, 3, 0, 35, 30, 0\r";
+    sim += "REPORT- LD-C Details of Cooling demand for zone: Bureau\rh1\rh2\r";
+    for (int m = 1; m <= coolingRows; ++m)
+        sim += QByteArray(coolingRow) + "\r";
+    return sim;
+}
+
 class SbemWindowTest : public SbemTest {
 protected:
     void SetUp() override
@@ -413,13 +428,7 @@ TEST_F(SbemWindowTest, ChartsNameTheFlowsAsTheFlowPageDoesAndLeaveOutWhatIsNothi
 {
     InstallEngine(QStringLiteral("ok"));
     // A zone that needs no cooling, a building on gas and grid electricity.
-    QByteArray sim = "REPORT- LD-H Details of Heating demand for zone: Bureau\rh1\rh2\r";
-    for (int m = 1; m <= 12; ++m)
-        sim += "M" + QByteArray::number(m) + ", 5, 4, 3, 9, 7, 1, 0, 12, 8, 0\r";
-    sim += "T, 20, 10, 5, 40, 12, 3, 0, 35, 30, 0\r";
-    sim += "REPORT- LD-C Details of Cooling demand for zone: Bureau\rh1\rh2\r";
-    for (int m = 1; m <= 13; ++m)
-        sim += "M, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0\r";
+    QByteArray sim = BureauSections(13, "M, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0");
     sim += "REPORT- Energy consumption by Fuel Type (MJ/m2)\rh1\rh2\r";
     for (int m = 1; m <= 12; ++m)
         sim += "M, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\r";
@@ -551,14 +560,8 @@ TEST_F(SbemWindowTest, ShownValuesStandApartThePieGivesItsFiguresAndNoLegendIsCu
 TEST_F(SbemWindowTest, ACutCoolingSectionIsToldUnreadAndNotDrawnAsNoCooling)
 {
     InstallEngine(QStringLiteral("ok"));
-    QByteArray sim = "REPORT- LD-H Details of Heating demand for zone: Bureau\rh1\rh2\r";
-    for (int m = 1; m <= 12; ++m)
-        sim += "M" + QByteArray::number(m) + ", 5, 4, 3, 9, 7, 1, 0, 12, 8, 0\r";
-    sim += "T, 20, 10, 5, 40, 12, 3, 0, 35, 30, 0\r";
     // Line 17: the cooling section, cut after three months.
-    sim += "REPORT- LD-C Details of Cooling demand for zone: Bureau\rh1\rh2\r";
-    for (int m = 1; m <= 3; ++m)
-        sim += "M, 12.0, 3.0, 1.0, 16.0, 2.0, 1.0, 0.5, 0.0, 4.0, 0.0, 876.5\r";
+    const QByteArray sim = BureauSections(3, "M, 12.0, 3.0, 1.0, 16.0, 2.0, 1.0, 0.5, 0.0, 4.0, 0.0, 876.5");
     const QString simFile = TSBEMRun::OutputPath(input, QStringLiteral(".sim"));
     ASSERT_TRUE(testsupport::WriteBytes(simFile, sim));
     run.InputFile = input;
