@@ -273,9 +273,6 @@ void FillPieChart(QChartView* view, const TMemTable& table, const char* nameFiel
         markers.at(i)->setLabel(names.at(i));
     chart->legend()->setAlignment(Qt::AlignRight);
     ReplaceChart(view, chart);
-    // Where that leaves the months too little room, their names stand upright.
-    if (auto* bars = qobject_cast<TBarChart3DView*>(view))
-        bars->FitCategoryLabels();
 }
 
 QString TotalsText(const TMemTable& table)
