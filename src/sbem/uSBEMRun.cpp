@@ -2,6 +2,7 @@
 #include "uSBEMRun.h"
 
 #include "uCodepage.h"
+#include "uElement.h"
 #include "uExecProcess.h"
 #include "uHelpers.h"
 #include "uMemTable.h"
@@ -115,6 +116,8 @@ bool TSBEMRun::RunSBEM()
 {
     RunState = -1;
     Aborted = false;
+    EngineMissing = false;
+    InputMissing = false;
     EngineOutput.clear();
     Progress = 0;
     Running = true;
@@ -123,8 +126,10 @@ bool TSBEMRun::RunSBEM()
         DeleteOutputs();
         AddLogLine(QStringLiteral("SBEM files in ") + QDir::toNativeSeparators(QFileInfo(InputFile).absolutePath()));
         if (!QFileInfo(engine).isFile()) {
+            EngineMissing = true;
             AddLogLine(QStringLiteral("SBEM program file not found at ") + engine);
         } else if (!QFileInfo(InputFile).isFile()) {
+            InputMissing = true;
             AddLogLine(QStringLiteral("SBEM calculation file not found at ") + InputFile);
         } else {
             // The input path is one argument, whatever it holds: no shell
@@ -170,6 +175,9 @@ void TSBEMRun::LoadResults(TdmReportSBEM& module, TElement* building)
     for (const QString& message : reader.Messages())
         AddLogLine(message);
     UnreadResults = reader.Unread();
+    UnreadSections.clear();
+    for (const TSBEMSimReader::TUnreadSection& section : reader.UnreadSections())
+        UnreadSections.append({section.Kind, static_cast<int>(section.Element->Serial()), section.Message});
     reader.LoadHVACList(module.kbmHVACList);
     reader.LoadHVACByFuelType(module.kbmHVACByFuelType);
     reader.LoadHVACEndUses(module.kbmHVACEndUses);
@@ -180,10 +188,19 @@ void TSBEMRun::LoadResults(TdmReportSBEM& module, TElement* building)
     reader.LoadTotalEndUses(module.kbmTotalEndUses);
 }
 
+QString TSBEMRun::UnreadSection(int kind, int elemRef) const
+{
+    for (const TUnreadSection& section : UnreadSections)
+        if (section.Kind == kind && section.ElemRef == elemRef)
+            return section.Message;
+    return QString();
+}
+
 TSBEMRun::TOutcome TSBEMRun::Perform(TdmReportSBEM& module)
 {
     module.CloseResultTables();
     UnreadResults.clear();
+    UnreadSections.clear();
     const bool ok = RunEngine ? RunSBEM() : true;
     if (Aborted)
         return roClosed;

@@ -11,6 +11,7 @@
 // and "test". It writes its outputs beside the input file, named after it;
 // a run has succeeded when the result file (".sim") exists afterwards and the
 // engine ended by itself.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -94,6 +95,10 @@ public:
     int RunState = 0;            // 0 not run, -1 running or failed, 1 result file present
     bool Aborted = false;
     QString EngineOutput;
+    // The run found no engine program, or no input file: nothing was
+    // calculated (the window says so and where the engine goes).
+    bool EngineMissing = false;
+    bool InputMissing = false;
     int TimeLimit = DefaultTimeLimit;
     int Progress = 0;            // 0..100, advanced while the engine runs
     bool Running = false;        // the engine runs (the window shows its progress bar)
@@ -101,6 +106,18 @@ public:
     // What LoadResults could not read of the result file (the sections left
     // out, each naming the file and line); empty when it read all of it.
     QStringList UnreadResults;
+    // The sections of a zone or system that were left unread (kind of
+    // TSBEMResultKind, the element's ElemRef, the message naming file and
+    // line): what the window says in place of their figures.
+    struct TUnreadSection {
+        int Kind = 0;
+        int ElemRef = -1;
+        QString Message;
+    };
+    QList<TUnreadSection> UnreadSections;
+    // The message of the section of that kind of that zone or system left
+    // unread; empty when it was read or the result file has none.
+    QString UnreadSection(int kind, int elemRef) const;
 
     // Called with each new log line, and between the runner's waits so that
     // the window can let pending events run.

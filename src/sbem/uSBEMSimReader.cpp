@@ -218,7 +218,9 @@ void TSBEMSimReader::Clear()
     }
     m_messages.clear();
     m_unread.clear();
+    m_unreadSections.clear();
 }
+
 
 const TElemAAString& TSBEMSimReader::Sections(int kind) const
 {
@@ -321,6 +323,8 @@ bool TSBEMSimReader::LoadFromFile(const QString& inputPath, TElement* building)
             complete = false;
             m_messages.append(unread);
             m_unread.append(unread);
+            if (element)
+                m_unreadSections.append({kind, element, unread});
             continue;
         }
         if (element)

@@ -87,6 +87,15 @@ public:
     // stands. Such a section is not kept, so that no table shows a figure
     // that was not read.
     const QStringList& Unread() const { return m_unread; }
+    // The sections of a per-element kind (2-7) left unread, with the element
+    // they name and their message: a section left unread is no section of
+    // zeros, and its element's figures are said to be unread.
+    struct TUnreadSection {
+        int Kind = 0;
+        const TElement* Element = nullptr;
+        QString Message;
+    };
+    const QList<TUnreadSection>& UnreadSections() const { return m_unreadSections; }
 
 private:
     int ReadMatrix(const QStringList& lines, int& index, TAAString& matrix, int kind) const;
@@ -96,6 +105,7 @@ private:
     TAAString m_building[SBEMResultSectionCount];
     QStringList m_messages;
     QStringList m_unread;
+    QList<TUnreadSection> m_unreadSections;
 };
 
 // The structures of the result tables, as the loaders give them.

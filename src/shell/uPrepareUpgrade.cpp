@@ -206,11 +206,11 @@ void TPrepareUpgrade::CheckSigningKey() const
 
 void TPrepareUpgrade::SaveSignedCatalogue(const TUpgradesXML& catalogue) const
 {
-    const QByteArray bytes = catalogue.SaveToBytes();
+    const QString file = CatalogueFileName();
+    const QByteArray bytes = catalogue.SaveToBytes(file);
     const QByteArray signature = SignBytes(bytes, m_signingKey);
     // The signature is written first: should the catalogue then fail, the old
     // catalogue no longer matches and is refused rather than trusted.
-    const QString file = CatalogueFileName();
     QSaveFile sig(SignatureFileName(file));
     if (!sig.open(QIODevice::WriteOnly) || sig.write(signature) != signature.size() || !sig.commit())
         throw EUpgradesXML(FileFailureMessage(TFileAccess::Write, SignatureFileName(file), errno));

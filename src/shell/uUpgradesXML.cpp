@@ -49,6 +49,33 @@ bool IsPlainFileName(const QString& name)
         && !name.contains(QLatin1Char(':')) && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
+// The first character of text that XML cannot hold, as "U+XXXX"; empty when
+// every character is one XML can write. A half of a UTF-16 surrogate pair
+// standing alone is such a character: a document in UTF-7 or UTF-16 may
+// decode to one, and no encoding can write it.
+QString FirstNonXmlCharacter(QStringView text)
+{
+    const auto code = [](char16_t c) {
+        return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+                ++i;
+                continue;
+            }
+            return code(c);
+        }
+        if (QChar::isLowSurrogate(c))
+            return code(c);
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xFFFD);
+        if (!allowed)
+            return code(c);
+    }
+    return QString();
+}
+
 QString FileNameOnly(const QString& path)
 {
     QString name = path;
@@ -139,6 +166,16 @@ void TUpgradesXML::LoadFromBytes(const QByteArray& bytes, const QString& source)
             Tr("UpgCatalogueUnreadable", QStringLiteral("%1, ligne %2 : ce n'est pas un catalogue de mises à jour (%3)."))
                 .arg(source, QString::number(xml.lineNumber()), why));
     };
+    // Text that XML cannot hold would be written back as a catalogue that
+    // no reader takes: it is refused here, where the document is at fault.
+    auto refuseUnwritable = [&](QStringView text) {
+        const QString character = FirstNonXmlCharacter(text);
+        if (!character.isEmpty())
+            fail(Tr("UpgCatalogueBadCharacter",
+                    QStringLiteral("il contient un caractère que le XML ne peut pas contenir (%1) : le document est mal "
+                                   "codé"))
+                     .arg(character));
+    };
     bool rootSeen = false;
     int depth = 0;
     TEntry* entry = nullptr;
@@ -158,6 +195,9 @@ void TUpgradesXML::LoadFromBytes(const QByteArray& bytes, const QString& source)
                     entries.emplace_back();
                     entry = &entries.back();
                     for (const QXmlStreamAttribute& a : xml.attributes()) {
+                        refuseUnwritable(a.qualifiedName());
+                        refuseUnwritable(a.value());
+                        refuseUnwritable(a.namespaceUri());
                         entry->attributes.append({a.qualifiedName().toString(), a.value().toString()});
                         // "xml" is bound by XML itself and never declared.
                         const QPair<QString, QString> ns{a.prefix().toString(), a.namespaceUri().toString()};
@@ -176,6 +216,7 @@ void TUpgradesXML::LoadFromBytes(const QByteArray& bytes, const QString& source)
                 infoText += xml.text();
         } else if (xml.isEndElement()) {
             if (depth == 3 && entry && inInfo) {
+                refuseUnwritable(infoText);
                 entry->infos.append(infoText);
                 inInfo = false;
             } else if (depth == 2) {
@@ -194,8 +235,35 @@ void TUpgradesXML::LoadFromBytes(const QByteArray& bytes, const QString& source)
     m_entries = std::move(entries);
 }
 
-QByteArray TUpgradesXML::SaveToBytes() const
+QByteArray TUpgradesXML::SaveToBytes(const QString& target) const
 {
+    // A catalogue that is not well-formed XML is refused by every client:
+    // it is not written at all.
+    const auto refuse = [&](const QString& why) {
+        throw EUpgradesXML(Tr("UpgCatalogueUnwritable",
+                              QStringLiteral("Le catalogue de mises à jour %1 n'est pas écrit : %2."))
+                               .arg(target.isEmpty() ? QString() : QDir::toNativeSeparators(target), why)
+                               .replace(QStringLiteral("  "), QStringLiteral(" ")));
+    };
+    const auto check = [&](QStringView text) {
+        const QString character = FirstNonXmlCharacter(text);
+        if (!character.isEmpty())
+            refuse(Tr("UpgCatalogueUnwritableCharacter",
+                      QStringLiteral("un texte contient un caractère que le XML ne peut pas contenir (%1)"))
+                       .arg(character));
+    };
+    for (const TEntry& entry : m_entries) {
+        for (const auto& [prefix, uri] : entry.namespaces) {
+            check(prefix);
+            check(uri);
+        }
+        for (const auto& [name, value] : entry.attributes) {
+            check(name);
+            check(value);
+        }
+        for (const QString& info : entry.infos)
+            check(info);
+    }
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
@@ -225,15 +293,18 @@ QByteArray TUpgradesXML::SaveToBytes() const
     }
     xml.writeEndElement();
     xml.writeEndDocument();
+    if (xml.hasError())
+        refuse(Tr("UpgCatalogueUnwritableXml", QStringLiteral("le XML écrit ne serait pas bien formé")));
     return bytes;
 }
 
 void TUpgradesXML::SaveToFile(const QString& fileName) const
 {
+    const QByteArray bytes = SaveToBytes(fileName);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EUpgradesXML(FileFailureMessage(TFileAccess::Write, fileName, errno));
-    file.write(SaveToBytes());
+    file.write(bytes);
     if (!file.commit())
         throw EUpgradesXML(FileFailureMessage(TFileAccess::Write, fileName, errno));
 }

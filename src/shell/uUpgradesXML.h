@@ -74,10 +74,14 @@ public:
     explicit TUpgradesXML(const QString& fileName);
 
     // Parses a catalogue text (a downloaded one); source names it in errors.
-    // Raises EUpgradesXML for text that is not a catalogue; the catalogue is
-    // unchanged then.
+    // Raises EUpgradesXML for text that is not a catalogue, or that holds a
+    // character XML cannot hold (as a UTF-7 or UTF-16 document with a half
+    // of a surrogate pair decodes); the catalogue is unchanged then.
     void LoadFromBytes(const QByteArray& bytes, const QString& source);
-    QByteArray SaveToBytes() const;
+    // The document as it is saved. Text that XML cannot hold (a half of a
+    // UTF-16 surrogate pair, a control character) is not written: raises
+    // EUpgradesXML naming target (the file, when there is one).
+    QByteArray SaveToBytes(const QString& target = QString()) const;
     // Writes the file whole or not at all; raises EUpgradesXML on failure.
     void SaveToFile(const QString& fileName) const;
 

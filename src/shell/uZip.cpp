@@ -572,7 +572,10 @@ void tZipFile::ExtractTo(int index, const QString& targetName, const QString& ta
         throw EZipFile(QStringLiteral("ZIP file corrupted : signature is not a LocalFileHeader"));
     if (U16(header, 4) > kVersion)
         throw EZipFile(QStringLiteral("ZIP file error: need a new version to extract"));
-    entry.Flags = U16(header, 6);
+    // The name and the flag of its encoding stay those of the directory, as
+    // common unzip tools take them: the entry is written under the name it
+    // was listed and found by, whatever its local header says.
+    entry.Flags = quint16((U16(header, 6) & ~kFlagUtf8) | (entry.Flags & kFlagUtf8));
     entry.Method = U16(header, 8);
     entry.DosTime = U16(header, 10);
     entry.DosDate = U16(header, 12);
@@ -584,10 +587,6 @@ void tZipFile::ExtractTo(int index, const QString& targetName, const QString& ta
     }
     const int nameLength = U16(header, 26);
     const int extraLength = U16(header, 28);
-    const QByteArray rawName = in.read(nameLength);
-    if (rawName.size() < nameLength)
-        throw EZipFile(outside);
-    SplitName(DecodeName(rawName, entry.Flags), entry.Folder, entry.Name);
     const qint64 dataStart = position + kLocalHeaderSize + nameLength + extraLength;
     if (dataStart > in.size() || !in.seek(dataStart))
         throw EZipFile(outside);

@@ -7,7 +7,9 @@
 // 8); reading knows stored (0) and deflated (8) entries. Archives whose stored
 // offsets count from a 128-byte prefix are read too. Names are written in
 // Windows-1252 when it holds them, otherwise in UTF-8 with the archive's UTF-8
-// flag (0x0800); names read carry that flag or are Windows-1252.
+// flag (0x0800); names read carry that flag or are Windows-1252. An entry's
+// name is the central directory's: a local header that names it otherwise
+// (or flags another encoding) does not rename it.
 //
 // Inside the program, entry folders use "/" and end with "/"; names read from
 // an archive have any "\" turned into "/" before they are split into folder and

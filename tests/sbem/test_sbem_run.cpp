@@ -261,6 +261,9 @@ TEST_F(SbemRunTest, FailuresToStartEndOnTheErrorsWithAMessage)
         EXPECT_EQ(run.RunState, -1) << c.what;
         EXPECT_FALSE(run.Running) << c.what;
         EXPECT_TRUE(LogHas(run, c.message)) << c.what << ": " << Log(run).toStdString();
+        // What is missing is known, for the window to say it.
+        EXPECT_EQ(run.EngineMissing, !c.engine) << c.what;
+        EXPECT_EQ(run.InputMissing, c.engine && !c.input) << c.what;
         const TSBEMErrorSummary summary = run.ErrorSummary();
         EXPECT_FALSE(summary.HasErrorFile) << c.what;
         EXPECT_EQ(module.kbmZoneList.rowCount(), 0) << c.what;
@@ -417,6 +420,49 @@ TEST_F(SbemRunTest, SectionWithTextWhereAFigureStandsIsLeftOutWhole)
     reader.LoadTotalEndUses(uses);
     ASSERT_EQ(uses.rowCount(), 1);
     EXPECT_DOUBLE_EQ(uses.asFloat(0, "All"), 15);
+}
+
+// A zone's cooling section cut short is told apart from a cooling of
+// zeros: it gives no row, and the run names it with its file and line; a
+// section of zeros gives its row of zeros and is no unread section.
+TEST_F(SbemRunTest, CutSectionIsToldApartFromASectionOfZeros)
+{
+    const QString input = programDir.file(QStringLiteral("cut.inp"));
+    const auto zone = [](const char* name, int coolingRows) {
+        QByteArray sim = QByteArray("REPORT- LD-H Details of Heating demand for zone: ") + name + "\rh1\rh2\r";
+        for (int m = 1; m <= 13; ++m)
+            sim += "M, 5, 4, 3, 9, 7, 1, 0, 12, 8, 0\r";
+        sim += QByteArray("REPORT- LD-C Details of Cooling demand for zone: ") + name + "\rh1\rh2\r";
+        for (int m = 1; m <= coolingRows; ++m)
+            sim += "M, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\r";
+        return sim;
+    };
+    // Bureau's cooling (line 17) stops after three months; Atelier's is whole.
+    const QByteArray sim = zone("Bureau", 3) + zone("Atelier", 13);
+    ASSERT_TRUE(testsupport::WriteBytes(TSBEMRun::OutputPath(input, QStringLiteral(".sim")), sim));
+    TdmReportSBEM module;
+    TSBEMRun run;
+    run.InputFile = input;
+    run.RunEngine = false;
+    ASSERT_EQ(run.Perform(module), TSBEMRun::roResults);
+    const int bureauRef = static_cast<int>(bureau->Serial());
+    const int atelierRef = static_cast<int>(atelier->Serial());
+    ASSERT_EQ(run.UnreadSections.size(), 1);
+    EXPECT_EQ(run.UnreadSections.first().Kind, int(srkCooling));
+    const QString said = run.UnreadSection(srkCooling, bureauRef);
+    EXPECT_TRUE(said.startsWith(TSBEMRun::OutputPath(input, QStringLiteral(".sim")) + QStringLiteral(", line 17: section")))
+        << said.toStdString();
+    EXPECT_TRUE(run.UnreadSection(srkHeating, bureauRef).isEmpty());
+    EXPECT_TRUE(run.UnreadSection(srkCooling, atelierRef).isEmpty());
+    EXPECT_EQ(module.kbmSankeyCooling.locate("ElemRef", Variant(bureauRef)), -1);
+    const int row = module.kbmSankeyCooling.locate("ElemRef", Variant(atelierRef));
+    ASSERT_GE(row, 0);
+    EXPECT_DOUBLE_EQ(module.kbmSankeyCooling.asFloat(row, "Qdem"), 0.0);
+    EXPECT_EQ(module.kbmZoneList.rowCount(), 2);
+    // A new run forgets them.
+    ASSERT_TRUE(testsupport::WriteBytes(TSBEMRun::OutputPath(input, QStringLiteral(".sim")), zone("Bureau", 13)));
+    ASSERT_EQ(run.Perform(module), TSBEMRun::roResults);
+    EXPECT_TRUE(run.UnreadSections.isEmpty());
 }
 
 TEST_F(SbemRunTest, ReaderMatchesTitlesWithoutCaseAndSkipsUnknownElements)

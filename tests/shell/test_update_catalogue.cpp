@@ -300,6 +300,73 @@ TEST(UpdateCatalogue, NamespacedAttributesKeepTheirDeclaration)
     EXPECT_TRUE(saved.contains("<upgrade xmlns:x=\"w\" x:a=\"4\"/>")) << saved.toStdString();
 }
 
+// A document in UTF-7 or UTF-16 may decode to half of a surrogate pair,
+// which no XML document can hold: such a catalogue is refused where it is
+// read, in the user's language, and a catalogue holding such a text (typed
+// into the package tool) is not written, the file kept as it was.
+TEST_F(UpdateCatalogueMessages, TextThatXmlCannotHoldIsNeitherReadNorWritten)
+{
+    TdmHelvora& dm = Module();
+    const struct {
+        const char* file;
+        const char* character;
+    } cases[] = {
+        {"tests/fuzz/reproducers/update_catalogue/utf7-unpaired-surrogate.xml", "U+DA9D"},
+        {"tests/fuzz/reproducers/update_catalogue/utf16-lone-high-surrogate.xml", "U+D83D"},
+    };
+    for (int language : {0, 1}) {
+        dm.Translator().SetLanguage(language);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.file);
+            const QString why = language == 0
+                ? QStringLiteral("il contient un caractère que le XML ne peut pas contenir (%1) : le document est mal codé")
+                : QStringLiteral("er enthält ein Zeichen, das XML nicht enthalten kann (%1): das Dokument ist falsch kodiert");
+            const QString expected = language == 0
+                ? QStringLiteral("upgrades.xml, ligne 1 : ce n'est pas un catalogue de mises à jour (%1).")
+                : QStringLiteral("upgrades.xml, Zeile 1: kein Aktualisierungskatalog (%1).");
+            TUpgradesXML xml = Sample();
+            try {
+                xml.LoadFromBytes(ReadBytes(testsupport::SourcePath(QString::fromLatin1(c.file))),
+                                  QStringLiteral("upgrades.xml"));
+                ADD_FAILURE() << "read";
+            } catch (const EUpgradesXML& e) {
+                EXPECT_EQ(e.message(), expected.arg(why.arg(QLatin1String(c.character))));
+            }
+            EXPECT_EQ(xml.Count(), 3);
+        }
+    }
+
+    dm.Translator().SetLanguage(0);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("helvora-upgrades.xml"));
+    TUpgradesXML xml = Sample();
+    xml.SaveToFile(file);
+    const QByteArray before = ReadBytes(file);
+    for (const QString& text : {QStringLiteral("Nouveau ") + QChar(0xD83D), QString(QChar(0xDE00)) + QStringLiteral("x"),
+                                QStringLiteral("bip") + QChar(0x07)}) {
+        TUpgradesXML changed = Sample();
+        changed.SetInfos(0, {QStringLiteral("ok"), text});
+        try {
+            changed.SaveToFile(file);
+            ADD_FAILURE() << "written";
+        } catch (const EUpgradesXML& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Le catalogue de mises à jour %1 n'est pas écrit : un "
+                                                              "texte contient un caractère que le XML ne peut pas "
+                                                              "contenir (U+")
+                                                   .arg(QDir::toNativeSeparators(file))))
+                << e.message().toStdString();
+        }
+        EXPECT_THROW(changed.SaveToBytes(), EUpgradesXML);
+        EXPECT_EQ(ReadBytes(file), before);
+    }
+    // A pair of surrogates is one character, written and read back.
+    TUpgradesXML pair = Sample();
+    pair.SetInfos(0, {QStringLiteral("Fusée ") + QChar(0xD83D) + QChar(0xDE80)});
+    TUpgradesXML back;
+    back.LoadFromBytes(pair.SaveToBytes(), QStringLiteral("pair"));
+    EXPECT_EQ(back.GetInfos(0), pair.GetInfos(0));
+}
+
 // A downloaded package is taken only when its size and checksum are those
 // of its entry; a refusal says which, in the user's language.
 TEST_F(UpdateCatalogueMessages, DownloadedPackageMustMatchItsEntry)

@@ -467,6 +467,48 @@ TEST_F(ZipTest, EntryNamesKeepEveryCharacter)
     }
 }
 
+// The central directory names an entry, its local header once more. Where
+// the two disagree on the name or on its UTF-8 flag, the entry is extracted
+// under the directory's name (as common unzip tools do), and is still found
+// by it afterwards.
+TEST_F(ZipTest, LocalHeaderThatNamesTheEntryOtherwiseDoesNotRenameIt)
+{
+    const struct {
+        const char* what;
+        QString listed;          // the name the directory gives
+        QByteArray localName;    // the name bytes of the local header (same length)
+        int localFlagsChange;    // the UTF-8 flag set (1) or cleared (-1) in the local header only
+    } cases[] = {
+        {"another name", QStringLiteral("update.exe"), QByteArray("evilup.exe"), 0},
+        {"UTF-8 flag dropped", QStringLiteral(u"\u0141\u00F3d\u017A.txt"), QByteArray(), -1},
+        {"UTF-8 flag added", QStringLiteral(u"Z\u00FCrich.txt"), QByteArray(), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString archive = BuildArchive(QStringLiteral("mixed.zip"), {{c.listed, QByteArray("payload")}});
+        QByteArray bytes = ReadBytes(archive);
+        const quint16 flags = qFromLittleEndian<quint16>(bytes.constData() + 6);
+        if (!c.localName.isEmpty())
+            bytes.replace(kLocalHeaderNameOffset, c.localName.size(), c.localName);
+        if (c.localFlagsChange > 0)
+            Put16(bytes, 6, quint16(flags | 0x0800));
+        else if (c.localFlagsChange < 0)
+            Put16(bytes, 6, quint16(flags & ~0x0800));
+        ASSERT_TRUE(WriteBytes(archive, bytes));
+
+        const QString target = Path(QStringLiteral("out-%1").arg(int(&c - cases)));
+        tZipFile zip;
+        zip.Open(archive);
+        const int index = zip.FindEntry(c.listed);
+        ASSERT_EQ(index, 0);
+        zip.ExtractTo(index, QString(), target);
+        EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList{c.listed});
+        EXPECT_EQ(ReadBytes(target + u'/' + c.listed), QByteArray("payload"));
+        EXPECT_EQ(zip.FindEntry(c.listed), 0);
+        EXPECT_EQ(zip.Entry(0).Name, c.listed);
+    }
+}
+
 TEST_F(ZipTest, ExistingFileIsReplacedOnlyWithOverwrite)
 {
     const QString archive = BuildArchive(QStringLiteral("u.zip"), {{QStringLiteral("update.exe"), "new program"}});

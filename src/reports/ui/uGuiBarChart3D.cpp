@@ -5,8 +5,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QtCharts/QAbstractBarSeries>
+#include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
+#include <QtCharts/QLegend>
 
 #include <algorithm>
 
@@ -175,12 +177,63 @@ QList<TBarChart3DView::TValueLabel> TBarChart3DView::ValueLabels() const
     return labels;
 }
 
+void TBarChart3DView::FitCategoryLabels()
+{
+    QChart* c = chart();
+    if (!c)
+        return;
+    // The plot's width: the view's less the value axis and a legend beside it.
+    double plot = width() - 90;
+    if (c->legend() && c->legend()->isVisible() && (c->legend()->alignment() & (Qt::AlignLeft | Qt::AlignRight)))
+        plot -= c->legend()->effectiveSizeHint(Qt::PreferredSize).width();
+    for (QAbstractAxis* axis : c->axes(Qt::Horizontal)) {
+        auto* categories = qobject_cast<QBarCategoryAxis*>(axis);
+        if (!categories || categories->count() == 0)
+            continue;
+        const QFontMetricsF metrics(categories->labelsFont());
+        double widest = 0;
+        for (const QString& name : categories->categories())
+            widest = std::max(widest, metrics.horizontalAdvance(name));
+        const int angle = plot / categories->count() < widest + 16 ? -90 : 0;
+        if (categories->labelsAngle() != angle)
+            categories->setLabelsAngle(angle);
+    }
+}
+
+void TBarChart3DView::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    FitCategoryLabels();
+}
+
+void TBarChart3DView::SetNoValueText(const QString& text)
+{
+    m_noValueText = text;
+    viewport()->update();
+}
+
 void TBarChart3DView::drawForeground(QPainter* painter, const QRectF& rect)
 {
     QChartView::drawForeground(painter, rect);
     const QList<TBar3D> bars = Bars3D();
     if (!bars.isEmpty())
         DrawDepth(painter, bars);
+    if (!m_noValueText.isEmpty() && chart()) {
+        // Across the middle of the plot, on a light box.
+        const QRectF plot = chart()->mapRectToScene(chart()->plotArea());
+        const QFontMetricsF metrics(font());
+        const QRectF text = metrics.boundingRect(plot.adjusted(12, 0, -12, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                                                 m_noValueText);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setFont(font());
+        painter->setPen(QColor(0, 0, 0, 70));
+        painter->setBrush(QColor(255, 255, 255, 235));
+        painter->drawRoundedRect(text.adjusted(-8, -6, 8, 6), 3, 3);
+        painter->setPen(Qt::black);
+        painter->drawText(text, Qt::AlignCenter | Qt::TextWordWrap, m_noValueText);
+        painter->restore();
+    }
     const QList<TValueLabel> labels = ValueLabels();
     if (labels.isEmpty())
         return;

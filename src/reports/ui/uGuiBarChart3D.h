@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPolygonF>
 #include <QRectF>
+#include <QString>
 #include <QtCharts/QChartView>
 
 class TBarChart3DView : public QChartView {
@@ -48,8 +49,19 @@ public:
     // below it is moved up beside it. Empty while the labels are off.
     QList<TValueLabel> ValueLabels() const;
 
+    // The names of the categories stand upright where the plot is too
+    // narrow for them lying (rather than cut short); run on every resize,
+    // and by the owner once it has given the view a new chart.
+    void FitCategoryLabels();
+
+    // A text drawn across the plot in place of figures (a chart of only
+    // zeros, or of figures that could not be read); empty: none.
+    void SetNoValueText(const QString& text);
+    const QString& NoValueText() const { return m_noValueText; }
+
 protected:
     void drawForeground(QPainter* painter, const QRectF& rect) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The front face of every bar of value not 0, in scene coordinates.
@@ -69,4 +81,5 @@ private:
     bool m_depth = false;
     bool m_valueLabels = false;
     int m_decimals = 0;
+    QString m_noValueText;
 };

@@ -8,6 +8,7 @@
 #include "uCoreServices.h"
 #include "model/ui/uGuiTranslater.h"
 #include "sbem/uSBEMRun.h"
+#include "sbem/uSBEMSimReader.h"
 #include "sbem/udmReportSBEM.h"
 #include "ufrSBEMExecHTMLReport.h"
 
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,7 +36,10 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
 #include <QtCharts/QStackedBarSeries>
 #include <QtCharts/QValueAxis>
 
@@ -185,9 +190,25 @@ void SetValueAxis(QValueAxis* axis, const QString& unit)
     axis->setLabelFormat(span >= 10 ? QStringLiteral("%.0f") : QStringLiteral("%g"));
 }
 
+// Every figure of every series of the element's rows is 0 (or it has none).
+template <std::size_t N>
+bool AllZero(const TMemTable& table, int ref, const TSeriesDef (&defs)[N])
+{
+    for (int row = 0; row < table.rowCount(); ++row)
+        if (table.asInt(row, "ElemRef") == ref)
+            for (const TSeriesDef& def : defs)
+                if (table.asFloat(row, QLatin1StringView(def.Field)) != 0)
+                    return false;
+    return true;
+}
+
+// The value of each bar is drawn by the view, with the given decimals, where
+// no two values of a month cover each other; noValue: the text across the
+// plot in place of figures (empty: none).
 template <std::size_t N>
 void FillBarChart(QChartView* view, const TMemTable& table, int ref, const TSeriesDef (&defs)[N],
-                  const QList<QCheckBox*>& boxes, bool stacked, bool values, const QString& unit)
+                  const QList<QCheckBox*>& boxes, bool stacked, bool values, int decimals, const QString& unit,
+                  const QString& noValue = QString())
 {
     auto* chart = new QChart();
     QAbstractBarSeries* series = stacked ? static_cast<QAbstractBarSeries*>(new QStackedBarSeries())
@@ -205,8 +226,11 @@ void FillBarChart(QChartView* view, const TMemTable& table, int ref, const TSeri
             set->append(table.asFloat(row, QLatin1StringView(defs[i].Field)));
         series->append(set);
     }
-    series->setLabelsVisible(values);
     chart->addSeries(series);
+    if (auto* bars = qobject_cast<TBarChart3DView*>(view)) {
+        bars->SetValueLabels(values, decimals);
+        bars->SetNoValueText(noValue);
+    }
     auto* axisX = new QBarCategoryAxis();
     axisX->append(categories);
     chart->addAxis(axisX, Qt::AlignBottom);
@@ -215,20 +239,38 @@ void FillBarChart(QChartView* view, const TMemTable& table, int ref, const TSeri
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
     SetValueAxis(axisY, unit);
+    // One entry a line beside the plot: in a row above it the longer names
+    // of seven series would be cut.
+    chart->legend()->setAlignment(Qt::AlignRight);
     ReplaceChart(view, chart);
+    // Where that leaves the months too little room, their names stand upright.
+    if (auto* bars = qobject_cast<TBarChart3DView*>(view))
+        bars->FitCategoryLabels();
 }
 
-void FillPieChart(QChartView* view, const TMemTable& table, const char* nameField)
+// values: each slice shows its figure beside it; the legend names them.
+void FillPieChart(QChartView* view, const TMemTable& table, const char* nameField, bool values = false)
 {
     auto* chart = new QChart();
     // The engine gives these totals per floor area.
     chart->setTitle(QStringLiteral("[MJ/m\u00b2]"));
     auto* series = new QPieSeries();
     // A fuel or use of nothing has no slice: it would only crowd the legend.
+    QStringList names;
     for (int row = 0; row < table.rowCount(); ++row)
-        if (const double value = table.asFloat(row, "Value"); value != 0)
-            series->append(ChartEntryName(table.asText(row, QLatin1StringView(nameField))), value);
+        if (const double value = table.asFloat(row, "Value"); value != 0) {
+            names.append(ChartEntryName(table.asText(row, QLatin1StringView(nameField))));
+            QPieSlice* slice = series->append(names.last(), value);
+            if (values) {
+                slice->setLabel(QString::number(value, 'f', 2));
+                slice->setLabelVisible(true);
+                slice->setLabelPosition(QPieSlice::LabelOutside);
+            }
+        }
     chart->addSeries(series);
+    const QList<QLegendMarker*> markers = chart->legend()->markers(series);
+    for (qsizetype i = 0; i < markers.size() && i < names.size(); ++i)
+        markers.at(i)->setLabel(names.at(i));
     chart->legend()->setAlignment(Qt::AlignRight);
     ReplaceChart(view, chart);
 }
@@ -302,14 +344,21 @@ TfmSBEMExec::TfmSBEMExec(TSBEMRun& run, TdmReportSBEM& module, QWidget* parent)
     setWindowTitle(QStringLiteral("Calcul SBEM"));
     ResizeWithinScreen(this, kDesignedSize);
     auto* layout = new QVBoxLayout(this);
-    laUnreadResults = new QLabel(this);
-    laUnreadResults->setObjectName(QStringLiteral("laUnreadResults"));
-    laUnreadResults->setWordWrap(true);
-    laUnreadResults->setTextFormat(Qt::PlainText);
-    laUnreadResults->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    laUnreadResults->setStyleSheet(QStringLiteral("QLabel { background: #FFE4E1; color: #8B0000; padding: 4px; }"));
-    laUnreadResults->setVisible(false);
-    layout->addWidget(laUnreadResults);
+    // Red lines above every page: what was not calculated, what of the
+    // results could not be read.
+    const auto banner = [this, layout](const char* name) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QLatin1String(name));
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setStyleSheet(QStringLiteral("QLabel { background: #FFE4E1; color: #8B0000; padding: 4px; }"));
+        label->setVisible(false);
+        layout->addWidget(label);
+        return label;
+    };
+    laNotCalculated = banner("laNotCalculated");
+    laUnreadResults = banner("laUnreadResults");
     pcMain = new QTabWidget(this);
     pcMain->setObjectName(QStringLiteral("pcMain"));
     pcMain->tabBar()->hide();
@@ -600,9 +649,9 @@ void TfmSBEMExec::BuildSankeyPage()
     QBoxLayout* cooling = add(SankeySBEMCooling, laSankeyCooling, QStringLiteral("SankeySBEMCooling"),
                               QStringLiteral("laSankeyCooling"));
     layout->addLayout(row, 1);
-    // In a narrow window each diagram's values stand below it.
-    for (QBoxLayout* pair : {heating, cooling})
-        StackWhenNarrowerThan(pair, kDesignedSize.width());
+    // Where the window has no room for both diagrams with their values
+    // beside them, each diagram's values stand below it (FitSankeyPairs).
+    m_sankeyPairs = {heating, cooling};
     auto* toGraph = new QPushButton(Tr("SBEMToGraphs", "Vers les &graphiques"), tsSankey);
     toGraph->setObjectName(QStringLiteral("bbToGraph"));
     layout->addWidget(toGraph, 0, Qt::AlignRight);
@@ -612,9 +661,36 @@ void TfmSBEMExec::BuildSankeyPage()
 
 // ---- Run ----------------------------------------------------------------------------------
 
+void TfmSBEMExec::FitSankeyPairs()
+{
+    // Side by side, each pair takes its diagram's least width and its
+    // values' width; the page its margins and spacing besides.
+    int need = 0;
+    for (QBoxLayout* pair : m_sankeyPairs) {
+        const QWidget* diagram = pair->itemAt(0)->widget();
+        const QWidget* values = pair->itemAt(1)->widget();
+        need += diagram->minimumWidth() + values->sizeHint().width() + pair->spacing() + 12;
+    }
+    const QMargins page = tsSankey->layout()->contentsMargins();
+    const QMargins window = layout()->contentsMargins();
+    need += page.left() + page.right() + window.left() + window.right() + 12;
+    const int room = std::min(width(), RoomOnScreen(this).width());
+    const QBoxLayout::Direction direction = room < need ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    for (QBoxLayout* pair : m_sankeyPairs)
+        if (pair->direction() != direction)
+            pair->setDirection(direction);
+}
+
+void TfmSBEMExec::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FitSankeyPairs();
+}
+
 void TfmSBEMExec::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    FitSankeyPairs();
     if (!m_started) {
         m_started = true;
         QMetaObject::invokeMethod(this, &TfmSBEMExec::ShowResults, Qt::QueuedConnection);
@@ -683,7 +759,22 @@ void TfmSBEMExec::ShowErrors()
 {
     const TSBEMErrorSummary summary = m_run.ErrorSummary();
     pcMain->setCurrentWidget(tsErrors);
-    meOutput->setPlainText(summary.Output);
+    // Without an engine or an input nothing ran: the window says what is
+    // missing and where the engine goes.
+    QString missing;
+    if (m_run.EngineMissing)
+        missing = Tr("SBEMEngineMissing",
+                     "Aucun calcul n'a été fait : le moteur SBEM n'est pas installé. Le programme « sbem.exe » et "
+                     "ses fichiers vont dans le dossier « SBEM » à côté du programme :")
+            + QLatin1Char('\n') + QDir::toNativeSeparators(TSBEMRun::EngineFolder());
+    else if (m_run.InputMissing)
+        missing = Tr("SBEMInputMissing", "Aucun calcul n'a été fait : le fichier d'entrée SBEM n'existe pas :")
+            + QLatin1Char('\n') + QDir::toNativeSeparators(m_run.InputFile);
+    laNotCalculated->setText(missing);
+    laNotCalculated->setVisible(!missing.isEmpty());
+    // What the engine wrote; when it wrote nothing, the run's log, so that
+    // the line telling why stays in view.
+    meOutput->setPlainText(summary.Output.isEmpty() ? m_run.LogLines.join(QLatin1Char('\n')) : summary.Output);
     laErrors->setText(TSBEMRun::CountText(summary.Errors));
     laWarnings->setText(TSBEMRun::CountText(summary.Warnings));
     laCWarnings->setText(TSBEMRun::CountText(summary.CWarnings));
@@ -793,21 +884,41 @@ void TfmSBEMExec::RefreshCharts()
     // The zone's monthly terms in MJ; the systems' figures per floor area.
     const QString mj = QStringLiteral("MJ");
     const QString mjPerArea = QStringLiteral("MJ/m\u00b2");
-    FillBarChart(chHeating, m_module.kbmZoneHeatingLD_H, SelectedZoneRef(), kHeatingSeries, cbHeatingSeries,
-                 stacked, values, mj);
-    FillBarChart(chCooling, m_module.kbmZoneCoolingLD_C, SelectedZoneRef(), kCoolingSeries, cbCoolingSeries,
-                 stacked, values, mj);
+    // A chart of figures that were not read says so; a cooling of only
+    // zeros says that the zone has no cooling, as the flow page does.
+    const int zone = SelectedZoneRef();
+    const QString noZone = zone < 0 ? CoolingNotShownText(zone) : QString();
+    QString coolingNotShown = CoolingNotShownText(zone);
+    if (coolingNotShown.isEmpty() && AllZero(m_module.kbmZoneCoolingLD_C, zone, kCoolingSeries))
+        coolingNotShown = Tr("SBEMNoCooling", "Pas de refroidissement dans cette zone");
+    FillBarChart(chHeating, m_module.kbmZoneHeatingLD_H, zone, kHeatingSeries, cbHeatingSeries, stacked, values, 0,
+                 mj, noZone);
+    FillBarChart(chCooling, m_module.kbmZoneCoolingLD_C, zone, kCoolingSeries, cbCoolingSeries, stacked, values, 0,
+                 mj, coolingNotShown);
     // The 3D look of the two zone charts.
     for (QChartView* view : {chHeating, chCooling})
         if (auto* bars = qobject_cast<TBarChart3DView*>(view))
             bars->SetDepth(cbGraphics3D->isChecked());
     FillBarChart(chHVACEndUses, m_module.kbmHVACEndUses, SelectedHVACRef(), kHVACSeries, cbHVACSeries, false,
-                 cbShowHVACValues->isChecked(), mjPerArea);
+                 cbShowHVACValues->isChecked(), 1, mjPerArea);
     const int hvacRow = m_module.kbmHVACByFuelType.locate("ElemRef", Variant(SelectedHVACRef()));
     FillSBEMFuelChartTable(m_module.kbmHVACByFuelType, hvacRow, kbmHVACByFuelType2);
-    FillPieChart(chHVACFuels, kbmHVACByFuelType2, "NameFuels");
+    FillPieChart(chHVACFuels, kbmHVACByFuelType2, "NameFuels", cbShowHVACValues->isChecked());
     FillPieChart(chTotalUses, kbmTotalByUses2, "NameUses");
     FillPieChart(chTotalFuels, kbmTotalbyFuels2, "NameFuels");
+}
+
+QString TfmSBEMExec::CoolingNotShownText(int ref) const
+{
+    if (ref < 0)
+        return Tr("SBEMNoZoneRead", "Le fichier de résultats ne donne les besoins d'aucune zone : rien n'est montré.");
+    if (!m_run.UnreadSection(srkCooling, ref).isEmpty())
+        return Tr("SBEMCoolingUnread",
+                  "La section de refroidissement de cette zone n'a pas pu être lue dans le fichier de résultats : "
+                  "rien n'en est montré.");
+    if (m_module.kbmSankeyCooling.locate("ElemRef", Variant(ref)) < 0)
+        return Tr("SBEMCoolingAbsent", "Le fichier de résultats ne donne pas de refroidissement pour cette zone.");
+    return QString();
 }
 
 void TfmSBEMExec::BuildSankey()
@@ -820,20 +931,45 @@ void TfmSBEMExec::BuildSankey()
     const auto value = [](const TMemTable& t, int row, const char* field) {
         return row >= 0 ? t.asFloat(row, QLatin1StringView(field)) : 0.0;
     };
-    const TSBEMFlows heatingFlows = SBEMHeatingFlows(heating, h);
-    const TSBEMFlows coolingFlows = SBEMCoolingFlows(cooling, c);
+    // A diagram whose figures were not read draws nothing and says why; a
+    // cooling read as zero says that the zone has no cooling.
+    const QString heatingNotShown = h >= 0 ? QString()
+        : ref < 0 ? CoolingNotShownText(ref)
+                  : Tr("SBEMHeatingUnread",
+                       "La section de chauffage de cette zone n'a pas pu être lue dans le fichier de résultats : "
+                       "rien n'en est montré.");
+    const QString coolingNotShown = CoolingNotShownText(ref);
+    const TSBEMFlows heatingFlows = heatingNotShown.isEmpty() ? SBEMHeatingFlows(heating, h) : TSBEMFlows();
+    const TSBEMFlows coolingFlows = coolingNotShown.isEmpty() ? SBEMCoolingFlows(cooling, c) : TSBEMFlows();
     FeedDiagram(*SankeySBEMHeating, heatingFlows);
     FeedDiagram(*SankeySBEMCooling, coolingFlows);
-    // A zone without cooling: the diagram stays empty and says so.
+    SankeySBEMHeating->SetNoFlowText(heatingNotShown);
     const QString noCooling = Tr("SBEMNoCooling", "Pas de refroidissement dans cette zone");
-    SankeySBEMCooling->SetNoFlowText(noCooling);
+    SankeySBEMCooling->SetNoFlowText(coolingNotShown.isEmpty() ? noCooling : coolingNotShown);
     laSankeyZone->setText(Tr("SBEMFlowZone", "Zone : %1").arg(cbZones->currentText()));
-    laSankeyHeating->setText(FlowsText(Tr("SBEMFlowTitleHeating", "Chauffage"), heatingFlows, value(heating, h, "Qsunt"),
-                                       value(heating, h, "Qsunnt"), value(heating, h, "Qinf"), true));
-    laSankeyCooling->setText(FlowsText(Tr("SBEMFlowTitleCooling", "Refroidissement"), coolingFlows, value(cooling, c, "Qsunt"),
-                                       value(cooling, c, "Qsunnt"), value(cooling, c, "Qinf"), false)
-                             + (SankeySBEMCooling->HasFlows() ? QString()
-                                                              : QStringLiteral("<p><b>%1</b></p>").arg(noCooling.toHtmlEscaped())));
+    const auto said = [](const QString& title, const QString& text) {
+        return QStringLiteral("<b>%1</b><p><b>%2</b></p>").arg(title, text.toHtmlEscaped());
+    };
+    // A sentence in place of the values wraps; the table of values does not.
+    laSankeyHeating->setWordWrap(!heatingNotShown.isEmpty());
+    laSankeyCooling->setWordWrap(!coolingNotShown.isEmpty());
+    const QString heatingTitle = Tr("SBEMFlowTitleHeating", "Chauffage");
+    const QString coolingTitle = Tr("SBEMFlowTitleCooling", "Refroidissement");
+    laSankeyHeating->setText(heatingNotShown.isEmpty()
+                                 ? FlowsText(heatingTitle, heatingFlows, value(heating, h, "Qsunt"),
+                                             value(heating, h, "Qsunnt"), value(heating, h, "Qinf"), true)
+                                 : said(heatingTitle, heatingNotShown));
+    if (!coolingNotShown.isEmpty())
+        laSankeyCooling->setText(said(coolingTitle, coolingNotShown));
+    else
+        laSankeyCooling->setText(FlowsText(coolingTitle, coolingFlows, value(cooling, c, "Qsunt"),
+                                           value(cooling, c, "Qsunnt"), value(cooling, c, "Qinf"), false)
+                                 + (SankeySBEMCooling->HasFlows()
+                                        ? QString()
+                                        : QStringLiteral("<p><b>%1</b></p>").arg(noCooling.toHtmlEscaped())));
+    // The values may now need more room than the window has beside the
+    // diagrams: the window never widens past the screen for them.
+    FitSankeyPairs();
 }
 
 void TfmSBEMExec::AddChartPrintButton(QHBoxLayout* row, QWidget* page, QWidget* panel, const QString& caption)

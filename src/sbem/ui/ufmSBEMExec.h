@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QBoxLayout;
 class QHBoxLayout;
 class QImage;
 class QLabel;
@@ -58,7 +59,9 @@ public:
     TMemTable kbmHVACByFuelType2;
 
     QTabWidget* pcMain = nullptr;
-    // Above every page: what of the engine's result file could not be read.
+    // Above every page: that nothing was calculated and why (no engine, no
+    // input file); what of the engine's result file could not be read.
+    QLabel* laNotCalculated = nullptr;
     QLabel* laUnreadResults = nullptr;
     QWidget* tsCalculation = nullptr;
     QWidget* tsResults = nullptr;
@@ -122,6 +125,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void AddChartPrintButton(QHBoxLayout* row, QWidget* page, QWidget* panel, const QString& caption);
@@ -132,11 +136,20 @@ private:
     void BuildGraphsPage();
     void BuildSankeyPage();
     int SelectedZoneRef() const;
+    // What stands in place of a zone's cooling figures that were not read
+    // (no zone, a section left unread or none in the file); empty when they
+    // were read.
+    QString CoolingNotShownText(int ref) const;
     int SelectedHVACRef() const;
 
     TSBEMRun& m_run;
     TdmReportSBEM& m_module;
     bool m_started = false;
+    // The two diagrams of the energy-flow page, each with its values: side
+    // by side where the window has room for all four, else each diagram's
+    // values below it.
+    QList<QBoxLayout*> m_sankeyPairs;
+    void FitSankeyPairs();
 };
 
 // Makes the SBEM runs show this window. The program calls it at start-up.

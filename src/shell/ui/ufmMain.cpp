@@ -104,6 +104,8 @@ namespace {
 
 // The setting of the logo's address; an empty text makes the logo no link.
 constexpr const char* kHomePageKey = "HomePage";
+// The folder of the last SBEM file imported: the import dialog opens there.
+constexpr const char* kImportFolderKey = "ImportFolder";
 constexpr const char* kDefaultHomePage = "https://www.drel.example/helvora";
 // The developer test input of "TEST (only dev version)", beside the program.
 constexpr const char* kDevTestInput = "SBEM/devtest.inp";
@@ -977,11 +979,23 @@ void TfmMain::me__FileOpenClick()
 
 void TfmMain::me__FileImportClick()
 {
-    const QString name = QFileDialog::getOpenFileName(
-        this, m_dm.Translate(QStringLiteral("DlgImportTitle"), QStringLiteral("Importer un fichier SBEM")), QString(),
-        ImportFilter());
-    if (!name.isEmpty())
-        m_dm.ImportProject(name, TdmHelvora::ofInteractive);
+    // The dialog opens in the folder of the last import (the projects'
+    // folder the first time, or when that folder is gone).
+    const std::unique_ptr<QSettings> settings = OpenSettings();
+    QString folder = settings->value(QLatin1String(kImportFolderKey)).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder = UserDocumentsDir();
+        QDir().mkpath(folder);
+    }
+    QFileDialog dialog(this, m_dm.Translate(QStringLiteral("DlgImportTitle"), QStringLiteral("Importer un fichier SBEM")),
+                       folder, ImportFilter());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString name = dialog.selectedFiles().first();
+    settings->setValue(QLatin1String(kImportFolderKey), QFileInfo(name).absolutePath());
+    settings->sync();
+    m_dm.ImportProject(name, TdmHelvora::ofInteractive);
 }
 
 QString TfmMain::ImportFilter() const

@@ -12,7 +12,12 @@
 #include "sbem/udmReportSBEM.h"
 
 #include <QCheckBox>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLegend>
+#include <QGraphicsTextItem>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTextDocument>
@@ -33,6 +38,7 @@
 #include <QProcess>
 
 #include <cmath>
+#include <iostream>
 
 namespace {
 
@@ -43,6 +49,40 @@ QString PdfText(const QString& pdf)
     process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The texts the legend of a chart shows, as drawn (a name cut short ends
+// in "...").
+QStringList LegendTexts(QChartView* view)
+{
+    QStringList texts;
+    const QLegend* legend = view->chart()->legend();
+    for (QGraphicsItem* item : view->scene()->items()) {
+        const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible())
+            continue;
+        for (const QGraphicsItem* up = text->parentItem(); up; up = up->parentItem())
+            if (up == legend) {
+                texts << text->toPlainText();
+                break;
+            }
+    }
+    return texts;
+}
+
+// The result file's sections of the zone "Bureau": its heating demand whole
+// (lines 1-16), then its cooling demand (from line 17) with coolingRows
+// rows of coolingRow.
+QByteArray BureauSections(int coolingRows, const char* coolingRow)
+{
+    QByteArray sim = "REPORT- LD-H Details of Heating demand for zone: Bureau\rh1\rh2\r";
+    for (int m = 1; m <= 12; ++m)
+        sim += "M" + QByteArray::number(m) + ", 5, 4, 3, 9, 7, 1, 0, 12, 8, 0\r";
+    sim += "T, 20, 10, 5, 40, 12, 3, 0, 35, 30, 0\r";
+    sim += "REPORT- LD-C Details of Cooling demand for zone: Bureau\rh1\rh2\r";
+    for (int m = 1; m <= coolingRows; ++m)
+        sim += QByteArray(coolingRow) + "\r";
+    return sim;
 }
 
 class SbemWindowTest : public SbemTest {
@@ -199,15 +239,44 @@ TEST_F(SbemWindowTest, EngineErrorsShowTheSummary)
     EXPECT_TRUE(window.meOutput->toPlainText().contains(QStringLiteral("SBEM stand-in failed")));
     EXPECT_TRUE(window.pcErrors->isTabVisible(window.pcErrors->indexOf(window.tsBdlFile)));
 
-    // Without an error file the engine's output is shown.
+    // An engine that ran says nothing of what is missing.
+    EXPECT_FALSE(window.laNotCalculated->isVisibleTo(&window));
+}
+
+// Without an engine nothing is calculated: the window says so on itself,
+// what is missing and where the engine goes, and its output page keeps the
+// log line that tells it (no empty page).
+TEST_F(SbemWindowTest, WithoutEngineTheWindowSaysWhatIsMissingAndWhereTheEngineGoes)
+{
+    InstallEngine(QStringLiteral("ok"));
     QFile::remove(TSBEMRun::EnginePath());
-    TSBEMRun missing;
-    missing.InputFile = input;
-    TfmSBEMExec none(missing, module);
+    run.InputFile = input;
+    TfmSBEMExec window(run, module);
+    window.ShowResults();
+    EXPECT_EQ(window.pcMain->currentWidget(), window.tsErrors);
+    EXPECT_EQ(window.pcErrors->currentWidget(), window.tsOutput);
+    EXPECT_FALSE(window.pcErrors->isTabVisible(window.pcErrors->indexOf(window.tsSummary)));
+    EXPECT_TRUE(window.laNotCalculated->isVisibleTo(&window));
+    EXPECT_EQ(window.laNotCalculated->text(),
+              QStringLiteral("Aucun calcul n'a été fait : le moteur SBEM n'est pas installé. Le programme « sbem.exe » "
+                             "et ses fichiers vont dans le dossier « SBEM » à côté du programme :\n")
+                  + QDir::toNativeSeparators(programDir.file(QStringLiteral("SBEM"))));
+    EXPECT_TRUE(window.meOutput->toPlainText().contains(QStringLiteral("SBEM program file not found at ")))
+        << window.meOutput->toPlainText().toStdString();
+    EXPECT_TRUE(window.reExecError->toPlainText().contains(QStringLiteral("SBEM program file not found at ")));
+    EXPECT_FALSE(window.laUnreadResults->isVisibleTo(&window));
+    if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
+        window.grab().save(grabs + QStringLiteral("/sbem-no-engine.png"));
+
+    // An input file that is not there: said the same way.
+    InstallEngine(QStringLiteral("ok"));
+    TSBEMRun noInput;
+    noInput.InputFile = programDir.file(QStringLiteral("bld/none.inp"));
+    TfmSBEMExec none(noInput, module);
     none.ShowResults();
-    EXPECT_EQ(none.pcErrors->currentWidget(), none.tsOutput);
-    EXPECT_FALSE(none.pcErrors->isTabVisible(none.pcErrors->indexOf(none.tsSummary)));
-    EXPECT_TRUE(none.reExecError->toPlainText().contains(QStringLiteral("SBEM program file not found at ")));
+    EXPECT_EQ(none.laNotCalculated->text(),
+              QStringLiteral("Aucun calcul n'a été fait : le fichier d'entrée SBEM n'existe pas :\n")
+                  + QDir::toNativeSeparators(noInput.InputFile));
 }
 
 TEST_F(SbemWindowTest, ClosingWhileTheEngineRunsStopsIt)
@@ -359,13 +428,7 @@ TEST_F(SbemWindowTest, ChartsNameTheFlowsAsTheFlowPageDoesAndLeaveOutWhatIsNothi
 {
     InstallEngine(QStringLiteral("ok"));
     // A zone that needs no cooling, a building on gas and grid electricity.
-    QByteArray sim = "REPORT- LD-H Details of Heating demand for zone: Bureau\rh1\rh2\r";
-    for (int m = 1; m <= 12; ++m)
-        sim += "M" + QByteArray::number(m) + ", 5, 4, 3, 9, 7, 1, 0, 12, 8, 0\r";
-    sim += "T, 20, 10, 5, 40, 12, 3, 0, 35, 30, 0\r";
-    sim += "REPORT- LD-C Details of Cooling demand for zone: Bureau\rh1\rh2\r";
-    for (int m = 1; m <= 13; ++m)
-        sim += "M, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0\r";
+    QByteArray sim = BureauSections(13, "M, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0");
     sim += "REPORT- Energy consumption by Fuel Type (MJ/m2)\rh1\rh2\r";
     for (int m = 1; m <= 12; ++m)
         sim += "M, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\r";
@@ -416,6 +479,130 @@ TEST_F(SbemWindowTest, ChartsNameTheFlowsAsTheFlowPageDoesAndLeaveOutWhatIsNothi
     for (QPieSlice* slice : pie->slices())
         slices << slice->label();
     EXPECT_EQ(slices, (QStringList{"Gaz naturel", "Électricité du réseau"}));
+    // The cooling chart of only zeros says so too, not an empty grid alone.
+    auto* coolingChart = qobject_cast<TBarChart3DView*>(window.chCooling);
+    ASSERT_NE(coolingChart, nullptr);
+    EXPECT_EQ(coolingChart->NoValueText(), QStringLiteral("Pas de refroidissement dans cette zone"));
+    EXPECT_TRUE(qobject_cast<TBarChart3DView*>(window.chHeating)->NoValueText().isEmpty());
+}
+
+// With every series shown and their values on, no value covers another and
+// every legend names its series whole; the fuel pie gives each slice's
+// figure while its legend names the fuels.
+TEST_F(SbemWindowTest, ShownValuesStandApartThePieGivesItsFiguresAndNoLegendIsCut)
+{
+    InstallEngine(QStringLiteral("ok"));
+    run.InputFile = input;
+    run.Mode = 2;
+    TfmSBEMExec window(run, module);
+    window.ShowResults();
+    window.show();
+    window.cbShowValues->setChecked(true);
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+    if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
+        window.grab().save(grabs + QStringLiteral("/sbem-values.png"));
+    auto* heating = qobject_cast<TBarChart3DView*>(window.chHeating);
+    ASSERT_NE(heating, nullptr);
+    const QList<TBarChart3DView::TValueLabel> labels = heating->ValueLabels();
+    ASSERT_EQ(labels.size(), 7 * 12);
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        EXPECT_TRUE(heating->sceneRect().contains(labels[i].Box)) << labels[i].Text.toStdString();
+        for (qsizetype j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(labels[i].Box.intersects(labels[j].Box))
+                << labels[i].Text.toStdString() << " " << labels[j].Text.toStdString();
+    }
+    for (QChartView* view : {window.chHeating, window.chCooling}) {
+        window.pcGraphs->setCurrentIndex(0);
+        if (auto* tabs = qobject_cast<QTabWidget*>(view->parentWidget()->parentWidget()->parentWidget()))
+            tabs->setCurrentWidget(view->parentWidget());
+        QApplication::processEvents();
+        QStringList names;
+        for (QLegendMarker* marker : view->chart()->legend()->markers())
+            names << marker->label();
+        const QStringList shown = LegendTexts(view);
+        EXPECT_EQ(shown.size(), names.size()) << view->objectName().toStdString();
+        for (const QString& text : shown)
+            EXPECT_TRUE(names.contains(text)) << text.toStdString();
+    }
+
+    // The fuel pie of the system, its figures on: each slice shows its
+    // value, the legend its fuel.
+    window.cbShowHVACValues->setChecked(true);
+    auto* pie = qobject_cast<QPieSeries*>(window.chHVACFuels->chart()->series().value(0));
+    ASSERT_NE(pie, nullptr);
+    ASSERT_EQ(pie->count(), 11);
+    for (QPieSlice* slice : pie->slices()) {
+        EXPECT_TRUE(slice->isLabelVisible());
+        EXPECT_EQ(slice->label(), QString::number(slice->value(), 'f', 2));
+    }
+    if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty()) {
+        window.pcGraphs->setCurrentIndex(1);
+        if (auto* tabs = qobject_cast<QTabWidget*>(window.chHVACFuels->parentWidget()->parentWidget()->parentWidget()))
+            tabs->setCurrentWidget(window.chHVACFuels->parentWidget());
+        QApplication::processEvents();
+        window.grab().save(grabs + QStringLiteral("/sbem-fuel-pie.png"));
+    }
+    const QList<QLegendMarker*> markers = window.chHVACFuels->chart()->legend()->markers(pie);
+    ASSERT_EQ(markers.size(), 11);
+    EXPECT_EQ(markers.first()->label(), QStringLiteral("Gaz naturel"));
+    EXPECT_EQ(markers.at(9)->label(), QStringLiteral("Électricité du réseau"));
+    // Off again: the slices carry no figure.
+    window.cbShowHVACValues->setChecked(false);
+    pie = qobject_cast<QPieSeries*>(window.chHVACFuels->chart()->series().value(0));
+    ASSERT_NE(pie, nullptr);
+    EXPECT_FALSE(pie->slices().first()->isLabelVisible());
+}
+
+// A zone's cooling section cut short is not zero cooling: the red line
+// names the file and line, the flow page draws nothing for it and says it
+// could not be read, and no cooling figure is shown, on the chart neither.
+TEST_F(SbemWindowTest, ACutCoolingSectionIsToldUnreadAndNotDrawnAsNoCooling)
+{
+    InstallEngine(QStringLiteral("ok"));
+    // Line 17: the cooling section, cut after three months.
+    const QByteArray sim = BureauSections(3, "M, 12.0, 3.0, 1.0, 16.0, 2.0, 1.0, 0.5, 0.0, 4.0, 0.0, 876.5");
+    const QString simFile = TSBEMRun::OutputPath(input, QStringLiteral(".sim"));
+    ASSERT_TRUE(testsupport::WriteBytes(simFile, sim));
+    run.InputFile = input;
+    run.RunEngine = false;
+    run.Mode = 3;
+    TfmSBEMExec window(run, module);
+    const int opened = window.width();
+    window.ShowResults();
+    ASSERT_EQ(window.cbZones->currentText(), QStringLiteral("Bureau"));
+    EXPECT_TRUE(window.laUnreadResults->isVisibleTo(&window));
+    // What is said in place of the figures does not widen the window.
+    window.show();
+    QApplication::processEvents();
+    EXPECT_LE(window.width(), opened);
+    EXPECT_TRUE(window.laUnreadResults->text().contains(simFile + QStringLiteral(", line 17: section \"LD-C")))
+        << window.laUnreadResults->text().toStdString();
+
+    const QString unread = QStringLiteral("La section de refroidissement de cette zone n'a pas pu être lue dans le "
+                                          "fichier de résultats : rien n'en est montré.");
+    EXPECT_TRUE(window.SankeySBEMCooling->ShowsNoFlow());
+    EXPECT_EQ(window.SankeySBEMCooling->NoFlowText(), unread);
+    QTextDocument cooling;
+    cooling.setHtml(window.laSankeyCooling->text());
+    const QString shown = cooling.toPlainText();
+    EXPECT_TRUE(shown.contains(unread)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Pas de refroidissement"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("0.0"))) << shown.toStdString();
+    // The heating section was read: it is drawn.
+    EXPECT_FALSE(window.SankeySBEMHeating->ShowsNoFlow());
+    EXPECT_DOUBLE_EQ(window.SankeySBEMHeating->Input(2), 30.0);
+    if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
+        window.grab().save(grabs + QStringLiteral("/sbem-cooling-unread.png"));
+
+    // The monthly cooling chart shows no bar and says why.
+    auto* chart = qobject_cast<TBarChart3DView*>(window.chCooling);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->NoValueText(), unread);
+    if (auto* series = qobject_cast<QAbstractBarSeries*>(chart->chart()->series().value(0))) {
+        for (QBarSet* set : series->barSets())
+            EXPECT_EQ(set->count(), 0);
+    }
 }
 
 } // namespace

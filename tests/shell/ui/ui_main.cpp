@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QFileDialog>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -559,6 +560,42 @@ TEST_F(MainWindowTest, LogoHintStaysWholeOnTheScreen)
 
 // The developer test runs the SBEM run window on a copy of the test input in
 // the work folder; without the input it says where it looked.
+// File > Import opens its dialog in the projects' folder the first time,
+// then in the folder of the file imported last (as long as it exists).
+TEST_F(MainWindowTest, ImportDialogOpensInTheFolderUsedLast)
+{
+    const QString folder = File(QStringLiteral("inputs"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString project = QDir(folder).filePath(QStringLiteral("Maison.bld"));
+    ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), project));
+    // Opens the dialog, notes its folder, then picks file (or cancels).
+    const auto import = [&](const QString& file) {
+        QString shown;
+        QTimer::singleShot(0, window.get(), [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                shown = dialog->directory().absolutePath();
+                if (file.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    dialog->selectFile(file);
+                    static_cast<QDialog*>(dialog)->accept();   // as its Open button does
+                }
+            }
+        });
+        window->me__FileImport->trigger();
+        return shown;
+    };
+    EXPECT_EQ(import(QString()), QDir(UserDocumentsDir()).absolutePath());
+    EXPECT_EQ(import(project), QDir(UserDocumentsDir()).absolutePath());
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    EXPECT_EQ(Module().ProjectFileName(), project);
+    EXPECT_EQ(import(QString()), QDir(folder).absolutePath());
+    // A folder that is gone: the projects' folder again.
+    ASSERT_TRUE(Module().CloseProject(false));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_EQ(import(QString()), QDir(UserDocumentsDir()).absolutePath());
+}
+
 TEST_F(MainWindowTest, DeveloperTestRunsTheSbemWindowOnTheTestInput)
 {
     QTemporaryDir userData;

@@ -58,6 +58,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -377,11 +378,44 @@ TEST_F(WindowsInEveryLanguageTest, SbemRunWindowWithResultsInTheChosenLanguage)
             run.Mode = mode;
             run.RunEngine = !ran;
             TfmSBEMExec window(run, sbem, main.get());
+            const int opened = window.width();
             window.ShowResults();
             ran = true;
             ASSERT_EQ(run.RunState == 1 || !run.RunEngine, true);
             EXPECT_EQ(Audit(&window, options), QStringList());
+            // No page widens the window: it stays as it opened, within the
+            // screen (the flow page's values then stand below the diagrams).
+            EXPECT_LE(window.width(), opened);
+            EXPECT_LE(window.frameGeometry().width(), window.screen()->availableGeometry().width());
         }
+    }
+}
+
+// Without an engine, the window says in the user's language that nothing
+// was calculated, and where the engine goes.
+TEST_F(WindowsInEveryLanguageTest, SbemRunWindowWithoutEngineSaysSoInTheChosenLanguage)
+{
+    const QString input = File(QStringLiteral("maison.inp"));
+    TSBEMDataWriter writer;
+    building->WriteSBEM(nullptr, writer);
+    writer.SaveToFile(input);
+    TdmReportSBEM sbem;
+    testsupport::TAuditOptions options = ProjectData();
+    options.allowedObjects << QStringLiteral("laNotCalculated");   // the text and the engine's folder
+    const char* const said[] = {"Aucun calcul n'a été fait", "Es wurde nichts berechnet", "Nothing was calculated",
+                                "Non è stato calcolato nulla"};
+    for (int language = 0; language < 4; ++language) {
+        ChooseLanguage(language);
+        SCOPED_TRACE(Module().Translator().LanguageCode(language).toStdString());
+        TSBEMRun run;
+        run.InputFile = input;
+        TfmSBEMExec window(run, sbem, main.get());
+        window.ShowResults();
+        EXPECT_EQ(Audit(&window, options), QStringList());
+        EXPECT_TRUE(window.laNotCalculated->isVisible());
+        const QString text = window.laNotCalculated->text();
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(said[language]))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QDir::toNativeSeparators(TSBEMRun::EngineFolder()))) << text.toStdString();
     }
 }
 
