@@ -306,8 +306,9 @@ private:
 
 // After a tree, or the elements a merge brought, was read from the file: a
 // name that an element read before it in tree order already bears (one name
-// by the rule of names) is made unique in the tree, with a load warning
-// naming both names. Returns the context that resolves the file's link names
+// by the rule of names), or for a merge an element of the open project, is
+// made unique in the tree, with a load warning naming both names. The
+// building's name, the project's, is left as it is. Returns the context that resolves the file's link names
 // by the names the file gave (the merged elements first for a merge).
 // renamed is set when a name was made.
 TLoadContext MakeNamesReadUnique(TElement& root, const QList<TElement*>& read, const TBlockReader& file,

@@ -265,7 +265,7 @@ TLoadContext MakeNamesReadUnique(TElement& root, const QList<TElement*>& read, c
         QList<TElement*> open;
         CollectInTreeOrder(&root, open);
         for (const TElement* e : std::as_const(open))
-            if (!readSet.contains(e))
+            if (!readSet.contains(e) && e->ElementType() != eltElemBuilding)
                 before.insert(NameKey(e->Name()));
     }
     QList<std::pair<QString, TElement*>> names;
@@ -273,6 +273,10 @@ TLoadContext MakeNamesReadUnique(TElement& root, const QList<TElement*>& read, c
     TCoreServices* core = Core();
     for (TElement* e : std::as_const(elements)) {
         names.append({file.NameRead(e, e->Name()), e});
+        // The building's name is the project's: no link names it, and its
+        // editor lets it bear the name of one of its elements.
+        if (e->ElementType() == eltElemBuilding)
+            continue;
         const QString key = NameKey(e->Name());
         if (taken.contains(key) || before.contains(key)) {
             const QString old = e->Name();

@@ -585,6 +585,13 @@ void TdmHelvora::ImportProject(const QString& fileName, int flags)
                                      QStringLiteral("La lecture des fichiers SBEM n'est pas disponible")));
         QString messages;
         const bool ok = SBEMImport()(building, fileName, m_taGlazings.get(), messages);
+        // One name for one element, as after reading a project file: the
+        // engine's results are matched by name. Each name made is told.
+        const qsizetype warningsBefore = Warnings().size();
+        MakeNamesReadUnique(*building, {building}, TBlockReader(), false);
+        const QStringList made = Warnings().mid(warningsBefore);
+        if (!made.isEmpty())
+            messages += (messages.isEmpty() ? QString() : QStringLiteral("\n")) + made.join(u'\n');
         RefreshGlazingViews();
         SetCalcType(6);
         if (m_port)
