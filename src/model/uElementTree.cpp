@@ -101,16 +101,20 @@ TElement* TElement::FindByName(const QString& name, bool includeTrash)
 }
 
 namespace {
-// The first element below e (e itself first, trash excluded) that bears the
-// name and that accept takes.
+// The first element below e (e itself first, then the children, then, with
+// includeTrash, the trash) that bears the name and that accept takes.
 template <class Accept>
-TElement* FindNamedWhere(TElement* e, const TNameIdentity& name, const Accept& accept)
+TElement* FindNamedWhere(TElement* e, const TNameIdentity& name, const Accept& accept, bool includeTrash = false)
 {
     if (name.Matches(e->Name()) && accept(e))
         return e;
     for (TElement* c : e->Children())
-        if (TElement* r = FindNamedWhere(c, name, accept))
+        if (TElement* r = FindNamedWhere(c, name, accept, includeTrash))
             return r;
+    if (includeTrash)
+        for (TElement* c : e->TrashList())
+            if (TElement* r = FindNamedWhere(c, name, accept, includeTrash))
+                return r;
     return nullptr;
 }
 } // namespace
@@ -128,22 +132,6 @@ TElement* FindReadNamed(const TLoadContext& context, const QString& name, const 
     for (const auto& [read, e] : context.NamesRead())
         if (identity.Matches(read) && accept(e))
             return e;
-    return nullptr;
-}
-
-// The first element below e (e itself first, then the children, then the
-// trash) that bears the name and that accept takes.
-template <class Accept>
-TElement* FindNamedAnywhere(TElement* e, const TNameIdentity& name, const Accept& accept)
-{
-    if (name.Matches(e->Name()) && accept(e))
-        return e;
-    for (TElement* c : e->Children())
-        if (TElement* r = FindNamedAnywhere(c, name, accept))
-            return r;
-    for (TElement* c : e->TrashList())
-        if (TElement* r = FindNamedAnywhere(c, name, accept))
-            return r;
     return nullptr;
 }
 } // namespace
@@ -194,7 +182,7 @@ void TElement::ResolveLinkToRestoreRead(const TLoadContext& context)
         target = FindReadNamed(context, names.first(), identity, accept);
         if (!target && context.NamesRead().isEmpty())
             if (TElement* root = LinkSearchRoot())
-                target = FindNamedAnywhere(root, identity, accept);
+                target = FindNamedWhere(root, identity, accept, true);
     }
     if (target)
         KeepLinkToRestore(target);
@@ -213,9 +201,8 @@ void TElement::KeepLinkToRestoreNamed(const QString& name, const TLoadContext& c
     TElement* target = FindReadNamed(context, name, identity, accept);
     if (!target)
         if (TElement* root = LinkSearchRoot())
-            target = FindNamedAnywhere(root, identity, [&](const TElement* e) {
-                return !context.WasRead(e) && accept(e);
-            });
+            target = FindNamedWhere(
+                root, identity, [&](const TElement* e) { return !context.WasRead(e) && accept(e); }, true);
     if (target)
         KeepLinkToRestore(target);
     else
