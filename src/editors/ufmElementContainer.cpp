@@ -512,7 +512,19 @@ void TfmElementContainer::AddChildItem(TElement* child)
     m_filling = true;
     auto* item = new TElementItem(this);
     FillItem(item, child);
-    lvElements->addItem(item);
+    // A child restored from the trash stands at its place among its
+    // siblings: before the item of the sibling that follows it.
+    int row = lvElements->count();
+    if (TElement* e = Element()) {
+        const qsizetype at = e->Children().indexOf(child);
+        if (at >= 0 && at + 1 < e->Children().size())
+            for (int i = 0; i < lvElements->count(); ++i)
+                if (ItemElement(lvElements->item(i)) == e->Children().at(at + 1)) {
+                    row = i;
+                    break;
+                }
+    }
+    lvElements->insertItem(row, item);
     m_filling = false;
     ChildrenChanged();
 }

@@ -215,9 +215,10 @@ void TElemEnveloppe::ValueWritten(int index)
 {
     TElement::ValueWritten(index);
     // Another adjacency chosen: the link that a restore would give back is
-    // no longer the surface's.
-    if (index == piAgainst_P || index == piAgainst_S)
-        SetLinkNameToRestore(QString());
+    // no longer the surface's. The same adjacency written again (a copy of
+    // its own values, a detach from its model) keeps it.
+    if ((index == piAgainst_P || index == piAgainst_S) && LastWriteChangedValue())
+        ForgetLinkToRestore();
     // A surface made exterior for want of its link stays so, with its check,
     // until its adjacency is set to another value: a copy of its own values
     // (a detach from its model) writes the same adjacency again.
@@ -303,8 +304,7 @@ bool TElemEnveloppe::ReadLegacyProperty(const QString& key, const QString& value
     }
     if (k == QLatin1String("floor_adj") || k == QLatin1String("elem_adj")
         || k == QLatin1String("zone_adj")) {
-        if (m_linkNameToResolve.isEmpty())
-            m_linkNameToResolve = ElementNameText(value);
+        NoteLinkNameRead(value, true);
         return true;
     }
     double* legacy = k == QLatin1String("air_change_day")     ? &m_legacyAirChangeDay
@@ -325,6 +325,19 @@ bool TElemEnveloppe::AcceptsLinkNamed(const TElement* element) const
     if (!CanLinkTo(element))
         return false;
     return GetAgainst_P() == agGround ? IsOfKind(element, eltElemEnvFloor) : IsOfKind(element, eltElemZone);
+}
+
+bool TElemEnveloppe::AcceptsLinkToRestore(const TElement* element) const
+{
+    // What AcceptsLinkNamed takes, the trash of the element and of its
+    // parents aside: a floor of its own zone against the ground, else a zone
+    // of its building that does not hold it, for a surface of a heated zone.
+    if (!element || element == this || IsModel())
+        return false;
+    if (GetAgainst_P() == agGround)
+        return IsOfKind(element, eltElemEnvFloor) && element->Parent() == Parent();
+    return IsOfKind(element, eltElemZone) && IsOfKind(Parent(), eltElemZoneHeated) && OwnBuilding()
+           && element->Parent() == OwnBuilding() && !IsWithin(element);
 }
 
 // The construction values: U (entered or from the layers) and the
@@ -365,8 +378,8 @@ void TElemEnveloppe::WriteHeader(const QString& indent, TBlockWriter& file)
     TElement::WriteHeader(indent, file);
     if (Link())
         WriteKeyValue(file, QStringLiteral("elem_adj"), indent, Link()->Name());
-    else if (!RememberedLinkName().isEmpty() && WithinTrash())
-        WriteKeyValue(file, QStringLiteral("elem_adj"), indent, RememberedLinkName());
+    else if (LinkToRestore() && WithinTrash())
+        WriteKeyValue(file, QStringLiteral("elem_adj"), indent, LinkToRestore()->Name());
     else if (MadeExteriorOnLoad(*this) && !m_unresolvedLinkName.isEmpty())
         WriteKeyValue(file, QStringLiteral("elem_adj"), indent, m_unresolvedLinkName);
 }
@@ -431,7 +444,8 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
 
     // 2. The link by the name the file gave. A model is never linked: its
     // adjacency is that of its instances, which carry the links.
-    const QString name = std::exchange(m_linkNameToResolve, QString());
+    const QString nameRead = TakeLinkNameRead();
+    const QString name = ElementNameText(nameRead);
     if (IsModel()) {
         TElement::AfterLoadTree(context);
         return;
@@ -439,18 +453,14 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
     // The element named among those the surface may link to (a zone against
     // a zone, a floor of its own zone against the ground); named: whether an
     // element bears the name at all.
-    TElement* target = name.isEmpty() ? nullptr : ResolveLinkName(name, context);
+    TElement* target = name.isEmpty() ? nullptr : ResolveLinkName(nameRead, context);
     TElement* root = name.trimmed().isEmpty() ? nullptr : Root();
     const bool named = target || (root && FindLinkNamed(root, name));
     const int k = GetAgainst_P();
     if (target && k == agZone) {
         SetLink(target);
     } else if (k == agGround && (!named || target)) {
-        // The floor that waits in the trash for its restore stays awaited.
-        const QString toRestore = LinkNameToRestore();
         SetLink(target);
-        if (!target)
-            SetLinkNameToRestore(toRestore);
         if (!target && !name.isEmpty())
             if (TCoreServices* core = Core())
                 core->AddWarning(FormatText(
@@ -491,13 +501,12 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
     TElement::AfterLoadTree(context);
 }
 
-void TElemEnveloppe::AfterLoadTrash()
+void TElemEnveloppe::AfterLoadTrash(const TLoadContext& context)
 {
-    // As before the save: the link the trash cut waits for the restore. A
-    // merge reads the tree again: a name remembered meanwhile stays.
-    if (QString name = std::exchange(m_linkNameToResolve, QString()); !name.isEmpty())
-        RememberLinkName(name);
-    TElement::AfterLoadTrash();
+    // As before the save: the link the trash cut waits for the restore.
+    if (const QString name = TakeLinkNameRead(); !IsModel() && !name.isEmpty())
+        KeepLinkToRestoreNamed(name, context);
+    TElement::AfterLoadTrash(context);
 }
 
 TElement* TElemEnveloppe::SetLinkByName(const QString& name)

@@ -194,6 +194,7 @@ public:
     // Of the elements it may link to, a link name names a floor of its own
     // zone for a surface against the ground, else a zone.
     bool AcceptsLinkNamed(const TElement* element) const override;
+    bool AcceptsLinkToRestore(const TElement* element) const override;
     // "elem_adj" = the linked element's name, when linked; for a surface the
     // load made exterior, the name that could not be resolved.
     void WriteHeader(const QString& indent, TBlockWriter& file) override;
@@ -212,7 +213,7 @@ public:
     // Load repairs (legacy air changes, the link by its remembered name; a
     // model keeps its adjacency, it is never linked), then the children's.
     void AfterLoadTree(const TLoadContext& context) override;
-    void AfterLoadTrash() override;
+    void AfterLoadTrash(const TLoadContext& context) override;
     // The base's link change, then the adjacency update.
     TElement* SetLinkByName(const QString& name) override;
     TElement* SetLink(TElement* element) override;
@@ -389,7 +390,6 @@ private:
     double m_legacyAirChangeMin = 0;
     double m_legacyAirChangeMean = 0;
     double m_legacyAirChangeNight = 0;
-    QString m_linkNameToResolve;    // from "floor_adj" / "elem_adj" / "zone_adj"
     QString m_unresolvedLinkName;
     bool m_linkLost = false;
 };

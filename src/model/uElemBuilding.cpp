@@ -266,7 +266,6 @@ QList<TElement*> TElemBuilding::HeatedZones() const
 
 void TElemBuilding::ImportChildBlocks(TBlockReader& file)
 {
-    const TCoreServices* core = Core();
     while (!file.AtEnd()) {
         const QString line = TrimBlanks(file.ReadLine());
         QString rest = line;
@@ -278,16 +277,7 @@ void TElemBuilding::ImportChildBlocks(TBlockReader& file)
                 RaiseDamagedLine(file);
             continue;   // the other building's own keys are not taken over
         }
-        const QString keyword = TrimBlanks(NextToken(rest, QStringLiteral("=")));
-        const QString modelName = TrimBlanks(rest);
-        TElement* model = nullptr;
-        if (!modelName.isEmpty() && core)
-            if (TModelElement* entry = core->Models().FindByName(modelName))
-                model = entry->Model();
-        const TElementClass* cls = ElementClassOfKeyword(keyword);
-        if (!cls)
-            throw EFormatError(UnknownElementMessage(keyword) + file.Where());
-        CreateFromFile(*cls, this, file, model);
+        ReadChildBlock(file, rest);
     }
     RaiseBlockNotEnded(file);
 }

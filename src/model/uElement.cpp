@@ -487,6 +487,11 @@ TElement::~TElement()
     for (TElement* r : std::exchange(m_referrers, {}))
         if (r->m_link == this)
             r->m_link = nullptr;
+    // The link a trash cut, both ways: nothing waits for a freed element.
+    ForgetLinkToRestore();
+    for (TElement* r : std::exchange(m_waitingForRestore, {}))
+        if (r->m_linkToRestore == this)
+            r->m_linkToRestore = nullptr;
 
     // Model binding both ways: instances of a freed model keep its values.
     if (m_model) {
@@ -621,27 +626,27 @@ void TElement::Rename(const QString& name)
 }
 
 namespace {
-void BumpUniqueIndex(const TElement* e, const QString& base, int& index)
+// The number after which the wanted name is free among e and the elements
+// below it (children, then trash): one past the highest number of a name of
+// the same base.
+void BumpUniqueIndex(const TElement* e, const TNameIdentity& wanted, int& index)
 {
-    QString b;
-    int n = 0;
-    SplitNameIndex(e->Name(), b, n);
-    if (n >= index && SameTextAscii(b, base))
-        index = n + 1;
+    const TNameIdentity name(e->Name());
+    if (name.Index() >= index && name.SameBase(wanted))
+        index = name.Index() + 1;
     for (const TElement* c : e->Children())
-        BumpUniqueIndex(c, base, index);
+        BumpUniqueIndex(c, wanted, index);
     for (const TElement* c : e->TrashList())
-        BumpUniqueIndex(c, base, index);
+        BumpUniqueIndex(c, wanted, index);
 }
 } // namespace
 
 QString TElement::UniqueName(const QString& name) const
 {
-    QString base;
-    int index = 0;
-    SplitNameIndex(ElementNameText(name), base, index);
-    BumpUniqueIndex(this, base, index);
-    return index == 0 ? base : base + QLatin1Char('.') + QString::number(index);
+    const TNameIdentity wanted(name);
+    int index = wanted.Index();
+    BumpUniqueIndex(this, wanted, index);
+    return index == 0 ? wanted.Base() : wanted.Base() + QLatin1Char('.') + QString::number(index);
 }
 
 void TElement::UniqueModelName(QString& name)
@@ -720,60 +725,6 @@ void TElement::CloseEditors()
 
 // ---- Trash and deletion -------------------------------------------------------------
 
-namespace {
-// The elements outside the subtree linked to one of its active elements, each
-// with the name of its target.
-void CollectOutsideReferrers(const TElement* subtreeRoot, const TElement* e,
-                             QList<std::pair<TElement*, QString>>& list)
-{
-    for (TElement* r : e->Referrers())
-        if (!subtreeRoot->ContainsElement(r))
-            list.append({r, e->Name()});
-    for (const TElement* c : e->Children())
-        CollectOutsideReferrers(subtreeRoot, c, list);
-}
-
-void CollectOutsideReferrers(const TElement* subtreeRoot, QList<std::pair<TElement*, QString>>& list)
-{
-    CollectOutsideReferrers(subtreeRoot, subtreeRoot, list);
-}
-
-// The elements below e (children and trash) that wait for an element of the
-// subtree to be restored forget it.
-void ForgetLinksToRestoreInto(TElement* e, TElement* subtreeRoot)
-{
-    if (!e->LinkNameToRestore().isEmpty() && !e->IsWithin(subtreeRoot)
-        && subtreeRoot->FindByName(e->LinkNameToRestore(), true))
-        e->SetLinkNameToRestore(QString());
-    for (TElement* c : e->Children())
-        ForgetLinksToRestoreInto(c, subtreeRoot);
-    for (TElement* c : e->TrashList())
-        ForgetLinksToRestoreInto(c, subtreeRoot);
-}
-
-// The active elements below e, outside the subtree, that wait for a restore.
-void CollectWaitingForRestore(TElement* e, const TElement* subtreeRoot, QList<TElement*>& list)
-{
-    if (!e->Link() && !e->LinkNameToRestore().isEmpty() && !subtreeRoot->ContainsElement(e))
-        list.append(e);
-    for (TElement* c : e->Children())
-        CollectWaitingForRestore(c, subtreeRoot, list);
-}
-} // namespace
-
-void TElement::RelinkCutReferrers()
-{
-    QList<TElement*> waiting;
-    CollectWaitingForRestore(Root(), this, waiting);
-    // The restored subtree first: an element of the same name elsewhere is
-    // not the one the link was cut from.
-    const TLoadContext context(QList<TElement*>{this});
-    for (TElement* e : std::as_const(waiting))
-        if (TElement* target = e->ResolveLinkName(e->LinkNameToRestore(), context);
-            target && target != e && ContainsElement(target))
-            e->SetLink(target);
-}
-
 void TElement::MoveToTrash()
 {
     CalculationInputsChanged();
@@ -783,14 +734,9 @@ void TElement::MoveToTrash()
     m_parent->m_children.removeOne(this);
     m_parent->m_trash.append(this);
     m_parent->m_modified = true;
-    // The elements outside linked into the subtree lose their link; each
-    // keeps the name of its target for the restore.
-    QList<std::pair<TElement*, QString>> cut;
-    CollectOutsideReferrers(this, cut);
+    // The links between the subtree and the rest of the tree are cut; each
+    // element whose link is cut waits for its target to be back.
     CutOutsideLinks(this);
-    for (const auto& [referrer, name] : std::as_const(cut))
-        if (!referrer->m_link)
-            referrer->m_linkNameToRestore = name;
     AfterTrash();
     if (TCoreServices* core = Core())
         core->ElementRemoved(this);
@@ -802,12 +748,17 @@ void TElement::RestoreFromTrash()
     if (!m_parent || !m_parent->m_trash.contains(this))
         return;
     m_parent->m_trash.removeOne(this);
-    m_parent->m_children.append(this);
+    // Back at its place among its siblings: children are added at the end
+    // and never moved, so they stand in the order they were made in.
+    QList<TElement*>& siblings = m_parent->m_children;
+    qsizetype at = siblings.size();
+    while (at > 0 && siblings.at(at - 1)->m_serial > m_serial)
+        --at;
+    siblings.insert(at, this);
     m_parent->m_modified = true;
     if (m_parent->m_editor)
         m_parent->m_editor->AddChildItem(this);
     RestoreLinks();
-    RelinkCutReferrers();
     AfterRestore();
     NotifyAdded(m_parent, this);
 }
@@ -827,7 +778,7 @@ void TElement::Delete()
         m_model->m_instances.removeAll(this);
         m_model = nullptr;
     }
-    delete this;
+    delete this;   // nothing waits any more for the subtree
 }
 
 void TElement::DeleteFromTrash()
@@ -838,15 +789,13 @@ void TElement::DeleteFromTrash()
     CloseEditors();
     m_parent->m_trash.removeOne(this);
     m_parent->m_modified = true;
-    // Nothing waits any more for the subtree's restore.
-    ForgetLinksToRestoreInto(Root(), this);
     if (TCoreServices* core = Core())
         core->ElementRemoved(this);
     if (m_model) {
         m_model->m_instances.removeAll(this);
         m_model = nullptr;
     }
-    delete this;
+    delete this;   // nothing waits any more for the subtree
 }
 
 // ---- Links ------------------------------------------------------------------------------
@@ -873,7 +822,8 @@ std::vector<qsizetype> TreePlace(const TElement* e)
 TElement* TElement::SetLink(TElement* element)
 {
     CalculationInputsChanged();
-    m_linkNameToRestore.clear();
+    // A link set replaces the one a trash cut.
+    ForgetLinkToRestore();
     if (m_link) {
         TElement* old = std::exchange(m_link, nullptr);
         old->m_referrers.removeAll(this);
@@ -892,6 +842,21 @@ TElement* TElement::SetLink(TElement* element)
         element->RefreshEditor();
     }
     return element;
+}
+
+void TElement::ForgetLinkToRestore()
+{
+    if (TElement* target = std::exchange(m_linkToRestore, nullptr))
+        target->m_waitingForRestore.removeAll(this);
+}
+
+void TElement::KeepLinkToRestore(TElement* target)
+{
+    ForgetLinkToRestore();
+    if (!target)
+        return;
+    m_linkToRestore = target;
+    target->m_waitingForRestore.append(this);
 }
 
 TElement* TElement::LinkSearchRoot()
@@ -923,40 +888,43 @@ TElement* TElement::FindLinkNamed(TElement* root, const QString& name)
 
 bool TElement::AcceptsLinkNamed(const TElement* element) const { return CanLinkTo(element); }
 
+bool TElement::AcceptsLinkToRestore(const TElement*) const { return false; }
+
 void TElement::CutOutsideLinks(const TElement* subtreeRoot)
 {
     const QList<TElement*> referrers = m_referrers;
     for (TElement* r : referrers)
-        if (!subtreeRoot->ContainsElement(r))
+        if (!subtreeRoot->ContainsElement(r)) {
             r->SetLink(nullptr);
+            r->KeepLinkToRestore(this);
+        }
     const QList<TElement*> children = m_children;
     for (TElement* c : children)
         c->CutOutsideLinks(subtreeRoot);
-    // A name left from an earlier stay in the trash would link the element
-    // again on its restore: only the link cut now is remembered.
-    m_rememberedLinkName.clear();
-    if (m_link && !subtreeRoot->ContainsElement(m_link)) {
-        m_rememberedLinkName = m_link->Name();
+    if (TElement* target = m_link; target && !subtreeRoot->ContainsElement(target)) {
         SetLink(nullptr);
+        KeepLinkToRestore(target);
     }
 }
 
 void TElement::RestoreLinks()
 {
-    // The link this element's own trash cut, else the one the trash of its
-    // target cut before (that target may be back meanwhile).
-    const QString name = m_rememberedLinkName.isEmpty() ? m_linkNameToRestore : m_rememberedLinkName;
-    if (!m_link && !name.isEmpty()) {
-        if (TElement* target = ResolveLinkName(name, TLoadContext()); target && target != this) {
+    // The elements of the subtree that wait for a target back in the tree,
+    // and the elements in the tree that wait for one of the subtree.
+    if (TElement* target = m_linkToRestore; target && !m_link && !target->WithinTrash()) {
+        if (target != this && AcceptsLinkNamed(target))
             SetLink(target);
-        } else if (!WithinTrash()) {
-            // Its target lies in a trash too: it waits for that restore.
-            TElement* root = LinkSearchRoot();
-            TElement* trashed = root ? root->FindByName(name, true) : nullptr;
-            if (trashed && trashed->WithinTrash())
-                m_linkNameToRestore = name;
-        }
+        else
+            ForgetLinkToRestore();   // it can no longer link there
     }
+    const QList<TElement*> waiting = m_waitingForRestore;
+    for (TElement* r : waiting)
+        if (!r->m_link && !r->WithinTrash()) {
+            if (r != this && r->AcceptsLinkNamed(this))
+                r->SetLink(this);
+            else
+                r->ForgetLinkToRestore();
+        }
     const QList<TElement*> children = m_children;
     for (TElement* c : children)
         c->RestoreLinks();
@@ -1217,6 +1185,7 @@ void TElement::SetValue(int index, const Variant& value, bool inherit, bool setM
     InputsChanged();
     if (!InRange(index, m_props.size()))
         return;
+    const Variant before = EffectiveValue(index);
     TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
     if (inherit) {
         cell.Value = Variant::Null();
@@ -1225,6 +1194,7 @@ void TElement::SetValue(int index, const Variant& value, bool inherit, bool setM
         cell.Value = value;
         cell.Inherited = false;
     }
+    m_lastWriteChanged = !(EffectiveValue(index) == before);
     if (setModified) {
         m_modified = true;
         // The user enters a value the import had put in place: it is his.
@@ -1245,10 +1215,12 @@ void TElement::SetValue(int index, const Variant& value, TPropertyKind kind)
     InputsChanged();
     if (!InRange(index, m_props.size()))
         return;
+    const Variant before = EffectiveValue(index);
     TDrelProperty& cell = m_props[static_cast<std::size_t>(index)];
     cell.Inherited = false;
     cell.Kind = kind;
     cell.Value = value;
+    m_lastWriteChanged = !(EffectiveValue(index) == before);
     ValueWritten(index);
 }
 

@@ -21,9 +21,11 @@
 #include <QString>
 #include <QStringList>
 #include <QHash>
+#include <QSet>
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -275,10 +277,11 @@ public:
 // ---- Reading context --------------------------------------------------------
 
 // What the repairs after a reading (TElement::AfterLoadTree) depend on beyond
-// the elements read. A project read alone needs nothing. A merge puts the
-// elements it read first: their link names are looked for below them before
-// the rest of the project, so that they link among themselves and not to the
-// open project's elements of the same names.
+// the elements read: the names the file gave the elements read (as the file
+// holds them, before a name was made unique), by which the file's link names
+// are resolved; and, for a merge, the elements it read, whose link names are
+// looked for among them before the rest of the project, so that they link
+// among themselves and not to the open project's elements of the same names.
 class TLoadContext {
 public:
     TLoadContext() = default;
@@ -287,10 +290,33 @@ public:
     {
     }
     const QList<TElement*>& LinkNamesFirstAmong() const { return m_linkNamesFirstAmong; }
+    // The elements read with the names their file gave them, in tree order.
+    const QList<std::pair<QString, TElement*>>& NamesRead() const { return m_namesRead; }
+    void SetNamesRead(QList<std::pair<QString, TElement*>> names)
+    {
+        m_namesRead = std::move(names);
+        m_read.clear();
+        for (const auto& entry : std::as_const(m_namesRead))
+            m_read.insert(entry.second);
+    }
+    // Whether the element is one of the elements read (NamesRead).
+    bool WasRead(const TElement* element) const { return m_read.contains(element); }
 
 private:
     QList<TElement*> m_linkNamesFirstAmong;
+    QList<std::pair<QString, TElement*>> m_namesRead;
+    QSet<const TElement*> m_read;
 };
+
+// After a tree, or the elements a merge brought, was read from the file: a
+// name that an element read before it in tree order already bears (one name
+// by the rule of names), or for a merge an element of the open project, is
+// made unique in the tree, with a load warning naming both names. The
+// building's name, the project's, is left as it is. Returns the context that resolves the file's link names
+// by the names the file gave (the merged elements first for a merge).
+// renamed is set when a name was made.
+TLoadContext MakeNamesReadUnique(TElement& root, const QList<TElement*>& read, const TBlockReader& file,
+                                 bool merge, bool* renamed = nullptr);
 
 // ---- The element ------------------------------------------------------------
 
@@ -446,31 +472,38 @@ public:
     void InputsChanged();
 
     // ---- Links ----
+    // A link refers to its target element from the moment it is set; a name
+    // is looked up only where a file is read (AfterLoadTree) and written
+    // only where a file is written.
     TElement* Link() const { return m_link; }
     const QList<TElement*>& Referrers() const { return m_referrers; }
+    // Cuts the links that join the subtree to the rest of the tree (the
+    // subtree leaves the tree): each element whose link is cut keeps its
+    // target as its link to restore.
     void CutOutsideLinks(const TElement* subtreeRoot);
+    // After a restore: the elements of the subtree link again to the targets
+    // they wait for that are back in the tree.
     void RestoreLinks();
-    const QString& RememberedLinkName() const { return m_rememberedLinkName; }
     // The element or one of its parents lies in the trash.
     bool WithinTrash() const;
-    // A link name read for an element within the trash: it waits for the
-    // restore, as a link cut by the trash does. The file keeps the name of
-    // the link cut, so that a restore after the project is read again links
-    // the element as before.
-    void RememberLinkName(const QString& name) { m_rememberedLinkName = name; }
-    // The name of the element this element was linked to when the trash
-    // took that element (or one of its parents) away: restoring it links
-    // this element to it again, as the building stood before the trash. Any
-    // other change of the link forgets it (SetLink; the kinds whose
-    // adjacency follows the link, on a change of the adjacency). Kept in the
-    // project file while the target lies in the trash.
-    const QString& LinkNameToRestore() const { return m_linkNameToRestore; }
-    void SetLinkNameToRestore(const QString& name) { m_linkNameToRestore = name; }
-    // The element a link name (read from a file, or remembered by the trash)
-    // names among those this element may link to (AcceptsLinkNamed): first
-    // below the subtrees the context puts first (those in a trash passed
-    // over), then in the project, trash excluded. An element of the same name
-    // that it may not link to is passed over. None for an empty name.
+    // The element this element was linked to when a trash cut the link (the
+    // trash of the target, of this element or of one of their parents): the
+    // restore links this element to it again, as the building stood before
+    // the trash. SetLink forgets it (another link is chosen); so does a kind
+    // whose adjacency follows the link when the user chooses another
+    // adjacency (ForgetLinkToRestore). Freeing the target forgets it. The
+    // project file names it ("elem_adj_restore", or "elem_adj" of an element
+    // within the trash).
+    TElement* LinkToRestore() const { return m_linkToRestore; }
+    const QList<TElement*>& WaitingForRestore() const { return m_waitingForRestore; }
+    void ForgetLinkToRestore();
+    // The element a link name read from a file names among those this
+    // element may link to (AcceptsLinkNamed): first among the elements read
+    // whose file gave them that very name, then that name by the rule of
+    // names, then below the subtrees the context puts first (those in a
+    // trash passed over), then in the project, trash excluded. An element of
+    // the same name that it may not link to is passed over. None for an
+    // empty name.
     TElement* ResolveLinkName(const QString& name, const TLoadContext& context) const;
     // The first element a link name names below root, whatever its kind (the
     // building itself, never a link, is passed over), trash excluded.
@@ -478,6 +511,10 @@ public:
     // Whether a link name may resolve to the element: CanLinkTo here; a kind
     // whose adjacency tells which of its targets it links to narrows it.
     virtual bool AcceptsLinkNamed(const TElement* element) const;
+    // Whether the element, wherever it lies (in a trash too), is one this
+    // element could link to once both are in the tree: what a trash may have
+    // cut. False in the base, which links to nothing.
+    virtual bool AcceptsLinkToRestore(const TElement* element) const;
 
     // ---- Models ----
     TElement* Model() const { return m_model; }
@@ -600,7 +637,7 @@ public:
     virtual void AfterLoadTree(const TLoadContext& context);
     // After the project is read, for the elements in the trash: the links
     // they name wait for their restore.
-    virtual void AfterLoadTrash();
+    virtual void AfterLoadTrash(const TLoadContext& context);
     virtual TElement* SetLinkByName(const QString& name);
     virtual TElement* SetLink(TElement* element);
     virtual void RefreshEditor();
@@ -655,6 +692,30 @@ protected:
     //   CopyPropertyRange(dest, ParentClass::kPropEnd, kPropEnd);
     void CopyPropertyRange(TElement* destination, int first, int end) const;
 
+    // The link name of the block read ("elem_adj" and its older keys): the
+    // first one read, or the last one when firstWins is false. A kind that
+    // links takes it once the tree is read (TakeLinkNameRead).
+    void NoteLinkNameRead(const QString& name, bool firstWins);
+    // The link name read, and forgets it; given says whether the block gave one.
+    QString TakeLinkNameRead(bool* given = nullptr);
+    // For an element within the trash: the link the file names for it (its
+    // "elem_adj") is the one its trash cut, kept for the restore when it
+    // names an element it could link to (AcceptsLinkToRestore), else dropped
+    // with a load warning.
+    void KeepLinkToRestoreNamed(const QString& name, const TLoadContext& context);
+    // The load warning for a link to restore that the file names and that is
+    // dropped.
+    void WarnLinkToRestoreDropped(const QString& name) const;
+    // Whether the last write of a property through SetValue changed its
+    // value (as the getters see it): ValueWritten tells a new choice from the
+    // same value written again (a copy of its own values, a detach).
+    bool LastWriteChangedValue() const { return m_lastWriteChanged; }
+
+    // Reads the child block whose BEGIN line the caller has read (rest: the
+    // line after "BEGIN"): the class of its keyword and the model it names,
+    // the one the same file brought under that name, else the model list's.
+    TElement* ReadChildBlock(TBlockReader& file, QStringView rest);
+
     // Current building of the project tree this element lies in (the root
     // when it answers the building queries), else the core's building.
     const IBuildingQueries* BuildingQueries() const;
@@ -663,6 +724,12 @@ private:
     friend class TModelList;
     friend class TFullPass;
     void ReadBlockLines(TBlockReader& file, bool acceptChildren);
+    // The link target the trash cut is kept for the restore.
+    void KeepLinkToRestore(TElement* target);
+    // The link to restore that the file names ("elem_adj_restore"), once the
+    // tree is read: kept when a trash could have written it, else dropped
+    // with a load warning.
+    void ResolveLinkToRestoreRead(const TLoadContext& context);
     // A load warning for a number text of the file that does not read as a
     // number (binary bytes in a thickness): the element, the key, the text
     // read and the value taken in its place.
@@ -670,9 +737,6 @@ private:
     // A load warning for a name that the file holds otherwise than the
     // element bears it (ElementNameText): the text read and the name taken.
     void WarnNameMade(const QString& read, const TBlockReader& file) const;
-    // After a restore: the elements outside the restored subtree whose link
-    // the trash cut are linked to it again.
-    void RelinkCutReferrers();
     void DropModelKeepingValues();
     void RemoveFromParentLists();
     double StationRadiation(int month, int facade) const;
@@ -695,8 +759,15 @@ private:
     bool m_isModel = false;
     double m_cachedH = -1;
     quint64 m_cachedHResets = 0;
-    QString m_rememberedLinkName;
-    QString m_linkNameToRestore;
+    TElement* m_linkToRestore = nullptr;
+    QList<TElement*> m_waitingForRestore;
+    // The link names of the block read, until the tree is read.
+    struct TLinkNamesRead {
+        QString Link;           // "elem_adj" (older files: "floor_adj", "zone_adj")
+        bool HasLink = false;
+        QStringList Restore;    // each "elem_adj_restore" line
+    };
+    std::unique_ptr<TLinkNamesRead> m_linksRead;
     QList<QStringList> m_importChecks;
     std::vector<TDrelProperty> m_props;
     // Properties() kept by InitProperties (the table of the class never
@@ -705,6 +776,7 @@ private:
     quint64 m_serial = 0;
     quint64 m_zoneInputs = 0;
     int m_fullPasses = 0;   // on the root: the full passes open over its tree
+    bool m_lastWriteChanged = false;
 };
 
 // A full pass over one project's tree, held by the caller that reads the tree
@@ -748,10 +820,10 @@ bool SameTextAscii(const QString& a, const QString& b);
 // (links, models, uniqueness):
 // - an element or a model bears its name as ElementNameText gives it: as the
 //   project file keeps it (a character without a Windows-1252 byte becomes
-//   "?"), a line break inside made a space (a model's name stands on the
-//   BEGIN line of each of its instances), and no blank (space, tab, line
-//   break, form feed) at either end. The reader of every file so far trimmed
-//   the spaces and tabs around a name, so older files read the same;
+//   "?"), a line break, vertical tab or form feed made a space (a model's
+//   name stands on the BEGIN line of each of its instances), and no blank
+//   (IsBlank: space, tab) at either end. The reader of every file so far
+//   trimmed the spaces and tabs around a name, so older files read the same;
 // - two names are one name when their texts so made, split by
 //   SplitNameIndex, have the same number and bases equal without regard to
 //   ASCII case: Wall, WALL, "Wall ", Wall.0 name one element.
@@ -765,6 +837,8 @@ public:
     explicit TNameIdentity(const QString& name);
     // Whether the name (as given or as an element bears it) is the same name.
     bool Matches(const QString& name) const;
+    // Whether the other name has the same base, whatever its number.
+    bool SameBase(const TNameIdentity& other) const;
     const QString& Base() const { return m_base; }
     int Index() const { return m_index; }
 

@@ -146,10 +146,11 @@ void TElement::WriteBlock(TBlockWriter& file, int depth, bool inTrash)
     WriteKeyValue(file, QStringLiteral("WindowState"), keyIndent,
                   m_editor ? QStringLiteral("1") : QStringLiteral("-1"));
     WriteKeyValue(file, QStringLiteral("Name"), keyIndent, m_name);
-    // The link the trash of its target cut: a restore after the project is
-    // read again gives it back. Older readers pass the key over.
-    if (!m_link && !m_linkNameToRestore.isEmpty())
-        WriteKeyValue(file, QString::fromLatin1(kLinkToRestoreKey), keyIndent, m_linkNameToRestore);
+    // The link a trash cut, of an element in the tree: a restore after the
+    // project is read again gives it back. Older readers pass the key over.
+    // (An element within the trash names it as its link, "elem_adj".)
+    if (!m_link && m_linkToRestore && !WithinTrash())
+        WriteKeyValue(file, QString::fromLatin1(kLinkToRestoreKey), keyIndent, m_linkToRestore->Name());
     // Only an element with values an import put in place carries the line.
     for (const QStringList& check : m_importChecks)
         WriteKeyValue(file, QStringLiteral("ImportCheck"), keyIndent, ImportCheckText(check));
@@ -235,8 +236,6 @@ TElement* TElement::CreateModelFromFile(const TElementClass& cls, TBlockReader& 
 }
 
 namespace {
-
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 // The text without the blanks (tab and space) at either end, as TrimBlanks.
 QStringView TrimmedBlanks(QStringView s)
@@ -372,9 +371,32 @@ void TElement::WarnNameMade(const QString& read, const TBlockReader& file) const
                      + file.Where());
 }
 
+TElement* TElement::ReadChildBlock(TBlockReader& file, QStringView rest)
+{
+    QString text = rest.toString();
+    const QString keyword = TrimBlanks(NextToken(text, QStringLiteral("=")));
+    const QString modelName = TrimBlanks(text);
+    // The model of that name that the same file brought, else the list's (a
+    // merged instance keeps the model of its own file, whatever name the
+    // list gave it).
+    TElement* model = modelName.isEmpty() ? nullptr : file.ModelReadAs(modelName);
+    if (!model && !modelName.isEmpty())
+        if (TCoreServices* core = Core())
+            if (TModelElement* entry = core->Models().FindByName(modelName))
+                model = entry->Model();
+    const TElementClass* cls = ElementClassOfKeyword(keyword);
+    if (!cls)
+        throw EFormatError(UnknownElementMessage(keyword) + file.Where());
+    int depth = 0;
+    for (const TElement* e = this; e; e = e->m_parent)
+        ++depth;
+    if (depth >= kMaxDepth)   // no project nests so deep: a damaged file
+        throw EFormatError(QStringLiteral(u"Blocs imbriqués trop profondément") + file.Where());
+    return CreateFromFile(*cls, this, file, model);
+}
+
 void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
 {
-    TCoreServices* core = Core();
     while (!file.AtEnd()) {
         // A view of the line: it is valid until the next line is read.
         const QStringView line = TrimmedBlanks(file.ReadLineView());
@@ -385,24 +407,7 @@ void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
         if (IsWordUpperAscii(token, QLatin1String("END")))
             return;
         if (acceptChildren && IsWordUpperAscii(token, QLatin1String("BEGIN"))) {
-            QString rest = blank < line.size() ? line.sliced(blank + 1).toString() : QString();
-            const QString keyword = TrimBlanks(NextToken(rest, QStringLiteral("=")));
-            const QString modelName = TrimBlanks(rest);
-            // The model of that name that the same file brought, else the
-            // list's (a merged instance keeps the model of its own file).
-            TElement* model = modelName.isEmpty() ? nullptr : file.ModelReadAs(modelName);
-            if (!model && !modelName.isEmpty() && core)
-                if (TModelElement* entry = core->Models().FindByName(modelName))
-                    model = entry->Model();
-            const TElementClass* cls = ElementClassOfKeyword(keyword);
-            if (!cls)
-                throw EFormatError(UnknownElementMessage(keyword) + file.Where());
-            int depth = 0;
-            for (const TElement* e = this; e; e = e->m_parent)
-                ++depth;
-            if (depth >= kMaxDepth)   // no project nests so deep: a damaged file
-                throw EFormatError(QStringLiteral(u"Blocs imbriqués trop profondément") + file.Where());
-            CreateFromFile(*cls, this, file, model);
+            ReadChildBlock(file, blank < line.size() ? line.sliced(blank + 1) : QStringView());
             continue;
         }
         if (line.isEmpty())
@@ -417,8 +422,11 @@ void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
             value = UnescapeText(value, kEscape);
         if (ReadProperty(key, value)) {
             WarnUnreadableNumber(key, value, file);
-            if (m_name != value && SameTextAscii(key, QStringLiteral("NAME")))
-                WarnNameMade(value, file);
+            if (SameTextAscii(key, QStringLiteral("NAME"))) {
+                file.NoteNameRead(this, value);
+                if (m_name != value)
+                    WarnNameMade(value, file);
+            }
         }
     }
     // The stream ended before the block's END line: the file is cut.
@@ -433,7 +441,9 @@ bool TElement::ReadProperty(const QString& key, const QString& value)
         return true;
     }
     if (SameTextAscii(key, QLatin1String(kLinkToRestoreKey))) {
-        m_linkNameToRestore = ElementNameText(value);
+        if (!m_linksRead)
+            m_linksRead = std::make_unique<TLinkNamesRead>();
+        m_linksRead->Restore.append(value);
         return true;
     }
     if (SameTextAscii(key, QStringLiteral("guid"))) {
@@ -461,6 +471,26 @@ bool TElement::ReadProperty(const QString& key, const QString& value)
 bool TElement::ReadLegacyProperty(const QString&, const QString&)
 {
     return false;
+}
+
+void TElement::NoteLinkNameRead(const QString& name, bool firstWins)
+{
+    if (!m_linksRead)
+        m_linksRead = std::make_unique<TLinkNamesRead>();
+    if (firstWins && m_linksRead->HasLink)
+        return;
+    m_linksRead->Link = name;
+    m_linksRead->HasLink = true;
+}
+
+QString TElement::TakeLinkNameRead(bool* given)
+{
+    if (given)
+        *given = m_linksRead && m_linksRead->HasLink;
+    if (!m_linksRead)
+        return QString();
+    m_linksRead->HasLink = false;
+    return std::exchange(m_linksRead->Link, QString());
 }
 
 bool TElement::ReadLegacyAgainst(int kindIndex, int subKindIndex, const QString& key,

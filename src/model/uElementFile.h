@@ -10,6 +10,7 @@
 // whole or not at all (the old file stays when it fails); only after a
 // successful save are the modified flags of the elements written cleared.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,15 @@ public:
     // The first model noted under the name (SameElementName), or nullptr.
     TElement* ModelReadAs(const QString& name) const;
 
+    // The name an element's block gives, as the file holds it (before it is
+    // made the name the element bears): the file's link names name it so.
+    void NoteNameRead(const TElement* element, const QString& name) { m_namesRead.insert(element, name); }
+    // The name noted for the element; fallback when none was.
+    QString NameRead(const TElement* element, const QString& fallback) const
+    {
+        return m_namesRead.value(element, fallback);
+    }
+
 private:
     // The lines of a text, or the bytes of a file (its lines decoded one by
     // one as they are read, from m_pos on).
@@ -69,6 +79,7 @@ private:
     int m_version = -1;
     QString m_fileName;
     QList<std::pair<QString, TElement*>> m_modelsRead;
+    QHash<const TElement*, QString> m_namesRead;
 };
 
 // Raises EFormatError: the stream ended before the END line of an open block.

@@ -5,6 +5,7 @@
 #include "uCodepage.h"
 
 #include "uCoreServices.h"
+#include "uElementFile.h"
 #include "uErrors.h"
 #include "uHelpers.h"
 #include "uNormTables.h"
@@ -15,13 +16,13 @@
 // ---- Names ----------------------------------------------------------------------
 
 namespace {
-bool IsNameBlank(QChar c)
+// A line break, a vertical tab or a form feed: a name holds a space in its
+// place (a model's name stands on the BEGIN line of each of its instances).
+bool IsLineBreak(QChar c)
 {
     const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f';
+    return u == u'\r' || u == u'\n' || u == u'\v' || u == u'\f';
 }
-
-bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
 
 // True when ElementNameText leaves the text as it is: no blank at either end,
 // no line break, only characters of Windows-1252.
@@ -29,7 +30,7 @@ bool IsPlainName(const QString& name)
 {
     if (name.isEmpty())
         return true;
-    if (IsNameBlank(name.front()) || IsNameBlank(name.back()))
+    if (IsBlank(name.front()) || IsBlank(name.back()))
         return false;
     for (const QChar c : name)
         if (IsLineBreak(c))
@@ -46,13 +47,7 @@ QString ElementNameText(const QString& name)
     for (QChar& c : text)
         if (IsLineBreak(c))
             c = QLatin1Char(' ');
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (end > begin && IsNameBlank(text[end - 1]))
-        --end;
-    while (begin < end && IsNameBlank(text[begin]))
-        ++begin;
-    return text.mid(begin, end - begin);
+    return TrimBlanks(text);
 }
 
 TNameIdentity::TNameIdentity(const QString& name)
@@ -67,6 +62,11 @@ bool TNameIdentity::Matches(const QString& name) const
     // The names elements bear are made so already: most are split as they are.
     SplitNameIndex(IsPlainName(name) ? name : ElementNameText(name), base, index);
     return index == m_index && SameTextAscii(base, m_base);
+}
+
+bool TNameIdentity::SameBase(const TNameIdentity& other) const
+{
+    return SameTextAscii(m_base, other.m_base);
 }
 
 bool SameElementName(const QString& a, const QString& b)
@@ -101,16 +101,37 @@ TElement* TElement::FindByName(const QString& name, bool includeTrash)
 }
 
 namespace {
-// The first element below e (e itself first, trash excluded) that bears the
-// name and that accept takes.
+// The first element below e (e itself first, then the children, then, with
+// includeTrash, the trash) that bears the name and that accept takes.
 template <class Accept>
-TElement* FindNamedWhere(TElement* e, const TNameIdentity& name, const Accept& accept)
+TElement* FindNamedWhere(TElement* e, const TNameIdentity& name, const Accept& accept, bool includeTrash = false)
 {
     if (name.Matches(e->Name()) && accept(e))
         return e;
     for (TElement* c : e->Children())
-        if (TElement* r = FindNamedWhere(c, name, accept))
+        if (TElement* r = FindNamedWhere(c, name, accept, includeTrash))
             return r;
+    if (includeTrash)
+        for (TElement* c : e->TrashList())
+            if (TElement* r = FindNamedWhere(c, name, accept, includeTrash))
+                return r;
+    return nullptr;
+}
+} // namespace
+
+namespace {
+// The first element read whose file gave it the name (the very text, then
+// the same name by the rule of names) and that accept takes.
+template <class Accept>
+TElement* FindReadNamed(const TLoadContext& context, const QString& name, const TNameIdentity& identity,
+                        const Accept& accept)
+{
+    for (const auto& [read, e] : context.NamesRead())
+        if (read == name && accept(e))
+            return e;
+    for (const auto& [read, e] : context.NamesRead())
+        if (identity.Matches(read) && accept(e))
+            return e;
     return nullptr;
 }
 } // namespace
@@ -125,12 +146,146 @@ TElement* TElement::ResolveLinkName(const QString& name, const TLoadContext& con
     const auto accept = [this](const TElement* e) {
         return e->ElementType() != eltElemBuilding && AcceptsLinkNamed(e);
     };
+    const auto acceptRead = [&](const TElement* e) { return !e->WithinTrash() && accept(e); };
+    if (!context.NamesRead().isEmpty()) {
+        // The file's names name the elements read; a name made unique on
+        // reading is no name of the file.
+        if (TElement* target = FindReadNamed(context, name, identity, acceptRead))
+            return target;
+        TElement* root = const_cast<TElement*>(this)->LinkSearchRoot();
+        return root ? FindNamedWhere(root, identity, [&](const TElement* e) { return !context.WasRead(e) && accept(e); })
+                    : nullptr;
+    }
     for (TElement* subtree : context.LinkNamesFirstAmong())
         if (!subtree->WithinTrash())
             if (TElement* target = FindNamedWhere(subtree, identity, accept))
                 return target;
     TElement* root = const_cast<TElement*>(this)->LinkSearchRoot();
     return root ? FindNamedWhere(root, identity, accept) : nullptr;
+}
+
+void TElement::ResolveLinkToRestoreRead(const TLoadContext& context)
+{
+    if (!m_linksRead || m_linksRead->Restore.isEmpty())
+        return;
+    const QStringList names = std::exchange(m_linksRead->Restore, {});
+    // A trash writes one line, for an element in the tree without a link,
+    // naming an element in a trash that the element could link to.
+    TElement* target = nullptr;
+    if (names.size() == 1 && !m_link && !TNameIdentity(names.first()).Base().isEmpty()) {
+        const TNameIdentity identity(names.first());
+        const bool within = WithinTrash();
+        const auto accept = [&](const TElement* e) {
+            return e != this && !e->IsWithin(this) && e->ElementType() != eltElemBuilding
+                   && (within || e->WithinTrash()) && AcceptsLinkToRestore(e);
+        };
+        target = FindReadNamed(context, names.first(), identity, accept);
+        if (!target && context.NamesRead().isEmpty())
+            if (TElement* root = LinkSearchRoot())
+                target = FindNamedWhere(root, identity, accept, true);
+    }
+    if (target)
+        KeepLinkToRestore(target);
+    else
+        WarnLinkToRestoreDropped(names.join(QStringLiteral("\", \"")));
+}
+
+void TElement::KeepLinkToRestoreNamed(const QString& name, const TLoadContext& context)
+{
+    const TNameIdentity identity(name);
+    if (identity.Base().isEmpty() && identity.Index() == 0)
+        return;
+    const auto accept = [&](const TElement* e) {
+        return e != this && !e->IsWithin(this) && e->ElementType() != eltElemBuilding && AcceptsLinkToRestore(e);
+    };
+    TElement* target = FindReadNamed(context, name, identity, accept);
+    if (!target)
+        if (TElement* root = LinkSearchRoot())
+            target = FindNamedWhere(
+                root, identity, [&](const TElement* e) { return !context.WasRead(e) && accept(e); }, true);
+    if (target)
+        KeepLinkToRestore(target);
+    else
+        WarnLinkToRestoreDropped(name);
+}
+
+void TElement::WarnLinkToRestoreDropped(const QString& name) const
+{
+    if (TCoreServices* core = Core())
+        core->AddWarning(FormatText(
+            TranslateText(QStringLiteral("LinkToRestoreDropped"),
+                          QStringLiteral(u"%s : le lien à rétablir vers \"%s\" (elem_adj_restore) ne désigne aucun "
+                                         u"élément de la corbeille auquel il pouvait être lié ; il est ignoré")),
+            {Variant(m_name), Variant(name)}));
+}
+
+// ---- Names made unique on reading ----------------------------------------------------
+
+namespace {
+void CollectInTreeOrder(TElement* e, QList<TElement*>& list)
+{
+    list.append(e);
+    for (TElement* c : e->Children())
+        CollectInTreeOrder(c, list);
+    for (TElement* c : e->TrashList())
+        CollectInTreeOrder(c, list);
+}
+
+QString NameKey(const QString& name)
+{
+    const TNameIdentity identity(name);
+    return LowerAscii(identity.Base()) + QChar(u'\x01') + QString::number(identity.Index());
+}
+} // namespace
+
+TLoadContext MakeNamesReadUnique(TElement& root, const QList<TElement*>& read, const TBlockReader& file, bool merge,
+                                 bool* renamed)
+{
+    QList<TElement*> elements;
+    for (TElement* e : read)
+        CollectInTreeOrder(e, elements);
+    // The names the project bore before the reading: a merge reads into an
+    // open project.
+    QSet<QString> before;
+    if (merge) {
+        const QSet<const TElement*> readSet(elements.cbegin(), elements.cend());
+        QList<TElement*> open;
+        CollectInTreeOrder(&root, open);
+        for (const TElement* e : std::as_const(open))
+            if (!readSet.contains(e) && e->ElementType() != eltElemBuilding)
+                before.insert(NameKey(e->Name()));
+    }
+    QList<std::pair<QString, TElement*>> names;
+    QSet<QString> taken;
+    TCoreServices* core = Core();
+    for (TElement* e : std::as_const(elements)) {
+        names.append({file.NameRead(e, e->Name()), e});
+        // The building's name is the project's: no link names it, and its
+        // editor lets it bear the name of one of its elements.
+        if (e->ElementType() == eltElemBuilding)
+            continue;
+        const QString key = NameKey(e->Name());
+        if (taken.contains(key) || before.contains(key)) {
+            const QString old = e->Name();
+            e->Rename(root.UniqueName(old));
+            if (renamed)
+                *renamed = true;
+            if (core)
+                core->AddWarning(FormatText(
+                    before.contains(key)
+                        ? core->Translate(QStringLiteral("MergedNameTaken"),
+                                          QStringLiteral(u"Le projet a déjà un élément nommé \"%s\" : "
+                                                         u"celui du fichier importé est renommé \"%s\""))
+                        : core->Translate(QStringLiteral("NameMadeUnique"),
+                                          QStringLiteral(u"Le nom \"%s\" est déjà celui d'un autre élément du "
+                                                         u"fichier : l'élément est renommé \"%s\"")),
+                    {Variant(old), Variant(e->Name())}));
+        }
+        taken.insert(NameKey(e->Name()));
+    }
+    TLoadContext context(merge ? read : QList<TElement*>());
+    context.SetNamesRead(std::move(names));
+    return context;
 }
 
 TElement* TElement::FindByGuid(const QString& guid, int flags)

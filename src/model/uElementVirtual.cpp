@@ -77,22 +77,24 @@ double TElement::ItalianGlassULimit() { return -1; }
 
 void TElement::AfterLoadTree(const TLoadContext& context)
 {
+    ResolveLinkToRestoreRead(context);
     const QList<TElement*> children = m_children;
     for (TElement* c : children)
         c->AfterLoadTree(context);
     const QList<TElement*> trash = m_trash;
     for (TElement* c : trash)
-        c->AfterLoadTrash();
+        c->AfterLoadTrash(context);
 }
 
-void TElement::AfterLoadTrash()
+void TElement::AfterLoadTrash(const TLoadContext& context)
 {
+    ResolveLinkToRestoreRead(context);
     const QList<TElement*> children = m_children;
     for (TElement* c : children)
-        c->AfterLoadTrash();
+        c->AfterLoadTrash(context);
     const QList<TElement*> trash = m_trash;
     for (TElement* c : trash)
-        c->AfterLoadTrash();
+        c->AfterLoadTrash(context);
 }
 
 void TElement::RefreshEditor()

@@ -14,8 +14,6 @@
 
 namespace {
 
-bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
-
 bool IsAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
 
 // Turns the exponent of Qt's "G" output ("1E-07", "1.5E+17") into the file

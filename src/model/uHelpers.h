@@ -36,6 +36,9 @@ QString SafeFileName(const QString& s);
 bool AllCharsIn(const QString& s, const QString& chars, bool caseSensitive);
 // A suffix too long for 32 bits leaves the whole name as base and index 0.
 void SplitNameIndex(const QString& name, QString& base, int& index);
+// A blank: tab or space, the only characters that trimming removes (from
+// the lines and values of files, and from the ends of element names).
+inline bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 QString TrimBlanksLeft(const QString& s);                  // blanks: tab and space only
 QString TrimBlanksRight(const QString& s);
 QString TrimBlanks(const QString& s);

@@ -317,6 +317,8 @@ private:
     // The BUILDING block of a project read anew (not merged): its building
     // becomes the project's; a second building in the file is an error.
     void ReadBuildingBlock(class TBlockReader& reader, bool buildingRead);
+    // Set by a reading that made a name unique: the project is changed.
+    bool m_namesMadeOnRead = false;
     void WriteProjectLines(class TBlockWriter& writer);
     bool AskAndSaveBeforeClose();
     void ReportError(const QString& message) const;

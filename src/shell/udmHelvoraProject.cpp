@@ -141,74 +141,6 @@ bool SameElements(const QList<TElement*>& a, const QList<TElement*>& b)
     return a.size() == b.size() && (a.isEmpty() || std::equal(a.cbegin(), a.cend(), b.cbegin()));
 }
 
-void CollectSubtree(TElement* e, QList<TElement*>& list)
-{
-    list.append(e);
-    for (TElement* c : e->Children())
-        CollectSubtree(c, list);
-    for (TElement* c : e->TrashList())
-        CollectSubtree(c, list);
-}
-
-// Links are stored by name: a merged element that can be a link target (a
-// zone, a floor) or that a merged element is linked to, and that bears a name
-// of the open project (its building, or an element in its tree or trash),
-// takes a name of its own, so that the links made to it, now or later, are
-// found again when the project is read. The names remembered for a restore
-// follow the renamed element; each renaming is told.
-void NameMergedElementsApart(TCoreServices& core, TElement& building, const QList<TElement*>& openBefore,
-                             const QList<TElement*>& merged)
-{
-    const auto takenBefore = [&](const QString& name) {
-        if (SameElementName(building.Name(), name))
-            return true;
-        for (TElement* e : openBefore)
-            if (e->FindByName(name, true))
-                return true;
-        return false;
-    };
-    QList<TElement*> read;
-    for (TElement* e : merged)
-        CollectSubtree(e, read);
-    QList<std::pair<QString, TElement*>> renamed;
-    for (TElement* e : std::as_const(read)) {
-        if (!dynamic_cast<TElemZone*>(e) && !dynamic_cast<TElemEnvFloor*>(e) && e->Referrers().isEmpty())
-            continue;
-        if (!takenBefore(e->Name()))
-            continue;
-        const QString old = e->Name();
-        e->Rename(building.UniqueName(old));
-        renamed.append({old, e});
-        core.AddWarning(FormatText(core.Translate(QStringLiteral("MergedNameTaken"),
-                                                  QStringLiteral(u"Le projet a déjà un élément nommé \"%s\" : "
-                                                                 u"celui du fichier importé est renommé \"%s\"")),
-                                   {Variant(old), Variant(e->Name())}));
-    }
-    if (renamed.isEmpty())
-        return;
-    // The renamed element of that name that the element may link to (a zone
-    // and a floor may have borne the same name), else the first.
-    const auto follows = [&](const TElement* e, const QString& name) -> TElement* {
-        TElement* found = nullptr;
-        for (const auto& [old, element] : std::as_const(renamed))
-            if (SameElementName(name, old)) {
-                if (e->AcceptsLinkNamed(element))
-                    return element;
-                if (!found)
-                    found = element;
-            }
-        return found;
-    };
-    for (TElement* e : std::as_const(read)) {
-        if (!e->RememberedLinkName().isEmpty())
-            if (TElement* target = follows(e, e->RememberedLinkName()))
-                e->RememberLinkName(target->Name());
-        if (!e->LinkNameToRestore().isEmpty())
-            if (TElement* target = follows(e, e->LinkNameToRestore()))
-                e->SetLinkNameToRestore(target->Name());
-    }
-}
-
 } // namespace
 
 void TdmHelvora::SetSBEMImportFunction(TSBEMImportFunction function)
@@ -418,7 +350,7 @@ void ReadHeaderLine(TCoreServices& core, TBlockReader& reader, const QString& li
 }
 
 // The child blocks of a BUILDING block read into the open building.
-void MergeBuildingBlock(TCoreServices& core, TElement& into, TBlockReader& reader)
+void MergeBuildingBlock(TElement& into, TBlockReader& reader)
 {
     const QList<TElement*> children = into.Children();
     const QList<TElement*> trash = into.TrashList();
@@ -434,14 +366,13 @@ void MergeBuildingBlock(TCoreServices& core, TElement& into, TBlockReader& reade
     for (TElement* c : into.TrashList())
         if (!trash.contains(c))
             read.append(c);
-    const TLoadContext context(read);
+    const TLoadContext context = MakeNamesReadUnique(into, read, reader, true);
     for (qsizetype i = 0; i < read.size(); ++i) {
         if (i < activeRead)
             read[i]->AfterLoadTree(context);
         else
-            read[i]->AfterLoadTrash();
+            read[i]->AfterLoadTrash(context);
     }
-    NameMergedElementsApart(core, into, children + trash, read);
 }
 
 // A merge is all or nothing: what the open project was is kept until the
@@ -533,7 +464,7 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
                 m_materials->ReadBlock(reader, m_taMaterials.get());
             } else if (block == QLatin1String("BUILDING")) {
                 if (TElement* into = merge ? Building() : nullptr)
-                    MergeBuildingBlock(*this, *into, reader);
+                    MergeBuildingBlock(*into, reader);
                 else
                     ReadBuildingBlock(reader, buildingRead);
                 buildingRead = true;
@@ -562,7 +493,7 @@ void TdmHelvora::ReadBuildingBlock(TBlockReader& reader, bool buildingRead)
                            + reader.Where());
     TElement* building = TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr);
     SetBuilding(building);
-    building->AfterLoadTree(TLoadContext());
+    building->AfterLoadTree(MakeNamesReadUnique(*building, {building}, reader, false, &m_namesMadeOnRead));
 }
 
 void TdmHelvora::OpenProject(const QString& fileName, int flags)
@@ -573,6 +504,7 @@ void TdmHelvora::OpenProject(const QString& fileName, int flags)
         ClearWarnings();
         Models().Clear();
         SetProjectFileName(fileName);
+        m_namesMadeOnRead = false;
         ReadProjectLines(fileName, false);
         TElement* building = Building();
         if (flags & ofEditor)
@@ -581,6 +513,9 @@ void TdmHelvora::OpenProject(const QString& fileName, int flags)
             m_port->ShowObjectInspector();
         building->ClearModifiedTree();
         Models().ClearModified();
+        // A name the reading made is the program's: the project is changed.
+        if (m_namesMadeOnRead)
+            building->SetModified();
         building->MigrateMaterialNames();
         Models().MigrateMaterialNames();
         WorkOutLayerU(*building);
@@ -650,6 +585,13 @@ void TdmHelvora::ImportProject(const QString& fileName, int flags)
                                      QStringLiteral("La lecture des fichiers SBEM n'est pas disponible")));
         QString messages;
         const bool ok = SBEMImport()(building, fileName, m_taGlazings.get(), messages);
+        // One name for one element, as after reading a project file: the
+        // engine's results are matched by name. Each name made is told.
+        const qsizetype warningsBefore = Warnings().size();
+        MakeNamesReadUnique(*building, {building}, TBlockReader(), false);
+        const QStringList made = Warnings().mid(warningsBefore);
+        if (!made.isEmpty())
+            messages += (messages.isEmpty() ? QString() : QStringLiteral("\n")) + made.join(u'\n');
         RefreshGlazingViews();
         SetCalcType(6);
         if (m_port)

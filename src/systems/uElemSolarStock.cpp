@@ -119,8 +119,8 @@ void TElemSolarStock::ValueWritten(int index)
     TElemSystem::ValueWritten(index);
     // Another location chosen: the zone that a restore would give back is
     // no longer the storage's.
-    if (index == piAgainst_P || index == piAgainst_S)
-        SetLinkNameToRestore(QString());
+    if ((index == piAgainst_P || index == piAgainst_S) && LastWriteChangedValue())
+        ForgetLinkToRestore();
 }
 
 bool TElemSolarStock::BelongsToZone(const TElement* zone) const
@@ -131,8 +131,9 @@ bool TElemSolarStock::BelongsToZone(const TElement* zone) const
 
 void TElemSolarStock::AfterLoadTree(const TLoadContext& context)
 {
-    const QString name = std::exchange(m_locationName, QString());
-    TElement* target = name.isEmpty() ? nullptr : ResolveLinkName(name, context);
+    const QString nameRead = TakeLinkNameRead();
+    const QString name = ElementNameText(nameRead);
+    TElement* target = name.isEmpty() ? nullptr : ResolveLinkName(nameRead, context);
     TElement* root = name.trimmed().isEmpty() ? nullptr : Root();
     const bool named = target || (root && FindLinkNamed(root, name));
     if (named && GetAgainst_P() == kInsideZone) {
@@ -146,12 +147,19 @@ void TElemSolarStock::AfterLoadTree(const TLoadContext& context)
     TElemSystem::AfterLoadTree(context);
 }
 
-void TElemSolarStock::AfterLoadTrash()
+void TElemSolarStock::AfterLoadTrash(const TLoadContext& context)
 {
     // The location waits for the restore, as before the save.
-    if (QString name = std::exchange(m_locationName, QString()); !name.isEmpty())
-        RememberLinkName(name);
-    TElemSystem::AfterLoadTrash();
+    if (const QString name = TakeLinkNameRead(); !IsModel() && !name.isEmpty())
+        KeepLinkToRestoreNamed(name, context);
+    TElemSystem::AfterLoadTrash(context);
+}
+
+bool TElemSolarStock::AcceptsLinkToRestore(const TElement* element) const
+{
+    // A zone of its building, in a trash or not (GetZoneList, the trash aside).
+    return element && element != this && !IsModel() && IsZone(element) && BuildingElement()
+           && element->Parent() == BuildingElement();
 }
 
 bool TElemSolarStock::LocationTemperature(int month, double& t)
@@ -331,7 +339,7 @@ bool TElemSolarStock::ReadLegacyProperty(const QString& key, const QString& valu
         return true;
     const QString k = LowerAscii(key);
     if (k == QLatin1String("elem_adj") || k == QLatin1String("zone_adj")) {
-        m_locationName = ElementNameText(value);
+        NoteLinkNameRead(value, false);
         return true;
     }
     return false;
@@ -342,8 +350,8 @@ void TElemSolarStock::WriteHeader(const QString& indent, TBlockWriter& file)
     TElemSystem::WriteHeader(indent, file);
     if (IsZone(Link()))
         WriteKeyValue(file, QStringLiteral("elem_adj"), indent, Link()->Name());
-    else if (!Link() && !RememberedLinkName().isEmpty() && WithinTrash())
-        WriteKeyValue(file, QStringLiteral("elem_adj"), indent, RememberedLinkName());
+    else if (!Link() && LinkToRestore() && WithinTrash())
+        WriteKeyValue(file, QStringLiteral("elem_adj"), indent, LinkToRestore()->Name());
 }
 
 void TElemSolarStock::CopyPropertiesTo(TElement* destination) const

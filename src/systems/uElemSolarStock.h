@@ -83,7 +83,8 @@ public:
     QString DefaultName() const override;
     int Check(int calcType, QStringList* errors) override;
     void AfterLoadTree(const TLoadContext& context) override;
-    void AfterLoadTrash() override;
+    void AfterLoadTrash(const TLoadContext& context) override;
+    bool AcceptsLinkToRestore(const TElement* element) const override;
     // The base resolves the name through SetLink, which moves the location.
     TElement* SetLinkByName(const QString& name) override;
     TElement* SetLink(TElement* element) override;
@@ -104,6 +105,4 @@ private:
     TElement* BuildingElement() const;
     // Temperature of the location zone in month x; false without a zone.
     bool LocationTemperature(int month, double& t);
-
-    QString m_locationName;     // "elem_adj" / "zone_adj" until the tree is read
 };

@@ -404,3 +404,25 @@ TEST_F(ContainerTest, ChildrenAddedOrRemovedElsewhereShowAtOnce)
     EXPECT_EQ(form->lvElements->count(), 0);
     form->lvElementsDblClick();   // nothing selected, nothing freed is touched
 }
+
+// A child restored from the trash stands at its place, in the element and in
+// the list of its container.
+TEST_F(ContainerTest, RestoredChildIsListedAtItsPlace)
+{
+    Wall(zone, QStringLiteral("A"));
+    Wall(zone, QStringLiteral("B"));
+    auto* form = Open<TfmZone>(zone);
+    ASSERT_NE(form, nullptr);
+    Select(form, QStringLiteral("A"));
+    form->sbDelete->click();
+    TfmElementContainer::SetTrashRunner([](TElement* element) {
+        TfmTrash trash;
+        trash.SetElement(element);
+        trash.FillList();
+        trash.bb__UndeleteAll->click();
+    });
+    form->sbUndelete->click();
+    TfmElementContainer::SetTrashRunner(nullptr);
+    EXPECT_EQ(zone->Child(0)->Name(), QStringLiteral("A"));
+    EXPECT_EQ(Names(form->lvElements), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+}

@@ -43,10 +43,9 @@ QStringList State(TdmHelvora& dm)
             line += QStringLiteral(" -> ") + paths.value(e->Link(), QStringLiteral("outside"));
         if (e->Model())
             line += QStringLiteral(" = [") + e->Model()->Name() + u']';
-        if (!e->RememberedLinkName().isEmpty())
-            line += QStringLiteral(" remembers [") + e->RememberedLinkName() + u']';
-        if (!e->LinkNameToRestore().isEmpty())
-            line += QStringLiteral(" waits for [") + e->LinkNameToRestore() + u']';
+        if (const TElement* target = e->LinkToRestore())
+            line += (e->WithinTrash() ? QStringLiteral(" remembers [") : QStringLiteral(" waits for ["))
+                    + target->Name() + u']';
         out << line;
     }
     building->ResetResultsTree();

@@ -567,9 +567,9 @@ TEST_F(EnvelopeAdjacencyTest, BuildingNamedLikeAZoneTakesNoLinks)
     copy->SetLink(nullptr);
     EXPECT_EQ(copy->SetLinkByName(QStringLiteral("Serre")), sunspace);
 
-    wall->SetLink(nullptr);
-    wall->RememberLinkName(QStringLiteral("Serre"));
-    wall->RestoreLinks();
+    sunspace->MoveToTrash();
+    EXPECT_EQ(wall->Link(), nullptr);
+    sunspace->RestoreFromTrash();
     EXPECT_EQ(wall->Link(), sunspace);
     delete copy;
 }

@@ -104,6 +104,7 @@ class TTestWall : public TElement {
 public:
     double GetU() const { return GetFloat(piU, 0); }
     bool CanLinkTo(const TElement* e) const override { return e && IsZoneType(e->ElementType()); }
+    bool AcceptsLinkToRestore(const TElement* e) const override { return CanLinkTo(e); }
     void WriteHeader(const QString& indent, TBlockWriter& file) override
     {
         WriteKeyValue(file, QStringLiteral("Adjacent"), indent, Link() ? Link()->Name() : QString());

@@ -67,8 +67,14 @@ TEST_F(ElementTreeTest, ReferrersStayInTreeOrder)
     second->SetLink(target);
     EXPECT_EQ(target->Referrers(), (QList<TElement*>{first, second, third}));
     first->MoveToTrash();
-    first->RestoreFromTrash();   // now last among the zone's children
-    EXPECT_EQ(target->Referrers(), (QList<TElement*>{second, third, first}));
+    first->RestoreFromTrash();   // back at its place among the zone's children
+    EXPECT_EQ(target->Referrers(), (QList<TElement*>{first, second, third}));
+    third->MoveToTrash();
+    first->MoveToTrash();
+    third->RestoreFromTrash();
+    first->RestoreFromTrash();
+    EXPECT_EQ(zone->Children(), (QList<TElement*>{first, second, third}));
+    EXPECT_EQ(target->Referrers(), (QList<TElement*>{first, second, third}));
 }
 
 TEST_F(ElementTreeTest, RenameKeepsWhatTheFileCanHold)
@@ -181,24 +187,24 @@ TEST_F(TrashTest, MoveToTrashCutsOutsideLinksAndRestoreRelinksInnerOnes)
     EXPECT_EQ(root->Children(), QList<TElement*>{b});
     EXPECT_TRUE(root->Modified());
     EXPECT_EQ(innerWall->Link(), nullptr);
-    EXPECT_EQ(innerWall->RememberedLinkName(), QStringLiteral("B"));
+    EXPECT_EQ(innerWall->LinkToRestore(), b);
     EXPECT_TRUE(b->Referrers().isEmpty());
     EXPECT_EQ(outside1->Link(), nullptr);
     EXPECT_EQ(outside2->Link(), nullptr);
-    EXPECT_EQ(outside1->LinkNameToRestore(), QStringLiteral("A"));
+    EXPECT_EQ(outside1->LinkToRestore(), a);
     EXPECT_EQ(innerLinked->Link(), a);          // both ends inside: kept
     EXPECT_EQ(a->Referrers(), QList<TElement*>{innerLinked});
 
     a->RestoreFromTrash();
     EXPECT_FALSE(a->InTrash());
-    EXPECT_EQ(root->Children().last(), a);      // appended at the end
+    EXPECT_EQ(root->Children().first(), a);     // back at its place
     EXPECT_EQ(innerWall->Link(), b);
     EXPECT_EQ(b->Referrers(), QList<TElement*>{innerWall});
     // The outsiders stand against A again, in tree order, as before.
     EXPECT_EQ(outside1->Link(), a);
     EXPECT_EQ(outside2->Link(), a);
-    EXPECT_TRUE(outside1->LinkNameToRestore().isEmpty());
-    EXPECT_EQ(a->Referrers(), (QList<TElement*>{outside1, outside2, innerLinked}));
+    EXPECT_TRUE(outside1->LinkToRestore() == nullptr);
+    EXPECT_EQ(a->Referrers(), (QList<TElement*>{innerLinked, outside1, outside2}));
     EXPECT_EQ(innerLinked->Link(), a);
     EXPECT_EQ(log, (QStringList{"removed A", "added A in Projet"}));
 }
@@ -221,7 +227,7 @@ TEST_F(TrashTest, RestoreGivesBackOnlyTheLinksTheTrashCut)
     a->MoveToTrash();
     outside1->SetLink(b);                    // linked elsewhere meanwhile
     b->MoveToTrash();                        // outside2 stays waiting for A...
-    ASSERT_EQ(outside2->LinkNameToRestore(), QStringLiteral("A"));
+    ASSERT_EQ(outside2->LinkToRestore(), a);
     b->RestoreFromTrash();                   // ...and B is not A
     EXPECT_EQ(outside2->Link(), nullptr);
     EXPECT_EQ(outside1->Link(), b);          // a link inside B, kept
@@ -236,7 +242,7 @@ TEST_F(TrashTest, RestoreGivesBackOnlyTheLinksTheTrashCut)
     a->RestoreFromTrash();
     EXPECT_EQ(outside2->Link(), nullptr);
     EXPECT_EQ(innerWall->Link(), nullptr);
-    EXPECT_EQ(innerWall->LinkNameToRestore(), QStringLiteral("B"));
+    EXPECT_EQ(innerWall->LinkToRestore(), b);
     b->RestoreFromTrash();
     EXPECT_EQ(outside2->Link(), a);
     EXPECT_EQ(outside1->Link(), b);
@@ -244,9 +250,9 @@ TEST_F(TrashTest, RestoreGivesBackOnlyTheLinksTheTrashCut)
 
     // Deleted from the trash: nothing waits for it any more.
     a->MoveToTrash();
-    ASSERT_EQ(outside2->LinkNameToRestore(), QStringLiteral("A"));
+    ASSERT_EQ(outside2->LinkToRestore(), a);
     a->DeleteFromTrash();
-    EXPECT_TRUE(outside2->LinkNameToRestore().isEmpty());
+    EXPECT_TRUE(outside2->LinkToRestore() == nullptr);
 }
 
 TEST_F(TrashTest, RestoreDoesNotRelinkToATrashedTarget)
@@ -255,7 +261,7 @@ TEST_F(TrashTest, RestoreDoesNotRelinkToATrashedTarget)
     b->MoveToTrash();
     a->RestoreFromTrash();
     EXPECT_EQ(innerWall->Link(), nullptr);
-    EXPECT_EQ(innerWall->RememberedLinkName(), QStringLiteral("B"));
+    EXPECT_EQ(innerWall->LinkToRestore(), b);
 }
 
 TEST_F(TrashTest, OperationsOutOfPlaceDoNothing)

@@ -1,4 +1,5 @@
 #include "uHelpers.h"
+#include "uElement.h"
 
 #include "TestSupport.h"
 
@@ -488,4 +489,20 @@ TEST(HelpersServices, GuidVersionAndFiles)
     EXPECT_EQ(ReadFileText(file), QByteArray("\x00\xe9xyz", 5));
     EXPECT_EQ(ReadFileText(file, 2), QByteArray("\x00\xe9", 2));
     EXPECT_THROW(ReadFileText(dir.file(S("missing.bin"))), EFileError);
+}
+
+// One blank, tab and space, for the lines of files and for the ends of
+// element names: a name takes a space for a line break, vertical tab or form
+// feed (it stands on one line of the file), the trimming of a file line keeps
+// them.
+TEST(HelpersText, OneBlankForFileLinesAndNames)
+{
+    for (const char16_t c : {u' ', u'\t'})
+        EXPECT_TRUE(IsBlank(QChar(c)));
+    for (const char16_t c : {u'\r', u'\n', u'\v', u'\f', u'\0', u'a', u'\u00A0'})
+        EXPECT_FALSE(IsBlank(QChar(c))) << int(c);
+    EXPECT_EQ(TrimBlanks(QStringLiteral(" \tCave\f \r")), QStringLiteral("Cave\f \r"));
+    EXPECT_EQ(ElementNameText(QStringLiteral(" \tCave\f \r")), QStringLiteral("Cave"));
+    EXPECT_EQ(ElementNameText(QStringLiteral("Ca\fve\vnord")), QStringLiteral("Ca ve nord"));
+    EXPECT_TRUE(SameElementName(QStringLiteral("Cave\f"), QStringLiteral("CAVE.0")));
 }

@@ -184,8 +184,8 @@ QStringList LinkPaths(TElement* building, int first)
     for (const TElement* e : std::as_const(order))
         if (e->Link())
             links << paths.value(e) + QStringLiteral(" -> ") + paths.value(e->Link(), QStringLiteral("outside"));
-        else if (!e->RememberedLinkName().isEmpty())
-            links << paths.value(e) + QStringLiteral(" remembers ") + e->RememberedLinkName();
+        else if (e->LinkToRestore() && e->WithinTrash())
+            links << paths.value(e) + QStringLiteral(" remembers ") + e->LinkToRestore()->Name();
     return links;
 }
 

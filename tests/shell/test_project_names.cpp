@@ -187,3 +187,192 @@ TEST_F(ProjectNamesTest, RestoredZoneGetsBackWhatStoodAgainstIt)
     EXPECT_EQ(floor()->Link(), nullptr);
     EXPECT_EQ(floor()->GetAgainst_P(), agExterior);
 }
+
+// A merged zone made from a zone model binds to the model its own file
+// brought (renamed "Etage.1" beside the open project's "Etage"), not to the
+// open project's model of the same name, also after a save and a reading.
+TEST_F(ProjectNamesTest, MergedZoneInstanceKeepsTheModelOfItsOwnFile)
+{
+    TdmHelvora& dm = Module();
+    const auto zoneOf = [&](const QString& zoneName, double heatPeople) {
+        TElement* model = dm.Models().NewModel(TElemZoneHeated::StaticClass(), QStringLiteral("Etage"))->Model();
+        model->SetValue(TElemZoneHeated::piHeat_People, Variant(heatPeople), false, true, true);
+        TElement::CreateFromModel(dm.Building(), model, zoneName);
+    };
+    dm.NewProject();
+    zoneOf(QStringLiteral("Bureaux"), 40);
+    ASSERT_TRUE(dm.SaveProject(File(QStringLiteral("offices.bld"))));
+    dm.CloseProject(false);
+
+    dm.NewProject();
+    zoneOf(QStringLiteral("Logement"), 4);
+    dm.ClearWarnings();
+    dm.ImportZones(File(QStringLiteral("offices.bld")));
+    const auto check = [&] {
+        auto* offices = static_cast<TElemZoneHeated*>(dm.Building()->FindByName(QStringLiteral("Bureaux"), false));
+        auto* dwelling = static_cast<TElemZoneHeated*>(dm.Building()->FindByName(QStringLiteral("Logement"), false));
+        ASSERT_NE(offices, nullptr);
+        ASSERT_NE(offices->Model(), nullptr);
+        EXPECT_EQ(offices->Model()->Name(), QStringLiteral("Etage.1"));
+        EXPECT_EQ(offices->GetFloat(TElemZoneHeated::piHeat_People, 0), 40);
+        EXPECT_EQ(dwelling->Model()->Name(), QStringLiteral("Etage"));
+        EXPECT_EQ(dwelling->GetFloat(TElemZoneHeated::piHeat_People, 0), 4);
+    };
+    check();
+    EXPECT_TRUE(dm.Warnings().join(u'\n').contains(QStringLiteral("\"Etage.1\""))) << dm.Warnings().join(u'\n').toStdString();
+    SaveAndRead(QStringLiteral("merged.bld"));
+    check();
+}
+
+namespace {
+// The sample house with its cellar "Cave", read from a copy in the test's folder.
+QString CopyMaisonCave(const QString& to)
+{
+    EXPECT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("tests/roundtrip/data/MaisonCave.bld")), to));
+    return to;
+}
+} // namespace
+
+// A floor bound to a model, against the cellar: the cellar goes to the
+// trash, the floor is detached from its model (which writes the same
+// adjacency again) and the restore gives the floor its cellar back.
+TEST_F(ProjectNamesTest, DetachWhileTheZoneIsInTheTrashKeepsTheLinkToRestore)
+{
+    testsupport::CopySampleLibraries(dir.path());
+    TdmHelvora& dm = Module();
+    ASSERT_EQ(dm.LoadLibraries(), QStringList());
+    dm.OpenProject(CopyMaisonCave(File(QStringLiteral("MaisonCave.bld"))), 0);
+    auto* floor = static_cast<TElemEnveloppe*>(dm.Building()->FindByName(QStringLiteral("Dalle sur terrain"), false));
+    TElement* cellar = dm.Building()->FindByName(QStringLiteral("Cave"), false);
+    ASSERT_EQ(floor->Link(), cellar);
+    dm.Models().AddModelFrom(floor);
+    ASSERT_EQ(floor->Link(), cellar);
+    const QStringList before = Demands(dm.Building());
+
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved and read in the trash" : "restored at once");
+        cellar->MoveToTrash();
+        floor->DetachFromModel();
+        if (saved) {
+            SaveAndRead(QStringLiteral("detached.bld"));
+            floor = static_cast<TElemEnveloppe*>(dm.Building()->FindByName(QStringLiteral("Dalle sur terrain"), false));
+            cellar = dm.Building()->FindByName(QStringLiteral("Cave"), true);
+        }
+        cellar->RestoreFromTrash();
+        EXPECT_EQ(floor->Link(), cellar);
+        EXPECT_EQ(floor->GetAgainst_P(), agZone);
+        EXPECT_EQ(Demands(dm.Building()), before);
+        // Bound to a model again for the next round.
+        dm.Models().AddModelFrom(floor);
+    }
+}
+
+// A file of the previous version with the zones "Cave" and "Cave " (its
+// trailing blank written "%x20"): the second is named "Cave.1", with a word,
+// and each floor stays against the zone its file named, after a save and a
+// reading too.
+TEST_F(ProjectNamesTest, NamesOfAnOlderFileAreMadeUniqueAndLinksFollowTheirZone)
+{
+    TdmHelvora& dm = Module();
+    const QString file = WriteProject(
+        QStringLiteral("older.bld"),
+        {QStringLiteral("FILE_VERSION=2"), QStringLiteral("BEGIN BUILDING"), QStringLiteral("  Name = Maison"),
+         QStringLiteral("  BEGIN ZHABIT"), QStringLiteral("    Name = Logement"),
+         QStringLiteral("    BEGIN ENVELOPPE_FLOOR"), QStringLiteral("      Name = Dalle A"),
+         QStringLiteral("      elem_adj = Cave%x20"), QStringLiteral("      Against_P = 3"),
+         QStringLiteral("      Area_B = 20"), QStringLiteral("    END"),
+         QStringLiteral("    BEGIN ENVELOPPE_FLOOR"), QStringLiteral("      Name = Dalle B"),
+         QStringLiteral("      elem_adj = Cave"), QStringLiteral("      Against_P = 3"),
+         QStringLiteral("      Area_B = 10"), QStringLiteral("    END"), QStringLiteral("  END"),
+         QStringLiteral("  BEGIN ZCAVE"), QStringLiteral("    Name = Cave"), QStringLiteral("  END"),
+         QStringLiteral("  BEGIN ZCAVE"), QStringLiteral("    Name = Cave%x20"), QStringLiteral("  END"),
+         QStringLiteral("END")});
+    dm.OpenProject(file, 0);
+    const auto check = [&] {
+        TElement* building = dm.Building();
+        ASSERT_EQ(building->ChildCount(), 3);
+        EXPECT_EQ(building->Child(1)->Name(), QStringLiteral("Cave"));
+        EXPECT_EQ(building->Child(2)->Name(), QStringLiteral("Cave.1"));
+        EXPECT_EQ(building->FindByName(QStringLiteral("Dalle A"), false)->Link(), building->Child(2));
+        EXPECT_EQ(building->FindByName(QStringLiteral("Dalle B"), false)->Link(), building->Child(1));
+    };
+    check();
+    EXPECT_TRUE(dm.Warnings().join(u'\n').contains(QStringLiteral("\"Cave.1\""))) << dm.Warnings().join(u'\n').toStdString();
+    SaveAndRead(QStringLiteral("older-saved.bld"));
+    check();
+    EXPECT_TRUE(dm.Warnings().isEmpty()) << dm.Warnings().join(u'\n').toStdString();
+}
+
+// "elem_adj_restore" that names no zone of the trash (an active zone, a
+// wall, nothing) or stands twice is dropped with a word: the floor does not
+// follow the cellar through its trash and restore.
+TEST_F(ProjectNamesTest, LinkToRestoreThatNoTrashCouldHaveWrittenIsDropped)
+{
+    TdmHelvora& dm = Module();
+    const struct {
+        const char* what;
+        QStringList restoreLines;
+        bool cellarInTrash;
+    } cases[] = {
+        {"an active zone", {QStringLiteral("elem_adj_restore = Cave")}, false},
+        {"a wall", {QStringLiteral("elem_adj_restore = Murs cave")}, true},
+        {"nothing", {QStringLiteral("elem_adj_restore = ")}, true},
+        {"twice", {QStringLiteral("elem_adj_restore = Cave"), QStringLiteral("elem_adj_restore = Cave")}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList lines{QStringLiteral("FILE_VERSION=2"), QStringLiteral("BEGIN BUILDING"),
+                          QStringLiteral("  Name = Maison"), QStringLiteral("  BEGIN ZHABIT"),
+                          QStringLiteral("    Name = Logement"), QStringLiteral("    BEGIN ENVELOPPE_FLOOR"),
+                          QStringLiteral("      Name = Dalle"), QStringLiteral("      Against_P = 0"),
+                          QStringLiteral("      Area_B = 20")};
+        lines << c.restoreLines;
+        lines << QStringList{QStringLiteral("    END"), QStringLiteral("  END"), QStringLiteral("  BEGIN ZCAVE"),
+                             QStringLiteral("    Name = Cave"),
+                             c.cellarInTrash ? QStringLiteral("    status = -1") : QStringLiteral("    status = 0"),
+                             QStringLiteral("    BEGIN ENVELOPPE_WALL"), QStringLiteral("      Name = Murs cave"),
+                             QStringLiteral("    END"), QStringLiteral("  END"), QStringLiteral("END")};
+        dm.CloseProject(false);
+        dm.OpenProject(WriteProject(QStringLiteral("restore.bld"), lines), 0);
+        EXPECT_TRUE(dm.Warnings().join(u'\n').contains(QStringLiteral("elem_adj_restore")))
+            << dm.Warnings().join(u'\n').toStdString();
+        TElement* cellar = dm.Building()->FindByName(QStringLiteral("Cave"), true);
+        auto* floor = static_cast<TElemEnveloppe*>(dm.Building()->FindByName(QStringLiteral("Dalle"), false));
+        if (!c.cellarInTrash)
+            cellar->MoveToTrash();
+        cellar->RestoreFromTrash();
+        EXPECT_EQ(floor->Link(), nullptr);
+        EXPECT_EQ(floor->GetAgainst_P(), agExterior);
+        // Nothing waits in the file either.
+        ASSERT_TRUE(dm.SaveProject(File(QStringLiteral("restore-saved.bld"))));
+        EXPECT_FALSE(DecodeCp1252(testsupport::ReadBytes(File(QStringLiteral("restore-saved.bld"))))
+                         .contains(QStringLiteral("elem_adj_restore")));
+    }
+}
+
+// A zone restored from the trash comes back at its place among its
+// siblings, whatever went to the trash after it.
+TEST_F(ProjectNamesTest, RestoredZoneComesBackAtItsPlace)
+{
+    TdmHelvora& dm = Module();
+    dm.NewProject();
+    TElement* building = dm.Building();
+    QList<TElement*> zones;
+    for (const char* name : {"A", "B", "C", "D"})
+        zones << TElement::Create<TElemZoneHeated>(building, QString::fromLatin1(name));
+    const auto names = [&] {
+        QStringList out;
+        for (TElement* c : building->Children())
+            out << c->Name();
+        return out.join(u',');
+    };
+    zones[1]->MoveToTrash();
+    zones[0]->MoveToTrash();
+    zones[2]->MoveToTrash();
+    zones[1]->RestoreFromTrash();
+    EXPECT_EQ(names(), QStringLiteral("B,D"));
+    zones[2]->RestoreFromTrash();
+    EXPECT_EQ(names(), QStringLiteral("B,C,D"));
+    zones[0]->RestoreFromTrash();
+    EXPECT_EQ(names(), QStringLiteral("A,B,C,D"));
+}
