@@ -1030,12 +1030,19 @@ void TfmBuilding::UpdateControls()
         QStringList stations;
         if (TdmHelvora* dm = TdmHelvora::Instance())
             dm->StationsOfCountry(italy, stations);
-        // Without an Italian station the building keeps its own.
+        // Without an Italian station the building keeps its own. The
+        // station replaced stays on the check list and in the window until
+        // the user chooses a station or confirms this one.
         if (i >= 0 && !stations.isEmpty()) {
+            const QString given = b->GetStation();
             cbMeteoCountry->setCurrentIndex(i);
             FillStations(italy);
             cbStation->setCurrentIndex(0);
             b->SetStation(cbStation->currentText(), false, true, true);
+            if (b->GetStation() != given) {
+                b->SetImportCheck({QLatin1String(ikStation), given, b->GetStation()});
+                RefreshImportCheck();
+            }
         }
     }
 

@@ -135,7 +135,7 @@ public:
     QPushButton* bb__Parent = nullptr;
     QPushButton* bb__Close = nullptr;
     QStatusBar* StatusBar = nullptr;
-    // Values an import put in place of the file's (TElement::ImportCheck):
+    // Values an import or the program put in place (TElement::ImportCheck):
     // what the check list says of the element, and the button by which the
     // user confirms them. Shown only while the element carries such a mark.
     QFrame* paImportCheck = nullptr;

@@ -113,13 +113,16 @@ const TElementClass* ElementClassOfKeyword(const QString& keyword);
 // The translated "unknown element" message for a keyword.
 QString UnknownElementMessage(const QString& keyword);
 
-// ---- Marks of values an import put in ----------------------------------------
+// ---- Marks of values an import or the program put in -------------------------
 
 // The kinds of TElement::ImportCheck, with the details that follow the kind.
 inline constexpr const char* ikConstruction = "Construction";  // name asked, U, Cm, Cm2 used
 inline constexpr const char* ikGlass = "Glass";                // name asked, glazing used
 inline constexpr const char* ikActivity = "Activity";          // activity read, activity used, building type
 inline constexpr const char* ikEndedEarly = "EndedEarly";      // type and name of the object read last
+// The building's station, replaced by one the calculation method takes (the
+// Italian method an Italian station): the station given, the station put in.
+inline constexpr const char* ikStation = "Station";
 
 // ---- Properties -------------------------------------------------------------
 
@@ -394,10 +397,12 @@ public:
     void EditorClosed() { m_editor = nullptr; }
     void CloseEditors();
 
-    // ---- Values an import put in ----
+    // ---- Values an import or the program put in ----
     // What an import put in place of values its file did not give right (a
     // construction or glass the file does not define, an activity that does
-    // not exist, a file that ended inside an object): the kind (ikConstruction
+    // not exist, a file that ended inside an object), or the program in place
+    // of a value the calculation method does not take (a station of another
+    // country under the Italian method): the kind (ikConstruction
     // ...) followed by its details; empty when there is nothing to confirm.
     // While it is set, the check list names the element; the user's own entry
     // of a value it concerns (SettlesImportCheck), a model bound to the element

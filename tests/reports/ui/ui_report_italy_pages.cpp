@@ -313,3 +313,24 @@ TEST_F(ItalianFormPdfTest, InputsNotEnteredReadNotEnteredInTheFormsLanguage)
         EXPECT_EQ(flat.count(QString::fromUtf8(c.epiHead)), 3);
     }
 }
+
+// The building stands in one province: page 1 and the technical report name
+// that of its municipality, wherever the climate station stands (Bari on the
+// station Milano); without a municipality page 1 names the station's.
+TEST_F(ItalianFormPdfTest, OneProvinceOnTheForm)
+{
+    MakeMilanProject();
+    building->SetUNIComune(Variant(QStringLiteral("Bari")), false, false, false);
+    for (const int language : {3, 0}) {
+        SCOPED_TRACE(language);
+        const QString label = language == 3 ? QStringLiteral("Provincia") : QStringLiteral("Province");
+        const QString text = FormText(language, QStringLiteral("province-%1").arg(language));
+        QStringList provinces;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (line.startsWith(label + QLatin1Char(' ')))
+                provinces << line;
+        EXPECT_EQ(provinces, QStringList({label + QStringLiteral(" BA"), label + QStringLiteral(" BA")}));
+    }
+    building->SetUNIComune(Variant(QString()), false, false, false);
+    EXPECT_TRUE(Shows(FormText(3, QStringLiteral("province-none")), QStringLiteral("Provincia"), QStringLiteral("MI")));
+}
