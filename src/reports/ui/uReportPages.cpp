@@ -848,8 +848,41 @@ void ForEachLineStart(const QTextDocument& doc, F f)
 QStringList TReportPages::BrokenWords() const
 {
     QStringList found;
+    static const QRegularExpression formula(QStringLiteral("\\d\\s\\+\\s\\d"));
+    static const QRegularExpression pageWord(QStringLiteral("\\(\\w+\\s$"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression pageNumber(QStringLiteral("^\\d+\\)"));
     for (const TSection& section : m_sections)
         ForEachLineStart(*section.doc, [&](const QString& s, int at) {
+            // What reads as one: a symbol joined by a slash to a short one
+            // ("Ath/|AE"; two codes "EN673/EN410" may part), a page
+            // reference ("(page |12)"), a formula in parentheses and its unit.
+            int after = at;
+            while (after < s.size() && s[after].isLetterOrNumber())
+                ++after;
+            const bool slash = at >= 2 && s[at - 1] == QLatin1Char('/') && s[at - 2].isLetterOrNumber()
+                               && after > at && after - at <= 3;
+            const bool reference = pageWord.match(s.left(at)).hasMatch() && pageNumber.match(s.mid(at)).hasMatch();
+            bool inFormula = false;
+            for (int open = at - 1, depth = 0; open >= 0 && !inFormula; --open) {
+                depth += s[open] == QLatin1Char(')') ? 1 : s[open] == QLatin1Char('(') ? -1 : 0;
+                if (depth >= 0)
+                    continue;
+                int close = open;
+                for (int d = 0; close < s.size(); ++close) {
+                    d += s[close] == QLatin1Char('(') ? 1 : s[close] == QLatin1Char(')') ? -1 : 0;
+                    if (d == 0)
+                        break;
+                }
+                inFormula = formula.match(s.mid(open, close - open + 1)).hasMatch();
+                depth = 0;
+            }
+            const bool unitOfFormula = s.mid(at).startsWith(QLatin1Char('%')) && at >= 2 && s[at - 2] == QLatin1Char(')')
+                                       && formula.match(s.left(at)).hasMatch();
+            if (slash || reference || inFormula || unitOfFormula) {
+                found << s.left(at).section(QLatin1Char(' '), -2) + QLatin1Char('|') + s.mid(at).section(QLatin1Char(' '), 0, 1);
+                return;
+            }
             if (!s[at - 1].isLetterOrNumber() || !s[at].isLetterOrNumber())
                 return;
             int from = at - 1, to = at;

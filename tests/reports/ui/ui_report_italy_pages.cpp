@@ -99,6 +99,7 @@ protected:
         const QString pdf = File(name + QStringLiteral(".pdf"));
         QString error;
         EXPECT_TRUE(pages.ExportPdf(pdf, &error)) << error.toStdString();
+        EXPECT_EQ(WordsPaintedTwiceOrOutsideTheText(pdf, pages.BodyRect(), composite), QStringList());
         const QString folder = qEnvironmentVariable("HELVORA_KEEP_REPORTS");
         if (!folder.isEmpty()) {
             QDir().mkpath(folder);
@@ -158,10 +159,13 @@ TEST_F(ItalianFormPdfTest, MilanProjectPrintsEachFieldUnderItsLabel)
     EXPECT_GE(LinesWith(text, QStringLiteral("Rendimento di produzione 95.0 [%]")).size(), 2);
     EXPECT_GE(LinesWith(text, QStringLiteral("Rendimento globale stagionale 84.9 [%]")).size(), 2);
     EXPECT_GE(LinesWith(text, QStringLiteral("Rendimento utile al 100 % di Pn non inserito")).size(), 2);
-    const QStringList minimum = LinesWith(text, QStringLiteral("Rendimento utile minimo al 100 % di Pn = (75 + 3 log10"));
+    // The formula stands whole on a line of its label.
+    const QStringList minimum = LinesWith(text, QStringLiteral("Rendimento utile minimo al 100 % di Pn ="));
     ASSERT_EQ(minimum.size(), 3);
     for (const QString& line : minimum)
         EXPECT_TRUE(line.endsWith(QStringLiteral(" 79.1 [%]"))) << line.toStdString();
+    EXPECT_EQ(LinesWith(text, QStringLiteral("(75 + 3 log10 Pn) %")).size(), 4);
+    EXPECT_EQ(LinesWith(text, QStringLiteral("(75 + 3 log10 (0.3 Pn)) %")).size(), 2);
     EXPECT_EQ(LinesWith(text, QStringLiteral("Valore nominale della potenza termica utile Pn 24.0 [kW]")).size(), 2);
     EXPECT_TRUE(LinesWith(text, QStringLiteral("0.0 [%]")).isEmpty()) << LinesWith(text, QStringLiteral("0.0 [%]")).join(u'\n').toStdString();
 
