@@ -143,6 +143,9 @@ public:
     QPushButton* bb__ConfirmImport = nullptr;
     // Shows or hides the import panel after the element's mark.
     void RefreshImportCheck();
+    // Whether the window tells the element's mark in a place of its own
+    // (beside the value concerned) instead of the import panel.
+    virtual bool TellsImportCheckItself() const { return false; }
 
     // Creates an editor by class name (nullptr when none is registered).
     using Maker = std::function<TfmElement*()>;

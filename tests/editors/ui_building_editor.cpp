@@ -302,15 +302,18 @@ TEST_F(BuildingEditorTest, TheStationTheItalianMethodReplacesIsToldUntilConfirme
         if (type == 0) {
             EXPECT_EQ(building->GetStation(), QStringLiteral("Lugano"));
             EXPECT_FALSE(building->IsTreeModified());
-            EXPECT_TRUE(form->paImportCheck->isHidden());
+            EXPECT_TRUE(form->laStationReplaced->isHidden());
             continue;
         }
         EXPECT_EQ(building->GetStation(), QStringLiteral("Milano"));
         EXPECT_TRUE(building->IsTreeModified()) << "closing must offer to save";
-        EXPECT_FALSE(form->paImportCheck->isHidden());
-        EXPECT_TRUE(form->laImportCheck->text().contains(QStringLiteral("« Lugano »")))
-            << form->laImportCheck->text().toStdString();
-        EXPECT_TRUE(form->laImportCheck->text().contains(QStringLiteral("« Milano »")));
+        // Told under the station list, not in the import panel above.
+        EXPECT_TRUE(form->paImportCheck->isHidden());
+        EXPECT_FALSE(form->laStationReplaced->isHidden());
+        EXPECT_FALSE(form->bb__ConfirmStation->isHidden());
+        EXPECT_TRUE(form->laStationReplaced->text().contains(QStringLiteral("« Lugano »")))
+            << form->laStationReplaced->text().toStdString();
+        EXPECT_TRUE(form->laStationReplaced->text().contains(QStringLiteral("« Milano »")));
         EXPECT_EQ(told().size(), 1);
     }
     // Saved and opened again: the station put in place and its mark stay.
@@ -321,10 +324,11 @@ TEST_F(BuildingEditorTest, TheStationTheItalianMethodReplacesIsToldUntilConfirme
     EXPECT_EQ(told().size(), 1);
     auto* form = dynamic_cast<TfmBuilding*>(building->Editor());
     ASSERT_NE(form, nullptr);
-    EXPECT_FALSE(form->paImportCheck->isHidden());
+    EXPECT_FALSE(form->laStationReplaced->isHidden());
     // Confirmed: gone from window and list; a station chosen settles it too.
-    form->bb__ConfirmImport->click();
-    EXPECT_TRUE(form->paImportCheck->isHidden());
+    form->bb__ConfirmStation->click();
+    EXPECT_TRUE(form->laStationReplaced->isHidden());
+    EXPECT_TRUE(form->bb__ConfirmStation->isHidden());
     EXPECT_TRUE(told().isEmpty());
     EXPECT_TRUE(building->IsTreeModified());
     building->SetImportCheck({QLatin1String(ikStation), QStringLiteral("Lugano"), QStringLiteral("Milano")});

@@ -113,7 +113,9 @@ TEST(ReportLayout, RendersRecordsDetailsTotalsAndVariables)
     const QString html = RenderLayoutHtml(layout, d.data, &unresolved);
 
     EXPECT_TRUE(html.contains(QStringLiteral("Helvora - 12.12.2026 153.1 \u2612"))) << html.toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("[MJ/m2]")));   // not a reference: kept as written
+    // Not a reference: kept as written (a word joiner, which prints nothing,
+    // keeps "m2" on the line of "MJ/").
+    EXPECT_TRUE(QString(html).remove(QChar(0x2060)).contains(QStringLiteral("[MJ/m2]")));
     EXPECT_TRUE(html.contains(QStringLiteral("[MJ/m²]")));  // a field value followed by text
     EXPECT_EQ(unresolved, (QStringList{QStringLiteral("Unknown"), QStringLiteral("dfInformationSheet.Nope"),
                            QStringLiteral("dfInformationSheet.a-b")}));

@@ -353,6 +353,7 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
             QSet<QString> words;
             HeadingTexts(c.parts, headings, words);
             const QList<QStringList> bodies = PageBodies(text);
+            const QStringList titles = PartTitles(c.parts);
             ASSERT_EQ(bodies.size(), pages.PageCount());
             QString certification;
             for (const QString& line : report.ReportVariables())
@@ -366,6 +367,17 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
                     continue;
                 EXPECT_FALSE(bodies[p].size() == 1 && bodies[p].first().contains(certification))
                     << "page " << p + 1 << " holds only " << bodies[p].first().toStdString();
+                // Nor a page of a part but its first holding no more than
+                // what the page before could not hold (a note's last lines,
+                // a signature block).
+                const bool beginsPart = std::any_of(titles.begin(), titles.end(), [&](const QString& title) {
+                    return bodies[p].first().startsWith(title.left(20));
+                });
+                const QStringList own = bodies[p].filter(certification).size() == bodies[p].size()
+                                            ? QStringList()
+                                            : QStringList(bodies[p]).replaceInStrings(certification, QString());
+                EXPECT_FALSE(!beginsPart && QStringList(own).filter(QRegularExpression(QStringLiteral("\\S"))).size() <= 4)
+                    << "page " << p + 1 << " holds only what the page before could not: " << bodies[p].join(u'|').toStdString();
                 // No heading as the last line of a page ...
                 const QString last = bodies[p].last();
                 for (const QString& heading : headings)
