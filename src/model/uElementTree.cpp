@@ -348,8 +348,8 @@ QString TElement::ImportCheckMessage(int calcType) const
     if (kind == QLatin1String(ikStation))
         return message("StationReplaced",
                        QStringLiteral(u"%1 : la méthode italienne calcule avec une station italienne ; la station "
-                                      u"« %2 » du projet a été remplacée par « %3 ». Choisissez la station ou "
-                                      u"confirmez celle-ci."));
+                                      u"«\u00a0%2\u00a0» du projet a été remplacée par «\u00a0%3\u00a0». Choisissez la "
+                                      u"station ou confirmez celle-ci."));
     if (kind == QLatin1String(ikEndedEarly))
         return message("ImportEndedEarly",
                        QStringLiteral(u"%1 : le fichier importé se termine à l'intérieur de %2 « %3 » ; ce qui "

@@ -311,9 +311,9 @@ TEST_F(BuildingEditorTest, TheStationTheItalianMethodReplacesIsToldUntilConfirme
         EXPECT_TRUE(form->paImportCheck->isHidden());
         EXPECT_FALSE(form->laStationReplaced->isHidden());
         EXPECT_FALSE(form->bb__ConfirmStation->isHidden());
-        EXPECT_TRUE(form->laStationReplaced->text().contains(QStringLiteral("« Lugano »")))
+        EXPECT_TRUE(form->laStationReplaced->text().contains(QStringLiteral("«\u00a0Lugano\u00a0»")))
             << form->laStationReplaced->text().toStdString();
-        EXPECT_TRUE(form->laStationReplaced->text().contains(QStringLiteral("« Milano »")));
+        EXPECT_TRUE(form->laStationReplaced->text().contains(QStringLiteral("«\u00a0Milano\u00a0»")));
         EXPECT_EQ(told().size(), 1);
     }
     // Saved and opened again: the station put in place and its mark stay.
