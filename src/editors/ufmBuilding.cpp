@@ -441,6 +441,23 @@ void TfmBuilding::BuildCalcOptionsPage()
     station->addWidget(cbMeteoCountry, 0, 1);
     station->addWidget(NewLabel(QStringLiteral("la__Bat_Station"), QStringLiteral("Station météo:")), 1, 0);
     station->addWidget(cbStation, 1, 1);
+    laStationReplaced = new QLabel(gbStation);
+    laStationReplaced->setObjectName(QStringLiteral("laStationReplaced"));
+    laStationReplaced->setWordWrap(true);
+    laStationReplaced->setTextFormat(Qt::PlainText);
+    laStationReplaced->hide();
+    bb__ConfirmStation = new QPushButton(QStringLiteral("Con&firmer"), gbStation);
+    bb__ConfirmStation->setObjectName(QStringLiteral("bb__ConfirmStation"));
+    bb__ConfirmStation->setToolTip(QStringLiteral(u"Confirmer la station mise à la place de celle du projet"));
+    bb__ConfirmStation->hide();
+    station->addWidget(laStationReplaced, 2, 0, 1, 2);
+    station->addWidget(bb__ConfirmStation, 3, 1, Qt::AlignRight);
+    connect(bb__ConfirmStation, &QPushButton::clicked, this, [this] {
+        if (TElement* e = Element())
+            e->ConfirmImportCheck();
+        UpdateControls();
+        RefreshImportCheck();
+    });
     connect(cbMeteoCountry, &QComboBox::activated, this, [this] { cbMeteoCountryChange(); });
     connect(cbStation, &QComboBox::activated, this, [this] { cbStationChange(); });
     left->addWidget(gbStation);
@@ -859,6 +876,18 @@ void TfmBuilding::SelectStation(const QString& name)
     cbStation->setCurrentIndex(i >= 0 ? i : (cbStation->count() > 0 ? 0 : -1));
 }
 
+bool TfmBuilding::TellsImportCheckItself() const
+{
+    const TElement* e = Element();
+    if (!e || e->ImportChecks().isEmpty())
+        return false;
+    // Other marks are told in the window's own panel, this one with them.
+    for (const QStringList& check : e->ImportChecks())
+        if (check.value(0) != QLatin1String(ikStation))
+            return false;
+    return true;
+}
+
 void TfmBuilding::LoadStation()
 {
     TElemBuilding* b = AsBuilding(Element());
@@ -1030,14 +1059,28 @@ void TfmBuilding::UpdateControls()
         QStringList stations;
         if (TdmHelvora* dm = TdmHelvora::Instance())
             dm->StationsOfCountry(italy, stations);
-        // Without an Italian station the building keeps its own.
+        // Without an Italian station the building keeps its own. The
+        // station replaced stays on the check list and in the window until
+        // the user chooses a station or confirms this one.
         if (i >= 0 && !stations.isEmpty()) {
+            const QString given = b->GetStation();
             cbMeteoCountry->setCurrentIndex(i);
             FillStations(italy);
             cbStation->setCurrentIndex(0);
             b->SetStation(cbStation->currentText(), false, true, true);
+            if (b->GetStation() != given) {
+                b->DropImportChecks(ikStation);
+                b->AddImportCheck({QLatin1String(ikStation), given, b->GetStation()});
+                RefreshImportCheck();
+            }
         }
     }
+
+    // The station put in place, told under the station list.
+    const bool replaced = TellsImportCheckItself();
+    laStationReplaced->setText(replaced ? b->ImportCheckMessage(t) : QString());
+    laStationReplaced->setVisible(replaced);
+    bb__ConfirmStation->setVisible(replaced);
 
     // 5. Visibility by family.
     for (QWidget* w : {static_cast<QWidget*>(enF_Utile), static_cast<QWidget*>(m_laF_Utile),

@@ -101,6 +101,11 @@ public:
     QComboBox* cb__Cat_Trv = nullptr;
     QComboBox* cbMeteoCountry = nullptr;
     QComboBox* cbStation = nullptr;
+    // The station the Italian method put in place of the project's, told
+    // under the station until the user confirms it or chooses one.
+    QLabel* laStationReplaced = nullptr;
+    QPushButton* bb__ConfirmStation = nullptr;
+    bool TellsImportCheckItself() const override;
     QGroupBox* rg__Type_Perf = nullptr;
     QCheckBox* ck__Solar_Heating = nullptr;
     QLabel* la__T_Init = nullptr;

@@ -533,7 +533,7 @@ void TfmElement::RefreshImportCheck()
     const QString message =
         m_element ? m_element->ImportCheckMessage(core ? core->CalcType() : -1) : QString();
     laImportCheck->setText(message);
-    paImportCheck->setVisible(!message.isEmpty());
+    paImportCheck->setVisible(!message.isEmpty() && !TellsImportCheckItself());
 }
 
 void TfmElement::AfterTranslate(int /*language*/) { AfterTranslate(); }

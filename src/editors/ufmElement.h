@@ -135,7 +135,7 @@ public:
     QPushButton* bb__Parent = nullptr;
     QPushButton* bb__Close = nullptr;
     QStatusBar* StatusBar = nullptr;
-    // Values an import put in place of the file's (TElement::ImportCheck):
+    // Values an import or the program put in place (TElement::ImportCheck):
     // what the check list says of the element, and the button by which the
     // user confirms them. Shown only while the element carries such a mark.
     QFrame* paImportCheck = nullptr;
@@ -143,6 +143,9 @@ public:
     QPushButton* bb__ConfirmImport = nullptr;
     // Shows or hides the import panel after the element's mark.
     void RefreshImportCheck();
+    // Whether the window tells the element's mark in a place of its own
+    // (beside the value concerned) instead of the import panel.
+    virtual bool TellsImportCheckItself() const { return false; }
 
     // Creates an editor by class name (nullptr when none is registered).
     using Maker = std::function<TfmElement*()>;

@@ -1330,7 +1330,7 @@ void TfmZoneHeated::ShowStandardValues()
         }
         day = night = rate;
     } else if (S == 3) {
-        day = night = c == 3 ? QStringLiteral("0.33") : QStringLiteral("0.27");
+        day = night = GeneralText(c == 3 ? 0.33 : 0.27);
     } else {
         day = GeneralText(value(sqAirRateDay));
         night = GeneralText(value(sqAirRateNight));

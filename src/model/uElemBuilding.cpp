@@ -284,6 +284,12 @@ void TElemBuilding::ImportChildBlocks(TBlockReader& file)
 
 // ---- Checks -------------------------------------------------------------------------
 
+// A station the user chooses settles a station the program put in place.
+bool TElemBuilding::SettlesImportCheck(int index) const
+{
+    return index == piStation;
+}
+
 int TElemBuilding::Check(int calcType, QStringList* errors)
 {
     bool failed = false;

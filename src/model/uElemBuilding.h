@@ -307,6 +307,7 @@ public:
     QString EditorFormClass() const override;
     QString DefaultName() const override;
     int Check(int calcType, QStringList* errors) override;
+    bool SettlesImportCheck(int index) const override;
     bool CanContain(const TElementClass* cls) const override;
     void WriteSBEM(TElement* context, TSBEMDataWriterCustom& writer) override;
     void WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn) override;

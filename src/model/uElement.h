@@ -115,7 +115,7 @@ const TElementClass* ElementClassOfKeyword(const QString& keyword);
 // The translated "unknown element" message for a keyword.
 QString UnknownElementMessage(const QString& keyword);
 
-// ---- Marks of values an import put in ----------------------------------------
+// ---- Marks of values an import or the program put in -------------------------
 
 // The kinds of TElement::ImportCheck, with the details that follow the kind.
 inline constexpr const char* ikConstruction = "Construction";  // name asked, U, Cm, Cm2 used
@@ -126,6 +126,9 @@ inline constexpr const char* ikEndedEarly = "EndedEarly";      // type and name 
 // value the file's key, the file's words for it (empty when it has none) and
 // the value used (empty when the program's own).
 inline constexpr const char* ikDefault = "Default";
+// The building's station, replaced by one the calculation method takes (the
+// Italian method an Italian station): the station given, the station put in.
+inline constexpr const char* ikStation = "Station";
 
 // ---- Properties -------------------------------------------------------------
 
@@ -424,11 +427,13 @@ public:
     void EditorClosed() { m_editor = nullptr; }
     void CloseEditors();
 
-    // ---- Values an import put in ----
+    // ---- Values an import or the program put in ----
     // What an import put in place of values its file did not give right (a
     // construction or glass the file does not define, an activity that does
     // not exist, a file that ended inside an object, values the file lacks or
-    // gave unreadable): marks, each the kind (ikConstruction ...) followed by
+    // gave unreadable), or the program in place of a value the calculation
+    // method does not take (a station of another country under the Italian
+    // method): marks, each the kind (ikConstruction ...) followed by
     // its details; none when there is nothing to confirm. While one is set,
     // the check list names the element; the user's own entry of a value a
     // mark concerns (SettlesImportCheck), a model bound to the element (a

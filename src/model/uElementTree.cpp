@@ -531,6 +531,11 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
                        QStringLiteral(u"%1 : l'activité %2 du fichier importé n'existe pas ; la zone est calculée "
                                       u"avec l'activité « %3 » (%4). Choisissez son activité ou confirmez celle-ci."));
     }
+    if (kind == QLatin1String(ikStation))
+        return message("StationReplaced",
+                       QStringLiteral(u"%1 : la méthode italienne calcule avec une station italienne ; la station "
+                                      u"«\u00a0%2\u00a0» du projet a été remplacée par «\u00a0%3\u00a0». Choisissez la "
+                                      u"station ou confirmez celle-ci."));
     if (kind == QLatin1String(ikEndedEarly))
         return message("ImportEndedEarly",
                        QStringLiteral(u"%1 : le fichier importé se termine à l'intérieur de %2 « %3 » ; ce qui "

@@ -138,6 +138,42 @@ TReportNode ReadNode(QXmlStreamReader& xml, const QString& source)
 
 QString Escape(const QString& s) { return s.toHtmlEscaped(); }
 
+// A layout's text with what reads as one stay on one line: a word joined by
+// a slash ("Ath/AE": a word joiner, which prints nothing, after the slash),
+// a page reference and the word before it ("page [PAGE:part]"), and a
+// formula in parentheses ("(75 + 3 log10 Pn) %": its blanks and the one
+// before its unit no-break spaces).
+QString KeptTogether(QString text)
+{
+    constexpr QChar noBreak(0x00A0);
+    for (qsizetype at = text.indexOf(QLatin1Char('/')); at > 0 && at + 1 < text.size();
+         at = text.indexOf(QLatin1Char('/'), at + 1))
+        if (text[at - 1].isLetterOrNumber() && text[at + 1].isLetterOrNumber())
+            text.insert(at + 1, QChar(0x2060));
+    text.replace(QStringLiteral(" [PAGE:"), QString(noBreak) + QStringLiteral("[PAGE:"));
+    for (qsizetype open = text.indexOf(QLatin1Char('(')); open >= 0; open = text.indexOf(QLatin1Char('('), open + 1)) {
+        qsizetype close = open;
+        for (int depth = 0; close < text.size(); ++close) {
+            depth += text[close] == QLatin1Char('(') ? 1 : text[close] == QLatin1Char(')') ? -1 : 0;
+            if (depth == 0)
+                break;
+        }
+        if (close >= text.size())
+            break;
+        static const QRegularExpression formula(QStringLiteral("\\d \\+ \\d"));
+        const QString inside = text.mid(open, close - open + 1);
+        if (!formula.match(inside).hasMatch())
+            continue;
+        for (qsizetype i = open; i < close; ++i)
+            if (text[i] == QLatin1Char(' '))
+                text[i] = noBreak;
+        if (text.mid(close + 1, 2) == QLatin1String(" %"))
+            text[close + 1] = noBreak;
+        open = close;
+    }
+    return text;
+}
+
 // ---- Rendering ----------------------------------------------------------------------------
 
 // The current record of a dataset while a band or table runs over it; the
@@ -237,6 +273,14 @@ private:
         }
         if (type == TFieldType::Graphic || type == TFieldType::Blob)
             return QString();
+        // A figure kept as text (the degree days declared) printed with the
+        // decimals asked, like every other figure.
+        bool asked = false;
+        const int decimals = format.toInt(&asked);
+        bool number = false;
+        const double value = QString(t.asText(row, field).trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&number);
+        if (asked && number)
+            return ReportNumber(value, decimals);
         return t.asText(row, field);
     }
 
@@ -269,8 +313,9 @@ private:
 
 public:
     // The text with its references replaced; escaped unless rich.
-    QString Expand(const QString& text, bool rich)
+    QString Expand(const QString& layoutText, bool rich)
     {
+        const QString text = KeptTogether(layoutText);
         QString out;
         int pos = 0;
         while (pos < text.size()) {
@@ -300,7 +345,7 @@ public:
     // (a word joiner, which prints nothing, follows each).
     QString UnitText(const QString& unit)
     {
-        QString text = Expand(unit, false);
+        QString text = Expand(unit, false).replace(QStringLiteral("/\u2060"), QStringLiteral("/"));
         text.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
         return text.startsWith(QLatin1Char('[')) ? text : QLatin1Char('[') + text + QLatin1Char(']');
     }

@@ -507,10 +507,6 @@ void TdmHelvora::OpenProject(const QString& fileName, int flags)
         m_namesMadeOnRead = false;
         ReadProjectLines(fileName, false);
         TElement* building = Building();
-        if (flags & ofEditor)
-            building->OpenEditor();
-        if ((flags & ofInspector) && m_port)
-            m_port->ShowObjectInspector();
         building->ClearModifiedTree();
         Models().ClearModified();
         // A name the reading made is the program's: the project is changed.
@@ -521,6 +517,13 @@ void TdmHelvora::OpenProject(const QString& fileName, int flags)
         WorkOutLayerU(*building);
         if (auto* project = ProjectBuilding())
             WorkOutZoneModels(*project, CalcType());
+        // The windows open on the project as read: what an editor puts in
+        // place as it opens (the Italian method's station) marks the project
+        // modified.
+        if (flags & ofEditor)
+            building->OpenEditor();
+        if ((flags & ofInspector) && m_port)
+            m_port->ShowObjectInspector();
         QFile read(fileName);
         if (read.open(QIODevice::ReadOnly))
             RememberDiskFile(fileName, read.readAll());

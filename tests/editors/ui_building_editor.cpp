@@ -271,6 +271,71 @@ TEST_F(BuildingEditorTest, TheItalianTypeTakesAnItalianStation)
     EXPECT_DOUBLE_EQ(building->GetUNIGradi().toDouble(), 2850);
 }
 
+// A project of the Italian method on a station of another country, opened
+// as the user opens it: the editor puts the first Italian station in place,
+// the project is modified (closing offers to save it), the window and the
+// check list name both stations until the user confirms or chooses one, and
+// the saved file keeps the station and the mark. A project on its own
+// station opens unmodified.
+TEST_F(BuildingEditorTest, TheStationTheItalianMethodReplacesIsToldUntilConfirmed)
+{
+    const QString file = dir.file(QStringLiteral("lugano.bld"));
+    auto openAgain = [&] {
+        dm->OpenProject(file, TdmHelvora::ofEditor);
+        building = AsElemBuilding(dm->Building());
+        ASSERT_NE(building, nullptr);
+        QApplication::processEvents();
+    };
+    auto told = [&] {
+        QStringList errors;
+        building->CheckTree(5, &errors);
+        return errors.filter(QStringLiteral("Lugano")).filter(QStringLiteral("Milano"));
+    };
+    for (const int type : {0, 5}) {
+        SCOPED_TRACE(type);
+        building->SetNormForCalculus(type, false, false, false);
+        building->SetStation(QStringLiteral("Lugano"), false, false, false);
+        ASSERT_TRUE(dm->SaveProject(file));
+        ASSERT_NO_FATAL_FAILURE(openAgain());
+        auto* form = dynamic_cast<TfmBuilding*>(building->Editor());
+        ASSERT_NE(form, nullptr);
+        if (type == 0) {
+            EXPECT_EQ(building->GetStation(), QStringLiteral("Lugano"));
+            EXPECT_FALSE(building->IsTreeModified());
+            EXPECT_TRUE(form->laStationReplaced->isHidden());
+            continue;
+        }
+        EXPECT_EQ(building->GetStation(), QStringLiteral("Milano"));
+        EXPECT_TRUE(building->IsTreeModified()) << "closing must offer to save";
+        // Told under the station list, not in the import panel above.
+        EXPECT_TRUE(form->paImportCheck->isHidden());
+        EXPECT_FALSE(form->laStationReplaced->isHidden());
+        EXPECT_FALSE(form->bb__ConfirmStation->isHidden());
+        EXPECT_TRUE(form->laStationReplaced->text().contains(QStringLiteral("«\u00a0Lugano\u00a0»")))
+            << form->laStationReplaced->text().toStdString();
+        EXPECT_TRUE(form->laStationReplaced->text().contains(QStringLiteral("«\u00a0Milano\u00a0»")));
+        EXPECT_EQ(told().size(), 1);
+    }
+    // Saved and opened again: the station put in place and its mark stay.
+    ASSERT_TRUE(dm->SaveProject(file));
+    ASSERT_NO_FATAL_FAILURE(openAgain());
+    EXPECT_EQ(building->GetStation(), QStringLiteral("Milano"));
+    EXPECT_FALSE(building->IsTreeModified());
+    EXPECT_EQ(told().size(), 1);
+    auto* form = dynamic_cast<TfmBuilding*>(building->Editor());
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->laStationReplaced->isHidden());
+    // Confirmed: gone from window and list; a station chosen settles it too.
+    form->bb__ConfirmStation->click();
+    EXPECT_TRUE(form->laStationReplaced->isHidden());
+    EXPECT_TRUE(form->bb__ConfirmStation->isHidden());
+    EXPECT_TRUE(told().isEmpty());
+    EXPECT_TRUE(building->IsTreeModified());
+    building->SetImportCheck({QLatin1String(ikStation), QStringLiteral("Lugano"), QStringLiteral("Milano")});
+    Choose(form->cbStation, QStringLiteral("Torino"));
+    EXPECT_TRUE(building->ImportCheck().isEmpty());
+}
+
 TEST_F(BuildingEditorTest, TheAuthorsAddressIsLoadedSavedAndCleared)
 {
     TfmBuilding* form = Open();

@@ -192,6 +192,18 @@ TEST_F(ZoneHeatedTest, MinergieTypesFixTheirAirRatesAndColours)
     EXPECT_FALSE(form->enEl_Cons->isEnabled());
     TypeInto(form->enSAir_Change_Day, QStringLiteral("0.9"));
     EXPECT_DOUBLE_EQ(zone->GetSAir_Change_Day(), 0.9);
+    form->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // One decimal sign on the page: the fixed Minergie-P rates with the
+    // user's, as every figure beside them.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    SetLevels({3}, {200});
+    form = OpenZone(3);
+    EXPECT_EQ(form->laFixedAir_Change_Day->text(), QStringLiteral("0,27"));
+    EXPECT_EQ(form->laFixedAir_Change_Night->text(), QStringLiteral("0,27"));
+    QLocale::setDefault(before);
 }
 
 // ---- Storeys ---------------------------------------------------------------------------------

@@ -13,12 +13,14 @@
 #include "uTranslater.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -111,7 +113,9 @@ TEST(ReportLayout, RendersRecordsDetailsTotalsAndVariables)
     const QString html = RenderLayoutHtml(layout, d.data, &unresolved);
 
     EXPECT_TRUE(html.contains(QStringLiteral("Helvora - 12.12.2026 153.1 \u2612"))) << html.toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("[MJ/m2]")));   // not a reference: kept as written
+    // Not a reference: kept as written (a word joiner, which prints nothing,
+    // keeps "m2" on the line of "MJ/").
+    EXPECT_TRUE(QString(html).remove(QChar(0x2060)).contains(QStringLiteral("[MJ/m2]")));
     EXPECT_TRUE(html.contains(QStringLiteral("[MJ/m²]")));  // a field value followed by text
     EXPECT_EQ(unresolved, (QStringList{QStringLiteral("Unknown"), QStringLiteral("dfInformationSheet.Nope"),
                            QStringLiteral("dfInformationSheet.a-b")}));
@@ -491,9 +495,11 @@ TEST_F(ReportCompositionTest, ModelsAnnexOnItsOwn)
 }
 
 // A figure that several parts of one form print stands everywhere with the
-// same decimals: each printed figure (a column, or a value "[dataset.field|n]")
+// same decimals and in one unit: each printed figure (a column, or a value
+// "[dataset.field|n]"; a value without decimals prints as it is stored)
 // counted under the quantity it is, in the unit of the table that holds it
-// in kW (the comparison's design power in W: three decimals more).
+// in kW (the comparison's design power in W: three decimals more). No text
+// of a form writes a figure with a decimal comma: the figures have a point.
 TEST(ReportLayout, EachFormPrintsAQuantityWithOnePrecision)
 {
     struct TSame {
@@ -502,39 +508,58 @@ TEST(ReportLayout, EachFormPrintsAQuantityWithOnePrecision)
         int decimalsMore;   // decimals of the quantity's unit for one of the figure's
     };
     // Figures under other names that are the same quantity: the building's
-    // design heating power is the sum of the zones' of the balance table.
+    // design heating power is the sum of the zones' of the balance table;
+    // the degree days declared are degree days as the station's; the
+    // capacity of the Italian annex is the zone's thermal capacity.
     static const TSame same[] = {{"dfItalieInfo.PuissanceHeat", "dfThermalBalance.PowerNeeds", 0},
-                                 {"dfComparaison.PowerNeeds", "dfThermalBalance.PowerNeeds", 3}};
-    static const QRegularExpression value(QStringLiteral("\\[(df\\w+)\\.(\"?\\w+\"?)\\|(\\d+)\\]"));
+                                 {"dfComparaison.PowerNeeds", "dfThermalBalance.PowerNeeds", 3},
+                                 {"dfItalieInfo.UNIGradi", "dfInformationSheet.GG", 0},
+                                 {"dfItalie.CSRE0", "dfSpecialEntry.Cap_Therm", 0}};
+    // Figures stored as text that print as figures.
+    static const QStringList numberTexts{QStringLiteral("dfItalieInfo.UNIGradi")};
+    static const QRegularExpression value(QStringLiteral("\\[(df\\w+)\\.(\"?\\w+\"?)(?:\\|(\\d+))?\\]"));
+    static const QRegularExpression decimalComma(QStringLiteral("\\d,\\d"));
     const QDir layouts(testsupport::SourcePath(QStringLiteral("data/reports")));
     for (const TCompositionCase& c : CompositionCases()) {
         SCOPED_TRACE(c.name);
-        std::map<QString, std::set<std::pair<int, QString>>> precisions;   // quantity: decimals, where
-        auto add = [&](const QString& figure, int decimals, const QString& where) {
+        // quantity: decimals, unit, where
+        std::map<QString, std::set<std::tuple<int, QString, QString>>> precisions;
+        auto add = [&](const QString& figure, int decimals, const QString& unit, const QString& where) {
             QString quantity = figure;
             for (const TSame& s : same)
                 if (figure == QLatin1String(s.figure)) {
                     quantity = QLatin1String(s.quantity);
                     decimals += s.decimalsMore;
                 }
-            precisions[quantity].insert({decimals, where});
+            precisions[quantity].insert({decimals, unit, where});
         };
         for (const QString& part : c.parts) {
             TReportLayout layout = TReportLayout::Load(layouts.filePath(part + QStringLiteral(".xml")));
             std::function<void(const std::vector<TReportNode>&, const QString&)> walk =
                 [&](const std::vector<TReportNode>& nodes, const QString& dataset) {
                     for (const TReportNode& n : nodes) {
+                        const QString where = part + QLatin1Char(' ') + n.Name;
+                        // A column of one field printed under conditions of its
+                        // rows holds as many quantities (a layer's
+                        // conductivity, a boundary's heat-transfer coefficient).
                         if (n.Kind == TReportNode::TKind::Column && !n.Field.isEmpty() && n.Decimals >= 0)
-                            add((n.Dataset.isEmpty() ? dataset : n.Dataset) + QLatin1Char('.') + n.Field, n.Decimals,
-                                part + QLatin1Char(' ') + n.Name);
+                            add((n.Dataset.isEmpty() ? dataset : n.Dataset) + QLatin1Char('.') + n.Field
+                                    + (n.When.isEmpty() ? QString() : QStringLiteral(" if ") + n.When),
+                                n.Decimals, n.Unit, where);
                         for (const QString& text : {n.Text, n.Value})
                             for (auto m = value.globalMatch(text); m.hasNext();) {
                                 const auto found = m.next();
                                 QString field = found.captured(2);
                                 field.remove(QLatin1Char('"'));
-                                add(found.captured(1) + QLatin1Char('.') + field, found.captured(3).toInt(),
-                                    part + QLatin1Char(' ') + n.Name);
+                                const QString figure = found.captured(1) + QLatin1Char('.') + field;
+                                if (found.captured(3).isEmpty() && !numberTexts.contains(figure))
+                                    continue;   // a text, or a figure printed unrounded on purpose
+                                add(figure, found.captured(3).isEmpty() ? -1 : found.captured(3).toInt(),
+                                    text == n.Value ? n.Unit : QString(), where);
                             }
+                        for (const QString& text : {n.Text, n.Value})
+                            EXPECT_FALSE(decimalComma.match(text).hasMatch()) << where.toStdString() << ": "
+                                                                              << text.toStdString();
                         walk(n.Children, n.Dataset.isEmpty() ? dataset : n.Dataset);
                     }
                 };
@@ -542,12 +567,24 @@ TEST(ReportLayout, EachFormPrintsAQuantityWithOnePrecision)
         }
         for (const auto& [quantity, printed] : precisions) {
             std::set<int> decimals;
+            std::set<QString> units;
             QStringList where;
-            for (const auto& [d, w] : printed) {
+            for (const auto& [d, unit, w] : printed) {
                 decimals.insert(d);
-                where << QStringLiteral("%1 (%2)").arg(w).arg(d);
+                if (!unit.isEmpty())
+                    units.insert(unit);
+                where << QStringLiteral("%1 (%2 %3)").arg(w).arg(d).arg(unit);
             }
             EXPECT_EQ(decimals.size(), 1u) << quantity.toStdString() << ": " << where.join(QStringLiteral(", ")).toStdString();
+            EXPECT_LE(units.size(), 1u) << quantity.toStdString() << ": " << where.join(QStringLiteral(", ")).toStdString();
+        }
+    }
+    // The translations of the forms' texts write their figures with a point too.
+    QFile dictionary(testsupport::SourcePath(QStringLiteral("data/dico.kbm")));
+    ASSERT_TRUE(dictionary.open(QIODevice::ReadOnly));
+    for (const QString& line : QString::fromLatin1(dictionary.readAll()).split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(QLatin1String("\"RPT_"))) {
+            EXPECT_FALSE(decimalComma.match(line.section(QStringLiteral(",\""), 2)).hasMatch()) << line.toStdString();
         }
     }
 }

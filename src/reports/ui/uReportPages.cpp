@@ -558,8 +558,8 @@ void TakeBack(const std::vector<TPageMove>& moves)
 // FitTablesToTheirWords): the pages are checked at once, and only when a
 // table is still wider than the page are the page breaks set for them taken
 // back, the table set a step smaller and the pages checked again.
-void LayOutPages(QTextDocument& doc, const QSizeF& page, std::map<QTextTable*, int>& steps,
-                 const std::vector<TTableRules>& painted)
+std::vector<TPageMove> LayOutPages(QTextDocument& doc, const QSizeF& page, std::map<QTextTable*, int>& steps,
+                                   const std::vector<TTableRules>& painted)
 {
     for (;;) {
         // The pages, laid out anew from the top as the checks read them.
@@ -567,13 +567,63 @@ void LayOutPages(QTextDocument& doc, const QSizeF& page, std::map<QTextTable*, i
         const std::vector<TPageMove> moves = KeepTextOnItsPages(doc, painted);
         const std::vector<QTextTable*> wide = TablesTooWide(doc, page.width(), steps);
         if (wide.empty())
-            return;
+            return moves;
         // No page while the text changes: nothing is laid out until the
         // pages are checked again.
         doc.setPageSize(QSizeF(0, 0));
         TakeBack(moves);
         SetTablesAStepSmaller(doc, wide, steps);
     }
+}
+
+// Whether a text of two pages (from its page first) holds on its second no
+// more than a few lines that its first could not: a note's last lines, a
+// signature block.
+bool EndsWithASpill(const QTextDocument& doc, int first)
+{
+    const double pageHeight = doc.pageSize().height();
+    std::vector<int> pages;
+    int lastLines = 0;
+    for (const QTextBlock& block : AllBlocks(doc)) {
+        if (block.text().trimmed().isEmpty())
+            continue;
+        const QTextLayout* text = LaidOut(block);
+        for (int l = 0; text && l < text->lineCount(); ++l) {
+            const int page = PageOf(LineSpan(block, text->lineAt(l)).first, pageHeight);
+            if (page < first)
+                continue;
+            if (std::find(pages.begin(), pages.end(), page) == pages.end())
+                pages.push_back(page);
+            if (page == first + 1)
+                ++lastLines;
+        }
+    }
+    return pages.size() == 2 && lastLines <= 5;
+}
+
+// Halves the space above and below paragraphs and tables and the padding of
+// the cells of tables without rules, in one change.
+void TightenSpacing(QTextDocument& doc)
+{
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (const QTextBlock& block : AllBlocks(doc)) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.topMargin() <= 0 && format.bottomMargin() <= 0)
+            continue;
+        format.setTopMargin(format.topMargin() / 2);
+        format.setBottomMargin(format.bottomMargin() / 2);
+        QTextCursor(block).setBlockFormat(format);
+    }
+    for (QTextTable* table : Tables(doc.rootFrame())) {
+        QTextTableFormat format = table->format();
+        format.setTopMargin(format.topMargin() / 2);
+        format.setBottomMargin(format.bottomMargin() / 2);
+        if (format.border() == 0)
+            format.setCellPadding(format.cellPadding() / 2);
+        table->setFormat(format);
+    }
+    cursor.endEditBlock();
 }
 
 }  // namespace
@@ -644,7 +694,16 @@ TReportPages::TReportPages(const TCompositeReport& report, const std::map<QStrin
         section.skipped = i > 0 ? 1 : 0;
         section.tableRules = TTableRules::TakeOver(doc);
         section.tableSteps = FitTablesToTheirWords(doc, body.width());
-        LayOutPages(doc, body.size(), section.tableSteps, section.tableRules);
+        const std::vector<TPageMove> moves = LayOutPages(doc, body.size(), section.tableSteps, section.tableRules);
+        // A part of one page but a few lines: set closer, so that it stands
+        // on its page (a page that holds but a note's last lines or the
+        // signatures is no page of its own).
+        if (EndsWithASpill(doc, section.skipped)) {
+            doc.setPageSize(QSizeF(0, 0));
+            TakeBack(moves);
+            TightenSpacing(doc);
+            LayOutPages(doc, body.size(), section.tableSteps, section.tableRules);
+        }
         m_sections.push_back(std::move(section));
     }
     NumberPages();
@@ -848,8 +907,41 @@ void ForEachLineStart(const QTextDocument& doc, F f)
 QStringList TReportPages::BrokenWords() const
 {
     QStringList found;
+    static const QRegularExpression formula(QStringLiteral("\\d\\s\\+\\s\\d"));
+    static const QRegularExpression pageWord(QStringLiteral("\\(\\w+\\s$"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression pageNumber(QStringLiteral("^\\d+\\)"));
     for (const TSection& section : m_sections)
         ForEachLineStart(*section.doc, [&](const QString& s, int at) {
+            // What reads as one: a symbol joined by a slash to a short one
+            // ("Ath/|AE"; two codes "EN673/EN410" may part), a page
+            // reference ("(page |12)"), a formula in parentheses and its unit.
+            int after = at;
+            while (after < s.size() && s[after].isLetterOrNumber())
+                ++after;
+            const bool slash = at >= 2 && s[at - 1] == QLatin1Char('/') && s[at - 2].isLetterOrNumber()
+                               && after > at && after - at <= 3;
+            const bool reference = pageWord.match(s.left(at)).hasMatch() && pageNumber.match(s.mid(at)).hasMatch();
+            bool inFormula = false;
+            for (int open = at - 1, depth = 0; open >= 0 && !inFormula; --open) {
+                depth += s[open] == QLatin1Char(')') ? 1 : s[open] == QLatin1Char('(') ? -1 : 0;
+                if (depth >= 0)
+                    continue;
+                int close = open;
+                for (int d = 0; close < s.size(); ++close) {
+                    d += s[close] == QLatin1Char('(') ? 1 : s[close] == QLatin1Char(')') ? -1 : 0;
+                    if (d == 0)
+                        break;
+                }
+                inFormula = formula.match(s.mid(open, close - open + 1)).hasMatch();
+                depth = 0;
+            }
+            const bool unitOfFormula = s.mid(at).startsWith(QLatin1Char('%')) && at >= 2 && s[at - 2] == QLatin1Char(')')
+                                       && formula.match(s.left(at)).hasMatch();
+            if (slash || reference || inFormula || unitOfFormula) {
+                found << s.left(at).section(QLatin1Char(' '), -2) + QLatin1Char('|') + s.mid(at).section(QLatin1Char(' '), 0, 1);
+                return;
+            }
             if (!s[at - 1].isLetterOrNumber() || !s[at].isLetterOrNumber())
                 return;
             int from = at - 1, to = at;

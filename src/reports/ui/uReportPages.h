@@ -53,7 +53,9 @@ public:
     // headings and texts of a block kept together whose following text
     // starts on a later page, lines that run
     // over the foot of a page, words broken across two lines (as
-    // "word-part|rest"), tables wider than the page.
+    // "word-part|rest"; so is what reads as one: a word joined by a slash,
+    // a page reference and the word before it, a formula in parentheses and
+    // its unit), tables wider than the page.
     QStringList HeadingsAtPageFoot() const;
     QStringList LinesOnTwoPages() const;
     QStringList BrokenWords() const;

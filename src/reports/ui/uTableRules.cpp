@@ -38,6 +38,23 @@ constexpr double Unit = TReportPages::LayoutDpi / 96;
 
 double Scaled(double pixels) { return Fixed(pixels * Unit); }
 
+// Draws the lines of a laid-out text that stand within clip from top to
+// bottom (pos: where the layout's origin stands). The text layout draws
+// also the last line above its clip: on the page after a line that the
+// foot of a page ends, it would stand hidden under the header, found by a
+// search or a copy of the page all the same.
+void DrawLinesWithin(QPainter& painter, const QTextLayout& layout, const QPointF& pos, const QRectF& clip)
+{
+    const QPointF origin = pos + layout.position();
+    for (int l = 0; l < layout.lineCount(); ++l) {
+        const QTextLine line = layout.lineAt(l);
+        const double top = origin.y() + line.y();
+        if (top + line.height() / 2 < clip.top() || top + line.height() / 2 > clip.bottom())
+            continue;
+        line.draw(&painter, origin);
+    }
+}
+
 std::vector<QTextTable*> TablesOf(QTextFrame* frame)
 {
     std::vector<QTextTable*> tables;
@@ -352,7 +369,7 @@ void TTableRules::PaintCellText(QPainter& painter, int r, int c, const QRectF& r
                 painter.restore();
             }
             painter.setPen(text);
-            layout->draw(&painter, corner, {}, textClip);
+            DrawLinesWithin(painter, *layout, corner, textClip);
             painter.setPen(Qt::NoPen);
         }
         if (block == last)
@@ -376,7 +393,28 @@ void TTableRules::PaintText(QPainter& painter, const QTextDocument& doc, const s
     auto paintTextUpTo = [&](double to) {
         if (to < from)
             return;
-        context.clip = QRectF(clip.left(), from, clip.width(), to - from);
+        // A paragraph that runs into the band from above: its lines in the
+        // band drawn here (the layout would draw its last line above the
+        // band too), the layout draws from below it on.
+        double top = from;
+        for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+            const QTextBlock block = it.currentBlock();
+            if (!block.isValid() || !block.isVisible() || !block.layout())
+                continue;
+            const QRectF box = layout->blockBoundingRect(block);
+            if (box.top() >= from || box.bottom() <= from)
+                continue;
+            if (box.top() > to)
+                break;
+            painter.save();
+            painter.setPen(text);
+            DrawLinesWithin(painter, *block.layout(), QPointF(), QRectF(clip.left(), from, clip.width(), to - from));
+            painter.restore();
+            top = std::max(top, box.bottom() + step);
+        }
+        if (to < top)
+            return;
+        context.clip = QRectF(clip.left(), top, clip.width(), to - top);
         layout->draw(&painter, context);
     };
     for (const TTableRules& table : tables) {

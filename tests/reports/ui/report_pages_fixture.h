@@ -7,6 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+
+#include "reports/ui/uReportPages.h"
+
+#include <algorithm>
+#include <vector>
 
 // The text of a PDF, laid out as on the page (pdftotext -layout); empty when
 // it cannot be read.
@@ -17,6 +24,76 @@ inline QString PdfLayoutText(const QString& pdf)
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The words of a PDF painted over another word (a line hidden under
+// another text is found by a search or a copy all the same), or outside the
+// text of its page but for the header's and the footer's own words (above
+// the header's rule and below the footer's, 3 mm off the text): "page N:
+// word". body: the rectangle of the text in the pages' units.
+inline QStringList WordsPaintedTwiceOrOutsideTheText(const QString& pdf, const QRectF& body, const TCompositeReport& report)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000))
+        return {QStringLiteral("pdftotext failed")};
+    const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
+    const double pt = 72.0 / TReportPages::LayoutDpi;   // PDF points per unit
+    const double mm = 72.0 / 25.4;
+    const QRectF text(body.left() * pt - 1, body.top() * pt - 1, body.width() * pt + 2, body.height() * pt + 2);
+    const double headerRule = body.top() * pt - 3 * mm, footerRule = body.bottom() * pt + 3 * mm;
+    const QStringList headerWords = (report.HeaderLeft + u' ' + report.HeaderRight).split(u' ', Qt::SkipEmptyParts);
+    const QStringList footerWords = (report.FooterSoftware + u' ' + report.FooterFile + u' ' + report.PrintedOn + u' '
+                                     + report.PageWord + u' ' + report.OfWord)
+                                        .split(u' ', Qt::SkipEmptyParts);
+    static const QRegularExpression item(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
+    QStringList found;
+    std::vector<std::pair<QRectF, QString>> words;   // of the page
+    int page = 0;
+    auto check = [&] {
+        QStringList header = headerWords;
+        for (size_t i = 0; i < words.size(); ++i) {
+            const auto& [box, word] = words[i];
+            const QString plain = QString(word).replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+                                      .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            const bool elided = plain.contains(QChar(0x2026));
+            if (box.bottom() <= headerRule) {
+                if (!header.removeOne(plain) && !elided)
+                    found << QStringLiteral("page %1: %2 under the header").arg(page).arg(word);
+            } else if (box.top() >= footerRule) {
+                bool number = false;
+                plain.toInt(&number);
+                if (!footerWords.contains(plain) && !number && !elided)
+                    found << QStringLiteral("page %1: %2 under the footer").arg(page).arg(word);
+            } else if (!text.contains(box)) {
+                found << QStringLiteral("page %1: %2 outside the text").arg(page).arg(word);
+            }
+            for (size_t j = i + 1; j < words.size(); ++j) {
+                // Over another word: more than a third of the smaller box
+                // covered (neighbours touch, they do not cover each other).
+                const QRectF both = box & words[j].first;
+                const double smaller = std::min(box.width() * box.height(),
+                                                words[j].first.width() * words[j].first.height());
+                if (!both.isEmpty() && both.width() * both.height() > smaller / 3)
+                    found << QStringLiteral("page %1: %2 over %3").arg(page).arg(word, words[j].second);
+            }
+        }
+        words.clear();
+    };
+    for (auto m = item.globalMatch(boxes); m.hasNext();) {
+        const auto match = m.next();
+        if (match.captured(0).startsWith(QLatin1String("<page"))) {
+            check();
+            ++page;
+            continue;
+        }
+        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+        words.emplace_back(QRectF(topLeft, bottomRight), match.captured(5));
+    }
+    check();
+    return found;
 }
 
 class ReportPagesTest : public ReportCompositionTest {

@@ -99,6 +99,7 @@ protected:
         const QString pdf = File(name + QStringLiteral(".pdf"));
         QString error;
         EXPECT_TRUE(pages.ExportPdf(pdf, &error)) << error.toStdString();
+        EXPECT_EQ(WordsPaintedTwiceOrOutsideTheText(pdf, pages.BodyRect(), composite), QStringList());
         const QString folder = qEnvironmentVariable("HELVORA_KEEP_REPORTS");
         if (!folder.isEmpty()) {
             QDir().mkpath(folder);
@@ -158,10 +159,13 @@ TEST_F(ItalianFormPdfTest, MilanProjectPrintsEachFieldUnderItsLabel)
     EXPECT_GE(LinesWith(text, QStringLiteral("Rendimento di produzione 95.0 [%]")).size(), 2);
     EXPECT_GE(LinesWith(text, QStringLiteral("Rendimento globale stagionale 84.9 [%]")).size(), 2);
     EXPECT_GE(LinesWith(text, QStringLiteral("Rendimento utile al 100 % di Pn non inserito")).size(), 2);
-    const QStringList minimum = LinesWith(text, QStringLiteral("Rendimento utile minimo al 100 % di Pn = (75 + 3 log10"));
+    // The formula stands whole on a line of its label.
+    const QStringList minimum = LinesWith(text, QStringLiteral("Rendimento utile minimo al 100 % di Pn ="));
     ASSERT_EQ(minimum.size(), 3);
     for (const QString& line : minimum)
         EXPECT_TRUE(line.endsWith(QStringLiteral(" 79.1 [%]"))) << line.toStdString();
+    EXPECT_EQ(LinesWith(text, QStringLiteral("(75 + 3 log10 Pn) %")).size(), 4);
+    EXPECT_EQ(LinesWith(text, QStringLiteral("(75 + 3 log10 (0.3 Pn)) %")).size(), 2);
     EXPECT_EQ(LinesWith(text, QStringLiteral("Valore nominale della potenza termica utile Pn 24.0 [kW]")).size(), 2);
     EXPECT_TRUE(LinesWith(text, QStringLiteral("0.0 [%]")).isEmpty()) << LinesWith(text, QStringLiteral("0.0 [%]")).join(u'\n').toStdString();
 
@@ -312,4 +316,25 @@ TEST_F(ItalianFormPdfTest, InputsNotEnteredReadNotEnteredInTheFormsLanguage)
         // name the zone of EPi,lim.
         EXPECT_EQ(flat.count(QString::fromUtf8(c.epiHead)), 3);
     }
+}
+
+// The building stands in one province: page 1 and the technical report name
+// that of its municipality, wherever the climate station stands (Bari on the
+// station Milano); without a municipality page 1 names the station's.
+TEST_F(ItalianFormPdfTest, OneProvinceOnTheForm)
+{
+    MakeMilanProject();
+    building->SetUNIComune(Variant(QStringLiteral("Bari")), false, false, false);
+    for (const int language : {3, 0}) {
+        SCOPED_TRACE(language);
+        const QString label = language == 3 ? QStringLiteral("Provincia") : QStringLiteral("Province");
+        const QString text = FormText(language, QStringLiteral("province-%1").arg(language));
+        QStringList provinces;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (line.startsWith(label + QLatin1Char(' ')))
+                provinces << line;
+        EXPECT_EQ(provinces, QStringList({label + QStringLiteral(" BA"), label + QStringLiteral(" BA")}));
+    }
+    building->SetUNIComune(Variant(QString()), false, false, false);
+    EXPECT_TRUE(Shows(FormText(3, QStringLiteral("province-none")), QStringLiteral("Provincia"), QStringLiteral("MI")));
 }

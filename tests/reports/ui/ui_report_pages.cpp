@@ -329,6 +329,9 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
             const QString text = PdfText(pdf);
             // No line painted on two pages, cut under the header or over the footer.
             EXPECT_EQ(WordsAcrossTheTextEdges(pdf, pages.BodyRect()), QStringList());
+            // Nothing painted under another text or outside the text but
+            // the header's and footer's own words.
+            EXPECT_EQ(WordsPaintedTwiceOrOutsideTheText(pdf, pages.BodyRect(), composite), QStringList());
             // The Italian declaration, its boxes and its signature on one page.
             if (c.parts.contains(QStringLiteral("frRelazionetecnica"))) {
                 const QString declaration = LayoutText(QStringLiteral("frRelazionetecnica"), QStringLiteral("m__RelDeclaration__"));
@@ -350,6 +353,7 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
             QSet<QString> words;
             HeadingTexts(c.parts, headings, words);
             const QList<QStringList> bodies = PageBodies(text);
+            const QStringList titles = PartTitles(c.parts);
             ASSERT_EQ(bodies.size(), pages.PageCount());
             QString certification;
             for (const QString& line : report.ReportVariables())
@@ -363,6 +367,17 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
                     continue;
                 EXPECT_FALSE(bodies[p].size() == 1 && bodies[p].first().contains(certification))
                     << "page " << p + 1 << " holds only " << bodies[p].first().toStdString();
+                // Nor a page of a part but its first holding no more than
+                // what the page before could not hold (a note's last lines,
+                // a signature block).
+                const bool beginsPart = std::any_of(titles.begin(), titles.end(), [&](const QString& title) {
+                    return bodies[p].first().startsWith(title.left(20));
+                });
+                const QStringList own = bodies[p].filter(certification).size() == bodies[p].size()
+                                            ? QStringList()
+                                            : QStringList(bodies[p]).replaceInStrings(certification, QString());
+                EXPECT_FALSE(!beginsPart && QStringList(own).filter(QRegularExpression(QStringLiteral("\\S"))).size() <= 4)
+                    << "page " << p + 1 << " holds only what the page before could not: " << bodies[p].join(u'|').toStdString();
                 // No heading as the last line of a page ...
                 const QString last = bodies[p].last();
                 for (const QString& heading : headings)
@@ -382,6 +397,45 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
                 EXPECT_TRUE(tokens.contains(w)) << "word not whole on the pages: " << w.toStdString();
             Module().FreeReportModules();
         }
+    }
+    Module().Translator().SetLanguage(0);
+}
+
+// A row of the window models that the foot of a page cuts (sixteen models:
+// their table runs over two pages) goes on below the head of the next page
+// with its name again, and every line of it is painted once: a search or a
+// copy of the PDF finds it once.
+TEST_F(ReportPdfTest, RowContinuedOverAPageIsPaintedOnce)
+{
+    std::function<void(TElement*, std::vector<TElemItemWindow*>&)> collect = [&](TElement* e,
+                                                                              std::vector<TElemItemWindow*>& found) {
+        if (auto* w = dynamic_cast<TElemItemWindow*>(e))
+            found.push_back(w);
+        for (TElement* c : e->Children())
+            collect(c, found);
+    };
+    std::vector<TElemItemWindow*> windows;
+    collect(zone, windows);
+    ASSERT_FALSE(windows.empty());
+    for (size_t i = windows.size(); i < 16; ++i)
+        windows.front()->Duplicate(windows.front()->Parent());
+    windows.clear();
+    collect(zone, windows);
+    ASSERT_EQ(windows.size(), 16u);
+    for (size_t i = 0; i < windows.size(); ++i)
+        windows[i]->SetFrm_U_Value(Variant(0.9 + 0.1 * static_cast<double>(i)), false, false, false);
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        Module().Translator().SetLanguage(language);
+        const TCompositeReport composite = ComposeRunReport(Run(CompositionCase("justification_e1")));
+        const TReportPages pages(composite);
+        EXPECT_EQ(pages.RowsOnTwoPages(), QStringList());
+        const QString pdf = File(QStringLiteral("models.pdf"));
+        ASSERT_TRUE(pages.ExportPdf(pdf));
+        KeepForALook(pdf, QStringLiteral("models-%1-").arg(language));
+        EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("F15")));
+        EXPECT_EQ(WordsPaintedTwiceOrOutsideTheText(pdf, pages.BodyRect(), composite), QStringList());
+        Module().FreeReportModules();
     }
     Module().Translator().SetLanguage(0);
 }
