@@ -202,12 +202,6 @@ QSize TfmElement::ContentMinimumSizeAt(int windowWidth) const
     return need.expandedTo(minimumSize());
 }
 
-QRect TfmElement::AvailableScreen() const
-{
-    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-}
-
 void TfmElement::MeasureAfresh()
 {
     // A page not shown yet keeps the sizes its layouts had when it was
@@ -288,9 +282,7 @@ void TfmElement::FitToContent()
 {
     // The designed size is a minimum: the window grows to what its controls
     // need, within the screen, where the client area then scrolls.
-    const QRect screen = AvailableScreen();
-    const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize room = screen.size() - frame;
+    const QSize room = RoomOnScreen(this);
     // The rows of tabs read whole where the screen has room for them: they
     // are measured without their scroll arrows, which come back for a row
     // that grows later or where the screen is too narrow.
@@ -452,7 +444,7 @@ void TfmElement::PlaceWindow()
     const QRect frame = mainWindow->frameGeometry();
     const int top = frame.top() + frame.height() + r1;
     const int left = frame.left() + (inspector ? inspector->frameGeometry().width() : 200) + r2;
-    move(left, top);
+    MoveFrameTo(this, QPoint(left, top));
 }
 
 void TfmElement::PostPendingEditsOfAll()

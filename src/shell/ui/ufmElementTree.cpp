@@ -5,6 +5,7 @@
 #include "shell/udmHelvora.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
+#include "model/ui/uGuiScreenFit.h"
 #include "model/ui/uGuiTranslater.h"
 #include "uModels.h"
 #include "shell/uShellPort.h"
@@ -277,9 +278,8 @@ void TfmObjectInspector::PlaceBelowMainWindow(QWidget* mainWindow)
         top = frame.bottom() + 1;
     }
     // The frame counts in the width and the height.
-    winId();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    move(left, top);
+    const QMargins frame = FrameMargins(this);
+    MoveFrameTo(this, QPoint(left, top));
     resize(std::max(kWidth, TitleWidth()) - frame.left() - frame.right(),
            std::max(minimumSizeHint().height(), area.bottom() + 1 - top - 50 - frame.top() - frame.bottom()));
 }

@@ -14,6 +14,7 @@
 #include "reports/ui/ufmIncertProgress.h"
 #include "reports/ui/ufmIncertitude.h"
 #include "reports/ui/ufmMonthsGraphics.h"
+#include "reports/ui/ufmPreviewReportWithMinergie.h"
 #include "reports/ui/ufmRecapitulation.h"
 #include "sbem/uSBEMData.h"
 #include "sbem/uSBEMRun.h"
@@ -261,6 +262,10 @@ TEST_F(WindowsInEveryLanguageTest, ResultWindowsOpenInTheChosenLanguage)
              auto w = std::make_unique<TfmRecapitulation>(building, main.get());
              w->ShowCounts();
              return w;
+         }},
+        {"form preview",
+         [this]() -> std::unique_ptr<QWidget> {
+             return std::make_unique<TfmPreviewReportWithMinergie>(Module().CalcType(), main.get());
          }},
     };
     AuditInEveryLanguage(windows);
