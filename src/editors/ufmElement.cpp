@@ -340,10 +340,40 @@ void TfmElement::KeepOnScreen()
     ::KeepOnScreen(this);
 }
 
+namespace {
+
+// What the buttons that show a sign only ("+", "...", a picture) do, by
+// component name: their hints.
+struct TSignButtonHint {
+    const char* name;
+    const char* key;
+    const char* french;
+};
+const TSignButtonHint kSignButtonHints[] = {
+    {"bbContainerStyle", "ContainerStyle_hint", "Présentation de la liste"},
+    {"bbContainerSort", "ContainerSort_hint", "Ordre de la liste"},
+    {"bbEditMaterials", "EditLayers_hint", "Editer les couches de l'élément"},
+    {"buRosevent", "Rosevent_hint", "Choisir l'orientation sur la rose des vents"},
+    {"bbSearchGlz", "SearchGlazing_hint", "Rechercher un vitrage dans la bibliothèque"},
+    {"bbSearchGlz2", "SearchGlazing_hint", "Rechercher un vitrage dans la bibliothèque"},
+    {"bbShowGlazing", "ShowGlazing_hint", "Ouvrir la bibliothèque des vitrages"},
+    {"bbShowGlazing2", "ShowGlazing_hint", "Ouvrir la bibliothèque des vitrages"},
+    {"buProduzione", "PickProduzione_hint", "Choisir le rendement de production dans le tableau"},
+    {"buRegolazione", "PickRegolazione_hint", "Choisir le rendement de régulation dans le tableau"},
+    {"buDistribuzione", "PickDistribuzione_hint", "Choisir le rendement de distribution dans le tableau"},
+    {"buEmissione", "PickEmissione_hint", "Choisir le rendement d'émission dans le tableau"},
+};
+
+} // namespace
+
 void TfmElement::FormCreate()
 {
     m_created = true;
     m_loading = false;
+    for (const TSignButtonHint& h : kSignButtonHints)
+        for (QAbstractButton* b : findChildren<QAbstractButton*>(QLatin1String(h.name)))
+            if (b->toolTip().isEmpty())
+                SetCodeHint(b, h.key, QString::fromUtf8(h.french));
     if (TCoreServices* core = Core()) {
         if (TTranslater* tr = core->Translater())
             TGuiTranslater(*tr).TranslateForm(this);

@@ -302,11 +302,13 @@ QVariant TLevelsModel::headerData(int section, Qt::Orientation orientation, int 
 namespace {
 // The storeys grid's hint under the SIA 380/1 family (its dictionary key is
 // the grid's).
+// The storeys' hint with the share of the gross volume that the zone's
+// method takes as net volume (%1).
 QString LevelsHint()
 {
     return QStringLiteral("\"Hauteur d'étage\": Hauteur d'étage de plancher à plancher\r\n"
                           "\"SRE0\": Surface brute de plancher chauffé, murs compris, selon SIA 416\r\n"
-                          "\"Volume net\": 80% du volume brut");
+                          "\"Volume net\": %1% du volume brut");
 }
 } // namespace
 
@@ -570,7 +572,6 @@ void TfmZoneHeated::BuildVolume()
     gr__Levels->setSelectionMode(QAbstractItemView::SingleSelection);
     gr__Levels->horizontalHeader()->setStretchLastSection(true);
     gr__Levels->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);   // heads with units
-    gr__Levels->setToolTip(LevelsHint());
     connect(gr__Levels->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid() && !m_levelsBusy)
@@ -1084,8 +1085,8 @@ void TfmZoneHeated::UpdateControls()
                                                  "avec le nombre d'étages (MULTIPLIER)")));
         ta__Levels.setDisplayLabel(1, Tr("LevelsSBEMArea", QStringLiteral("Surface [m²]")));
     } else {
-        gr__Levels->setToolTip(Core() ? Core()->TranslateKey(QStringLiteral("Levels_hint"), LevelsHint())
-                                      : LevelsHint());
+        const QString hint = Core() ? Core()->TranslateKey(QStringLiteral("Levels_hint"), LevelsHint()) : LevelsHint();
+        gr__Levels->setToolTip(hint.arg(QLocale().toString(zone->NetVolumeFactor() * 100, 'f', 0)));
         ta__Levels.setDisplayLabel(1, Tr("LevelsSRE0", QStringLiteral("SRE0 [m²]")));
     }
     gr__Levels->horizontalHeader()->viewport()->update();

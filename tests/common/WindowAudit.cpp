@@ -407,6 +407,14 @@ private:
             if (b->text().isEmpty() && b->icon().isNull() && (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))
                 && !HasVisibleBuddy(b))
                 Add(QStringLiteral("missing"), b, QStringLiteral("a choice without a label"));
+            // A button that shows a picture or a sign ("+", "...") says in
+            // its hint what it does.
+            static const QRegularExpression word(QStringLiteral("[A-Za-z\\x{00C0}-\\x{024F}]{2,}"));
+            const bool wordless = pictureOnly || (!b->text().isEmpty() && !word.match(b->text()).hasMatch())
+                || (b->text().isEmpty() && !b->icon().isNull()) || (tool && tool->arrowType() != Qt::NoArrow);
+            if (wordless && !qobject_cast<QRadioButton*>(b) && !qobject_cast<QCheckBox*>(b)
+                && b->toolTip().trimmed().isEmpty())
+                Add(QStringLiteral("missing"), b, QStringLiteral("a button without words and without a hint"));
             if (!b->text().isEmpty() && !pictureOnly) {
                 const bool item = key.isEmpty() && qobject_cast<QRadioButton*>(b) && b->parentWidget()
                     && !ComponentKey(b->parentWidget()->objectName()).isEmpty();
@@ -464,10 +472,15 @@ private:
         if (!key.isEmpty() && m_dico.byKey.contains(key.toLower())) {
             const QString shown = Plain(raw);
             const QString want = m_dico.byKey.value(key.toLower());
+            // A text with blanks is filled with figures of the window.
+            const auto reads = [&shown](const QString& text) {
+                return shown == text
+                    || (TDictionaryView::HasBlanks(text) && TDictionaryView::Pattern(text).match(shown).hasMatch());
+            };
             bool other = false;
             for (const QString& k : m_options.otherHintKeys.values(key))
-                other = other || shown == m_dico.byKey.value(k.toLower());
-            if (shown != want && !other)
+                other = other || reads(m_dico.byKey.value(k.toLower()));
+            if (!reads(want) && !other)
                 Add(QStringLiteral("text"), w,
                     QStringLiteral("the hint ") + Quoted(shown) + QStringLiteral(" is not the text of key ") + key
                         + u' ' + Quoted(want));

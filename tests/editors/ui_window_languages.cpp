@@ -16,6 +16,7 @@
 #include "editors/ufmSearchGlazing.h"
 #include "editors/ufmTrash.h"
 #include "envelope/uElemEnveloppe.h"
+#include "zones/uElemZoneHeated.h"
 #include "reports/uMinergieWorkbook.h"
 #include "uErrors.h"
 #include "uProgramDir.h"
@@ -784,4 +785,49 @@ TEST_F(WindowLanguagesTest, TheTrashSpeaksTheLanguageAndAsksBeforeAZoneGoes)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+}
+
+// The hints of the zone's ventilation and storeys say what their fields hold
+// in each language: the heat recovery of the ventilation, not the storage
+// tank's share of losses, and the share of the gross volume that the
+// zone's method takes as net volume (the Italian method 75 % for a
+// thermal capacity between 300 and 600 kJ/m²K).
+TEST_F(WindowLanguagesTest, TheZonesVentilationAndStoreysHintsSayWhatTheirFieldsHold)
+{
+    auto* zone = dynamic_cast<TElemZoneHeated*>(ElementOfKind(eltElemZoneHeated));
+    ASSERT_NE(zone, nullptr);
+    zone->SetValue(TElemZoneHeated::piCapa_Th, Variant(450.0), false, false, false);
+    const char* const netShare[4][2] = {{"80% du volume brut", "75% du volume brut"},
+                                        {"80% des Bruttovolumens", "75% des Bruttovolumens"},
+                                        {"80% of the gross volume", "75% of the gross volume"},
+                                        {"80% del volume lordo", "75% del volume lordo"}};
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        TElement* stock = Open(eltElemSolarStock);
+        ASSERT_NE(stock, nullptr);
+        auto* stockForm = dynamic_cast<QWidget*>(stock->Editor());
+        ASSERT_NE(stockForm, nullptr);
+        auto* tankRecovery = stockForm->findChild<QLabel*>(QStringLiteral("la__StockRecovery"));
+        ASSERT_NE(tankRecovery, nullptr);
+        const QString tankHint = tankRecovery->toolTip();
+        stockForm->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int calcType : {0, 5}) {
+            SCOPED_TRACE(std::string(kLanguages[language]) + " " + std::to_string(calcType));
+            Module().SetCalcType(calcType);
+            auto* form = dynamic_cast<TfmZoneHeated*>(Open(eltElemZoneHeated)->Editor());
+            ASSERT_NE(form, nullptr);
+            form->show();
+            QApplication::processEvents();
+            auto* recovery = form->findChild<QLabel*>(QStringLiteral("la__Recovery_Eff"));
+            ASSERT_NE(recovery, nullptr);
+            EXPECT_FALSE(recovery->toolTip().isEmpty());
+            EXPECT_NE(recovery->toolTip(), tankHint);
+            const QString storeys = form->gr__Levels->toolTip();
+            EXPECT_TRUE(storeys.contains(QString::fromUtf8(netShare[language][calcType == 5 ? 1 : 0])))
+                << storeys.toStdString();
+            form->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }

@@ -311,6 +311,18 @@ void TfmObjectInspector::AddFindEntry(TElement* element, QTreeWidgetItem* node)
     cbFindElem->insertItem(at, text, QVariant::fromValue<void*>(node));
 }
 
+void TfmObjectInspector::RefillFindEntries()
+{
+    // Each entry names its element's kind in the language now chosen.
+    void* chosen = cbFindElem->currentData().value<void*>();
+    const QSignalBlocker block(cbFindElem);
+    cbFindElem->clear();
+    for (QTreeWidgetItemIterator it(tvElements); *it; ++it)
+        if (TElement* e = ElementOf(*it))
+            AddFindEntry(e, *it);
+    cbFindElem->setCurrentIndex(chosen ? cbFindElem->findData(QVariant::fromValue(chosen)) : -1);
+}
+
 QTreeWidgetItem* TfmObjectInspector::AddElementBranch(QTreeWidgetItem* parentNode, TElement* element)
 {
     auto* node = parentNode ? new TElementNode(parentNode) : new TElementNode(tvElements);
@@ -603,6 +615,7 @@ void TfmObjectInspector::AfterTranslate(int)
 {
     // The title of the language shows whole.
     FitWidthToTitle(this);
+    RefillFindEntries();
     QTreeWidgetItem* root = tvRepository->topLevelItem(0);
     if (!root)
         return;
