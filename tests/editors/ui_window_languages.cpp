@@ -25,6 +25,8 @@
 #include "uTranslater.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QDir>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -830,4 +832,44 @@ TEST_F(WindowLanguagesTest, TheZonesVentilationAndStoreysHintsSayWhatTheirFields
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+}
+
+// The layer results open with every column of the table in view, long
+// material names and many layers included, and every row where the screen
+// has room.
+TEST_F(WindowLanguagesTest, TheLayerResultsOpenWithTheWholeTableInView)
+{
+    auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
+    ASSERT_NE(wall, nullptr);
+    Module().Translator().SetLanguage(1);
+    TWallLayersEditor layers(wall);
+    bool risk = false;
+    TMemTable& table = layers.form.kbmResultU;
+    layers.form.FillResultTables(&table, nullptr, risk);
+    const int rows = table.rowCount();
+    ASSERT_GT(rows, 2);
+    for (int r = 0; r < 12; ++r) {
+        const int row = table.appendRow();
+        table.setText(row, QStringLiteral("Name"),
+                      QStringLiteral("Mineralwolle-Dämmplatte hydrophobiert (%1)").arg(r));
+        table.setValue(row, QStringLiteral("Temp"), Variant(-9.5));
+        table.setValue(row, QStringLiteral("PH2O"), Variant(231.6));
+        table.setValue(row, QStringLiteral("PSat"), Variant(266.9));
+    }
+    TfmMaterialsResult results;
+    TGuiTranslater(Module().Translator()).TranslateForm(&results);
+    results.ShowTable(table);
+    results.show();
+    QApplication::processEvents();
+    QTableWidget* grid = results.grResults;
+    QHeaderView* head = grid->horizontalHeader();
+    const int last = grid->columnCount() - 1;
+    EXPECT_LE(head->sectionViewportPosition(last) + head->sectionSize(last), grid->viewport()->width());
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    // Every row too, where the screen is as high as a laptop's.
+    if (results.screen()->availableGeometry().height() >= 768) {
+        EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+    }
+    const QStringList findings = testsupport::AuditWindow(&results, Module().Translator(), Options());
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
 }
