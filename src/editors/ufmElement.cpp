@@ -199,6 +199,11 @@ QSize TfmElement::ContentMinimumSizeAt(int windowWidth) const
         need.rheight() = std::max(need.height(), client->heightForWidth(std::max(windowWidth - bar, need.width())));
     }
     need.rheight() += std::max(0, around.height());
+    // The line of an import's check wraps at the window's width: its lines
+    // are counted beside the client area, which would scroll otherwise.
+    if (paImportCheck && !paImportCheck->isHidden() && paImportCheck->hasHeightForWidth())
+        need.rheight() += std::max(0, paImportCheck->heightForWidth(std::max(windowWidth, need.width()))
+                                          - paImportCheck->minimumSizeHint().height());
     return need.expandedTo(minimumSize());
 }
 

@@ -873,3 +873,36 @@ TEST_F(WindowLanguagesTest, TheLayerResultsOpenWithTheWholeTableInView)
     const QStringList findings = testsupport::AuditWindow(&results, Module().Translator(), Options());
     EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
 }
+
+// The line that tells what an import put in place (an SBEM file that ended
+// inside an object, a construction the file does not define) is read whole
+// within the window: the building's and the wall's editors open with it
+// without a sideways scroll, in French and in German.
+TEST_F(WindowLanguagesTest, AnEditorWithTheImportCheckLineReadsWithoutScrollingSideways)
+{
+    Module().SetCalcType(6);
+    building->SetImportCheck({QLatin1String(ikEndedEarly), QStringLiteral("HVAC-SYSTEM-DATA"),
+                              QStringLiteral("Système de ventilation et de climatisation du bâtiment principal")});
+    auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
+    ASSERT_NE(wall, nullptr);
+    wall->SetImportCheck({QLatin1String(ikConstruction), QStringLiteral("Cavity wall with partial fill insulation"),
+                          QStringLiteral("0.3"), QStringLiteral("50"), QStringLiteral("50")});
+    QStringList findings;
+    for (int language : {0, 1}) {
+        Module().Translator().SetLanguage(language);
+        for (TElement* e : {static_cast<TElement*>(building), static_cast<TElement*>(wall)}) {
+            e->OpenEditor();
+            auto* form = dynamic_cast<TfmElement*>(e->Editor());
+            ASSERT_NE(form, nullptr);
+            ASSERT_FALSE(form->laImportCheck->text().isEmpty());
+            Audit(form, QLatin1String(kLanguages[language]) + u' ' + e->Name(), findings);
+            EXPECT_TRUE(form->paImportCheck->isVisible());
+            form->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // The building's page of the UK method is as high as a laptop's screen
+    // leaves a window: there the line may make it scroll down, never across.
+    findings = findings.filter(QStringLiteral("horizontal"));
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+}
