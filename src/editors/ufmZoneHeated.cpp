@@ -592,6 +592,9 @@ void TfmZoneHeated::BuildVolume()
                             "enArea_E");
     envolume_brut = AddResultRow(grid, 3, "la__volume_brut", QStringLiteral("Volume brut\r\nzone chauffée [m³]:"),
                                  "envolume_brut");
+    // Under the UK method the zone's floor area, in the method's words.
+    la__ZoneAreaSBEM = NewLabel("la__ZoneAreaSBEM", QStringLiteral("Surface de plancher de la zone [m²]"));
+    grid->addWidget(la__ZoneAreaSBEM, 1, 0);
     page->addLayout(grid);
     UpdateNavigator();
 }
@@ -1089,6 +1092,16 @@ void TfmZoneHeated::UpdateControls()
         gr__Levels->setToolTip(hint.arg(QLocale().toString(zone->NetVolumeFactor() * 100, 'f', 0)));
         ta__Levels.setDisplayLabel(1, Tr("LevelsSRE0", QStringLiteral("SRE0 [m²]")));
     }
+    // The UK method takes the zone's floor area and its storeys' heights:
+    // the energy reference areas and the net volume of SIA 416 are not its.
+    gr__Levels->setColumnHidden(2, sbem);
+    gr__Levels->setColumnHidden(3, sbem);
+    for (const char* name : {"la__Area_B_SRE0", "la__Area_E", "la__volume_net"})
+        if (QLabel* l = findChild<QLabel*>(QLatin1String(name)))
+            l->setVisible(!sbem);
+    enArea_E->setVisible(!sbem);
+    envolume_net->setVisible(!sbem);
+    la__ZoneAreaSBEM->setVisible(sbem);
     gr__Levels->horizontalHeader()->viewport()->update();
 
     // 2. Airtightness results.
