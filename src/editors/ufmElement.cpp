@@ -199,13 +199,12 @@ QSize TfmElement::ContentMinimumSizeAt(int windowWidth) const
         need.rheight() = std::max(need.height(), client->heightForWidth(std::max(windowWidth - bar, need.width())));
     }
     need.rheight() += std::max(0, around.height());
+    // The line of an import's check wraps at the window's width: its lines
+    // are counted beside the client area, which would scroll otherwise.
+    if (paImportCheck && !paImportCheck->isHidden() && paImportCheck->hasHeightForWidth())
+        need.rheight() += std::max(0, paImportCheck->heightForWidth(std::max(windowWidth, need.width()))
+                                          - paImportCheck->minimumSizeHint().height());
     return need.expandedTo(minimumSize());
-}
-
-QRect TfmElement::AvailableScreen() const
-{
-    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void TfmElement::MeasureAfresh()
@@ -288,9 +287,7 @@ void TfmElement::FitToContent()
 {
     // The designed size is a minimum: the window grows to what its controls
     // need, within the screen, where the client area then scrolls.
-    const QRect screen = AvailableScreen();
-    const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize room = screen.size() - frame;
+    const QSize room = RoomOnScreen(this);
     // The rows of tabs read whole where the screen has room for them: they
     // are measured without their scroll arrows, which come back for a row
     // that grows later or where the screen is too narrow.
@@ -348,10 +345,40 @@ void TfmElement::KeepOnScreen()
     ::KeepOnScreen(this);
 }
 
+namespace {
+
+// What the buttons that show a sign only ("+", "...", a picture) do, by
+// component name: their hints.
+struct TSignButtonHint {
+    const char* name;
+    const char* key;
+    const char* french;
+};
+const TSignButtonHint kSignButtonHints[] = {
+    {"bbContainerStyle", "ContainerStyle_hint", "Présentation de la liste"},
+    {"bbContainerSort", "ContainerSort_hint", "Ordre de la liste"},
+    {"bbEditMaterials", "EditLayers_hint", "Editer les couches de l'élément"},
+    {"buRosevent", "Rosevent_hint", "Choisir l'orientation sur la rose des vents"},
+    {"bbSearchGlz", "SearchGlazing_hint", "Rechercher un vitrage dans la bibliothèque"},
+    {"bbSearchGlz2", "SearchGlazing_hint", "Rechercher un vitrage dans la bibliothèque"},
+    {"bbShowGlazing", "ShowGlazing_hint", "Ouvrir la bibliothèque des vitrages"},
+    {"bbShowGlazing2", "ShowGlazing_hint", "Ouvrir la bibliothèque des vitrages"},
+    {"buProduzione", "PickProduzione_hint", "Choisir le rendement de production dans le tableau"},
+    {"buRegolazione", "PickRegolazione_hint", "Choisir le rendement de régulation dans le tableau"},
+    {"buDistribuzione", "PickDistribuzione_hint", "Choisir le rendement de distribution dans le tableau"},
+    {"buEmissione", "PickEmissione_hint", "Choisir le rendement d'émission dans le tableau"},
+};
+
+} // namespace
+
 void TfmElement::FormCreate()
 {
     m_created = true;
     m_loading = false;
+    for (const TSignButtonHint& h : kSignButtonHints)
+        for (QAbstractButton* b : findChildren<QAbstractButton*>(QLatin1String(h.name)))
+            if (b->toolTip().isEmpty())
+                SetCodeHint(b, h.key, QString::fromUtf8(h.french));
     if (TCoreServices* core = Core()) {
         if (TTranslater* tr = core->Translater())
             TGuiTranslater(*tr).TranslateForm(this);
@@ -452,7 +479,7 @@ void TfmElement::PlaceWindow()
     const QRect frame = mainWindow->frameGeometry();
     const int top = frame.top() + frame.height() + r1;
     const int left = frame.left() + (inspector ? inspector->frameGeometry().width() : 200) + r2;
-    move(left, top);
+    MoveFrameTo(this, QPoint(left, top));
 }
 
 void TfmElement::PostPendingEditsOfAll()

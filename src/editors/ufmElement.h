@@ -229,7 +229,6 @@ private:
     void MeasureAfresh();
     int HiddenInScrollBoxes() const;
     void KeepOnScreen();
-    QRect AvailableScreen() const;
 
     TElement* m_element = nullptr;
     bool m_loading = false;

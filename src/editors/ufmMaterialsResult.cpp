@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -51,4 +52,18 @@ void TfmMaterialsResult::ShowTable(const TMemTable& table)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grResults->setItem(r, c, item);
         }
+    // The window opens as large as its table, every column and row in view,
+    // within the screen.
+    grResults->resizeColumnsToContents();
+    const int bar = grResults->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grResults);
+    const int frame = 2 * grResults->frameWidth();
+    const QSize grid(grResults->verticalHeader()->sizeHint().width() + grResults->horizontalHeader()->length() + frame
+                          + bar,
+                      grResults->horizontalHeader()->sizeHint().height() + grResults->verticalHeader()->length()
+                          + frame + bar);
+    const QMargins around = layout()->contentsMargins();
+    const QSize whole(grid.width() + around.left() + around.right(),
+                      grid.height() + around.top() + around.bottom() + layout()->spacing()
+                          + bb__Ok->sizeHint().height());
+    ResizeWithinScreen(this, whole.expandedTo(QSize(820, 340)));
 }

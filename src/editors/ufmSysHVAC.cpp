@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include "model/ui/uGuiTranslater.h"
 
 // ---- Shared helpers -----------------------------------------------------------------------
 
@@ -41,6 +42,11 @@ void FillComboFromSBEMList(QComboBox* combo, const TSBEMItemList& list, const ch
         combo->addItem(SBEMItemText(item, listKey), item.Object);
     }
     combo->setCurrentIndex(-1);
+}
+
+QString NoneChosenText()
+{
+    return window_texts::Tr("SBEMNoneChosen", "(aucun)");
 }
 
 int SelectComboItemByObject(QComboBox* combo, int value)
@@ -477,6 +483,14 @@ void TfmSysHVAC::RefreshForType(int type)
     FillSBEMCondenserTypes(list, type);
     FillComboFromSBEMList(cbSBEMChillerType, list, "Generator");
     SelectComboItemByObject(cbSBEMChillerType, hvac->GetSBEMChillerType());
+    // A type without cooling offers no condenser: the list shows the kind
+    // stored all the same, or that there is none.
+    const int chiller = hvac->GetSBEMChillerType();
+    const QStringList& generators = SBEMGeneratorNames();
+    cbSBEMChillerType->setPlaceholderText(
+        chiller >= 0 && chiller < generators.size()
+            ? SBEMItemText({generators.at(chiller), chiller, nullptr}, "Generator")
+            : NoneChosenText());
     list.clear();
     FillSBEMHeatSources(list, type);
     FillComboFromSBEMList(cbSBEMHVACInstHeatingSource, list, "Generator");

@@ -30,6 +30,8 @@ void FillComboFromSBEMList(QComboBox* combo, const TSBEMItemList& list, const ch
 // Selects the item whose data is value; no selection when none is. Returns
 // the index selected.
 int SelectComboItemByObject(QComboBox* combo, int value);
+// What a list without a choice shows: that none is chosen.
+QString NoneChosenText();
 // A decimal number as plain text ("1.5", "0.21", "4").
 QString PlainDecimalText(double value);
 

@@ -201,6 +201,7 @@ void TfmSysHotWater::RefreshElementLists()
     const QSignalBlocker block(cbSBEMDHWHVAC);
     TElemSysHVAC* hvac = dhw->GetHVACSystem();
     cbSBEMDHWHVAC->setCurrentIndex(hvac ? cbSBEMDHWHVAC->findData(hvac->Guid()) : -1);
+    cbSBEMDHWHVAC->setPlaceholderText(NoneChosenText());
 }
 
 void TfmSysHotWater::RefreshGeneratorDefaults()

@@ -302,11 +302,13 @@ QVariant TLevelsModel::headerData(int section, Qt::Orientation orientation, int 
 namespace {
 // The storeys grid's hint under the SIA 380/1 family (its dictionary key is
 // the grid's).
+// The storeys' hint with the share of the gross volume that the zone's
+// method takes as net volume (%1).
 QString LevelsHint()
 {
     return QStringLiteral("\"Hauteur d'étage\": Hauteur d'étage de plancher à plancher\r\n"
                           "\"SRE0\": Surface brute de plancher chauffé, murs compris, selon SIA 416\r\n"
-                          "\"Volume net\": 80% du volume brut");
+                          "\"Volume net\": %1% du volume brut");
 }
 } // namespace
 
@@ -570,7 +572,6 @@ void TfmZoneHeated::BuildVolume()
     gr__Levels->setSelectionMode(QAbstractItemView::SingleSelection);
     gr__Levels->horizontalHeader()->setStretchLastSection(true);
     gr__Levels->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);   // heads with units
-    gr__Levels->setToolTip(LevelsHint());
     connect(gr__Levels->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid() && !m_levelsBusy)
@@ -591,6 +592,9 @@ void TfmZoneHeated::BuildVolume()
                             "enArea_E");
     envolume_brut = AddResultRow(grid, 3, "la__volume_brut", QStringLiteral("Volume brut\r\nzone chauffée [m³]:"),
                                  "envolume_brut");
+    // Under the UK method the zone's floor area, in the method's words.
+    la__ZoneAreaSBEM = NewLabel("la__ZoneAreaSBEM", QStringLiteral("Surface de plancher de la zone [m²]"));
+    grid->addWidget(la__ZoneAreaSBEM, 1, 0);
     page->addLayout(grid);
     UpdateNavigator();
 }
@@ -1084,10 +1088,20 @@ void TfmZoneHeated::UpdateControls()
                                                  "avec le nombre d'étages (MULTIPLIER)")));
         ta__Levels.setDisplayLabel(1, Tr("LevelsSBEMArea", QStringLiteral("Surface [m²]")));
     } else {
-        gr__Levels->setToolTip(Core() ? Core()->TranslateKey(QStringLiteral("Levels_hint"), LevelsHint())
-                                      : LevelsHint());
+        const QString hint = Core() ? Core()->TranslateKey(QStringLiteral("Levels_hint"), LevelsHint()) : LevelsHint();
+        gr__Levels->setToolTip(hint.arg(QLocale().toString(zone->NetVolumeFactor() * 100, 'f', 0)));
         ta__Levels.setDisplayLabel(1, Tr("LevelsSRE0", QStringLiteral("SRE0 [m²]")));
     }
+    // The UK method takes the zone's floor area and its storeys' heights:
+    // the energy reference areas and the net volume of SIA 416 are not its.
+    gr__Levels->setColumnHidden(2, sbem);
+    gr__Levels->setColumnHidden(3, sbem);
+    for (const char* name : {"la__Area_B_SRE0", "la__Area_E", "la__volume_net"})
+        if (QLabel* l = findChild<QLabel*>(QLatin1String(name)))
+            l->setVisible(!sbem);
+    enArea_E->setVisible(!sbem);
+    envolume_net->setVisible(!sbem);
+    la__ZoneAreaSBEM->setVisible(sbem);
     gr__Levels->horizontalHeader()->viewport()->update();
 
     // 2. Airtightness results.

@@ -131,6 +131,7 @@ public:
     TNumericEdit* enTemp_CW = nullptr;
     TNumericEdit* enTemp_WW = nullptr;
     QLabel* la__Qww = nullptr;
+    QLabel* la__ZoneAreaSBEM = nullptr;
     QLabel* laFixedQww = nullptr;
     TNumericEdit* enUNIRendProdEau = nullptr;
     TNumericEdit* enUNIRendDistrEau = nullptr;

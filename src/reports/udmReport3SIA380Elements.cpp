@@ -309,7 +309,12 @@ void TdmReport3SIA380::AddEnvelopeElements(TElemZoneHeated& zone)
         QString adjacency;
         if (TElemEnveloppe* surface = SurfaceOf(*e)) {
             const double depth = surface->GetAgainst_P() == agGround ? surface->GetDepth() : 0;
-            m_dm.AdjacencyLabel(surface->GetAdjacencyCode(), adjacency, depth);
+            // Against another zone of the building: that zone, by its name.
+            const TElement* other = surface->GetAgainst_P() == agZone ? surface->Link() : nullptr;
+            if (dynamic_cast<const TElemZone*>(other))
+                adjacency = other->Name();
+            else
+                m_dm.AdjacencyLabel(surface->GetAdjacencyCode(), adjacency, depth);
         }
         const QString name = envelope ? e->Name() : QStringLiteral("   ") + e->Name();
         elements.appendRow({Variant::Null(), Variant(envelope ? 2 : 3), Variant(name),

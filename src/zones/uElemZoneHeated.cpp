@@ -222,14 +222,18 @@ double TElemZoneHeated::GetGrossVolume() const
     return sum;
 }
 
-double TElemZoneHeated::GetNetVolume() const
+double TElemZoneHeated::NetVolumeFactor() const
 {
-    double f = 0.8;
     if (ZoneNormFamily() == nfItaly) {
         const double capa = GetCapa_Th();
-        f = capa > 600 ? 0.7 : (capa >= 300 ? 0.75 : 0.8);
+        return capa > 600 ? 0.7 : (capa >= 300 ? 0.75 : 0.8);
     }
-    return f * GetGrossVolume();
+    return 0.8;
+}
+
+double TElemZoneHeated::GetNetVolume() const
+{
+    return NetVolumeFactor() * GetGrossVolume();
 }
 
 double TElemZoneHeated::GetSRE() const

@@ -346,6 +346,9 @@ public:
     double GetSRE0() const;           // sum of the level areas [m2]
     double GetGrossVolume() const;    // sum of area x height [m3]
     double GetNetVolume() const;      // by norm family [m3]
+    // The share of the gross volume that is the net volume: 0.8, under the
+    // Italian method 0.7 to 0.8 by the thermal capacity.
+    double NetVolumeFactor() const;
     double GetSRE() const;            // energy reference area by norm family [m2]
     double GetMeanHeight() const;     // area-weighted storey height [m]; 0 without area
     // Norm family of the open project's calculation type; 0 without a building

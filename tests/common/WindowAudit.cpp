@@ -341,17 +341,27 @@ private:
             return;
         // The title in the bold face of title bars, beside the window's
         // picture and three buttons of the bar's height.
-        QFont font = QApplication::font();
-        font.setBold(true);
-        const QFontMetrics metrics(font);
-        const int bar = std::max(m_window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_window),
-                                 metrics.height() + 8);
-        const int need = metrics.horizontalAdvance(title) + 4 * bar + 16;
+        const int bar = TitleBarHeight();
+        const int need = QFontMetrics(TitleFont()).horizontalAdvance(title) + 4 * bar + 16;
         const int width = m_window->frameGeometry().width();
         if (width < need)
             Add(QStringLiteral("cut"), m_window,
                 QStringLiteral("the title ") + Quoted(title)
                     + QStringLiteral(" needs a window of %1 px, it is %2").arg(need).arg(width));
+    }
+
+    static QFont TitleFont()
+    {
+        QFont font = QApplication::font();
+        font.setBold(true);
+        return font;
+    }
+
+    // A window manager's title bar: the title in the bold face of title bars.
+    int TitleBarHeight() const
+    {
+        return std::max(m_window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_window),
+                        QFontMetrics(TitleFont()).height() + 8);
     }
 
     void LookAtEverythingVisible()
@@ -397,6 +407,14 @@ private:
             if (b->text().isEmpty() && b->icon().isNull() && (qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))
                 && !HasVisibleBuddy(b))
                 Add(QStringLiteral("missing"), b, QStringLiteral("a choice without a label"));
+            // A button that shows a picture or a sign ("+", "...") says in
+            // its hint what it does.
+            static const QRegularExpression word(QStringLiteral("[A-Za-z\\x{00C0}-\\x{024F}]{2,}"));
+            const bool wordless = pictureOnly || (!b->text().isEmpty() && !word.match(b->text()).hasMatch())
+                || (b->text().isEmpty() && !b->icon().isNull()) || (tool && tool->arrowType() != Qt::NoArrow);
+            if (wordless && !qobject_cast<QRadioButton*>(b) && !qobject_cast<QCheckBox*>(b)
+                && b->toolTip().trimmed().isEmpty())
+                Add(QStringLiteral("missing"), b, QStringLiteral("a button without words and without a hint"));
             if (!b->text().isEmpty() && !pictureOnly) {
                 const bool item = key.isEmpty() && qobject_cast<QRadioButton*>(b) && b->parentWidget()
                     && !ComponentKey(b->parentWidget()->objectName()).isEmpty();
@@ -454,10 +472,15 @@ private:
         if (!key.isEmpty() && m_dico.byKey.contains(key.toLower())) {
             const QString shown = Plain(raw);
             const QString want = m_dico.byKey.value(key.toLower());
+            // A text with blanks is filled with figures of the window.
+            const auto reads = [&shown](const QString& text) {
+                return shown == text
+                    || (TDictionaryView::HasBlanks(text) && TDictionaryView::Pattern(text).match(shown).hasMatch());
+            };
             bool other = false;
             for (const QString& k : m_options.otherHintKeys.values(key))
-                other = other || shown == m_dico.byKey.value(k.toLower());
-            if (shown != want && !other)
+                other = other || reads(m_dico.byKey.value(k.toLower()));
+            if (!reads(want) && !other)
                 Add(QStringLiteral("text"), w,
                     QStringLiteral("the hint ") + Quoted(shown) + QStringLiteral(" is not the text of key ") + key
                         + u' ' + Quoted(want));
@@ -749,7 +772,7 @@ private:
     {
         const QScreen* screen = m_window->screen();
         return screen && !LaptopScreen() && v->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
-            && m_window->frameGeometry().width() >= screen->availableGeometry().width() - 2;
+            && WholeSize().width() >= screen->availableGeometry().width() - 16;
     }
 
     // A screen at least as large as a common laptop's (1366 x 768): every
@@ -772,8 +795,30 @@ private:
         return qobject_cast<const QPushButton*>(w) && own.contains(ComponentKey(w->objectName()).toLower());
     }
 
-    // The window within the screen, and the scroll areas of the window
-    // without scroll bars where the screen has room for them.
+    // The window's size with its frame as a window manager draws it.
+    QSize WholeSize() const
+    {
+        const QRect frame = m_window->frameGeometry();
+        const QRect inside = m_window->geometry();
+        const bool titled = !m_window->windowFlags().testFlag(Qt::FramelessWindowHint)
+            && m_window->windowType() != Qt::Popup && m_window->windowType() != Qt::ToolTip
+            && m_window->windowType() != Qt::SplashScreen;
+        const int border = titled ? 2 : 0;
+        const QMargins least(border, titled ? TitleBarHeight() : 0, border, border);
+        const QMargins reported(inside.left() - frame.left(), inside.top() - frame.top(),
+                                frame.right() - inside.right(), frame.bottom() - inside.bottom());
+        return inside.size().grownBy(QMargins(
+            std::max(least.left(), reported.left()), std::max(least.top(), reported.top()),
+            std::max(least.right(), reported.right()), std::max(least.bottom(), reported.bottom())));
+    }
+
+    // The window, frame and all, within the screen's available area. A
+    // window manager draws a title bar above the window and a border around
+    // it; the window system reports the frame only once the manager has
+    // framed the window (the offscreen platform a thin border only), so the
+    // frame is judged at least as large: a window that fills the screen
+    // with its inside has its title bar off the screen, where it cannot be
+    // moved.
     void CheckOpeningSize()
     {
         const QScreen* screen = m_window->screen();
@@ -781,13 +826,25 @@ private:
             return;
         const QRect room = screen->availableGeometry();
         const QRect frame = m_window->frameGeometry();
-        if (frame.width() > room.width() || frame.height() > room.height())
+        const QSize whole = WholeSize();
+        if (whole.width() > room.width() || whole.height() > room.height())
             Add(QStringLiteral("hidden"), m_window,
-                QStringLiteral("the window opens %1x%2 on a screen of %3x%4")
-                    .arg(frame.width())
-                    .arg(frame.height())
+                QStringLiteral("the window opens %1x%2 with its frame and title bar on a screen of %3x%4")
+                    .arg(whole.width())
+                    .arg(whole.height())
                     .arg(room.width())
                     .arg(room.height()));
+        else if (!room.contains(frame))
+            Add(QStringLiteral("hidden"), m_window,
+                QStringLiteral("the window's frame %1x%2 at %3,%4 stands out of the screen's area %5x%6 at %7,%8")
+                    .arg(frame.width())
+                    .arg(frame.height())
+                    .arg(frame.x())
+                    .arg(frame.y())
+                    .arg(room.width())
+                    .arg(room.height())
+                    .arg(room.x())
+                    .arg(room.y()));
     }
 
     // Reading sideways is never asked of a user, whatever the screen: a
@@ -818,9 +875,10 @@ private:
         const QScreen* screen = m_window->screen();
         if (!screen)
             return false;
+        // As large as the screen leaves a window, frame and title bar aside.
         const QRect room = screen->availableGeometry();
-        const QRect frame = m_window->frameGeometry();
-        return frame.width() >= room.width() - 2 || frame.height() >= room.height() - 2;
+        const QSize whole = WholeSize();
+        return whole.width() >= room.width() - 16 || whole.height() >= room.height() - 16;
     }
 
     // Each page of each tab row in turn, the pages inside pages too.

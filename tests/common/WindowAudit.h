@@ -13,7 +13,8 @@
 //             text, a window title wider than the window's title bar can
 //             show, a choice whose words run beyond the area that shows them
 //   missing   a check box or radio button with neither words nor picture
-//             and no label that names it (its buddy)
+//             and no label that names it (its buddy); a button that shows
+//             a picture or a sign only ("+", "...") and has no hint
 //   hidden    a visible control that lies (partly) outside the window or the
 //             area that shows it, a column beyond the grid's right edge, a
 //             window larger than the screen (on a screen smaller than a

@@ -7,6 +7,7 @@
 
 #include "editors/ufmSysHVAC.h"
 #include "editors/ufmZoneHeated.h"
+#include "editors/uNumericEdit.h"
 #include "envelope/uElemEnveloppe.h"
 #include "systems/uElemSysHVAC.h"
 #include "uCoreServices.h"
@@ -28,15 +29,16 @@ struct TLanguageTexts {
     const char* AreaColumn;     // the storeys' area column under SBEM
     const char* Occupancy;      // occupancy sensing 3
     const char* NotListed;      // ECA state 1
+    const char* ZoneArea;       // the zone's floor area under SBEM
 };
 
 const TLanguageTexts kTexts[] = {
     {0, "French", "la construction « Cavity wal » n'existe pas dans le fichier importé ; le calcul prend U = 0.3",
      "Con&firmer", "Fermer la fenêtre", "surface de plancher de la zone à cet étage", "Surface [m²]",
-     "Marche/arrêt automatiques", "Not in the ECA list"},
+     "Marche/arrêt automatiques", "Not in the ECA list", "Surface de plancher de la zone [m²]"},
     {1, "German", "Die Konstruktion « Cavity wal » fehlt in der importierten Datei; die Berechnung verwendet U = 0.3",
      "&Bestätigen", "Fenster schliessen", "Bodenfläche der Zone in diesem Geschoss",
-     "Fläche [m²]", "Automatisch ein/aus", "Not in the ECA list"},
+     "Fläche [m²]", "Automatisch ein/aus", "Not in the ECA list", "Bodenfläche der Zone [m²]"},
 };
 
 class ImportMarksTest : public SampleEditorsTest, public ::testing::WithParamInterface<TLanguageTexts> {
@@ -103,6 +105,25 @@ TEST_P(ImportMarksTest, SBEMEditorsNameWhatTheirFieldsHold)
     EXPECT_TRUE(zone->gr__Levels->toolTip().contains(QString::fromUtf8(t.AreaHint))) << zone->gr__Levels->toolTip().toStdString();
     EXPECT_FALSE(zone->gr__Levels->toolTip().contains(QStringLiteral("SIA 416")));
     EXPECT_EQ(zone->gr__Levels->model()->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8(t.AreaColumn));
+    // What the method does not use is not shown: the reference areas and the
+    // net volume of SIA 416 (their columns and rows); the zone's floor area
+    // is named in the method's words.
+    zone->pcInfo->setCurrentWidget(zone->ts__VolumeSurface);
+    QApplication::processEvents();
+    EXPECT_TRUE(zone->gr__Levels->isColumnHidden(2));
+    EXPECT_TRUE(zone->gr__Levels->isColumnHidden(3));
+    EXPECT_FALSE(zone->enArea_E->isVisible());
+    EXPECT_FALSE(zone->envolume_net->isVisible());
+    QStringList shown;
+    for (const QLabel* l : zone->ts__VolumeSurface->findChildren<QLabel*>())
+        if (l->isVisible())
+            shown << l->text();
+    for (int c = 0; c < zone->gr__Levels->model()->columnCount(); ++c)
+        if (!zone->gr__Levels->isColumnHidden(c))
+            shown << zone->gr__Levels->model()->headerData(c, Qt::Horizontal).toString();
+    for (const char* sia : {"SRE", "EBF", "ERA"})
+        EXPECT_TRUE(shown.filter(QLatin1String(sia)).isEmpty()) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(t.ZoneArea))) << shown.join(u'|').toStdString();
     // Occupancy sensing by its names, not the file's codes.
     ASSERT_EQ(zone->cbSBEMLightOccSensType->count(), 6);
     EXPECT_EQ(zone->cbSBEMLightOccSensType->itemText(3), QString::fromUtf8(t.Occupancy));

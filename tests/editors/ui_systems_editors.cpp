@@ -53,7 +53,31 @@ protected:
     }
 };
 
+// What a list box shows: its item, else its placeholder.
+QString Shown(const QComboBox* combo)
+{
+    return combo->currentIndex() >= 0 ? combo->currentText() : combo->placeholderText();
+}
+
 } // namespace
+
+// A list box that cannot be changed still says what it holds: the chiller
+// of a system without cooling, the HVAC system of hot water made by a
+// generator of its own.
+TEST_F(SystemEditorTest, DisabledListsShowWhatTheyHold)
+{
+    auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("CVC"));
+    auto* dhw = TElement::Create<TElemSysHotWater>(building, QStringLiteral("ECS"));
+    auto* heating = Open<TfmSysHVAC>(hvac);
+    ASSERT_NE(heating, nullptr);
+    Choose(heating->cbHVACTypes, 0);   // radiators: heating only
+    ASSERT_FALSE(heating->cbSBEMChillerType->isEnabled());
+    EXPECT_FALSE(Shown(heating->cbSBEMChillerType).isEmpty());
+    auto* water = Open<TfmSysHotWater>(dhw);
+    ASSERT_NE(water, nullptr);
+    ASSERT_FALSE(water->cbSBEMDHWHVAC->isEnabled());
+    EXPECT_FALSE(Shown(water->cbSBEMDHWHVAC).isEmpty());
+}
 
 TEST_F(SystemEditorTest, NewCHPShowsItsDefaultsAndStoresEdits)
 {

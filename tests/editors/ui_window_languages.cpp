@@ -16,6 +16,7 @@
 #include "editors/ufmSearchGlazing.h"
 #include "editors/ufmTrash.h"
 #include "envelope/uElemEnveloppe.h"
+#include "zones/uElemZoneHeated.h"
 #include "reports/uMinergieWorkbook.h"
 #include "uErrors.h"
 #include "uProgramDir.h"
@@ -24,6 +25,8 @@
 #include "uTranslater.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QDir>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -783,5 +786,123 @@ TEST_F(WindowLanguagesTest, TheTrashSpeaksTheLanguageAndAsksBeforeAZoneGoes)
         form->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+}
+
+// The hints of the zone's ventilation and storeys say what their fields hold
+// in each language: the heat recovery of the ventilation, not the storage
+// tank's share of losses, and the share of the gross volume that the
+// zone's method takes as net volume (the Italian method 75 % for a
+// thermal capacity between 300 and 600 kJ/m²K).
+TEST_F(WindowLanguagesTest, TheZonesVentilationAndStoreysHintsSayWhatTheirFieldsHold)
+{
+    auto* zone = dynamic_cast<TElemZoneHeated*>(ElementOfKind(eltElemZoneHeated));
+    ASSERT_NE(zone, nullptr);
+    zone->SetValue(TElemZoneHeated::piCapa_Th, Variant(450.0), false, false, false);
+    const char* const netShare[4][2] = {{"80% du volume brut", "75% du volume brut"},
+                                        {"80% des Bruttovolumens", "75% des Bruttovolumens"},
+                                        {"80% of the gross volume", "75% of the gross volume"},
+                                        {"80% del volume lordo", "75% del volume lordo"}};
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        TElement* stock = Open(eltElemSolarStock);
+        ASSERT_NE(stock, nullptr);
+        auto* stockForm = dynamic_cast<QWidget*>(stock->Editor());
+        ASSERT_NE(stockForm, nullptr);
+        auto* tankRecovery = stockForm->findChild<QLabel*>(QStringLiteral("la__StockRecovery"));
+        ASSERT_NE(tankRecovery, nullptr);
+        const QString tankHint = tankRecovery->toolTip();
+        stockForm->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int calcType : {0, 5}) {
+            SCOPED_TRACE(std::string(kLanguages[language]) + " " + std::to_string(calcType));
+            Module().SetCalcType(calcType);
+            auto* form = dynamic_cast<TfmZoneHeated*>(Open(eltElemZoneHeated)->Editor());
+            ASSERT_NE(form, nullptr);
+            form->show();
+            QApplication::processEvents();
+            auto* recovery = form->findChild<QLabel*>(QStringLiteral("la__Recovery_Eff"));
+            ASSERT_NE(recovery, nullptr);
+            EXPECT_FALSE(recovery->toolTip().isEmpty());
+            EXPECT_NE(recovery->toolTip(), tankHint);
+            const QString storeys = form->gr__Levels->toolTip();
+            EXPECT_TRUE(storeys.contains(QString::fromUtf8(netShare[language][calcType == 5 ? 1 : 0])))
+                << storeys.toStdString();
+            form->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// The layer results open with every column of the table in view, long
+// material names and many layers included, and every row where the screen
+// has room.
+TEST_F(WindowLanguagesTest, TheLayerResultsOpenWithTheWholeTableInView)
+{
+    auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
+    ASSERT_NE(wall, nullptr);
+    Module().Translator().SetLanguage(1);
+    TWallLayersEditor layers(wall);
+    bool risk = false;
+    TMemTable& table = layers.form.kbmResultU;
+    layers.form.FillResultTables(&table, nullptr, risk);
+    const int rows = table.rowCount();
+    ASSERT_GT(rows, 2);
+    for (int r = 0; r < 12; ++r) {
+        const int row = table.appendRow();
+        table.setText(row, QStringLiteral("Name"),
+                      QStringLiteral("Mineralwolle-Dämmplatte hydrophobiert (%1)").arg(r));
+        table.setValue(row, QStringLiteral("Temp"), Variant(-9.5));
+        table.setValue(row, QStringLiteral("PH2O"), Variant(231.6));
+        table.setValue(row, QStringLiteral("PSat"), Variant(266.9));
+    }
+    TfmMaterialsResult results;
+    TGuiTranslater(Module().Translator()).TranslateForm(&results);
+    results.ShowTable(table);
+    results.show();
+    QApplication::processEvents();
+    QTableWidget* grid = results.grResults;
+    QHeaderView* head = grid->horizontalHeader();
+    const int last = grid->columnCount() - 1;
+    EXPECT_LE(head->sectionViewportPosition(last) + head->sectionSize(last), grid->viewport()->width());
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    // Every row too, where the screen is as high as a laptop's.
+    if (results.screen()->availableGeometry().height() >= 768) {
+        EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+    }
+    const QStringList findings = testsupport::AuditWindow(&results, Module().Translator(), Options());
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+}
+
+// The line that tells what an import put in place (an SBEM file that ended
+// inside an object, a construction the file does not define) is read whole
+// within the window: the building's and the wall's editors open with it
+// without a sideways scroll, in French and in German.
+TEST_F(WindowLanguagesTest, AnEditorWithTheImportCheckLineReadsWithoutScrollingSideways)
+{
+    Module().SetCalcType(6);
+    building->SetImportCheck({QLatin1String(ikEndedEarly), QStringLiteral("HVAC-SYSTEM-DATA"),
+                              QStringLiteral("Système de ventilation et de climatisation du bâtiment principal")});
+    auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
+    ASSERT_NE(wall, nullptr);
+    wall->SetImportCheck({QLatin1String(ikConstruction), QStringLiteral("Cavity wall with partial fill insulation"),
+                          QStringLiteral("0.3"), QStringLiteral("50"), QStringLiteral("50")});
+    QStringList findings;
+    for (int language : {0, 1}) {
+        Module().Translator().SetLanguage(language);
+        for (TElement* e : {static_cast<TElement*>(building), static_cast<TElement*>(wall)}) {
+            e->OpenEditor();
+            auto* form = dynamic_cast<TfmElement*>(e->Editor());
+            ASSERT_NE(form, nullptr);
+            ASSERT_FALSE(form->laImportCheck->text().isEmpty());
+            Audit(form, QLatin1String(kLanguages[language]) + u' ' + e->Name(), findings);
+            EXPECT_TRUE(form->paImportCheck->isVisible());
+            form->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // The building's page of the UK method is as high as a laptop's screen
+    // leaves a window: there the line may make it scroll down, never across.
+    findings = findings.filter(QStringLiteral("horizontal"));
     EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
 }

@@ -319,6 +319,10 @@ TEST_F(ReportTablesTest, WallOfANeighbouringZoneSeenFromTheOtherSide)
     for (int r = 0; r < elements.rowCount(); ++r)
         rows += elements.asText(r, "NameItem") == wall->Name() ? 1 : 0;
     EXPECT_EQ(rows, 1);
+    // It stands against the zone named, not against a kind of zone.
+    const int row = FindRow(elements, "NameItem", wall->Name());
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(elements.asText(row, "Adjacient"), zone->Name());
     ExpectFiniteTables(*report);
 }
 

@@ -2,12 +2,15 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QObject>
 #include <QPointer>
 #include <QScreen>
 #include <QSize>
+#include <QStyle>
 #include <QTableView>
 #include <QVariant>
 #include <QWidget>
@@ -23,8 +26,62 @@ QRect AvailableArea(const QWidget* window)
     return screen ? screen->availableGeometry() : QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
-// Brings the window within the screen's room each time it is shown: then its
-// frame and the screen it opens on are known.
+// A window that a window manager frames: a top-level window with a title bar.
+bool Framed(const QWidget* window)
+{
+    if (!window->isWindow() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return false;
+    switch (window->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+    case Qt::SubWindow:
+    case Qt::ForeignWindow:
+    case Qt::CoverWindow: return false;
+    default: return true;
+    }
+}
+
+// The least frame of a framed window: a title bar in the bold face of title
+// bars with room around it, a border beside and a handle below.
+QMargins LeastFrame(const QWidget* window)
+{
+    QFont font = window->font();
+    font.setBold(true);
+    const int title = std::max(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window),
+                               QFontMetrics(font).height() + 12);
+    return QMargins(2, title, 2, 4);
+}
+
+// The frame the window system reports around the window: none before a
+// window manager has framed it.
+QMargins ReportedFrame(const QWidget* window)
+{
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+// The frame by which the window is placed: the reported one, else the
+// least frame of a framed window, which its manager will draw.
+QMargins PlacingFrame(const QWidget* window)
+{
+    const QMargins reported = ReportedFrame(window);
+    return reported.isNull() && Framed(window) ? LeastFrame(window) : reported;
+}
+
+// The frame's rectangle as the window will stand: before the window exists
+// on the screen, its position is that of its frame.
+QRect FrameRect(const QWidget* window)
+{
+    const QMargins frame = PlacingFrame(window);
+    if (!window->testAttribute(Qt::WA_WState_Created))
+        return QRect(window->pos(), window->size().grownBy(frame));
+    return window->geometry().marginsAdded(frame);
+}
+
 class TScreenFit : public QObject {
 public:
     explicit TScreenFit(QWidget* window) : QObject(window), m_window(window)
@@ -149,16 +206,27 @@ private:
 
 } // namespace
 
+QMargins FrameMargins(const QWidget* window)
+{
+    const QMargins reported = ReportedFrame(window);
+    if (!Framed(window))
+        return reported;
+    const QMargins least = LeastFrame(window);
+    return QMargins(std::max(reported.left(), least.left()), std::max(reported.top(), least.top()),
+                    std::max(reported.right(), least.right()), std::max(reported.bottom(), least.bottom()));
+}
+
 QSize RoomOnScreen(const QWidget* window)
 {
-    const QSize frame = window->frameGeometry().size() - window->geometry().size();
-    return AvailableArea(window).size() - frame;
+    const QMargins frame = FrameMargins(window);
+    return AvailableArea(window).size().shrunkBy(frame);
 }
 
 void KeepOnScreen(QWidget* window)
 {
     const QRect area = AvailableArea(window);
-    QRect frame = window->frameGeometry();
+    const QRect was = FrameRect(window);
+    QRect frame = was;
     if (frame.right() > area.right())
         frame.moveRight(area.right());
     if (frame.bottom() > area.bottom())
@@ -167,8 +235,20 @@ void KeepOnScreen(QWidget* window)
         frame.moveLeft(area.left());
     if (frame.top() < area.top())
         frame.moveTop(area.top());
-    if (frame.topLeft() != window->frameGeometry().topLeft())
-        window->move(frame.topLeft());
+    if (frame.topLeft() != was.topLeft())
+        MoveFrameTo(window, frame.topLeft());
+}
+
+void MoveFrameTo(QWidget* window, const QPoint& corner)
+{
+    // Before the window exists on the screen, the window manager frames it
+    // at the position given; afterwards Qt places the frame it knows, and a
+    // frame still unknown is kept free above and beside the window.
+    const QMargins frame = PlacingFrame(window);
+    if (!window->testAttribute(Qt::WA_WState_Created) || !ReportedFrame(window).isNull())
+        window->move(corner);
+    else
+        window->move(corner + QPoint(frame.left(), frame.top()));
 }
 
 void ResizeWithinScreen(QWidget* window, const QSize& designed)

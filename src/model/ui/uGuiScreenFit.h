@@ -4,19 +4,33 @@
 // its own buttons included, can be reached. The window's layouts then decide
 // what gives way (grids scroll inside themselves, parts side by side stack).
 #include <QList>
+#include <QMargins>
 
 class QBoxLayout;
+class QPoint;
 class QSize;
 class QTableView;
 class QWidget;
 
+// The frame a window manager draws around a top-level window: its title bar
+// above, its borders around. The window system tells the frame only once a
+// manager has framed the window, after it was first shown; until then, and
+// wherever it tells less, room is kept for a title bar and a border, so that
+// a window sized or placed before it is framed keeps its title bar on the
+// screen. A window without a frame (a pop-up, a frameless window) has none.
+QMargins FrameMargins(const QWidget* window);
+
 // The room a top-level window has on its screen: the screen's available
-// area less the frame around the window (known once the window is shown).
+// area (without the panels the window manager keeps for itself) less the
+// window's frame.
 QSize RoomOnScreen(const QWidget* window);
 
 // Moves the window, frame and all, onto its screen's available area where it
 // stands out of it (its top left corner wins where it is larger).
 void KeepOnScreen(QWidget* window);
+
+// Places the window so that its frame's top left corner is at `corner`.
+void MoveFrameTo(QWidget* window, const QPoint& corner);
 
 // Sizes the window to its designed size within the room of its screen, and
 // keeps it so whenever it is shown: a size the window kept from an earlier

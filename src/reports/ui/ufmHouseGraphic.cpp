@@ -108,6 +108,10 @@ void TfmHouseGraphic::AfterTranslate(int /*language*/)
 {
     if (!grHeated)
         return;
+    dbNavHeated[0]->setToolTip(ResultText("NavFirstZone_hint", u"Première zone chauffée"));
+    dbNavHeated[1]->setToolTip(ResultText("NavPriorZone_hint", u"Zone chauffée précédente"));
+    dbNavHeated[2]->setToolTip(ResultText("NavNextZone_hint", u"Zone chauffée suivante"));
+    dbNavHeated[3]->setToolTip(ResultText("NavLastZone_hint", u"Dernière zone chauffée"));
     grHeated->setHorizontalHeaderLabels({ResultText("HG_Value", u"Valeur"), ResultText("HG_Variation", u"Variation")});
     QStringList rows;
     for (const TTerm& t : kTerms)

@@ -243,6 +243,12 @@ void TfmIncertitude::ShowNormAndCaption()
 
 void TfmIncertitude::AfterTranslate(int /*language*/)
 {
+    if (DBNavigator1[0]) {
+        DBNavigator1[0]->setToolTip(ResultText("NavFirstClass_hint", u"Première classe"));
+        DBNavigator1[1]->setToolTip(ResultText("NavPriorClass_hint", u"Classe précédente"));
+        DBNavigator1[2]->setToolTip(ResultText("NavNextClass_hint", u"Classe suivante"));
+        DBNavigator1[3]->setToolTip(ResultText("NavLastClass_hint", u"Dernière classe"));
+    }
     if (m_ran) {
         ShowNormAndCaption();
         TitleAxes(Chart());

@@ -2,6 +2,7 @@
 
 #include "uReportPages.h"
 #include "reports/ui/uGuiResultWindow.h"
+#include "model/ui/uGuiScreenFit.h"
 #include "ui/uGuiTranslater.h"
 #include "uCoreServices.h"
 #include "uHelpers.h"
@@ -111,7 +112,7 @@ void TfmPreviewReport::BuildWindow()
         if (!m_settingUp)
             GoToPage(page);
     });
-    resize(1000, 800);
+    ResizeWithinScreen(this, QSize(1000, 800));
 }
 
 void TfmPreviewReport::SetReport(const TCompositeReport& report, const std::map<QString, QImage>& images)

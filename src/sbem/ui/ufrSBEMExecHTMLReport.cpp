@@ -40,6 +40,8 @@ TfrmSBEMExecHTMLReport::TfrmSBEMExecHTMLReport(QWidget* parent) : QWidget(parent
     bbForward = new QToolButton(this);
     bbForward->setObjectName(QStringLiteral("bbForward"));
     bbForward->setArrowType(Qt::RightArrow);
+    bbBack->setToolTip(Tr("HtmlBack_hint", "Page précédente"));
+    bbForward->setToolTip(Tr("HtmlForward_hint", "Page suivante"));
     laOpenInBrowser = new QLabel(QStringLiteral("<a href=\"#\">%1</a>")
                                      .arg(Tr("SBEMOpenInBrowser", "Voir le fichier dans le navigateur").toHtmlEscaped()),
                                  this);

@@ -5,6 +5,7 @@
 #include "shell/udmHelvora.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
+#include "model/ui/uGuiScreenFit.h"
 #include "model/ui/uGuiTranslater.h"
 #include "uModels.h"
 #include "shell/uShellPort.h"
@@ -277,9 +278,8 @@ void TfmObjectInspector::PlaceBelowMainWindow(QWidget* mainWindow)
         top = frame.bottom() + 1;
     }
     // The frame counts in the width and the height.
-    winId();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    move(left, top);
+    const QMargins frame = FrameMargins(this);
+    MoveFrameTo(this, QPoint(left, top));
     resize(std::max(kWidth, TitleWidth()) - frame.left() - frame.right(),
            std::max(minimumSizeHint().height(), area.bottom() + 1 - top - 50 - frame.top() - frame.bottom()));
 }
@@ -309,6 +309,18 @@ void TfmObjectInspector::AddFindEntry(TElement* element, QTreeWidgetItem* node)
     while (at < cbFindElem->count() && cbFindElem->itemText(at).compare(text, Qt::CaseInsensitive) <= 0)
         ++at;
     cbFindElem->insertItem(at, text, QVariant::fromValue<void*>(node));
+}
+
+void TfmObjectInspector::RefillFindEntries()
+{
+    // Each entry names its element's kind in the language now chosen.
+    void* chosen = cbFindElem->currentData().value<void*>();
+    const QSignalBlocker block(cbFindElem);
+    cbFindElem->clear();
+    for (QTreeWidgetItemIterator it(tvElements); *it; ++it)
+        if (TElement* e = ElementOf(*it))
+            AddFindEntry(e, *it);
+    cbFindElem->setCurrentIndex(chosen ? cbFindElem->findData(QVariant::fromValue(chosen)) : -1);
 }
 
 QTreeWidgetItem* TfmObjectInspector::AddElementBranch(QTreeWidgetItem* parentNode, TElement* element)
@@ -603,6 +615,7 @@ void TfmObjectInspector::AfterTranslate(int)
 {
     // The title of the language shows whole.
     FitWidthToTitle(this);
+    RefillFindEntries();
     QTreeWidgetItem* root = tvRepository->topLevelItem(0);
     if (!root)
         return;

@@ -86,6 +86,7 @@ private:
     QTreeWidgetItem* AddElementBranch(QTreeWidgetItem* parentNode, TElement* element);
     void AddFindEntry(TElement* element, QTreeWidgetItem* node);
     void RemoveFindEntries(QTreeWidgetItem* node);
+    void RefillFindEntries();
     void SetNodeState(QTreeWidgetItem* node, TElement* element);
     void RefreshStateUp(TElement* element);
     void ShowNode(QTreeWidgetItem* node);

@@ -16,6 +16,7 @@
 #include "editors/ufmItemWindow.h"
 #include "editors/ufmSysHVAC.h"
 #include "editors/ufmZoneHeated.h"
+#include "model/ui/uGuiScreenFit.h"
 #include "sbem/ui/ufmSBEMExec.h"
 #include "sbem/udmReportSBEM.h"
 #include "uGuiHints.h"
@@ -244,9 +245,8 @@ void TfmMain::ShowAsStrip()
     // Across the top of the screen, at the height fixed at creation.
     if (QScreen* on = screen()) {
         const QRect area = on->availableGeometry();
-        winId();
-        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        move(area.topLeft());
+        const QMargins frame = FrameMargins(this);
+        MoveFrameTo(this, area.topLeft());
         resize(std::max(area.width() - frame.left() - frame.right(), minimumWidth()), height());
     }
     show();

@@ -15,6 +15,7 @@
 #include "uModels.h"
 #include "shell/ui/ufmMain.h"
 #include "shell/ui/uGuiHints.h"
+#include "model/ui/uGuiScreenFit.h"
 #include "reports/ui/ufmIncertProgress.h"
 #include "reports/ui/ufmIncertitude.h"
 #include "sbem/uSBEMRun.h"
@@ -229,10 +230,12 @@ TEST_F(MainWindowTest, StripAcrossTheTopOfTheScreenWithTheInspectorBelowIt)
     TfmMain& w = *window;
     w.ShowAsStrip();
     const QRect area = w.screen()->availableGeometry();
-    // A strip, not a maximised window: as wide as the screen, as high as
-    // the menu bar and the norm selector with 8 pixels below it.
+    // A strip, not a maximised window: as wide as the screen (its frame
+    // beside it), as high as the menu bar and the norm selector with 8
+    // pixels below it.
+    const QMargins frame = FrameMargins(&w);
     EXPECT_EQ(w.frameGeometry().topLeft(), area.topLeft());
-    EXPECT_EQ(w.frameGeometry().width(), area.width());
+    EXPECT_EQ(w.width() + frame.left() + frame.right(), area.width());
     EXPECT_EQ(w.minimumHeight(), w.maximumHeight());
     EXPECT_LT(w.height(), area.height() / 4);
     const int clientTop = w.menuBar()->height();
@@ -244,12 +247,14 @@ TEST_F(MainWindowTest, StripAcrossTheTopOfTheScreenWithTheInspectorBelowIt)
     TfmObjectInspector* inspector = w.ObjectInspector();
     ASSERT_NE(inspector, nullptr);
     // Below the strip at its left edge, 200 pixels wide or as wide as its
-    // title needs, down to 50 pixels above the bottom of the screen.
+    // title needs, down to 50 pixels above the bottom of the screen with
+    // its title bar and frame.
     const QRect placed = inspector->frameGeometry();
+    const QMargins around = FrameMargins(inspector);
     EXPECT_EQ(placed.left(), w.frameGeometry().left());
     EXPECT_EQ(placed.top(), w.frameGeometry().bottom() + 1);
     EXPECT_EQ(placed.width(), std::max(200, inspector->TitleWidth()));
-    EXPECT_EQ(placed.bottom() + 1, area.bottom() + 1 - 50);
+    EXPECT_EQ(placed.top() + around.top() + inspector->height() + around.bottom(), area.bottom() + 1 - 50);
 }
 
 TEST_F(MainWindowTest, OpeningTheSampleFillsTheInspectorTree)

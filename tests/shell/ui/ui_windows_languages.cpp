@@ -14,6 +14,7 @@
 #include "reports/ui/ufmIncertProgress.h"
 #include "reports/ui/ufmIncertitude.h"
 #include "reports/ui/ufmMonthsGraphics.h"
+#include "reports/ui/ufmPreviewReportWithMinergie.h"
 #include "reports/ui/ufmRecapitulation.h"
 #include "sbem/uSBEMData.h"
 #include "sbem/uSBEMRun.h"
@@ -38,6 +39,7 @@
 #include "libraries/uMeteos.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -242,6 +244,26 @@ TEST_F(WindowsInEveryLanguageTest, MainWindowAndInspectorFollowTheLanguageMenu)
     }
 }
 
+// The list of elements above the tree names each element's kind in the
+// language chosen from the menu while the list stays open, as the tree does.
+TEST_F(WindowsInEveryLanguageTest, TheElementListNamesTheKindsInTheLanguageChosenSince)
+{
+    ChooseLanguage(0);
+    main->ShowObjectInspector();
+    TfmObjectInspector* inspector = main->ObjectInspector();
+    ASSERT_NE(inspector, nullptr);
+    const QString french = building->DefaultName();
+    for (int language : {1, 2, 3, 0}) {
+        ChooseLanguage(language);
+        SCOPED_TRACE(Module().Translator().LanguageCode(language).toStdString());
+        ASSERT_TRUE(language == 0 || building->DefaultName() != french);
+        QComboBox* list = inspector->cbFindElem;
+        const int entry = list->findText(building->Name() + QStringLiteral(" : ") + building->DefaultName());
+        EXPECT_GE(entry, 0) << list->itemText(0).toStdString();
+        EXPECT_GE(list->findText(zone->Name() + QStringLiteral(" : ") + zone->DefaultName()), 0);
+    }
+}
+
 TEST_F(WindowsInEveryLanguageTest, ResultWindowsOpenInTheChosenLanguage)
 {
     const std::vector<TOpener> windows = {
@@ -262,6 +284,10 @@ TEST_F(WindowsInEveryLanguageTest, ResultWindowsOpenInTheChosenLanguage)
              auto w = std::make_unique<TfmRecapitulation>(building, main.get());
              w->ShowCounts();
              return w;
+         }},
+        {"form preview",
+         [this]() -> std::unique_ptr<QWidget> {
+             return std::make_unique<TfmPreviewReportWithMinergie>(Module().CalcType(), main.get());
          }},
     };
     AuditInEveryLanguage(windows);
