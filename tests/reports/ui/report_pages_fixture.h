@@ -26,6 +26,39 @@ inline QString PdfLayoutText(const QString& pdf)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// A word of a PDF and its box, in PDF points.
+struct TPdfWord {
+    QRectF Box;
+    QString Text;
+};
+
+// The words of a PDF with their boxes, a list per page (pdftotext -bbox);
+// false when the PDF cannot be read.
+inline bool PdfWordBoxes(const QString& pdf, QList<std::vector<TPdfWord>>& pages)
+{
+    pages.clear();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000))
+        return false;
+    const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression item(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
+    for (auto m = item.globalMatch(boxes); m.hasNext();) {
+        const auto match = m.next();
+        if (match.captured(0).startsWith(QLatin1String("<page"))) {
+            pages.append(std::vector<TPdfWord>());
+            continue;
+        }
+        if (pages.isEmpty())
+            continue;
+        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+        pages.back().push_back({QRectF(topLeft, bottomRight), match.captured(5)});
+    }
+    return true;
+}
+
 // The words of a PDF painted over another word (a line hidden under
 // another text is found by a search or a copy all the same), or outside the
 // text of its page but for the header's and the footer's own words (above
@@ -33,11 +66,9 @@ inline QString PdfLayoutText(const QString& pdf)
 // word". body: the rectangle of the text in the pages' units.
 inline QStringList WordsPaintedTwiceOrOutsideTheText(const QString& pdf, const QRectF& body, const TCompositeReport& report)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(60000))
+    QList<std::vector<TPdfWord>> pages;
+    if (!PdfWordBoxes(pdf, pages))
         return {QStringLiteral("pdftotext failed")};
-    const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
     const double pt = 72.0 / TReportPages::LayoutDpi;   // PDF points per unit
     const double mm = 72.0 / 25.4;
     const QRectF text(body.left() * pt - 1, body.top() * pt - 1, body.width() * pt + 2, body.height() * pt + 2);
@@ -46,12 +77,9 @@ inline QStringList WordsPaintedTwiceOrOutsideTheText(const QString& pdf, const Q
     const QStringList footerWords = (report.FooterSoftware + u' ' + report.FooterFile + u' ' + report.PrintedOn + u' '
                                      + report.PageWord + u' ' + report.OfWord)
                                         .split(u' ', Qt::SkipEmptyParts);
-    static const QRegularExpression item(QStringLiteral(
-        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
     QStringList found;
-    std::vector<std::pair<QRectF, QString>> words;   // of the page
-    int page = 0;
-    auto check = [&] {
+    for (int page = 1; page <= pages.size(); ++page) {
+        const std::vector<TPdfWord>& words = pages[page - 1];
         QStringList header = headerWords;
         for (size_t i = 0; i < words.size(); ++i) {
             const auto& [box, word] = words[i];
@@ -72,27 +100,14 @@ inline QStringList WordsPaintedTwiceOrOutsideTheText(const QString& pdf, const Q
             for (size_t j = i + 1; j < words.size(); ++j) {
                 // Over another word: more than a third of the smaller box
                 // covered (neighbours touch, they do not cover each other).
-                const QRectF both = box & words[j].first;
+                const QRectF both = box & words[j].Box;
                 const double smaller = std::min(box.width() * box.height(),
-                                                words[j].first.width() * words[j].first.height());
+                                                words[j].Box.width() * words[j].Box.height());
                 if (!both.isEmpty() && both.width() * both.height() > smaller / 3)
-                    found << QStringLiteral("page %1: %2 over %3").arg(page).arg(word, words[j].second);
+                    found << QStringLiteral("page %1: %2 over %3").arg(page).arg(word, words[j].Text);
             }
         }
-        words.clear();
-    };
-    for (auto m = item.globalMatch(boxes); m.hasNext();) {
-        const auto match = m.next();
-        if (match.captured(0).startsWith(QLatin1String("<page"))) {
-            check();
-            ++page;
-            continue;
-        }
-        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
-        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
-        words.emplace_back(QRectF(topLeft, bottomRight), match.captured(5));
     }
-    check();
     return found;
 }
 

@@ -245,32 +245,23 @@ TEST_F(ReportPdfTest, EveryCalculationTypeGivesAReadableProofWithTheTableFigures
 // "page N: word". body: the rectangle of the text in the pages' units.
 QStringList WordsAcrossTheTextEdges(const QString& pdf, const QRectF& body)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(60000))
+    QList<std::vector<TPdfWord>> pages;
+    if (!PdfWordBoxes(pdf, pages))
         return {QStringLiteral("pdftotext failed")};
-    const QString boxes = QString::fromUtf8(process.readAllStandardOutput());
     const double pt = 72.0 / TReportPages::LayoutDpi;   // PDF points per unit
     const double mm = 72.0 / 25.4;
     const double top = body.top() * pt, bottom = body.bottom() * pt;
-    static const QRegularExpression item(
-        QStringLiteral("<page |<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)<"));
     QStringList found;
-    int page = 0;
-    for (auto m = item.globalMatch(boxes); m.hasNext();) {
-        const auto match = m.next();
-        if (match.captured(0).startsWith(QLatin1String("<page"))) {
-            ++page;
-            continue;
+    for (int page = 1; page <= pages.size(); ++page)
+        for (const TPdfWord& word : pages[page - 1]) {
+            const double yMin = word.Box.top(), yMax = word.Box.bottom();
+            // Header and footer stand 3 mm off the text; a word of the text
+            // reaches at most a millimetre beyond its edge.
+            const bool cutAtTop = yMax > top - 3 * mm + 0.5 && yMin < top - 1 * mm;
+            const bool cutAtFoot = yMin < bottom + 3 * mm - 0.5 && yMax > bottom + 1 * mm;
+            if (cutAtTop || cutAtFoot)
+                found << QStringLiteral("page %1: %2").arg(page).arg(word.Text);
         }
-        const double yMin = match.captured(1).toDouble(), yMax = match.captured(2).toDouble();
-        // Header and footer stand 3 mm off the text; a word of the text
-        // reaches at most a millimetre beyond its edge.
-        const bool cutAtTop = yMax > top - 3 * mm + 0.5 && yMin < top - 1 * mm;
-        const bool cutAtFoot = yMin < bottom + 3 * mm - 0.5 && yMax > bottom + 1 * mm;
-        if (cutAtTop || cutAtFoot)
-            found << QStringLiteral("page %1: %2").arg(page).arg(match.captured(3));
-    }
     return found;
 }
 
