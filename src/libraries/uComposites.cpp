@@ -4,6 +4,7 @@
 #include "uCalculationInputs.h"
 
 #include "uCodepage.h"
+#include "uCoreServices.h"
 #include "uErrors.h"
 #include "uHelpers.h"
 #include "uMaterialFiles.h"
@@ -374,7 +375,7 @@ public:
         case vaInt8: return static_cast<qint8>(raw(1));
         case vaInt16: return static_cast<qint16>(raw(2));
         case vaInt32: return static_cast<qint32>(raw(4));
-        default: fail(at, QStringLiteral("nombre entier attendu"));
+        default: fail(at, core_texts::Tr("CmtIntegerExpected", QStringLiteral("nombre entier attendu")));
         }
     }
     // A count of items that follow, each at least one byte long.
@@ -383,7 +384,9 @@ public:
         const qint64 at = m_pos;
         const qint32 n = integer();
         if (n < 0 || n > remaining())
-            fail(at, QStringLiteral("nombre de %1 impossible : %2").arg(QLatin1String(what), QString::number(n)));
+            fail(at, core_texts::Tr("CmtBadCount", QStringLiteral("nombre de %1 impossible : %2"))
+                         .arg(core_texts::Tr((QByteArray("CmtCount_") + what).constData(), QString::fromLatin1(what)),
+                              QString::number(n)));
         return n;
     }
     QString text()
@@ -396,9 +399,9 @@ public:
         else if (t == vaLString)
             length = static_cast<qint32>(raw(4));
         else
-            fail(at, QStringLiteral("texte attendu"));
+            fail(at, core_texts::Tr("CmtTextExpected", QStringLiteral("texte attendu")));
         if (length < 0 || length > remaining())
-            fail(at, QStringLiteral("texte tronqué"));
+            fail(at, core_texts::Tr("CmtTextCut", QStringLiteral("texte tronqué")));
         const QByteArray b = m_bytes.mid(m_pos, length);
         m_pos += length;
         return DecodeCp1252(b);
@@ -407,12 +410,12 @@ public:
     {
         const qint64 at = m_pos;
         if (tag() != vaExtended)
-            fail(at, QStringLiteral("nombre réel attendu"));
+            fail(at, core_texts::Tr("CmtRealExpected", QStringLiteral("nombre réel attendu")));
         need(at, ExtendedSize);
         const double x = ExtendedToDouble(reinterpret_cast<const unsigned char*>(m_bytes.constData() + m_pos));
         m_pos += ExtendedSize;
         if (!std::isfinite(x))
-            fail(at, QStringLiteral("nombre réel hors limites"));
+            fail(at, core_texts::Tr("CmtRealOutOfRange", QStringLiteral("nombre réel hors limites")));
         return x;
     }
     bool boolean()
@@ -422,13 +425,14 @@ public:
         if (t == vaTrue)
             return true;
         if (t != vaFalse)
-            fail(at, QStringLiteral("valeur booléenne attendue"));
+            fail(at, core_texts::Tr("CmtBooleanExpected", QStringLiteral("valeur booléenne attendue")));
         return false;
     }
 
     [[noreturn]] void fail(qint64 at, const QString& what) const
     {
-        throw EFormatError(QStringLiteral("Fichier de composites \"%1\" illisible à l'octet %2 : %3")
+        throw EFormatError(core_texts::Tr("CmtUnreadable",
+                                           QStringLiteral("Fichier de composites \"%1\" illisible à l'octet %2 : %3"))
                                .arg(m_file, QString::number(at), what));
     }
 
@@ -436,7 +440,7 @@ private:
     void need(qint64 at, qint64 n) const
     {
         if (remaining() < n)
-            fail(at, QStringLiteral("fin de fichier inattendue"));
+            fail(at, core_texts::Tr("CmtUnexpectedEnd", QStringLiteral("fin de fichier inattendue")));
     }
     unsigned char tag()
     {
@@ -492,7 +496,7 @@ void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool
 
     ValueReader r(bytes, fileName);
     if (r.text() != QLatin1String(CompositeSignature))
-        r.fail(0, QStringLiteral("ce n'est pas un fichier de composites"));
+        r.fail(0, core_texts::Tr("CmtNotComposites", QStringLiteral("ce n'est pas un fichier de composites")));
     const int version = r.integer();
     const bool v1 = version == 1 || legacy;
     const int count = r.count("composites");

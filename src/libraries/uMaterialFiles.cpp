@@ -330,7 +330,8 @@ TMaterial* TMaterialList::AddFromTableRow(const TMemTable& table, int row, bool 
     const QString id = CellText(table, row, "uqId").trimmed();
     if (id.isEmpty()) {
         if (errors)
-            errors->append(QStringLiteral("Matériau sans identité ignoré (table \"%1\", ligne %2)")
+            errors->append(core_texts::Tr("MaterialWithoutId",
+                                          QStringLiteral("Matériau sans identité ignoré (table \"%1\", ligne %2)"))
                                .arg(table.name(), QString::number(row + 1)));
         return nullptr;
     }

@@ -391,7 +391,12 @@ TElement* TElement::ReadChildBlock(TBlockReader& file, QStringView rest)
     for (const TElement* e = this; e; e = e->m_parent)
         ++depth;
     if (depth >= kMaxDepth)   // no project nests so deep: a damaged file
-        throw EFormatError(QStringLiteral(u"Blocs imbriqués trop profondément") + file.Where());
+    {
+        QString text = QStringLiteral(u"Blocs imbriqués trop profondément");
+        if (const TCoreServices* core = Core())
+            text = core->Translate(QStringLiteral("BlocksTooDeep"), text);
+        throw EFormatError(text + file.Where());
+    }
     return CreateFromFile(*cls, this, file, model);
 }
 

@@ -113,8 +113,9 @@ TElement* TBlockReader::ModelReadAs(const QString& name) const
 QString TBlockReader::Where() const
 {
     if (m_fileName.isEmpty())
-        return QStringLiteral(" (ligne %1)").arg(LineNumber());
-    return QStringLiteral(" (%1, ligne %2)").arg(m_fileName, QString::number(LineNumber()));
+        return Translated(QStringLiteral("FileAtLine"), QStringLiteral(" (ligne %1)")).arg(LineNumber());
+    return Translated(QStringLiteral("FileNameAtLine"), QStringLiteral(" (%1, ligne %2)"))
+        .arg(m_fileName, QString::number(LineNumber()));
 }
 
 const QStringList& TBlockWriter::Lines() const

@@ -296,6 +296,13 @@ QStringList TCalcWorkbook::SheetNames() const
 
 TCalcSheet TCalcWorkbook::Sheet(const QString& name) const
 {
+    // A file that Calc opens but that is not the expected workbook (a text
+    // file, another workbook) lacks the sheet: said in the user's words, not
+    // in the spreadsheet's.
+    if (!SheetNames().contains(name))
+        throw ECalcError(Tr("CalcNoSheet", QStringLiteral("Le classeur \"%1\" n'a pas de feuille \"%2\": ce n'est pas "
+                                                          "le classeur attendu."))
+                             .arg(QDir::toNativeSeparators(m_file), name));
     m_app->Request({{"op", "sheet"}, {"book", m_book}, {"sheet", name}});
     return {m_app, m_book, name};
 }
@@ -316,6 +323,7 @@ void TCalcWorkbook::Save() { m_app->Request({{"op", "save"}, {"book", m_book}});
 void TCalcWorkbook::SaveAs(const QString& file)
 {
     m_app->Request({{"op", "saveas"}, {"book", m_book}, {"path", QFileInfo(file).absoluteFilePath()}});
+    m_file = QFileInfo(file).absoluteFilePath();
 }
 
 void TCalcWorkbook::Close() { m_app->Request({{"op", "close"}, {"book", m_book}}); }
@@ -466,7 +474,7 @@ TCalcWorkbook TCalcApplication::Open(const QString& file)
         throw ECalcError(Tr("CalcOpenFailed", QStringLiteral("Le classeur \"%1\" ne peut pas être ouvert."))
                              .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
     }
-    return {this, answer.value(QLatin1String("book")).toInt()};
+    return {this, answer.value(QLatin1String("book")).toInt(), info.absoluteFilePath()};
 }
 
 TCalcWorkbook TCalcApplication::New()

@@ -59,9 +59,11 @@ private:
 // An open workbook.
 class TCalcWorkbook {
 public:
-    TCalcWorkbook(TCalcApplication* app, int book) : m_app(app), m_book(book) {}
+    TCalcWorkbook(TCalcApplication* app, int book, const QString& file = QString())
+        : m_app(app), m_book(book), m_file(file) {}
     QStringList SheetNames() const;
-    // ECalcError when the workbook has no sheet of that name.
+    // ECalcError when the workbook has no sheet of that name: a message in
+    // the user's language that names the workbook's file and the sheet.
     TCalcSheet Sheet(const QString& name) const;
     TCalcSheet AddSheet(const QString& name);
     void RemoveSheet(const QString& name);
@@ -75,6 +77,7 @@ public:
 private:
     TCalcApplication* m_app;
     int m_book;
+    QString m_file;   // the file it was opened from (empty for a new one)
 };
 
 class TCalcApplication {

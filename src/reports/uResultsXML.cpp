@@ -68,8 +68,14 @@ QString ResultsValueText(const TMemTable& table, int row, int field)
     case TFieldType::DateTime:
         return table.asDateTime(row, field).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     default:
-        return TextCell(table.asText(row, field));
+        break;
     }
+    QString text = table.asText(row, field);
+    // The forms complete the unit of the information sheet ("[MJ/m" +
+    // "²]"); the file names it whole, as they print it.
+    if (def.name == QLatin1String("MJkWh") && text.endsWith(QLatin1String("/m")))
+        text += QStringLiteral(u"²]");
+    return TextCell(text);
 }
 
 void WriteTableXML(QXmlStreamWriter& writer, const TMemTable& table)

@@ -16,7 +16,9 @@
 // grouping whatever the user's locale (the shortest of 15 significant
 // digits); booleans "True"/"False"; dates yyyy-MM-dd HH:mm:ss; texts as they
 // stand, or between double quotes (inner quotes doubled) when they hold ",",
-// a double quote or a line break. Values are joined with ",".
+// a double quote or a line break. Values are joined with ",". The unit of
+// the information sheet's column MJkWh, which the forms complete, is written
+// whole ("[MJ/m²]", "[kWh/m²]").
 #include <QList>
 #include <QString>
 

@@ -737,9 +737,13 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
     }
     const double limit = SheetLimitValue(m_calcType, t.MeanCH, t.MeanASRE, minergieTarget);
     const double meanQh = Round(t.MeanQh, 0);
+    // A verdict only where the type has a requirement to meet (the
+    // justification, Minergie and Minergie-P proofs print it); the
+    // comparison types have none, whatever limit they show for comparison.
+    const bool hasVerdict = m_calcType >= 1 && m_calcType <= 3;
     const bool respected = limit >= meanQh;
     row.insert(row.end(), {Variant(t.SRE), Variant(t.MeanASRE), Variant(limit), Variant(meanQh),
-                           Variant(respected ? 1 : 0), Variant(t.MeanQww)});
+                           hasVerdict ? Variant(respected ? 1 : 0) : Variant::Null(), Variant(t.MeanQww)});
 
     QString target;
     switch (b.GetType_Perf()) {
@@ -784,8 +788,9 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
 
     row.insert(row.end(),
                {Variant(Round((m_climateFactor - 1) * 100, 1)), Variant(m_windowRatio),
-                Variant(respected ? Tr("Respected", u"respectée")
-                                  : Tr("NotRespected", u"non respectée")),
+                Variant(!hasVerdict ? QString()
+                        : respected ? Tr("Respected", u"respectée")
+                                    : Tr("NotRespected", u"non respectée")),
                 Variant(QString()), Variant(QString()), Variant(works), Variant(m_teMin),
                 Variant(t.SRE0), Variant(0.0), Variant(0.0), Variant(target),
                 Variant::Null(),   // the logo: set by the report pages

@@ -11,6 +11,7 @@
 #include "udmHelvora.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
@@ -167,6 +168,14 @@ void TBatchCalc::Run()
 {
     m_stopRequested = false;
     m_running = true;
+    m_writtenThisRun.clear();
+    if (m_entries.isEmpty()) {
+        const QString list = QDir::toNativeSeparators(ListFileName());
+        Log(QFileInfo::exists(ListFileName()) ? QStringLiteral("the list ") + list + QStringLiteral(" names no project")
+                                              : QStringLiteral("no list of projects: ") + list
+                                                    + QStringLiteral(" does not exist"));
+        Log(QStringLiteral("nothing was calculated"));
+    }
     for (int i = 0; i < m_entries.size(); ++i) {
         SetState(i, TBatchEntry::bsRunning);
         const TBatchEntry entry = m_entries.at(i);
@@ -185,6 +194,17 @@ void TBatchCalc::Run()
         if (m_stopRequested)
             break;
     }
+    if (!m_entries.isEmpty()) {
+        int done = 0, failed = 0;
+        for (const TBatchEntry& e : m_entries) {
+            done += e.State == TBatchEntry::bsDone;
+            failed += e.State == TBatchEntry::bsFailed;
+        }
+        QString summary = QStringLiteral("%1 of %2 projects calculated, %3 failed").arg(done).arg(m_entries.size()).arg(failed);
+        if (const int left = int(m_entries.size()) - done - failed; left > 0)
+            summary += QStringLiteral(", %1 not run (stopped)").arg(left);
+        Log(summary);
+    }
     Log(QStringLiteral("batch finished !!!!"));
     m_running = false;
 }
@@ -193,11 +213,14 @@ QString TBatchCalc::RunProject(const QString& fileName, const QString& normKey, 
 {
     Log(QStringLiteral("loading ") + fileName);
     QString result = QStringLiteral("unknown error");
+    int calcType = index;   // the type whose results the run writes; -1 while not known
     try {
         m_dm.OpenProject(fileName, 0);
         // The opening keeps a project that the user did not let go.
         if (!m_dm.ProjectBuilding() || m_dm.ProjectFileName() != fileName)
             throw EHelvora(QStringLiteral("the project could not be opened"));
+        if (calcType < 0)
+            calcType = m_dm.ProjectBuilding()->CalcType();
         try {
             if (index == -1) {
                 Log(QStringLiteral("keep default norm"));
@@ -225,7 +248,42 @@ QString TBatchCalc::RunProject(const QString& fileName, const QString& normKey, 
         result = QStringLiteral("EXCEPTION : ") + m_dm.ExceptionMessage(std::current_exception());
         Log(result);
     }
+    if (calcType >= NormTypeCount)
+        calcType = -1;
+    if (result.isEmpty()) {
+        if (calcType >= 0)
+            m_writtenThisRun << ResultsXMLFileName(fileName, NormText(calcType).Key);
+    } else {
+        SetAsideOutdatedResults(fileName, calcType);
+    }
     Log(QString(49, QLatin1Char('-')));
     Log(QString());
     return result;
+}
+
+QString TBatchCalc::OutdatedFileName(const QString& resultsFile)
+{
+    return resultsFile + QStringLiteral(".outdated");
+}
+
+void TBatchCalc::SetAsideOutdatedResults(const QString& fileName, int calcType)
+{
+    for (int type = 0; type < NormTypeCount; ++type) {
+        if (calcType >= 0 && type != calcType)
+            continue;
+        const QString results = ResultsXMLFileName(fileName, NormText(type).Key);
+        if (!QFileInfo::exists(results) || m_writtenThisRun.contains(results))
+            continue;
+        const QString aside = OutdatedFileName(results);
+        QFile::remove(aside);
+        if (QFile::rename(results, aside))
+            Log(QStringLiteral("results of an earlier run moved aside, they are not current: ")
+                + QDir::toNativeSeparators(results) + QStringLiteral(" -> ") + QDir::toNativeSeparators(aside));
+        else if (QFile::remove(results))
+            Log(QStringLiteral("results of an earlier run removed, they are not current: ")
+                + QDir::toNativeSeparators(results));
+        else
+            Log(QStringLiteral("WARNING: results of an earlier run could not be moved aside and are not current: ")
+                + QDir::toNativeSeparators(results));
+    }
 }

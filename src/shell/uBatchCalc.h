@@ -93,7 +93,9 @@ public:
     const QList<TBatchEntry>& Entries() const { return m_entries; }
 
     // Runs every entry in order; ends after the current entry once a stop
-    // was requested. The log ends with "batch finished !!!!".
+    // was requested. The log tells, before its last line "batch finished
+    // !!!!", how many projects succeeded and failed, or, for an empty list,
+    // where the list was looked for and that nothing was calculated.
     void Run();
     // Asks the run to end after the current project.
     void RequestStop() { m_stopRequested = true; }
@@ -103,8 +105,14 @@ public:
     bool CanClose() const { return !m_running; }
 
     // Opens, calculates and closes one project; returns the error text, empty
-    // on success. Never throws.
+    // on success. Never throws. A project that fails leaves no results file
+    // that looks current: the file of an earlier run for its calculation type
+    // (for every type when the type is not known, as for a project that
+    // cannot be read) is moved aside as "<file>.outdated", and the log names
+    // it. A file written earlier in the same run stays.
     QString RunProject(const QString& fileName, const QString& normKey, int index);
+    // The name a results file is moved aside to.
+    static QString OutdatedFileName(const QString& resultsFile);
 
     // Appends a line to the log and lets pending window messages run.
     void Log(const QString& text);
@@ -117,6 +125,9 @@ public:
 
 private:
     void SetState(int entry, TBatchEntry::TState state);
+    // Moves aside the results of an earlier run of a project that failed
+    // under the calculation type (-1: every type).
+    void SetAsideOutdatedResults(const QString& fileName, int calcType);
 
     TdmHelvora& m_dm;
     QList<TBatchEntry> m_entries;
@@ -126,4 +137,5 @@ private:
     TLogFunction m_onLog;
     TEntryFunction m_onEntry;
     TCalculateFunction m_calculate;
+    QStringList m_writtenThisRun;   // results files of the projects that succeeded
 };

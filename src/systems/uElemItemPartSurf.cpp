@@ -261,6 +261,10 @@ double VariationU(const TElemItem& item)
     const TEnvelopeVariation& variation = EnvelopeVariation();
     if (!variation.Active || item.ParentAgainst() != agExterior)
         return 0;
+    // An item follows its surface: only the surfaces of heated zones take
+    // the variation (those of an unheated space keep their own U).
+    if (!item.Parent() || !IsOfKind(item.Parent()->Parent(), eltElemZoneHeated))
+        return 0;
     switch (ParentSurfaceKind(item)) {
     case eltElemEnvRoof: return variation.URoofs;
     case eltElemEnvWalls: return variation.UWalls;

@@ -8,7 +8,9 @@
 #include "reports/udmReport3SIA380.h"
 #include "uElemBuilding.h"
 #include "uMemTable.h"
+#include "systems/uElemItemDoor.h"
 #include "zones/uElemZoneHeated.h"
+#include "zones/uHeatBalance.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -71,6 +73,16 @@ protected:
         bool done = false;
         report.FillReportTables(done, meanQh, mode < 0 ? Module().SIAVariant() : mode);
         EXPECT_TRUE(done);
+    }
+
+    // The door of the sample's zone (its entrance door); null without one.
+    TElemItemDoor* ZoneDoor() const
+    {
+        TElemItemDoor* door = nullptr;
+        for (TElement* e : CollectZoneElements(*zone))
+            if (auto* d = dynamic_cast<TElemItemDoor*>(e))
+                door = d;
+        return door;
     }
 
     TElemBuilding* building = nullptr;

@@ -4,6 +4,7 @@
 #include "graphics_fixture.h"
 
 #include "envelope/uElemEnveloppe.h"
+#include "envelope/uElemEnvWalls.h"
 #include "envelope/uElemItemWindow.h"
 #include "reports/uDrelEBalance.h"
 #include "reports/uHouseGraphicData.h"
@@ -11,7 +12,10 @@
 #include "reports/uRecapitulationData.h"
 #include "uElement.h"
 #include "uMemTable.h"
+#include "systems/uElemItemDoor.h"
 #include "zones/uElemZoneHeated.h"
+#include "zones/uElemZoneOther.h"
+#include "zones/uHeatBalance.h"
 
 #include <cmath>
 
@@ -345,6 +349,37 @@ TEST_F(HouseBalanceTest, VariationsActOnlyWhileTheirRowsAreComputed)
     for (const QString& c : THouseBalance::UnitColumns())
         EXPECT_EQ(balance.Balance().asFloat(1, c), before.asFloat(1, c)) << c.toStdString();
     EXPECT_EQ(building->IsTreeModified(), modified);
+}
+
+// The wall variation reaches what its caption names: the exterior walls of
+// the heated zones with the doors set into them (the sample's entrance door
+// takes the wall's U as the wall does), and nothing of an unheated space,
+// whose walls and doors keep their own U.
+TEST_F(HouseBalanceTest, WallVariationReachesTheHeatedZonesWallsAndTheirDoorsOnly)
+{
+    TElemItemDoor* entrance = ZoneDoor();
+    ASSERT_NE(entrance, nullptr);
+    auto* annex = TElement::Create<TElemZoneOther>(building, QStringLiteral("Remise"));
+    auto* shedWall = TElement::Create<TElemEnvWalls>(annex, QStringLiteral("Paroi de la remise"));
+    shedWall->SetArea_B(Variant(12.0), false, false, false);
+    shedWall->SetAgainst_P(Variant(0), false, false, false);
+    auto* shedDoor = TElement::Create<TElemItemDoor>(shedWall, QStringLiteral("Porte de la remise"));
+    shedDoor->SetArea_B(Variant(2.0), false, false, false);
+    shedDoor->SetU_Value(Variant(2.4), false, false, false);
+    const double entranceU = entrance->UsedU();
+    const double shedWallU = shedWall->UsedU();
+    ASSERT_NE(entranceU, 0.30);
+
+    TBalanceVariations v;
+    v.UWalls = 0.30;
+    SetBuildingVariations(v);
+    building->ResetResultsTree();
+    EXPECT_EQ(entrance->UsedU(), 0.30);
+    EXPECT_EQ(shedWall->UsedU(), shedWallU);
+    EXPECT_EQ(shedDoor->UsedU(), 2.4);
+    ClearBuildingVariations();
+    building->ResetResultsTree();
+    EXPECT_EQ(entrance->UsedU(), entranceU);
 }
 
 TEST_F(HouseBalanceTest, VariationStateIsOffWhenTheBalanceIsCreatedAndDestroyed)

@@ -17,6 +17,7 @@
 #include "uMaths.h"
 #include "uMemTable.h"
 #include "zones/uElemZoneHeated.h"
+#include "uNormTables.h"
 #include "zones/uHeatBalance.h"
 #include "zones/uHeatedZoneData.h"
 #include "zones/uHeatingPower.h"
@@ -147,9 +148,15 @@ TEST_F(ReportTest, SampleHouseTablesCarryThePostCalculation)
         EXPECT_EQ(sheet.asFloat(0, "24"), balance.asFloat(0, "SRE"));
         EXPECT_EQ(sheet.asFloat(0, "26"), RoundDigits(zoneArea.asFloat(0, "CH"), 0));
         EXPECT_EQ(sheet.asFloat(0, "27"), RoundDigits(balance.asFloat(0, "Qh"), 0));
-        EXPECT_EQ(sheet.asBool(0, "28"), sheet.asFloat(0, "26") >= sheet.asFloat(0, "27"));
-        EXPECT_EQ(sheet.asText(0, "txt28"),
-                  sheet.asBool(0, "28") ? QStringLiteral("respectée") : QStringLiteral("non respectée"));
+        if (calcType == 1) {
+            EXPECT_EQ(sheet.asBool(0, "28"), sheet.asFloat(0, "26") >= sheet.asFloat(0, "27"));
+            EXPECT_EQ(sheet.asText(0, "txt28"),
+                      sheet.asBool(0, "28") ? QStringLiteral("respectée") : QStringLiteral("non respectée"));
+        } else {
+            // The comparison has no requirement: no verdict.
+            EXPECT_TRUE(sheet.isNull(0, "28"));
+            EXPECT_EQ(sheet.asText(0, "txt28"), QString());
+        }
         EXPECT_EQ(sheet.asFloat(0, "SRE0"), 153);
         EXPECT_EQ(sheet.asText(0, "MJkWh"), QStringLiteral("[MJ/m"));
         ExpectFiniteTables(*report);
@@ -440,6 +447,62 @@ TEST_F(ReportTest, ResultsFileOfTheSampleHouse)
     EXPECT_EQ(again[1].count, 0);
 }
 
+// The results file states a verdict only where the proof prints one (the
+// types with a requirement), and names the unit of the sheet's energies
+// whole, as the forms print it.
+TEST_F(ReportTest, ResultsFileStatesAVerdictOnlyWhereTheProofDoes)
+{
+    const struct {
+        int calcType;
+        bool kWh;
+        bool verdict;
+        QString unit;
+    } cases[] = {
+        {0, false, false, QStringLiteral(u"[MJ/m²]")}, {0, true, false, QStringLiteral(u"[kWh/m²]")},
+        {1, false, true, QStringLiteral(u"[MJ/m²]")},  {4, false, false, QStringLiteral(u"[MJ/m²]")},
+        {5, false, false, QStringLiteral(u"[MJ/m²]")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.calcType << (c.kWh ? " kWh" : ""));
+        auto report = Run(c.calcType, c.kWh);
+        const QString path = report->ExportResultsXML(NormText(c.calcType).Key);
+        QString version;
+        const QList<TReadTable> tables = ReadResults(testsupport::ReadBytes(path), version);
+        ASSERT_FALSE(tables.isEmpty());
+        ASSERT_EQ(tables.first().name, QStringLiteral("InformationSheet"));
+        const QStringList cols = tables.first().cols.split(u',');
+        // Split at the separators outside quoted texts.
+        QStringList row{QString()};
+        bool quoted = false;
+        for (const QChar ch : tables.first().rows.value(0)) {
+            if (ch == u'"')
+                quoted = !quoted;
+            if (ch == u',' && !quoted)
+                row << QString();
+            else
+                row.last() += ch;
+        }
+        ASSERT_EQ(row.size(), cols.size());
+        const auto value = [&](const char* field) {
+            for (int i = 0; i < cols.size(); ++i)
+                if (cols[i].startsWith(QLatin1String(field) + u'['))
+                    return row[i];
+            ADD_FAILURE() << field;
+            return QString();
+        };
+        const QString verdict = value("txt28");
+        if (c.verdict) {
+            EXPECT_TRUE(verdict == QStringLiteral("respectée") || verdict == QStringLiteral("non respectée"))
+                << verdict.toStdString();
+            EXPECT_FALSE(value("28").isEmpty());
+        } else {
+            EXPECT_EQ(verdict, QString());
+            EXPECT_EQ(value("28"), QString());
+        }
+        EXPECT_EQ(value("MJkWh"), c.unit);
+    }
+}
+
 TEST(ResultsXML, TableNamesAndValues)
 {
     EXPECT_EQ(ResultsTableName(QStringLiteral("kbmZoneArea")), QStringLiteral("ZoneArea"));
@@ -546,10 +609,7 @@ TEST_F(ReportTest, ResultsFileNameTheFileSystemTakes)
 
 TEST_F(ReportTest, EveryDoorOfADoorElementCountsInTheOpenings)
 {
-    TElemItemDoor* door = nullptr;
-    for (TElement* e : CollectZoneElements(*zone))
-        if (auto* d = dynamic_cast<TElemItemDoor*>(e))
-            door = d;
+    TElemItemDoor* door = ZoneDoor();
     ASSERT_NE(door, nullptr);
     ASSERT_GE(door->HPerArea(), 1.0);
     const double one = Run(0)->Table("kbmZoneArea").asFloat(0, "SurfWinDoor");

@@ -33,6 +33,18 @@ protected:
         return target;
     }
 
+    // A project saved without a heated zone: it opens, but is not ready for
+    // calculation.
+    QString SaveNotReadyProject(const QString& relative)
+    {
+        TdmHelvora& dm = Module();
+        dm.NewProject();
+        const QString file = File(relative);
+        dm.SaveProject(file);
+        EXPECT_TRUE(dm.CloseProject(false));
+        return file;
+    }
+
     void WriteList(const QByteArray& text)
     {
         ASSERT_TRUE(testsupport::WriteBytes(TBatchCalc::ListFileName(), text));
@@ -81,13 +93,99 @@ TEST_F(BatchTest, LinesOfTheList)
     }
 }
 
-TEST_F(BatchTest, MissingListRunsNothing)
+// Without a list, or with a list that names no project, the log says where
+// the list was looked for and that nothing was calculated before it ends.
+TEST_F(BatchTest, MissingListRunsNothingAndSaysWhereTheListIsExpected)
 {
-    TBatchCalc batch(Module());
+    const QString list = QDir::toNativeSeparators(TBatchCalc::ListFileName());
+    const struct {
+        bool write;
+        QString says;
+    } cases[] = {{false, QStringLiteral("no list of projects: ") + list + QStringLiteral(" does not exist")},
+                 {true, QStringLiteral("the list ") + list + QStringLiteral(" names no project")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.write);
+        if (c.write)
+            WriteList("\r\n  \r\n");
+        TBatchCalc batch(Module());
+        batch.LoadList();
+        EXPECT_TRUE(batch.Entries().isEmpty());
+        batch.Run();
+        EXPECT_EQ(batch.LogLines(), (QStringList{c.says, QStringLiteral("nothing was calculated"),
+                                                 QStringLiteral("batch finished !!!!")}));
+    }
+}
+
+// A project that ran well and then fails leaves no results file that looks
+// current: the earlier file of its type, or of every type when the project
+// cannot be read and keeps its own type, is moved aside and named in the
+// log; the results of the other types, and of this run, stay.
+TEST_F(BatchTest, FailedProjectLeavesNoResultsThatLookCurrent)
+{
+    const QString maison = CopyMaison(QStringLiteral("bld/Maison.bld"));
+    const QByteArray good = testsupport::ReadBytes(maison);
+    const QString comp = Results(QStringLiteral("Maison.SIAComp.xml"));
+    const QString just = Results(QStringLiteral("Maison.SIAJust.xml"));
+    TdmHelvora& dm = Module();
+    const QByteArray notReady = testsupport::ReadBytes(SaveNotReadyProject(QStringLiteral("empty.bld")));
+
+    enum TDamage { Unreadable, NotReady };
+    const struct {
+        TDamage damage;
+        const char* list;
+        QStringList asideAfter;   // moved aside
+        QStringList kept;         // still current
+    } cases[] = {
+        {NotReady, "1;Maison.bld\r\n", {just}, {comp}},
+        {Unreadable, "1;Maison.bld\r\n", {just}, {comp}},
+        {Unreadable, ";Maison.bld\r\n", {comp, just}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        // A good run first: both types written.
+        ASSERT_TRUE(testsupport::WriteBytes(maison, good));
+        WriteList("0;Maison.bld\r\n1;Maison.bld\r\n");
+        {
+            TBatchCalc batch(dm);
+            batch.LoadList();
+            batch.Run();
+            ASSERT_TRUE(QFile::exists(comp) && QFile::exists(just));
+        }
+        ASSERT_TRUE(testsupport::WriteBytes(maison, c.damage == NotReady ? notReady : QByteArray("BEGIN garbage\r\n\x01")));
+        WriteList(c.list);
+        TBatchCalc batch(dm);
+        batch.LoadList();
+        batch.Run();
+        ASSERT_EQ(batch.Entries().size(), 1);
+        EXPECT_EQ(batch.Entries()[0].State, TBatchEntry::bsFailed);
+        for (const QString& file : c.asideAfter) {
+            EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+            EXPECT_TRUE(QFile::exists(TBatchCalc::OutdatedFileName(file))) << file.toStdString();
+            EXPECT_TRUE(batch.LogLines().filter(QDir::toNativeSeparators(file)).size() == 1)
+                << batch.LogLines().join(u'|').toStdString();
+        }
+        for (const QString& file : c.kept)
+            EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        EXPECT_TRUE(batch.LogLines().contains(QStringLiteral("0 of 1 projects calculated, 1 failed")))
+            << batch.LogLines().join(u'|').toStdString();
+        for (const QString& file : {comp, just})
+            QFile::remove(TBatchCalc::OutdatedFileName(file));
+    }
+
+    // The same project and type succeeding, then failing later in the run:
+    // the file of this run stays current.
+    ASSERT_TRUE(testsupport::WriteBytes(maison, good));
+    WriteList("1;Maison.bld\r\n1;Maison.bld\r\n");
+    TBatchCalc batch(dm);
     batch.LoadList();
-    EXPECT_TRUE(batch.Entries().isEmpty());
+    int calls = 0;
+    batch.SetCalculateFunction(
+        [&](TdmHelvora& d) { return ++calls == 1 ? BatchCalculateProject(d) : QStringLiteral("boom"); });
     batch.Run();
-    EXPECT_EQ(batch.LogLines(), QStringList{QStringLiteral("batch finished !!!!")});
+    EXPECT_TRUE(QFile::exists(just));
+    EXPECT_FALSE(QFile::exists(TBatchCalc::OutdatedFileName(just)));
+    EXPECT_TRUE(batch.LogLines().contains(QStringLiteral("1 of 2 projects calculated, 1 failed")))
+        << batch.LogLines().join(u'|').toStdString();
 }
 
 TEST_F(BatchTest, ListSkipsBlankLinesAndKeepsBadOnes)
@@ -191,10 +289,7 @@ TEST_F(BatchTest, StopEndsAfterTheCurrentProject)
 TEST_F(BatchTest, ProjectNotReadyIsReported)
 {
     TdmHelvora& dm = Module();
-    dm.NewProject();
-    const QString empty = File(QStringLiteral("bld/Empty.bld"));
-    dm.SaveProject(empty);
-    ASSERT_TRUE(dm.CloseProject(false));
+    const QString empty = SaveNotReadyProject(QStringLiteral("bld/Empty.bld"));
     const QByteArray before = testsupport::ReadBytes(empty);
 
     TBatchCalc batch(dm);

@@ -117,6 +117,38 @@ TEST_F(SampleProjectTest, CutSampleIsRefusedNamingFileLineAndBackup)
     }
 }
 
+// The place of the damage is told in the user's language, not in French.
+TEST_F(SampleProjectTest, PlaceOfADamagedLineIsToldInTheUsersLanguage)
+{
+    UseRealDictionary();
+    TdmHelvora& dm = Module();
+    EXPECT_EQ(dm.LoadLibraries(), QStringList());
+    const QByteArray whole = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    const QByteArray bytes = whole.left(whole.size() / 2);
+    const int lines = static_cast<int>(bytes.count('\n')) + (bytes.endsWith('\n') ? 0 : 1);
+    const QString cut = File(QStringLiteral("Maison.bld"));
+    ASSERT_TRUE(testsupport::WriteBytes(cut, bytes));
+    const struct {
+        int language;
+        const char* line;
+    } cases[] = {{0, "ligne"}, {1, "Zeile"}, {2, "line"}, {3, "riga"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        dm.Translator().SetLanguage(c.language);
+        try {
+            dm.OpenProject(cut, TdmHelvora::ofInteractive);
+            ADD_FAILURE() << "a cut project was opened";
+        } catch (const EFormatError& e) {
+            EXPECT_TRUE(e.message().contains(cut + QStringLiteral(", ") + QLatin1String(c.line) + u' '
+                                             + QString::number(lines)))
+                << e.message().toStdString();
+            if (c.language != 0) {
+                EXPECT_FALSE(e.message().contains(QStringLiteral("ligne"))) << e.message().toStdString();
+            }
+        }
+    }
+}
+
 // Opening reads the calculation model of every heated zone of a project that
 // passes the checks, so that the first calculation finds it (the tests check
 // a kept model against a fresh read of the tree). A project that fails them

@@ -119,8 +119,9 @@ void TfmHouseGraphic::AfterTranslate(int /*language*/)
     grHeated->setVerticalHeaderLabels(rows);
 
     const int type = m_building.CalcType();
-    if (type == 1) {
-        const int perf = m_building.GetType_Perf();
+    // Every type that shows the limit names it in the window's language.
+    const int perf = type == 1 ? m_building.GetType_Perf() : 1;
+    if (type == 1 || type == 2) {
         laSIALimit->setText(perf == 2   ? ResultText("siacible", u"Valeur-cible SIA380/1:")
                             : perf == 3 ? ResultText("siaLimit80", u"Valeur-limite x 80%:")
                                         : ResultText("sialimit", u"Valeur-limite SIA380/1:"));
@@ -303,15 +304,28 @@ void TfmHouseGraphic::BuildWindow()
         const char16_t* text;
         const char* print;
     } varRows[] = {
-        {"cb__VarWall", "la__VarWall", u"Parois verticales", "laPrintWall"},
+        {"cb__VarWall", "la__VarWall", u"Parois verticales et portes", "laPrintWall"},
         {"cb__VarRoof", "la__VarRoof", u"Toit", "laPrintRoof"},
         {"cb__VarFloor", "la__VarFloor", u"Plancher", "laPrintFloor"},
         {"cb__VarWindow", "la__VarWindow", u"Vitrage", "laPrintWindow"},
         {"cb__VarVentilation", "la__VarVentilation", u"Aération", "laPrintVentilation"},
     };
+    // What each U variation reaches: the surfaces of its kind against the
+    // exterior of the heated zones, with the doors and particular surfaces
+    // set into them.
+    const char16_t* reaches[3] = {
+        u"Le U choisi remplace celui des parois verticales des zones chauffées contre l'extérieur, et celui des "
+        u"portes et surfaces particulières qu'elles contiennent.",
+        u"Le U choisi remplace celui des toits des zones chauffées contre l'extérieur, et celui des portes et "
+        u"surfaces particulières qu'ils contiennent.",
+        u"Le U choisi remplace celui des planchers des zones chauffées contre l'extérieur, et celui des portes et "
+        u"surfaces particulières qu'ils contiennent."};
     for (int i = 0; i < 5; ++i) {
-        vars->addWidget(NewResultLabel(paVariations, QString::fromLatin1(varRows[i].caption),
-                                 QString::fromUtf16(varRows[i].text)), 0, i);
+        QLabel* caption = NewResultLabel(paVariations, QString::fromLatin1(varRows[i].caption),
+                                         QString::fromUtf16(varRows[i].text));
+        if (i < 3)
+            caption->setToolTip(QString::fromUtf16(reaches[i]));
+        vars->addWidget(caption, 0, i);
         cbVar[i] = new QComboBox(paVariations);
         cbVar[i]->setObjectName(QString::fromLatin1(varRows[i].combo));
         cbVar[i]->addItems(i < 3 ? VariationUItems() : i == 3 ? VariationGlazingItems()

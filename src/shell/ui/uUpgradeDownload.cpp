@@ -31,9 +31,24 @@ QString NetworkFailureReason(QNetworkReply::NetworkError error)
         return Tr("NetReasonSecure", QStringLiteral("la connexion sécurisée a échoué"));
     case QNetworkReply::ContentNotFoundError:
         return Tr("NetReasonNotOnServer", QStringLiteral("le fichier n'existe pas sur le serveur"));
+    case QNetworkReply::ProxyConnectionRefusedError:
+        return Tr("NetReasonProxyRefused", QStringLiteral("le proxy refuse la connexion"));
+    case QNetworkReply::ProxyNotFoundError:
+        return Tr("NetReasonProxyNotFound", QStringLiteral("le proxy est introuvable"));
+    case QNetworkReply::ProxyTimeoutError:
+        return Tr("NetReasonProxyTimeout", QStringLiteral("le proxy ne répond pas"));
+    case QNetworkReply::ProxyConnectionClosedError:
+        return Tr("NetReasonProxyClosed", QStringLiteral("le proxy a interrompu la connexion"));
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return Tr("NetReasonProxyAuth", QStringLiteral("le proxy refuse l'identifiant ou le mot de passe"));
     default:
         return Tr("NetReasonOther", QStringLiteral("erreur de réseau n° %1")).arg(int(error));
     }
+}
+
+bool IsProxyError(QNetworkReply::NetworkError error)
+{
+    return error >= QNetworkReply::ProxyConnectionRefusedError && error <= QNetworkReply::UnknownProxyError;
 }
 
 QString DownloadFailedMessage(const QString& address, const QString& reason)
@@ -170,10 +185,23 @@ TDownloadResult TUpgradeDownloader::Run(const QUrl& url, qint64 maxBytes,
     if (OnEnd)
         OnEnd();
 
+    QNetworkReply::NetworkError error = reply->error();
+    // Through a proxy the connection is made to the proxy: a connection that
+    // cannot be made is the proxy's failure, not the server's.
+    if (m_manager->proxy().type() != QNetworkProxy::NoProxy && !url.isLocalFile()) {
+        switch (error) {
+        case QNetworkReply::ConnectionRefusedError: error = QNetworkReply::ProxyConnectionRefusedError; break;
+        case QNetworkReply::HostNotFoundError: error = QNetworkReply::ProxyNotFoundError; break;
+        case QNetworkReply::TimeoutError: error = QNetworkReply::ProxyTimeoutError; break;
+        case QNetworkReply::RemoteHostClosedError: error = QNetworkReply::ProxyConnectionClosedError; break;
+        default: break;
+        }
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     result.Status = status.isValid() ? status.toInt() : 0;
     const QString address = url.toDisplayString(QUrl::RemoveUserInfo);
     result.Cancelled = m_cancelled;
+    result.NotFound = !m_cancelled && (result.Status == 404 || error == QNetworkReply::ContentNotFoundError);
     if (m_cancelled)
         result.Error = Tr("NetDownloadCancelled", QStringLiteral("Le téléchargement de %1 a été annulé.")).arg(address);
     else if (tooLarge)
@@ -182,12 +210,13 @@ TDownloadResult TUpgradeDownloader::Run(const QUrl& url, qint64 maxBytes,
     else if (sinkFailed)
         result.Error = DownloadFailedMessage(
             address, Tr("NetReasonNotStored", QStringLiteral("les données reçues ne peuvent pas être enregistrées")));
-    else if (status.isValid() && result.Status != 200 && reply->error() != QNetworkReply::ContentNotFoundError)
+    else if (status.isValid() && result.Status != 200 && error != QNetworkReply::ContentNotFoundError
+             && !IsProxyError(error))
         // The server's answer says more than the error Qt makes of it.
         result.Error = DownloadFailedMessage(
             address, Tr("NetReasonStatus", QStringLiteral("le serveur répond par le code %1")).arg(result.Status));
-    else if (reply->error() != QNetworkReply::NoError)
-        result.Error = DownloadFailedMessage(address, NetworkFailureReason(reply->error()));
+    else if (error != QNetworkReply::NoError)
+        result.Error = DownloadFailedMessage(address, NetworkFailureReason(error));
     else
         result.Ok = true;
     m_reply = nullptr;

@@ -18,12 +18,15 @@ struct TDownloadResult {
     bool Ok = false;        // complete, and answered 200 (or a local file read)
     bool Cancelled = false;
     int Status = 0;         // HTTP status; 0 without an answer
+    bool NotFound = false;  // the server (or the folder) has no such file
     QString Error;          // why it failed, naming the address
     QByteArray Data;        // the body of an in-memory transfer
 };
 
 // Why a transfer failed, in the user's language.
 QString NetworkFailureReason(QNetworkReply::NetworkError error);
+// Whether the error comes from the proxy rather than from the server.
+bool IsProxyError(QNetworkReply::NetworkError error);
 // "The download of <address> failed: <reason>.", in the user's language.
 QString DownloadFailedMessage(const QString& address, const QString& reason);
 

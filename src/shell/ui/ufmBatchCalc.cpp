@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -54,6 +57,11 @@ TfmBatchCalc::~TfmBatchCalc() = default;
 void TfmBatchCalc::BuildWindow()
 {
     auto* layout = new QVBoxLayout(this);
+    laListFile = new QLabel(this);
+    laListFile->setObjectName(QStringLiteral("laListFile"));
+    laListFile->setWordWrap(true);
+    laListFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(laListFile);
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setObjectName(QStringLiteral("Splitter1"));
     lvFiles = new QTreeWidget(m_splitter);
@@ -110,6 +118,7 @@ void TfmBatchCalc::LoadList()
 {
     lvFiles->clear();
     m_batch.LoadList();
+    m_listLoaded = true;
     const QList<TBatchEntry>& entries = m_batch.Entries();
     for (int i = 0; i < entries.size(); ++i) {
         const TBatchEntry& e = entries.at(i);
@@ -120,6 +129,27 @@ void TfmBatchCalc::LoadList()
         item->setData(colFileName, ImageRole, 0);
         item->setIcon(colFileName, StateIcon(0));
     }
+    ShowListFile();
+}
+
+void TfmBatchCalc::ShowListFile()
+{
+    const QString file = TBatchCalc::ListFileName();
+    const QString shown = QDir::toNativeSeparators(file);
+    QString text;
+    if (!QFileInfo::exists(file))
+        text = m_dm.Translate(QStringLiteral("BatchNoList"),
+                              QStringLiteral("Pas de liste de projets: le fichier %1 n'existe pas. Créez-le avec une "
+                                             "ligne par projet: le type de calcul (vide pour celui du projet), \";\", "
+                                             "puis le nom du fichier du projet."))
+                   .arg(shown);
+    else if (m_listLoaded && m_batch.Entries().isEmpty())
+        text = m_dm.Translate(QStringLiteral("BatchEmptyList"),
+                              QStringLiteral("La liste de projets %1 ne nomme aucun projet."))
+                   .arg(shown);
+    else
+        text = m_dm.Translate(QStringLiteral("BatchListFile"), QStringLiteral("Liste de projets: %1")).arg(shown);
+    laListFile->setText(text);
 }
 
 void TfmBatchCalc::AfterTranslate(int /*language*/)
@@ -132,6 +162,7 @@ void TfmBatchCalc::AfterTranslate(int /*language*/)
     bbGo->setText(dm.Translate(QStringLiteral("BatchGo"), QStringLiteral("&Lancer")));
     bbStop->setText(dm.Translate(QStringLiteral("BatchStop"), QStringLiteral("&Arrêter")));
     bbClose->setText(dm.Translate(QStringLiteral("BatchClose"), QStringLiteral("&Fermer")));
+    ShowListFile();
 }
 
 void TfmBatchCalc::ShowRunButtons(bool running)

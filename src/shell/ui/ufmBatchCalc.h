@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
@@ -48,9 +49,13 @@ private:
     void BuildWindow();
     void EntryChanged(int entry);
     void ShowRunButtons(bool running);
+    // Where the list is read from, and whether it was found.
+    void ShowListFile();
 
     TdmHelvora& m_dm;
     TBatchCalc m_batch;
+    bool m_listLoaded = false;
+    QLabel* laListFile = nullptr;
     QTreeWidget* lvFiles = nullptr;
     QSplitter* m_splitter = nullptr;
     QPlainTextEdit* meInfo = nullptr;

@@ -142,6 +142,21 @@ TfmUpgrade::TfmUpgrade(QWidget* parent) : QWizard(parent), m_downloader(new TUpg
     laProblem->setStyleSheet(QStringLiteral("color: #b00000"));
     laProblem->setVisible(false);
     verif->addWidget(laProblem);
+    // A search that failed can be run again, after the proxy settings when
+    // they are the cause.
+    paCheckFailed = new QWidget(wpVerifUpgrade);
+    paCheckFailed->setObjectName(QStringLiteral("paCheckFailed"));
+    auto* failedRow = new QHBoxLayout(paCheckFailed);
+    failedRow->setContentsMargins(0, 0, 0, 0);
+    bbRetry = new QPushButton(QStringLiteral("Réessayer"), paCheckFailed);
+    bbRetry->setObjectName(QStringLiteral("bbRetry"));
+    bbCheckProxy = new QPushButton(QStringLiteral("Paramètres proxy"), paCheckFailed);
+    bbCheckProxy->setObjectName(QStringLiteral("bbCheckProxy"));
+    failedRow->addWidget(bbRetry);
+    failedRow->addWidget(bbCheckProxy);
+    failedRow->addStretch(1);
+    paCheckFailed->setVisible(false);
+    verif->addWidget(paCheckFailed);
     setPage(wpVerifUpgradeId, wpVerifUpgrade);
 
     // Conclusion.
@@ -191,6 +206,19 @@ TfmUpgrade::TfmUpgrade(QWidget* parent) : QWizard(parent), m_downloader(new TUpg
 
     connect(bbProxyParams, &QPushButton::clicked, this, &TfmUpgrade::bbProxyParamsClick);
     connect(bbCreateUpdate, &QPushButton::clicked, this, &TfmUpgrade::bbCreateUpdateClick);
+    connect(bbRetry, &QPushButton::clicked, this, [this] {
+        if (!m_transferring)
+            LoadCatalogue();
+    });
+    connect(bbCheckProxy, &QPushButton::clicked, this, [this] {
+        bool basic = false;
+        int port = 80;
+        QString server, password, user;
+        if (!m_transferring && OnEditProxy && OnEditProxy(basic, port, server, password, user)) {
+            ApplyProxy(basic, port, password, user, server);
+            LoadCatalogue();
+        }
+    });
     connect(this, &QWizard::currentIdChanged, this, [this] { UpdateRouteMap(); });
 
     OnError = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
@@ -267,6 +295,8 @@ void TfmUpgrade::TranslateTexts()
         return;
     setWindowTitle(T(QStringLiteral("fmUpgrade_caption"), windowTitle()));
     bbProxyParams->setText(T(QStringLiteral("ProxyParams"), bbProxyParams->text()));
+    bbCheckProxy->setText(bbProxyParams->text());
+    bbRetry->setText(T(QStringLiteral("UpgRetry"), bbRetry->text()));
     la__NoUpdateAvaible->setText(T(QStringLiteral("NoUpdateAvaible"), la__NoUpdateAvaible->text()));
     setButtonText(QWizard::BackButton, T(QStringLiteral("Back"), buttonText(QWizard::BackButton)));
     setButtonText(QWizard::CancelButton, T(QStringLiteral("Cancel"), buttonText(QWizard::CancelButton)));
@@ -336,11 +366,13 @@ void TfmUpgrade::SetTransferring(bool on)
                 m_disabledButtons << b;
             }
         bbProxyParams->setEnabled(false);
+        paCheckFailed->setEnabled(false);
     } else {
         for (QWizard::WizardButton b : m_disabledButtons)
             button(b)->setEnabled(true);
         m_disabledButtons.clear();
         bbProxyParams->setEnabled(true);
+        paCheckFailed->setEnabled(true);
     }
 }
 
@@ -352,10 +384,20 @@ void TfmUpgrade::ClearEntries()
     m_entries.clear();
 }
 
+void TfmUpgrade::ShowCheckFailed(const QString& text)
+{
+    m_checkFailed = true;
+    ShowProblem(text, false);
+    paCheckFailed->setVisible(true);
+}
+
 void TfmUpgrade::LoadCatalogue()
 {
     ClearEntries();
     ShowProblem(QString(), false);
+    m_catalogueRead = false;
+    m_checkFailed = false;
+    paCheckFailed->setVisible(false);
     const QString name = UpgradeCatalogueName(m_programName);
     SetTransferring(true);
     const TDownloadResult catalogue = m_downloader->Get(QUrl(m_downloadBase + name), kMaxCatalogueBytes);
@@ -363,20 +405,28 @@ void TfmUpgrade::LoadCatalogue()
     if (catalogue.Ok)
         signature = m_downloader->Get(QUrl(m_downloadBase + name + QStringLiteral(".sig")), kMaxSignatureBytes);
     SetTransferring(false);
-    if (catalogue.Ok) {
+    // Only a catalogue that was read tells that no update is available; a
+    // search that got no catalogue says why, and can be run again.
+    const QString failed = T(QStringLiteral("UpgCheckFailed"),
+                             QStringLiteral("La recherche des mises à jour n'a pas abouti: "));
+    if (!catalogue.Ok) {
+        ShowCheckFailed(failed + catalogue.Error);
+    } else if (!signature.Ok && !signature.NotFound) {
+        // The signature did not come (not "there is none"): the transfer failed.
+        ShowCheckFailed(failed + signature.Error);
+    } else {
         // A catalogue without its signature is refused like a badly signed one.
         QString error;
         TUpgradesXML accepted;
         if (AcceptCatalogue(catalogue.Data, signature.Ok ? signature.Data : QByteArray(), m_publicKey, accepted,
                             &error)) {
             m_catalogue = std::move(accepted);
+            m_catalogueRead = true;
             m_entries = m_catalogue.ListUpgrades(ckShowBeta->isChecked(), ckShowAllUpgrades->isChecked(), m_major,
                                                  m_minor, m_build, m_languageIndex);
         } else {
-            ShowProblem(T(QStringLiteral("UpgradeRefused"), QStringLiteral("Mise à jour refusée: ")) + error, false);
+            ShowCheckFailed(T(QStringLiteral("UpgradeRefused"), QStringLiteral("Mise à jour refusée: ")) + error);
         }
-    } else if (catalogue.Cancelled) {
-        ShowProblem(catalogue.Error, false);
     }
     ShowEntries();
 }
@@ -384,7 +434,7 @@ void TfmUpgrade::LoadCatalogue()
 void TfmUpgrade::ShowEntries()
 {
     QWidget* content = sbUpgrades->widget();
-    la__NoUpdateAvaible->setVisible(m_entries.empty());
+    la__NoUpdateAvaible->setVisible(m_catalogueRead && m_entries.empty());
     const int top = rbFake->y();
     const int row = rbFake->height() + top;
     const int count = int(m_entries.size());

@@ -85,6 +85,12 @@ public:
     QString PackageFile() const { return m_packageFile; }
     // The last problem shown on the selection page.
     QString Problem() const;
+    // Whether the last search read a catalogue (only then does an empty
+    // list mean that no update is available).
+    bool CatalogueRead() const { return m_catalogueRead; }
+    // Whether the last search failed (no answer, an error of the server or
+    // the proxy, a catalogue refused): the page offers to try again.
+    bool CheckFailed() const { return m_checkFailed; }
 
     // The steps of the wizard (run by its pages; public for the publisher's
     // tool and the tests).
@@ -117,6 +123,9 @@ public:
     QRadioButton* rbFake = nullptr;
     QLabel* la__NoUpdateAvaible = nullptr;
     QLabel* laProblem = nullptr;
+    QWidget* paCheckFailed = nullptr;
+    QPushButton* bbRetry = nullptr;
+    QPushButton* bbCheckProxy = nullptr;
     QTextBrowser* reConclusion = nullptr;
     QLabel* laRouteMap = nullptr;
     QProgressBar* pbTransfer = nullptr;
@@ -131,6 +140,7 @@ protected:
 private:
     QString T(const QString& key, const QString& defaultText) const;
     void ShowProblem(const QString& text, bool alsoAsError);
+    void ShowCheckFailed(const QString& text);
     void ClearEntries();
     void ShowEntries();
     void UpdateRouteMap();
@@ -155,6 +165,8 @@ private:
     TAUpgradeInfo2 m_entries;
     std::vector<QRadioButton*> m_buttons;
     bool m_ready = false;
+    bool m_catalogueRead = false;
+    bool m_checkFailed = false;
     bool m_transferring = false;
     bool m_proxyShown = false;
     QString m_packageFile;

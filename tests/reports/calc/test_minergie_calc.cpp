@@ -169,7 +169,26 @@ TEST_F(CalcLiveTest, BadWorkbooksLeaveTheZoneAlone)
         app.Start();
         TCalcWorkbook book = app.New();
         book.SaveAs(other);
-        EXPECT_THROW(book.Sheet(QStringLiteral("Aeration")), ECalcError);
+        // Said in the program's words, naming the file and the sheet, not in
+        // the spreadsheet's.
+        try {
+            book.Sheet(QStringLiteral("Aeration"));
+            ADD_FAILURE() << "no error";
+        } catch (const ECalcError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Le classeur \"%1\" n'a pas de feuille \"Aeration\": ce n'est pas le "
+                                                  "classeur attendu.")
+                                       .arg(QDir::toNativeSeparators(QFileInfo(other).absoluteFilePath())));
+        }
+        // A text file Calc opens as a sheet is not a workbook of the link.
+        const QString text = File(QStringLiteral("notes.xls"));
+        ASSERT_TRUE(testsupport::WriteBytes(text, "just some notes\n"));
+        try {
+            app.Open(text).Sheet(QStringLiteral("Schnittstelle380"));
+            ADD_FAILURE() << "no error";
+        } catch (const ECalcError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("\"Schnittstelle380\": ce n'est pas le classeur attendu")))
+                << e.message().toStdString();
+        }
         EXPECT_THROW(app.Open(File(QStringLiteral("none.xls"))), ECalcError);
         TCalcWorkbook sample = app.Open(s_workbook);
         sample.Sheet(QStringLiteral("Aeration")).SetValue(17, 13, QStringLiteral("two"));

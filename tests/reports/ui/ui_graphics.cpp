@@ -295,6 +295,37 @@ TEST_P(HouseGraphicTwoZonesTest, MeanWithoutElementsShowsADashAndTheHintSaysWhy)
     }
 }
 
+// The limit's caption is in the window's language under every type that
+// shows it.
+TEST_P(HouseGraphicTwoZonesTest, LimitCaptionInTheLanguageOfTheWindow)
+{
+    for (const int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        SetCalcType(type);
+        TfmHouseGraphic w(Module(), *building);
+        w.LoadZoneBalances();
+        const QLabel* limit = w.findChild<QLabel*>(QStringLiteral("laSIALimit"));
+        ASSERT_NE(limit, nullptr);
+        EXPECT_FALSE(limit->isHidden());
+        EXPECT_EQ(limit->text(), GetParam() == 3 ? QStringLiteral("Valore limite SIA 380/1:")
+                                                 : QStringLiteral("Valeur-limite SIA380/1:"));
+    }
+}
+
+// The wall variation's caption names the doors it reaches too, and its hint
+// says which surfaces the chosen U replaces.
+TEST_P(HouseGraphicTwoZonesTest, WallVariationSaysWhatItReaches)
+{
+    SetCalcType(0);
+    TfmHouseGraphic w(Module(), *building);
+    const QLabel* wall = w.findChild<QLabel*>(QStringLiteral("la__VarWall"));
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->text(), GetParam() == 3 ? QStringLiteral("Pareti verticali e porte")
+                                            : QStringLiteral("Parois verticales et portes"));
+    EXPECT_TRUE(wall->toolTip().contains(GetParam() == 3 ? QStringLiteral("porte") : QStringLiteral("portes")))
+        << wall->toolTip().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, HouseGraphicTwoZonesTest, ::testing::Values(0, 3), LanguageName);
 
 // ---- Monthly chart -------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -74,8 +75,17 @@ TEST_F(BatchWindowTest, MissingListGivesAnEmptyListAndAFinishedLog)
     EXPECT_EQ(list->columnWidth(TfmBatchCalc::colResult), 0);
     EXPECT_TRUE(list->isColumnHidden(TfmBatchCalc::colNormValue));
 
+    // The window says where the list is expected and how it is written.
+    const QString listFile = QDir::toNativeSeparators(TBatchCalc::ListFileName());
+    auto* where = Find<QLabel>(window, "laListFile");
+    EXPECT_TRUE(where->isVisible());
+    EXPECT_TRUE(where->text().startsWith(QStringLiteral("Pas de liste de projets: le fichier ") + listFile
+                                         + QStringLiteral(" n'existe pas."))) << where->text().toStdString();
+
     Find<QPushButton>(window, "bbGo")->click();
-    EXPECT_EQ(Find<QPlainTextEdit>(window, "meInfo")->toPlainText(), QStringLiteral("batch finished !!!!"));
+    EXPECT_EQ(Find<QPlainTextEdit>(window, "meInfo")->toPlainText(),
+              QStringLiteral("no list of projects: ") + listFile
+                  + QStringLiteral(" does not exist\nnothing was calculated\nbatch finished !!!!"));
     EXPECT_EQ(list->columnWidth(TfmBatchCalc::colResult), 150);
     EXPECT_EQ(Buttons(window), QStringLiteral("bbGo bbClose"));
     window->close();
@@ -121,7 +131,10 @@ TEST_F(BatchWindowTest, RowsShowTypeStateAndResult)
     EXPECT_TRUE(log.startsWith(QStringLiteral("loading ") + maison->text(0))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("change norm to SIAJust")));
     EXPECT_TRUE(log.contains(QStringLiteral("keep default norm")));
-    EXPECT_TRUE(log.endsWith(QStringLiteral("batch finished !!!!")));
+    EXPECT_TRUE(log.endsWith(QStringLiteral("2 of 3 projects calculated, 1 failed\nbatch finished !!!!")))
+        << log.toStdString();
+    EXPECT_EQ(Find<QLabel>(&window, "laListFile")->text(),
+              QStringLiteral("Liste de projets: ") + QDir::toNativeSeparators(TBatchCalc::ListFileName()));
     EXPECT_EQ(Module().ProjectBuilding(), nullptr);
 }
 

@@ -286,13 +286,129 @@ TEST_F(UpgradeWizardTest, EntryNeedingANewerBuildIsDisabledAndFinishClosesAsCanc
     EXPECT_EQ(wizard->result(), QDialog::Rejected);
     EXPECT_TRUE(started.isEmpty());
 
-    // Without a catalogue there is nothing to offer.
+    // Without a catalogue there is nothing to offer, and the page says that
+    // the search failed rather than that no update exists.
     http.routes.clear();
     auto empty = Wizard();
     empty->next();
     EXPECT_TRUE(empty->EntryButtons().empty());
-    EXPECT_TRUE(empty->la__NoUpdateAvaible->isVisible());
+    EXPECT_FALSE(empty->la__NoUpdateAvaible->isVisible());
+    EXPECT_TRUE(empty->CheckFailed());
     EXPECT_TRUE(empty->button(QWizard::FinishButton)->isVisible());
+}
+
+// A search that gets no catalogue says so, why, in the user's language, and
+// offers to try again or to set the proxy; "no update available" is said
+// only of a catalogue that was read and holds nothing newer.
+TEST_F(UpgradeWizardTest, FailedSearchIsToldWithItsReasonAndCanBeRunAgain)
+{
+    UseRealDictionary();
+    TdmHelvora& dm = Module();
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    const QString closedBase = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort);
+    const QString catalogue = QLatin1Char('/') + UpgradeCatalogueName(programName);
+    Publish(1, 0);   // the running version only: nothing newer
+    const TTestHttpServer::TAnswer good = http.routes[catalogue];
+    QTemporaryDir noFolder;
+    const QString missingFolder = QUrl::fromLocalFile(noFolder.filePath(QStringLiteral("gone"))).toString();
+
+    enum TSetUp { ClosedPort, ClosedProxy, ServerError, NotOnServer, NoFolder, NotACatalogue };
+    const struct {
+        int language;
+        QString failed, refused, proxyRefused, status500, notThere, notACatalogue, retry, none;
+    } languages[] = {
+        {0, QStringLiteral("La recherche des mises à jour n'a pas abouti: "), QStringLiteral("le serveur refuse la connexion"),
+         QStringLiteral("le proxy refuse la connexion"), QStringLiteral("le serveur répond par le code 500"),
+         QStringLiteral("le fichier n'existe pas sur le serveur"), QStringLiteral("Mise à jour refusée: "),
+         QStringLiteral("Réessayer"), QStringLiteral("Il n'y a pas de mise à jour disponible pour votre version du logiciel")},
+        {1, QStringLiteral("Die Suche nach Aktualisierungen ist fehlgeschlagen: "),
+         QStringLiteral("der Server verweigert die Verbindung"), QStringLiteral("der Proxy verweigert die Verbindung"),
+         QStringLiteral("der Server antwortet mit dem Code 500"), QStringLiteral("die Datei existiert nicht auf dem Server"),
+         QStringLiteral("Aktualisierung abgelehnt: "), QStringLiteral("Erneut versuchen"),
+         QStringLiteral("Für Ihre Version der Software ist keine Aktualisierung verfügbar")},
+    };
+    for (const auto& l : languages) {
+        dm.Translator().SetLanguage(l.language);
+        const struct {
+            TSetUp setUp;
+            QString says;
+        } cases[] = {
+            {ClosedPort, l.refused},   {ClosedProxy, l.proxyRefused}, {ServerError, l.status500},
+            {NotOnServer, l.notThere}, {NoFolder, l.notThere},        {NotACatalogue, QString()},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << l.language << " case " << int(c.setUp));
+            http.routes[catalogue] = good;
+            auto wizard = Wizard();
+            switch (c.setUp) {
+            case ClosedPort: wizard->SetDownloadBase(closedBase); break;
+            case ClosedProxy:
+                // A site that only the proxy could reach (the loopback
+                // address itself is reached without a proxy).
+                wizard->SetDownloadBase(QStringLiteral("http://updates.invalid/"));
+                wizard->ApplyProxy(false, closedPort, QString(), QString(), QStringLiteral("127.0.0.1"));
+                break;
+            case ServerError: http.routes[catalogue] = {500, "oops"}; break;
+            case NotOnServer: http.routes.erase(catalogue); break;
+            case NoFolder: wizard->SetDownloadBase(missingFolder); break;
+            case NotACatalogue: {
+                // Signed by the publisher, but not a catalogue.
+                const QByteArray text = "this is not a catalogue";
+                http.routes[catalogue] = {200, text};
+                http.routes[catalogue + QStringLiteral(".sig")] = {200, SignBytes(text, keys.secretKey)};
+                break;
+            }
+            }
+            wizard->next();
+            ASSERT_EQ(wizard->currentId(), TfmUpgrade::wpVerifUpgradeId);
+            EXPECT_TRUE(wizard->EntryButtons().empty());
+            EXPECT_FALSE(wizard->CatalogueRead());
+            EXPECT_TRUE(wizard->CheckFailed());
+            EXPECT_FALSE(wizard->la__NoUpdateAvaible->isVisible());
+            EXPECT_TRUE(wizard->laProblem->isVisible());
+            if (c.setUp == NotACatalogue) {
+                EXPECT_TRUE(wizard->Problem().startsWith(l.notACatalogue)) << wizard->Problem().toStdString();
+            } else {
+                EXPECT_TRUE(wizard->Problem().startsWith(l.failed)) << wizard->Problem().toStdString();
+                EXPECT_TRUE(wizard->Problem().contains(c.says)) << wizard->Problem().toStdString();
+            }
+            EXPECT_TRUE(wizard->bbRetry->isVisible());
+            EXPECT_EQ(wizard->bbRetry->text(), l.retry);
+            EXPECT_TRUE(wizard->bbCheckProxy->isVisible());
+            EXPECT_FALSE(wizard->button(QWizard::NextButton)->isVisible());
+            if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty() && c.setUp == ClosedProxy)
+                wizard->grab().save(grabs + QStringLiteral("/upgrade-failed-%1.png").arg(l.language));
+
+            // The cause mended, Try again reads the catalogue: nothing newer.
+            http.routes[catalogue] = good;
+            Serve();
+            wizard->SetDownloadBase(http.Base());
+            wizard->OnEditProxy = [](bool& basic, int& port, QString& server, QString& password, QString& user) {
+                basic = false;
+                port = 80;
+                server.clear();
+                password.clear();
+                user.clear();
+                return true;
+            };
+            if (c.setUp == ClosedProxy)
+                wizard->bbCheckProxy->click();
+            else
+                wizard->bbRetry->click();
+            EXPECT_TRUE(wizard->CatalogueRead());
+            EXPECT_FALSE(wizard->CheckFailed());
+            EXPECT_TRUE(wizard->la__NoUpdateAvaible->isVisible());
+            EXPECT_EQ(wizard->la__NoUpdateAvaible->text(), l.none);
+            EXPECT_FALSE(wizard->laProblem->isVisible());
+            EXPECT_FALSE(wizard->bbRetry->isVisible());
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 TEST_F(UpgradeWizardTest, FailedTransferKeepsTheWizardOnItsPageAndLeavesNoFile)

@@ -684,6 +684,10 @@ TEST_F(WindowsInEveryLanguageTest, BatchResultsColumnAppearsWithTheResults)
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isColumnHidden(TfmBatchCalc::colResult));
     EXPECT_EQ(list->headerItem()->text(TfmBatchCalc::colResult), QStringLiteral("Result"));
+    window.LoadList();
+    EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("laListFile"))
+                    ->text()
+                    .startsWith(QStringLiteral("No list of projects: the file ")));
     window.bbGoClick();
     EXPECT_FALSE(list->isColumnHidden(TfmBatchCalc::colResult));
     EXPECT_EQ(list->columnWidth(TfmBatchCalc::colResult), 150);
