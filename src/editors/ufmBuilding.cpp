@@ -1,5 +1,7 @@
 // The editor window of the building.
 #include "ufmBuilding.h"
+
+#include "uNameField.h"
 #include "ufmSysHVAC.h"
 
 #include "uNumericEdit.h"
@@ -252,6 +254,7 @@ void TfmBuilding::BuildAddressPage()
     top->setContentsMargins(0, 0, 0, 0);
     edName_Bat = AddLine(top, 0, QStringLiteral("edName_Bat"), QString(), QStringLiteral("Projet:"));
     connect(edName_Bat, &QLineEdit::textChanged, this, [this] { edName_BatChange(); });
+    TellNameLettersNotKept(edName_Bat);
     AddLine(top, 1, QStringLiteral("edLocalite"), QStringLiteral("Localit\u00e9"),
             QStringLiteral("Emplacement du projet:"));
     edN_Permis = AddLine(top, 2, QStringLiteral("edN_Permis"), QStringLiteral("N\u00b0 Permis"),

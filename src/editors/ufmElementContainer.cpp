@@ -2,6 +2,7 @@
 #include "ufmElementContainer.h"
 
 #include "uHVDragObject.h"
+#include "uNameField.h"
 
 #include "ufmTrash.h"
 
@@ -187,6 +188,7 @@ TfmElementContainer::TfmElementContainer(QWidget* parent) : TfmElement(parent)
     lvElements->setPalette(p);
     lvElements->setSortingEnabled(true);
     lvElements->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    lvElements->setItemDelegate(new TNameItemDelegate(lvElements));
     middle->addWidget(lvElements, 1);
     page->addLayout(middle, 1);
 

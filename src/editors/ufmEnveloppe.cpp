@@ -788,6 +788,8 @@ void TfmEnveloppe::rb__against_EnveloppeClick(int tag)
     if (Loading() || !s)
         return;
     if (tag != s->GetAgainst_P()) {
+        // The user's choice: the link a trash cut is no longer the surface's.
+        s->ForgetLinkToRestore();
         s->SetAgainst_P(tag, false, true, true);
         s->SetAgainst_S(0, false, true, true);
         LoadingScope loading(*this);
@@ -838,6 +840,7 @@ void TfmEnveloppe::cb__AgainstNotHeated_EnveloppeChange()
     TElemEnveloppe* s = Surface();
     if (Loading() || !s)
         return;
+    s->ForgetLinkToRestore();
     s->SetAgainst_P(agUnheated, false, true, true);
     s->SetAgainst_S(cb__AgainstNotHeated_Enveloppe->currentIndex(), false, true, true);
     UpdateControls();

@@ -214,11 +214,10 @@ double TElemEnveloppe::GetIncline() const
 void TElemEnveloppe::ValueWritten(int index)
 {
     TElement::ValueWritten(index);
-    // Another adjacency chosen: the link that a restore would give back is
-    // no longer the surface's. The same adjacency written again (a copy of
-    // its own values, a detach from its model) keeps it.
-    if ((index == piAgainst_P || index == piAgainst_S) && LastWriteChangedValue())
-        ForgetLinkToRestore();
+    // The link to restore is not forgotten here: every writer of the
+    // adjacency passes here (the fitting to a missing link, a reset to the
+    // model); only the places where the user chooses another adjacency
+    // forget it.
     // A surface made exterior for want of its link stays so, with its check,
     // until its adjacency is set to another value: a copy of its own values
     // (a detach from its model) writes the same adjacency again.
@@ -235,12 +234,26 @@ void TElemEnveloppe::ValueWritten(int index)
         return;
     }
     // The instances that inherit the adjacency follow it as a direct change
-    // does; none of them can pick a zone through the model.
+    // does; none of them can pick a zone through the model. Another
+    // adjacency of the model is the user's choice for the instances that
+    // inherited it until a trash cut their link: they follow it too, and
+    // the link to restore goes.
+    const bool changed = LastWriteChangedValue();
     const QList<TElement*> instances = Instances();
-    for (TElement* instance : instances)
+    for (TElement* instance : instances) {
+        auto* surface = dynamic_cast<TElemEnveloppe*>(instance);
+        if (!surface)
+            continue;
+        if (changed && instance->LinkToRestore() && instance->InheritedForRestore().contains(piAgainst_P)) {
+            const QList<int> cells = instance->InheritedForRestore();
+            instance->ForgetLinkToRestore();
+            for (int i : cells)
+                if (i == piAgainst_P || i == piAgainst_S)
+                    instance->SetValue(i, Variant::Null(), true, true, false);
+        }
         if (instance->Cell(piAgainst_P).Inherited)
-            if (auto* surface = dynamic_cast<TElemEnveloppe*>(instance))
-                surface->FitLinkToAdjacency(true);
+            surface->FitLinkToAdjacency(true);
+    }
 }
 
 void TElemEnveloppe::FitLinkToAdjacency(bool exteriorWithoutZone)
@@ -260,7 +273,8 @@ void TElemEnveloppe::FitLinkToAdjacency(bool exteriorWithoutZone)
         return;
     SetAgainst_P(agExterior, false, true, false);
     SetAgainst_S(0, false, true, false);
-    m_linkLost = true;
+    // A surface whose zone is in the trash waits for it: nothing is lost.
+    m_linkLost = !LinkToRestore();
     m_unresolvedLinkName.clear();
     RefreshEditor();
 }

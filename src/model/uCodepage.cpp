@@ -138,6 +138,19 @@ QString Cp1252Kept(const QString& text)
     return IsCp1252Text(text) ? text : DecodeCp1252(EncodeCp1252(text));
 }
 
+QStringList CharactersNotCp1252(const QString& text)
+{
+    QStringList found;
+    if (IsCp1252Text(text))
+        return found;
+    for (const char32_t code : text.toUcs4()) {
+        const QString c = QString::fromUcs4(&code, 1);
+        if (!IsCp1252Text(c) && !found.contains(c))
+            found.append(c);
+    }
+    return found;
+}
+
 QStringList SplitLines(const QString& text)
 {
     QStringList lines;

@@ -27,6 +27,10 @@ bool IsCp1252Text(const QString& text);
 // a byte.
 QString Cp1252Kept(const QString& text);
 
+// The characters of the text without a Windows-1252 byte, each once, in the
+// order they come (a character beyond the 16-bit range whole).
+QStringList CharactersNotCp1252(const QString& text);
+
 // Splits text into lines at CR LF, LF or a lone CR. A final line break does not
 // give an empty last line.
 QStringList SplitLines(const QString& text);

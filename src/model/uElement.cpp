@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -361,7 +362,7 @@ double TElement::ItalianULimit()
 
 // ---- Construction and destruction ----------------------------------------------
 
-TElement::TElement() : m_serial(++g_nextSerial) {}
+TElement::TElement() : m_serial(++g_nextSerial), m_order(m_serial) {}
 
 namespace {
 // Runs the building steps of a new element; an element that fails while being
@@ -626,26 +627,45 @@ void TElement::Rename(const QString& name)
 }
 
 namespace {
-// The number after which the wanted name is free among e and the elements
-// below it (children, then trash): one past the highest number of a name of
-// the same base.
-void BumpUniqueIndex(const TElement* e, const TNameIdentity& wanted, int& index)
+// The numbers that the names of the wanted base bear among e and the
+// elements below it (children, then trash).
+void CollectNameIndexes(const TElement* e, const TNameIdentity& wanted, QList<int>& indexes)
 {
     const TNameIdentity name(e->Name());
-    if (name.Index() >= index && name.SameBase(wanted))
-        index = name.Index() + 1;
+    if (name.SameBase(wanted))
+        indexes.append(name.Index());
     for (const TElement* c : e->Children())
-        BumpUniqueIndex(c, wanted, index);
+        CollectNameIndexes(c, wanted, indexes);
     for (const TElement* c : e->TrashList())
-        BumpUniqueIndex(c, wanted, index);
+        CollectNameIndexes(c, wanted, indexes);
 }
 } // namespace
 
 QString TElement::UniqueName(const QString& name) const
 {
     const TNameIdentity wanted(name);
-    int index = wanted.Index();
-    BumpUniqueIndex(this, wanted, index);
+    QList<int> taken;
+    CollectNameIndexes(this, wanted, taken);
+    // One past the highest number taken from the wanted one on.
+    qint64 index = wanted.Index();
+    for (int i : std::as_const(taken))
+        if (i >= index)
+            index = qint64(i) + 1;
+    if (index > std::numeric_limits<int>::max()) {
+        // The highest number a name can bear is taken: the lowest free one
+        // from the wanted one on, else from 1 (there are fewer names than
+        // numbers).
+        std::sort(taken.begin(), taken.end());
+        const auto lowestFree = [&](qint64 from) {
+            for (int i : std::as_const(taken))
+                if (i == from)
+                    ++from;
+            return from;
+        };
+        index = lowestFree(wanted.Index());
+        if (index > std::numeric_limits<int>::max())
+            index = lowestFree(1);
+    }
     return index == 0 ? wanted.Base() : wanted.Base() + QLatin1Char('.') + QString::number(index);
 }
 
@@ -749,10 +769,11 @@ void TElement::RestoreFromTrash()
         return;
     m_parent->m_trash.removeOne(this);
     // Back at its place among its siblings: children are added at the end
-    // and never moved, so they stand in the order they were made in.
+    // and never moved, so they stand in the order they were made in (or
+    // that their file gave them).
     QList<TElement*>& siblings = m_parent->m_children;
     qsizetype at = siblings.size();
-    while (at > 0 && siblings.at(at - 1)->m_serial > m_serial)
+    while (at > 0 && siblings.at(at - 1)->m_order > m_order)
         --at;
     siblings.insert(at, this);
     m_parent->m_modified = true;
@@ -796,6 +817,38 @@ void TElement::DeleteFromTrash()
         m_model = nullptr;
     }
     delete this;   // nothing waits any more for the subtree
+}
+
+qsizetype TElement::SiblingPlace() const
+{
+    if (!m_parent)
+        return 0;
+    qsizetype place = 0;
+    for (const QList<TElement*>* list : {&m_parent->m_children, &m_parent->m_trash})
+        for (const TElement* sibling : *list)
+            if (sibling->m_order < m_order)
+                ++place;
+    return place;
+}
+
+void TElement::OrderSiblingsByPlacesRead()
+{
+    // The elements of the trash with the place the file gave them, in order
+    // of their places (an older file gives none: after the children).
+    QList<std::pair<qint64, TElement*>> placed;
+    for (TElement* c : std::as_const(m_trash)) {
+        const qint64 place = c->m_linksRead ? std::exchange(c->m_linksRead->Place, -1) : -1;
+        placed.append({place < 0 ? std::numeric_limits<qint64>::max() : place, c});
+    }
+    if (placed.isEmpty())
+        return;
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<TElement*> order = m_children;
+    for (const auto& [place, c] : std::as_const(placed))
+        order.insert(std::min<qint64>(place, order.size()), c);
+    for (TElement* e : std::as_const(order))
+        e->m_order = ++g_nextSerial;
 }
 
 // ---- Links ------------------------------------------------------------------------------
@@ -846,8 +899,46 @@ TElement* TElement::SetLink(TElement* element)
 
 void TElement::ForgetLinkToRestore()
 {
+    m_inheritedForRestore.clear();
     if (TElement* target = std::exchange(m_linkToRestore, nullptr))
         target->m_waitingForRestore.removeAll(this);
+}
+
+void TElement::CutLinkToRestore(TElement* target)
+{
+    QList<int> inherited;
+    if (m_model)
+        for (int i = 0; i < PropertyCount(); ++i)
+            if (Cell(i).Inherited)
+                inherited.append(i);
+    SetLink(nullptr);
+    KeepLinkToRestore(target);
+    // The fitting of the values to the missing link made these own.
+    for (int i : std::as_const(inherited))
+        if (!Cell(i).Inherited)
+            m_inheritedForRestore.append(i);
+}
+
+void TElement::RelinkRestored(TElement* target)
+{
+    const QList<int> cells = m_inheritedForRestore;
+    SetLink(target);
+    if (!m_model)
+        return;
+    for (int i : cells)
+        if (i < PropertyCount() && !Cell(i).Inherited && Cell(i).Value == m_model->EffectiveValue(i))
+            SetValue(i, Variant::Null(), true, false, false);
+}
+
+void TElement::NoteCellsMadeOwnForRestore()
+{
+    if (!m_linkToRestore || !m_model)
+        return;
+    // The cells were all set to inherit before the model's link was fitted.
+    m_inheritedForRestore.clear();
+    for (int i = 0; i < PropertyCount(); ++i)
+        if (!Cell(i).Inherited)
+            m_inheritedForRestore.append(i);
 }
 
 void TElement::KeepLinkToRestore(TElement* target)
@@ -894,17 +985,13 @@ void TElement::CutOutsideLinks(const TElement* subtreeRoot)
 {
     const QList<TElement*> referrers = m_referrers;
     for (TElement* r : referrers)
-        if (!subtreeRoot->ContainsElement(r)) {
-            r->SetLink(nullptr);
-            r->KeepLinkToRestore(this);
-        }
+        if (!subtreeRoot->ContainsElement(r))
+            r->CutLinkToRestore(this);
     const QList<TElement*> children = m_children;
     for (TElement* c : children)
         c->CutOutsideLinks(subtreeRoot);
-    if (TElement* target = m_link; target && !subtreeRoot->ContainsElement(target)) {
-        SetLink(nullptr);
-        KeepLinkToRestore(target);
-    }
+    if (TElement* target = m_link; target && !subtreeRoot->ContainsElement(target))
+        CutLinkToRestore(target);
 }
 
 void TElement::RestoreLinks()
@@ -913,7 +1000,7 @@ void TElement::RestoreLinks()
     // and the elements in the tree that wait for one of the subtree.
     if (TElement* target = m_linkToRestore; target && !m_link && !target->WithinTrash()) {
         if (target != this && AcceptsLinkNamed(target))
-            SetLink(target);
+            RelinkRestored(target);
         else
             ForgetLinkToRestore();   // it can no longer link there
     }
@@ -921,7 +1008,7 @@ void TElement::RestoreLinks()
     for (TElement* r : waiting)
         if (!r->m_link && !r->WithinTrash()) {
             if (r != this && r->AcceptsLinkNamed(this))
-                r->SetLink(this);
+                r->RelinkRestored(this);
             else
                 r->ForgetLinkToRestore();
         }
@@ -953,6 +1040,7 @@ bool TElement::AttachToModel(TElement* model)
     DropImportChecks(ikConstruction);
     DropImportChecks(ikGlass);
     AfterModelLink();
+    NoteCellsMadeOwnForRestore();
     RefreshEditor();
     return true;
 }
@@ -968,6 +1056,7 @@ void TElement::DetachFromModel()
     // A kind may copy a part of its values only: whatever is still marked
     // inherited takes the model's value, as when a model is freed.
     DropModelKeepingValues();
+    m_inheritedForRestore.clear();   // nothing to inherit any more
     Changed();
     RefreshEditor();
 }
@@ -979,6 +1068,7 @@ void TElement::ReattachToModel()
     InitProperties(true);
     InitData(true);
     AfterModelLink();
+    NoteCellsMadeOwnForRestore();
     Changed();
     RefreshEditor();
 }
@@ -1201,7 +1291,8 @@ void TElement::SetValue(int index, const Variant& value, bool inherit, bool setM
         // (values the file lacked or gave unreadable wait for his confirmation)
         if (!m_importChecks.isEmpty() && SettlesImportCheck(index))
             m_importChecks.removeIf([](const QStringList& check) {
-                return check.first() != QLatin1String(ikDefault) && check.first() != QLatin1String(ikEndedEarly);
+                return check.first() != QLatin1String(ikDefault) && check.first() != QLatin1String(ikEndedEarly)
+                       && check.first() != QLatin1String(ikDamaged);
             });
     }
     ValueWritten(index);

@@ -129,6 +129,9 @@ inline constexpr const char* ikDefault = "Default";
 // The building's station, replaced by one the calculation method takes (the
 // Italian method an Italian station): the station given, the station put in.
 inline constexpr const char* ikStation = "Station";
+// A mark of a project file whose text does not read (a quote lost): the text
+// as the file holds it, written back unchanged, until the user confirms.
+inline constexpr const char* ikDamaged = "Damaged";
 
 // ---- Properties -------------------------------------------------------------
 
@@ -455,7 +458,9 @@ public:
     // editor shows them as one text, a line each.
     QStringList ImportCheckMessages(int calcType) const;
     QString ImportCheckMessage(int calcType) const;
-    // A mark as one text of the project file (a line each) and back.
+    // A mark as one text of the project file (a line each) and back. A text
+    // that is not one the program writes, or gives a kind fewer details than
+    // its line on the check list names, is kept as a damaged mark (ikDamaged).
     static QString ImportCheckText(const QStringList& check);
     void AddImportCheckText(const QString& text);
 
@@ -501,7 +506,17 @@ public:
     // within the trash).
     TElement* LinkToRestore() const { return m_linkToRestore; }
     const QList<TElement*>& WaitingForRestore() const { return m_waitingForRestore; }
+    // Only where the user chooses another link or adjacency (and where the
+    // target goes): a writer of values that merely fits them to the link
+    // never forgets it.
     void ForgetLinkToRestore();
+    // The property cells that inherited their model's value until the
+    // fitting of the values to a missing link (a trash cut, a model bound
+    // while the link waits) made them own: the restore makes them inherit
+    // again, as they stood, when they still hold the model's value. Kept and
+    // forgotten with the link to restore; the project file names them
+    // ("elem_adj_restore_inherited").
+    const QList<int>& InheritedForRestore() const { return m_inheritedForRestore; }
     // The element a link name read from a file names among those this
     // element may link to (AcceptsLinkNamed): first among the elements read
     // whose file gave them that very name, then that name by the rule of
@@ -729,8 +744,23 @@ private:
     friend class TModelList;
     friend class TFullPass;
     void ReadBlockLines(TBlockReader& file, bool acceptChildren);
+    // The number of siblings (children and trash) before the element.
+    qsizetype SiblingPlace() const;
+    // Once the block is read: the elements of the trash stand among the
+    // children at the places the file gave them.
+    void OrderSiblingsByPlacesRead();
     // The link target the trash cut is kept for the restore.
     void KeepLinkToRestore(TElement* target);
+    // Cuts the link for the trash, keeping the target and the cells whose
+    // inherited mark the cut took (see InheritedForRestore).
+    void CutLinkToRestore(TElement* target);
+    // Links again to the target a trash cut; the cells kept inherit again.
+    void RelinkRestored(TElement* target);
+    // After a model was bound while the link waits: the cells the fitting
+    // made own are those the restore makes inherit again.
+    void NoteCellsMadeOwnForRestore();
+    // The cells named by the file for the link to restore, once it is kept.
+    void TakeInheritedForRestoreRead();
     // The link to restore that the file names ("elem_adj_restore"), once the
     // tree is read: kept when a trash could have written it, else dropped
     // with a load warning.
@@ -742,6 +772,8 @@ private:
     // A load warning for a name that the file holds otherwise than the
     // element bears it (ElementNameText): the text read and the name taken.
     void WarnNameMade(const QString& read, const TBlockReader& file) const;
+    // A load warning for an "ImportCheck" line that does not read.
+    void WarnDamagedImportCheck(const QString& text, const TBlockReader& file) const;
     void DropModelKeepingValues();
     void RemoveFromParentLists();
     double StationRadiation(int month, int facade) const;
@@ -765,12 +797,15 @@ private:
     double m_cachedH = -1;
     quint64 m_cachedHResets = 0;
     TElement* m_linkToRestore = nullptr;
+    QList<int> m_inheritedForRestore;
     QList<TElement*> m_waitingForRestore;
     // The link names of the block read, until the tree is read.
     struct TLinkNamesRead {
         QString Link;           // "elem_adj" (older files: "floor_adj", "zone_adj")
         bool HasLink = false;
         QStringList Restore;    // each "elem_adj_restore" line
+        QString RestoreInherited;   // "elem_adj_restore_inherited": property keys
+        qint64 Place = -1;          // "restore_place" of an element in the trash
     };
     std::unique_ptr<TLinkNamesRead> m_linksRead;
     QList<QStringList> m_importChecks;
@@ -779,6 +814,10 @@ private:
     // changes): the getters read it without a virtual call.
     const TPropertyTable* m_table = nullptr;
     quint64 m_serial = 0;
+    // The element's place among its siblings (children and trash): a
+    // restore puts it back there. The order it was made in, or the order the
+    // file gave its siblings.
+    quint64 m_order = 0;
     quint64 m_zoneInputs = 0;
     int m_fullPasses = 0;   // on the root: the full passes open over its tree
     bool m_lastWriteChanged = false;

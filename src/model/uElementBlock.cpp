@@ -16,6 +16,7 @@ constexpr QChar kEscape = QLatin1Char('%');
 constexpr int kKeyWidth = 17;
 constexpr int kMaxDepth = 200;
 constexpr char kLinkToRestoreKey[] = "elem_adj_restore";
+constexpr char kInheritedForRestoreKey[] = "elem_adj_restore_inherited";
 } // namespace
 
 const THV4AgainstValue HV4AgainstValues[18] = {
@@ -146,11 +147,23 @@ void TElement::WriteBlock(TBlockWriter& file, int depth, bool inTrash)
     WriteKeyValue(file, QStringLiteral("WindowState"), keyIndent,
                   m_editor ? QStringLiteral("1") : QStringLiteral("-1"));
     WriteKeyValue(file, QStringLiteral("Name"), keyIndent, m_name);
+    // Where a restore puts an element of the trash back among its siblings.
+    // Older readers pass the key over.
+    if (inTrash)
+        WriteKeyValue(file, QStringLiteral("restore_place"), keyIndent, QString::number(SiblingPlace()));
     // The link a trash cut, of an element in the tree: a restore after the
     // project is read again gives it back. Older readers pass the key over.
     // (An element within the trash names it as its link, "elem_adj".)
     if (!m_link && m_linkToRestore && !WithinTrash())
         WriteKeyValue(file, QString::fromLatin1(kLinkToRestoreKey), keyIndent, m_linkToRestore->Name());
+    // The values that stand own only while the link waits: they inherit
+    // again at the restore.
+    if (m_linkToRestore && m_model && !m_inheritedForRestore.isEmpty()) {
+        QStringList keys;
+        for (int i : std::as_const(m_inheritedForRestore))
+            keys.append(PropertyInfo(i).Key);
+        WriteKeyValue(file, QString::fromLatin1(kInheritedForRestoreKey), keyIndent, keys.join(u','));
+    }
     // Only an element with values an import put in place carries the line.
     for (const QStringList& check : m_importChecks)
         WriteKeyValue(file, QStringLiteral("ImportCheck"), keyIndent, ImportCheckText(check));
@@ -200,6 +213,7 @@ TElement* TElement::CreateFromFile(const TElementClass& cls, TElement* parent, T
         e->InitProperties(bind);
         e->InitData(bind);
         e->ReadBlockLines(file, true);
+        e->OrderSiblingsByPlacesRead();
 
         TCoreServices* core = Core();
         if (e->m_guid.isEmpty() || (core && core->RegisteredGuid(e->m_guid)))
@@ -371,6 +385,17 @@ void TElement::WarnNameMade(const QString& read, const TBlockReader& file) const
                      + file.Where());
 }
 
+void TElement::WarnDamagedImportCheck(const QString& text, const TBlockReader& file) const
+{
+    if (TCoreServices* core = Core())
+        core->AddWarning(FormatText(core->Translate(QStringLiteral("DamagedImportCheck"),
+                                                    QStringLiteral(u"%s : la ligne ImportCheck \"%s\" n'est pas lisible ; "
+                                                                   u"elle est gardée telle quelle et l'élément reste "
+                                                                   u"sur la liste de contrôle")),
+                                    {Variant(m_name), Variant(EscapeText(text, kEscape, kLiteralSet))})
+                         + file.Where());
+}
+
 TElement* TElement::ReadChildBlock(TBlockReader& file, QStringView rest)
 {
     QString text = rest.toString();
@@ -425,8 +450,11 @@ void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
         QString value = valueView.toString();
         if (file.FileVersion() >= 2 && valueView.contains(kEscape))
             value = UnescapeText(value, kEscape);
+        const qsizetype marks = m_importChecks.size();
         if (ReadProperty(key, value)) {
             WarnUnreadableNumber(key, value, file);
+            if (m_importChecks.size() > marks && m_importChecks.last().first() == QLatin1String(ikDamaged))
+                WarnDamagedImportCheck(m_importChecks.last().at(1), file);
             if (SameTextAscii(key, QStringLiteral("NAME"))) {
                 file.NoteNameRead(this, value);
                 if (m_name != value)
@@ -451,6 +479,20 @@ bool TElement::ReadProperty(const QString& key, const QString& value)
         m_linksRead->Restore.append(value);
         return true;
     }
+    if (SameTextAscii(key, QStringLiteral("restore_place"))) {
+        bool ok = false;
+        const qint64 place = TrimBlanks(value).toLongLong(&ok);
+        if (!m_linksRead)
+            m_linksRead = std::make_unique<TLinkNamesRead>();
+        m_linksRead->Place = ok && place >= 0 ? place : -1;
+        return true;
+    }
+    if (SameTextAscii(key, QLatin1String(kInheritedForRestoreKey))) {
+        if (!m_linksRead)
+            m_linksRead = std::make_unique<TLinkNamesRead>();
+        m_linksRead->RestoreInherited = value;
+        return true;
+    }
     if (SameTextAscii(key, QStringLiteral("guid"))) {
         m_guid = value;
         return true;
@@ -471,6 +513,19 @@ bool TElement::ReadProperty(const QString& key, const QString& value)
         return false;
     ParseValue(index, value);
     return true;
+}
+
+void TElement::TakeInheritedForRestoreRead()
+{
+    if (!m_linksRead)
+        return;
+    const QString keys = std::exchange(m_linksRead->RestoreInherited, QString());
+    if (!m_linkToRestore || !m_model)
+        return;
+    m_inheritedForRestore.clear();
+    for (const QString& key : SplitCommaText(keys))
+        if (const int index = PropertyIndex(TrimBlanks(key)); index >= 0 && !m_inheritedForRestore.contains(index))
+            m_inheritedForRestore.append(index);
 }
 
 bool TElement::ReadLegacyProperty(const QString&, const QString&)

@@ -103,6 +103,12 @@ QStringView TBlockReader::ReadLineView()
 
 TElement* TBlockReader::ModelReadAs(const QString& name) const
 {
+    // The model the file named with that very text first: an older file
+    // may hold "Mur" and "mur", one name by the rule of names.
+    const QString text = ElementNameText(name);
+    for (const auto& [nameInStream, model] : m_modelsRead)
+        if (nameInStream == text)
+            return model;
     const TNameIdentity identity(name);
     for (const auto& [nameInStream, model] : m_modelsRead)
         if (identity.Matches(nameInStream))

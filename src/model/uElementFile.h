@@ -55,7 +55,8 @@ public:
     {
         m_modelsRead.append({nameInStream, model});
     }
-    // The first model noted under the name (SameElementName), or nullptr.
+    // The first model noted under that very text, else the first noted
+    // under the name (SameElementName), or nullptr.
     TElement* ModelReadAs(const QString& name) const;
 
     // The name an element's block gives, as the file holds it (before it is
@@ -81,6 +82,11 @@ private:
     QList<std::pair<QString, TElement*>> m_modelsRead;
     QHash<const TElement*, QString> m_namesRead;
 };
+
+// The load warning for a name a reading made in place of the file's: the
+// open project's element (a merge) or one read before from the same file
+// bore it.
+void WarnNameMadeOnRead(const QString& nameInFile, const QString& madeName, bool projectBoreIt);
 
 // Raises EFormatError: the stream ended before the END line of an open block.
 // The file is cut or damaged; the message names it, its last line and the

@@ -184,10 +184,12 @@ void TElement::ResolveLinkToRestoreRead(const TLoadContext& context)
             if (TElement* root = LinkSearchRoot())
                 target = FindNamedWhere(root, identity, accept, true);
     }
-    if (target)
+    if (target) {
         KeepLinkToRestore(target);
-    else
+        TakeInheritedForRestoreRead();
+    } else {
         WarnLinkToRestoreDropped(names.join(QStringLiteral("\", \"")));
+    }
 }
 
 void TElement::KeepLinkToRestoreNamed(const QString& name, const TLoadContext& context)
@@ -203,10 +205,12 @@ void TElement::KeepLinkToRestoreNamed(const QString& name, const TLoadContext& c
         if (TElement* root = LinkSearchRoot())
             target = FindNamedWhere(
                 root, identity, [&](const TElement* e) { return !context.WasRead(e) && accept(e); }, true);
-    if (target)
+    if (target) {
         KeepLinkToRestore(target);
-    else
+        TakeInheritedForRestoreRead();
+    } else {
         WarnLinkToRestoreDropped(name);
+    }
 }
 
 void TElement::WarnLinkToRestoreDropped(const QString& name) const
@@ -238,6 +242,21 @@ QString NameKey(const QString& name)
 }
 } // namespace
 
+void WarnNameMadeOnRead(const QString& nameInFile, const QString& madeName, bool projectBoreIt)
+{
+    TCoreServices* core = Core();
+    if (!core)
+        return;
+    core->AddWarning(FormatText(
+        projectBoreIt ? core->Translate(QStringLiteral("MergedNameTaken"),
+                                        QStringLiteral(u"Le projet a déjà un élément nommé \"%s\" : "
+                                                       u"celui du fichier importé est renommé \"%s\""))
+                      : core->Translate(QStringLiteral("NameMadeUnique"),
+                                        QStringLiteral(u"Le nom \"%s\" est déjà celui d'un autre élément du "
+                                                       u"fichier : l'élément est renommé \"%s\"")),
+        {Variant(nameInFile), Variant(madeName)}));
+}
+
 TLoadContext MakeNamesReadUnique(TElement& root, const QList<TElement*>& read, const TBlockReader& file, bool merge,
                                  bool* renamed)
 {
@@ -257,7 +276,6 @@ TLoadContext MakeNamesReadUnique(TElement& root, const QList<TElement*>& read, c
     }
     QList<std::pair<QString, TElement*>> names;
     QSet<QString> taken;
-    TCoreServices* core = Core();
     for (TElement* e : std::as_const(elements)) {
         names.append({file.NameRead(e, e->Name()), e});
         // The building's name is the project's: no link names it, and its
@@ -270,16 +288,7 @@ TLoadContext MakeNamesReadUnique(TElement& root, const QList<TElement*>& read, c
             e->Rename(root.UniqueName(old));
             if (renamed)
                 *renamed = true;
-            if (core)
-                core->AddWarning(FormatText(
-                    before.contains(key)
-                        ? core->Translate(QStringLiteral("MergedNameTaken"),
-                                          QStringLiteral(u"Le projet a déjà un élément nommé \"%s\" : "
-                                                         u"celui du fichier importé est renommé \"%s\""))
-                        : core->Translate(QStringLiteral("NameMadeUnique"),
-                                          QStringLiteral(u"Le nom \"%s\" est déjà celui d'un autre élément du "
-                                                         u"fichier : l'élément est renommé \"%s\"")),
-                    {Variant(old), Variant(e->Name())}));
+            WarnNameMadeOnRead(old, e->Name(), before.contains(key));
         }
         taken.insert(NameKey(e->Name()));
     }
@@ -531,6 +540,10 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
                        QStringLiteral(u"%1 : l'activité %2 du fichier importé n'existe pas ; la zone est calculée "
                                       u"avec l'activité « %3 » (%4). Choisissez son activité ou confirmez celle-ci."));
     }
+    if (kind == QLatin1String(ikDamaged))
+        return message("ImportCheckDamaged",
+                       QStringLiteral(u"%1 : une marque des valeurs à confirmer n'a pas pu être lue dans le fichier "
+                                      u"du projet (« %2 ») ; vérifiez les valeurs de l'élément, puis confirmez-les."));
     if (kind == QLatin1String(ikStation))
         return message("StationReplaced",
                        QStringLiteral(u"%1 : la méthode italienne calcule avec une station italienne ; la station "
@@ -591,18 +604,43 @@ QString TElement::ImportCheckMessage(int calcType) const
 
 QString TElement::ImportCheckText(const QStringList& check)
 {
+    if (check.size() == 2 && check.first() == QLatin1String(ikDamaged))
+        return check.at(1);   // as the file held it
     QStringList items;
     for (QString item : check)
         items.append(QLatin1Char('"') + item.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
     return items.join(QLatin1Char(','));
 }
 
+namespace {
+// The fewest items a mark of the kind holds (the kind counted): those its
+// line on the check list shows.
+qsizetype ImportCheckItems(const QString& kind)
+{
+    if (kind == QLatin1String(ikConstruction))
+        return 5;   // name asked, U, Cm, Cm2
+    if (kind == QLatin1String(ikActivity))
+        return 4;   // activity read, activity used, building type
+    if (kind == QLatin1String(ikDefault))
+        return 4;   // per value: key, the file's words, the value used
+    if (kind == QLatin1String(ikGlass) || kind == QLatin1String(ikEndedEarly) || kind == QLatin1String(ikStation))
+        return 3;
+    return 1;
+}
+} // namespace
+
 void TElement::AddImportCheckText(const QString& text)
 {
-    QStringList check = SplitCommaText(TrimBlanks(text));
+    const QString trimmed = TrimBlanks(text);
+    QStringList check = SplitCommaText(trimmed);
     if (check.size() == 1 && check.first().isEmpty())
         return;
-    AddImportCheck(check);
+    // Read as the program writes it, else kept as the file holds it.
+    const QString kind = check.first();
+    const bool sound = ImportCheckText(check) == trimmed && kind != QLatin1String(ikDamaged)
+                       && check.size() >= ImportCheckItems(kind)
+                       && (kind != QLatin1String(ikDefault) || (check.size() - 1) % 3 == 0);
+    AddImportCheck(sound ? check : QStringList{QLatin1String(ikDamaged), trimmed});
 }
 
 // ---- Station climate ----------------------------------------------------------------------

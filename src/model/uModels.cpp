@@ -52,7 +52,7 @@ void TModelList::WriteModel(TBlockWriter& file, TElement* model)
         model->WriteBlock(file, 1, false);
 }
 
-void TModelList::ReadModels(TBlockReader& file, bool enclosed)
+void TModelList::ReadModels(TBlockReader& file, bool enclosed, bool* renamed)
 {
     const qsizetype before = m_entries.size();
     while (!file.AtEnd()) {
@@ -82,17 +82,16 @@ void TModelList::ReadModels(TBlockReader& file, bool enclosed)
         // A model of the list before this reading (a merge, a model file)
         // bore the name: the model read takes another one, which its
         // instances read from the same file follow.
-        if (model->Name() != nameInFile)
-            for (qsizetype i = 0; i < before; ++i)
-                if (SameElementName(m_entries.at(i)->Model()->Name(), nameInFile)) {
-                    if (TCoreServices* core = Core())
-                        core->AddWarning(FormatText(
-                            core->Translate(QStringLiteral("MergedNameTaken"),
-                                            QStringLiteral(u"Le projet a déjà un élément nommé \"%s\" : "
-                                                           u"celui du fichier importé est renommé \"%s\"")),
-                            {Variant(nameInFile), Variant(model->Name())}));
-                    break;
-                }
+        // A model read before from the same file bore it (an older file
+        // holds "Mur" and "mur"): the same, with its own word.
+        if (model->Name() != nameInFile) {
+            if (renamed)
+                *renamed = true;
+            bool takenBefore = false;
+            for (qsizetype i = 0; i < before && !takenBefore; ++i)
+                takenBefore = SameElementName(m_entries.at(i)->Model()->Name(), nameInFile);
+            WarnNameMadeOnRead(nameInFile, model->Name(), takenBefore);
+        }
         if (!modelName.isEmpty())
             if (TCoreServices* core = Core()) {
                 QString text = core->Translate(

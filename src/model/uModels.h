@@ -40,7 +40,8 @@ public:
     // line or, when the blocks are enclosed (the models block of a project),
     // the end of the stream before that END raises EFormatError; the models
     // read before stay. A model file ends with the stream.
-    void ReadModels(TBlockReader& file, bool enclosed = true);
+    // renamed is set when a model read takes another name than its file's.
+    void ReadModels(TBlockReader& file, bool enclosed = true, bool* renamed = nullptr);
     void WriteModel(TBlockWriter& file, TElement* model);
 
     // Model files: one or more model blocks, no header. The writer always

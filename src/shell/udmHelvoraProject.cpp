@@ -457,7 +457,7 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
                 m_glazings->ReadBlock(reader, m_taGlazings.get());
                 RefreshGlazingViews();
             } else if (block == QLatin1String("MODELS")) {
-                Models().ReadModels(reader);
+                Models().ReadModels(reader, true, merge ? nullptr : &m_namesMadeOnRead);
             } else if (block == QLatin1String("METEO")) {
                 m_meteos->ReadBlock(reader);
             } else if (block == QLatin1String("MATERIALS")) {

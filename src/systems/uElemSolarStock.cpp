@@ -114,15 +114,6 @@ TElement* TElemSolarStock::SetLink(TElement* element)
     return result;
 }
 
-void TElemSolarStock::ValueWritten(int index)
-{
-    TElemSystem::ValueWritten(index);
-    // Another location chosen: the zone that a restore would give back is
-    // no longer the storage's.
-    if ((index == piAgainst_P || index == piAgainst_S) && LastWriteChangedValue())
-        ForgetLinkToRestore();
-}
-
 bool TElemSolarStock::BelongsToZone(const TElement* zone) const
 {
     const TElement* location = Link();

@@ -95,9 +95,6 @@ public:
 
 protected:
     TElemSolarStock() = default;
-    // A change of Against_P or Against_S forgets the zone a restore would
-    // give back.
-    void ValueWritten(int index) override;
 
 private:
     // The building whose zones and collectors the storage works with: its own

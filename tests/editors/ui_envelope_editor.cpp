@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 bool Shown(const QWidget* w) { return !w->isHidden(); }
@@ -444,4 +446,37 @@ TEST_F(EnvelopeEditorTest, LinkingToAZoneUpdatesThatZonesOpenEditor)
     ASSERT_EQ(wall->Link(), room);
     EXPECT_NE(tint->text(), before) << "the cellar is warmed by the zone beyond the wall";
     EXPECT_EQ(tint->text(), QString::number(RoundDigits(room->GetTemperature(1), 1)));
+}
+
+// A wall waiting for its zone in the trash: its window opened, or the
+// situation it stands in clicked again, keeps the link to restore; another
+// situation chosen forgets it.
+TEST_F(EnvelopeEditorTest, OnlyAnotherSituationChosenForgetsTheLinkToRestore)
+{
+    const struct {
+        const char* what;
+        std::function<void(TfmEnveloppe*)> choose;
+        bool waits;
+    } choices[] = {
+        {"window opened", [](TfmEnveloppe*) {}, true},
+        {"exterior clicked again", [](TfmEnveloppe* f) { f->rb__against_0_Enveloppe->click(); }, true},
+        {"unheated space", [](TfmEnveloppe* f) { f->rb__against_2_Enveloppe->click(); }, false},
+        {"neighbouring building", [](TfmEnveloppe* f) { f->rb__against_4_Enveloppe->click(); }, false},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.what);
+        auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur"));
+        wall->SetLink(room);
+        room->MoveToTrash();
+        ASSERT_EQ(wall->LinkToRestore(), room);
+        auto* form = Open<TfmEnveloppe>(wall);
+        ASSERT_NE(form, nullptr);
+        c.choose(form);
+        EXPECT_EQ(wall->LinkToRestore() != nullptr, c.waits);
+        wall->CloseEditors();
+        room->RestoreFromTrash();
+        EXPECT_EQ(wall->Link() == room, c.waits);
+        EXPECT_EQ(wall->GetAgainst_P() == agZone, c.waits);
+        delete wall;
+    }
 }

@@ -5,6 +5,7 @@
 #include "ui_sample_fixture.h"
 
 #include "editors/ufmElementContainer.h"
+#include "editors/uNameField.h"
 #include "envelope/uElemEnvWalls.h"
 #include "systems/uElemSolarStock.h"
 #include "uCodepage.h"
@@ -19,6 +20,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyleOptionViewItem>
 
 #include <functional>
 
@@ -243,4 +245,47 @@ TEST_F(NamesTest, OddNamesKeepLinksModelsAndFiguresThroughSaveAndReading)
             EXPECT_TRUE(Module().Warnings().isEmpty()) << Module().Warnings().join(u'\n').toStdString();
         }
     }
+}
+
+// A letter the project file cannot hold, typed where a name is typed (the
+// project's field, the element list): the field says which letter and that
+// the file keeps "?" in its place, in the user's language, while it still
+// shows the letter; a name the file keeps whole says nothing.
+TEST_F(NamesTest, LetterTheFileCannotHoldIsToldWhereTheNameIsTyped)
+{
+    const QString typed = QStringLiteral(u"Tŷ Môn Newydd");
+    const struct {
+        int language;
+        const char* words;
+    } languages[] = {{0, "le nom y est enregistré avec"}, {1, "Projektdatei"}};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.language);
+        Module().Translator().SetLanguage(l.language);
+        building->OpenEditor();
+        auto* form = dynamic_cast<QWidget*>(building->Editor());
+        ASSERT_NE(form, nullptr);
+        auto* field = form->findChild<QLineEdit*>(QStringLiteral("edName_Bat"));
+        ASSERT_NE(field, nullptr);
+        const QString ownTip = field->toolTip();
+        field->setText(typed);
+        EXPECT_EQ(field->text(), typed);
+        EXPECT_EQ(building->Name(), QStringLiteral(u"T? Môn Newydd"));
+        EXPECT_TRUE(field->toolTip().contains(QStringLiteral(u"«\u00a0ŷ\u00a0»"))) << field->toolTip().toStdString();
+        EXPECT_TRUE(field->toolTip().contains(QStringLiteral(u"«\u00a0?\u00a0»")));
+        EXPECT_TRUE(field->toolTip().contains(QString::fromUtf8(l.words))) << field->toolTip().toStdString();
+        field->setText(QStringLiteral(u"Maison Môn"));
+        EXPECT_EQ(field->toolTip(), ownTip);
+
+        // The element list's line where an element is renamed.
+        auto* list = dynamic_cast<TfmElementContainer*>(building->Editor())->lvElements;
+        QStyleOptionViewItem option;
+        std::unique_ptr<QWidget> editor(
+            list->itemDelegate()->createEditor(list->viewport(), option, list->model()->index(0, 0)));
+        auto* line = qobject_cast<QLineEdit*>(editor.get());
+        ASSERT_NE(line, nullptr);
+        line->setText(QStringLiteral(u"Cave ŵ ŷ ŵ"));
+        EXPECT_TRUE(line->toolTip().contains(QStringLiteral(u"«\u00a0ŵ ŷ\u00a0»"))) << line->toolTip().toStdString();
+        building->CloseEditors();
+    }
+    Module().Translator().SetLanguage(0);
 }

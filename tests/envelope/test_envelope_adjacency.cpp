@@ -663,6 +663,44 @@ TEST_F(EnvelopeAdjacencyTest, OldMaterialNumbersBecomeIdentities)
 
 } // namespace
 
+namespace {
+// The kinds the reader of a project finds by their keywords, registered
+// while the test runs.
+struct ReadableKinds {
+    std::vector<std::pair<TElementType, const TElementClass*>> saved;
+    ReadableKinds()
+    {
+        for (const TElementClass* cls :
+             {&TElemBuilding::StaticClass(), &TElemZoneHeated::StaticClass(), &TElemZoneSerre::StaticClass(),
+              &TElemZoneDblSkin::StaticClass(), &TElemZoneRoof::StaticClass(),
+              &TElemZoneBassment::StaticClass(), &TElemEnvWalls::StaticClass(), &TElemEnvFloor::StaticClass()})
+            saved.emplace_back(cls->Type, RegisterElementClass(cls));
+    }
+    ~ReadableKinds()
+    {
+        for (const auto& [type, cls] : saved)
+            SetKindClass(type, cls);
+    }
+};
+
+// The building written and read again in its place (the core's building is
+// the one read); the key lines written.
+QStringList ReadAgain(TCoreServices& core, TElemBuilding*& building)
+{
+    const QStringList lines = BlockKeyLines(building);
+    core.SetBuilding(nullptr);
+    delete building;
+    QStringList block = lines;
+    block.append(QStringLiteral("END"));
+    TBlockReader reader(block, CurrentFileVersion);
+    building = static_cast<TElemBuilding*>(
+        TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr));
+    core.SetBuilding(building);
+    building->AfterLoadTree(TLoadContext());
+    return lines;
+}
+} // namespace
+
 // A surface in the trash keeps, through a save and a reading, the link the
 // trash cut (against a zone outside) or kept (on the ground floor beside it
 // when the whole zone went): restored, it lies as it did before the save,
@@ -677,36 +715,14 @@ TEST_F(EnvelopeAdjacencyTest, TrashedSurfaceKeepsItsLinkThroughTheFile)
     ASSERT_EQ(party->GetAgainst_P(), agZone);
     ASSERT_EQ(buried->GetAgainst_P(), agGround);
 
-    // The reader finds the kinds of the blocks by their keywords.
-    struct Registered {
-        std::vector<std::pair<TElementType, const TElementClass*>> saved;
-        ~Registered()
-        {
-            for (const auto& [type, cls] : saved)
-                SetKindClass(type, cls);
-        }
-    } registered;
-    for (const TElementClass* cls :
-         {&TElemBuilding::StaticClass(), &TElemZoneHeated::StaticClass(), &TElemZoneSerre::StaticClass(),
-          &TElemZoneDblSkin::StaticClass(), &TElemZoneRoof::StaticClass(),
-          &TElemZoneBassment::StaticClass(), &TElemEnvWalls::StaticClass(), &TElemEnvFloor::StaticClass()})
-        registered.saved.emplace_back(cls->Type, RegisterElementClass(cls));
+    ReadableKinds kinds;
 
     for (const bool wholeZone : {false, true}) {
         SCOPED_TRACE(wholeZone ? "the zone trashed" : "the wall trashed");
         TElement* trashed = wholeZone ? static_cast<TElement*>(heated) : party;
         trashed->MoveToTrash();
-        const QStringList lines = BlockKeyLines(building);
-        core.SetBuilding(nullptr);
-        delete building;
         core.ClearWarnings();
-        QStringList block = lines;
-        block.append(QStringLiteral("END"));
-        TBlockReader reader(block, CurrentFileVersion);
-        building = static_cast<TElemBuilding*>(
-            TElement::CreateFromFile(TElemBuilding::StaticClass(), nullptr, reader, nullptr));
-        core.SetBuilding(building);
-        building->AfterLoadTree(TLoadContext());
+        const QStringList lines = ReadAgain(core, building);
         EXPECT_TRUE(core.Warnings().isEmpty()) << core.Warnings().join(u'\n').toStdString();
         EXPECT_EQ(BlockKeyLines(building), lines);
 
@@ -724,4 +740,95 @@ TEST_F(EnvelopeAdjacencyTest, TrashedSurfaceKeepsItsLinkThroughTheFile)
         heated = static_cast<TElemZoneHeated*>(find("Logement"));
         party = wall;
     }
+}
+
+// A wall of a model "against a zone", linked to a cellar that goes to the
+// trash, waits for it exterior. Whatever writes its adjacency meanwhile, the
+// link to restore goes only where the user chooses another adjacency (here
+// the model's, which the wall inherited): the restore gives back the link
+// and the inherited mark as they stood, at once and through the file.
+TEST_F(EnvelopeAdjacencyTest, OnlyAChoiceForgetsTheLinkToRestore)
+{
+    ReadableKinds kinds;
+    TElement* model = core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Mur type"))->Model();
+    const auto modelWall = [&] { return static_cast<TElemEnvWalls*>(model); };
+    const auto find = [&](const char* name) { return building->FindByName(QString::fromUtf8(name), true); };
+    TElemEnvWalls* wall = nullptr;
+    TElemEnvWalls* garageWall = nullptr;
+    // Saved and read again, without a word.
+    const auto reopen = [&] {
+        core.ClearWarnings();
+        ReadAgain(core, building);
+        EXPECT_TRUE(core.Warnings().isEmpty()) << core.Warnings().join(u'\n').toStdString();
+        wall = static_cast<TElemEnvWalls*>(find("Mur cave"));
+        garageWall = static_cast<TElemEnvWalls*>(find("Mur comble"));
+        heated = static_cast<TElemZoneHeated*>(find("Logement"));
+        neighbour = static_cast<TElemZoneHeated*>(find("Bureau"));
+        sunspace = static_cast<TElemZoneSerre*>(find("Serre"));
+        skin = static_cast<TElemZoneDblSkin*>(find("Double"));
+        attic = static_cast<TElemZoneRoof*>(find("Comble"));
+        cellar = static_cast<TElemZoneBassment*>(find("Cave"));
+    };
+
+    struct Row {
+        const char* what;
+        bool boundBeforeTrash;          // the wall inherits from the model when the cellar goes
+        std::function<void(TElemEnvWalls* wall)> meanwhile;
+        int p;                          // after the restore
+        bool linked;
+        bool inherits;
+    };
+    const Row rows[] = {
+        {"nothing", true, [](TElemEnvWalls*) {}, agZone, true, true},
+        {"reset to the model", true, [](TElemEnvWalls* w) { w->ReattachToModel(); }, agZone, true, true},
+        {"detach", true, [](TElemEnvWalls* w) { w->DetachFromModel(); }, agZone, true, false},
+        {"attach", false, [&](TElemEnvWalls* w) { ASSERT_TRUE(w->AttachToModel(model)); }, agZone, true, true},
+        {"another value of the model", true,
+         [&](TElemEnvWalls*) { modelWall()->SetU_Value(0.25, false, true, true); }, agZone, true, true},
+        {"the model's adjacency chosen", true,
+         [&](TElemEnvWalls*) { modelWall()->SetAgainst_P(agUnheated, false, true, true); }, agUnheated, false,
+         true},
+    };
+    for (const Row& r : rows)
+        for (const bool throughFile : {false, true}) {
+            SCOPED_TRACE(std::string(r.what) + (throughFile ? ", saved and reopened while waiting" : ""));
+            modelWall()->SetAgainst_P(agZone, false, false, false);
+            modelWall()->SetU_Value(0.3, false, false, false);
+            wall = Wall(heated, QStringLiteral("Mur cave"), 10, 0.3);
+            garageWall = Wall(heated, QStringLiteral("Mur comble"), 10, 0.3);
+            wall->SetLink(cellar);
+            garageWall->SetLink(attic);
+            ASSERT_TRUE(wall->AttachToModel(model));
+            ASSERT_TRUE(garageWall->AttachToModel(model));
+            ASSERT_TRUE(wall->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+            if (!r.boundBeforeTrash)
+                wall->DetachFromModel();
+
+            cellar->MoveToTrash();
+            ASSERT_EQ(wall->GetAgainst_P(), agExterior);
+            ASSERT_EQ(wall->LinkToRestore(), cellar);
+            r.meanwhile(wall);
+            if (throughFile)
+                reopen();
+            cellar->RestoreFromTrash();
+            for (const bool reopened : {false, true}) {
+                SCOPED_TRACE(reopened ? "restored, saved and reopened" : "restored");
+                if (reopened)
+                    reopen();
+                EXPECT_EQ(wall->GetAgainst_P(), r.p);
+                EXPECT_EQ(wall->Link(), r.linked ? cellar : nullptr);
+                EXPECT_EQ(wall->Cell(TElemEnveloppe::piAgainst_P).Inherited, r.inherits);
+                EXPECT_EQ(wall->LinkToRestore(), nullptr);
+                EXPECT_FALSE(wall->LinkLostOnLoad());
+                EXPECT_EQ(garageWall->Link(), modelWall()->GetAgainst_P() == agZone ? attic : nullptr);
+            }
+            // The model's adjacency chosen now: what inherits follows it.
+            modelWall()->SetAgainst_P(agUnheated, false, true, true);
+            EXPECT_EQ(garageWall->GetAgainst_P(), agUnheated);
+            EXPECT_EQ(garageWall->Link(), nullptr);
+            EXPECT_EQ(wall->GetAgainst_P(), r.inherits ? agUnheated : r.p);
+            EXPECT_EQ(wall->Link() != nullptr, !r.inherits && r.linked);
+            delete wall;
+            delete garageWall;
+        }
 }

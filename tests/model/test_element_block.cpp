@@ -549,6 +549,59 @@ TEST_F(ElementBlockTest, UnreadableNumbersAreTold)
     }
 }
 
+// A mark of values to confirm whose line does not read (a quote lost, no
+// quotes, fewer details than its kind names) is told with its line, kept as
+// the file holds it, and shown on the check list without blank figures until
+// confirmed; a sound line reads as it was written.
+TEST_F(ElementBlockTest, DamagedImportCheckLineIsToldAndKept)
+{
+    const QString sound = QStringLiteral(R"("Construction","","0.3","120","80")");
+    struct Row {
+        QString text;
+        bool damaged;
+    };
+    const Row rows[] = {
+        {sound, false},
+        {QStringLiteral(R"("Construction","","0.3","120","80)"), true},     // the closing quote lost
+        {QStringLiteral(R"("Construction","","0.3,"120","80")"), true},
+        {QStringLiteral("Construction"), true},                              // no quotes
+        {QStringLiteral(R"("Construction","")"), true},                      // figures missing
+        {QStringLiteral(R"("Default","Area","")"), true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text.toStdString());
+        core->ClearWarnings();
+        root = ReadAll(QStringLiteral("BEGIN BUILDING\n  BEGIN ZHABIT\n    Name = Z\n    ImportCheck = ") + r.text
+                           + QStringLiteral("\n  END\nEND\n"),
+                       2);
+        ASSERT_EQ(root->ChildCount(), 1);
+        TElement* zone = root->Child(0);
+        const QStringList lines = zone->ImportCheckMessages(0);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_FALSE(lines.first().contains(QStringLiteral("=  "))) << lines.first().toStdString();
+        if (r.damaged) {
+            ASSERT_EQ(core->Warnings().size(), 1);
+            EXPECT_TRUE(core->Warnings().first().contains(QStringLiteral("ImportCheck")));
+            EXPECT_TRUE(core->Warnings().first().endsWith(QStringLiteral("(test.bld, ligne 4)")))
+                << core->Warnings().first().toStdString();
+            EXPECT_TRUE(lines.first().contains(r.text)) << lines.first().toStdString();
+        } else {
+            EXPECT_TRUE(core->Warnings().isEmpty()) << core->Warnings().join(u'\n').toStdString();
+            EXPECT_TRUE(lines.first().contains(QStringLiteral("U = 0.3 W"))) << lines.first().toStdString();
+        }
+        // Written back, it reads the same; confirmed, it goes.
+        const QList<QStringList> marks = zone->ImportChecks();
+        TTestRoot* again = ReadAll(WriteAll(root), 2);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->Child(0)->ImportChecks(), marks);
+        delete again;
+        zone->ConfirmImportCheck();
+        EXPECT_TRUE(zone->ImportChecks().isEmpty());
+        delete root;
+        root = nullptr;
+    }
+}
+
 TEST_F(ElementBlockTest, UnknownKeywordRaisesAndLeavesNoHalfBuiltChild)
 {
     TModelElement* entry = core->Models().NewModel(TTestZone::StaticClass(), QStringLiteral("M"));

@@ -43,6 +43,12 @@ TEST_F(ElementTreeTest, UniqueNameTakesTheNextFreeNumber)
         // A character the project file cannot hold is named as the file will.
         {{{"Zone ?"}, {}}, "Zone Ω", "Zone ?.1"},
         {{{}, {}}, "Zone Δ «1»", "Zone ? «1»"},
+        // The highest number a name bears is taken: the lowest free one.
+        {{{"Cave.2147483647", "Cave"}, {}}, "Cave", "Cave.1"},
+        {{{"Cave.2147483647", "Cave.1"}, {"Cave"}}, "Cave", "Cave.2"},
+        {{{"Cave.2147483647"}, {}}, "Cave", "Cave"},
+        {{{"Cave.2147483647", "Cave.5"}, {}}, "Cave.5", "Cave.6"},
+        {{{"Cave.2147483647"}, {}}, "Cave.2147483647", "Cave.1"},
     };
     for (const Case& c : cases) {
         RootWith(c.tree);
@@ -444,4 +450,81 @@ TEST_F(ElementTreeTest, CheckMessageFmtFormatsItsArguments)
                                       QStringLiteral("x"), {}));
 }
 
+} // namespace
+
+namespace {
+// Restored from the trash, an element stands at its place among its siblings,
+// before a save and after the project is read again; an older file (no
+// place) gives them back after the children, a damaged place at the end.
+TEST_F(ElementTreeTest, RestoredElementsComeBackAtTheirPlaceThroughTheFile)
+{
+    const auto names = [](const TElement* parent) {
+        QStringList list;
+        for (const TElement* c : parent->Children())
+            list << c->Name();
+        return list.join(u',');
+    };
+    struct Case {
+        const char* what;
+        QStringList trashed;       // in the order of the deletions
+        QStringList restored;      // in the order of the restores
+        QStringList after;         // the children after each restore
+    };
+    const Case cases[] = {
+        {"B then C, C restored first", {"B", "C"}, {"C", "B"}, {"A,C,D", "A,B,C,D"}},
+        {"C then B, C restored first", {"C", "B"}, {"C", "B"}, {"A,C,D", "A,B,C,D"}},
+        {"A and D", {"D", "A"}, {"D", "A"}, {"B,C,D", "A,B,C,D"}},
+    };
+    for (const Case& c : cases)
+        for (const bool reread : {false, true})
+            for (const bool inZone : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + (reread ? ", saved and read" : "")
+                             + (inZone ? ", walls of a zone" : ", zones"));
+                NewRoot();
+                TElement* parent = root;
+                if (inZone)
+                    parent = TElement::Create<TTestZone>(root, QStringLiteral("Zone"));
+                for (const char* n : {"A", "B", "C", "D"}) {
+                    const QString name = QString::fromLatin1(n);
+                    if (inZone)
+                        TElement::Create<TTestWall>(parent, name);
+                    else
+                        TElement::Create<TTestZone>(parent, name);
+                }
+                for (const QString& n : c.trashed)
+                    parent->FindByName(n, false)->MoveToTrash();
+                if (reread) {
+                    const QString text = WriteAll(root);
+                    delete root;
+                    core->ClearGuidRegistry();
+                    root = ReadAll(text, 2);
+                    core->SetBuilding(root);
+                    parent = inZone ? root->FindByName(QStringLiteral("Zone"), false) : root;
+                    // Written again, the file says the same.
+                    EXPECT_EQ(WriteAll(root), text);
+                }
+                for (int i = 0; i < c.restored.size(); ++i) {
+                    parent->FindByName(c.restored[i], true)->RestoreFromTrash();
+                    EXPECT_EQ(names(parent), c.after[i]);
+                }
+                delete root;
+                root = nullptr;
+                core->ClearGuidRegistry();
+            }
+
+    // Places an older program did not write, or a damaged one.
+    const QString file = QStringLiteral("BEGIN BUILDING\n  Name = Projet\n"
+                                        "  BEGIN ZHABIT\n    Name = A\n  END\n"
+                                        "  BEGIN ZHABIT\n    Name = D\n  END\n"
+                                        "  BEGIN ZHABIT\n    Name = B\n    status = -1\n    restore_place = x\n  END\n"
+                                        "  BEGIN ZHABIT\n    Name = C\n    status = -1\n  END\n"
+                                        "  BEGIN ZHABIT\n    Name = E\n    status = -1\n    restore_place = 1\n  END\n"
+                                        "END\n");
+    root = ReadAll(file, 2);
+    ASSERT_NE(root, nullptr);
+    core->SetBuilding(root);
+    for (const char* n : {"C", "B", "E"})
+        root->FindByName(QString::fromLatin1(n), true)->RestoreFromTrash();
+    EXPECT_EQ(names(root), QStringLiteral("A,E,D,B,C"));
+}
 } // namespace

@@ -83,6 +83,36 @@ TEST_F(ProjectNamesTest, ModelsWhoseNamesDifferOnlyByBlanksKeepTheirInstances)
     EXPECT_TRUE(dm.Warnings().isEmpty()) << dm.Warnings().join(u'\n').toStdString();
 }
 
+// An older file holds the models "Mur" and "mur", one name by the rule of
+// names: the second is renamed with a word and the project is changed; each
+// wall keeps the model its file named with that very text, also after a
+// save and a reading.
+TEST_F(ProjectNamesTest, ModelsOfAnOlderFileKeepTheInstancesTheirTextNamed)
+{
+    TdmHelvora& dm = Module();
+    const QString file = WriteProject(
+        QStringLiteral("older-models.bld"),
+        {QStringLiteral("FILE_VERSION=2"), QStringLiteral("BEGIN MODELS"), QStringLiteral("  BEGIN ENVELOPPE_WALL"),
+         QStringLiteral("    Name = Mur"), QStringLiteral("    Area_B = 10"), QStringLiteral("  END"),
+         QStringLiteral("  BEGIN ENVELOPPE_WALL"), QStringLiteral("    Name = mur"), QStringLiteral("    Area_B = 20"),
+         QStringLiteral("  END"), QStringLiteral("END"), QStringLiteral("BEGIN BUILDING"),
+         QStringLiteral("  Name = Maison"), QStringLiteral("  BEGIN ZHABIT"), QStringLiteral("    Name = Logement"),
+         QStringLiteral("    BEGIN ENVELOPPE_WALL = mur"), QStringLiteral("      Name = Nord"),
+         QStringLiteral("      Area_B = ."), QStringLiteral("    END"), QStringLiteral("    BEGIN ENVELOPPE_WALL = Mur"),
+         QStringLiteral("      Name = Sud"), QStringLiteral("      Area_B = ."), QStringLiteral("    END"),
+         QStringLiteral("  END"), QStringLiteral("END")});
+    dm.OpenProject(file, 0);
+    ASSERT_NE(dm.Building(), nullptr);
+    const QStringList walls{"[mur.1] 20", "[Mur] 10"};
+    EXPECT_EQ(Walls(dm.Building()->Child(0)), walls);
+    EXPECT_TRUE(dm.Warnings().join(u'\n').contains(QStringLiteral("\"mur.1\""))) << dm.Warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(dm.Building()->IsTreeModified() || dm.Models().IsModified());
+    SaveAndRead(QStringLiteral("older-models-saved.bld"));
+    EXPECT_EQ(Walls(dm.Building()->Child(0)), walls);
+    EXPECT_TRUE(dm.Warnings().isEmpty()) << dm.Warnings().join(u'\n').toStdString();
+    EXPECT_FALSE(dm.Building()->IsTreeModified() || dm.Models().IsModified());
+}
+
 // A merged wall keeps the model of its own file: the merged model "Mur" is
 // renamed apart from the open project's "Mur", with a word, and the merged
 // wall follows it through a save and a reading.
@@ -165,10 +195,16 @@ TEST_F(ProjectNamesTest, RestoredZoneGetsBackWhatStoodAgainstIt)
         EXPECT_EQ(Demands(dm.Building()), before);
     }
 
-    // Another adjacency chosen meanwhile stays; so does a file that does not
-    // say what waits for the restore (written before it could).
+    // Another adjacency chosen meanwhile stays (the editor's choice forgets
+    // the link to restore, then sets the adjacency); a value merely written
+    // again does not forget it. So does a file that does not say what waits
+    // for the restore (written before it could).
     open();
     cellar()->MoveToTrash();
+    floor()->SetAgainst_P(agUnheated, false, true, true);
+    floor()->SetAgainst_P(agExterior, false, true, true);
+    EXPECT_EQ(floor()->LinkToRestore(), cellar());
+    floor()->ForgetLinkToRestore();
     floor()->SetAgainst_P(agUnheated, false, true, true);
     cellar()->RestoreFromTrash();
     EXPECT_EQ(floor()->Link(), nullptr);

@@ -1,5 +1,6 @@
 #include "ufmElementTree.h"
 
+#include "editors/uNameField.h"
 #include "model/ui/uGuiWindowTitle.h"
 
 #include "shell/udmHelvora.h"
@@ -192,6 +193,7 @@ TfmObjectInspector::TfmObjectInspector(TdmHelvora& dm, QWidget* parent)
     tvRepository->setObjectName(QStringLiteral("tvRepository"));
     tvRepository->setHeaderHidden(true);
     tvRepository->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    tvRepository->setItemDelegate(new TNameItemDelegate(tvRepository));
     tvRepository->setContextMenuPolicy(Qt::CustomContextMenu);
     repositoryLayout->addWidget(tvRepository);
     auto* libButtons = new QHBoxLayout;
