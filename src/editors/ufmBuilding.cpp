@@ -15,6 +15,7 @@
 #include "uElemBuilding.h"
 #include "uErrors.h"
 #include "uMemTable.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +36,17 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The mark of the station the Italian method put in place (the kind, the
+// station given, the station put in); empty when there is none.
+QStringList ReplacedStation(const TElement* e)
+{
+    if (e)
+        for (const QStringList& check : e->ImportChecks())
+            if (check.value(0) == QLatin1String(ikStation))
+                return check;
+    return QStringList();
+}
 
 // Background colours of the norm-fixed inputs (0xRRGGBB).
 constexpr unsigned kJustificationColor = 0xFFFBF0;
@@ -455,12 +467,25 @@ void TfmBuilding::BuildCalcOptionsPage()
     bb__ConfirmStation->hide();
     station->addWidget(laStationReplaced, 2, 0, 1, 2);
     station->addWidget(bb__ConfirmStation, 3, 1, Qt::AlignRight);
-    connect(bb__ConfirmStation, &QPushButton::clicked, this, [this] {
+    // Their texts name the stations: set by UpdateControls.
+    bbRestoreStation = new QPushButton(gbStation);
+    bbRestoreStation->setObjectName(QStringLiteral("bbRestoreStation"));
+    bbRestoreStation->hide();
+    bbKeepStation = new QPushButton(gbStation);
+    bbKeepStation->setObjectName(QStringLiteral("bbKeepStation"));
+    bbKeepStation->hide();
+    // One above the other: a long station name widens no column.
+    station->addWidget(bbRestoreStation, 4, 0, 1, 2, Qt::AlignRight);
+    station->addWidget(bbKeepStation, 5, 0, 1, 2, Qt::AlignRight);
+    const auto confirmStation = [this] {
         if (TElement* e = Element())
             e->ConfirmImportCheck();
         UpdateControls();
         RefreshImportCheck();
-    });
+    };
+    connect(bb__ConfirmStation, &QPushButton::clicked, this, confirmStation);
+    connect(bbKeepStation, &QPushButton::clicked, this, confirmStation);
+    connect(bbRestoreStation, &QPushButton::clicked, this, [this] { bbRestoreStationClick(); });
     connect(cbMeteoCountry, &QComboBox::activated, this, [this] { cbMeteoCountryChange(); });
     connect(cbStation, &QComboBox::activated, this, [this] { cbStationChange(); });
     left->addWidget(gbStation);
@@ -950,8 +975,26 @@ void TfmBuilding::cbMeteoCountryChange()
     FillStations(cbMeteoCountry->currentText());
     if (cbStation->count() == 0)
         return;     // a country without stations changes nothing
-    cbStation->setCurrentIndex(0);
+    // The station the Italian method replaced, when the country holds it;
+    // else the first of the country.
+    const int own = cbStation->findText(ReplacedStation(Element()).value(1), Qt::MatchFixedString);
+    cbStation->setCurrentIndex(own >= 0 ? own : 0);
     SetPropertyValue(Variant(cbStation->currentText()), false, true, true, Index(QStringLiteral("Station")));
+}
+
+void TfmBuilding::bbRestoreStationClick()
+{
+    const QString given = ReplacedStation(Element()).value(1);
+    if (Loading() || given.isEmpty())
+        return;
+    // Written as the user's choice: the mark goes.
+    SetPropertyValue(Variant(given), false, true, true, Index(QStringLiteral("Station")));
+    {
+        LoadingScope loading(*this);
+        LoadStation();
+    }
+    UpdateControls();
+    RefreshImportCheck();
 }
 
 void TfmBuilding::cbStationChange()
@@ -1070,20 +1113,37 @@ void TfmBuilding::UpdateControls()
             cbMeteoCountry->setCurrentIndex(i);
             FillStations(italy);
             cbStation->setCurrentIndex(0);
-            b->SetStation(cbStation->currentText(), false, true, true);
+            // The change is announced with its mark: the element tree and
+            // the open windows see both at once.
+            b->SetStation(cbStation->currentText(), false, true, false);
             if (b->GetStation() != given) {
                 b->DropImportChecks(ikStation);
                 b->AddImportCheck({QLatin1String(ikStation), given, b->GetStation()});
-                RefreshImportCheck();
             }
+            if (TCoreServices* core = Core())
+                core->ElementValueChanged(b);
+            RefreshImportCheck();
         }
     }
 
     // The station put in place, told under the station list.
+    // Once the method is left, the project's own station is offered back
+    // (while the library holds it) beside the one put in place.
     const bool replaced = TellsImportCheckItself();
     laStationReplaced->setText(replaced ? b->ImportCheckMessage(t) : QString());
     laStationReplaced->setVisible(replaced);
-    bb__ConfirmStation->setVisible(replaced);
+    const QStringList mark = ReplacedStation(b);
+    const bool left = replaced && f != 2;
+    bb__ConfirmStation->setVisible(replaced && !left);
+    bbKeepStation->setText(window_texts::Tr("KeepStation", QStringLiteral(u"Garder la station «\u00a0%1\u00a0»")).arg(mark.value(2)));
+    bbKeepStation->setToolTip(window_texts::Tr("KeepStation_hint", QStringLiteral(u"Calculer avec la station mise à la place de "
+                                                                     u"celle du projet")));
+    bbKeepStation->setVisible(left);
+    bbRestoreStation->setText(window_texts::Tr("RestoreStation", QStringLiteral(u"Reprendre la station «\u00a0%1\u00a0»")).arg(mark.value(1)));
+    bbRestoreStation->setToolTip(window_texts::Tr("RestoreStation_hint", QStringLiteral(u"Calculer avec la station que le projet "
+                                                                           u"avait")));
+    TdmHelvora* library = TdmHelvora::Instance();
+    bbRestoreStation->setVisible(left && library && library->Meteos().FindMeteo(mark.value(1)));
 
     // 5. Visibility by family.
     for (QWidget* w : {static_cast<QWidget*>(enF_Utile), static_cast<QWidget*>(m_laF_Utile),

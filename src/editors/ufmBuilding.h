@@ -44,6 +44,7 @@ public:
 
     // ---- Handlers with logic ----
     void cbMeteoCountryChange();
+    void bbRestoreStationClick();
     void cbStationChange();
     void bb__loadClick();
     void bb__saveClick();
@@ -105,6 +106,10 @@ public:
     // under the station until the user confirms it or chooses one.
     QLabel* laStationReplaced = nullptr;
     QPushButton* bb__ConfirmStation = nullptr;
+    // Once the Italian method is left: the station the project had back, or
+    // the one put in place kept (each button names its station).
+    QPushButton* bbRestoreStation = nullptr;
+    QPushButton* bbKeepStation = nullptr;
     bool TellsImportCheckItself() const override;
     QGroupBox* rg__Type_Perf = nullptr;
     QCheckBox* ck__Solar_Heating = nullptr;

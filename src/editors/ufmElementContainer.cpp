@@ -9,6 +9,7 @@
 #include "uCoreServices.h"
 #include "uModels.h"
 #include "model/ui/uGuiTranslater.h"
+#include "zones/uElemZone.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -770,8 +771,11 @@ void TfmElementContainer::sbDeleteClick()
     if (!IsChild(e) || !IsOwnElement(e) || e == Element())
         return;
     // A zone goes with all its elements: one question first (the trash
-    // gives them back).
-    if (IsZoneType(e->ElementType()) && e->ChildCount() > 0) {
+    // gives them back). The surfaces of other zones linked to it count as
+    // exterior while it is in the trash: the question names them.
+    const auto* zone = dynamic_cast<const TElemZone*>(e);
+    const QList<TElement*> linked = zone ? zone->SurfacesLinkedFromOtherZones() : QList<TElement*>();
+    if (zone && (e->ChildCount() > 0 || !linked.isEmpty())) {
         // Its own elements, the walls' windows included.
         const std::function<int(const TElement*)> count = [&count](const TElement* parent) {
             int n = 0;
@@ -779,10 +783,24 @@ void TfmElementContainer::sbDeleteClick()
                 n += 1 + count(c);
             return n;
         };
-        const QString text = window_texts::Tr("TrashZoneWithElements",
+        QString text = e->ChildCount() > 0
+                           ? window_texts::Tr("TrashZoneWithElements",
                                               QStringLiteral("Mettre la zone \"%1\" et ses %2 éléments à la corbeille ? "
                                                              "Vous pourrez les y récupérer."))
-                                 .arg(e->Name(), QString::number(count(e)));
+                                 .arg(e->Name(), QString::number(count(e)))
+                           : window_texts::Tr("TrashZone", QStringLiteral("Mettre la zone \"%1\" à la corbeille ? "
+                                                                          "Vous pourrez l'y récupérer."))
+                                 .arg(e->Name());
+        if (!linked.isEmpty()) {
+            QStringList names;
+            for (const TElement* surface : linked)
+                names.append(TElemZone::NameWithZone(surface));
+            text += QStringLiteral("\n\n")
+                    + window_texts::Tr("TrashZoneLinked",
+                                       QStringLiteral("Les éléments d'autres zones liés à elle compteront contre "
+                                                      "l'extérieur jusqu'à ce qu'elle soit récupérée : %1."))
+                          .arg(names.join(QStringLiteral(", ")));
+        }
         if (!Question()(this, window_texts::KeyText("fmTrash_caption", QStringLiteral("Corbeille")), text))
             return;
         item = ItemOf(e);

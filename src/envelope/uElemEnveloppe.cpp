@@ -997,19 +997,31 @@ double TElemEnveloppe::GetAbsoluteOrientation() const
 
 void TElemEnveloppe::CheckAdjacency(bool& anyFailed, QStringList* errors) const
 {
+    // The surface is named with its zone: two zones often hold surfaces of
+    // the same name. While its adjacency is missing no calculation runs.
+    const Variant named(TElemZone::NameWithZone(this));
     const bool lost = m_linkLost && GetAgainst_P() == agExterior && !Link();
     if (lost && m_unresolvedLinkName.isEmpty()) {
-        if (CheckMessage(true, anyFailed, errors, QStringLiteral("EnvLinkNone"),
-                         QStringLiteral(u"Aucun élément adjacent n'était choisi : %s a été mis contre l'extérieur, vérifier l'adjacence")))
+        if (CheckMessageFmt(true, anyFailed, errors, QStringLiteral("EnvLinkNone"),
+                            QStringLiteral(u"%s : aucun élément adjacent n'est choisi ; le calcul attend que son "
+                                           u"adjacence soit choisie dans sa fenêtre"),
+                            {named}))
             return;
     } else if (CheckMessageFmt(lost, anyFailed, errors, QStringLiteral("EnvLinkLost"),
-                               QStringLiteral(u"L'élément adjacent \"%s\" est introuvable : %s a été mis contre l'extérieur, vérifier l'adjacence"),
-                               {Variant(m_unresolvedLinkName), Variant(Name())})) {
+                               QStringLiteral(u"%s : l'élément adjacent \"%s\" est introuvable ; le calcul attend que "
+                                              u"son adjacence soit choisie dans sa fenêtre"),
+                               {named, Variant(m_unresolvedLinkName)})) {
         return;
     }
-    CheckMessage(GetAgainst_P() == agZone && !Link(), anyFailed, errors,
-                 QStringLiteral("EnvNoZoneLink"),
-                 QStringLiteral(u"Zone adjacente non choisie dans %s"));
+    CheckMessageFmt(GetAgainst_P() == agZone && !Link(), anyFailed, errors, QStringLiteral("EnvNoZoneLink"),
+                    QStringLiteral(u"Zone adjacente non choisie dans %s"), {named});
+}
+
+bool TElemEnveloppe::AwaitsAdjacency() const
+{
+    bool failed = false;
+    CheckAdjacency(failed, nullptr);
+    return failed;
 }
 
 // ---- Transmission --------------------------------------------------------------------

@@ -304,6 +304,9 @@ public:
     // Checks shared by the kinds: an unresolved link name, or a surface
     // against a zone without a linked zone.
     void CheckAdjacency(bool& anyFailed, QStringList* errors) const;
+    // One of those checks fails: the calculation waits for the surface's
+    // adjacency to be chosen.
+    bool AwaitsAdjacency() const;
 
 protected:
     TElemEnveloppe() = default;

@@ -544,6 +544,15 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
         return message("ImportCheckDamaged",
                        QStringLiteral(u"%1 : une marque des valeurs à confirmer n'a pas pu être lue dans le fichier "
                                       u"du projet (« %2 ») ; vérifiez les valeurs de l'élément, puis confirmez-les."));
+    if (kind == QLatin1String(ikStation) && calcType >= 0 && calcType < NormTypeCount
+        && NormFamilyOf(calcType) != nfItaly) {
+        // The Italian method left: told in the words of the method in force.
+        arguments[3] = Variant(TElement::TranslateText(NormNameKey(calcType), NormText(calcType).NormName));
+        return message("StationReplacedLeft",
+                       QStringLiteral(u"%1 : la méthode italienne avait remplacé la station «\u00a0%2\u00a0» du "
+                                      u"projet par «\u00a0%3\u00a0» ; le calcul selon %4 prend «\u00a0%3\u00a0». "
+                                      u"Reprenez «\u00a0%2\u00a0» ou gardez «\u00a0%3\u00a0»."));
+    }
     if (kind == QLatin1String(ikStation))
         return message("StationReplaced",
                        QStringLiteral(u"%1 : la méthode italienne calcule avec une station italienne ; la station "

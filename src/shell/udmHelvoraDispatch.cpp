@@ -9,6 +9,8 @@
 #include "uErrors.h"
 #include "uNormTables.h"
 #include "uShellPort.h"
+#include "envelope/uElemEnveloppe.h"
+#include "zones/uElemZone.h"
 #include "reports/udmCantonModuleG.h"
 #include "reports/udmReport3SIA380.h"
 #include "reports/udmReportItaly.h"
@@ -34,6 +36,20 @@ QString TdmHelvora::ExceptionMessage(const std::exception_ptr& error) const
         return Translate(QStringLiteral("UnknownError"), QStringLiteral("Une erreur inconnue s'est produite."));
     }
 }
+
+namespace {
+// The first active surface of the tree whose adjacency the calculation
+// waits for; nullptr when none does.
+TElemEnveloppe* SurfaceAwaitingAdjacency(TElement* root)
+{
+    QList<TElement*> all;
+    root->CollectDescendants(all);
+    for (TElement* e : all)
+        if (auto* surface = dynamic_cast<TElemEnveloppe*>(e); surface && surface->AwaitsAdjacency())
+            return surface;
+    return nullptr;
+}
+} // namespace
 
 bool TdmHelvora::IsReadyForCalculation(bool show)
 {
@@ -64,9 +80,20 @@ bool TdmHelvora::ShowProblems(bool sayWhenNone)
                                  : QStringList();
     const QString text = (messages + gaps).join(QStringLiteral("\r\n"));
     if (!messages.join(QString()).trimmed().isEmpty()) {
-        if (m_port)
-            m_port->BigMessage(Translate(QStringLiteral("warning"), QStringLiteral("Attention")), text,
-                               {Translate(QStringLiteral("ok"), QStringLiteral("OK"))}, 0, 0);
+        if (m_port) {
+            // A surface whose adjacency the calculation waits for is offered
+            // to be opened.
+            QStringList buttons{Translate(QStringLiteral("ok"), QStringLiteral("OK"))};
+            TElemEnveloppe* waiting = SurfaceAwaitingAdjacency(building);
+            if (waiting)
+                buttons.append(Translate(QStringLiteral("OpenElementNamed"), QStringLiteral(u"Ouvrir «\u00a0%1\u00a0»"))
+                                   .arg(TElemZone::NameWithZone(waiting)));
+            if (m_port->BigMessage(Translate(QStringLiteral("warning"), QStringLiteral("Attention")), text, buttons,
+                                   0, 0)
+                    == 1
+                && waiting)
+                waiting->OpenEditor();
+        }
         return false;
     }
     const QString ready = Translate(QStringLiteral("ReadyForCalculus"),

@@ -8,6 +8,7 @@
 #include "uModels.h"
 
 #include <QByteArray>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -156,6 +157,30 @@ int TElemZone::Check(int calcType, QStringList* errors)
     bool failed = TElement::Check(calcType, errors) != 0;
     CheckOccupancy(failed, errors);
     return failed ? 1 : 0;
+}
+
+QList<TElement*> TElemZone::SurfacesLinkedFromOtherZones() const
+{
+    QList<TElement*> surfaces;
+    const std::function<void(const TElement*)> collect = [&](const TElement* target) {
+        for (TElement* r : target->Referrers())
+            if (ClassIsOfKind(&r->ElementClass(), eltElemEnveloppe) && !r->IsWithin(this) && !surfaces.contains(r))
+                surfaces.append(r);
+        for (const TElement* c : target->Children())
+            collect(c);
+    };
+    collect(this);
+    return surfaces;
+}
+
+QString TElemZone::NameWithZone(const TElement* element)
+{
+    if (!element)
+        return QString();
+    const TElement* zone = const_cast<TElement*>(element)->Zone();
+    if (!zone || zone == element)
+        return element->Name();
+    return element->Name() + QStringLiteral(" (") + zone->Name() + QLatin1Char(')');
 }
 
 int TElemZone::CountZoneElements(const QList<TElement*>& zones) const

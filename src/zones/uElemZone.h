@@ -130,6 +130,14 @@ public:
     virtual double GetMeanWindowFrameFraction(const TElement* surface);
     virtual double GetMeanWindowCurtainFraction(const TElement* surface);
 
+    // ---- Elements of other zones linked to this one ----
+    // The envelope surfaces outside the zone whose link points to the zone or
+    // to an element inside it, in tree order of the targets.
+    QList<TElement*> SurfacesLinkedFromOtherZones() const;
+    // The element's name followed by its zone's in parentheses ("Sol
+    // (Logement)"); the name alone for a zone or an element outside any zone.
+    static QString NameWithZone(const TElement* element);
+
     // ---- Building ----
     // The building of the project open in the core services, else the root
     // of this element's tree when it is a building; nullptr without either.

@@ -105,6 +105,36 @@ int TElemZoneOther::Check(int calcType, QStringList* errors)
     return failed ? 1 : 0;
 }
 
+int TElemZoneOther::CheckDescribed(QStringList* errors) const
+{
+    const QList<TElement*> linked = SurfacesLinkedFromOtherZones();
+    if (linked.isEmpty())
+        return 0;
+    bool ownSurface = false;
+    for (const TElement* c : Children())
+        ownSurface = ownSurface || IsOfKind(c, eltElemEnveloppe);
+    bool failed = false;
+    if (CheckMessage(!ownSurface, failed, errors, QStringLiteral("ZoneOtherNoEnvelope"),
+                     QStringLiteral(u"Aucune paroi, aucun sol ni aucun toit dans %s")))
+        return 1;
+    if (CheckMessage(!(GetArea_B() > 0), failed, errors, QStringLiteral("StdArea_B"),
+                     QStringLiteral("SRE0 <= 0 dans %s")))
+        return 1;
+    if (CheckMessage(!(GetVolume_net() > 0), failed, errors, QStringLiteral("Volume_Net"),
+                     QStringLiteral("Volume Net <= 0 dans %s")))
+        return 1;
+    if (!failed)
+        return 0;
+    QStringList names;
+    for (const TElement* surface : linked)
+        names.append(NameWithZone(surface));
+    CheckMessageFmt(true, failed, errors, QStringLiteral("ZoneOtherLinked"),
+                    QStringLiteral(u"%1 : les éléments liés à cette zone (%2) prennent d'elle leur facteur de "
+                                   u"réduction b ; le calcul attend que la zone soit décrite"),
+                    {Variant(Name()), Variant(names.join(QStringLiteral(", ")))});
+    return 1;
+}
+
 void TElemZoneOther::AfterLoadTree(const TLoadContext& context)
 {
     try {
@@ -310,11 +340,26 @@ QString TElemZoneBassment::DefaultName() const
     return TranslateText(QStringLiteral("ZoneBassment"), QStringLiteral(u"Cave non chauffée"));
 }
 
-int TElemZoneRoof::Check(int calcType, QStringList* errors) { return CheckNorm(calcType, errors); }
-int TElemZoneSerre::Check(int calcType, QStringList* errors) { return CheckNorm(calcType, errors); }
-int TElemZoneNotHeated::Check(int calcType, QStringList* errors) { return CheckNorm(calcType, errors); }
-int TElemZoneDblSkin::Check(int calcType, QStringList* errors) { return CheckNorm(calcType, errors); }
-int TElemZoneBassment::Check(int calcType, QStringList* errors) { return CheckNorm(calcType, errors); }
+int TElemZoneRoof::Check(int calcType, QStringList* errors)
+{
+    return CheckNorm(calcType, errors) != 0 ? 1 : CheckDescribed(errors);
+}
+int TElemZoneSerre::Check(int calcType, QStringList* errors)
+{
+    return CheckNorm(calcType, errors) != 0 ? 1 : CheckDescribed(errors);
+}
+int TElemZoneNotHeated::Check(int calcType, QStringList* errors)
+{
+    return CheckNorm(calcType, errors) != 0 ? 1 : CheckDescribed(errors);
+}
+int TElemZoneDblSkin::Check(int calcType, QStringList* errors)
+{
+    return CheckNorm(calcType, errors) != 0 ? 1 : CheckDescribed(errors);
+}
+int TElemZoneBassment::Check(int calcType, QStringList* errors)
+{
+    return CheckNorm(calcType, errors) != 0 ? 1 : CheckDescribed(errors);
+}
 
 int TElemZoneRoof::GetAdjacencyCode() { return 83; }
 int TElemZoneSerre::GetAdjacencyCode() { return 81; }

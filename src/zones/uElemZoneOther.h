@@ -38,7 +38,8 @@ public:
     QString EditorFormClass() const override;
     QString DefaultName() const override;
     // Under SBEM "UnknownElementForNorm"; otherwise a positive floor area and
-    // net volume. The kinds keep only the SBEM message.
+    // net volume. The kinds keep the SBEM message and, under the other types,
+    // CheckDescribed.
     int Check(int calcType, QStringList* errors) override;
     // Air changes per hour of older files become rates per m2; then the children.
     void AfterLoadTree(const TLoadContext& context) override;
@@ -81,6 +82,12 @@ protected:
     double CalculationAltitude() const;
     // The SBEM check of the kinds.
     int CheckNorm(int calcType, QStringList* errors) const;
+    // The check of the kinds under the other types: a zone that surfaces of
+    // other zones are linked to gives them their reduction factor, so it
+    // needs an envelope element of its own, a floor area and a net volume;
+    // each that is missing is named, then the surfaces linked to it. A zone
+    // nothing is linked to passes.
+    int CheckDescribed(QStringList* errors) const;
 
 private:
     bool m_computingTemperature = false;

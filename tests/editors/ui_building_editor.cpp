@@ -336,6 +336,74 @@ TEST_F(BuildingEditorTest, TheStationTheItalianMethodReplacesIsToldUntilConfirme
     EXPECT_TRUE(building->ImportCheck().isEmpty());
 }
 
+// Once the Italian method is left, the station it put in place is told in
+// the words of the method in force, on the check list and under the station
+// list, with two choices that name their stations: the project's station
+// back, or the one in place kept. Choosing the country of the project's
+// station gives that station back too.
+TEST_F(BuildingEditorTest, LeavingTheItalianMethodOffersTheProjectsStationBack)
+{
+    TfmBuilding* form = Open();
+    ASSERT_NE(form, nullptr);
+    const auto told = [&](int type) {
+        QStringList errors;
+        dm->SetCalcType(type);
+        building->CheckTree(type, &errors);
+        return errors.filter(QStringLiteral("Lausanne"));
+    };
+    const QString left = QStringLiteral(u"Projet : la méthode italienne avait remplacé la station «\u00a0Lausanne\u00a0» "
+                                        u"du projet par «\u00a0Milano\u00a0» ; le calcul selon SIA 380/1 (CH et LU) "
+                                        u"prend «\u00a0Milano\u00a0». Reprenez «\u00a0Lausanne\u00a0» ou gardez "
+                                        u"«\u00a0Milano\u00a0».");
+    const auto replacedThenLeft = [&] {
+        SetType(form, 5);
+        ASSERT_EQ(building->GetStation(), QStringLiteral("Milano"));
+        EXPECT_FALSE(form->bb__ConfirmStation->isHidden());
+        EXPECT_TRUE(form->bbRestoreStation->isHidden());
+        SetType(form, 0);
+        EXPECT_EQ(building->GetStation(), QStringLiteral("Milano")) << "the switch back changes no station";
+        EXPECT_EQ(form->laStationReplaced->text(), left);
+        EXPECT_EQ(told(0), QStringList{left});
+        EXPECT_TRUE(form->bb__ConfirmStation->isHidden());
+        EXPECT_FALSE(form->bbRestoreStation->isHidden());
+        EXPECT_FALSE(form->bbKeepStation->isHidden());
+        EXPECT_EQ(form->bbRestoreStation->text(), QStringLiteral(u"Reprendre la station «\u00a0Lausanne\u00a0»"));
+        EXPECT_EQ(form->bbKeepStation->text(), QStringLiteral(u"Garder la station «\u00a0Milano\u00a0»"));
+        building->ClearModifiedTree();
+    };
+
+    // The project's station back.
+    ASSERT_NO_FATAL_FAILURE(replacedThenLeft());
+    form->bbRestoreStation->click();
+    EXPECT_EQ(building->GetStation(), QStringLiteral("Lausanne"));
+    EXPECT_TRUE(building->ImportChecks().isEmpty());
+    EXPECT_TRUE(building->IsTreeModified());
+    EXPECT_TRUE(told(0).isEmpty());
+    EXPECT_EQ(form->cbMeteoCountry->currentText(), QStringLiteral("CH"));
+    EXPECT_EQ(form->cbStation->currentText(), QStringLiteral("Lausanne"));
+    EXPECT_TRUE(form->laStationReplaced->isHidden());
+    EXPECT_TRUE(form->bbRestoreStation->isHidden());
+    EXPECT_TRUE(form->bbKeepStation->isHidden());
+
+    // The station in place kept.
+    ASSERT_NO_FATAL_FAILURE(replacedThenLeft());
+    form->bbKeepStation->click();
+    EXPECT_EQ(building->GetStation(), QStringLiteral("Milano"));
+    EXPECT_TRUE(building->ImportChecks().isEmpty());
+    EXPECT_TRUE(building->IsTreeModified());
+    EXPECT_TRUE(form->laStationReplaced->isHidden());
+
+    // The country of the project's station chosen: that station, not the
+    // first of the country.
+    Choose(form->cbMeteoCountry, QStringLiteral("CH"));
+    Choose(form->cbStation, QStringLiteral("Lausanne"));
+    ASSERT_NO_FATAL_FAILURE(replacedThenLeft());
+    Choose(form->cbMeteoCountry, QStringLiteral("CH"));
+    EXPECT_EQ(building->GetStation(), QStringLiteral("Lausanne"));
+    EXPECT_TRUE(building->ImportChecks().isEmpty());
+    EXPECT_TRUE(form->laStationReplaced->isHidden());
+}
+
 TEST_F(BuildingEditorTest, TheAuthorsAddressIsLoadedSavedAndCleared)
 {
     TfmBuilding* form = Open();

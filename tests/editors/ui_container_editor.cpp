@@ -50,6 +50,20 @@ void Select(TfmElementContainer* form, const QString& name)
 
 class ContainerTest : public EditorTest {
 protected:
+    // The building's children in the stand-in editor, the trash question
+    // answered as the test says; the texts asked are kept.
+    TestBuildingEditor* BuildingListAsking(QStringList& asked, const bool& answer)
+    {
+        auto* form = new TestBuildingEditor;
+        form->FormCreate();
+        form->SetElement(building);
+        form->LoadFromElement();
+        TfmElementContainer::SetTrashQuestion([&asked, &answer](QWidget*, const QString& caption, const QString& text) {
+            asked << caption + u'|' + text;
+            return answer;
+        });
+        return form;
+    }
     TElemEnvWalls* Wall(TElement* parent, const QString& name)
     {
         return TElement::Create<TElemEnvWalls>(parent, name);
@@ -258,16 +272,9 @@ TEST_F(ContainerTest, AZoneWithElementsGoesToTheTrashAfterOneQuestion)
     auto* wall = Wall(zone, QStringLiteral("Mur"));
     Wall(zone, QStringLiteral("Mur 2"));
     Wall(wall, QStringLiteral("Niche"));
-    auto* form = new TestBuildingEditor;
-    form->FormCreate();
-    form->SetElement(building);
-    form->LoadFromElement();
     QStringList asked;
     bool answer = false;
-    TfmElementContainer::SetTrashQuestion([&](QWidget*, const QString& caption, const QString& text) {
-        asked << caption + u'|' + text;
-        return answer;
-    });
+    auto* form = BuildingListAsking(asked, answer);
     Select(form, QStringLiteral("Cave"));
     form->sbDelete->click();
     EXPECT_TRUE(asked.isEmpty());
@@ -286,6 +293,50 @@ TEST_F(ContainerTest, AZoneWithElementsGoesToTheTrashAfterOneQuestion)
     EXPECT_EQ(asked.size(), 2);
     EXPECT_TRUE(building->TrashList().contains(zone));
     EXPECT_EQ(zone->ChildCount(), 2) << "the zone keeps its elements in the trash";
+    TfmElementContainer::SetTrashQuestion(nullptr);
+    delete form;
+}
+
+// A zone that surfaces of other zones are linked to: the question names
+// them with their zones and says that they count as exterior until the zone
+// is back; it is asked also of a zone without elements of its own.
+TEST_F(ContainerTest, TheTrashQuestionNamesTheSurfacesOfOtherZonesLinkedToTheZone)
+{
+    auto* other = TElement::Create<TElemZoneHeated>(building, QStringLiteral("Atelier"));
+    auto* floor = TElement::Create<TElemEnvFloor>(zone, QStringLiteral("Boden"));
+    auto* floor2 = TElement::Create<TElemEnvFloor>(other, QStringLiteral("Boden.1"));
+    floor->SetLink(room);
+    floor2->SetLink(room);
+    QStringList asked;
+    bool answer = false;
+    auto* form = BuildingListAsking(asked, answer);
+    const QString question = QStringLiteral("Corbeille|");
+    const QString linked = QStringLiteral(u"Les éléments d'autres zones liés à elle compteront contre l'extérieur "
+                                          u"jusqu'à ce qu'elle soit récupérée : Boden (Logement), Boden.1 (Atelier).");
+    Select(form, QStringLiteral("Cave"));
+    form->sbDelete->click();
+    EXPECT_EQ(asked, QStringList{question + QStringLiteral(u"Mettre la zone \"Cave\" à la corbeille ? Vous pourrez "
+                                                           u"l'y récupérer.\n\n")
+                                 + linked});
+    EXPECT_EQ(floor->Link(), room) << "not asked to go, it stays";
+
+    Wall(room, QStringLiteral("Mur enterré"));
+    asked.clear();
+    answer = true;
+    Select(form, QStringLiteral("Cave"));
+    form->sbDelete->click();
+    EXPECT_EQ(asked, QStringList{question + QStringLiteral(u"Mettre la zone \"Cave\" et ses 1 éléments à la "
+                                                           u"corbeille ? Vous pourrez les y récupérer.\n\n")
+                                 + linked});
+    EXPECT_TRUE(building->TrashList().contains(room));
+    EXPECT_EQ(floor->GetAgainst_P(), agExterior) << "exterior while the zone is in the trash";
+
+    // A zone nothing is linked to is asked as before.
+    asked.clear();
+    Select(form, QStringLiteral("Atelier"));
+    form->sbDelete->click();
+    EXPECT_EQ(asked, QStringList{question + QStringLiteral(u"Mettre la zone \"Atelier\" et ses 1 éléments à la "
+                                                           u"corbeille ? Vous pourrez les y récupérer.")});
     TfmElementContainer::SetTrashQuestion(nullptr);
     delete form;
 }

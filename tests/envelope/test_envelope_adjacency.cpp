@@ -231,14 +231,14 @@ TEST_F(EnvelopeAdjacencyTest, LinkByNameOnLoad)
         EXPECT_EQ(!core.Warnings().isEmpty(), r.warned);
         QStringList errors;
         wall->Check(0, &errors);
-        const bool lost = errors.join(QLatin1Char('\n')).contains(QStringLiteral(u"mis contre l'extérieur"));
+        const bool lost = errors.join(QLatin1Char('\n')).contains(QStringLiteral(u"le calcul attend"));
         EXPECT_EQ(lost, r.checkFails) << errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(wall->Check(0, nullptr) != 0, r.checkFails);
         if (r.checkFails) {
             EXPECT_EQ(errors.first(),
-                      *r.name ? QStringLiteral(u"L'élément adjacent \"") + QLatin1String(r.name)
-                                    + QStringLiteral(u"\" est introuvable : Mur a été mis contre l'extérieur, vérifier l'adjacence")
-                              : QStringLiteral(u"Aucun élément adjacent n'était choisi : Mur a été mis contre l'extérieur, vérifier l'adjacence"));
+                      *r.name ? QStringLiteral(u"Mur (Logement) : l'élément adjacent \"") + QLatin1String(r.name)
+                                    + QStringLiteral(u"\" est introuvable ; le calcul attend que son adjacence soit choisie dans sa fenêtre")
+                              : QStringLiteral(u"Mur (Logement) : aucun élément adjacent n'est choisi ; le calcul attend que son adjacence soit choisie dans sa fenêtre"));
         }
         if (r.checkFails) {
             // Written again, the same adjacency keeps the message; another
@@ -300,7 +300,7 @@ TEST_F(EnvelopeAdjacencyTest, AgainstAZoneWithoutLinkIsReported)
     wall->SetAgainst_P(3, false, false, false);
     QStringList errors;
     EXPECT_NE(wall->Check(0, &errors), 0);
-    EXPECT_EQ(errors, QStringList{QStringLiteral("Zone adjacente non choisie dans W")});
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Zone adjacente non choisie dans W (Logement)")});
     wall->SetLink(neighbour);
     EXPECT_EQ(wall->Check(0, nullptr), 0);
 }
@@ -437,7 +437,7 @@ TEST_F(EnvelopeAdjacencyTest, CopiesKeepTheirLinkOrBecomeExteriorSayingSo)
     auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle"));
     floor->SetArea_B(20, false, false, false);
     floor->SetLink(cellar);
-    const QString lost = QStringLiteral(u"Aucun élément adjacent n'était choisi : %1 a été mis contre l'extérieur, vérifier l'adjacence");
+    const QString lost = QStringLiteral(u"%1 (Cave) : aucun élément adjacent n'est choisi ; le calcul attend que son adjacence soit choisie dans sa fenêtre");
 
     TElement* same = floor->Duplicate(heated);
     EXPECT_EQ(same->Link(), cellar);
@@ -497,7 +497,7 @@ TEST_F(EnvelopeAdjacencyTest, UnresolvedLinkNameIsWrittenAgain)
     again->AfterLoadTree(TLoadContext());
     QStringList errors;
     again->Check(0, &errors);
-    EXPECT_TRUE(errors.contains(QStringLiteral(u"L'élément adjacent \"Disparue\" est introuvable : Mur a été mis contre l'extérieur, vérifier l'adjacence")))
+    EXPECT_TRUE(errors.contains(QStringLiteral(u"Mur (Logement) : l'élément adjacent \"Disparue\" est introuvable ; le calcul attend que son adjacence soit choisie dans sa fenêtre")))
         << errors.join(u'\n').toStdString();
     // Set to another adjacency and back, the surface writes no name.
     again->SetAgainst_P(agUnheated, false, true, true);
@@ -512,7 +512,7 @@ TEST_F(EnvelopeAdjacencyTest, UnresolvedLinkNameIsWrittenAgain)
 // onto itself are no choice of its adjacency. The file keeps the name.
 TEST_F(EnvelopeAdjacencyTest, LeavingItsModelKeepsTheLostLink)
 {
-    const QString lost = QStringLiteral(u"L'élément adjacent \"Disparue\" est introuvable : Mur a été mis contre l'extérieur, vérifier l'adjacence");
+    const QString lost = QStringLiteral(u"Mur (Logement) : l'élément adjacent \"Disparue\" est introuvable ; le calcul attend que son adjacence soit choisie dans sa fenêtre");
     for (const bool deleteModel : {false, true}) {
         SCOPED_TRACE(deleteModel ? "the model deleted" : "detached");
         TElement* model = core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Mur type"))->Model();

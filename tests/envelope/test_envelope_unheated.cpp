@@ -175,4 +175,62 @@ TEST_F(UnheatedZoneTest, LegacyAirChangesAndCheck)
         << errors.first().toStdString();
 }
 
+// An unheated zone that surfaces of heated zones are linked to gives them
+// their reduction factor: made with its button and left empty it gives b = 0
+// and the surfaces lose nothing. The check names what it lacks and the
+// surfaces linked to it; the zone nothing is linked to passes as before.
+TEST_F(UnheatedZoneTest, AZoneOthersAreLinkedToNeedsWhatGivesTheirReduction)
+{
+    auto* other = Make<TElemZoneHeated>(building, QStringLiteral("Atelier"));
+    auto* cellar = Make<TElemZoneBassment>(building, QStringLiteral("Cantina"));
+    EXPECT_EQ(cellar->Check(0, nullptr), 0) << "nothing linked to it";
+    auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("Boden"));
+    auto* floor2 = Make<TElemEnvFloor>(other, QStringLiteral("Boden.1"));
+    for (auto* f : {floor, floor2}) {
+        f->SetArea_B(80, false, false, false);
+        f->SetU_Value(0.3, false, false, false);
+        f->SetLink(cellar);
+    }
+    EXPECT_EQ(floor->ReductionFactor(1), 0) << "the empty zone gives no reduction";
+
+    const QString linked = QStringLiteral(u"Cantina : les éléments liés à cette zone (Boden (Logement), "
+                                          u"Boden.1 (Atelier)) prennent d'elle leur facteur de réduction b ; "
+                                          u"le calcul attend que la zone soit décrite");
+    const QString noSurface = QStringLiteral("Aucune paroi, aucun sol ni aucun toit dans Cantina");
+    const QString noArea = QStringLiteral("SRE0 <= 0 dans Cantina");
+    const QString noVolume = QStringLiteral("Volume Net <= 0 dans Cantina");
+    const struct {
+        bool wall;
+        double area;
+        double volume;
+        QStringList expected;
+    } cases[] = {
+        {false, 0, 0, {noSurface, noArea, noVolume, linked}},
+        {true, 0, 0, {noArea, noVolume, linked}},
+        {false, 60, 150, {noSurface, linked}},
+        {true, 60, 0, {noVolume, linked}},
+        {true, 60, 150, {}},
+    };
+    TElemEnvWalls* wall = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wall << " " << c.area << " " << c.volume);
+        if (c.wall && !wall)
+            wall = Wall(cellar, QStringLiteral("Mur enterré"), 40, 0.4);
+        if (!c.wall && wall) {
+            wall->Delete();
+            wall = nullptr;
+        }
+        cellar->SetArea_B(c.area, false, false, false);
+        cellar->SetVolume_net(c.volume, false, false, false);
+        QStringList errors;
+        EXPECT_EQ(cellar->Check(0, &errors), c.expected.isEmpty() ? 0 : 1);
+        EXPECT_EQ(errors, c.expected);
+        EXPECT_EQ(cellar->Check(0, nullptr), c.expected.isEmpty() ? 0 : 1);
+    }
+    // Under SBEM the zone is refused as before, with its one message.
+    QStringList errors;
+    EXPECT_EQ(cellar->Check(6, &errors), 1);
+    EXPECT_EQ(errors.size(), 1);
+}
+
 } // namespace

@@ -99,7 +99,7 @@ TEST_F(RoundTripTest, EditsThatLeftAStateTheFileCouldNotHoldNowAgree)
              EXPECT_EQ(s->GetAgainst_P(), agExterior);
              EXPECT_EQ(s->Link(), nullptr);
          },
-         "mis contre l'extérieur"},
+         "le calcul attend que son adjacence"},
         {"a floor copied in its own zone keeps its link", "MaisonCave.bld",
          [](TdmHelvora&, TElement* b) {
              TElement* floor = Named(b, "Dalle sur terrain");
@@ -117,7 +117,7 @@ TEST_F(RoundTripTest, EditsThatLeftAStateTheFileCouldNotHoldNowAgree)
              instance->AfterInsert(false);
              EXPECT_EQ(dynamic_cast<TElemEnveloppe*>(instance)->GetAgainst_P(), agExterior);
          },
-         "mis contre l'extérieur"},
+         "le calcul attend que son adjacence"},
         {"an exterior adjacency cuts the link to the zone", "MaisonCave2z.bld",
          [](TdmHelvora&, TElement* b) {
              auto* s = dynamic_cast<TElemEnveloppe*>(Named(b, "Dalle sur terrain.1"));
@@ -181,7 +181,7 @@ TEST_F(RoundTripTest, RepairedFileKeepsItsWarningWhenSavedAgain)
             TEditedProject project(dir.path());
             project.Module().OpenProject(work, TdmHelvora::ofInteractive);
             first = project.Figures();
-            EXPECT_TRUE(first.contains(QStringLiteral("mis contre l'extérieur"))) << first.toStdString();
+            EXPECT_TRUE(first.contains(QStringLiteral("le calcul attend que son adjacence"))) << first.toStdString();
             project.Module().SaveProject(work);
         }
         TEditedProject fresh(dir.path());

@@ -3,6 +3,7 @@
 // a batch run and the question about a rotated building.
 #include "../reports/report_fixture.h"
 
+#include "envelope/uElemEnveloppe.h"
 #include "reports/udmCantonModuleG.h"
 #include "reports/udmReportItaly.h"
 #include "reports/udmTessin.h"
@@ -161,6 +162,41 @@ TEST_F(DispatchTest, ProblemsAreShownAndStopTheCommand)
     EXPECT_FALSE(dm.CalculateAndPreview(true, message));
     EXPECT_EQ(message, QStringLiteral("Not ready for calculus"));
     EXPECT_TRUE(port.asked.isEmpty());
+}
+
+// A surface whose adjacency is missing holds the calculation: the message
+// names it with its zone, says that the calculation waits, and offers to
+// open it; the offer declined, nothing opens.
+TEST_F(DispatchTest, ASurfaceAwaitingItsAdjacencyIsOfferedToBeOpened)
+{
+    TdmHelvora& dm = Module();
+    TElemEnveloppe* wall = nullptr;
+    for (TElement* c : zone->Children())
+        if (!wall)
+            wall = dynamic_cast<TElemEnveloppe*>(c);
+    ASSERT_NE(wall, nullptr);
+    wall->SetAgainst_P(agZone, false, true, true);
+    QList<TElement*> opened;
+    dm.SetEditorFactory([&opened](TElement* e) -> IElementEditor* {
+        opened << e;
+        return nullptr;
+    });
+    const QString named = wall->Name() + QStringLiteral(" (") + zone->Name() + QLatin1Char(')');
+    QString message;
+    for (const int answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        port.asked.clear();
+        port.bigMessageAnswer = answer;
+        EXPECT_FALSE(dm.CalculateAndPreview(false, message));
+        ASSERT_EQ(port.asked.size(), 1);
+        EXPECT_TRUE(port.asked.first().contains(QStringLiteral("Zone adjacente non choisie dans ") + named))
+            << port.asked.first().toStdString();
+        EXPECT_EQ(port.bigMessageButtons,
+                  (QStringList{QStringLiteral("OK"), QStringLiteral(u"Ouvrir «\u00a0") + named + QStringLiteral(u"\u00a0»")}));
+        EXPECT_EQ(opened, answer == 1 ? QList<TElement*>{wall} : QList<TElement*>());
+    }
+    EXPECT_EQ(seen.calls, 0);
+    dm.SetEditorFactory(nullptr);
 }
 
 TEST_F(DispatchTest, ReadyProjectSaysSoOnlyWhenAsked)

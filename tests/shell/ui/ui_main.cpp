@@ -293,6 +293,31 @@ TEST_F(MainWindowTest, OpeningTheSampleFillsTheInspectorTree)
             EXPECT_FALSE(*(*it)->child(i) < *(*it)->child(i - 1));
 }
 
+// The station the Italian method puts in place marks the building in the
+// tree at once, as the check list and the editor tell it.
+TEST_F(MainWindowTest, TheTreeMarksTheStationTheItalianMethodPutsInPlace)
+{
+    TfmMain& w = *window;
+    RegisterEditorClasses();
+    RegisterBuildingEditors();
+    TfmElement::InstallEditorFactory(Module());
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    w.ShowObjectInspector();
+    TfmObjectInspector* inspector = w.ObjectInspector();
+    ASSERT_NE(inspector, nullptr);
+    TElemBuilding* building = Module().ProjectBuilding();
+    ASSERT_NE(building->Editor(), nullptr);
+    QTreeWidgetItem* root = inspector->FindElementNode(building);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->data(0, TfmObjectInspector::StateRole).toInt(), 0);
+    const QString given = building->GetStation();
+    w.NormItems[5]->trigger();
+    QApplication::processEvents();   // the editor follows the switch
+    ASSERT_NE(building->GetStation(), given) << "an Italian station put in place";
+    ASSERT_FALSE(building->ImportChecks().isEmpty());
+    EXPECT_NE(root->data(0, TfmObjectInspector::StateRole).toInt(), 0);
+}
+
 TEST_F(MainWindowTest, InspectorFollowsAddedChangedAndRemovedElements)
 {
     TfmMain& w = *window;
