@@ -6,6 +6,7 @@
 
 #include "uCodepage.h"
 #include "uCoreServices.h"
+#include "uImportMarks.h"
 #include "uElemItem.h"
 #include "uHelpers.h"
 #include "uModels.h"
@@ -1292,7 +1293,8 @@ void TElement::SetValue(int index, const Variant& value, bool inherit, bool setM
         if (!m_importChecks.isEmpty() && SettlesImportCheck(index))
             m_importChecks.removeIf([](const QStringList& check) {
                 return check.first() != QLatin1String(ikDefault) && check.first() != QLatin1String(ikEndedEarly)
-                       && check.first() != QLatin1String(ikDamaged);
+                       && check.first() != QLatin1String(ikDamaged) && check.first() != QLatin1String(ikComputed)
+                       && check.first() != QLatin1String(ikNoEnvelope);
             });
     }
     ValueWritten(index);

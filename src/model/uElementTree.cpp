@@ -5,6 +5,7 @@
 #include "uCodepage.h"
 
 #include "uCoreServices.h"
+#include "uImportMarks.h"
 #include "uElementFile.h"
 #include "uErrors.h"
 #include "uHelpers.h"
@@ -589,6 +590,26 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
                                                                  u"confirmez-les.")),
                           {Variant(name), Variant(values.join(QStringLiteral(", ")))});
     }
+    if (kind == QLatin1String(ikComputed)) {
+        if (calcType != 6)
+            return QString();   // values of the SBEM engine's input
+        // Each value: the file's key, the value used, the file's value and why.
+        QStringList values;
+        for (qsizetype i = 1; i < check.size(); i += 4)
+            values.append(FormatText(
+                TElement::TranslateText(QStringLiteral("staErrImportComputedValue"),
+                                        QStringLiteral(u"%1 = %2 au lieu de %3 (%4)")),
+                {Variant(check.at(i)), Variant(check.value(i + 2)), Variant(check.value(i + 1)),
+                 Variant(ImportReasonText(check.value(i + 3)))}));
+        return FormatText(TElement::TranslateText(QStringLiteral("staErrImportComputed"),
+                                                  QStringLiteral(u"%1 : le calcul SBEM prend ces valeurs à la place "
+                                                                 u"de celles du fichier importé : %2. Confirmez-les.")),
+                          {Variant(name), Variant(values.join(QStringLiteral(", ")))});
+    }
+    if (kind == QLatin1String(ikNoEnvelope))
+        return message("ImportNoEnvelope",
+                       QStringLiteral(u"%1 : le fichier importé se termine avant les parois, le toit et le plancher "
+                                      u"de la zone. Ajoutez-les ou confirmez la zone telle qu'elle est."));
     return message("ImportUnknown",
                    QStringLiteral(u"%1 : des valeurs mises par l'importation sont à confirmer"));
 }
@@ -609,6 +630,16 @@ QStringList TElement::ImportCheckMessages(int calcType) const
 QString TElement::ImportCheckMessage(int calcType) const
 {
     return ImportCheckMessages(calcType).join(QLatin1Char('\n'));
+}
+
+QString ImportReasonText(const QString& reason)
+{
+    if (reason == QLatin1String(ikReasonSystem))
+        return TElement::TranslateText(QStringLiteral("staErrReasonSystem"),
+                             QStringLiteral(u"calculé à partir des données du système"));
+    if (reason == QLatin1String(ikReasonHorizontalRoof))
+        return TElement::TranslateText(QStringLiteral("staErrReasonHorizontalRoof"), QStringLiteral(u"toit horizontal"));
+    return TElement::TranslateText(QStringLiteral("staErrReasonProgram"), QStringLiteral(u"valeur du programme"));
 }
 
 QString TElement::ImportCheckText(const QStringList& check)
@@ -632,6 +663,8 @@ qsizetype ImportCheckItems(const QString& kind)
         return 4;   // activity read, activity used, building type
     if (kind == QLatin1String(ikDefault))
         return 4;   // per value: key, the file's words, the value used
+    if (kind == QLatin1String(ikComputed))
+        return 5;   // per value: key, the file's value, the value used, the reason
     if (kind == QLatin1String(ikGlass) || kind == QLatin1String(ikEndedEarly) || kind == QLatin1String(ikStation))
         return 3;
     return 1;
@@ -648,7 +681,8 @@ void TElement::AddImportCheckText(const QString& text)
     const QString kind = check.first();
     const bool sound = ImportCheckText(check) == trimmed && kind != QLatin1String(ikDamaged)
                        && check.size() >= ImportCheckItems(kind)
-                       && (kind != QLatin1String(ikDefault) || (check.size() - 1) % 3 == 0);
+                       && (kind != QLatin1String(ikDefault) || (check.size() - 1) % 3 == 0)
+                       && (kind != QLatin1String(ikComputed) || (check.size() - 1) % 4 == 0);
     AddImportCheck(sound ? check : QStringList{QLatin1String(ikDamaged), trimmed});
 }
 

@@ -2,6 +2,7 @@
 
 #include "uCodepage.h"
 #include "uErrors.h"
+#include "uSBEMCustom.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -110,25 +111,31 @@ void TExecProcess::DoProcessState(qint64 processId, int state)
 
 namespace {
 
-// The run log is in English whatever the program's language: the reason is
-// said here, not in Qt's words, which follow the language of its catalogue.
+// A line of the run log in the user's language.
+QString RunText(const char* key, const char* english, const QStringList& args = {})
+{
+    return TSBEMDataReaderCustom::Text(key, english, args);
+}
+
+// The reason is said here, in the dictionary's words, not in Qt's, which
+// follow the language of its own catalogue.
 QString ProcessErrorText(QProcess::ProcessError error)
 {
     switch (error) {
     case QProcess::FailedToStart:
-        return QStringLiteral("the program could not be started: it is missing or may not be run");
+        return RunText("ExecFailedToStart", "the program could not be started: it is missing or may not be run");
     case QProcess::Crashed:
-        return QStringLiteral("the program stopped abnormally");
+        return RunText("ExecCrashed", "the program stopped abnormally");
     case QProcess::Timedout:
-        return QStringLiteral("the program did not answer in time");
+        return RunText("ExecTimedOut", "the program did not answer in time");
     case QProcess::WriteError:
-        return QStringLiteral("the program's input could not be written");
+        return RunText("ExecWriteError", "the program's input could not be written");
     case QProcess::ReadError:
-        return QStringLiteral("the program's output could not be read");
+        return RunText("ExecReadError", "the program's output could not be read");
     case QProcess::UnknownError:
         break;
     }
-    return QStringLiteral("unknown error");
+    return RunText("ExecUnknownError", "unknown error");
 }
 
 } // namespace
@@ -155,14 +162,13 @@ bool TExecProcess::Execute(int limitSeconds)
         process->setProgram(Program);
         process->setArguments(Arguments);
 
-        DoLog(QStringLiteral("commandLine=") + Quoted(CommandLine) + QStringLiteral(", StartedPath=")
-              + Quoted(WorkingFolder));
+        DoLog(RunText("ExecCommandLine", "commandLine=%1, StartedPath=%2", {Quoted(CommandLine), Quoted(WorkingFolder)}));
         process->start(QIODevice::ReadWrite);
         Started = process->waitForStarted(-1);
         if (!Started) {
             LastWinError = int(process->error());
-            DoError(QStringLiteral("Process not started, Error=%1 (%2)<br>command line was %3")
-                        .arg(QString::number(LastWinError), ProcessErrorText(process->error()), CommandLine));
+            DoError(RunText("ExecNotStarted", "Process not started, Error=%1 (%2); command line was %3",
+                            {QString::number(LastWinError), ProcessErrorText(process->error()), CommandLine}));
         } else {
             ProcessId = process->processId();
             DoProcessState(ProcessId, 0);
@@ -172,14 +178,14 @@ bool TExecProcess::Execute(int limitSeconds)
                 if (DoCheckAbort()) {
                     go = false;
                 } else if (clock.elapsed() > allowedMs) {
-                    DoError(QStringLiteral("Timout while sending body"));
+                    DoError(RunText("ExecTimeoutSending", "Timeout while sending body"));
                     go = false;
                 } else {
                     const qint64 written = process->write(body.constData(), std::min<qint64>(body.size(), kBodyChunk));
                     if (written < 0) {
                         LastWinError = int(process->error());
-                        DoError(QStringLiteral("Error no %1 when writing to CGI (%2)")
-                                    .arg(QString::number(LastWinError), ProcessErrorText(process->error())));
+                        DoError(RunText("ExecWriteFailed", "Error no %1 when writing to the program (%2)",
+                                        {QString::number(LastWinError), ProcessErrorText(process->error())}));
                         go = false;
                     } else {
                         body.remove(0, written);
@@ -194,7 +200,7 @@ bool TExecProcess::Execute(int limitSeconds)
                     if (DoCheckAbort())
                         break;
                     if (clock.elapsed() > allowedMs) {
-                        DoError(QStringLiteral("Timout while receiving response"));
+                        DoError(RunText("ExecTimeoutReceiving", "Timeout while receiving response"));
                         break;
                     }
                     if (process->state() != QProcess::NotRunning)
@@ -219,7 +225,7 @@ bool TExecProcess::Execute(int limitSeconds)
     } catch (const std::exception& e) {
         DoError(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        DoError(QStringLiteral("Process failed: unknown error"));
+        DoError(RunText("ExecFailed", "Process failed: unknown error"));
     }
 
     try {

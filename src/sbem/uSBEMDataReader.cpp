@@ -6,6 +6,7 @@
 #include "uElemBuilding.h"
 #include "uErrors.h"
 #include "uHelpers.h"
+#include "uImportMarks.h"
 #include "uModels.h"
 #include "uSBEMActivities.h"
 #include "uSBEMData.h"
@@ -24,6 +25,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <memory>
 
@@ -574,6 +576,7 @@ bool TSBEMDataReader::ImportFile(const QString& fileName, QString& log)
         if (m_endedEarly) {
             Building->AddImportCheck({QLatin1String(ikEndedEarly), m_endType, m_endName});
             MarkCutElement(m_objectElement, m_endType, m_endName);
+            MarkZonesWithoutEnvelope();
         }
 
         const QList<TElement*> children = Building->Children();
@@ -614,6 +617,10 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
         }
     } else {
         MarkReplaced(m_objectElement, m_replaced);
+        // The values of an object read whole that the engine gets computed
+        // (those of an object the file ends in are told with the cut).
+        if (m_objectElement && !(m_endedEarly && m_endType == type && m_endName == name))
+            MarkComputedValues(m_objectElement, type, name);
     }
     m_replaced.clear();
 }
@@ -883,10 +890,12 @@ void TSBEMDataReader::ReadWallProperty(const QString& key, const QString& value)
     } else if (Is(key, "ORIENTATION")) {
         Orientation = ReadOrientation(key, value, 0, Horizontal);
     } else if (Is(key, "CONSTRUCTION")) {
-        if (FindConstruction(value) < 0) {
+        const int index = FindConstruction(value);
+        if (index < 0) {
             LogText("SBEMLogUnknownConstruction", "unknown construction in WALL block : %1", {value});
             UnknownConstructionName = value;
         } else {
+            NoteFoundByRule(QStringLiteral("CONSTRUCTION"), value, m_constructions.at(index).Name);
             ConstructionName = value;
             UnknownConstructionName.clear();
         }
@@ -925,10 +934,12 @@ void TSBEMDataReader::ReadWindowProperty(const QString& key, const QString& valu
     } else if (Is(key, "MULTIPLIER")) {
         Multiplier = ReadInt(key, value, 0);
     } else if (Is(key, "GLASS")) {
-        if (FindGlass(value) < 0) {
+        const int index = FindGlass(value);
+        if (index < 0) {
             LogText("SBEMLogUnknownGlass", "unknown glass in WINDOW block : %1", {value});
             m_askedGlass = value;
         } else {
+            NoteFoundByRule(QStringLiteral("GLASS"), value, m_glasses.at(index).Name);
             GlassName = value;
         }
     } else {
@@ -939,24 +950,43 @@ void TSBEMDataReader::ReadWindowProperty(const QString& key, const QString& valu
 
 // ---- Builders -------------------------------------------------------------------------------------
 
-// Constructions and glasses are found by the name rule of elements: their
-// models bear these names.
-int TSBEMDataReader::FindConstruction(const QString& name) const
+namespace {
+
+// The record bearing the name: its very text first ("Ext wall" and "EXT WALL"
+// are two constructions of the file), then the name rule of elements, which
+// their models follow.
+template <class TRecords> int FindNamed(const TRecords& records, const QString& name)
 {
+    for (int i = 0; i < records.size(); ++i)
+        if (records.at(i).Name == name)
+            return i;
     const TNameIdentity identity(name);
-    for (int i = 0; i < m_constructions.size(); ++i)
-        if (identity.Matches(m_constructions.at(i).Name))
+    for (int i = 0; i < records.size(); ++i)
+        if (identity.Matches(records.at(i).Name))
             return i;
     return -1;
 }
 
+} // namespace
+
+int TSBEMDataReader::FindConstruction(const QString& name) const
+{
+    return FindNamed(m_constructions, name);
+}
+
 int TSBEMDataReader::FindGlass(const QString& name) const
 {
-    const TNameIdentity identity(name);
-    for (int i = 0; i < m_glasses.size(); ++i)
-        if (identity.Matches(m_glasses.at(i).Name))
-            return i;
-    return -1;
+    return FindNamed(m_glasses, name);
+}
+
+void TSBEMDataReader::NoteFoundByRule(const QString& type, const QString& asked, const QString& found)
+{
+    if (asked == found)
+        return;
+    LogText("SBEMLogFoundByRule",
+            "no %1 of the file bears the very name \"%2\": the %1 \"%3\" is used (names compared without regard "
+            "to case and to blanks at their ends)",
+            {type, asked, found});
 }
 
 TElement* TSBEMDataReader::ConstructionModel(const QString& name, const TElementClass& cls)
@@ -1072,9 +1102,17 @@ void TSBEMDataReader::CreateWall(const QString& name)
 
 void TSBEMDataReader::CreateDoor(const QString& name)
 {
-    if (FindConstruction(m_door.Construction) < 0)
+    const int construction = FindConstruction(m_door.Construction);
+    if (construction < 0) {
         LogText("SBEMLogDoorConstruction", "unknown construction in DOOR block \"%1\" : %2",
                 {name, m_door.Construction});
+    } else {
+        m_inObject = true;
+        m_objectType = QStringLiteral("DOOR");
+        m_objectName = name;
+        NoteFoundByRule(QStringLiteral("CONSTRUCTION"), m_door.Construction, m_constructions.at(construction).Name);
+        m_inObject = false;
+    }
     if (!CurrentWall) {
         LogText("SBEMLogSkipBlock", "skiping block type [%1] : %2", {QStringLiteral("DOOR"), name});
         return;
@@ -1274,19 +1312,16 @@ void TSBEMDataReader::MarkReplaced(TElement* element, const QStringList& replace
         element->AddImportCheck(QStringList{QLatin1String(ikDefault)} + replaced);
 }
 
-void TSBEMDataReader::MarkCutElement(TElement* element, const QString& type, const QString& name)
+bool TSBEMDataReader::WrittenValues(TElement* element, QList<QPair<QString, QString>>& written)
 {
-    if (!element)
-        return;
-    // The keys and values the element is written to the engine with.
+    written.clear();
     TSBEMDataWriter writer;
     bool goOn = true;
     try {
         element->WriteSBEMObject(element->Zone(), writer, goOn);
     } catch (...) {
-        return;   // the project's check names what it cannot write
+        return false;   // the project's check names what it cannot write
     }
-    QList<QPair<QString, QString>> written;
     for (const QString& line : writer.ElementText().split(QStringLiteral("\r\n"))) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (line.startsWith(QStringLiteral("   ")) && eq > 0)
@@ -1297,6 +1332,99 @@ void TSBEMDataReader::MarkCutElement(TElement* element, const QString& type, con
         if (eq > 0)
             written.append({key.left(eq), Dequote(key.mid(eq + 1))});
     }
+    return true;
+}
+
+namespace {
+
+// Values the engine is given in place of the file's whatever the file says,
+// and why (the reason's word, kept with the mark).
+struct TComputedKey {
+    const char* Type;
+    const char* Key;
+    const char* Reason;
+};
+constexpr TComputedKey kComputedKeys[] = {
+    {"HVAC-SYSTEM", "HEAT-SSEFF", ikReasonSystem},
+    {"HVAC-SYSTEM", "COOL-SSEER", ikReasonSystem},
+    {"HVAC-SYSTEM", "AUX-ENERGY", ikReasonSystem},
+    {"WALL", "FLAT-ROOF", ikReasonHorizontalRoof},
+};
+
+// Whether the file's text and the written value are one value: numbers as
+// numbers, words without regard to case.
+bool SameValue(const QString& file, const QString& written)
+{
+    double a = 0;
+    double b = 0;
+    if (TryTextToFloat(file.trimmed(), a) && TryTextToFloat(written.trimmed(), b))
+        return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+    return SameTextAscii(Dequote(file.trimmed()), Dequote(written.trimmed()));
+}
+
+} // namespace
+
+void TSBEMDataReader::MarkComputedValues(TElement* element, const QString& type, const QString& name)
+{
+    if (!element)
+        return;
+    QList<QPair<QString, QString>> written;
+    QStringList marked;
+    QStringList shown;
+    for (const TComputedKey& computed : kComputedKeys) {
+        if (!Is(type, computed.Type))
+            continue;
+        const qsizetype at = m_objectKeys.indexOf(QLatin1String(computed.Key));
+        if (at < 0)
+            continue;   // the file is silent: nothing of its is replaced
+        if (written.isEmpty() && !WrittenValues(element, written))
+            return;
+        const auto used = std::find_if(written.cbegin(), written.cend(),
+                                       [&](const auto& pair) { return Is(pair.first, computed.Key); });
+        const QString usedValue = used == written.cend() ? QString() : used->second;
+        const QString fileValue = m_objectValues.at(at);
+        if (used != written.cend() && SameValue(fileValue, usedValue))
+            continue;
+        marked << QLatin1String(computed.Key) << fileValue << usedValue << QLatin1String(computed.Reason);
+        shown << Text("SBEMLogComputedValue", "%1 = %2 in place of the file's %3 (%4)",
+                      {QLatin1String(computed.Key), usedValue, fileValue,
+                       ImportReasonText(QLatin1String(computed.Reason))});
+    }
+    if (marked.isEmpty())
+        return;
+    element->AddImportCheck(QStringList{QLatin1String(ikComputed)} + marked);
+    LogText("SBEMLogComputedValues",
+            "%1 \"%2\" : the program gives the engine its own values: %3; they stay on the check list until they "
+            "are confirmed",
+            {type, name, shown.join(QStringLiteral(", "))});
+}
+
+void TSBEMDataReader::MarkZonesWithoutEnvelope()
+{
+    for (TElement* child : Building->Children()) {
+        auto* zone = dynamic_cast<TElemZoneHeated*>(child);
+        if (!zone || zone->InTrash())
+            continue;
+        const QList<TElement*> parts = zone->Children();
+        if (std::any_of(parts.cbegin(), parts.cend(),
+                        [](TElement* e) { return dynamic_cast<TElemEnveloppe*>(e) && !e->InTrash(); }))
+            continue;
+        zone->AddImportCheck({QLatin1String(ikNoEnvelope)});
+        LogText("SBEMLogZoneWithoutEnvelope",
+                "ZONE \"%1\" : the file ends before the zone's walls, roof and floor; it stays on the check list until "
+                "they are added or the zone is confirmed as it is",
+                {zone->Name()});
+    }
+}
+
+void TSBEMDataReader::MarkCutElement(TElement* element, const QString& type, const QString& name)
+{
+    if (!element)
+        return;
+    // The keys and values the element is written to the engine with.
+    QList<QPair<QString, QString>> written;
+    if (!WrittenValues(element, written))
+        return;
     // Not the file's values: what other marks tell (the activity, a
     // construction or glass), what follows from other objects (the HVAC
     // system's ventilation) and the program's own name and version.

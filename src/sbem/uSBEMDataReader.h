@@ -147,6 +147,17 @@ private:
     // it is written to the engine with and that the file did not give are
     // marked and logged.
     void MarkCutElement(TElement* element, const QString& type, const QString& name);
+    // The keys and values the element is written to the engine with (false
+    // when it cannot be written).
+    static bool WrittenValues(TElement* element, QList<QPair<QString, QString>>& written);
+    // The values of the object's element that the engine gets computed in
+    // place of the file's (an HVAC system's seasonal figures, the flat-roof
+    // flag of a horizontal roof): marked with the file's value, the value
+    // used and why, and logged.
+    void MarkComputedValues(TElement* element, const QString& type, const QString& name);
+    // After a file that ended early, the zones it gave no wall, roof or
+    // floor (they lay after the cut): marked and logged.
+    void MarkZonesWithoutEnvelope();
     // Reads a bridge object into Multiplier, Psi and BridgeLength; without an
     // owner (door or wall) the object is skipped and logged (false).
     bool ReadBridgeObject(TElement* owner, const QString& type, const QString& name);
@@ -184,6 +195,9 @@ private:
                                  double cm1, double cm2);
 
     int FindConstruction(const QString& name) const;
+    // The log says when a CONSTRUCTION or GLASS was found by the name rule
+    // under another text than the one asked for.
+    void NoteFoundByRule(const QString& type, const QString& asked, const QString& found);
     int FindGlass(const QString& name) const;
     TElement* ConstructionModel(const QString& name, const TElementClass& cls);
     TElement* GlassModel(const QString& name);

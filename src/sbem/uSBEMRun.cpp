@@ -7,6 +7,7 @@
 #include "uHelpers.h"
 #include "uMemTable.h"
 #include "uProgramDir.h"
+#include "uSBEMCustom.h"
 #include "uSBEMData.h"
 #include "uSBEMSimReader.h"
 #include "udmReportSBEM.h"
@@ -107,7 +108,7 @@ void TSBEMRun::AddLogLine(const QString& text)
 void TSBEMRun::Abort()
 {
     Aborted = true;
-    AddLogLine(QStringLiteral("Abort sent to calcualtion process"));
+    AddLogLine(TSBEMDataReaderCustom::Text("SBEMRunAbortSent", "Abort sent to the calculation process", {}));
 }
 
 // ---- Run ------------------------------------------------------------------------------------
@@ -124,13 +125,15 @@ bool TSBEMRun::RunSBEM()
     try {
         const QString engine = EnginePath();
         DeleteOutputs();
-        AddLogLine(QStringLiteral("SBEM files in ") + QDir::toNativeSeparators(QFileInfo(InputFile).absolutePath()));
+        AddLogLine(TSBEMDataReaderCustom::Text("SBEMRunFilesIn", "SBEM files in %1",
+                                                {QDir::toNativeSeparators(QFileInfo(InputFile).absolutePath())}));
         if (!QFileInfo(engine).isFile()) {
             EngineMissing = true;
-            AddLogLine(QStringLiteral("SBEM program file not found at ") + engine);
+            AddLogLine(TSBEMDataReaderCustom::Text("SBEMRunNoEngine", "SBEM program file not found at %1", {engine}));
         } else if (!QFileInfo(InputFile).isFile()) {
             InputMissing = true;
-            AddLogLine(QStringLiteral("SBEM calculation file not found at ") + InputFile);
+            AddLogLine(
+                TSBEMDataReaderCustom::Text("SBEMRunNoInput", "SBEM calculation file not found at %1", {InputFile}));
         } else {
             // The input path is one argument, whatever it holds: no shell
             // reads the command.

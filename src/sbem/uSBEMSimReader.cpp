@@ -6,6 +6,7 @@
 #include "uElement.h"
 #include "uHelpers.h"
 #include "uMemTable.h"
+#include "uSBEMCustom.h"
 
 #include <QFileInfo>
 
@@ -265,14 +266,15 @@ bool TSBEMSimReader::LoadFromFile(const QString& inputPath, TElement* building)
     const QFileInfo input(inputPath);
     m_fileName = input.path() + QLatin1Char('/') + input.completeBaseName() + QStringLiteral(".sim");
     if (!QFileInfo::exists(m_fileName)) {
-        m_messages.append(QStringLiteral("SBEM result file not found at ") + m_fileName);
+        m_messages.append(TSBEMDataReaderCustom::Text("SBEMSimNotFound", "SBEM result file not found at %1", {m_fileName}));
         m_unread.append(m_messages.last());
         return false;
     }
     QStringList lines;
     QString error;
     if (!ReadCp1252Lines(m_fileName, lines, &error)) {
-        m_messages.append(error.isEmpty() ? QStringLiteral("Cannot read ") + m_fileName : error);
+        m_messages.append(error.isEmpty() ? TSBEMDataReaderCustom::Text("SBEMSimCannotRead", "Cannot read %1", {m_fileName})
+                                          : error);
         m_unread.append(m_messages.last());
         return false;
     }
@@ -300,8 +302,9 @@ bool TSBEMSimReader::LoadFromFile(const QString& inputPath, TElement* building)
         if (IsPerElement(kind)) {
             element = building && !name.isEmpty() ? building->FindByName(name, false) : nullptr;
             if (!element) {
-                m_messages.append(QStringLiteral("%1, line %2: no element named \"%3\" in the building, section skipped")
-                                      .arg(m_fileName, QString::number(headerLine), name));
+                m_messages.append(TSBEMDataReaderCustom::Text(
+                    "SBEMSimNoElement", "%1, line %2: no element named \"%3\" in the building, section skipped",
+                    {m_fileName, QString::number(headerLine), name}));
                 continue;
             }
         }
@@ -309,15 +312,17 @@ bool TSBEMSimReader::LoadFromFile(const QString& inputPath, TElement* building)
         // tables show what was read or nothing.
         QString unread;
         if (rows < size.Rows) {
-            unread = QStringLiteral("%1, line %2: section \"%3\" has %4 of its %5 lines, its figures are not shown")
-                         .arg(m_fileName, QString::number(headerLine), TrimBlanks(rest), QString::number(rows),
-                              QString::number(size.Rows));
+            unread = TSBEMDataReaderCustom::Text(
+                "SBEMSimShortSection", "%1, line %2: section \"%3\" has %4 of its %5 lines, its figures are not shown",
+                {m_fileName, QString::number(headerLine), TrimBlanks(rest), QString::number(rows),
+                 QString::number(size.Rows)});
         } else if (const TUnreadCell cell = FirstUnreadFigure(kind, matrix); cell.Row >= 0) {
-            unread = QStringLiteral("%1, line %2: section \"%3\" holds \"%4\" in row %5, column %6, where a figure "
-                                    "is expected, its figures are not shown")
-                         .arg(m_fileName, QString::number(headerLine), TrimBlanks(rest),
-                              Cell(matrix, cell.Row, cell.Col), QString::number(cell.Row + 1),
-                              QString::number(cell.Col + 1));
+            unread = TSBEMDataReaderCustom::Text("SBEMSimBadFigure",
+                                                 "%1, line %2: section \"%3\" holds \"%4\" in row %5, column %6, "
+                                                 "where a figure is expected, its figures are not shown",
+                                                 {m_fileName, QString::number(headerLine), TrimBlanks(rest),
+                                                  Cell(matrix, cell.Row, cell.Col), QString::number(cell.Row + 1),
+                                                  QString::number(cell.Col + 1)});
         }
         if (!unread.isEmpty()) {
             complete = false;

@@ -164,7 +164,16 @@ bool TdmHelvora::CalculateAndPreview(bool batch, QString& message)
 {
     message.clear();
     if (!IsReadyForCalculation(!batch)) {
-        message = QStringLiteral("Not ready for calculus");
+        // Said as the check list says it: in the user's language, with what
+        // is missing.
+        QStringList reasons;
+        if (TElemBuilding* building = ProjectBuilding())
+            building->CheckTree(CalcType(), &reasons);
+        reasons.removeAll(QString());
+        message = Translate(QStringLiteral("NotReadyForCalculus"),
+                            QStringLiteral("Le projet n'est pas prêt pour les calculs"));
+        if (!reasons.isEmpty())
+            message += QStringLiteral(" : ") + reasons.join(QStringLiteral("; "));
         return false;
     }
     TElemBuilding* building = ProjectBuilding();

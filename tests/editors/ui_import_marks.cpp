@@ -11,8 +11,12 @@
 #include "envelope/uElemEnveloppe.h"
 #include "systems/uElemSysHVAC.h"
 #include "uCoreServices.h"
+#include "uImportMarks.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -145,6 +149,48 @@ TEST_P(ImportMarksTest, SBEMEditorsNameWhatTheirFieldsHold)
     }
     EXPECT_GE(form->cbSBEMECAHS->findText(QString::fromUtf8(t.NotListed)), 0);
     EXPECT_FALSE(hvac->Modified()) << "opening the editor writes nothing";
+}
+
+// Values the SBEM engine is given computed in place of the imported file's:
+// the system's window says the file's value, the value used and why, in the
+// user's language, until the user confirms them.
+TEST_P(ImportMarksTest, AnImportedSystemSaysWhichOfItsValuesTheEngineGetsComputed)
+{
+    const TLanguageTexts& t = GetParam();
+    const char* const expected[] = {
+        "Boiler : le calcul SBEM prend ces valeurs à la place de celles du fichier importé : HEAT-SSEFF = 0.855 au "
+        "lieu de 0.79 (calculé à partir des données du système), AUX-ENERGY = 3.097 au lieu de 1.2 (calculé à partir "
+        "des données du système). Confirmez-les.",
+        "Boiler : Die SBEM-Berechnung verwendet diese Werte anstelle derer der importierten Datei: HEAT-SSEFF = 0.855 "
+        "statt 0.79 (aus den Daten des Systems berechnet), AUX-ENERGY = 3.097 statt 1.2 (aus den Daten des Systems "
+        "berechnet). Bestätigen Sie sie."};
+    Module().SetCalcType(6);
+    auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("Boiler"));
+    hvac->SetImportCheck({QLatin1String(ikComputed), QStringLiteral("HEAT-SSEFF"), QStringLiteral("0.79"),
+                          QStringLiteral("0.855"), QLatin1String(ikReasonSystem), QStringLiteral("AUX-ENERGY"),
+                          QStringLiteral("1.2"), QStringLiteral("3.097"), QLatin1String(ikReasonSystem)});
+    hvac->ClearModified();
+    auto* form = OpenEditor<TfmSysHVAC>(hvac);
+    ASSERT_NE(form, nullptr);
+    Grab(form, QStringLiteral("import-computed-hvac-") + QLatin1String(t.Name));
+    if (const QString grabs = qEnvironmentVariable("HELVORA_SCREEN_GRAB_DIR"); !grabs.isEmpty()) {
+        // The window manager frames the window first: the whole screen is kept.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 500)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(grabs + QStringLiteral("/import-computed-hvac-")
+                                                             + QLatin1String(t.Name) + QStringLiteral(".png"));
+    }
+    EXPECT_TRUE(form->paImportCheck->isVisible());
+    EXPECT_EQ(form->laImportCheck->text(), QString::fromUtf8(expected[t.Language]));
+    EXPECT_LE(form->paImportCheck->sizeHint().width(), form->width());
+    EXPECT_EQ(form->bb__ConfirmImport->text(), QString::fromUtf8(t.Confirm));
+
+    form->bb__ConfirmImport->click();
+    EXPECT_TRUE(hvac->ImportChecks().isEmpty());
+    EXPECT_FALSE(form->paImportCheck->isVisible());
+    EXPECT_TRUE(hvac->Modified());
 }
 
 std::string LanguageName(const ::testing::TestParamInfo<TLanguageTexts>& info) { return info.param.Name; }

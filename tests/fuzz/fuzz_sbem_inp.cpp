@@ -1,20 +1,46 @@
 // SBEM input files ".inp" imported into a new project. An import that
 // succeeds leaves a project that saves and opens again, and then saves the
-// same file each time. A file without a byte-order mark loses no letter: a
-// name holds "?" only where the file has one.
+// same file each time. A name holds "?" only where the file has one or where
+// the file's UTF-8 text holds a letter that Windows-1252 (the project file's
+// encoding) cannot hold, and then the log names that letter.
 #include "FuzzSupport.h"
 
 #include "sbem/uSBEMDataReader.h"
 #include "shell/udmHelvora.h"
+#include "uCodepage.h"
 #include "uElemBuilding.h"
 
 namespace {
 
-void CheckNoLetterLost(TElement* element, const QString& detail)
+// The letters of the bytes read as UTF-8 (after a byte-order mark) that
+// Windows-1252 cannot hold, each once.
+QStringList LettersWindows1252Lacks(QByteArray bytes)
 {
-    FUZZ_CHECK(!element->Name().contains(u'?'), detail + QStringLiteral(": ") + element->Name());
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QString text = QString::fromUtf8(bytes);
+    QStringList letters;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString c = text.mid(i, width);
+        i += width - 1;
+        if (!IsCp1252Text(c) && !letters.contains(c))
+            letters.append(c);
+    }
+    return letters;
+}
+
+void CheckLettersLost(TElement* element, const QStringList& lacked, const QString& log)
+{
+    if (element->Name().contains(u'?')) {
+        FUZZ_CHECK(!lacked.isEmpty(), QStringLiteral("a letter became \"?\": ") + element->Name());
+        for (const QString& letter : lacked)
+            FUZZ_CHECK(log.contains(letter),
+                       QStringLiteral("the log does not name the letter lost: ") + letter + QStringLiteral(" in ")
+                           + element->Name());
+    }
     for (TElement* child : element->Children())
-        CheckNoLetterLost(child, detail);
+        CheckLettersLost(child, lacked, log);
 }
 
 } // namespace
@@ -35,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const EHelvora&) {
     }
     const QByteArray bytes = fuzz::Bytes(data, size);
-    if (!bytes.startsWith("\xEF\xBB\xBF") && !bytes.contains('?'))
-        CheckNoLetterLost(dm.ProjectBuilding(), QStringLiteral("a letter became \"?\""));
+    if (!bytes.contains('?'))
+        CheckLettersLost(dm.ProjectBuilding(), LettersWindows1252Lacks(bytes), log);
     if (imported) {
         // The imported project saves and opens; from then on it saves the
         // same file each time (the first save may still write values the

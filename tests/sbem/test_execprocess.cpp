@@ -115,7 +115,7 @@ TEST(ExecProcessTest, TimeLimitAndAbortEndTheProcess)
         const char* error;  // expected LastErrorText
     };
     const Case cases[] = {
-        {"time limit", 1, false, "Timout while receiving response"},
+        {"time limit", 1, false, "Timeout while receiving response"},
         {"abort", 0, true, ""},
     };
     for (const Case& c : cases) {
@@ -159,7 +159,7 @@ TEST(ExecProcessTest, ProgramThatCannotStartIsReported)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(run.LastErrorText, errors.first());
     EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Process not started, Error="))) << errors.first().toStdString();
-    EXPECT_TRUE(errors.first().endsWith(QStringLiteral("<br>command line was /nonexistent/folder/engine \"x y\"")))
+    EXPECT_TRUE(errors.first().endsWith(QStringLiteral("; command line was /nonexistent/folder/engine \"x y\"")))
         << errors.first().toStdString();
     EXPECT_FALSE(stateCalled);
 }

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "uCodepage.h"
 #include "uElementFile.h"
+#include "uImportMarks.h"
 #include "uMemTable.h"
 #include "uModels.h"
 #include "uTranslater.h"
@@ -288,6 +289,8 @@ TEST_F(SbemImportTest, ConstructionListsTypesAndSharedModels)
               Lines({"CONSTRUCTION \"Three\" : Invalid List count for property in CONSTRUCTION block : CM = { 1, 2, 3 }",
                      "CONSTRUCTION \"Three\" : unknown property in CONSTRUCTION block : COLOUR = red",
                      "CONSTRUCTION \"Layers\" : INVALID type in CONSTRUCTION block : LAYERS",
+                     "WALL \"B\" : no CONSTRUCTION of the file bears the very name \"one\": the CONSTRUCTION \"One\" "
+                     "is used (names compared without regard to case and to blanks at their ends)",
                      "WALL \"C\" : unknown construction in WALL block : Layers",
                      "WALL \"C\"" + kNoConstruction}));
 
@@ -350,7 +353,13 @@ TEST_F(SbemImportTest, WallKindAdjacencyAndIncline)
             lines << QStringLiteral("   FLAT-ROOF = ") + c.Flat;
         lines << "   ..";
         ASSERT_TRUE(Import(lines));
-        EXPECT_EQ(Lines(log), Lines({"WALL \"S\"" + kNoConstruction}));
+        QStringList expected{"WALL \"S\"" + kNoConstruction};
+        // A horizontal roof is flat for the engine, whatever the file says.
+        if (c.Flat && QLatin1String(c.Flat) == QLatin1String("NO") && c.Incline == 0)
+            expected << "WALL \"S\" : the program gives the engine its own values: FLAT-ROOF = YES in place of the "
+                        "file's NO (" + ImportReasonText(QLatin1String(ikReasonHorizontalRoof))
+                            + "); they stay on the check list until they are confirmed";
+        EXPECT_EQ(Lines(log), Lines(expected));
         TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
         auto* s = Child<TElemEnveloppe>(zone, QStringLiteral("S"));
         ASSERT_TRUE(s);
@@ -477,6 +486,12 @@ TEST_F(SbemImportTest, ConstructionAndGlassNamesFollowTheNameRule)
     }));
     EXPECT_EQ(Lines(log),
               Lines({QStringLiteral("the file is read as Windows-1252"),
+                     QStringLiteral(u"WINDOW \"Pane\" : no GLASS of the file bears the very name \"vitrÉ \": the "
+                                    u"GLASS \"VITRÉ\" is used (names compared without regard to case and to blanks "
+                                    u"at their ends)"),
+                     QStringLiteral(u"WALL \"Spring\" : no CONSTRUCTION of the file bears the very name \" Été\": "
+                                    u"the CONSTRUCTION \"Été\" is used (names compared without regard to case and "
+                                    u"to blanks at their ends)"),
                      QStringLiteral(u"WALL \"Autumn\" : unknown construction in WALL block : été"),
                      "WALL \"Autumn\"" + kNoConstruction}));
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
@@ -495,6 +510,149 @@ TEST_F(SbemImportTest, ConstructionAndGlassNamesFollowTheNameRule)
     auto* pane = Child<TElemItemWindow>(summer, QStringLiteral("Pane"));
     ASSERT_TRUE(pane && pane->Model());
     EXPECT_EQ(pane->Model()->Name(), QStringLiteral("VITRÉ"));
+}
+
+// Names differing only in case are two constructions (or glasses) of the
+// file: an object naming one gets the one of its very text; the name rule
+// finds one only where no text is the same, and the log says so.
+TEST_F(SbemImportTest, ConstructionAndGlassOfTheVeryNameComeFirst)
+{
+    ASSERT_TRUE(Import({
+        "\"Ext wall\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.2", "   ..",
+        "\"EXT WALL\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 1.5", "   ..",
+        "\"Double\" = GLASS", "   U-VALUE = 1.1", "   TOT-SOL-TRANS = 0.5", "   LIG-SOL-TRANS = 0.7", "   ..",
+        "\"DOUBLE\" = GLASS", "   U-VALUE = 2.8", "   TOT-SOL-TRANS = 0.7", "   LIG-SOL-TRANS = 0.8", "   ..",
+        "\"Z\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
+        "\"Upper\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \"EXT WALL\"", "   ..",
+        "\"Pane\" = WINDOW", "   AREA = 2", "   GLASS = \"DOUBLE\"", "   ..",
+        "\"Entry\" = DOOR", "   AREA = 2", "   CONSTRUCTION = \"EXT WALL\"", "   ..",
+        "\"Lower\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \"Ext wall\"", "   ..",
+        "\"Mixed\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \"ext Wall\"", "   ..",
+        "\"Glazed\" = WINDOW", "   AREA = 2", "   GLASS = \"double\"", "   ..",
+    }));
+    EXPECT_EQ(Lines(log),
+              Lines({"WALL \"Mixed\" : no CONSTRUCTION of the file bears the very name \"ext Wall\": the "
+                     "CONSTRUCTION \"Ext wall\" is used (names compared without regard to case and to blanks at "
+                     "their ends)",
+                     "WINDOW \"Glazed\" : no GLASS of the file bears the very name \"double\": the GLASS "
+                     "\"Double\" is used (names compared without regard to case and to blanks at their ends)"}));
+    TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
+    ASSERT_TRUE(zone);
+    const struct {
+        const char* Wall;
+        double U;
+    } walls[] = {{"Upper", 1.5}, {"Lower", 0.2}, {"Mixed", 0.2}};
+    for (const auto& w : walls) {
+        auto* wall = Child<TElemEnveloppe>(zone, QString::fromLatin1(w.Wall));
+        ASSERT_TRUE(wall && wall->Model()) << w.Wall;
+        EXPECT_DOUBLE_EQ(wall->GetUValue(), w.U) << w.Wall;
+    }
+    auto* door = Child<TElemItemDoor>(Child<TElement>(zone, QStringLiteral("Upper")), QStringLiteral("Entry"));
+    ASSERT_TRUE(door && door->Model());
+    EXPECT_DOUBLE_EQ(door->GetUValue(), 1.5);
+    // Each window has the glass of its own name: two models.
+    auto* pane = Child<TElemItemWindow>(Child<TElement>(zone, QStringLiteral("Upper")), QStringLiteral("Pane"));
+    auto* glazed = Child<TElemItemWindow>(Child<TElement>(zone, QStringLiteral("Mixed")), QStringLiteral("Glazed"));
+    ASSERT_TRUE(pane && pane->Model() && glazed && glazed->Model());
+    EXPECT_NE(pane->Model(), glazed->Model());
+}
+
+// A file read whole whose values the engine is given otherwise: the HVAC
+// system's seasonal figures are computed from its data, a horizontal roof is
+// flat. The engine gets the computed values; the log, the element's mark and
+// the check list say the file's value, the value used and why. A zone
+// without walls in a file read whole is the file's own.
+TEST_F(SbemImportTest, ValuesTheEngineIsGivenInPlaceOfTheFilesAreToldWithWhy)
+{
+    ASSERT_TRUE(Import({
+        "\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.35", "   CM = { 50, 40 }", "   ..",
+        "\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators", "   HEAT-GEN-SEFF = 0.91",
+        "   COOL-SSEER = 1", "   HEAT-SSEFF = 0.79", "   AUX-ENERGY = 1.2", "   ..",
+        "\"Office\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
+        "\"Top\" = WALL", "   TYPE = Exterior", "   TYPE-ENV = Roof", "   AREA = 10", "   ORIENTATION = Horizontal",
+        "   FLAT-ROOF = NO", "   CONSTRUCTION = \"C1\"", "   ..",
+        "\"Pitched\" = WALL", "   TYPE = Exterior", "   TYPE-ENV = Roof", "   AREA = 10", "   ORIENTATION = South",
+        "   FLAT-ROOF = NO", "   CONSTRUCTION = \"C1\"", "   ..",
+        "\"Front\" = WALL", "   TYPE = Exterior", "   TYPE-ENV = Wall", "   AREA = 20", "   ORIENTATION = South",
+        "   CONSTRUCTION = \"C1\"", "   ..",
+        "\"Shop\" = WINDOW", "   AREA = 2", "   DISP-WIND = YES", "   ..",
+        "\"Pane\" = WINDOW", "   AREA = 2", "   DISP-WIND = NO", "   ..",
+        "\"Empty\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
+    }));
+    auto* boiler = Child<TElemSysHVAC>(building, QStringLiteral("Boiler"));
+    auto* office = Child<TElement>(building, QStringLiteral("Office"));
+    auto* empty = Child<TElement>(building, QStringLiteral("Empty"));
+    ASSERT_TRUE(boiler && office && empty);
+    auto* top = Child<TElement>(office, QStringLiteral("Top"));
+    auto* pitched = Child<TElement>(office, QStringLiteral("Pitched"));
+    ASSERT_TRUE(top && pitched);
+
+    // The engine's input carries the computed values.
+    TSBEMDataWriter writer;
+    building->WriteSBEM(nullptr, writer);
+    const TObjects objects = SplitObjects(writer.ElementText());
+    const auto written = [&](const char* header, const char* key) {
+        for (const QString& line : objects.Bodies.value(QString::fromUtf8(header)))
+            if (line.trimmed().startsWith(QLatin1String(key) + u' '))
+                return line.mid(line.indexOf(u'=') + 1).trimmed();
+        return QString();
+    };
+    const QString heat = written("\"Boiler\" = HVAC-SYSTEM", "HEAT-SSEFF");
+    const QString aux = written("\"Boiler\" = HVAC-SYSTEM", "AUX-ENERGY");
+    ASSERT_FALSE(heat.isEmpty());
+    ASSERT_NE(heat, QStringLiteral("0.79"));
+    ASSERT_NE(aux, QStringLiteral("1.2"));
+    EXPECT_EQ(written("\"Top\" = WALL", "FLAT-ROOF"), QStringLiteral("YES"));
+    EXPECT_EQ(written("\"Pitched\" = WALL", "FLAT-ROOF"), QStringLiteral("NO"));
+    // A display window is written so; NO is the engine's own default and is
+    // not written.
+    EXPECT_EQ(written("\"Shop\" = WINDOW", "DISP-WIND"), QStringLiteral("YES"));
+    EXPECT_EQ(written("\"Pane\" = WINDOW", "DISP-WIND"), QString());
+
+    // Each element carries the file's value, the value used and why.
+    EXPECT_EQ(boiler->ImportChecks(),
+              QList<QStringList>({{QLatin1String(ikComputed), "HEAT-SSEFF", "0.79", heat, QLatin1String(ikReasonSystem),
+                                   "AUX-ENERGY", "1.2", aux, QLatin1String(ikReasonSystem)}}));
+    EXPECT_EQ(top->ImportChecks(), QList<QStringList>({{QLatin1String(ikComputed), "FLAT-ROOF", "NO", "YES",
+                                                        QLatin1String(ikReasonHorizontalRoof)}}));
+    EXPECT_TRUE(pitched->ImportChecks().isEmpty());
+    EXPECT_TRUE(office->ImportChecks().isEmpty());
+    EXPECT_TRUE(empty->ImportChecks().isEmpty());
+    for (const QString& line :
+         {"HVAC-SYSTEM \"Boiler\" : the program gives the engine its own values: HEAT-SSEFF = " + heat +
+              " in place of the file's 0.79 (" + ImportReasonText(QLatin1String(ikReasonSystem)) +
+              "), AUX-ENERGY = " + aux + " in place of the file's 1.2 (" +
+              ImportReasonText(QLatin1String(ikReasonSystem)) +
+              "); they stay on the check list until they are confirmed",
+          "WALL \"Top\" : the program gives the engine its own values: FLAT-ROOF = YES in place of the file's NO (" +
+              ImportReasonText(QLatin1String(ikReasonHorizontalRoof)) +
+              "); they stay on the check list until they are confirmed"})
+        EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << Lines(log);
+
+    // The check list names them before the project is ready, in the user's
+    // language, until each is confirmed.
+    TMemTable dictionary(QStringLiteral("dico"));
+    dictionary.loadFromFile(testsupport::SourcePath(QStringLiteral("data/dico.kbm")));
+    TTranslater german(&dictionary, 1, false);
+    core.SetTranslater(&german);
+    core.SetCalcType(6);
+    QStringList errors;
+    building->CheckTree(6, &errors);
+    core.SetTranslater(nullptr);
+    for (const QString& line :
+         {"Boiler : Die SBEM-Berechnung verwendet diese Werte anstelle derer der importierten Datei: HEAT-SSEFF = "
+              + heat + " statt 0.79 (aus den Daten des Systems berechnet), AUX-ENERGY = " + aux
+              + " statt 1.2 (aus den Daten des Systems berechnet). Bestätigen Sie sie.",
+          QStringLiteral("Top : Die SBEM-Berechnung verwendet diese Werte anstelle derer der importierten Datei: "
+                         "FLAT-ROOF = YES statt NO (horizontales Dach). Bestätigen Sie sie.")})
+        EXPECT_TRUE(errors.contains(line)) << line.toStdString() << "\n" << Lines(errors);
+    EXPECT_NE(building->CheckTree(6, nullptr), 0);
+    for (TElement* element : {static_cast<TElement*>(boiler), top}) {
+        element->ClearModified();
+        element->ConfirmImportCheck();
+        EXPECT_TRUE(element->Modified());
+        EXPECT_EQ(element->ImportCheckMessage(6), QString());
+    }
 }
 
 // ---- Zones and systems ----------------------------------------------------------------------------
@@ -592,6 +750,9 @@ TEST_F(SbemImportTest, WindowsBoundToGlassModelsAndGlazings)
         "\"Bare\" = WINDOW", "   GLASS = \"Triple\"", "   AREA = 2,5", "   HUE = 1", "   ..",
     })));
     EXPECT_EQ(Lines(log), Lines({"GLASS \"Double\" : unknown property in GLASS block : TINT = blue",
+                                 "WINDOW \"Win2\" : no GLASS of the file bears the very name \"double\": the GLASS "
+                                 "\"Double\" is used (names compared without regard to case and to blanks at their "
+                                 "ends)",
                                  "WINDOW \"Bare\" : unknown glass in WINDOW block : Triple",
                                  "WINDOW \"Bare\" : invalid float value for AREA : 2,5, set to 0",
                                  "WINDOW \"Bare\" : unknown property in WINDOW block : HUE = 1",
@@ -1083,7 +1244,9 @@ TEST_F(SbemImportTest, ImportThatEndedEarlyStaysMarkedInTheSavedProjectUntilConf
     ASSERT_EQ(read->Child(0)->ChildCount(), 1);
     EXPECT_EQ(read->Child(0)->Child(0)->ImportCheck(), (QStringList{"Construction", "Typo", "0.3", "50", "50"}));
     EXPECT_EQ(read->Child(1)->ImportCheck().value(0), QStringLiteral("Default")) << "the cut zone's values";
-    EXPECT_EQ(text.count(QStringLiteral("ImportCheck")), 3) << "only the marked elements carry the line";
+    EXPECT_EQ(read->Child(1)->ImportChecks().value(1), QStringList{QLatin1String(ikNoEnvelope)})
+        << "the cut zone's walls lay after the cut";
+    EXPECT_EQ(text.count(QStringLiteral("ImportCheck")), 4) << "only the marked elements carry the line";
 
     // Confirmed, the project says it is whole and saves without the line.
     building->ConfirmImportCheck();
@@ -1150,6 +1313,10 @@ TEST_F(SbemImportTest, ValuesTheFileDidNotGiveStayOnTheCheckListUntilSeen)
                               .arg(building->Name());
     const QString replaced = QStringLiteral(u"%1 : l'importation a mis ces valeurs à la place de celles du fichier : "
                                             u"%2. Corrigez-les ou confirmez-les.");
+    // The walls of the last two zones lay after the cut.
+    const QString noEnvelope = QStringLiteral(u"%1 : le fichier importé se termine avant les parois, le toit et le "
+                                              u"plancher de la zone. Ajoutez-les ou confirmez la zone telle qu'elle "
+                                              u"est.");
     const QStringList expected = {
         ended,
         QStringLiteral(u"Greenhouse : l'activité 9999 « Hydroponic greenhouse » du fichier importé n'existe pas ; la "
@@ -1159,7 +1326,9 @@ TEST_F(SbemImportTest, ValuesTheFileDidNotGiveStayOnTheCheckListUntilSeen)
         replaced.arg(QStringLiteral("W"), QStringLiteral(u"CONSTRUCTION \"C1\" U-VALUE = 0 (le fichier : « 0,35 »)")),
         QStringLiteral(u"Store : le fichier importé ne lui donne pas d'activité ; la zone est calculée avec "
                        u"l'activité « Open plan office » (OFFICE). Choisissez son activité ou confirmez celle-ci."),
-        replaced.arg(QStringLiteral("Cut"), listed.join(QStringLiteral(", ")))};
+        noEnvelope.arg(QStringLiteral("Store")),
+        replaced.arg(QStringLiteral("Cut"), listed.join(QStringLiteral(", "))),
+        noEnvelope.arg(QStringLiteral("Cut"))};
     core.SetCalcType(6);
     EXPECT_EQ(Lines(listedNow(building)), Lines(expected));
 

@@ -347,7 +347,7 @@ TEST_F(SbemRunTest, EngineStoppedAtTheTimeLimitLeavesNoResults)
     run.TimeLimit = 1;
     EXPECT_EQ(run.Perform(module), TSBEMRun::roErrors);
     EXPECT_EQ(run.RunState, -1);
-    EXPECT_TRUE(LogHas(run, QStringLiteral("Timout while receiving response"))) << Log(run).toStdString();
+    EXPECT_TRUE(LogHas(run, QStringLiteral("Timeout while receiving response"))) << Log(run).toStdString();
     // What the stopped engine had written is not taken as results.
     EXPECT_EQ(module.kbmZoneList.rowCount(), 0);
 }
@@ -364,7 +364,7 @@ TEST_F(SbemRunTest, AbortEndsTheRunAndClosesTheWindow)
             run.Abort();
     };
     EXPECT_EQ(run.Perform(module), TSBEMRun::roClosed);
-    EXPECT_TRUE(LogHas(run, QStringLiteral("Abort sent to calcualtion process")));
+    EXPECT_TRUE(LogHas(run, QStringLiteral("Abort sent to the calculation process")));
     EXPECT_EQ(module.kbmZoneList.rowCount(), 0);
 }
 

@@ -293,10 +293,12 @@ TEST_F(BatchTest, ProjectNotReadyIsReported)
     const QByteArray before = testsupport::ReadBytes(empty);
 
     TBatchCalc batch(dm);
-    EXPECT_EQ(batch.RunProject(empty, QStringLiteral("SIAJust"), 1), QStringLiteral("Not ready for calculus"));
+    const QString notReady = batch.RunProject(empty, QStringLiteral("SIAJust"), 1);
+    EXPECT_TRUE(notReady.startsWith(QStringLiteral("Le projet n'est pas prêt pour les calculs : ")))
+        << notReady.toStdString();
     EXPECT_EQ(dm.ProjectBuilding(), nullptr);
     EXPECT_EQ(testsupport::ReadBytes(empty), before);
-    EXPECT_TRUE(batch.LogLines().contains(QStringLiteral("Not ready for calculus")));
+    EXPECT_TRUE(batch.LogLines().contains(notReady)) << batch.LogLines().join(u'\n').toStdString();
 
     // A calculation that raises: reported, and the project closed all the same.
     batch.SetCalculateFunction([](TdmHelvora&) -> QString { throw EHelvora(QStringLiteral("boom")); });

@@ -150,17 +150,21 @@ TEST_F(DispatchTest, ProblemsAreShownAndStopTheCommand)
     building->SetStation(QStringLiteral("Nowhere"), false, false, false);
     EXPECT_FALSE(dm.IsReadyForCalculation(false));
     EXPECT_TRUE(port.asked.isEmpty());
+    QStringList reasons;
+    building->CheckTree(dm.CalcType(), &reasons);
+    ASSERT_FALSE(reasons.isEmpty());
     QString message;
     EXPECT_FALSE(dm.CalculateAndPreview(false, message));
-    EXPECT_EQ(message, QStringLiteral("Not ready for calculus"));
+    EXPECT_EQ(message, QStringLiteral("Le projet n'est pas prêt pour les calculs : ") + reasons.join(QStringLiteral("; ")));
     ASSERT_EQ(port.asked.size(), 1);
     EXPECT_TRUE(port.asked.first().startsWith(QStringLiteral("Message: ")));
     EXPECT_EQ(seen.calls, 0);
 
-    // A batch run shows nothing.
+    // A batch run shows nothing; its message says why, as the check list
+    // words it.
     port.asked.clear();
     EXPECT_FALSE(dm.CalculateAndPreview(true, message));
-    EXPECT_EQ(message, QStringLiteral("Not ready for calculus"));
+    EXPECT_EQ(message, QStringLiteral("Le projet n'est pas prêt pour les calculs : ") + reasons.join(QStringLiteral("; ")));
     EXPECT_TRUE(port.asked.isEmpty());
 }
 

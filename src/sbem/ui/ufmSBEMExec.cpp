@@ -369,6 +369,15 @@ TfmSBEMExec::TfmSBEMExec(TSBEMRun& run, TdmReportSBEM& module, QWidget* parent)
     BuildGraphsPage();
     BuildSankeyPage();
     pcMain->setCurrentWidget(tsCalculation);
+    // Closes the window on every page; while the engine runs it stops it
+    // first (reject).
+    bb__close = new QPushButton(QStringLiteral("&Fermer"), this);
+    bb__close->setObjectName(QStringLiteral("bb__close"));
+    auto* bottom = new QHBoxLayout();
+    bottom->addStretch(1);
+    bottom->addWidget(bb__close);
+    layout->addLayout(bottom);
+    connect(bb__close, &QPushButton::clicked, this, &TfmSBEMExec::reject);
     m_run.RunState = 0;
 
     if (TCoreServices* core = Core())

@@ -70,6 +70,7 @@ public:
     QWidget* tsSankey = nullptr;
     QProgressBar* pbProgress = nullptr;
     QPushButton* bb__abort = nullptr;
+    QPushButton* bb__close = nullptr;
     QPlainTextEdit* reExecError = nullptr;
     QTabWidget* pcResults = nullptr;
     QListWidget* cklToPrint = nullptr;

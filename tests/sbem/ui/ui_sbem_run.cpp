@@ -10,12 +10,17 @@
 #include "sbem/ui/ufrSBEMExecHTMLReport.h"
 #include "sbem/uSBEMRun.h"
 #include "sbem/udmReportSBEM.h"
+#include "uMemTable.h"
+#include "uTranslater.h"
 
 #include <QCheckBox>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLegend>
 #include <QGraphicsTextItem>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -279,6 +284,56 @@ TEST_F(SbemWindowTest, WithoutEngineTheWindowSaysWhatIsMissingAndWhereTheEngineG
                   + QDir::toNativeSeparators(noInput.InputFile));
 }
 
+// The window closes by its own button on every page, and its run log reads
+// in the user's language (the engine's own output aside).
+TEST_F(SbemWindowTest, TheWindowHasACloseButtonAndItsLogReadsInTheUsersLanguage)
+{
+    TMemTable dictionary(QStringLiteral("dico"));
+    dictionary.loadFromFile(testsupport::SourcePath(QStringLiteral("data/dico.kbm")));
+    const struct {
+        int Language;
+        const char* Name;
+        const char* Close;
+        const char* FilesIn;
+        const char* NoEngine;
+    } languages[] = {
+        {0, "French", "Fermer", "Fichiers SBEM dans ", "Programme SBEM introuvable à "},
+        {1, "German", "Schliessen", "SBEM-Dateien in ", "SBEM-Programm nicht gefunden unter "},
+    };
+    InstallEngine(QStringLiteral("ok"));
+    QFile::remove(TSBEMRun::EnginePath());
+    for (const auto& l : languages) {
+        TTranslater translator(&dictionary, l.Language, false);
+        core.SetTranslater(&translator);
+        TSBEMRun noEngine;
+        noEngine.InputFile = input;
+        TfmSBEMExec window(noEngine, module);
+        window.show();   // runs once shown
+        QApplication::processEvents();
+        ASSERT_EQ(window.pcMain->currentWidget(), window.tsErrors);
+        ASSERT_NE(window.bb__close, nullptr);
+        EXPECT_TRUE(window.bb__close->isVisible()) << l.Name;
+        EXPECT_TRUE(window.bb__close->isEnabled()) << l.Name;
+        EXPECT_EQ(window.bb__close->text().remove(u'&'), QString::fromUtf8(l.Close)) << l.Name;
+        const QString logText = window.reExecError->toPlainText();
+        EXPECT_TRUE(logText.startsWith(QString::fromUtf8(l.FilesIn))) << logText.toStdString();
+        EXPECT_TRUE(logText.contains(QString::fromUtf8(l.NoEngine) + TSBEMRun::EnginePath())) << logText.toStdString();
+        EXPECT_FALSE(logText.contains(QStringLiteral("not found"))) << logText.toStdString();
+        EXPECT_EQ(logText.count(QString::fromUtf8(l.NoEngine)), 1) << logText.toStdString();
+        if (const QString grabs = qEnvironmentVariable("HELVORA_SCREEN_GRAB_DIR"); !grabs.isEmpty()) {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 500)
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(grabs + QStringLiteral("/sbem-run-")
+                                                                 + QLatin1String(l.Name) + QStringLiteral(".png"));
+        }
+        window.bb__close->click();
+        EXPECT_FALSE(window.isVisible()) << l.Name;
+        core.SetTranslater(nullptr);
+    }
+}
+
 TEST_F(SbemWindowTest, ClosingWhileTheEngineRunsStopsIt)
 {
     InstallEngine(QStringLiteral("hang"));
@@ -288,7 +343,7 @@ TEST_F(SbemWindowTest, ClosingWhileTheEngineRunsStopsIt)
     window.ShowResults();
     EXPECT_TRUE(run.Aborted);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(window.reExecError->toPlainText().contains(QStringLiteral("Abort sent to calcualtion process")));
+    EXPECT_TRUE(window.reExecError->toPlainText().contains(QStringLiteral("Abort sent to the calculation process")));
 }
 
 TEST_F(SbemWindowTest, PrintingTheTickedPagesToOnePdfKeepsEachInOrder)
