@@ -33,6 +33,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -1220,6 +1221,15 @@ void TfmBuilding::UpdateControls()
             enExtTemp2->SetValue(station->Te_min);
         }
     }
+
+    // The controls of another calculation type may need more room than the
+    // window was given: the open window takes it within the screen, as after
+    // a change of language (never smaller), so that its client area does not
+    // scroll sideways.
+    const QVariant fittedType = property("helvoraFittedCalcType");
+    if (isVisible() && fittedType.isValid() && fittedType.toInt() != t)
+        QTimer::singleShot(0, this, [this] { TfmElement::AfterTranslate(); });
+    setProperty("helvoraFittedCalcType", t);
 }
 
 // ---- Registration --------------------------------------------------------------------------

@@ -62,6 +62,8 @@ TfmItemSolarCaptor::TfmItemSolarCaptor(QWidget* parent) : TfmItem(parent)
     lcGlz_Type->setObjectName(QStringLiteral("lcGlz_Type"));
     bbSearchGlz = new QPushButton(QStringLiteral("?"));
     bbSearchGlz->setObjectName(QStringLiteral("bbSearchGlz"));
+    // The search offers collectors here, not glazings.
+    SetCodeHint(bbSearchGlz, "SearchCollector_hint", QStringLiteral(u"Rechercher un capteur dans la bibliothèque"));
     bbShowGlazing = new QPushButton(QStringLiteral("+"));
     bbShowGlazing->setObjectName(QStringLiteral("bbShowGlazing"));
     auto* laB = new QLabel(QStringLiteral("b [-]"));

@@ -483,14 +483,10 @@ void TfmSysHVAC::RefreshForType(int type)
     FillSBEMCondenserTypes(list, type);
     FillComboFromSBEMList(cbSBEMChillerType, list, "Generator");
     SelectComboItemByObject(cbSBEMChillerType, hvac->GetSBEMChillerType());
-    // A type without cooling offers no condenser: the list shows the kind
-    // stored all the same, or that there is none.
-    const int chiller = hvac->GetSBEMChillerType();
-    const QStringList& generators = SBEMGeneratorNames();
-    cbSBEMChillerType->setPlaceholderText(
-        chiller >= 0 && chiller < generators.size()
-            ? SBEMItemText({generators.at(chiller), chiller, nullptr}, "Generator")
-            : NoneChosenText());
+    // The list shows the chiller stored; a value that names no chiller (a
+    // system without cooling keeps the first entry of the generators, a
+    // boiler) is no chiller chosen.
+    cbSBEMChillerType->setPlaceholderText(NoneChosenText());
     list.clear();
     FillSBEMHeatSources(list, type);
     FillComboFromSBEMList(cbSBEMHVACInstHeatingSource, list, "Generator");

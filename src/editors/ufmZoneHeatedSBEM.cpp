@@ -548,6 +548,11 @@ void TfmZoneHeated::UpdateSBEM(int family)
     enSBEMLightLuxDesign->setEnabled(L == 1);
     enSBEMLampBallastEff->setEnabled(L == 2);
     cbSBEMLightType->setEnabled(L == 0);
+    // A lamp is named only where the lighting parameters are not available;
+    // a lighting design or a chosen lighting names none (the file holds
+    // none), and the list says so rather than show its first lamp.
+    cbSBEMLightType->setPlaceholderText(NoneChosenText());
+    SelectByObject(cbSBEMLightType, L == 0 ? zone->GetSBEMLightType() : -1, -1);
     // 2.2 Photoelectric options.
     const int control = zone->GetSBEMLightControl();
     const bool photo = control == 1 || control == 2;

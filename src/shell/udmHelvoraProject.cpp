@@ -768,16 +768,32 @@ void TdmHelvora::SaveModelFile()
 
 // ---- File commands -----------------------------------------------------------------
 
+namespace {
+
+// A project saved by the user joins the recent projects.
+void RememberSavedFile(TdmHelvora& dm, const QString& fileName)
+{
+    dm.RecentFiles().Add(fileName);
+    dm.SaveUserSettings();
+}
+
+} // namespace
+
 bool TdmHelvora::SaveCommand()
 {
     if (ProjectFileName().isEmpty())
         return SaveAsCommand();
     try {
-        return SaveProject(ProjectFileName());
+        if (!SaveProject(ProjectFileName()))
+            return false;
     } catch (const EHelvora& e) {
         ReportError(e.message());
         return false;
     }
+    // A project saved under the name it came with (an import's) is listed
+    // as one saved under a name chosen.
+    RememberSavedFile(*this, ProjectFileName());
+    return true;
 }
 
 QString TdmHelvora::SuggestedProjectFileName() const
@@ -814,8 +830,7 @@ bool TdmHelvora::SaveAsCommand()
         ReportError(e.message());
         return false;
     }
-    m_recent.Add(fileName);
-    SaveUserSettings();
+    RememberSavedFile(*this, fileName);
     return true;
 }
 

@@ -244,9 +244,12 @@ public:
     }
 
 private:
-    void Add(const QString& kind, const QObject* o, const QString& what)
+    // A finding; one on a component the test accepts (for its texts) is
+    // left out unless it is about where the window stands, which no text
+    // excuses.
+    void Add(const QString& kind, const QObject* o, const QString& what, bool acceptable = true)
     {
-        if (o && m_options.allowedObjects.contains(o->objectName()))
+        if (acceptable && o && m_options.allowedObjects.contains(o->objectName()))
             return;
         m_findings << kind + QStringLiteral(": ") + Where(m_window, o) + QStringLiteral(": ") + what;
     }
@@ -795,22 +798,27 @@ private:
         return qobject_cast<const QPushButton*>(w) && own.contains(ComponentKey(w->objectName()).toLower());
     }
 
-    // The window's size with its frame as a window manager draws it.
-    QSize WholeSize() const
+    // The window with its frame as a window manager draws it: the frame the
+    // window system reports, and at least the title bar and border that the
+    // program keeps room for while the window is not framed yet.
+    QRect WholeFrame() const
     {
         const QRect frame = m_window->frameGeometry();
         const QRect inside = m_window->geometry();
         const bool titled = !m_window->windowFlags().testFlag(Qt::FramelessWindowHint)
             && m_window->windowType() != Qt::Popup && m_window->windowType() != Qt::ToolTip
             && m_window->windowType() != Qt::SplashScreen;
-        const int border = titled ? 2 : 0;
-        const QMargins least(border, titled ? TitleBarHeight() : 0, border, border);
+        // The room the program keeps: a title bar in the bold face of title
+        // bars with room around it, a border beside and a handle below.
+        const QMargins least = titled ? QMargins(2, std::max(TitleBarHeight(), QFontMetrics(TitleFont()).height() + 12), 2, 4)
+                                      : QMargins();
         const QMargins reported(inside.left() - frame.left(), inside.top() - frame.top(),
                                 frame.right() - inside.right(), frame.bottom() - inside.bottom());
-        return inside.size().grownBy(QMargins(
-            std::max(least.left(), reported.left()), std::max(least.top(), reported.top()),
-            std::max(least.right(), reported.right()), std::max(least.bottom(), reported.bottom())));
+        return inside.marginsAdded(QMargins(std::max(least.left(), reported.left()), std::max(least.top(), reported.top()),
+                                            std::max(least.right(), reported.right()),
+                                            std::max(least.bottom(), reported.bottom())));
     }
+    QSize WholeSize() const { return WholeFrame().size(); }
 
     // The window, frame and all, within the screen's available area. A
     // window manager draws a title bar above the window and a border around
@@ -825,15 +833,16 @@ private:
         if (!screen || !m_window->isWindow())
             return;
         const QRect room = screen->availableGeometry();
-        const QRect frame = m_window->frameGeometry();
-        const QSize whole = WholeSize();
+        const QRect frame = WholeFrame();
+        const QSize whole = frame.size();
         if (whole.width() > room.width() || whole.height() > room.height())
             Add(QStringLiteral("hidden"), m_window,
                 QStringLiteral("the window opens %1x%2 with its frame and title bar on a screen of %3x%4")
                     .arg(whole.width())
                     .arg(whole.height())
                     .arg(room.width())
-                    .arg(room.height()));
+                    .arg(room.height()),
+                false);
         else if (!room.contains(frame))
             Add(QStringLiteral("hidden"), m_window,
                 QStringLiteral("the window's frame %1x%2 at %3,%4 stands out of the screen's area %5x%6 at %7,%8")
@@ -844,7 +853,8 @@ private:
                     .arg(room.width())
                     .arg(room.height())
                     .arg(room.x())
-                    .arg(room.y()));
+                    .arg(room.y()),
+                false);
     }
 
     // Reading sideways is never asked of a user, whatever the screen: a

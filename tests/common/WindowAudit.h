@@ -17,7 +17,9 @@
 //             a picture or a sign only ("+", "...") and has no hint
 //   hidden    a visible control that lies (partly) outside the window or the
 //             area that shows it, a column beyond the grid's right edge, a
-//             window larger than the screen (on a screen smaller than a
+//             window whose frame (its title bar and border as the program
+//             keeps room for them) is larger than the screen's available
+//             area or stands out of it (on a screen smaller than a
 //             laptop's 1366 x 768, a window that fills the screen may let its
 //             controls scroll down and its grids scroll across, its own
 //             buttons OK, Cancel, Close, Load, Save and Clear aside)
@@ -42,7 +44,8 @@ struct TAuditOptions {
     // product-neutral names, numbers a window shows on purpose).
     QStringList allowedTexts;
     // Components (objectName) whose findings are accepted, with a reason
-    // written beside them in the test.
+    // written beside them in the test; a window's frame out of the screen
+    // is found all the same.
     QStringList allowedObjects;
     bool visitTabs = true;
     // A caption without key (label, button, group title, column head) must

@@ -2,6 +2,7 @@
 // loading, writing one property per edit, inherited values, captions, the
 // model panel, the unheated zone's computed temperature, opening and closing.
 #include "editor_fixture.h"
+#include "model/ui/uGuiScreenFit.h"
 
 #include <QScreen>
 
@@ -264,19 +265,21 @@ TEST_F(EditorTest, OpensBelowTheMainWindowShiftedAtRandom)
         e->OpenEditor();
         auto* form = dynamic_cast<QWidget*>(e->Editor());
         ASSERT_NE(form, nullptr);
-        const int dy = form->pos().y() - (frame.top() + frame.height());
-        const int dx = form->pos().x() - (frame.left() + 200);
         const QRect screen = form->screen()->availableGeometry();
-        EXPECT_TRUE(screen.contains(form->frameGeometry()));
+        // The frame with the title bar and border the program keeps room for.
+        const QRect whole = form->geometry().marginsAdded(FrameMargins(form));
+        const int dy = whole.top() - (frame.top() + frame.height());
+        const int dx = whole.left() - (frame.left() + 200);
+        EXPECT_TRUE(screen.contains(whole));
         // A window larger than the room below and right of the main window
         // moves up or left to stay on the screen.
-        if (form->frameGeometry().bottom() < screen.bottom()) {
+        if (whole.bottom() < screen.bottom()) {
             EXPECT_GE(dy, 0);
             EXPECT_LT(dy, 100);
         } else {
             EXPECT_LT(dy, 100);
         }
-        if (form->frameGeometry().right() < screen.right()) {
+        if (whole.right() < screen.right()) {
             EXPECT_GE(dx, 0);
         }
         EXPECT_LT(dx, 100);

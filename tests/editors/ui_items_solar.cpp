@@ -77,6 +77,8 @@ TEST_F(SolarEditorTest, CollectorTypeFromTheLibraryMustBeACover)
 {
     auto* form = Open<TfmItemSolarCaptor>(collector);
     ASSERT_NE(form, nullptr);
+    // The search beside the list looks for a collector, as its hint says.
+    EXPECT_EQ(form->bbSearchGlz->toolTip(), QStringLiteral(u"Rechercher un capteur dans la bibliothèque"));
     int mask = -1;
     TGlazing* answer = single;
     TGlazingCombo::EditGlazings() = [&](TGlazing*, int m) { mask = m; return answer; };

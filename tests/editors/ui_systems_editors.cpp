@@ -72,7 +72,15 @@ TEST_F(SystemEditorTest, DisabledListsShowWhatTheyHold)
     ASSERT_NE(heating, nullptr);
     Choose(heating->cbHVACTypes, 0);   // radiators: heating only
     ASSERT_FALSE(heating->cbSBEMChillerType->isEnabled());
-    EXPECT_FALSE(Shown(heating->cbSBEMChillerType).isEmpty());
+    // The value kept by a system nobody gave a chiller names a boiler: no
+    // chiller is chosen, and the list says so in the user's language.
+    EXPECT_EQ(Shown(heating->cbSBEMChillerType), NoneChosenText());
+    // A chiller chosen under a type with cooling stays named.
+    Choose(heating->cbHVACTypes, 13);
+    Choose(heating->cbSBEMChillerType, 20);
+    Choose(heating->cbHVACTypes, 0);
+    ASSERT_FALSE(heating->cbSBEMChillerType->isEnabled());
+    EXPECT_EQ(heating->cbSBEMChillerType->currentData().toInt(), 20);
     auto* water = Open<TfmSysHotWater>(dhw);
     ASSERT_NE(water, nullptr);
     ASSERT_FALSE(water->cbSBEMDHWHVAC->isEnabled());

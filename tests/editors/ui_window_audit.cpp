@@ -60,6 +60,8 @@ struct AuditFixture : ::testing::Test {
     QStringList Audit(const testsupport::TAuditOptions& options = {})
     {
         window.resize(300, 300);
+        // Clear of the screen's edges, title bar and border included.
+        window.move(60, 60);
         window.show();
         QApplication::processEvents();
         return testsupport::AuditWindow(&window, *tr, options);

@@ -906,3 +906,50 @@ TEST_F(WindowLanguagesTest, AnEditorWithTheImportCheckLineReadsWithoutScrollingS
     findings = findings.filter(QStringLiteral("horizontal"));
     EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
 }
+
+// The building editor left open while the method goes from the Italian one,
+// which put an Italian station in place of the project's and tells so under
+// the station list, to SIA 380/1: the window reads without a sideways
+// scroll, while the station put in place is told and once a station is
+// chosen, in French and in German.
+TEST_F(WindowLanguagesTest, TheBuildingEditorKeepsItsWidthWhenTheItalianMethodIsLeft)
+{
+    QStringList findings;
+    for (int language : {0, 1}) {
+        Module().Translator().SetLanguage(language);
+        Module().SetCalcType(0);
+        building->SetStation(QStringLiteral("Lugano"), false, false, false);
+        // Opened under the Italian method, which puts its station in place.
+        Module().SetCalcType(5);
+        building->OpenEditor();
+        auto* form = dynamic_cast<TfmBuilding*>(building->Editor());
+        ASSERT_NE(form, nullptr);
+        form->show();
+        QApplication::processEvents();
+        form->pcInfo->setCurrentWidget(form->ts__CalcOptions);
+        QApplication::processEvents();
+        ASSERT_FALSE(form->laStationReplaced->isHidden());
+        Module().SetCalcType(0);
+        // The window follows the change once it is through.
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+        ASSERT_FALSE(form->laStationReplaced->isHidden());
+        const QString what = QLatin1String(kLanguages[language]) + QStringLiteral(" from the Italian method");
+        for (const QString& f : testsupport::AuditWindow(form, Module().Translator(), Options()))
+            findings << what + QStringLiteral(": ") + f;
+        // A station chosen settles the station put in place.
+        ASSERT_GE(form->cbMeteoCountry->count(), 2);
+        const int other = form->cbMeteoCountry->currentIndex() == 0 ? 1 : 0;
+        form->cbMeteoCountry->setCurrentIndex(other);
+        emit form->cbMeteoCountry->activated(other);
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+        ASSERT_TRUE(form->laStationReplaced->isHidden());
+        for (const QString& f : testsupport::AuditWindow(form, Module().Translator(), Options()))
+            findings << what + QStringLiteral(", a station chosen: ") + f;
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    findings = findings.filter(QStringLiteral("horizontal"));
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+}

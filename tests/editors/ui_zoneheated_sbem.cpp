@@ -2,6 +2,7 @@
 // systems, the junction psi values, building type and activity, defaults.
 #include "ui_zoneheated_fixture.h"
 
+#include "editors/ufmSysHVAC.h"
 #include "sbem/uSBEMActivities.h"
 #include "systems/uElemSysHVAC.h"
 #include "systems/uElemSysHotWater.h"
@@ -59,6 +60,35 @@ TEST_F(ZoneHeatedTest, LightingControlBoxesStoreOneCode)
     EXPECT_EQ(form->laSBEMLightDispF->text(), QStringLiteral("Fraction of display lighting turned off"));
     form->rgSBEMLightTimeSwitch__None->click();
     EXPECT_FALSE(form->enSBEMLightDispHoff->isEnabled());
+}
+
+// A lamp is named only under the case that takes one ("parameters not
+// available"): under a lighting design or a lighting chosen the greyed list
+// says that none is named, and the lamp kept comes back with its case.
+TEST_F(ZoneHeatedTest, TheLampListNamesALampOnlyWhereTheLightingCaseTakesOne)
+{
+    zone->SetSBEMLightCase(1, false, false, false);
+    auto* form = OpenZone(6);
+    QComboBox* lamps = form->cbSBEMLightType;
+    const auto shown = [lamps] { return lamps->currentIndex() >= 0 ? lamps->currentText() : lamps->placeholderText(); };
+    ASSERT_FALSE(lamps->isEnabled());
+    EXPECT_EQ(lamps->currentIndex(), -1);
+    EXPECT_EQ(shown(), NoneChosenText());
+
+    form->rg__SBEMLightCase[0]->click();
+    ASSERT_TRUE(lamps->isEnabled());
+    EXPECT_EQ(shown(), lamps->itemText(lamps->findData(zone->GetSBEMLightType())));
+    const int chosen = lamps->findData(3);
+    ASSERT_GE(chosen, 0);
+    lamps->setCurrentIndex(chosen);
+    emit lamps->activated(chosen);
+    EXPECT_EQ(zone->GetSBEMLightType(), 3);
+
+    form->rg__SBEMLightCase[2]->click();
+    EXPECT_EQ(shown(), NoneChosenText());
+    EXPECT_EQ(zone->GetSBEMLightType(), 3);
+    form->rg__SBEMLightCase[0]->click();
+    EXPECT_EQ(lamps->currentData().toInt(), 3);
 }
 
 TEST_F(ZoneHeatedTest, AnAirSystemTakesOverTheVentilationChoice)

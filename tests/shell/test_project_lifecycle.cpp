@@ -391,6 +391,31 @@ TEST_F(LifecycleTest, ImportedInputAsksBeforeItsProjectNameReplacesAFile)
     TdmHelvora::SetSBEMImportFunction({});
 }
 
+// A project imported and saved under the name it came with is listed under
+// the recent projects, as one saved under a name chosen is.
+TEST_F(LifecycleTest, AnImportedProjectSavedIsListedUnderTheRecentProjects)
+{
+    TdmHelvora::SetSBEMImportFunction([](TElemBuilding* building, const QString&, TMemTable*, QString&) {
+        TElement::Create<TElemZoneHeated>(building, QStringLiteral("Office"));
+        return true;
+    });
+    TdmHelvora& dm = Module();
+    const QString input = File(QStringLiteral("imported.inp"));
+    ASSERT_TRUE(testsupport::WriteBytes(input, "dummy\r\n"));
+    dm.ImportProject(input, 0);
+    const QString project = File(QStringLiteral("imported.bld"));
+    ASSERT_EQ(dm.ProjectFileName(), project);
+    EXPECT_FALSE(dm.RecentFiles().Contains(project));
+    EXPECT_TRUE(dm.SaveCommand());
+    EXPECT_TRUE(dm.RecentFiles().Contains(project));
+    EXPECT_EQ(QFileInfo(dm.RecentFiles().First()), QFileInfo(project));
+    // The list is kept for the next run.
+    dm.RecentFiles().Remove(project);
+    dm.LoadUserSettings();
+    EXPECT_TRUE(dm.RecentFiles().Contains(project));
+    TdmHelvora::SetSBEMImportFunction({});
+}
+
 TEST_F(LifecycleTest, ImportOfAnUnknownFileTypeRaisesAfterClosing)
 {
     TdmHelvora& dm = Module();

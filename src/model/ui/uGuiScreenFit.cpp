@@ -64,19 +64,12 @@ QMargins ReportedFrame(const QWidget* window)
                     outer.bottom() - inner.bottom());
 }
 
-// The frame by which the window is placed: the reported one, else the
-// least frame of a framed window, which its manager will draw.
-QMargins PlacingFrame(const QWidget* window)
-{
-    const QMargins reported = ReportedFrame(window);
-    return reported.isNull() && Framed(window) ? LeastFrame(window) : reported;
-}
-
-// The frame's rectangle as the window will stand: before the window exists
-// on the screen, its position is that of its frame.
+// The frame's rectangle as the window will stand, with room for the frame
+// a window manager draws (FrameMargins) where the window system tells less:
+// before the window exists on the screen, its position is that of its frame.
 QRect FrameRect(const QWidget* window)
 {
-    const QMargins frame = PlacingFrame(window);
+    const QMargins frame = FrameMargins(window);
     if (!window->testAttribute(Qt::WA_WState_Created))
         return QRect(window->pos(), window->size().grownBy(frame));
     return window->geometry().marginsAdded(frame);
@@ -242,13 +235,16 @@ void KeepOnScreen(QWidget* window)
 void MoveFrameTo(QWidget* window, const QPoint& corner)
 {
     // Before the window exists on the screen, the window manager frames it
-    // at the position given; afterwards Qt places the frame it knows, and a
-    // frame still unknown is kept free above and beside the window.
-    const QMargins frame = PlacingFrame(window);
-    if (!window->testAttribute(Qt::WA_WState_Created) || !ReportedFrame(window).isNull())
+    // at the position given; afterwards Qt places the frame it knows, and
+    // the room of a frame still unknown, or of one larger than the window
+    // system tells, is kept free above and beside the window.
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
         window->move(corner);
-    else
-        window->move(corner + QPoint(frame.left(), frame.top()));
+        return;
+    }
+    const QMargins room = FrameMargins(window);
+    const QMargins told = ReportedFrame(window);
+    window->move(corner + QPoint(room.left() - told.left(), room.top() - told.top()));
 }
 
 void ResizeWithinScreen(QWidget* window, const QSize& designed)

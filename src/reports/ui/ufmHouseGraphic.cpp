@@ -6,6 +6,7 @@
 #include "shell/udmHelvora.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
+#include "model/ui/uGuiScreenFit.h"
 #include "model/ui/uGuiTranslater.h"
 #include "uNormTables.h"
 
@@ -23,9 +24,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -102,6 +107,38 @@ TfmHouseGraphic::TfmHouseGraphic(TdmHelvora& dm, TElemBuilding& building, QWidge
         c->setCurrentIndex(0);
     bu__VarCalculBut->setEnabled(true);
     SetUnitLabels();
+    FitToScreen();
+}
+
+void TfmHouseGraphic::FitToScreen()
+{
+    // The whole balance in view where the screen has room for it: the
+    // window as large as the panel wants, within the screen, where the
+    // panel then scrolls down. The table stands beside the diagram, or
+    // above it where the screen is too narrow for both and a scroll bar.
+    m_middle->setDirection(QBoxLayout::LeftToRight);
+    layout()->activate();
+    const QMargins margins = layout()->contentsMargins();
+    const int sideBySide = paDraw->minimumSizeHint().width() + margins.left() + margins.right()
+        + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sbDraw);
+    const bool stacked = RoomOnScreen(this).width() < sideBySide;
+    if (stacked) {
+        m_middle->setDirection(QBoxLayout::TopToBottom);
+        layout()->activate();
+    }
+    // What stands around the panel (menu, navigator, margins) as the window
+    // is laid out now.
+    const QSize panel = paDraw->minimumSizeHint().expandedTo(paDraw->sizeHint());
+    const int around = height() - sbDraw->viewport()->height();
+    const QSize designed(std::max({layout()->sizeHint().width(), panel.width() + margins.left() + margins.right(),
+                                   stacked ? 0 : sideBySide}),
+                         panel.height() + around);
+    ResizeWithinScreen(this, designed);
+    KeepOnScreen(this);
+    if (!m_stacks) {
+        m_stacks = true;
+        StackWhenNarrowerThan(m_middle, sideBySide);
+    }
 }
 
 void TfmHouseGraphic::AfterTranslate(int /*language*/)
@@ -167,10 +204,17 @@ void TfmHouseGraphic::BuildWindow()
     connect(me__ShowVariations, &QAction::triggered, this, [this] { me__ShowVariationsClick(); });
     layout->setMenuBar(menu);
 
-    paDraw = new QFrame(this);
+    // The balance scrolls down on a screen too low for it; the navigator,
+    // the unit and Print below stay in view.
+    sbDraw = new QScrollArea(this);
+    sbDraw->setObjectName(QStringLiteral("sbDraw"));
+    sbDraw->setWidgetResizable(true);
+    sbDraw->setFrameShape(QFrame::NoFrame);
+    paDraw = new QFrame(sbDraw);
     paDraw->setObjectName(QStringLiteral("paDraw"));
     paDraw->setAutoFillBackground(true);
-    layout->addWidget(paDraw, 1);
+    sbDraw->setWidget(paDraw);
+    layout->addWidget(sbDraw, 1);
     auto* draw = new QVBoxLayout(paDraw);
 
     // Project information.
@@ -190,6 +234,7 @@ void TfmHouseGraphic::BuildWindow()
     laZoneName->setFont(bold);
     draw->addWidget(laZoneName);
     auto* middle = new QHBoxLayout();
+    m_middle = middle;
     grHeated = new QTableWidget(static_cast<int>(std::size(kTerms)), 2, paDraw);
     grHeated->setObjectName(QStringLiteral("grHeated"));
     grHeated->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -202,6 +247,12 @@ void TfmHouseGraphic::BuildWindow()
     grHeated->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grHeated->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grHeated->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Rows as high as their text needs: the fifteen terms beside the diagram
+    // leave the window whole on a laptop's screen.
+    const int rowHeight = grHeated->fontMetrics().height() + 6;
+    grHeated->verticalHeader()->setMinimumSectionSize(rowHeight);
+    grHeated->verticalHeader()->setDefaultSectionSize(rowHeight);
+    grHeated->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grHeated->setMinimumHeight(grHeated->verticalHeader()->length() + grHeated->horizontalHeader()->sizeHint().height()
                                + 2 * grHeated->frameWidth() + 2);
     grHeated->setMinimumWidth(grHeated->verticalHeader()->sizeHint().width() + 2 * 80 + 2 * grHeated->frameWidth());
@@ -283,14 +334,18 @@ void TfmHouseGraphic::BuildWindow()
          u"Facteur g des vitrages des fenêtres dans un élément contre l'extérieur, pondéré par la surface "
          u"totale des fenêtres. « – » : aucune fenêtre contre l'extérieur."},
     };
-    int col = 0;
+    // Each value beside its caption, three to a row: the captions of every
+    // language stand whole in a window that fits a small screen.
+    int at = 0;
     for (const auto& r : meanRows) {
         *r.label = NewResultLabel(paDraw, QString::fromLatin1(r.name));
         QLabel* caption = NewResultLabel(paDraw, QString::fromLatin1(r.captionName), QString::fromUtf16(r.caption));
         caption->setToolTip(QString::fromUtf16(r.hint));
-        means->addWidget(caption, 0, col);
-        means->addWidget(*r.label, 1, col++);
+        means->addWidget(caption, at / 3, 2 * (at % 3));
+        means->addWidget(*r.label, at / 3, 2 * (at % 3) + 1);
+        ++at;
     }
+    means->setColumnStretch(6, 1);
     draw->addLayout(means);
 
     // What-if variations.
@@ -320,26 +375,31 @@ void TfmHouseGraphic::BuildWindow()
         u"surfaces particulières qu'ils contiennent.",
         u"Le U choisi remplace celui des planchers des zones chauffées contre l'extérieur, et celui des portes et "
         u"surfaces particulières qu'ils contiennent."};
+    // Two bands of three: the envelope's U values, then the glazing, the
+    // ventilation and the button.
     for (int i = 0; i < 5; ++i) {
+        const int row = 3 * (i / 3);
+        const int column = i % 3;
         QLabel* caption = NewResultLabel(paVariations, QString::fromLatin1(varRows[i].caption),
                                          QString::fromUtf16(varRows[i].text));
         if (i < 3)
             caption->setToolTip(QString::fromUtf16(reaches[i]));
-        vars->addWidget(caption, 0, i);
+        vars->addWidget(caption, row, column);
         cbVar[i] = new QComboBox(paVariations);
         cbVar[i]->setObjectName(QString::fromLatin1(varRows[i].combo));
         cbVar[i]->addItems(i < 3 ? VariationUItems() : i == 3 ? VariationGlazingItems()
                                                               : VariationVentilationItems());
-        vars->addWidget(cbVar[i], 1, i);
+        vars->addWidget(cbVar[i], row + 1, column);
         laPrint[i] = NewResultLabel(paVariations, QString::fromLatin1(varRows[i].print));
         laPrint[i]->hide();
-        vars->addWidget(laPrint[i], 2, i);
+        vars->addWidget(laPrint[i], row + 2, column);
         connect(cbVar[i], &QComboBox::currentIndexChanged, this, [this] { cb__VarBuild__0Change(); });
     }
     bu__VarCalculBut = new QPushButton(QStringLiteral("Calculer Variation"), paVariations);
     bu__VarCalculBut->setObjectName(QStringLiteral("bu__VarCalculBut"));
     connect(bu__VarCalculBut, &QPushButton::clicked, this, [this] { bu__VarCalculButClick(); });
-    vars->addWidget(bu__VarCalculBut, 1, 5);
+    vars->addWidget(bu__VarCalculBut, 4, 2, Qt::AlignLeft);
+    vars->setColumnStretch(3, 1);
     draw->addWidget(paVariations);
 
     // Navigator, unit and print.
@@ -403,6 +463,8 @@ void TfmHouseGraphic::LoadZoneBalances(TMemTable* table)
     m_row = m_data->Balance().rowCount() - 1;
     ShowRow();
     UpdateSmiley();
+    // The figures and the smiley take their room.
+    FitToScreen();
 }
 
 void TfmHouseGraphic::Navigate(int move)

@@ -18,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTableWidget;
 class QToolButton;
 class TDrelEBalance;
@@ -57,6 +58,8 @@ private:
     void UpdateSmiley();
     void SetUnitLabels();
     void cb__VarBuild__0Change();
+    // Sizes the window to the balance within the screen.
+    void FitToScreen();
 
     TdmHelvora& m_dm;
     TElemBuilding& m_building;
@@ -65,7 +68,10 @@ private:
     bool m_showSmile = true;
     bool m_showVariations = true;
 
+    QScrollArea* sbDraw = nullptr;
     QFrame* paDraw = nullptr;
+    class QBoxLayout* m_middle = nullptr;
+    bool m_stacks = false;
     QLabel* laNorme = nullptr;
     TProjectInfo m_info;
     QLabel* laMethode = nullptr;

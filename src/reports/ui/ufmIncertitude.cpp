@@ -1,4 +1,5 @@
 #include "ufmIncertitude.h"
+#include "model/ui/uGuiScreenFit.h"
 #include "uPictureReport.h"
 
 #include "ufmIncertProgress.h"
@@ -184,7 +185,8 @@ void TfmIncertitude::BuildWindow()
     bottom->addStretch(1);
     bottom->addWidget(close);
     layout->addLayout(bottom);
-    resize(820, 600);
+    // As designed, within the screen (its frame on it).
+    ResizeWithinScreen(this, QSize(820, 600));
 }
 
 bool TfmIncertitude::RunAnalysis()

@@ -1,4 +1,5 @@
 #include "ufmMonthsGraphics.h"
+#include "model/ui/uGuiScreenFit.h"
 #include "uGuiBarChart3D.h"
 #include "uGuiChartLegend.h"
 #include "uPictureReport.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
@@ -71,13 +74,30 @@ TfmMonthsGraphics::TfmMonthsGraphics(TdmHelvora& dm, TElemBuilding& building, QW
         m_boxes[i]->setEnabled(solar);
         m_boxes[i]->setChecked(false);
     }
+    // As designed (the chart 560 x 360), within the screen; the width the
+    // content needs is the window's least.
+    QWidget* content = m_scroll->widget();
+    const QSize designed = content->minimumSizeHint() + QSize(120, 160);
+    m_scroll->setMinimumWidth(content->minimumSizeHint().width()
+                              + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll));
+    ResizeWithinScreen(this, designed + QSize(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll), 0));
 }
 
 TfmMonthsGraphics::~TfmMonthsGraphics() = default;
 
 void TfmMonthsGraphics::BuildWindow()
 {
-    auto* layout = new QHBoxLayout(this);
+    // The chart and its choices scroll down on a screen too low for them.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("sbMonths"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(m_scroll);
+    m_scroll->setWidget(content);
+    outer->addWidget(m_scroll);
+    auto* layout = new QHBoxLayout(content);
     pa_graph = new QFrame(this);
     pa_graph->setObjectName(QStringLiteral("pa_graph"));
     pa_graph->setAutoFillBackground(true);
@@ -98,7 +118,8 @@ void TfmMonthsGraphics::BuildWindow()
     DBChartMensuel = new TBarChart3DView(pa_graph);
     DBChartMensuel->setObjectName(QStringLiteral("DBChartMensuel"));
     DBChartMensuel->setRenderHint(QPainter::Antialiasing);
-    DBChartMensuel->setMinimumSize(560, 360);
+    // The chart gives way where the screen is small; it grows with the window.
+    DBChartMensuel->setMinimumSize(440, 200);
     graph->addWidget(DBChartMensuel, 1);
     // The legend of the chart: each series with its colour and its full
     // name, wrapped onto as many lines as the width needs (the chart's own

@@ -67,6 +67,7 @@ private:
     bool m_loaded = false;   // LoadMonths has run
 
     QFrame* pa_graph = nullptr;
+    class QScrollArea* m_scroll = nullptr;
     TBarChart3DView* DBChartMensuel = nullptr;
     QCheckBox* m_boxes[SeriesCount] = {};
     QCheckBox* cb__Tous__Pertes = nullptr;

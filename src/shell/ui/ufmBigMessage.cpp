@@ -1,4 +1,5 @@
 #include "ufmBigMessage.h"
+#include "model/ui/uGuiScreenFit.h"
 
 #include "shell/udmHelvora.h"
 #include "model/ui/uGuiTranslater.h"
@@ -78,6 +79,8 @@ TfmBigMessage::TfmBigMessage(QWidget* parent) : QDialog(parent)
         if (!geometry.isEmpty())
             restoreGeometry(geometry);
     }
+    // Whole on the screen, frame and title bar included, however it was left.
+    ResizeWithinScreen(this, size());
 }
 
 void TfmBigMessage::done(int result)

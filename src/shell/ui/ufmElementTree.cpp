@@ -243,9 +243,8 @@ TfmObjectInspector::TfmObjectInspector(TdmHelvora& dm, QWidget* parent)
             &TfmObjectInspector::SelectElementOfFindEntry);
     // The find list shows the element selected in the tree, and nothing when
     // the selection is gone.
-    connect(tvElements, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) {
-        cbFindElem->setCurrentIndex(node ? cbFindElem->findData(QVariant::fromValue<void*>(node)) : -1);
-    });
+    connect(tvElements, &QTreeWidget::currentItemChanged, this, &TfmObjectInspector::ShowSelectionInFindList);
+    connect(tvElements, &QTreeWidget::itemSelectionChanged, this, &TfmObjectInspector::ShowSelectionInFindList);
 
     connect(&m_dm, &TCoreServices::elementAdded, this, &TfmObjectInspector::AddElementNode);
     connect(&m_dm, &TCoreServices::elementChanged, this, [this](TElement* e) { UpdateElementNode(e, true); });
@@ -299,7 +298,6 @@ void TfmObjectInspector::SetNodeState(QTreeWidgetItem* node, TElement* element)
     if (node->data(0, StateRole).isValid() && node->data(0, StateRole).toInt() == state)
         return;   // repainted only when its mark changes
     node->setData(0, StateRole, state);
-    node->setData(0, Qt::ToolTipRole, state == 0 ? QString() : QStringLiteral("!"));
     node->setIcon(0, NodeIcon(m_dm.ElementImageIndex(element, false), state));
 }
 
@@ -316,19 +314,39 @@ void TfmObjectInspector::AddFindEntry(TElement* element, QTreeWidgetItem* node)
 void TfmObjectInspector::RefillFindEntries()
 {
     // Each entry names its element's kind in the language now chosen.
-    void* chosen = cbFindElem->currentData().value<void*>();
+    {
+        const QSignalBlocker block(cbFindElem);
+        cbFindElem->clear();
+        for (QTreeWidgetItemIterator it(tvElements); *it; ++it)
+            if (TElement* e = ElementOf(*it))
+                AddFindEntry(e, *it);
+    }
+    ShowSelectionInFindList();
+}
+
+void TfmObjectInspector::ShowSelectionInFindList()
+{
+    // An entry added to an empty list, or taken out while it was shown,
+    // leaves the list on another entry: the list always shows the node the
+    // tree selects, or nothing.
+    QTreeWidgetItem* node = tvElements->currentItem();
+    if (node && !node->isSelected())
+        node = nullptr;
     const QSignalBlocker block(cbFindElem);
-    cbFindElem->clear();
-    for (QTreeWidgetItemIterator it(tvElements); *it; ++it)
-        if (TElement* e = ElementOf(*it))
-            AddFindEntry(e, *it);
-    cbFindElem->setCurrentIndex(chosen ? cbFindElem->findData(QVariant::fromValue(chosen)) : -1);
+    cbFindElem->setCurrentIndex(node ? cbFindElem->findData(QVariant::fromValue<void*>(node)) : -1);
+}
+
+void TfmObjectInspector::SetNodeName(QTreeWidgetItem* node, const TElement* element)
+{
+    // The narrow window cuts a long name: its hint shows it whole.
+    node->setText(0, element->Name());
+    node->setToolTip(0, element->Name());
 }
 
 QTreeWidgetItem* TfmObjectInspector::AddElementBranch(QTreeWidgetItem* parentNode, TElement* element)
 {
     auto* node = parentNode ? new TElementNode(parentNode) : new TElementNode(tvElements);
-    node->setText(0, element->Name());
+    SetNodeName(node, element);
     node->setData(0, ElementRole, QVariant::fromValue<void*>(element));
     SetNodeState(node, element);
     AddFindEntry(element, node);
@@ -345,6 +363,7 @@ void TfmObjectInspector::FillTree()
     if (TElemBuilding* building = m_dm.ProjectBuilding())
         tvElements->expandItem(AddElementBranch(nullptr, building));
     m_filling = false;
+    ShowSelectionInFindList();
     FillLibrary();
 }
 
@@ -382,6 +401,7 @@ void TfmObjectInspector::AddElementNode(TElement* parent, TElement* element)
     QTreeWidgetItem* node = AddElementBranch(parentNode, element);
     ShowNode(node);
     RefreshStateUp(parent);
+    ShowSelectionInFindList();
 }
 
 void TfmObjectInspector::UpdateElementNode(TElement* element, bool select)
@@ -389,7 +409,7 @@ void TfmObjectInspector::UpdateElementNode(TElement* element, bool select)
     QTreeWidgetItem* node = FindElementNode(element);
     if (!node)
         return;
-    node->setText(0, element->Name());
+    SetNodeName(node, element);
     const int entry = cbFindElem->findData(QVariant::fromValue<void*>(node));
     if (entry >= 0)
         cbFindElem->removeItem(entry);
@@ -397,6 +417,7 @@ void TfmObjectInspector::UpdateElementNode(TElement* element, bool select)
     RefreshStateUp(element);
     if (select)
         ShowNode(node);
+    ShowSelectionInFindList();
 }
 
 void TfmObjectInspector::RemoveFindEntries(QTreeWidgetItem* node)
@@ -420,6 +441,7 @@ void TfmObjectInspector::RemoveElementNode(TElement* element)
         if (QTreeWidgetItem* parentNode = FindElementNode(parent))
             ShowNode(parentNode);
     }
+    ShowSelectionInFindList();
 }
 
 void TfmObjectInspector::BeginTreeUpdate() { tvElements->setUpdatesEnabled(false); }

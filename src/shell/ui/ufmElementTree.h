@@ -87,6 +87,8 @@ private:
     void AddFindEntry(TElement* element, QTreeWidgetItem* node);
     void RemoveFindEntries(QTreeWidgetItem* node);
     void RefillFindEntries();
+    void ShowSelectionInFindList();
+    void SetNodeName(QTreeWidgetItem* node, const TElement* element);
     void SetNodeState(QTreeWidgetItem* node, TElement* element);
     void RefreshStateUp(TElement* element);
     void ShowNode(QTreeWidgetItem* node);

@@ -250,6 +250,10 @@ void TfmMain::ShowAsStrip()
         resize(std::max(area.width() - frame.left() - frame.right(), minimumWidth()), height());
     }
     show();
+    // Placed again once shown, with the frame the window system tells, or
+    // the room kept for it: the title bar stays on the screen.
+    if (QScreen* on = screen())
+        MoveFrameTo(this, on->availableGeometry().topLeft());
 }
 
 TfmMain::~TfmMain()
@@ -624,6 +628,17 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event)
                     break;
                 }
         }
+        return false;
+    }
+    // Every window of the program opens with its whole frame on the screen,
+    // the room for a title bar and border that the window system does not
+    // tell yet included (a dialog centred over the strip at the top would
+    // have its title bar above the screen).
+    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType() && watched != this) {
+        auto* w = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = w->windowType();
+        if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool))
+            KeepOnScreen(w);
         return false;
     }
     if ((watched == paLogo || watched == imHelvora) && event->type() == QEvent::MouseButtonRelease

@@ -233,8 +233,10 @@ TEST_F(MainWindowTest, StripAcrossTheTopOfTheScreenWithTheInspectorBelowIt)
     // A strip, not a maximised window: as wide as the screen (its frame
     // beside it), as high as the menu bar and the norm selector with 8
     // pixels below it.
+    // Its frame, with the room kept for a title bar and border the window
+    // system does not tell yet, starts at the screen's top left corner.
     const QMargins frame = FrameMargins(&w);
-    EXPECT_EQ(w.frameGeometry().topLeft(), area.topLeft());
+    EXPECT_EQ(w.geometry().marginsAdded(frame).topLeft(), area.topLeft());
     EXPECT_EQ(w.width() + frame.left() + frame.right(), area.width());
     EXPECT_EQ(w.minimumHeight(), w.maximumHeight());
     EXPECT_LT(w.height(), area.height() / 4);
@@ -355,6 +357,113 @@ TEST_F(MainWindowTest, InspectorFollowsAddedChangedAndRemovedElements)
     Module().SetPort(window->MainPort());
     ASSERT_TRUE(Module().CloseProject(false));
     EXPECT_EQ(w.ObjectInspector(), nullptr);
+}
+
+// The find list above the tree names the element selected in the tree, or
+// nothing: after a project is opened, a click, a key, a change or a rename of
+// the element, a restore from the trash and a switch of the language.
+TEST_F(MainWindowTest, TheFindListNamesTheElementSelectedInTheTree)
+{
+    TfmMain& w = *window;
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    w.ShowObjectInspector();
+    TfmObjectInspector* inspector = w.ObjectInspector();
+    ASSERT_NE(inspector, nullptr);
+    inspector->show();
+    QApplication::processEvents();
+    QTreeWidget* tree = inspector->tvElements;
+    QComboBox* list = inspector->cbFindElem;
+    TElemBuilding* building = Module().ProjectBuilding();
+    const auto shows = [&](const TElement*) -> QString {
+        return list->currentIndex() < 0 ? QStringLiteral("(nothing)") : list->currentText();
+    };
+    const auto entry = [](const TElement* e) {
+        return e ? e->Name() + QStringLiteral(" : ") + e->DefaultName() : QStringLiteral("(nothing)");
+    };
+    const auto selected = [&]() -> TElement* {
+        QTreeWidgetItem* node = tree->currentItem();
+        return node && node->isSelected()
+            ? static_cast<TElement*>(node->data(0, TfmObjectInspector::ElementRole).value<void*>())
+            : nullptr;
+    };
+    const auto click = [&](const TElement* e) {
+        QTreeWidgetItem* node = inspector->FindElementNode(e);
+        ASSERT_NE(node, nullptr);
+        tree->scrollToItem(node);
+        const QPointF at = tree->visualItemRect(node).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &press);
+        QApplication::sendEvent(tree->viewport(), &release);
+    };
+
+    // Opened: nothing is selected yet.
+    EXPECT_EQ(selected(), nullptr);
+    EXPECT_EQ(shows(selected()), entry(selected())) << "opened";
+
+    click(building);
+    ASSERT_EQ(selected(), building);
+    EXPECT_EQ(shows(selected()), entry(building)) << "clicked";
+
+    // A change of the element selected re-enters its entry in the list.
+    building->SetModified();
+    Module().ElementChanged(building);
+    EXPECT_EQ(shows(selected()), entry(building)) << "changed";
+
+    TElement* zone = building->HeatedZones().value(0);
+    ASSERT_NE(zone, nullptr);
+    click(zone);
+    ASSERT_EQ(selected(), zone);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(tree, &up);
+    ASSERT_NE(selected(), zone);
+    EXPECT_EQ(shows(selected()), entry(selected())) << "key";
+
+    click(zone);
+    zone->Rename(QStringLiteral("Ystafell gyfarfod ŵyl"));
+    Module().ElementChanged(zone);
+    ASSERT_EQ(selected(), zone);
+    EXPECT_EQ(shows(selected()), entry(zone)) << "renamed";
+
+    // Another element renamed or changed while the zone stays selected.
+    TElement* wall = zone->Child(0);
+    ASSERT_NE(wall, nullptr);
+    wall->Rename(QStringLiteral("Aaa wall"));
+    emit Module().elementNodeChanged(wall);
+    EXPECT_EQ(shows(selected()), entry(selected())) << "other renamed";
+
+    wall->MoveToTrash();
+    EXPECT_EQ(shows(selected()), entry(selected())) << "trashed";
+    wall->RestoreFromTrash();
+    ASSERT_EQ(selected(), wall);
+    EXPECT_EQ(shows(selected()), entry(wall)) << "restored";
+
+    inspector->AfterTranslate(1);
+    EXPECT_EQ(shows(selected()), entry(selected())) << "language";
+
+    // The hint of a node names its element whole, however narrow the tree.
+    EXPECT_EQ(inspector->FindElementNode(zone)->toolTip(0), zone->Name());
+
+    // Opened anew: the list names nothing until an element is selected.
+    const QString file = Module().ProjectFileName();
+    Module().SetPort(window->MainPort());
+    ASSERT_TRUE(Module().CloseProject(false));
+    window->OpenFile(file);
+    w.ShowObjectInspector();
+    inspector = w.ObjectInspector();
+    ASSERT_NE(inspector, nullptr);
+    tree = inspector->tvElements;
+    list = inspector->cbFindElem;
+    EXPECT_EQ(shows(selected()), entry(selected())) << "opened again";
+    // Choosing an entry still selects its element.
+    const int chosen = list->findText(entry(Module().ProjectBuilding()));
+    ASSERT_GE(chosen, 0);
+    list->setCurrentIndex(chosen);
+    emit list->activated(chosen);
+    EXPECT_EQ(selected(), Module().ProjectBuilding());
+    EXPECT_EQ(shows(selected()), entry(Module().ProjectBuilding()));
 }
 
 TEST_F(MainWindowTest, InspectorLibraryMakesRenamesAndDeletesModels)

@@ -293,6 +293,23 @@ TEST_F(WindowsInEveryLanguageTest, ResultWindowsOpenInTheChosenLanguage)
     AuditInEveryLanguage(windows);
 }
 
+// The balance window under every method that draws it, in every language:
+// whole within the screen, frame and title bar included, every control in
+// view (on a screen too low for it the balance scrolls down, the navigator,
+// the units and Print stay in view).
+TEST_F(WindowsInEveryLanguageTest, TheBalanceWindowFitsTheScreenUnderEveryMethod)
+{
+    for (int type : {0, 1, 2, 4, 5}) {
+        Module().SetCalcType(type);
+        SCOPED_TRACE(type);
+        AuditInEveryLanguage({{"balance", [this]() -> std::unique_ptr<QWidget> {
+                                   auto w = std::make_unique<TfmHouseGraphic>(Module(), *building, main.get());
+                                   w->LoadZoneBalances(nullptr);
+                                   return w;
+                               }}});
+    }
+}
+
 TEST_F(WindowsInEveryLanguageTest, UncertaintyAndItsProgressOpenInTheChosenLanguage)
 {
     for (int language = 0; language < 4; ++language) {
