@@ -783,11 +783,17 @@ void TfmElementContainer::sbDeleteClick()
                 n += 1 + count(c);
             return n;
         };
-        QString text = e->ChildCount() > 0
+        const int elements = count(e);
+        QString text = elements > 1
                            ? window_texts::Tr("TrashZoneWithElements",
                                               QStringLiteral("Mettre la zone \"%1\" et ses %2 éléments à la corbeille ? "
                                                              "Vous pourrez les y récupérer."))
-                                 .arg(e->Name(), QString::number(count(e)))
+                                 .arg(e->Name(), QString::number(elements))
+                       : elements == 1
+                           ? window_texts::Tr("TrashZoneWithElement",
+                                              QStringLiteral("Mettre la zone \"%1\" et son élément à la corbeille ? "
+                                                             "Vous pourrez les y récupérer."))
+                                 .arg(e->Name())
                            : window_texts::Tr("TrashZone", QStringLiteral("Mettre la zone \"%1\" à la corbeille ? "
                                                                           "Vous pourrez l'y récupérer."))
                                  .arg(e->Name());

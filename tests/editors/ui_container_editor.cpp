@@ -325,7 +325,7 @@ TEST_F(ContainerTest, TheTrashQuestionNamesTheSurfacesOfOtherZonesLinkedToTheZon
     answer = true;
     Select(form, QStringLiteral("Cave"));
     form->sbDelete->click();
-    EXPECT_EQ(asked, QStringList{question + QStringLiteral(u"Mettre la zone \"Cave\" et ses 1 éléments à la "
+    EXPECT_EQ(asked, QStringList{question + QStringLiteral(u"Mettre la zone \"Cave\" et son élément à la "
                                                            u"corbeille ? Vous pourrez les y récupérer.\n\n")
                                  + linked});
     EXPECT_TRUE(building->TrashList().contains(room));
@@ -335,7 +335,7 @@ TEST_F(ContainerTest, TheTrashQuestionNamesTheSurfacesOfOtherZonesLinkedToTheZon
     asked.clear();
     Select(form, QStringLiteral("Atelier"));
     form->sbDelete->click();
-    EXPECT_EQ(asked, QStringList{question + QStringLiteral(u"Mettre la zone \"Atelier\" et ses 1 éléments à la "
+    EXPECT_EQ(asked, QStringList{question + QStringLiteral(u"Mettre la zone \"Atelier\" et son élément à la "
                                                            u"corbeille ? Vous pourrez les y récupérer.")});
     TfmElementContainer::SetTrashQuestion(nullptr);
     delete form;
