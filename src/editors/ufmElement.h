@@ -247,6 +247,11 @@ private:
     QList<CodeHint> m_codeHints;
 };
 
+// The comfort hints of SIA 180 (a surface, window or door whose U value is
+// too high) stand beside the calculations of the Swiss and European norms,
+// never beside another method's (the Italian limits, SBEM).
+inline bool ComfortHintsApply(int family) { return family == 0 || family == 1; }
+
 // The caption of a field that wraps where its column is narrow (a small
 // screen) and stands on one line where the window has room for it: a
 // wrapping label of its own asks for a narrow column and wraps everywhere.

@@ -694,7 +694,7 @@ void TfmEnveloppe::UpdateWarnings(int f)
     TElemEnveloppe* s = Surface();
     im__SIA180->hide();
     imUNICheck->hide();
-    if (f == 0 || f == 1) {
+    if (ComfortHintsApply(f)) {
         const double u = s->GetU_Element_calculated() != 0 ? m_shownLayerU : s->GetU_Value();
         const double area = s->GetNetArea();
         const double meanU = area > 0 ? (u * area + s->GetU_Value_Lin() * s->GetLength()) / area : 0;

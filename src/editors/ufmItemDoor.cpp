@@ -136,7 +136,8 @@ void TfmItemDoor::UpdateControls()
 
     // Comfort: the door's U with its bridge, per area.
     bool warn = false;
-    if (TElemEnveloppe* parent = itemterms::ParentEnvelope(*door)) {
+    TElemEnveloppe* parent = ComfortHintsApply(f) ? itemterms::ParentEnvelope(*door) : nullptr;
+    if (parent) {
         const bool fixed = door->GetU_Element_calculated() == 0;
         const double u = fixed ? door->GetU_Value() : ShownLayerU();
         const double a = fixed ? door->ItemArea() : door->GetArea_B();

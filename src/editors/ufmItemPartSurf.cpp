@@ -167,7 +167,7 @@ void TfmItemPartSurf::UpdateControls()
     bool sia = false;
     bool uni = false;
     TElemEnveloppe* parent = itemterms::ParentEnvelope(*surface);
-    if ((f == 0 || f == 1) && parent) {
+    if (ComfortHintsApply(f) && parent) {
         const double u = surface->ItemU();
         const double l0 = 0.401;
         const double l1 = parent->ElementType() == eltElemEnvRoof ? 0.501 : 0.601;

@@ -413,7 +413,7 @@ void TfmItemWindow::UpdateControls()
                 }
             } catch (...) {
             }
-        } else if ((against == 0 || against == 2) && u > SIA180Limit) {
+        } else if (ComfortHintsApply(family) && (against == 0 || against == 2) && u > SIA180Limit) {
             imSIA180->setToolTip(Tr("SIA180", QStringLiteral("U trop grand, comfort pas garanti selon SIA180!"))
                                  + QStringLiteral(" U < ") + QStringLiteral("2.401") + QStringLiteral("  [W/(m²·K)]"));
             imSIA180->show();

@@ -49,6 +49,27 @@ QString NoneChosenText()
     return window_texts::Tr("SBEMNoneChosen", "(aucun)");
 }
 
+void ShowChoiceWhereUsed(QComboBox* combo, bool used, int stored)
+{
+    combo->setPlaceholderText(NoneChosenText());
+    SelectComboItemByObject(combo, used ? stored : -1);
+}
+
+void ShowValueWhereUsed(TNumericEdit* edit, bool used, double stored)
+{
+    // Written without the field's change: what it shows is not typed.
+    const QSignalBlocker block(edit);
+    const char* const none = "showsNoneChosen";
+    edit->setPlaceholderText(NoneChosenText());
+    if (!used) {
+        edit->clear();
+        edit->setProperty(none, true);
+    } else if (edit->property(none).toBool()) {
+        edit->ShowStoredValue(stored);
+        edit->setProperty(none, false);
+    }
+}
+
 int SelectComboItemByObject(QComboBox* combo, int value)
 {
     const QSignalBlocker block(combo);
@@ -578,6 +599,10 @@ void TfmSysHVAC::UpdateControls()
         w->setEnabled(air);
     cbSBEMAHULeakage->setEnabled(air && rg__YES__1->isChecked());
     cbSBEMAHUCENLeakage->setEnabled(air && rg__YES__2->isChecked());
+    // With "No" the leakage is the default factor: no class is chosen.
+    ShowChoiceWhereUsed(cbSBEMAHULeakage, hvac->GetSBEMAHULeakageChoice() != 0, hvac->GetSBEMAHULeakage());
+    ShowChoiceWhereUsed(cbSBEMAHUCENLeakage, hvac->GetSBEMAHUCENLeakageChoice() != 0,
+                        hvac->GetSBEMAHUCENLeakage());
     enSBEMSpecificFanPower->setEnabled(air && rg__SBEMSpecificFanPowerIntro->isChecked());
 
     const bool cooling = hvac->HasCooling();

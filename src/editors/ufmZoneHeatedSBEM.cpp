@@ -547,6 +547,10 @@ void TfmZoneHeated::UpdateSBEM(int family)
     enSBEMLightActWatt->setEnabled(L == 1);
     enSBEMLightLuxDesign->setEnabled(L == 1);
     enSBEMLampBallastEff->setEnabled(L == 2);
+    // The figures of another lighting case are not the engine's: none shown.
+    ShowValueWhereUsed(enSBEMLightActWatt, L == 1, zone->GetSBEMLightActWatt());
+    ShowValueWhereUsed(enSBEMLightLuxDesign, L == 1, zone->GetSBEMLightLuxDesign());
+    ShowValueWhereUsed(enSBEMLampBallastEff, L == 2, zone->GetSBEMLampBallastEff());
     cbSBEMLightType->setEnabled(L == 0);
     // A lamp is named only where the lighting parameters are not available;
     // a lighting design or a chosen lighting names none (the file holds
@@ -595,7 +599,7 @@ void TfmZoneHeated::UpdateSBEM(int family)
     const bool choice = !hvacSystem || !hvacSystem->IsAirSystem();
     rg__Natural->setEnabled(choice);
     rg__Mechanical->setEnabled(choice);
-    const bool recovery = choice && zone->GetSBEMQVType() == 1;
+    const bool recovery = zone->SBEMFanPowerApplies();
     cbSBEMHeatRecovery->setEnabled(recovery);
     ck__SBEMSpecificFanPowerChoice->setEnabled(recovery);
     enSBEMSpecificFanPower->setEnabled(recovery);

@@ -595,10 +595,14 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
             return QString();   // values of the SBEM engine's input
         // Each value: the file's key, the value used, the file's value and why.
         QStringList values;
+        // A value used that is empty: the engine input goes without the line.
         for (qsizetype i = 1; i < check.size(); i += 4)
             values.append(FormatText(
-                TElement::TranslateText(QStringLiteral("staErrImportComputedValue"),
-                                        QStringLiteral(u"%1 = %2 au lieu de %3 (%4)")),
+                check.value(i + 2).isEmpty()
+                    ? TElement::TranslateText(QStringLiteral("staErrImportDroppedValue"),
+                                              QStringLiteral(u"%1\u00a0: non transmis au lieu de %3 (%4)"))
+                    : TElement::TranslateText(QStringLiteral("staErrImportComputedValue"),
+                                              QStringLiteral(u"%1 = %2 au lieu de %3 (%4)")),
                 {Variant(check.at(i)), Variant(check.value(i + 2)), Variant(check.value(i + 1)),
                  Variant(ImportReasonText(check.value(i + 3)))}));
         return FormatText(TElement::TranslateText(QStringLiteral("staErrImportComputed"),
@@ -606,6 +610,10 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
                                                                  u"de celles du fichier importé : %2. Confirmez-les.")),
                           {Variant(name), Variant(values.join(QStringLiteral(", ")))});
     }
+    if (kind == QLatin1String(ikNoEnvelope) && check.value(1) == QLatin1String(ikNoEnvelopeWholeFile))
+        return message("ImportNoEnvelopeInFile",
+                       QStringLiteral(u"%1\u00a0: le fichier importé ne donne à la zone ni paroi, ni toit, ni "
+                                      u"plancher. Ajoutez-les ou confirmez la zone telle qu'elle est."));
     if (kind == QLatin1String(ikNoEnvelope))
         return message("ImportNoEnvelope",
                        QStringLiteral(u"%1 : le fichier importé se termine avant les parois, le toit et le plancher "
@@ -639,6 +647,9 @@ QString ImportReasonText(const QString& reason)
                              QStringLiteral(u"calculé à partir des données du système"));
     if (reason == QLatin1String(ikReasonHorizontalRoof))
         return TElement::TranslateText(QStringLiteral("staErrReasonHorizontalRoof"), QStringLiteral(u"toit horizontal"));
+    if (reason == QLatin1String(ikReasonSystemType))
+        return TElement::TranslateText(QStringLiteral("staErrReasonSystemType"),
+                                       QStringLiteral(u"selon le type du système"));
     return TElement::TranslateText(QStringLiteral("staErrReasonProgram"), QStringLiteral(u"valeur du programme"));
 }
 

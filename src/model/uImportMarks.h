@@ -10,8 +10,11 @@
 inline constexpr const char* ikComputed = "Computed";
 inline constexpr const char* ikReasonSystem = "System";                  // computed from the system's data
 inline constexpr const char* ikReasonHorizontalRoof = "HorizontalRoof";  // a horizontal roof is flat
-// A zone the imported file gives no wall, roof or floor.
+inline constexpr const char* ikReasonSystemType = "SystemType";          // what the system's type sends
+// A zone the imported file gives no wall, roof or floor; the mark's second
+// item, when there, says the file was read whole (else it ended early).
 inline constexpr const char* ikNoEnvelope = "NoEnvelope";
+inline constexpr const char* ikNoEnvelopeWholeFile = "WholeFile";
 
 // Why a value was computed in place of the file's (ikReason...), in the
 // user's language.

@@ -161,6 +161,10 @@ void InstallSBEMData()
     zone.SBEMActivitiesMissing = [](const TElemZoneHeated& z) {
         return !SBEMBuildingTypeHasActivities(z.GetSBEMBatType());
     };
+    zone.ServedByAirSystem = [](const TElemZoneHeated& z) {
+        const auto* hvac = dynamic_cast<const TElemSysHVAC*>(z.FindLinkedHVAC());
+        return hvac && hvac->IsAirSystem();
+    };
     zone.WriteSBEMObject = &WriteZoneSBEMObject;
     zone.ReadSBEMProperty = &ReadZoneSBEMProperty;
     TElemZoneHeated::SetServices(zone);

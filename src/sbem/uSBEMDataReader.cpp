@@ -576,8 +576,10 @@ bool TSBEMDataReader::ImportFile(const QString& fileName, QString& log)
         if (m_endedEarly) {
             Building->AddImportCheck({QLatin1String(ikEndedEarly), m_endType, m_endName});
             MarkCutElement(m_objectElement, m_endType, m_endName);
-            MarkZonesWithoutEnvelope();
         }
+        // A zone without wall, roof or floor, whether the file gave it none
+        // or ended before them.
+        MarkZonesWithoutEnvelope();
 
         const QList<TElement*> children = Building->Children();
         for (TElement* child : children)
@@ -989,6 +991,19 @@ void TSBEMDataReader::NoteFoundByRule(const QString& type, const QString& asked,
             {type, asked, found});
 }
 
+void TSBEMDataReader::NoteModelName(const QString& type, const QString& name, const QString& modelName)
+{
+    if (modelName == name)
+        return;
+    const bool in = m_inObject;
+    m_inObject = false;
+    LogText("SBEMLogModelNamed",
+            "%1 \"%2\" : another model of the project bears this name (names are compared without regard to case "
+            "and to blanks at their ends): its model and the elements made with it name it \"%3\"",
+            {type, name, modelName});
+    m_inObject = in;
+}
+
 TElement* TSBEMDataReader::ConstructionModel(const QString& name, const TElementClass& cls)
 {
     const int index = FindConstruction(name);
@@ -1003,6 +1018,7 @@ TElement* TSBEMDataReader::ConstructionModel(const QString& name, const TElement
     // The model bears the construction's own name, whichever way a WALL
     // or DOOR spelled it.
     TElement* model = core->Models().NewModel(cls, c.Name)->Model();
+    NoteModelName(QStringLiteral("CONSTRUCTION"), c.Name, model->Name());
     if (auto* envelope = dynamic_cast<TElemEnveloppe*>(model)) {
         envelope->SetU_Element_calculated(0, false, false, false);
         envelope->SetU_Value(c.U, false, false, false);
@@ -1041,6 +1057,7 @@ TElement* TSBEMDataReader::GlassModel(const QString& name)
         return nullptr;
     auto* model = static_cast<TElemItemWindow*>(
         core->Models().NewModel(TElemItemWindow::StaticClass(), g.Name)->Model());
+    NoteModelName(QStringLiteral("GLASS"), g.Name, model->Name());
     model->SetGlazing(glazing, false, false, false);
     model->SetFrm_Fraction(0.3, false, false, false);
     model->SetFrm_U_Value(2.0, false, false, false);
@@ -1343,12 +1360,20 @@ struct TComputedKey {
     const char* Type;
     const char* Key;
     const char* Reason;
+    // Whether the program writing no such line drops the file's value (the
+    // engine goes without it); otherwise the key does not apply to the
+    // element (the FLAT-ROOF of a wall or floor) and nothing is replaced.
+    bool Dropped;
 };
 constexpr TComputedKey kComputedKeys[] = {
-    {"HVAC-SYSTEM", "HEAT-SSEFF", ikReasonSystem},
-    {"HVAC-SYSTEM", "COOL-SSEER", ikReasonSystem},
-    {"HVAC-SYSTEM", "AUX-ENERGY", ikReasonSystem},
-    {"WALL", "FLAT-ROOF", ikReasonHorizontalRoof},
+    {"HVAC-SYSTEM", "HEAT-SSEFF", ikReasonSystem, false},
+    {"HVAC-SYSTEM", "COOL-SSEER", ikReasonSystem, false},
+    {"HVAC-SYSTEM", "AUX-ENERGY", ikReasonSystem, false},
+    // Heat recovery and fans are sent for the system types that move air.
+    {"HVAC-SYSTEM", "HEAT-REC-SYSTEM", ikReasonSystemType, true},
+    {"HVAC-SYSTEM", "SFP-CHECK", ikReasonSystemType, true},
+    {"HVAC-SYSTEM", "SFP", ikReasonSystemType, true},
+    {"WALL", "FLAT-ROOF", ikReasonHorizontalRoof, false},
 };
 
 // Whether the file's text and the written value are one value: numbers as
@@ -1363,6 +1388,19 @@ bool SameValue(const QString& file, const QString& written)
 }
 
 } // namespace
+
+bool TSBEMDataReader::DropsNothing(const char* key, const QString& fileValue) const
+{
+    // No heat recovery is what the engine takes without the line; a fan
+    // power the file itself leaves unchecked is not the engine's either.
+    if (Is(QLatin1String(key), "HEAT-REC-SYSTEM"))
+        return SameTextAscii(fileValue.trimmed(), SBEMHeatRecoveryTypes().first());
+    if (Is(QLatin1String(key), "SFP")) {
+        const qsizetype check = m_objectKeys.indexOf(QStringLiteral("SFP-CHECK"));
+        return check >= 0 && SameTextAscii(m_objectValues.at(check).trimmed(), QStringLiteral("NO"));
+    }
+    return false;
+}
 
 void TSBEMDataReader::MarkComputedValues(TElement* element, const QString& type, const QString& name)
 {
@@ -1383,12 +1421,17 @@ void TSBEMDataReader::MarkComputedValues(TElement* element, const QString& type,
                                        [&](const auto& pair) { return Is(pair.first, computed.Key); });
         const QString usedValue = used == written.cend() ? QString() : used->second;
         const QString fileValue = m_objectValues.at(at);
-        if (used != written.cend() && SameValue(fileValue, usedValue))
+        if (used == written.cend() ? !computed.Dropped || DropsNothing(computed.Key, fileValue)
+                                   : SameValue(fileValue, usedValue))
             continue;
         marked << QLatin1String(computed.Key) << fileValue << usedValue << QLatin1String(computed.Reason);
-        shown << Text("SBEMLogComputedValue", "%1 = %2 in place of the file's %3 (%4)",
-                      {QLatin1String(computed.Key), usedValue, fileValue,
-                       ImportReasonText(QLatin1String(computed.Reason))});
+        const QString reason = ImportReasonText(QLatin1String(computed.Reason));
+        if (used == written.cend())
+            shown << Text("SBEMLogDroppedValue", "%1 not sent in place of the file's %2 (%3)",
+                          {QLatin1String(computed.Key), fileValue, reason});
+        else
+            shown << Text("SBEMLogComputedValue", "%1 = %2 in place of the file's %3 (%4)",
+                          {QLatin1String(computed.Key), usedValue, fileValue, reason});
     }
     if (marked.isEmpty())
         return;
@@ -1409,11 +1452,19 @@ void TSBEMDataReader::MarkZonesWithoutEnvelope()
         if (std::any_of(parts.cbegin(), parts.cend(),
                         [](TElement* e) { return dynamic_cast<TElemEnveloppe*>(e) && !e->InTrash(); }))
             continue;
-        zone->AddImportCheck({QLatin1String(ikNoEnvelope)});
-        LogText("SBEMLogZoneWithoutEnvelope",
-                "ZONE \"%1\" : the file ends before the zone's walls, roof and floor; it stays on the check list until "
-                "they are added or the zone is confirmed as it is",
-                {zone->Name()});
+        if (m_endedEarly) {
+            zone->AddImportCheck({QLatin1String(ikNoEnvelope)});
+            LogText("SBEMLogZoneWithoutEnvelope",
+                    "ZONE \"%1\" : the file ends before the zone's walls, roof and floor; it stays on the check list "
+                    "until they are added or the zone is confirmed as it is",
+                    {zone->Name()});
+        } else {
+            zone->AddImportCheck({QLatin1String(ikNoEnvelope), QLatin1String(ikNoEnvelopeWholeFile)});
+            LogText("SBEMLogZoneNoEnvelopeInFile",
+                    "ZONE \"%1\" : the file gives the zone no wall, roof or floor; it stays on the check list until "
+                    "they are added or the zone is confirmed as it is",
+                    {zone->Name()});
+        }
     }
 }
 

@@ -151,12 +151,17 @@ private:
     // when it cannot be written).
     static bool WrittenValues(TElement* element, QList<QPair<QString, QString>>& written);
     // The values of the object's element that the engine gets computed in
-    // place of the file's (an HVAC system's seasonal figures, the flat-roof
-    // flag of a horizontal roof): marked with the file's value, the value
-    // used and why, and logged.
+    // place of the file's or goes without (an HVAC system's seasonal figures,
+    // the heat recovery and fan power of a type that moves no air, the
+    // flat-roof flag of a horizontal roof): marked with the file's value, the
+    // value used (empty: not sent) and why, and logged.
     void MarkComputedValues(TElement* element, const QString& type, const QString& name);
-    // After a file that ended early, the zones it gave no wall, roof or
-    // floor (they lay after the cut): marked and logged.
+    // A line of the current object that the engine input goes without and
+    // that loses nothing of the file's (no heat recovery, a fan power the
+    // file leaves unchecked).
+    bool DropsNothing(const char* key, const QString& fileValue) const;
+    // The zones the file gave no wall, roof or floor (after a file that
+    // ended early: they lay after the cut): marked and logged.
     void MarkZonesWithoutEnvelope();
     // Reads a bridge object into Multiplier, Psi and BridgeLength; without an
     // owner (door or wall) the object is skipped and logged (false).
@@ -199,6 +204,10 @@ private:
     // under another text than the one asked for.
     void NoteFoundByRule(const QString& type, const QString& asked, const QString& found);
     int FindGlass(const QString& name) const;
+    // The log says when the model made of a CONSTRUCTION or GLASS bears
+    // another name than the object's (a model of that name by the rule of
+    // names existed already).
+    void NoteModelName(const QString& type, const QString& name, const QString& modelName);
     TElement* ConstructionModel(const QString& name, const TElementClass& cls);
     TElement* GlassModel(const QString& name);
 

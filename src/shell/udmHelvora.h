@@ -220,7 +220,9 @@ public:
     static void SetSBEMImportFunction(TSBEMImportFunction function);
 
     // The file commands of the main window; errors go to the port.
-    // Save: to the project file, else as Save As. True when saved.
+    // Save: to the project file, else as Save As. True when saved. When the
+    // user keeps the file as it is (asked before it is replaced), he is told
+    // that nothing was saved and offered Save As.
     bool SaveCommand();
     bool SaveAsCommand();
     // The file name (without folder) Save As proposes: the project's file,

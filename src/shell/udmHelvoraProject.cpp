@@ -784,8 +784,19 @@ bool TdmHelvora::SaveCommand()
     if (ProjectFileName().isEmpty())
         return SaveAsCommand();
     try {
-        if (!SaveProject(ProjectFileName()))
-            return false;
+        if (!SaveProject(ProjectFileName())) {
+            // The user kept the file as it is: the project is not saved,
+            // which he is told, with the way to save it under another name.
+            if (!Building() || !m_port)
+                return false;
+            QString text = Translate(QStringLiteral("SaveDeclinedSaveAs"),
+                                     QStringLiteral(u"Le projet n'a pas été enregistré\u00a0: le fichier "
+                                                    u"«\u00a0%s\u00a0» reste tel qu'il est. Voulez-vous enregistrer le "
+                                                    u"projet sous un autre nom\u00a0?"));
+            text.replace(QStringLiteral("%s"), QDir::toNativeSeparators(ProjectFileName()));
+            return m_port->AskYesNo(Translate(QStringLiteral("warning"), QStringLiteral("Attention")), text)
+                   && SaveAsCommand();
+        }
     } catch (const EHelvora& e) {
         ReportError(e.message());
         return false;

@@ -372,8 +372,9 @@ int TElemZoneHeated::Check(int calcType, QStringList* errors)
     if (check(GetSBEMLightDFChoice() == 1 && GetSBEMLightDF() == 0, "InvalidSBEMLightDF",
               QStringLiteral("Daylight factor =0 in %s")))
         return 1;
-    if (check(GetSBEMZoneSelectedHVAC().isEmpty() && GetSBEMSpecificFanPowerChoice() == 1
-                  && GetSBEMSpecificFanPower() == 0,
+    // Only a fan power the user can edit is his to mend; any other is what
+    // the file gave and goes to the engine as it stands.
+    if (check(SBEMFanPowerApplies() && GetSBEMSpecificFanPowerChoice() == 1 && GetSBEMSpecificFanPower() == 0,
               "InvalidSBEMFanPower", QStringLiteral("Specific Fan Power = 0 in %s")))
         return 1;
     if (check(mechExhaust && exhaustChoice && GetSBEMSpecificExhaustFanPower() == 0,
@@ -483,6 +484,12 @@ double TElemZoneHeated::EffectiveFanPower() const
     if (GetSBEMSpecificFanPowerChoice() != 0)
         return GetSBEMSpecificFanPower();
     return PropertyInfo(piSBEMSpecificFanPower).Default.realValue();
+}
+
+bool TElemZoneHeated::SBEMFanPowerApplies() const
+{
+    const bool air = g_services.ServedByAirSystem && g_services.ServedByAirSystem(*this);
+    return !air && GetSBEMQVType() == 1;
 }
 
 double TElemZoneHeated::DefaultJunctionPsi(int kind) const

@@ -192,6 +192,8 @@ struct TZoneHeatedServices {
     // True when the zone's SBEM building type has no activity at all in the
     // matrix (false while not set).
     bool (*SBEMActivitiesMissing)(const TElemZoneHeated& zone) = nullptr;
+    // True when the zone's HVAC system moves air (false while not set).
+    bool (*ServedByAirSystem)(const TElemZoneHeated& zone) = nullptr;
     // The zone's ZONE object (nothing written while not set).
     void (*WriteSBEMObject)(TElemZoneHeated& zone, TElement* context,
                             TSBEMDataWriterCustom& writer, bool& goOn) = nullptr;
@@ -323,6 +325,10 @@ public:
     TElement* FindLinkedDHW() const;
     // SBEMSpecificFanPower when chosen, else its declared default.
     double EffectiveFanPower() const;
+    // The zone's own fan power applies (its window lets it be edited): the
+    // zone is ventilated mechanically and no HVAC system that moves air
+    // serves it.
+    bool SBEMFanPowerApplies() const;
     // Default psi of a junction kind, halved when the kind's halving flag is
     // 1; 0 for kind 7 and outside 0..14.
     double DefaultJunctionPsi(int kind) const;

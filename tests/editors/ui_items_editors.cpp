@@ -163,6 +163,10 @@ TEST_F(ItemEditorTest, DoorComfortWarningCountsItsBridge)
     TypeInto(form->enLength, QStringLiteral("1"));
     TypeInto(form->enU_Value_Lin, QStringLiteral("0.01"));
     EXPECT_FALSE(form->im__SIA180->isHidden()) << "2.405 > 2.401";
+    // A Swiss comfort rule: no hint beside an SBEM calculation.
+    UseCalcType(6);
+    form->LoadFromElement();
+    EXPECT_TRUE(form->im__SIA180->isHidden());
 }
 
 TEST_F(ItemEditorTest, DoorListsStoreTheirCodes)

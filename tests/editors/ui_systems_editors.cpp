@@ -87,6 +87,30 @@ TEST_F(SystemEditorTest, DisabledListsShowWhatTheyHold)
     EXPECT_FALSE(Shown(water->cbSBEMDHWHVAC).isEmpty());
 }
 
+// A leakage class is named only where "Yes" applies one: with "No" the
+// greyed list says that none is chosen, and the class kept comes back with
+// "Yes".
+TEST_F(SystemEditorTest, LeakageListsNameAClassOnlyWhereOneApplies)
+{
+    auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("CVC"));
+    auto* form = Open<TfmSysHVAC>(hvac);
+    ASSERT_NE(form, nullptr);
+    Choose(form->cbHVACTypes, 13);   // fan coils: an air system
+    for (QComboBox* list : {form->cbSBEMAHULeakage, form->cbSBEMAHUCENLeakage}) {
+        ASSERT_FALSE(list->isEnabled());
+        EXPECT_EQ(Shown(list), NoneChosenText()) << list->objectName().toStdString();
+    }
+    form->rg__YES__1->click();
+    EXPECT_EQ(form->cbSBEMAHULeakage->currentData().toInt(), hvac->GetSBEMAHULeakage());
+    Choose(form->cbSBEMAHULeakage, 2);
+    EXPECT_EQ(hvac->GetSBEMAHULeakage(), 2);
+    form->rg__NON__1->click();
+    EXPECT_EQ(Shown(form->cbSBEMAHULeakage), NoneChosenText());
+    EXPECT_EQ(Shown(form->cbSBEMAHUCENLeakage), NoneChosenText());
+    form->rg__YES__1->click();
+    EXPECT_EQ(form->cbSBEMAHULeakage->currentData().toInt(), 2);
+}
+
 TEST_F(SystemEditorTest, NewCHPShowsItsDefaultsAndStoresEdits)
 {
     auto* chp = TElement::Create<TElemSysCHP>(building, QStringLiteral("CHP"));

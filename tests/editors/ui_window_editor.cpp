@@ -110,6 +110,21 @@ TEST_F(WindowEditorTest, ComfortMarkAboveTheLimitOnlyTowardsOutsideOrUnheated)
     }
 }
 
+// The Swiss comfort hint follows the calculation type: none beside an SBEM
+// or Italian calculation, as for walls and doors.
+TEST_F(WindowEditorTest, ComfortMarkOnlyUnderTheSwissAndEuropeanNorms)
+{
+    single->U = 2.8;
+    TElemItemWindow* w = Window(wall, single);
+    for (const auto& [calcType, shown] : {std::pair{0, true}, std::pair{4, true}, std::pair{6, false}}) {
+        SetCalcType(calcType);
+        auto* form = Open<TfmItemWindow>(w);
+        ASSERT_NE(form, nullptr);
+        form->LoadFromElement();
+        EXPECT_EQ(!form->imSIA180->isHidden(), shown) << "calculation type " << calcType;
+    }
+}
+
 TEST_F(WindowEditorTest, AModelWindowHidesItsResults)
 {
     single->U = 3;

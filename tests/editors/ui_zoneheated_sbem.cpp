@@ -91,6 +91,40 @@ TEST_F(ZoneHeatedTest, TheLampListNamesALampOnlyWhereTheLightingCaseTakesOne)
     EXPECT_EQ(lamps->currentData().toInt(), 3);
 }
 
+// The figures of a lighting case are shown under that case only: greyed,
+// the fields say that none is given, not a figure nobody chose (the default
+// circuit power), and the zone's figures come back with their case.
+TEST_F(ZoneHeatedTest, LightingFiguresShowOnlyUnderTheirCase)
+{
+    zone->SetSBEMLightCase(0, false, false, false);
+    zone->SetSBEMLampBallastEff(60, false, false, false);
+    auto* form = OpenZone(6);
+    TNumericEdit* watts = form->enSBEMLightActWatt;
+    TNumericEdit* lux = form->enSBEMLightLuxDesign;
+    TNumericEdit* efficacy = form->enSBEMLampBallastEff;
+    for (TNumericEdit* edit : {watts, lux, efficacy}) {
+        ASSERT_FALSE(edit->isEnabled());
+        EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString() << ": " << edit->text().toStdString();
+        EXPECT_EQ(edit->placeholderText(), NoneChosenText());
+    }
+
+    form->rg__SBEMLightCase[1]->click();
+    ASSERT_TRUE(watts->isEnabled());
+    EXPECT_DOUBLE_EQ(watts->Value(), zone->GetSBEMLightActWatt());
+    TypeInto(lux, QStringLiteral("500"));
+    EXPECT_DOUBLE_EQ(zone->GetSBEMLightLuxDesign(), 500);
+    EXPECT_EQ(lux->text(), QStringLiteral("500")) << "typing is not disturbed";
+    EXPECT_TRUE(efficacy->text().isEmpty());
+
+    form->rg__SBEMLightCase[2]->click();
+    EXPECT_DOUBLE_EQ(efficacy->Value(), 60);
+    EXPECT_TRUE(watts->text().isEmpty());
+    EXPECT_TRUE(lux->text().isEmpty());
+    EXPECT_DOUBLE_EQ(zone->GetSBEMLightLuxDesign(), 500) << "kept, only not shown";
+    form->rg__SBEMLightCase[1]->click();
+    EXPECT_DOUBLE_EQ(lux->Value(), 500);
+}
+
 TEST_F(ZoneHeatedTest, AnAirSystemTakesOverTheVentilationChoice)
 {
     auto* air = TElement::Create<TElemSysHVAC>(building, QStringLiteral("AHU"));

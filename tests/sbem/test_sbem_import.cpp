@@ -26,6 +26,7 @@
 
 #include <QDir>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -43,6 +44,12 @@ const QDateTime kStamp(QDate(2024, 3, 5), QTime(14, 7, 9));
 const QString kNoConstruction = QStringLiteral(" : without a construction of the file the element is calculated with "
                                                "U-VALUE 0.3 and CM { 50, 50 }; it stays on the check list until it is "
                                                "given a construction or these values are confirmed");
+
+// The log line of a construction or glass whose model bears another name,
+// followed by that name in quotes.
+const QString kModelNamed = QStringLiteral(" : another model of the project bears this name (names are compared "
+                                           "without regard to case and to blanks at their ends): its model and "
+                                           "the elements made with it name it ");
 
 // The objects of an input file text: header line -> its property lines.
 struct TObjects {
@@ -97,8 +104,10 @@ protected:
         reader.Glazings = glazings.get();
         QString text;
         const bool ok = reader.ImportFile(path, text);
-        log = reader.LogLines();
-        EXPECT_EQ(text, log.join(QLatin1Char('\n')));
+        fullLog = reader.LogLines();
+        EXPECT_EQ(text, fullLog.join(QLatin1Char('\n')));
+        log = fullLog;
+        log.removeIf(NamesZoneWithoutEnvelope);
         return ok;
     }
 
@@ -136,6 +145,15 @@ protected:
         TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
         return zone ? Child<TElemEnveloppe>(zone, QStringLiteral("W")) : nullptr;
     }
+
+    // The lines naming a zone the file gives no wall, roof or floor, which
+    // most of the small files here have: left out of log, kept in fullLog.
+    static bool NamesZoneWithoutEnvelope(const QString& line)
+    {
+        return line.contains(QStringLiteral("the file gives the zone no wall, roof or floor"))
+               || line.contains(QStringLiteral("Die Datei gibt der Zone weder Wand noch Dach noch Boden"));
+    }
+    QStringList fullLog;
 
     std::unique_ptr<testsupport::ScopedProgramDir> programDir;
     std::unique_ptr<TGlazingList> glazings;
@@ -291,6 +309,8 @@ TEST_F(SbemImportTest, ConstructionListsTypesAndSharedModels)
                      "CONSTRUCTION \"Layers\" : INVALID type in CONSTRUCTION block : LAYERS",
                      "WALL \"B\" : no CONSTRUCTION of the file bears the very name \"one\": the CONSTRUCTION \"One\" "
                      "is used (names compared without regard to case and to blanks at their ends)",
+                     // The door's model: the wall's bears the construction's name.
+                     "CONSTRUCTION \"One\"" + kModelNamed + "\"One.1\"",
                      "WALL \"C\" : unknown construction in WALL block : Layers",
                      "WALL \"C\"" + kNoConstruction}));
 
@@ -530,12 +550,27 @@ TEST_F(SbemImportTest, ConstructionAndGlassOfTheVeryNameComeFirst)
         "\"Mixed\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \"ext Wall\"", "   ..",
         "\"Glazed\" = WINDOW", "   AREA = 2", "   GLASS = \"double\"", "   ..",
     }));
+    // Names that differ only in case: the models, and so the elements and
+    // the engine input, name each construction and glass apart, and the log
+    // says how.
     EXPECT_EQ(Lines(log),
-              Lines({"WALL \"Mixed\" : no CONSTRUCTION of the file bears the very name \"ext Wall\": the "
+              Lines({"CONSTRUCTION \"EXT WALL\"" + kModelNamed + "\"EXT WALL.1\"",
+                     "CONSTRUCTION \"Ext wall\"" + kModelNamed + "\"Ext wall.2\"",
+                     "WALL \"Mixed\" : no CONSTRUCTION of the file bears the very name \"ext Wall\": the "
                      "CONSTRUCTION \"Ext wall\" is used (names compared without regard to case and to blanks at "
                      "their ends)",
                      "WINDOW \"Glazed\" : no GLASS of the file bears the very name \"double\": the GLASS "
-                     "\"Double\" is used (names compared without regard to case and to blanks at their ends)"}));
+                     "\"Double\" is used (names compared without regard to case and to blanks at their ends)",
+                     "GLASS \"Double\"" + kModelNamed + "\"Double.1\""}));
+    TSBEMDataWriter writer;
+    building->WriteSBEM(nullptr, writer);
+    QStringList named;
+    for (const QString& line : writer.ElementText().split(QStringLiteral("\r\n")))
+        if (line.contains(QStringLiteral(".1\"")) || line.contains(QStringLiteral(".2\"")))
+            named << line.simplified();
+    // (the door shares the wall's equal construction "EXT WALL")
+    EXPECT_EQ(Lines(named), Lines({"CONSTRUCTION = \"Ext wall.2\"", "CONSTRUCTION = \"Ext wall.2\"",
+                                   "GLASS = \"Double.1\""}));
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
     ASSERT_TRUE(zone);
     const struct {
@@ -560,8 +595,7 @@ TEST_F(SbemImportTest, ConstructionAndGlassOfTheVeryNameComeFirst)
 // A file read whole whose values the engine is given otherwise: the HVAC
 // system's seasonal figures are computed from its data, a horizontal roof is
 // flat. The engine gets the computed values; the log, the element's mark and
-// the check list say the file's value, the value used and why. A zone
-// without walls in a file read whole is the file's own.
+// the check list say the file's value, the value used and why.
 TEST_F(SbemImportTest, ValuesTheEngineIsGivenInPlaceOfTheFilesAreToldWithWhy)
 {
     ASSERT_TRUE(Import({
@@ -617,7 +651,8 @@ TEST_F(SbemImportTest, ValuesTheEngineIsGivenInPlaceOfTheFilesAreToldWithWhy)
                                                         QLatin1String(ikReasonHorizontalRoof)}}));
     EXPECT_TRUE(pitched->ImportChecks().isEmpty());
     EXPECT_TRUE(office->ImportChecks().isEmpty());
-    EXPECT_TRUE(empty->ImportChecks().isEmpty());
+    EXPECT_EQ(empty->ImportChecks(),
+              QList<QStringList>({{QLatin1String(ikNoEnvelope), QLatin1String(ikNoEnvelopeWholeFile)}}));
     for (const QString& line :
          {"HVAC-SYSTEM \"Boiler\" : the program gives the engine its own values: HEAT-SSEFF = " + heat +
               " in place of the file's 0.79 (" + ImportReasonText(QLatin1String(ikReasonSystem)) +
@@ -818,7 +853,7 @@ TEST_F(SbemImportTest, DoorsAndBridges)
         "\"D-TM2\" = DOOR-TM-BRIDGE", "   PSI = 0.4", "   L = 1", "   MULTIPLIER = 3", "   ..",
         "\"D-TM3\" = DOOR-TM-BRIDGE", "   PSI = 0.4", "   L = 1", "   MULTIPLIER = 0", "   ..",
     })));
-    EXPECT_EQ(Lines(log), "");
+    EXPECT_EQ(Lines(log), Lines({"CONSTRUCTION \"C1\"" + kModelNamed + "\"C1.1\""})) << "the door's model";
     TElemEnveloppe* wall = WallW();
     ASSERT_TRUE(wall);
     QStringList bridges;
@@ -918,6 +953,146 @@ TEST_F(SbemImportTest, ReaderOperations)
 }
 
 // ---- What the assessor reads and what the project keeps --------------------------------------
+
+// The lines the engine input goes without are told as the values it gets in
+// place of the file's: the heat recovery and fan power of a system type that
+// moves no air. A line that does not apply to its element (the FLAT-ROOF of
+// a wall or floor) and one that loses nothing (no heat recovery, a fan power
+// the file leaves unchecked) replace nothing and are not marked.
+TEST_F(SbemImportTest, LinesTheEngineInputGoesWithoutAreToldAndOnlyThose)
+{
+    ASSERT_TRUE(Import({
+        "\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.35", "   ..",
+        "\"VRF\" = HVAC-SYSTEM", "   TYPE = Variable refrigerant flow", "   HEAT-REC-SYSTEM = Heat-pipes",
+        "   SFP-CHECK = YES", "   SFP = 1.4", "   ..",
+        "\"Fans\" = HVAC-SYSTEM", "   TYPE = Fan coil systems", "   HEAT-REC-SYSTEM = Heat-pipes",
+        "   SFP-CHECK = YES", "   SFP = 1.4", "   ..",
+        "\"Radiators\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
+        "   HEAT-REC-SYSTEM = No heat recovery", "   SFP-CHECK = NO", "   SFP = 2", "   ..",
+        "\"Office\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
+        "\"Front\" = WALL", "   TYPE = Exterior", "   TYPE-ENV = Wall", "   AREA = 20", "   ORIENTATION = South",
+        "   FLAT-ROOF = NO", "   CONSTRUCTION = \"C1\"", "   ..",
+        "\"Slab\" = WALL", "   TYPE = Exterior", "   TYPE-ENV = Floor or Ceiling", "   AREA = 10",
+        "   ORIENTATION = Horizontal", "   FLAT-ROOF = NO", "   CONSTRUCTION = \"C1\"", "   ..",
+    }));
+    const auto computed = [](TElement* element) {
+        for (const QStringList& check : element->ImportChecks())
+            if (check.value(0) == QLatin1String(ikComputed))
+                return check;
+        return QStringList();
+    };
+    auto* vrf = Child<TElement>(building, QStringLiteral("VRF"));
+    auto* fans = Child<TElement>(building, QStringLiteral("Fans"));
+    auto* radiators = Child<TElement>(building, QStringLiteral("Radiators"));
+    auto* office = Child<TElement>(building, QStringLiteral("Office"));
+    ASSERT_TRUE(vrf && fans && radiators && office);
+    const QString type = QLatin1String(ikReasonSystemType);
+    EXPECT_EQ(computed(vrf), (QStringList{QLatin1String(ikComputed), "HEAT-REC-SYSTEM", "Heat-pipes", "", type,
+                                          "SFP-CHECK", "YES", "NO", type, "SFP", "1.4", "", type}));
+    EXPECT_EQ(computed(fans), QStringList()) << "sent as the file gives them";
+    EXPECT_EQ(computed(radiators), QStringList());
+    for (const char* name : {"Front", "Slab"}) {
+        TElement* element = Child<TElement>(office, QString::fromLatin1(name));
+        ASSERT_TRUE(element) << name;
+        EXPECT_TRUE(element->ImportChecks().isEmpty()) << name;
+    }
+
+    // The engine input keeps the method's classification of the types.
+    TSBEMDataWriter writer;
+    bool goOn = true;
+    vrf->WriteSBEMObject(nullptr, writer, goOn);
+    QStringList vrfLines;
+    for (const QString& line : SplitObjects(writer.ElementText()).Bodies.value(QStringLiteral("\"VRF\" = HVAC-SYSTEM")))
+        vrfLines << line.simplified();
+    EXPECT_TRUE(vrfLines.contains(QStringLiteral("SFP-CHECK = NO"))) << Lines(vrfLines);
+    EXPECT_TRUE(vrfLines.filter(QRegularExpression(QStringLiteral("^(SFP|HEAT-REC-SYSTEM) "))).isEmpty())
+        << Lines(vrfLines);
+
+    // The log and the check list say so, per element.
+    const QString why = ImportReasonText(type);
+    const QString logged = "HVAC-SYSTEM \"VRF\" : the program gives the engine its own values: HEAT-REC-SYSTEM not "
+                           "sent in place of the file's Heat-pipes (" + why + "), SFP-CHECK = NO in place of the "
+                           "file's YES (" + why + "), SFP not sent in place of the file's 1.4 (" + why
+                           + "); they stay on the check list until they are confirmed";
+    EXPECT_TRUE(log.contains(logged)) << logged.toStdString() << "\n" << Lines(log);
+    EXPECT_EQ(log.filter(QStringLiteral("the program gives the engine its own values")).size(), 1) << Lines(log);
+    EXPECT_EQ(vrf->ImportCheckMessage(6),
+              QStringLiteral(u"VRF : le calcul SBEM prend ces valeurs à la place de celles du fichier importé : "
+                             u"HEAT-REC-SYSTEM\u00a0: non transmis au lieu de Heat-pipes (selon le type du système), "
+                             u"SFP-CHECK = NO au lieu de YES (selon le type du système), SFP\u00a0: non transmis au "
+                             u"lieu de 1.4 (selon le type du système). Confirmez-les."));
+}
+
+// A zone the file gives no wall, roof or floor, whatever the cause (none in
+// the file, or one the import could not build), is named in the log and on
+// the check list until it is given one or confirmed.
+TEST_F(SbemImportTest, ZoneWithoutWallRoofOrFloorIsNamedInAWholeFileToo)
+{
+    ASSERT_TRUE(Import({
+        "\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.35", "   ..",
+        "\"Office\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
+        "\"Front\" = WALL", "   TYPE-ENV = Wall", "   AREA = 20", "   CONSTRUCTION = \"C1\"", "   ..",
+        "\"Store\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
+        "\"Flue\" = ZONE", "   ACTIVITY = 92", "   AREA = 2", "   ..",
+        "\"Chimney\" = WALL", "   TYPE-ENV = Chimney", "   AREA = 2", "   CONSTRUCTION = \"C1\"", "   ..",
+    }));
+    for (const char* zone : {"Store", "Flue"}) {
+        const QString line = QStringLiteral("ZONE \"%1\" : the file gives the zone no wall, roof or floor; it stays on "
+                                            "the check list until they are added or the zone is confirmed as it is")
+                                 .arg(QLatin1String(zone));
+        EXPECT_TRUE(fullLog.contains(line)) << line.toStdString() << "\n" << Lines(fullLog);
+    }
+    EXPECT_TRUE(fullLog.filter(QStringLiteral("\"Office\" : the file gives")).isEmpty());
+
+    core.SetCalcType(6);
+    const auto listed = [&] {
+        QStringList errors;
+        building->CheckTree(6, &errors);
+        return errors.filter(QStringLiteral("ni paroi"));
+    };
+    const QString text = QStringLiteral(u"%1\u00a0: le fichier importé ne donne à la zone ni paroi, ni toit, ni "
+                                        u"plancher. Ajoutez-les ou confirmez la zone telle qu'elle est.");
+    EXPECT_EQ(Lines(listed()), Lines({text.arg(QStringLiteral("Store")), text.arg(QStringLiteral("Flue"))}));
+    EXPECT_NE(building->CheckTree(6, nullptr), 0);
+
+    // The mark reads back from the project file as it was written.
+    TElement* store = Child<TElement>(building, QStringLiteral("Store"));
+    ASSERT_TRUE(store);
+    const std::unique_ptr<TElemZoneHeated> read(TElement::Create<TElemZoneHeated>(nullptr, QStringLiteral("Store")));
+    read->AddImportCheckText(TElement::ImportCheckText(store->ImportCheck()));
+    EXPECT_EQ(read->ImportCheckMessage(6), text.arg(QStringLiteral("Store")));
+
+    store->ConfirmImportCheck();
+    Child<TElement>(building, QStringLiteral("Flue"))->ConfirmImportCheck();
+    EXPECT_TRUE(listed().isEmpty());
+}
+
+// The fan power of a zone is checked where its window lets the user edit it:
+// a naturally ventilated zone, or one served by a system that moves air,
+// sends the file's figure, 0 included.
+TEST_F(SbemImportTest, ZoneFanPowerIsCheckedOnlyWhereTheUserCanEditIt)
+{
+    ASSERT_TRUE(Import({
+        "\"Fans\" = HVAC-SYSTEM", "   TYPE = Fan coil systems", "   ..",
+        "\"Served\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   Q-V-TYPE = Mechanical", "   VENT-SFP = 0", "   ..",
+        "\"Off\" = HVAC-SYSTEM", "   TYPE = No Heating or Cooling", "   ..",
+        "\"Plant room\" = ZONE", "   ACTIVITY = 338", "   AREA = 10", "   Q-V-TYPE = Natural Supply",
+        "   VENT-SFP = 0", "   ..",
+        "\"Workshop\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   Q-V-TYPE = Mechanical", "   VENT-SFP = 0",
+        "   ..",
+    }));
+    core.SetCalcType(6);
+    QStringList errors;
+    building->CheckTree(6, &errors);
+    EXPECT_EQ(Lines(errors.filter(QStringLiteral("Fan Power"))), "Specific Fan Power = 0 in Workshop");
+
+    TSBEMDataWriter writer;
+    building->WriteSBEM(nullptr, writer);
+    const TObjects objects = SplitObjects(writer.ElementText());
+    for (const char* zone : {"\"Plant room\" = ZONE", "\"Served\" = ZONE"})
+        EXPECT_TRUE(objects.Bodies.value(QLatin1String(zone)).contains(QStringLiteral("   VENT-SFP            = 0")))
+            << zone << "\n" << Lines(objects.Bodies.value(QLatin1String(zone)));
+}
 
 TEST_F(SbemImportTest, MessagesNameTheirObjectAndTheValueTaken)
 {
@@ -1180,7 +1355,9 @@ TEST_F(SbemImportTest, ValuesPutInPlaceOfTheFilesStayOnTheCheckListUntilTheUserH
                                     "fenêtre n'a pas de vitrage. Choisissez son vitrage ou confirmez-la ainsi."),
                      QStringLiteral("Office : l'activité abc du fichier importé n'existe pas ; la zone est calculée "
                                     "avec l'activité « Open plan office » (OFFICE). Choisissez son activité ou "
-                                    "confirmez celle-ci.")}));
+                                    "confirmez celle-ci."),
+                     QStringLiteral(u"Office\u00a0: le fichier importé ne donne à la zone ni paroi, ni toit, ni "
+                                    u"plancher. Ajoutez-les ou confirmez la zone telle qu'elle est.")}));
     EXPECT_NE(typo->CheckTree(6, nullptr), 0);
     EXPECT_EQ(right->ImportCheck(), QStringList());
     // The activity bears on the SBEM calculation only.

@@ -39,10 +39,12 @@ public:
         asked << QStringLiteral("YesNoCancel: ") + text;
         return saveAnswer;
     }
+    // Answers to the next yes-no questions, in order; then yesNoAnswer.
+    QList<bool> yesNoAnswers;
     bool AskYesNo(const QString&, const QString& text) override
     {
         asked << QStringLiteral("YesNo: ") + text;
-        return yesNoAnswer;
+        return yesNoAnswers.isEmpty() ? yesNoAnswer : yesNoAnswers.takeFirst();
     }
     int BigMessage(const QString&, const QString& text, const QStringList& buttons, int, int) override
     {

@@ -391,6 +391,54 @@ TEST_F(LifecycleTest, ImportedInputAsksBeforeItsProjectNameReplacesAFile)
     TdmHelvora::SetSBEMImportFunction({});
 }
 
+// Save, asked before it replaces a file that changed since it was read, and
+// told "no": the user learns that nothing was saved and is offered Save As.
+TEST_F(LifecycleTest, SaveDeclinedSaysNothingWasSavedAndOffersSaveAs)
+{
+    TdmHelvora::SetSBEMImportFunction([](TElemBuilding* building, const QString&, TMemTable*, QString&) {
+        TElement::Create<TElemZoneHeated>(building, QStringLiteral("Office"));
+        return true;
+    });
+    TdmHelvora& dm = Module();
+    const QString input = File(QStringLiteral("site.inp"));
+    const QString project = File(QStringLiteral("site.bld"));
+    ASSERT_TRUE(testsupport::WriteBytes(input, "dummy\r\n"));
+    dm.ImportProject(input, 0);
+    ASSERT_TRUE(dm.SaveCommand());
+    // Imported again over the saved project, which another program then
+    // changes on the disk.
+    port.yesNoAnswer = true;
+    dm.ImportProject(input, 0);
+    ASSERT_TRUE(dm.SaveCommand());
+    ASSERT_TRUE(testsupport::WriteBytes(project, "changed elsewhere"));
+    dm.Building()->Child(0)->Rename(QStringLiteral("Office 2"));
+
+    const QString told = QStringLiteral(u"Le projet n'a pas été enregistré\u00a0: le fichier «\u00a0%1\u00a0» reste tel "
+                                        u"qu'il est. Voulez-vous enregistrer le projet sous un autre nom\u00a0?")
+                             .arg(QDir::toNativeSeparators(project));
+    for (const bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs);
+        port.asked.clear();
+        port.yesNoAnswers = {false, saveAs};
+        port.saveAsName = File(QStringLiteral("site copy.bld"));
+        EXPECT_EQ(dm.SaveCommand(), saveAs);
+        ASSERT_GE(port.asked.size(), 2) << port.asked.join(u'|').toStdString();
+        EXPECT_TRUE(port.asked.at(0).contains(QStringLiteral("site.bld")));
+        EXPECT_EQ(port.asked.at(1), QStringLiteral("YesNo: ") + told);
+        EXPECT_EQ(testsupport::ReadBytes(project), QByteArray("changed elsewhere"));
+        if (saveAs) {
+            EXPECT_EQ(port.asked.value(2), QStringLiteral("SaveAs: ") + project);
+            EXPECT_EQ(dm.ProjectFileName(), port.saveAsName);
+            EXPECT_FALSE(dm.Building()->IsTreeModified());
+        } else {
+            EXPECT_EQ(port.asked.size(), 2);
+            EXPECT_TRUE(dm.Building()->IsTreeModified());
+        }
+    }
+    EXPECT_TRUE(port.errors.isEmpty());
+    TdmHelvora::SetSBEMImportFunction({});
+}
+
 // A project imported and saved under the name it came with is listed under
 // the recent projects, as one saved under a name chosen is.
 TEST_F(LifecycleTest, AnImportedProjectSavedIsListedUnderTheRecentProjects)

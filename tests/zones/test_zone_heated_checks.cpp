@@ -194,9 +194,11 @@ TEST_F(HeatedZoneChecks, EachCheckUnderTheCalculationTypesWhereItApplies)
              z.SetSBEMSpecificFanPower(0, false, false, false);
          },
          {"InvalidSBEMFanPower"}},
-        {"fan power 0 with HVAC", {6},
+        // Natural ventilation: the zone's fan power is not edited, the
+        // file's figure stands.
+        {"fan power 0 with natural ventilation", {6},
          [](TElemZoneHeated& z) {
-             z.SetSBEMZoneSelectedHVAC(QStringLiteral("A-1"), false, false, false);
+             z.SetSBEMQVType(0, false, false, false);
              z.SetSBEMSpecificFanPowerChoice(1, false, false, false);
              z.SetSBEMSpecificFanPower(0, false, false, false);
          },
