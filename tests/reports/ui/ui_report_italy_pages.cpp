@@ -164,7 +164,9 @@ TEST_F(ItalianFormPdfTest, MilanProjectPrintsEachFieldUnderItsLabel)
     ASSERT_EQ(minimum.size(), 3);
     for (const QString& line : minimum)
         EXPECT_TRUE(line.endsWith(QStringLiteral(" 79.1 [%]"))) << line.toStdString();
-    EXPECT_EQ(LinesWith(text, QStringLiteral("(75 + 3 log10 Pn) %")).size(), 4);
+    // Page 1 (minimum and verdict), the technical report (minimum and
+    // verdict) and the annex.
+    EXPECT_EQ(LinesWith(text, QStringLiteral("(75 + 3 log10 Pn) %")).size(), 5);
     EXPECT_EQ(LinesWith(text, QStringLiteral("(75 + 3 log10 (0.3 Pn)) %")).size(), 2);
     EXPECT_EQ(LinesWith(text, QStringLiteral("Valore nominale della potenza termica utile Pn 24.0 [kW]")).size(), 2);
     EXPECT_TRUE(LinesWith(text, QStringLiteral("0.0 [%]")).isEmpty()) << LinesWith(text, QStringLiteral("0.0 [%]")).join(u'\n').toStdString();
@@ -236,9 +238,10 @@ TEST_F(ItalianFormPdfTest, GlobalEfficiencyAgainstTheLegalMinimumOfPn)
         EXPECT_EQ(pages.value(0).simplified().count(verdict), 1) << pages.value(0).toStdString();
         EXPECT_EQ(flat.count(verdict), 2);
         EXPECT_EQ(flat.count(QStringLiteral("ηg ≥")), 2);
-        if (c.pn == 0)
+        if (c.pn == 0) {
             EXPECT_TRUE(Shows(text, QStringLiteral("Valore nominale della potenza termica utile Pn"),
                               QStringLiteral("non inserito")));
+        }
         // The conventional efficiency of page 1 is no legal minimum.
         EXPECT_FALSE(flat.contains(QStringLiteral("min. légal")));
         EXPECT_FALSE(flat.contains(QStringLiteral("minimo di legge =")));
@@ -314,7 +317,7 @@ TEST_F(ItalianFormPdfTest, InputsNotEnteredReadNotEnteredInTheFormsLanguage)
         const QString flat = text.simplified();
         EXPECT_EQ(flat.count(QString::fromUtf8(c.epiLimit)), 2);
         EXPECT_EQ(flat.count(QString::fromUtf8(c.labelLimit)), 1);
-        EXPECT_EQ(flat.count(QString::fromUtf8(c.cdVerdict)), 1);
+        EXPECT_EQ(flat.count(QString::fromUtf8(c.cdVerdict)), 2);   // page 1 and the technical report
         // Column heads: page 1, the technical report and the label each
         // name the zone of EPi,lim.
         EXPECT_EQ(flat.count(QString::fromUtf8(c.epiHead)), 3);
@@ -343,7 +346,7 @@ TEST_F(ItalianFormPdfTest, OneProvinceOnTheForm)
     building->SetUNIComune(Variant(QString()), false, false, false);
     const QString none = FormText(3, QStringLiteral("province-none"));
     EXPECT_TRUE(LinesWith(none, QStringLiteral("Provincia")).isEmpty()) << none.toStdString();
-    EXPECT_TRUE(Shows(lastPages.value(0).simplified(), QStringLiteral("Comune"), QStringLiteral("non inserito")));
+    EXPECT_TRUE(lastPages.value(0).simplified().contains(QStringLiteral("Comune non inserito")));
     EXPECT_EQ(LinesWith(none, QStringLiteral("Comune non inserito")).size(), 2);
 }
 
