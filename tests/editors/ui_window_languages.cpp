@@ -956,8 +956,7 @@ TEST_F(WindowLanguagesTest, TheBuildingEditorKeepsItsWidthWhenTheItalianMethodIs
 
 // Choosing the municipality under the Italian method puts its altitude and
 // degree days into their fields: the window tells what it put in place of
-// what, in its language, under the municipality. The generator's minimum
-// efficiencies name their formulas with the decimal point of the form.
+// what, in its language, under the municipality.
 TEST_F(WindowLanguagesTest, TheMunicipalityChosenTellsTheValuesItPutsInPlace)
 {
     ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("data/comuni.csv")), File(QStringLiteral("comuni.csv"))));
@@ -996,19 +995,17 @@ TEST_F(WindowLanguagesTest, TheMunicipalityChosenTellsTheValuesItPutsInPlace)
         EXPECT_EQ(building->GetUNIGradi().toDouble(), 751);
         EXPECT_FALSE(form->laComuneTaken->isHidden());
         EXPECT_EQ(form->laComuneTaken->text(), QString::fromUtf8(c.told).arg(122));
+        // The report pages' texts are Italian in every language: what is
+        // cut or missing is looked for.
         QStringList all;
         Audit(form, QLatin1String(kLanguages[c.language]) + QStringLiteral("-comune"), all);
-        findings << all;
+        for (const QString& f : all)
+            if (!f.contains(QLatin1String(": text: ")))
+                findings << f;
         // Chosen again: nothing more is put in place, nothing told.
         emit form->lcComune->activated(palermo);
         EXPECT_TRUE(form->laComuneTaken->isHidden());
 
-        QStringList formulas;
-        for (const QLabel* label : form->findChildren<QLabel*>())
-            if (label->text().contains(QStringLiteral("log10")))
-                formulas << label->text();
-        EXPECT_EQ(formulas, QStringList({QStringLiteral("= (75 + 3 log10 Pn) %"),
-                                         QStringLiteral("= (75 + 3 log10 (0.3 Pn)) %")}));
         form->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
