@@ -997,15 +997,18 @@ void TfmBuilding::lcComuneChange()
 QString TfmBuilding::ComuneTakenText() const
 {
     const TComuneTaken& t = m_comuneTaken;
+    // Each value named with the page that holds its field, as its tab reads.
+    const auto page = [this](QWidget* tab) { return pcInfo->tabText(pcInfo->indexOf(tab)).remove(u'&'); };
     QStringList values;
     if (!std::isnan(t.Altitude))
         values << window_texts::Tr("ComuneTakenAltitude",
-                                   QStringLiteral(u"altitude de l'ouvrage %1 m au lieu de %2 m (options de calcul)"))
-                      .arg(QString::number(RoundDigits(t.Altitude, 2)), QString::number(RoundDigits(t.AltitudeBefore, 2)));
+                                   QStringLiteral(u"altitude de l'ouvrage %1 m au lieu de %2 m (%3)"))
+                      .arg(QString::number(RoundDigits(t.Altitude, 2)), QString::number(RoundDigits(t.AltitudeBefore, 2)),
+                           page(ts__CalcOptions));
     if (!t.DegreeDays.isEmpty())
         values << window_texts::Tr("ComuneTakenDegreeDays",
-                                   QStringLiteral(u"degrés-jours déclarés %1 (Relazione tecnica)"))
-                      .arg(t.DegreeDays);
+                                   QStringLiteral(u"degrés-jours déclarés %1 (%2)"))
+                      .arg(t.DegreeDays, page(ts__Legge10));
     if (values.isEmpty())
         return QString();
     return window_texts::Tr("ComuneTaken", QStringLiteral(u"Pris de la commune %1\u00a0: %2.")).arg(t.Comune, values.join(QStringLiteral(", ")));

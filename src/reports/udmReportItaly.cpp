@@ -136,6 +136,7 @@ void TdmReportItaly::ClearTables()
 {
     for (auto& entry : m_tables)
         entry.second->clearRows();
+    m_qhArea = m_area = 0;
 }
 
 double TdmReportItaly::KWhDivisor() const { return m_dm.ReportInKWh() ? 3.6 : 1.0; }
@@ -215,6 +216,12 @@ void TdmReportItaly::AddZoneRow(TElemZoneHeated& zone, const QList<TElement*>& e
     // The limit of the zone's S/V: the surface first, then the volume.
     const double cdLimit = ItalianVolumeLossLimit(surface, volume, station);
 
+    // The building's heating demand: the zones' weighted by their area as
+    // the rows print it.
+    const double sre = RoundDigits(zone.GetSRE(), 1);
+    m_qhArea += results.ExactQh / d * sre;
+    m_area += sre;
+
     const int zoneId = static_cast<int>(m_building->HeatedZones().indexOf(&zone));
     Table(QStringLiteral("kbmItalie"))
         .appendRow({Variant(zoneId), Variant(zone.Name()), Variant(RoundDigits(zone.GetSRE(), 1)),
@@ -248,6 +255,9 @@ QStringList TdmReportItaly::ReportVariables() const
     const TMeteo* station = m_building ? BuildingMeteo(m_building) : nullptr;
     const bool unnamedZone = station && ItalianClimaticZoneIndex(station->ClimaticRegion, -1) < 0;
     return {QStringLiteral("UOverLimitCount=") + QString::number(overLimit),
+            // The building's heating demand Qh with the decimal of the
+            // zones' rows.
+            QStringLiteral("QhBuilding=") + QString::number(RoundDigits(Ratio(m_qhArea, m_area), 1), 'f', 1),
             // Why the global efficiency cannot be checked against its
             // minimum; empty when it can.
             QStringLiteral("EtaGNotJudged=") + (m_building ? GlobalEfficiencyNotJudged(*m_building) : QString()),

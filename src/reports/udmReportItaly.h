@@ -71,7 +71,8 @@ public:
     // The texts the Italian pages print in place of a figure (name=value
     // lines of report variables), in the current language: "not entered"
     // for an input left at 0 or empty, and the like; and the number of
-    // elements over their U limit (UOverLimitCount) for page 1; the climatic
+    // elements over their U limit (UOverLimitCount) and the building's heating
+    // demand with the zones' decimal (QhBuilding) for page 1; the climatic
     // zones whose limits stand for a station without one (LimitsZoneEPiCd,
     // LimitsZoneU; empty while the station names its zone).
     QStringList ReportVariables() const;
@@ -80,6 +81,8 @@ private:
     IReportServices& m_dm;
     TElemBuilding* m_building = nullptr;
     std::map<QString, std::unique_ptr<TMemTable>> m_tables;   // by lower-case name
+    double m_qhArea = 0;   // sum of the zones' Qh x SRE (one decimal) of the pass
+    double m_area = 0;     // sum of the zones' SRE (one decimal)
 };
 
 // The inputs of the Italian form that the report needs and the project lacks,

@@ -956,7 +956,8 @@ TEST_F(WindowLanguagesTest, TheBuildingEditorKeepsItsWidthWhenTheItalianMethodIs
 
 // Choosing the municipality under the Italian method puts its altitude and
 // degree days into their fields: the window tells what it put in place of
-// what, in its language, under the municipality.
+// what, in its language, under the municipality, each value with the page
+// that holds its field.
 TEST_F(WindowLanguagesTest, TheMunicipalityChosenTellsTheValuesItPutsInPlace)
 {
     ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("data/comuni.csv")), File(QStringLiteral("comuni.csv"))));
@@ -967,11 +968,11 @@ TEST_F(WindowLanguagesTest, TheMunicipalityChosenTellsTheValuesItPutsInPlace)
         int language;
         const char* told;
     } cases[] = {
-        {0, "Pris de la commune Palermo\u00a0: altitude de l'ouvrage 14 m au lieu de %1 m (options de calcul), "
-            "degrés-jours déclarés 751 (Relazione tecnica)."},
+        {0, "Pris de la commune Palermo\u00a0: altitude de l'ouvrage 14 m au lieu de %1 m (Options de calcul), "
+            "degrés-jours déclarés 751 (Rapport technique)."},
         {1, "Von der Gemeinde Palermo übernommen: Höhe des Gebäudes 14 m statt %1 m (Berechnungsoptionen), "
-            "deklarierte Heizgradtage 751 (Relazione tecnica)."},
-        {3, "Preso dal comune Palermo: altitudine dell'edificio 14 m invece di %1 m (opzioni di calcolo), gradi giorno "
+            "deklarierte Heizgradtage 751 (Technischer Bericht)."},
+        {3, "Preso dal comune Palermo: altitudine dell'edificio 14 m invece di %1 m (Opzioni di calcolo), gradi giorno "
             "dichiarati 751 (Relazione tecnica)."},
     };
     QStringList findings;

@@ -66,7 +66,7 @@ QStringList TermNames(bool italy)
     QStringList rows;
     for (const TTerm& t : kTerms)
         rows << (italy && QLatin1String(t.field) == QLatin1String("WEF")
-                     ? ResultText("HG_WEFItaly", u"Besoin d'énergie primaire pour le chauffage EPi")
+                     ? ResultText("HG_WEFItaly", u"Besoin d'énergie primaire EPi")
                      : ResultText(t.key, t.text));
     return rows;
 }
@@ -102,7 +102,7 @@ TfmHouseGraphic::TfmHouseGraphic(TdmHelvora& dm, TElemBuilding& building, QWidge
         cbVar[4]->setEnabled(false);
     } else if (italy) {
         limit = true;
-        la__ThermalNeeds2->setVisible(true);
+        laThermalNeedsEPi->setVisible(true);
         cbVar[4]->setEnabled(true);
     } else {
         cbVar[4]->setEnabled(true);
@@ -167,8 +167,9 @@ void TfmHouseGraphic::AfterTranslate(int /*language*/)
     const bool italy = type >= 0 && type < NormTypeCount && NormFamilyOf(type) == nfItaly;
     grHeated->setVerticalHeaderLabels(TermNames(italy));
     // The Italian method's final energy is the form's EPi, under its name.
-    if (italy)
-        la__ThermalNeeds2->setText(ResultText("HG_EPiItaly", u"Besoin d'énergie primaire pour le chauffage EPi\u00a0:"));
+    laThermalNeedsEPi->setText(ResultText("HG_EPiItaly", u"Besoin d'énergie primaire pour le chauffage EPi\u00a0:"));
+    // The values keep their room beside the terms' names of the language.
+    grHeated->setMinimumWidth(grHeated->verticalHeader()->sizeHint().width() + 2 * 80 + 2 * grHeated->frameWidth());
     // Every type that shows the limit names it in the window's language.
     const int perf = type == 1 ? m_building.GetType_Perf() : 1;
     if (type == 1 || type == 2) {
@@ -278,6 +279,9 @@ void TfmHouseGraphic::BuildWindow()
                                 QStringLiteral("Besoins de chaleur pour le chauffage:"));
     la__ThermalNeeds2 = NewResultLabel(paDraw, QStringLiteral("la__ThermalNeeds2"),
                                  QStringLiteral("Energie finale pour le chauffage:"));
+    // In its place under the Italian method: the form's primary energy.
+    laThermalNeedsEPi = NewResultLabel(paDraw, QStringLiteral("laThermalNeedsEPi"));
+    laThermalNeedsEPi->hide();
     DBWAURes = NewResultLabel(paDraw, QStringLiteral("DBWAURes"));
     dbWauVar = NewResultLabel(paDraw, QStringLiteral("dbWauVar"));
     DBWEFRes = NewResultLabel(paDraw, QStringLiteral("DBWEFRes"));
@@ -293,6 +297,7 @@ void TfmHouseGraphic::BuildWindow()
     results->addWidget(dbWauVar, 0, 3);
     results->addWidget(laDim[1], 0, 4);
     results->addWidget(la__ThermalNeeds2, 1, 0);
+    results->addWidget(laThermalNeedsEPi, 1, 0);
     results->addWidget(DBWEFRes, 1, 1);
     results->addWidget(laDim[2], 1, 2);
     results->addWidget(DBWEFVar, 1, 3);

@@ -367,9 +367,12 @@ TEST_P(HouseGraphicTwoZonesTest, TheItalianFinalEnergyIsTheFormsEPi)
     ASSERT_NE(table, nullptr);
     const QString name = GetParam() == 3 ? QStringLiteral("Fabbisogno di energia primaria per il riscaldamento EPi")
                                          : QStringLiteral("Besoin d'énergie primaire pour le chauffage EPi");
-    EXPECT_EQ(label("la__ThermalNeeds2")->text(),
+    EXPECT_FALSE(label("laThermalNeedsEPi")->isHidden());
+    EXPECT_TRUE(label("la__ThermalNeeds2")->isHidden());
+    EXPECT_EQ(label("laThermalNeedsEPi")->text(),
               name + (GetParam() == 3 ? QStringLiteral(":") : QStringLiteral("\u00a0:")));
-    EXPECT_EQ(table->verticalHeaderItem(10)->text(), name);
+    EXPECT_EQ(table->verticalHeaderItem(10)->text(), GetParam() == 3 ? QStringLiteral("Fabbisogno di energia primaria EPi")
+                                                                     : QStringLiteral("Besoin d'énergie primaire EPi"));
     EXPECT_EQ(label("laSIALimit")->text(), GetParam() == 3 ? QStringLiteral("Valore limite DLgs 192:")
                                                            : QStringLiteral("Valeur-limite DLgs 192:"));
     for (const int unit : {0, 1}) {

@@ -382,11 +382,20 @@ TEST_F(ItalianFormPdfTest, TheTechnicalReportJudgesWhatPageOneJudges)
     // The page header names the method with one spelling.
     EXPECT_TRUE(text.contains(QStringLiteral("DLgs 192")));
     EXPECT_FALSE(text.contains(QStringLiteral("DLGs")));
-    // The heating demand with one decimal, as the tables print it.
-    const QStringList qh = LinesWith(first, QStringLiteral("Fabbisogno termico per il riscaldamento Qh "));
+    // The heating demand the figure of the zones' table, with its decimal.
+    QStringList pageLines;
+    for (const QString& line : lastPages.value(0).split(u'\n'))
+        pageLines << line.simplified();
+    const QStringList qh = LinesWith(pageLines.join(u'\n'), QStringLiteral("Fabbisogno termico per il riscaldamento Qh "));
     ASSERT_EQ(qh.size(), 1) << first.toStdString();
-    static const QRegularExpression oneDecimal(QStringLiteral("Qh \\d+\\.\\d \\[MJ/m²\\]"));
-    EXPECT_TRUE(oneDecimal.match(qh[0]).hasMatch()) << qh[0].toStdString();
+    static const QRegularExpression oneDecimal(QStringLiteral("Qh (\\d+\\.\\d) \\[MJ/m²\\]$"));
+    const QRegularExpressionMatch figure = oneDecimal.match(qh[0]);
+    ASSERT_TRUE(figure.hasMatch()) << qh[0].toStdString();
+    QStringList zoneRows;   // the zone's rows of the two tables: its demand is the second's first figure
+    for (const QString& line : pageLines)
+        if (line.startsWith(zone->Name() + u' '))
+            zoneRows << line.split(u' ').value(1);
+    EXPECT_TRUE(zoneRows.contains(figure.captured(1))) << zoneRows.join(u' ').toStdString();
 }
 
 // A requirement that cannot be judged says so, and why, on page 1 and in
