@@ -14,6 +14,7 @@
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
+#include "uHelpers.h"
 #include "uMemTable.h"
 #include "model/ui/uGuiTranslater.h"
 
@@ -35,6 +36,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -286,6 +289,13 @@ void TfmBuilding::BuildAddressPage()
     dgls->addWidget(NewLabel(QStringLiteral("la__Bat_Provincia"), QStringLiteral("Provincia:")), 1, 0);
     laProvincia = NewLabel(QStringLiteral("laProvincia"), QString());
     dgls->addWidget(laProvincia, 1, 1);
+    // What the choice of a municipality put into other fields.
+    laComuneTaken = new QLabel(paAddr1DGLS);
+    laComuneTaken->setObjectName(QStringLiteral("laComuneTaken"));
+    laComuneTaken->setWordWrap(true);
+    laComuneTaken->setTextFormat(Qt::PlainText);
+    laComuneTaken->hide();
+    dgls->addWidget(laComuneTaken, 2, 0, 1, 2);
     connect(lcComune, &QComboBox::activated, this, [this] { lcComuneChange(); });
     g1->addWidget(paAddr1DGLS);
 
@@ -958,15 +968,50 @@ void TfmBuilding::lcComuneChange()
     if (Loading() || !Element() || lcComune->currentIndex() < 0)
         return;
     laProvincia->setText(lcComune->currentData().toString());
+    TElemBuilding* b = AsBuilding(Element());
+    const double altitudeBefore = b ? b->GetAltitude() : 0;
+    const QString gradiBefore = b ? b->GetUNIGradi() : QString();
     SetPropertyValue(Variant(lcComune->currentText()), false, true, true, Index(QStringLiteral("UNIComune")));
     // The municipality's altitude and degree days go into their fields, whose
     // own handlers store them; a figure the list lacks leaves its field alone.
+    // What changed is told under the municipality.
+    m_comuneTaken = {};
+    m_comuneTaken.Comune = lcComune->currentText();
     const QVariant altitude = lcComune->currentData(ComuneAltitudeRole);
-    if (altitude.isValid())
+    if (altitude.isValid()) {
         enAltitude->SetValue(altitude.toDouble());
+        if (b && b->GetAltitude() != altitudeBefore) {
+            m_comuneTaken.Altitude = b->GetAltitude();
+            m_comuneTaken.AltitudeBefore = altitudeBefore;
+        }
+    }
     const QVariant degreeDays = lcComune->currentData(ComuneDegreeDaysRole);
-    if (auto* gradi = findChild<TNumericEdit*>(QStringLiteral("meUNIGradi")); gradi && degreeDays.isValid())
+    if (auto* gradi = findChild<TNumericEdit*>(QStringLiteral("meUNIGradi")); gradi && degreeDays.isValid()) {
         gradi->SetValue(degreeDays.toDouble());
+        if (b && b->GetUNIGradi() != gradiBefore)
+            m_comuneTaken.DegreeDays = QString::number(RoundDigits(degreeDays.toDouble(), 2));
+    }
+    UpdateControls();
+}
+
+QString TfmBuilding::ComuneTakenText() const
+{
+    const TComuneTaken& t = m_comuneTaken;
+    // Each value named with the page that holds its field, as its tab reads.
+    const auto page = [this](QWidget* tab) { return pcInfo->tabText(pcInfo->indexOf(tab)).remove(u'&'); };
+    QStringList values;
+    if (!std::isnan(t.Altitude))
+        values << window_texts::Tr("ComuneTakenAltitude",
+                                   QStringLiteral(u"altitude de l'ouvrage %1 m au lieu de %2 m (%3)"))
+                      .arg(QString::number(RoundDigits(t.Altitude, 2)), QString::number(RoundDigits(t.AltitudeBefore, 2)),
+                           page(ts__CalcOptions));
+    if (!t.DegreeDays.isEmpty())
+        values << window_texts::Tr("ComuneTakenDegreeDays",
+                                   QStringLiteral(u"degrés-jours déclarés %1 (%2)"))
+                      .arg(t.DegreeDays, page(ts__Legge10));
+    if (values.isEmpty())
+        return QString();
+    return window_texts::Tr("ComuneTaken", QStringLiteral(u"Pris de la commune %1\u00a0: %2.")).arg(t.Comune, values.join(QStringLiteral(", ")));
 }
 
 void TfmBuilding::cbMeteoCountryChange()
@@ -1145,6 +1190,11 @@ void TfmBuilding::UpdateControls()
                                                                            u"avait")));
     TdmHelvora* library = TdmHelvora::Instance();
     bbRestoreStation->setVisible(left && library && library->Meteos().FindMeteo(mark.value(1)));
+
+    // What the municipality put in, told while the method is the Italian one.
+    const QString taken = f == 2 ? ComuneTakenText() : QString();
+    laComuneTaken->setText(taken);
+    laComuneTaken->setVisible(!taken.isEmpty());
 
     // 5. Visibility by family.
     for (QWidget* w : {static_cast<QWidget*>(enF_Utile), static_cast<QWidget*>(m_laF_Utile),

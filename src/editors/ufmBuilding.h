@@ -14,6 +14,7 @@
 #include "ufmElementContainer.h"
 
 #include <functional>
+#include <limits>
 
 class QCheckBox;
 class QComboBox;
@@ -79,6 +80,7 @@ public:
     QLineEdit* edNom_Coll_Res = nullptr;
     QComboBox* lcComune = nullptr;
     QLabel* laProvincia = nullptr;
+    QLabel* laComuneTaken = nullptr;
     QLineEdit* edBatCity = nullptr;
     QLineEdit* edBatCity1 = nullptr;
     QLineEdit* edMaitreCity = nullptr;
@@ -203,6 +205,10 @@ private:
     void SelectStation(const QString& name);
     void LoadMunicipality();
     void lcComuneChange();
+    // The values the last municipality chosen put in place of the project's
+    // (altitude, degree days declared), as one text in the window's language;
+    // empty when it changed none.
+    QString ComuneTakenText() const;
     void edName_BatChange();
     void RefreshReportLabels();
     void RefreshEfficiencyLimits();
@@ -227,6 +233,16 @@ private:
     bool m_wrapCaptions = false;     // captions of new rows wrap where narrow
     QString FieldLabelName(const QString& fieldName) const;
     bool m_ownFillPending = false;
+    // What the last municipality chosen put in: its name, the altitude it
+    // set and the one before (NaN when it changed none), the degree days
+    // declared it set (empty when unchanged).
+    struct TComuneTaken {
+        QString Comune;
+        double Altitude = std::numeric_limits<double>::quiet_NaN();
+        double AltitudeBefore = 0;
+        QString DegreeDays;
+    };
+    TComuneTaken m_comuneTaken;
     // The calculation inputs the power shown was worked out from.
     quint64 m_powerStamp = ~quint64(0);
 };

@@ -246,7 +246,7 @@ void TfmBuilding::BuildLegge10Page()
              QStringLiteral("= (75 + 3 log10 Pn) %"), laUNIRend100);
     laUNIRend100->setObjectName(QStringLiteral("laUNIRend100"));
     limitRow("enUNIRendProg30", "UNIRendProg30", QStringLiteral("Rendimento utile al 30 % di Pn (%)"),
-             QStringLiteral("= (75 + 3 log10 (0,3 Pn)) %"), laUNIRend30);
+             QStringLiteral("= (75 + 3 log10 (0.3 Pn)) %"), laUNIRend30);
     laUNIRend30->setObjectName(QStringLiteral("laUNIRend30"));
     AddLine(g, row++, QStringLiteral("edUNICombust"), QStringLiteral("UNICombust"),
             QStringLiteral("Combustibile utilizzato"));

@@ -39,7 +39,7 @@ const TANormText& NormTexts()
         Row("SIAMin", u"SIA 380/1 (CH et LU)", u"Minergie", 0),
         Row("SIAMinP", u"SIA 380/1 (CH et LU)", u"Minergie-P", 0),
         Row("CENComp", u"CEN (EN 13790)", u"Comparaison", -1),
-        Row("DGLSComp", u"DLGs 192 (Italie)", u"Comparaison", -1),
+        Row("DGLSComp", u"DLgs 192 (Italie)", u"Comparaison", -1),
         Row("SBEMComp", u"UK SBEM", u"Comparaison", -1),
     };
     return texts;

@@ -14,6 +14,7 @@
 #include "zones/uHeatedZoneData.h"
 #include "zones/uItalianLimits.h"
 #include "zones/uPostCalculSIA380.h"
+#include "zones/uZoneFlatModel.h"
 
 #include <cmath>
 
@@ -284,6 +285,7 @@ bool THouseBalance::HasLimits() const
 void THouseBalance::AppendZoneRows(TMemTable& table, TBuildingMonthTotals& months,
                                    const TZoneVisitor& visit)
 {
+    const bool italy = m_building.NormFamily() == 2;
     const QList<TElement*> zones = m_building.HeatedZones();
     for (int i = 0; i < zones.size(); ++i) {
         auto& zone = static_cast<TElemZoneHeated&>(*zones[i]);
@@ -293,9 +295,44 @@ void THouseBalance::AppendZoneRows(TMemTable& table, TBuildingMonthTotals& month
                                  [&](const QString& caption, const double (&values)[25]) {
                                      m_dm.AppendBalanceRow(table, &zone, caption, values);
                                  });
+        if (italy) {
+            // The final energy of the Italian method is the form's EPi: the
+            // demand Qh of the row (one decimal, as the form takes it) over
+            // the conventional efficiency of the zone's design power, kept
+            // unrounded so that each unit rounds it once, as the form does.
+            const int row = table.rowCount() - 1;
+            const double qh = table.asFloat(row, "WAU");
+            const double epi =
+                ItalianHeatingPrimaryEnergy(qh, ZoneFlatModel(data, elements)->Power.PhiTotal / 1000);
+            SetFinalEnergy(table, row, epi);
+        }
         if (visit)
             visit(i, zone, elements);
     }
+}
+
+void THouseBalance::SetFinalEnergy(TMemTable& table, int row, double finalEnergy)
+{
+    table.setValue(row, "WEF", Variant(finalEnergy));
+    table.setValue(row, "WTE", Variant(finalEnergy - table.asFloat(row, "WAU")));
+    table.setValue(row, "WIN", Variant(finalEnergy + table.asFloat(row, "WIS")));
+}
+
+void THouseBalance::AddTotalRow(TMemTable& table)
+{
+    const int zones = table.rowCount();
+    m_dm.AddBalanceTotalRow(table, m_solarTotal);
+    if (m_building.NormFamily() != 2 || table.rowCount() == zones)
+        return;
+    // The building's EPi as the form's first page forms it: the zones' EPi
+    // weighted by their reference area (one decimal), unrounded.
+    double sum = 0, area = 0;
+    for (int r = 0; r < zones; ++r) {
+        const double s = table.asFloat(r, "WSR");
+        sum += s * table.asFloat(r, "WEF");
+        area += s;
+    }
+    SetFinalEnergy(table, zones, Ratio(sum, area));
 }
 
 void THouseBalance::LoadZoneBalances(TMemTable* table)
@@ -355,7 +392,7 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
         m_solarTotal = RunSolarStorages(m_building, solar);
     }
 
-    m_dm.AddBalanceTotalRow(*m_balance, m_solarTotal);
+    AddTotalRow(*m_balance);
     // The building's limit row, so that the limit rows go along with the
     // balance rows (the Italian type included, whose smiley reads it): the
     // SRE-weighted mean as the form's tables print it; the smiley rounds it
@@ -375,7 +412,7 @@ void THouseBalance::ComputeVariations(const TBalanceVariations& values)
         SetBuildingVariations(values);
         TBuildingMonthTotals months{};
         AppendZoneRows(m_variations, months, {});
-        m_dm.AddBalanceTotalRow(m_variations, m_solarTotal);
+        AddTotalRow(m_variations);
     }
     // The cached results hold the what-if figures: drop them.
     m_building.ResetResultsTree();

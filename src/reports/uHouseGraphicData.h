@@ -71,6 +71,11 @@ bool SolarHeatingActive(const TElemBuilding& building);
 double RunSolarStorages(TElemBuilding& building, TBuildingMonthTotals& months);
 
 // ---- The balance of the window ----------------------------------------------------
+//
+// Under the Italian method the final energy for heating of each row (WEF) is
+// the primary energy EPi of the form, Qh / conventional efficiency
+// (ItalianHeatingPrimaryEnergy), unrounded, and the generation losses (WTE)
+// EPi - Qh: the window shows the form's figure rounded as the form rounds it.
 
 // The mean values of the envelope of the heated zones, each 0 when its area
 // sum is 0: roofs and walls against the exterior, floors against the
@@ -141,6 +146,12 @@ private:
                                             const QList<TElement*>& elements)>;
     void AppendZoneRows(TMemTable& table, TBuildingMonthTotals& months, const TZoneVisitor& visit);
     void ScaleRows(TMemTable& table, double k, int from, int to);
+    // Appends the building's total row; under the Italian method its final
+    // energy is the building's EPi of the form.
+    void AddTotalRow(TMemTable& table);
+    // A row's final energy, with the generation losses and the input that
+    // follow from it.
+    static void SetFinalEnergy(TMemTable& table, int row, double finalEnergy);
 
     IReportServices& m_dm;
     TElemBuilding& m_building;

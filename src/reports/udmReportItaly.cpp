@@ -136,6 +136,7 @@ void TdmReportItaly::ClearTables()
 {
     for (auto& entry : m_tables)
         entry.second->clearRows();
+    m_qhArea = m_area = 0;
 }
 
 double TdmReportItaly::KWhDivisor() const { return m_dm.ReportInKWh() ? 3.6 : 1.0; }
@@ -175,7 +176,7 @@ void TdmReportItaly::AddZoneRow(TElemZoneHeated& zone, const QList<TElement*>& e
     // Primary energy for heating with the legal generator efficiency of the
     // zone's design power.
     const double eta = ItalianGeneratorEfficiencyLimit(results.PowerKW);
-    fep = Ratio(qh, eta);
+    fep = ItalianHeatingPrimaryEnergy(qh, results.PowerKW);
 
     // Compactness: the dispersing surface over the gross volume.
     TEnvelopeAreas roofSide{}, floorSide{}, walls{};
@@ -192,7 +193,7 @@ void TdmReportItaly::AddZoneRow(TElemZoneHeated& zone, const QList<TElement*>& e
     const double qsolar = 0;
     const double qfr = RoundDigits(zone.ItalianRenewableHotWater() / d, 1);
     const double qs = RoundDigits(zone.ItalianHotWaterNeeds() / d, 1);
-    const double fepShown = RoundDigits(Ratio(qh, eta) / d, 1);
+    const double fepShown = RoundDigits(fep / d, 1);
 
     // Mean air change of the heating season [1/h]; an empty season counts
     // as one month.
@@ -214,6 +215,12 @@ void TdmReportItaly::AddZoneRow(TElemZoneHeated& zone, const QList<TElement*>& e
                                                    zone.GetInt_Temp());
     // The limit of the zone's S/V: the surface first, then the volume.
     const double cdLimit = ItalianVolumeLossLimit(surface, volume, station);
+
+    // The building's heating demand: the zones' weighted by their area as
+    // the rows print it.
+    const double sre = RoundDigits(zone.GetSRE(), 1);
+    m_qhArea += results.ExactQh / d * sre;
+    m_area += sre;
 
     const int zoneId = static_cast<int>(m_building->HeatedZones().indexOf(&zone));
     Table(QStringLiteral("kbmItalie"))
@@ -248,6 +255,16 @@ QStringList TdmReportItaly::ReportVariables() const
     const TMeteo* station = m_building ? BuildingMeteo(m_building) : nullptr;
     const bool unnamedZone = station && ItalianClimaticZoneIndex(station->ClimaticRegion, -1) < 0;
     return {QStringLiteral("UOverLimitCount=") + QString::number(overLimit),
+            // The building's heating demand Qh with the decimal of the
+            // zones' rows.
+            QStringLiteral("QhBuilding=") + QString::number(RoundDigits(Ratio(m_qhArea, m_area), 1), 'f', 1),
+            // Why the global efficiency cannot be checked against its
+            // minimum; empty when it can.
+            QStringLiteral("EtaGNotJudged=") + (m_building ? GlobalEfficiencyNotJudged(*m_building) : QString()),
+            // The zones of another building-use class than the residential
+            // one, whose EPi limit is the residential one all the same.
+            QStringLiteral("ResidentialLimitFor=")
+                + (m_building ? ZonesOfAnotherCategory(*m_building).join(QStringLiteral(", ")) : QString()),
             QStringLiteral("LimitsZoneEPiCd=") + (unnamedZone ? QStringLiteral("F") : QString()),
             QStringLiteral("LimitsZoneU=") + (unnamedZone ? QStringLiteral("A") : QString()),
             QStringLiteral("NotEntered=") + Tr("ItalyNotEntered", u"non saisi"),
@@ -257,6 +274,38 @@ QStringList TdmReportItaly::ReportVariables() const
             QStringLiteral("ULimitNotMet=") + Tr("ItalyULimitNotMet", u"non respectée")};
 }
 
+QString GlobalEfficiencyNotJudged(const TElemBuilding& b)
+{
+    using reporthelpers::Tr;
+    QStringList missing;
+    const std::pair<double, QString> efficiencies[] = {
+        {b.GetUNIRendProd(), Tr("ItalyEtaProd", u"production")},
+        {b.GetUNIRendReg(), Tr("ItalyEtaReg", u"régulation")},
+        {b.GetUNIRendDistr(), Tr("ItalyEtaDistr", u"distribution")},
+        {b.GetUNIRendEmm(), Tr("ItalyEtaEmm", u"émission")}};
+    for (const auto& [value, name] : efficiencies)
+        if (!(value > 0))
+            missing << name;
+    QStringList reasons;
+    if (!missing.isEmpty())
+        reasons << Tr("ItalyEtaGMissing", u"rendements saisonniers non saisis\u00a0: %1")
+                       .arg(missing.join(QStringLiteral(", ")));
+    if (!(b.GetUNIPotUtile() > 0))
+        reasons << Tr("ItalyEtaGNoPn", u"valeur nominale de la puissance thermique utile Pn non saisie");
+    return reasons.join(QStringLiteral("; "));
+}
+
+QStringList ZonesOfAnotherCategory(const TElemBuilding& b)
+{
+    QStringList zones;
+    for (TElement* e : b.HeatedZones()) {
+        const int category = static_cast<TElemZoneHeated*>(e)->GetDLGTypeBat();
+        if (!ItalianResidentialCategory(category))
+            zones << QStringLiteral("%1 (%2)").arg(e->Name(), ItalianCategoryText(category));
+    }
+    return zones;
+}
+
 QStringList ItalianFormGaps(const TElemBuilding& b, const TMemTable& towns)
 {
     using reporthelpers::Tr;
@@ -264,17 +313,44 @@ QStringList ItalianFormGaps(const TElemBuilding& b, const TMemTable& towns)
     const QString head = Tr("ItalyFormGap", u"Formulaire italien: %1");
     auto gap = [&](const char* key, const char16_t* french) { gaps << head.arg(Tr(key, french)); };
 
-    const QString comune = b.GetUNIComune().trimmed();
-    if (comune.isEmpty()) {
-        gap("ItalyGapComune", u"aucune commune choisie (adresse du projet, Comune)");
-    } else if (!towns.hasField(QStringLiteral("comune"))
-               || towns.locate(QStringLiteral("comune"), Variant(comune), TMemTable::CaseInsensitive) < 0) {
-        gaps << head.arg(Tr("ItalyGapComuneUnknown", u"la commune %1 n'est pas dans la liste des communes")
-                             .arg(comune));
-    }
-
     const TMeteo* station = BuildingMeteo(&b);
     const QString stationName = b.GetStation();
+    const QString comune = b.GetUNIComune().trimmed();
+    const int town = comune.isEmpty() || !towns.hasField(QStringLiteral("comune"))
+                         ? -1
+                         : towns.locate(QStringLiteral("comune"), Variant(comune), TMemTable::CaseInsensitive);
+    if (comune.isEmpty()) {
+        gap("ItalyGapComune", u"aucune commune choisie (adresse du projet, Comune)");
+    } else if (town < 0) {
+        gaps << head.arg(Tr("ItalyGapComuneUnknown", u"la commune %1 n'est pas dans la liste des communes")
+                             .arg(comune));
+    } else if (station && towns.hasField(QStringLiteral("GG")) && !towns.isNull(town, QStringLiteral("GG"))) {
+        // The comune names the building's place, the station its climate:
+        // the zone and the limits are the station's, said when the comune's
+        // degree days lie in another climatic zone.
+        const double townDays = towns.asFloat(town, QStringLiteral("GG"));
+        const double stationDays = ItalianDegreeDays(station->Situation);
+        const int townZone = ItalianClimaticZoneOfDegreeDays(townDays);
+        const int stationZone = ItalianClimaticZoneIndex(station->ClimaticRegion, -1);
+        if (townZone >= 0 && stationZone >= 0 && townZone != stationZone)
+            gaps << head.arg(Tr("ItalyGapComuneZone",
+                                u"la commune %1 (%2 degrés-jours, zone climatique %3) et la station %4 (%5 "
+                                u"degrés-jours, zone climatique %6) ne concordent pas\u00a0; la zone climatique, "
+                                u"les degrés-jours et les valeurs limites du calcul sont ceux de la station "
+                                u"(choisissez la station de la commune ou une commune de la station)")
+                                 .arg(towns.asText(town, QStringLiteral("comune")),
+                                      QString::number(RoundDigits(townDays, 0)), ItalianClimaticZoneText(townZone),
+                                      stationName, QString::number(RoundDigits(stationDays, 0)),
+                                      ItalianClimaticZoneText(stationZone)));
+    }
+
+    // The method's only EPi table is the residential one.
+    for (const QString& zone : ZonesOfAnotherCategory(b))
+        gaps << head.arg(Tr("ItalyGapCategory",
+                            u"zone %1\u00a0: la valeur limite EPi,lim est celle des bâtiments résidentiels (E.1), "
+                            u"par m² de surface de référence énergétique AE\u00a0; la méthode n'en donne pas "
+                            u"d'autre pour cette catégorie")
+                             .arg(zone));
     if (station && ItalianClimaticZoneIndex(station->ClimaticRegion, -1) < 0)
         gaps << head.arg(Tr("ItalyGapZone", u"la station %1 n'a pas de zone climatique (A à F)")
                              .arg(stationName));

@@ -71,7 +71,8 @@ public:
     // The texts the Italian pages print in place of a figure (name=value
     // lines of report variables), in the current language: "not entered"
     // for an input left at 0 or empty, and the like; and the number of
-    // elements over their U limit (UOverLimitCount) for page 1; the climatic
+    // elements over their U limit (UOverLimitCount) and the building's heating
+    // demand with the zones' decimal (QhBuilding) for page 1; the climatic
     // zones whose limits stand for a station without one (LimitsZoneEPiCd,
     // LimitsZoneU; empty while the station names its zone).
     QStringList ReportVariables() const;
@@ -80,6 +81,8 @@ private:
     IReportServices& m_dm;
     TElemBuilding* m_building = nullptr;
     std::map<QString, std::unique_ptr<TMemTable>> m_tables;   // by lower-case name
+    double m_qhArea = 0;   // sum of the zones' Qh x SRE (one decimal) of the pass
+    double m_area = 0;     // sum of the zones' SRE (one decimal)
 };
 
 // The inputs of the Italian form that the report needs and the project lacks,
@@ -88,8 +91,21 @@ private:
 // calculation period left at the whole year, the generator's useful power,
 // its design efficiencies at 100 % and 30 % load, the four seasonal
 // efficiencies, the designer, the author of the thermal calculation and the
-// permit number. Warnings only: the calculation runs without them.
+// permit number; a municipality whose degree days lie in another climatic
+// zone than the station's (the station's stand), and each zone whose
+// building-use class is judged against the residential limit. Warnings only:
+// the calculation runs without them.
 QStringList ItalianFormGaps(const TElemBuilding& building, const TMemTable& towns);
+
+// Why the entered global efficiency cannot be judged against its legal
+// minimum (ItalianGlobalEfficiencyLimit of Pn), in the user's language: the
+// seasonal efficiencies not entered (or left at 0 by a value out of range),
+// the generator's nominal power Pn not entered; empty when it can.
+QString GlobalEfficiencyNotJudged(const TElemBuilding& building);
+
+// The heated zones whose building-use class is not the residential one
+// (ItalianResidentialCategory), each "name (class)", in the building's order.
+QStringList ZonesOfAnotherCategory(const TElemBuilding& building);
 
 // The Italian legal limit of an element's U value (HPerArea), as the element
 // interface answers it: walls and particular surfaces in walls by the wall

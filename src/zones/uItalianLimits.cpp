@@ -121,6 +121,35 @@ int ItalianClimaticZoneIndex(const QString& region, int fallback)
     return fallback;
 }
 
+int ItalianClimaticZoneOfDegreeDays(double degreeDays)
+{
+    if (!(degreeDays > 0))
+        return -1;
+    static const double upper[5] = {600, 900, 1400, 2100, 3000};
+    for (int i = 0; i < 5; ++i)
+        if (degreeDays <= upper[i])
+            return i;
+    return 5;
+}
+
+QString ItalianClimaticZoneText(int zoneIndex)
+{
+    return zoneIndex >= 0 && zoneIndex <= 5 ? QString(QChar(u'A' + zoneIndex)) : QString();
+}
+
+bool ItalianResidentialCategory(int dlgTypeBat)
+{
+    return dlgTypeBat >= 0 && dlgTypeBat <= 3;
+}
+
+QString ItalianCategoryText(int dlgTypeBat)
+{
+    static const char* const names[14] = {"E.1 (1)", "E.1 (2)", "E.1 (3)", "E.2",     "E.3",
+                                          "E.4 (1)", "E.4 (2)", "E.4 (3)", "E.5",     "E.6 (1)",
+                                          "E.6 (2)", "E.6 (3)", "E.7",     "E.8"};
+    return dlgTypeBat >= 1 && dlgTypeBat <= 14 ? QLatin1String(names[dlgTypeBat - 1]) : QString();
+}
+
 double ItalianDegreeDays(const QString& situation)
 {
     bool ok = false;
@@ -235,6 +264,12 @@ double ItalianGeneratorEfficiencyLimit(double nominalPower)
     // A power of 0 (no generator given) asks for 100 %; a negative power has
     // no logarithm and is treated the same way.
     return nominalPower > 0 ? EfficiencyLimit(nominalPower) : 1;
+}
+
+double ItalianHeatingPrimaryEnergy(double qh, double designPowerKW)
+{
+    const double eta = ItalianGeneratorEfficiencyLimit(designPowerKW);
+    return eta != 0 ? qh / eta : 0;
 }
 
 double ItalianGlobalEfficiencyLimit(double usefulPower)

@@ -34,6 +34,22 @@ int ItalianClimaticZoneIndex(const QString& region, int fallback);
 // Degree days of a station from its situation text, read with the user's
 // locale; -1 when the text is not a number.
 double ItalianDegreeDays(const QString& situation);
+// Index 0..5 of the climatic zone whose degree-day range holds dd (A up to
+// 600, B up to 900, C up to 1400, D up to 2100, E up to 3000, F above); -1
+// when dd is not positive.
+int ItalianClimaticZoneOfDegreeDays(double degreeDays);
+// "A".."F" for 0..5, empty otherwise.
+QString ItalianClimaticZoneText(int zoneIndex);
+
+// ---- Building-use category ----------------------------------------------------
+
+// Whether the EPi limit table (per m2 of floor area) is that of the zone's
+// building-use category: the residential class E.1 (DLGTypeBat 1 to 3), or
+// none chosen (0). The method has no other table; a zone of another class is
+// judged against the residential one.
+bool ItalianResidentialCategory(int dlgTypeBat);
+// The text of a building-use category, "E.1 (1)" .. "E.8"; empty outside 1..14.
+QString ItalianCategoryText(int dlgTypeBat);
 
 // ---- Heating demand and volume-loss limits ----------------------------------
 
@@ -97,6 +113,10 @@ double ItalianULimit(TItalianUKind kind, const QString& region, double u);
 
 // (75 + 3 log10 Pn) / 100 for the nominal power Pn [kW]; 1 when Pn <= 0.
 double ItalianGeneratorEfficiencyLimit(double nominalPower);
+// The primary energy for heating EPi that the form prints: the seasonal
+// heating demand Qh over the conventional generator efficiency of the design
+// heating power [kW] (ItalianGeneratorEfficiencyLimit); unrounded.
+double ItalianHeatingPrimaryEnergy(double qh, double designPowerKW);
 // (75 + 3 log10 Pn) / 100 with Pn the building's UNIPotUtile; 0 when Pn <= 0.
 double ItalianGlobalEfficiencyLimit(double usefulPower);
 // (75 + 3 log10 (0.3 Pn)) / 100; 0 when Pn <= 0.

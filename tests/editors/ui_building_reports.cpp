@@ -129,7 +129,7 @@ TEST_F(BuildingEditorTest, EfficienciesArePerCentAndTheGlobalOneFollows)
     for (const QLabel* label : form->findChildren<QLabel*>())
         if (label->text().startsWith(QStringLiteral("= (")))
             formulas << label->text();
-    EXPECT_EQ(formulas, QStringList({QStringLiteral("= (75 + 3 log10 Pn) %"), QStringLiteral("= (75 + 3 log10 (0,3 Pn)) %")}));
+    EXPECT_EQ(formulas, QStringList({QStringLiteral("= (75 + 3 log10 Pn) %"), QStringLiteral("= (75 + 3 log10 (0.3 Pn)) %")}));
     if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty()) {
         SetType(form, 5);
         dm->Options().RapportEItalie = true;

@@ -953,3 +953,82 @@ TEST_F(WindowLanguagesTest, TheBuildingEditorKeepsItsWidthWhenTheItalianMethodIs
     findings = findings.filter(QStringLiteral("horizontal"));
     EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
 }
+
+// Choosing the municipality under the Italian method puts its altitude and
+// degree days into their fields: the window tells what it put in place of
+// what, in its language, under the municipality, each value with the page
+// that holds its field.
+TEST_F(WindowLanguagesTest, TheMunicipalityChosenTellsTheValuesItPutsInPlace)
+{
+    ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("data/comuni.csv")), File(QStringLiteral("comuni.csv"))));
+    Module().LoadItalianTowns();
+    Module().SetCalcType(5);
+    Module().Options().RapportEItalie = true;
+    const struct {
+        int language;
+        const char* told;
+    } cases[] = {
+        {0, "Pris de la commune Palermo\u00a0: altitude de l'ouvrage 14 m au lieu de %1 m (Options de calcul), "
+            "degrés-jours déclarés 751 (Rapport technique)."},
+        {1, "Von der Gemeinde Palermo übernommen: Höhe des Gebäudes 14 m statt %1 m (Berechnungsoptionen), "
+            "deklarierte Heizgradtage 751 (Technischer Bericht)."},
+        {3, "Preso dal comune Palermo: altitudine dell'edificio 14 m invece di %1 m (Opzioni di calcolo), gradi giorno "
+            "dichiarati 751 (Relazione tecnica)."},
+    };
+    QStringList findings;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kLanguages[c.language]);
+        Module().Translator().SetLanguage(c.language);
+        building->SetUNIComune(Variant(QStringLiteral("Milano")), false, false, false);
+        building->SetAltitude(Variant(122.0), false, false, false);
+        building->SetUNIGradi(Variant(QStringLiteral("2404")), false, false, false);
+        TElement* e = Open(eltElemBuilding);
+        ASSERT_NE(e, nullptr);
+        auto* form = dynamic_cast<TfmBuilding*>(e->Editor());
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->laComuneTaken->isHidden());
+        const int palermo = form->lcComune->findText(QStringLiteral("Palermo"));
+        ASSERT_GE(palermo, 0);
+        form->lcComune->setCurrentIndex(palermo);
+        emit form->lcComune->activated(palermo);
+        QApplication::processEvents();
+        EXPECT_EQ(building->GetAltitude(), 14);
+        EXPECT_EQ(building->GetUNIGradi().toDouble(), 751);
+        EXPECT_FALSE(form->laComuneTaken->isHidden());
+        EXPECT_EQ(form->laComuneTaken->text(), QString::fromUtf8(c.told).arg(122));
+        // The report pages' texts are Italian in every language: what is
+        // cut or missing is looked for.
+        QStringList all;
+        Audit(form, QLatin1String(kLanguages[c.language]) + QStringLiteral("-comune"), all);
+        for (const QString& f : all)
+            if (!f.contains(QLatin1String(": text: ")))
+                findings << f;
+        // Chosen again: nothing more is put in place, nothing told.
+        emit form->lcComune->activated(palermo);
+        EXPECT_TRUE(form->laComuneTaken->isHidden());
+
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+}
+
+// The station the Italian method puts in place is told in Italian with the
+// language's own marks: a colon without a space, guillemets without inner
+// spaces.
+TEST_F(WindowLanguagesTest, TheStationPutInPlaceReadsInItalianTypography)
+{
+    Module().Translator().SetLanguage(3);
+    building->SetImportCheck({QLatin1String(ikStation), QStringLiteral("Lausanne"), QStringLiteral("Milano")});
+    const QString name = building->Name();
+    EXPECT_EQ(building->ImportCheckMessage(5),
+              name + QStringLiteral(": il metodo italiano calcola con una stazione italiana; la stazione «Lausanne» del "
+                                    "progetto è stata sostituita da «Milano». Scegliere la stazione o confermare "
+                                    "questa."));
+    const QString left = building->ImportCheckMessage(0);
+    EXPECT_TRUE(left.startsWith(name + QStringLiteral(": il metodo italiano aveva sostituito la stazione «Lausanne» "
+                                                      "del progetto con «Milano»")))
+        << left.toStdString();
+    EXPECT_FALSE(left.contains(QStringLiteral("« ")) || left.contains(QStringLiteral(" »"))
+                 || left.contains(QStringLiteral("\u00a0")));
+}

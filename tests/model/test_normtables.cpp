@@ -24,7 +24,7 @@ const NormRow ExpectedNorms[] = {
     {2, "SIAMin", u"SIA 380/1 (CH et LU)", u"Minergie", 0, 0, 2},
     {3, "SIAMinP", u"SIA 380/1 (CH et LU)", u"Minergie-P", 0, 0, 3},
     {4, "CENComp", u"CEN (EN 13790)", u"Comparaison", -1, 1, 0},
-    {5, "DGLSComp", u"DLGs 192 (Italie)", u"Comparaison", -1, 2, 0},
+    {5, "DGLSComp", u"DLgs 192 (Italie)", u"Comparaison", -1, 2, 0},
     {6, "SBEMComp", u"UK SBEM", u"Comparaison", -1, 3, 0},
 };
 

@@ -634,3 +634,75 @@ TEST_F(ItalyReportTest, CheckListNamesTheItalianInputsTheFormLacks)
     building->SetStation(Variant(QStringLiteral("Lausanne")), false, false, false);
     EXPECT_EQ(gapsNaming(QStringLiteral("Lausanne")).size(), 2);   // no climatic zone, no degree days
 }
+
+// The municipality names the building's place, the station its climate: a
+// municipality whose degree days lie in another climatic zone than the
+// station's is named on the check list with both figures, the station's
+// standing. A zone of another building-use class than the residential one
+// is named with its class: its limit is the residential one.
+TEST_F(ItalyReportTest, CheckListNamesAMunicipalityOfAnotherZoneAndALimitOfAnotherCategory)
+{
+    const TMemTable& towns = Module().ItalianTowns();
+    const QString disagree = QStringLiteral("ne concordent pas");
+    const struct {
+        const char* comune;
+        bool named;
+    } cases[] = {{"Palermo", true}, {"milano", false}, {"Torino", false}, {"Bari", true}, {"Belluno", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comune);
+        building->SetUNIComune(Variant(QString::fromUtf8(c.comune)), false, false, false);
+        const QStringList lines = ItalianFormGaps(*building, towns).filter(disagree);
+        EXPECT_EQ(lines.size(), c.named ? 1 : 0) << lines.join(u'\n').toStdString();
+    }
+    building->SetUNIComune(Variant(QStringLiteral("Palermo")), false, false, false);
+    EXPECT_EQ(ItalianFormGaps(*building, towns).filter(disagree),
+              QStringList(QString::fromUtf8("Formulaire italien: la commune Palermo (751 degrés-jours, zone climatique B) "
+                                            "et la station Milano (2404 degrés-jours, zone climatique E) ne concordent "
+                                            "pas\u00a0; la zone climatique, les degrés-jours et les valeurs limites du "
+                                            "calcul sont ceux de la station (choisissez la station de la commune ou une "
+                                            "commune de la station)")));
+
+    const QString residential = QStringLiteral("bâtiments résidentiels");
+    for (const int category : {0, 1, 3, 4, 14}) {
+        SCOPED_TRACE(category);
+        zone->SetValue(zone->PropertyIndex(QStringLiteral("DLGTypeBat")), Variant(category), false, false, false);
+        const QStringList lines = ItalianFormGaps(*building, towns).filter(residential);
+        if (category <= 3) {
+            EXPECT_TRUE(lines.isEmpty()) << lines.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines[0].contains(zone->Name() + QStringLiteral(" (") + (category == 4 ? QStringLiteral("E.2")
+                                                                                              : QStringLiteral("E.8"))
+                                      + QStringLiteral(")")))
+            << lines[0].toStdString();
+    }
+}
+
+// Why the global efficiency is not judged, as the form says it: the seasonal
+// efficiencies not entered (a value typed out of range leaves 0), the
+// nominal power not entered; nothing when both are there.
+TEST_F(ItalyReportTest, TheGlobalEfficiencyNotJudgedSaysWhy)
+{
+    const struct {
+        double production, control, pn;
+        const char* why;
+    } cases[] = {
+        {0.95, 0.97, 24, ""},
+        {0.95, 0, 24, "rendements saisonniers non saisis\u00a0: régulation"},
+        {0, 0, 24, "rendements saisonniers non saisis\u00a0: production, régulation"},
+        {0.95, 0.97, 0, "valeur nominale de la puissance thermique utile Pn non saisie"},
+        {0, 0.97, 0, "rendements saisonniers non saisis\u00a0: production; valeur nominale de la puissance thermique "
+                     "utile Pn non saisie"},
+    };
+    building->SetUNIRendDistr(Variant(0.96), false, false, false);
+    building->SetUNIRendEmm(Variant(0.96), false, false, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        building->SetUNIRendProd(Variant(c.production), false, false, false);
+        building->SetUNIRendReg(Variant(c.control), false, false, false);
+        building->SetUNIPotUtile(Variant(c.pn), false, false, false);
+        EXPECT_EQ(GlobalEfficiencyNotJudged(*building), QString::fromUtf8(c.why));
+        EXPECT_TRUE(italy->ReportVariables().contains(QStringLiteral("EtaGNotJudged=") + QString::fromUtf8(c.why)));
+    }
+}

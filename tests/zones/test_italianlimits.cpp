@@ -228,3 +228,14 @@ TEST(ItalianLimits, PermeabilityClassText)
     EXPECT_EQ(PermeabilityClassText(0), "-");
     EXPECT_EQ(PermeabilityClassText(4), "-");
 }
+
+// The climatic zone whose degree-day range holds a municipality's degree
+// days: each range's upper end belongs to it.
+TEST(ItalianLimits, ClimaticZoneOfDegreeDays)
+{
+    const std::pair<double, const char*> cases[] = {
+        {0, ""},    {-5, ""},   {1, "A"},    {600, "A"},  {601, "B"},  {900, "B"},   {901, "C"},
+        {1400, "C"}, {1401, "D"}, {2100, "D"}, {2101, "E"}, {3000, "E"}, {3001, "F"}, {5000, "F"}};
+    for (const auto& [days, zone] : cases)
+        EXPECT_EQ(ItalianClimaticZoneText(ItalianClimaticZoneOfDegreeDays(days)), QString::fromUtf8(zone)) << days;
+}

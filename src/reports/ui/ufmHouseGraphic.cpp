@@ -58,6 +58,19 @@ const TTerm kTerms[] = {
     {"WSOLAR", "HG_WSOLAR", u"Solaire actif"},
 };
 
+// The names of the terms in the window's language; under the Italian method
+// the final energy for heating is the form's EPi and named as the form
+// names it.
+QStringList TermNames(bool italy)
+{
+    QStringList rows;
+    for (const TTerm& t : kTerms)
+        rows << (italy && QLatin1String(t.field) == QLatin1String("WEF")
+                     ? ResultText("HG_WEFItaly", u"Besoin d'énergie primaire EPi")
+                     : ResultText(t.key, t.text));
+    return rows;
+}
+
 QString Number(double v, int digits)
 {
     return QString::number(RoundDigits(v, digits), 'f', digits);
@@ -89,7 +102,7 @@ TfmHouseGraphic::TfmHouseGraphic(TdmHelvora& dm, TElemBuilding& building, QWidge
         cbVar[4]->setEnabled(false);
     } else if (italy) {
         limit = true;
-        la__ThermalNeeds2->setVisible(true);
+        laThermalNeedsEPi->setVisible(true);
         cbVar[4]->setEnabled(true);
     } else {
         cbVar[4]->setEnabled(true);
@@ -150,12 +163,13 @@ void TfmHouseGraphic::AfterTranslate(int /*language*/)
     dbNavHeated[2]->setToolTip(ResultText("NavNextZone_hint", u"Zone chauffée suivante"));
     dbNavHeated[3]->setToolTip(ResultText("NavLastZone_hint", u"Dernière zone chauffée"));
     grHeated->setHorizontalHeaderLabels({ResultText("HG_Value", u"Valeur"), ResultText("HG_Variation", u"Variation")});
-    QStringList rows;
-    for (const TTerm& t : kTerms)
-        rows << ResultText(t.key, t.text);
-    grHeated->setVerticalHeaderLabels(rows);
-
     const int type = m_building.CalcType();
+    const bool italy = type >= 0 && type < NormTypeCount && NormFamilyOf(type) == nfItaly;
+    grHeated->setVerticalHeaderLabels(TermNames(italy));
+    // The Italian method's final energy is the form's EPi, under its name.
+    laThermalNeedsEPi->setText(ResultText("HG_EPiItaly", u"Besoin d'énergie primaire pour le chauffage EPi\u00a0:"));
+    // The values keep their room beside the terms' names of the language.
+    grHeated->setMinimumWidth(grHeated->verticalHeader()->sizeHint().width() + 2 * 80 + 2 * grHeated->frameWidth());
     // Every type that shows the limit names it in the window's language.
     const int perf = type == 1 ? m_building.GetType_Perf() : 1;
     if (type == 1 || type == 2) {
@@ -163,7 +177,7 @@ void TfmHouseGraphic::AfterTranslate(int /*language*/)
                             : perf == 3 ? ResultText("siaLimit80", u"Valeur-limite x 80%:")
                                         : ResultText("sialimit", u"Valeur-limite SIA380/1:"));
     } else if (type >= 0 && type < NormTypeCount && NormFamilyOf(type) == nfItaly) {
-        laSIALimit->setText(ResultText("DLGlimit", u"Valeur-limite DLGs 192:"));
+        laSIALimit->setText(ResultText("DLGlimit", u"Valeur-limite DLgs 192:"));
     }
     if (type >= 0 && type < NormTypeCount) {
         const TNormText& norm = NormText(type);
@@ -239,10 +253,7 @@ void TfmHouseGraphic::BuildWindow()
     grHeated->setObjectName(QStringLiteral("grHeated"));
     grHeated->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grHeated->setHorizontalHeaderLabels({ResultText("HG_Value", u"Valeur"), ResultText("HG_Variation", u"Variation")});
-    QStringList rows;
-    for (const TTerm& t : kTerms)
-        rows << ResultText(t.key, t.text);
-    grHeated->setVerticalHeaderLabels(rows);
+    grHeated->setVerticalHeaderLabels(TermNames(false));
     // Every term and both columns without scrolling.
     grHeated->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grHeated->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -268,6 +279,9 @@ void TfmHouseGraphic::BuildWindow()
                                 QStringLiteral("Besoins de chaleur pour le chauffage:"));
     la__ThermalNeeds2 = NewResultLabel(paDraw, QStringLiteral("la__ThermalNeeds2"),
                                  QStringLiteral("Energie finale pour le chauffage:"));
+    // In its place under the Italian method: the form's primary energy.
+    laThermalNeedsEPi = NewResultLabel(paDraw, QStringLiteral("laThermalNeedsEPi"));
+    laThermalNeedsEPi->hide();
     DBWAURes = NewResultLabel(paDraw, QStringLiteral("DBWAURes"));
     dbWauVar = NewResultLabel(paDraw, QStringLiteral("dbWauVar"));
     DBWEFRes = NewResultLabel(paDraw, QStringLiteral("DBWEFRes"));
@@ -283,6 +297,7 @@ void TfmHouseGraphic::BuildWindow()
     results->addWidget(dbWauVar, 0, 3);
     results->addWidget(laDim[1], 0, 4);
     results->addWidget(la__ThermalNeeds2, 1, 0);
+    results->addWidget(laThermalNeedsEPi, 1, 0);
     results->addWidget(DBWEFRes, 1, 1);
     results->addWidget(laDim[2], 1, 2);
     results->addWidget(DBWEFVar, 1, 3);

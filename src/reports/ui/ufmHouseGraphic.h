@@ -80,6 +80,7 @@ private:
     TDrelEBalance* m_flows = nullptr;
     QLabel* la__ThermalNeeds = nullptr;
     QLabel* la__ThermalNeeds2 = nullptr;
+    QLabel* laThermalNeedsEPi = nullptr;
     QLabel* DBWAURes = nullptr;
     QLabel* dbWauVar = nullptr;
     QLabel* DBWEFRes = nullptr;

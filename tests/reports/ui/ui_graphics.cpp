@@ -13,6 +13,12 @@
 #include "reports/ui/ufmRecapitulation.h"
 #include "reports/uRecapitulationData.h"
 #include "uCoreServices.h"
+#include "uNormTables.h"
+#include "reports/udmReport3SIA380.h"
+#include "reports/udmReportItaly.h"
+#include "shell/uBatchCalc.h"
+#include "shell/udmHelvora.h"
+#include "uMemTable.h"
 #include "zones/uHeatBalance.h"
 #include "zones/uHeatedZoneData.h"
 #include "zones/uPostCalculSIA380.h"
@@ -324,6 +330,65 @@ TEST_P(HouseGraphicTwoZonesTest, WallVariationSaysWhatItReaches)
                                             : QStringLiteral("Parois verticales et portes"));
     EXPECT_TRUE(wall->toolTip().contains(GetParam() == 3 ? QStringLiteral("porte") : QStringLiteral("portes")))
         << wall->toolTip().toStdString();
+}
+
+// Under the Italian method the window's final energy is the form's primary
+// energy EPi: each zone's and the building's figure as the form prints it,
+// rounded as the form rounds it, in MJ/m2 and in kWh/m2, under the form's
+// name; the generation losses are EPi - Qh. The limit names the decree as
+// the form does.
+TEST_P(HouseGraphicTwoZonesTest, TheItalianFinalEnergyIsTheFormsEPi)
+{
+    SetCalcType(5);
+    building->SetStation(Variant(QStringLiteral("Milano")), false, false, false);
+    // The form's figures: each zone's row and the building's, in either unit.
+    QList<QStringList> form;   // per unit: the zones' EPi, then the building's
+    for (const bool kWh : {false, true}) {
+        Module().Options().RapportkWh = kWh;
+        building->ResetResultsTree();
+        Module().CreateReportModules(NormFamilyOf(5));
+        FillBatchReport(*Module().Report3SIA380(), 5);
+        const TMemTable& zones = Module().ReportItaly()->Table(QStringLiteral("kbmItalie"));
+        QStringList figures;
+        for (int r = 0; r < zones.rowCount(); ++r)
+            figures << QString::number(zones.asFloat(r, "FEP"), 'f', 1);
+        figures << QString::number(
+            Module().Report3SIA380()->Table(QStringLiteral("kbmInformationSheet")).asFloat(0, "FEP"), 'f', 1);
+        Module().FreeReportModules();
+        form << figures;
+    }
+    Module().Options().RapportkWh = false;
+    ASSERT_EQ(form[0].size(), 3);
+
+    TfmHouseGraphic w(Module(), *building);
+    w.LoadZoneBalances();
+    const auto label = [&](const char* name) { return w.findChild<QLabel*>(QLatin1String(name)); };
+    const QTableWidget* table = w.findChild<QTableWidget*>(QStringLiteral("grHeated"));
+    ASSERT_NE(table, nullptr);
+    const QString name = GetParam() == 3 ? QStringLiteral("Fabbisogno di energia primaria per il riscaldamento EPi")
+                                         : QStringLiteral("Besoin d'énergie primaire pour le chauffage EPi");
+    EXPECT_FALSE(label("laThermalNeedsEPi")->isHidden());
+    EXPECT_TRUE(label("la__ThermalNeeds2")->isHidden());
+    EXPECT_EQ(label("laThermalNeedsEPi")->text(),
+              name + (GetParam() == 3 ? QStringLiteral(":") : QStringLiteral("\u00a0:")));
+    EXPECT_EQ(table->verticalHeaderItem(10)->text(), GetParam() == 3 ? QStringLiteral("Fabbisogno di energia primaria EPi")
+                                                                     : QStringLiteral("Besoin d'énergie primaire EPi"));
+    EXPECT_EQ(label("laSIALimit")->text(), GetParam() == 3 ? QStringLiteral("Valore limite DLgs 192:")
+                                                           : QStringLiteral("Valeur-limite DLgs 192:"));
+    for (const int unit : {0, 1}) {
+        SCOPED_TRACE(unit);
+        w.rgDimensionClick(unit);
+        for (int row = 0; row < 3; ++row) {
+            w.Navigate(0);
+            for (int i = 0; i < row; ++i)
+                w.Navigate(2);
+            ASSERT_EQ(w.CurrentRow(), row);
+            EXPECT_EQ(label("DBWEFRes")->text(), form[unit][row]) << row;
+            EXPECT_EQ(table->item(10, 0)->text(), form[unit][row]) << row;
+            const TMemTable& t = w.Data().Balance();
+            EXPECT_NEAR(t.asFloat(row, "WTE"), t.asFloat(row, "WEF") - t.asFloat(row, "WAU"), 1e-9);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HouseGraphicTwoZonesTest, ::testing::Values(0, 3), LanguageName);

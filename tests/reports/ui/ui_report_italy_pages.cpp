@@ -164,7 +164,9 @@ TEST_F(ItalianFormPdfTest, MilanProjectPrintsEachFieldUnderItsLabel)
     ASSERT_EQ(minimum.size(), 3);
     for (const QString& line : minimum)
         EXPECT_TRUE(line.endsWith(QStringLiteral(" 79.1 [%]"))) << line.toStdString();
-    EXPECT_EQ(LinesWith(text, QStringLiteral("(75 + 3 log10 Pn) %")).size(), 4);
+    // Page 1 (minimum and verdict), the technical report (minimum and
+    // verdict) and the annex.
+    EXPECT_EQ(LinesWith(text, QStringLiteral("(75 + 3 log10 Pn) %")).size(), 5);
     EXPECT_EQ(LinesWith(text, QStringLiteral("(75 + 3 log10 (0.3 Pn)) %")).size(), 2);
     EXPECT_EQ(LinesWith(text, QStringLiteral("Valore nominale della potenza termica utile Pn 24.0 [kW]")).size(), 2);
     EXPECT_TRUE(LinesWith(text, QStringLiteral("0.0 [%]")).isEmpty()) << LinesWith(text, QStringLiteral("0.0 [%]")).join(u'\n').toStdString();
@@ -172,9 +174,10 @@ TEST_F(ItalianFormPdfTest, MilanProjectPrintsEachFieldUnderItsLabel)
     // Page 1: the efficiency EPi is worked out with, named for what it is,
     // and the entered global efficiency against the legal minimum of Pn.
     const QString flat = text.simplified();
+    // Judged on page 1 and again in the technical report.
     EXPECT_EQ(flat.count(QStringLiteral("Requisito ηg ≥ (75 + 3 log10 Pn) % con Pn = 24.0 kW: ηg = 84.9 %, minimo "
                                         "79.1 %: rispettato")),
-              1);
+              2);
     EXPECT_TRUE(flat.contains(QStringLiteral("rendimento di produzione convenzionale del metodo, (75 + 3 log10 P) %")));
     EXPECT_FALSE(flat.contains(QStringLiteral("minimo di legge =")));
 
@@ -219,7 +222,9 @@ TEST_F(ItalianFormPdfTest, GlobalEfficiencyAgainstTheLegalMinimumOfPn)
          "Requisito U ≤ U limite per gli elementi dell'involucro: non rispettato, elementi oltre il loro valore "
          "limite: 1 (pagina %1)"},
         {0, 2, "Exigence ηg ≥ (75 + 3 log10 Pn) % avec Pn = 2.0 kW: ηg = 76.4 %, minimum 75.9 %: respectée", nullptr},
-        {3, 0, "", nullptr},
+        {3, 0, "Requisito ηg ≥ (75 + 3 log10 Pn) %: non verificato, valore nominale della potenza termica utile Pn "
+               "non inserito",
+         nullptr},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.language) + " Pn " + std::to_string(c.pn));
@@ -228,13 +233,14 @@ TEST_F(ItalianFormPdfTest, GlobalEfficiencyAgainstTheLegalMinimumOfPn)
         const QString flat = text.simplified();
         const QStringList& pages = lastPages;
         const QString verdict = QString::fromUtf8(c.verdict);
-        if (verdict.isEmpty()) {
-            EXPECT_FALSE(flat.contains(QStringLiteral("ηg ≥")));
+        // The verdict, or why there is none, on page 1 and in the technical
+        // report, and nowhere else.
+        EXPECT_EQ(pages.value(0).simplified().count(verdict), 1) << pages.value(0).toStdString();
+        EXPECT_EQ(flat.count(verdict), 2);
+        EXPECT_EQ(flat.count(QStringLiteral("ηg ≥")), 2);
+        if (c.pn == 0) {
             EXPECT_TRUE(Shows(text, QStringLiteral("Valore nominale della potenza termica utile Pn"),
                               QStringLiteral("non inserito")));
-        } else {
-            EXPECT_EQ(pages.value(0).simplified().count(verdict), 1) << pages.value(0).toStdString();
-            EXPECT_EQ(flat.count(QStringLiteral("ηg ≥")), 1);
         }
         // The conventional efficiency of page 1 is no legal minimum.
         EXPECT_FALSE(flat.contains(QStringLiteral("min. légal")));
@@ -311,7 +317,7 @@ TEST_F(ItalianFormPdfTest, InputsNotEnteredReadNotEnteredInTheFormsLanguage)
         const QString flat = text.simplified();
         EXPECT_EQ(flat.count(QString::fromUtf8(c.epiLimit)), 2);
         EXPECT_EQ(flat.count(QString::fromUtf8(c.labelLimit)), 1);
-        EXPECT_EQ(flat.count(QString::fromUtf8(c.cdVerdict)), 1);
+        EXPECT_EQ(flat.count(QString::fromUtf8(c.cdVerdict)), 2);   // page 1 and the technical report
         // Column heads: page 1, the technical report and the label each
         // name the zone of EPi,lim.
         EXPECT_EQ(flat.count(QString::fromUtf8(c.epiHead)), 3);
@@ -335,6 +341,107 @@ TEST_F(ItalianFormPdfTest, OneProvinceOnTheForm)
                 provinces << line;
         EXPECT_EQ(provinces, QStringList({label + QStringLiteral(" BA"), label + QStringLiteral(" BA")}));
     }
+    // Without a municipality no province is printed, and page 1 says what
+    // the technical report says.
     building->SetUNIComune(Variant(QString()), false, false, false);
-    EXPECT_TRUE(Shows(FormText(3, QStringLiteral("province-none")), QStringLiteral("Provincia"), QStringLiteral("MI")));
+    const QString none = FormText(3, QStringLiteral("province-none"));
+    EXPECT_TRUE(LinesWith(none, QStringLiteral("Provincia")).isEmpty()) << none.toStdString();
+    EXPECT_TRUE(lastPages.value(0).simplified().contains(QStringLiteral("Comune non inserito")));
+    EXPECT_EQ(LinesWith(none, QStringLiteral("Comune non inserito")).size(), 2);
+}
+
+// Every requirement page 1 judges is judged in the technical report too,
+// with the same verdict: the primary energy, each zone's loss coefficient
+// and the global efficiency (76.4 % against the 79.1 % of 24 kW).
+TEST_F(ItalianFormPdfTest, TheTechnicalReportJudgesWhatPageOneJudges)
+{
+    MakeMilanProject();
+    building->SetUNIRendProd(Variant(0.92), false, false, false);
+    building->SetUNIRendReg(Variant(0.95), false, false, false);
+    building->SetUNIRendDistr(Variant(0.93), false, false, false);
+    building->SetUNIRendEmm(Variant(0.94), false, false, false);
+    const QString text = FormText(3, QStringLiteral("milano-verdicts"));
+    const QString first = lastPages.value(0).simplified();
+    int report = 0;   // the first page of the technical report
+    for (int p = 1; p < lastPages.size() && report == 0; ++p)
+        if (lastPages[p].contains(QStringLiteral("Relazione tecnica")))
+            report = p;
+    ASSERT_GT(report, 0);
+    QString rest;
+    for (int p = report; p < lastPages.size(); ++p)
+        rest += lastPages[p].simplified() + u' ';
+    const QString verdicts[] = {
+        QStringLiteral("Requisito ηg ≥ (75 + 3 log10 Pn) % con Pn = 24.0 kW: ηg = 76.4 %, minimo 79.1 %: non rispettato"),
+        QStringLiteral("Requisito EPi ≤ EPi,lim per il fabbisogno di energia primaria: rispettato"),
+        QStringLiteral("Zona %1: requisito Cd ≤ Cd,lim per il coefficiente di dispersione: rispettato").arg(zone->Name()),
+    };
+    for (const QString& verdict : verdicts) {
+        EXPECT_EQ(first.count(verdict), 1) << verdict.toStdString() << "\n" << first.toStdString();
+        EXPECT_EQ(rest.count(verdict), 1) << verdict.toStdString() << "\n" << rest.toStdString();
+    }
+    // The page header names the method with one spelling.
+    EXPECT_TRUE(text.contains(QStringLiteral("DLgs 192")));
+    EXPECT_FALSE(text.contains(QStringLiteral("DLGs")));
+    // The heating demand the figure of the zones' table, with its decimal.
+    QStringList pageLines;
+    for (const QString& line : lastPages.value(0).split(u'\n'))
+        pageLines << line.simplified();
+    const QStringList qh = LinesWith(pageLines.join(u'\n'), QStringLiteral("Fabbisogno termico per il riscaldamento Qh "));
+    ASSERT_EQ(qh.size(), 1) << first.toStdString();
+    static const QRegularExpression oneDecimal(QStringLiteral("Qh (\\d+\\.\\d) \\[MJ/m²\\]$"));
+    const QRegularExpressionMatch figure = oneDecimal.match(qh[0]);
+    ASSERT_TRUE(figure.hasMatch()) << qh[0].toStdString();
+    QStringList zoneRows;   // the zone's rows of the two tables: its demand is the second's first figure
+    for (const QString& line : pageLines)
+        if (line.startsWith(zone->Name() + u' '))
+            zoneRows << line.split(u' ').value(1);
+    EXPECT_TRUE(zoneRows.contains(figure.captured(1))) << zoneRows.join(u' ').toStdString();
+}
+
+// A requirement that cannot be judged says so, and why, on page 1 and in
+// the technical report: an efficiency left out, or typed out of its range
+// (which leaves 0).
+TEST_F(ItalianFormPdfTest, AGlobalEfficiencyThatCannotBeJudgedSaysWhy)
+{
+    MakeMilanProject();
+    const struct {
+        int language;
+        const char* verdict;
+    } cases[] = {
+        {3, "Requisito ηg ≥ (75 + 3 log10 Pn) %: non verificato, rendimenti stagionali non inseriti: regolazione"},
+        {0, "Exigence ηg ≥ (75 + 3 log10 Pn) %\u00a0: non vérifiée, rendements saisonniers non saisis\u00a0: "
+            "régulation"},
+    };
+    building->SetUNIRendReg(Variant(0.0), false, false, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString flat = FormText(c.language, QStringLiteral("eta-not-judged-%1").arg(c.language)).simplified();
+        const QString verdict = QString::fromUtf8(c.verdict).simplified();
+        EXPECT_EQ(lastPages.value(0).simplified().count(verdict), 1) << lastPages.value(0).toStdString();
+        EXPECT_EQ(flat.count(verdict), 2) << flat.toStdString();
+        EXPECT_EQ(flat.count(QStringLiteral("ηg ≥")), 2);
+    }
+}
+
+// The method has the residential EPi table only: a zone of another
+// building-use class is judged against it, and every page that prints the
+// limit says so, naming the zone and its class.
+TEST_F(ItalianFormPdfTest, ALimitOfAnotherCategoryIsSaidToBeTheResidentialOne)
+{
+    MakeMilanProject();
+    const QString note = QStringLiteral("Valore limite EPi,lim: quello degli edifici residenziali (categoria E.1), per "
+                                        "m² di superficie di riferimento energetico AE");
+    for (const int category : {1, 4}) {
+        SCOPED_TRACE(category);
+        zone->SetValue(zone->PropertyIndex(QStringLiteral("DLGTypeBat")), Variant(category), false, false, false);
+        const QString flat = FormText(3, QStringLiteral("category-%1").arg(category)).simplified();
+        if (category == 1) {
+            EXPECT_FALSE(flat.contains(QStringLiteral("edifici residenziali")));
+            continue;
+        }
+        // Page 1, the technical report and the energy label.
+        EXPECT_EQ(flat.count(note), 3) << flat.toStdString();
+        EXPECT_EQ(flat.count(QStringLiteral("zone di un'altra categoria: %1 (E.2).").arg(zone->Name())), 3);
+        EXPECT_TRUE(lastPages.value(0).simplified().contains(note));
+    }
 }

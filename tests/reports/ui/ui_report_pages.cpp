@@ -208,10 +208,21 @@ TEST_F(ReportPdfTest, EveryCalculationTypeGivesAReadableProofWithTheTableFigures
         const QString sreText = ReportNumber(sre, 1);
         // The Minergie sheet holds the project's mean demand unrounded; the
         // page prints it with one decimal.
-        const QString qhText = ReportNumber(qh, c.calcType == 2 ? 1 : 0);
+        QString qhText = ReportNumber(qh, c.calcType == 2 ? 1 : 0);
+        if (c.calcType == 5 && Module().ReportItaly()) {
+            // The Italian page 1 prints the demand of its zones' table, with
+            // its decimal.
+            const TMemTable& zones = Module().ReportItaly()->Table(QStringLiteral("kbmItalie"));
+            double sum = 0, area = 0;
+            for (int r = 0; r < zones.rowCount(); ++r) {
+                sum += zones.asFloat(r, "CH") * zones.asFloat(r, "SRE");
+                area += zones.asFloat(r, "SRE");
+            }
+            qhText = ReportNumber(area > 0 ? sum / area : 0, 1);
+        }
         const QString limitText = ReportNumber(limit, c.calcType == 5 ? 1 : 0);
         EXPECT_EQ(sreText.toDouble(), sre);
-        if (c.calcType != 2) {
+        if (c.calcType != 2 && c.calcType != 5) {
             EXPECT_EQ(qhText.toDouble(), qh);
         }
         EXPECT_EQ(limitText.toDouble(), limit);
