@@ -471,6 +471,16 @@ TSmiley THouseBalance::Smiley(bool shown) const
         demand = Ratio(demand, m_balance->asFloat(balanceRow, "WSR"));
     }
     const double toMJ = BalanceEnergyFactor(m_unit, 0);
+    if (type == 5) {
+        // The Italian proof judges the primary energy EPi, not the demand,
+        // against the limit of TElemZoneHeated::ItalianEPiLimit, both with
+        // one decimal in the unit of the reports (MJ/m2, or kWh/m2).
+        double epi = m_balance->asFloat(balanceRow, "WEF");
+        if (!BalanceUnitPerArea(m_unit))
+            epi = Ratio(epi, m_balance->asFloat(balanceRow, "WSR"));
+        const double toForm = m_dm.ReportInKWh() ? toMJ / 3.6 : toMJ;
+        return RoundDigits(limit * toForm, 1) >= RoundDigits(epi * toForm, 1) ? TSmiley::Yes : TSmiley::No;
+    }
     return RoundDigits(limit * toMJ, 0) >= RoundDigits(demand * toMJ, 0) ? TSmiley::Yes
                                                                          : TSmiley::No;
 }

@@ -278,6 +278,34 @@ TEST_F(HouseBalanceTest, ItalianTypeComparesTheBuildingLimitWithTheDemand)
     EXPECT_NE(balance.Smiley(true), TSmiley::None);
 }
 
+// The Italian proof judges the primary energy EPi against its limit, with
+// one decimal: the smiley says what the form says, also where the demand
+// alone would pass the limit that EPi exceeds.
+TEST_F(HouseBalanceTest, ItalianSmileyJudgesThePrimaryEnergyAsTheFormDoes)
+{
+    SetCalcType(5);
+    building->SetStation(Variant(QStringLiteral("Milano")), false, false, false);
+    const int temp = zone->PropertyIndex(QStringLiteral("Int_Temp"));
+    int disagreeing = 0;
+    for (double t = 36; t <= 44; t += 1) {
+        SCOPED_TRACE(t);
+        zone->SetValue(temp, Variant(t), false, false, false);
+        building->ResetResultsTree();
+        THouseBalance balance(Module(), *building);
+        balance.LoadZoneBalances();
+        const TMemTable& rows = balance.Balance();
+        const int last = rows.rowCount() - 1;
+        const double limit = balance.Limits().asFloat(balance.Limits().rowCount() - 1, "ChLimit");
+        const bool epiMet = RoundDigits(limit, 1) >= RoundDigits(rows.asFloat(last, "WEF"), 1);
+        const bool qhMet = RoundDigits(limit, 0) >= RoundDigits(rows.asFloat(last, "WAU"), 0);
+        disagreeing += epiMet != qhMet;
+        EXPECT_EQ(balance.Smiley(true), epiMet ? TSmiley::Yes : TSmiley::No);
+    }
+    // Some of the temperatures lie where demand and EPi fall on either side
+    // of the limit.
+    EXPECT_GT(disagreeing, 0);
+}
+
 TEST_F(HouseBalanceTest, UnitChangesScaleEveryRowAndComeBack)
 {
     SetCalcType(1);
