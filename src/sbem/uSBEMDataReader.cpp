@@ -519,6 +519,7 @@ void TSBEMDataReader::ReadElementObject(TElement* element, const QString& type,
     ReadObjectProperties(type, name, [&](const QString& key, const QString& value, bool&) {
         element->ReadSBEMProperty(key, value, *this);
     });
+    element->EndSBEMObject(*this);
     // Values that the element's editor cannot show as read.
     m_inObject = true;
     LogValuesOutsideFields(*element, *this);

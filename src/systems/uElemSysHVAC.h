@@ -141,6 +141,14 @@ public:
     double ComputeHeatSSEFF() const;
     double ComputeCoolSSEER() const;
     double ComputeAuxEnergy() const;
+    // The seasonal figures the engine gets: the value entered where its
+    // choice is set (heating seasonal system efficiency, cooling seasonal
+    // efficiency, auxiliary energy), the computed one otherwise.
+    double EngineHeatSSEFF() const;
+    double EngineCoolSSEER() const;
+    double EngineAuxEnergy() const;
+    // A figure as the window shows it: rounded to three decimals.
+    static QString FigureText(double value);
 
     // The object that gathers the zones without HVAC system.
     static void WriteSBEMZonesWithoutHVAC(TSBEMDataWriterCustom& writer);
@@ -156,6 +164,8 @@ public:
     void WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn) override;
     void ReadSBEMProperty(const QString& key, const QString& value,
                           TSBEMDataReaderCustom& reader) override;
+    void EndSBEMObject(TSBEMDataReaderCustom& reader) override;
+    bool SBEMValueNow(const QString& key, QString& value, bool& entered) override;
 
 protected:
     TElemSysHVAC() = default;
