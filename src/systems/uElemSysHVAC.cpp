@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 HV_DEFINE_ELEMENT_CLASS(TElemSysHVAC, TElemSystem)
 HV_DEFINE_PROPERTIES(TElemSysHVAC, TElemSystem, TELEMSYSHVAC_PROPS)
@@ -219,6 +220,33 @@ bool TElemSysHVAC::IsAirSystem() const
 bool TElemSysHVAC::HasCooling() const
 {
     return ValidType() && SBEMHVACSystemTypes[GetSBEMHVACType()].Flags == 3;
+}
+
+namespace {
+
+TSBEMItemList CondenserKinds()
+{
+    TSBEMItemList condensers;
+    FillSBEMCondenserTypes(condensers, 0);
+    return condensers;
+}
+
+// The condenser kinds by the names the window and the engine give them.
+QString CondenserKindsText()
+{
+    QStringList names;
+    for (const TSBEMListItem& item : CondenserKinds())
+        names.append(item.Text);
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+bool TElemSysHVAC::IsCondenserKind(int chillerType)
+{
+    const TSBEMItemList condensers = CondenserKinds();
+    return std::any_of(condensers.cbegin(), condensers.cend(),
+                       [chillerType](const TSBEMListItem& item) { return item.Object == chillerType; });
 }
 
 // ---- Efficiencies and factors -------------------------------------------------------------
@@ -482,18 +510,23 @@ void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
             set(piSBEMChillerType, reader.ReadEnumIndex(key, value, 0, SBEMGeneratorNames()));
     } else if (is("HEAT-SSEFF") || is("COOL-SSEER") || is("AUX-ENERGY")) {
         // The seasonal figures the file declares are the values entered and
-        // chosen; one that does not read leaves the computed figure (logged).
-        double figure = 0;
-        if (!TryTextToFloat(value.trimmed(), figure)) {
-            reader.ReadFloat(key, value, 0);
-            return;
-        }
+        // chosen; one that does not read leaves the computed figure, told at
+        // the object's end, when the figure the engine gets is known.
         const int valueIndex = is("HEAT-SSEFF") ? piSBEMHSSSEFF
                                : is("COOL-SSEER") ? piSBEMCoolSEER
                                                   : piSBEMHVACAuxEnergy;
         const int choiceIndex = is("HEAT-SSEFF") ? piSBEMHSSSEFFChoice
                                 : is("COOL-SSEER") ? piSBEMCoolSEERChoice
                                                    : piSBEMHVACAuxEnergyChecked;
+        m_unreadFigures.erase(std::remove_if(m_unreadFigures.begin(), m_unreadFigures.end(),
+                                             [&key](const auto& unread) { return SameTextAscii(unread.first, key); }),
+                              m_unreadFigures.end());
+        double figure = 0;
+        if (!TryTextToFloat(value.trimmed(), figure)) {
+            set(choiceIndex, 0);
+            m_unreadFigures.append({key, value});
+            return;
+        }
         set(valueIndex, figure);
         set(choiceIndex, 1);
     } else if (is("SFP-CHECK")) {
@@ -516,13 +549,29 @@ void TElemSysHVAC::EndSBEMObject(TSBEMDataReaderCustom& reader)
     // A system that cools names its condenser; without one it gets the
     // air-cooled condenser, which its default cooling efficiency assumes,
     // so that the window shows what the engine gets.
-    const int chiller = GetSBEMChillerType();
-    if (cooling && (chiller < 19 || chiller > 21)) {
+    if (cooling && !IsCondenserKind(GetSBEMChillerType())) {
         set(piSBEMChillerType, 19);
         reader.LogText("SBEMLogHVACNoCondenser",
                        "HVAC-SYSTEM \"%1\" : the file names no condenser of a system that cools; the engine gets "
                        "CHILLER-TYPE = %2, the condenser its default cooling efficiency assumes",
                        {Name(), SBEMGeneratorNames().at(19)});
+    }
+    // A figure that did not read: the engine gets the computed one, told
+    // as the system's mark quotes it.
+    const QList<QPair<QString, QString>> unread = std::exchange(m_unreadFigures, {});
+    for (const auto& [key, text] : unread) {
+        const auto is = [&key](const char* k) { return SameTextAscii(key, QLatin1String(k)); };
+        double figure = is("HEAT-SSEFF")   ? EngineHeatSSEFF()
+                        : is("AUX-ENERGY") ? EngineAuxEnergy()
+                        : HasCooling()     ? EngineCoolSSEER()
+                                           : 1;
+        QString now;
+        bool entered = false;
+        if (SBEMValueNow(key, now, entered))
+            TryTextToFloat(now, figure);
+        reader.LogText("SBEMLogHVACFigureUnread",
+                       "HVAC-SYSTEM \"%1\" : invalid float value for %2 : %3, the engine gets the computed figure %4",
+                       {Name(), key, text, FigureText(figure)});
     }
     QStringList taken;
     if (GetSBEMHSSSEFFChoice() != 0)
@@ -616,6 +665,16 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
     if (CheckMessage(HasCooling() && GetSBEMChillerType() < 0, failed, errors,
                      QStringLiteral("SBEMChillerType"),
                      QStringLiteral("Missing Chiller type <= 0 in %s")))
+        return 1;
+    // A chiller type that is no condenser (one never chosen holds 0, the
+    // first heat source) would reach the engine as a heat generator, while
+    // the window shows none chosen.
+    const int chiller = GetSBEMChillerType();
+    if (CheckMessageFmt(HasCooling() && chiller >= 0 && !IsCondenserKind(chiller), failed, errors,
+                        QStringLiteral("SBEMChillerTypeNotChosen"),
+                        QStringLiteral(u"%s\u00a0: aucun type de groupe frigorifique n'est choisi pour ce système qui "
+                                       u"refroidit\u00a0; choisissez-en un\u00a0: %s."),
+                        {Variant(Name()), Variant(CondenserKindsText())}))
         return 1;
     if (CheckMessage(GetSBEMHSSSEFFChoice() == 1 && !(GetSBEMHSSSEFF() > 0), failed, errors,
                      QStringLiteral("SBEMHSSSEFF"),

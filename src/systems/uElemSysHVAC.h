@@ -132,6 +132,9 @@ public:
     bool IsAirSystem() const;
     // Heating and cooling (system types 10 to 25).
     bool HasCooling() const;
+    // Whether a chiller type is one of the condenser kinds the cooling
+    // window offers (an index into SBEMGeneratorNames).
+    static bool IsCondenserKind(int chillerType);
 
     // ---- Efficiencies and factors (recomputed on every call) ----
     double GetHeatGeneratorEfficiency() const;
@@ -178,4 +181,8 @@ private:
     // The control correction as a factor: an unset (not positive) correction
     // counts as none.
     double ControlFactor() const;
+
+    // While an SBEM object is read: the seasonal figures of the file (key,
+    // text) that did not read, told at the object's end.
+    QList<QPair<QString, QString>> m_unreadFigures;
 };

@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -1366,16 +1367,29 @@ TEST_F(SbemImportTest, SeasonalFiguresOfTheFileAreTheValuesEntered)
     ASSERT_TRUE(Import(QStringList{"\"VRF\" = HVAC-SYSTEM"} + vrf
                        + QStringList{"   HEAT-SSEFF = 2.9", "   COOL-SSEER = 3.2", "   AUX-ENERGY = 0.45", "   ..",
                                      "\"Bare\" = HVAC-SYSTEM"}
-                       + vrf + QStringList{"   HEAT-SSEFF = n/a", "   .."}));
+                       + vrf + QStringList{"   HEAT-SSEFF = n/a", "   AUX-ENERGY = unknown", "   .."}));
     auto* declared = Child<TElemSysHVAC>(building, QStringLiteral("VRF"));
     auto* bare = Child<TElemSysHVAC>(building, QStringLiteral("Bare"));
     ASSERT_TRUE(declared && bare);
     EXPECT_TRUE(log.contains(QStringLiteral("HVAC-SYSTEM \"VRF\" : the file's HEAT-SSEFF = 2.9, COOL-SSEER = 3.2, "
                                             "AUX-ENERGY = 0.45 are taken as the values entered; the engine gets them")))
         << Lines(log);
-    EXPECT_TRUE(log.contains(QStringLiteral("HVAC-SYSTEM \"Bare\" : invalid float value for HEAT-SSEFF : n/a, set to 0")))
-        << Lines(log);
     EXPECT_EQ(bare->GetSBEMHSSSEFFChoice(), 0) << "a figure that does not read is not the assessor's";
+    EXPECT_EQ(bare->GetSBEMHVACAuxEnergyChecked(), 0);
+    // Its log line and its mark say the figure the engine gets.
+    core.SetCalcType(6);
+    const QString mark = bare->ImportCheckMessage(6);
+    for (const auto& [key, file, figure] :
+         {std::tuple{"HEAT-SSEFF", "n/a", QStringLiteral("17.224")},
+          std::tuple{"AUX-ENERGY", "unknown", TElemSysHVAC::FigureText(bare->ComputeAuxEnergy())}}) {
+        EXPECT_TRUE(log.contains(QStringLiteral("HVAC-SYSTEM \"Bare\" : invalid float value for %1 : %2, the engine "
+                                                "gets the computed figure %3")
+                                     .arg(QLatin1String(key), QLatin1String(file), figure)))
+            << key << "\n" << Lines(log);
+        EXPECT_TRUE(mark.contains(QStringLiteral("%1 = %2 (le fichier").arg(QLatin1String(key), figure)))
+            << key << "\n" << mark.toStdString();
+    }
+    EXPECT_EQ(Lines(log).find("set to"), std::string::npos) << Lines(log);
 
     TSBEMDataWriterCustom writer;
     bool goOn = true;
@@ -1387,7 +1401,6 @@ TEST_F(SbemImportTest, SeasonalFiguresOfTheFileAreTheValuesEntered)
     EXPECT_TRUE(body.contains(TSBEMDataWriterCustom::PropertyLine(QStringLiteral("COOL-SSEER"), QStringLiteral("3.2"))));
     EXPECT_TRUE(body.contains(TSBEMDataWriterCustom::PropertyLine(QStringLiteral("AUX-ENERGY"), QStringLiteral("0.45"))));
 
-    core.SetCalcType(6);
     QStringList errors;
     EXPECT_EQ(declared->Check(6, &errors), 0) << Lines(errors);
     EXPECT_EQ(bare->Check(6, &errors), 1);

@@ -6,6 +6,10 @@
 
 #include "uHelpers.h"
 #include "uImportMarks.h"
+#include "uMemTable.h"
+#include "uTranslater.h"
+
+#include "TestSupport.h"
 
 #include <cmath>
 #include <functional>
@@ -330,6 +334,7 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TElemSysHVAC* h = HVAC(c.type);
+        h->SetSBEMChillerType(19, false, false, false);
         EXPECT_TRUE(CheckMessages(h).isEmpty());
         h->SetValue(c.index, c.value, false, false, false);
         EXPECT_EQ(CheckMessages(h), c.message.isEmpty() ? QStringList() : QStringList{c.message});
@@ -339,6 +344,7 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
 
     // Entered figures that are chosen must be positive.
     TElemSysHVAC* h = HVAC(10);
+    h->SetSBEMChillerType(19, false, false, false);
     h->SetSBEMHSEfficiencyChoice(1, false, false, false);
     h->SetSBEMChillerEfficiencyChoice(1, false, false, false);
     h->SetValue(TElemSysHVAC::piSBEMHVACAuxEnergyChecked, 1, false, false, false);
@@ -354,6 +360,63 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
     h->SetSBEMHVACAuxEnergy(12, false, false, false);
     h->SetSBEMChillerEfficiency(3, false, false, false);
     EXPECT_EQ(h->Check(6, nullptr), 0);
+}
+
+// A system that cools reaches the engine with a condenser as its chiller
+// type; one never chosen (0, the first heat source) or any other kind is
+// refused with the system's name, before the engine is run.
+TEST_F(HVACTest, ASystemThatCoolsNeedsACondenserChosen)
+{
+    const QString refused = QStringLiteral(u"HVAC\u00a0: aucun type de groupe frigorifique n'est choisi pour ce "
+                                           u"système qui refroidit\u00a0; choisissez-en un\u00a0: Air cooled, Water "
+                                           u"cooled, Remote-condenser.");
+    const struct {
+        const char* what;
+        int type;
+        int chiller;
+        QStringList messages;
+    } cases[] = {
+        {"fan coils, never chosen", 13, 0, {refused}},
+        {"induction, a heat pump as chiller", 14, 5, {refused}},
+        {"dual-duct VAV, a heat recovery kind", 11, 18, {refused}},
+        {"chilled beams, past the list", 21, 22, {refused}},
+        {"fan coils, air cooled", 13, 19, {}},
+        {"VAV, water cooled", 10, 20, {}},
+        {"chilled ceilings, remote condenser", 20, 21, {}},
+        {"radiators, never chosen", 0, 0, {}},
+        {"fan coils, missing", 13, -1, {"Missing Chiller type <= 0 in HVAC"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TElemSysHVAC* h = HVAC(c.type);
+        h->SetSBEMChillerType(c.chiller, false, false, false);
+        EXPECT_EQ(CheckMessages(h), c.messages);
+        EXPECT_EQ(h->Check(6, nullptr), c.messages.isEmpty() ? 0 : 1);
+        EXPECT_TRUE(CheckMessages(h, 0).isEmpty());
+        h->Delete();
+    }
+
+    // In the user's language; the condenser names are the engine's.
+    TMemTable dictionary(QStringLiteral("dico"));
+    dictionary.loadFromFile(testsupport::SourcePath(QStringLiteral("data/dico.kbm")));
+    const char* const texts[] = {
+        "Fan coils\u00a0: aucun type de groupe frigorifique n'est choisi pour ce système qui refroidit\u00a0; "
+        "choisissez-en un\u00a0: Air cooled, Water cooled, Remote-condenser.",
+        "Fan coils: Für diese Anlage, die kühlt, ist kein Kältemaschinentyp gewählt; wählen Sie einen aus: Air "
+        "cooled, Water cooled, Remote-condenser.",
+        "Fan coils: no pack chiller type is chosen for this system that cools; choose one: Air cooled, Water cooled, "
+        "Remote-condenser.",
+        "Fan coils: per questo impianto che raffresca non è scelto alcun tipo di gruppo frigorifero; sceglierne uno: "
+        "Air cooled, Water cooled, Remote-condenser.",
+    };
+    auto* fanCoils = Make<TElemSysHVAC>(building, QStringLiteral("Fan coils"));
+    fanCoils->SetSBEMHVACType(13, false, false, false);
+    for (int language = 0; language < 4; ++language) {
+        TTranslater translater(&dictionary, language, false);
+        core.SetTranslater(&translater);
+        EXPECT_EQ(CheckMessages(fanCoils), QStringList{QString::fromUtf8(texts[language])}) << language;
+    }
+    core.SetTranslater(nullptr);
 }
 
 // The VRF heat pump of an office: heat pump generator 3.6, EER 4.1, fan
