@@ -221,8 +221,15 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     hs->addWidget(ck__SBEMHVACHSGenLater, 2, 0, 1, 2);
     hs->addWidget(Label(QStringLiteral("la__HVACECAList"), QStringLiteral("Liste ECA:")), 3, 0);
     hs->addWidget(cbSBEMECAHS, 3, 1);
-    hs->addWidget(Label(QStringLiteral("la__HVACSeasEffHeating"), QStringLiteral("Rendement saisonnier du système de chauffage:")), 4, 0);
-    hs->addWidget(laSysSeasEffHea, 4, 1);
+    // The figure the engine gets: the computed one or the value entered.
+    hs->addWidget(Label(QStringLiteral("la__HVACSeasEffHeating"), QStringLiteral("Rendement saisonnier du système de chauffage:")), 4, 0, 1, 2);
+    rg__SBEMHSSSEFFDefault = Radio(QStringLiteral("rg__SBEMHSSSEFFDefault"), QStringLiteral("Valeur calculée"));
+    rg__SBEMHSSSEFFIntro = Radio(QStringLiteral("rg__SBEMHSSSEFFIntro"), QStringLiteral("Valeur saisie"));
+    enSBEMHSSSEFF = Edit(QStringLiteral("enSBEMHSSSEFF"), 10);
+    hs->addWidget(rg__SBEMHSSSEFFDefault, 5, 0);
+    hs->addWidget(laSysSeasEffHea, 5, 1);
+    hs->addWidget(rg__SBEMHSSSEFFIntro, 6, 0);
+    hs->addWidget(enSBEMHSSSEFF, 6, 1);
     heating->addWidget(gbHS);
     auto* gbRadiant = new QGroupBox(QStringLiteral("Radiant Efficiency"));
     gbRadiant->setObjectName(QStringLiteral("gb__SBEMHSRadiant"));
@@ -268,13 +275,22 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     co->addWidget(cbSBEMChillerPower, 1, 1);
     co->addWidget(laECAChiller, 2, 0);
     co->addWidget(cbSBEMECAChiller, 2, 1);
-    co->addWidget(Label(QStringLiteral("la__HVACSeasEffCooling"), QStringLiteral("Rendement saisonnier du système de refroidissement:")), 3, 0);
-    co->addWidget(laSysSeasEffCoo, 3, 1);
+    QLabel* laSeasEffCooling = Label(QStringLiteral("la__HVACSeasEffCooling"),
+                                     QStringLiteral("Rendement saisonnier du système de refroidissement:"));
+    co->addWidget(laSeasEffCooling, 3, 0, 1, 2);
+    rg__SBEMCoolSEERDefault = Radio(QStringLiteral("rg__SBEMCoolSEERDefault"), QStringLiteral("Valeur calculée"));
+    rg__SBEMCoolSEERIntro = Radio(QStringLiteral("rg__SBEMCoolSEERIntro"), QStringLiteral("Valeur saisie"));
+    enSBEMCoolSEER = Edit(QStringLiteral("enSBEMCoolSEER"), 10);
+    co->addWidget(rg__SBEMCoolSEERDefault, 4, 0);
+    co->addWidget(laSysSeasEffCoo, 4, 1);
+    co->addWidget(rg__SBEMCoolSEERIntro, 5, 0);
+    co->addWidget(enSBEMCoolSEER, 5, 1);
     cooling->addWidget(gbCooling);
     cooling->addStretch();
     coolingControls = {laChillerType, cbSBEMChillerType, laChillerPower, cbSBEMChillerPower,
                        laECAChiller, cbSBEMECAChiller, rg__SBEMChillerEfficiencyDef,
-                       rg__SBEMChillerEfficiencyIntro};
+                       rg__SBEMChillerEfficiencyIntro, laSeasEffCooling, rg__SBEMCoolSEERDefault,
+                       laSysSeasEffCoo, rg__SBEMCoolSEERIntro};
     pcHVAC->addTab(tsCooling, QStringLiteral("Cooling system"));
 
     // Ventilation
@@ -348,6 +364,8 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     for (auto pair : {std::pair{rg__SBEMHVACAuxEnergyDefault, rg__SBEMHVACAuxEnergyInfo},
                       std::pair{rg__SBEMHSEfficiencyDefault, rg__SBEMHSEfficiencyIntro},
                       std::pair{rg__SBEMChillerEfficiencyDef, rg__SBEMChillerEfficiencyIntro},
+                      std::pair{rg__SBEMHSSSEFFDefault, rg__SBEMHSSSEFFIntro},
+                      std::pair{rg__SBEMCoolSEERDefault, rg__SBEMCoolSEERIntro},
                       std::pair{rg__SBEMSpecificFanPowerDef, rg__SBEMSpecificFanPowerIntro},
                       std::pair{rg__NON__1, rg__YES__1}, std::pair{rg__NON__2, rg__YES__2}}) {
         auto* group = new QButtonGroup(this);
@@ -400,6 +418,12 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     BindRadio(rg__SBEMChillerEfficiencyDef, QStringLiteral("SBEMChillerEfficiencyChoice"), 0);
     BindRadio(rg__SBEMChillerEfficiencyIntro, QStringLiteral("SBEMChillerEfficiencyChoice"), 1);
     BindNumeric(enSBEMChillerEfficiencyintroduced, QStringLiteral("SBEMChillerEfficiency"));
+    BindRadio(rg__SBEMHSSSEFFDefault, QStringLiteral("SBEMHSSSEFFChoice"), 0);
+    BindRadio(rg__SBEMHSSSEFFIntro, QStringLiteral("SBEMHSSSEFFChoice"), 1);
+    BindNumeric(enSBEMHSSSEFF, QStringLiteral("SBEMHSSSEFF"));
+    BindRadio(rg__SBEMCoolSEERDefault, QStringLiteral("SBEMCoolSEERChoice"), 0);
+    BindRadio(rg__SBEMCoolSEERIntro, QStringLiteral("SBEMCoolSEERChoice"), 1);
+    BindNumeric(enSBEMCoolSEER, QStringLiteral("SBEMCoolSEER"));
     BindCombo(cbSBEMHeatRecovery, QStringLiteral("SBEMHeatRecovery"));
     BindCombo(cbSBEMRecircReduc, QStringLiteral("SBEMRecircReduc"));
     BindRadio(rg__SBEMSpecificFanPowerDef, QStringLiteral("SBEMSpecificFanPowerChoice"), 0);
@@ -435,7 +459,6 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
         if (Loading() || !Element())
             return;
         const int type = Element()->GetInt(TElemSysHVAC::piSBEMHVACType, 0) & 0x7F;
-        laSBEMHVACAuxEnergyValue->setText(PlainDecimalText(SBEMDefaultAuxEnergy(type)));
         laSBEMSpecificFanPowerValue->setText(PlainDecimalText(SBEMDefaultSFP(type)));
         RefreshForType(type);
         UpdateControls();
@@ -469,7 +492,6 @@ void TfmSysHVAC::LoadFromElement()
     }
     LoadingScope loading(*this);
     const int type = hvac->GetSBEMHVACType() & 0x7F;
-    laSBEMHVACAuxEnergyValue->setText(PlainDecimalText(SBEMDefaultAuxEnergy(type)));
     laSBEMSpecificFanPowerValue->setText(PlainDecimalText(SBEMDefaultSFP(type)));
     RefreshForType(type);
     // The base fills the bound controls (type, choices, lists) and ends
@@ -484,6 +506,34 @@ void TfmSysHVAC::LoadFromElement()
     ShowDefaultHeatSourceEfficiency();
     ShowDefaultChillerEfficiency();
     ShowLeakageFactor();
+    ShowUnusedLists();
+}
+
+void TfmSysHVAC::ShowUnusedLists()
+{
+    auto* hvac = dynamic_cast<TElemSysHVAC*>(Element());
+    if (!hvac)
+        return;
+    // A list greyed because its choice does not bear on the system shows
+    // the kind stored, or none chosen where it holds the kind a new system
+    // starts with (0), which nobody chose; enabled, it shows what it holds.
+    // (The chiller's ECA list shows its stored state, "none" among them.)
+    const bool air = hvac->IsAirSystem();
+    const bool cooling = hvac->HasCooling();
+    const auto show = [](QComboBox* combo, bool used, int stored) {
+        combo->setPlaceholderText(NoneChosenText());
+        if (used || stored != 0) {
+            SelectComboItemByObject(combo, stored);
+        } else {
+            const QSignalBlocker block(combo);
+            combo->setCurrentIndex(-1);
+        }
+    };
+    show(cbSBEMHeatRecovery, air, hvac->GetSBEMHeatRecovery());
+    show(cbSBEMAHULeakage, air && hvac->GetSBEMAHULeakageChoice() != 0, hvac->GetSBEMAHULeakage());
+    show(cbSBEMAHUCENLeakage, air && hvac->GetSBEMAHUCENLeakageChoice() != 0, hvac->GetSBEMAHUCENLeakage());
+    show(cbSBEMChillerType, cooling, hvac->GetSBEMChillerType());
+    show(cbSBEMChillerPower, cooling, hvac->GetSBEMChillerPower());
 }
 
 void TfmSysHVAC::ShowStoredECAState(QComboBox* combo, int state)
@@ -610,11 +660,19 @@ void TfmSysHVAC::UpdateControls()
         w->setEnabled(cooling);
     enSBEMChillerEfficiencyintroduced->setEnabled(cooling && rg__SBEMChillerEfficiencyIntro->isChecked());
 
+    enSBEMCoolSEER->setEnabled(cooling && rg__SBEMCoolSEERIntro->isChecked());
+
     enSBEMHVACAuxEnergy->setEnabled(rg__SBEMHVACAuxEnergyInfo->isChecked());
     enSBEMHSEfficiencyintroduced->setEnabled(rg__SBEMHSEfficiencyIntro->isChecked());
+    enSBEMHSSSEFF->setEnabled(rg__SBEMHSSSEFFIntro->isChecked());
 
-    laSysSeasEffHea->setText(PlainDecimalText(RoundDigits(hvac->ComputeHeatSSEFF(), 3)));
-    laSysSeasEffCoo->setText(PlainDecimalText(RoundDigits(hvac->ComputeCoolSSEER(), 3)));
+    // The computed figures, beside the values entered that would replace
+    // them; the auxiliary energy with the control correction, as the engine
+    // gets it.
+    laSysSeasEffHea->setText(TElemSysHVAC::FigureText(hvac->ComputeHeatSSEFF()));
+    laSysSeasEffCoo->setText(TElemSysHVAC::FigureText(hvac->ComputeCoolSSEER()));
+    laSBEMHVACAuxEnergyValue->setText(TElemSysHVAC::FigureText(hvac->ComputeAuxEnergy()));
+    ShowUnusedLists();
 
     const int eca = hvac->GetSBEMECAHS();
     ck__SBEMHVACHSGenLater->setEnabled((eca == 0 || eca == 1) && hvac->GetSBEMHVACInstHeatingSource() == 0);

@@ -75,6 +75,9 @@ public:
     QCheckBox* ck__SBEMHVACHSGenLater = nullptr;
     QComboBox* cbSBEMECAHS = nullptr;
     QLabel* laSysSeasEffHea = nullptr;
+    QRadioButton* rg__SBEMHSSSEFFDefault = nullptr;
+    QRadioButton* rg__SBEMHSSSEFFIntro = nullptr;
+    TNumericEdit* enSBEMHSSSEFF = nullptr;
     TNumericEdit* enSBEMRadiant = nullptr;
     // Cooling
     QRadioButton* rg__SBEMChillerEfficiencyDef = nullptr;
@@ -85,6 +88,9 @@ public:
     QComboBox* cbSBEMChillerPower = nullptr;
     QComboBox* cbSBEMECAChiller = nullptr;
     QLabel* laSysSeasEffCoo = nullptr;
+    QRadioButton* rg__SBEMCoolSEERDefault = nullptr;
+    QRadioButton* rg__SBEMCoolSEERIntro = nullptr;
+    TNumericEdit* enSBEMCoolSEER = nullptr;
     QList<QWidget*> coolingControls;
     // Ventilation
     QComboBox* cbSBEMHeatRecovery = nullptr;
@@ -112,6 +118,7 @@ private:
     void ShowDefaultHeatSourceEfficiency();
     void ShowDefaultChillerEfficiency();
     void ShowLeakageFactor();
+    void ShowUnusedLists();
     void SetInt(const QString& key, int value);
 };
 

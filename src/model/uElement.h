@@ -676,6 +676,15 @@ public:
     virtual void WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn);
     virtual void ReadSBEMProperty(const QString& key, const QString& value,
                                   TSBEMDataReaderCustom& reader);
+    // After the last key of the element's imported SBEM object (the object
+    // read whole or cut by the file's end): what follows from the keys read
+    // together. Base: nothing.
+    virtual void EndSBEMObject(TSBEMDataReaderCustom& reader);
+    // The value the element's SBEM object gives the engine now under a key
+    // (as written, or the GENERAL object's value of the building); false when
+    // the object carries no such key or cannot be written. entered: the value
+    // is one the user entered and chose, not one the program puts in.
+    virtual bool SBEMValueNow(const QString& key, QString& value, bool& entered);
     virtual double HeatTransferCoefficient();
     virtual double MonthlyAirFlow(int month);
     virtual double HPerArea();

@@ -10,8 +10,11 @@
 #include "uErrors.h"
 #include "uHelpers.h"
 #include "uNormTables.h"
+#include "uSBEMCustom.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 // ---- Names ----------------------------------------------------------------------
@@ -486,8 +489,35 @@ void TElement::ConfirmImportCheck()
 
 namespace {
 
-// The check-list line of one mark of the element named name.
-QString ImportCheckLine(const QString& name, const QStringList& check, int calcType)
+// A figure of a mark as the windows show it: a number rounded to the three
+// decimals of the system windows' figures, a text as it stands.
+QString MarkFigureText(const QString& text)
+{
+    double x = 0;
+    if (!TryTextToFloat(text.trimmed(), x) || !std::isfinite(x))
+        return text;
+    return SBEMFloatText(RoundDecimals(x, 3));
+}
+
+// Whether the file's text and a written value are one value: numbers as
+// numbers, words without regard to case.
+bool SameMarkValue(const QString& file, const QString& written)
+{
+    double a = 0;
+    double b = 0;
+    if (TryTextToFloat(file.trimmed(), a) && TryTextToFloat(written.trimmed(), b))
+        return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+    return SameTextAscii(Dequote(file.trimmed()), Dequote(written.trimmed()));
+}
+
+// What the engine gets now under a key of the element's SBEM object
+// (TElement::SBEMValueNow); false when that cannot be told.
+using TValueNow = std::function<bool(const QString& key, QString& value, bool& entered)>;
+
+// The check-list line of one mark of the element named name. A mark of
+// values given in place of the file's quotes what the engine gets at the
+// time it is read (valueNow), and says nothing once nothing is replaced.
+QString ImportCheckLine(const QString& name, const QStringList& check, int calcType, const TValueNow& valueNow)
 {
     const QString kind = check.first();
     QList<Variant> arguments{Variant(name)};
@@ -570,7 +600,12 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
         for (qsizetype i = 1; i < check.size(); i += 3) {
             const QString key = check.at(i);
             const QString words = check.value(i + 1);
-            const QString used = check.value(i + 2);
+            QString used = check.value(i + 2);
+            QString now;
+            bool entered = false;
+            if (!used.isEmpty() && valueNow && valueNow(key, now, entered))
+                used = now;
+            used = MarkFigureText(used);
             const QList<Variant> parts{Variant(key), Variant(used), Variant(words)};
             const auto part = [&](const char* partKey, const QString& frenchDefault) {
                 return FormatText(
@@ -595,16 +630,31 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
             return QString();   // values of the SBEM engine's input
         // Each value: the file's key, the value used, the file's value and why.
         QStringList values;
-        // A value used that is empty: the engine input goes without the line.
-        for (qsizetype i = 1; i < check.size(); i += 4)
+        for (qsizetype i = 1; i < check.size(); i += 4) {
+            const QString key = check.at(i);
+            const QString file = check.value(i + 1);
+            QString used = check.value(i + 2);
+            QString now;
+            bool entered = false;
+            if (valueNow && valueNow(key, now, entered)) {
+                // The user's own figure, or the file's again: nothing of the
+                // file is replaced.
+                if (entered || SameMarkValue(file, now))
+                    continue;
+                used = now;
+            }
+            // A value used that is empty: the engine input goes without the line.
             values.append(FormatText(
-                check.value(i + 2).isEmpty()
+                used.isEmpty()
                     ? TElement::TranslateText(QStringLiteral("staErrImportDroppedValue"),
                                               QStringLiteral(u"%1\u00a0: non transmis au lieu de %3 (%4)"))
                     : TElement::TranslateText(QStringLiteral("staErrImportComputedValue"),
                                               QStringLiteral(u"%1 = %2 au lieu de %3 (%4)")),
-                {Variant(check.at(i)), Variant(check.value(i + 2)), Variant(check.value(i + 1)),
+                {Variant(key), Variant(MarkFigureText(used)), Variant(file),
                  Variant(ImportReasonText(check.value(i + 3)))}));
+        }
+        if (values.isEmpty())
+            return QString();
         return FormatText(TElement::TranslateText(QStringLiteral("staErrImportComputed"),
                                                   QStringLiteral(u"%1 : le calcul SBEM prend ces valeurs à la place "
                                                                  u"de celles du fichier importé : %2. Confirmez-les.")),
@@ -627,8 +677,13 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
 QStringList TElement::ImportCheckMessages(int calcType) const
 {
     QStringList lines;
+    // The element's object is written only for a mark that quotes its values.
+    auto* self = const_cast<TElement*>(this);
+    const TValueNow valueNow = [self](const QString& key, QString& value, bool& entered) {
+        return self->SBEMValueNow(key, value, entered);
+    };
     for (const QStringList& check : m_importChecks) {
-        const QString line = ImportCheckLine(m_name, check, calcType);
+        const QString line = ImportCheckLine(m_name, check, calcType, valueNow);
         if (!line.isEmpty())
             lines.append(line);
     }

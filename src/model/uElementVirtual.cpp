@@ -3,6 +3,7 @@
 
 #include "uCoreServices.h"
 #include "uElemItem.h"
+#include "uHelpers.h"
 #include "uSBEMCustom.h"
 
 void TElement::InitData(bool) {}
@@ -169,6 +170,35 @@ void TElement::WriteSBEM(TElement* context, TSBEMDataWriterCustom& writer)
 void TElement::WriteSBEMObject(TElement*, TSBEMDataWriterCustom&, bool&) {}
 
 void TElement::ReadSBEMProperty(const QString&, const QString&, TSBEMDataReaderCustom&) {}
+
+void TElement::EndSBEMObject(TSBEMDataReaderCustom&) {}
+
+bool TElement::SBEMValueNow(const QString& key, QString& value, bool& entered)
+{
+    entered = false;
+    TSBEMDataWriterCustom writer;
+    bool goOn = true;
+    try {
+        WriteSBEMObject(Zone(), writer, goOn);
+    } catch (...) {
+        return false;   // the check names what cannot be written
+    }
+    for (const QString& line : writer.ElementText().split(QStringLiteral("\r\n"))) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (line.startsWith(QStringLiteral("   ")) && eq > 0 && SameTextAscii(line.left(eq).trimmed(), key)) {
+            value = line.mid(eq + 1).trimmed();
+            return true;
+        }
+    }
+    for (const QString& projectKey : writer.ProjectKeys()) {
+        const qsizetype eq = projectKey.indexOf(QLatin1Char('='));
+        if (eq > 0 && SameTextAscii(projectKey.left(eq), key)) {
+            value = Dequote(projectKey.mid(eq + 1));
+            return true;
+        }
+    }
+    return false;
+}
 
 double TElement::HeatTransferCoefficient() { return 0; }
 double TElement::MonthlyAirFlow(int) { return 0; }

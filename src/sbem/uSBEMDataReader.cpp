@@ -519,6 +519,7 @@ void TSBEMDataReader::ReadElementObject(TElement* element, const QString& type,
     ReadObjectProperties(type, name, [&](const QString& key, const QString& value, bool&) {
         element->ReadSBEMProperty(key, value, *this);
     });
+    element->EndSBEMObject(*this);
     // Values that the element's editor cannot show as read.
     m_inObject = true;
     LogValuesOutsideFields(*element, *this);
@@ -1308,13 +1309,15 @@ void TSBEMDataReader::LogText(const char* key, const char* english, const QStrin
 {
     TSBEMDataReaderCustom::LogText(key, english, args);
     // Values the element readers replace with their own, logged without the
-    // reader operations: a door TYPE, an HVAC TYPE, a building type or
-    // orientation.
+    // reader operations: a door TYPE, an HVAC TYPE or seasonal figure, a
+    // building type or orientation.
     const QLatin1String k(key);
     if ((k == QLatin1String("SBEMLogBadValue") || k == QLatin1String("SBEMLogDoorType")) && args.size() >= 2)
         Replaced(args.at(0), args.at(1), QString());
     else if (k == QLatin1String("SBEMLogHVACType") && args.size() >= 2)
         Replaced(QStringLiteral("TYPE"), args.at(1), QString());
+    else if (k == QLatin1String("SBEMLogHVACFigureUnread") && args.size() >= 4)
+        Replaced(args.at(1), args.at(2), args.at(3));
 }
 
 void TSBEMDataReader::Replaced(const QString& key, const QString& words, const QString& used)

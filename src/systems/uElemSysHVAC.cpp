@@ -3,6 +3,7 @@
 
 #include "uCoreServices.h"
 #include "uErrors.h"
+#include "uHelpers.h"
 #include "uModels.h"
 #include "uSBEMCustom.h"
 #include "sbem/uSBEMLists.h"
@@ -11,7 +12,9 @@
 #include "uElemSysPhotoV.h"
 #include "uElemSysWind.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 HV_DEFINE_ELEMENT_CLASS(TElemSysHVAC, TElemSystem)
 HV_DEFINE_PROPERTIES(TElemSysHVAC, TElemSystem, TELEMSYSHVAC_PROPS)
@@ -48,6 +51,9 @@ QList<TFieldLimit> SBEMFieldLimits(const TElement& element)
     // generator's figures in whole numbers.
     if (dynamic_cast<const H*>(&element))
         return {{H::piSBEMHSEfficiency, "HEAT-GEN-SEFF", 0, 10, false},
+                {H::piSBEMHSSSEFF, "HEAT-SSEFF", 0, 10, false},
+                {H::piSBEMCoolSEER, "COOL-SSEER", 0, 10, false},
+                {H::piSBEMHVACAuxEnergy, "AUX-ENERGY", 0, none, false},
                 {H::piSBEMChillerEfficiency, "COOL-GEN-SEER", 0, 10, false},
                 {H::piSBEMSpecificFanPower, "SFP", 0, 10, false},
                 {H::piSBEMRadiant, "RADIANT-EFF", 0, 1, false},
@@ -216,6 +222,33 @@ bool TElemSysHVAC::HasCooling() const
     return ValidType() && SBEMHVACSystemTypes[GetSBEMHVACType()].Flags == 3;
 }
 
+namespace {
+
+TSBEMItemList CondenserKinds()
+{
+    TSBEMItemList condensers;
+    FillSBEMCondenserTypes(condensers, 0);
+    return condensers;
+}
+
+// The condenser kinds by the names the window and the engine give them.
+QString CondenserKindsText()
+{
+    QStringList names;
+    for (const TSBEMListItem& item : CondenserKinds())
+        names.append(item.Text);
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+bool TElemSysHVAC::IsCondenserKind(int chillerType)
+{
+    const TSBEMItemList condensers = CondenserKinds();
+    return std::any_of(condensers.cbegin(), condensers.cend(),
+                       [chillerType](const TSBEMListItem& item) { return item.Object == chillerType; });
+}
+
 // ---- Efficiencies and factors -------------------------------------------------------------
 
 double TElemSysHVAC::GetHeatGeneratorEfficiency() const
@@ -310,6 +343,26 @@ double TElemSysHVAC::ComputeAuxEnergy() const
            * (GetLeakageFactor() * Coefficient(14) + Coefficient(13)) * ControlFactor();
 }
 
+double TElemSysHVAC::EngineHeatSSEFF() const
+{
+    return GetSBEMHSSSEFFChoice() != 0 ? GetSBEMHSSSEFF() : ComputeHeatSSEFF();
+}
+
+double TElemSysHVAC::EngineCoolSSEER() const
+{
+    return GetSBEMCoolSEERChoice() != 0 ? GetSBEMCoolSEER() : ComputeCoolSSEER();
+}
+
+double TElemSysHVAC::EngineAuxEnergy() const
+{
+    return GetSBEMHVACAuxEnergyChecked() != 0 ? GetSBEMHVACAuxEnergy() : ComputeAuxEnergy();
+}
+
+QString TElemSysHVAC::FigureText(double value)
+{
+    return std::isfinite(value) ? SBEMFloatText(RoundDecimals(value, 3)) : QString::number(value);
+}
+
 // ---- SBEM ---------------------------------------------------------------------------------
 
 void TElemSysHVAC::WriteSBEMZonesWithoutHVAC(TSBEMDataWriterCustom& writer)
@@ -370,9 +423,9 @@ void TElemSysHVAC::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, boo
         writer.WriteString(QStringLiteral("HEAT-REC-SYSTEM"),
                            SBEMHeatRecoveryTypes().at(HeatRecoveryIndex(GetSBEMHeatRecovery())),
                            false);
-    writer.WriteFloat(QStringLiteral("COOL-SSEER"), cooling ? ComputeCoolSSEER() : 1);
-    writer.WriteFloat(QStringLiteral("HEAT-SSEFF"), ComputeHeatSSEFF());
-    writer.WriteFloat(QStringLiteral("AUX-ENERGY"), ComputeAuxEnergy());
+    writer.WriteFloat(QStringLiteral("COOL-SSEER"), cooling ? EngineCoolSSEER() : 1);
+    writer.WriteFloat(QStringLiteral("HEAT-SSEFF"), EngineHeatSSEFF());
+    writer.WriteFloat(QStringLiteral("AUX-ENERGY"), EngineAuxEnergy());
     writer.WriteFloat(QStringLiteral("HEAT-GEN-SEFF"), GetHeatGeneratorEfficiency());
     if (GetSBEMRadiant() > 0)
         writer.WriteFloat(QStringLiteral("RADIANT-EFF"), GetSBEMRadiant());
@@ -455,12 +508,96 @@ void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
     } else if (is("CHILLER-TYPE")) {
         if (!SameTextAscii(value.trimmed(), QStringLiteral("Not applicable")))
             set(piSBEMChillerType, reader.ReadEnumIndex(key, value, 0, SBEMGeneratorNames()));
-    } else if (is("COOL-SSEER") || is("HEAT-SSEFF") || is("AUX-ENERGY") || is("SFP-CHECK")) {
-        // Figures that follow from the system's type, generators and fans:
-        // they are computed again, not kept.
+    } else if (is("HEAT-SSEFF") || is("COOL-SSEER") || is("AUX-ENERGY")) {
+        // The seasonal figures the file declares are the values entered and
+        // chosen; one that does not read leaves the computed figure, told at
+        // the object's end, when the figure the engine gets is known.
+        const int valueIndex = is("HEAT-SSEFF") ? piSBEMHSSSEFF
+                               : is("COOL-SSEER") ? piSBEMCoolSEER
+                                                  : piSBEMHVACAuxEnergy;
+        const int choiceIndex = is("HEAT-SSEFF") ? piSBEMHSSSEFFChoice
+                                : is("COOL-SSEER") ? piSBEMCoolSEERChoice
+                                                   : piSBEMHVACAuxEnergyChecked;
+        m_unreadFigures.erase(std::remove_if(m_unreadFigures.begin(), m_unreadFigures.end(),
+                                             [&key](const auto& unread) { return SameTextAscii(unread.first, key); }),
+                              m_unreadFigures.end());
+        double figure = 0;
+        if (!TryTextToFloat(value.trimmed(), figure)) {
+            set(choiceIndex, 0);
+            m_unreadFigures.append({key, value});
+            return;
+        }
+        set(valueIndex, figure);
+        set(choiceIndex, 1);
+    } else if (is("SFP-CHECK")) {
+        // Follows from the system's type.
     } else {
         LogUnknownSBEMKey(reader, *this, key, value);
     }
+}
+
+void TElemSysHVAC::EndSBEMObject(TSBEMDataReaderCustom& reader)
+{
+    TElemSystem::EndSBEMObject(reader);
+    const auto set = [this](int index, const Variant& v) { SetValue(index, v, false, false, false); };
+    const bool cooling = HasCooling();
+    // A system without cooling writes COOL-SSEER 1: no figure of its own.
+    if (!cooling && GetSBEMCoolSEERChoice() != 0) {
+        set(piSBEMCoolSEERChoice, 0);
+        set(piSBEMCoolSEER, 0);
+    }
+    // A system that cools names its condenser; without one it gets the
+    // air-cooled condenser, which its default cooling efficiency assumes,
+    // so that the window shows what the engine gets.
+    if (cooling && !IsCondenserKind(GetSBEMChillerType())) {
+        set(piSBEMChillerType, 19);
+        reader.LogText("SBEMLogHVACNoCondenser",
+                       "HVAC-SYSTEM \"%1\" : the file names no condenser of a system that cools; the engine gets "
+                       "CHILLER-TYPE = %2, the condenser its default cooling efficiency assumes",
+                       {Name(), SBEMGeneratorNames().at(19)});
+    }
+    // A figure that did not read: the engine gets the computed one, told
+    // as the system's mark quotes it.
+    const QList<QPair<QString, QString>> unread = std::exchange(m_unreadFigures, {});
+    for (const auto& [key, text] : unread) {
+        const auto is = [&key](const char* k) { return SameTextAscii(key, QLatin1String(k)); };
+        double figure = is("HEAT-SSEFF")   ? EngineHeatSSEFF()
+                        : is("AUX-ENERGY") ? EngineAuxEnergy()
+                        : HasCooling()     ? EngineCoolSSEER()
+                                           : 1;
+        QString now;
+        bool entered = false;
+        if (SBEMValueNow(key, now, entered))
+            TryTextToFloat(now, figure);
+        reader.LogText("SBEMLogHVACFigureUnread",
+                       "HVAC-SYSTEM \"%1\" : invalid float value for %2 : %3, the engine gets the computed figure %4",
+                       {Name(), key, text, FigureText(figure)});
+    }
+    QStringList taken;
+    if (GetSBEMHSSSEFFChoice() != 0)
+        taken << QStringLiteral("HEAT-SSEFF = ") + SBEMFloatText(GetSBEMHSSSEFF());
+    if (GetSBEMCoolSEERChoice() != 0)
+        taken << QStringLiteral("COOL-SSEER = ") + SBEMFloatText(GetSBEMCoolSEER());
+    if (GetSBEMHVACAuxEnergyChecked() != 0)
+        taken << QStringLiteral("AUX-ENERGY = ") + SBEMFloatText(GetSBEMHVACAuxEnergy());
+    if (!taken.isEmpty())
+        reader.LogText("SBEMLogHVACFiguresEntered",
+                       "HVAC-SYSTEM \"%1\" : the file's %2 are taken as the values entered; the engine gets them",
+                       {Name(), taken.join(QStringLiteral(", "))});
+}
+
+bool TElemSysHVAC::SBEMValueNow(const QString& key, QString& value, bool& entered)
+{
+    if (!TElemSystem::SBEMValueNow(key, value, entered))
+        return false;
+    const auto is = [&key](const char* k) { return SameTextAscii(key, QLatin1String(k)); };
+    if (is("HEAT-SSEFF"))
+        entered = GetSBEMHSSSEFFChoice() != 0;
+    else if (is("COOL-SSEER"))
+        entered = HasCooling() && GetSBEMCoolSEERChoice() != 0;
+    else if (is("AUX-ENERGY"))
+        entered = GetSBEMHVACAuxEnergyChecked() != 0;
+    return true;
 }
 
 // ---- Element interface --------------------------------------------------------------------
@@ -528,6 +665,40 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
     if (CheckMessage(HasCooling() && GetSBEMChillerType() < 0, failed, errors,
                      QStringLiteral("SBEMChillerType"),
                      QStringLiteral("Missing Chiller type <= 0 in %s")))
+        return 1;
+    // A chiller type that is no condenser (one never chosen holds 0, the
+    // first heat source) would reach the engine as a heat generator, while
+    // the window shows none chosen.
+    const int chiller = GetSBEMChillerType();
+    if (CheckMessageFmt(HasCooling() && chiller >= 0 && !IsCondenserKind(chiller), failed, errors,
+                        QStringLiteral("SBEMChillerTypeNotChosen"),
+                        QStringLiteral(u"%s\u00a0: aucun type de groupe frigorifique n'est choisi pour ce système qui "
+                                       u"refroidit\u00a0; choisissez-en un\u00a0: %s."),
+                        {Variant(Name()), Variant(CondenserKindsText())}))
+        return 1;
+    if (CheckMessage(GetSBEMHSSSEFFChoice() == 1 && !(GetSBEMHSSSEFF() > 0), failed, errors,
+                     QStringLiteral("SBEMHSSSEFF"),
+                     QStringLiteral("Rendement saisonnier du système de chauffage saisi <= 0 dans %s")))
+        return 1;
+    // Figures the engine would get that cannot be right: a system that
+    // loses more than its heat generator makes, or no cooling figure for a
+    // system that cools. They ask for the system's own figure.
+    const double heat = EngineHeatSSEFF();
+    const double generator = GetHeatGeneratorEfficiency();
+    if (CheckMessageFmt(!std::isfinite(heat) || heat > generator + 1e-9 * std::max(1.0, std::abs(generator)),
+                        failed, errors, QStringLiteral("HeatSSEFFAboveGenerator"),
+                        QStringLiteral(u"%s\u00a0: le rendement saisonnier du système de chauffage (%s) dépasse "
+                                       u"celui de son générateur de chaleur (%s)\u00a0; saisissez la valeur du "
+                                       u"système («\u00a0Valeur saisie\u00a0»)."),
+                        {Variant(Name()), Variant(FigureText(heat)), Variant(FigureText(generator))}))
+        return 1;
+    const double cool = EngineCoolSSEER();
+    if (CheckMessageFmt(HasCooling() && !(std::isfinite(cool) && cool > 0), failed, errors,
+                        QStringLiteral("CoolSSEERMissing"),
+                        QStringLiteral(u"%s\u00a0: le rendement saisonnier du système de refroidissement vaut %s\u00a0; "
+                                       u"un système qui refroidit en demande un positif\u00a0: saisissez-le "
+                                       u"(«\u00a0Valeur saisie\u00a0»)."),
+                        {Variant(Name()), Variant(FigureText(cool))}))
         return 1;
     if (CheckValuesOutsideFields(*this, failed, errors))
         return 1;

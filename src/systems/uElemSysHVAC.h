@@ -132,6 +132,9 @@ public:
     bool IsAirSystem() const;
     // Heating and cooling (system types 10 to 25).
     bool HasCooling() const;
+    // Whether a chiller type is one of the condenser kinds the cooling
+    // window offers (an index into SBEMGeneratorNames).
+    static bool IsCondenserKind(int chillerType);
 
     // ---- Efficiencies and factors (recomputed on every call) ----
     double GetHeatGeneratorEfficiency() const;
@@ -141,6 +144,14 @@ public:
     double ComputeHeatSSEFF() const;
     double ComputeCoolSSEER() const;
     double ComputeAuxEnergy() const;
+    // The seasonal figures the engine gets: the value entered where its
+    // choice is set (heating seasonal system efficiency, cooling seasonal
+    // efficiency, auxiliary energy), the computed one otherwise.
+    double EngineHeatSSEFF() const;
+    double EngineCoolSSEER() const;
+    double EngineAuxEnergy() const;
+    // A figure as the window shows it: rounded to three decimals.
+    static QString FigureText(double value);
 
     // The object that gathers the zones without HVAC system.
     static void WriteSBEMZonesWithoutHVAC(TSBEMDataWriterCustom& writer);
@@ -156,6 +167,8 @@ public:
     void WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn) override;
     void ReadSBEMProperty(const QString& key, const QString& value,
                           TSBEMDataReaderCustom& reader) override;
+    void EndSBEMObject(TSBEMDataReaderCustom& reader) override;
+    bool SBEMValueNow(const QString& key, QString& value, bool& entered) override;
 
 protected:
     TElemSysHVAC() = default;
@@ -168,4 +181,8 @@ private:
     // The control correction as a factor: an unset (not positive) correction
     // counts as none.
     double ControlFactor() const;
+
+    // While an SBEM object is read: the seasonal figures of the file (key,
+    // text) that did not read, told at the object's end.
+    QList<QPair<QString, QString>> m_unreadFigures;
 };

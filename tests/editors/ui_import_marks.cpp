@@ -158,14 +158,17 @@ TEST_P(ImportMarksTest, AnImportedSystemSaysWhichOfItsValuesTheEngineGetsCompute
 {
     const TLanguageTexts& t = GetParam();
     const char* const expected[] = {
-        "Boiler : le calcul SBEM prend ces valeurs à la place de celles du fichier importé : HEAT-SSEFF = 0.855 au "
+        "Boiler : le calcul SBEM prend ces valeurs à la place de celles du fichier importé : HEAT-SSEFF = 0.611 au "
         "lieu de 0.79 (calculé à partir des données du système), AUX-ENERGY = 3.097 au lieu de 1.2 (calculé à partir "
         "des données du système). Confirmez-les.",
-        "Boiler : Die SBEM-Berechnung verwendet diese Werte anstelle derer der importierten Datei: HEAT-SSEFF = 0.855 "
+        "Boiler : Die SBEM-Berechnung verwendet diese Werte anstelle derer der importierten Datei: HEAT-SSEFF = 0.611 "
         "statt 0.79 (aus den Daten des Systems berechnet), AUX-ENERGY = 3.097 statt 1.2 (aus den Daten des Systems "
         "berechnet). Bestätigen Sie sie."};
     Module().SetCalcType(6);
     auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("Boiler"));
+    hvac->SetSBEMCTRLCorrection(0.95, false, false, false);
+    // The mark quotes what the engine gets when it is read (the boiler's
+    // figures now), not the figure kept with it.
     hvac->SetImportCheck({QLatin1String(ikComputed), QStringLiteral("HEAT-SSEFF"), QStringLiteral("0.79"),
                           QStringLiteral("0.855"), QLatin1String(ikReasonSystem), QStringLiteral("AUX-ENERGY"),
                           QStringLiteral("1.2"), QStringLiteral("3.097"), QLatin1String(ikReasonSystem)});

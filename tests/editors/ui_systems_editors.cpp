@@ -326,6 +326,74 @@ TEST_F(SystemEditorTest, HVACAuxiliaryEnergyChoiceIsKept)
     EXPECT_DOUBLE_EQ(hvac->GetSBEMCTRLCorrection(), 0.15);
 }
 
+// Each seasonal figure is offered beside the computed one it would replace;
+// the value entered and chosen is what the engine gets. The auxiliary
+// energy's default carries the control correction, as the engine gets it.
+TEST_F(SystemEditorTest, HVACSeasonalFiguresEnteredBesideTheComputedOnes)
+{
+    auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("CVC"));
+    hvac->SetSBEMCTRLCorrection(0.95, false, false, false);
+    auto* form = Open<TfmSysHVAC>(hvac);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->laSBEMHVACAuxEnergyValue->text(), QStringLiteral("3.097"));
+    EXPECT_EQ(form->laSysSeasEffHea->text(), TElemSysHVAC::FigureText(hvac->ComputeHeatSSEFF()));
+    EXPECT_TRUE(form->rg__SBEMHSSSEFFDefault->isChecked());
+    EXPECT_FALSE(form->enSBEMHSSSEFF->isEnabled());
+    EXPECT_FALSE(form->rg__SBEMCoolSEERIntro->isEnabled()) << "radiators do not cool";
+
+    form->rg__SBEMHSSSEFFIntro->click();
+    ASSERT_TRUE(form->enSBEMHSSSEFF->isEnabled());
+    TypeInto(form->enSBEMHSSSEFF, QStringLiteral("0.5"));
+    form->rg__SBEMHVACAuxEnergyInfo->click();
+    TypeInto(form->enSBEMHVACAuxEnergy, QStringLiteral("0.8"));
+    Choose(form->cbHVACTypes, 13);
+    Choose(form->cbSBEMChillerType, 19);
+    ASSERT_TRUE(form->rg__SBEMCoolSEERIntro->isEnabled());
+    EXPECT_EQ(form->laSysSeasEffCoo->text(), TElemSysHVAC::FigureText(hvac->ComputeCoolSSEER()));
+    form->rg__SBEMCoolSEERIntro->click();
+    TypeInto(form->enSBEMCoolSEER, QStringLiteral("3"));
+
+    TSBEMDataWriterCustom writer;
+    bool goOn = true;
+    hvac->WriteSBEMObject(nullptr, writer, goOn);
+    for (const auto& [key, value] : {std::pair{"HEAT-SSEFF", "0.5"}, {"COOL-SSEER", "3"}, {"AUX-ENERGY", "0.8"}})
+        EXPECT_TRUE(writer.ElementText().contains(TSBEMDataWriterCustom::PropertyLine(QLatin1String(key),
+                                                                                      QLatin1String(value))))
+            << key << "\n" << writer.ElementText().toStdString();
+    // Taken back where it was made: the computed figure again.
+    form->rg__SBEMHSSSEFFDefault->click();
+    EXPECT_DOUBLE_EQ(hvac->EngineHeatSSEFF(), hvac->ComputeHeatSSEFF());
+    form->LoadFromElement();
+    EXPECT_TRUE(form->rg__SBEMCoolSEERIntro->isChecked());
+    EXPECT_TRUE(form->rg__SBEMHVACAuxEnergyInfo->isChecked());
+}
+
+// A greyed list shows the kind the system holds, or none where it holds the
+// kind a new system starts with, which nobody chose.
+TEST_F(SystemEditorTest, GreyedHVACListsShowNoKindNobodyChose)
+{
+    auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("CVC"));
+    auto* form = Open<TfmSysHVAC>(hvac);
+    ASSERT_NE(form, nullptr);
+    for (QComboBox* combo : {form->cbSBEMChillerPower, form->cbSBEMHeatRecovery, form->cbSBEMAHULeakage,
+                             form->cbSBEMAHUCENLeakage}) {
+        SCOPED_TRACE(combo->objectName().toStdString());
+        EXPECT_FALSE(combo->isEnabled());
+        EXPECT_EQ(Shown(combo), NoneChosenText());
+    }
+    // Fan coils: cooling and air; the leakage classes wait for "Yes".
+    Choose(form->cbHVACTypes, 13);
+    EXPECT_EQ(form->cbSBEMChillerPower->currentData().toInt(), 0);
+    EXPECT_EQ(Shown(form->cbSBEMAHULeakage), NoneChosenText());
+    form->rg__YES__1->click();
+    Choose(form->cbSBEMAHULeakage, 2);
+    form->rg__NON__1->click();
+    ASSERT_FALSE(form->cbSBEMAHULeakage->isEnabled());
+    EXPECT_EQ(form->cbSBEMAHULeakage->currentData().toInt(), 2) << "a class chosen stays named";
+    form->rg__YES__1->click();
+    EXPECT_EQ(form->cbSBEMAHULeakage->currentData().toInt(), 2);
+}
+
 TEST_F(SystemEditorTest, ValueItsFieldCannotHoldIsShownAsStoredAndATypedOneIsRefusedAloud)
 {
     // A percentage imported for the heat generator's efficiency.

@@ -16,6 +16,7 @@
 #include "editors/ufmSearchGlazing.h"
 #include "editors/ufmTrash.h"
 #include "envelope/uElemEnveloppe.h"
+#include "systems/uElemSysHVAC.h"
 #include "zones/uElemZoneHeated.h"
 #include "reports/uMinergieWorkbook.h"
 #include "uErrors.h"
@@ -450,6 +451,50 @@ TEST_F(WindowLanguagesTest, LibraryWindowsOpenWhereTheyWereLeft)
     check([this] { return std::make_unique<TfmMatComposite>(Module().Materials()); });
 }
 
+// The HVAC window in the user's language: the choice of each seasonal
+// figure, none chosen in a greyed list, the chiller power classes and the
+// ECA state "none" in the program's own words; the UK method's names stay.
+TEST_F(WindowLanguagesTest, HVACWindowSaysItsChoicesInTheLanguage)
+{
+    const struct {
+        int language;
+        const char *computed, *entered, *none, *power, *eca;
+    } cases[] = {
+        {0, "Valeur calculée", "Valeur saisie", "(aucun)", "Jusqu'à 100\u00a0kW", "aucune"},
+        {1, "Berechneter Wert", "Eigener Wert", "(keines)", "Bis 100\u00a0kW", "keine"},
+        {2, "Computed value", "Value entered", "(none)", "Up to 100kW", "none"},
+        {3, "Valore calcolato", "Valore inserito", "(nessuno)", "Fino a 100\u00a0kW", "nessuna"},
+    };
+    for (const auto& c : cases) {
+        Module().Translator().SetLanguage(c.language);
+        SCOPED_TRACE(kLanguages[c.language]);
+        Module().SetCalcType(6);
+        TElement* element = Open(eltElemSysHVAC);
+        ASSERT_NE(element, nullptr);
+        auto* form = dynamic_cast<TfmSysHVAC*>(element->Editor());
+        auto* hvac = dynamic_cast<TElemSysHVAC*>(element);
+        ASSERT_TRUE(form && hvac);
+        for (QRadioButton* r : {form->rg__SBEMHSSSEFFDefault, form->rg__SBEMCoolSEERDefault})
+            EXPECT_EQ(r->text(), QString::fromUtf8(c.computed));
+        for (QRadioButton* r : {form->rg__SBEMHSSSEFFIntro, form->rg__SBEMCoolSEERIntro, form->rg__SBEMHVACAuxEnergyInfo})
+            EXPECT_EQ(r->text(), QString::fromUtf8(c.entered));
+        EXPECT_EQ(form->cbSBEMChillerPower->currentIndex(), -1);
+        EXPECT_EQ(form->cbSBEMChillerPower->placeholderText(), QString::fromUtf8(c.none));
+        EXPECT_EQ(form->cbSBEMECAHS->currentText(), QString::fromUtf8(c.eca));
+        hvac->SetSBEMHVACType(13, false, false, false);
+        hvac->SetSBEMChillerType(19, false, false, false);
+        form->LoadFromElement();
+        EXPECT_EQ(form->cbSBEMChillerPower->currentText(), QString::fromUtf8(c.power));
+        EXPECT_EQ(form->cbSBEMChillerType->currentText(), QStringLiteral("Air cooled"));
+        EXPECT_EQ(form->cbHVACTypes->currentText(), QStringLiteral("Fan coil systems"));
+        hvac->SetSBEMHVACType(0, false, false, false);
+        hvac->SetSBEMChillerType(0, false, false, false);
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Module().Translator().SetLanguage(0);
+}
+
 TEST_F(WindowLanguagesTest, ItalianAndUkMethodFieldsSayWhatTheyHoldInTheLanguage)
 {
     const struct {
@@ -581,13 +626,15 @@ TEST_F(WindowLanguagesTest, TheMethodsOwnListEntriesComeFromTheDictionaryWithOne
     // The UK method's names stay English (the file writes them), but each one
     // is a dictionary entry whose four texts are equal. The occupancy-sensing
     // kinds, which the file writes as codes, read by their names in the
-    // language.
+    // language; so do the program's own words that the file never holds: the
+    // chiller power classes and the ECA state "none".
     TMemTable dictionary(QStringLiteral("dico"));
     dictionary.loadFromFile(testsupport::SourcePath(QStringLiteral("data/dico.kbm")));
     QSet<QString> sameInEveryLanguage;
     for (int r = 0; r < dictionary.rowCount(); ++r) {
         const QString ident = dictionary.asText(r, QStringLiteral("ident"));
-        if (!ident.startsWith(QLatin1String("SBEM_")) || ident.startsWith(QLatin1String("SBEM_OccupancyControl_")))
+        if (!ident.startsWith(QLatin1String("SBEM_")) || ident.startsWith(QLatin1String("SBEM_OccupancyControl_"))
+            || ident.startsWith(QLatin1String("SBEM_ChillerPower_")) || ident == QLatin1String("SBEM_ECA_0"))
             continue;
         const QString fr = dictionary.asText(r, QStringLiteral("txt0"));
         bool same = true;

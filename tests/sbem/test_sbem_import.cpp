@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -256,7 +257,7 @@ TEST_F(SbemImportTest, EverySystemKindWrittenReadsBackTheSame)
             h->SetSBEMSpecificFanPowerChoice(1, false, false, false);
             h->SetSBEMSpecificFanPower(1.8, false, false, false);
             h->SetSBEMRadiant(0.4, false, false, false);
-            h->SetSBEMChillerType(2, false, false, false);
+            h->SetSBEMChillerType(20, false, false, false);
         }
         hvacs.append(h);
     }
@@ -278,7 +279,10 @@ TEST_F(SbemImportTest, EverySystemKindWrittenReadsBackTheSame)
     qDeleteAll(children);
     core.Models().Clear();
     ASSERT_TRUE(ImportPath(path));
-    EXPECT_EQ(Lines(log), std::string());
+    // Only what the file declares as the system's figures is told.
+    ASSERT_EQ(log.size(), 1) << Lines(log);
+    EXPECT_TRUE(log.first().startsWith(QStringLiteral("HVAC-SYSTEM \"HVAC 10\" : the file's HEAT-SSEFF = ")));
+    EXPECT_TRUE(log.first().endsWith(QStringLiteral(" are taken as the values entered; the engine gets them")));
 
     TSBEMDataWriter again;
     building->WriteSBEM(nullptr, again);
@@ -631,11 +635,9 @@ TEST_F(SbemImportTest, ValuesTheEngineIsGivenInPlaceOfTheFilesAreToldWithWhy)
                 return line.mid(line.indexOf(u'=') + 1).trimmed();
         return QString();
     };
-    const QString heat = written("\"Boiler\" = HVAC-SYSTEM", "HEAT-SSEFF");
-    const QString aux = written("\"Boiler\" = HVAC-SYSTEM", "AUX-ENERGY");
-    ASSERT_FALSE(heat.isEmpty());
-    ASSERT_NE(heat, QStringLiteral("0.79"));
-    ASSERT_NE(aux, QStringLiteral("1.2"));
+    // The boiler's seasonal figures are the file's, taken as entered.
+    EXPECT_EQ(written("\"Boiler\" = HVAC-SYSTEM", "HEAT-SSEFF"), QStringLiteral("0.79"));
+    EXPECT_EQ(written("\"Boiler\" = HVAC-SYSTEM", "AUX-ENERGY"), QStringLiteral("1.2"));
     EXPECT_EQ(written("\"Top\" = WALL", "FLAT-ROOF"), QStringLiteral("YES"));
     EXPECT_EQ(written("\"Pitched\" = WALL", "FLAT-ROOF"), QStringLiteral("NO"));
     // A display window is written so; NO is the engine's own default and is
@@ -644,9 +646,7 @@ TEST_F(SbemImportTest, ValuesTheEngineIsGivenInPlaceOfTheFilesAreToldWithWhy)
     EXPECT_EQ(written("\"Pane\" = WINDOW", "DISP-WIND"), QString());
 
     // Each element carries the file's value, the value used and why.
-    EXPECT_EQ(boiler->ImportChecks(),
-              QList<QStringList>({{QLatin1String(ikComputed), "HEAT-SSEFF", "0.79", heat, QLatin1String(ikReasonSystem),
-                                   "AUX-ENERGY", "1.2", aux, QLatin1String(ikReasonSystem)}}));
+    EXPECT_TRUE(boiler->ImportChecks().isEmpty());
     EXPECT_EQ(top->ImportChecks(), QList<QStringList>({{QLatin1String(ikComputed), "FLAT-ROOF", "NO", "YES",
                                                         QLatin1String(ikReasonHorizontalRoof)}}));
     EXPECT_TRUE(pitched->ImportChecks().isEmpty());
@@ -654,11 +654,8 @@ TEST_F(SbemImportTest, ValuesTheEngineIsGivenInPlaceOfTheFilesAreToldWithWhy)
     EXPECT_EQ(empty->ImportChecks(),
               QList<QStringList>({{QLatin1String(ikNoEnvelope), QLatin1String(ikNoEnvelopeWholeFile)}}));
     for (const QString& line :
-         {"HVAC-SYSTEM \"Boiler\" : the program gives the engine its own values: HEAT-SSEFF = " + heat +
-              " in place of the file's 0.79 (" + ImportReasonText(QLatin1String(ikReasonSystem)) +
-              "), AUX-ENERGY = " + aux + " in place of the file's 1.2 (" +
-              ImportReasonText(QLatin1String(ikReasonSystem)) +
-              "); they stay on the check list until they are confirmed",
+         {QStringLiteral("HVAC-SYSTEM \"Boiler\" : the file's HEAT-SSEFF = 0.79, AUX-ENERGY = 1.2 are taken as the "
+                         "values entered; the engine gets them"),
           "WALL \"Top\" : the program gives the engine its own values: FLAT-ROOF = YES in place of the file's NO (" +
               ImportReasonText(QLatin1String(ikReasonHorizontalRoof)) +
               "); they stay on the check list until they are confirmed"})
@@ -675,14 +672,11 @@ TEST_F(SbemImportTest, ValuesTheEngineIsGivenInPlaceOfTheFilesAreToldWithWhy)
     building->CheckTree(6, &errors);
     core.SetTranslater(nullptr);
     for (const QString& line :
-         {"Boiler : Die SBEM-Berechnung verwendet diese Werte anstelle derer der importierten Datei: HEAT-SSEFF = "
-              + heat + " statt 0.79 (aus den Daten des Systems berechnet), AUX-ENERGY = " + aux
-              + " statt 1.2 (aus den Daten des Systems berechnet). Bestätigen Sie sie.",
-          QStringLiteral("Top : Die SBEM-Berechnung verwendet diese Werte anstelle derer der importierten Datei: "
+         {QStringLiteral("Top : Die SBEM-Berechnung verwendet diese Werte anstelle derer der importierten Datei: "
                          "FLAT-ROOF = YES statt NO (horizontales Dach). Bestätigen Sie sie.")})
         EXPECT_TRUE(errors.contains(line)) << line.toStdString() << "\n" << Lines(errors);
     EXPECT_NE(building->CheckTree(6, nullptr), 0);
-    for (TElement* element : {static_cast<TElement*>(boiler), top}) {
+    for (TElement* element : {top}) {
         element->ClearModified();
         element->ConfirmImportCheck();
         EXPECT_TRUE(element->Modified());
@@ -1532,6 +1526,89 @@ TEST_F(SbemImportTest, ValuesTheFileDidNotGiveStayOnTheCheckListUntilSeen)
     for (TElement* element : marked)
         element->ConfirmImportCheck();
     EXPECT_EQ(Lines(listedNow(read.get())), std::string());
+}
+
+// ---- The seasonal figures of the HVAC systems ------------------------------------------------------
+
+// The file's HEAT-SSEFF, COOL-SSEER and AUX-ENERGY are what the assessor
+// declared: the values entered, which the engine gets. A system whose file
+// omits them gets the computed figures, and where those cannot be right the
+// check list asks for them before the engine is run.
+TEST_F(SbemImportTest, SeasonalFiguresOfTheFileAreTheValuesEntered)
+{
+    const QStringList vrf = {"   TYPE = Variable refrigerant flow", "   HEAT-SOURCE = Heat pump: air source",
+                             "   FUEL-TYPE = Grid supplied electricity", "   HEAT-GEN-SEFF = 3.6",
+                             "   COOL-GEN-SEER = 4.1", "   CHILLER-TYPE = Air cooled", "   METERING = 0.95",
+                             "   SFP-CHECK = YES", "   SFP = 1.4"};
+    ASSERT_TRUE(Import(QStringList{"\"VRF\" = HVAC-SYSTEM"} + vrf
+                       + QStringList{"   HEAT-SSEFF = 2.9", "   COOL-SSEER = 3.2", "   AUX-ENERGY = 0.45", "   ..",
+                                     "\"Bare\" = HVAC-SYSTEM"}
+                       + vrf + QStringList{"   HEAT-SSEFF = n/a", "   AUX-ENERGY = unknown", "   .."}));
+    auto* declared = Child<TElemSysHVAC>(building, QStringLiteral("VRF"));
+    auto* bare = Child<TElemSysHVAC>(building, QStringLiteral("Bare"));
+    ASSERT_TRUE(declared && bare);
+    EXPECT_TRUE(log.contains(QStringLiteral("HVAC-SYSTEM \"VRF\" : the file's HEAT-SSEFF = 2.9, COOL-SSEER = 3.2, "
+                                            "AUX-ENERGY = 0.45 are taken as the values entered; the engine gets them")))
+        << Lines(log);
+    EXPECT_EQ(bare->GetSBEMHSSSEFFChoice(), 0) << "a figure that does not read is not the assessor's";
+    EXPECT_EQ(bare->GetSBEMHVACAuxEnergyChecked(), 0);
+    // Its log line and its mark say the figure the engine gets.
+    core.SetCalcType(6);
+    const QString mark = bare->ImportCheckMessage(6);
+    for (const auto& [key, file, figure] :
+         {std::tuple{"HEAT-SSEFF", "n/a", QStringLiteral("17.224")},
+          std::tuple{"AUX-ENERGY", "unknown", TElemSysHVAC::FigureText(bare->ComputeAuxEnergy())}}) {
+        EXPECT_TRUE(log.contains(QStringLiteral("HVAC-SYSTEM \"Bare\" : invalid float value for %1 : %2, the engine "
+                                                "gets the computed figure %3")
+                                     .arg(QLatin1String(key), QLatin1String(file), figure)))
+            << key << "\n" << Lines(log);
+        EXPECT_TRUE(mark.contains(QStringLiteral("%1 = %2 (le fichier").arg(QLatin1String(key), figure)))
+            << key << "\n" << mark.toStdString();
+    }
+    EXPECT_EQ(Lines(log).find("set to"), std::string::npos) << Lines(log);
+
+    TSBEMDataWriterCustom writer;
+    bool goOn = true;
+    declared->WriteSBEMObject(nullptr, writer, goOn);
+    const QStringList body = writer.ElementText().split(QStringLiteral("\r\n"));
+    for (const char* line : {"HEAT-SSEFF", "COOL-SSEER", "AUX-ENERGY"})
+        EXPECT_EQ(body.filter(QRegularExpression(QStringLiteral("^   %1 +=").arg(QLatin1String(line)))).size(), 1);
+    EXPECT_TRUE(body.contains(TSBEMDataWriterCustom::PropertyLine(QStringLiteral("HEAT-SSEFF"), QStringLiteral("2.9"))));
+    EXPECT_TRUE(body.contains(TSBEMDataWriterCustom::PropertyLine(QStringLiteral("COOL-SSEER"), QStringLiteral("3.2"))));
+    EXPECT_TRUE(body.contains(TSBEMDataWriterCustom::PropertyLine(QStringLiteral("AUX-ENERGY"), QStringLiteral("0.45"))));
+
+    QStringList errors;
+    EXPECT_EQ(declared->Check(6, &errors), 0) << Lines(errors);
+    EXPECT_EQ(bare->Check(6, &errors), 1);
+    EXPECT_EQ(errors.size(), 2) << Lines(errors);
+    EXPECT_TRUE(errors.value(0).startsWith(QStringLiteral(u"Bare\u00a0: le rendement saisonnier du système de "
+                                                          u"chauffage (17.224) dépasse")))
+        << Lines(errors);
+    EXPECT_TRUE(errors.value(1).startsWith(QStringLiteral(u"Bare\u00a0: le rendement saisonnier du système de "
+                                                          u"refroidissement vaut 0")))
+        << Lines(errors);
+}
+
+// A file cut inside a system that cools: the figures read before the cut are
+// the values entered; the chiller the engine gets is the one the window
+// shows, and the mark names it.
+TEST_F(SbemImportTest, CutInsideACoolingSystemKeepsItsFiguresAndNamesItsChiller)
+{
+    ASSERT_TRUE(Import({"\"VRF\" = HVAC-SYSTEM", "   TYPE = Variable refrigerant flow",
+                        "   HEAT-SOURCE = Heat pump: air source", "   HEAT-SSEFF = 2.9", "   COOL-SSEER = 3.2"}));
+    auto* vrf = Child<TElemSysHVAC>(building, QStringLiteral("VRF"));
+    ASSERT_NE(vrf, nullptr);
+    EXPECT_EQ(vrf->GetSBEMChillerType(), 19);
+    EXPECT_DOUBLE_EQ(vrf->EngineHeatSSEFF(), 2.9);
+    EXPECT_DOUBLE_EQ(vrf->EngineCoolSSEER(), 3.2);
+    core.SetCalcType(6);
+    const QString mark = vrf->ImportCheckMessage(6);
+    EXPECT_TRUE(mark.contains(QStringLiteral("CHILLER-TYPE = Air cooled (absent du fichier)"))) << mark.toStdString();
+    EXPECT_TRUE(mark.contains(QStringLiteral("AUX-ENERGY = ") + TElemSysHVAC::FigureText(vrf->ComputeAuxEnergy())
+                              + QStringLiteral(" (absent du fichier)")))
+        << mark.toStdString();
+    for (const char* key : {"HEAT-SSEFF", "COOL-SSEER", "LTHW"})
+        EXPECT_FALSE(mark.contains(QLatin1String(key))) << key << "\n" << mark.toStdString();
 }
 
 } // namespace

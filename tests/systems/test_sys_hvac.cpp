@@ -4,7 +4,15 @@
 
 #include "uErrors.h"
 
+#include "uHelpers.h"
+#include "uImportMarks.h"
+#include "uMemTable.h"
+#include "uTranslater.h"
+
+#include "TestSupport.h"
+
 #include <cmath>
+#include <functional>
 
 using namespace systest;
 
@@ -321,11 +329,12 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
         {"source", TElemSysHVAC::piSBEMHVACInstHeatingSource, -1, 0, "Missing heat generator <= 0 in HVAC"},
         {"multiplier", TElemSysHVAC::piMultiplier, 0, 0, "Multiplier <= 0 in HVAC"},
         {"chiller", TElemSysHVAC::piSBEMChillerType, -1, 10, "Missing Chiller type <= 0 in HVAC"},
-        {"chiller of a heating-only type", TElemSysHVAC::piSBEMChillerType, -1, 5, QString()},
+        {"chiller of a heating-only type", TElemSysHVAC::piSBEMChillerType, -1, 4, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TElemSysHVAC* h = HVAC(c.type);
+        h->SetSBEMChillerType(19, false, false, false);
         EXPECT_TRUE(CheckMessages(h).isEmpty());
         h->SetValue(c.index, c.value, false, false, false);
         EXPECT_EQ(CheckMessages(h), c.message.isEmpty() ? QStringList() : QStringList{c.message});
@@ -335,18 +344,232 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
 
     // Entered figures that are chosen must be positive.
     TElemSysHVAC* h = HVAC(10);
+    h->SetSBEMChillerType(19, false, false, false);
     h->SetSBEMHSEfficiencyChoice(1, false, false, false);
     h->SetSBEMChillerEfficiencyChoice(1, false, false, false);
     h->SetValue(TElemSysHVAC::piSBEMHVACAuxEnergyChecked, 1, false, false, false);
     const QStringList all = {"Heat generator seasonal efficiency <= 0 in HVAC",
                              "Auxiliary energy consumption <= 0 in HVAC",
-                             "Cooling generator seasonal efficiency <= 0 in HVAC"};
+                             "Cooling generator seasonal efficiency <= 0 in HVAC",
+                             QStringLiteral(u"HVAC\u00a0: le rendement saisonnier du système de refroidissement vaut "
+                                            u"0\u00a0; un système qui refroidit en demande un positif\u00a0: "
+                                            u"saisissez-le («\u00a0Valeur saisie\u00a0»).")};
     EXPECT_EQ(CheckMessages(h), all);
     EXPECT_EQ(h->Check(6, nullptr), 1);
     h->SetSBEMHSEfficiency(0.9, false, false, false);
     h->SetSBEMHVACAuxEnergy(12, false, false, false);
     h->SetSBEMChillerEfficiency(3, false, false, false);
     EXPECT_EQ(h->Check(6, nullptr), 0);
+}
+
+// A system that cools reaches the engine with a condenser as its chiller
+// type; one never chosen (0, the first heat source) or any other kind is
+// refused with the system's name, before the engine is run.
+TEST_F(HVACTest, ASystemThatCoolsNeedsACondenserChosen)
+{
+    const QString refused = QStringLiteral(u"HVAC\u00a0: aucun type de groupe frigorifique n'est choisi pour ce "
+                                           u"système qui refroidit\u00a0; choisissez-en un\u00a0: Air cooled, Water "
+                                           u"cooled, Remote-condenser.");
+    const struct {
+        const char* what;
+        int type;
+        int chiller;
+        QStringList messages;
+    } cases[] = {
+        {"fan coils, never chosen", 13, 0, {refused}},
+        {"induction, a heat pump as chiller", 14, 5, {refused}},
+        {"dual-duct VAV, a heat recovery kind", 11, 18, {refused}},
+        {"chilled beams, past the list", 21, 22, {refused}},
+        {"fan coils, air cooled", 13, 19, {}},
+        {"VAV, water cooled", 10, 20, {}},
+        {"chilled ceilings, remote condenser", 20, 21, {}},
+        {"radiators, never chosen", 0, 0, {}},
+        {"fan coils, missing", 13, -1, {"Missing Chiller type <= 0 in HVAC"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TElemSysHVAC* h = HVAC(c.type);
+        h->SetSBEMChillerType(c.chiller, false, false, false);
+        EXPECT_EQ(CheckMessages(h), c.messages);
+        EXPECT_EQ(h->Check(6, nullptr), c.messages.isEmpty() ? 0 : 1);
+        EXPECT_TRUE(CheckMessages(h, 0).isEmpty());
+        h->Delete();
+    }
+
+    // In the user's language; the condenser names are the engine's.
+    TMemTable dictionary(QStringLiteral("dico"));
+    dictionary.loadFromFile(testsupport::SourcePath(QStringLiteral("data/dico.kbm")));
+    const char* const texts[] = {
+        "Fan coils\u00a0: aucun type de groupe frigorifique n'est choisi pour ce système qui refroidit\u00a0; "
+        "choisissez-en un\u00a0: Air cooled, Water cooled, Remote-condenser.",
+        "Fan coils: Für diese Anlage, die kühlt, ist kein Kältemaschinentyp gewählt; wählen Sie einen aus: Air "
+        "cooled, Water cooled, Remote-condenser.",
+        "Fan coils: no pack chiller type is chosen for this system that cools; choose one: Air cooled, Water cooled, "
+        "Remote-condenser.",
+        "Fan coils: per questo impianto che raffresca non è scelto alcun tipo di gruppo frigorifero; sceglierne uno: "
+        "Air cooled, Water cooled, Remote-condenser.",
+    };
+    auto* fanCoils = Make<TElemSysHVAC>(building, QStringLiteral("Fan coils"));
+    fanCoils->SetSBEMHVACType(13, false, false, false);
+    for (int language = 0; language < 4; ++language) {
+        TTranslater translater(&dictionary, language, false);
+        core.SetTranslater(&translater);
+        EXPECT_EQ(CheckMessages(fanCoils), QStringList{QString::fromUtf8(texts[language])}) << language;
+    }
+    core.SetTranslater(nullptr);
+}
+
+// The VRF heat pump of an office: heat pump generator 3.6, EER 4.1, fan
+// power 1.4, control correction 0.95.
+TElemSysHVAC* OfficeVRF(TElemSysHVAC* h)
+{
+    h->SetSBEMHVACInstHeatingSource(5, false, false, false);
+    h->SetSBEMHSEfficiencyChoice(1, false, false, false);
+    h->SetSBEMHSEfficiency(3.6, false, false, false);
+    h->SetSBEMChillerType(19, false, false, false);
+    h->SetSBEMChillerEfficiencyChoice(1, false, false, false);
+    h->SetSBEMChillerEfficiency(4.1, false, false, false);
+    h->SetSBEMSpecificFanPowerChoice(1, false, false, false);
+    h->SetSBEMSpecificFanPower(1.4, false, false, false);
+    h->SetSBEMCTRLCorrection(0.95, false, false, false);
+    return h;
+}
+
+// A figure that cannot be right never reaches the engine: the check names
+// the system and the figure and asks for the system's value; entered and
+// chosen, that value is what the engine gets.
+TEST_F(HVACTest, SeasonalFiguresThatCannotBeRightAskForTheSystemsValue)
+{
+    TElemSysHVAC* vrf = OfficeVRF(HVAC(23));
+    EXPECT_NEAR(vrf->ComputeHeatSSEFF(), 17.2236654082137, 1e-9);
+    EXPECT_EQ(vrf->ComputeCoolSSEER(), 0);
+    const QString nb = QStringLiteral("\u00a0");
+    EXPECT_EQ(CheckMessages(vrf),
+              QStringList({"HVAC" + nb + ": le rendement saisonnier du système de chauffage (17.224) dépasse celui "
+                                         "de son générateur de chaleur (3.6)" + nb + "; saisissez la valeur du système («"
+                               + nb + "Valeur saisie" + nb + "»).",
+                           "HVAC" + nb + ": le rendement saisonnier du système de refroidissement vaut 0" + nb
+                               + "; un système qui refroidit en demande un positif" + nb + ": saisissez-le («" + nb
+                               + "Valeur saisie" + nb + "»)."}));
+    EXPECT_EQ(vrf->Check(6, nullptr), 1);
+    EXPECT_EQ(vrf->Check(0, nullptr), 0);
+
+    vrf->SetSBEMHSSSEFFChoice(1, false, false, false);
+    vrf->SetSBEMHSSSEFF(2.9, false, false, false);
+    vrf->SetSBEMCoolSEERChoice(1, false, false, false);
+    vrf->SetSBEMCoolSEER(3.2, false, false, false);
+    EXPECT_TRUE(CheckMessages(vrf).isEmpty()) << CheckMessages(vrf).join('\n').toStdString();
+    const QList<TSysLine> lines = WriteObject(vrf);
+    EXPECT_EQ(SysValue(lines, "HEAT-SSEFF"), QStringLiteral("2.9"));
+    EXPECT_EQ(SysValue(lines, "COOL-SSEER"), QStringLiteral("3.2"));
+
+    // Other systems: the figure the engine would get decides.
+    struct Case {
+        const char* what;
+        int type;
+        std::function<void(TElemSysHVAC*)> set;
+        bool refused;
+    };
+    const QList<Case> cases = {
+        {"radiators, computed below the boiler's", 0, [](TElemSysHVAC*) {}, false},
+        {"air distribution, computed above the boiler's", 3, [](TElemSysHVAC*) {}, true},
+        {"air distribution with its own figure", 3,
+         [](TElemSysHVAC* h) {
+             h->SetSBEMHSSSEFFChoice(1, false, false, false);
+             h->SetSBEMHSSSEFF(0.6, false, false, false);
+         },
+         false},
+        {"radiators with a figure above the boiler's", 0,
+         [](TElemSysHVAC* h) {
+             h->SetSBEMHSSSEFFChoice(1, false, false, false);
+             h->SetSBEMHSSSEFF(0.7, false, false, false);
+         },
+         true},
+        {"fan coils cooling with a figure not a number", 13,
+         [](TElemSysHVAC* h) {
+             h->SetSBEMChillerType(19, false, false, false);
+             h->SetSBEMCoolSEERChoice(1, false, false, false);
+             h->SetSBEMCoolSEER(std::nan(""), false, false, false);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TElemSysHVAC* h = HVAC(c.type);
+        c.set(h);
+        EXPECT_EQ(h->Check(6, nullptr) != 0, c.refused) << CheckMessages(h).join('\n').toStdString();
+        h->Delete();
+    }
+    // A figure chosen but not entered is asked for.
+    TElemSysHVAC* zero = HVAC(0);
+    zero->SetSBEMHSSSEFFChoice(1, false, false, false);
+    EXPECT_EQ(CheckMessages(zero),
+              QStringList{"Rendement saisonnier du système de chauffage saisi <= 0 dans HVAC"});
+}
+
+// Each seasonal figure reaches the engine as entered where its choice is
+// set, computed otherwise; a system without cooling still writes 1.
+TEST_F(HVACTest, SeasonalFiguresEnteredReachTheEngineWhereChosen)
+{
+    struct Figure {
+        const char* key;
+        int value;
+        int choice;
+        double (TElemSysHVAC::*computed)() const;
+    };
+    const Figure figures[] = {
+        {"HEAT-SSEFF", TElemSysHVAC::piSBEMHSSSEFF, TElemSysHVAC::piSBEMHSSSEFFChoice,
+         &TElemSysHVAC::ComputeHeatSSEFF},
+        {"COOL-SSEER", TElemSysHVAC::piSBEMCoolSEER, TElemSysHVAC::piSBEMCoolSEERChoice,
+         &TElemSysHVAC::ComputeCoolSSEER},
+        {"AUX-ENERGY", TElemSysHVAC::piSBEMHVACAuxEnergy, TElemSysHVAC::piSBEMHVACAuxEnergyChecked,
+         &TElemSysHVAC::ComputeAuxEnergy},
+    };
+    for (const Figure& f : figures) {
+        SCOPED_TRACE(f.key);
+        TElemSysHVAC* h = HVAC(10);
+        h->SetSBEMChillerType(19, false, false, false);
+        // A value kept in an older file without its choice changes nothing.
+        h->SetValue(f.value, 0.8, false, false, false);
+        EXPECT_EQ(SysValue(WriteObject(h), f.key), SBEMFloatText((h->*f.computed)()));
+        h->SetValue(f.choice, 1, false, false, false);
+        EXPECT_EQ(SysValue(WriteObject(h), f.key), QStringLiteral("0.8"));
+        h->Delete();
+    }
+    TElemSysHVAC* heatingOnly = HVAC(0);
+    heatingOnly->SetSBEMCoolSEERChoice(1, false, false, false);
+    heatingOnly->SetSBEMCoolSEER(3, false, false, false);
+    EXPECT_EQ(SysValue(WriteObject(heatingOnly), "COOL-SSEER"), QStringLiteral("1"));
+}
+
+// A mark of figures given in place of the file's quotes what the engine
+// gets when it is read, rounded as the window shows it, and says nothing
+// more of a figure the user has entered or that is the file's again.
+TEST_F(HVACTest, MarkQuotesTheFiguresTheEngineGetsNow)
+{
+    TElemSysHVAC* vrf = OfficeVRF(HVAC(23));
+    vrf->AddImportCheck({QLatin1String(ikComputed), "HEAT-SSEFF", "2.9", "17.2236654082137",
+                         QLatin1String(ikReasonSystem), "AUX-ENERGY", "0.45", "10.69", QLatin1String(ikReasonSystem)});
+    const auto line = [vrf] { return vrf->ImportCheckMessage(6); };
+    EXPECT_TRUE(line().contains(QStringLiteral("HEAT-SSEFF = 17.224 au lieu de 2.9"))) << line().toStdString();
+    vrf->SetSBEMHSEfficiency(3.2, false, true, false);
+    EXPECT_TRUE(line().contains(QStringLiteral("HEAT-SSEFF = 15.31 au lieu de 2.9"))) << line().toStdString();
+    EXPECT_TRUE(line().contains(QStringLiteral("AUX-ENERGY = ") + SBEMFloatText(RoundDecimals(vrf->ComputeAuxEnergy(), 3))
+                                + QStringLiteral(" au lieu de 0.45")))
+        << line().toStdString();
+    vrf->SetSBEMHSSSEFFChoice(1, false, true, false);
+    vrf->SetSBEMHSSSEFF(2.75, false, true, false);
+    EXPECT_FALSE(line().contains(QStringLiteral("HEAT-SSEFF"))) << line().toStdString();
+    EXPECT_FALSE(line().isEmpty());
+    vrf->SetSBEMHVACAuxEnergy(0.45, false, true, false);   // the file's figure, still not chosen
+    EXPECT_FALSE(line().isEmpty());
+    vrf->SetValue(TElemSysHVAC::piSBEMHVACAuxEnergyChecked, 1, false, true, false);
+    EXPECT_EQ(line(), QString());
+
+    // A computed figure that is the file's replaces nothing.
+    TElemSysHVAC* boiler = HVAC(0);
+    boiler->AddImportCheck({QLatin1String(ikComputed), "AUX-ENERGY", "3.26", "9", QLatin1String(ikReasonSystem)});
+    EXPECT_EQ(boiler->ImportCheckMessage(6), QString());
 }
 
 TEST_F(HVACTest, ProjectFileKeysAndCopies)
