@@ -32,6 +32,7 @@
 #include "shell/ui/ufmUpgrade.h"
 #include "shell/ui/uGuiQtTranslations.h"
 #include "shell/ui/uGuiShellPort.h"
+#include "model/ui/uGuiScreenFit.h"
 #include "model/ui/uGuiTabableHintWindow.h"
 #include "editors/ufmElement.h"
 #include "editors/ufmGlazings.h"
@@ -569,6 +570,40 @@ TEST_F(WindowsInEveryLanguageTest, EveryEditorClosesWithoutLeavingAWindow)
             EXPECT_EQ(e->Editor(), nullptr);
             const QList<QWidget*> after = VisibleWindows();
             EXPECT_EQ(after, before) << Describe(after).join(u'|').toStdString();
+        }
+    }
+}
+
+// The main window's strip comes to the front whenever it is clicked: every
+// editor opens whole, frame included, in the part of the screen the strip
+// leaves free, in French and in German.
+TEST_F(WindowsInEveryLanguageTest, EveryEditorOpensWholeBelowTheStrip)
+{
+    QApplication::processEvents();
+    const QRect strip = main->frameGeometry();
+    const QRect area = main->screen()->availableGeometry();
+    static const std::set<TElementType> abstract{eltElement,       eltElemZone,   eltElemZoneOther,
+                                                 eltElemEnveloppe, eltElemSystem, eltElemItem};
+    for (int language : {0, 1}) {
+        ChooseLanguage(language);
+        for (int k = 0; k < ElementTypeCount; ++k) {
+            const auto kind = static_cast<TElementType>(k);
+            if (abstract.count(kind))
+                continue;
+            SCOPED_TRACE(std::string(ElementInfo(kind).Keyword) + " "
+                         + Module().Translator().LanguageCode(language).toStdString());
+            TElement* e = ElementOfKind(kind);
+            ASSERT_NE(e, nullptr);
+            e->OpenEditor();
+            QApplication::processEvents();
+            auto* editor = dynamic_cast<TfmElement*>(e->Editor());
+            ASSERT_NE(editor, nullptr);
+            const QRect frame = editor->geometry().marginsAdded(FrameMargins(editor));
+            EXPECT_GT(frame.top(), strip.bottom()) << frame.top() << " " << strip.bottom();
+            EXPECT_TRUE(area.contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            editor->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
 }
