@@ -402,8 +402,8 @@ bool TElement::CheckMessage(bool failed, bool& anyFailed, QStringList* errors, c
     const qsizetype at = message.indexOf(QStringLiteral("%s"));
     if (at >= 0)
         message.replace(at, 2, m_name);
-    else
-        message = m_name + QStringLiteral(" : ") + message;
+    else   // the name in front, as each language sets it off
+        message = TranslateText(QStringLiteral("staErrNamed"), QStringLiteral("%1 : %2")).arg(m_name, message);
     errors->append(message);
     return false;
 }
