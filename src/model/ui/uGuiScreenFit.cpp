@@ -64,14 +64,15 @@ bool Framed(const QWidget* window)
 }
 
 // The least frame of a framed window: a title bar in the bold face of title
-// bars with room around it, a border beside and a handle below.
+// bars with room around it, a border beside and a handle below (a window
+// manager's handle and border below take up to 8 pixels).
 QMargins LeastFrame(const QWidget* window)
 {
     QFont font = window->font();
     font.setBold(true);
     const int title = std::max(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window),
                                QFontMetrics(font).height() + 12);
-    return QMargins(2, title, 2, 4);
+    return QMargins(2, title, 2, 8);
 }
 
 // The frame the window system reports around the window: none before a
