@@ -287,7 +287,8 @@ TEST_F(NamesTest, LetterTheFileCannotHoldIsToldWhereTheNameIsTyped)
         auto* line = qobject_cast<QLineEdit*>(editor.get());
         ASSERT_NE(line, nullptr);
         line->setText(QStringLiteral(u"Cave ŵ ŷ ŵ"));
-        EXPECT_TRUE(line->toolTip().contains(QStringLiteral(u"«\u00a0ŵ ŷ\u00a0»"))) << line->toolTip().toStdString();
+        EXPECT_TRUE(line->toolTip().contains(QString::fromUtf8(l.language == 0 ? "«\u00a0ŵ ŷ\u00a0»" : "„ŵ ŷ“")))
+            << line->toolTip().toStdString();
         building->CloseEditors();
     }
     Module().Translator().SetLanguage(0);
