@@ -1147,27 +1147,15 @@ void TfmBuilding::UpdateControls()
     // 4. The Italian method takes an Italian station.
     const QString italy = QStringLiteral("Italia");
     if (f == 2 && !m_ownFillPending && cbMeteoCountry->currentText() != italy) {
-        const int i = cbMeteoCountry->findText(italy);
-        QStringList stations;
-        if (TdmHelvora* dm = TdmHelvora::Instance())
-            dm->StationsOfCountry(italy, stations);
         // Without an Italian station the building keeps its own. The
         // station replaced stays on the check list and in the window until
         // the user chooses a station or confirms this one.
-        if (i >= 0 && !stations.isEmpty()) {
-            const QString given = b->GetStation();
+        TdmHelvora* dm = TdmHelvora::Instance();
+        const int i = cbMeteoCountry->findText(italy);
+        if (i >= 0 && dm && dm->PutItalianStationInPlace()) {
             cbMeteoCountry->setCurrentIndex(i);
             FillStations(italy);
-            cbStation->setCurrentIndex(0);
-            // The change is announced with its mark: the element tree and
-            // the open windows see both at once.
-            b->SetStation(cbStation->currentText(), false, true, false);
-            if (b->GetStation() != given) {
-                b->DropImportChecks(ikStation);
-                b->AddImportCheck({QLatin1String(ikStation), given, b->GetStation()});
-            }
-            if (TCoreServices* core = Core())
-                core->ElementValueChanged(b);
+            SelectStation(b->GetStation());
             RefreshImportCheck();
         }
     }

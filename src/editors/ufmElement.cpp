@@ -446,6 +446,18 @@ void TfmElement::ElementDestroyed()
     deleteLater();
 }
 
+void TfmElement::ShowPage(const QString& pageName)
+{
+    for (QTabWidget* pages : findChildren<QTabWidget*>()) {
+        QWidget* page = pages->findChild<QWidget*>(pageName);
+        const int index = page ? pages->indexOf(page) : -1;
+        if (index >= 0 && pages->isTabVisible(index)) {
+            pages->setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
 void TfmElement::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -70,6 +70,7 @@ public:
     void AddChildItem(TElement* /*child*/) override {}
     void CloseEditor() override;
     void ElementDestroyed() override;
+    void ShowPage(const QString& pageName) override;
 
     // Called by the translator after the window was translated.
     Q_INVOKABLE void AfterTranslate(int language);

@@ -786,15 +786,15 @@ void TfmElementContainer::sbDeleteClick()
         const int elements = count(e);
         QString text = elements > 1
                            ? window_texts::Tr("TrashZoneWithElements",
-                                              QStringLiteral("Mettre la zone \"%1\" et ses %2 éléments à la corbeille ? "
+                                              QStringLiteral(u"Mettre la zone «\u00a0%1\u00a0» et ses %2 éléments à la corbeille\u00a0? "
                                                              "Vous pourrez les y récupérer."))
                                  .arg(e->Name(), QString::number(elements))
                        : elements == 1
                            ? window_texts::Tr("TrashZoneWithElement",
-                                              QStringLiteral("Mettre la zone \"%1\" et son élément à la corbeille ? "
+                                              QStringLiteral(u"Mettre la zone «\u00a0%1\u00a0» et son élément à la corbeille\u00a0? "
                                                              "Vous pourrez les y récupérer."))
                                  .arg(e->Name())
-                           : window_texts::Tr("TrashZone", QStringLiteral("Mettre la zone \"%1\" à la corbeille ? "
+                           : window_texts::Tr("TrashZone", QStringLiteral(u"Mettre la zone «\u00a0%1\u00a0» à la corbeille\u00a0? "
                                                                           "Vous pourrez l'y récupérer."))
                                  .arg(e->Name());
         if (!linked.isEmpty()) {
@@ -803,8 +803,8 @@ void TfmElementContainer::sbDeleteClick()
                 names.append(TElemZone::NameWithZone(surface));
             text += QStringLiteral("\n\n")
                     + window_texts::Tr("TrashZoneLinked",
-                                       QStringLiteral("Les éléments d'autres zones liés à elle compteront contre "
-                                                      "l'extérieur jusqu'à ce qu'elle soit récupérée : %1."))
+                                       QStringLiteral(u"Les éléments d'autres zones liés à elle compteront contre "
+                                                      u"l'extérieur jusqu'à ce qu'elle soit récupérée\u00a0: %1."))
                           .arg(names.join(QStringLiteral(", ")));
         }
         if (!Question()(this, window_texts::KeyText("fmTrash_caption", QStringLiteral("Corbeille")), text))

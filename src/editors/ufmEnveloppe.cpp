@@ -1,5 +1,6 @@
 // The editor window of roofs, walls and floors.
 #include "ufmEnveloppe.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include "ufmEditMaterials.h"
 #include "ufmItemThermLin.h"
@@ -544,11 +545,6 @@ void TfmEnveloppe::LoadFromElement()
     else
         rg__U_ValueCalc->setChecked(true);
     enRemainingArea->SetValue(s->GetNetArea());
-    try {
-        enb_mean->SetValue(RoundDigits(s->MeanReductionFactor(), 2));
-    } catch (...) {
-        enb_mean->clear();
-    }
     UpdateControls();
 }
 
@@ -677,13 +673,29 @@ void TfmEnveloppe::UpdateControls()
     buRosevent->setVisible(!model);
 
     enRemainingArea->SetValue(s->GetNetArea());
-    try {
-        const double b = s->MeanReductionFactor();
-        enUxbxarea->SetValue(RoundDigits(s->GetNetArea() * s->HPerArea() * b, 2));
-        enb_mean->SetValue(RoundDigits(b, 2));
-    } catch (...) {
-        // A surface that cannot be computed (no station, a model outside the
-        // tree) shows empty derived values.
+    // Against an unheated zone not yet described, b means nothing: the
+    // fields stay empty and say why, as the check list does.
+    const TElement* undescribed = s->UndescribedAdjacentZone();
+    const QString why = undescribed ? window_texts::Tr("bZoneNotDescribed",
+                                                       QStringLiteral(u"La zone «\u00a0%1\u00a0» n'est pas encore "
+                                                                      u"décrite\u00a0: b n'est pas calculé."))
+                                          .arg(undescribed->Name())
+                                    : QString();
+    enUxbxarea->setToolTip(why);
+    enb_mean->setToolTip(why);
+    bool shown = false;
+    if (!undescribed) {
+        try {
+            const double b = s->MeanReductionFactor();
+            enUxbxarea->SetValue(RoundDigits(s->GetNetArea() * s->HPerArea() * b, 2));
+            enb_mean->SetValue(RoundDigits(b, 2));
+            shown = true;
+        } catch (...) {
+            // A surface that cannot be computed (no station, a model outside
+            // the tree) shows empty derived values.
+        }
+    }
+    if (!shown) {
         enUxbxarea->clear();
         enb_mean->clear();
     }

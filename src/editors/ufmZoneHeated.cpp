@@ -390,7 +390,7 @@ void TfmZoneHeated::BuildGeneral()
     enTemp_WW = AddNumericRow(water, 2, QStringLiteral("Temp_WW"), QString(),
                               QStringLiteral("Température de l'eau chaude:"), 1);
     water->addWidget(NewLabel("laUnitTemp_WW", QStringLiteral("[°C]")), 2, 2);
-    la__Qww = NewLabel("la__Qww", QStringLiteral("Besoins de chaleur pour l'ECS par année et par SRE0 [MJ/m2]"));
+    la__Qww = NewLabel("la__Qww", QStringLiteral("Besoins de chaleur pour l'ECS par année et par m² de SRE [MJ/m²]"));
     laFixedQww = NewLabel("laFixedQww", QString());
     water->addWidget(la__Qww, 3, 0);
     water->addWidget(laFixedQww, 3, 1);

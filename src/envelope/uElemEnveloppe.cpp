@@ -1024,6 +1024,15 @@ bool TElemEnveloppe::AwaitsAdjacency() const
     return failed;
 }
 
+TElement* TElemEnveloppe::UndescribedAdjacentZone() const
+{
+    auto* zone = dynamic_cast<TElemZoneOther*>(Link());
+    if (!zone || IsModel())
+        return nullptr;
+    const TCoreServices* core = Core();
+    return zone->Check(core ? core->CalcType() : 0, nullptr) != 0 ? zone : nullptr;
+}
+
 // ---- Transmission --------------------------------------------------------------------
 
 double TElemEnveloppe::ItemOpeningArea(const TElement* item)

@@ -307,6 +307,11 @@ public:
     // One of those checks fails: the calculation waits for the surface's
     // adjacency to be chosen.
     bool AwaitsAdjacency() const;
+    // The unheated zone the surface takes its reduction factor from, while
+    // the zone's check refuses it (a zone not yet described): b means
+    // nothing then, and the calculation waits with the zone. nullptr
+    // otherwise.
+    TElement* UndescribedAdjacentZone() const;
 
 protected:
     TElemEnveloppe() = default;

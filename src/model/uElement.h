@@ -266,6 +266,9 @@ public:
     virtual void CloseEditor() = 0;
     // The element is being freed: the window frees itself without calling back.
     virtual void ElementDestroyed() = 0;
+    // Brings the window's page of that name to the front (where a choice is
+    // made); a window without it stays as it is.
+    virtual void ShowPage(const QString& /*pageName*/) {}
 };
 
 // What the element model asks of the root building (the building class

@@ -405,8 +405,14 @@ bool TElement::CheckMessage(bool failed, bool& anyFailed, QStringList* errors, c
     const qsizetype at = message.indexOf(QStringLiteral("%s"));
     if (at >= 0)
         message.replace(at, 2, m_name);
-    else
-        message = m_name + QStringLiteral(" : ") + message;
+    else {
+        // The name in front, as each language sets it off; a dictionary
+        // without the pattern keeps the message whole.
+        QString named = TranslateText(QStringLiteral("staErrNamed"), QStringLiteral("%1 : %2"));
+        if (!named.contains(QStringLiteral("%1")) || !named.contains(QStringLiteral("%2")))
+            named = QStringLiteral("%1 : %2");
+        message = named.arg(m_name, message);
+    }
     errors->append(message);
     return false;
 }

@@ -229,6 +229,14 @@ QString TBatchCalc::RunProject(const QString& fileName, const QString& normKey, 
                 m_dm.SetCalcType(index);
                 if (IShellPort* port = m_dm.Port())
                     port->SelectCalcType(index);
+                // The switch does what the building window's does: under the
+                // Italian method an Italian station takes the project's place,
+                // marked, and the project waits for its confirmation.
+                const QString given = m_dm.ProjectBuilding()->GetStation();
+                if (m_dm.PutItalianStationInPlace())
+                    Log(QStringLiteral("station \"%1\" of the project replaced by \"%2\" for the Italian method: "
+                                       "the project waits for the station to be confirmed")
+                            .arg(given, m_dm.ProjectBuilding()->GetStation()));
             }
             Log(QStringLiteral("calculating ") + fileName);
             result = m_calculate ? m_calculate(m_dm) : QString();

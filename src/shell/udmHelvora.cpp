@@ -15,6 +15,7 @@
 #include "uMemTable.h"
 #include "libraries/uMeteos.h"
 #include "uModels.h"
+#include "uNormTables.h"
 #include "uProgramDir.h"
 #include "uShellPort.h"
 #include "uTranslater.h"
@@ -421,6 +422,32 @@ void TdmHelvora::StationsOfCountry(const QString& country, QStringList& list) co
     for (int i = 0; i < m_meteos->Count(); ++i)
         if (m_meteos->GetMeteo(i)->Country.trimmed().toLower() == wanted)
             list.append(m_meteos->Name(i));
+}
+
+bool TdmHelvora::PutItalianStationInPlace()
+{
+    TElemBuilding* b = ProjectBuilding();
+    if (!b || b->NormFamily() != nfItaly)
+        return false;
+    const QString italy = QStringLiteral("Italia");
+    QString country;
+    b->StationCountry(country);
+    if (country.trimmed().compare(italy, Qt::CaseInsensitive) == 0)
+        return false;
+    QStringList stations;
+    StationsOfCountry(italy, stations);
+    if (stations.isEmpty())
+        return false;
+    const QString given = b->GetStation();
+    // The change is announced with its mark: the element tree and the open
+    // windows see both at once.
+    b->SetStation(stations.first(), false, true, false);
+    if (b->GetStation() != given) {
+        b->DropImportChecks(ikStation);
+        b->AddImportCheck({QLatin1String(ikStation), given, b->GetStation()});
+    }
+    ElementValueChanged(b);
+    return true;
 }
 
 int TdmHelvora::CompositeGroupIndex() const { return m_materials->CompositeGroup(); }

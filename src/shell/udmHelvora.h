@@ -186,6 +186,14 @@ public:
     static unsigned PropertyFontColor(const TDrelProperty& property) { return ModelFontColor(property.Inherited); }
     static unsigned ModelFontColor(bool fromModel) { return fromModel ? 0x008000u : 0u; }
     void StationsOfCountry(const QString& country, QStringList& list) const;
+    // Under the Italian method the building calculates with an Italian
+    // station: a station of another country (or one the library does not
+    // know) gives way to the library's first Italian station, announced with
+    // the mark of the station replaced, which keeps the project on the check
+    // list until the user chooses a station or confirms this one. True when
+    // the station was put in place; nothing changes under another method,
+    // for an Italian station, or without an Italian station in the library.
+    bool PutItalianStationInPlace();
     int CompositeGroupIndex() const;
     int MyWallsGroupIndex() const;
 
@@ -313,6 +321,9 @@ public:
     std::vector<TMemTable*> TablesToTranslate() override;
 
 private:
+    // The check list shown; refused: a command waits for the project, and
+    // the list says that nothing opens until its points are settled.
+    bool ShowCheckList(bool sayWhenNone, bool refused);
     void ReadSettingsFiles();
     void LoadDictionary();
     void ReadProjectLines(const QString& fileName, bool merge);

@@ -49,6 +49,37 @@ TElemEnveloppe* SurfaceAwaitingAdjacency(TElement* root)
             return surface;
     return nullptr;
 }
+
+// The first element of the check list, in its order: its own checks fail or
+// it holds values put in place that wait for the user.
+TElement* FirstElementRefused(TElement* element, int calcType)
+{
+    if (element->Check(calcType, nullptr) != 0 || !element->ImportCheckMessages(calcType).isEmpty())
+        return element;
+    for (TElement* c : element->Children())
+        if (TElement* found = FirstElementRefused(c, calcType))
+            return found;
+    return nullptr;
+}
+
+// Where the calculation waits for a choice: the window of an element and the
+// page of it that holds the choice (empty: the window as it opens).
+struct TPlaceOfChoice {
+    TElement* element = nullptr;
+    QString page;
+};
+
+TPlaceOfChoice PlaceOfChoice(TElemBuilding* building, int calcType)
+{
+    if (TElemEnveloppe* waiting = SurfaceAwaitingAdjacency(building))
+        return {waiting, QString()};
+    // The station the Italian method put in place is confirmed, or the
+    // project's own taken back, among the calculation options.
+    for (const QStringList& check : building->ImportChecks())
+        if (check.value(0) == QLatin1String(ikStation))
+            return {building, QStringLiteral("ts__CalcOptions")};
+    return {FirstElementRefused(building, calcType), QString()};
+}
 } // namespace
 
 bool TdmHelvora::IsReadyForCalculation(bool show)
@@ -60,13 +91,15 @@ bool TdmHelvora::IsReadyForCalculation(bool show)
     // what they read have not moved: every edit moves them.
     building->ResetResultsTree();
     const bool ready = building->CheckTree(CalcType(), nullptr) == 0;
-    if (!ready && show && ShowProblems(false) && m_port)
+    if (!ready && show && ShowCheckList(false, true) && m_port)
         m_port->ShowError(Translate(QStringLiteral("NotReadyForCalculus"),
                                     QStringLiteral("Le projet n'est pas prêt pour les calculs")));
     return ready;
 }
 
-bool TdmHelvora::ShowProblems(bool sayWhenNone)
+bool TdmHelvora::ShowProblems(bool sayWhenNone) { return ShowCheckList(sayWhenNone, false); }
+
+bool TdmHelvora::ShowCheckList(bool sayWhenNone, bool refused)
 {
     TElemBuilding* building = ProjectBuilding();
     if (!building)
@@ -78,21 +111,34 @@ bool TdmHelvora::ShowProblems(bool sayWhenNone)
     const QStringList gaps = building->NormFamily() == nfItaly && m_italianTowns
                                  ? ItalianFormGaps(*building, *m_italianTowns)
                                  : QStringList();
-    const QString text = (messages + gaps).join(QStringLiteral("\r\n"));
+    QString text = (messages + gaps).join(QStringLiteral("\r\n"));
     if (!messages.join(QString()).trimmed().isEmpty()) {
         if (m_port) {
-            // A surface whose adjacency the calculation waits for is offered
-            // to be opened.
+            // A command refused says why nothing opens.
+            if (refused)
+                text = Translate(QStringLiteral("NotReadyNothingOpens"),
+                                 QStringLiteral(u"Aucun résultat ne s'ouvre\u00a0: le calcul attend que les points "
+                                                u"suivants soient réglés."))
+                       + QStringLiteral("\r\n\r\n") + text;
+            // The window where the calculation's wait is settled is offered
+            // to be opened, at the page that holds the choice.
             QStringList buttons{Translate(QStringLiteral("ok"), QStringLiteral("OK"))};
-            TElemEnveloppe* waiting = SurfaceAwaitingAdjacency(building);
-            if (waiting)
+            const TPlaceOfChoice place = PlaceOfChoice(building, CalcType());
+            if (place.element && !place.page.isEmpty())
+                buttons.append(Translate(QStringLiteral("OpenCalcOptionsNamed"),
+                                         QStringLiteral(u"Ouvrir les options de calcul de «\u00a0%1\u00a0»"))
+                                   .arg(place.element->Name()));
+            else if (place.element)
                 buttons.append(Translate(QStringLiteral("OpenElementNamed"), QStringLiteral(u"Ouvrir «\u00a0%1\u00a0»"))
-                                   .arg(TElemZone::NameWithZone(waiting)));
+                                   .arg(TElemZone::NameWithZone(place.element)));
             if (m_port->BigMessage(Translate(QStringLiteral("warning"), QStringLiteral("Attention")), text, buttons,
                                    0, 0)
                     == 1
-                && waiting)
-                waiting->OpenEditor();
+                && place.element) {
+                place.element->OpenEditor();
+                if (IElementEditor* editor = place.element->Editor(); editor && !place.page.isEmpty())
+                    editor->ShowPage(place.page);
+            }
         }
         return false;
     }

@@ -107,8 +107,14 @@ int TElemZoneOther::Check(int calcType, QStringList* errors)
 
 int TElemZoneOther::CheckDescribed(QStringList* errors) const
 {
+    // What depends on the zone: the surfaces of other zones that take their
+    // reduction factor from it, and a solar storage that loses its heat to it.
     const QList<TElement*> linked = SurfacesLinkedFromOtherZones();
-    if (linked.isEmpty())
+    QList<TElement*> stores;
+    for (TElement* r : Referrers())
+        if (IsOfKind(r, eltElemSolarStock) && !r->IsModel() && !stores.contains(r))
+            stores.append(r);
+    if (linked.isEmpty() && stores.isEmpty())
         return 0;
     bool ownSurface = false;
     for (const TElement* c : Children())
@@ -125,13 +131,20 @@ int TElemZoneOther::CheckDescribed(QStringList* errors) const
         return 1;
     if (!failed)
         return 0;
-    QStringList names;
-    for (const TElement* surface : linked)
-        names.append(NameWithZone(surface));
-    CheckMessageFmt(true, failed, errors, QStringLiteral("ZoneOtherLinked"),
-                    QStringLiteral(u"%1 : les éléments liés à cette zone (%2) prennent d'elle leur facteur de "
-                                   u"réduction b ; le calcul attend que la zone soit décrite"),
-                    {Variant(Name()), Variant(names.join(QStringLiteral(", ")))});
+    if (!linked.isEmpty()) {
+        QStringList names;
+        for (const TElement* surface : linked)
+            names.append(NameWithZone(surface));
+        CheckMessageFmt(true, failed, errors, QStringLiteral("ZoneOtherLinked"),
+                        QStringLiteral(u"%1 : les éléments liés à cette zone (%2) prennent d'elle leur facteur de "
+                                       u"réduction b ; le calcul attend que la zone soit décrite"),
+                        {Variant(Name()), Variant(names.join(QStringLiteral(", ")))});
+    }
+    for (const TElement* store : stores)
+        CheckMessageFmt(true, failed, errors, QStringLiteral("ZoneOtherStore"),
+                        QStringLiteral(u"%1 : le stock solaire «\u00a0%2\u00a0» perd sa chaleur vers cette zone, "
+                                       u"dont il prend la température ; le calcul attend que la zone soit décrite"),
+                        {Variant(Name()), Variant(store->Name())});
     return 1;
 }
 

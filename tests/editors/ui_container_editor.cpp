@@ -282,8 +282,8 @@ TEST_F(ContainerTest, AZoneWithElementsGoesToTheTrashAfterOneQuestion)
 
     Select(form, QStringLiteral("Logement"));
     form->sbDelete->click();
-    EXPECT_EQ(asked, QStringList{QStringLiteral("Corbeille|Mettre la zone \"Logement\" et ses 3 éléments à la "
-                                                "corbeille ? Vous pourrez les y récupérer.")});
+    EXPECT_EQ(asked, QStringList{QStringLiteral(u"Corbeille|Mettre la zone «\u00a0Logement\u00a0» et ses 3 éléments à la "
+                                                u"corbeille\u00a0? Vous pourrez les y récupérer.")});
     EXPECT_EQ(zone->Parent(), building);
     EXPECT_FALSE(building->TrashList().contains(zone));
     EXPECT_EQ(Names(form->lvElements), QStringList{QStringLiteral("Logement")});
@@ -312,10 +312,10 @@ TEST_F(ContainerTest, TheTrashQuestionNamesTheSurfacesOfOtherZonesLinkedToTheZon
     auto* form = BuildingListAsking(asked, answer);
     const QString question = QStringLiteral("Corbeille|");
     const QString linked = QStringLiteral(u"Les éléments d'autres zones liés à elle compteront contre l'extérieur "
-                                          u"jusqu'à ce qu'elle soit récupérée : Boden (Logement), Boden.1 (Atelier).");
+                                          u"jusqu'à ce qu'elle soit récupérée\u00a0: Boden (Logement), Boden.1 (Atelier).");
     Select(form, QStringLiteral("Cave"));
     form->sbDelete->click();
-    EXPECT_EQ(asked, QStringList{question + QStringLiteral(u"Mettre la zone \"Cave\" à la corbeille ? Vous pourrez "
+    EXPECT_EQ(asked, QStringList{question + QStringLiteral(u"Mettre la zone «\u00a0Cave\u00a0» à la corbeille\u00a0? Vous pourrez "
                                                            u"l'y récupérer.\n\n")
                                  + linked});
     EXPECT_EQ(floor->Link(), room) << "not asked to go, it stays";
@@ -325,8 +325,8 @@ TEST_F(ContainerTest, TheTrashQuestionNamesTheSurfacesOfOtherZonesLinkedToTheZon
     answer = true;
     Select(form, QStringLiteral("Cave"));
     form->sbDelete->click();
-    EXPECT_EQ(asked, QStringList{question + QStringLiteral(u"Mettre la zone \"Cave\" et son élément à la "
-                                                           u"corbeille ? Vous pourrez les y récupérer.\n\n")
+    EXPECT_EQ(asked, QStringList{question + QStringLiteral(u"Mettre la zone «\u00a0Cave\u00a0» et son élément à la "
+                                                           u"corbeille\u00a0? Vous pourrez les y récupérer.\n\n")
                                  + linked});
     EXPECT_TRUE(building->TrashList().contains(room));
     EXPECT_EQ(floor->GetAgainst_P(), agExterior) << "exterior while the zone is in the trash";
@@ -335,8 +335,8 @@ TEST_F(ContainerTest, TheTrashQuestionNamesTheSurfacesOfOtherZonesLinkedToTheZon
     asked.clear();
     Select(form, QStringLiteral("Atelier"));
     form->sbDelete->click();
-    EXPECT_EQ(asked, QStringList{question + QStringLiteral(u"Mettre la zone \"Atelier\" et son élément à la "
-                                                           u"corbeille ? Vous pourrez les y récupérer.")});
+    EXPECT_EQ(asked, QStringList{question + QStringLiteral(u"Mettre la zone «\u00a0Atelier\u00a0» et son élément à la "
+                                                           u"corbeille\u00a0? Vous pourrez les y récupérer.")});
     TfmElementContainer::SetTrashQuestion(nullptr);
     delete form;
 }

@@ -40,7 +40,7 @@ const TLanguageTexts kTexts[] = {
     {0, "French", "la construction « Cavity wal » n'existe pas dans le fichier importé ; le calcul prend U = 0.3",
      "Con&firmer", "Fermer la fenêtre", "surface de plancher de la zone à cet étage", "Surface [m²]",
      "Marche/arrêt automatiques", "Not in the ECA list", "Surface de plancher de la zone [m²]"},
-    {1, "German", "Die Konstruktion « Cavity wal » fehlt in der importierten Datei; die Berechnung verwendet U = 0.3",
+    {1, "German", "Die Konstruktion „Cavity wal“ fehlt in der importierten Datei; die Berechnung verwendet U = 0.3",
      "&Bestätigen", "Fenster schliessen", "Bodenfläche der Zone in diesem Geschoss",
      "Fläche [m²]", "Automatisch ein/aus", "Not in the ECA list", "Bodenfläche der Zone [m²]"},
 };
@@ -161,7 +161,7 @@ TEST_P(ImportMarksTest, AnImportedSystemSaysWhichOfItsValuesTheEngineGetsCompute
         "Boiler : le calcul SBEM prend ces valeurs à la place de celles du fichier importé : HEAT-SSEFF = 0.611 au "
         "lieu de 0.79 (calculé à partir des données du système), AUX-ENERGY = 3.097 au lieu de 1.2 (calculé à partir "
         "des données du système). Confirmez-les.",
-        "Boiler : Die SBEM-Berechnung verwendet diese Werte anstelle derer der importierten Datei: HEAT-SSEFF = 0.611 "
+        "Boiler: Die SBEM-Berechnung verwendet diese Werte anstelle derer der importierten Datei: HEAT-SSEFF = 0.611 "
         "statt 0.79 (aus den Daten des Systems berechnet), AUX-ENERGY = 3.097 statt 1.2 (aus den Daten des Systems "
         "berechnet). Bestätigen Sie sie."};
     Module().SetCalcType(6);

@@ -257,7 +257,10 @@ TEST_F(NamesTest, LetterTheFileCannotHoldIsToldWhereTheNameIsTyped)
     const struct {
         int language;
         const char* words;
-    } languages[] = {{0, "le nom y est enregistré avec"}, {1, "Projektdatei"}};
+        const char* letter;     // the letter not kept, within the language's quotes
+        const char* mark;
+    } languages[] = {{0, "le nom y est enregistré avec", "«\u00a0ŷ\u00a0»", "«\u00a0?\u00a0»"},
+                     {1, "Projektdatei", "„ŷ“", "„?“"}};
     for (const auto& l : languages) {
         SCOPED_TRACE(l.language);
         Module().Translator().SetLanguage(l.language);
@@ -270,8 +273,8 @@ TEST_F(NamesTest, LetterTheFileCannotHoldIsToldWhereTheNameIsTyped)
         field->setText(typed);
         EXPECT_EQ(field->text(), typed);
         EXPECT_EQ(building->Name(), QStringLiteral(u"T? Môn Newydd"));
-        EXPECT_TRUE(field->toolTip().contains(QStringLiteral(u"«\u00a0ŷ\u00a0»"))) << field->toolTip().toStdString();
-        EXPECT_TRUE(field->toolTip().contains(QStringLiteral(u"«\u00a0?\u00a0»")));
+        EXPECT_TRUE(field->toolTip().contains(QString::fromUtf8(l.letter))) << field->toolTip().toStdString();
+        EXPECT_TRUE(field->toolTip().contains(QString::fromUtf8(l.mark)));
         EXPECT_TRUE(field->toolTip().contains(QString::fromUtf8(l.words))) << field->toolTip().toStdString();
         field->setText(QStringLiteral(u"Maison Môn"));
         EXPECT_EQ(field->toolTip(), ownTip);
@@ -284,7 +287,8 @@ TEST_F(NamesTest, LetterTheFileCannotHoldIsToldWhereTheNameIsTyped)
         auto* line = qobject_cast<QLineEdit*>(editor.get());
         ASSERT_NE(line, nullptr);
         line->setText(QStringLiteral(u"Cave ŵ ŷ ŵ"));
-        EXPECT_TRUE(line->toolTip().contains(QStringLiteral(u"«\u00a0ŵ ŷ\u00a0»"))) << line->toolTip().toStdString();
+        EXPECT_TRUE(line->toolTip().contains(QString::fromUtf8(l.language == 0 ? "«\u00a0ŵ ŷ\u00a0»" : "„ŵ ŷ“")))
+            << line->toolTip().toStdString();
         building->CloseEditors();
     }
     Module().Translator().SetLanguage(0);

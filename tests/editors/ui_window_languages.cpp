@@ -541,7 +541,7 @@ TEST_F(WindowLanguagesTest, TheUkImportMessagesReadInTheLanguage)
     building = Module().ProjectBuilding();
     ASSERT_NE(building, nullptr);
     EXPECT_EQ(port.asked.filter(QStringLiteral("Message:")),
-              QStringList{QString::fromUtf8("Message: Block vom Typ [SMOKE-VENT] übersprungen : S")});
+              QStringList{QString::fromUtf8("Message: Block vom Typ [SMOKE-VENT] übersprungen: S")});
     EXPECT_EQ(port.bigMessageButtons, QStringList{QStringLiteral("OK")});
 }
 
@@ -602,8 +602,8 @@ TEST_F(WindowLanguagesTest, AnSbemImportThatEndedEarlySaysSoAboveItsLog)
         const char* first;
         const char* logLine;
     } cases[] = {
-        {2, "The file ends inside ZONE \"zone 1\": the import is incomplete", "unexpected end of file in block type [ZONE] : zone 1"},
-        {1, "Die Datei endet innerhalb von ZONE \"zone 1\": Der Import ist unvollständig", "unerwartetes Dateiende im Block vom Typ [ZONE] : zone 1"},
+        {2, "The file ends inside ZONE \"zone 1\": the import is incomplete", "unexpected end of file in block type [ZONE]: zone 1"},
+        {1, "Die Datei endet innerhalb von ZONE \"zone 1\": Der Import ist unvollständig", "unerwartetes Dateiende im Block vom Typ [ZONE]: zone 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -762,13 +762,13 @@ TEST_F(WindowLanguagesTest, TheTrashSpeaksTheLanguageAndAsksBeforeAZoneGoes)
     };
     const Case cases[] = {
         {0, "Corbeille", "Fermer la fenêtre", "Mettre l'élément choisi à la corbeille",
-         "Mettre la zone \"%1\" et ses %2 éléments à la corbeille ? Vous pourrez les y récupérer."},
+         "Mettre la zone «\u00a0%1\u00a0» et ses %2 éléments à la corbeille\u00a0? Vous pourrez les y récupérer."},
         {1, "Papierkorb", "Fenster schliessen", "Gewähltes Element in den Papierkorb legen",
-         "Die Zone \"%1\" mit ihren %2 Elementen in den Papierkorb legen? Sie können sie dort wiederherstellen."},
+         "Die Zone „%1“ mit ihren %2 Elementen in den Papierkorb legen? Sie können sie dort wiederherstellen."},
         {2, "Recycle bin", "Close the window", "Move the selected element to the recycle bin",
-         "Move the zone \"%1\" and its %2 elements to the recycle bin? You can recover them from there."},
+         "Move the zone “%1” and its %2 elements to the recycle bin? You can recover them from there."},
         {3, "Cestino", "Chiudi la finestra", "Sposta l'elemento scelto nel cestino",
-         "Spostare la zona \"%1\" e i suoi %2 elementi nel cestino? Potrete recuperarli da lì."},
+         "Spostare la zona «%1» e i suoi %2 elementi nel cestino? Potrete recuperarli da lì."},
     };
     auto* zone = ElementOfKind(eltElemZoneHeated);
     ASSERT_NE(zone, nullptr);

@@ -229,15 +229,15 @@ TEST_F(SbemImportTest, TheLogReadsInTheUsersLanguage)
     TTranslater german(&dictionary, 1, false);
     core.SetTranslater(&german);
     ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/project.inp"))));
-    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : ungültiger Wert für ACTIVITY : -1, ersetzt durch die Aktivität "
-                                 "von ACTIVITY-NAME : Toilet (OFFICE)"}));
+    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : ungültiger Wert für ACTIVITY: -1, ersetzt durch die Aktivität "
+                                 "von ACTIVITY-NAME: Toilet (OFFICE)"}));
 
     // The file's own words stay as written, a "%1" in a value among them.
     ASSERT_TRUE(Import(WithZone({"\"X\" = WALL", "   COLOR = 50%1", "   ..", "\"S\" = SMOKE-VENT", "   .."})));
     core.SetTranslater(nullptr);
-    EXPECT_EQ(Lines(log), Lines({"WALL \"X\" : unbekannte Eigenschaft im Block WALL : COLOR = 50%1",
+    EXPECT_EQ(Lines(log), Lines({"WALL \"X\" : unbekannte Eigenschaft im Block WALL: COLOR = 50%1",
                                  "Wand X übersprungen: unbekannter Typ",
-                                 "Block vom Typ [SMOKE-VENT] übersprungen : S"}));
+                                 "Block vom Typ [SMOKE-VENT] übersprungen: S"}));
 }
 
 TEST_F(SbemImportTest, EverySystemKindWrittenReadsBackTheSame)
@@ -672,7 +672,7 @@ TEST_F(SbemImportTest, ValuesTheEngineIsGivenInPlaceOfTheFilesAreToldWithWhy)
     building->CheckTree(6, &errors);
     core.SetTranslater(nullptr);
     for (const QString& line :
-         {QStringLiteral("Top : Die SBEM-Berechnung verwendet diese Werte anstelle derer der importierten Datei: "
+         {QStringLiteral("Top: Die SBEM-Berechnung verwendet diese Werte anstelle derer der importierten Datei: "
                          "FLAT-ROOF = YES statt NO (horizontales Dach). Bestätigen Sie sie.")})
         EXPECT_TRUE(errors.contains(line)) << line.toStdString() << "\n" << Lines(errors);
     EXPECT_NE(building->CheckTree(6, nullptr), 0);

@@ -312,6 +312,47 @@ TEST_F(BatchTest, ProjectNotReadyIsReported)
     EXPECT_EQ(dm.ProjectBuilding(), nullptr);
 }
 
+// A Swiss project listed with the Italian method: the switch puts an Italian
+// station in place of the project's, as the building window does, and the
+// project waits for it to be confirmed. The log says so and why the project
+// is refused; the results of an earlier run of that type are moved aside and
+// none are written; the project file stays as it was.
+TEST_F(BatchTest, TheItalianMethodsStationWaitsForItsConfirmation)
+{
+    const QString maison = CopyMaison(QStringLiteral("bld/Maison.bld"));
+    const QByteArray before = testsupport::ReadBytes(maison);
+    const QString italian = Results(QStringLiteral("Maison.DGLSComp.xml"));
+    ASSERT_TRUE(QDir().mkpath(TBatchCalc::ResultsFolder()));
+    ASSERT_TRUE(testsupport::WriteBytes(italian, "<earlier/>"));
+    QStringList italianStations;
+    Module().StationsOfCountry(QStringLiteral("Italia"), italianStations);
+    ASSERT_FALSE(italianStations.isEmpty());
+
+    WriteList("5;Maison.bld\r\n");
+    TBatchCalc batch(Module());
+    batch.LoadList();
+    batch.Run();
+    ASSERT_EQ(batch.Entries().size(), 1);
+    const TBatchEntry& entry = batch.Entries()[0];
+    EXPECT_EQ(entry.State, TBatchEntry::bsFailed);
+    EXPECT_TRUE(entry.Result.startsWith(QStringLiteral("Le projet n'est pas prêt pour les calculs : ")))
+        << entry.Result.toStdString();
+    EXPECT_TRUE(entry.Result.contains(QStringLiteral(u"la station «\u00a0Lausanne\u00a0» du projet a été remplacée "
+                                                     u"par «\u00a0")
+                                      + italianStations.first()))
+        << entry.Result.toStdString();
+    const QStringList& log = batch.LogLines();
+    EXPECT_TRUE(log.contains(QStringLiteral("station \"Lausanne\" of the project replaced by \"") + italianStations.first()
+                             + QStringLiteral("\" for the Italian method: the project waits for the station to be "
+                                              "confirmed")))
+        << log.join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(entry.Result));
+    EXPECT_FALSE(log.contains(QStringLiteral("done")));
+    EXPECT_FALSE(QFile::exists(italian));
+    EXPECT_TRUE(QFile::exists(TBatchCalc::OutdatedFileName(italian)));
+    EXPECT_EQ(testsupport::ReadBytes(maison), before);
+}
+
 // The runner starts only once the open project is let go; a modified one is
 // asked about, and kept when the user cancels.
 TEST_F(BatchTest, PrepareKeepsAProjectTheUserDoesNotLetGo)
@@ -334,14 +375,21 @@ TEST_F(BatchTest, PrepareKeepsAProjectTheUserDoesNotLetGo)
 TEST_F(BatchTest, EveryReportTypeWritesItsFile)
 {
     CopyMaison(QStringLiteral("bld/Maison.bld"));
-    WriteList("2;Maison.bld\r\n3;Maison.bld\r\n4;Maison.bld\r\n5;Maison.bld\r\n");
+    // The Italian method calculates a project of an Italian station.
+    const QString italian = CopyMaison(QStringLiteral("bld/Casa.bld"));
+    QByteArray text = testsupport::ReadBytes(italian);
+    ASSERT_TRUE(text.contains("= Lausanne\r\n"));
+    text.replace("= Lausanne\r\n", "= Milano\r\n");
+    ASSERT_TRUE(testsupport::WriteBytes(italian, text));
+    WriteList("2;Maison.bld\r\n3;Maison.bld\r\n4;Maison.bld\r\n5;Casa.bld\r\n");
     TBatchCalc batch(Module());
     batch.LoadList();
     batch.Run();
     for (const TBatchEntry& e : batch.Entries()) {
         SCOPED_TRACE(e.NormKey.toStdString());
         EXPECT_EQ(e.Result, QStringLiteral("done"));
-        EXPECT_TRUE(QFile::exists(Results(QStringLiteral("Maison.") + e.NormKey + QStringLiteral(".xml"))));
+        EXPECT_TRUE(QFile::exists(Results(QFileInfo(e.FileName).completeBaseName() + u'.' + e.NormKey
+                                          + QStringLiteral(".xml"))));
     }
 }
 

@@ -203,6 +203,75 @@ TEST_F(DispatchTest, ASurfaceAwaitingItsAdjacencyIsOfferedToBeOpened)
     dm.SetEditorFactory(nullptr);
 }
 
+// A station the Italian method put in place holds every result: the refusal
+// says why nothing opens and offers the building's calculation options, where
+// the station is confirmed or the project's own taken back, under the Italian
+// method and once it is left.
+TEST_F(DispatchTest, AStationPutInPlaceSaysWhyNothingOpensAndWhereItIsDecided)
+{
+    TdmHelvora& dm = Module();
+    int graphs = 0;
+    TResultWindows windows;
+    windows.BalanceGraph = [&graphs] { ++graphs; };
+    dm.SetResultWindows(windows);
+    building->SetNormForCalculus(5, false, false, false);
+    ASSERT_TRUE(dm.PutItalianStationInPlace());
+
+    // An editor that tells which page it was asked to bring forward.
+    class TPageEditor : public IElementEditor {
+    public:
+        explicit TPageEditor(QStringList* pages) : m_pages(pages) {}
+        void BringToFront() override {}
+        void LoadFromElement() override {}
+        void RefreshCaption() override {}
+        void UpdateControls() override {}
+        void AddChildItem(TElement*) override {}
+        void CloseEditor() override { delete this; }
+        void ElementDestroyed() override { delete this; }
+        void ShowPage(const QString& page) override { m_pages->append(page); }
+
+    private:
+        QStringList* m_pages;
+    };
+    QStringList pages;
+    QList<TElement*> opened;
+    dm.SetEditorFactory([&](TElement* e) -> IElementEditor* {
+        opened << e;
+        return new TPageEditor(&pages);
+    });
+    const QStringList buttons{QStringLiteral("OK"), QStringLiteral(u"Ouvrir les options de calcul de «\u00a0")
+                                                        + building->Name() + QStringLiteral(u"\u00a0»")};
+    for (const int calcType : {5, 0}) {
+        building->SetNormForCalculus(calcType, false, false, false);
+        for (const int answer : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << calcType << " " << answer);
+            port.asked.clear();
+            opened.clear();
+            pages.clear();
+            port.bigMessageAnswer = answer;
+            dm.ShowBalanceGraph();
+            EXPECT_EQ(graphs, 0);
+            ASSERT_EQ(port.asked.size(), 1);
+            EXPECT_TRUE(port.asked.first().startsWith(
+                QStringLiteral(u"Message: Aucun résultat ne s'ouvre\u00a0: le calcul attend que les points suivants "
+                               u"soient réglés.\r\n\r\n")))
+                << port.asked.first().toStdString();
+            EXPECT_TRUE(port.asked.first().contains(QStringLiteral(u"la station «\u00a0Lausanne\u00a0» du projet")))
+                << port.asked.first().toStdString();
+            EXPECT_EQ(port.bigMessageButtons, buttons);
+            EXPECT_EQ(opened, answer == 1 ? QList<TElement*>{building} : QList<TElement*>());
+            EXPECT_EQ(pages, answer == 1 ? QStringList{QStringLiteral("ts__CalcOptions")} : QStringList());
+            building->CloseEditors();
+        }
+    }
+    // The list asked for shows no such sentence: nothing was refused.
+    port.asked.clear();
+    EXPECT_FALSE(dm.ShowProblems(true));
+    ASSERT_EQ(port.asked.size(), 1);
+    EXPECT_FALSE(port.asked.first().contains(QStringLiteral(u"Aucun résultat")));
+    dm.SetEditorFactory(nullptr);
+}
+
 TEST_F(DispatchTest, ReadyProjectSaysSoOnlyWhenAsked)
 {
     TdmHelvora& dm = Module();

@@ -37,3 +37,42 @@ TEST_F(MessageLanguageTest, DamagedCompositesFileIsToldInTheUsersLanguage)
         }
     }
 }
+
+// Each language sets its texts with its own typography: German „…“ and no
+// space before a colon, English “…”, French « » with a no-break space inside
+// and before the question mark; the German check list names the Italian
+// report's pages as the German window does, and the hot water is counted per
+// m² of the energy reference area.
+TEST_F(MessageLanguageTest, EachLanguageSetsItsTextsWithItsOwnTypography)
+{
+    TdmHelvora& dm = Module();
+    const QString nb(QChar(0x00a0));
+    const struct {
+        int language;
+        const char* key;
+        bool manual;
+        QStringList has;
+        QStringList hasNot;
+    } cases[] = {
+        {1, "staErrZoneOtherLinked", true, {QStringLiteral("%1: ")}, {QStringLiteral(" : ")}},
+        {1, "staErrStationReplaced", true, {QStringLiteral(u"\u201e%2\u201c")}, {QStringLiteral(u"«"), QStringLiteral(" : ")}},
+        {2, "staErrImportCheckDamaged", true, {QStringLiteral(u"\u201c%2\u201d")}, {QStringLiteral(u"«")}},
+        {0, "TrashZone", true, {QStringLiteral(u"«") + nb + QStringLiteral("%1") + nb + QStringLiteral(u"»"), nb + u'?'}, {QStringLiteral("\"")}},
+        {1, "TrashZone", true, {QStringLiteral(u"\u201e%1\u201c")}, {QStringLiteral("\"")}},
+        {1, "ItalyGapPower", true, {QStringLiteral("Technischer Bericht")}, {QStringLiteral("Relazione tecnica")}},
+        {1, "ItalyGapComune", true, {QStringLiteral("Gemeinde)")}, {QStringLiteral("Comune")}},
+        {1, "Qww", false, {QStringLiteral(u"m² EBF")}, {QStringLiteral("EBF0")}},
+        {1, "staErrNamed", true, {QStringLiteral("%1: %2")}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.language << " " << c.key);
+        dm.Translator().SetLanguage(c.language);
+        const QString key = QString::fromLatin1(c.key);
+        const QString text = c.manual ? dm.Translate(key, QStringLiteral("?")) : dm.TranslateKey(key, QStringLiteral("?"));
+        for (const QString& part : c.has)
+            EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        for (const QString& part : c.hasNot)
+            EXPECT_FALSE(text.contains(part)) << text.toStdString();
+    }
+    dm.Translator().SetLanguage(0);
+}

@@ -305,6 +305,34 @@ TEST_F(SolarStockTest, ChecksInOrder)
     EXPECT_EQ(errors.size(), 1);
 }
 
+// An unheated zone that holds nothing but the tank would give it 0 degrees
+// every month: the zone's check counts the tank as it counts the surfaces
+// linked to it, and lets the zone pass once it is described.
+TEST_F(SolarStockTest, TheUnheatedZoneOfTheTankMustBeDescribed)
+{
+    TElemSolarStock* s = Stock();
+    Insulate(s);
+    auto* cellar = Make<TElemZoneBassment>(building, QStringLiteral("Keller"));
+    EXPECT_EQ(cellar->Check(0, nullptr), 0) << "nothing depends on it yet";
+    s->SetLink(cellar);
+    QStringList errors;
+    EXPECT_EQ(cellar->Check(0, &errors), 1);
+    EXPECT_EQ(errors, (QStringList{
+                          QStringLiteral("Aucune paroi, aucun sol ni aucun toit dans Keller"),
+                          QStringLiteral("SRE0 <= 0 dans Keller"),
+                          QStringLiteral("Volume Net <= 0 dans Keller"),
+                          QStringLiteral(u"Keller : le stock solaire «\u00a0") + s->Name()
+                              + QStringLiteral(u"\u00a0» perd sa chaleur vers cette zone, dont il prend la "
+                                               u"température ; le calcul attend que la zone soit décrite"),
+                      }));
+    EXPECT_EQ(cellar->Check(0, nullptr), 1);
+
+    Wall(cellar, QStringLiteral("Mur"), 40, 0.4);
+    cellar->SetArea_B(60, false, false, false);
+    cellar->SetVolume_net(150, false, false, false);
+    EXPECT_EQ(cellar->Check(0, nullptr), 0);
+}
+
 // ---- Location -----------------------------------------------------------------------------
 
 TEST_F(SolarStockTest, TheLinkMovesTheLocation)

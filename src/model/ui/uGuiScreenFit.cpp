@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QObject>
@@ -20,10 +21,29 @@
 
 namespace {
 
+bool Framed(const QWidget* window);
+
 QRect AvailableArea(const QWidget* window)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QRect area = screen ? screen->availableGeometry() : QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The main window's strip across the top of the screen comes to the
+    // front whenever it is clicked: a window of its own beside it (an
+    // editor; dialogs, tools and modal windows stay in front of it) keeps
+    // below it, so that the strip never covers its title bar or its tabs.
+    if (!Framed(window) || window->windowType() != Qt::Window || window->windowModality() != Qt::NonModal
+        || window->objectName() == QLatin1String("fmMain"))
+        return area;
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == window || !top->isVisible() || top->objectName() != QLatin1String("fmMain") || top->screen() != screen)
+            continue;
+        // Long shown: its frame is the one the window system tells.
+        const QRect strip = top->frameGeometry();
+        if (strip.intersects(area) && strip.top() <= area.top() + strip.height() / 2
+            && strip.bottom() < area.center().y())
+            area.setTop(strip.bottom() + 1);
+    }
+    return area;
 }
 
 // A window that a window manager frames: a top-level window with a title bar.
@@ -44,14 +64,15 @@ bool Framed(const QWidget* window)
 }
 
 // The least frame of a framed window: a title bar in the bold face of title
-// bars with room around it, a border beside and a handle below.
+// bars with room around it, a border beside and a handle below (a window
+// manager's handle and border below take up to 8 pixels).
 QMargins LeastFrame(const QWidget* window)
 {
     QFont font = window->font();
     font.setBold(true);
     const int title = std::max(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window),
                                QFontMetrics(font).height() + 12);
-    return QMargins(2, title, 2, 4);
+    return QMargins(2, title, 2, 8);
 }
 
 // The frame the window system reports around the window: none before a

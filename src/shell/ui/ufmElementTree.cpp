@@ -5,6 +5,7 @@
 
 #include "shell/udmHelvora.h"
 #include "uElemBuilding.h"
+#include "envelope/uElemEnveloppe.h"
 #include "uErrors.h"
 #include "model/ui/uGuiScreenFit.h"
 #include "model/ui/uGuiTranslater.h"
@@ -292,9 +293,37 @@ QString TfmObjectInspector::KindName(const TElement* element) const
 
 // ---- Project tree -----------------------------------------------------------------
 
-void TfmObjectInspector::SetNodeState(QTreeWidgetItem* node, TElement* element)
+namespace {
+// An element's own mark, as the check list holds it: its own checks, the
+// values put in place that wait for the user, and a surface that waits with
+// the unheated zone it takes its reduction factor from.
+int OwnState(TElement* element, int calcType)
 {
-    const int state = element->CheckTree(m_dm.CalcType(), nullptr);
+    if (element->Check(calcType, nullptr) != 0 || !element->ImportCheckMessages(calcType).isEmpty())
+        return 1;
+    if (auto* surface = dynamic_cast<const TElemEnveloppe*>(element); surface && surface->UndescribedAdjacentZone())
+        return 1;
+    return 0;
+}
+} // namespace
+
+int TfmObjectInspector::RefreshBranchStates(QTreeWidgetItem* node)
+{
+    // 1: the element is refused, 2: something below it is, 0: ready.
+    bool below = false;
+    for (int i = 0; i < node->childCount(); ++i)
+        below = RefreshBranchStates(node->child(i)) != 0 || below;
+    TElement* element = ElementOf(node);
+    if (!element)
+        return below ? 2 : 0;
+    const int own = OwnState(element, m_dm.CalcType());
+    const int state = own != 0 ? own : (below ? 2 : 0);
+    SetNodeState(node, element, state);
+    return state;
+}
+
+void TfmObjectInspector::SetNodeState(QTreeWidgetItem* node, TElement* element, int state)
+{
     if (node->data(0, StateRole).isValid() && node->data(0, StateRole).toInt() == state)
         return;   // repainted only when its mark changes
     node->setData(0, StateRole, state);
@@ -348,7 +377,6 @@ QTreeWidgetItem* TfmObjectInspector::AddElementBranch(QTreeWidgetItem* parentNod
     auto* node = parentNode ? new TElementNode(parentNode) : new TElementNode(tvElements);
     SetNodeName(node, element);
     node->setData(0, ElementRole, QVariant::fromValue<void*>(element));
-    SetNodeState(node, element);
     AddFindEntry(element, node);
     for (TElement* child : element->Children())
         AddElementBranch(node, child);
@@ -362,6 +390,7 @@ void TfmObjectInspector::FillTree()
     cbFindElem->clear();
     if (TElemBuilding* building = m_dm.ProjectBuilding())
         tvElements->expandItem(AddElementBranch(nullptr, building));
+    RefreshAllStates();
     m_filling = false;
     ShowSelectionInFindList();
     FillLibrary();
@@ -385,12 +414,8 @@ void TfmObjectInspector::ShowNode(QTreeWidgetItem* node)
 
 void TfmObjectInspector::RefreshStateUp(TElement* element)
 {
-    for (TElement* e = element; e; e = e->Parent()) {
-        QTreeWidgetItem* node = FindElementNode(e);
-        if (!node)
-            return;
-        SetNodeState(node, e);
-    }
+    if (FindElementNode(element))
+        RefreshAllStates();
 }
 
 void TfmObjectInspector::AddElementNode(TElement* parent, TElement* element)
@@ -450,9 +475,8 @@ void TfmObjectInspector::EndTreeUpdate() { tvElements->setUpdatesEnabled(true); 
 
 void TfmObjectInspector::RefreshAllStates()
 {
-    for (QTreeWidgetItemIterator it(tvElements); *it; ++it)
-        if (TElement* e = ElementOf(*it))
-            SetNodeState(*it, e);
+    for (int i = 0; i < tvElements->topLevelItemCount(); ++i)
+        RefreshBranchStates(tvElements->topLevelItem(i));
 }
 
 void TfmObjectInspector::CalcTypeChanged(int normFamily)

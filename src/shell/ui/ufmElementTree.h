@@ -89,7 +89,12 @@ private:
     void RefillFindEntries();
     void ShowSelectionInFindList();
     void SetNodeName(QTreeWidgetItem* node, const TElement* element);
-    void SetNodeState(QTreeWidgetItem* node, TElement* element);
+    void SetNodeState(QTreeWidgetItem* node, TElement* element, int state);
+    // The marks of the node and of every node below it, from the checks;
+    // returns the node's.
+    int RefreshBranchStates(QTreeWidgetItem* node);
+    // A change may bear on the checks of elements elsewhere in the tree (a
+    // surface and the unheated zone it is linked to): every mark follows.
     void RefreshStateUp(TElement* element);
     void ShowNode(QTreeWidgetItem* node);
     QString KindName(const TElement* element) const;

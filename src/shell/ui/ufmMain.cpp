@@ -932,6 +932,9 @@ void TfmMain::SelectCalcType(int calcType)
         return;
     sbNorm->setProperty("Tag", calcType);
     m_dm.SetCalcType(calcType);
+    // Under the Italian method the project takes an Italian station, whether
+    // the building's window is open or not.
+    m_dm.PutItalianStationInPlace();
     RefreshState();
     m_dm.UpdateAllEditors();
 }

@@ -11,6 +11,8 @@
 #include "systems/uElemItemDoor.h"
 #include "systems/uElemSolarStock.h"
 #include "systems/uElemSysHVAC.h"
+#include "envelope/uElemEnvWalls.h"
+#include "zones/uElemZoneOther.h"
 #include "envelope/uElemItemWindow.h"
 #include "uModels.h"
 #include "shell/ui/ufmMain.h"
@@ -32,6 +34,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QSettings>
@@ -318,6 +321,67 @@ TEST_F(MainWindowTest, TheTreeMarksTheStationTheItalianMethodPutsInPlace)
     ASSERT_NE(building->GetStation(), given) << "an Italian station put in place";
     ASSERT_FALSE(building->ImportChecks().isEmpty());
     EXPECT_NE(root->data(0, TfmObjectInspector::StateRole).toInt(), 0);
+}
+
+// An empty unheated zone with a floor of a heated zone linked to it: the
+// check list refuses it, so the tree marks the zone, the floor (whose b the
+// zone gives), the heated zone and the building, and the floor's window shows
+// no b; once the zone is described every mark says ready again.
+TEST_F(MainWindowTest, TheTreeMarksFollowTheCheckListOfAnUnheatedZone)
+{
+    TfmMain& w = *window;
+    InstallProgramWindows(Module());
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    w.ShowObjectInspector();
+    TfmObjectInspector& inspector = *w.ObjectInspector();
+    TElemBuilding* building = Module().ProjectBuilding();
+    TElement* heated = building->HeatedZones().value(0);
+    ASSERT_NE(heated, nullptr);
+    TElemEnvFloor* floor = nullptr;
+    for (TElement* c : heated->Children())
+        if (!floor)
+            floor = dynamic_cast<TElemEnvFloor*>(c);
+    ASSERT_NE(floor, nullptr);
+    const auto state = [&inspector](const TElement* e) {
+        QTreeWidgetItem* node = inspector.FindElementNode(e);
+        return node ? node->data(0, TfmObjectInspector::StateRole).toInt() : -1;
+    };
+
+    auto* room = TElement::CreateNew<TElemZoneNotHeated>(building);
+    ASSERT_NE(room, nullptr);
+    room->Rename(QStringLiteral("Abstellraum"));
+    Module().ElementChanged(room);
+    EXPECT_EQ(state(room), 0) << "nothing depends on it yet";
+    floor->SetLink(room);
+    Module().ElementChanged(floor);
+    QStringList messages;
+    building->CheckTree(Module().CalcType(), &messages);
+    ASSERT_FALSE(messages.filter(QStringLiteral("Abstellraum")).isEmpty());
+    EXPECT_EQ(state(room), 1);
+    EXPECT_EQ(state(floor), 1);
+    EXPECT_EQ(state(heated), 2);
+    EXPECT_EQ(state(building), 2);
+
+    floor->OpenEditor();
+    auto* form = dynamic_cast<QWidget*>(floor->Editor());
+    ASSERT_NE(form, nullptr);
+    auto* b = form->findChild<QLineEdit*>(QStringLiteral("enb_mean"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->text().isEmpty()) << b->text().toStdString();
+    EXPECT_TRUE(b->toolTip().contains(QStringLiteral("Abstellraum"))) << b->toolTip().toStdString();
+
+    // Described: a wall of its own, its floor area and volume.
+    auto* wall = TElement::CreateNew<TElemEnvWalls>(room);
+    wall->SetArea_B(20, false, false, false);
+    wall->SetU_Value(0.4, false, false, false);
+    room->SetArea_B(12, false, false, false);
+    room->SetVolume_net(30, false, false, true);
+    for (const TElement* e : QList<const TElement*>{room, floor, heated, building})
+        EXPECT_EQ(state(e), 0) << e->Name().toStdString();
+    floor->RefreshEditor();
+    EXPECT_FALSE(b->text().isEmpty());
+    EXPECT_TRUE(b->toolTip().isEmpty());
+    floor->CloseEditors();
 }
 
 TEST_F(MainWindowTest, InspectorFollowsAddedChangedAndRemovedElements)

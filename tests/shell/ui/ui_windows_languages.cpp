@@ -32,6 +32,7 @@
 #include "shell/ui/ufmUpgrade.h"
 #include "shell/ui/uGuiQtTranslations.h"
 #include "shell/ui/uGuiShellPort.h"
+#include "model/ui/uGuiScreenFit.h"
 #include "model/ui/uGuiTabableHintWindow.h"
 #include "editors/ufmElement.h"
 #include "editors/ufmGlazings.h"
@@ -573,6 +574,40 @@ TEST_F(WindowsInEveryLanguageTest, EveryEditorClosesWithoutLeavingAWindow)
     }
 }
 
+// The main window's strip comes to the front whenever it is clicked: every
+// editor opens whole, frame included, in the part of the screen the strip
+// leaves free, in French and in German.
+TEST_F(WindowsInEveryLanguageTest, EveryEditorOpensWholeBelowTheStrip)
+{
+    QApplication::processEvents();
+    const QRect strip = main->frameGeometry();
+    const QRect area = main->screen()->availableGeometry();
+    static const std::set<TElementType> abstract{eltElement,       eltElemZone,   eltElemZoneOther,
+                                                 eltElemEnveloppe, eltElemSystem, eltElemItem};
+    for (int language : {0, 1}) {
+        ChooseLanguage(language);
+        for (int k = 0; k < ElementTypeCount; ++k) {
+            const auto kind = static_cast<TElementType>(k);
+            if (abstract.count(kind))
+                continue;
+            SCOPED_TRACE(std::string(ElementInfo(kind).Keyword) + " "
+                         + Module().Translator().LanguageCode(language).toStdString());
+            TElement* e = ElementOfKind(kind);
+            ASSERT_NE(e, nullptr);
+            e->OpenEditor();
+            QApplication::processEvents();
+            auto* editor = dynamic_cast<TfmElement*>(e->Editor());
+            ASSERT_NE(editor, nullptr);
+            const QRect frame = editor->geometry().marginsAdded(FrameMargins(editor));
+            EXPECT_GT(frame.top(), strip.bottom()) << frame.top() << " " << strip.bottom();
+            EXPECT_TRUE(area.contains(frame))
+                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            editor->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
 // Quit ends the program, even while a window of another kind is still
 // shown: the main window's close ends the message loop, as the program wires
 // it.
@@ -621,7 +656,7 @@ TEST_F(WindowsInEveryLanguageTest, CommandsNotAvailableSayWhy)
          {Case{0, "Pas disponible pour le type de calcul Minergie-P.", "est disponible dès que cette fenêtre est fermée",
                "Les commandes sont disponibles dès que la fenêtre « Bilan » est fermée."},
           Case{1, "Für den Berechnungstyp Minergie-P nicht verfügbar.", "ist verfügbar, sobald dieses Fenster geschlossen ist",
-               "Die Befehle sind verfügbar, sobald das Fenster «Bilan» geschlossen ist."},
+               "Die Befehle sind verfügbar, sobald das Fenster „Bilan“ geschlossen ist."},
           Case{2, "Not available for the Minergie-P calculation type.", "is available once this window is closed",
                "The commands are available once the window “Bilan” is closed."},
           Case{3, "Non disponibile per il tipo di calcolo Minergie-P.", "è disponibile non appena questa finestra è chiusa",
