@@ -264,6 +264,13 @@ void TElemEnveloppe::FitInstanceToAdjacency()
     if (GetAgainst_P() != agZone || Link())
         return;
     TElement* waits = LinkToRestore();
+    TElementNameList zones;
+    ListLinkableZones(zones);
+    if (!waits && zones.isEmpty()) {
+        // No zone can ever be chosen for it (a surface of an unheated zone).
+        FitLinkToAdjacency(true);
+        return;
+    }
     if (!waits)
         return;   // against a zone, none chosen: the check says so
     if (!IsOfKind(waits, eltElemZone)) {
@@ -296,6 +303,13 @@ QList<QPair<TElemEnveloppe*, TElement*>> TElemEnveloppe::LinksCutByAdjacency(int
             cut.append(qMakePair(surface, target));
     }
     return cut;
+}
+
+bool TElemEnveloppe::CanListZones() const
+{
+    TElementNameList zones;
+    ListLinkableZones(zones);
+    return !zones.isEmpty();
 }
 
 void TElemEnveloppe::AdjacencyChosen()
@@ -334,8 +348,15 @@ void TElemEnveloppe::CopyDataTo(TElement* destination) const
 {
     TElement::CopyDataTo(destination);
     auto* copy = dynamic_cast<TElemEnveloppe*>(destination);
-    if (!copy || copy == this || copy->IsModel())
+    if (!copy || copy->IsModel())
         return;
+    if (copy == this) {
+        // Leaving its model against a zone with none chosen, the surface is
+        // what a copy without its zone is (and what the file gives back).
+        if (Model())
+            copy->FitLinkToAdjacency(true);
+        return;
+    }
     if (TElement* link = Link(); link && copy->Link() != link && copy->CanLinkTo(link))
         copy->SetLink(link);
     copy->FitLinkToAdjacency(true);
@@ -524,8 +545,8 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
     const int k = GetAgainst_P();
     if (target && k == agZone) {
         SetLink(target);
-    } else if (k == agZone && name.isEmpty() && Model() && Cell(piAgainst_P).Inherited) {
-        // An instance that follows its model against a zone and has none
+    } else if (k == agZone && name.isEmpty() && Model() && Cell(piAgainst_P).Inherited && CanListZones()) {
+        // An instance that follows its model against a zone and has no zone
         // chosen yet stays so: its check asks for the zone.
     } else if (k == agGround && (!named || target)) {
         SetLink(target);

@@ -366,6 +366,8 @@ private:
     // the restore, and the link it waits for that the adjacency cannot take
     // (a floor) is forgotten.
     void FitInstanceToAdjacency();
+    // Some zone of the building may be linked to it.
+    bool CanListZones() const;
     double ComputeLayerUOfLibrary();
     // The layers of ids and thicknesses in the material library; the
     // materials found for the identities are kept with the library's
