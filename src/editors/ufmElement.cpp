@@ -20,6 +20,9 @@
 #include <QLayout>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
@@ -892,8 +895,160 @@ void TfmElement::bb__UnlinkClick()
 
 void TfmElement::bb__ResetModelClick()
 {
+    if (!m_element || !m_element->Model())
+        return;
+    // Every own value goes: the user sees which ones, with their values.
+    const QStringList own = OwnValueLines();
+    if (!own.isEmpty()) {
+        const QString text = window_texts::Tr("ResetModelDrops",
+                                              QStringLiteral(u"Revenir au modèle «\u00A0%1\u00A0» abandonne les valeurs propres "
+                                                             u"de «\u00A0%2\u00A0»\u00A0:\n%3\n\nRevenir au modèle\u00A0?"))
+                                 .arg(m_element->Model()->Name(), m_element->Name(),
+                                      QStringLiteral(u"• ") + own.join(QStringLiteral(u"\n• ")))
+                                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (!AskModelQuestion(this, text))
+            return;
+    }
     if (m_element)
         m_element->ReattachToModel();
+}
+
+namespace {
+
+bool AskModelInABox(QWidget* parent, const QString& caption, const QString& text)
+{
+    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+TfmElement::ModelQuestion& ModelQuestionHook()
+{
+    static TfmElement::ModelQuestion question = AskModelInABox;
+    return question;
+}
+
+// A caption as a line of text: without mnemonics, markup, line breaks and
+// the closing colon.
+QString PlainCaption(QString text)
+{
+    if (Qt::mightBeRichText(text)) {
+        QTextDocument document;
+        document.setHtml(text);
+        text = document.toPlainText();
+    }
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text = text.simplified();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// The label in front of a control in the grid that holds it.
+QLabel* LabelBeside(QWidget* control)
+{
+    QWidget* parent = control ? control->parentWidget() : nullptr;
+    if (!parent)
+        return nullptr;
+    for (QLabel* label : parent->findChildren<QLabel*>())
+        if (label->buddy() == control)
+            return label;
+    for (QGridLayout* grid : parent->findChildren<QGridLayout*>()) {
+        const int at = grid->indexOf(control);
+        if (at < 0)
+            continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        for (int c = column - 1; c >= 0; --c)
+            if (QLayoutItem* item = grid->itemAtPosition(row, c))
+                if (auto* label = qobject_cast<QLabel*>(item->widget()))
+                    return label;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TfmElement::SetModelQuestion(ModelQuestion question)
+{
+    ModelQuestionHook() = question ? std::move(question) : ModelQuestion(AskModelInABox);
+}
+
+bool TfmElement::AskModelQuestion(QWidget* parent, const QString& text)
+{
+    return ModelQuestionHook()(parent, window_texts::Tr("ModelQuestion", QStringLiteral(u"Modèle")), text);
+}
+
+QWidget* TfmElement::ControlOf(const QString& key) const
+{
+    for (const Binding& b : m_bindings)
+        if (b.control && b.key.compare(key, Qt::CaseInsensitive) == 0) {
+            if (b.kind != BindKind::Radio)
+                return b.control;
+            if (static_cast<QAbstractButton*>(b.control.data())->isChecked())
+                return b.control;
+        }
+    for (const Binding& b : m_bindings)
+        if (b.control && b.key.compare(key, Qt::CaseInsensitive) == 0)
+            return b.control;
+    for (const QString& prefix : {QStringLiteral("en"), QStringLiteral("ck__"), QStringLiteral("ck"),
+                                  QStringLiteral("cb"), QStringLiteral("cb__")})
+        if (QWidget* w = findChild<QWidget*>(prefix + key))
+            return w;
+    return nullptr;
+}
+
+QString TfmElement::PropertyCaption(int property) const
+{
+    if (!m_element || property < 0 || property >= m_element->PropertyCount())
+        return QString();
+    const QString key = m_element->PropertyInfo(property).Key;
+    QWidget* control = ControlOf(key);
+    QString caption;
+    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+        for (QWidget* w = radio->parentWidget(); w && caption.isEmpty(); w = w->parentWidget())
+            if (auto* group = qobject_cast<QGroupBox*>(w))
+                caption = group->title();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        caption = button->text();
+    } else if (QLabel* label = LabelBeside(control)) {
+        caption = label->text();
+    }
+    caption = PlainCaption(caption);
+    return caption.isEmpty() ? key : caption;
+}
+
+QString TfmElement::PropertyValueText(int property) const
+{
+    if (!m_element || property < 0 || property >= m_element->PropertyCount())
+        return QString();
+    QWidget* control = ControlOf(m_element->PropertyInfo(property).Key);
+    if (auto* radio = qobject_cast<QRadioButton*>(control))
+        return PlainCaption(radio->text());
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        return box->isChecked() ? window_texts::Tr("ValueChecked", QStringLiteral(u"coché"))
+                                : window_texts::Tr("ValueUnchecked", QStringLiteral(u"non coché"));
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return combo->currentText();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    return m_element->ValueToText(property);
+}
+
+QStringList TfmElement::OwnValueLines() const
+{
+    QStringList lines;
+    if (!m_element)
+        return lines;
+    const QString pattern = window_texts::Tr("OwnValueLine", QStringLiteral(u"%1\u00A0: %2"));
+    for (int i = 0; i < m_element->PropertyCount(); ++i)
+        if (!m_element->Cell(i).Inherited)
+            lines.append(pattern.arg(PropertyCaption(i), PropertyValueText(i)));
+    return lines;
 }
 
 // ---- Editor classes -----------------------------------------------------------------------

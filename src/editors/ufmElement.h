@@ -148,6 +148,23 @@ public:
     // (beside the value concerned) instead of the import panel.
     virtual bool TellsImportCheckItself() const { return false; }
 
+    // The questions asked before a change of the element's model binding
+    // drops or unlinks what the user set (a reset to the model, a model's
+    // adjacency that unlinks its instances): true to go on. A modal message
+    // box unless another is installed (nullptr brings the box back).
+    using ModelQuestion = std::function<bool(QWidget* parent, const QString& caption, const QString& text)>;
+    static void SetModelQuestion(ModelQuestion question);
+    static bool AskModelQuestion(QWidget* parent, const QString& text);
+
+    // What a property is called in this window and the value it shows (the
+    // control bound to it; the key and the file text when none is), for the
+    // questions that name values.
+    virtual QString PropertyCaption(int property) const;
+    virtual QString PropertyValueText(int property) const;
+    // The own values of the element (not taken from its model), one line each:
+    // caption and value as the window shows them.
+    QStringList OwnValueLines() const;
+
     // Creates an editor by class name (nullptr when none is registered).
     using Maker = std::function<TfmElement*()>;
     static void RegisterEditorClass(const QString& name, Maker maker);
@@ -221,6 +238,8 @@ private:
         int value;
     };
     int BoundIndex(const Binding& b) const;
+    // The control bound to (or named for) the property key; nullptr when none.
+    QWidget* ControlOf(const QString& key) const;
     void WriteBinding(const Binding& b);
     // Once a change of the project is done: the lists of other elements and
     // the computed figures of the window again.

@@ -12,6 +12,8 @@
 #include "envelope/uElemEnveloppe.h"
 #include "libraries/uComposites.h"
 #include "uCoreServices.h"
+#include "model/ui/uGuiTranslater.h"
+#include "zones/uElemZone.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +30,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+using window_texts::Tr;
 
 namespace {
 
@@ -332,8 +336,12 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     against->addWidget(rb__against_4_Enveloppe, 4, 0);
     against->addWidget(enTemp_Adj, 4, 1);
     against->addWidget(NewLabel(QStringLiteral("laTemp_AdjUnit"), QStringLiteral("[°C]")), 4, 2);
-    against->addWidget(NewLabel(QStringLiteral("la__b_mean"), QStringLiteral("b moyen:")), 5, 0);
-    against->addWidget(enb_mean, 5, 1);
+    laSituationState = NewLabel(QStringLiteral("laSituationState"), QString());
+    laSituationState->setWordWrap(true);
+    laSituationState->hide();
+    against->addWidget(laSituationState, 5, 0, 1, 3);
+    against->addWidget(NewLabel(QStringLiteral("la__b_mean"), QStringLiteral("b moyen:")), 6, 0);
+    against->addWidget(enb_mean, 6, 1);
 
     pcAgainst = new QTabWidget;
     pcAgainst->setObjectName(QStringLiteral("pcAgainst"));
@@ -602,9 +610,14 @@ void TfmEnveloppe::UpdateControls()
     const bool isFloor = dynamic_cast<TElemEnvFloor*>(s) != nullptr;
 
     // Situation.
-    rb__against_3_Enveloppe->setEnabled(cbZone_Adj->count() > 0);
+    // A model offers every adjacency its instances can have: each instance
+    // against a zone picks its own.
+    rb__against_3_Enveloppe->setEnabled(cbZone_Adj->count() > 0 || s->IsModel());
     cb__AgainstNotHeated_Enveloppe->setEnabled(rb__against_2_Enveloppe->isChecked());
-    cbZone_Adj->setEnabled(rb__against_3_Enveloppe->isChecked());
+    cbZone_Adj->setEnabled(rb__against_3_Enveloppe->isChecked() && !s->IsModel());
+    const QString state = SituationStateText();
+    laSituationState->setText(state);
+    laSituationState->setVisible(!state.isEmpty());
     enTemp_Adj->setEnabled(rb__against_4_Enveloppe->isChecked());
     const int a = s->GetAgainst_P();
     if ((a == agGround || a == agZone) && f != 3) {
@@ -664,6 +677,10 @@ void TfmEnveloppe::UpdateControls()
     SetFontColor(enU_Value1, PropertyColor(TElemEnveloppe::piU_Value));
     SetFontColor(rg__U_ValueFixed, PropertyColor(TElemEnveloppe::piU_Element_calculated));
     SetFontColor(rg__U_ValueCalc, PropertyColor(TElemEnveloppe::piU_Element_calculated));
+    for (QRadioButton* r : {rb__against_0_Enveloppe, rb__against_1_Enveloppe, rb__against_2_Enveloppe,
+                            rb__against_3_Enveloppe, rb__against_4_Enveloppe})
+        SetFontColor(r, PropertyColor(TElemEnveloppe::piAgainst_P));
+    SetFontColor(cb__AgainstNotHeated_Enveloppe, PropertyColor(TElemEnveloppe::piAgainst_S));
 
     UpdateWarnings(f);
 
@@ -699,6 +716,111 @@ void TfmEnveloppe::UpdateControls()
         enUxbxarea->clear();
         enb_mean->clear();
     }
+}
+
+QString TfmEnveloppe::SituationStateText() const
+{
+    TElemEnveloppe* s = Surface();
+    if (!s)
+        return QString();
+    const int a = s->GetAgainst_P();
+    if (s->IsModel())
+        return a == agZone ? Tr("EnvStateModelZone", QStringLiteral(u"Chaque élément de ce modèle choisit sa zone "
+                                                                    u"dans sa propre fenêtre."))
+                           : QString();
+    if (!s->Link()) {
+        if (TElement* waits = s->LinkToRestore()) {
+            if (TElemZone::ClassIsOfKind(&waits->ElementClass(), eltElemZone) && a == agExterior)
+                return Tr("EnvStateWaitsZone", QStringLiteral(u"Contre l'extérieur jusqu'à ce que «\u00A0%1\u00A0» "
+                                                              u"soit récupéré de la corbeille."))
+                    .arg(waits->Name());
+            if (TElemZone::ClassIsOfKind(&waits->ElementClass(), eltElemEnvFloor) && a == agGround)
+                return Tr("EnvStateWaitsFloor", QStringLiteral(u"Contre terre\u00A0; le plancher «\u00A0%1\u00A0» est à "
+                                                               u"la corbeille, la paroi y sera liée à sa récupération."))
+                    .arg(waits->Name());
+        }
+        if (a == agZone)
+            return Tr("EnvStateNoZone", QStringLiteral(u"Contre zone, aucune zone choisie\u00A0: le calcul attend que "
+                                                       u"vous la choisissiez dans la liste."));
+    }
+    if (s->LinkLostOnLoad() && a == agExterior && !s->Link())
+        return s->UnresolvedLinkName().isEmpty()
+                   ? Tr("EnvStateNoneChosen", QStringLiteral(u"Aucun élément adjacent n'est choisi\u00A0: le calcul attend "
+                                                             u"que la situation soit choisie ici."))
+                   : Tr("EnvStateLost", QStringLiteral(u"L'élément adjacent «\u00A0%1\u00A0» est introuvable\u00A0: le "
+                                                       u"calcul attend que la situation soit choisie ici."))
+                         .arg(s->UnresolvedLinkName());
+    return QString();
+}
+
+bool TfmEnveloppe::ConfirmModelAdjacency(int against)
+{
+    TElemEnveloppe* s = Surface();
+    if (!s || !s->IsModel() || against == s->GetAgainst_P())
+        return true;
+    const auto cut = s->LinksCutByAdjacency(against);
+    if (cut.isEmpty())
+        return true;
+    QStringList lines;
+    const QString pattern = Tr("OwnValueLine", QStringLiteral(u"%1\u00A0: %2"));
+    for (const auto& entry : cut)
+        lines.append(pattern.arg(TElemZone::NameWithZone(entry.first), entry.second->Name()));
+    const QString text = Tr("ModelAdjacencyUnlinks",
+                            QStringLiteral(u"Ces éléments suivent la situation du modèle «\u00A0%1\u00A0» et "
+                                           u"perdront leur élément adjacent\u00A0:\n%2\n\nChanger la situation "
+                                           u"du modèle\u00A0?"))
+                             .arg(s->Name(), QStringLiteral(u"• ") + lines.join(QStringLiteral(u"\n• ")))
+                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return AskModelQuestion(this, text);
+}
+
+QString TfmEnveloppe::PropertyCaption(int property) const
+{
+    switch (property) {
+    case TElemEnveloppe::piAgainst_P: {
+        QString text = pcInfo->tabText(pcInfo->indexOf(ts__Situation));
+        text.remove(QLatin1Char('&'));
+        return text;
+    }
+    case TElemEnveloppe::piAgainst_S: return rb__against_2_Enveloppe->text();
+    case TElemEnveloppe::piU_Value: return gb__U_Value->title();
+    case TElemEnveloppe::piU_Element_calculated: return gb__U_Value->title();
+    default: break;
+    }
+    for (const auto& field : m_valueFields)
+        if (Surface() && Surface()->PropertyIndex(field.second) == property) {
+            const QString caption = TfmElement::PropertyCaption(property);
+            if (caption != field.second)
+                return caption;
+        }
+    return TfmElement::PropertyCaption(property);
+}
+
+QString TfmEnveloppe::PropertyValueText(int property) const
+{
+    TElemEnveloppe* s = Surface();
+    if (!s)
+        return QString();
+    switch (property) {
+    case TElemEnveloppe::piAgainst_P: {
+        QRadioButton* r = AgainstButton(s->GetAgainst_P());
+        QString text = r ? r->text() : s->ValueToText(property);
+        if (s->Link())
+            text += QStringLiteral(" (") + s->Link()->Name() + QLatin1Char(')');
+        return text;
+    }
+    case TElemEnveloppe::piAgainst_S:
+        return s->GetAgainst_P() == agUnheated ? cb__AgainstNotHeated_Enveloppe->currentText()
+                                               : s->ValueToText(property);
+    case TElemEnveloppe::piU_Value: return enU_Value1->text();
+    case TElemEnveloppe::piU_Element_calculated:
+        return (s->GetU_Element_calculated() == 0 ? rg__U_ValueFixed : rg__U_ValueCalc)->text();
+    default: break;
+    }
+    for (const auto& field : m_valueFields)
+        if (s->PropertyIndex(field.second) == property)
+            return field.first->text();
+    return TfmElement::PropertyValueText(property);
 }
 
 void TfmEnveloppe::UpdateWarnings(int f)
@@ -799,6 +921,12 @@ void TfmEnveloppe::rb__against_EnveloppeClick(int tag)
     TElemEnveloppe* s = Surface();
     if (Loading() || !s)
         return;
+    if (!ConfirmModelAdjacency(tag)) {
+        LoadingScope loading(*this);
+        SelectSituation();
+        UpdateControls();
+        return;
+    }
     if (tag != s->GetAgainst_P()) {
         // The user's choice: the link a trash cut is no longer the surface's.
         s->ForgetLinkToRestore();
@@ -809,10 +937,11 @@ void TfmEnveloppe::rb__against_EnveloppeClick(int tag)
             if (s->Link())
                 s->SetLink(nullptr);
         } else if (tag == agZone) {
+            // The user picks the zone: none is chosen for them.
             cbFloor_adj->setCurrentIndex(-1);
-            cbZone_Adj->setCurrentIndex(cbZone_Adj->count() > 0 ? 0 : -1);
-            if (TElement* zone = ComboElement(cbZone_Adj, cbZone_Adj->currentIndex()))
-                s->SetLink(zone);
+            cbZone_Adj->setCurrentIndex(-1);
+            if (s->Link())
+                s->SetLink(nullptr);
         } else {
             cbFloor_adj->setCurrentIndex(0);
             cbZone_Adj->setCurrentIndex(-1);
@@ -820,6 +949,9 @@ void TfmEnveloppe::rb__against_EnveloppeClick(int tag)
                 s->SetLink(nullptr);
         }
         cb__AgainstNotHeated_Enveloppe->setCurrentIndex(tag == agUnheated ? 0 : -1);
+    } else {
+        // The situation shown is chosen as it stands.
+        s->AdjacencyChosen();
     }
     UpdateControls();
     UpdateAllElementEditors();
@@ -830,8 +962,11 @@ void TfmEnveloppe::cbZone_AdjChange()
     TElemEnveloppe* s = Surface();
     if (Loading() || !s)
         return;
-    s->SetAgainst_P(agZone, false, true, true);
-    s->SetAgainst_S(0, false, true, true);
+    // Against a zone already (its own or its model's), only the zone changes.
+    if (s->GetAgainst_P() != agZone) {
+        s->SetAgainst_P(agZone, false, true, true);
+        s->SetAgainst_S(0, false, true, true);
+    }
     s->SetLink(ComboElement(cbZone_Adj, cbZone_Adj->currentIndex()));
     UpdateControls();
 }
@@ -841,8 +976,10 @@ void TfmEnveloppe::cbFloor_adjChange()
     TElemEnveloppe* s = Surface();
     if (Loading() || !s)
         return;
-    s->SetAgainst_P(agGround, false, true, true);
-    s->SetAgainst_S(0, false, true, true);
+    if (s->GetAgainst_P() != agGround) {
+        s->SetAgainst_P(agGround, false, true, true);
+        s->SetAgainst_S(0, false, true, true);
+    }
     s->SetLink(ComboElement(cbFloor_adj, cbFloor_adj->currentIndex()));
     UpdateControls();
 }
@@ -852,6 +989,12 @@ void TfmEnveloppe::cb__AgainstNotHeated_EnveloppeChange()
     TElemEnveloppe* s = Surface();
     if (Loading() || !s)
         return;
+    if (!ConfirmModelAdjacency(agUnheated)) {
+        LoadingScope loading(*this);
+        SelectSituation();
+        UpdateControls();
+        return;
+    }
     s->ForgetLinkToRestore();
     s->SetAgainst_P(agUnheated, false, true, true);
     s->SetAgainst_S(cb__AgainstNotHeated_Enveloppe->currentIndex(), false, true, true);

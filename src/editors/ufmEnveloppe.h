@@ -97,6 +97,10 @@ public:
     QRadioButton* rb__against_4_Enveloppe = nullptr;
     QComboBox* cb__AgainstNotHeated_Enveloppe = nullptr;
     QComboBox* cbZone_Adj = nullptr;
+    // What stands beside the buttons: the zone or floor the surface waits
+    // for in the trash, a zone not chosen yet, an adjacent element lost;
+    // hidden when the buttons say it all.
+    QLabel* laSituationState = nullptr;
     TNumericEdit* enTemp_Adj = nullptr;
     TNumericEdit* enb_mean = nullptr;
     QTabWidget* pcAgainst = nullptr;
@@ -118,6 +122,10 @@ public:
     TNumericEdit* enSAir_Change_Min = nullptr;
     TNumericEdit* enSAir_Change_Mean = nullptr;
 
+    // The situation and the values shown in its lists and fields.
+    QString PropertyCaption(int property) const override;
+    QString PropertyValueText(int property) const override;
+
 protected:
     // The zone and floor lists follow renamed, added and deleted elements.
     void RefreshElementLists() override;
@@ -129,6 +137,10 @@ private:
     // The situation's button and list items from the surface's adjacency and link.
     void SelectSituation();
     void UpdateWarnings(int family);
+    QString SituationStateText() const;
+    // On a model: asks before its adjacency against unlinks instances;
+    // true to go on (also when none is unlinked).
+    bool ConfirmModelAdjacency(int against);
 
     QList<QPair<TNumericEdit*, QString>> m_valueFields;
     QList<QWidget*> m_sbemOnly;

@@ -234,7 +234,7 @@ void TElemEnveloppe::ValueWritten(int index)
         return;
     }
     // The instances that inherit the adjacency follow it as a direct change
-    // does; none of them can pick a zone through the model. Another
+    // does; each picks its own zone in its window. Another
     // adjacency of the model is the user's choice for the instances that
     // inherited it until a trash cut their link: they follow it too, and
     // the link to restore goes.
@@ -252,8 +252,73 @@ void TElemEnveloppe::ValueWritten(int index)
                     instance->SetValue(i, Variant::Null(), true, true, false);
         }
         if (instance->Cell(piAgainst_P).Inherited)
-            surface->FitLinkToAdjacency(true);
+            surface->FitInstanceToAdjacency();
     }
+}
+
+void TElemEnveloppe::FitInstanceToAdjacency()
+{
+    if (IsModel())
+        return;
+    FitLinkToAdjacency(false);
+    if (GetAgainst_P() != agZone || Link())
+        return;
+    TElement* waits = LinkToRestore();
+    TElementNameList zones;
+    ListLinkableZones(zones);
+    if (!waits && zones.isEmpty()) {
+        // No zone can ever be chosen for it (a surface of an unheated zone).
+        FitLinkToAdjacency(true);
+        return;
+    }
+    if (!waits)
+        return;   // against a zone, none chosen: the check says so
+    if (!IsOfKind(waits, eltElemZone)) {
+        // A floor can never be its zone: it waits for nothing.
+        ForgetLinkToRestore();
+        return;
+    }
+    FitLinkToAdjacency(true);
+}
+
+QList<QPair<TElemEnveloppe*, TElement*>> TElemEnveloppe::LinksCutByAdjacency(int against) const
+{
+    QList<QPair<TElemEnveloppe*, TElement*>> cut;
+    if (!IsModel())
+        return cut;
+    for (TElement* instance : Instances()) {
+        auto* surface = dynamic_cast<TElemEnveloppe*>(instance);
+        if (!surface)
+            continue;
+        TElement* target = surface->Link() ? surface->Link() : surface->LinkToRestore();
+        const bool follows = surface->Cell(piAgainst_P).Inherited
+                             || (!surface->Link() && surface->LinkToRestore()
+                                 && surface->InheritedForRestore().contains(piAgainst_P));
+        if (!target || !follows)
+            continue;
+        const bool fits = IsOfKind(target, eltElemZone)       ? against == agZone
+                          : IsOfKind(target, eltElemEnvFloor) ? against == agGround
+                                                              : false;
+        if (!fits)
+            cut.append(qMakePair(surface, target));
+    }
+    return cut;
+}
+
+bool TElemEnveloppe::CanListZones() const
+{
+    TElementNameList zones;
+    ListLinkableZones(zones);
+    return !zones.isEmpty();
+}
+
+void TElemEnveloppe::AdjacencyChosen()
+{
+    if (!m_linkLost && m_unresolvedLinkName.isEmpty())
+        return;
+    m_linkLost = false;
+    m_unresolvedLinkName.clear();
+    Changed();
 }
 
 void TElemEnveloppe::FitLinkToAdjacency(bool exteriorWithoutZone)
@@ -283,8 +348,15 @@ void TElemEnveloppe::CopyDataTo(TElement* destination) const
 {
     TElement::CopyDataTo(destination);
     auto* copy = dynamic_cast<TElemEnveloppe*>(destination);
-    if (!copy || copy == this || copy->IsModel())
+    if (!copy || copy->IsModel())
         return;
+    if (copy == this) {
+        // Leaving its model against a zone with none chosen, the surface is
+        // what a copy without its zone is (and what the file gives back).
+        if (Model())
+            copy->FitLinkToAdjacency(true);
+        return;
+    }
     if (TElement* link = Link(); link && copy->Link() != link && copy->CanLinkTo(link))
         copy->SetLink(link);
     copy->FitLinkToAdjacency(true);
@@ -293,7 +365,7 @@ void TElemEnveloppe::CopyDataTo(TElement* destination) const
 void TElemEnveloppe::AfterModelLink()
 {
     TElement::AfterModelLink();
-    FitLinkToAdjacency(true);
+    FitInstanceToAdjacency();
 }
 
 void TElemEnveloppe::InitData(bool inherit)
@@ -473,6 +545,9 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
     const int k = GetAgainst_P();
     if (target && k == agZone) {
         SetLink(target);
+    } else if (k == agZone && name.isEmpty() && Model() && Cell(piAgainst_P).Inherited && CanListZones()) {
+        // An instance that follows its model against a zone and has no zone
+        // chosen yet stays so: its check asks for the zone.
     } else if (k == agGround && (!named || target)) {
         SetLink(target);
         if (!target && !name.isEmpty())

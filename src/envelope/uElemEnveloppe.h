@@ -312,6 +312,15 @@ public:
     // nothing then, and the calculation waits with the zone. nullptr
     // otherwise.
     TElement* UndescribedAdjacentZone() const;
+    // The user chose the surface's adjacency where it is shown: a surface
+    // made exterior for want of its link is exterior by that choice.
+    void AdjacencyChosen();
+
+    // ---- Models ----
+    // On a model: the instances that follow its adjacency and whose link (or
+    // the link they wait for in the trash) the adjacency against would cut,
+    // each with that linked element, in instance order.
+    QList<QPair<TElemEnveloppe*, TElement*>> LinksCutByAdjacency(int against) const;
 
 protected:
     TElemEnveloppe() = default;
@@ -356,6 +365,14 @@ private:
     // zone without a linked zone is put against the exterior at once, with
     // the check that says so. Models hold no link and are left as they are.
     void FitLinkToAdjacency(bool exteriorWithoutZone);
+    // The same for an instance that follows its model's adjacency: against a
+    // zone without a linked zone it waits for its zone to be chosen in its
+    // window; only a zone it waits for in the trash makes it exterior until
+    // the restore, and the link it waits for that the adjacency cannot take
+    // (a floor) is forgotten.
+    void FitInstanceToAdjacency();
+    // Some zone of the building may be linked to it.
+    bool CanListZones() const;
     double ComputeLayerUOfLibrary();
     // The layers of ids and thicknesses in the material library; the
     // materials found for the identities are kept with the library's

@@ -644,9 +644,16 @@ void CollectNameIndexes(const TElement* e, const TNameIdentity& wanted, QList<in
 
 QString TElement::UniqueName(const QString& name) const
 {
+    return UniqueNameAmong({this}, name);
+}
+
+QString TElement::UniqueNameAmong(const QList<const TElement*>& subtrees, const QString& name)
+{
     const TNameIdentity wanted(name);
     QList<int> taken;
-    CollectNameIndexes(this, wanted, taken);
+    for (const TElement* subtree : subtrees)
+        if (subtree)
+            CollectNameIndexes(subtree, wanted, taken);
     // One past the highest number taken from the wanted one on.
     qint64 index = wanted.Index();
     for (int i : std::as_const(taken))

@@ -406,6 +406,9 @@ public:
     // ---- Naming ----
     void Rename(const QString& name);
     QString UniqueName(const QString& name) const;
+    // A name that no element of the given subtrees bears (each walked as
+    // UniqueName walks its own): a number made free is free in all of them.
+    static QString UniqueNameAmong(const QList<const TElement*>& subtrees, const QString& name);
     void UniqueModelName(QString& name);
     static QString TranslateText(const QString& key, const QString& frenchDefault);
 

@@ -125,11 +125,13 @@ bool TModelList::WriteModelFile(const QString& fileName, TElement* model, QStrin
 
 QString TModelList::UniqueAgainstModels(const QString& name, const TElement* except) const
 {
-    QString candidate = name;
+    // All models at once: a number found free past one model must be free
+    // among the others too.
+    QList<const TElement*> models;
     for (TModelElement* entry : m_entries)
         if (entry->Model() != except)
-            candidate = entry->Model()->UniqueName(candidate);
-    return candidate;
+            models.append(entry->Model());
+    return TElement::UniqueNameAmong(models, name);
 }
 
 void TModelList::AddModel(TModelElement* entry)

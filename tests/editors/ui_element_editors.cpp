@@ -165,7 +165,15 @@ TEST_F(EditorTest, UnlinkAndResetButtonsActOnTheModelBinding)
     auto* form = Open<TfmZone>(villa);
     ASSERT_NE(form, nullptr);
     TypeInto(form->enEl_Cons, QStringLiteral("60"));
+    QStringList asked;
+    TfmElement::SetModelQuestion([&](QWidget*, const QString&, const QString& text) {
+        asked << text;
+        return true;
+    });
     form->bb__ResetModel->click();
+    TfmElement::SetModelQuestion(nullptr);
+    ASSERT_EQ(asked.size(), 1) << "the own value is named before it goes";
+    EXPECT_TRUE(asked.first().contains(QStringLiteral(u"\u00A0: 60.00"))) << asked.first().toStdString();
     EXPECT_DOUBLE_EQ(villa->GetEl_Cons(), 50);
     EXPECT_EQ(form->enEl_Cons->text(), QStringLiteral("50.00"));
     EXPECT_EQ(TfmElement::FontColor(form->enEl_Cons), kGreen);

@@ -10,11 +10,14 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -125,12 +128,19 @@ TEST_F(EnvelopeEditorTest, SituationButtonsWriteTheAdjacencyAndLinks)
     EXPECT_TRUE(form->rb__against_3_Enveloppe->isEnabled());
     EXPECT_FALSE(form->cbZone_Adj->isEnabled());
 
-    // "contre zone" links the surface to the first zone at once.
+    // "contre zone" chooses no zone for the user: the list waits for one.
     form->rb__against_3_Enveloppe->click();
     EXPECT_EQ(wall->GetAgainst_P(), 3);
-    EXPECT_EQ(wall->Link(), room);
-    EXPECT_EQ(form->cbZone_Adj->currentIndex(), 0);
+    EXPECT_EQ(wall->Link(), nullptr);
+    EXPECT_EQ(form->cbZone_Adj->currentIndex(), -1);
     EXPECT_TRUE(form->cbZone_Adj->isEnabled());
+    EXPECT_TRUE(Shown(form->laSituationState));
+    EXPECT_EQ(form->laSituationState->text(),
+              QStringLiteral(u"Contre zone, aucune zone choisie\u00A0: le calcul attend que vous la choisissiez dans la liste."));
+    form->cbZone_Adj->setCurrentIndex(0);
+    emit form->cbZone_Adj->activated(0);
+    EXPECT_EQ(wall->Link(), room);
+    EXPECT_FALSE(Shown(form->laSituationState));
     EXPECT_TRUE(Shown(form->pcAgainst));
     EXPECT_EQ(form->pcAgainst->currentWidget(), form->tsAgainstZone);
 
@@ -443,6 +453,8 @@ TEST_F(EnvelopeEditorTest, LinkingToAZoneUpdatesThatZonesOpenEditor)
     auto* form = Open<TfmEnveloppe>(wall);
     ASSERT_NE(form, nullptr);
     form->rb__against_3_Enveloppe->click();
+    form->cbZone_Adj->setCurrentIndex(0);
+    emit form->cbZone_Adj->activated(0);
     ASSERT_EQ(wall->Link(), room);
     EXPECT_NE(tint->text(), before) << "the cellar is warmed by the zone beyond the wall";
     EXPECT_EQ(tint->text(), QString::number(RoundDigits(room->GetTemperature(1), 1)));
@@ -479,4 +491,140 @@ TEST_F(EnvelopeEditorTest, OnlyAnotherSituationChosenForgetsTheLinkToRestore)
         EXPECT_EQ(wall->GetAgainst_P() == agZone, c.waits);
         delete wall;
     }
+}
+
+// A model offers "against a zone" as its instances can have it; a change of
+// the model that would cut its instances' links asks first, naming them
+// with their zones, and "No" leaves everything as it was. Each instance then
+// picks its own zone, keeps following its model, and shows so in green.
+TEST_F(EnvelopeEditorTest, ModelSituationCanBeTakenBackAndAsksBeforeUnlinking)
+{
+    auto* model = NewModel<TElemEnvWalls>(QStringLiteral("Mur contre cave"));
+    model->SetAgainst_P(agZone, false, false, false);
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur"));
+    wall->SetLink(room);
+    ASSERT_TRUE(wall->AttachToModel(model));
+    QStringList asked;
+    bool answer = false;
+    TfmElement::SetModelQuestion([&](QWidget*, const QString& caption, const QString& text) {
+        asked << caption + u'|' + text;
+        return answer;
+    });
+    auto* form = Open<TfmEnveloppe>(model);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->rb__against_3_Enveloppe->isEnabled());
+    EXPECT_FALSE(form->cbZone_Adj->isEnabled()) << "a model has no zone of its own";
+    EXPECT_EQ(form->laSituationState->text(),
+              QStringLiteral(u"Chaque élément de ce modèle choisit sa zone dans sa propre fenêtre."));
+
+    const QString question = QStringLiteral(u"Modèle|Ces éléments suivent la situation du modèle «\u00A0Mur contre "
+                                            u"cave\u00A0» et perdront leur élément adjacent\u00A0:\n• Mur (Logement)"
+                                            u"\u00A0: Cave\n\nChanger la situation du modèle\u00A0?");
+    for (const auto& [what, choose] :
+         std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"exterior", [&] { form->rb__against_0_Enveloppe->click(); }},
+             {"unheated space", [&] { form->rb__against_2_Enveloppe->click(); }}}) {
+        SCOPED_TRACE(what);
+        asked.clear();
+        choose();
+        EXPECT_EQ(asked, QStringList{question});
+        EXPECT_EQ(model->GetAgainst_P(), agZone);
+        EXPECT_EQ(wall->Link(), room);
+        EXPECT_TRUE(form->rb__against_3_Enveloppe->isChecked());
+    }
+
+    answer = true;
+    form->rb__against_0_Enveloppe->click();
+    EXPECT_EQ(model->GetAgainst_P(), agExterior);
+    EXPECT_EQ(wall->Link(), nullptr);
+    EXPECT_EQ(wall->GetAgainst_P(), agExterior);
+
+    // Taken back where it was made: no link to cut, no question.
+    asked.clear();
+    form->rb__against_3_Enveloppe->click();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(model->GetAgainst_P(), agZone);
+    EXPECT_TRUE(form->rb__against_3_Enveloppe->isChecked());
+
+    auto* wallForm = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(wallForm, nullptr);
+    EXPECT_TRUE(wallForm->rb__against_3_Enveloppe->isChecked());
+    EXPECT_EQ(wallForm->cbZone_Adj->currentIndex(), -1) << "no zone is chosen for the user";
+    EXPECT_EQ(wallForm->laSituationState->text(),
+              QStringLiteral(u"Contre zone, aucune zone choisie\u00A0: le calcul attend que vous la choisissiez dans la liste."));
+    EXPECT_EQ(TfmElement::FontColor(wallForm->rb__against_3_Enveloppe), kGreen);
+    wallForm->cbZone_Adj->setCurrentIndex(0);
+    emit wallForm->cbZone_Adj->activated(0);
+    EXPECT_EQ(wall->Link(), room);
+    EXPECT_TRUE(wall->Cell(TElemEnveloppe::piAgainst_P).Inherited) << "it still follows its model";
+    EXPECT_EQ(TfmElement::FontColor(wallForm->rb__against_3_Enveloppe), kGreen);
+    EXPECT_TRUE(wallForm->laSituationState->isHidden());
+
+    // Its own choice is its own value, drawn as such.
+    wallForm->rb__against_4_Enveloppe->click();
+    EXPECT_FALSE(wall->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+    EXPECT_EQ(TfmElement::FontColor(wallForm->rb__against_4_Enveloppe), kBlack);
+    TfmElement::SetModelQuestion(nullptr);
+}
+
+// The situation says what stands: exterior while the linked zone is in the
+// trash, naming it; against a zone with none chosen for a new instance.
+TEST_F(EnvelopeEditorTest, SituationSaysWhatStands)
+{
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur"));
+    wall->SetLink(room);
+    room->MoveToTrash();
+    auto* form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->rb__against_0_Enveloppe->isChecked());
+    EXPECT_EQ(form->laSituationState->text(),
+              QStringLiteral(u"Contre l'extérieur jusqu'à ce que «\u00A0Cave\u00A0» soit récupéré de la corbeille."));
+    room->RestoreFromTrash();
+    EXPECT_TRUE(form->rb__against_3_Enveloppe->isChecked());
+    EXPECT_TRUE(form->laSituationState->isHidden());
+
+    auto* model = NewModel<TElemEnvWalls>(QStringLiteral("Mur contre zone"));
+    model->SetAgainst_P(agZone, false, false, false);
+    auto* instance = static_cast<TElemEnvWalls*>(TElement::CreateFromModel(zone, model, QString()));
+    auto* instanceForm = Open<TfmEnveloppe>(instance);
+    ASSERT_NE(instanceForm, nullptr);
+    EXPECT_TRUE(instanceForm->rb__against_3_Enveloppe->isChecked());
+    EXPECT_FALSE(instanceForm->laSituationState->isHidden());
+    QStringList errors;
+    instance->Check(0, &errors);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Zone adjacente non choisie dans %1 (Logement)").arg(instance->Name())))
+        << errors.join(u'\n').toStdString();
+}
+
+// A reset to the model drops every own value: it names them with their
+// values first, and "No" keeps them.
+TEST_F(EnvelopeEditorTest, ResetToTheModelNamesTheOwnValuesItDrops)
+{
+    auto* model = NewModel<TElemEnvWalls>(QStringLiteral("Kellerdecke"));
+    auto* wall = static_cast<TElemEnvWalls*>(TElement::CreateFromModel(zone, model, QStringLiteral("Kellerdecke EG")));
+    auto* form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    QStringList asked;
+    bool answer = false;
+    TfmElement::SetModelQuestion([&](QWidget*, const QString&, const QString& text) {
+        asked << text;
+        return answer;
+    });
+    // Nothing of its own: nothing to lose, nothing asked.
+    form->bb__ResetModel->click();
+    EXPECT_TRUE(asked.isEmpty());
+
+    TypeInto(form->enArea_B, QStringLiteral("105"));
+    ASSERT_DOUBLE_EQ(wall->GetArea_B(), 105.0);
+    form->bb__ResetModel->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), QStringLiteral(u"Revenir au modèle «\u00A0Kellerdecke\u00A0» abandonne les valeurs propres de "
+                                            u"«\u00A0Kellerdecke EG\u00A0»\u00A0:\n• Surface [m²]\u00A0: 105.00\n\n"
+                                            u"Revenir au modèle\u00A0?"));
+    EXPECT_DOUBLE_EQ(wall->GetArea_B(), 105.0) << "No keeps the own values";
+    answer = true;
+    form->bb__ResetModel->click();
+    EXPECT_TRUE(wall->Cell(TElemEnveloppe::piArea_B).Inherited);
+    EXPECT_DOUBLE_EQ(wall->GetArea_B(), 0.0);
+    TfmElement::SetModelQuestion(nullptr);
 }

@@ -15,11 +15,14 @@
 #include "editors/ufmMeteos.h"
 #include "editors/ufmSearchGlazing.h"
 #include "editors/ufmTrash.h"
+#include "editors/uNumericEdit.h"
 #include "envelope/uElemEnveloppe.h"
 #include "systems/uElemSysHVAC.h"
 #include "zones/uElemZoneHeated.h"
+#include "zones/uElemZoneOther.h"
 #include "reports/uMinergieWorkbook.h"
 #include "uErrors.h"
+#include "uModels.h"
 #include "uProgramDir.h"
 #include "uMemTable.h"
 #include "model/ui/uGuiTranslater.h"
@@ -1078,4 +1081,72 @@ TEST_F(WindowLanguagesTest, TheStationPutInPlaceReadsInItalianTypography)
         << left.toStdString();
     EXPECT_FALSE(left.contains(QStringLiteral("« ")) || left.contains(QStringLiteral(" »"))
                  || left.contains(QStringLiteral("\u00a0")));
+}
+
+// The questions of a model in the user's language, each with its own
+// typography: the own values a reset drops, the instances a change of the
+// model's situation unlinks, and the situation of a surface without a zone.
+TEST_F(WindowLanguagesTest, ModelQuestionsAndTheSituationReadInTheLanguage)
+{
+    struct Case {
+        int language;
+        const char *reset, *unlinks, *noZone;
+    };
+    const Case cases[] = {
+        {0,
+         "Modèle|Revenir au modèle «\u00A0Mur type\u00A0» abandonne les valeurs propres de «\u00A0%1\u00A0»\u00A0:\n"
+         "• Surface [m²]\u00A0: 105.00\n\nRevenir au modèle\u00A0?",
+         "Modèle|Ces éléments suivent la situation du modèle «\u00A0Mur type\u00A0» et perdront leur élément "
+         "adjacent\u00A0:\n• %1\u00A0: %2\n\nChanger la situation du modèle\u00A0?",
+         "Contre zone, aucune zone choisie\u00A0: le calcul attend que vous la choisissiez dans la liste."},
+        {1,
+         "Modell|Das Zurücksetzen auf das Modell „Mur type“ verwirft die eigenen Werte von „%1“:\n"
+         "• Fläche [m²]: 105.00\n\nAuf das Modell zurücksetzen?",
+         "Modell|Diese Elemente folgen der Lage des Modells „Mur type“ und verlieren ihr angrenzendes Element:\n"
+         "• %1: %2\n\nDie Lage des Modells ändern?",
+         "Gegen Zone, keine Zone gewählt: Die Berechnung wartet, bis Sie sie in der Liste wählen."},
+    };
+    auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
+    ASSERT_NE(wall, nullptr);
+    TElement* heated = wall->Parent();
+    TElement* other = TElement::Create<TElemZoneNotHeated>(building, QStringLiteral("Keller"));
+    QStringList asked;
+    TfmElement::SetModelQuestion([&](QWidget*, const QString& caption, const QString& text) {
+        asked << caption + u'|' + text;
+        return false;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kLanguages[c.language]);
+        Module().Translator().SetLanguage(c.language);
+        TElement* model = Module().Models().NewModel(wall->ElementClass(), QStringLiteral("Mur type"))->Model();
+        static_cast<TElemEnveloppe*>(model)->SetAgainst_P(agZone, false, true, true);
+        auto* instance = static_cast<TElemEnveloppe*>(TElement::CreateFromModel(heated, model, QString()));
+        instance->OpenEditor();
+        auto* form = dynamic_cast<TfmEnveloppe*>(instance->Editor());
+        ASSERT_NE(form, nullptr);
+        form->show();
+        QApplication::processEvents();
+        EXPECT_EQ(form->laSituationState->text(), QString::fromUtf8(c.noZone));
+
+        asked.clear();
+        form->enArea_B->SetValue(105);
+        ASSERT_DOUBLE_EQ(instance->GetArea_B(), 105.0);
+        form->bb__ResetModel->click();
+        EXPECT_EQ(asked, QStringList{QString::fromUtf8(c.reset).arg(instance->Name())});
+
+        instance->SetLink(other);
+        model->OpenEditor();
+        auto* modelForm = dynamic_cast<TfmEnveloppe*>(model->Editor());
+        ASSERT_NE(modelForm, nullptr);
+        asked.clear();
+        modelForm->rb__against_0_Enveloppe->click();
+        EXPECT_EQ(asked, QStringList{QString::fromUtf8(c.unlinks).arg(TElemZone::NameWithZone(instance), other->Name())});
+        EXPECT_EQ(instance->Link(), other);
+        modelForm->close();
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        instance->Delete();
+        Module().Models().DeleteModel(model);
+    }
+    TfmElement::SetModelQuestion(nullptr);
 }

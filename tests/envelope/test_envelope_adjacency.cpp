@@ -466,20 +466,114 @@ TEST_F(EnvelopeAdjacencyTest, CopiesKeepTheirLinkOrBecomeExteriorSayingSo)
     reread->Check(0, &errors);
     EXPECT_TRUE(errors.contains(lost.arg(reread->Name()))) << errors.join(u'\n').toStdString();
 
-    // A model holds no link; its new instances cannot have one either.
+    // A model holds no link; a new instance follows its model against a
+    // zone and waits for its own zone to be chosen, as the check says.
     std::unique_ptr<TElement> model(TElement::CreateModelFrom(floor));
     EXPECT_EQ(model->Link(), nullptr);
     EXPECT_EQ(static_cast<TElemEnvFloor*>(model.get())->GetAgainst_P(), agZone);
     auto* instance = static_cast<TElemEnvFloor*>(TElement::CreateFromModel(heated, model.get(), QString()));
-    EXPECT_EQ(instance->GetAgainst_P(), agExterior);
-    EXPECT_FALSE(instance->Cell(TElemEnveloppe::piAgainst_P).Inherited);
-    EXPECT_TRUE(instance->LinkLostOnLoad());
+    EXPECT_EQ(instance->GetAgainst_P(), agZone);
+    EXPECT_EQ(instance->Link(), nullptr);
+    EXPECT_TRUE(instance->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+    errors.clear();
+    EXPECT_NE(instance->Check(0, &errors), 0);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Zone adjacente non choisie dans %1 (Logement)").arg(instance->Name())))
+        << errors.join(u'\n').toStdString();
     // The element the model is made of keeps its link under the model.
     ASSERT_TRUE(floor->AttachToModel(model.get()));
     EXPECT_EQ(floor->Link(), cellar);
     EXPECT_EQ(floor->GetAgainst_P(), agZone);
     delete instance;
     floor->DetachFromModel();
+}
+
+// A model's adjacency reaches the instances that follow it; against a zone,
+// each instance keeps or chooses its own zone and still follows the model,
+// through a save and a reload too. The model says beforehand whose links a
+// change would cut.
+TEST_F(EnvelopeAdjacencyTest, ModelAgainstAZoneLeavesEachInstanceItsZone)
+{
+    TElement* model = core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Mur type"))->Model();
+    auto* m = static_cast<TElemEnvWalls*>(model);
+    m->SetAgainst_P(agZone, false, true, true);
+    TElemEnvWalls* linked = Wall(heated, QStringLiteral("A"), 10, 0.3);
+    linked->SetLink(sunspace);
+    ASSERT_TRUE(linked->AttachToModel(m));
+    TElemEnvWalls* unlinked = Wall(neighbour, QStringLiteral("B"), 10, 0.3);
+    ASSERT_TRUE(unlinked->AttachToModel(m));
+    TElemEnvWalls* own = Wall(heated, QStringLiteral("C"), 10, 0.3);
+    ASSERT_TRUE(own->AttachToModel(m));
+    own->SetLink(neighbour);
+    own->SetAgainst_P(agZone, false, true, true);
+    const auto inherits = [](TElemEnvWalls* w) { return w->Cell(TElemEnveloppe::piAgainst_P).Inherited; };
+    EXPECT_EQ(linked->Link(), sunspace);
+    EXPECT_EQ(unlinked->GetAgainst_P(), agZone);
+    EXPECT_TRUE(inherits(unlinked));
+    EXPECT_TRUE(unlinked->AwaitsAdjacency());
+
+    // What each change of the model would cut: the followers' links only.
+    using Cut = QList<QPair<TElemEnveloppe*, TElement*>>;
+    EXPECT_EQ(m->LinksCutByAdjacency(agExterior), (Cut{{linked, sunspace}}));
+    EXPECT_EQ(m->LinksCutByAdjacency(agZone), Cut{});
+    EXPECT_EQ(linked->LinksCutByAdjacency(agExterior), Cut{}) << "only a model answers";
+
+    m->SetAgainst_P(agExterior, false, true, true);
+    EXPECT_EQ(linked->Link(), nullptr);
+    EXPECT_EQ(linked->GetAgainst_P(), agExterior);
+    EXPECT_FALSE(unlinked->AwaitsAdjacency());
+    EXPECT_EQ(own->Link(), neighbour);
+
+    // Taken back on the model: each picks its zone and keeps following.
+    m->SetAgainst_P(agZone, false, true, true);
+    for (TElemEnvWalls* w : {linked, unlinked}) {
+        EXPECT_EQ(w->GetAgainst_P(), agZone);
+        EXPECT_EQ(w->Link(), nullptr) << "no zone is chosen for it";
+        EXPECT_TRUE(inherits(w));
+        EXPECT_TRUE(w->AwaitsAdjacency());
+    }
+    linked->SetLink(attic);
+    EXPECT_TRUE(inherits(linked));
+    EXPECT_FALSE(linked->AwaitsAdjacency());
+
+    // Written and read back, the instance without its zone still follows.
+    TElemEnvWalls* reread = ReadWall(neighbour, BlockKeyLines(unlinked), m);
+    reread->AfterLoadTree(TLoadContext());
+    EXPECT_EQ(reread->GetAgainst_P(), agZone);
+    EXPECT_TRUE(inherits(reread));
+    QStringList errors;
+    reread->Check(0, &errors);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Zone adjacente non choisie dans B (Bureau)")))
+        << errors.join(u'\n').toStdString();
+    for (TElement* w : {static_cast<TElement*>(linked), static_cast<TElement*>(unlinked),
+                        static_cast<TElement*>(own), static_cast<TElement*>(reread)})
+        delete w;
+}
+
+// A ground wall that waits for its floor in the trash, bound to a model
+// against a zone: a floor is never its zone, so it waits for nothing and
+// its check says that no zone is chosen, before and after the restore.
+TEST_F(EnvelopeAdjacencyTest, GroundWallWaitingForItsFloorBoundAgainstAZoneAsksForItsZone)
+{
+    TElement* model = core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Mur type"))->Model();
+    static_cast<TElemEnvWalls*>(model)->SetAgainst_P(agZone, false, true, true);
+    auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle"));
+    TElemEnvWalls* wall = Wall(heated, QStringLiteral("Mur enterré"), 10, 0.3);
+    wall->SetAgainst_P(agGround, false, true, true);
+    wall->SetLink(floor);
+    floor->MoveToTrash();
+    ASSERT_EQ(wall->LinkToRestore(), floor);
+    ASSERT_TRUE(wall->AttachToModel(model));
+    const QString noZone = QStringLiteral("Zone adjacente non choisie dans Mur enterré (Logement)");
+    for (const char* when : {"floor in the trash", "floor restored"}) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(wall->GetAgainst_P(), agZone);
+        EXPECT_EQ(wall->Link(), nullptr);
+        EXPECT_EQ(wall->LinkToRestore(), nullptr);
+        QStringList errors;
+        EXPECT_NE(wall->Check(0, &errors), 0);
+        EXPECT_TRUE(errors.contains(noZone)) << errors.join(u'\n').toStdString();
+        floor->RestoreFromTrash();
+    }
 }
 
 // A surface the reader made exterior for a name it did not find writes that

@@ -6,6 +6,8 @@
 
 #include "TestSupport.h"
 
+#include <functional>
+
 namespace {
 
 class ModelListTest : public ElementTest {
@@ -39,6 +41,46 @@ TEST_F(ModelListTest, NamesStayUniqueWithoutRegardToCase)
     EXPECT_EQ(models().Entry(2)->Model()->Name(), QStringLiteral("MUR.2"));
     EXPECT_EQ(models().FindByName(QStringLiteral(" mur.2 ")), models().Entry(2));
     EXPECT_EQ(models().FindByName(QStringLiteral("nothing")), nullptr);
+}
+
+// A number made free past the highest one is free among all models, not
+// only in the model where the count ran over.
+TEST_F(ModelListTest, NameMadeFreeIsFreeAmongAllModels)
+{
+    const struct {
+        const char* how;
+        std::function<TElement*(TModelList&)> enter;
+    } ways[] = {
+        {"new model", [](TModelList& list) {
+             return list.NewModel(TTestWall::StaticClass(), QStringLiteral("Mur.2147483647"))->Model();
+         }},
+        {"renamed", [](TModelList& list) {
+             TElement* m = list.NewModel(TTestWall::StaticClass(), QStringLiteral("Autre"))->Model();
+             QString name = QStringLiteral("Mur.2147483647");
+             m->UniqueModelName(name);
+             return m;
+         }},
+        {"read", [](TModelList& list) {
+             TBlockReader reader(SplitLines(QStringLiteral("  BEGIN ENVELOPPE_WALL\n"
+                                                           "    Name = Mur.2147483647\n"
+                                                           "  END\n"
+                                                           "END\n")),
+                                 2);
+             list.ReadModels(reader);
+             return list.Entry(list.Count() - 1)->Model();
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        while (models().Count() > 0)
+            models().DeleteModel(models().Entry(0)->Model());
+        models().NewModel(TTestWall::StaticClass(), QStringLiteral("Mur.1"));
+        models().NewModel(TTestWall::StaticClass(), QStringLiteral("Mur.2147483647"));
+        ASSERT_EQ(ModelNames(), (QStringList{"Mur.1", "Mur.2147483647"}));
+        TElement* entered = way.enter(models());
+        EXPECT_EQ(entered->Name(), QStringLiteral("Mur.2"));
+        EXPECT_EQ(models().FindByName(entered->Name())->Model(), entered);
+    }
 }
 
 TEST_F(ModelListTest, ReadModelsFromTheModelsBlockAndFromModelFiles)

@@ -107,7 +107,7 @@ TEST_F(RoundTripTest, EditsThatLeftAStateTheFileCouldNotHoldNowAgree)
              EXPECT_EQ(copy->Link(), Named(b, "Cave"));
          },
          nullptr},
-        {"an instance of a model against a zone becomes exterior, said so", "MaisonCave.bld",
+        {"an instance of a model against a zone waits for its zone, said so", "MaisonCave.bld",
          [](TdmHelvora& dm, TElement* b) {
              TElement* floor = Named(b, "Dalle sur terrain");
              TModelElement* entry = dm.Models().AddModelFrom(floor);
@@ -115,9 +115,10 @@ TEST_F(RoundTripTest, EditsThatLeftAStateTheFileCouldNotHoldNowAgree)
              EXPECT_EQ(floor->Link(), Named(b, "Cave")) << "the element the model was made of keeps its link";
              TElement* instance = TElement::CreateFromModel(floor->Parent(), entry->Model(), QString());
              instance->AfterInsert(false);
-             EXPECT_EQ(dynamic_cast<TElemEnveloppe*>(instance)->GetAgainst_P(), agExterior);
+             EXPECT_EQ(dynamic_cast<TElemEnveloppe*>(instance)->GetAgainst_P(), agZone);
+             EXPECT_EQ(instance->Link(), nullptr) << "no zone is chosen for the user";
          },
-         "le calcul attend que son adjacence"},
+         "Zone adjacente non choisie dans"},
         {"an exterior adjacency cuts the link to the zone", "MaisonCave2z.bld",
          [](TdmHelvora&, TElement* b) {
              auto* s = dynamic_cast<TElemEnveloppe*>(Named(b, "Dalle sur terrain.1"));
