@@ -49,12 +49,6 @@ QString NoneChosenText()
     return window_texts::Tr("SBEMNoneChosen", "(aucun)");
 }
 
-void ShowChoiceWhereUsed(QComboBox* combo, bool used, int stored)
-{
-    combo->setPlaceholderText(NoneChosenText());
-    SelectComboItemByObject(combo, used ? stored : -1);
-}
-
 void ShowValueWhereUsed(TNumericEdit* edit, bool used, double stored)
 {
     // Written without the field's change: what it shows is not typed.
@@ -530,8 +524,12 @@ void TfmSysHVAC::ShowUnusedLists()
         }
     };
     show(cbSBEMHeatRecovery, air, hvac->GetSBEMHeatRecovery());
-    show(cbSBEMAHULeakage, air && hvac->GetSBEMAHULeakageChoice() != 0, hvac->GetSBEMAHULeakage());
-    show(cbSBEMAHUCENLeakage, air && hvac->GetSBEMAHUCENLeakageChoice() != 0, hvac->GetSBEMAHUCENLeakage());
+    // With "No" a leakage list names no class: the default factor applies,
+    // whatever class is kept for "Yes".
+    const bool ahu = hvac->GetSBEMAHULeakageChoice() != 0;
+    const bool duct = hvac->GetSBEMAHUCENLeakageChoice() != 0;
+    show(cbSBEMAHULeakage, air && ahu, ahu ? hvac->GetSBEMAHULeakage() : 0);
+    show(cbSBEMAHUCENLeakage, air && duct, duct ? hvac->GetSBEMAHUCENLeakage() : 0);
     show(cbSBEMChillerType, cooling, hvac->GetSBEMChillerType());
     show(cbSBEMChillerPower, cooling, hvac->GetSBEMChillerPower());
 }
@@ -649,10 +647,6 @@ void TfmSysHVAC::UpdateControls()
         w->setEnabled(air);
     cbSBEMAHULeakage->setEnabled(air && rg__YES__1->isChecked());
     cbSBEMAHUCENLeakage->setEnabled(air && rg__YES__2->isChecked());
-    // With "No" the leakage is the default factor: no class is chosen.
-    ShowChoiceWhereUsed(cbSBEMAHULeakage, hvac->GetSBEMAHULeakageChoice() != 0, hvac->GetSBEMAHULeakage());
-    ShowChoiceWhereUsed(cbSBEMAHUCENLeakage, hvac->GetSBEMAHUCENLeakageChoice() != 0,
-                        hvac->GetSBEMAHUCENLeakage());
     enSBEMSpecificFanPower->setEnabled(air && rg__SBEMSpecificFanPowerIntro->isChecked());
 
     const bool cooling = hvac->HasCooling();

@@ -32,10 +32,9 @@ void FillComboFromSBEMList(QComboBox* combo, const TSBEMItemList& list, const ch
 int SelectComboItemByObject(QComboBox* combo, int value);
 // What a list without a choice shows: that none is chosen.
 QString NoneChosenText();
-// A list or field of a value that the engine does not get (its choice is
-// off, greyed) shows that none is chosen rather than a value nobody chose;
-// where it is used again, it shows the stored value.
-void ShowChoiceWhereUsed(QComboBox* combo, bool used, int stored);
+// A field of a value that the engine does not get (its choice is off,
+// greyed) shows that none is chosen rather than a value nobody chose; where
+// it is used again, it shows the stored value.
 void ShowValueWhereUsed(TNumericEdit* edit, bool used, double stored);
 // A decimal number as plain text ("1.5", "0.21", "4").
 QString PlainDecimalText(double value);

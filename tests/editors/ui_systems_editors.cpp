@@ -389,7 +389,9 @@ TEST_F(SystemEditorTest, GreyedHVACListsShowNoKindNobodyChose)
     Choose(form->cbSBEMAHULeakage, 2);
     form->rg__NON__1->click();
     ASSERT_FALSE(form->cbSBEMAHULeakage->isEnabled());
-    EXPECT_EQ(form->cbSBEMAHULeakage->currentData().toInt(), 2) << "a class chosen stays named";
+    // With "No" the default factor applies: no class is named, the one
+    // chosen comes back with "Yes".
+    EXPECT_EQ(Shown(form->cbSBEMAHULeakage), NoneChosenText());
     form->rg__YES__1->click();
     EXPECT_EQ(form->cbSBEMAHULeakage->currentData().toInt(), 2);
 }
