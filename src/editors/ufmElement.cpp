@@ -30,6 +30,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -574,7 +575,7 @@ void TfmElement::RefreshImportCheck()
     TCoreServices* core = Core();
     const QString message =
         m_element ? m_element->ImportCheckMessage(core ? core->CalcType() : -1) : QString();
-    laImportCheck->setText(message);
+    laImportCheck->setText(UnbrokenKeysText(message, laImportCheck->font()));
     paImportCheck->setVisible(!message.isEmpty() && !TellsImportCheckItself());
 }
 
@@ -1105,6 +1106,35 @@ void TfmElement::InstallEditorFactory(TCoreServices& core)
 }
 
 // ---- TWrapLabel -----------------------------------------------------------------------
+
+QString UnbrokenKeysText(const QString& text, bool noBreakHyphenDrawn)
+{
+    // Upper-case words joined by hyphens, standing alone ("SBEM-Berechnung"
+    // is a word of the sentence, not a key).
+    static const QRegularExpression key(QStringLiteral("(?<![\\w-])[A-Z][A-Z0-9]*(?:-[A-Z0-9]+)+(?![\\w-])"),
+                                        QRegularExpression::UseUnicodePropertiesOption);
+    QString result;
+    result.reserve(text.size() + 8);
+    qsizetype done = 0;
+    for (QRegularExpressionMatchIterator it = key.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        result += QStringView(text).mid(done, m.capturedStart() - done);
+        QString word = m.captured();
+        if (noBreakHyphenDrawn)
+            word.replace(QLatin1Char('-'), QChar(0x2011));
+        else
+            word.replace(QStringLiteral("-"), QStringLiteral(u"-\u2060"));
+        result += word;
+        done = m.capturedEnd();
+    }
+    result += QStringView(text).mid(done);
+    return result;
+}
+
+QString UnbrokenKeysText(const QString& text, const QFont& font)
+{
+    return UnbrokenKeysText(text, QFontMetrics(font).inFontUcs4(0x2011));
+}
 
 TWrapLabel::TWrapLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
 

@@ -31,6 +31,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QFont;
 class QFrame;
 class QLabel;
 class QScrollArea;
@@ -271,6 +272,14 @@ private:
 // too high) stand beside the calculations of the Swiss and European norms,
 // never beside another method's (the Italian limits, SBEM).
 inline bool ComfortHintsApply(int family) { return family == 0 || family == 1; }
+
+// A line of the import band as it is laid out: each SBEM engine key
+// (FLAT-ROOF, HEAT-REC-SYSTEM) is kept whole, so that the line wraps between
+// words and never at a key's hyphen. The key's hyphens become no-break
+// hyphens where the font draws them, else each is tied to what follows it by
+// a word joiner.
+QString UnbrokenKeysText(const QString& text, bool noBreakHyphenDrawn);
+QString UnbrokenKeysText(const QString& text, const QFont& font);
 
 // The caption of a field that wraps where its column is narrow (a small
 // screen) and stands on one line where the window has room for it: a

@@ -268,6 +268,8 @@ TDrelEBalanceGeometry::TBandEnds TDrelEBalanceGeometry::BandEnds() const
     const double y1 = (o0 / 2 + y2) / 2;
     ends.OutputTip[1] = QPointF(a + 0.0741 * W + o1 + 0.0852 * W + 0.02 * W, y1);
     ends.OutputTip[0] = QPointF(0.378 * W - 0.134025 * W + o0 + 0.0852 * W + 0.02 * W, o0 / 2);
+    ends.OutputLeft[1] = a + 0.0741 * W;
+    ends.OutputLeft[0] = 0.378 * W - 0.134025 * W;
 
     const double q = p - o1;
     const double q0 = q + In(0) / 2;

@@ -67,10 +67,13 @@ public:
 
     // Where each band ends, for its label: the tips of the output arrows
     // (1..6; index 0 the heater loss rising through the chimney) and the
-    // left ends of the input bands (0..2), each at the middle of its band.
+    // left ends of the input bands (0..2), each at the middle of its band;
+    // for the heater loss and output 1, which end inside the diagram, also
+    // the band's left edge at the height of its tip.
     struct TBandEnds {
         QPointF OutputTip[7];
         QPointF InputTail[3];
+        double OutputLeft[2] = {0, 0};
     };
     TBandEnds BandEnds() const;
 

@@ -19,9 +19,46 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QTextLayout>
 
 namespace {
+
+// The band's text as the reader takes it: the hyphens of the engine keys as
+// typed.
+QString AsTyped(QString text)
+{
+    return text.replace(QChar(0x2011), QLatin1Char('-')).remove(QChar(0x2060));
+}
+
+// The first engine key that a line of text laid out at width in font ends
+// inside of ("FLAT-" / "ROOF"), with the line it ends; empty when none does.
+QString KeyBrokenAt(const QString& text, const QFont& font, int width)
+{
+    static const QRegularExpression key(
+        QStringLiteral(u"(?<![\\w\\-\u2011\u2060])[A-Z][A-Z0-9]*(?:[\\-\u2011]\u2060?[A-Z0-9]+)+(?![\\w\\-\u2011])"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<int> ends;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ends.append(line.textStart() + line.textLength());
+    }
+    layout.endLayout();
+    for (QRegularExpressionMatchIterator it = key.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (int end : ends)
+            if (end > m.capturedStart() && end < m.capturedEnd())
+                return AsTyped(m.captured()) + QStringLiteral(" at ") + QString::number(width) + QStringLiteral(": ")
+                       + text.left(end);
+    }
+    return QString();
+}
 
 struct TLanguageTexts {
     int Language;
@@ -186,7 +223,7 @@ TEST_P(ImportMarksTest, AnImportedSystemSaysWhichOfItsValuesTheEngineGetsCompute
                                                              + QLatin1String(t.Name) + QStringLiteral(".png"));
     }
     EXPECT_TRUE(form->paImportCheck->isVisible());
-    EXPECT_EQ(form->laImportCheck->text(), QString::fromUtf8(expected[t.Language]));
+    EXPECT_EQ(AsTyped(form->laImportCheck->text()), QString::fromUtf8(expected[t.Language]));
     EXPECT_LE(form->paImportCheck->sizeHint().width(), form->width());
     EXPECT_EQ(form->bb__ConfirmImport->text(), QString::fromUtf8(t.Confirm));
 
@@ -194,6 +231,59 @@ TEST_P(ImportMarksTest, AnImportedSystemSaysWhichOfItsValuesTheEngineGetsCompute
     EXPECT_TRUE(hvac->ImportChecks().isEmpty());
     EXPECT_FALSE(form->paImportCheck->isVisible());
     EXPECT_TRUE(hvac->Modified());
+}
+
+// The band wraps between words and keeps each engine key whole on its line:
+// at the window's opening width and at every narrower one, in the user's
+// language, for a flat roof and for a system.
+TEST_P(ImportMarksTest, TheBandNeverBreaksAnEngineKey)
+{
+    Module().SetCalcType(6);
+    auto* roof = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvRoof));
+    ASSERT_NE(roof, nullptr);
+    roof->SetIncline(0, false, false, false);
+    roof->SetImportCheck({QLatin1String(ikComputed), QStringLiteral("FLAT-ROOF"), QStringLiteral("NO"),
+                          QStringLiteral("YES"), QLatin1String(ikReasonHorizontalRoof)});
+    auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("Heat recovery unit"));
+    hvac->SetImportCheck({QLatin1String(ikComputed), QStringLiteral("HEAT-SSEFF"), QStringLiteral("0.79"),
+                          QStringLiteral("0.855"), QLatin1String(ikReasonSystem), QStringLiteral("AUX-ENERGY"),
+                          QStringLiteral("1.2"), QStringLiteral("3.097"), QLatin1String(ikReasonSystem)});
+    const struct {
+        TElement* Element;
+        const char* Key;
+    } cases[] = {{roof, "FLAT-ROOF"}, {hvac, "AUX-ENERGY"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Key);
+        auto* form = OpenEditor<TfmElement>(c.Element);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->paImportCheck->isVisible());
+        Grab(form, QStringLiteral("import-band-") + QLatin1String(c.Key) + u'-' + QLatin1String(GetParam().Name));
+        const QString text = form->laImportCheck->text();
+        EXPECT_EQ(AsTyped(text), c.Element->ImportCheckMessage(6));
+        EXPECT_TRUE(AsTyped(text).contains(QLatin1String(c.Key))) << text.toStdString();
+        const int opening = form->laImportCheck->contentsRect().width();
+        EXPECT_EQ(KeyBrokenAt(text, form->laImportCheck->font(), opening).toStdString(), "");
+        for (int width = 120; width < opening; ++width)
+            ASSERT_EQ(KeyBrokenAt(text, form->laImportCheck->font(), width).toStdString(), "");
+        c.Element->CloseEditors();
+    }
+}
+
+// Without a no-break hyphen in the font, each key is tied by word joiners;
+// hyphens of the sentence's own words still break.
+TEST(ImportBandText, KeysStayWholeWithEitherHyphen)
+{
+    const QString line = QStringLiteral(u"Dach: Die SBEM-Berechnung verwendet FLAT-ROOF = YES statt NO, "
+                                        u"HEAT-REC-SYSTEM = NO, SFP-CHECK und COOL-SSEER (Nord-Süd).");
+    const QFont font;
+    for (const bool noBreakHyphen : {true, false}) {
+        const QString shown = UnbrokenKeysText(line, noBreakHyphen);
+        EXPECT_EQ(AsTyped(shown), line);
+        EXPECT_TRUE(shown.contains(QStringLiteral("SBEM-Berechnung")));
+        EXPECT_TRUE(shown.contains(QStringLiteral(u"Nord-Süd")));
+        for (int width = 60; width < 700; ++width)
+            ASSERT_EQ(KeyBrokenAt(shown, font, width).toStdString(), "") << noBreakHyphen;
+    }
 }
 
 std::string LanguageName(const ::testing::TestParamInfo<TLanguageTexts>& info) { return info.param.Name; }

@@ -4,7 +4,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
+#include <QLineF>
 #include <QPolygon>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -145,8 +147,44 @@ void TDrelEBalance::PaintOn(QPainter& painter, const QSize& size) const
         painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter | Qt::TextWordWrap, m_noFlowText);
         return;
     }
-    const QFontMetrics metrics = painter.fontMetrics();
+    const TLabelLayout layout = LabelLayout(painter.fontMetrics(), size);
+    const TDrelEBalanceGeometry g(m_values, layout.Width, size.height());
+    painter.save();
+    painter.translate(layout.Left, 0);
+    DrawHouse(painter, g);
+    DrawFlows(painter, g);
+    painter.restore();
+    painter.setPen(m_penEnergies.color());
+    for (const TLabelPlace& label : layout.Labels)
+        painter.drawText(label.Rect, Qt::AlignLeft | Qt::AlignVCenter, label.Text);
+}
+
+namespace {
+
+// Whether an edge of the outlines runs through the box or lies in it.
+bool CrossesOutline(const QRect& box, const QList<QPolygonF>& outlines)
+{
+    const QRectF r(box);
+    const QLineF sides[] = {QLineF(r.topLeft(), r.topRight()), QLineF(r.topRight(), r.bottomRight()),
+                            QLineF(r.bottomRight(), r.bottomLeft()), QLineF(r.bottomLeft(), r.topLeft())};
+    for (const QPolygonF& outline : outlines)
+        for (qsizetype i = 1; i < outline.size(); ++i) {
+            const QLineF edge(outline.at(i - 1), outline.at(i));
+            if (r.contains(edge.p1()) || r.contains(edge.p2()))
+                return true;
+            for (const QLineF& side : sides)
+                if (edge.intersects(side) == QLineF::BoundedIntersection)
+                    return true;
+        }
+    return false;
+}
+
+} // namespace
+
+TDrelEBalance::TLabelLayout TDrelEBalance::LabelLayout(const QFontMetrics& metrics, const QSize& size) const
+{
     constexpr int gap = 3;
+    TLabelLayout layout;
     // The inputs' labels stand left of the diagram, the labels of the
     // outputs 2..6 right of it; the heater loss and output 1 end inside it.
     int left = 0, right = 0;
@@ -157,20 +195,19 @@ void TDrelEBalance::PaintOn(QPainter& painter, const QSize& size) const
         if (!OutputLabel(i).isEmpty())
             right = std::max(right, metrics.horizontalAdvance(OutputLabel(i)) + gap);
     const int width = std::max(size.width() - left - right, 0);
+    layout.Left = left;
+    layout.Width = width;
     const TDrelEBalanceGeometry g(m_values, width, size.height());
-    painter.save();
-    painter.translate(left, 0);
-    DrawHouse(painter, g);
-    DrawFlows(painter, g);
-    painter.restore();
     if (!g.Drawable() || (m_outputLabels.isEmpty() && m_inputLabels.isEmpty()))
-        return;
+        return layout;
 
     const TDrelEBalanceGeometry::TBandEnds ends = g.BandEnds();
     const int h = metrics.height();
+    const auto place = [&](const QString& text, int x, int y) {
+        layout.Labels.append({text, QRect(x, y, metrics.horizontalAdvance(text), h)});
+    };
     // A label centred on y, kept inside the control.
     auto top = [&](double y) { return std::clamp(int(std::lround(y - h / 2.0)), 0, std::max(size.height() - h, 0)); };
-    painter.setPen(m_penEnergies.color());
     // Right column: from the bottom up, each label at least one line above
     // the one below it, so that thin neighbouring bands keep legible labels.
     int below = size.height();
@@ -178,15 +215,34 @@ void TDrelEBalance::PaintOn(QPainter& painter, const QSize& size) const
         if (OutputLabel(i).isEmpty())
             continue;
         const int y = std::min(top(ends.OutputTip[i].y()), below - h);
-        painter.drawText(QRect(left + width + gap, y, right, h), Qt::AlignLeft | Qt::AlignVCenter, OutputLabel(i));
+        place(OutputLabel(i), left + width + gap, y);
         below = y;
     }
+    // The heater loss and output 1 end inside the diagram: each label right
+    // of its arrow's tip, or where a neighbouring band runs there, left of
+    // its band, so that no outline runs through the figure.
+    QList<QPolygonF> outlines;
+    for (const QList<QPoint>& line : g.HouseLines())
+        outlines.append(QPolygonF(QPolygon(line)).translated(left, 0));
+    for (QPolygonF shape : {QPolygonF(QPolygon(g.FlowBand())), QPolygonF(QPolygon(g.HeaterLossBand())),
+                            QPolygonF(QRectF(g.Heater().Box))}) {
+        if (!shape.isEmpty() && !shape.isClosed())
+            shape.append(shape.first());
+        outlines.append(shape.translated(left, 0));
+    }
+    const QRect control(QPoint(0, 0), size);
     for (int i : {0, 1}) {
         if (OutputLabel(i).isEmpty())
             continue;
         const QPointF tip = ends.OutputTip[i];
-        painter.drawText(QRect(left + int(tip.x()) + gap, top(tip.y()), metrics.horizontalAdvance(OutputLabel(i)) + 1, h),
-                         Qt::AlignLeft | Qt::AlignVCenter, OutputLabel(i));
+        const int w = metrics.horizontalAdvance(OutputLabel(i));
+        const int y = top(tip.y());
+        QRect box(left + int(tip.x()) + gap, y, w, h);
+        const QRect beside(left + int(std::floor(ends.OutputLeft[i])) - gap - w, y, w, h);
+        if ((CrossesOutline(box, outlines) || !control.contains(box)) && control.contains(beside)
+            && !CrossesOutline(beside, outlines))
+            box = beside;
+        place(OutputLabel(i), box.x(), box.y());
     }
     // Left column: each input's label at its band's left end, right-aligned.
     int above = -h;
@@ -194,9 +250,11 @@ void TDrelEBalance::PaintOn(QPainter& painter, const QSize& size) const
         if (InputLabel(i).isEmpty())
             continue;
         const int y = std::max(top(ends.InputTail[i].y()), above + h);
-        painter.drawText(QRect(0, y, left - gap, h), Qt::AlignRight | Qt::AlignVCenter, InputLabel(i));
+        const int w = metrics.horizontalAdvance(InputLabel(i));
+        place(InputLabel(i), left - gap - w, y);
         above = y;
     }
+    return layout;
 }
 
 void TDrelEBalance::paintEvent(QPaintEvent*)

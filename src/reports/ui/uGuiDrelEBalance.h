@@ -7,10 +7,13 @@
 #include "reports/uDrelEBalance.h"
 
 #include <QBrush>
+#include <QList>
 #include <QPen>
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
+class QFontMetrics;
 class QPainter;
 
 class TDrelEBalance : public QWidget {
@@ -69,6 +72,21 @@ public:
     bool HasFlows() const;
     // The bands are left out and the no-flow text shown.
     bool ShowsNoFlow() const { return !m_noFlowText.isEmpty() && !HasFlows(); }
+
+    // Where the bands' labels stand, painted at size in the font of metrics:
+    // the diagram between the inputs' column (Left wide) and the outputs'
+    // column, and each label's text with the box it fills, in the control's
+    // coordinates. A label stands beside its band and crosses no outline.
+    struct TLabelPlace {
+        QString Text;
+        QRect Rect;
+    };
+    struct TLabelLayout {
+        int Left = 0;
+        int Width = 0;
+        QList<TLabelPlace> Labels;
+    };
+    TLabelLayout LabelLayout(const QFontMetrics& metrics, const QSize& size) const;
 
     // The geometry at the control's present size.
     TDrelEBalanceGeometry Geometry() const;

@@ -255,6 +255,70 @@ TEST_F(HouseGraphicWindowTest, VariationsComputeOnceAndLeaveTheProjectAlone)
     EXPECT_FALSE(BuildingVariationsActive());
 }
 
+// The sample house's balance window as it opens, in the language of the
+// parameter, with the program's dictionary.
+class HouseGraphicLanguagesTest : public GraphicsHouseTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(GraphicsHouseTest::SetUp());
+        Module().Translator().SetLanguage(GetParam());
+    }
+    void LayFiles() override
+    {
+        QFile::remove(File(QStringLiteral("dico.kbm")));
+        ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("data/dico.kbm")), File(QStringLiteral("dico.kbm"))));
+    }
+};
+
+// Each figure of the diagram stands whole beside its band: its text box lies
+// inside the control and no outline of the house, of the bands or of the
+// heater runs through it, at the window's opening size and in each unit.
+TEST_P(HouseGraphicLanguagesTest, BandLabelsCrossNoOutline)
+{
+    SetCalcType(0);
+    TfmHouseGraphic w(Module(), *building);
+    w.LoadZoneBalances();
+    w.show();
+    QApplication::processEvents();
+    if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
+        w.grab().save(grabs + QStringLiteral("/balance-%1.png").arg(GetParam()));
+    TDrelEBalance* flows = w.DrelEBalance();
+    ASSERT_NE(flows, nullptr);
+    for (int unit : {0, 1, 2, 3}) {
+        w.rgDimensionClick(unit);
+        const TDrelEBalance::TLabelLayout layout = flows->LabelLayout(QFontMetrics(flows->font()), flows->size());
+        ASSERT_EQ(layout.Labels.size(), 10) << unit;
+        const TDrelEBalanceGeometry g(flows->Values(), layout.Width, flows->height());
+        QList<QPolygon> outlines;
+        for (const QList<QPoint>& line : g.HouseLines())
+            outlines.append(QPolygon(line));
+        for (QPolygon band : {QPolygon(g.FlowBand()), QPolygon(g.HeaterLossBand()), QPolygon(QRectF(g.Heater().Box).toRect())}) {
+            band.append(band.first());   // closed
+            outlines.append(band);
+        }
+        for (const TDrelEBalance::TLabelPlace& label : layout.Labels) {
+            SCOPED_TRACE(label.Text.toStdString() + " unit " + std::to_string(unit));
+            EXPECT_TRUE(flows->rect().contains(label.Rect));
+            // In the diagram's coordinates, every half pixel along each edge.
+            const QRectF box = QRectF(label.Rect.translated(-layout.Left, 0));
+            for (const QPolygon& outline : outlines)
+                for (qsizetype i = 1; i < outline.size(); ++i) {
+                    const QPointF a = outline.at(i - 1), b = outline.at(i);
+                    const int steps = std::max(1, int(2 * QLineF(a, b).length()));
+                    for (int k = 0; k <= steps; ++k) {
+                        const QPointF p = a + (b - a) * (double(k) / steps);
+                        ASSERT_FALSE(box.contains(p))
+                            << "edge (" << a.x() << ", " << a.y() << ")-(" << b.x() << ", " << b.y()
+                            << ") through the box at x " << box.x() << " y " << box.y() << " w " << box.width();
+                    }
+                }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HouseGraphicLanguagesTest, ::testing::Values(0, 1), LanguageName);
+
 // The two-zone house lies under an attic and over a cellar: no roof and no
 // floor of its heated zones counts in the mean U, which shows a dash, not a
 // perfect 0.00; each caption and its value say in the language which elements
