@@ -559,7 +559,9 @@ void TElemSysHVAC::EndSBEMObject(TSBEMDataReaderCustom& reader)
     // A figure that did not read: the engine gets the computed one, told
     // as the system's mark quotes it.
     const QList<QPair<QString, QString>> unread = std::exchange(m_unreadFigures, {});
-    for (const auto& [key, text] : unread) {
+    for (const auto& figureRead : unread) {
+        const QString& key = figureRead.first;
+        const QString& text = figureRead.second;
         const auto is = [&key](const char* k) { return SameTextAscii(key, QLatin1String(k)); };
         double figure = is("HEAT-SSEFF")   ? EngineHeatSSEFF()
                         : is("AUX-ENERGY") ? EngineAuxEnergy()
