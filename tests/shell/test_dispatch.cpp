@@ -259,7 +259,12 @@ TEST_F(DispatchTest, AStationPutInPlaceSaysWhyNothingOpensAndWhereItIsDecided)
             EXPECT_TRUE(port.asked.first().contains(QStringLiteral(u"la station «\u00a0Lausanne\u00a0» du projet")))
                 << port.asked.first().toStdString();
             EXPECT_EQ(port.bigMessageButtons, buttons);
-            EXPECT_EQ(opened, answer == 1 ? QList<TElement*>{building} : QList<TElement*>());
+            // (Compared by size and element: two empty lists of pointers
+            // compare their storage, which one of them may not have.)
+            ASSERT_EQ(opened.size(), answer == 1 ? 1 : 0);
+            if (answer == 1) {
+                EXPECT_EQ(opened.first(), building);
+            }
             EXPECT_EQ(pages, answer == 1 ? QStringList{QStringLiteral("ts__CalcOptions")} : QStringList());
             building->CloseEditors();
         }
