@@ -7,6 +7,7 @@
 #include "editors/uHVDragObject.h"
 #include "editors/ufmBuilding.h"
 #include "editors/ufmElement.h"
+#include "editors/ufmEnveloppe.h"
 #include "shell/ui/ufmElementTree.h"
 #include "systems/uElemItemDoor.h"
 #include "systems/uElemSolarStock.h"
@@ -382,6 +383,72 @@ TEST_F(MainWindowTest, TheTreeMarksFollowTheCheckListOfAnUnheatedZone)
     EXPECT_FALSE(b->text().isEmpty());
     EXPECT_TRUE(b->toolTip().isEmpty());
     floor->CloseEditors();
+}
+
+// Two floors against a zone with none chosen: the check list refuses them,
+// the tree marks them, their zone and the building. The zone chosen in each
+// floor's list is a change of the project like any value: the marks follow
+// at once, floor by floor, and the project is to be saved.
+TEST_F(MainWindowTest, TheTreeMarksFollowTheZoneChosenInAFloorsList)
+{
+    TfmMain& w = *window;
+    InstallProgramWindows(Module());
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    w.ShowObjectInspector();
+    TfmObjectInspector& inspector = *w.ObjectInspector();
+    TElemBuilding* building = Module().ProjectBuilding();
+    TElement* heated = building->HeatedZones().value(0);
+    ASSERT_NE(heated, nullptr);
+    const auto state = [&inspector](const TElement* e) {
+        QTreeWidgetItem* node = inspector.FindElementNode(e);
+        return node ? node->data(0, TfmObjectInspector::StateRole).toInt() : -1;
+    };
+    // A cellar described well enough to be ready, and a second floor.
+    auto* cellar = TElement::CreateNew<TElemZoneNotHeated>(building);
+    cellar->Rename(QStringLiteral("Keller"));
+    auto* cellarWall = TElement::CreateNew<TElemEnvWalls>(cellar);
+    cellarWall->SetArea_B(20, false, false, false);
+    cellarWall->SetU_Value(0.4, false, false, false);
+    cellar->SetArea_B(12, false, false, false);
+    cellar->SetVolume_net(30, false, false, true);
+    TElemEnvFloor* first = nullptr;
+    for (TElement* c : heated->Children())
+        if (!first)
+            first = dynamic_cast<TElemEnvFloor*>(c);
+    ASSERT_NE(first, nullptr);
+    auto* second = TElement::CreateNew<TElemEnvFloor>(heated);
+    second->SetArea_B(10, false, false, false);
+    second->SetU_Value(0.3, false, false, false);
+    for (TElemEnvFloor* floor : {first, second})
+        floor->SetAgainst_P(agZone, false, true, true);
+    ASSERT_NE(building->CheckTree(Module().CalcType(), nullptr), 0);
+    EXPECT_EQ(state(first), 1);
+    EXPECT_EQ(state(second), 1);
+    EXPECT_EQ(state(heated), 2);
+    EXPECT_EQ(state(building), 2);
+    building->ClearModifiedTree();
+    Module().Models().ClearModified();
+
+    const auto choose = [](TElemEnvFloor* floor, TElement* zone) {
+        floor->OpenEditor();
+        auto* form = dynamic_cast<TfmEnveloppe*>(floor->Editor());
+        ASSERT_NE(form, nullptr);
+        const int at = form->cbZone_Adj->findText(zone->Name());
+        ASSERT_GE(at, 0);
+        form->cbZone_Adj->setCurrentIndex(at);
+        emit form->cbZone_Adj->activated(at);
+        ASSERT_EQ(floor->Link(), zone);
+    };
+    ASSERT_NO_FATAL_FAILURE(choose(first, cellar));
+    EXPECT_EQ(state(first), 0);
+    EXPECT_EQ(state(second), 1);
+    EXPECT_EQ(state(heated), 2);
+    EXPECT_TRUE(building->IsTreeModified()) << "the zone chosen is saved";
+    ASSERT_NO_FATAL_FAILURE(choose(second, cellar));
+    EXPECT_EQ(building->CheckTree(Module().CalcType(), nullptr), 0);
+    for (const TElement* e : QList<const TElement*>{first, second, heated, cellar, building})
+        EXPECT_EQ(state(e), 0) << e->Name().toStdString();
+    building->CloseEditors();
 }
 
 TEST_F(MainWindowTest, InspectorFollowsAddedChangedAndRemovedElements)
