@@ -807,6 +807,10 @@ QString TfmEnveloppe::PropertyValueText(int property) const
         QString text = r ? r->text() : s->ValueToText(property);
         if (s->Link())
             text += QStringLiteral(" (") + s->Link()->Name() + QLatin1Char(')');
+        // The neighbour's temperature stands on the button's line.
+        if (s->GetAgainst_P() == agNeighbour)
+            if (auto* unit = findChild<QLabel*>(QStringLiteral("laTemp_AdjUnit")))
+                text += QLatin1Char(' ') + enTemp_Adj->text() + QLatin1Char(' ') + unit->text();
         return text;
     }
     case TElemEnveloppe::piAgainst_S:

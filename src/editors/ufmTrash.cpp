@@ -204,10 +204,6 @@ void TfmTrash::ActOnSelected(bool restore)
     if (TElement* e = ItemElement(row)) {
         if (!restore && !ConfirmDeletion({e}))
             return;
-        // The question may have let the list change: the row is found again.
-        const int at = lvElements->currentRow();
-        if (at != row || ItemElement(at) != e)
-            return;
         if (restore)
             e->RestoreFromTrash();
         else

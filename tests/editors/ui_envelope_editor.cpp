@@ -639,7 +639,8 @@ TEST_F(EnvelopeEditorTest, ResetToTheModelNamesTheOwnValuesItDrops)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first(), QStringLiteral(u"Revenir au modèle «\u00A0Kellerdecke\u00A0» abandonne les valeurs propres de "
                                             u"«\u00A0Kellerdecke EG\u00A0»\u00A0:\n• Situation\u00A0: contre un bâtiment "
-                                            u"voisin chauffé à:\n\nRevenir au modèle\u00A0?"));
+                                            u"voisin chauffé à: 20 [°C]\n\nRevenir au modèle\u00A0?"))
+        << asked.first().toStdString();
     // Against an unheated space the list shows the kind, and so does the question.
     asked.clear();
     form->rb__against_2_Enveloppe->click();

@@ -77,6 +77,30 @@ protected:
         window->OpenFile(copy);
         ASSERT_NE(Module().ProjectBuilding(), nullptr);
     }
+    // The sample open with the program's windows and the element list shown;
+    // nullptr when the sample did not open.
+    TfmObjectInspector* OpenSampleWithTheTree()
+    {
+        InstallProgramWindows(Module());
+        OpenSample();
+        if (!Module().ProjectBuilding())
+            return nullptr;
+        window->ShowObjectInspector();
+        return window->ObjectInspector();
+    }
+    // The mark of an element's node in the tree; -1 without a node.
+    static int Mark(const TfmObjectInspector& inspector, const TElement* e)
+    {
+        QTreeWidgetItem* node = inspector.FindElementNode(e);
+        return node ? node->data(0, TfmObjectInspector::StateRole).toInt() : -1;
+    }
+    static TElemEnvFloor* FirstFloor(TElement* zone)
+    {
+        for (TElement* c : zone->Children())
+            if (auto* floor = dynamic_cast<TElemEnvFloor*>(c))
+                return floor;
+        return nullptr;
+    }
 
     std::unique_ptr<TfmMain> window;
 };
@@ -330,23 +354,15 @@ TEST_F(MainWindowTest, TheTreeMarksTheStationTheItalianMethodPutsInPlace)
 // no b; once the zone is described every mark says ready again.
 TEST_F(MainWindowTest, TheTreeMarksFollowTheCheckListOfAnUnheatedZone)
 {
-    TfmMain& w = *window;
-    InstallProgramWindows(Module());
-    ASSERT_NO_FATAL_FAILURE(OpenSample());
-    w.ShowObjectInspector();
-    TfmObjectInspector& inspector = *w.ObjectInspector();
+    TfmObjectInspector* shown = OpenSampleWithTheTree();
+    ASSERT_NE(shown, nullptr);
+    TfmObjectInspector& inspector = *shown;
     TElemBuilding* building = Module().ProjectBuilding();
     TElement* heated = building->HeatedZones().value(0);
     ASSERT_NE(heated, nullptr);
-    TElemEnvFloor* floor = nullptr;
-    for (TElement* c : heated->Children())
-        if (!floor)
-            floor = dynamic_cast<TElemEnvFloor*>(c);
+    TElemEnvFloor* floor = FirstFloor(heated);
     ASSERT_NE(floor, nullptr);
-    const auto state = [&inspector](const TElement* e) {
-        QTreeWidgetItem* node = inspector.FindElementNode(e);
-        return node ? node->data(0, TfmObjectInspector::StateRole).toInt() : -1;
-    };
+    const auto state = [&inspector](const TElement* e) { return Mark(inspector, e); };
 
     auto* room = TElement::CreateNew<TElemZoneNotHeated>(building);
     ASSERT_NE(room, nullptr);
@@ -391,18 +407,13 @@ TEST_F(MainWindowTest, TheTreeMarksFollowTheCheckListOfAnUnheatedZone)
 // at once, floor by floor, and the project is to be saved.
 TEST_F(MainWindowTest, TheTreeMarksFollowTheZoneChosenInAFloorsList)
 {
-    TfmMain& w = *window;
-    InstallProgramWindows(Module());
-    ASSERT_NO_FATAL_FAILURE(OpenSample());
-    w.ShowObjectInspector();
-    TfmObjectInspector& inspector = *w.ObjectInspector();
+    TfmObjectInspector* shown = OpenSampleWithTheTree();
+    ASSERT_NE(shown, nullptr);
+    TfmObjectInspector& inspector = *shown;
     TElemBuilding* building = Module().ProjectBuilding();
     TElement* heated = building->HeatedZones().value(0);
     ASSERT_NE(heated, nullptr);
-    const auto state = [&inspector](const TElement* e) {
-        QTreeWidgetItem* node = inspector.FindElementNode(e);
-        return node ? node->data(0, TfmObjectInspector::StateRole).toInt() : -1;
-    };
+    const auto state = [&inspector](const TElement* e) { return Mark(inspector, e); };
     // A cellar described well enough to be ready, and a second floor.
     auto* cellar = TElement::CreateNew<TElemZoneNotHeated>(building);
     cellar->Rename(QStringLiteral("Keller"));
@@ -411,10 +422,7 @@ TEST_F(MainWindowTest, TheTreeMarksFollowTheZoneChosenInAFloorsList)
     cellarWall->SetU_Value(0.4, false, false, false);
     cellar->SetArea_B(12, false, false, false);
     cellar->SetVolume_net(30, false, false, true);
-    TElemEnvFloor* first = nullptr;
-    for (TElement* c : heated->Children())
-        if (!first)
-            first = dynamic_cast<TElemEnvFloor*>(c);
+    TElemEnvFloor* first = FirstFloor(heated);
     ASSERT_NE(first, nullptr);
     auto* second = TElement::CreateNew<TElemEnvFloor>(heated);
     second->SetArea_B(10, false, false, false);
