@@ -1,6 +1,7 @@
 // The modal wall-layer editor.
 #include "ufmEditMaterials.h"
 #include "model/ui/uGuiScreenFit.h"
+#include "ufmElement.h"
 
 #include "ufmMaterialSearch.h"
 #include "ufmMaterialsResult.h"
@@ -380,6 +381,7 @@ TfmEditMaterials::TfmEditMaterials(QWidget* parent)
     Title.clear();
     bb__Print->show();
     ResizeWithinScreen(this, QSize(720, 600));
+    OpenInFreeArea(this);
 }
 
 TfmEditMaterials::~TfmEditMaterials()
@@ -542,7 +544,7 @@ bool TfmEditMaterials::RunSearch(TMaterial*& material, double& thickness)
 {
     if (SearchRunnerRef())
         return SearchRunnerRef()(SearchFlags, material, thickness);
-    return SearchLayerMaterial(SearchFlags, material, thickness);
+    return SearchLayerMaterial(SearchFlags, material, thickness, Title);
 }
 
 void TfmEditMaterials::InsertLayer(QTreeWidgetItem* node, bool insertBefore, int section, int index,

@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -484,18 +485,74 @@ void TfmElement::showEvent(QShowEvent* event)
     KeepOnScreen();
 }
 
-void TfmElement::PlaceWindow()
+namespace {
+
+// Where a window of an element opens: just below the main window's strip
+// and right of the element list (200 pixels without it), shifted at random
+// by 0..99 pixels down and right. False without a main window.
+bool OpeningCorner(QPoint& corner)
 {
     QWidget* mainWindow = TopLevelNamed("fmMain");
     if (!mainWindow)
-        return;
+        return false;
     const int r1 = static_cast<int>(QRandomGenerator::global()->bounded(100));
     const int r2 = static_cast<int>(QRandomGenerator::global()->bounded(100));
     QWidget* inspector = TopLevelNamed("fmObjectInspector");
     const QRect frame = mainWindow->frameGeometry();
-    const int top = frame.top() + frame.height() + r1;
-    const int left = frame.left() + (inspector ? inspector->frameGeometry().width() : 200) + r2;
-    MoveFrameTo(this, QPoint(left, top));
+    corner = QPoint(frame.left() + (inspector ? inspector->frameGeometry().width() : 200) + r2,
+                    frame.top() + frame.height() + r1);
+    return true;
+}
+
+void PlaceInFreeArea(QWidget* window)
+{
+    QPoint corner;
+    if (!OpeningCorner(corner))
+        return;
+    // The area below the strip; the frame counts.
+    const QRect strip = TopLevelNamed("fmMain")->frameGeometry();
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    QRect area = screen ? screen->availableGeometry() : QRect(corner, QSize(1024, 768));
+    if (strip.bottom() + 1 > area.top() && strip.bottom() < area.bottom())
+        area.setTop(strip.bottom() + 1);
+    const QMargins frame = FrameMargins(window);
+    const QSize room = area.size().shrunkBy(frame);
+    if (window->height() > room.height() || window->width() > room.width())
+        window->resize(window->size().boundedTo(room).expandedTo(window->minimumSize()));
+    const QSize whole = window->size().grownBy(frame);
+    corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - whole.width())));
+    corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - whole.height())));
+    MoveFrameTo(window, corner);
+}
+
+// Places its window in the free area each time it is shown.
+class TFreeAreaPlacer : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType())
+            PlaceInFreeArea(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+void OpenInFreeArea(QWidget* window)
+{
+    static const char* const placed = "helvoraFreeArea";
+    if (window && !window->property(placed).toBool()) {
+        window->setProperty(placed, true);
+        window->installEventFilter(new TFreeAreaPlacer(window));
+    }
+}
+
+void TfmElement::PlaceWindow()
+{
+    QPoint corner;
+    if (OpeningCorner(corner))
+        MoveFrameTo(this, corner);
 }
 
 void TfmElement::PostPendingEditsOfAll()
@@ -1046,9 +1103,12 @@ QStringList TfmElement::OwnValueLines() const
     if (!m_element)
         return lines;
     const QString pattern = window_texts::Tr("OwnValueLine", QStringLiteral(u"%1\u00A0: %2"));
+    // Each value as its field shows it; a field that shows nothing holds no
+    // value the user could miss.
     for (int i = 0; i < m_element->PropertyCount(); ++i)
         if (!m_element->Cell(i).Inherited)
-            lines.append(pattern.arg(PropertyCaption(i), PropertyValueText(i)));
+            if (const QString value = PropertyValueText(i); !value.trimmed().isEmpty())
+                lines.append(pattern.arg(PropertyCaption(i), value));
     return lines;
 }
 

@@ -268,6 +268,12 @@ private:
     QList<CodeHint> m_codeHints;
 };
 
+// The windows an editor opens over itself (the layers of a wall, the choice
+// of a material, a result table) open where the editors do: below the main
+// window's strip, right of the element list, shifted at random, and kept
+// below the strip (made lower where the screen has not the room).
+void OpenInFreeArea(QWidget* window);
+
 // The comfort hints of SIA 180 (a surface, window or door whose U value is
 // too high) stand beside the calculations of the Swiss and European norms,
 // never beside another method's (the Italian limits, SBEM).

@@ -271,6 +271,11 @@ void TfmElementContainer::SetTrashQuestion(TrashQuestion question)
     Question() = question ? std::move(question) : TrashQuestion(AskInABox);
 }
 
+bool TfmElementContainer::AskTrashQuestion(QWidget* parent, const QString& caption, const QString& text)
+{
+    return Question()(parent, caption, text);
+}
+
 void TfmElementContainer::FormCreate()
 {
     m_palettes.clear();

@@ -141,6 +141,8 @@ public:
     // true to go on. Tests may answer it themselves.
     using TrashQuestion = std::function<bool(QWidget* parent, const QString& caption, const QString& text)>;
     static void SetTrashQuestion(TrashQuestion question);
+    // Asks that question (the trash window asks it too before it deletes).
+    static bool AskTrashQuestion(QWidget* parent, const QString& caption, const QString& text);
 
 protected:
     // Linked elements renamed elsewhere show their new names.

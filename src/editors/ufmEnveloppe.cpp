@@ -807,11 +807,15 @@ QString TfmEnveloppe::PropertyValueText(int property) const
         QString text = r ? r->text() : s->ValueToText(property);
         if (s->Link())
             text += QStringLiteral(" (") + s->Link()->Name() + QLatin1Char(')');
+        // The neighbour's temperature stands on the button's line.
+        if (s->GetAgainst_P() == agNeighbour)
+            if (auto* unit = findChild<QLabel*>(QStringLiteral("laTemp_AdjUnit")))
+                text += QLatin1Char(' ') + enTemp_Adj->text() + QLatin1Char(' ') + unit->text();
         return text;
     }
     case TElemEnveloppe::piAgainst_S:
-        return s->GetAgainst_P() == agUnheated ? cb__AgainstNotHeated_Enveloppe->currentText()
-                                               : s->ValueToText(property);
+        // The list shows the kind of unheated space only against one.
+        return s->GetAgainst_P() == agUnheated ? cb__AgainstNotHeated_Enveloppe->currentText() : QString();
     case TElemEnveloppe::piU_Value: return enU_Value1->text();
     case TElemEnveloppe::piU_Element_calculated:
         return (s->GetU_Element_calculated() == 0 ? rg__U_ValueFixed : rg__U_ValueCalc)->text();
@@ -967,7 +971,7 @@ void TfmEnveloppe::cbZone_AdjChange()
         s->SetAgainst_P(agZone, false, true, true);
         s->SetAgainst_S(0, false, true, true);
     }
-    s->SetLink(ComboElement(cbZone_Adj, cbZone_Adj->currentIndex()));
+    ChooseLink(ComboElement(cbZone_Adj, cbZone_Adj->currentIndex()));
     UpdateControls();
 }
 
@@ -980,8 +984,19 @@ void TfmEnveloppe::cbFloor_adjChange()
         s->SetAgainst_P(agGround, false, true, true);
         s->SetAgainst_S(0, false, true, true);
     }
-    s->SetLink(ComboElement(cbFloor_adj, cbFloor_adj->currentIndex()));
+    ChooseLink(ComboElement(cbFloor_adj, cbFloor_adj->currentIndex()));
     UpdateControls();
+}
+
+void TfmEnveloppe::ChooseLink(TElement* target)
+{
+    TElemEnveloppe* s = Surface();
+    if (!s || s->Link() == target)
+        return;
+    s->SetLink(target);
+    // The link is the user's choice, as any value of the window: the project
+    // is changed, and the tree, the tabs and the check list follow at once.
+    s->Changed();
 }
 
 void TfmEnveloppe::cb__AgainstNotHeated_EnveloppeChange()

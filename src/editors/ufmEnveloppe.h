@@ -141,6 +141,8 @@ private:
     // On a model: asks before its adjacency against unlinks instances;
     // true to go on (also when none is unlinked).
     bool ConfirmModelAdjacency(int against);
+    // Links the surface to the zone or floor chosen in its list.
+    void ChooseLink(TElement* target);
 
     QList<QPair<TNumericEdit*, QString>> m_valueFields;
     QList<QWidget*> m_sbemOnly;

@@ -89,7 +89,11 @@ void TfmItemSolarStock::ZoneChange()
         stock->SetAgainst_P(0, false, true, true);
         stock->SetAgainst_S(0, false, true, true);
     }
-    stock->SetLink(zone);
+    if (stock->Link() != zone) {
+        stock->SetLink(zone);
+        // The zone chosen is a change of the tank as any value is.
+        stock->Changed();
+    }
     UpdateControls();
 }
 

@@ -1,6 +1,7 @@
 // The modal search of a layer material.
 #include "ufmMaterialSearch.h"
 #include "model/ui/uGuiScreenFit.h"
+#include "ufmElement.h"
 
 #include "uNumericEdit.h"
 
@@ -204,6 +205,7 @@ TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
     FillMaterialTable();
     // Room for the name beside the figures where the screen has it.
     ResizeWithinScreen(this, QSize(1040, 560));
+    OpenInFreeArea(this);
 }
 
 void TfmMaterialSearch::SetSearchFlags(unsigned char flags)
@@ -477,9 +479,13 @@ void TfmMaterialSearch::Confirm()
         Thickness = Material->GetThickness();
 }
 
-bool SearchLayerMaterial(unsigned char searchFlags, TMaterial*& material, double& thickness)
+bool SearchLayerMaterial(unsigned char searchFlags, TMaterial*& material, double& thickness, const QString& forName)
 {
     TfmMaterialSearch form(LayerMaterialLibrary());
+    form.setWindowTitle(forName.trimmed().isEmpty()
+                            ? Tr("MaterialSearchLayer", QStringLiteral(u"Matériau d'une couche"))
+                            : Tr("MaterialSearchLayerOf", QStringLiteral(u"Matériau d'une couche de «\u00A0%1\u00A0»"))
+                                  .arg(forName.trimmed()));
     form.SetSearchFlags(searchFlags);
     form.Preset(material, material ? thickness : 0);
     if (form.exec() != QDialog::Accepted)

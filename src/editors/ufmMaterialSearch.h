@@ -94,4 +94,7 @@ private:
 
 // Runs the modal search. True on OK; only then are material and thickness
 // [m] changed. A given material presets the selection and the thickness.
-bool SearchLayerMaterial(unsigned char searchFlags, TMaterial*& material, double& thickness);
+// The window's title names the construction whose layer it chooses for
+// (`forName`, none when empty).
+bool SearchLayerMaterial(unsigned char searchFlags, TMaterial*& material, double& thickness,
+                         const QString& forName = QString());

@@ -1,6 +1,7 @@
 // The per-layer result grid of the wall-layer editor.
 #include "ufmMaterialsResult.h"
 #include "model/ui/uGuiScreenFit.h"
+#include "ufmElement.h"
 
 #include "uNumericEdit.h"
 
@@ -37,6 +38,7 @@ TfmMaterialsResult::TfmMaterialsResult(QWidget* parent) : QDialog(parent)
     connect(bb__Ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(bb__Ok);
     ResizeWithinScreen(this, QSize(820, 340));
+    OpenInFreeArea(this);
 }
 
 void TfmMaterialsResult::ShowTable(const TMemTable& table)

@@ -2,9 +2,12 @@
 #include "ufmTrash.h"
 
 #include "uHVDragObject.h"
+#include "ufmElementContainer.h"
 
 #include "uCoreServices.h"
 #include "uElement.h"
+#include "envelope/uElemEnveloppe.h"
+#include "zones/uElemZone.h"
 #include "model/ui/uGuiTranslater.h"
 #include "uTranslater.h"
 
@@ -15,7 +18,59 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <functional>
+
+using window_texts::Tr;
+
 TfmTrash* fmTrash = nullptr;
+
+namespace {
+
+// The elements below the element, its trash included.
+int CountBelow(const TElement* element)
+{
+    int n = 0;
+    for (const QList<TElement*>* list : {&element->Children(), &element->TrashList()})
+        for (const TElement* c : *list)
+            n += 1 + CountBelow(c);
+    return n;
+}
+
+// The elements outside the subtree that wait to be linked again to it when
+// it comes back from the trash.
+void CollectWaiting(const TElement* root, const TElement* element, QList<TElement*>& waiting)
+{
+    for (TElement* w : element->WaitingForRestore())
+        if (!w->IsWithin(const_cast<TElement*>(root)) && !waiting.contains(w))
+            waiting.append(w);
+    for (const QList<TElement*>* list : {&element->Children(), &element->TrashList()})
+        for (const TElement* c : *list)
+            CollectWaiting(root, c, waiting);
+}
+
+// A waiting element with its zone and, for a surface, the situation it
+// keeps, in the words of the situation's buttons.
+QString WaitingLine(const TElement* element)
+{
+    QString line = TElemZone::NameWithZone(element);
+    if (const auto* surface = dynamic_cast<const TElemEnveloppe*>(element)) {
+        static const char* const situations[5][2] = {{"against_0_Enveloppe", "contre extérieur"},
+                                                     {"against_1_Enveloppe", "contre terre"},
+                                                     {"against_2_Enveloppe", "contre non chauffé"},
+                                                     {"against_3_Enveloppe", "contre zone"},
+                                                     {"against_4_Enveloppe", "contre un bâtiment voisin chauffé à:"}};
+        const int a = surface->GetAgainst_P();
+        if (a >= 0 && a <= 4) {
+            QString situation = window_texts::KeyText(situations[a][0], QString::fromUtf8(situations[a][1]));
+            while (situation.endsWith(QLatin1Char(':')))
+                situation.chop(1);
+            line = Tr("OwnValueLine", QStringLiteral(u"%1\u00A0: %2")).arg(line, situation.trimmed());
+        }
+    }
+    return line;
+}
+
+} // namespace
 
 TfmTrash::TfmTrash(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
@@ -97,18 +152,76 @@ TElement* TfmTrash::ItemElement(int row) const
     return m_element->TrashList().contains(e) ? e : nullptr;
 }
 
+bool TfmTrash::ConfirmDeletion(const QList<TElement*>& elements)
+{
+    if (elements.isEmpty())
+        return true;
+    // What goes for good: the elements with everything in them.
+    int below = 0;
+    QStringList names;
+    QList<TElement*> waiting;
+    for (const TElement* e : elements) {
+        below += CountBelow(e);
+        names.append(e->Name());
+        CollectWaiting(e, e, waiting);
+    }
+    const QString caption = window_texts::KeyText("fmTrash_caption", QStringLiteral("Corbeille"));
+    QString text;
+    if (elements.size() > 1)
+        text = Tr("TrashDeleteAll", QStringLiteral(u"Supprimer définitivement de la corbeille\u00A0: %1 (%2 "
+                                                   u"éléments en tout, avec ce qu'ils contiennent)\u00A0? Ils ne "
+                                                   u"pourront plus être récupérés."))
+                   .arg(names.join(QStringLiteral(", ")), QString::number(elements.size() + below));
+    else if (below > 1)
+        text = Tr("TrashDeleteWithElements", QStringLiteral(u"Supprimer définitivement «\u00A0%1\u00A0» et ses %2 "
+                                                            u"éléments\u00A0? Ils ne pourront plus être récupérés."))
+                   .arg(names.first(), QString::number(below));
+    else if (below == 1)
+        text = Tr("TrashDeleteWithElement", QStringLiteral(u"Supprimer définitivement «\u00A0%1\u00A0» et son "
+                                                           u"élément\u00A0? Ils ne pourront plus être récupérés."))
+                   .arg(names.first());
+    else
+        text = Tr("TrashDeleteOne", QStringLiteral(u"Supprimer définitivement «\u00A0%1\u00A0»\u00A0? Il ne "
+                                                   u"pourra plus être récupéré."))
+                   .arg(names.first());
+    if (!waiting.isEmpty()) {
+        QStringList lines;
+        for (const TElement* w : std::as_const(waiting))
+            lines.append(WaitingLine(w));
+        text += QStringLiteral("\n\n")
+                + Tr("TrashDeleteLinked", QStringLiteral(u"Ces éléments attendaient d'y être liés à nouveau\u00A0; "
+                                                         u"ils restent comme ils sont maintenant\u00A0:\n%1"))
+                      .arg(QStringLiteral(u"• ") + lines.join(QStringLiteral(u"\n• ")));
+    }
+    return TfmElementContainer::AskTrashQuestion(this, caption, text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
 void TfmTrash::ActOnSelected(bool restore)
 {
     const int row = lvElements->currentRow();
     if (row < 0 || !lvElements->currentItem() || !lvElements->currentItem()->isSelected())
         return;
     if (TElement* e = ItemElement(row)) {
+        if (!restore && !ConfirmDeletion({e}))
+            return;
         if (restore)
             e->RestoreFromTrash();
         else
-            e->DeleteFromTrash();
+            DeleteForGood(e);
     }
     delete lvElements->takeItem(row);
+}
+
+void TfmTrash::DeleteForGood(TElement* element)
+{
+    // The elements that waited for it stand as they are: their windows and
+    // marks say so at once.
+    QList<TElement*> waiting;
+    CollectWaiting(element, element, waiting);
+    element->DeleteFromTrash();
+    if (TCoreServices* core = Core())
+        for (TElement* w : std::as_const(waiting))
+            core->ElementChanged(w);
 }
 
 void TfmTrash::bb__UndeleteClick() { ActOnSelected(true); }
@@ -126,9 +239,15 @@ void TfmTrash::bb__UndeleteAllClick()
 
 void TfmTrash::bb__deleteAllClick()
 {
+    QList<TElement*> all;
+    for (int row = 0; row < lvElements->count(); ++row)
+        if (TElement* e = ItemElement(row))
+            all.append(e);
+    if (!ConfirmDeletion(all))
+        return;
     while (lvElements->count() > 0) {
         if (TElement* e = ItemElement(0))
-            e->DeleteFromTrash();
+            DeleteForGood(e);
         delete lvElements->takeItem(0);
     }
     accept();

@@ -39,6 +39,10 @@ protected:
 
 private:
     TElement* ItemElement(int row) const;
+    // Asks before the elements go for good, naming them and the surfaces
+    // linked to them that stay as they stand; true to go on.
+    bool ConfirmDeletion(const QList<TElement*>& elements);
+    void DeleteForGood(TElement* element);
     // Restores or deletes the element of the selected item and drops the item.
     void ActOnSelected(bool restore);
     TElement* m_element = nullptr;

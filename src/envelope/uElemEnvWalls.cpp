@@ -173,6 +173,13 @@ int FinishCheck(TElemEnveloppe& e, bool& failed, QStringList* errors)
 }
 } // namespace
 
+bool TElemEnveloppe::RefusedOnItsSituation(int calcType)
+{
+    // The kinds check the shared values first, their situation after them.
+    bool failed = false;
+    return Check(calcType, nullptr) != 0 && !CommonChecks(*this, calcType, failed, nullptr);
+}
+
 // ---- Roof ------------------------------------------------------------------------------
 
 bool TElemEnvRoof::AllowsChildType(int, TElementType kind) const

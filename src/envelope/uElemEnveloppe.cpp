@@ -86,6 +86,19 @@ double HeatedZoneTemperature(TElement* zone, int month)
 }
 
 constexpr double kMJPerWattDay = 0.0864;
+
+// What a surface whose adjacent element is missing waits for: the check list
+// and the warnings of the file's opening say it in the same words.
+QString LinkNoneFrench()
+{
+    return QStringLiteral(u"%s : aucun élément adjacent n'est choisi ; le calcul attend que son adjacence soit "
+                          u"choisie dans sa fenêtre");
+}
+QString LinkLostFrench()
+{
+    return QStringLiteral(u"%s : l'élément adjacent \"%s\" est introuvable ; le calcul attend que son adjacence "
+                          u"soit choisie dans sa fenêtre");
+}
 } // namespace
 
 void SetEnvelopeLibraries(const TMaterialList* materials, const TMeteoList* climates)
@@ -564,16 +577,13 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
             m_linkLost = true;
             m_unresolvedLinkName = name;
             if (TCoreServices* core = Core()) {
+                // The words of the check list: the calculation waits.
                 if (name.isEmpty())
-                    core->AddWarning(FormatText(
-                        TranslateText(QStringLiteral("EnvLinkNone"),
-                                      QStringLiteral(u"%s : aucun élément adjacent n'est choisi, la paroi est mise contre l'extérieur")),
-                        {Variant(Name())}));
+                    core->AddWarning(FormatText(TranslateText(QStringLiteral("staErrEnvLinkNone"), LinkNoneFrench()),
+                                                {Variant(TElemZone::NameWithZone(this))}));
                 else
-                    core->AddWarning(FormatText(
-                        TranslateText(QStringLiteral("EnvLinkNotFound"),
-                                      QStringLiteral(u"%s : l'élément adjacent \"%s\" est introuvable, la paroi est mise contre l'extérieur")),
-                        {Variant(Name()), Variant(name)}));
+                    core->AddWarning(FormatText(TranslateText(QStringLiteral("staErrEnvLinkLost"), LinkLostFrench()),
+                                                {Variant(TElemZone::NameWithZone(this)), Variant(name)}));
             }
         }
     } else if (!name.isEmpty()) {
@@ -1077,14 +1087,9 @@ void TElemEnveloppe::CheckAdjacency(bool& anyFailed, QStringList* errors) const
     const Variant named(TElemZone::NameWithZone(this));
     const bool lost = m_linkLost && GetAgainst_P() == agExterior && !Link();
     if (lost && m_unresolvedLinkName.isEmpty()) {
-        if (CheckMessageFmt(true, anyFailed, errors, QStringLiteral("EnvLinkNone"),
-                            QStringLiteral(u"%s : aucun élément adjacent n'est choisi ; le calcul attend que son "
-                                           u"adjacence soit choisie dans sa fenêtre"),
-                            {named}))
+        if (CheckMessageFmt(true, anyFailed, errors, QStringLiteral("EnvLinkNone"), LinkNoneFrench(), {named}))
             return;
-    } else if (CheckMessageFmt(lost, anyFailed, errors, QStringLiteral("EnvLinkLost"),
-                               QStringLiteral(u"%s : l'élément adjacent \"%s\" est introuvable ; le calcul attend que "
-                                              u"son adjacence soit choisie dans sa fenêtre"),
+    } else if (CheckMessageFmt(lost, anyFailed, errors, QStringLiteral("EnvLinkLost"), LinkLostFrench(),
                                {named, Variant(m_unresolvedLinkName)})) {
         return;
     }

@@ -278,6 +278,10 @@ public:
     double GetAbsoluteOrientation() const override;
     int GetSBEMTypeIndex();
     double GetAreaWithoutPartSurfaces() const;
+    // The first of the surface's checks that refuses it is one of its
+    // situation (the ground's data, the perimeter, the adjacent element):
+    // what it waits for is chosen among the situation's controls.
+    bool RefusedOnItsSituation(int calcType);
 
     // ---- Transmission ----
     // Area_B less the openings of the items; 0 when the remainder is below

@@ -69,16 +69,25 @@ struct TPlaceOfChoice {
     QString page;
 };
 
+// The page of a surface's window where its situation is chosen.
+constexpr const char* kSituationPage = "ts__Situation";
+// The page of the building's window that holds the calculation options.
+constexpr const char* kCalcOptionsPage = "ts__CalcOptions";
+
 TPlaceOfChoice PlaceOfChoice(TElemBuilding* building, int calcType)
 {
     if (TElemEnveloppe* waiting = SurfaceAwaitingAdjacency(building))
-        return {waiting, QString()};
+        return {waiting, QLatin1String(kSituationPage)};
     // The station the Italian method put in place is confirmed, or the
     // project's own taken back, among the calculation options.
     for (const QStringList& check : building->ImportChecks())
         if (check.value(0) == QLatin1String(ikStation))
-            return {building, QStringLiteral("ts__CalcOptions")};
-    return {FirstElementRefused(building, calcType), QString()};
+            return {building, QLatin1String(kCalcOptionsPage)};
+    TElement* refused = FirstElementRefused(building, calcType);
+    // A surface refused for its situation (the ground's data) opens there.
+    if (auto* surface = dynamic_cast<TElemEnveloppe*>(refused); surface && surface->RefusedOnItsSituation(calcType))
+        return {surface, QLatin1String(kSituationPage)};
+    return {refused, QString()};
 }
 } // namespace
 
@@ -124,7 +133,7 @@ bool TdmHelvora::ShowCheckList(bool sayWhenNone, bool refused)
             // to be opened, at the page that holds the choice.
             QStringList buttons{Translate(QStringLiteral("ok"), QStringLiteral("OK"))};
             const TPlaceOfChoice place = PlaceOfChoice(building, CalcType());
-            if (place.element && !place.page.isEmpty())
+            if (place.element && place.page == QLatin1String(kCalcOptionsPage))
                 buttons.append(Translate(QStringLiteral("OpenCalcOptionsNamed"),
                                          QStringLiteral(u"Ouvrir les options de calcul de «\u00a0%1\u00a0»"))
                                    .arg(place.element->Name()));

@@ -248,21 +248,96 @@ TEST_F(ContainerTest, DeletingMovesToTheTrashAndTheTrashRestores)
     form->sbDelete->click();
     Select(form, QStringLiteral("B"));
     form->sbDelete->click();
-    TfmElementContainer::SetTrashRunner([](TElement* element) {
+    // Each deletion for good asks first.
+    int asked = 0;
+    TfmElementContainer::SetTrashQuestion([&asked](QWidget*, const QString&, const QString&) {
+        ++asked;
+        return true;
+    });
+    TfmElementContainer::SetTrashRunner([&asked](TElement* element) {
         TfmTrash trash;
         trash.SetElement(element);
         trash.FillList();
         trash.bb__delete->click();   // nothing selected: nothing happens
         EXPECT_EQ(element->TrashList().size(), 2);
+        EXPECT_EQ(asked, 0);
         trash.lvElements->setCurrentRow(0);
         trash.bb__delete->click();
         EXPECT_EQ(element->TrashList().size(), 1);
         trash.bb__deleteAll->click();
+        EXPECT_EQ(asked, 2);
     });
     form->sbUndelete->click();
     TfmElementContainer::SetTrashRunner(nullptr);
+    TfmElementContainer::SetTrashQuestion(nullptr);
     EXPECT_EQ(zone->ChildCount(), 0);
     EXPECT_TRUE(zone->TrashList().isEmpty());
+}
+
+// Deleting from the trash cannot be taken back: it asks first, naming what
+// goes for good with the elements in it and the surfaces that waited to be
+// linked to it again, which stay as they stand; "No" leaves the trash as it
+// was, and "Tous supprimer" asks once for all.
+TEST_F(ContainerTest, DeletingFromTheTrashAsksFirstNamingWhatGoesAndWhatStaysExterior)
+{
+    Wall(room, QStringLiteral("Mur enterré"));
+    auto* floor = TElement::Create<TElemEnvFloor>(zone, QStringLiteral("Boden"));
+    floor->SetLink(room);
+    room->MoveToTrash();
+    auto* wall = Wall(zone, QStringLiteral("Mur"));
+    wall->MoveToTrash();
+    ASSERT_EQ(floor->LinkToRestore(), room);
+    ASSERT_EQ(floor->GetAgainst_P(), agExterior);
+    QStringList asked;
+    bool answer = false;
+    TfmElementContainer::SetTrashQuestion([&](QWidget*, const QString& caption, const QString& text) {
+        asked << caption + u'|' + text;
+        return answer;
+    });
+    const QString cellar = QStringLiteral(u"Corbeille|Supprimer définitivement «\u00a0Cave\u00a0» et son élément\u00a0? "
+                                          u"Ils ne pourront plus être récupérés.\n\nCes éléments attendaient d'y être "
+                                          u"liés à nouveau\u00a0; ils restent comme ils sont maintenant\u00a0:\n"
+                                          u"• Boden (Logement)\u00a0: contre extérieur");
+    {
+        TfmTrash trash;
+        trash.SetElement(building);
+        trash.FillList();
+        trash.lvElements->setCurrentRow(0);
+        trash.bb__delete->click();
+        EXPECT_EQ(asked, QStringList{cellar});
+        EXPECT_TRUE(building->TrashList().contains(room)) << "No keeps it";
+        EXPECT_EQ(trash.lvElements->count(), 1);
+        EXPECT_EQ(floor->LinkToRestore(), room);
+        trash.bb__deleteAll->click();
+        EXPECT_EQ(asked.size(), 2);
+        EXPECT_TRUE(building->TrashList().contains(room));
+        answer = true;
+        trash.lvElements->setCurrentRow(0);
+        trash.bb__delete->click();
+        EXPECT_EQ(asked.size(), 3);
+        EXPECT_EQ(asked.last(), cellar);
+        EXPECT_TRUE(building->TrashList().isEmpty());
+        EXPECT_EQ(floor->LinkToRestore(), nullptr);
+        EXPECT_EQ(floor->GetAgainst_P(), agExterior);
+    }
+    // Two at once: one question, each named.
+    auto* other = TElement::Create<TElemZoneNotHeated>(building, QStringLiteral("Abstellraum"));
+    auto* attic = TElement::Create<TElemZoneRoof>(building, QStringLiteral("Estrich"));
+    Wall(attic, QStringLiteral("Giebel"));
+    other->MoveToTrash();
+    attic->MoveToTrash();
+    asked.clear();
+    {
+        TfmTrash trash;
+        trash.SetElement(building);
+        trash.FillList();
+        trash.bb__deleteAll->click();
+    }
+    EXPECT_EQ(asked, QStringList{QStringLiteral(u"Corbeille|Supprimer définitivement de la corbeille\u00a0: Abstellraum, "
+                                                u"Estrich (3 éléments en tout, avec ce qu'ils contiennent)\u00a0? Ils ne "
+                                                u"pourront plus être récupérés.")});
+    EXPECT_TRUE(building->TrashList().isEmpty());
+    TfmElementContainer::SetTrashQuestion(nullptr);
 }
 
 // A zone goes to the trash with all its elements: one question first, with

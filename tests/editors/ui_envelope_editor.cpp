@@ -626,5 +626,28 @@ TEST_F(EnvelopeEditorTest, ResetToTheModelNamesTheOwnValuesItDrops)
     form->bb__ResetModel->click();
     EXPECT_TRUE(wall->Cell(TElemEnveloppe::piArea_B).Inherited);
     EXPECT_DOUBLE_EQ(wall->GetArea_B(), 0.0);
+
+    // Another situation chosen writes the kind of unheated space with it;
+    // its list shows nothing there, and nothing of it is listed: each value
+    // as its field shows it.
+    answer = false;
+    asked.clear();
+    form->rb__against_4_Enveloppe->click();
+    ASSERT_FALSE(wall->Cell(TElemEnveloppe::piAgainst_S).Inherited);
+    ASSERT_EQ(form->cb__AgainstNotHeated_Enveloppe->currentText(), QString());
+    form->bb__ResetModel->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), QStringLiteral(u"Revenir au modèle «\u00A0Kellerdecke\u00A0» abandonne les valeurs propres de "
+                                            u"«\u00A0Kellerdecke EG\u00A0»\u00A0:\n• Situation\u00A0: contre un bâtiment "
+                                            u"voisin chauffé à: 20 [°C]\n\nRevenir au modèle\u00A0?"))
+        << asked.first().toStdString();
+    // Against an unheated space the list shows the kind, and so does the question.
+    asked.clear();
+    form->rb__against_2_Enveloppe->click();
+    form->bb__ResetModel->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains(form->rb__against_2_Enveloppe->text() + QStringLiteral(u"\u00A0: ")
+                                       + form->cb__AgainstNotHeated_Enveloppe->currentText()))
+        << asked.first().toStdString();
     TfmElement::SetModelQuestion(nullptr);
 }

@@ -5,9 +5,14 @@
 
 #include "editors/ufmMaterialSearch.h"
 #include "editors/ufmMaterialsResult.h"
+#include "model/ui/uGuiScreenFit.h"
 #include "uMaths.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -440,4 +445,61 @@ TEST_F(WallLayerTest, PrintedSheetCarriesTheConditionsLayersAndWarning)
         EXPECT_GT(composed->kbmMaterials.asFloat(r, QStringLiteral("uValue")), 0) << r;
         EXPECT_GT(composed->kbmMaterials.asFloat(r, QStringLiteral("MuMin")), 0) << r;
     }
+}
+
+// The layer window, its result table and the material chooser open where
+// the editors open: below the main window's strip, right of the element
+// list, their frames whole on the screen; the chooser's title says that it
+// chooses a layer's material and for which construction.
+TEST_F(WallLayerTest, LayerWindowsOpenBelowTheStripAndTheChooserNamesItsConstruction)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget strip;
+    strip.setObjectName(QStringLiteral("fmMain"));
+    MoveFrameTo(&strip, area.topLeft());
+    strip.resize(area.width() - FrameMargins(&strip).left() - FrameMargins(&strip).right(), 60);
+    strip.show();
+    const int below = strip.frameGeometry().bottom() + 1;
+    QWidget list;
+    list.setObjectName(QStringLiteral("fmObjectInspector"));
+    list.setGeometry(area.left(), below + 30, 200, 300);
+    list.show();
+    const auto whole = [&](QWidget* window) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        const QRect frame = window->geometry().marginsAdded(FrameMargins(window));
+        EXPECT_GE(frame.top(), below) << "the title bar is not under the strip";
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height();
+        // Right of the element list where the screen has the room.
+        const int right = list.frameGeometry().right() + 1;
+        if (frame.width() <= area.right() + 1 - right) {
+            EXPECT_GE(frame.left(), right);
+        }
+    };
+
+    auto form = Editor({{TMatLayer{concrete, 0.2}}}, 0);
+    form->Setup(QStringLiteral("Façade nord"), 0, 3, TMaterialEditInfo{}, 0, 0);
+    form->show();
+    whole(form.get());
+    // The chooser, run as the "Ajouter" button runs it.
+    QString title;
+    QTimer::singleShot(0, [&] {
+        QWidget* chooser = QApplication::activeModalWidget();
+        ASSERT_NE(chooser, nullptr);
+        title = chooser->windowTitle();
+        whole(chooser);
+        chooser->close();
+    });
+    form->acLayer__AddExecute();
+    EXPECT_EQ(title, QStringLiteral(u"Matériau d'une couche de «\u00a0Façade nord\u00a0»"));
+    // The table of every layer.
+    QTimer::singleShot(0, [&] {
+        QWidget* table = QApplication::activeModalWidget();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->objectName(), QStringLiteral("fmMaterialsResult"));
+        whole(table);
+        table->close();
+    });
+    form->bb__table->click();
+    form->hide();
 }

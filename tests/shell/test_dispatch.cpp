@@ -9,6 +9,7 @@
 #include "reports/udmTessin.h"
 #include "reports/uResultsXML.h"
 #include "sbem/udmReportSBEM.h"
+#include "zones/uElemZone.h"
 
 #include <QFileInfo>
 
@@ -24,6 +25,23 @@ struct TPreviewSeen {
     int thermalBalanceMinergie = 0;
     int minergiePSummary = 0;
     int monthBalance = 0;
+};
+
+// An editor that tells which page it was asked to bring forward.
+class TPageEditor : public IElementEditor {
+public:
+    explicit TPageEditor(QStringList* pages) : m_pages(pages) {}
+    void BringToFront() override {}
+    void LoadFromElement() override {}
+    void RefreshCaption() override {}
+    void UpdateControls() override {}
+    void AddChildItem(TElement*) override {}
+    void CloseEditor() override { delete this; }
+    void ElementDestroyed() override { delete this; }
+    void ShowPage(const QString& page) override { m_pages->append(page); }
+
+private:
+    QStringList* m_pages;
 };
 
 class DispatchTest : public SampleHouseTest {
@@ -170,35 +188,92 @@ TEST_F(DispatchTest, ProblemsAreShownAndStopTheCommand)
 
 // A surface whose adjacency is missing holds the calculation: the message
 // names it with its zone, says that the calculation waits, and offers to
-// open it; the offer declined, nothing opens.
-TEST_F(DispatchTest, ASurfaceAwaitingItsAdjacencyIsOfferedToBeOpened)
+// open it; the offer declined, nothing opens. Accepted, the window opens on
+// the page where the wait is settled: the situation for a zone or the
+// ground's data, the first page for a value of the general page.
+TEST_F(DispatchTest, ASurfaceAwaitingItsAdjacencyIsOfferedToBeOpenedWhereItIsSettled)
 {
     TdmHelvora& dm = Module();
     TElemEnveloppe* wall = nullptr;
-    for (TElement* c : zone->Children())
-        if (!wall)
-            wall = dynamic_cast<TElemEnveloppe*>(c);
-    ASSERT_NE(wall, nullptr);
-    wall->SetAgainst_P(agZone, false, true, true);
-    QList<TElement*> opened;
-    dm.SetEditorFactory([&opened](TElement* e) -> IElementEditor* {
-        opened << e;
-        return nullptr;
-    });
-    const QString named = wall->Name() + QStringLiteral(" (") + zone->Name() + QLatin1Char(')');
-    QString message;
-    for (const int answer : {0, 1}) {
-        SCOPED_TRACE(answer);
-        port.asked.clear();
-        port.bigMessageAnswer = answer;
-        EXPECT_FALSE(dm.CalculateAndPreview(false, message));
-        ASSERT_EQ(port.asked.size(), 1);
-        EXPECT_TRUE(port.asked.first().contains(QStringLiteral("Zone adjacente non choisie dans ") + named))
-            << port.asked.first().toStdString();
-        EXPECT_EQ(port.bigMessageButtons,
-                  (QStringList{QStringLiteral("OK"), QStringLiteral(u"Ouvrir «\u00a0") + named + QStringLiteral(u"\u00a0»")}));
-        EXPECT_EQ(opened, answer == 1 ? QList<TElement*>{wall} : QList<TElement*>());
+    TElemEnveloppe* floor = nullptr;
+    for (TElement* c : zone->Children()) {
+        auto* surface = dynamic_cast<TElemEnveloppe*>(c);
+        if (surface && surface->SurfaceKind() == 3 && !wall)
+            wall = surface;
+        if (surface && surface->SurfaceKind() == 2 && !floor)
+            floor = surface;
     }
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(floor, nullptr);
+    QStringList pages;
+    QList<TElement*> opened;
+    dm.SetEditorFactory([&](TElement* e) -> IElementEditor* {
+        opened << e;
+        return new TPageEditor(&pages);
+    });
+    // Each case spoils one surface; its mend puts back what the sample held.
+    const int wallAgainst = wall->GetAgainst_P();
+    const double wallArea = wall->GetArea_B();
+    const int floorAgainst = floor->GetAgainst_P();
+    const int floorGroundCalc = floor->GetGroundCalc();
+    const double floorPerimeter = floor->GetPerimeter();
+    const struct {
+        const char* what;
+        TElemEnveloppe* surface;
+        int calcType;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+        const char* reason;
+        const char* page;
+    } cases[] = {
+        {"no zone chosen", wall, 0, [=] { wall->SetAgainst_P(agZone, false, true, true); },
+         [=] { wall->SetAgainst_P(wallAgainst, false, true, true); }, "Zone adjacente non choisie dans ",
+         "ts__Situation"},
+        {"the ground's data", floor, 4,
+         [=] {
+             floor->SetAgainst_P(agGround, false, true, true);
+             floor->SetGroundCalc(0, false, true, true);
+             floor->SetPerimeter(0, false, true, true);
+         },
+         [=] {
+             floor->SetAgainst_P(floorAgainst, false, true, true);
+             floor->SetGroundCalc(floorGroundCalc, false, true, true);
+             floor->SetPerimeter(floorPerimeter, false, true, true);
+         },
+         "Pertes par le sol à compléter dans ", "ts__Situation"},
+        {"no area", wall, 0, [=] { wall->SetArea_B(0, false, true, true); },
+         [=] { wall->SetArea_B(wallArea, false, true, true); }, "Surface <= 0 dans ", nullptr},
+    };
+    for (const auto& c : cases) {
+        c.spoil();
+        building->SetNormForCalculus(c.calcType, false, false, false);
+        // The check names a surface that waits for its adjacency with its zone.
+        const QString named = TElemZone::NameWithZone(c.surface);
+        for (const int answer : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.what << " " << answer);
+            port.asked.clear();
+            opened.clear();
+            pages.clear();
+            port.bigMessageAnswer = answer;
+            QString message;
+            EXPECT_FALSE(dm.CalculateAndPreview(false, message));
+            ASSERT_EQ(port.asked.size(), 1);
+            EXPECT_TRUE(port.asked.first().contains(QString::fromUtf8(c.reason)))
+                << port.asked.first().toStdString();
+            EXPECT_TRUE(port.asked.first().contains(c.surface->Name())) << port.asked.first().toStdString();
+            EXPECT_EQ(port.bigMessageButtons, (QStringList{QStringLiteral("OK"), QStringLiteral(u"Ouvrir «\u00a0") + named
+                                                                                     + QStringLiteral(u"\u00a0»")}));
+            ASSERT_EQ(opened.size(), answer);
+            if (answer == 1) {
+                EXPECT_EQ(opened.first(), c.surface);
+            }
+            EXPECT_EQ(pages, answer == 1 && c.page ? QStringList{QString::fromUtf8(c.page)} : QStringList());
+            c.surface->CloseEditors();
+        }
+        c.mend();
+    }
+    building->SetNormForCalculus(0, false, false, false);
+    EXPECT_TRUE(dm.IsReadyForCalculation(false)) << "every case mended";
     EXPECT_EQ(seen.calls, 0);
     dm.SetEditorFactory(nullptr);
 }
@@ -217,22 +292,6 @@ TEST_F(DispatchTest, AStationPutInPlaceSaysWhyNothingOpensAndWhereItIsDecided)
     building->SetNormForCalculus(5, false, false, false);
     ASSERT_TRUE(dm.PutItalianStationInPlace());
 
-    // An editor that tells which page it was asked to bring forward.
-    class TPageEditor : public IElementEditor {
-    public:
-        explicit TPageEditor(QStringList* pages) : m_pages(pages) {}
-        void BringToFront() override {}
-        void LoadFromElement() override {}
-        void RefreshCaption() override {}
-        void UpdateControls() override {}
-        void AddChildItem(TElement*) override {}
-        void CloseEditor() override { delete this; }
-        void ElementDestroyed() override { delete this; }
-        void ShowPage(const QString& page) override { m_pages->append(page); }
-
-    private:
-        QStringList* m_pages;
-    };
     QStringList pages;
     QList<TElement*> opened;
     dm.SetEditorFactory([&](TElement* e) -> IElementEditor* {

@@ -211,3 +211,50 @@ TEST_F(SampleProjectTest, FirstCalculationTakesTheZoneModelReadAtOpening)
         EXPECT_FALSE(building->IsTreeModified());
     }
 }
+
+// The sample's floor names a zone the file does not hold: the message of the
+// opening says what the program does with it, in the words of the check
+// list (the calculation waits until its adjacency is chosen), and the
+// calculation is refused so, in every language.
+TEST_F(SampleProjectTest, AFloorNamingAMissingZoneOpensWaitingAsTheCheckListSays)
+{
+    UseRealDictionary();
+    TdmHelvora& dm = Module();
+    EXPECT_EQ(dm.LoadLibraries(), QStringList());
+    QString text = QString::fromLatin1(
+        testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld"))));
+    const qsizetype floor = text.indexOf(QStringLiteral("Name             = Dalle sur terrain"));
+    ASSERT_GE(floor, 0);
+    const qsizetype against = text.indexOf(QStringLiteral("Against_P        = 1"), floor);
+    ASSERT_GT(against, floor);
+    text.replace(against, 20, QStringLiteral("Against_P        = 3\r\n      elem_adj         = Keller"));
+    const QString path = File(QStringLiteral("Maison.bld"));
+    ASSERT_TRUE(testsupport::WriteBytes(path, text.toLatin1()));
+    const struct {
+        int language;
+        const char* waits;
+        const char* told;   // what the program does not do
+    } cases[] = {{0, "le calcul attend", "contre l'extérieur"},
+                 {1, "die Berechnung wartet", "gegen aussen"},
+                 {2, "the calculation waits", "against the exterior"},
+                 {3, "il calcolo attende", "verso l'esterno"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        dm.Translator().SetLanguage(c.language);
+        port.asked.clear();
+        dm.OpenProject(path, TdmHelvora::ofInteractive);
+        ASSERT_NE(dm.ProjectBuilding(), nullptr);
+        QStringList checks;
+        dm.ProjectBuilding()->CheckTree(dm.CalcType(), &checks);
+        const QStringList named = checks.filter(QStringLiteral("Keller"));
+        ASSERT_EQ(named.size(), 1) << checks.join(u'\n').toStdString();
+        EXPECT_TRUE(named.first().contains(QString::fromUtf8(c.waits))) << named.first().toStdString();
+        const QStringList opening = port.asked.filter(QStringLiteral("Keller"));
+        ASSERT_EQ(opening.size(), 1) << port.asked.join(u'\n').toStdString();
+        EXPECT_TRUE(opening.first().contains(named.first())) << opening.first().toStdString();
+        EXPECT_FALSE(opening.first().contains(QString::fromUtf8(c.told))) << opening.first().toStdString();
+        EXPECT_FALSE(dm.IsReadyForCalculation(false));
+        dm.CloseProject(false);
+    }
+    dm.Translator().SetLanguage(0);
+}

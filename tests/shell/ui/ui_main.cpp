@@ -7,6 +7,7 @@
 #include "editors/uHVDragObject.h"
 #include "editors/ufmBuilding.h"
 #include "editors/ufmElement.h"
+#include "editors/ufmEnveloppe.h"
 #include "shell/ui/ufmElementTree.h"
 #include "systems/uElemItemDoor.h"
 #include "systems/uElemSolarStock.h"
@@ -75,6 +76,30 @@ protected:
         ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), copy));
         window->OpenFile(copy);
         ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    }
+    // The sample open with the program's windows and the element list shown;
+    // nullptr when the sample did not open.
+    TfmObjectInspector* OpenSampleWithTheTree()
+    {
+        InstallProgramWindows(Module());
+        OpenSample();
+        if (!Module().ProjectBuilding())
+            return nullptr;
+        window->ShowObjectInspector();
+        return window->ObjectInspector();
+    }
+    // The mark of an element's node in the tree; -1 without a node.
+    static int Mark(const TfmObjectInspector& inspector, const TElement* e)
+    {
+        QTreeWidgetItem* node = inspector.FindElementNode(e);
+        return node ? node->data(0, TfmObjectInspector::StateRole).toInt() : -1;
+    }
+    static TElemEnvFloor* FirstFloor(TElement* zone)
+    {
+        for (TElement* c : zone->Children())
+            if (auto* floor = dynamic_cast<TElemEnvFloor*>(c))
+                return floor;
+        return nullptr;
     }
 
     std::unique_ptr<TfmMain> window;
@@ -329,23 +354,15 @@ TEST_F(MainWindowTest, TheTreeMarksTheStationTheItalianMethodPutsInPlace)
 // no b; once the zone is described every mark says ready again.
 TEST_F(MainWindowTest, TheTreeMarksFollowTheCheckListOfAnUnheatedZone)
 {
-    TfmMain& w = *window;
-    InstallProgramWindows(Module());
-    ASSERT_NO_FATAL_FAILURE(OpenSample());
-    w.ShowObjectInspector();
-    TfmObjectInspector& inspector = *w.ObjectInspector();
+    TfmObjectInspector* shown = OpenSampleWithTheTree();
+    ASSERT_NE(shown, nullptr);
+    TfmObjectInspector& inspector = *shown;
     TElemBuilding* building = Module().ProjectBuilding();
     TElement* heated = building->HeatedZones().value(0);
     ASSERT_NE(heated, nullptr);
-    TElemEnvFloor* floor = nullptr;
-    for (TElement* c : heated->Children())
-        if (!floor)
-            floor = dynamic_cast<TElemEnvFloor*>(c);
+    TElemEnvFloor* floor = FirstFloor(heated);
     ASSERT_NE(floor, nullptr);
-    const auto state = [&inspector](const TElement* e) {
-        QTreeWidgetItem* node = inspector.FindElementNode(e);
-        return node ? node->data(0, TfmObjectInspector::StateRole).toInt() : -1;
-    };
+    const auto state = [&inspector](const TElement* e) { return Mark(inspector, e); };
 
     auto* room = TElement::CreateNew<TElemZoneNotHeated>(building);
     ASSERT_NE(room, nullptr);
@@ -382,6 +399,64 @@ TEST_F(MainWindowTest, TheTreeMarksFollowTheCheckListOfAnUnheatedZone)
     EXPECT_FALSE(b->text().isEmpty());
     EXPECT_TRUE(b->toolTip().isEmpty());
     floor->CloseEditors();
+}
+
+// Two floors against a zone with none chosen: the check list refuses them,
+// the tree marks them, their zone and the building. The zone chosen in each
+// floor's list is a change of the project like any value: the marks follow
+// at once, floor by floor, and the project is to be saved.
+TEST_F(MainWindowTest, TheTreeMarksFollowTheZoneChosenInAFloorsList)
+{
+    TfmObjectInspector* shown = OpenSampleWithTheTree();
+    ASSERT_NE(shown, nullptr);
+    TfmObjectInspector& inspector = *shown;
+    TElemBuilding* building = Module().ProjectBuilding();
+    TElement* heated = building->HeatedZones().value(0);
+    ASSERT_NE(heated, nullptr);
+    const auto state = [&inspector](const TElement* e) { return Mark(inspector, e); };
+    // A cellar described well enough to be ready, and a second floor.
+    auto* cellar = TElement::CreateNew<TElemZoneNotHeated>(building);
+    cellar->Rename(QStringLiteral("Keller"));
+    auto* cellarWall = TElement::CreateNew<TElemEnvWalls>(cellar);
+    cellarWall->SetArea_B(20, false, false, false);
+    cellarWall->SetU_Value(0.4, false, false, false);
+    cellar->SetArea_B(12, false, false, false);
+    cellar->SetVolume_net(30, false, false, true);
+    TElemEnvFloor* first = FirstFloor(heated);
+    ASSERT_NE(first, nullptr);
+    auto* second = TElement::CreateNew<TElemEnvFloor>(heated);
+    second->SetArea_B(10, false, false, false);
+    second->SetU_Value(0.3, false, false, false);
+    for (TElemEnvFloor* floor : {first, second})
+        floor->SetAgainst_P(agZone, false, true, true);
+    ASSERT_NE(building->CheckTree(Module().CalcType(), nullptr), 0);
+    EXPECT_EQ(state(first), 1);
+    EXPECT_EQ(state(second), 1);
+    EXPECT_EQ(state(heated), 2);
+    EXPECT_EQ(state(building), 2);
+    building->ClearModifiedTree();
+    Module().Models().ClearModified();
+
+    const auto choose = [](TElemEnvFloor* floor, TElement* zone) {
+        floor->OpenEditor();
+        auto* form = dynamic_cast<TfmEnveloppe*>(floor->Editor());
+        ASSERT_NE(form, nullptr);
+        const int at = form->cbZone_Adj->findText(zone->Name());
+        ASSERT_GE(at, 0);
+        form->cbZone_Adj->setCurrentIndex(at);
+        emit form->cbZone_Adj->activated(at);
+        ASSERT_EQ(floor->Link(), zone);
+    };
+    ASSERT_NO_FATAL_FAILURE(choose(first, cellar));
+    EXPECT_EQ(state(first), 0);
+    EXPECT_EQ(state(second), 1);
+    EXPECT_EQ(state(heated), 2);
+    EXPECT_TRUE(building->IsTreeModified()) << "the zone chosen is saved";
+    ASSERT_NO_FATAL_FAILURE(choose(second, cellar));
+    EXPECT_EQ(building->CheckTree(Module().CalcType(), nullptr), 0);
+    for (const TElement* e : QList<const TElement*>{first, second, heated, cellar, building})
+        EXPECT_EQ(state(e), 0) << e->Name().toStdString();
+    building->CloseEditors();
 }
 
 TEST_F(MainWindowTest, InspectorFollowsAddedChangedAndRemovedElements)
