@@ -466,6 +466,9 @@ TEST_F(ItalianFormPdfTest, TheMunicipalitysDegreeDaysOfAnotherZoneStandBesideThe
         {0, "Zone climatique", "Degrés-jours", "Degrés-jours de la commune Napoli (zone climatique C)",
          "Les degrés-jours de la commune Napoli relèvent d'une autre zone climatique que ceux de la station",
          "Degrés-jours déclarés -500 : aucun lieu d'Italie n'a ce nombre"},
+        {1, "Klimazone", "Heizgradtage", "Heizgradtage der Gemeinde Napoli (Klimazone C)",
+         "Die Heizgradtage der Gemeinde Napoli gehören zu einer anderen Klimazone als die der Station",
+         "Angegebene Heizgradtage -500: kein Ort in Italien hat diese Zahl"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
