@@ -807,6 +807,11 @@ void TfmBuilding::WriteText(const TextBinding& b)
         // user's decimal separator is written as ".".
         auto* edit = static_cast<TNumericEdit*>(b.control);
         QString text = edit->text();
+        if (edit == meUNIGradi) {
+            if (DeclaredDegreeDaysRefused(text))
+                return;   // refused once the field is left
+            ShowDeclaredDegreeDaysRefusal(QString());
+        }
         const QString separator = edit->Format().Locale.decimalPoint();
         if (separator != QStringLiteral("."))
             text.replace(separator, QStringLiteral("."));
@@ -878,6 +883,8 @@ void TfmBuilding::LoadFromElement()
     }
     LoadStation();
     LoadMunicipality();
+    m_gradiAccepted = meUNIGradi->text();
+    ShowDeclaredDegreeDaysRefusal(QString());
     for (int i = 0; i < 12; ++i) {
         try {
             enMin[i]->SetValue(b->DesignDayValue(i));
@@ -1151,12 +1158,18 @@ void TfmBuilding::UpdateControls()
         // station replaced stays on the check list and in the window until
         // the user chooses a station or confirms this one.
         TdmHelvora* dm = TdmHelvora::Instance();
-        const int i = cbMeteoCountry->findText(italy);
-        if (i >= 0 && dm && dm->PutItalianStationInPlace()) {
-            cbMeteoCountry->setCurrentIndex(i);
-            FillStations(italy);
-            SelectStation(b->GetStation());
+        if (cbMeteoCountry->findText(italy) >= 0 && dm && dm->PutItalianStationInPlace())
             RefreshImportCheck();
+    }
+    // The lists show and offer the station in use, whoever put it in place
+    // (this window, the main window's switch of the method, the batch).
+    if (!m_ownFillPending) {
+        TdmHelvora* library = TdmHelvora::Instance();
+        const QString inUse = b->GetStation();
+        if (cbStation->currentText().compare(inUse, Qt::CaseInsensitive) != 0 && library
+            && library->Meteos().FindMeteo(inUse)) {
+            LoadingScope loading(*this);
+            LoadStation();
         }
     }
 

@@ -152,6 +152,8 @@ public:
     QPushButton* buDistribuzione = nullptr;
     QPushButton* buEmissione = nullptr;
     QRadioButton* rbTIEsigenze[9] = {};
+    TNumericEdit* meUNIGradi = nullptr;
+    QLabel* laUNIGradiRefused = nullptr;
 
 private:
     // Item data of the municipality list beside the province (Qt::UserRole).
@@ -216,6 +218,13 @@ private:
     void RunPicker(TfmEfficiencyPicker& picker, TNumericEdit* field);
     template <class TPicker> static void Pick(TfmBuilding* form, TPicker*& instance, TNumericEdit* field);
     void rbTIEsigenzeClick(int tag);
+    // Declared degree days: a figure no place in Italy can have
+    // (ItalianDegreeDaysPossible) is not written; once typed it is refused
+    // under the field, whose text goes back to the last value accepted.
+    bool DeclaredDegreeDaysRefused(const QString& text) const;
+    void ShowDeclaredDegreeDaysRefusal(const QString& typed);
+    void meUNIGradiEditingFinished();
+    QString m_gradiAccepted;   // the field's text of the value the project holds
     void FillAddress(const struct TAdresseBlock& block);
 
     QList<TextBinding> m_texts;

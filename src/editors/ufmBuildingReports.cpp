@@ -12,8 +12,10 @@
 #include "uCalculationInputs.h"
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
+#include "model/ui/uGuiTranslater.h"
 #include "zones/uItalianLimits.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -136,11 +138,20 @@ void TfmBuilding::BuildLegge10Page()
     row = 0;
     for (const auto& [name, key, caption] : plant)
         AddMemo(g, row++, QLatin1String(name), QLatin1String(key), caption);
-    TNumericEdit* gradi = AddNumber(g, row++, QStringLiteral("meUNIGradi"), QStringLiteral("UNIGradi"),
-                                    QStringLiteral("Gradi giorno dichiarati"), 2, false);
+    meUNIGradi = AddNumber(g, row++, QStringLiteral("meUNIGradi"), QStringLiteral("UNIGradi"),
+                           QStringLiteral("Gradi giorno dichiarati"), 2, false);
     for (TextBinding& b : m_texts)
-        if (b.control == gradi)
+        if (b.control == meUNIGradi)
             b.kind = TextKind::FieldText;
+    // A figure no place in Italy can have is refused under the field; the
+    // value held before stays.
+    laUNIGradiRefused = new QLabel;
+    laUNIGradiRefused->setObjectName(QStringLiteral("laUNIGradiRefused"));
+    laUNIGradiRefused->setWordWrap(true);
+    laUNIGradiRefused->setStyleSheet(QStringLiteral("color: #B00000;"));
+    laUNIGradiRefused->hide();
+    g->addWidget(laUNIGradiRefused, row++, 1);
+    connect(meUNIGradi, &QLineEdit::editingFinished, this, [this] { meUNIGradiEditingFinished(); });
     g->setRowStretch(row, 1);
 
     // Regolazione impianto: the descriptions in two columns, each under its
@@ -542,3 +553,42 @@ void TfmBuilding::buRegolazioneClick() { Pick(this, fmRegolazione, enUNIRendReg)
 void TfmBuilding::buDistribuzioneClick() { Pick(this, fmDistribuzione, enUNIRendDistr); }
 
 void TfmBuilding::buEmissioneClick() { Pick(this, fmEmissione, enUNIRendEmm); }
+
+// ---- Declared degree days ----------------------------------------------------------------
+
+bool TfmBuilding::DeclaredDegreeDaysRefused(const QString& text) const
+{
+    if (text.trimmed().isEmpty())
+        return false;   // not entered
+    return !ItalianDegreeDaysPossible(meUNIGradi->Value());
+}
+
+void TfmBuilding::ShowDeclaredDegreeDaysRefusal(const QString& typed)
+{
+    if (typed.isEmpty()) {
+        laUNIGradiRefused->clear();
+        laUNIGradiRefused->hide();
+        return;
+    }
+    laUNIGradiRefused->setText(
+        window_texts::Tr("DeclaredDegreeDaysRefused",
+                         QStringLiteral(u"%1\u00a0K·d refusé\u00a0: aucun lieu d'Italie n'a ce nombre de degrés-jours "
+                                        u"(plus de 0 et au plus %2\u00a0K·d). La valeur d'avant est gardée."))
+            .arg(typed.trimmed(), FormatNumber(ItalianDegreeDaysMaximum, 0)));
+    laUNIGradiRefused->show();
+}
+
+void TfmBuilding::meUNIGradiEditingFinished()
+{
+    if (Loading() || !Element() || !DeclaredDegreeDaysRefused(meUNIGradi->text())) {
+        if (!DeclaredDegreeDaysRefused(meUNIGradi->text()))
+            m_gradiAccepted = meUNIGradi->text();
+        return;
+    }
+    // The figure typed is refused: the field shows again the value it held
+    // before, which the project still holds.
+    QApplication::beep();
+    const QString typed = meUNIGradi->text();
+    meUNIGradi->setText(m_gradiAccepted);
+    ShowDeclaredDegreeDaysRefusal(typed);
+}

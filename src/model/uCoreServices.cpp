@@ -6,6 +6,7 @@
 #include "uNormTables.h"
 #include "uTranslater.h"
 
+#include <algorithm>
 #include <cmath>
 
 TCoreServices* detail::g_currentCore = nullptr;
@@ -40,6 +41,27 @@ double RoundDigits(double value, double digits)
         return core->RoundDigits(value, digits);
     const double p = std::pow(10.0, digits);
     const double r = value > 0 ? std::trunc(value * p + 0.5) / p : std::trunc(value * p - 0.5) / p;
+    return r == 0 ? 0.0 : r;
+}
+
+double RoundedWeightedMean(const std::vector<std::pair<double, double>>& rows, double digits)
+{
+    TCoreServices* core = Core();
+    const int shown = std::clamp(static_cast<int>(digits) + (core && core->DebugMode() == 1 ? 2 : 0), 0, 3);
+    long long sum = 0, area = 0;
+    for (const auto& [a, v] : rows) {
+        const long long weight = std::llround(a * 1000);
+        sum += weight * std::llround(v * 1000);
+        area += weight;
+    }
+    if (area <= 0)
+        return 0;
+    // sum / area in thousandths; in units of the last decimal shown:
+    const long long unit = area * static_cast<long long>(std::pow(10, 3 - shown));
+    long long q = std::llabs(sum) / unit;
+    if (2 * (std::llabs(sum) % unit) >= unit)
+        ++q;
+    const double r = static_cast<double>(sum < 0 ? -q : q) / std::pow(10.0, shown);
     return r == 0 ? 0.0 : r;
 }
 

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TModelList;
@@ -265,3 +266,9 @@ QString Tr(const char* key, const QString& french);
 
 // Display rounding through the current core (debug digits included).
 double RoundDigits(double value, double digits);
+// The mean of figures as printed (at most three decimals) weighted by
+// areas as printed, rounded once as RoundDigits rounds a figure: the total a
+// reader forms from the rows. The sums are kept in whole thousandths, so
+// that a mean lying exactly halfway is rounded away from zero. Each entry is
+// (area, figure); 0 without area.
+double RoundedWeightedMean(const std::vector<std::pair<double, double>>& rows, double digits);

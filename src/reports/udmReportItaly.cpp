@@ -20,6 +20,8 @@
 #include "zones/uPostCalculSIA380.h"
 #include "zones/uStandardValues.h"
 
+#include <optional>
+
 namespace {
 
 struct TTableSchema {
@@ -136,7 +138,7 @@ void TdmReportItaly::ClearTables()
 {
     for (auto& entry : m_tables)
         entry.second->clearRows();
-    m_qhArea = m_area = 0;
+    m_qhRows.clear();
 }
 
 double TdmReportItaly::KWhDivisor() const { return m_dm.ReportInKWh() ? 3.6 : 1.0; }
@@ -216,17 +218,16 @@ void TdmReportItaly::AddZoneRow(TElemZoneHeated& zone, const QList<TElement*>& e
     // The limit of the zone's S/V: the surface first, then the volume.
     const double cdLimit = ItalianVolumeLossLimit(surface, volume, station);
 
-    // The building's heating demand: the zones' weighted by their area as
-    // the rows print it.
-    const double sre = RoundDigits(zone.GetSRE(), 1);
-    m_qhArea += results.ExactQh / d * sre;
-    m_area += sre;
+    // The building's heating demand: the zones' as the rows print them,
+    // weighted by their area as printed.
+    const double qhShown = RoundDigits(results.ExactQh / d, 1);
+    m_qhRows.emplace_back(RoundDigits(zone.GetSRE(), 1), qhShown);
 
     const int zoneId = static_cast<int>(m_building->HeatedZones().indexOf(&zone));
     Table(QStringLiteral("kbmItalie"))
         .appendRow({Variant(zoneId), Variant(zone.Name()), Variant(RoundDigits(zone.GetSRE(), 1)),
                     Variant(RoundDigits(Ratio(surface, volume), 2)), Variant(volume),
-                    Variant(RoundDigits(results.ExactQh / d, 1)), Variant(RoundDigits(eta * 100, 2)),
+                    Variant(qhShown), Variant(RoundDigits(eta * 100, 2)),
                     Variant(fepShown), Variant(RoundDigits(limit / d, 1)), Variant(surface),
                     Variant(qw), Variant(qepw), Variant(qsolar), Variant(qfr), Variant(qs),
                     Variant(fepShown + qepw + qs - qsolar - qfr),
@@ -254,10 +255,13 @@ QStringList TdmReportItaly::ReportVariables() const
     // each such limit. Empty while the station names its zone.
     const TMeteo* station = m_building ? BuildingMeteo(m_building) : nullptr;
     const bool unnamedZone = station && ItalianClimaticZoneIndex(station->ClimaticRegion, -1) < 0;
+    const std::optional<TComuneOtherZone> otherZone =
+        m_building ? ComuneInOtherZone(*m_building, m_dm.ItalianTowns()) : std::nullopt;
+    const QString impossibleDays = m_building ? ImpossibleDeclaredDegreeDays(*m_building) : QString();
     return {QStringLiteral("UOverLimitCount=") + QString::number(overLimit),
             // The building's heating demand Qh with the decimal of the
             // zones' rows.
-            QStringLiteral("QhBuilding=") + QString::number(RoundDigits(Ratio(m_qhArea, m_area), 1), 'f', 1),
+            QStringLiteral("QhBuilding=") + QString::number(BuildingHeatingDemand(m_qhRows), 'f', 1),
             // Why the global efficiency cannot be checked against its
             // minimum; empty when it can.
             QStringLiteral("EtaGNotJudged=") + (m_building ? GlobalEfficiencyNotJudged(*m_building) : QString()),
@@ -265,6 +269,22 @@ QStringList TdmReportItaly::ReportVariables() const
             // one, whose EPi limit is the residential one all the same.
             QStringLiteral("ResidentialLimitFor=")
                 + (m_building ? ZonesOfAnotherCategory(*m_building).join(QStringLiteral(", ")) : QString()),
+            // The municipality whose degree days lie in another climatic
+            // zone than the station's, beside the station's zone; empty
+            // while they agree.
+            QStringLiteral("ComuneOtherZone=") + (otherZone ? otherZone->Comune : QString()),
+            QStringLiteral("ComuneDegreeDays=")
+                + (otherZone ? QString::number(RoundDigits(otherZone->ComuneDegreeDays, 0)) : QString()),
+            QStringLiteral("ComuneZone=") + (otherZone ? ItalianClimaticZoneText(otherZone->ComuneZone) : QString()),
+            // Declared degree days no place in Italy can have, as the file
+            // holds them; empty while they are possible or not entered.
+            QStringLiteral("UniGradiImpossible=") + impossibleDays,
+            QStringLiteral("DeclaredDegreeDaysImpossible=")
+                + (impossibleDays.isEmpty()
+                       ? QString()
+                       : Tr("ItalyDeclaredDegreeDaysImpossible",
+                            u"%1\u00a0: aucun lieu d'Italie n'a ce nombre, à corriger (voir la liste de contrôle)")
+                             .arg(impossibleDays)),
             QStringLiteral("LimitsZoneEPiCd=") + (unnamedZone ? QStringLiteral("F") : QString()),
             QStringLiteral("LimitsZoneU=") + (unnamedZone ? QStringLiteral("A") : QString()),
             QStringLiteral("NotEntered=") + Tr("ItalyNotEntered", u"non saisi"),
@@ -306,6 +326,43 @@ QStringList ZonesOfAnotherCategory(const TElemBuilding& b)
     return zones;
 }
 
+double BuildingHeatingDemand(const std::vector<std::pair<double, double>>& zoneRows)
+{
+    return RoundedWeightedMean(zoneRows, 1);
+}
+
+std::optional<TComuneOtherZone> ComuneInOtherZone(const TElemBuilding& b, const TMemTable& towns)
+{
+    const TMeteo* station = BuildingMeteo(&b);
+    const QString comune = b.GetUNIComune().trimmed();
+    if (!station || comune.isEmpty() || !towns.hasField(QStringLiteral("comune"))
+        || !towns.hasField(QStringLiteral("GG")))
+        return std::nullopt;
+    const int town = towns.locate(QStringLiteral("comune"), Variant(comune), TMemTable::CaseInsensitive);
+    if (town < 0 || towns.isNull(town, QStringLiteral("GG")))
+        return std::nullopt;
+    TComuneOtherZone z;
+    z.Comune = towns.asText(town, QStringLiteral("comune"));
+    z.ComuneDegreeDays = towns.asFloat(town, QStringLiteral("GG"));
+    z.ComuneZone = ItalianClimaticZoneOfDegreeDays(z.ComuneDegreeDays);
+    z.Station = b.GetStation();
+    z.StationDegreeDays = ItalianDegreeDays(station->Situation);
+    z.StationZone = ItalianClimaticZoneIndex(station->ClimaticRegion, -1);
+    if (z.ComuneZone < 0 || z.StationZone < 0 || z.ComuneZone == z.StationZone)
+        return std::nullopt;
+    return z;
+}
+
+QString ImpossibleDeclaredDegreeDays(const TElemBuilding& b)
+{
+    const QString text = b.GetUNIGradi().trimmed();
+    if (text.isEmpty())
+        return QString();
+    bool ok = false;
+    const double days = text.toDouble(&ok);   // the file writes "." as its separator
+    return ok && ItalianDegreeDaysPossible(days) ? QString() : text;
+}
+
 QStringList ItalianFormGaps(const TElemBuilding& b, const TMemTable& towns)
 {
     using reporthelpers::Tr;
@@ -324,25 +381,44 @@ QStringList ItalianFormGaps(const TElemBuilding& b, const TMemTable& towns)
     } else if (town < 0) {
         gaps << head.arg(Tr("ItalyGapComuneUnknown", u"la commune %1 n'est pas dans la liste des communes")
                              .arg(comune));
-    } else if (station && towns.hasField(QStringLiteral("GG")) && !towns.isNull(town, QStringLiteral("GG"))) {
+    } else if (const std::optional<TComuneOtherZone> other = ComuneInOtherZone(b, towns)) {
         // The comune names the building's place, the station its climate:
-        // the zone and the limits are the station's, said when the comune's
-        // degree days lie in another climatic zone.
-        const double townDays = towns.asFloat(town, QStringLiteral("GG"));
-        const double stationDays = ItalianDegreeDays(station->Situation);
-        const int townZone = ItalianClimaticZoneOfDegreeDays(townDays);
-        const int stationZone = ItalianClimaticZoneIndex(station->ClimaticRegion, -1);
-        if (townZone >= 0 && stationZone >= 0 && townZone != stationZone)
-            gaps << head.arg(Tr("ItalyGapComuneZone",
-                                u"la commune %1 (%2 degrés-jours, zone climatique %3) et la station %4 (%5 "
-                                u"degrés-jours, zone climatique %6) ne concordent pas\u00a0; la zone climatique, "
-                                u"les degrés-jours et les valeurs limites du calcul sont ceux de la station "
-                                u"(choisissez la station de la commune ou une commune de la station)")
-                                 .arg(towns.asText(town, QStringLiteral("comune")),
-                                      QString::number(RoundDigits(townDays, 0)), ItalianClimaticZoneText(townZone),
-                                      stationName, QString::number(RoundDigits(stationDays, 0)),
-                                      ItalianClimaticZoneText(stationZone)));
+        // the zone and the limits are the station's, and the pages say the
+        // comune's degree days beside them. What the user can do depends on
+        // the stations the library holds.
+        const QString zone = ItalianClimaticZoneText(other->ComuneZone);
+        QStringList ofZone;
+        if (const TMeteoList* library = EnvelopeClimateLibrary())
+            for (int i = 0; i < library->Count(); ++i)
+                if (library->GetMeteo(i)->ClimaticRegion == zone)
+                    ofZone << library->Name(i);
+        const QString advice =
+            ofZone.isEmpty()
+                ? Tr("ItalyGapComuneZoneNoStation",
+                     u"la bibliothèque climatique n'a pas de station de la zone climatique %1\u00a0: pour calculer "
+                     u"avec cette zone, placez un fichier climatique (.CLM) avec une station de la commune dans le "
+                     u"dossier CLM du programme, redémarrez le programme et choisissez-la (options de calcul, "
+                     u"Données climatiques)")
+                      .arg(zone)
+                : Tr("ItalyGapComuneZoneStations",
+                     u"pour calculer avec la zone climatique %1, choisissez l'une de ses stations (options de "
+                     u"calcul, Données climatiques)\u00a0: %2")
+                      .arg(zone, ofZone.join(QStringLiteral(", ")));
+        gaps << head.arg(Tr("ItalyGapComuneZoneMarked",
+                            u"la commune %1 (%2 degrés-jours, zone climatique %3) et la station %4 (%5 degrés-jours, "
+                            u"zone climatique %6) ne concordent pas\u00a0; la zone climatique, les degrés-jours et les "
+                            u"valeurs limites du calcul sont ceux de la station, les pages du justificatif donnent "
+                            u"à côté ceux de la commune\u00a0; %7")
+                             .arg(other->Comune, QString::number(RoundDigits(other->ComuneDegreeDays, 0)), zone,
+                                  other->Station, QString::number(RoundDigits(other->StationDegreeDays, 0)),
+                                  ItalianClimaticZoneText(other->StationZone), advice));
     }
+    if (const QString declared = ImpossibleDeclaredDegreeDays(b); !declared.isEmpty())
+        gaps << head.arg(Tr("ItalyGapDeclaredDegreeDays",
+                            u"degrés-jours déclarés %1\u00a0: aucun lieu d'Italie n'a ce nombre (plus de 0 et au plus "
+                            u"%2 K·d)\u00a0; corrigez-le ou videz le champ (Relazione tecnica, Impianto Termico, "
+                            u"Gradi giorno dichiarati)")
+                             .arg(declared, QString::number(ItalianDegreeDaysMaximum, 'f', 0)));
 
     // The method's only EPi table is the residential one.
     for (const QString& zone : ZonesOfAnotherCategory(b))

@@ -21,6 +21,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class IReportServices;
 class TElemBuilding;
@@ -81,8 +84,8 @@ private:
     IReportServices& m_dm;
     TElemBuilding* m_building = nullptr;
     std::map<QString, std::unique_ptr<TMemTable>> m_tables;   // by lower-case name
-    double m_qhArea = 0;   // sum of the zones' Qh x SRE (one decimal) of the pass
-    double m_area = 0;     // sum of the zones' SRE (one decimal)
+    // (SRE, Qh) of each zone's row of the pass, as printed (one decimal)
+    std::vector<std::pair<double, double>> m_qhRows;
 };
 
 // The inputs of the Italian form that the report needs and the project lacks,
@@ -96,6 +99,31 @@ private:
 // building-use class is judged against the residential limit. Warnings only:
 // the calculation runs without them.
 QStringList ItalianFormGaps(const TElemBuilding& building, const TMemTable& towns);
+
+// The building's heating demand Qh from the zones' rows (SRE, Qh), each as
+// printed: their area-weighted mean, rounded once to one decimal. The
+// balance window's total and page 1 show this one figure.
+double BuildingHeatingDemand(const std::vector<std::pair<double, double>>& zoneRows);
+
+// A municipality of the form whose degree days (municipality list) lie in
+// another climatic zone than the building's station: the zone, the degree
+// days and the limits of the calculation stay the station's.
+struct TComuneOtherZone {
+    QString Comune;              // as the list writes it
+    double ComuneDegreeDays = 0;
+    int ComuneZone = -1;         // 0..5
+    QString Station;
+    double StationDegreeDays = 0;
+    int StationZone = -1;        // 0..5
+};
+// Nothing while they agree, or when the municipality, its degree days or
+// the station's zone is not known.
+std::optional<TComuneOtherZone> ComuneInOtherZone(const TElemBuilding& building, const TMemTable& towns);
+
+// The declared degree days (UNIGradi) as the project holds them when no
+// place in Italy can have them (ItalianDegreeDaysPossible) or they are no
+// number; empty while possible or not entered.
+QString ImpossibleDeclaredDegreeDays(const TElemBuilding& building);
 
 // Why the entered global efficiency cannot be judged against its legal
 // minimum (ItalianGlobalEfficiencyLimit of Pn), in the user's language: the

@@ -226,17 +226,21 @@ QString TBatchCalc::RunProject(const QString& fileName, const QString& normKey, 
                 Log(QStringLiteral("keep default norm"));
             } else {
                 Log(QStringLiteral("change norm to ") + normKey);
+                // The project's own station, read before any switch: the main
+                // window's switch may already put the Italian one in place.
+                const QString given = m_dm.ProjectBuilding()->GetStation();
                 m_dm.SetCalcType(index);
                 if (IShellPort* port = m_dm.Port())
                     port->SelectCalcType(index);
                 // The switch does what the building window's does: under the
                 // Italian method an Italian station takes the project's place,
                 // marked, and the project waits for its confirmation.
-                const QString given = m_dm.ProjectBuilding()->GetStation();
-                if (m_dm.PutItalianStationInPlace())
+                m_dm.PutItalianStationInPlace();
+                const QString inUse = m_dm.ProjectBuilding()->GetStation();
+                if (inUse != given)
                     Log(QStringLiteral("station \"%1\" of the project replaced by \"%2\" for the Italian method: "
                                        "the project waits for the station to be confirmed")
-                            .arg(given, m_dm.ProjectBuilding()->GetStation()));
+                            .arg(given, inUse));
             }
             Log(QStringLiteral("calculating ") + fileName);
             result = m_calculate ? m_calculate(m_dm) : QString();

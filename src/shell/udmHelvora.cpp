@@ -515,6 +515,22 @@ void TdmHelvora::AddBalanceTotalRow(TMemTable& table, double totalSolar) const
     if (!(area > 0))
         return;   // no reference area: there is nothing to weight with
 
+    // The figures the zone rows show with one decimal: their total is the
+    // one a reader forms from the rows (the heating demand Qh as the
+    // Italian form's page 1 gives it among them).
+    auto printedMean = [&](const QString& f) {
+        std::vector<std::pair<double, double>> rows;
+        for (int r = 0; r < table.rowCount(); ++r)
+            rows.emplace_back(table.asFloat(r, wsr), table.asFloat(r, f));
+        return RoundedWeightedMean(rows, 1);
+    };
+    static const QStringList printedInRows = {
+        QStringLiteral("WEC"), QStringLiteral("WAI"), QStringLiteral("WAS"), QStringLiteral("WGU"),
+        QStringLiteral("WPA"), QStringLiteral("WPE"), QStringLiteral("WPR"), QStringLiteral("WPT"),
+        QStringLiteral("WPF"), QStringLiteral("WIS"), QStringLiteral("WRE"), QStringLiteral("WAU"),
+        QStringLiteral("WFU"), QStringLiteral("WEF"), QStringLiteral("WTE"), QStringLiteral("WIN"),
+        QStringLiteral("WTO"), QStringLiteral("WEC2")};
+
     double values[25] = {};
     for (int i = 0; i < count; ++i) {
         const QString& f = fields.at(i);
@@ -523,6 +539,8 @@ void TdmHelvora::AddBalanceTotalRow(TMemTable& table, double totalSolar) const
             v = RoundDigits(area, 1);
         else if (f == QLatin1String("WSOLAR"))
             v = RoundDigits(totalSolar / area, 1);
+        else if (printedInRows.contains(f))
+            v = printedMean(f);
         else if (!unweighted(f)) {
             // The heating need keeps its decimal like the zone rows and the
             // report tables; only the final energies are whole numbers.

@@ -132,6 +132,11 @@ int ItalianClimaticZoneOfDegreeDays(double degreeDays)
     return 5;
 }
 
+bool ItalianDegreeDaysPossible(double degreeDays)
+{
+    return degreeDays > 0 && degreeDays <= ItalianDegreeDaysMaximum;
+}
+
 QString ItalianClimaticZoneText(int zoneIndex)
 {
     return zoneIndex >= 0 && zoneIndex <= 5 ? QString(QChar(u'A' + zoneIndex)) : QString();

@@ -40,6 +40,10 @@ double ItalianDegreeDays(const QString& situation);
 int ItalianClimaticZoneOfDegreeDays(double degreeDays);
 // "A".."F" for 0..5, empty otherwise.
 QString ItalianClimaticZoneText(int zoneIndex);
+// Whether a figure of degree days is one a place in Italy can have: above 0
+// and at most ItalianDegreeDaysMaximum K·d.
+constexpr double ItalianDegreeDaysMaximum = 10000;
+bool ItalianDegreeDaysPossible(double degreeDays);
 
 // ---- Building-use category ----------------------------------------------------
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -181,4 +182,44 @@ TEST_F(BuildingEditorTest, ThePickerHandsItsValueToTheField)
     EXPECT_DOUBLE_EQ(building->GetUNIRendProd(), 0.88);
     EXPECT_FALSE(building->Modified());
     EXPECT_EQ(changes, 0);
+}
+
+// Declared degree days that no place in Italy can have (0 or below, above
+// 10 000 K·d) are refused under the field, saying why; the value held before
+// stays in the project and comes back into the field. A possible figure is
+// taken and the word goes; an empty field declares none.
+TEST_F(BuildingEditorTest, DeclaredDegreeDaysNoPlaceInItalyHasAreRefused)
+{
+    building->SetUNIGradi(Variant(QStringLiteral("2404")), false, false, false);
+    TfmBuilding* form = Open();
+    ASSERT_NE(form, nullptr);
+    auto* field = form->meUNIGradi;
+    QLabel* word = form->laUNIGradiRefused;
+    ASSERT_TRUE(field && word);
+    EXPECT_TRUE(word->isHidden());
+
+    for (const char* typed : {"-500", "99999", "0", "10000.5"}) {
+        SCOPED_TRACE(typed);
+        TypeInto(field, QString::fromLatin1(typed));
+        EXPECT_DOUBLE_EQ(building->GetUNIGradi().toDouble(), 2404);
+        EXPECT_EQ(field->text(), QStringLiteral("2404.00"));
+        EXPECT_FALSE(word->isHidden());
+        EXPECT_EQ(word->text(), QString::fromLatin1(typed)
+                                    + QString::fromUtf8("\u00a0K·d refusé\u00a0: aucun lieu d'Italie n'a ce nombre de "
+                                                        "degrés-jours (plus de 0 et au plus 10000\u00a0K·d). La valeur "
+                                                        "d'avant est gardée."));
+    }
+    TypeInto(field, QStringLiteral("1034"));
+    EXPECT_DOUBLE_EQ(building->GetUNIGradi().toDouble(), 1034);
+    EXPECT_TRUE(word->isHidden());
+    // The value accepted last is the one a later refusal keeps.
+    TypeInto(field, QStringLiteral("-1"));
+    EXPECT_DOUBLE_EQ(building->GetUNIGradi().toDouble(), 1034);
+    field->selectAll();
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(field, &erase);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+    EXPECT_EQ(building->GetUNIGradi(), QString());
+    EXPECT_TRUE(word->isHidden());
 }

@@ -29,6 +29,9 @@
 #include "uTranslater.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QDir>
@@ -1056,6 +1059,98 @@ TEST_F(WindowLanguagesTest, TheMunicipalityChosenTellsTheValuesItPutsInPlace)
         // Chosen again: nothing more is put in place, nothing told.
         emit form->lcComune->activated(palermo);
         EXPECT_TRUE(form->laComuneTaken->isHidden());
+
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+}
+
+// The building window in each language, open while the method switches to
+// the Italian one as the main window switches it: its station list shows
+// and offers the station put in place; declared degree days no place in
+// Italy has are refused under their field in the window's language, the
+// value before kept. HELVORA_SCREEN_GRAB_DIR keeps the whole screen of each.
+TEST_F(WindowLanguagesTest, TheBuildingWindowListsTheItalianStationAndRefusesImpossibleDegreeDays)
+{
+    Module().Options().RapportEItalie = true;
+    QStringList italian;
+    Module().StationsOfCountry(QStringLiteral("Italia"), italian);
+    ASSERT_FALSE(italian.isEmpty());
+    const struct {
+        int language;
+        const char* refused;
+    } cases[] = {
+        {0, "-500\u00a0K·d refusé\u00a0: aucun lieu d'Italie n'a ce nombre de degrés-jours (plus de 0 et au plus "
+            "10000\u00a0K·d). La valeur d'avant est gardée."},
+        {1, "-500\u00a0K·d abgelehnt: kein Ort in Italien hat diese Zahl Heizgradtage (mehr als 0 und höchstens "
+            "10000\u00a0K·d). Der vorherige Wert bleibt."},
+        {3, "-500\u00a0K·d rifiutati: nessun luogo d'Italia ha questo numero di gradi giorno (più di 0 e al massimo "
+            "10000\u00a0K·d). Il valore precedente resta."},
+    };
+    auto screen = [](const QString& name) {
+        if (const QString grabs = qEnvironmentVariable("HELVORA_SCREEN_GRAB_DIR"); !grabs.isEmpty()) {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 500)
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(grabs + u'/' + name + QStringLiteral(".png"));
+        }
+    };
+    QStringList findings;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kLanguages[c.language]);
+        Module().Translator().SetLanguage(c.language);
+        Module().SetCalcType(0);
+        building->SetStation(Variant(QStringLiteral("Lausanne")), false, false, false);
+        building->DropImportChecks(ikStation);
+        building->SetUNIGradi(Variant(QStringLiteral("2404")), false, false, false);
+        TElement* e = Open(eltElemBuilding);
+        ASSERT_NE(e, nullptr);
+        auto* form = dynamic_cast<TfmBuilding*>(e->Editor());
+        ASSERT_NE(form, nullptr);
+        form->pcInfo->setCurrentWidget(form->ts__CalcOptions);
+        form->show();
+        QApplication::processEvents();
+        auto* station = form->findChild<QComboBox*>(QStringLiteral("cbStation"));
+        ASSERT_NE(station, nullptr);
+        EXPECT_EQ(station->currentText(), QStringLiteral("Lausanne"));
+
+        // The main window's switch: the type, the station, the editors.
+        Module().SetCalcType(5);
+        Module().PutItalianStationInPlace();
+        Module().UpdateAllEditors();
+        QApplication::processEvents();
+        EXPECT_EQ(station->currentText(), italian.first());
+        QStringList offered;
+        for (int i = 0; i < station->count(); ++i)
+            offered << station->itemText(i);
+        EXPECT_EQ(offered, italian);
+        screen(QStringLiteral("italian-station-") + QLatin1String(kLanguages[c.language]));
+
+        form->pcInfo->setCurrentWidget(form->ts__Legge10);
+        auto* report = form->findChild<QTabWidget*>(QStringLiteral("PGRelazione"));
+        ASSERT_NE(report, nullptr);
+        report->setCurrentIndex(1);   // Impianto Termico
+        QApplication::processEvents();
+        form->meUNIGradi->setFocus();
+        form->meUNIGradi->selectAll();
+        for (QChar ch : QStringLiteral("-500")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(form->meUNIGradi, &press);
+        }
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(form->meUNIGradi, &out);
+        QApplication::processEvents();
+        EXPECT_EQ(building->GetUNIGradi().toDouble(), 2404);
+        EXPECT_FALSE(form->laUNIGradiRefused->isHidden());
+        EXPECT_EQ(form->laUNIGradiRefused->text(), QString::fromUtf8(c.refused));
+        screen(QStringLiteral("degree-days-refused-") + QLatin1String(kLanguages[c.language]));
+        QStringList all;
+        Audit(form, QLatin1String(kLanguages[c.language]) + QStringLiteral("-degree-days"), all);
+        for (const QString& f : all)
+            if (!f.contains(QLatin1String(": text: ")))
+                findings << f;
 
         form->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

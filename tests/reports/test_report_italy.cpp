@@ -8,6 +8,7 @@
 #include "envelope/uElemEnvWalls.h"
 #include "envelope/uElemItemWindow.h"
 #include "libraries/uGlazings.h"
+#include "libraries/uMeteos.h"
 #include "reports/uResultsXML.h"
 #include "reports/udmReport3SIA380.h"
 #include "reports/udmReportItaly.h"
@@ -654,13 +655,27 @@ TEST_F(ItalyReportTest, CheckListNamesAMunicipalityOfAnotherZoneAndALimitOfAnoth
         const QStringList lines = ItalianFormGaps(*building, towns).filter(disagree);
         EXPECT_EQ(lines.size(), c.named ? 1 : 0) << lines.join(u'\n').toStdString();
     }
+    // The advice is one the user can follow: the library's stations of the
+    // municipality's zone when it holds some, else how to add one.
     building->SetUNIComune(Variant(QStringLiteral("Palermo")), false, false, false);
+    const QString head = QString::fromUtf8("Formulaire italien: la commune Palermo (751 degrés-jours, zone climatique B) "
+                                           "et la station Milano (2404 degrés-jours, zone climatique E) ne concordent "
+                                           "pas\u00a0; la zone climatique, les degrés-jours et les valeurs limites du "
+                                           "calcul sont ceux de la station, les pages du justificatif donnent à côté ceux "
+                                           "de la commune\u00a0; ");
     EXPECT_EQ(ItalianFormGaps(*building, towns).filter(disagree),
-              QStringList(QString::fromUtf8("Formulaire italien: la commune Palermo (751 degrés-jours, zone climatique B) "
-                                            "et la station Milano (2404 degrés-jours, zone climatique E) ne concordent "
-                                            "pas\u00a0; la zone climatique, les degrés-jours et les valeurs limites du "
-                                            "calcul sont ceux de la station (choisissez la station de la commune ou une "
-                                            "commune de la station)")));
+              QStringList(head + QString::fromUtf8("la bibliothèque climatique n'a pas de station de la zone climatique "
+                                                   "B\u00a0: pour calculer avec cette zone, placez un fichier climatique "
+                                                   "(.CLM) avec une station de la commune dans le dossier CLM du "
+                                                   "programme, redémarrez le programme et choisissez-la (options de "
+                                                   "calcul, Données climatiques)")));
+    auto palermo = std::make_unique<TMeteo>(*Module().Meteos().FindMeteo(QStringLiteral("Milano")));
+    palermo->ClimaticRegion = QStringLiteral("B");
+    palermo->Situation = QStringLiteral("751");
+    Module().Meteos().AddObject(QStringLiteral("Palermo"), std::move(palermo));
+    EXPECT_EQ(ItalianFormGaps(*building, towns).filter(disagree),
+              QStringList(head + QString::fromUtf8("pour calculer avec la zone climatique B, choisissez l'une de ses "
+                                                   "stations (options de calcul, Données climatiques)\u00a0: Palermo")));
 
     const QString residential = QStringLiteral("bâtiments résidentiels");
     for (const int category : {0, 1, 3, 4, 14}) {
@@ -704,5 +719,98 @@ TEST_F(ItalyReportTest, TheGlobalEfficiencyNotJudgedSaysWhy)
         building->SetUNIPotUtile(Variant(c.pn), false, false, false);
         EXPECT_EQ(GlobalEfficiencyNotJudged(*building), QString::fromUtf8(c.why));
         EXPECT_TRUE(italy->ReportVariables().contains(QStringLiteral("EtaGNotJudged=") + QString::fromUtf8(c.why)));
+    }
+}
+
+// A house in Napoli (zone C, 1034 degree days) calculated with the station
+// Milano (zone E, 2404): the pages print the municipality's degree days and
+// zone beside the station's, which stay the calculation's; nothing while the
+// municipality lies in the station's zone.
+TEST_F(ItalyReportTest, PagesGiveTheMunicipalitysDegreeDaysOfAnotherZone)
+{
+    auto variables = [&] {
+        QStringList found;
+        for (const QString& v : italy->ReportVariables())
+            if (v.startsWith(QStringLiteral("Comune")))
+                found << v;
+        return found;
+    };
+    building->SetUNIComune(Variant(QStringLiteral("napoli")), false, false, false);
+    EXPECT_EQ(variables(), (QStringList{QStringLiteral("ComuneOtherZone=Napoli"), QStringLiteral("ComuneDegreeDays=1034"),
+                                        QStringLiteral("ComuneZone=C")}));
+    const std::vector<TZoneRun> runs = Run();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_DOUBLE_EQ(runs[0].fepLimit, RoundDigits(zone->ItalianEPiLimit(italy->Table(QStringLiteral("kbmItalie")).asFloat(0, "Surface")), 1))
+        << "the limit stays the station's";
+
+    for (const char* comune : {"Milano", "Torino", "", "Borgo Nuovo"}) {
+        SCOPED_TRACE(comune);
+        building->SetUNIComune(Variant(QString::fromUtf8(comune)), false, false, false);
+        EXPECT_EQ(variables(), (QStringList{QStringLiteral("ComuneOtherZone="), QStringLiteral("ComuneDegreeDays="),
+                                            QStringLiteral("ComuneZone=")}));
+    }
+}
+
+// Declared degree days that no place in Italy can have, as a file may hold
+// them: named on the check list and not printed as a figure; a possible
+// figure or none entered is neither.
+TEST_F(ItalyReportTest, ImpossibleDeclaredDegreeDaysAreNamedOnTheCheckList)
+{
+    const QString named = QStringLiteral("degrés-jours déclarés");
+    const struct {
+        const char* declared;
+        bool impossible;
+    } cases[] = {{"-500", true}, {"0", true},     {"99999", true}, {"10000.01", true}, {"abc", true},
+                 {"", false},    {"1034", false}, {"0.5", false},  {"10000", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declared);
+        building->SetUNIGradi(Variant(QString::fromUtf8(c.declared)), false, false, false);
+        const QStringList lines = ItalianFormGaps(*building, Module().ItalianTowns()).filter(named);
+        EXPECT_EQ(lines.size(), c.impossible ? 1 : 0) << lines.join(u'\n').toStdString();
+        if (c.impossible) {
+            EXPECT_TRUE(lines.value(0).contains(QString::fromUtf8(c.declared) + QStringLiteral("\u00a0: aucun lieu d'Italie")));
+        }
+        EXPECT_TRUE(italy->ReportVariables().contains(QStringLiteral("UniGradiImpossible=")
+                                                      + (c.impossible ? QString::fromUtf8(c.declared) : QString())));
+    }
+}
+
+// Page 1 and the balance window give the building's Qh as one figure: the
+// mean of the zones' rows as printed, weighted by their area as printed,
+// rounded once; a mean lying halfway is rounded up as a reader does.
+TEST_F(ItalyReportTest, TheBuildingsQhIsTheMeanOfThePrintedRowsInTheWindowAndOnTheForm)
+{
+    const struct {
+        std::vector<std::pair<double, double>> rows;   // (SRE, Qh) as printed
+        double qh;
+    } cases[] = {
+        {{{75.9, 239.6}, {75.9, 239.7}}, 239.7},   // 239.65
+        {{{80.5, 239.7}, {80.5, 88.4}}, 164.1},    // 164.05
+        {{{100, 10}, {300, 20}}, 17.5},
+        {{{120.3, 50.1}}, 50.1},
+        {{}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.qh);
+        EXPECT_DOUBLE_EQ(BuildingHeatingDemand(c.rows), c.qh);
+        TMemTable table(QStringLiteral("balance"));
+        std::vector<TFieldDef> fields{{QStringLiteral("id"), TFieldType::Integer, 0, false, QString()},
+                                      {QStringLiteral("iName"), TFieldType::Integer, 0, false, QString()},
+                                      {QStringLiteral("ZoneName"), TFieldType::String, 50, false, QString()}};
+        for (const QString& f : IReportServices::BalanceValueFields())
+            fields.push_back({f, TFieldType::Float, 0, false, QString()});
+        table.setFields(fields);
+        const int wsr = static_cast<int>(IReportServices::BalanceValueFields().indexOf(QStringLiteral("WSR")));
+        const int wau = static_cast<int>(IReportServices::BalanceValueFields().indexOf(QStringLiteral("WAU")));
+        for (const auto& [sre, qh] : c.rows) {
+            double values[25] = {};
+            values[wsr] = sre;
+            values[wau] = qh;
+            Module().AppendBalanceRow(table, nullptr, QStringLiteral("Zone"), values);
+        }
+        Module().AddBalanceTotalRow(table, 0);
+        if (!c.rows.empty()) {
+            EXPECT_DOUBLE_EQ(table.asFloat(table.rowCount() - 1, "WAU"), c.qh);
+        }
     }
 }

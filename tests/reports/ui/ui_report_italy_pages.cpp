@@ -445,3 +445,48 @@ TEST_F(ItalianFormPdfTest, ALimitOfAnotherCategoryIsSaidToBeTheResidentialOne)
         EXPECT_TRUE(lastPages.value(0).simplified().contains(note));
     }
 }
+
+// A house in Napoli (zone C, 1034 degree days) on the station Milano (zone E,
+// 2404): page 1, the technical report and the energy label print the
+// station's zone and degree days, which the limits are of, and beside them
+// the municipality's degree days with their zone, said to be another. The
+// declared degree days no place in Italy has are not printed as a figure.
+TEST_F(ItalianFormPdfTest, TheMunicipalitysDegreeDaysOfAnotherZoneStandBesideTheStations)
+{
+    MakeMilanProject();
+    building->SetUNIComune(Variant(QStringLiteral("Napoli")), false, false, false);
+    building->SetUNIGradi(Variant(QStringLiteral("-500")), false, false, false);
+    const struct {
+        int language;
+        const char *zone, *degreeDays, *comune, *note, *declared;
+    } cases[] = {
+        {3, "Zona climatica", "Gradi giorno", "Gradi giorno del comune Napoli (zona climatica C)",
+         "I gradi giorno del comune Napoli rientrano in un'altra zona climatica rispetto a quelli della stazione",
+         "Gradi giorno dichiarati -500: nessun luogo d'Italia ha questo valore"},
+        {0, "Zone climatique", "Degrés-jours", "Degrés-jours de la commune Napoli (zone climatique C)",
+         "Les degrés-jours de la commune Napoli relèvent d'une autre zone climatique que ceux de la station",
+         "Degrés-jours déclarés -500 : aucun lieu d'Italie n'a ce nombre"},
+        {1, "Klimazone", "Heizgradtage", "Heizgradtage der Gemeinde Napoli (Klimazone C)",
+         "Die Heizgradtage der Gemeinde Napoli gehören zu einer anderen Klimazone als die der Station",
+         "Angegebene Heizgradtage -500: kein Ort in Italien hat diese Zahl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString text = FormText(c.language, QStringLiteral("napoli-%1").arg(c.language));
+        const QString flat = text.simplified();
+        EXPECT_EQ(LinesWith(text, QString::fromUtf8(c.zone) + QStringLiteral(" E")).size(), 3);
+        EXPECT_EQ(LinesWith(text, QString::fromUtf8(c.degreeDays) + QStringLiteral(" 2404")).size(), 3);
+        const QStringList comune = LinesWith(text, QString::fromUtf8(c.comune));
+        EXPECT_EQ(comune.size(), 3) << text.toStdString();
+        for (const QString& line : comune)
+            EXPECT_TRUE(Shows(line, QString::fromUtf8(c.comune), QStringLiteral("1034 [K·d]"))) << line.toStdString();
+        EXPECT_EQ(flat.count(QString::fromUtf8(c.note)), 3);
+        EXPECT_EQ(flat.count(QString::fromUtf8(c.declared)), 1);
+        EXPECT_FALSE(flat.contains(QStringLiteral("-500 [K·d]")));
+        EXPECT_FALSE(flat.contains(QStringLiteral("-500.00")));
+    }
+    building->SetUNIComune(Variant(QStringLiteral("Milano")), false, false, false);
+    const QString milano = FormText(3, QStringLiteral("milano-comune"));
+    EXPECT_TRUE(LinesWith(milano, QStringLiteral("del comune")).isEmpty());
+    EXPECT_TRUE(LinesWith(milano, QStringLiteral("un'altra zona climatica")).isEmpty());
+}

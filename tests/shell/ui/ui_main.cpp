@@ -17,6 +17,7 @@
 #include "envelope/uElemItemWindow.h"
 #include "uModels.h"
 #include "shell/ui/ufmMain.h"
+#include "shell/uBatchCalc.h"
 #include "shell/ui/uGuiHints.h"
 #include "model/ui/uGuiScreenFit.h"
 #include "reports/ui/ufmIncertProgress.h"
@@ -346,6 +347,72 @@ TEST_F(MainWindowTest, TheTreeMarksTheStationTheItalianMethodPutsInPlace)
     ASSERT_NE(building->GetStation(), given) << "an Italian station put in place";
     ASSERT_FALSE(building->ImportChecks().isEmpty());
     EXPECT_NE(root->data(0, TfmObjectInspector::StateRole).toInt(), 0);
+}
+
+// The building window open on its calculation options while the main
+// window switches to the Italian method: its lists show and offer the
+// station put in place at once, and still after it is confirmed.
+TEST_F(MainWindowTest, TheBuildingWindowListsTheStationTheItalianMethodPutsInPlace)
+{
+    TfmMain& w = *window;
+    RegisterEditorClasses();
+    RegisterBuildingEditors();
+    TfmElement::InstallEditorFactory(Module());
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TElemBuilding* building = Module().ProjectBuilding();
+    auto* editor = dynamic_cast<QWidget*>(building->Editor());
+    ASSERT_NE(editor, nullptr);
+    auto* country = editor->findChild<QComboBox*>(QStringLiteral("cbMeteoCountry"));
+    auto* station = editor->findChild<QComboBox*>(QStringLiteral("cbStation"));
+    auto* confirm = editor->findChild<QPushButton*>(QStringLiteral("bb__ConfirmStation"));
+    ASSERT_TRUE(country && station && confirm);
+    ASSERT_EQ(station->currentText(), QStringLiteral("Lausanne"));
+    QStringList italian;
+    Module().StationsOfCountry(QStringLiteral("Italia"), italian);
+    ASSERT_FALSE(italian.isEmpty());
+    auto offered = [station] {
+        QStringList items;
+        for (int i = 0; i < station->count(); ++i)
+            items << station->itemText(i);
+        return items;
+    };
+
+    w.NormItems[5]->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(building->GetStation(), italian.first());
+    EXPECT_EQ(country->currentText(), QStringLiteral("Italia"));
+    EXPECT_EQ(station->currentText(), italian.first());
+    EXPECT_EQ(offered(), italian);
+    EXPECT_FALSE(confirm->isHidden());
+
+    confirm->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(building->ImportChecks().isEmpty());
+    EXPECT_EQ(station->currentText(), italian.first());
+    EXPECT_EQ(offered(), italian);
+}
+
+// Run from the program, the batch switches the calculation type through the
+// main window, whose own switch already puts the Italian station in place:
+// the log still names the project's station and the one put in its place.
+TEST_F(MainWindowTest, TheBatchLogsTheStationReplacedUnderTheMainWindow)
+{
+    const QString maison = File(QStringLiteral("Maison.bld"));
+    ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), maison));
+    QStringList italian;
+    Module().StationsOfCountry(QStringLiteral("Italia"), italian);
+    ASSERT_FALSE(italian.isEmpty());
+    Module().SetPort(window->MainPort());
+    TBatchCalc batch(Module());
+    const QString result = batch.RunProject(maison, QStringLiteral("DGLSComp"), 5);
+    Module().SetPort(&port);
+    EXPECT_FALSE(result.isEmpty()) << "the station put in place waits for its confirmation";
+    EXPECT_TRUE(batch.LogLines().contains(QStringLiteral("station \"Lausanne\" of the project replaced by \"")
+                                          + italian.first()
+                                          + QStringLiteral("\" for the Italian method: the project waits for the "
+                                                           "station to be confirmed")))
+        << batch.LogLines().join(u'\n').toStdString();
+    EXPECT_EQ(Module().ProjectBuilding(), nullptr);
 }
 
 // An empty unheated zone with a floor of a heated zone linked to it: the
