@@ -166,10 +166,16 @@ TEST_F(RoundTripTest, EditsThatLeftAStateTheFileCouldNotHoldNowAgree)
     }
 }
 
-// A file whose surface the reader made exterior keeps saying so after a save.
+// A file whose surface the reader made exterior keeps saying so after a save;
+// one against a zone with none chosen keeps asking for it.
 TEST_F(RoundTripTest, RepairedFileKeepsItsWarningWhenSavedAgain)
 {
-    for (const char* name : {"Nulle part", ""}) {
+    const struct {
+        const char* name;
+        const char* check;
+    } rows[] = {{"Nulle part", "le calcul attend que son adjacence"},
+                {"", "Zone adjacente non choisie dans Dalle sur terrain (Logement)"}};
+    for (const auto& [name, check] : rows) {
         SCOPED_TRACE(name);
         QByteArray bytes = testsupport::ReadBytes(Case("MaisonCave.bld"));
         const QByteArray line("      elem_adj         = Cave\r\n");
@@ -182,13 +188,53 @@ TEST_F(RoundTripTest, RepairedFileKeepsItsWarningWhenSavedAgain)
             TEditedProject project(dir.path());
             project.Module().OpenProject(work, TdmHelvora::ofInteractive);
             first = project.Figures();
-            EXPECT_TRUE(first.contains(QStringLiteral("le calcul attend que son adjacence"))) << first.toStdString();
+            EXPECT_TRUE(first.contains(QString::fromUtf8(check))) << first.toStdString();
             project.Module().SaveProject(work);
         }
         TEditedProject fresh(dir.path());
         fresh.Module().OpenProject(work, TdmHelvora::ofInteractive);
         EXPECT_EQ(FirstDifference(first, fresh.Figures()), QString());
     }
+}
+
+// Every project the program ships or its tests open, opened and saved with
+// nothing changed, holds what its file holds: each element's values, which of
+// them are inherited, its model, its links and the choices it leaves open,
+// once read and once saved and read again. (A damaged file kept to reproduce
+// a fault of the reader need not open.)
+TEST_F(RoundTripTest, ProjectFilesHoldWhatTheirFileHoldsThroughASave)
+{
+    const QStringList files = ProjectFilesOfTheSources();
+    ASSERT_GE(files.size(), 4);
+    int opened = 0;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString work = dir.file(QStringLiteral("held.bld"));
+        QFile::remove(work);
+        ASSERT_TRUE(QFile::copy(file, work));
+        QString state;
+        {
+            TEditedProject project(dir.path());
+            try {
+                project.Module().OpenProject(work, TdmHelvora::ofInteractive);
+            } catch (const std::exception&) {
+                // Told to the user by the program's window.
+            }
+            if (!project.Building()) {
+                EXPECT_TRUE(file.contains(QStringLiteral("/reproducers/"))) << "it does not open";
+                continue;
+            }
+            ++opened;
+            EXPECT_EQ(DifferencesFromFile(project, file), QString());
+            state = State(project);
+            ASSERT_TRUE(project.Module().SaveProject(work));
+        }
+        TEditedProject fresh(dir.path());
+        fresh.Module().OpenProject(work, TdmHelvora::ofInteractive);
+        EXPECT_EQ(DifferencesFromFile(fresh, file), QString()) << "saved and read again";
+        EXPECT_EQ(FirstDifference(state, State(fresh)), QString()) << "saved and read again";
+    }
+    EXPECT_GE(opened, 4);
 }
 
 // The check of every build: a few hundred random edits on the sample and on
@@ -243,5 +289,3 @@ TEST_F(RoundTripTest, RandomEditsShowTheSameFiguresKeptRecalculatedAndReopened)
                       << applied.join(QStringLiteral("\n  ")).toStdString();
     }
 }
-
-
