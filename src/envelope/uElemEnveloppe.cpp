@@ -627,8 +627,18 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
 void TElemEnveloppe::AfterLoadTrash(const TLoadContext& context)
 {
     // As before the save: the link the trash cut waits for the restore.
-    if (const QString name = TakeLinkNameRead(); !IsModel() && !name.isEmpty())
+    bool nameGiven = false;
+    const QString name = TakeLinkNameRead(&nameGiven);
+    if (!IsModel() && !name.isEmpty()) {
         KeepLinkToRestoreNamed(name, context);
+    } else if (!IsModel() && nameGiven && GetAgainst_P() == agZone && !Link()) {
+        // Made exterior for want of its zone before it went to the trash (no
+        // name given): so it stands, with its check, until it is restored.
+        ParseValue(piAgainst_P, QStringLiteral("0"));
+        ParseValue(piAgainst_S, QStringLiteral("0"));
+        m_linkLost = true;
+        m_unresolvedLinkName.clear();
+    }
     TElement::AfterLoadTrash(context);
 }
 

@@ -943,6 +943,44 @@ TEST_F(EnvelopeAdjacencyTest, TrashedSurfaceKeepsItsLinkThroughTheFile)
     }
 }
 
+// In the trash too, a file gives back what stood: a copy made exterior for
+// want of its zone, with its check, and a wall against a zone with the zone
+// left for later.
+TEST_F(EnvelopeAdjacencyTest, OpenSituationsInTheTrashThroughTheFile)
+{
+    auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle"));
+    floor->SetArea_B(20, false, false, false);
+    floor->SetLink(cellar);
+    auto* lost = static_cast<TElemEnvFloor*>(floor->Duplicate(cellar));
+    ASSERT_TRUE(lost->LinkLostOnLoad());
+    TElemEnvWalls* open = Wall(heated, QStringLiteral("Mitoyen"), 10, 0.3);
+    open->SetAgainst_P(agZone, false, true, true);
+    const QString lostName = lost->Name();
+    lost->MoveToTrash();
+    open->MoveToTrash();
+
+    ReadableKinds kinds;
+    ReadAgain(core, building);
+    auto* lostRead = static_cast<TElemEnvFloor*>(building->FindByName(lostName, true));
+    auto* openRead = static_cast<TElemEnvWalls*>(building->FindByName(QStringLiteral("Mitoyen"), true));
+    ASSERT_NE(lostRead, nullptr);
+    ASSERT_NE(openRead, nullptr);
+    for (TElement* e : {static_cast<TElement*>(lostRead), static_cast<TElement*>(openRead)}) {
+        ASSERT_TRUE(e->InTrash());
+        e->RestoreFromTrash();
+    }
+    EXPECT_EQ(lostRead->GetAgainst_P(), agExterior);
+    EXPECT_TRUE(lostRead->LinkLostOnLoad());
+    EXPECT_EQ(openRead->GetAgainst_P(), agZone);
+    EXPECT_EQ(openRead->Link(), nullptr);
+    QStringList errors;
+    lostRead->Check(0, &errors);
+    openRead->Check(0, &errors);
+    EXPECT_EQ(errors, (QStringList{QStringLiteral(u"%1 (Cave) : aucun élément adjacent n'est choisi ; le calcul attend "
+                                                  u"que son adjacence soit choisie dans sa fenêtre").arg(lostName),
+                                   QStringLiteral("Zone adjacente non choisie dans Mitoyen (Logement)")}));
+}
+
 // A wall of a model "against a zone", linked to a cellar that goes to the
 // trash, waits for it exterior. Whatever writes its adjacency meanwhile, the
 // link to restore goes only where the user chooses another adjacency (here

@@ -237,9 +237,12 @@ TEST_F(RoundTripTest, ProjectFilesHoldWhatTheirFileHoldsThroughASave)
     EXPECT_GE(opened, 4);
 }
 
-// The check of every build: a few hundred random edits on the sample and on
-// a project of two heated and two unheated zones. HELVORA_ROUNDTRIP_SEED and
-// HELVORA_ROUNDTRIP_EDITS run another seed or a longer list.
+// The check of every build: a few hundred random edits on the sample, on a
+// project of two heated and two unheated zones and on one whose walls and
+// floors follow models in three zones; after each reopen the figures and what
+// every element holds (values, inherited marks, links, open choices) agree.
+// HELVORA_ROUNDTRIP_SEED and HELVORA_ROUNDTRIP_EDITS run another seed or a
+// longer list.
 TEST_F(RoundTripTest, RandomEditsShowTheSameFiguresKeptRecalculatedAndReopened)
 {
     quint32 seed = 20261213;
@@ -271,7 +274,8 @@ TEST_F(RoundTripTest, RandomEditsShowTheSameFiguresKeptRecalculatedAndReopened)
         QString file;
         quint32 seed;
     } starts[] = {{"sample", testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), seed},
-                  {"two heated and two unheated zones", twoZones, seed + 1}};
+                  {"two heated and two unheated zones", twoZones, seed + 1},
+                  {"models followed in three zones", Case("MaisonModeles.bld"), seed + 2}};
     for (const auto& start : starts) {
         SCOPED_TRACE(start.name);
         std::vector<TEdit> edits = RandomEdits(start.seed, count);
