@@ -741,7 +741,7 @@ QString TfmEnveloppe::SituationStateText() const
                                                                u"la corbeille, la paroi y sera liée à sa récupération."))
                     .arg(waits->Name());
         }
-        if (a == agZone && !s->CanListZones())
+        if (a == agZone && !s->CanHaveZone())
             return Tr("EnvStateNoZoneToChoose", QStringLiteral(u"Contre zone, mais aucune zone ne peut être choisie "
                                                                u"pour cet élément\u00A0: le calcul attend que vous "
                                                                u"choisissiez une autre situation."));

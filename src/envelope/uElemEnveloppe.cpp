@@ -329,12 +329,7 @@ QList<TElemEnveloppe*> TElemEnveloppe::InstancesLeftWaiting(int against) const
     return waiting;
 }
 
-bool TElemEnveloppe::CanListZones() const
-{
-    TElementNameList zones;
-    ListLinkableZones(zones);
-    return !zones.isEmpty();
-}
+bool TElemEnveloppe::CanHaveZone() const { return IsOfKind(Parent(), eltElemZoneHeated); }
 
 void TElemEnveloppe::AdjacencyChosen()
 {
@@ -573,7 +568,7 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
     const int k = GetAgainst_P();
     if (target && k == agZone) {
         SetLink(target);
-    } else if (k == agZone && !nameGiven && ((Model() && Cell(piAgainst_P).Inherited) || CanListZones())) {
+    } else if (k == agZone && !nameGiven && ((Model() && Cell(piAgainst_P).Inherited) || CanHaveZone())) {
         // Against a zone with the zone left for later (its own choice, or its
         // model's that it follows): it stays so, and its check asks for the
         // zone. A surface the program made exterior for want of its zone
@@ -1135,7 +1130,7 @@ void TElemEnveloppe::CheckAdjacency(bool& anyFailed, QStringList* errors) const
     const bool noZone = GetAgainst_P() == agZone && !Link();
     // Where no zone can be chosen (a surface of an unheated zone that follows
     // its model against a zone), another situation must be.
-    if (noZone && !IsModel() && !CanListZones()) {
+    if (noZone && !IsModel() && !CanHaveZone()) {
         CheckMessageFmt(true, anyFailed, errors, QStringLiteral("EnvNoZoneToChoose"),
                         QStringLiteral(u"%s : contre zone, mais aucune zone ne peut être choisie pour cet élément ; "
                                        u"le calcul attend qu'une autre situation soit choisie dans sa fenêtre"),

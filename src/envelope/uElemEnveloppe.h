@@ -326,8 +326,8 @@ public:
     // adjacency against would leave waiting for a zone to be chosen (no zone
     // of their own, none waited for in the trash), in instance order.
     QList<TElemEnveloppe*> InstancesLeftWaiting(int against) const;
-    // Some zone of the building may be linked to it.
-    bool CanListZones() const;
+    // It lies in a heated zone: only such a surface is ever linked to a zone.
+    bool CanHaveZone() const;
 
 protected:
     TElemEnveloppe() = default;
