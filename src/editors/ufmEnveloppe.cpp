@@ -512,8 +512,10 @@ void TfmEnveloppe::LoadFromElement()
 
     // Situation repair: a situation that no longer fits is set back. A model
     // lists no zone (it has no parent): it keeps its situation.
+    // An instance that follows its model against a zone keeps following it
+    // where no zone can be chosen: its check says so.
     int a = s->GetAgainst_P();
-    if (a == agZone && zones.isEmpty() && !s->IsModel()) {
+    if (a == agZone && zones.isEmpty() && !s->IsModel() && !s->Cell(TElemEnveloppe::piAgainst_P).Inherited) {
         s->SetAgainst_P(0, false, true, true);
         s->SetAgainst_S(0, false, true, true);
         a = agExterior;
@@ -739,6 +741,10 @@ QString TfmEnveloppe::SituationStateText() const
                                                                u"la corbeille, la paroi y sera liée à sa récupération."))
                     .arg(waits->Name());
         }
+        if (a == agZone && !s->CanHaveZone())
+            return Tr("EnvStateNoZoneToChoose", QStringLiteral(u"Contre zone, mais aucune zone ne peut être choisie "
+                                                               u"pour cet élément\u00A0: le calcul attend que vous "
+                                                               u"choisissiez une autre situation."));
         if (a == agZone)
             return Tr("EnvStateNoZone", QStringLiteral(u"Contre zone, aucune zone choisie\u00A0: le calcul attend que "
                                                        u"vous la choisissiez dans la liste."));
@@ -759,18 +765,40 @@ bool TfmEnveloppe::ConfirmModelAdjacency(int against)
     if (!s || !s->IsModel() || against == s->GetAgainst_P())
         return true;
     const auto cut = s->LinksCutByAdjacency(against);
-    if (cut.isEmpty())
+    const auto waiting = s->InstancesLeftWaiting(against);
+    if (cut.isEmpty() && waiting.isEmpty())
         return true;
-    QStringList lines;
+    const auto bullets = [](const QStringList& lines) {
+        return QStringLiteral(u"• ") + lines.join(QStringLiteral(u"\n• "));
+    };
+    QStringList cutLines;
     const QString pattern = Tr("OwnValueLine", QStringLiteral(u"%1\u00A0: %2"));
     for (const auto& entry : cut)
-        lines.append(pattern.arg(TElemZone::NameWithZone(entry.first), entry.second->Name()));
-    const QString text = Tr("ModelAdjacencyUnlinks",
-                            QStringLiteral(u"Ces éléments suivent la situation du modèle «\u00A0%1\u00A0» et "
-                                           u"perdront leur élément adjacent\u00A0:\n%2\n\nChanger la situation "
-                                           u"du modèle\u00A0?"))
-                             .arg(s->Name(), QStringLiteral(u"• ") + lines.join(QStringLiteral(u"\n• ")))
-                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        cutLines.append(pattern.arg(TElemZone::NameWithZone(entry.first), entry.second->Name()));
+    QStringList waitingLines;
+    for (TElemEnveloppe* w : waiting)
+        waitingLines.append(TElemZone::NameWithZone(w));
+    QString text;
+    if (waiting.isEmpty())
+        text = Tr("ModelAdjacencyUnlinks",
+                  QStringLiteral(u"Ces éléments suivent la situation du modèle «\u00A0%1\u00A0» et "
+                                 u"perdront leur élément adjacent\u00A0:\n%2\n\nChanger la situation "
+                                 u"du modèle\u00A0?"))
+                   .arg(s->Name(), bullets(cutLines));
+    else if (cut.isEmpty())
+        text = Tr("ModelAdjacencyWaits",
+                  QStringLiteral(u"Ces éléments suivent la situation du modèle «\u00A0%1\u00A0» et "
+                                 u"attendront le choix de leur zone adjacente\u00A0; le calcul attend "
+                                 u"jusque-là\u00A0:\n%2\n\nChanger la situation du modèle\u00A0?"))
+                   .arg(s->Name(), bullets(waitingLines));
+    else
+        text = Tr("ModelAdjacencyUnlinksWaits",
+                  QStringLiteral(u"Ces éléments suivent la situation du modèle «\u00A0%1\u00A0» et "
+                                 u"perdront leur élément adjacent\u00A0:\n%2\n\nCes éléments attendront "
+                                 u"le choix de leur zone adjacente\u00A0; le calcul attend jusque-là\u00A0:"
+                                 u"\n%3\n\nChanger la situation du modèle\u00A0?"))
+                   .arg(s->Name(), bullets(cutLines), bullets(waitingLines));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return AskModelQuestion(this, text);
 }
 

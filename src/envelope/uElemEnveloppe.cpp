@@ -279,13 +279,11 @@ void TElemEnveloppe::FitInstanceToAdjacency()
     TElement* waits = LinkToRestore();
     TElementNameList zones;
     ListLinkableZones(zones);
-    if (!waits && zones.isEmpty()) {
-        // No zone can ever be chosen for it (a surface of an unheated zone).
-        FitLinkToAdjacency(true);
-        return;
-    }
     if (!waits)
-        return;   // against a zone, none chosen: the check says so
+        // Against a zone, none chosen: the check says so. It still follows
+        // its model, also where no zone can be chosen for it (a surface of an
+        // unheated zone): the model set back gives it back its situation.
+        return;
     if (!IsOfKind(waits, eltElemZone)) {
         // A floor can never be its zone: it waits for nothing.
         ForgetLinkToRestore();
@@ -318,12 +316,33 @@ QList<QPair<TElemEnveloppe*, TElement*>> TElemEnveloppe::LinksCutByAdjacency(int
     return cut;
 }
 
-bool TElemEnveloppe::CanListZones() const
+QList<TElemEnveloppe*> TElemEnveloppe::InstancesLeftWaiting(int against) const
 {
-    TElementNameList zones;
-    ListLinkableZones(zones);
-    return !zones.isEmpty();
+    QList<TElemEnveloppe*> waiting;
+    if (!IsModel() || against != agZone || GetAgainst_P() == agZone)
+        return waiting;
+    for (TElement* instance : Instances()) {
+        auto* surface = dynamic_cast<TElemEnveloppe*>(instance);
+        if (!surface)
+            continue;
+        // It follows the model (also after a trash made its situation its
+        // own: a new situation of the model is its choice too, as ValueWritten
+        // does), it has no zone of its own and waits for none in the trash.
+        const bool inherits = surface->Cell(piAgainst_P).Inherited;
+        const bool followsAfterTrash = !inherits && !surface->Link() && surface->LinkToRestore()
+                                       && surface->InheritedForRestore().contains(piAgainst_P);
+        if (!inherits && !followsAfterTrash)
+            continue;
+        if (IsOfKind(surface->Link(), eltElemZone))
+            continue;
+        if (inherits && !surface->Link() && IsOfKind(surface->LinkToRestore(), eltElemZone))
+            continue;
+        waiting.append(surface);
+    }
+    return waiting;
 }
+
+bool TElemEnveloppe::CanHaveZone() const { return IsOfKind(Parent(), eltElemZoneHeated); }
 
 void TElemEnveloppe::AdjacencyChosen()
 {
@@ -479,7 +498,10 @@ void TElemEnveloppe::WriteHeader(const QString& indent, TBlockWriter& file)
         WriteKeyValue(file, QStringLiteral("elem_adj"), indent, Link()->Name());
     else if (LinkToRestore() && WithinTrash())
         WriteKeyValue(file, QStringLiteral("elem_adj"), indent, LinkToRestore()->Name());
-    else if (MadeExteriorOnLoad(*this) && !m_unresolvedLinkName.isEmpty())
+    else if (MadeExteriorOnLoad(*this))
+        // The name that could not be resolved; none (an empty name) for a
+        // surface against a zone that lost it, which a surface whose zone is
+        // left for later does not write.
         WriteKeyValue(file, QStringLiteral("elem_adj"), indent, m_unresolvedLinkName);
 }
 
@@ -543,7 +565,8 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
 
     // 2. The link by the name the file gave. A model is never linked: its
     // adjacency is that of its instances, which carry the links.
-    const QString nameRead = TakeLinkNameRead();
+    bool nameGiven = false;
+    const QString nameRead = TakeLinkNameRead(&nameGiven);
     const QString name = ElementNameText(nameRead);
     if (IsModel()) {
         TElement::AfterLoadTree(context);
@@ -558,9 +581,11 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
     const int k = GetAgainst_P();
     if (target && k == agZone) {
         SetLink(target);
-    } else if (k == agZone && name.isEmpty() && Model() && Cell(piAgainst_P).Inherited && CanListZones()) {
-        // An instance that follows its model against a zone and has no zone
-        // chosen yet stays so: its check asks for the zone.
+    } else if (k == agZone && !nameGiven && ((Model() && Cell(piAgainst_P).Inherited) || CanHaveZone())) {
+        // Against a zone with the zone left for later (its own choice, or its
+        // model's that it follows): it stays so, and its check asks for the
+        // zone. A surface the program made exterior for want of its zone
+        // names none ("elem_adj" empty) and is repaired below again.
     } else if (k == agGround && (!named || target)) {
         SetLink(target);
         if (!target && !name.isEmpty())
@@ -570,8 +595,12 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
                                   QStringLiteral(u"%s : le plancher \"%s\" est introuvable, la paroi reste contre terre sans lien")),
                     {Variant(Name()), Variant(name)}));
     } else if (k != agUnheated && k != agNeighbour && !(k == agExterior && named)) {
-        ParseValue(piAgainst_P, QStringLiteral("0"));
-        ParseValue(piAgainst_S, QStringLiteral("0"));
+        // An exterior surface keeps its values as the file gives them: a
+        // situation inherited from its model stays inherited.
+        if (k != agExterior) {
+            ParseValue(piAgainst_P, QStringLiteral("0"));
+            ParseValue(piAgainst_S, QStringLiteral("0"));
+        }
         // Made exterior: say so, unless it was exterior without a link name.
         if (k != agExterior || !name.isEmpty()) {
             m_linkLost = true;
@@ -603,8 +632,18 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
 void TElemEnveloppe::AfterLoadTrash(const TLoadContext& context)
 {
     // As before the save: the link the trash cut waits for the restore.
-    if (const QString name = TakeLinkNameRead(); !IsModel() && !name.isEmpty())
+    bool nameGiven = false;
+    const QString name = TakeLinkNameRead(&nameGiven);
+    if (!IsModel() && !name.isEmpty()) {
         KeepLinkToRestoreNamed(name, context);
+    } else if (!IsModel() && nameGiven && GetAgainst_P() == agZone && !Link()) {
+        // Made exterior for want of its zone before it went to the trash (no
+        // name given): so it stands, with its check, until it is restored.
+        ParseValue(piAgainst_P, QStringLiteral("0"));
+        ParseValue(piAgainst_S, QStringLiteral("0"));
+        m_linkLost = true;
+        m_unresolvedLinkName.clear();
+    }
     TElement::AfterLoadTrash(context);
 }
 
@@ -1093,7 +1132,17 @@ void TElemEnveloppe::CheckAdjacency(bool& anyFailed, QStringList* errors) const
                                {named, Variant(m_unresolvedLinkName)})) {
         return;
     }
-    CheckMessageFmt(GetAgainst_P() == agZone && !Link(), anyFailed, errors, QStringLiteral("EnvNoZoneLink"),
+    const bool noZone = GetAgainst_P() == agZone && !Link();
+    // Where no zone can be chosen (a surface of an unheated zone that follows
+    // its model against a zone), another situation must be.
+    if (noZone && !IsModel() && !CanHaveZone()) {
+        CheckMessageFmt(true, anyFailed, errors, QStringLiteral("EnvNoZoneToChoose"),
+                        QStringLiteral(u"%s : contre zone, mais aucune zone ne peut être choisie pour cet élément ; "
+                                       u"le calcul attend qu'une autre situation soit choisie dans sa fenêtre"),
+                        {named});
+        return;
+    }
+    CheckMessageFmt(noZone, anyFailed, errors, QStringLiteral("EnvNoZoneLink"),
                     QStringLiteral(u"Zone adjacente non choisie dans %s"), {named});
 }
 

@@ -196,7 +196,8 @@ public:
     bool AcceptsLinkNamed(const TElement* element) const override;
     bool AcceptsLinkToRestore(const TElement* element) const override;
     // "elem_adj" = the linked element's name, when linked; for a surface the
-    // load made exterior, the name that could not be resolved.
+    // load made exterior, the name that could not be resolved (an empty name
+    // when it lost its zone: without the key, against a zone waits for one).
     void WriteHeader(const QString& indent, TBlockWriter& file) override;
     // The keys in table order; a surface the load made exterior for want of a
     // linked zone is written as it was read, so that the next load repeats
@@ -325,6 +326,12 @@ public:
     // the link they wait for in the trash) the adjacency against would cut,
     // each with that linked element, in instance order.
     QList<QPair<TElemEnveloppe*, TElement*>> LinksCutByAdjacency(int against) const;
+    // On a model: the instances that follow its adjacency and that the
+    // adjacency against would leave waiting for a zone to be chosen (no zone
+    // of their own, none waited for in the trash), in instance order.
+    QList<TElemEnveloppe*> InstancesLeftWaiting(int against) const;
+    // It lies in a heated zone: only such a surface is ever linked to a zone.
+    bool CanHaveZone() const;
 
 protected:
     TElemEnveloppe() = default;
@@ -375,8 +382,6 @@ private:
     // the restore, and the link it waits for that the adjacency cannot take
     // (a floor) is forgotten.
     void FitInstanceToAdjacency();
-    // Some zone of the building may be linked to it.
-    bool CanListZones() const;
     double ComputeLayerUOfLibrary();
     // The layers of ids and thicknesses in the material library; the
     // materials found for the identities are kept with the library's

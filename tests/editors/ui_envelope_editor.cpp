@@ -539,10 +539,14 @@ TEST_F(EnvelopeEditorTest, ModelSituationCanBeTakenBackAndAsksBeforeUnlinking)
     EXPECT_EQ(wall->Link(), nullptr);
     EXPECT_EQ(wall->GetAgainst_P(), agExterior);
 
-    // Taken back where it was made: no link to cut, no question.
+    // Taken back where it was made: no link to cut, the wall will wait for
+    // its zone, which the question says.
     asked.clear();
     form->rb__against_3_Enveloppe->click();
-    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(asked, QStringList{QStringLiteral(u"Modèle|Ces éléments suivent la situation du modèle «\u00A0Mur contre "
+                                                u"cave\u00A0» et attendront le choix de leur zone adjacente\u00A0; le "
+                                                u"calcul attend jusque-là\u00A0:\n• Mur (Logement)\n\nChanger la "
+                                                u"situation du modèle\u00A0?")});
     EXPECT_EQ(model->GetAgainst_P(), agZone);
     EXPECT_TRUE(form->rb__against_3_Enveloppe->isChecked());
 
@@ -564,6 +568,53 @@ TEST_F(EnvelopeEditorTest, ModelSituationCanBeTakenBackAndAsksBeforeUnlinking)
     wallForm->rb__against_4_Enveloppe->click();
     EXPECT_FALSE(wall->Cell(TElemEnveloppe::piAgainst_P).Inherited);
     EXPECT_EQ(TfmElement::FontColor(wallForm->rb__against_4_Enveloppe), kBlack);
+    TfmElement::SetModelQuestion(nullptr);
+}
+
+// A wall of the unheated room follows its model: set against a zone, the
+// model names it among the walls that will wait, and its window keeps it
+// following, saying that another situation must be chosen; set back, the
+// model gives it back its situation, with no question.
+TEST_F(EnvelopeEditorTest, ModelSetAgainstAZoneAndBackTakesItsInstancesAlong)
+{
+    auto* model = NewModel<TElemEnvWalls>(QStringLiteral("Mur type"));
+    model->SetArea_B(10, false, false, false);
+    auto* inRoom = static_cast<TElemEnvWalls*>(TElement::CreateFromModel(room, model, QStringLiteral("Mur cave")));
+    auto* heatedWall = static_cast<TElemEnvWalls*>(TElement::CreateFromModel(zone, model, QStringLiteral("Mur")));
+    QStringList asked;
+    TfmElement::SetModelQuestion([&](QWidget*, const QString&, const QString& text) {
+        asked << text;
+        return true;
+    });
+    auto* form = Open<TfmEnveloppe>(model);
+    ASSERT_NE(form, nullptr);
+    form->rb__against_3_Enveloppe->click();
+    EXPECT_EQ(asked, QStringList{QStringLiteral(u"Ces éléments suivent la situation du modèle «\u00A0Mur type\u00A0» et "
+                                                u"attendront le choix de leur zone adjacente\u00A0; le calcul attend "
+                                                u"jusque-là\u00A0:\n• Mur cave (Cave)\n• Mur (Logement)\n\nChanger la "
+                                                u"situation du modèle\u00A0?")});
+    ASSERT_EQ(model->GetAgainst_P(), agZone);
+
+    auto* roomForm = Open<TfmEnveloppe>(inRoom);
+    ASSERT_NE(roomForm, nullptr);
+    EXPECT_TRUE(roomForm->rb__against_3_Enveloppe->isChecked());
+    EXPECT_FALSE(roomForm->rb__against_3_Enveloppe->isEnabled()) << "no zone to choose";
+    EXPECT_EQ(roomForm->laSituationState->text(),
+              QStringLiteral(u"Contre zone, mais aucune zone ne peut être choisie pour cet élément\u00A0: le calcul "
+                             u"attend que vous choisissiez une autre situation."));
+    EXPECT_TRUE(inRoom->Cell(TElemEnveloppe::piAgainst_P).Inherited) << "opening its window changes nothing";
+    EXPECT_NE(inRoom->Check(0, nullptr), 0);
+
+    asked.clear();
+    form->rb__against_0_Enveloppe->click();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
+    for (TElemEnvWalls* w : {inRoom, heatedWall}) {
+        EXPECT_EQ(w->GetAgainst_P(), agExterior);
+        EXPECT_TRUE(w->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+        EXPECT_EQ(w->Check(0, nullptr), 0);
+    }
+    EXPECT_TRUE(roomForm->rb__against_0_Enveloppe->isChecked());
+    EXPECT_TRUE(roomForm->laSituationState->isHidden());
     TfmElement::SetModelQuestion(nullptr);
 }
 

@@ -1185,7 +1185,7 @@ TEST_F(WindowLanguagesTest, ModelQuestionsAndTheSituationReadInTheLanguage)
 {
     struct Case {
         int language;
-        const char *reset, *unlinks, *noZone;
+        const char *reset, *unlinks, *noZone, *waits;
     };
     const Case cases[] = {
         {0,
@@ -1193,13 +1193,17 @@ TEST_F(WindowLanguagesTest, ModelQuestionsAndTheSituationReadInTheLanguage)
          "• Surface [m²]\u00A0: 105.00\n\nRevenir au modèle\u00A0?",
          "Modèle|Ces éléments suivent la situation du modèle «\u00A0Mur type\u00A0» et perdront leur élément "
          "adjacent\u00A0:\n• %1\u00A0: %2\n\nChanger la situation du modèle\u00A0?",
-         "Contre zone, aucune zone choisie\u00A0: le calcul attend que vous la choisissiez dans la liste."},
+         "Contre zone, aucune zone choisie\u00A0: le calcul attend que vous la choisissiez dans la liste.",
+         "Modèle|Ces éléments suivent la situation du modèle «\u00A0Mur ext\u00A0» et attendront le choix de leur "
+         "zone adjacente\u00A0; le calcul attend jusque-là\u00A0:\n• %1\n\nChanger la situation du modèle\u00A0?"},
         {1,
          "Modell|Das Zurücksetzen auf das Modell „Mur type“ verwirft die eigenen Werte von „%1“:\n"
          "• Fläche [m²]: 105.00\n\nAuf das Modell zurücksetzen?",
          "Modell|Diese Elemente folgen der Lage des Modells „Mur type“ und verlieren ihr angrenzendes Element:\n"
          "• %1: %2\n\nDie Lage des Modells ändern?",
-         "Gegen Zone, keine Zone gewählt: Die Berechnung wartet, bis Sie sie in der Liste wählen."},
+         "Gegen Zone, keine Zone gewählt: Die Berechnung wartet, bis Sie sie in der Liste wählen.",
+         "Modell|Diese Elemente folgen der Lage des Modells „Mur ext“ und warten auf die Wahl ihrer angrenzenden "
+         "Zone; bis dahin wartet die Berechnung:\n• %1\n\nDie Lage des Modells ändern?"},
     };
     auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
     ASSERT_NE(wall, nullptr);
@@ -1237,11 +1241,25 @@ TEST_F(WindowLanguagesTest, ModelQuestionsAndTheSituationReadInTheLanguage)
         modelForm->rb__against_0_Enveloppe->click();
         EXPECT_EQ(asked, QStringList{QString::fromUtf8(c.unlinks).arg(TElemZone::NameWithZone(instance), other->Name())});
         EXPECT_EQ(instance->Link(), other);
+
+        // A change that leaves an instance waiting for its zone names it.
+        TElement* exterior = Module().Models().NewModel(wall->ElementClass(), QStringLiteral("Mur ext"))->Model();
+        TElement* follower = TElement::CreateFromModel(heated, exterior, QString());
+        exterior->OpenEditor();
+        auto* exteriorForm = dynamic_cast<TfmEnveloppe*>(exterior->Editor());
+        ASSERT_NE(exteriorForm, nullptr);
+        asked.clear();
+        exteriorForm->rb__against_3_Enveloppe->click();
+        EXPECT_EQ(asked, QStringList{QString::fromUtf8(c.waits).arg(TElemZone::NameWithZone(follower))});
+        EXPECT_EQ(static_cast<TElemEnveloppe*>(exterior)->GetAgainst_P(), agExterior) << "No keeps the situation";
+        exteriorForm->close();
         modelForm->close();
         form->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         instance->Delete();
+        follower->Delete();
         Module().Models().DeleteModel(model);
+        Module().Models().DeleteModel(exterior);
     }
     TfmElement::SetModelQuestion(nullptr);
 }

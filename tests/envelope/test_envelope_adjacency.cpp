@@ -208,7 +208,7 @@ TEST_F(EnvelopeAdjacencyTest, LinkByNameOnLoad)
     const Row rows[] = {
         {"3", "Serre", 3, sunspace, false, false},   // resolved
         {"3", "Inconnue", 0, nullptr, true, true},    // no such element: exterior, said so
-        {"3", "", 0, nullptr, true, true},            // against a zone without a name
+        {"3", " ", 0, nullptr, true, true},           // against a zone that lost its zone (an empty name)
         {"1", "Dalle", 1, floor, false, false},       // ground wall on its floor
         {"1", "Inconnue", 1, nullptr, true, false},   // stays against the ground
         {"1", "Voisin", 0, nullptr, true, true},      // a wall cannot be a ground link
@@ -223,7 +223,7 @@ TEST_F(EnvelopeAdjacencyTest, LinkByNameOnLoad)
                           QStringLiteral("Against_P = ") + QLatin1String(r.against),
                           QStringLiteral("Area_B = 10")};
         if (*r.name)
-            lines.append(QStringLiteral("elem_adj = ") + QLatin1String(r.name));
+            lines.append(QStringLiteral("elem_adj = ") + QString::fromLatin1(r.name).trimmed());
         TElemEnvWalls* wall = ReadWall(heated, lines);
         wall->AfterLoadTree(TLoadContext());
         EXPECT_EQ(wall->GetAgainst_P(), r.p);
@@ -236,7 +236,7 @@ TEST_F(EnvelopeAdjacencyTest, LinkByNameOnLoad)
         EXPECT_EQ(wall->Check(0, nullptr) != 0, r.checkFails);
         if (r.checkFails) {
             EXPECT_EQ(errors.first(),
-                      *r.name ? QStringLiteral(u"Mur (Logement) : l'élément adjacent \"") + QLatin1String(r.name)
+                      *r.name != ' ' ? QStringLiteral(u"Mur (Logement) : l'élément adjacent \"") + QLatin1String(r.name)
                                     + QStringLiteral(u"\" est introuvable ; le calcul attend que son adjacence soit choisie dans sa fenêtre")
                               : QStringLiteral(u"Mur (Logement) : aucun élément adjacent n'est choisi ; le calcul attend que son adjacence soit choisie dans sa fenêtre"));
         }
@@ -303,6 +303,113 @@ TEST_F(EnvelopeAdjacencyTest, AgainstAZoneWithoutLinkIsReported)
     EXPECT_EQ(errors, QStringList{QStringLiteral("Zone adjacente non choisie dans W (Logement)")});
     wall->SetLink(neighbour);
     EXPECT_EQ(wall->Check(0, nullptr), 0);
+}
+
+// A reading keeps the situation the file gives: inherited stays inherited
+// (and follows the model afterwards), against a zone with the zone left for
+// later stays so and asks for it, where a zone can be chosen and where only
+// the model's situation puts it; only a surface that lost its zone (an empty
+// name) is made exterior again. Written back, each reads the same.
+TEST_F(EnvelopeAdjacencyTest, ReadingKeepsTheSituationTheFileGives)
+{
+    auto* exteriorModel = static_cast<TElemEnvWalls*>(
+        core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Mur ext"))->Model());
+    auto* zoneModel = static_cast<TElemEnvWalls*>(
+        core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Mur zone"))->Model());
+    zoneModel->SetAgainst_P(agZone, false, false, false);
+    const QString noZone = QStringLiteral("Zone adjacente non choisie dans Mur (%1)");
+    const QString noneToChoose = QStringLiteral(u"Mur (%1) : contre zone, mais aucune zone ne peut être choisie pour cet "
+                                                u"élément ; le calcul attend qu'une autre situation soit choisie dans sa fenêtre");
+    const QString lost = QStringLiteral(u"Mur (%1) : aucun élément adjacent n'est choisi ; le calcul attend que son "
+                                        u"adjacence soit choisie dans sa fenêtre");
+    struct Row {
+        const char* what;
+        TElement* zone;
+        TElemEnvWalls* model;
+        QStringList lines;
+        int p;
+        bool inherited;
+        QString check;   // %1: the zone's name; empty: the check passes
+    };
+    const Row rows[] = {
+        {"exterior, inherited", heated, exteriorModel, {QStringLiteral("Against_P = ."), QStringLiteral("Against_S = .")},
+         agExterior, true, QString()},
+        {"exterior, inherited, in the cellar", cellar, exteriorModel, {QStringLiteral("Against_P = .")}, agExterior, true,
+         QString()},
+        {"against a zone, none chosen", heated, nullptr, {QStringLiteral("Against_P = 3")}, agZone, false, noZone},
+        {"against a zone, none chosen, inherited", heated, zoneModel, {QStringLiteral("Against_P = .")}, agZone, true,
+         noZone},
+        {"against a zone, inherited, in the cellar", cellar, zoneModel, {QStringLiteral("Against_P = .")}, agZone, true,
+         noneToChoose},
+        {"against a zone that it lost", heated, nullptr,
+         {QStringLiteral("Against_P = 3"), QStringLiteral("elem_adj = ")}, agExterior, false, lost},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        QStringList lines{QStringLiteral("Name = Mur"), QStringLiteral("Area_B = 10")};
+        lines += r.lines;
+        TElemEnvWalls* read = ReadWall(r.zone, lines, r.model);
+        read->AfterLoadTree(TLoadContext());
+        // Written and read back, it says the same.
+        TElemEnvWalls* again = ReadWall(r.zone, BlockKeyLines(read), r.model);
+        again->AfterLoadTree(TLoadContext());
+        for (TElemEnvWalls* w : {read, again}) {
+            EXPECT_EQ(w->GetAgainst_P(), r.p);
+            EXPECT_EQ(w->Cell(TElemEnveloppe::piAgainst_P).Inherited, r.inherited);
+            EXPECT_EQ(w->Link(), nullptr);
+            QStringList errors;
+            w->Check(0, &errors);
+            EXPECT_EQ(errors.join(u'\n'), r.check.isEmpty() ? QString() : r.check.arg(r.zone->Name()));
+        }
+        delete read;
+        delete again;
+    }
+
+    // After the reading, the model's situation reaches the instance again.
+    TElemEnvWalls* wall = ReadWall(heated, {QStringLiteral("Name = Mur"), QStringLiteral("Against_P = .")}, exteriorModel);
+    wall->AfterLoadTree(TLoadContext());
+    exteriorModel->SetAgainst_P(agNeighbour, false, true, true);
+    EXPECT_EQ(wall->GetAgainst_P(), agNeighbour);
+    delete wall;
+}
+
+// An instance that follows its model keeps following it where no zone can be
+// chosen for it (a surface of an unheated zone): the model set against a zone
+// leaves it waiting, which the model names beforehand with the instances that
+// will wait for their zone; set back, the model gives it back its situation.
+TEST_F(EnvelopeAdjacencyTest, InstanceWhereNoZoneCanBeChosenFollowsItsModelBack)
+{
+    auto* m = static_cast<TElemEnvWalls*>(
+        core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Mur type"))->Model());
+    TElemEnvWalls* inCellar = Wall(cellar, QStringLiteral("Mur cave"), 10, 0.3);
+    TElemEnvWalls* unlinked = Wall(heated, QStringLiteral("Mur"), 10, 0.3);
+    TElemEnvWalls* linked = Wall(neighbour, QStringLiteral("Mur lié"), 10, 0.3);
+    for (TElemEnvWalls* w : {inCellar, unlinked, linked})
+        ASSERT_TRUE(w->AttachToModel(m));
+    m->SetAgainst_P(agZone, false, true, true);
+    linked->SetLink(heated);
+    m->SetAgainst_P(agExterior, false, true, true);
+    ASSERT_EQ(linked->Link(), nullptr);
+
+    EXPECT_EQ(m->InstancesLeftWaiting(agZone), (QList<TElemEnveloppe*>{inCellar, unlinked, linked}));
+    EXPECT_EQ(m->InstancesLeftWaiting(agUnheated), QList<TElemEnveloppe*>{});
+    m->SetAgainst_P(agZone, false, true, true);
+    linked->SetLink(heated);
+    EXPECT_EQ(m->InstancesLeftWaiting(agZone), QList<TElemEnveloppe*>{}) << "already against a zone";
+    for (TElemEnvWalls* w : {inCellar, unlinked}) {
+        EXPECT_EQ(w->GetAgainst_P(), agZone);
+        EXPECT_TRUE(w->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+        EXPECT_TRUE(w->AwaitsAdjacency());
+    }
+
+    m->SetAgainst_P(agExterior, false, true, true);
+    for (TElemEnvWalls* w : {inCellar, unlinked, linked}) {
+        EXPECT_EQ(w->GetAgainst_P(), agExterior);
+        EXPECT_TRUE(w->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+        EXPECT_FALSE(w->AwaitsAdjacency());
+    }
+    for (TElemEnvWalls* w : {inCellar, unlinked, linked})
+        delete w;
 }
 
 TEST_F(EnvelopeAdjacencyTest, LegacyKeysOnLoad)
@@ -834,6 +941,44 @@ TEST_F(EnvelopeAdjacencyTest, TrashedSurfaceKeepsItsLinkThroughTheFile)
         heated = static_cast<TElemZoneHeated*>(find("Logement"));
         party = wall;
     }
+}
+
+// In the trash too, a file gives back what stood: a copy made exterior for
+// want of its zone, with its check, and a wall against a zone with the zone
+// left for later.
+TEST_F(EnvelopeAdjacencyTest, OpenSituationsInTheTrashThroughTheFile)
+{
+    auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle"));
+    floor->SetArea_B(20, false, false, false);
+    floor->SetLink(cellar);
+    auto* lost = static_cast<TElemEnvFloor*>(floor->Duplicate(cellar));
+    ASSERT_TRUE(lost->LinkLostOnLoad());
+    TElemEnvWalls* open = Wall(heated, QStringLiteral("Mitoyen"), 10, 0.3);
+    open->SetAgainst_P(agZone, false, true, true);
+    const QString lostName = lost->Name();
+    lost->MoveToTrash();
+    open->MoveToTrash();
+
+    ReadableKinds kinds;
+    ReadAgain(core, building);
+    auto* lostRead = static_cast<TElemEnvFloor*>(building->FindByName(lostName, true));
+    auto* openRead = static_cast<TElemEnvWalls*>(building->FindByName(QStringLiteral("Mitoyen"), true));
+    ASSERT_NE(lostRead, nullptr);
+    ASSERT_NE(openRead, nullptr);
+    for (TElement* e : {static_cast<TElement*>(lostRead), static_cast<TElement*>(openRead)}) {
+        ASSERT_TRUE(e->InTrash());
+        e->RestoreFromTrash();
+    }
+    EXPECT_EQ(lostRead->GetAgainst_P(), agExterior);
+    EXPECT_TRUE(lostRead->LinkLostOnLoad());
+    EXPECT_EQ(openRead->GetAgainst_P(), agZone);
+    EXPECT_EQ(openRead->Link(), nullptr);
+    QStringList errors;
+    lostRead->Check(0, &errors);
+    openRead->Check(0, &errors);
+    EXPECT_EQ(errors, (QStringList{QStringLiteral(u"%1 (Cave) : aucun élément adjacent n'est choisi ; le calcul attend "
+                                                  u"que son adjacence soit choisie dans sa fenêtre").arg(lostName),
+                                   QStringLiteral("Zone adjacente non choisie dans Mitoyen (Logement)")}));
 }
 
 // A wall of a model "against a zone", linked to a cellar that goes to the

@@ -13,6 +13,8 @@
 #include "uErrors.h"
 #include "uElement.h"
 #include "uModels.h"
+#include "uCodepage.h"
+#include "uHelpers.h"
 #include "uNormTables.h"
 #include "uProgramDir.h"
 #include "uTranslater.h"
@@ -420,6 +422,19 @@ QString EditLanguage(TEditContext& c)
     return QStringLiteral("language %1").arg(language);
 }
 
+// A model's situation, as its window's buttons set it (its question
+// answered "Yes").
+QString EditModelAdjacency(TEditContext& c)
+{
+    auto* model = dynamic_cast<TElemEnveloppe*>(c.PickedModel());
+    if (!model)
+        return {};
+    const int kind = static_cast<int>(c.Edit.Pick2 % 5);
+    model->SetAgainst_P(kind, false, true, true);
+    model->SetAgainst_S(kind == agUnheated ? static_cast<int>((c.Edit.Pick2 / 5) % 9) : 0, false, true, true);
+    return QStringLiteral("model %1 situation %2").arg(model->Name()).arg(kind);
+}
+
 using TEditFunction = QString (*)(TEditContext&);
 
 // By kind, in the order of TEditKind.
@@ -427,7 +442,7 @@ constexpr TEditFunction kEdits[ekKindCount] = {
     EditRealValue, EditListValue, EditAdjacency, EditRename,   EditTextValue,
     EditCopy,      EditCopy,      EditDelete,    EditUndelete, EditMakeModel,
     EditModel,     EditDropModel, EditDetach,    EditMaterial, EditGlazing,
-    EditStation,   EditCalcType,  EditPeriod,    EditLanguage,
+    EditStation,   EditCalcType,  EditPeriod,    EditLanguage, EditModelAdjacency,
 };
 
 } // namespace
@@ -538,6 +553,261 @@ QString FullRecalculation(TEditedProject& project)
     return project.Figures();
 }
 
+namespace {
+
+void ElementState(TElement* e, const QString& indent, QStringList& out)
+{
+    QStringList head{indent + QString::fromLatin1(e->ElementClass().Name) + u' ' + e->Name() + u' ' + e->Guid()};
+    if (e->InTrash())
+        head << QStringLiteral("in the trash");
+    if (e->Model())
+        head << QStringLiteral("model ") + e->Model()->Name();
+    if (e->Link())
+        head << QStringLiteral("link ") + e->Link()->Name();
+    if (TElement* waits = e->LinkToRestore()) {
+        QStringList keys;
+        for (int i : e->InheritedForRestore())
+            keys << e->PropertyInfo(i).Key;
+        head << QStringLiteral("link to restore %1 inheriting %2").arg(waits->Name(), keys.join(u','));
+    }
+    if (auto* s = dynamic_cast<TElemEnveloppe*>(e)) {
+        if (s->LinkLostOnLoad())
+            head << QStringLiteral("link lost \"%1\"").arg(s->UnresolvedLinkName());
+        if (!e->IsModel() && s->AwaitsAdjacency())
+            head << QStringLiteral("waits for its situation");
+    }
+    for (const QStringList& mark : e->ImportChecks())
+        head << QStringLiteral("mark ") + mark.join(u'|');
+    out << head.join(QStringLiteral("; "));
+    for (int i = 0; i < e->PropertyCount(); ++i)
+        out << indent + QStringLiteral("  ") + e->PropertyInfo(i).Key + QStringLiteral(" = ") + e->ValueToText(i);
+    for (TElement* c : e->Children())
+        ElementState(c, indent + QStringLiteral("  "), out);
+    for (TElement* c : e->TrashList())
+        ElementState(c, indent + QStringLiteral("  "), out);
+}
+
+// An element block of a project file as the file holds it.
+struct TFileBlock {
+    QString Keyword;
+    QString Model;
+    QList<std::pair<QString, QString>> Keys;
+    std::vector<TFileBlock> Children;
+    // The last value of the key (compared without case); has: whether any.
+    QString Value(const QString& key, bool* has = nullptr) const
+    {
+        if (has)
+            *has = false;
+        QString value;
+        for (const auto& [k, v] : Keys)
+            if (SameTextAscii(k, key)) {
+                value = v;
+                if (has)
+                    *has = true;
+            }
+        return value;
+    }
+};
+
+QString FirstToken(const QString& line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && line[i] != u' ' && line[i] != u'\t')
+        ++i;
+    return line.first(i);
+}
+
+// The block up to its END line; false when the lines end before it.
+bool ReadFileBlock(const QStringList& lines, qsizetype& i, bool unescape, TFileBlock& block)
+{
+    while (i < lines.size()) {
+        const QString line = TrimBlanks(lines.at(i++));
+        const QString token = UpperAscii(FirstToken(line));
+        if (token == QLatin1String("END"))
+            return true;
+        if (token == QLatin1String("BEGIN")) {
+            TFileBlock child;
+            QString rest = line.mid(5);
+            const qsizetype equals = rest.indexOf(u'=');
+            child.Keyword = TrimBlanks(equals < 0 ? rest : rest.left(equals));
+            child.Model = equals < 0 ? QString() : TrimBlanks(rest.mid(equals + 1));
+            const bool ended = ReadFileBlock(lines, i, unescape, child);
+            block.Children.push_back(std::move(child));
+            if (!ended)
+                return false;
+            continue;
+        }
+        QString key;
+        QString value;
+        if (!SplitKeyValue(line, key, value))
+            continue;
+        block.Keys.append({key, unescape ? UnescapeText(value, u'%') : value});
+    }
+    return false;
+}
+
+// The building block and the model blocks of a project file.
+void ReadProjectBlocks(const QString& file, TFileBlock& building, std::vector<TFileBlock>& models)
+{
+    QStringList lines;
+    ReadCp1252Lines(file, lines);
+    int version = -1;
+    for (const QString& line : lines)
+        if (line.startsWith(QLatin1String("FILE_VERSION=")))
+            version = line.mid(13).trimmed().toInt();
+    qsizetype i = 0;
+    while (i < lines.size()) {
+        const QString line = TrimBlanks(lines.at(i++));
+        if (UpperAscii(FirstToken(line)) != QLatin1String("BEGIN"))
+            continue;
+        const QString keyword = UpperAscii(TrimBlanks(line.mid(5)));
+        if (keyword == QLatin1String("BUILDING")) {
+            ReadFileBlock(lines, i, version >= 2, building);
+        } else if (keyword == QLatin1String("MODELS")) {
+            TFileBlock list;
+            ReadFileBlock(lines, i, version >= 2, list);
+            models = std::move(list.Children);
+        } else {
+            // A library block: passed over with what it nests.
+            int depth = 1;
+            while (i < lines.size() && depth > 0) {
+                const QString token = UpperAscii(FirstToken(TrimBlanks(lines.at(i++))));
+                depth += token == QLatin1String("BEGIN") ? 1 : token == QLatin1String("END") ? -1 : 0;
+            }
+        }
+    }
+}
+
+// Two value texts of one property: equal as texts, or as numbers item by item.
+bool SameValueText(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    const QStringList x = a.split(u',');
+    const QStringList y = b.split(u',');
+    if (x.size() != y.size())
+        return false;
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        if (x.at(i).trimmed() == y.at(i).trimmed())
+            continue;
+        bool okX = false;
+        bool okY = false;
+        const double u = x.at(i).trimmed().toDouble(&okX);
+        const double v = y.at(i).trimmed().toDouble(&okY);
+        if (!okX || !okY || u != v)
+            return false;
+    }
+    return true;
+}
+
+void CompareWithFile(const TFileBlock& f, TElement* e, const QString& path, QStringList& out)
+{
+    const QString where = path + u'/' + e->Name();
+    const auto differs = [&out, &where](const QString& what, const QString& file, const QString& open) {
+        out << QStringLiteral("%1: %2 \"%3\" in the file, \"%4\" open").arg(where, what, file, open);
+    };
+    bool has = false;
+    const QString name = f.Value(QStringLiteral("Name"), &has);
+    if (has && ElementNameText(name) != e->Name())
+        differs(QStringLiteral("name"), name, e->Name());
+    if (!SameElementName(f.Model, e->Model() ? e->Model()->Name() : QString()) || f.Model.isEmpty() != !e->Model())
+        differs(QStringLiteral("model"), f.Model, e->Model() ? e->Model()->Name() : QString());
+    const QString status = f.Value(QStringLiteral("status")).trimmed();
+    if ((!status.isEmpty() && status != QLatin1String("0")) != e->InTrash())
+        differs(QStringLiteral("status"), status, e->InTrash() ? QStringLiteral("-1") : QStringLiteral("0"));
+    for (const auto& [key, value] : f.Keys) {
+        const int index = e->PropertyIndex(key);
+        if (index < 0)
+            continue;
+        const bool fileInherits = e->Model() && value == QLatin1String(".");
+        if (e->Model() && fileInherits != e->Cell(index).Inherited)
+            differs(key, value, e->Cell(index).Inherited ? QStringLiteral("inherited") : e->ValueToText(index));
+        else if (!fileInherits && !SameValueText(value, e->ValueToText(index)))
+            differs(key, value, e->ValueToText(index));
+    }
+    // The link, and the link a trash cut (named "elem_adj" within the trash).
+    const QString link = ElementNameText(f.Value(QStringLiteral("elem_adj")));
+    const bool within = e->WithinTrash();
+    TElement* linked = e->Link() ? e->Link() : within ? e->LinkToRestore() : nullptr;
+    const QString open = linked ? linked->Name() : QString();
+    if (link.isEmpty() != open.isEmpty() || !SameElementName(link, open))
+        differs(QStringLiteral("link"), link, open);
+    if (!within) {
+        const QString restore = ElementNameText(f.Value(QStringLiteral("elem_adj_restore")));
+        const QString waits = e->LinkToRestore() && !e->Link() ? e->LinkToRestore()->Name() : QString();
+        if (restore.isEmpty() != waits.isEmpty() || !SameElementName(restore, waits))
+            differs(QStringLiteral("link to restore"), restore, waits);
+    }
+    // The children by their guid, else in their order, active and in the trash.
+    QList<TElement*> active = e->Children();
+    QList<TElement*> trash = e->TrashList();
+    for (const TFileBlock& child : f.Children) {
+        const QString guid = child.Value(QStringLiteral("guid")).trimmed();
+        const QString childStatus = child.Value(QStringLiteral("status")).trimmed();
+        QList<TElement*>& list = !childStatus.isEmpty() && childStatus != QLatin1String("0") ? trash : active;
+        TElement* match = nullptr;
+        const QList<TElement*> candidates = guid.isEmpty() ? list : e->Children() + e->TrashList();
+        for (TElement* c : candidates)
+            if (guid.isEmpty() || c->Guid().compare(guid, Qt::CaseInsensitive) == 0) {
+                match = c;
+                break;
+            }
+        if (!match) {
+            out << QStringLiteral("%1: the %2 \"%3\" of the file is missing").arg(where, child.Keyword, child.Value(QStringLiteral("Name")));
+            continue;
+        }
+        active.removeOne(match);
+        trash.removeOne(match);
+        CompareWithFile(child, match, where, out);
+    }
+    for (TElement* c : active + trash)
+        out << QStringLiteral("%1: \"%2\" is not in the file").arg(where, c->Name());
+}
+
+} // namespace
+
+QString State(TEditedProject& project)
+{
+    QStringList out;
+    const TModelList& models = project.Module().Models();
+    for (int i = 0; i < models.Count(); ++i)
+        ElementState(models.Entry(i)->Model(), QStringLiteral("model "), out);
+    if (TElement* building = project.Building())
+        ElementState(building, QString(), out);
+    return out.join(u'\n');
+}
+
+QString DifferencesFromFile(TEditedProject& project, const QString& file)
+{
+    TFileBlock building;
+    std::vector<TFileBlock> models;
+    ReadProjectBlocks(file, building, models);
+    QStringList out;
+    const TModelList& list = project.Module().Models();
+    if (static_cast<int>(models.size()) != list.Count())
+        out << QStringLiteral("%1 models in the file, %2 open").arg(models.size()).arg(list.Count());
+    for (int i = 0; i < qMin(list.Count(), static_cast<int>(models.size())); ++i)
+        CompareWithFile(models[static_cast<std::size_t>(i)], list.Entry(i)->Model(), QStringLiteral("models"), out);
+    if (TElement* b = project.Building())
+        CompareWithFile(building, b, QString(), out);
+    else
+        out << QStringLiteral("no building open");
+    return out.join(u'\n');
+}
+
+QStringList ProjectFilesOfTheSources()
+{
+    QStringList files;
+    for (const char* folder : {"examples", "tests"}) {
+        QDirIterator it(testsupport::SourcePath(QString::fromLatin1(folder)), {QStringLiteral("*.bld")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+    }
+    files.sort();
+    return files;
+}
+
 QString FirstDifference(const QString& a, const QString& b)
 {
     const QStringList x = a.split(u'\n');
@@ -579,7 +849,8 @@ void RestoreUserLibraryFiles(const TUserFiles& files)
         testsupport::WriteBytes(it.key(), it.value());
 }
 
-QString Reopened(const QString& folder, const QString& file, int language)
+// The figures and the state of the file opened in a fresh data module.
+std::pair<QString, QString> Reopened(const QString& folder, const QString& file, int language)
 {
     TEditedProject fresh(folder);
     TdmHelvora& dm = fresh.Module();
@@ -587,7 +858,8 @@ QString Reopened(const QString& folder, const QString& file, int language)
     dm.Options().CheckLanguage(language);
     dm.Translator().TranslateAll();
     dm.OpenProject(file, TdmHelvora::ofInteractive);
-    return fresh.Figures();
+    QString figures = fresh.Figures();
+    return {figures, State(fresh)};
 }
 
 } // namespace
@@ -598,6 +870,7 @@ QString Check(const QString& folder, const QString& startFile, const std::vector
     struct TSaved {
         QString Description;
         QString Figures;
+        QString State;
         QString File;
         int Language = 0;
         std::size_t Count = 0;
@@ -629,6 +902,7 @@ QString Check(const QString& folder, const QString& startFile, const std::vector
                     .arg(i + 1).arg(step.Description, FirstDifference(kept, step.Figures));
             step.File = QDir(folder).filePath(QStringLiteral("step%1.bld").arg(i + 1));
             dm.SaveProject(step.File);
+            step.State = State(project);
             step.Language = dm.Translator().Language();
             step.UserFiles = UserLibraryFiles();
             steps.push_back(step);
@@ -639,9 +913,11 @@ QString Check(const QString& folder, const QString& startFile, const std::vector
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const TSaved& step = steps[i];
         RestoreUserLibraryFiles(step.UserFiles);
-        const QString reopened = Reopened(folder, step.File, step.Language);
+        const auto [figures, state] = Reopened(folder, step.File, step.Language);
         QFile::remove(step.File);
-        const QString difference = FirstDifference(step.Figures, reopened);
+        QString difference = FirstDifference(step.Figures, figures);
+        if (difference.isEmpty())
+            difference = FirstDifference(step.State, state);
         if (!difference.isEmpty() && failedAt)
             *failedAt = step.Count;
         if (!difference.isEmpty())

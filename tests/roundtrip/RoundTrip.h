@@ -37,6 +37,7 @@ enum TEditKind : int {
     ekCalcType,       // the calculation type (SBEM excepted)
     ekPeriod,         // the heating period
     ekLanguage,       // the program's language
+    ekModelAdjacency, // a model's situation, as its window sets it
     ekKindCount
 };
 
@@ -60,6 +61,7 @@ public:
     explicit TEditedProject(const QString& folder);
     ~TEditedProject();
     TdmHelvora& Module() { return *m_dm; }
+    TFakePort& Port() { return m_port; }
     TElement* Building() const;
     // Applies the edit; its description, or empty when nothing fitted.
     QString Apply(const TEdit& edit);
@@ -77,6 +79,23 @@ private:
 // project's tree (TFullPass): nothing kept for it is used (no kept figure,
 // zone model, layer U, library look-up or station).
 QString FullRecalculation(TEditedProject& project);
+
+// What the project holds besides its figures, element by element in tree
+// order (the models first): kind, name and guid, model, link, the link a
+// trash cut with the cells it keeps inherited, a link lost at a reading, a
+// wait for the adjacency, the marks, and every value as the file writes it
+// ("." for an inherited one).
+QString State(TEditedProject& project);
+
+// Where the open project differs from what the project file holds, element
+// block by element block (the models too): the values, which of them are
+// inherited, the model, the link, the place in the trash and the name. Empty
+// when all agree.
+QString DifferencesFromFile(TEditedProject& project, const QString& file);
+
+// The project files the program ships or its tests open: examples and every
+// .bld below tests.
+QStringList ProjectFilesOfTheSources();
 
 // The first line where two figure texts differ, with both lines.
 QString FirstDifference(const QString& a, const QString& b);

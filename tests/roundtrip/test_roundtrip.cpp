@@ -166,10 +166,16 @@ TEST_F(RoundTripTest, EditsThatLeftAStateTheFileCouldNotHoldNowAgree)
     }
 }
 
-// A file whose surface the reader made exterior keeps saying so after a save.
+// A file whose surface the reader made exterior keeps saying so after a save;
+// one against a zone with none chosen keeps asking for it.
 TEST_F(RoundTripTest, RepairedFileKeepsItsWarningWhenSavedAgain)
 {
-    for (const char* name : {"Nulle part", ""}) {
+    const struct {
+        const char* name;
+        const char* check;
+    } rows[] = {{"Nulle part", "le calcul attend que son adjacence"},
+                {"", "Zone adjacente non choisie dans Dalle sur terrain (Logement)"}};
+    for (const auto& [name, check] : rows) {
         SCOPED_TRACE(name);
         QByteArray bytes = testsupport::ReadBytes(Case("MaisonCave.bld"));
         const QByteArray line("      elem_adj         = Cave\r\n");
@@ -182,7 +188,7 @@ TEST_F(RoundTripTest, RepairedFileKeepsItsWarningWhenSavedAgain)
             TEditedProject project(dir.path());
             project.Module().OpenProject(work, TdmHelvora::ofInteractive);
             first = project.Figures();
-            EXPECT_TRUE(first.contains(QStringLiteral("le calcul attend que son adjacence"))) << first.toStdString();
+            EXPECT_TRUE(first.contains(QString::fromUtf8(check))) << first.toStdString();
             project.Module().SaveProject(work);
         }
         TEditedProject fresh(dir.path());
@@ -191,9 +197,52 @@ TEST_F(RoundTripTest, RepairedFileKeepsItsWarningWhenSavedAgain)
     }
 }
 
-// The check of every build: a few hundred random edits on the sample and on
-// a project of two heated and two unheated zones. HELVORA_ROUNDTRIP_SEED and
-// HELVORA_ROUNDTRIP_EDITS run another seed or a longer list.
+// Every project the program ships or its tests open, opened and saved with
+// nothing changed, holds what its file holds: each element's values, which of
+// them are inherited, its model, its links and the choices it leaves open,
+// once read and once saved and read again. (A damaged file kept to reproduce
+// a fault of the reader need not open.)
+TEST_F(RoundTripTest, ProjectFilesHoldWhatTheirFileHoldsThroughASave)
+{
+    const QStringList files = ProjectFilesOfTheSources();
+    ASSERT_GE(files.size(), 4);
+    int opened = 0;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString work = dir.file(QStringLiteral("held.bld"));
+        QFile::remove(work);
+        ASSERT_TRUE(QFile::copy(file, work));
+        QString state;
+        {
+            TEditedProject project(dir.path());
+            try {
+                project.Module().OpenProject(work, TdmHelvora::ofInteractive);
+            } catch (const std::exception&) {
+                // Told to the user by the program's window.
+            }
+            if (!project.Building()) {
+                EXPECT_TRUE(file.contains(QStringLiteral("/reproducers/"))) << "it does not open";
+                continue;
+            }
+            ++opened;
+            EXPECT_EQ(DifferencesFromFile(project, file), QString());
+            state = State(project);
+            ASSERT_TRUE(project.Module().SaveProject(work));
+        }
+        TEditedProject fresh(dir.path());
+        fresh.Module().OpenProject(work, TdmHelvora::ofInteractive);
+        EXPECT_EQ(DifferencesFromFile(fresh, file), QString()) << "saved and read again";
+        EXPECT_EQ(FirstDifference(state, State(fresh)), QString()) << "saved and read again";
+    }
+    EXPECT_GE(opened, 4);
+}
+
+// The check of every build: a few hundred random edits on the sample, on a
+// project of two heated and two unheated zones and on one whose walls and
+// floors follow models in three zones; after each reopen the figures and what
+// every element holds (values, inherited marks, links, open choices) agree.
+// HELVORA_ROUNDTRIP_SEED and HELVORA_ROUNDTRIP_EDITS run another seed or a
+// longer list.
 TEST_F(RoundTripTest, RandomEditsShowTheSameFiguresKeptRecalculatedAndReopened)
 {
     quint32 seed = 20261213;
@@ -225,7 +274,8 @@ TEST_F(RoundTripTest, RandomEditsShowTheSameFiguresKeptRecalculatedAndReopened)
         QString file;
         quint32 seed;
     } starts[] = {{"sample", testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), seed},
-                  {"two heated and two unheated zones", twoZones, seed + 1}};
+                  {"two heated and two unheated zones", twoZones, seed + 1},
+                  {"models followed in three zones", Case("MaisonModeles.bld"), seed + 2}};
     for (const auto& start : starts) {
         SCOPED_TRACE(start.name);
         std::vector<TEdit> edits = RandomEdits(start.seed, count);
@@ -243,5 +293,3 @@ TEST_F(RoundTripTest, RandomEditsShowTheSameFiguresKeptRecalculatedAndReopened)
                       << applied.join(QStringLiteral("\n  ")).toStdString();
     }
 }
-
-
