@@ -1181,7 +1181,7 @@ TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilM
     ASSERT_TRUE(Import({
         "\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
         "   HEAT-GEN-SEFF = 91", "   RADIANT-EFF = 0.4", "   ..",
-        "\"Water\" = DHW-GENERATOR", "   DHW-GEN-SEFF = 85", "   STORE-VOL = -2", "   ..",
+        "\"Water\" = DHW-GENERATOR", "   DHW-GEN-SEFF = 85", "   STORE-SYSTEM = YES", "   STORE-VOL = -2", "   ..",
         "\"Cogen\" = CHP-GENERATOR", "   BUILD-CHP-SHEAT = 40", "   ..",
         "\"Turbine\" = WIND-GENERATOR", "   DIAMETER = 2.5", "   HUB-HEIGHT = 12", "   ..",
     }));
@@ -1607,19 +1607,29 @@ TEST_F(SbemImportTest, SeasonalFiguresOfTheFileAreTheValuesEntered)
         << Lines(log);
     EXPECT_EQ(bare->GetSBEMHSSSEFFChoice(), 0) << "a figure that does not read is not the assessor's";
     EXPECT_EQ(bare->GetSBEMHVACAuxEnergyChecked(), 0);
-    // Its log line and its mark say the figure the engine gets.
+    // One log line and one mark per key, saying what stands: the figure the
+    // engine gets, or that the computed one cannot be used.
     core.SetCalcType(6);
     const QString mark = bare->ImportCheckMessage(6);
-    for (const auto& [key, file, figure] :
-         {std::tuple{"HEAT-SSEFF", "n/a", QStringLiteral("17.224")},
-          std::tuple{"AUX-ENERGY", "unknown", TElemSysHVAC::FigureText(bare->ComputeAuxEnergy())}}) {
-        EXPECT_TRUE(log.contains(QStringLiteral("HVAC-SYSTEM \"Bare\" : invalid float value for %1 : %2, the engine "
-                                                "gets the computed figure %3")
-                                     .arg(QLatin1String(key), QLatin1String(file), figure)))
-            << key << "\n" << Lines(log);
-        EXPECT_TRUE(mark.contains(QStringLiteral("%1 = %2 (le fichier").arg(QLatin1String(key), figure)))
-            << key << "\n" << mark.toStdString();
+    const QString heatRefusal = bare->HeatSSEFFRefusal();
+    EXPECT_TRUE(heatRefusal.startsWith(QStringLiteral("la valeur calculée (17.224) dépasse"))) << heatRefusal.toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("\"Bare\" : invalid float value for HEAT-SSEFF : n/a; ") + heatRefusal).size(), 1)
+        << Lines(log);
+    EXPECT_EQ(log.filter(QStringLiteral("\"Bare\" : invalid float value for AUX-ENERGY : unknown, the engine gets the "
+                                        "computed figure ")
+                         + TElemSysHVAC::FigureText(bare->ComputeAuxEnergy()))
+                  .size(),
+              1)
+        << Lines(log);
+    for (const char* key : {"HEAT-SSEFF", "AUX-ENERGY"}) {
+        EXPECT_EQ(log.filter(QStringLiteral("\"Bare\"")).filter(QLatin1String(key)).size(), 1) << key << "\n" << Lines(log);
+        EXPECT_EQ(mark.count(QLatin1String(key)), 1) << key << "\n" << mark.toStdString();
     }
+    EXPECT_TRUE(mark.contains(QStringLiteral("AUX-ENERGY = ") + TElemSysHVAC::FigureText(bare->ComputeAuxEnergy())
+                              + QStringLiteral(" au lieu de unknown")))
+        << mark.toStdString();
+    EXPECT_TRUE(mark.contains(QStringLiteral(u"HEAT-SSEFF (le fichier\u00a0: «\u00a0n/a\u00a0»)\u00a0: ") + heatRefusal))
+        << mark.toStdString();
     EXPECT_EQ(Lines(log).find("set to"), std::string::npos) << Lines(log);
 
     TSBEMDataWriterCustom writer;
@@ -1634,14 +1644,53 @@ TEST_F(SbemImportTest, SeasonalFiguresOfTheFileAreTheValuesEntered)
 
     QStringList errors;
     EXPECT_EQ(declared->Check(6, &errors), 0) << Lines(errors);
+    // The heating figure is told by the mark; the cooling figure the file
+    // does not give, by the check.
     EXPECT_EQ(bare->Check(6, &errors), 1);
-    EXPECT_EQ(errors.size(), 2) << Lines(errors);
+    EXPECT_EQ(errors.size(), 1) << Lines(errors);
+    EXPECT_TRUE(errors.value(0).startsWith(QStringLiteral(u"Bare\u00a0: le rendement saisonnier du système de "
+                                                          u"refroidissement vaut 0")))
+        << Lines(errors);
+    // Confirmed: the check says why the heating figure cannot be used.
+    bare->ConfirmImportCheck();
+    errors.clear();
+    EXPECT_EQ(bare->Check(6, &errors), 1);
     EXPECT_TRUE(errors.value(0).startsWith(QStringLiteral(u"Bare\u00a0: le rendement saisonnier du système de "
                                                           u"chauffage (17.224) dépasse")))
         << Lines(errors);
-    EXPECT_TRUE(errors.value(1).startsWith(QStringLiteral(u"Bare\u00a0: le rendement saisonnier du système de "
-                                                          u"refroidissement vaut 0")))
-        << Lines(errors);
+}
+
+// A key that misspells a seasonal figure is named with the figure it leaves
+// computed: the one the engine gets, or why it cannot be used.
+TEST_F(SbemImportTest, MisspeltSeasonalFigureIsNamedWithWhatItLeavesComputed)
+{
+    ASSERT_TRUE(Import({"\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
+                        "   AUX-ENERGIE = 1.5", "   ..",
+                        "\"Heaters\" = HVAC-SYSTEM", "   TYPE = Unflued radiant heater",
+                        "   HEAT-SOURCE = Unflued radiant heater", "   HEAT-SSEF = 0.8", "   ..",
+                        "\"Both\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
+                        "   HEAT-SSEF = 0.5", "   HEAT-SSEFF = 0.5", "   .."}));
+    auto* boiler = Child<TElemSysHVAC>(building, QStringLiteral("Boiler"));
+    auto* heaters = Child<TElemSysHVAC>(building, QStringLiteral("Heaters"));
+    ASSERT_TRUE(boiler && heaters);
+    const QString aux = TElemSysHVAC::FigureText(boiler->ComputeAuxEnergy());
+    EXPECT_EQ(Lines(log),
+              Lines({"HVAC-SYSTEM \"Boiler\" : unknown key AUX-ENERGIE = 1.5; the file gives no AUX-ENERGY, which "
+                     "stays computed: the engine gets " + aux,
+                     "HVAC-SYSTEM \"Heaters\" : unknown key HEAT-SSEF = 0.8; the file gives no HEAT-SSEFF, which "
+                     "stays computed: " + heaters->HeatSSEFFRefusal(),
+                     "HVAC-SYSTEM \"Both\" : unknown property in element Both : HEAT-SSEF = 0.5",
+                     "HVAC-SYSTEM \"Both\" : the file's HEAT-SSEFF = 0.5 are taken as the values entered; the "
+                     "engine gets them"}));
+    EXPECT_FALSE(heaters->HeatSSEFFRefusal().isEmpty());
+    core.SetCalcType(6);
+    EXPECT_TRUE(boiler->ImportCheckMessage(6).contains(QStringLiteral(u"AUX-ENERGY = %1 (le fichier : « AUX-ENERGIE = "
+                                                                      u"1.5 »)").arg(aux)))
+        << boiler->ImportCheckMessage(6).toStdString();
+    EXPECT_TRUE(heaters->ImportCheckMessage(6).contains(
+        QStringLiteral(u"HEAT-SSEFF (le fichier\u00a0: «\u00a0HEAT-SSEF = 0.8\u00a0»)\u00a0: ")
+        + heaters->HeatSSEFFRefusal()))
+        << heaters->ImportCheckMessage(6).toStdString();
 }
 
 // A file cut inside a system that cools: the figures read before the cut are
