@@ -559,12 +559,18 @@ void TfmSysHVAC::ShowRefusals()
     auto* hvac = dynamic_cast<TElemSysHVAC*>(Element());
     if (!hvac)
         return;
-    const auto show = [](QLabel* label, const QString& reason) {
-        label->setText(Sentence(reason));
-        label->setVisible(!reason.isEmpty());
+    bool grew = false;
+    const auto show = [&grew](QLabel* label, const QString& reason) {
+        const QString text = Sentence(reason);
+        grew = grew || (!text.isEmpty() && (label->isHidden() || text.size() > label->text().size()));
+        label->setText(text);
+        label->setVisible(!text.isEmpty());
     };
     show(laHeatSSEFFRefusal, hvac->HeatSSEFFRefusal());
     show(laCoolSSEERRefusal, hvac->CoolSSEERRefusal());
+    // The reason reads whole in the window.
+    if (grew)
+        ContentGrew();
 }
 
 void TfmSysHVAC::ShowUnusedLists()

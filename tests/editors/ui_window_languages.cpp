@@ -539,6 +539,9 @@ TEST_F(WindowLanguagesTest, HVACWindowSaysWhyAFigureIsRefusedInTheLanguage)
         hvac->SetSBEMHSSSEFFChoice(1, false, false, false);
         hvac->SetSBEMHSSSEFF(3, false, false, false);
         form->LoadFromElement();
+        // The open window makes room for the reasons.
+        QApplication::processEvents();
+        QApplication::processEvents();
         EXPECT_EQ(form->laHeatSSEFFRefusal->text(), QString::fromUtf8(c.heating));
         EXPECT_EQ(form->laCoolSSEERRefusal->text(), QString::fromUtf8(c.cooling));
         QStringList findings;
