@@ -683,8 +683,12 @@ void TfmElement::AfterTranslate()
     if (m_element && !m_loading)
         UpdateControls();
     RefreshImportCheck();
-    // An open window takes the room the new language's captions need, within
-    // the screen; it never gets smaller than the user left it.
+    // An open window takes the room the new language's captions need.
+    ContentGrew();
+}
+
+void TfmElement::ContentGrew()
+{
     if (m_fitted && isVisible())
         QTimer::singleShot(0, this, [this] {
             const QSize before = size();

@@ -188,6 +188,10 @@ protected:
     QVBoxLayout* ClientLayout() const { return m_clientLayout; }
     // The form's designed size; the minimum size follows the constraints.
     void SetDesignSize(int width, int height, int minWidth, int minHeight);
+    // After the window's controls came to need more room (a text shown
+    // while it is open): it grows to show them, within the screen, and
+    // never gets smaller than the user left it.
+    void ContentGrew();
 
 public:
     // Sets a colour of an enabled control (active and inactive windows) and

@@ -111,6 +111,26 @@ QLabel* Label(const QString& name, const QString& text)
     return l;
 }
 
+// A line that says why a figure cannot reach the engine: wrapped, in red,
+// shown only while it says something.
+QLabel* RefusalLabel(const QString& name)
+{
+    auto* l = Label(name, QString());
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    l->setStyleSheet(QStringLiteral("color: #b00000"));
+    l->hide();
+    return l;
+}
+
+// The element's reason as a sentence of its own.
+QString Sentence(const QString& reason)
+{
+    if (reason.isEmpty())
+        return reason;
+    return reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.');
+}
+
 QRadioButton* Radio(const QString& name, const QString& text)
 {
     auto* r = new QRadioButton(text);
@@ -224,6 +244,8 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     hs->addWidget(laSysSeasEffHea, 5, 1);
     hs->addWidget(rg__SBEMHSSSEFFIntro, 6, 0);
     hs->addWidget(enSBEMHSSSEFF, 6, 1);
+    laHeatSSEFFRefusal = RefusalLabel(QStringLiteral("laHeatSSEFFRefusal"));
+    hs->addWidget(laHeatSSEFFRefusal, 7, 0, 1, 2);
     heating->addWidget(gbHS);
     auto* gbRadiant = new QGroupBox(QStringLiteral("Radiant Efficiency"));
     gbRadiant->setObjectName(QStringLiteral("gb__SBEMHSRadiant"));
@@ -279,6 +301,8 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     co->addWidget(laSysSeasEffCoo, 4, 1);
     co->addWidget(rg__SBEMCoolSEERIntro, 5, 0);
     co->addWidget(enSBEMCoolSEER, 5, 1);
+    laCoolSSEERRefusal = RefusalLabel(QStringLiteral("laCoolSSEERRefusal"));
+    co->addWidget(laCoolSSEERRefusal, 6, 0, 1, 2);
     cooling->addWidget(gbCooling);
     cooling->addStretch();
     coolingControls = {laChillerType, cbSBEMChillerType, laChillerPower, cbSBEMChillerPower,
@@ -500,7 +524,53 @@ void TfmSysHVAC::LoadFromElement()
     ShowDefaultHeatSourceEfficiency();
     ShowDefaultChillerEfficiency();
     ShowLeakageFactor();
-    ShowUnusedLists();
+    ShowChoices();
+    UpdateControls();
+}
+
+void TfmSysHVAC::ShowChoices()
+{
+    auto* hvac = dynamic_cast<TElemSysHVAC*>(Element());
+    if (!hvac)
+        return;
+    // Each choice as the engine reads it: any value other than 0 chooses the
+    // value entered (or the class), which a file may hold as 2.
+    using H = TElemSysHVAC;
+    const struct {
+        QRadioButton* other;
+        QRadioButton* chosen;
+        int choice;
+    } pairs[] = {
+        {rg__SBEMHVACAuxEnergyDefault, rg__SBEMHVACAuxEnergyInfo, H::piSBEMHVACAuxEnergyChecked},
+        {rg__SBEMHSEfficiencyDefault, rg__SBEMHSEfficiencyIntro, H::piSBEMHSEfficiencyChoice},
+        {rg__SBEMChillerEfficiencyDef, rg__SBEMChillerEfficiencyIntro, H::piSBEMChillerEfficiencyChoice},
+        {rg__SBEMHSSSEFFDefault, rg__SBEMHSSSEFFIntro, H::piSBEMHSSSEFFChoice},
+        {rg__SBEMCoolSEERDefault, rg__SBEMCoolSEERIntro, H::piSBEMCoolSEERChoice},
+        {rg__SBEMSpecificFanPowerDef, rg__SBEMSpecificFanPowerIntro, H::piSBEMSpecificFanPowerChoice},
+        {rg__NON__1, rg__YES__1, H::piSBEMAHULeakageChoice},
+        {rg__NON__2, rg__YES__2, H::piSBEMAHUCENLeakageChoice},
+    };
+    for (const auto& pair : pairs)
+        (hvac->Chosen(pair.choice) ? pair.chosen : pair.other)->setChecked(true);
+}
+
+void TfmSysHVAC::ShowRefusals()
+{
+    auto* hvac = dynamic_cast<TElemSysHVAC*>(Element());
+    if (!hvac)
+        return;
+    bool grew = false;
+    const auto show = [&grew](QLabel* label, const QString& reason) {
+        const QString text = Sentence(reason);
+        grew = grew || (!text.isEmpty() && (label->isHidden() || text.size() > label->text().size()));
+        label->setText(text);
+        label->setVisible(!text.isEmpty());
+    };
+    show(laHeatSSEFFRefusal, hvac->HeatSSEFFRefusal());
+    show(laCoolSSEERRefusal, hvac->CoolSSEERRefusal());
+    // The reason reads whole in the window.
+    if (grew)
+        ContentGrew();
 }
 
 void TfmSysHVAC::ShowUnusedLists()
@@ -526,8 +596,8 @@ void TfmSysHVAC::ShowUnusedLists()
     show(cbSBEMHeatRecovery, air, hvac->GetSBEMHeatRecovery());
     // With "No" a leakage list names no class: the default factor applies,
     // whatever class is kept for "Yes".
-    const bool ahu = hvac->GetSBEMAHULeakageChoice() != 0;
-    const bool duct = hvac->GetSBEMAHUCENLeakageChoice() != 0;
+    const bool ahu = hvac->Chosen(TElemSysHVAC::piSBEMAHULeakageChoice);
+    const bool duct = hvac->Chosen(TElemSysHVAC::piSBEMAHUCENLeakageChoice);
     show(cbSBEMAHULeakage, air && ahu, ahu ? hvac->GetSBEMAHULeakage() : 0);
     show(cbSBEMAHUCENLeakage, air && duct, duct ? hvac->GetSBEMAHUCENLeakage() : 0);
     show(cbSBEMChillerType, cooling, hvac->GetSBEMChillerType());
@@ -667,6 +737,7 @@ void TfmSysHVAC::UpdateControls()
     laSysSeasEffCoo->setText(TElemSysHVAC::FigureText(hvac->ComputeCoolSSEER()));
     laSBEMHVACAuxEnergyValue->setText(TElemSysHVAC::FigureText(hvac->ComputeAuxEnergy()));
     ShowUnusedLists();
+    ShowRefusals();
 
     const int eca = hvac->GetSBEMECAHS();
     ck__SBEMHVACHSGenLater->setEnabled((eca == 0 || eca == 1) && hvac->GetSBEMHVACInstHeatingSource() == 0);

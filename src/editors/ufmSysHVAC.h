@@ -77,6 +77,9 @@ public:
     QRadioButton* rg__SBEMHSSSEFFDefault = nullptr;
     QRadioButton* rg__SBEMHSSSEFFIntro = nullptr;
     TNumericEdit* enSBEMHSSSEFF = nullptr;
+    // Why the engine cannot take the heating (cooling) seasonal figure it
+    // would get, and what would be accepted; hidden while it can.
+    QLabel* laHeatSSEFFRefusal = nullptr;
     TNumericEdit* enSBEMRadiant = nullptr;
     // Cooling
     QRadioButton* rg__SBEMChillerEfficiencyDef = nullptr;
@@ -90,6 +93,7 @@ public:
     QRadioButton* rg__SBEMCoolSEERDefault = nullptr;
     QRadioButton* rg__SBEMCoolSEERIntro = nullptr;
     TNumericEdit* enSBEMCoolSEER = nullptr;
+    QLabel* laCoolSSEERRefusal = nullptr;
     QList<QWidget*> coolingControls;
     // Ventilation
     QComboBox* cbSBEMHeatRecovery = nullptr;
@@ -118,6 +122,8 @@ private:
     void ShowDefaultChillerEfficiency();
     void ShowLeakageFactor();
     void ShowUnusedLists();
+    void ShowChoices();
+    void ShowRefusals();
     void SetInt(const QString& key, int value);
 };
 

@@ -691,6 +691,10 @@ public:
     // the object carries no such key or cannot be written. entered: the value
     // is one the user entered and chose, not one the program puts in.
     virtual bool SBEMValueNow(const QString& key, QString& value, bool& entered);
+    // Why the value the element's SBEM object gives under a key cannot reach
+    // the engine (the element's check refuses it), in the user's language;
+    // empty when it can. Base: empty.
+    virtual QString SBEMValueRefusal(const QString& key);
     virtual double HeatTransferCoefficient();
     virtual double MonthlyAirFlow(int month);
     virtual double HPerArea();

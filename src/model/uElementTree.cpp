@@ -519,11 +519,38 @@ bool SameMarkValue(const QString& file, const QString& written)
 // What the engine gets now under a key of the element's SBEM object
 // (TElement::SBEMValueNow); false when that cannot be told.
 using TValueNow = std::function<bool(const QString& key, QString& value, bool& entered)>;
+// Why the value under a key cannot reach the engine now
+// (TElement::SBEMValueRefusal); empty when it can.
+using TRefusalNow = std::function<QString(const QString& key)>;
+
+// A value of the file that the program's cannot replace: the file's key and
+// words, and why, as one item of a mark's line.
+QString RefusedValueText(const QString& key, const QString& words, const QString& refusal)
+{
+    return FormatText(TElement::TranslateText(QStringLiteral("staErrImportRefusedValue"),
+                                              QStringLiteral(u"%1 (le fichier\u00a0: «\u00a0%2\u00a0»)\u00a0: %3")),
+                      {Variant(key), Variant(words), Variant(refusal)});
+}
+
+// The line of a mark: the values taken in place of the file's, then those
+// that cannot be taken, each key once.
+QString MarkLineWithRefusals(const QString& name, const QString& taken, const QStringList& refused)
+{
+    QStringList sentences;
+    if (!taken.isEmpty())
+        sentences << taken;
+    if (!refused.isEmpty())
+        sentences << FormatText(TElement::TranslateText(QStringLiteral("staErrImportRefused"),
+                                                        QStringLiteral(u"%1\u00a0: %2.")),
+                                {Variant(name), Variant(refused.join(QStringLiteral("; ")))});
+    return sentences.join(QLatin1Char(' '));
+}
 
 // The check-list line of one mark of the element named name. A mark of
 // values given in place of the file's quotes what the engine gets at the
 // time it is read (valueNow), and says nothing once nothing is replaced.
-QString ImportCheckLine(const QString& name, const QStringList& check, int calcType, const TValueNow& valueNow)
+QString ImportCheckLine(const QString& name, const QStringList& check, int calcType, const TValueNow& valueNow,
+                        const TRefusalNow& refusalNow)
 {
     const QString kind = check.first();
     QList<Variant> arguments{Variant(name)};
@@ -603,6 +630,7 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
     if (kind == QLatin1String(ikDefault)) {
         // Each value: the file's key, the value used and the file's words.
         QStringList values;
+        QStringList refused;
         for (qsizetype i = 1; i < check.size(); i += 3) {
             const QString key = check.at(i);
             const QString words = check.value(i + 1);
@@ -611,6 +639,11 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
             bool entered = false;
             if (!used.isEmpty() && valueNow && valueNow(key, now, entered))
                 used = now;
+            const QString refusal = !used.isEmpty() && !entered && refusalNow ? refusalNow(key) : QString();
+            if (!refusal.isEmpty()) {
+                refused << RefusedValueText(key, words, refusal);
+                continue;
+            }
             used = MarkFigureText(used);
             const QList<Variant> parts{Variant(key), Variant(used), Variant(words)};
             const auto part = [&](const char* partKey, const QString& frenchDefault) {
@@ -625,17 +658,23 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
             else
                 values.append(part("ImportValueRead", QStringLiteral(u"%1 = %2 (le fichier : « %3 »)")));
         }
-        return FormatText(TElement::TranslateText(QStringLiteral("staErrImportDefaults"),
-                                                  QStringLiteral(u"%1 : l'importation a mis ces valeurs à la place "
-                                                                 u"de celles du fichier : %2. Corrigez-les ou "
-                                                                 u"confirmez-les.")),
-                          {Variant(name), Variant(values.join(QStringLiteral(", ")))});
+        return MarkLineWithRefusals(
+            name,
+            values.isEmpty()
+                ? QString()
+                : FormatText(TElement::TranslateText(QStringLiteral("staErrImportDefaults"),
+                                                     QStringLiteral(u"%1 : l'importation a mis ces valeurs à la place "
+                                                                    u"de celles du fichier : %2. Corrigez-les ou "
+                                                                    u"confirmez-les.")),
+                             {Variant(name), Variant(values.join(QStringLiteral(", ")))}),
+            refused);
     }
     if (kind == QLatin1String(ikComputed)) {
         if (calcType != 6)
             return QString();   // values of the SBEM engine's input
         // Each value: the file's key, the value used, the file's value and why.
         QStringList values;
+        QStringList refused;
         for (qsizetype i = 1; i < check.size(); i += 4) {
             const QString key = check.at(i);
             const QString file = check.value(i + 1);
@@ -649,6 +688,12 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
                     continue;
                 used = now;
             }
+            // The program's value cannot be used either: said so.
+            const QString refusal = refusalNow ? refusalNow(key) : QString();
+            if (!refusal.isEmpty()) {
+                refused << RefusedValueText(key, file, refusal);
+                continue;
+            }
             // A value used that is empty: the engine input goes without the line.
             values.append(FormatText(
                 used.isEmpty()
@@ -659,12 +704,15 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
                 {Variant(key), Variant(MarkFigureText(used)), Variant(file),
                  Variant(ImportReasonText(check.value(i + 3)))}));
         }
-        if (values.isEmpty())
-            return QString();
-        return FormatText(TElement::TranslateText(QStringLiteral("staErrImportComputed"),
-                                                  QStringLiteral(u"%1 : le calcul SBEM prend ces valeurs à la place "
-                                                                 u"de celles du fichier importé : %2. Confirmez-les.")),
-                          {Variant(name), Variant(values.join(QStringLiteral(", ")))});
+        return MarkLineWithRefusals(
+            name,
+            values.isEmpty()
+                ? QString()
+                : FormatText(TElement::TranslateText(QStringLiteral("staErrImportComputed"),
+                                                     QStringLiteral(u"%1 : le calcul SBEM prend ces valeurs à la place "
+                                                                    u"de celles du fichier importé : %2. Confirmez-les.")),
+                             {Variant(name), Variant(values.join(QStringLiteral(", ")))}),
+            refused);
     }
     if (kind == QLatin1String(ikNoEnvelope) && check.value(1) == QLatin1String(ikNoEnvelopeWholeFile))
         return message("ImportNoEnvelopeInFile",
@@ -688,8 +736,9 @@ QStringList TElement::ImportCheckMessages(int calcType) const
     const TValueNow valueNow = [self](const QString& key, QString& value, bool& entered) {
         return self->SBEMValueNow(key, value, entered);
     };
+    const TRefusalNow refusalNow = [self](const QString& key) { return self->SBEMValueRefusal(key); };
     for (const QStringList& check : m_importChecks) {
-        const QString line = ImportCheckLine(m_name, check, calcType, valueNow);
+        const QString line = ImportCheckLine(m_name, check, calcType, valueNow, refusalNow);
         if (!line.isEmpty())
             lines.append(line);
     }

@@ -200,6 +200,8 @@ bool TElement::SBEMValueNow(const QString& key, QString& value, bool& entered)
     return false;
 }
 
+QString TElement::SBEMValueRefusal(const QString&) { return QString(); }
+
 double TElement::HeatTransferCoefficient() { return 0; }
 double TElement::MonthlyAirFlow(int) { return 0; }
 double TElement::HPerArea() { return 0; }

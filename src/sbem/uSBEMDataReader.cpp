@@ -602,6 +602,8 @@ bool TSBEMDataReader::ImportFile(const QString& fileName, QString& log)
 void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
 {
     m_replaced.clear();
+    m_toldKeys.clear();
+    m_unreadReplaced.clear();
     m_objectKeys.clear();
     m_objectValues.clear();
     m_objectElement = nullptr;
@@ -619,10 +621,14 @@ void TSBEMDataReader::ReadObject(const QString& type, const QString& name)
                 kept = replaced;
         }
     } else {
-        MarkReplaced(m_objectElement, m_replaced);
         // The values of an object read whole that the engine gets computed
-        // (those of an object the file ends in are told with the cut).
-        if (m_objectElement && !(m_endedEarly && m_endType == type && m_endName == name))
+        // (those of an object the file ends in are told with the cut, the
+        // figures that did not read among them).
+        const bool whole = m_objectElement && !(m_endedEarly && m_endType == type && m_endName == name);
+        if (!whole)
+            m_replaced << m_unreadReplaced;
+        MarkReplaced(m_objectElement, m_replaced);
+        if (whole)
             MarkComputedValues(m_objectElement, type, name);
     }
     m_replaced.clear();
@@ -1317,7 +1323,19 @@ void TSBEMDataReader::LogText(const char* key, const char* english, const QStrin
     else if (k == QLatin1String("SBEMLogHVACType") && args.size() >= 2)
         Replaced(QStringLiteral("TYPE"), args.at(1), QString());
     else if (k == QLatin1String("SBEMLogHVACFigureUnread") && args.size() >= 4)
-        Replaced(args.at(1), args.at(2), args.at(3));
+        ToldUnread(args.at(1), args.at(2), args.at(3));
+    else if (k == QLatin1String("SBEMLogHVACFigureUnreadRefused") && args.size() >= 5)
+        ToldUnread(args.at(1), args.at(2), args.at(4));
+    else if ((k == QLatin1String("SBEMLogHVACFigureMisspelt") || k == QLatin1String("SBEMLogHVACFigureMisspeltRefused"))
+             && args.size() >= 5)
+        Replaced(args.at(3), args.at(1) + QStringLiteral(" = ") + args.at(2), args.at(4));
+}
+
+void TSBEMDataReader::ToldUnread(const QString& key, const QString& words, const QString& used)
+{
+    // Marked with the values the engine gets computed, without a second line.
+    m_toldKeys << UpperAscii(key);
+    m_unreadReplaced << key << (words.isEmpty() ? QStringLiteral("\"\"") : words) << used;
 }
 
 void TSBEMDataReader::Replaced(const QString& key, const QString& words, const QString& used)
@@ -1428,6 +1446,8 @@ void TSBEMDataReader::MarkComputedValues(TElement* element, const QString& type,
                                    : SameValue(fileValue, usedValue))
             continue;
         marked << QLatin1String(computed.Key) << fileValue << usedValue << QLatin1String(computed.Reason);
+        if (m_toldKeys.contains(QLatin1String(computed.Key)))
+            continue;   // its own line told it
         const QString reason = ImportReasonText(QLatin1String(computed.Reason));
         if (used == written.cend())
             shown << Text("SBEMLogDroppedValue", "%1 not sent in place of the file's %2 (%3)",
@@ -1439,6 +1459,8 @@ void TSBEMDataReader::MarkComputedValues(TElement* element, const QString& type,
     if (marked.isEmpty())
         return;
     element->AddImportCheck(QStringList{QLatin1String(ikComputed)} + marked);
+    if (shown.isEmpty())
+        return;
     LogText("SBEMLogComputedValues",
             "%1 \"%2\" : the program gives the engine its own values: %3; they stay on the check list until they "
             "are confirmed",

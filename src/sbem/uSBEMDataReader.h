@@ -141,6 +141,8 @@ private:
     // program's own): the element made from the object carries it as a mark
     // (ikDefault) until the user has seen it.
     void Replaced(const QString& key, const QString& words, const QString& used);
+    // A seasonal figure of the object that did not read, told by its line.
+    void ToldUnread(const QString& key, const QString& words, const QString& used);
     // Marks element with the values replaced (each key prefixed by prefix).
     static void MarkReplaced(TElement* element, const QStringList& replaced);
     // The element made from the object that the file ended in: the values
@@ -242,6 +244,11 @@ private:
     QStringList m_objectKeys;
     QStringList m_objectValues;
     QStringList m_replaced;
+    // The object's seasonal figures that did not read, told by their own log
+    // line: their keys, and (key, the file's words, the figure) for the mark
+    // of an object the file ends in.
+    QStringList m_toldKeys;
+    QStringList m_unreadReplaced;
     TElement* m_objectElement = nullptr;
     // The values replaced in each CONSTRUCTION and GLASS object (by index),
     // marked on every element made with it.

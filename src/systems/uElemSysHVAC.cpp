@@ -4,6 +4,7 @@
 #include "uCoreServices.h"
 #include "uErrors.h"
 #include "uHelpers.h"
+#include "uImportMarks.h"
 #include "uModels.h"
 #include "uSBEMCustom.h"
 #include "sbem/uSBEMLists.h"
@@ -49,43 +50,64 @@ QList<TFieldLimit> SBEMFieldLimits(const TElement& element)
     // As the editors set their fields: efficiencies up to 10, the radiant
     // efficiency and the shares up to 1 (100 %), nothing negative; the wind
     // generator's figures in whole numbers.
-    if (dynamic_cast<const H*>(&element))
-        return {{H::piSBEMHSEfficiency, "HEAT-GEN-SEFF", 0, 10, false},
-                {H::piSBEMHSSSEFF, "HEAT-SSEFF", 0, 10, false},
-                {H::piSBEMCoolSEER, "COOL-SSEER", 0, 10, false},
-                {H::piSBEMHVACAuxEnergy, "AUX-ENERGY", 0, none, false},
-                {H::piSBEMChillerEfficiency, "COOL-GEN-SEER", 0, 10, false},
-                {H::piSBEMSpecificFanPower, "SFP", 0, 10, false},
-                {H::piSBEMRadiant, "RADIANT-EFF", 0, 1, false},
-                {H::piSBEMCTRLCorrection, "METERING", 0, 1, false}};
-    if (dynamic_cast<const D*>(&element))
-        return {{D::piMultiplier, "MULTIPLIER", 0, none, true},
-                {D::piSBEMDHWEfficiency, "DHW-GEN-SEFF", 0, 10, false},
-                {D::piVolume_net, "STORE-VOL", 0, none, false},
-                {D::piSBEMDHWStorageLos, "STORE-LOSS", 0, none, false},
-                {D::piSBEMDHWPumpPower, "SEC-PUMP-POWER", 0, none, false},
-                {D::piSBEMDHWLoopLength, "SEC-LOOP-LENGTH", 0, none, false},
-                {D::piSBEMDHWCirculation, "SEC-CIRC-LOSS/M", 0, none, false}};
+    // A value entered counts while its choice is set (and, for the
+    // cooling figures, while the system cools): a value the engine does not
+    // get holds nothing back.
+    if (dynamic_cast<const H*>(&element)) {
+        const auto chosen = [](int choice, bool cooling) {
+            return [choice, cooling](const TElement& e) {
+                const auto& h = static_cast<const H&>(e);
+                return h.Chosen(choice) && (!cooling || h.HasCooling());
+            };
+        };
+        return {{H::piSBEMHSEfficiency, "HEAT-GEN-SEFF", 0, 10, false, chosen(H::piSBEMHSEfficiencyChoice, false)},
+                {H::piSBEMHSSSEFF, "HEAT-SSEFF", 0, 10, false, chosen(H::piSBEMHSSSEFFChoice, false)},
+                {H::piSBEMCoolSEER, "COOL-SSEER", 0, 10, false, chosen(H::piSBEMCoolSEERChoice, true)},
+                {H::piSBEMHVACAuxEnergy, "AUX-ENERGY", 0, none, false, chosen(H::piSBEMHVACAuxEnergyChecked, false)},
+                {H::piSBEMChillerEfficiency, "COOL-GEN-SEER", 0, 10, false,
+                 chosen(H::piSBEMChillerEfficiencyChoice, true)},
+                {H::piSBEMSpecificFanPower, "SFP", 0, 10, false, chosen(H::piSBEMSpecificFanPowerChoice, false)},
+                {H::piSBEMRadiant, "RADIANT-EFF", 0, 1, false, {}},
+                {H::piSBEMCTRLCorrection, "METERING", 0, 1, false, {}}};
+    }
+    if (dynamic_cast<const D*>(&element)) {
+        const auto dhw = [](const TElement& e) { return static_cast<const D&>(e).GetsOwnEfficiency(); };
+        const auto storage = [](const TElement& e) { return static_cast<const D&>(e).GetSBEMDHWStorageChoice() == 1; };
+        const auto secondary = [](const TElement& e) { return static_cast<const D&>(e).GetSBEMDHWSecondary() == 1; };
+        return {{D::piMultiplier, "MULTIPLIER", 0, none, true, {}},
+                {D::piSBEMDHWEfficiency, "DHW-GEN-SEFF", 0, 10, false, dhw},
+                {D::piVolume_net, "STORE-VOL", 0, none, false, storage},
+                {D::piSBEMDHWStorageLos, "STORE-LOSS", 0, none, false, storage},
+                {D::piSBEMDHWPumpPower, "SEC-PUMP-POWER", 0, none, false, secondary},
+                {D::piSBEMDHWLoopLength, "SEC-LOOP-LENGTH", 0, none, false, secondary},
+                {D::piSBEMDHWCirculation, "SEC-CIRC-LOSS/M", 0, none, false, secondary}};
+    }
     if (dynamic_cast<const C*>(&element))
-        return {{C::piSBEMCHPEfficiency, "HEAT-SSEER", 0, none, false},
-                {C::piSBEMCHPHeatSupplier, "BUILD-CHP-SHEAT", 0, 1, false},
-                {C::piSBEMCHPHPRatio, "HEAT-POWER-RATIO", 0, none, false},
-                {C::piSBEMCHPDHWSupplied, "BUILD-CHP-DHEAT", 0, 1, false}};
+        return {{C::piSBEMCHPEfficiency, "HEAT-SSEER", 0, none, false, {}},
+                {C::piSBEMCHPHeatSupplier, "BUILD-CHP-SHEAT", 0, 1, false, {}},
+                {C::piSBEMCHPHPRatio, "HEAT-POWER-RATIO", 0, none, false, {}},
+                {C::piSBEMCHPDHWSupplied, "BUILD-CHP-DHEAT", 0, 1, false, {}}};
     if (dynamic_cast<const P*>(&element))
-        return {{P::piMultiplier, "MULTIPLIER", 0, none, true},
-                {P::piArea_B, "AREA", 0, none, false},
-                {P::piIncline, "SES-INCLINATION", 0, none, false}};
+        return {{P::piMultiplier, "MULTIPLIER", 0, none, true, {}},
+                {P::piArea_B, "AREA", 0, none, false, {}},
+                {P::piIncline, "SES-INCLINATION", 0, none, false, {}}};
     if (dynamic_cast<const W*>(&element))
-        return {{W::piSBEMWindDiameter, "DIAMETER", -none, none, true},
-                {W::piSBEMWindHub, "HUB-HEIGHT", -none, none, true},
-                {W::piSBEMWindPower, "POWER", -none, none, true},
-                {W::piMultiplier, "MULTIPLIER", 0, none, true}};
+        return {{W::piSBEMWindDiameter, "DIAMETER", -none, none, true, {}},
+                {W::piSBEMWindHub, "HUB-HEIGHT", -none, none, true, {}},
+                {W::piSBEMWindPower, "POWER", -none, none, true, {}},
+                {W::piMultiplier, "MULTIPLIER", 0, none, true, {}}};
     return {};
+}
+
+bool FieldLimitApplies(const TElement& element, const TFieldLimit& limit)
+{
+    return !limit.Applies || limit.Applies(element);
 }
 
 bool OutsideFieldLimit(double value, const TFieldLimit& limit)
 {
-    return !(value >= limit.Min && value <= limit.Max) || (limit.Whole && value != std::round(value));
+    return !std::isfinite(value) || !(value >= limit.Min && value <= limit.Max)
+           || (limit.Whole && value != std::round(value));
 }
 
 QString FieldLimitText(const TFieldLimit& limit)
@@ -108,7 +130,7 @@ void LogValuesOutsideFields(const TElement& element, TSBEMDataReaderCustom& read
 {
     for (const TFieldLimit& limit : SBEMFieldLimits(element)) {
         const double value = element.GetFloat(limit.Property, 0);
-        if (OutsideFieldLimit(value, limit))
+        if (FieldLimitApplies(element, limit) && OutsideFieldLimit(value, limit))
             reader.LogText("SBEMLogOutsideField",
                            "%1 = %2 lies outside what its field in the editor holds (%3): kept as read, "
                            "to be corrected (the project's check names it)",
@@ -120,7 +142,7 @@ bool CheckValuesOutsideFields(const TElement& element, bool& failed, QStringList
 {
     for (const TFieldLimit& limit : SBEMFieldLimits(element)) {
         const double value = element.GetFloat(limit.Property, 0);
-        if (element.CheckMessageFmt(OutsideFieldLimit(value, limit), failed, errors,
+        if (element.CheckMessageFmt(FieldLimitApplies(element, limit) && OutsideFieldLimit(value, limit), failed, errors,
                                     QStringLiteral("OutsideField"),
                                     QStringLiteral("%s : %s = %s est hors des valeurs que son champ "
                                                    "accepte (%s) : à corriger"),
@@ -253,7 +275,7 @@ bool TElemSysHVAC::IsCondenserKind(int chillerType)
 
 double TElemSysHVAC::GetHeatGeneratorEfficiency() const
 {
-    if (GetSBEMHSEfficiencyChoice() != 0)
+    if (Chosen(piSBEMHSEfficiencyChoice))
         return GetSBEMHSEfficiency();
     return DefaultHeatSourceEfficiency(GetSBEMHVACInstHeatingSource(), GetSBEMECAHS(),
                                        GetSBEMHVACHSGenLater() == 1, GetSBEMHVACType(),
@@ -262,7 +284,7 @@ double TElemSysHVAC::GetHeatGeneratorEfficiency() const
 
 double TElemSysHVAC::GetChillerSEER() const
 {
-    if (GetSBEMChillerEfficiencyChoice() != 0)
+    if (Chosen(piSBEMChillerEfficiencyChoice))
         return GetSBEMChillerEfficiency();
     return DefaultChillerEfficiency(GetSBEMHVACType(), GetSBEMChillerType(), GetSBEMChillerPower(),
                                     GetSBEMECAChiller());
@@ -270,7 +292,7 @@ double TElemSysHVAC::GetChillerSEER() const
 
 double TElemSysHVAC::GetSFP() const
 {
-    if (GetSBEMSpecificFanPowerChoice() != 0)
+    if (Chosen(piSBEMSpecificFanPowerChoice))
         return GetSBEMSpecificFanPower();
     return ValidType() ? SBEMDefaultSFP[GetSBEMHVACType()] : 0;
 }
@@ -280,10 +302,10 @@ double TElemSysHVAC::GetLeakageFactor() const
     // A class outside its list counts as no class chosen.
     const int ahu = GetSBEMAHULeakage();
     const int duct = GetSBEMAHUCENLeakage();
-    const double ahuFactor = GetSBEMAHULeakageChoice() != 0 && ahu >= 0 && ahu < 3
+    const double ahuFactor = Chosen(piSBEMAHULeakageChoice) && ahu >= 0 && ahu < 3
                                  ? SBEMAHULeakageFactors[ahu]
                                  : 0.15;
-    const double ductFactor = GetSBEMAHUCENLeakageChoice() != 0 && duct >= 0 && duct < 4
+    const double ductFactor = Chosen(piSBEMAHUCENLeakageChoice) && duct >= 0 && duct < 4
                                   ? SBEMDuctLeakageFactors[duct]
                                   : 0.06;
     return ahuFactor + ductFactor;
@@ -292,6 +314,11 @@ double TElemSysHVAC::GetLeakageFactor() const
 double TElemSysHVAC::Coefficient(int row) const
 {
     return ValidType() ? SBEMHVACCoefficients[row][GetSBEMHVACType()] : 0;
+}
+
+bool TElemSysHVAC::Chosen(int choiceProperty) const
+{
+    return GetInt(choiceProperty, 0) != 0;
 }
 
 double TElemSysHVAC::ControlFactor() const
@@ -345,22 +372,82 @@ double TElemSysHVAC::ComputeAuxEnergy() const
 
 double TElemSysHVAC::EngineHeatSSEFF() const
 {
-    return GetSBEMHSSSEFFChoice() != 0 ? GetSBEMHSSSEFF() : ComputeHeatSSEFF();
+    return Chosen(piSBEMHSSSEFFChoice) ? GetSBEMHSSSEFF() : ComputeHeatSSEFF();
 }
 
 double TElemSysHVAC::EngineCoolSSEER() const
 {
-    return GetSBEMCoolSEERChoice() != 0 ? GetSBEMCoolSEER() : ComputeCoolSSEER();
+    return Chosen(piSBEMCoolSEERChoice) ? GetSBEMCoolSEER() : ComputeCoolSSEER();
 }
 
 double TElemSysHVAC::EngineAuxEnergy() const
 {
-    return GetSBEMHVACAuxEnergyChecked() != 0 ? GetSBEMHVACAuxEnergy() : ComputeAuxEnergy();
+    return Chosen(piSBEMHVACAuxEnergyChecked) ? GetSBEMHVACAuxEnergy() : ComputeAuxEnergy();
 }
 
 QString TElemSysHVAC::FigureText(double value)
 {
     return std::isfinite(value) ? SBEMFloatText(RoundDecimals(value, 3)) : QString::number(value);
+}
+
+bool TElemSysHVAC::HeatSSEFFRefused() const
+{
+    const double heat = EngineHeatSSEFF();
+    const double generator = GetHeatGeneratorEfficiency();
+    return !std::isfinite(heat) || heat > generator + 1e-9 * std::max(1.0, std::abs(generator));
+}
+
+bool TElemSysHVAC::CoolSSEERRefused() const
+{
+    const double cool = EngineCoolSSEER();
+    return HasCooling() && !(std::isfinite(cool) && cool > 0);
+}
+
+QString TElemSysHVAC::HeatSSEFFRefusal() const
+{
+    if (!HeatSSEFFRefused())
+        return QString();
+    const QString generator = FigureText(GetHeatGeneratorEfficiency());
+    const double heat = EngineHeatSSEFF();
+    if (Chosen(piSBEMHSSSEFFChoice)) {
+        if (!std::isfinite(heat))
+            return FormatText(TranslateText(QStringLiteral("HVACHeatSSEFFEnteredNotNumber"),
+                                            QStringLiteral(u"la valeur saisie n'est pas un nombre\u00a0: au plus %1")),
+                              {Variant(generator)});
+        return FormatText(TranslateText(QStringLiteral("HVACHeatSSEFFEnteredRefused"),
+                                        QStringLiteral(u"la valeur saisie (%1) dépasse le rendement de son générateur "
+                                                       u"de chaleur (%2)\u00a0: au plus %2")),
+                          {Variant(FigureText(heat)), Variant(generator)});
+    }
+    if (!std::isfinite(heat))
+        return TranslateText(QStringLiteral("HVACFigureComputedNotNumber"),
+                             QStringLiteral(u"la valeur calculée n'est pas un nombre\u00a0: saisissez la valeur du "
+                                            u"système"));
+    return FormatText(TranslateText(QStringLiteral("HVACHeatSSEFFComputedRefused"),
+                                    QStringLiteral(u"la valeur calculée (%1) dépasse le rendement de son générateur de "
+                                                   u"chaleur (%2) et ne peut pas être utilisée\u00a0: saisissez la "
+                                                   u"valeur du système")),
+                      {Variant(FigureText(heat)), Variant(generator)});
+}
+
+QString TElemSysHVAC::CoolSSEERRefusal() const
+{
+    if (!CoolSSEERRefused())
+        return QString();
+    const double cool = EngineCoolSSEER();
+    if (Chosen(piSBEMCoolSEERChoice))
+        return FormatText(TranslateText(QStringLiteral("HVACCoolSSEEREnteredRefused"),
+                                        QStringLiteral(u"la valeur saisie (%1) ne convient pas à un système qui "
+                                                       u"refroidit\u00a0: plus de 0")),
+                          {Variant(FigureText(cool))});
+    if (!std::isfinite(cool))
+        return TranslateText(QStringLiteral("HVACFigureComputedNotNumber"),
+                             QStringLiteral(u"la valeur calculée n'est pas un nombre\u00a0: saisissez la valeur du "
+                                            u"système"));
+    return FormatText(TranslateText(QStringLiteral("HVACCoolSSEERComputedRefused"),
+                                    QStringLiteral(u"la valeur calculée vaut %1 et ne peut pas être utilisée pour un "
+                                                   u"système qui refroidit\u00a0: saisissez la valeur du système")),
+                      {Variant(FigureText(cool))});
 }
 
 // ---- SBEM ---------------------------------------------------------------------------------
@@ -390,6 +477,34 @@ const QStringList& HVACSystemTypeNames()
 
 // The heat recovery kind of the object. Older files may hold the kind as
 // its position among the generator names (13..18).
+// The seasonal figure's key that an unknown key misspells (a letter or two
+// left out, added or changed, without regard to case); empty when none.
+QString MisspeltFigureKey(const QString& key)
+{
+    const QString k = UpperAscii(key.trimmed());
+    for (const char* figure : {"HEAT-SSEFF", "COOL-SSEER", "AUX-ENERGY"}) {
+        const QString f = QLatin1String(figure);
+        if (std::abs(k.size() - f.size()) > 2)
+            continue;
+        // Edit distance, one row at a time.
+        QList<int> row(f.size() + 1);
+        for (qsizetype j = 0; j <= f.size(); ++j)
+            row[j] = static_cast<int>(j);
+        for (qsizetype i = 1; i <= k.size(); ++i) {
+            int diagonal = row[0];
+            row[0] = static_cast<int>(i);
+            for (qsizetype j = 1; j <= f.size(); ++j) {
+                const int above = row[j];
+                row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (k[i - 1] == f[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        if (row[f.size()] <= 2)
+            return f;
+    }
+    return QString();
+}
+
 int HeatRecoveryIndex(int stored)
 {
     if (stored >= 0 && stored < 6)
@@ -518,6 +633,13 @@ void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
         const int choiceIndex = is("HEAT-SSEFF") ? piSBEMHSSSEFFChoice
                                 : is("COOL-SSEER") ? piSBEMCoolSEERChoice
                                                    : piSBEMHVACAuxEnergyChecked;
+        // A misspelling met before the key itself is only an unknown key.
+        m_figuresGiven.append(UpperAscii(key));
+        for (qsizetype i = m_misspeltFigures.size() - 1; i >= 0; --i)
+            if (MisspeltFigureKey(m_misspeltFigures.at(i).first) == UpperAscii(key)) {
+                LogUnknownSBEMKey(reader, *this, m_misspeltFigures.at(i).first, m_misspeltFigures.at(i).second);
+                m_misspeltFigures.removeAt(i);
+            }
         m_unreadFigures.erase(std::remove_if(m_unreadFigures.begin(), m_unreadFigures.end(),
                                              [&key](const auto& unread) { return SameTextAscii(unread.first, key); }),
                               m_unreadFigures.end());
@@ -531,6 +653,9 @@ void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
         set(choiceIndex, 1);
     } else if (is("SFP-CHECK")) {
         // Follows from the system's type.
+    } else if (!MisspeltFigureKey(key).isEmpty() && !m_figuresGiven.contains(MisspeltFigureKey(key))) {
+        // Told at the object's end with the figure it leaves computed.
+        m_misspeltFigures.append({key, value});
     } else {
         LogUnknownSBEMKey(reader, *this, key, value);
     }
@@ -542,7 +667,7 @@ void TElemSysHVAC::EndSBEMObject(TSBEMDataReaderCustom& reader)
     const auto set = [this](int index, const Variant& v) { SetValue(index, v, false, false, false); };
     const bool cooling = HasCooling();
     // A system without cooling writes COOL-SSEER 1: no figure of its own.
-    if (!cooling && GetSBEMCoolSEERChoice() != 0) {
+    if (!cooling && Chosen(piSBEMCoolSEERChoice)) {
         set(piSBEMCoolSEERChoice, 0);
         set(piSBEMCoolSEER, 0);
     }
@@ -556,31 +681,54 @@ void TElemSysHVAC::EndSBEMObject(TSBEMDataReaderCustom& reader)
                        "CHILLER-TYPE = %2, the condenser its default cooling efficiency assumes",
                        {Name(), SBEMGeneratorNames().at(19)});
     }
-    // A figure that did not read: the engine gets the computed one, told
-    // as the system's mark quotes it.
+    // A figure that did not read, or a key that misspells one: the figure
+    // stays computed, told once with what stands, as the system's mark
+    // quotes it: the figure the engine gets, or why it cannot be used.
+    const auto computedNow = [this](const QString& key, QString& figure, QString& refusal) {
+        const auto is = [&key](const char* k) { return SameTextAscii(key, QLatin1String(k)); };
+        figure = FigureText(is("HEAT-SSEFF")   ? EngineHeatSSEFF()
+                            : is("AUX-ENERGY") ? EngineAuxEnergy()
+                            : HasCooling()     ? EngineCoolSSEER()
+                                               : 1);
+        refusal = SBEMValueRefusal(key);
+    };
     const QList<QPair<QString, QString>> unread = std::exchange(m_unreadFigures, {});
     for (const auto& figureRead : unread) {
-        const QString& key = figureRead.first;
-        const QString& text = figureRead.second;
-        const auto is = [&key](const char* k) { return SameTextAscii(key, QLatin1String(k)); };
-        double figure = is("HEAT-SSEFF")   ? EngineHeatSSEFF()
-                        : is("AUX-ENERGY") ? EngineAuxEnergy()
-                        : HasCooling()     ? EngineCoolSSEER()
-                                           : 1;
-        QString now;
-        bool entered = false;
-        if (SBEMValueNow(key, now, entered))
-            TryTextToFloat(now, figure);
-        reader.LogText("SBEMLogHVACFigureUnread",
-                       "HVAC-SYSTEM \"%1\" : invalid float value for %2 : %3, the engine gets the computed figure %4",
-                       {Name(), key, text, FigureText(figure)});
+        QString figure;
+        QString refusal;
+        computedNow(figureRead.first, figure, refusal);
+        if (refusal.isEmpty())
+            reader.LogText("SBEMLogHVACFigureUnread",
+                           "HVAC-SYSTEM \"%1\" : invalid float value for %2 : %3, the engine gets the computed figure %4",
+                           {Name(), figureRead.first, figureRead.second, figure});
+        else
+            reader.LogText("SBEMLogHVACFigureUnreadRefused",
+                           "HVAC-SYSTEM \"%1\" : invalid float value for %2 : %3; %4",
+                           {Name(), figureRead.first, figureRead.second, refusal, figure});
+    }
+    const QList<QPair<QString, QString>> misspelt = std::exchange(m_misspeltFigures, {});
+    m_figuresGiven.clear();
+    for (const auto& keyRead : misspelt) {
+        const QString figureKey = MisspeltFigureKey(keyRead.first);
+        QString figure;
+        QString refusal;
+        computedNow(figureKey, figure, refusal);
+        if (refusal.isEmpty())
+            reader.LogText("SBEMLogHVACFigureMisspelt",
+                           "HVAC-SYSTEM \"%1\" : unknown key %2 = %3; the file gives no %4, which stays computed: "
+                           "the engine gets %5",
+                           {Name(), keyRead.first, keyRead.second, figureKey, figure});
+        else
+            reader.LogText("SBEMLogHVACFigureMisspeltRefused",
+                           "HVAC-SYSTEM \"%1\" : unknown key %2 = %3; the file gives no %4, which stays computed: %6",
+                           {Name(), keyRead.first, keyRead.second, figureKey, figure, refusal});
     }
     QStringList taken;
-    if (GetSBEMHSSSEFFChoice() != 0)
+    if (Chosen(piSBEMHSSSEFFChoice))
         taken << QStringLiteral("HEAT-SSEFF = ") + SBEMFloatText(GetSBEMHSSSEFF());
-    if (GetSBEMCoolSEERChoice() != 0)
+    if (Chosen(piSBEMCoolSEERChoice))
         taken << QStringLiteral("COOL-SSEER = ") + SBEMFloatText(GetSBEMCoolSEER());
-    if (GetSBEMHVACAuxEnergyChecked() != 0)
+    if (Chosen(piSBEMHVACAuxEnergyChecked))
         taken << QStringLiteral("AUX-ENERGY = ") + SBEMFloatText(GetSBEMHVACAuxEnergy());
     if (!taken.isEmpty())
         reader.LogText("SBEMLogHVACFiguresEntered",
@@ -594,12 +742,21 @@ bool TElemSysHVAC::SBEMValueNow(const QString& key, QString& value, bool& entere
         return false;
     const auto is = [&key](const char* k) { return SameTextAscii(key, QLatin1String(k)); };
     if (is("HEAT-SSEFF"))
-        entered = GetSBEMHSSSEFFChoice() != 0;
+        entered = Chosen(piSBEMHSSSEFFChoice);
     else if (is("COOL-SSEER"))
-        entered = HasCooling() && GetSBEMCoolSEERChoice() != 0;
+        entered = HasCooling() && Chosen(piSBEMCoolSEERChoice);
     else if (is("AUX-ENERGY"))
-        entered = GetSBEMHVACAuxEnergyChecked() != 0;
+        entered = Chosen(piSBEMHVACAuxEnergyChecked);
     return true;
+}
+
+QString TElemSysHVAC::SBEMValueRefusal(const QString& key)
+{
+    if (SameTextAscii(key, QStringLiteral("HEAT-SSEFF")))
+        return HeatSSEFFRefusal();
+    if (SameTextAscii(key, QStringLiteral("COOL-SSEER")))
+        return CoolSSEERRefusal();
+    return QString();
 }
 
 // ---- Element interface --------------------------------------------------------------------
@@ -648,18 +805,17 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
                      QStringLiteral("SBEMHVACInstHeatingSource"),
                      QStringLiteral("Missing heat generator <= 0 in %s")))
         return 1;
-    if (CheckMessage(GetSBEMHSEfficiencyChoice() == 1 && !(GetSBEMHSEfficiency() > 0), failed,
+    if (CheckMessage(Chosen(piSBEMHSEfficiencyChoice) && !(GetSBEMHSEfficiency() > 0), failed,
                      errors, QStringLiteral("GetHSEff"),
                      QStringLiteral("Heat generator seasonal efficiency <= 0 in %s")))
         return 1;
-    if (CheckMessage(GetSBEMHVACAuxEnergyChecked() == 1 && !(GetSBEMHVACAuxEnergy() > 0), failed,
-                     errors, QStringLiteral("SBEMHVACAuxEnergy"),
-                     QStringLiteral("Auxiliary energy consumption <= 0 in %s")))
-        return 1;
+    // An auxiliary energy entered is sound from 0 up (the system types
+    // without fans or pumps have none): a negative or non-finite one is what
+    // the check of the fields' values refuses, with the value and the range.
     if (CheckMessage(GetMultiplier() <= 0, failed, errors, QStringLiteral("Multiplier"),
                      QStringLiteral("Multiplier <= 0 in %s")))
         return 1;
-    if (CheckMessage(HasCooling() && GetSBEMChillerEfficiencyChoice() == 1
+    if (CheckMessage(HasCooling() && Chosen(piSBEMChillerEfficiencyChoice)
                          && !(GetSBEMChillerEfficiency() > 0),
                      failed, errors, QStringLiteral("GetCoolEER"),
                      QStringLiteral("Cooling generator seasonal efficiency <= 0 in %s")))
@@ -678,16 +834,37 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
                                        u"refroidit\u00a0; choisissez-en un\u00a0: %s."),
                         {Variant(Name()), Variant(CondenserKindsText())}))
         return 1;
-    if (CheckMessage(GetSBEMHSSSEFFChoice() == 1 && !(GetSBEMHSSSEFF() > 0), failed, errors,
+    if (CheckMessage(Chosen(piSBEMHSSSEFFChoice) && !(GetSBEMHSSSEFF() > 0), failed, errors,
                      QStringLiteral("SBEMHSSSEFF"),
                      QStringLiteral("Rendement saisonnier du système de chauffage saisi <= 0 dans %s")))
         return 1;
     // Figures the engine would get that cannot be right: a system that
     // loses more than its heat generator makes, or no cooling figure for a
-    // system that cools. They ask for the system's own figure.
+    // system that cools. They ask for the system's own figure. Where an
+    // import mark of the figure stands, its line says so (once).
     const double heat = EngineHeatSSEFF();
     const double generator = GetHeatGeneratorEfficiency();
-    if (CheckMessageFmt(!std::isfinite(heat) || heat > generator + 1e-9 * std::max(1.0, std::abs(generator)),
+    const auto toldByMark = [this](const char* key) {
+        const QList<QStringList>& marks = ImportChecks();
+        return std::any_of(marks.cbegin(), marks.cend(), [key](const QStringList& mark) {
+            return (mark.value(0) == QLatin1String(ikComputed) || mark.value(0) == QLatin1String(ikDefault))
+                   && mark.contains(QLatin1String(key));
+        });
+    };
+    // (A figure entered is the user's: no mark quotes it.)
+    if (HeatSSEFFRefused() && !Chosen(piSBEMHSSSEFFChoice) && toldByMark("HEAT-SSEFF")) {
+        failed = true;
+        if (!errors)
+            return 1;
+    } else if (Chosen(piSBEMHSSSEFFChoice)) {
+        if (CheckMessageFmt(HeatSSEFFRefused(), failed, errors, QStringLiteral("HeatSSEFFEnteredAboveGenerator"),
+                            QStringLiteral(u"%s\u00a0: le rendement saisonnier du système de chauffage saisi (%s) "
+                                           u"dépasse celui de son générateur de chaleur (%s)\u00a0; saisissez-en un "
+                                           u"de %s au plus."),
+                            {Variant(Name()), Variant(FigureText(heat)), Variant(FigureText(generator)),
+                             Variant(FigureText(generator))}))
+            return 1;
+    } else if (CheckMessageFmt(HeatSSEFFRefused(),
                         failed, errors, QStringLiteral("HeatSSEFFAboveGenerator"),
                         QStringLiteral(u"%s\u00a0: le rendement saisonnier du système de chauffage (%s) dépasse "
                                        u"celui de son générateur de chaleur (%s)\u00a0; saisissez la valeur du "
@@ -695,7 +872,11 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
                         {Variant(Name()), Variant(FigureText(heat)), Variant(FigureText(generator))}))
         return 1;
     const double cool = EngineCoolSSEER();
-    if (CheckMessageFmt(HasCooling() && !(std::isfinite(cool) && cool > 0), failed, errors,
+    if (CoolSSEERRefused() && !Chosen(piSBEMCoolSEERChoice) && toldByMark("COOL-SSEER")) {
+        failed = true;
+        if (!errors)
+            return 1;
+    } else if (CheckMessageFmt(CoolSSEERRefused(), failed, errors,
                         QStringLiteral("CoolSSEERMissing"),
                         QStringLiteral(u"%s\u00a0: le rendement saisonnier du système de refroidissement vaut %s\u00a0; "
                                        u"un système qui refroidit en demande un positif\u00a0: saisissez-le "

@@ -11,6 +11,8 @@
 // the guarded list lookup they write with and the log of an unknown key.
 #include "uElemItemPartSurf.h"
 
+#include <functional>
+
 // ---- Shared by the energy systems -------------------------------------------------------
 
 // The entry of a list that an element property indexes; EConvertError naming
@@ -36,12 +38,16 @@ struct TFieldLimit {
     int Property;          // property index
     const char* SBEMKey;   // the key of the element's SBEM object that sets it
     double Min;            // -HUGE_VAL: no lower bound
-    double Max;            // HUGE_VAL: no upper bound
+    double Max;            // HUGE_VAL: no upper bound (a value that is not finite is never held)
     bool Whole;            // whole numbers only
+    // Whether the value counts now (the engine gets it, directly or through
+    // a figure computed from it); none: always.
+    std::function<bool(const TElement&)> Applies;
 };
 // The limits of the SBEM systems' fields (HVAC, hot water, CHP, photovoltaic,
 // wind); none for other elements.
 QList<TFieldLimit> SBEMFieldLimits(const TElement& element);
+bool FieldLimitApplies(const TElement& element, const TFieldLimit& limit);
 bool OutsideFieldLimit(double value, const TFieldLimit& limit);
 // The range as a user reads it: "0 .. 10", ">= 0", "whole number".
 QString FieldLimitText(const TFieldLimit& limit);
@@ -136,6 +142,14 @@ public:
     // window offers (an index into SBEMGeneratorNames).
     static bool IsCondenserKind(int chillerType);
 
+    // ---- Choices ----
+    // Whether a choice property (SBEMHSEfficiencyChoice, SBEMHSSSEFFChoice,
+    // SBEMHVACAuxEnergyChecked, the leakage choices, ...) chooses the value
+    // entered, or the class: any value other than 0 does. The figures the
+    // engine gets, the checks and the window read a choice through this
+    // alone.
+    bool Chosen(int choiceProperty) const;
+
     // ---- Efficiencies and factors (recomputed on every call) ----
     double GetHeatGeneratorEfficiency() const;
     double GetChillerSEER() const;
@@ -152,6 +166,17 @@ public:
     double EngineAuxEnergy() const;
     // A figure as the window shows it: rounded to three decimals.
     static QString FigureText(double value);
+    // Whether the heating (cooling) seasonal figure the engine would get
+    // now cannot be right: the heating one above its heat generator's
+    // seasonal efficiency or not a number, the cooling one not positive in a
+    // system that cools. The check refuses the system then.
+    bool HeatSSEFFRefused() const;
+    bool CoolSSEERRefused() const;
+    // Why, in the user's language, with what would be accepted: the value
+    // the system can hold where one is entered, else the request for the
+    // system's own value. Empty while the figure can be used.
+    QString HeatSSEFFRefusal() const;
+    QString CoolSSEERRefusal() const;
 
     // The object that gathers the zones without HVAC system.
     static void WriteSBEMZonesWithoutHVAC(TSBEMDataWriterCustom& writer);
@@ -169,6 +194,7 @@ public:
                           TSBEMDataReaderCustom& reader) override;
     void EndSBEMObject(TSBEMDataReaderCustom& reader) override;
     bool SBEMValueNow(const QString& key, QString& value, bool& entered) override;
+    QString SBEMValueRefusal(const QString& key) override;
 
 protected:
     TElemSysHVAC() = default;
@@ -185,4 +211,8 @@ private:
     // While an SBEM object is read: the seasonal figures of the file (key,
     // text) that did not read, told at the object's end.
     QList<QPair<QString, QString>> m_unreadFigures;
+    // Keys of the object that look like a seasonal figure's, misspelt (key,
+    // value), and the seasonal figures the object gives.
+    QList<QPair<QString, QString>> m_misspeltFigures;
+    QStringList m_figuresGiven;
 };

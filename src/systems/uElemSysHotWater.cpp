@@ -25,6 +25,11 @@ TElemSysHVAC* TElemSysHotWater::GetHVACSystem() const
     return found && found->IsA<TElemSysHVAC>() ? static_cast<TElemSysHVAC*>(found) : nullptr;
 }
 
+bool TElemSysHotWater::GetsOwnEfficiency() const
+{
+    return GetSBEMDHWChoice() == 0 && GetSBEMDHWEfficiencyChoice() != 0;
+}
+
 double TElemSysHotWater::GetGeneratorEfficiency() const
 {
     if (GetSBEMDHWEfficiencyChoice() != 0)
@@ -214,7 +219,7 @@ int TElemSysHotWater::Check(int calcType, QStringList* errors)
                      errors, QStringLiteral("SBEMDHWHVAC"),
                      QStringLiteral("You have to select an HVAC in %s")))
         return 1;
-    if (CheckMessage(GetSBEMDHWEfficiencyChoice() == 1 && GetSBEMDHWEfficiency() == 0, failed,
+    if (CheckMessage(GetsOwnEfficiency() && GetSBEMDHWEfficiency() == 0, failed,
                      errors, QStringLiteral("SBEMDHWEfficiency"),
                      QStringLiteral("DHW generator efficiency=0 in %s")))
         return 1;

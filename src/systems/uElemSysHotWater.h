@@ -43,6 +43,9 @@ public:
     // SBEMDHWHVAC; nullptr when none is (or the guid names something else).
     TElemSysHVAC* GetHVACSystem() const;
     // The entered efficiency when chosen, else the default of the kind.
+    // Whether the engine gets the efficiency entered: an independent
+    // generator whose efficiency choice is set (any value other than 0).
+    bool GetsOwnEfficiency() const;
     double GetGeneratorEfficiency() const;
     // After an import: chooses the HVAC system whose boiler this generator
     // uses, from the imported fuel, CHP flag and efficiency.

@@ -368,6 +368,76 @@ TEST_F(SystemEditorTest, HVACSeasonalFiguresEnteredBesideTheComputedOnes)
     EXPECT_TRUE(form->rg__SBEMHVACAuxEnergyInfo->isChecked());
 }
 
+// A choice other than 0 (a project file may hold 2) is the value entered,
+// as the engine reads it: the window shows it chosen and open to typing.
+TEST_F(SystemEditorTest, HVACChoiceOtherThanZeroShowsTheValueEntered)
+{
+    auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("CVC"));
+    hvac->SetSBEMHVACType(13, false, false, false);
+    hvac->SetSBEMChillerType(19, false, false, false);
+    for (int choice : {TElemSysHVAC::piSBEMHSSSEFFChoice, TElemSysHVAC::piSBEMHVACAuxEnergyChecked,
+                       TElemSysHVAC::piSBEMAHULeakageChoice})
+        hvac->SetValue(choice, 2, false, false, false);
+    hvac->SetSBEMHSSSEFF(0.5, false, false, false);
+    auto* form = Open<TfmSysHVAC>(hvac);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->rg__SBEMHSSSEFFIntro->isChecked());
+    EXPECT_TRUE(form->enSBEMHSSSEFF->isEnabled());
+    EXPECT_EQ(form->enSBEMHSSSEFF->text(), QStringLiteral("0.50"));
+    EXPECT_TRUE(form->rg__SBEMHVACAuxEnergyInfo->isChecked());
+    EXPECT_TRUE(form->enSBEMHVACAuxEnergy->isEnabled());
+    EXPECT_TRUE(form->rg__YES__1->isChecked());
+    EXPECT_TRUE(form->cbSBEMAHULeakage->isEnabled());
+}
+
+// The window says beside the figure why the engine cannot take it and what
+// would be accepted: at most the generator's figure where a value is
+// entered, the system's own value where the computed one cannot be used.
+TEST_F(SystemEditorTest, HVACWindowSaysWhyAFigureIsRefusedAndWhatWouldBeAccepted)
+{
+    auto* heaters = TElement::Create<TElemSysHVAC>(building, QStringLiteral("Workshop heaters"));
+    heaters->SetSBEMHVACType(5, false, false, false);
+    heaters->SetSBEMHVACInstHeatingSource(4, false, false, false);
+    auto* form = Open<TfmSysHVAC>(heaters);
+    ASSERT_NE(form, nullptr);
+    form->show();
+    EXPECT_TRUE(form->laHeatSSEFFRefusal->isVisible());
+    EXPECT_EQ(form->laHeatSSEFFRefusal->text(),
+              QStringLiteral(u"La valeur calculée (0.862) dépasse le rendement de son générateur de chaleur (0.8) et "
+                             u"ne peut pas être utilisée\u00a0: saisissez la valeur du système."));
+    EXPECT_FALSE(form->laCoolSSEERRefusal->isVisible());
+    form->rg__SBEMHSSSEFFIntro->click();
+    TypeInto(form->enSBEMHSSSEFF, QStringLiteral("0.86"));
+    EXPECT_EQ(form->laHeatSSEFFRefusal->text(),
+              QStringLiteral(u"La valeur saisie (0.86) dépasse le rendement de son générateur de chaleur (0.8)\u00a0: "
+                             u"au plus 0.8."));
+    TypeInto(form->enSBEMHSSSEFF, QStringLiteral("0.8"));
+    EXPECT_FALSE(form->laHeatSSEFFRefusal->isVisible());
+    EXPECT_EQ(heaters->Check(6, nullptr), 0);
+    form->close();
+
+    // A split that cools without a cooling figure.
+    auto* split = TElement::Create<TElemSysHVAC>(building, QStringLiteral("Split"));
+    split->SetSBEMHVACType(24, false, false, false);
+    split->SetSBEMHVACInstHeatingSource(5, false, false, false);
+    split->SetSBEMChillerType(19, false, false, false);
+    split->SetSBEMHSSSEFFChoice(1, false, false, false);
+    split->SetSBEMHSSSEFF(2, false, false, false);
+    auto* splitForm = Open<TfmSysHVAC>(split);
+    ASSERT_NE(splitForm, nullptr);
+    splitForm->show();
+    splitForm->pcHVAC->setCurrentIndex(1);
+    EXPECT_FALSE(splitForm->laHeatSSEFFRefusal->isVisibleTo(splitForm));
+    EXPECT_TRUE(splitForm->laCoolSSEERRefusal->isVisible());
+    EXPECT_EQ(splitForm->laCoolSSEERRefusal->text(),
+              QStringLiteral(u"La valeur calculée vaut 0 et ne peut pas être utilisée pour un système qui "
+                             u"refroidit\u00a0: saisissez la valeur du système."));
+    splitForm->rg__SBEMCoolSEERIntro->click();
+    TypeInto(splitForm->enSBEMCoolSEER, QStringLiteral("2.6"));
+    EXPECT_FALSE(splitForm->laCoolSSEERRefusal->isVisible());
+    splitForm->close();
+}
+
 // A greyed list shows the kind the system holds, or none where it holds the
 // kind a new system starts with, which nobody chose.
 TEST_F(SystemEditorTest, GreyedHVACListsShowNoKindNobodyChose)

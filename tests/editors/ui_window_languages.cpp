@@ -73,7 +73,10 @@ testsupport::TAuditOptions Options()
                      << QStringLiteral("laMu_MinGT")
                      // postal codes are codes, not figures to line up
                      << QStringLiteral("edBatPostalCode") << QStringLiteral("edMaitrePostalCode")
-                     << QStringLiteral("edBureauPostalCode");
+                     << QStringLiteral("edBureauPostalCode")
+                     // why the HVAC system's figure cannot reach the engine:
+                     // dictionary sentences around the system's figures
+                     << QStringLiteral("laHeatSSEFFRefusal") << QStringLiteral("laCoolSSEERRefusal");
     // Under SBEM the storeys' area is the zone's floor area, not SIA 416's.
     o.otherHintKeys.insert(QStringLiteral("Levels_hint"), QStringLiteral("manual_LevelsSBEM_hint"));
     return o;
@@ -495,6 +498,59 @@ TEST_F(WindowLanguagesTest, HVACWindowSaysItsChoicesInTheLanguage)
         EXPECT_EQ(form->cbHVACTypes->currentText(), QStringLiteral("Fan coil systems"));
         hvac->SetSBEMHVACType(0, false, false, false);
         hvac->SetSBEMChillerType(0, false, false, false);
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Module().Translator().SetLanguage(0);
+}
+
+// The HVAC window says in the user's language why the engine cannot take a
+// seasonal figure and what it would accept, whole in the window.
+TEST_F(WindowLanguagesTest, HVACWindowSaysWhyAFigureIsRefusedInTheLanguage)
+{
+    const struct {
+        int language;
+        const char *heating, *cooling;
+    } cases[] = {
+        {0, "La valeur saisie (3) dépasse le rendement de son générateur de chaleur (2.2)\u00a0: au plus 2.2.",
+         "La valeur calculée vaut 0 et ne peut pas être utilisée pour un système qui refroidit\u00a0: saisissez la "
+         "valeur du système."},
+        {1, "Der eingegebene Wert (3) übersteigt den Jahresnutzungsgrad seines Wärmeerzeugers (2.2): höchstens 2.2.",
+         "Der berechnete Wert beträgt 0 und kann für eine Anlage, die kühlt, nicht verwendet werden: Geben Sie den "
+         "Wert der Anlage ein."},
+        {2, "The value entered (3) exceeds its heat generator's seasonal efficiency (2.2): at most 2.2.",
+         "The computed figure is 0 and cannot be used for a system that cools: enter the system's value."},
+        {3, "Il valore inserito (3) supera il rendimento del suo generatore di calore (2.2): al massimo 2.2.",
+         "Il valore calcolato vale 0 e non può essere usato per un impianto che raffresca: inserire il valore "
+         "dell'impianto."},
+    };
+    for (const auto& c : cases) {
+        Module().Translator().SetLanguage(c.language);
+        SCOPED_TRACE(kLanguages[c.language]);
+        Module().SetCalcType(6);
+        TElement* element = Open(eltElemSysHVAC);
+        ASSERT_NE(element, nullptr);
+        auto* form = dynamic_cast<TfmSysHVAC*>(element->Editor());
+        auto* hvac = dynamic_cast<TElemSysHVAC*>(element);
+        ASSERT_TRUE(form && hvac);
+        // A split with natural ventilation: a heat pump of 2.2, its heating
+        // figure entered above it, no cooling figure.
+        hvac->SetSBEMHVACType(24, false, false, false);
+        hvac->SetSBEMHVACInstHeatingSource(5, false, false, false);
+        hvac->SetSBEMFuel(6, false, false, false);
+        hvac->SetSBEMChillerType(19, false, false, false);
+        hvac->SetSBEMHSSSEFFChoice(1, false, false, false);
+        hvac->SetSBEMHSSSEFF(3, false, false, false);
+        form->LoadFromElement();
+        // The open window makes room for the reasons.
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(form->laHeatSSEFFRefusal->text(), QString::fromUtf8(c.heating));
+        EXPECT_EQ(form->laCoolSSEERRefusal->text(), QString::fromUtf8(c.cooling));
+        QStringList findings;
+        Audit(form, QStringLiteral("hvac-refused-") + QLatin1String(kLanguages[c.language]), findings);
+        EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+        EXPECT_TRUE(form->laHeatSSEFFRefusal->isVisible());
         form->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -293,6 +293,61 @@ TEST_F(SbemImportTest, EverySystemKindWrittenReadsBackTheSame)
         EXPECT_EQ(Lines(actual.Bodies.value(header)), Lines(expected.Bodies.value(header))) << header.toStdString();
 }
 
+// The two system types without auxiliary energy are written with
+// AUX-ENERGY = 0; their engine input, imported, is ready as the project was
+// and gives the same engine input.
+TEST_F(SbemImportTest, SystemsWithoutAuxiliaryEnergyReadBackReady)
+{
+    auto* heaters = Make<TElemSysHVAC>(building, QStringLiteral("Workshop heaters"));
+    heaters->SetSBEMHVACType(5, false, false, false);   // unflued radiant heater
+    heaters->SetSBEMHVACInstHeatingSource(4, false, false, false);
+    heaters->SetSBEMHSEfficiencyChoice(1, false, false, false);
+    heaters->SetSBEMHSEfficiency(0.86, false, false, false);
+    heaters->SetSBEMHSSSEFFChoice(1, false, false, false);
+    heaters->SetSBEMHSSSEFF(0.86, false, false, false);
+    auto* split = Make<TElemSysHVAC>(building, QStringLiteral("Split"));
+    split->SetSBEMHVACType(24, false, false, false);   // split, natural ventilation
+    split->SetSBEMHVACInstHeatingSource(5, false, false, false);
+    split->SetSBEMFuel(6, false, false, false);
+    split->SetSBEMChillerType(19, false, false, false);
+    split->SetSBEMHSSSEFFChoice(1, false, false, false);
+    split->SetSBEMHSSSEFF(2.1, false, false, false);
+    split->SetSBEMCoolSEERChoice(1, false, false, false);
+    split->SetSBEMCoolSEER(2.6, false, false, false);
+    Link(Zone(QStringLiteral("Workshop"), {40}, {4}), heaters);
+    Link(Zone(QStringLiteral("Office"), {20}, {2.6}), split);
+    for (TElemSysHVAC* h : {heaters, split}) {
+        QStringList errors;
+        ASSERT_EQ(h->Check(6, &errors), 0) << Lines(errors);
+        EXPECT_DOUBLE_EQ(h->EngineAuxEnergy(), 0);
+    }
+
+    TSBEMDataWriter writer;
+    building->WriteSBEM(nullptr, writer);
+    const QString written = writer.FileText(kStamp);
+    const QString path = programDir->file(QStringLiteral("no-aux.inp"));
+    ASSERT_TRUE(testsupport::WriteBytes(path, EncodeCp1252(written)));
+    const QList<TElement*> children = building->Children();
+    qDeleteAll(children);
+    ASSERT_TRUE(ImportPath(path));
+
+    for (const char* name : {"Workshop heaters", "Split"}) {
+        SCOPED_TRACE(name);
+        auto* h = Child<TElemSysHVAC>(building, QLatin1String(name));
+        ASSERT_NE(h, nullptr);
+        QStringList errors;
+        EXPECT_EQ(h->Check(6, &errors), 0) << Lines(errors);
+        EXPECT_EQ(h->ImportCheckMessage(6), QString());
+    }
+    TSBEMDataWriter again;
+    building->WriteSBEM(nullptr, again);
+    const TObjects expected = SplitObjects(written);
+    const TObjects actual = SplitObjects(again.FileText(kStamp));
+    EXPECT_EQ(Lines(actual.Headers), Lines(expected.Headers));
+    for (const QString& header : expected.Headers)
+        EXPECT_EQ(Lines(actual.Bodies.value(header)), Lines(expected.Bodies.value(header))) << header.toStdString();
+}
+
 // ---- Constructions and surfaces ------------------------------------------------------------------
 
 TEST_F(SbemImportTest, ConstructionListsTypesAndSharedModels)
@@ -1126,7 +1181,7 @@ TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilM
     ASSERT_TRUE(Import({
         "\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
         "   HEAT-GEN-SEFF = 91", "   RADIANT-EFF = 0.4", "   ..",
-        "\"Water\" = DHW-GENERATOR", "   DHW-GEN-SEFF = 85", "   STORE-VOL = -2", "   ..",
+        "\"Water\" = DHW-GENERATOR", "   DHW-GEN-SEFF = 85", "   STORE-SYSTEM = YES", "   STORE-VOL = -2", "   ..",
         "\"Cogen\" = CHP-GENERATOR", "   BUILD-CHP-SHEAT = 40", "   ..",
         "\"Turbine\" = WIND-GENERATOR", "   DIAMETER = 2.5", "   HUB-HEIGHT = 12", "   ..",
     }));
@@ -1552,19 +1607,29 @@ TEST_F(SbemImportTest, SeasonalFiguresOfTheFileAreTheValuesEntered)
         << Lines(log);
     EXPECT_EQ(bare->GetSBEMHSSSEFFChoice(), 0) << "a figure that does not read is not the assessor's";
     EXPECT_EQ(bare->GetSBEMHVACAuxEnergyChecked(), 0);
-    // Its log line and its mark say the figure the engine gets.
+    // One log line and one mark per key, saying what stands: the figure the
+    // engine gets, or that the computed one cannot be used.
     core.SetCalcType(6);
     const QString mark = bare->ImportCheckMessage(6);
-    for (const auto& [key, file, figure] :
-         {std::tuple{"HEAT-SSEFF", "n/a", QStringLiteral("17.224")},
-          std::tuple{"AUX-ENERGY", "unknown", TElemSysHVAC::FigureText(bare->ComputeAuxEnergy())}}) {
-        EXPECT_TRUE(log.contains(QStringLiteral("HVAC-SYSTEM \"Bare\" : invalid float value for %1 : %2, the engine "
-                                                "gets the computed figure %3")
-                                     .arg(QLatin1String(key), QLatin1String(file), figure)))
-            << key << "\n" << Lines(log);
-        EXPECT_TRUE(mark.contains(QStringLiteral("%1 = %2 (le fichier").arg(QLatin1String(key), figure)))
-            << key << "\n" << mark.toStdString();
+    const QString heatRefusal = bare->HeatSSEFFRefusal();
+    EXPECT_TRUE(heatRefusal.startsWith(QStringLiteral("la valeur calculée (17.224) dépasse"))) << heatRefusal.toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("\"Bare\" : invalid float value for HEAT-SSEFF : n/a; ") + heatRefusal).size(), 1)
+        << Lines(log);
+    EXPECT_EQ(log.filter(QStringLiteral("\"Bare\" : invalid float value for AUX-ENERGY : unknown, the engine gets the "
+                                        "computed figure ")
+                         + TElemSysHVAC::FigureText(bare->ComputeAuxEnergy()))
+                  .size(),
+              1)
+        << Lines(log);
+    for (const char* key : {"HEAT-SSEFF", "AUX-ENERGY"}) {
+        EXPECT_EQ(log.filter(QStringLiteral("\"Bare\"")).filter(QLatin1String(key)).size(), 1) << key << "\n" << Lines(log);
+        EXPECT_EQ(mark.count(QLatin1String(key)), 1) << key << "\n" << mark.toStdString();
     }
+    EXPECT_TRUE(mark.contains(QStringLiteral("AUX-ENERGY = ") + TElemSysHVAC::FigureText(bare->ComputeAuxEnergy())
+                              + QStringLiteral(" au lieu de unknown")))
+        << mark.toStdString();
+    EXPECT_TRUE(mark.contains(QStringLiteral(u"HEAT-SSEFF (le fichier\u00a0: «\u00a0n/a\u00a0»)\u00a0: ") + heatRefusal))
+        << mark.toStdString();
     EXPECT_EQ(Lines(log).find("set to"), std::string::npos) << Lines(log);
 
     TSBEMDataWriterCustom writer;
@@ -1579,14 +1644,53 @@ TEST_F(SbemImportTest, SeasonalFiguresOfTheFileAreTheValuesEntered)
 
     QStringList errors;
     EXPECT_EQ(declared->Check(6, &errors), 0) << Lines(errors);
+    // The heating figure is told by the mark; the cooling figure the file
+    // does not give, by the check.
     EXPECT_EQ(bare->Check(6, &errors), 1);
-    EXPECT_EQ(errors.size(), 2) << Lines(errors);
+    EXPECT_EQ(errors.size(), 1) << Lines(errors);
+    EXPECT_TRUE(errors.value(0).startsWith(QStringLiteral(u"Bare\u00a0: le rendement saisonnier du système de "
+                                                          u"refroidissement vaut 0")))
+        << Lines(errors);
+    // Confirmed: the check says why the heating figure cannot be used.
+    bare->ConfirmImportCheck();
+    errors.clear();
+    EXPECT_EQ(bare->Check(6, &errors), 1);
     EXPECT_TRUE(errors.value(0).startsWith(QStringLiteral(u"Bare\u00a0: le rendement saisonnier du système de "
                                                           u"chauffage (17.224) dépasse")))
         << Lines(errors);
-    EXPECT_TRUE(errors.value(1).startsWith(QStringLiteral(u"Bare\u00a0: le rendement saisonnier du système de "
-                                                          u"refroidissement vaut 0")))
-        << Lines(errors);
+}
+
+// A key that misspells a seasonal figure is named with the figure it leaves
+// computed: the one the engine gets, or why it cannot be used.
+TEST_F(SbemImportTest, MisspeltSeasonalFigureIsNamedWithWhatItLeavesComputed)
+{
+    ASSERT_TRUE(Import({"\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
+                        "   AUX-ENERGIE = 1.5", "   ..",
+                        "\"Heaters\" = HVAC-SYSTEM", "   TYPE = Unflued radiant heater",
+                        "   HEAT-SOURCE = Unflued radiant heater", "   HEAT-SSEF = 0.8", "   ..",
+                        "\"Both\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
+                        "   HEAT-SSEF = 0.5", "   HEAT-SSEFF = 0.5", "   .."}));
+    auto* boiler = Child<TElemSysHVAC>(building, QStringLiteral("Boiler"));
+    auto* heaters = Child<TElemSysHVAC>(building, QStringLiteral("Heaters"));
+    ASSERT_TRUE(boiler && heaters);
+    const QString aux = TElemSysHVAC::FigureText(boiler->ComputeAuxEnergy());
+    EXPECT_EQ(Lines(log),
+              Lines({"HVAC-SYSTEM \"Boiler\" : unknown key AUX-ENERGIE = 1.5; the file gives no AUX-ENERGY, which "
+                     "stays computed: the engine gets " + aux,
+                     "HVAC-SYSTEM \"Heaters\" : unknown key HEAT-SSEF = 0.8; the file gives no HEAT-SSEFF, which "
+                     "stays computed: " + heaters->HeatSSEFFRefusal(),
+                     "HVAC-SYSTEM \"Both\" : unknown property in element Both : HEAT-SSEF = 0.5",
+                     "HVAC-SYSTEM \"Both\" : the file's HEAT-SSEFF = 0.5 are taken as the values entered; the "
+                     "engine gets them"}));
+    EXPECT_FALSE(heaters->HeatSSEFFRefusal().isEmpty());
+    core.SetCalcType(6);
+    EXPECT_TRUE(boiler->ImportCheckMessage(6).contains(QStringLiteral(u"AUX-ENERGY = %1 (le fichier : « AUX-ENERGIE = "
+                                                                      u"1.5 »)").arg(aux)))
+        << boiler->ImportCheckMessage(6).toStdString();
+    EXPECT_TRUE(heaters->ImportCheckMessage(6).contains(
+        QStringLiteral(u"HEAT-SSEFF (le fichier\u00a0: «\u00a0HEAT-SSEF = 0.8\u00a0»)\u00a0: ")
+        + heaters->HeatSSEFFRefusal()))
+        << heaters->ImportCheckMessage(6).toStdString();
 }
 
 // A file cut inside a system that cools: the figures read before the cut are

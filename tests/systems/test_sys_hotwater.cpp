@@ -252,6 +252,18 @@ TEST_F(HotWaterTest, ChecksUnderTheSBEMTypeOnly)
              d->SetSBEMDHWEfficiency(-0.5, false, false, false);
          },
          QString::fromUtf8("DHW : DHW-GEN-SEFF = -0.5 est hors des valeurs que son champ accepte (0 .. 10) : à corriger")},
+        // Any choice other than 0 sends the efficiency entered: it is checked so.
+        {"efficiency 0 chosen by another value",
+         [](TElemSysHotWater* d) { d->SetSBEMDHWEfficiencyChoice(2, false, false, false); },
+         "DHW generator efficiency=0 in DHW"},
+        // Values the engine is not sent hold nothing back: an efficiency not
+        // chosen, a storage volume without storage.
+        {"values out of their fields, not sent",
+         [](TElemSysHotWater* d) {
+             d->SetSBEMDHWEfficiency(85, false, false, false);
+             d->SetVolume_net(-2, false, false, false);   // no storage
+         },
+         {}},
         {"storage", [](TElemSysHotWater* d) { d->SetSBEMDHWStorageChoice(1, false, false, false); },
          "The volume <= 0 in DHW|The storage losses <= 0 in DHW"},
         {"circulation", [](TElemSysHotWater* d) { d->SetSBEMDHWSecondary(1, false, false, false); },

@@ -349,7 +349,6 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
     h->SetSBEMChillerEfficiencyChoice(1, false, false, false);
     h->SetValue(TElemSysHVAC::piSBEMHVACAuxEnergyChecked, 1, false, false, false);
     const QStringList all = {"Heat generator seasonal efficiency <= 0 in HVAC",
-                             "Auxiliary energy consumption <= 0 in HVAC",
                              "Cooling generator seasonal efficiency <= 0 in HVAC",
                              QStringLiteral(u"HVAC\u00a0: le rendement saisonnier du système de refroidissement vaut "
                                             u"0\u00a0; un système qui refroidit en demande un positif\u00a0: "
@@ -360,6 +359,29 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
     h->SetSBEMHVACAuxEnergy(12, false, false, false);
     h->SetSBEMChillerEfficiency(3, false, false, false);
     EXPECT_EQ(h->Check(6, nullptr), 0);
+
+    // An auxiliary energy entered is sound from 0 up: the unflued heaters
+    // and the naturally ventilated splits have none.
+    const struct {
+        double aux;
+        QString refusal;
+    } auxCases[] = {
+        {0, {}},
+        {0.45, {}},
+        {-0.5, "HVAC : AUX-ENERGY = -0.5 est hors des valeurs que son champ accepte (>= 0) : à corriger"},
+        {std::nan(""), "AUX-ENERGY"},
+        {HUGE_VAL, "AUX-ENERGY"},
+    };
+    for (const auto& c : auxCases) {
+        SCOPED_TRACE(c.aux);
+        h->SetSBEMHVACAuxEnergy(c.aux, false, false, false);
+        const QStringList messages = CheckMessages(h);
+        EXPECT_EQ(h->Check(6, nullptr), c.refusal.isEmpty() ? 0 : 1) << messages.join(QLatin1Char('\n')).toStdString();
+        if (c.refusal.isEmpty())
+            continue;
+        ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(messages.first().contains(c.refusal)) << messages.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // A system that cools reaches the engine with a condenser as its chiller
@@ -551,9 +573,26 @@ TEST_F(HVACTest, MarkQuotesTheFiguresTheEngineGetsNow)
     vrf->AddImportCheck({QLatin1String(ikComputed), "HEAT-SSEFF", "2.9", "17.2236654082137",
                          QLatin1String(ikReasonSystem), "AUX-ENERGY", "0.45", "10.69", QLatin1String(ikReasonSystem)});
     const auto line = [vrf] { return vrf->ImportCheckMessage(6); };
-    EXPECT_TRUE(line().contains(QStringLiteral("HEAT-SSEFF = 17.224 au lieu de 2.9"))) << line().toStdString();
+    // The computed heating figure cannot be used: the mark says so, and the
+    // check does not say it again.
+    const auto refused = [](const char* computed, const char* generator) {
+        return QStringLiteral(u"HEAT-SSEFF (le fichier\u00a0: «\u00a02.9\u00a0»)\u00a0: la valeur calculée (%1) "
+                              u"dépasse le rendement de son générateur de chaleur (%2) et ne peut pas être "
+                              u"utilisée\u00a0: saisissez la valeur du système.")
+            .arg(QLatin1String(computed), QLatin1String(generator));
+    };
+    EXPECT_TRUE(line().contains(refused("17.224", "3.6"))) << line().toStdString();
+    EXPECT_EQ(line().count(QStringLiteral("HEAT-SSEFF")), 1);
+    EXPECT_TRUE(CheckMessages(vrf).filter(QStringLiteral("chauffage (17.224)")).isEmpty());
+    EXPECT_EQ(vrf->Check(6, nullptr), 1);
     vrf->SetSBEMHSEfficiency(3.2, false, true, false);
-    EXPECT_TRUE(line().contains(QStringLiteral("HEAT-SSEFF = 15.31 au lieu de 2.9"))) << line().toStdString();
+    EXPECT_TRUE(line().contains(refused("15.31", "3.2"))) << line().toStdString();
+    // Confirmed, the check says it.
+    TElemSysHVAC* confirmed = OfficeVRF(HVAC(23));
+    confirmed->AddImportCheck({QLatin1String(ikComputed), "HEAT-SSEFF", "2.9", "17.2236654082137",
+                               QLatin1String(ikReasonSystem)});
+    confirmed->ConfirmImportCheck();
+    EXPECT_EQ(CheckMessages(confirmed).filter(QStringLiteral("chauffage (17.224)")).size(), 1);
     EXPECT_TRUE(line().contains(QStringLiteral("AUX-ENERGY = ") + SBEMFloatText(RoundDecimals(vrf->ComputeAuxEnergy(), 3))
                                 + QStringLiteral(" au lieu de 0.45")))
         << line().toStdString();
@@ -570,6 +609,74 @@ TEST_F(HVACTest, MarkQuotesTheFiguresTheEngineGetsNow)
     TElemSysHVAC* boiler = HVAC(0);
     boiler->AddImportCheck({QLatin1String(ikComputed), "AUX-ENERGY", "3.26", "9", QLatin1String(ikReasonSystem)});
     EXPECT_EQ(boiler->ImportCheckMessage(6), QString());
+}
+
+// A choice other than 0 (a project file may hold 2, or -1) sends the value
+// entered: the check reads the choice the same way and refuses what the
+// engine would get.
+TEST_F(HVACTest, AnyChoiceButZeroIsTheValueEnteredForTheEngineAndTheCheck)
+{
+    const struct {
+        const char* key;
+        int choice;
+        QString refusal;
+    } figures[] = {
+        {"HEAT-GEN-SEFF", TElemSysHVAC::piSBEMHSEfficiencyChoice, "Heat generator seasonal efficiency <= 0 in HVAC"},
+        {"COOL-GEN-SEER", TElemSysHVAC::piSBEMChillerEfficiencyChoice,
+         "Cooling generator seasonal efficiency <= 0 in HVAC"},
+        {"HEAT-SSEFF", TElemSysHVAC::piSBEMHSSSEFFChoice,
+         QStringLiteral(u"Rendement saisonnier du système de chauffage saisi <= 0 dans HVAC")},
+    };
+    for (const auto& f : figures)
+        for (int choice : {1, 2, -1}) {
+            SCOPED_TRACE(std::string(f.key) + " " + std::to_string(choice));
+            TElemSysHVAC* h = HVAC(10);
+            h->SetSBEMChillerType(19, false, false, false);
+            h->SetValue(f.choice, choice, false, false, false);
+            EXPECT_EQ(SysValue(WriteObject(h), f.key), QStringLiteral("0"));
+            EXPECT_TRUE(CheckMessages(h).contains(f.refusal)) << CheckMessages(h).join('\n').toStdString();
+            EXPECT_EQ(h->Check(6, nullptr), 1);
+            h->Delete();
+        }
+}
+
+// The limits of a value's field hold while the engine gets it: a value
+// entered whose choice is off, or a cooling figure of a system that does
+// not cool, holds nothing back.
+TEST_F(HVACTest, AFieldsLimitsHoldWhileTheEngineGetsItsValue)
+{
+    const struct {
+        const char* key;
+        int value;
+        int choice;
+        double outside;
+    } figures[] = {
+        {"HEAT-SSEFF", TElemSysHVAC::piSBEMHSSSEFF, TElemSysHVAC::piSBEMHSSSEFFChoice, 12},
+        {"COOL-SSEER", TElemSysHVAC::piSBEMCoolSEER, TElemSysHVAC::piSBEMCoolSEERChoice, 12},
+        {"AUX-ENERGY", TElemSysHVAC::piSBEMHVACAuxEnergy, TElemSysHVAC::piSBEMHVACAuxEnergyChecked, -1},
+        {"HEAT-GEN-SEFF", TElemSysHVAC::piSBEMHSEfficiency, TElemSysHVAC::piSBEMHSEfficiencyChoice, 12},
+        {"COOL-GEN-SEER", TElemSysHVAC::piSBEMChillerEfficiency, TElemSysHVAC::piSBEMChillerEfficiencyChoice, 12},
+        {"SFP", TElemSysHVAC::piSBEMSpecificFanPower, TElemSysHVAC::piSBEMSpecificFanPowerChoice, 12},
+    };
+    for (const auto& f : figures) {
+        const bool cooling = QByteArray(f.key).startsWith("COOL");
+        for (int type : {10, 0})
+            for (int choice : {1, 0}) {
+                SCOPED_TRACE(std::string(f.key) + " type " + std::to_string(type) + " choice "
+                             + std::to_string(choice));
+                TElemSysHVAC* h = HVAC(type);
+                h->SetSBEMChillerType(19, false, false, false);
+                h->SetValue(f.value, f.outside, false, false, false);
+                h->SetValue(f.choice, choice, false, false, false);
+                const bool sent = choice != 0 && (!cooling || type == 10);
+                EXPECT_EQ(CheckMessages(h).filter(QStringLiteral("%1 = %2 est hors").arg(QLatin1String(f.key),
+                                                                                        SBEMFloatText(f.outside)))
+                              .size(),
+                          sent ? 1 : 0)
+                    << CheckMessages(h).join('\n').toStdString();
+                h->Delete();
+            }
+    }
 }
 
 TEST_F(HVACTest, ProjectFileKeysAndCopies)
