@@ -1252,8 +1252,9 @@ void TSBEMDataReader::ApplyZoneActivity()
             LogText("SBEMLogNoActivityByName", "no ACTIVITY: the zone takes the activity of ACTIVITY-NAME : %1 (%2)",
                     {QString::fromLatin1(SBEMActivityTable[row].Name), SBEMBuildingTypeName(typeCode)});
         else
-            LogText("SBEMLogActivityByName",
-                    "invalid value for ACTIVITY : %1, set to the activity of ACTIVITY-NAME : %2 (%3)",
+            LogText("SBEMLogActivityNotHeldByName",
+                    "the program's activity table does not hold ACTIVITY %1: the zone is calculated with the "
+                    "activity of ACTIVITY-NAME, %2 (%3)",
                     {read, QString::fromLatin1(SBEMActivityTable[row].Name), SBEMBuildingTypeName(typeCode)});
     } else {
         const int kept = SBEMActivityIndex(zone->GetText(TElemZoneHeated::piSBEMActivity));
@@ -1263,15 +1264,19 @@ void TSBEMDataReader::ApplyZoneActivity()
         if (missing && fileName.isEmpty())
             LogText("SBEMLogNoActivity", "no ACTIVITY: the zone takes the activity %1 (%2)", {keptName, keptType});
         else if (missing)
-            LogText("SBEMLogNoActivityNamed",
-                    "no ACTIVITY and an ACTIVITY-NAME that names none : %1, the zone takes the activity %2 (%3)",
+            LogText("SBEMLogNoActivityNotHeld",
+                    "no ACTIVITY, and the program's activity table does not hold ACTIVITY-NAME %1: the zone is "
+                    "calculated with the activity %2 (%3)",
                     {fileName, keptName, keptType});
         else if (fileName.isEmpty())
-            LogText("SBEMLogActivityKept", "invalid value for ACTIVITY : %1, the zone keeps the activity %2 (%3)",
+            LogText("SBEMLogActivityNotHeld",
+                    "the program's activity table does not hold ACTIVITY %1: the zone is calculated with the "
+                    "activity %2 (%3)",
                     {read, keptName, keptType});
         else
-            LogText("SBEMLogActivityKeptNamed",
-                    "invalid value for ACTIVITY : %1 (ACTIVITY-NAME : %2), the zone keeps the activity %3 (%4)",
+            LogText("SBEMLogActivityNotHeldNamed",
+                    "the program's activity table does not hold ACTIVITY %1 \"%2\": the zone is calculated with the "
+                    "activity %3 (%4)",
                     {read, fileName, keptName, keptType});
     }
     // Either way the activity is the program's choice: the zone stays on the

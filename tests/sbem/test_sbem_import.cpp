@@ -112,6 +112,42 @@ protected:
         return ok;
     }
 
+    // A new, empty project in place of the one imported into.
+    void FreshBuilding()
+    {
+        core.Models().Clear();
+        core.SetBuilding(nullptr);
+        delete building;
+        building = Make<TElemBuilding>(nullptr, QStringLiteral("Projet"));
+        building->SetStation(QStringLiteral("Testville"), false, false, false);
+        core.SetBuilding(building);
+    }
+
+    // The project's engine input.
+    QString EngineInput() const
+    {
+        TSBEMDataWriter writer;
+        building->WriteSBEM(nullptr, writer);
+        return writer.FileText(kStamp);
+    }
+
+    // Whether the project is ready for the SBEM calculation; errors says why not.
+    bool Ready(QStringList& errors)
+    {
+        errors.clear();
+        core.SetCalcType(6);
+        building->ResetResultsTree();
+        return building->CheckTree(6, &errors) == 0;
+    }
+
+    // The user has seen every value the import put in place of the file's.
+    static void ConfirmAll(TElement* element)
+    {
+        element->ConfirmImportCheck();
+        for (TElement* child : element->Children())
+            ConfirmAll(child);
+    }
+
     template <class T> T* Child(TElement* parent, const QString& name)
     {
         for (TElement* c : parent->Children())
@@ -167,11 +203,11 @@ TEST_F(SbemImportTest, KeptFileReadsBackAndWritesTheSameObjects)
 {
     ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/project.inp"))));
 
-    // The zone whose activity does not exist in its building type was written
+    // The zone whose activity has no number in its building type was written
     // with -1: the importer takes the activity its name gives. Every other
     // key it reads, the generator keys of the "no heating" object among them.
-    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : invalid value for ACTIVITY : -1, set to the activity of "
-                                 "ACTIVITY-NAME : Toilet (OFFICE)"}));
+    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : the program's activity table does not hold ACTIVITY -1: the zone is "
+                                 "calculated with the activity of ACTIVITY-NAME, Toilet (OFFICE)"}));
 
     // Tree: zones, systems, walls bound to the construction model.
     auto* zone1 = Child<TElemZoneHeated>(building, QStringLiteral("zone 1"));
@@ -229,8 +265,8 @@ TEST_F(SbemImportTest, TheLogReadsInTheUsersLanguage)
     TTranslater german(&dictionary, 1, false);
     core.SetTranslater(&german);
     ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/project.inp"))));
-    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : ungültiger Wert für ACTIVITY: -1, ersetzt durch die Aktivität "
-                                 "von ACTIVITY-NAME: Toilet (OFFICE)"}));
+    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : die Aktivitätstabelle des Programms enthält ACTIVITY -1 nicht: Die "
+                                 "Zone wird mit der Aktivität von ACTIVITY-NAME berechnet, Toilet (OFFICE)"}));
 
     // The file's own words stay as written, a "%1" in a value among them.
     ASSERT_TRUE(Import(WithZone({"\"X\" = WALL", "   COLOR = 50%1", "   ..", "\"S\" = SMOKE-VENT", "   .."})));
@@ -291,6 +327,120 @@ TEST_F(SbemImportTest, EverySystemKindWrittenReadsBackTheSame)
     EXPECT_EQ(Lines(actual.Headers), Lines(expected.Headers));
     for (const QString& header : expected.Headers)
         EXPECT_EQ(Lines(actual.Bodies.value(header)), Lines(expected.Bodies.value(header))) << header.toStdString();
+}
+
+// Every SBEM input of the test data, imported and written for the engine:
+// that engine input, imported and written again, gives the same engine
+// input but for its comment lines, and a project that was ready is ready
+// again.
+TEST_F(SbemImportTest, TheProgramsOwnEngineInputReadsBackAsWritten)
+{
+    QStringList files;
+    for (const char* folder : {"tests/sbem/data", "tests/fuzz/corpus/sbem_inp", "tests/fuzz/reproducers/sbem_inp"}) {
+        const QDir dir(testsupport::SourcePath(QLatin1String(folder)));
+        for (const QString& name : dir.entryList({QStringLiteral("*.inp")}, QDir::Files, QDir::Name))
+            files.append(dir.filePath(name));
+    }
+    ASSERT_GE(files.size(), 5);
+    // The project's check knows the element kinds by their classes.
+    struct TKinds {
+        std::vector<std::pair<TElementType, const TElementClass*>> Saved;
+        ~TKinds()
+        {
+            for (const auto& saved : Saved)
+                SetKindClass(saved.first, saved.second);
+        }
+    } kinds;
+    for (const TElementClass* cls :
+         {&TElemZoneHeated::StaticClass(), &TElemEnvRoof::StaticClass(), &TElemEnvWalls::StaticClass(),
+          &TElemEnvFloor::StaticClass(), &TElemItemWindow::StaticClass(), &TElemItemDoor::StaticClass(),
+          &TElemItemThermLin::StaticClass(), &TElemSysHVAC::StaticClass(), &TElemSysHotWater::StaticClass(),
+          &TElemSolarCaptor::StaticClass(), &TElemSysPhotoV::StaticClass(), &TElemSysWind::StaticClass(),
+          &TElemSysCHP::StaticClass()})
+        kinds.Saved.emplace_back(cls->Type, RegisterElementClass(cls));
+    const auto withoutComments = [](const QString& text) {
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        lines.removeIf([](const QString& line) { return line.startsWith(QLatin1Char('$')); });
+        return Lines(lines);
+    };
+    int readyCount = 0;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        FreshBuilding();
+        ASSERT_TRUE(ImportPath(file));
+        // Ready once the assessor has seen what the import put in place of
+        // the file's values.
+        ConfirmAll(building);
+        QStringList errors;
+        const bool ready = Ready(errors);
+        readyCount += ready ? 1 : 0;
+        const QString written = EngineInput();
+        const QString path = programDir->file(QStringLiteral("own.inp"));
+        ASSERT_TRUE(testsupport::WriteBytes(path, EncodeCp1252(written)));
+
+        FreshBuilding();
+        ASSERT_TRUE(ImportPath(path));
+        EXPECT_EQ(withoutComments(EngineInput()), withoutComments(written));
+        if (ready) {
+            EXPECT_TRUE(Ready(errors)) << Lines(errors) << "\n" << Lines(fullLog);
+        }
+    }
+    EXPECT_GE(readyCount, 1) << "a file of the test data imports ready";
+}
+
+// The school as its assessor declared it: each zone's source of ventilation
+// reaches the engine as the file gives it, whatever system serves the zone;
+// where the file names none the system's type gives it. A word that names
+// none is told with the value the engine gets, and marked.
+TEST_F(SbemImportTest, EachZonesVentilationReachesTheEngineAsDeclared)
+{
+    ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/school.inp"))));
+    const TObjects objects = SplitObjects(EngineInput());
+    const std::pair<const char*, const char*> sources[] = {{"Seomar 1", "ZONE"},       {"Seomar luchd-obrach", "ZONE"},
+                                                           {"Talla mor", "HVAC"},      {"Trannsa", "ZONE"},
+                                                           {"Taighean-beaga", "ZONE"}};
+    for (const auto& [zone, source] : sources) {
+        const QString header = QStringLiteral("\"%1\" = ZONE").arg(QLatin1String(zone));
+        ASSERT_TRUE(objects.Headers.contains(header)) << zone;
+        EXPECT_EQ(ValueOf(objects.Bodies.value(header), QStringLiteral("VENT-ZONE-HVAC")), QLatin1String(source)) << zone;
+    }
+    EXPECT_EQ(Lines(fullLog).find("VENT-ZONE-HVAC"), std::string::npos) << Lines(fullLog);
+    // The zone's own ventilation is the assessor's to edit and check; the
+    // hall's is its system's.
+    EXPECT_TRUE(Child<TElemZoneHeated>(building, QStringLiteral("Seomar 1"))->SBEMFanPowerApplies());
+    EXPECT_FALSE(Child<TElemZoneHeated>(building, QStringLiteral("Talla mor"))->SBEMFanPowerApplies());
+
+    FreshBuilding();
+    ASSERT_TRUE(Import({"\"AHU\" = HVAC-SYSTEM", "   TYPE = Constant volume system (fixed fresh air rate)", "   ..",
+                        "\"Z\" = ZONE", "   ACTIVITY = 92", "   VENT-ZONE-HVAC = BOTH", "   .."}));
+    EXPECT_EQ(Lines(log.filter(QStringLiteral("ZONE \"Z\""))),
+              Lines({"ZONE \"Z\" : invalid value for VENT-ZONE-HVAC : BOTH, set to HVAC"}));
+    auto* z = Child<TElemZoneHeated>(building, QStringLiteral("Z"));
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(ValueOf(ZoneLines(z), QStringLiteral("VENT-ZONE-HVAC")), QStringLiteral("HVAC"));
+    core.SetCalcType(6);
+    EXPECT_TRUE(z->ImportCheckMessage(6).contains(QStringLiteral(u"VENT-ZONE-HVAC = HVAC (le fichier : « BOTH »)")))
+        << z->ImportCheckMessage(6).toStdString();
+}
+
+// An activity the program's activity table does not hold is named as such,
+// once, with the activity the zone is calculated with; the check list says
+// the same until the user has seen it.
+TEST_F(SbemImportTest, AnActivityTheTableDoesNotHoldIsNamedWithTheOneUsed)
+{
+    ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/school.inp"))));
+    const QStringList classroom = fullLog.filter(QStringLiteral("\"Seomar 1\""));
+    EXPECT_EQ(Lines(classroom), Lines({"ZONE \"Seomar 1\" : the program's activity table does not hold ACTIVITY 250 "
+                                       "\"Classroom\": the zone is calculated with the activity Open plan office "
+                                       "(OFFICE)"}));
+    core.SetCalcType(6);
+    const QString mark = Child<TElemZoneHeated>(building, QStringLiteral("Seomar 1"))->ImportCheckMessage(6);
+    EXPECT_EQ(mark, QStringLiteral(u"Seomar 1 : la table des activités du programme ne contient pas l'activité 250 "
+                                   u"« Classroom » du fichier importé ; la zone est calculée avec l'activité « Open "
+                                   u"plan office » (OFFICE). Choisissez son activité ou confirmez celle-ci."));
+    for (const QString& line : fullLog)
+        for (const char* word : {"invalid", "does not exist"})
+            EXPECT_FALSE(line.contains(QLatin1String(word)) && line.contains(QStringLiteral("ACTIVITY"))) << Lines(fullLog);
 }
 
 // ---- Constructions and surfaces ------------------------------------------------------------------
@@ -1106,12 +1256,12 @@ TEST_F(SbemImportTest, MessagesNameTheirObjectAndTheValueTaken)
     EXPECT_EQ(Lines(log),
               Lines({"CONSTRUCTION \"C1\" : invalid float value for U-VALUE : 1e999, set to 0",
                      "HVAC-SYSTEM \"Boiler\" : invalid value for FUEL-TYPE : Peat, set to Oil",
-                     "ZONE \"Toilets\" : invalid value for ACTIVITY : -1, set to the activity of "
-                     "ACTIVITY-NAME : Toilet (OFFICE)",
-                     "ZONE \"Rooms\" : invalid value for ACTIVITY : 99999, set to the activity of "
-                     "ACTIVITY-NAME : Sales area - chilled (AIRPORT TERMINALS)",
-                     "ZONE \"Store\" : invalid value for ACTIVITY : -1 (ACTIVITY-NAME : Nowhere), the zone keeps "
-                     "the activity Open plan office (OFFICE)"}));
+                     "ZONE \"Toilets\" : the program's activity table does not hold ACTIVITY -1: the zone is calculated "
+                     "with the activity of ACTIVITY-NAME, Toilet (OFFICE)",
+                     "ZONE \"Rooms\" : the program's activity table does not hold ACTIVITY 99999: the zone is "
+                     "calculated with the activity of ACTIVITY-NAME, Sales area - chilled (AIRPORT TERMINALS)",
+                     "ZONE \"Store\" : the program's activity table does not hold ACTIVITY -1 \"Nowhere\": the zone "
+                     "is calculated with the activity Open plan office (OFFICE)"}));
     EXPECT_EQ(toilets->GetSBEMActivity(), QStringLiteral("AF8FB0C1-3639-4D99-8C86-9F40A3A181AF"));
     EXPECT_EQ(toilets->SBEMActivityNumber(), 155);
     EXPECT_EQ(rooms->GetSBEMBatType(), 21);
@@ -1310,8 +1460,10 @@ TEST_F(SbemImportTest, ValuesPutInPlaceOfTheFilesStayOnTheCheckListUntilTheUserH
           "WALL \"Bare\" : without a construction of the file the element is calculated with U-VALUE 0.3 and CM "
           "{ 50, 50 }; it stays on the check list until it is given a construction or these values are confirmed",
           "WINDOW \"Pane\" : unknown glass in WINDOW block : Doubel",
-          "ZONE \"WC\" : invalid value for ACTIVITY : 9999, the zone keeps the activity Open plan office (OFFICE)",
-          "ZONE \"Office\" : invalid value for ACTIVITY : abc, the zone keeps the activity Open plan office (OFFICE)"})
+          "ZONE \"WC\" : the program's activity table does not hold ACTIVITY 9999: the zone is calculated with the "
+          "activity Open plan office (OFFICE)",
+          "ZONE \"Office\" : the program's activity table does not hold ACTIVITY abc: the zone is calculated with "
+          "the activity Open plan office (OFFICE)"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line << "\n" << Lines(log);
 
     TElement* wc = Child<TElement>(building, QStringLiteral("WC"));
@@ -1336,9 +1488,9 @@ TEST_F(SbemImportTest, ValuesPutInPlaceOfTheFilesStayOnTheCheckListUntilTheUserH
         return mine;
     };
     EXPECT_EQ(Lines(listed()),
-              Lines({QStringLiteral("WC : l'activité 9999 du fichier importé n'existe pas ; la zone est calculée "
-                                    "avec l'activité « Open plan office » (OFFICE). Choisissez son activité ou "
-                                    "confirmez celle-ci."),
+              Lines({QStringLiteral("WC : la table des activités du programme ne contient pas l'activité 9999 du "
+                                    "fichier importé ; la zone est calculée avec l'activité « Open plan office » "
+                                    "(OFFICE). Choisissez son activité ou confirmez celle-ci."),
                      QStringLiteral("Typo : la construction « Cavity wal » n'existe pas dans le fichier importé ; "
                                     "le calcul prend U = 0.3 W/(m²·K) et Cm = 50 / 50 kJ/(m²·K). Donnez-lui une "
                                     "construction ou confirmez ces valeurs."),
@@ -1347,9 +1499,9 @@ TEST_F(SbemImportTest, ValuesPutInPlaceOfTheFilesStayOnTheCheckListUntilTheUserH
                                     "confirmez ces valeurs."),
                      QStringLiteral("Pane : le fichier importé ne lui donne aucun vitrage qu'il définit ; la "
                                     "fenêtre n'a pas de vitrage. Choisissez son vitrage ou confirmez-la ainsi."),
-                     QStringLiteral("Office : l'activité abc du fichier importé n'existe pas ; la zone est calculée "
-                                    "avec l'activité « Open plan office » (OFFICE). Choisissez son activité ou "
-                                    "confirmez celle-ci."),
+                     QStringLiteral("Office : la table des activités du programme ne contient pas l'activité abc du "
+                                    "fichier importé ; la zone est calculée avec l'activité « Open plan office » "
+                                    "(OFFICE). Choisissez son activité ou confirmez celle-ci."),
                      QStringLiteral(u"Office\u00a0: le fichier importé ne donne à la zone ni paroi, ni toit, ni "
                                     u"plancher. Ajoutez-les ou confirmez la zone telle qu'elle est.")}));
     EXPECT_NE(typo->CheckTree(6, nullptr), 0);
@@ -1466,8 +1618,9 @@ TEST_F(SbemImportTest, ValuesTheFileDidNotGiveStayOnTheCheckListUntilSeen)
         listed << QLatin1String(j) + QStringLiteral(" (absent du fichier)");
     }
     for (const QString& line :
-         {QStringLiteral("ZONE \"Greenhouse\" : invalid value for ACTIVITY : 9999 (ACTIVITY-NAME : Hydroponic "
-                         "greenhouse), the zone keeps the activity Open plan office (OFFICE)"),
+         {QStringLiteral("ZONE \"Greenhouse\" : the program's activity table does not hold ACTIVITY 9999 "
+                         "\"Hydroponic greenhouse\": the zone is calculated with the activity Open plan office "
+                         "(OFFICE)"),
           QStringLiteral("ZONE \"Store\" : no ACTIVITY: the zone takes the activity Open plan office (OFFICE)"),
           "ZONE \"Cut\" : the file ends before these values, the program's are used: " + logged.join(", ")
               + "; they stay on the check list until they are confirmed"})
@@ -1490,9 +1643,9 @@ TEST_F(SbemImportTest, ValuesTheFileDidNotGiveStayOnTheCheckListUntilSeen)
                                               u"est.");
     const QStringList expected = {
         ended,
-        QStringLiteral(u"Greenhouse : l'activité 9999 « Hydroponic greenhouse » du fichier importé n'existe pas ; la "
-                       u"zone est calculée avec l'activité « Open plan office » (OFFICE). Choisissez son activité ou "
-                       u"confirmez celle-ci."),
+        QStringLiteral(u"Greenhouse : la table des activités du programme ne contient pas l'activité 9999 « Hydroponic "
+                       u"greenhouse » du fichier importé ; la zone est calculée avec l'activité « Open plan office » "
+                       u"(OFFICE). Choisissez son activité ou confirmez celle-ci."),
         replaced.arg(QStringLiteral("Greenhouse"), QStringLiteral(u"Q50-INF = 0 (le fichier : « ten »)")),
         replaced.arg(QStringLiteral("W"), QStringLiteral(u"CONSTRUCTION \"C1\" U-VALUE = 0 (le fichier : « 0,35 »)")),
         QStringLiteral(u"Store : le fichier importé ne lui donne pas d'activité ; la zone est calculée avec "
