@@ -85,7 +85,8 @@ QList<TFieldLimit> SBEMFieldLimits(const TElement& element)
 
 bool OutsideFieldLimit(double value, const TFieldLimit& limit)
 {
-    return !(value >= limit.Min && value <= limit.Max) || (limit.Whole && value != std::round(value));
+    return !std::isfinite(value) || !(value >= limit.Min && value <= limit.Max)
+           || (limit.Whole && value != std::round(value));
 }
 
 QString FieldLimitText(const TFieldLimit& limit)
@@ -652,10 +653,9 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
                      errors, QStringLiteral("GetHSEff"),
                      QStringLiteral("Heat generator seasonal efficiency <= 0 in %s")))
         return 1;
-    if (CheckMessage(GetSBEMHVACAuxEnergyChecked() == 1 && !(GetSBEMHVACAuxEnergy() > 0), failed,
-                     errors, QStringLiteral("SBEMHVACAuxEnergy"),
-                     QStringLiteral("Auxiliary energy consumption <= 0 in %s")))
-        return 1;
+    // An auxiliary energy entered is sound from 0 up (the system types
+    // without fans or pumps have none): a negative or non-finite one is what
+    // the check of the fields' values refuses, with the value and the range.
     if (CheckMessage(GetMultiplier() <= 0, failed, errors, QStringLiteral("Multiplier"),
                      QStringLiteral("Multiplier <= 0 in %s")))
         return 1;

@@ -36,7 +36,7 @@ struct TFieldLimit {
     int Property;          // property index
     const char* SBEMKey;   // the key of the element's SBEM object that sets it
     double Min;            // -HUGE_VAL: no lower bound
-    double Max;            // HUGE_VAL: no upper bound
+    double Max;            // HUGE_VAL: no upper bound (a value that is not finite is never held)
     bool Whole;            // whole numbers only
 };
 // The limits of the SBEM systems' fields (HVAC, hot water, CHP, photovoltaic,

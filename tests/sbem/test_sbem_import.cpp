@@ -443,6 +443,61 @@ TEST_F(SbemImportTest, AnActivityTheTableDoesNotHoldIsNamedWithTheOneUsed)
             EXPECT_FALSE(line.contains(QLatin1String(word)) && line.contains(QStringLiteral("ACTIVITY"))) << Lines(fullLog);
 }
 
+// The two system types without auxiliary energy are written with
+// AUX-ENERGY = 0; their engine input, imported, is ready as the project was
+// and gives the same engine input.
+TEST_F(SbemImportTest, SystemsWithoutAuxiliaryEnergyReadBackReady)
+{
+    auto* heaters = Make<TElemSysHVAC>(building, QStringLiteral("Workshop heaters"));
+    heaters->SetSBEMHVACType(5, false, false, false);   // unflued radiant heater
+    heaters->SetSBEMHVACInstHeatingSource(4, false, false, false);
+    heaters->SetSBEMHSEfficiencyChoice(1, false, false, false);
+    heaters->SetSBEMHSEfficiency(0.86, false, false, false);
+    heaters->SetSBEMHSSSEFFChoice(1, false, false, false);
+    heaters->SetSBEMHSSSEFF(0.86, false, false, false);
+    auto* split = Make<TElemSysHVAC>(building, QStringLiteral("Split"));
+    split->SetSBEMHVACType(24, false, false, false);   // split, natural ventilation
+    split->SetSBEMHVACInstHeatingSource(5, false, false, false);
+    split->SetSBEMFuel(6, false, false, false);
+    split->SetSBEMChillerType(19, false, false, false);
+    split->SetSBEMHSSSEFFChoice(1, false, false, false);
+    split->SetSBEMHSSSEFF(2.1, false, false, false);
+    split->SetSBEMCoolSEERChoice(1, false, false, false);
+    split->SetSBEMCoolSEER(2.6, false, false, false);
+    Link(Zone(QStringLiteral("Workshop"), {40}, {4}), heaters);
+    Link(Zone(QStringLiteral("Office"), {20}, {2.6}), split);
+    for (TElemSysHVAC* h : {heaters, split}) {
+        QStringList errors;
+        ASSERT_EQ(h->Check(6, &errors), 0) << Lines(errors);
+        EXPECT_DOUBLE_EQ(h->EngineAuxEnergy(), 0);
+    }
+
+    TSBEMDataWriter writer;
+    building->WriteSBEM(nullptr, writer);
+    const QString written = writer.FileText(kStamp);
+    const QString path = programDir->file(QStringLiteral("no-aux.inp"));
+    ASSERT_TRUE(testsupport::WriteBytes(path, EncodeCp1252(written)));
+    const QList<TElement*> children = building->Children();
+    qDeleteAll(children);
+    ASSERT_TRUE(ImportPath(path));
+
+    for (const char* name : {"Workshop heaters", "Split"}) {
+        SCOPED_TRACE(name);
+        auto* h = Child<TElemSysHVAC>(building, QLatin1String(name));
+        ASSERT_NE(h, nullptr);
+        QStringList errors;
+        EXPECT_EQ(h->Check(6, &errors), 0) << Lines(errors);
+        EXPECT_EQ(h->ImportCheckMessage(6), QString());
+    }
+    TSBEMDataWriter again;
+    building->WriteSBEM(nullptr, again);
+    const TObjects expected = SplitObjects(written);
+    const TObjects actual = SplitObjects(again.FileText(kStamp));
+    EXPECT_EQ(Lines(actual.Headers), Lines(expected.Headers));
+    for (const QString& header : expected.Headers)
+        EXPECT_EQ(Lines(actual.Bodies.value(header)), Lines(expected.Bodies.value(header))) << header.toStdString();
+}
+
 // ---- Constructions and surfaces ------------------------------------------------------------------
 
 TEST_F(SbemImportTest, ConstructionListsTypesAndSharedModels)

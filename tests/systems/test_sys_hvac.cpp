@@ -349,7 +349,6 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
     h->SetSBEMChillerEfficiencyChoice(1, false, false, false);
     h->SetValue(TElemSysHVAC::piSBEMHVACAuxEnergyChecked, 1, false, false, false);
     const QStringList all = {"Heat generator seasonal efficiency <= 0 in HVAC",
-                             "Auxiliary energy consumption <= 0 in HVAC",
                              "Cooling generator seasonal efficiency <= 0 in HVAC",
                              QStringLiteral(u"HVAC\u00a0: le rendement saisonnier du système de refroidissement vaut "
                                             u"0\u00a0; un système qui refroidit en demande un positif\u00a0: "
@@ -360,6 +359,29 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
     h->SetSBEMHVACAuxEnergy(12, false, false, false);
     h->SetSBEMChillerEfficiency(3, false, false, false);
     EXPECT_EQ(h->Check(6, nullptr), 0);
+
+    // An auxiliary energy entered is sound from 0 up: the unflued heaters
+    // and the naturally ventilated splits have none.
+    const struct {
+        double aux;
+        QString refusal;
+    } auxCases[] = {
+        {0, {}},
+        {0.45, {}},
+        {-0.5, "HVAC : AUX-ENERGY = -0.5 est hors des valeurs que son champ accepte (>= 0) : à corriger"},
+        {std::nan(""), "AUX-ENERGY"},
+        {HUGE_VAL, "AUX-ENERGY"},
+    };
+    for (const auto& c : auxCases) {
+        SCOPED_TRACE(c.aux);
+        h->SetSBEMHVACAuxEnergy(c.aux, false, false, false);
+        const QStringList messages = CheckMessages(h);
+        EXPECT_EQ(h->Check(6, nullptr), c.refusal.isEmpty() ? 0 : 1) << messages.join(QLatin1Char('\n')).toStdString();
+        if (c.refusal.isEmpty())
+            continue;
+        ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(messages.first().contains(c.refusal)) << messages.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // A system that cools reaches the engine with a condenser as its chiller
