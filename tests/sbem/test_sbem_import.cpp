@@ -271,7 +271,7 @@ TEST_F(SbemImportTest, TheLogReadsInTheUsersLanguage)
     // The file's own words stay as written, a "%1" in a value among them.
     ASSERT_TRUE(Import(WithZone({"\"X\" = WALL", "   COLOR = 50%1", "   ..", "\"S\" = SMOKE-VENT", "   .."})));
     core.SetTranslater(nullptr);
-    EXPECT_EQ(Lines(log), Lines({"WALL \"X\" : unbekannte Eigenschaft im Block WALL: COLOR = 50%1",
+    EXPECT_EQ(Lines(log), Lines({"WALL \"X\" : unbekannte Eigenschaft: COLOR = 50%1",
                                  "Wand X übersprungen: unbekannter Typ",
                                  "Block vom Typ [SMOKE-VENT] übersprungen: S"}));
 }
@@ -441,6 +441,18 @@ TEST_F(SbemImportTest, AnActivityTheTableDoesNotHoldIsNamedWithTheOneUsed)
     for (const QString& line : fullLog)
         for (const char* word : {"invalid", "does not exist"})
             EXPECT_FALSE(line.contains(QLatin1String(word)) && line.contains(QStringLiteral("ACTIVITY"))) << Lines(fullLog);
+
+    // A line that begins with its object does not name it again.
+    FreshBuilding();
+    ASSERT_TRUE(Import({"\"Boiler\" = DHW-GENERATOR", "   STORAGE = NO", "   ..", "\"Room\" = ZONE", "   ACTIVITY = 92",
+                        "   DHW-GENERATOR = \"Kettle\"", "   COLOUR = blue", "   ..", "\"C\" = CONSTRUCTION",
+                        "   TYPE = LAYERS", "   ..", "\"W\" = WALL", "   TYPE-ENV = Ceiling", "   .."}));
+    EXPECT_EQ(Lines(log), Lines({"DHW-GENERATOR \"Boiler\" : unknown property : STORAGE = NO",
+                                 "ZONE \"Room\" : DHW-GENERATOR \"Kettle\" not found",
+                                 "ZONE \"Room\" : unknown property : COLOUR = blue",
+                                 "CONSTRUCTION \"C\" : invalid TYPE : LAYERS, not U_VALUE",
+                                 "WALL \"W\" : invalid value for TYPE-ENV : Ceiling, ignored",
+                                 "SKIPED WALL type for W : Unknown type"}));
 }
 
 // The two system types without auxiliary energy are written with
@@ -513,14 +525,14 @@ TEST_F(SbemImportTest, ConstructionListsTypesAndSharedModels)
         "\"C\" = WALL", "   TYPE-ENV = Wall", "   CONSTRUCTION = \"Layers\"", "   ..",
     }));
     EXPECT_EQ(Lines(log),
-              Lines({"CONSTRUCTION \"Three\" : Invalid List count for property in CONSTRUCTION block : CM = { 1, 2, 3 }",
-                     "CONSTRUCTION \"Three\" : unknown property in CONSTRUCTION block : COLOUR = red",
-                     "CONSTRUCTION \"Layers\" : INVALID type in CONSTRUCTION block : LAYERS",
+              Lines({"CONSTRUCTION \"Three\" : invalid list count for CM : { 1, 2, 3 }",
+                     "CONSTRUCTION \"Three\" : unknown property : COLOUR = red",
+                     "CONSTRUCTION \"Layers\" : invalid TYPE : LAYERS, not U_VALUE",
                      "WALL \"B\" : no CONSTRUCTION of the file bears the very name \"one\": the CONSTRUCTION \"One\" "
                      "is used (names compared without regard to case and to blanks at their ends)",
                      // The door's model: the wall's bears the construction's name.
                      "CONSTRUCTION \"One\"" + kModelNamed + "\"One.1\"",
-                     "WALL \"C\" : unknown construction in WALL block : Layers",
+                     "WALL \"C\" : unknown construction : Layers",
                      "WALL \"C\"" + kNoConstruction}));
 
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
@@ -616,10 +628,9 @@ TEST_F(SbemImportTest, WallThatCannotBeBuiltIsLoggedAndSkipped)
     }));
     EXPECT_EQ(Lines(log),
               Lines({"skiping block type [WALL] : Early",
-                     "WALL \"Twice\" : unknown property in WALL block : MULTIPLIER = 2",
+                     "WALL \"Twice\" : unknown property : MULTIPLIER = 2",
                      "WALL \"Twice\"" + kNoConstruction,
                      "WALL \"Odd\" : invalid value for TYPE-ENV : Ceiling, ignored",
-                     "WALL \"Odd\" : invalid value for TYPE-ENV : Ceiling",
                      "SKIPED WALL type for Odd : Unknown type",
                      "skiping block type [WINDOW] : Lost",
                      "unknown construction in DOOR block \"Lost door\" : ",
@@ -721,7 +732,7 @@ TEST_F(SbemImportTest, ConstructionAndGlassNamesFollowTheNameRule)
                      QStringLiteral(u"WALL \"Spring\" : no CONSTRUCTION of the file bears the very name \" Été\": "
                                     u"the CONSTRUCTION \"Été\" is used (names compared without regard to case and "
                                     u"to blanks at their ends)"),
-                     QStringLiteral(u"WALL \"Autumn\" : unknown construction in WALL block : été"),
+                     QStringLiteral(u"WALL \"Autumn\" : unknown construction : été"),
                      "WALL \"Autumn\"" + kNoConstruction}));
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
     ASSERT_TRUE(zone);
@@ -961,7 +972,7 @@ TEST_F(SbemImportTest, ComplianceAndGeneralKeys)
                         "\"SBEM\" = COMPLIANCE", "   TYPE = Scottish Building Regulations Section 6",
                         "   BR-STAGE = Somewhere", "   COLOUR = red", "   .."}));
     EXPECT_EQ(Lines(log), Lines({"COMPLIANCE \"SBEM\" : invalid value for BR-STAGE : Somewhere, set to As designed",
-                                 "COMPLIANCE \"SBEM\" : unknown property in COMPLIANCE block : COLOUR = red"}));
+                                 "COMPLIANCE \"SBEM\" : unknown property : COLOUR = red"}));
     EXPECT_EQ(building->Name(), QStringLiteral("Maison \"B\""));
     // A quoted value keeps its text with "$"; an unquoted one loses its comment.
     EXPECT_EQ(building->GetbatCity(), QStringLiteral("Leeds $ north"));
@@ -983,13 +994,13 @@ TEST_F(SbemImportTest, WindowsBoundToGlassModelsAndGlazings)
         "\"Win2\" = WINDOW", "   GLASS = \"double\"", "   ..",
         "\"Bare\" = WINDOW", "   GLASS = \"Triple\"", "   AREA = 2,5", "   HUE = 1", "   ..",
     })));
-    EXPECT_EQ(Lines(log), Lines({"GLASS \"Double\" : unknown property in GLASS block : TINT = blue",
+    EXPECT_EQ(Lines(log), Lines({"GLASS \"Double\" : unknown property : TINT = blue",
                                  "WINDOW \"Win2\" : no GLASS of the file bears the very name \"double\": the GLASS "
                                  "\"Double\" is used (names compared without regard to case and to blanks at their "
                                  "ends)",
-                                 "WINDOW \"Bare\" : unknown glass in WINDOW block : Triple",
+                                 "WINDOW \"Bare\" : unknown glass : Triple",
                                  "WINDOW \"Bare\" : invalid float value for AREA : 2,5, set to 0",
-                                 "WINDOW \"Bare\" : unknown property in WINDOW block : HUE = 1",
+                                 "WINDOW \"Bare\" : unknown property : HUE = 1",
                                  "WINDOW \"Bare\" : without a glass of the file the window has no glazing; it "
                                  "stays on the check list until its glazing is chosen or confirmed"}));
     TElemEnveloppe* wall = WallW();
@@ -1509,12 +1520,12 @@ TEST_F(SbemImportTest, ValuesPutInPlaceOfTheFilesStayOnTheCheckListUntilTheUserH
     }));
     // The log says what the program took in place of the file's values.
     for (const char* line :
-         {"WALL \"Typo\" : unknown construction in WALL block : Cavity wal",
+         {"WALL \"Typo\" : unknown construction : Cavity wal",
           "WALL \"Typo\" : without a construction of the file the element is calculated with U-VALUE 0.3 and CM "
           "{ 50, 50 }; it stays on the check list until it is given a construction or these values are confirmed",
           "WALL \"Bare\" : without a construction of the file the element is calculated with U-VALUE 0.3 and CM "
           "{ 50, 50 }; it stays on the check list until it is given a construction or these values are confirmed",
-          "WINDOW \"Pane\" : unknown glass in WINDOW block : Doubel",
+          "WINDOW \"Pane\" : unknown glass : Doubel",
           "ZONE \"WC\" : the program's activity table does not hold ACTIVITY 9999: the zone is calculated with the "
           "activity Open plan office (OFFICE)",
           "ZONE \"Office\" : the program's activity table does not hold ACTIVITY abc: the zone is calculated with "
