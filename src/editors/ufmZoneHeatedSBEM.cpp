@@ -606,13 +606,13 @@ void TfmZoneHeated::UpdateSBEM(int family)
     // The list says which, and what the system's type gives.
     {
         const auto* hvacSystem = dynamic_cast<const TElemSysHVAC*>(hvac);
-        const QString own = window_texts::Tr("SBEMVentFromZone", "la zone elle-même (ZONE)");
+        const QString own = window_texts::Tr("SBEMVentFromZone", "la zone (ZONE)");
         const QString system = window_texts::Tr("SBEMVentFromHVAC", "le système CVC (HVAC)");
         const bool byType = hvacSystem && hvacSystem->IsAirSystem();
         QSignalBlocker block(cbSBEMVentZoneHVAC);
         cbSBEMVentZoneHVAC->clear();
         cbSBEMVentZoneHVAC->addItem(
-            window_texts::Tr("SBEMVentBySystemType", "%1, selon le type du système CVC").arg(byType ? system : own), 0);
+            window_texts::Tr("SBEMVentBySystemType", "%1, selon le système").arg(byType ? system : own), 0);
         cbSBEMVentZoneHVAC->addItem(own, 1);
         cbSBEMVentZoneHVAC->addItem(system, 2);
         const int declared = zone->GetSBEMVentZoneHVAC();

@@ -178,8 +178,8 @@ TEST_F(ZoneHeatedTest, TheZonesVentilationSourceIsShownAndChosenWhereItIsDecided
     auto* form = OpenZone(6);
     QComboBox* source = form->cbSBEMVentZoneHVAC;
     ASSERT_EQ(source->count(), 3);
-    EXPECT_EQ(source->currentText(), QStringLiteral(u"la zone elle-même (ZONE)"));
-    EXPECT_EQ(source->itemText(0), QStringLiteral(u"le système CVC (HVAC), selon le type du système CVC"));
+    EXPECT_EQ(source->currentText(), QStringLiteral(u"la zone (ZONE)"));
+    EXPECT_EQ(source->itemText(0), QStringLiteral(u"le système CVC (HVAC), selon le système"));
     EXPECT_TRUE(source->isEnabled());
     for (QWidget* w : std::initializer_list<QWidget*>{form->rg__Natural, form->rg__Mechanical, form->cbSBEMHeatRecovery,
                                                       form->ck__SBEMSpecificFanPowerChoice})
@@ -195,7 +195,7 @@ TEST_F(ZoneHeatedTest, TheZonesVentilationSourceIsShownAndChosenWhereItIsDecided
 
     // Without a system that moves air, the system's type gives the zone its own.
     Choose(form->cbHVAC, 0);
-    EXPECT_EQ(source->itemText(0), QStringLiteral(u"la zone elle-même (ZONE), selon le type du système CVC"));
+    EXPECT_EQ(source->itemText(0), QStringLiteral(u"la zone (ZONE), selon le système"));
     EXPECT_TRUE(form->rg__Natural->isEnabled());
     Choose(source, 2);
     EXPECT_EQ(zone->GetSBEMVentZoneHVAC(), 2);
