@@ -8,7 +8,6 @@
 #include "model/ui/uGuiTranslater.h"
 
 #include "sbem/uSBEMLists.h"
-#include "systems/uElemSysHVAC.h"
 #include "uCoreServices.h"
 #include "zones/uElemZoneHeated.h"
 
@@ -605,10 +604,9 @@ void TfmZoneHeated::UpdateSBEM(int family)
     // takes its ventilation from it: as declared, else when it moves air.
     // The list says which, and what the system's type gives.
     {
-        const auto* hvacSystem = dynamic_cast<const TElemSysHVAC*>(hvac);
         const QString own = window_texts::Tr("SBEMVentFromZone", "la zone (ZONE)");
         const QString system = window_texts::Tr("SBEMVentFromHVAC", "le système CVC (HVAC)");
-        const bool byType = hvacSystem && hvacSystem->IsAirSystem();
+        const bool byType = zone->SBEMServedByAirSystem();
         QSignalBlocker block(cbSBEMVentZoneHVAC);
         cbSBEMVentZoneHVAC->clear();
         cbSBEMVentZoneHVAC->addItem(

@@ -491,6 +491,11 @@ bool TElemZoneHeated::SBEMVentilationFromHVAC() const
     const int declared = GetSBEMVentZoneHVAC();
     if (declared == 1 || declared == 2)
         return declared == 2;
+    return SBEMServedByAirSystem();
+}
+
+bool TElemZoneHeated::SBEMServedByAirSystem() const
+{
     return g_services.ServedByAirSystem && g_services.ServedByAirSystem(*this);
 }
 

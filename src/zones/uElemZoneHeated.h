@@ -332,6 +332,9 @@ public:
     // system's) holds; without one (0) the system's when an HVAC system
     // that moves air serves the zone.
     bool SBEMVentilationFromHVAC() const;
+    // An HVAC system that moves air serves the zone: where the zone declares
+    // no source, its ventilation is that system's.
+    bool SBEMServedByAirSystem() const;
     // The zone's own fan power applies (its window lets it be edited): the
     // zone is ventilated mechanically and its ventilation is its own.
     bool SBEMFanPowerApplies() const;
