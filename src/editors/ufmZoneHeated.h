@@ -119,6 +119,7 @@ public:
     void cbSBEMActivitiesChange();
     void cbDHWGeneratorChange();
     void cbHVACChange();
+    void cbSBEMVentZoneHVACChange();
     void ckSBEMLightControlChange();
 
     // ---- Components (names as the translation keys want them) ----
@@ -227,6 +228,9 @@ public:
     // SBEM: ventilation
     QWidget* tsSBEM__Ventilation = nullptr;
     QComboBox* cbHVAC = nullptr;
+    // Where the engine takes the zone's ventilation from: by the system's
+    // type, the zone's own or the HVAC system's (SBEMVentZoneHVAC 0, 1, 2).
+    QComboBox* cbSBEMVentZoneHVAC = nullptr;
     QCheckBox* ck__SBEMDestratFan = nullptr;
     QRadioButton* rg__Natural = nullptr;
     QRadioButton* rg__Mechanical = nullptr;

@@ -5,8 +5,9 @@
 
 #include "uNumericEdit.h"
 
+#include "model/ui/uGuiTranslater.h"
+
 #include "sbem/uSBEMLists.h"
-#include "systems/uElemSysHVAC.h"
 #include "uCoreServices.h"
 #include "zones/uElemZoneHeated.h"
 
@@ -193,9 +194,13 @@ void TfmZoneHeated::BuildSBEMVentilation()
     top->addWidget(NewLabel(QStringLiteral("la__HVAC"), QStringLiteral("HVAC system")), 0, 0);
     cbHVAC = NewCombo(QStringLiteral("cbHVAC"));
     top->addWidget(cbHVAC, 0, 1);
+    top->addWidget(NewLabel(QStringLiteral("la__SBEMVentZoneHVAC"), QStringLiteral("Ventilation de la zone fournie par :")),
+                   1, 0);
+    cbSBEMVentZoneHVAC = NewCombo(QStringLiteral("cbSBEMVentZoneHVAC"));
+    top->addWidget(cbSBEMVentZoneHVAC, 1, 1);
     ck__SBEMDestratFan = NewCheck(QStringLiteral("ck__SBEMDestratFan"),
                                   QStringLiteral("There are destratification fans in the zone."));
-    top->addWidget(ck__SBEMDestratFan, 1, 0, 1, 2);
+    top->addWidget(ck__SBEMDestratFan, 2, 0, 1, 2);
     page->addLayout(top);
 
     auto* type = new QGroupBox(QStringLiteral("Zone ventilation type"), tsSBEM__Ventilation);
@@ -259,6 +264,7 @@ void TfmZoneHeated::BuildSBEMVentilation()
     BindNumeric(enSBEMSpecificExhaustFanPower, QStringLiteral("SBEMSpecificExhaustFanPower"));
     BindNumeric(enSBEMQ50Inf, QStringLiteral("SBEMQ50Inf"));
     connect(cbHVAC, &QComboBox::activated, this, [this] { cbHVACChange(); });
+    connect(cbSBEMVentZoneHVAC, &QComboBox::activated, this, [this] { cbSBEMVentZoneHVACChange(); });
 }
 
 void TfmZoneHeated::BuildSBEMLight()
@@ -594,9 +600,24 @@ void TfmZoneHeated::UpdateSBEM(int family)
     TElement* hvac = zone->FindLinkedHVAC();
     FillSystems(cbHVAC, systems, hvac);
     enSBEMDHWPipeLen->setEnabled(dhw != nullptr);
-    // 2.6 The ventilation choice belongs to the HVAC system when it moves air.
-    const auto* hvacSystem = dynamic_cast<const TElemSysHVAC*>(hvac);
-    const bool choice = !hvacSystem || !hvacSystem->IsAirSystem();
+    // 2.6 The ventilation choice belongs to the HVAC system when the zone
+    // takes its ventilation from it: as declared, else when it moves air.
+    // The list says which, and what the system's type gives.
+    {
+        const QString own = window_texts::Tr("SBEMVentFromZone", "la zone (ZONE)");
+        const QString system = window_texts::Tr("SBEMVentFromHVAC", "le système CVC (HVAC)");
+        const bool byType = zone->SBEMServedByAirSystem();
+        QSignalBlocker block(cbSBEMVentZoneHVAC);
+        cbSBEMVentZoneHVAC->clear();
+        cbSBEMVentZoneHVAC->addItem(
+            window_texts::Tr("SBEMVentBySystemType", "%1, selon le système").arg(byType ? system : own), 0);
+        cbSBEMVentZoneHVAC->addItem(own, 1);
+        cbSBEMVentZoneHVAC->addItem(system, 2);
+        const int declared = zone->GetSBEMVentZoneHVAC();
+        cbSBEMVentZoneHVAC->setCurrentIndex(declared == 1 || declared == 2 ? declared : 0);
+        FitDropDownWidth(cbSBEMVentZoneHVAC);
+    }
+    const bool choice = !zone->SBEMVentilationFromHVAC();
     rg__Natural->setEnabled(choice);
     rg__Mechanical->setEnabled(choice);
     const bool recovery = zone->SBEMFanPowerApplies();
@@ -682,6 +703,13 @@ void TfmZoneHeated::cbHVACChange()
     const TElement* system = ComboElement(cbHVAC, cbHVAC->currentIndex());
     SetValue("SBEMZoneSelectedHVAC", Variant(system ? system->Guid() : QString()));
     RefreshItems();
+}
+
+void TfmZoneHeated::cbSBEMVentZoneHVACChange()
+{
+    if (Loading() || cbSBEMVentZoneHVAC->currentIndex() < 0)
+        return;
+    SetValue("SBEMVentZoneHVAC", Variant(cbSBEMVentZoneHVAC->currentData().toInt()));
 }
 
 void TfmZoneHeated::ckSBEMLightControlChange()

@@ -596,13 +596,14 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
                                           u"calculée avec l'activité « %3 » (%4). Choisissez son activité ou "
                                           u"confirmez celle-ci."));
         if (!check.value(4).isEmpty())
-            return message("ImportActivityNamed",
-                           QStringLiteral(u"%1 : l'activité %2 « %5 » du fichier importé n'existe pas ; la zone est "
-                                          u"calculée avec l'activité « %3 » (%4). Choisissez son activité ou "
-                                          u"confirmez celle-ci."));
-        return message("ImportActivity",
-                       QStringLiteral(u"%1 : l'activité %2 du fichier importé n'existe pas ; la zone est calculée "
-                                      u"avec l'activité « %3 » (%4). Choisissez son activité ou confirmez celle-ci."));
+            return message("ImportActivityNotHeldNamed",
+                           QStringLiteral(u"%1 : la table des activités du programme ne contient pas l'activité %2 "
+                                          u"« %5 » du fichier importé ; la zone est calculée avec l'activité « %3 » "
+                                          u"(%4). Choisissez son activité ou confirmez celle-ci."));
+        return message("ImportActivityNotHeld",
+                       QStringLiteral(u"%1 : la table des activités du programme ne contient pas l'activité %2 du "
+                                      u"fichier importé ; la zone est calculée avec l'activité « %3 » (%4). "
+                                      u"Choisissez son activité ou confirmez celle-ci."));
     }
     if (kind == QLatin1String(ikDamaged))
         return message("ImportCheckDamaged",

@@ -894,7 +894,9 @@ void TSBEMDataReader::ReadWallProperty(const QString& key, const QString& value)
         Area = ReadFloat(key, value, 0);
     } else if (Is(key, "TYPE-ENV")) {
         EnvelopeType = ReadEnumIndex(key, value, 0, SBEMEnvelopeTypes());
-        if (EnvelopeType == 0)
+        // A word the list does not hold is logged by the reading; an empty
+        // one is the list's own empty entry, which names no kind either.
+        if (EnvelopeType == 0 && value.trimmed().isEmpty())
             LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, value});
     } else if (Is(key, "ORIENTATION")) {
         Orientation = ReadOrientation(key, value, 0, Horizontal);
@@ -1258,8 +1260,9 @@ void TSBEMDataReader::ApplyZoneActivity()
             LogText("SBEMLogNoActivityByName", "no ACTIVITY: the zone takes the activity of ACTIVITY-NAME : %1 (%2)",
                     {QString::fromLatin1(SBEMActivityTable[row].Name), SBEMBuildingTypeName(typeCode)});
         else
-            LogText("SBEMLogActivityByName",
-                    "invalid value for ACTIVITY : %1, set to the activity of ACTIVITY-NAME : %2 (%3)",
+            LogText("SBEMLogActivityNotHeldByName",
+                    "the program's activity table does not hold ACTIVITY %1: the zone is calculated with the "
+                    "activity of ACTIVITY-NAME, %2 (%3)",
                     {read, QString::fromLatin1(SBEMActivityTable[row].Name), SBEMBuildingTypeName(typeCode)});
     } else {
         const int kept = SBEMActivityIndex(zone->GetText(TElemZoneHeated::piSBEMActivity));
@@ -1269,15 +1272,19 @@ void TSBEMDataReader::ApplyZoneActivity()
         if (missing && fileName.isEmpty())
             LogText("SBEMLogNoActivity", "no ACTIVITY: the zone takes the activity %1 (%2)", {keptName, keptType});
         else if (missing)
-            LogText("SBEMLogNoActivityNamed",
-                    "no ACTIVITY and an ACTIVITY-NAME that names none : %1, the zone takes the activity %2 (%3)",
+            LogText("SBEMLogNoActivityNotHeld",
+                    "no ACTIVITY, and the program's activity table does not hold ACTIVITY-NAME %1: the zone is "
+                    "calculated with the activity %2 (%3)",
                     {fileName, keptName, keptType});
         else if (fileName.isEmpty())
-            LogText("SBEMLogActivityKept", "invalid value for ACTIVITY : %1, the zone keeps the activity %2 (%3)",
+            LogText("SBEMLogActivityNotHeld",
+                    "the program's activity table does not hold ACTIVITY %1: the zone is calculated with the "
+                    "activity %2 (%3)",
                     {read, keptName, keptType});
         else
-            LogText("SBEMLogActivityKeptNamed",
-                    "invalid value for ACTIVITY : %1 (ACTIVITY-NAME : %2), the zone keeps the activity %3 (%4)",
+            LogText("SBEMLogActivityNotHeldNamed",
+                    "the program's activity table does not hold ACTIVITY %1 \"%2\": the zone is calculated with the "
+                    "activity %3 (%4)",
                     {read, fileName, keptName, keptType});
     }
     // Either way the activity is the program's choice: the zone stays on the
@@ -1313,11 +1320,27 @@ void TSBEMDataReader::ApplyZoneLevels()
 
 void TSBEMDataReader::LogText(const char* key, const char* english, const QStringList& args)
 {
-    TSBEMDataReaderCustom::LogText(key, english, args);
+    const QLatin1String k(key);
+    // Inside an object its line begins with the object's type and name: the
+    // message does not name the element or block again.
+    if (m_inObject && (k == QLatin1String("SBEMLogUnknownElementProperty") || k == QLatin1String("SBEMLogUnknownProperty"))
+        && args.size() >= 3)
+        TSBEMDataReaderCustom::LogText("SBEMLogUnknownKey", "unknown property : %1 = %2", {args.at(1), args.at(2)});
+    else if (m_inObject && k == QLatin1String("SBEMLogUnknownConstruction"))
+        TSBEMDataReaderCustom::LogText("SBEMLogUnknownConstructionNamed", "unknown construction : %1", args);
+    else if (m_inObject && k == QLatin1String("SBEMLogUnknownGlass"))
+        TSBEMDataReaderCustom::LogText("SBEMLogUnknownGlassNamed", "unknown glass : %1", args);
+    else if (m_inObject && k == QLatin1String("SBEMLogConstructionType"))
+        TSBEMDataReaderCustom::LogText("SBEMLogConstructionTypeNamed", "invalid TYPE : %1, not U_VALUE", args);
+    else if (m_inObject && k == QLatin1String("SBEMLogZoneDHW") && !args.isEmpty())
+        TSBEMDataReaderCustom::LogText("SBEMLogZoneDHWNamed", "DHW-GENERATOR \"%1\" not found", {args.at(0)});
+    else if (m_inObject && k == QLatin1String("SBEMLogListCount"))
+        TSBEMDataReaderCustom::LogText("SBEMLogListCountNamed", "invalid list count for %1 : %2", args);
+    else
+        TSBEMDataReaderCustom::LogText(key, english, args);
     // Values the element readers replace with their own, logged without the
     // reader operations: a door TYPE, an HVAC TYPE or seasonal figure, a
     // building type or orientation.
-    const QLatin1String k(key);
     if ((k == QLatin1String("SBEMLogBadValue") || k == QLatin1String("SBEMLogDoorType")) && args.size() >= 2)
         Replaced(args.at(0), args.at(1), QString());
     else if (k == QLatin1String("SBEMLogHVACType") && args.size() >= 2)

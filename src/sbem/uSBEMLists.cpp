@@ -251,6 +251,12 @@ const QStringList& SBEMVentilationKinds()
     return list;
 }
 
+const QStringList& SBEMVentilationSources()
+{
+    static const QStringList list = Texts({"ZONE", "HVAC"});
+    return list;
+}
+
 const QStringList& SBEMDoorTypes()
 {
     static const QStringList list =

@@ -29,6 +29,9 @@ const QStringList& SBEMOccupancyControls();
 const QStringList& SBEMPhotoelectricModes();
 const QStringList& SBEMLightControlModes();
 const QStringList& SBEMVentilationKinds();
+// VENT-ZONE-HVAC: 0 "ZONE" the zone's own ventilation, 1 "HVAC" the HVAC
+// system's.
+const QStringList& SBEMVentilationSources();
 const QStringList& SBEMDoorTypes();
 const QStringList& SBEMSolarProtections();
 const QStringList& SBEMFuelNames();

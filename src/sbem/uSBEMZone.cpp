@@ -4,7 +4,6 @@
 #include "uErrors.h"
 #include "uSBEMCustom.h"
 #include "uSBEMLists.h"
-#include "systems/uElemSysHVAC.h"
 #include "zones/uElemZoneHeated.h"
 
 namespace {
@@ -81,9 +80,8 @@ void WriteZoneSBEMObject(TElemZoneHeated& zone, TElement*, TSBEMDataWriterCustom
     writer.WriteFloat(key("AREA"), zone.GetSRE0() / levels);
     writer.WriteFloat(key("HEIGHT"), zone.GetMeanHeight());
 
-    const auto* hvac = dynamic_cast<const TElemSysHVAC*>(zone.FindLinkedHVAC());
-    const bool air = hvac && hvac->IsAirSystem();
-    writer.WriteString(key("VENT-ZONE-HVAC"), air ? key("HVAC") : key("ZONE"), false);
+    writer.WriteString(key("VENT-ZONE-HVAC"), SBEMVentilationSources().at(zone.SBEMVentilationFromHVAC() ? 1 : 0),
+                       false);
     writer.WriteString(key("Q-V-TYPE"),
                        ListEntry(SBEMVentilationKinds(), zone.GetSBEMQVType(), zone, "SBEMQVType"),
                        false);
@@ -296,7 +294,16 @@ void ReadZoneSBEMProperty(TElemZoneHeated& zone, const QString& key, const QStri
         set(ZH::piSBEMN_CORNERS, reader.ReadInt(key, value, 0));
     } else if (is("ACTIVITY-NAME")) {
         record.ActivityName = value;
-    } else if (is("VENT-ZONE-HVAC") || is("VENT-FRACT-ON") || is("JNCT-OTHER-MC") || is("JNCT-OTHER")) {
+    } else if (is("VENT-ZONE-HVAC")) {
+        // The file's source of the zone's ventilation holds, whatever system
+        // serves the zone; a word that names none leaves it to the system's
+        // type (logged with the value the engine gets).
+        const QStringList& sources = SBEMVentilationSources();
+        const bool named = sources.contains(value.trimmed(), Qt::CaseInsensitive);
+        const int used = reader.ReadEnumIndex(key, value, zone.SBEMVentilationFromHVAC() ? 1 : 0, sources);
+        if (named)
+            set(ZH::piSBEMVentZoneHVAC, used + 1);
+    } else if (is("VENT-FRACT-ON") || is("JNCT-OTHER-MC") || is("JNCT-OTHER")) {
         // not kept
     } else {
         reader.LogText("SBEMLogUnknownElementProperty", "unknown property in element %1 : %2 = %3",

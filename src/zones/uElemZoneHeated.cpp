@@ -486,10 +486,22 @@ double TElemZoneHeated::EffectiveFanPower() const
     return PropertyInfo(piSBEMSpecificFanPower).Default.realValue();
 }
 
+bool TElemZoneHeated::SBEMVentilationFromHVAC() const
+{
+    const int declared = GetSBEMVentZoneHVAC();
+    if (declared == 1 || declared == 2)
+        return declared == 2;
+    return SBEMServedByAirSystem();
+}
+
+bool TElemZoneHeated::SBEMServedByAirSystem() const
+{
+    return g_services.ServedByAirSystem && g_services.ServedByAirSystem(*this);
+}
+
 bool TElemZoneHeated::SBEMFanPowerApplies() const
 {
-    const bool air = g_services.ServedByAirSystem && g_services.ServedByAirSystem(*this);
-    return !air && GetSBEMQVType() == 1;
+    return !SBEMVentilationFromHVAC() && GetSBEMQVType() == 1;
 }
 
 double TElemZoneHeated::DefaultJunctionPsi(int kind) const

@@ -142,6 +142,7 @@ class TZoneFlatModel;
     P(SBEMSpecificFanPower, "SBEMSpecificFanPower", pkReal, "3", 64, ukNone, 0) \
     P(SBEMSpecificFanPowerChoice, "SBEMSpecificFanPowerChoice", pkInt, "0", 64, ukNone, 0) \
     P(SBEMVentMechExh, "SBEMVentMechExh", pkInt, "0", 64, ukNone, 0) \
+    P(SBEMVentZoneHVAC, "SBEMVentZoneHVAC", pkInt, "0", 64, ukNone, 0) \
     P(SBEMZoneSelectedDHW, "SBEMZoneSelectedDHW", pkText, "", 64, ukNone, 0) \
     P(SBEMZoneSelectedHVAC, "SBEMZoneSelectedHVAC", pkText, "", 64, ukNone, 0) \
     G(T_avg_ref, "T_avg_ref", pkReal, "8.5", 0, ukNormal, 1) \
@@ -325,9 +326,17 @@ public:
     TElement* FindLinkedDHW() const;
     // SBEMSpecificFanPower when chosen, else its declared default.
     double EffectiveFanPower() const;
+    // Where the SBEM engine takes the zone's ventilation from
+    // (VENT-ZONE-HVAC): true for the HVAC system's, false for the zone's
+    // own. A declared source (SBEMVentZoneHVAC: 1 the zone's, 2 the
+    // system's) holds; without one (0) the system's when an HVAC system
+    // that moves air serves the zone.
+    bool SBEMVentilationFromHVAC() const;
+    // An HVAC system that moves air serves the zone: where the zone declares
+    // no source, its ventilation is that system's.
+    bool SBEMServedByAirSystem() const;
     // The zone's own fan power applies (its window lets it be edited): the
-    // zone is ventilated mechanically and no HVAC system that moves air
-    // serves it.
+    // zone is ventilated mechanically and its ventilation is its own.
     bool SBEMFanPowerApplies() const;
     // Default psi of a junction kind, halved when the kind's halving flag is
     // 1; 0 for kind 7 and outside 0..14.

@@ -46,6 +46,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QToolButton>
 
 #include <functional>
@@ -903,6 +904,61 @@ TEST_F(WindowLanguagesTest, TheTrashSpeaksTheLanguageAndAsksBeforeAZoneGoes)
 // tank's share of losses, and the share of the gross volume that the
 // zone's method takes as net volume (the Italian method 75 % for a
 // thermal capacity between 300 and 600 kJ/m²K).
+// The zone's SBEM ventilation page says in the language where the engine
+// takes the zone's ventilation from, under a system that moves air.
+TEST_F(WindowLanguagesTest, TheZonesVentilationSourceSaysItsChoicesInTheLanguage)
+{
+    auto* zone = dynamic_cast<TElemZoneHeated*>(ElementOfKind(eltElemZoneHeated));
+    ASSERT_NE(zone, nullptr);
+    auto* air = TElement::Create<TElemSysHVAC>(zone->ProjectBuilding(), QStringLiteral("AHU"));
+    air->SetSBEMHVACType(15, false, false, false);
+    zone->SetSBEMZoneSelectedHVAC(air->Guid(), false, false, false);
+    zone->SetSBEMVentZoneHVAC(1, false, false, false);
+    const char* const texts[4][3] = {
+        {"Ventilation de la zone fournie par :", "le système CVC (HVAC), selon le système", "la zone (ZONE)"},
+        {"Lüftung der Zone durch:", "die HLK-Anlage (HVAC), nach der Anlage", "die Zone (ZONE)"},
+        {"Zone ventilation provided by:", "the HVAC system (HVAC), by the system", "the zone (ZONE)"},
+        {"Ventilazione della zona fornita da:", "l'impianto HVAC (HVAC), secondo l'impianto", "la zona (ZONE)"}};
+    Module().SetCalcType(6);
+    for (int language = 0; language < 4; ++language) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        auto* form = dynamic_cast<TfmZoneHeated*>(Open(eltElemZoneHeated)->Editor());
+        ASSERT_NE(form, nullptr);
+        form->show();
+        QApplication::processEvents();
+        QWidget* page = form->tsSBEM__Ventilation;
+        for (QWidget* w = page->parentWidget(); w; w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w))
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i) == page || tabs->widget(i)->isAncestorOf(page))
+                        tabs->setCurrentIndex(i);
+        auto* label = form->findChild<QLabel*>(QStringLiteral("la__SBEMVentZoneHVAC"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(texts[language][0]));
+        EXPECT_EQ(form->cbSBEMVentZoneHVAC->itemText(0), QString::fromUtf8(texts[language][1]));
+        EXPECT_EQ(form->cbSBEMVentZoneHVAC->currentText(), QString::fromUtf8(texts[language][2]));
+        EXPECT_TRUE(form->rg__Natural->isEnabled());
+        // HELVORA_GRAB_SCREEN=folder keeps the whole screen with the window
+        // in its frame (a display with a window manager).
+        if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_SCREEN"); !grabs.isEmpty()) {
+            form->move(0, 0);
+            form->raise();
+            form->activateWindow();
+            for (int i = 0; i < 20; ++i) {
+                QApplication::processEvents();
+                QThread::msleep(25);
+            }
+            QScreen* screen = form->screen();
+            screen->grabWindow(0).save(grabs + QStringLiteral("/zone-ventilation-") + QLatin1String(kLanguages[language])
+                                       + QStringLiteral(".png"));
+        }
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Module().Translator().SetLanguage(0);
+}
+
 TEST_F(WindowLanguagesTest, TheZonesVentilationAndStoreysHintsSayWhatTheirFieldsHold)
 {
     auto* zone = dynamic_cast<TElemZoneHeated*>(ElementOfKind(eltElemZoneHeated));

@@ -163,6 +163,45 @@ TEST_F(ZoneHeatedTest, AnAirSystemTakesOverTheVentilationChoice)
     EXPECT_FALSE(Shown(form->laSBEMSpecificFanPowerDef));
 }
 
+// The window says where the engine takes the zone's ventilation from; a
+// source declared for the zone holds under a system that moves air and
+// leaves the zone's own ventilation to edit, and choosing the system's type
+// again hands it back to the system.
+TEST_F(ZoneHeatedTest, TheZonesVentilationSourceIsShownAndChosenWhereItIsDecided)
+{
+    auto* air = TElement::Create<TElemSysHVAC>(building, QStringLiteral("AHU"));
+    air->SetValue(air->PropertyIndex(QStringLiteral("SBEMHVACType")), Variant(15), false, false, false);
+    ASSERT_TRUE(air->IsAirSystem());
+    zone->SetSBEMZoneSelectedHVAC(air->Guid(), false, false, false);
+    zone->SetSBEMQVType(1, false, false, false);
+    zone->SetSBEMVentZoneHVAC(1, false, false, false);
+    auto* form = OpenZone(6);
+    QComboBox* source = form->cbSBEMVentZoneHVAC;
+    ASSERT_EQ(source->count(), 3);
+    EXPECT_EQ(source->currentText(), QStringLiteral(u"la zone (ZONE)"));
+    EXPECT_EQ(source->itemText(0), QStringLiteral(u"le système CVC (HVAC), selon le système"));
+    EXPECT_TRUE(source->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{form->rg__Natural, form->rg__Mechanical, form->cbSBEMHeatRecovery,
+                                                      form->ck__SBEMSpecificFanPowerChoice})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+
+    Choose(source, 0);
+    EXPECT_EQ(zone->GetSBEMVentZoneHVAC(), 0);
+    EXPECT_TRUE(zone->Modified());
+    EXPECT_TRUE(zone->SBEMVentilationFromHVAC());
+    for (QWidget* w : std::initializer_list<QWidget*>{form->rg__Natural, form->rg__Mechanical, form->cbSBEMHeatRecovery,
+                                                      form->ck__SBEMSpecificFanPowerChoice})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+
+    // Without a system that moves air, the system's type gives the zone its own.
+    Choose(form->cbHVAC, 0);
+    EXPECT_EQ(source->itemText(0), QStringLiteral(u"la zone (ZONE), selon le système"));
+    EXPECT_TRUE(form->rg__Natural->isEnabled());
+    Choose(source, 2);
+    EXPECT_EQ(zone->GetSBEMVentZoneHVAC(), 2);
+    EXPECT_FALSE(form->rg__Natural->isEnabled()) << "the system's ventilation, as chosen";
+}
+
 TEST_F(ZoneHeatedTest, ChoosingNoHotWaterSystemUnlinksIt)
 {
     auto* dhw = TElement::Create<TElemSysHotWater>(building, QStringLiteral("Boiler"));

@@ -112,6 +112,42 @@ protected:
         return ok;
     }
 
+    // A new, empty project in place of the one imported into.
+    void FreshBuilding()
+    {
+        core.Models().Clear();
+        core.SetBuilding(nullptr);
+        delete building;
+        building = Make<TElemBuilding>(nullptr, QStringLiteral("Projet"));
+        building->SetStation(QStringLiteral("Testville"), false, false, false);
+        core.SetBuilding(building);
+    }
+
+    // The project's engine input.
+    QString EngineInput() const
+    {
+        TSBEMDataWriter writer;
+        building->WriteSBEM(nullptr, writer);
+        return writer.FileText(kStamp);
+    }
+
+    // Whether the project is ready for the SBEM calculation; errors says why not.
+    bool Ready(QStringList& errors)
+    {
+        errors.clear();
+        core.SetCalcType(6);
+        building->ResetResultsTree();
+        return building->CheckTree(6, &errors) == 0;
+    }
+
+    // The user has seen every value the import put in place of the file's.
+    static void ConfirmAll(TElement* element)
+    {
+        element->ConfirmImportCheck();
+        for (TElement* child : element->Children())
+            ConfirmAll(child);
+    }
+
     template <class T> T* Child(TElement* parent, const QString& name)
     {
         for (TElement* c : parent->Children())
@@ -167,11 +203,11 @@ TEST_F(SbemImportTest, KeptFileReadsBackAndWritesTheSameObjects)
 {
     ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/project.inp"))));
 
-    // The zone whose activity does not exist in its building type was written
+    // The zone whose activity has no number in its building type was written
     // with -1: the importer takes the activity its name gives. Every other
     // key it reads, the generator keys of the "no heating" object among them.
-    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : invalid value for ACTIVITY : -1, set to the activity of "
-                                 "ACTIVITY-NAME : Toilet (OFFICE)"}));
+    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : the program's activity table does not hold ACTIVITY -1: the zone is "
+                                 "calculated with the activity of ACTIVITY-NAME, Toilet (OFFICE)"}));
 
     // Tree: zones, systems, walls bound to the construction model.
     auto* zone1 = Child<TElemZoneHeated>(building, QStringLiteral("zone 1"));
@@ -229,13 +265,13 @@ TEST_F(SbemImportTest, TheLogReadsInTheUsersLanguage)
     TTranslater german(&dictionary, 1, false);
     core.SetTranslater(&german);
     ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/project.inp"))));
-    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : ungültiger Wert für ACTIVITY: -1, ersetzt durch die Aktivität "
-                                 "von ACTIVITY-NAME: Toilet (OFFICE)"}));
+    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : die Aktivitätstabelle des Programms enthält ACTIVITY -1 nicht: Die "
+                                 "Zone wird mit der Aktivität von ACTIVITY-NAME berechnet, Toilet (OFFICE)"}));
 
     // The file's own words stay as written, a "%1" in a value among them.
     ASSERT_TRUE(Import(WithZone({"\"X\" = WALL", "   COLOR = 50%1", "   ..", "\"S\" = SMOKE-VENT", "   .."})));
     core.SetTranslater(nullptr);
-    EXPECT_EQ(Lines(log), Lines({"WALL \"X\" : unbekannte Eigenschaft im Block WALL: COLOR = 50%1",
+    EXPECT_EQ(Lines(log), Lines({"WALL \"X\" : unbekannte Eigenschaft: COLOR = 50%1",
                                  "Wand X übersprungen: unbekannter Typ",
                                  "Block vom Typ [SMOKE-VENT] übersprungen: S"}));
 }
@@ -291,6 +327,132 @@ TEST_F(SbemImportTest, EverySystemKindWrittenReadsBackTheSame)
     EXPECT_EQ(Lines(actual.Headers), Lines(expected.Headers));
     for (const QString& header : expected.Headers)
         EXPECT_EQ(Lines(actual.Bodies.value(header)), Lines(expected.Bodies.value(header))) << header.toStdString();
+}
+
+// Every SBEM input of the test data, imported and written for the engine:
+// that engine input, imported and written again, gives the same engine
+// input but for its comment lines, and a project that was ready is ready
+// again.
+TEST_F(SbemImportTest, TheProgramsOwnEngineInputReadsBackAsWritten)
+{
+    QStringList files;
+    for (const char* folder : {"tests/sbem/data", "tests/fuzz/corpus/sbem_inp", "tests/fuzz/reproducers/sbem_inp"}) {
+        const QDir dir(testsupport::SourcePath(QLatin1String(folder)));
+        for (const QString& name : dir.entryList({QStringLiteral("*.inp")}, QDir::Files, QDir::Name))
+            files.append(dir.filePath(name));
+    }
+    ASSERT_GE(files.size(), 5);
+    // The project's check knows the element kinds by their classes.
+    struct TKinds {
+        std::vector<std::pair<TElementType, const TElementClass*>> Saved;
+        ~TKinds()
+        {
+            for (const auto& saved : Saved)
+                SetKindClass(saved.first, saved.second);
+        }
+    } kinds;
+    for (const TElementClass* cls :
+         {&TElemZoneHeated::StaticClass(), &TElemEnvRoof::StaticClass(), &TElemEnvWalls::StaticClass(),
+          &TElemEnvFloor::StaticClass(), &TElemItemWindow::StaticClass(), &TElemItemDoor::StaticClass(),
+          &TElemItemThermLin::StaticClass(), &TElemSysHVAC::StaticClass(), &TElemSysHotWater::StaticClass(),
+          &TElemSolarCaptor::StaticClass(), &TElemSysPhotoV::StaticClass(), &TElemSysWind::StaticClass(),
+          &TElemSysCHP::StaticClass()})
+        kinds.Saved.emplace_back(cls->Type, RegisterElementClass(cls));
+    const auto withoutComments = [](const QString& text) {
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        lines.removeIf([](const QString& line) { return line.startsWith(QLatin1Char('$')); });
+        return Lines(lines);
+    };
+    int readyCount = 0;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        FreshBuilding();
+        ASSERT_TRUE(ImportPath(file));
+        // Ready once the assessor has seen what the import put in place of
+        // the file's values.
+        ConfirmAll(building);
+        QStringList errors;
+        const bool ready = Ready(errors);
+        readyCount += ready ? 1 : 0;
+        const QString written = EngineInput();
+        const QString path = programDir->file(QStringLiteral("own.inp"));
+        ASSERT_TRUE(testsupport::WriteBytes(path, EncodeCp1252(written)));
+
+        FreshBuilding();
+        ASSERT_TRUE(ImportPath(path));
+        EXPECT_EQ(withoutComments(EngineInput()), withoutComments(written));
+        if (ready) {
+            EXPECT_TRUE(Ready(errors)) << Lines(errors) << "\n" << Lines(fullLog);
+        }
+    }
+    EXPECT_GE(readyCount, 1) << "a file of the test data imports ready";
+}
+
+// The school as its assessor declared it: each zone's source of ventilation
+// reaches the engine as the file gives it, whatever system serves the zone;
+// where the file names none the system's type gives it. A word that names
+// none is told with the value the engine gets, and marked.
+TEST_F(SbemImportTest, EachZonesVentilationReachesTheEngineAsDeclared)
+{
+    ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/school.inp"))));
+    const TObjects objects = SplitObjects(EngineInput());
+    const std::pair<const char*, const char*> sources[] = {{"Seomar 1", "ZONE"},       {"Seomar luchd-obrach", "ZONE"},
+                                                           {"Talla mor", "HVAC"},      {"Trannsa", "ZONE"},
+                                                           {"Taighean-beaga", "ZONE"}};
+    for (const auto& [zone, source] : sources) {
+        const QString header = QStringLiteral("\"%1\" = ZONE").arg(QLatin1String(zone));
+        ASSERT_TRUE(objects.Headers.contains(header)) << zone;
+        EXPECT_EQ(ValueOf(objects.Bodies.value(header), QStringLiteral("VENT-ZONE-HVAC")), QLatin1String(source)) << zone;
+    }
+    EXPECT_EQ(Lines(fullLog).find("VENT-ZONE-HVAC"), std::string::npos) << Lines(fullLog);
+    // The zone's own ventilation is the assessor's to edit and check; the
+    // hall's is its system's.
+    EXPECT_TRUE(Child<TElemZoneHeated>(building, QStringLiteral("Seomar 1"))->SBEMFanPowerApplies());
+    EXPECT_FALSE(Child<TElemZoneHeated>(building, QStringLiteral("Talla mor"))->SBEMFanPowerApplies());
+
+    FreshBuilding();
+    ASSERT_TRUE(Import({"\"AHU\" = HVAC-SYSTEM", "   TYPE = Constant volume system (fixed fresh air rate)", "   ..",
+                        "\"Z\" = ZONE", "   ACTIVITY = 92", "   VENT-ZONE-HVAC = BOTH", "   .."}));
+    EXPECT_EQ(Lines(log.filter(QStringLiteral("ZONE \"Z\""))),
+              Lines({"ZONE \"Z\" : invalid value for VENT-ZONE-HVAC : BOTH, set to HVAC"}));
+    auto* z = Child<TElemZoneHeated>(building, QStringLiteral("Z"));
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(ValueOf(ZoneLines(z), QStringLiteral("VENT-ZONE-HVAC")), QStringLiteral("HVAC"));
+    core.SetCalcType(6);
+    EXPECT_TRUE(z->ImportCheckMessage(6).contains(QStringLiteral(u"VENT-ZONE-HVAC = HVAC (le fichier : « BOTH »)")))
+        << z->ImportCheckMessage(6).toStdString();
+}
+
+// An activity the program's activity table does not hold is named as such,
+// once, with the activity the zone is calculated with; the check list says
+// the same until the user has seen it.
+TEST_F(SbemImportTest, AnActivityTheTableDoesNotHoldIsNamedWithTheOneUsed)
+{
+    ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/school.inp"))));
+    const QStringList classroom = fullLog.filter(QStringLiteral("\"Seomar 1\""));
+    EXPECT_EQ(Lines(classroom), Lines({"ZONE \"Seomar 1\" : the program's activity table does not hold ACTIVITY 250 "
+                                       "\"Classroom\": the zone is calculated with the activity Open plan office "
+                                       "(OFFICE)"}));
+    core.SetCalcType(6);
+    const QString mark = Child<TElemZoneHeated>(building, QStringLiteral("Seomar 1"))->ImportCheckMessage(6);
+    EXPECT_EQ(mark, QStringLiteral(u"Seomar 1 : la table des activités du programme ne contient pas l'activité 250 "
+                                   u"« Classroom » du fichier importé ; la zone est calculée avec l'activité « Open "
+                                   u"plan office » (OFFICE). Choisissez son activité ou confirmez celle-ci."));
+    for (const QString& line : fullLog)
+        for (const char* word : {"invalid", "does not exist"})
+            EXPECT_FALSE(line.contains(QLatin1String(word)) && line.contains(QStringLiteral("ACTIVITY"))) << Lines(fullLog);
+
+    // A line that begins with its object does not name it again.
+    FreshBuilding();
+    ASSERT_TRUE(Import({"\"Boiler\" = DHW-GENERATOR", "   STORAGE = NO", "   ..", "\"Room\" = ZONE", "   ACTIVITY = 92",
+                        "   DHW-GENERATOR = \"Kettle\"", "   COLOUR = blue", "   ..", "\"C\" = CONSTRUCTION",
+                        "   TYPE = LAYERS", "   ..", "\"W\" = WALL", "   TYPE-ENV = Ceiling", "   .."}));
+    EXPECT_EQ(Lines(log), Lines({"DHW-GENERATOR \"Boiler\" : unknown property : STORAGE = NO",
+                                 "ZONE \"Room\" : DHW-GENERATOR \"Kettle\" not found",
+                                 "ZONE \"Room\" : unknown property : COLOUR = blue",
+                                 "CONSTRUCTION \"C\" : invalid TYPE : LAYERS, not U_VALUE",
+                                 "WALL \"W\" : invalid value for TYPE-ENV : Ceiling, ignored",
+                                 "SKIPED WALL type for W : Unknown type"}));
 }
 
 // The two system types without auxiliary energy are written with
@@ -363,14 +525,14 @@ TEST_F(SbemImportTest, ConstructionListsTypesAndSharedModels)
         "\"C\" = WALL", "   TYPE-ENV = Wall", "   CONSTRUCTION = \"Layers\"", "   ..",
     }));
     EXPECT_EQ(Lines(log),
-              Lines({"CONSTRUCTION \"Three\" : Invalid List count for property in CONSTRUCTION block : CM = { 1, 2, 3 }",
-                     "CONSTRUCTION \"Three\" : unknown property in CONSTRUCTION block : COLOUR = red",
-                     "CONSTRUCTION \"Layers\" : INVALID type in CONSTRUCTION block : LAYERS",
+              Lines({"CONSTRUCTION \"Three\" : invalid list count for CM : { 1, 2, 3 }",
+                     "CONSTRUCTION \"Three\" : unknown property : COLOUR = red",
+                     "CONSTRUCTION \"Layers\" : invalid TYPE : LAYERS, not U_VALUE",
                      "WALL \"B\" : no CONSTRUCTION of the file bears the very name \"one\": the CONSTRUCTION \"One\" "
                      "is used (names compared without regard to case and to blanks at their ends)",
                      // The door's model: the wall's bears the construction's name.
                      "CONSTRUCTION \"One\"" + kModelNamed + "\"One.1\"",
-                     "WALL \"C\" : unknown construction in WALL block : Layers",
+                     "WALL \"C\" : unknown construction : Layers",
                      "WALL \"C\"" + kNoConstruction}));
 
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
@@ -466,10 +628,9 @@ TEST_F(SbemImportTest, WallThatCannotBeBuiltIsLoggedAndSkipped)
     }));
     EXPECT_EQ(Lines(log),
               Lines({"skiping block type [WALL] : Early",
-                     "WALL \"Twice\" : unknown property in WALL block : MULTIPLIER = 2",
+                     "WALL \"Twice\" : unknown property : MULTIPLIER = 2",
                      "WALL \"Twice\"" + kNoConstruction,
                      "WALL \"Odd\" : invalid value for TYPE-ENV : Ceiling, ignored",
-                     "WALL \"Odd\" : invalid value for TYPE-ENV : Ceiling",
                      "SKIPED WALL type for Odd : Unknown type",
                      "skiping block type [WINDOW] : Lost",
                      "unknown construction in DOOR block \"Lost door\" : ",
@@ -571,7 +732,7 @@ TEST_F(SbemImportTest, ConstructionAndGlassNamesFollowTheNameRule)
                      QStringLiteral(u"WALL \"Spring\" : no CONSTRUCTION of the file bears the very name \" Été\": "
                                     u"the CONSTRUCTION \"Été\" is used (names compared without regard to case and "
                                     u"to blanks at their ends)"),
-                     QStringLiteral(u"WALL \"Autumn\" : unknown construction in WALL block : été"),
+                     QStringLiteral(u"WALL \"Autumn\" : unknown construction : été"),
                      "WALL \"Autumn\"" + kNoConstruction}));
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
     ASSERT_TRUE(zone);
@@ -811,7 +972,7 @@ TEST_F(SbemImportTest, ComplianceAndGeneralKeys)
                         "\"SBEM\" = COMPLIANCE", "   TYPE = Scottish Building Regulations Section 6",
                         "   BR-STAGE = Somewhere", "   COLOUR = red", "   .."}));
     EXPECT_EQ(Lines(log), Lines({"COMPLIANCE \"SBEM\" : invalid value for BR-STAGE : Somewhere, set to As designed",
-                                 "COMPLIANCE \"SBEM\" : unknown property in COMPLIANCE block : COLOUR = red"}));
+                                 "COMPLIANCE \"SBEM\" : unknown property : COLOUR = red"}));
     EXPECT_EQ(building->Name(), QStringLiteral("Maison \"B\""));
     // A quoted value keeps its text with "$"; an unquoted one loses its comment.
     EXPECT_EQ(building->GetbatCity(), QStringLiteral("Leeds $ north"));
@@ -833,13 +994,13 @@ TEST_F(SbemImportTest, WindowsBoundToGlassModelsAndGlazings)
         "\"Win2\" = WINDOW", "   GLASS = \"double\"", "   ..",
         "\"Bare\" = WINDOW", "   GLASS = \"Triple\"", "   AREA = 2,5", "   HUE = 1", "   ..",
     })));
-    EXPECT_EQ(Lines(log), Lines({"GLASS \"Double\" : unknown property in GLASS block : TINT = blue",
+    EXPECT_EQ(Lines(log), Lines({"GLASS \"Double\" : unknown property : TINT = blue",
                                  "WINDOW \"Win2\" : no GLASS of the file bears the very name \"double\": the GLASS "
                                  "\"Double\" is used (names compared without regard to case and to blanks at their "
                                  "ends)",
-                                 "WINDOW \"Bare\" : unknown glass in WINDOW block : Triple",
+                                 "WINDOW \"Bare\" : unknown glass : Triple",
                                  "WINDOW \"Bare\" : invalid float value for AREA : 2,5, set to 0",
-                                 "WINDOW \"Bare\" : unknown property in WINDOW block : HUE = 1",
+                                 "WINDOW \"Bare\" : unknown property : HUE = 1",
                                  "WINDOW \"Bare\" : without a glass of the file the window has no glazing; it "
                                  "stays on the check list until its glazing is chosen or confirmed"}));
     TElemEnveloppe* wall = WallW();
@@ -1161,12 +1322,12 @@ TEST_F(SbemImportTest, MessagesNameTheirObjectAndTheValueTaken)
     EXPECT_EQ(Lines(log),
               Lines({"CONSTRUCTION \"C1\" : invalid float value for U-VALUE : 1e999, set to 0",
                      "HVAC-SYSTEM \"Boiler\" : invalid value for FUEL-TYPE : Peat, set to Oil",
-                     "ZONE \"Toilets\" : invalid value for ACTIVITY : -1, set to the activity of "
-                     "ACTIVITY-NAME : Toilet (OFFICE)",
-                     "ZONE \"Rooms\" : invalid value for ACTIVITY : 99999, set to the activity of "
-                     "ACTIVITY-NAME : Sales area - chilled (AIRPORT TERMINALS)",
-                     "ZONE \"Store\" : invalid value for ACTIVITY : -1 (ACTIVITY-NAME : Nowhere), the zone keeps "
-                     "the activity Open plan office (OFFICE)"}));
+                     "ZONE \"Toilets\" : the program's activity table does not hold ACTIVITY -1: the zone is calculated "
+                     "with the activity of ACTIVITY-NAME, Toilet (OFFICE)",
+                     "ZONE \"Rooms\" : the program's activity table does not hold ACTIVITY 99999: the zone is "
+                     "calculated with the activity of ACTIVITY-NAME, Sales area - chilled (AIRPORT TERMINALS)",
+                     "ZONE \"Store\" : the program's activity table does not hold ACTIVITY -1 \"Nowhere\": the zone "
+                     "is calculated with the activity Open plan office (OFFICE)"}));
     EXPECT_EQ(toilets->GetSBEMActivity(), QStringLiteral("AF8FB0C1-3639-4D99-8C86-9F40A3A181AF"));
     EXPECT_EQ(toilets->SBEMActivityNumber(), 155);
     EXPECT_EQ(rooms->GetSBEMBatType(), 21);
@@ -1359,14 +1520,16 @@ TEST_F(SbemImportTest, ValuesPutInPlaceOfTheFilesStayOnTheCheckListUntilTheUserH
     }));
     // The log says what the program took in place of the file's values.
     for (const char* line :
-         {"WALL \"Typo\" : unknown construction in WALL block : Cavity wal",
+         {"WALL \"Typo\" : unknown construction : Cavity wal",
           "WALL \"Typo\" : without a construction of the file the element is calculated with U-VALUE 0.3 and CM "
           "{ 50, 50 }; it stays on the check list until it is given a construction or these values are confirmed",
           "WALL \"Bare\" : without a construction of the file the element is calculated with U-VALUE 0.3 and CM "
           "{ 50, 50 }; it stays on the check list until it is given a construction or these values are confirmed",
-          "WINDOW \"Pane\" : unknown glass in WINDOW block : Doubel",
-          "ZONE \"WC\" : invalid value for ACTIVITY : 9999, the zone keeps the activity Open plan office (OFFICE)",
-          "ZONE \"Office\" : invalid value for ACTIVITY : abc, the zone keeps the activity Open plan office (OFFICE)"})
+          "WINDOW \"Pane\" : unknown glass : Doubel",
+          "ZONE \"WC\" : the program's activity table does not hold ACTIVITY 9999: the zone is calculated with the "
+          "activity Open plan office (OFFICE)",
+          "ZONE \"Office\" : the program's activity table does not hold ACTIVITY abc: the zone is calculated with "
+          "the activity Open plan office (OFFICE)"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line << "\n" << Lines(log);
 
     TElement* wc = Child<TElement>(building, QStringLiteral("WC"));
@@ -1391,9 +1554,9 @@ TEST_F(SbemImportTest, ValuesPutInPlaceOfTheFilesStayOnTheCheckListUntilTheUserH
         return mine;
     };
     EXPECT_EQ(Lines(listed()),
-              Lines({QStringLiteral("WC : l'activité 9999 du fichier importé n'existe pas ; la zone est calculée "
-                                    "avec l'activité « Open plan office » (OFFICE). Choisissez son activité ou "
-                                    "confirmez celle-ci."),
+              Lines({QStringLiteral("WC : la table des activités du programme ne contient pas l'activité 9999 du "
+                                    "fichier importé ; la zone est calculée avec l'activité « Open plan office » "
+                                    "(OFFICE). Choisissez son activité ou confirmez celle-ci."),
                      QStringLiteral("Typo : la construction « Cavity wal » n'existe pas dans le fichier importé ; "
                                     "le calcul prend U = 0.3 W/(m²·K) et Cm = 50 / 50 kJ/(m²·K). Donnez-lui une "
                                     "construction ou confirmez ces valeurs."),
@@ -1402,9 +1565,9 @@ TEST_F(SbemImportTest, ValuesPutInPlaceOfTheFilesStayOnTheCheckListUntilTheUserH
                                     "confirmez ces valeurs."),
                      QStringLiteral("Pane : le fichier importé ne lui donne aucun vitrage qu'il définit ; la "
                                     "fenêtre n'a pas de vitrage. Choisissez son vitrage ou confirmez-la ainsi."),
-                     QStringLiteral("Office : l'activité abc du fichier importé n'existe pas ; la zone est calculée "
-                                    "avec l'activité « Open plan office » (OFFICE). Choisissez son activité ou "
-                                    "confirmez celle-ci."),
+                     QStringLiteral("Office : la table des activités du programme ne contient pas l'activité abc du "
+                                    "fichier importé ; la zone est calculée avec l'activité « Open plan office » "
+                                    "(OFFICE). Choisissez son activité ou confirmez celle-ci."),
                      QStringLiteral(u"Office\u00a0: le fichier importé ne donne à la zone ni paroi, ni toit, ni "
                                     u"plancher. Ajoutez-les ou confirmez la zone telle qu'elle est.")}));
     EXPECT_NE(typo->CheckTree(6, nullptr), 0);
@@ -1521,8 +1684,9 @@ TEST_F(SbemImportTest, ValuesTheFileDidNotGiveStayOnTheCheckListUntilSeen)
         listed << QLatin1String(j) + QStringLiteral(" (absent du fichier)");
     }
     for (const QString& line :
-         {QStringLiteral("ZONE \"Greenhouse\" : invalid value for ACTIVITY : 9999 (ACTIVITY-NAME : Hydroponic "
-                         "greenhouse), the zone keeps the activity Open plan office (OFFICE)"),
+         {QStringLiteral("ZONE \"Greenhouse\" : the program's activity table does not hold ACTIVITY 9999 "
+                         "\"Hydroponic greenhouse\": the zone is calculated with the activity Open plan office "
+                         "(OFFICE)"),
           QStringLiteral("ZONE \"Store\" : no ACTIVITY: the zone takes the activity Open plan office (OFFICE)"),
           "ZONE \"Cut\" : the file ends before these values, the program's are used: " + logged.join(", ")
               + "; they stay on the check list until they are confirmed"})
@@ -1545,9 +1709,9 @@ TEST_F(SbemImportTest, ValuesTheFileDidNotGiveStayOnTheCheckListUntilSeen)
                                               u"est.");
     const QStringList expected = {
         ended,
-        QStringLiteral(u"Greenhouse : l'activité 9999 « Hydroponic greenhouse » du fichier importé n'existe pas ; la "
-                       u"zone est calculée avec l'activité « Open plan office » (OFFICE). Choisissez son activité ou "
-                       u"confirmez celle-ci."),
+        QStringLiteral(u"Greenhouse : la table des activités du programme ne contient pas l'activité 9999 « Hydroponic "
+                       u"greenhouse » du fichier importé ; la zone est calculée avec l'activité « Open plan office » "
+                       u"(OFFICE). Choisissez son activité ou confirmez celle-ci."),
         replaced.arg(QStringLiteral("Greenhouse"), QStringLiteral(u"Q50-INF = 0 (le fichier : « ten »)")),
         replaced.arg(QStringLiteral("W"), QStringLiteral(u"CONSTRUCTION \"C1\" U-VALUE = 0 (le fichier : « 0,35 »)")),
         QStringLiteral(u"Store : le fichier importé ne lui donne pas d'activité ; la zone est calculée avec "

@@ -119,7 +119,7 @@ TEST_F(HeatedZoneData, WritesEveryKeyInTableOrderUnderEveryNorm)
         const QStringList keys = Keys(*zone);
         const qsizetype first = keys.indexOf(QStringLiteral("Air_Change"));
         ASSERT_GE(first, 0);
-        ASSERT_EQ(keys.size() - first, 17 + 119);
+        ASSERT_EQ(keys.size() - first, 17 + 120);
         EXPECT_EQ(keys.mid(first, 17), shared);
         const QStringList own = keys.mid(first + 17);
         // Positions of the table, 1-based.
@@ -132,8 +132,8 @@ TEST_F(HeatedZoneData, WritesEveryKeyInTableOrderUnderEveryNorm)
             {31, "Minrecup"},   {32, "MinRendement"}, {33, "MinVent"},
             {34, "SBEMActivity"}, {40, "SBEMJNCT_JAMB"}, {45, "SBEMJNCT_JAMBMCRMA"},
             {46, "SBEMJNCT_LINTEL"}, {81, "SBEMJNCT_WALL_WALLMCRMA"},
-            {82, "SBEMLampBallastEff"}, {110, "SBEMZoneSelectedHVAC"}, {111, "T_avg_ref"},
-            {115, "UNIRendMedioEau"}, {119, "Water_Needs"},
+            {82, "SBEMLampBallastEff"}, {109, "SBEMVentZoneHVAC"}, {111, "SBEMZoneSelectedHVAC"},
+            {112, "T_avg_ref"}, {116, "UNIRendMedioEau"}, {120, "Water_Needs"},
         };
         for (const auto& m : marks)
             EXPECT_EQ(own.value(m.position - 1), QString::fromLatin1(m.key)) << m.position;
