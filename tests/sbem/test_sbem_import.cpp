@@ -1843,7 +1843,7 @@ TEST_F(SbemImportTest, MisspeltSeasonalFigureIsNamedWithWhatItLeavesComputed)
                      "stays computed: the engine gets " + aux,
                      "HVAC-SYSTEM \"Heaters\" : unknown key HEAT-SSEF = 0.8; the file gives no HEAT-SSEFF, which "
                      "stays computed: " + heaters->HeatSSEFFRefusal(),
-                     "HVAC-SYSTEM \"Both\" : unknown property in element Both : HEAT-SSEF = 0.5",
+                     "HVAC-SYSTEM \"Both\" : unknown property : HEAT-SSEF = 0.5",
                      "HVAC-SYSTEM \"Both\" : the file's HEAT-SSEFF = 0.5 are taken as the values entered; the "
                      "engine gets them"}));
     EXPECT_FALSE(heaters->HeatSSEFFRefusal().isEmpty());
