@@ -872,6 +872,14 @@ TEST_F(ItalyTwoZoneReportTest, TheWindowGivesTheFormsFiguresInEitherUnit)
             EXPECT_DOUBLE_EQ(RoundDigits(limits.asFloat(2, "ChLimit"), 1), sheet.asFloat(0, "FEPLimite"));
             EXPECT_EQ(window.Smiley(true),
                       sheet.asFloat(0, "FEPLimite") >= sheet.asFloat(0, "FEP") ? TSmiley::Yes : TSmiley::No);
+            // What-if rows without a change stand in the same unit as the
+            // rows they are set beside.
+            window.ComputeVariations({});
+            const TMemTable& v = window.VariationRows();
+            ASSERT_EQ(v.rowCount(), 3);
+            for (int r = 0; r < 3; ++r)
+                for (const char* f : {"WAU", "WEF", "WPE", "WAS"})
+                    EXPECT_NEAR(v.asFloat(r, f), t.asFloat(r, f), 1e-9) << r << f;
         }
     }
 }
