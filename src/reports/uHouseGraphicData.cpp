@@ -6,6 +6,7 @@
 #include "uCoreServices.h"
 #include "uHelpers.h"
 #include "uReportServices.h"
+#include "udmReportItaly.h"
 #include "systems/uElemItemPartSurf.h"
 #include "systems/uElemSolarStock.h"
 #include "uElemBuilding.h"
@@ -283,18 +284,21 @@ bool THouseBalance::HasLimits() const
 }
 
 void THouseBalance::AppendZoneRows(TMemTable& table, TBuildingMonthTotals& months,
-                                   const TZoneVisitor& visit)
+                                   const TZoneVisitor& visit, std::vector<TItalianZone>& italian)
 {
     const bool italy = m_building.NormFamily() == 2;
+    italian.clear();
     const QList<TElement*> zones = m_building.HeatedZones();
     for (int i = 0; i < zones.size(); ++i) {
         auto& zone = static_cast<TElemZoneHeated&>(*zones[i]);
         const QList<TElement*> elements = CollectZoneElements(zone);
         THeatedZoneData data(zone);
+        double exactQh = 0;
         AppendPostCalculationRow(data, elements, i, months,
                                  [&](const QString& caption, const double (&values)[25]) {
                                      m_dm.AppendBalanceRow(table, &zone, caption, values);
-                                 });
+                                 },
+                                 &exactQh);
         if (italy) {
             // The final energy of the Italian method is the form's EPi: the
             // demand Qh of the row (one decimal, as the form takes it) over
@@ -305,6 +309,7 @@ void THouseBalance::AppendZoneRows(TMemTable& table, TBuildingMonthTotals& month
             const double epi =
                 ItalianHeatingPrimaryEnergy(qh, ZoneFlatModel(data, elements)->Power.PhiTotal / 1000);
             SetFinalEnergy(table, row, epi);
+            italian.push_back({exactQh, epi});
         }
         if (visit)
             visit(i, zone, elements);
@@ -320,19 +325,74 @@ void THouseBalance::SetFinalEnergy(TMemTable& table, int row, double finalEnergy
 
 void THouseBalance::AddTotalRow(TMemTable& table)
 {
-    const int zones = table.rowCount();
     m_dm.AddBalanceTotalRow(table, m_solarTotal);
-    if (m_building.NormFamily() != 2 || table.rowCount() == zones)
+}
+
+namespace {
+
+// 3.6 in a kWh unit, else 1: MJ over it gives the unit's energy.
+double KWhDivisorOf(int unit)
+{
+    return BalanceUnitIsKWh(unit) ? 3.6 : 1.0;
+}
+
+} // namespace
+
+void THouseBalance::ShowItalianRows(TMemTable& table, const std::vector<TItalianZone>& zones) const
+{
+    const int count = static_cast<int>(zones.size());
+    if (m_building.NormFamily() != 2 || table.rowCount() < count)
         return;
-    // The building's EPi as the form's first page forms it: the zones' EPi
-    // weighted by their reference area (one decimal), unrounded.
-    double sum = 0, area = 0;
-    for (int r = 0; r < zones; ++r) {
-        const double s = table.asFloat(r, "WSR");
-        sum += s * table.asFloat(r, "WEF");
-        area += s;
+    const double d = KWhDivisorOf(m_unit);
+    // Per m2 first, as the form prints the zones and the building.
+    std::vector<std::pair<double, double>> qhRows, epiRows;
+    for (int r = 0; r < count; ++r) {
+        const double area = table.asFloat(r, "WSR");
+        const double qh = RoundDigits(zones[r].Qh / d, 1);
+        const double epi = zones[r].EPi / d;
+        qhRows.emplace_back(area, qh);
+        epiRows.emplace_back(area, RoundDigits(epi, 1));
+        const double s = BalanceUnitPerArea(m_unit) ? 1 : area;
+        table.setValue(r, "WAU", Variant(qh * s));
+        SetFinalEnergy(table, r, epi * s);
     }
-    SetFinalEnergy(table, zones, Ratio(sum, area));
+    if (table.rowCount() == count)
+        return;
+    const double s = BalanceUnitPerArea(m_unit) ? 1 : table.asFloat(count, "WSR");
+    table.setValue(count, "WAU", Variant(ItalianBuildingFigure(qhRows) * s));
+    SetFinalEnergy(table, count, ItalianBuildingFigure(epiRows) * s);
+}
+
+void THouseBalance::ShowItalianLimits()
+{
+    const int count = static_cast<int>(m_italianLimits.size());
+    if (m_building.NormFamily() != 2 || m_limits.rowCount() < count)
+        return;
+    const double d = KWhDivisorOf(m_unit);
+    std::vector<std::pair<double, double>> rows;
+    for (int r = 0; r < count; ++r) {
+        const double area = m_limits.asFloat(r, "SRE");
+        const double limit = RoundDigits(m_italianLimits[r] / d, 1);
+        rows.emplace_back(RoundDigits(area, 1), limit);
+        m_limits.setValue(r, "ChLimit", Variant(limit * (BalanceUnitPerArea(m_unit) ? 1 : area)));
+    }
+    if (m_limits.rowCount() > count)
+        m_limits.setValue(count, "ChLimit",
+                          Variant(ItalianBuildingFigure(rows)
+                                  * (BalanceUnitPerArea(m_unit) ? 1 : m_limits.asFloat(count, "SRE"))));
+}
+
+void THouseBalance::ItalianFormFigures(double& epi, double& limit) const
+{
+    const double d = m_dm.ReportInKWh() ? 3.6 : 1.0;
+    std::vector<std::pair<double, double>> epiRows, limitRows;
+    for (int r = 0; r < static_cast<int>(m_italianBalance.size()) && r < m_balance->rowCount(); ++r)
+        epiRows.emplace_back(m_balance->asFloat(r, "WSR"), RoundDigits(m_italianBalance[r].EPi / d, 1));
+    for (int r = 0; r < static_cast<int>(m_italianLimits.size()) && r < m_limits.rowCount(); ++r)
+        limitRows.emplace_back(RoundDigits(m_limits.asFloat(r, "SRE"), 1),
+                               RoundDigits(m_italianLimits[r] / d, 1));
+    epi = ItalianBuildingFigure(epiRows);
+    limit = ItalianBuildingFigure(limitRows);
 }
 
 void THouseBalance::LoadZoneBalances(TMemTable* table)
@@ -358,6 +418,7 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
     const int family = m_building.NormFamily();
     TBuildingMonthTotals months{};
     double limitSum = 0, sreSum = 0;
+    m_italianLimits.clear();
     AppendZoneRows(*m_balance, months, [&](int i, TElemZoneHeated& zone,
                                            const QList<TElement*>& elements) {
         if (HasLimits()) {
@@ -367,7 +428,9 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
             if (family == 2) {
                 const double surface =
                     ItalianDispersingSurface(roofSide.data(), floorSide.data(), walls.data());
-                limit = RoundDigits(zone.ItalianEPiLimit(surface), 1);
+                const double exact = zone.ItalianEPiLimit(surface);
+                m_italianLimits.push_back(exact);
+                limit = RoundDigits(exact, 1);
             } else {
                 double area = 0;
                 for (const TEnvelopeAreas* g : {&roofSide, &walls, &floorSide})
@@ -384,7 +447,7 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
         QList<TElement*> own;
         zone.CollectDescendants(own);
         sums.Add(own);
-    });
+    }, m_italianBalance);
 
     // Active solar heating: the useful solar heat of the storages over the year.
     if (SolarHeatingActive(m_building)) {
@@ -400,6 +463,8 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
     if (HasLimits())
         m_limits.appendRow({Variant(static_cast<int>(zones.size())),
                             Variant(Ratio(limitSum, sreSum)), Variant(sreSum)});
+    ShowItalianRows(*m_balance, m_italianBalance);
+    ShowItalianLimits();
     m_means = sums.Means();
 }
 
@@ -411,13 +476,14 @@ void THouseBalance::ComputeVariations(const TBalanceVariations& values)
         TVariationGuard guard;
         SetBuildingVariations(values);
         TBuildingMonthTotals months{};
-        AppendZoneRows(m_variations, months, {});
+        AppendZoneRows(m_variations, months, {}, m_italianVariations);
         AddTotalRow(m_variations);
     }
     // The cached results hold the what-if figures: drop them.
     m_building.ResetResultsTree();
     m_variationsOpen = true;
-    ScaleRows(m_variations, 1, 0, m_unit);
+    ScaleRows(m_variations, BalanceEnergyFactor(0, m_unit), 0, m_unit);
+    ShowItalianRows(m_variations, m_italianVariations);
 }
 
 void THouseBalance::ScaleRows(TMemTable& table, double k, int from, int to)
@@ -453,6 +519,10 @@ void THouseBalance::ChangeUnit(int unit)
         m_limits.setValue(r, "ChLimit", Variant(m_limits.asFloat(r, "ChLimit") * k * s));
     }
     m_unit = unit;
+    ShowItalianRows(*m_balance, m_italianBalance);
+    if (m_variationsOpen)
+        ShowItalianRows(m_variations, m_italianVariations);
+    ShowItalianLimits();
 }
 
 TSmiley THouseBalance::Smiley(bool shown) const
@@ -473,13 +543,11 @@ TSmiley THouseBalance::Smiley(bool shown) const
     const double toMJ = BalanceEnergyFactor(m_unit, 0);
     if (type == 5) {
         // The Italian proof judges the primary energy EPi, not the demand,
-        // against the limit of TElemZoneHeated::ItalianEPiLimit, both with
-        // one decimal in the unit of the reports (MJ/m2, or kWh/m2).
-        double epi = m_balance->asFloat(balanceRow, "WEF");
-        if (!BalanceUnitPerArea(m_unit))
-            epi = Ratio(epi, m_balance->asFloat(balanceRow, "WSR"));
-        const double toForm = m_dm.ReportInKWh() ? toMJ / 3.6 : toMJ;
-        return RoundDigits(limit * toForm, 1) >= RoundDigits(epi * toForm, 1) ? TSmiley::Yes : TSmiley::No;
+        // against the limit of TElemZoneHeated::ItalianEPiLimit, both as
+        // page 1 prints them in the unit of the reports (MJ/m2, or kWh/m2).
+        double epi = 0, formLimit = 0;
+        ItalianFormFigures(epi, formLimit);
+        return formLimit >= epi ? TSmiley::Yes : TSmiley::No;
     }
     return RoundDigits(limit * toMJ, 0) >= RoundDigits(demand * toMJ, 0) ? TSmiley::Yes
                                                                          : TSmiley::No;

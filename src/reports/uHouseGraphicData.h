@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class IReportServices;
 class TElemBuilding;
@@ -144,11 +145,26 @@ private:
     // visit (when given).
     using TZoneVisitor = std::function<void(int index, TElemZoneHeated& zone,
                                             const QList<TElement*>& elements)>;
-    void AppendZoneRows(TMemTable& table, TBuildingMonthTotals& months, const TZoneVisitor& visit);
+    // Under the Italian method each zone's demand Qh and EPi, unrounded
+    // [MJ/m2], go into italian.
+    struct TItalianZone {
+        double Qh = 0;
+        double EPi = 0;
+    };
+    void AppendZoneRows(TMemTable& table, TBuildingMonthTotals& months, const TZoneVisitor& visit,
+                        std::vector<TItalianZone>& italian);
     void ScaleRows(TMemTable& table, double k, int from, int to);
-    // Appends the building's total row; under the Italian method its final
-    // energy is the building's EPi of the form.
+    // Appends the building's total row.
     void AddTotalRow(TMemTable& table);
+    // Under the Italian method, rewrites Qh and EPi of the rows in the unit
+    // as the form prints them in its energy unit: each zone's rounded once
+    // from its unrounded figure, the building's from the zones' rows as
+    // printed (ItalianBuildingFigure); the limit rows likewise.
+    void ShowItalianRows(TMemTable& table, const std::vector<TItalianZone>& zones) const;
+    void ShowItalianLimits();
+    // The building's EPi and EPi,lim as the form prints them, in the unit of
+    // the reports.
+    void ItalianFormFigures(double& epi, double& limit) const;
     // A row's final energy, with the generation losses and the input that
     // follow from it.
     static void SetFinalEnergy(TMemTable& table, int row, double finalEnergy);
@@ -162,5 +178,8 @@ private:
     bool m_variationsOpen = false;
     int m_unit = 0;
     double m_solarTotal = 0;
+    std::vector<TItalianZone> m_italianBalance;      // Italian method: of the balance rows
+    std::vector<TItalianZone> m_italianVariations;   // of the variation rows
+    std::vector<double> m_italianLimits;             // each zone's EPi limit, unrounded [MJ/m2]
     TEnvelopeMeans m_means;
 };

@@ -344,8 +344,6 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
     m_bridgeSums = {};
     m_buildingMonths = {};
     m_solarTotal = 0;
-    m_italianFEP = 0;
-    m_italianFEPLimit = 0;
     m_windowRatio = 0;
     m_climateFactor = 1;
     m_wallKeys.clear();
@@ -468,9 +466,8 @@ double TdmReport3SIA380::AddZoneRow(TElemZoneHeated& zone, double ratio, int mod
     return limit;
 }
 
-// The zone's rows of the Italian tables; its primary energy for heating and
-// the limit go, weighted by the zone's SRE as the balance row shows it, into
-// the building sums of the information sheet.
+// The zone's rows of the Italian tables, from which the information sheet
+// forms the building's EPi and its limit.
 void TdmReport3SIA380::AddItalianRows(TElemZoneHeated& zone, const TThermalBalanceResult& balance)
 {
     m_italy->AddTestElements(zone, m_zoneElements);
@@ -492,9 +489,6 @@ void TdmReport3SIA380::AddItalianRows(TElemZoneHeated& zone, const TThermalBalan
         exact->setValue(added, "SRE", Variant(zone.GetSRE()));
         exact->setValue(added, "Volume_Brut", Variant(zone.GetGrossVolume()));
     }
-    const double sre = Round(zone.GetSRE(), 1);
-    m_italianFEP += fep * sre;
-    m_italianFEPLimit += fepLimit * sre;
     m_italy->FillInfo();
 }
 
@@ -782,6 +776,11 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
         const double v = Ratio(sum, t.SRE);
         return Round(inKWh ? v / 3.6 : v, 1);
     };
+    // EPi and EPi,lim of the building as the balance window gives them: from
+    // the zones' rows as printed in the unit of the pages.
+    auto italianFigure = [&](const char* field) {
+        return m_normFamily == 2 && m_italy ? m_italy->BuildingFigure(field) : 0.0;
+    };
     QString first, last;
     m_dm.MonthName(b.FirstHeatingMonth(), first);
     m_dm.MonthName(b.LastHeatingMonth(), last);
@@ -797,8 +796,8 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
                 Variant(m_dm.SoftwareLine()), Variant(m_dm.OwnerLine()),
                 Variant(m_dm.FileLine(m_dm.ProjectFileName())), Variant(m_dm.QhTitle()),
                 Variant(EnergyFactor() != 1.0 ? QStringLiteral("[kWh/m") : QStringLiteral("[MJ/m")),
-                Variant(region), Variant(degreeDays), Variant(perArea(m_italianFEP)),
-                Variant(meanQh), Variant(perArea(m_italianFEPLimit)), Variant(perArea(m_solarTotal)),
+                Variant(region), Variant(degreeDays), Variant(italianFigure("FEP")),
+                Variant(meanQh), Variant(italianFigure("FEPLimite")), Variant(perArea(m_solarTotal)),
                 Variant(canton), Variant(first), Variant(last)});
     for (double s : m_bridgeSums)
         row.push_back(Variant(s));

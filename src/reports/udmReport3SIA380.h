@@ -266,6 +266,4 @@ private:
     double m_solarTotal = 0;
     // Italian primary energy for heating and its limit, each summed over the
     // zones weighted by the zone's SRE [MJ].
-    double m_italianFEP = 0;
-    double m_italianFEPLimit = 0;
 };

@@ -138,7 +138,6 @@ void TdmReportItaly::ClearTables()
 {
     for (auto& entry : m_tables)
         entry.second->clearRows();
-    m_qhRows.clear();
 }
 
 double TdmReportItaly::KWhDivisor() const { return m_dm.ReportInKWh() ? 3.6 : 1.0; }
@@ -218,10 +217,7 @@ void TdmReportItaly::AddZoneRow(TElemZoneHeated& zone, const QList<TElement*>& e
     // The limit of the zone's S/V: the surface first, then the volume.
     const double cdLimit = ItalianVolumeLossLimit(surface, volume, station);
 
-    // The building's heating demand: the zones' as the rows print them,
-    // weighted by their area as printed.
     const double qhShown = RoundDigits(results.ExactQh / d, 1);
-    m_qhRows.emplace_back(RoundDigits(zone.GetSRE(), 1), qhShown);
 
     const int zoneId = static_cast<int>(m_building->HeatedZones().indexOf(&zone));
     Table(QStringLiteral("kbmItalie"))
@@ -261,7 +257,7 @@ QStringList TdmReportItaly::ReportVariables() const
     return {QStringLiteral("UOverLimitCount=") + QString::number(overLimit),
             // The building's heating demand Qh with the decimal of the
             // zones' rows.
-            QStringLiteral("QhBuilding=") + QString::number(BuildingHeatingDemand(m_qhRows), 'f', 1),
+            QStringLiteral("QhBuilding=") + QString::number(BuildingFigure("CH"), 'f', 1),
             // Why the global efficiency cannot be checked against its
             // minimum; empty when it can.
             QStringLiteral("EtaGNotJudged=") + (m_building ? GlobalEfficiencyNotJudged(*m_building) : QString()),
@@ -326,9 +322,18 @@ QStringList ZonesOfAnotherCategory(const TElemBuilding& b)
     return zones;
 }
 
-double BuildingHeatingDemand(const std::vector<std::pair<double, double>>& zoneRows)
+double ItalianBuildingFigure(const std::vector<std::pair<double, double>>& zoneRows)
 {
     return RoundedWeightedMean(zoneRows, 1);
+}
+
+double TdmReportItaly::BuildingFigure(const char* field) const
+{
+    const TMemTable& zones = Table(QStringLiteral("kbmItalie"));
+    std::vector<std::pair<double, double>> rows;
+    for (int r = 0; r < zones.rowCount(); ++r)
+        rows.emplace_back(zones.asFloat(r, "SRE"), zones.asFloat(r, field));
+    return ItalianBuildingFigure(rows);
 }
 
 std::optional<TComuneOtherZone> ComuneInOtherZone(const TElemBuilding& b, const TMemTable& towns)

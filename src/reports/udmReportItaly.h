@@ -60,7 +60,7 @@ public:
     // [MJ/m2], design heating power [kW], seasonal hot-water energy
     // [MJ/m2]). Returns in fep the zone's primary energy for heating Qh / eta
     // [MJ/m2], unrounded, and in fepLimit its EPi limit [MJ/m2] rounded to
-    // 1 decimal, for the building means of the information sheet.
+    // 1 decimal.
     // EMissingStation when the building's station is not in the library.
     void AddZoneRow(TElemZoneHeated& zone, const QList<TElement*>& elements, double& fep,
                     const TThermalBalanceResult& results, double& fepLimit);
@@ -70,6 +70,10 @@ public:
 
     // 3.6 when energies are shown in kWh, else 1.
     double KWhDivisor() const;
+
+    // The building's figure of a column of the zones' rows of the pass
+    // ("CH", "FEP", "FEPLimite") as ItalianBuildingFigure forms it.
+    double BuildingFigure(const char* field) const;
 
     // The texts the Italian pages print in place of a figure (name=value
     // lines of report variables), in the current language: "not entered"
@@ -84,8 +88,6 @@ private:
     IReportServices& m_dm;
     TElemBuilding* m_building = nullptr;
     std::map<QString, std::unique_ptr<TMemTable>> m_tables;   // by lower-case name
-    // (SRE, Qh) of each zone's row of the pass, as printed (one decimal)
-    std::vector<std::pair<double, double>> m_qhRows;
 };
 
 // The inputs of the Italian form that the report needs and the project lacks,
@@ -100,10 +102,11 @@ private:
 // the calculation runs without them.
 QStringList ItalianFormGaps(const TElemBuilding& building, const TMemTable& towns);
 
-// The building's heating demand Qh from the zones' rows (SRE, Qh), each as
-// printed: their area-weighted mean, rounded once to one decimal. The
-// balance window's total and page 1 show this one figure.
-double BuildingHeatingDemand(const std::vector<std::pair<double, double>>& zoneRows);
+// A building figure of the form (heating demand Qh, primary energy EPi and
+// its limit EPi,lim) from the zones' rows (SRE, figure), each as printed in
+// the unit of the pages: their area-weighted mean, rounded once to one
+// decimal. Page 1 and the balance window's total show this one figure.
+double ItalianBuildingFigure(const std::vector<std::pair<double, double>>& zoneRows);
 
 // A municipality of the form whose degree days (municipality list) lie in
 // another climatic zone than the building's station: the zone, the degree

@@ -304,7 +304,7 @@ TThermalBalanceResult FillThermalBalanceTables(IHeatedZoneData& zone,
 
 void AppendPostCalculationRow(IHeatedZoneData& zone, const QList<TElement*>& elements,
                               int zoneId, TBuildingMonthTotals& buildingMonths,
-                              const TBalanceRowAppender& append)
+                              const TBalanceRowAppender& append, double* exactDemand)
 {
     double sreSum = 0;
     TDataForPostCalculus c;
@@ -317,6 +317,8 @@ void AppendPostCalculationRow(IHeatedZoneData& zone, const QList<TElement*>& ele
         r1(c.WFU), r1(c.WEF), r1(c.WTE), r1(c.WIN), r1(c.WTO), r1(c.WEC2),
         c.PowerNeeds, c.PowerNeedsECS, c.PowerNeedsm2, c.PowerNeedsECSm2,
         RoundDigits(c.Solar, 0)};
+    if (exactDemand)
+        *exactDemand = c.WAU;
     if (append)
         append(c.ZoneName, values);
 }

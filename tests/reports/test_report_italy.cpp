@@ -9,6 +9,7 @@
 #include "envelope/uElemItemWindow.h"
 #include "libraries/uGlazings.h"
 #include "libraries/uMeteos.h"
+#include "reports/uHouseGraphicData.h"
 #include "reports/uResultsXML.h"
 #include "reports/udmReport3SIA380.h"
 #include "reports/udmReportItaly.h"
@@ -563,13 +564,13 @@ TEST_F(ItalyReportTest, ReportPassFillsTheItalianTablesAndTheSheet)
     EXPECT_EQ(tests.asText(0, "NameItem"), wall->Name());
     EXPECT_EQ(tests.asFloat(0, "UValue"), 0.6);
 
-    // In kWh the sheet's means are the MJ means divided by 3.6.
+    // In kWh the sheet gives the zone's row as printed in kWh.
     const double fepMJ = sheet.asFloat(0, "FEP");
-    const double limitMJ = sheet.asFloat(0, "FEPLimite");
     Module().Options().RapportkWh = true;
     Fill(report, 5);
-    EXPECT_EQ(sheet.asFloat(0, "FEP"), RoundDigits(fepMJ / 3.6, 1));
-    EXPECT_EQ(sheet.asFloat(0, "FEPLimite"), RoundDigits(limitMJ / 3.6, 1));
+    EXPECT_NEAR(sheet.asFloat(0, "FEP"), fepMJ / 3.6, 0.1);
+    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "FEP"), rows.asFloat(0, "FEP"));
+    EXPECT_DOUBLE_EQ(sheet.asFloat(0, "FEPLimite"), rows.asFloat(0, "FEPLimite"));
 }
 
 // Without the Italian module the Italian type still fills its own tables;
@@ -775,14 +776,15 @@ TEST_F(ItalyReportTest, ImpossibleDeclaredDegreeDaysAreNamedOnTheCheckList)
     }
 }
 
-// Page 1 and the balance window give the building's Qh as one figure: the
-// mean of the zones' rows as printed, weighted by their area as printed,
-// rounded once; a mean lying halfway is rounded up as a reader does.
+// Page 1 and the balance window give the building's Qh, EPi and EPi,lim as
+// one figure each: the mean of the zones' rows as printed, weighted by their
+// area as printed, rounded once; a mean lying halfway is rounded up as a
+// reader does.
 TEST_F(ItalyReportTest, TheBuildingsQhIsTheMeanOfThePrintedRowsInTheWindowAndOnTheForm)
 {
     const struct {
-        std::vector<std::pair<double, double>> rows;   // (SRE, Qh) as printed
-        double qh;
+        std::vector<std::pair<double, double>> rows;   // (SRE, figure) as printed
+        double building;
     } cases[] = {
         {{{75.9, 239.6}, {75.9, 239.7}}, 239.7},   // 239.65
         {{{80.5, 239.7}, {80.5, 88.4}}, 164.1},    // 164.05
@@ -791,8 +793,8 @@ TEST_F(ItalyReportTest, TheBuildingsQhIsTheMeanOfThePrintedRowsInTheWindowAndOnT
         {{}, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.qh);
-        EXPECT_DOUBLE_EQ(BuildingHeatingDemand(c.rows), c.qh);
+        SCOPED_TRACE(c.building);
+        EXPECT_DOUBLE_EQ(ItalianBuildingFigure(c.rows), c.building);
         TMemTable table(QStringLiteral("balance"));
         std::vector<TFieldDef> fields{{QStringLiteral("id"), TFieldType::Integer, 0, false, QString()},
                                       {QStringLiteral("iName"), TFieldType::Integer, 0, false, QString()},
@@ -810,7 +812,74 @@ TEST_F(ItalyReportTest, TheBuildingsQhIsTheMeanOfThePrintedRowsInTheWindowAndOnT
         }
         Module().AddBalanceTotalRow(table, 0);
         if (!c.rows.empty()) {
-            EXPECT_DOUBLE_EQ(table.asFloat(table.rowCount() - 1, "WAU"), c.qh);
+            EXPECT_DOUBLE_EQ(table.asFloat(table.rowCount() - 1, "WAU"), c.building);
+        }
+    }
+}
+
+// The two-zone house (two flats beside each other over a cellar).
+class ItalyTwoZoneReportTest : public ItalyReportTest {
+protected:
+    QString ProjectFile() const override { return QStringLiteral("tests/roundtrip/data/MaisonCave2z.bld"); }
+};
+
+// Whichever energy unit the pages use, the balance window in that unit shows
+// each zone's Qh, EPi and EPi,lim as the form's rows print them and the
+// building's as page 1 prints it, and its smiley gives page 1's verdict. The
+// inside temperature of one flat is swept so that some of the figures lie
+// where a figure rounded in MJ and then converted would print otherwise.
+TEST_F(ItalyTwoZoneReportTest, TheWindowGivesTheFormsFiguresInEitherUnit)
+{
+    TdmReport3SIA380 report(Module());
+    report.SetItalyModule(italy.get());
+    const TMemTable& rows = italy->Table(QStringLiteral("kbmItalie"));
+    const TMemTable& sheet = report.Table("kbmInformationSheet");
+    auto pageQh = [&] {
+        for (const QString& v : italy->ReportVariables())
+            if (v.startsWith(QStringLiteral("QhBuilding=")))
+                return v.mid(11).toDouble();
+        return -1.0;
+    };
+    const int temp = zone->PropertyIndex(QStringLiteral("Int_Temp"));
+    const struct {
+        bool kWh;
+        int unit;   // of the window
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const auto& c : cases) {
+        for (int tenths = 180; tenths <= 220; tenths += 2) {
+            SCOPED_TRACE(testing::Message() << (c.kWh ? "kWh " : "MJ ") << tenths / 10.0);
+            zone->SetValue(temp, Variant(tenths / 10.0), false, false, false);
+            Module().Options().RapportkWh = c.kWh;
+            Fill(report, 5);
+            ASSERT_EQ(rows.rowCount(), 2);
+            THouseBalance window(Module(), *building);
+            window.LoadZoneBalances();
+            window.ChangeUnit(c.unit);
+            const TMemTable& t = window.Balance();
+            const TMemTable& limits = window.Limits();
+            ASSERT_EQ(t.rowCount(), 3);
+            ASSERT_EQ(limits.rowCount(), 3);
+            std::vector<std::pair<double, double>> epiRows;
+            for (int r = 0; r < 2; ++r) {
+                EXPECT_DOUBLE_EQ(RoundDigits(t.asFloat(r, "WAU"), 1), rows.asFloat(r, "CH")) << r;
+                EXPECT_DOUBLE_EQ(RoundDigits(t.asFloat(r, "WEF"), 1), rows.asFloat(r, "FEP")) << r;
+                EXPECT_DOUBLE_EQ(RoundDigits(limits.asFloat(r, "ChLimit"), 1), rows.asFloat(r, "FEPLimite")) << r;
+                epiRows.emplace_back(rows.asFloat(r, "SRE"), rows.asFloat(r, "FEP"));
+            }
+            EXPECT_DOUBLE_EQ(sheet.asFloat(0, "FEP"), ItalianBuildingFigure(epiRows));
+            EXPECT_DOUBLE_EQ(RoundDigits(t.asFloat(2, "WAU"), 1), pageQh());
+            EXPECT_DOUBLE_EQ(RoundDigits(t.asFloat(2, "WEF"), 1), sheet.asFloat(0, "FEP"));
+            EXPECT_DOUBLE_EQ(RoundDigits(limits.asFloat(2, "ChLimit"), 1), sheet.asFloat(0, "FEPLimite"));
+            EXPECT_EQ(window.Smiley(true),
+                      sheet.asFloat(0, "FEPLimite") >= sheet.asFloat(0, "FEP") ? TSmiley::Yes : TSmiley::No);
+            // What-if rows without a change stand in the same unit as the
+            // rows they are set beside.
+            window.ComputeVariations({});
+            const TMemTable& v = window.VariationRows();
+            ASSERT_EQ(v.rowCount(), 3);
+            for (int r = 0; r < 3; ++r)
+                for (const char* f : {"WAU", "WEF", "WPE", "WAS"})
+                    EXPECT_NEAR(v.asFloat(r, f), t.asFloat(r, f), 1e-9) << r << f;
         }
     }
 }
