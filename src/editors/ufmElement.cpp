@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -46,6 +48,43 @@
 #include <cmath>
 
 namespace {
+
+// The client area of an editor. A scroll bar shown while the window was too
+// small for its page would stay once the window has grown to fit: each bar
+// takes the room whose lack keeps the other one. After a resize the bars go
+// again where the content fits the area without them.
+class TClientScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        DropBarsNotNeeded();
+    }
+
+private:
+    void DropBarsNotNeeded()
+    {
+        QWidget* content = widget();
+        if (!content || (!horizontalScrollBar()->isVisible() && !verticalScrollBar()->isVisible()))
+            return;
+        const QSize room = maximumViewportSize();
+        QSize need = content->minimumSizeHint().expandedTo(content->minimumSize());
+        if (content->hasHeightForWidth())
+            need.rheight() = std::max(need.height(), content->heightForWidth(room.width()));
+        if (need.width() > room.width() || need.height() > room.height())
+            return;
+        // A change of policy lays the area out again, measured without bars.
+        const Qt::ScrollBarPolicy across = horizontalScrollBarPolicy();
+        const Qt::ScrollBarPolicy down = verticalScrollBarPolicy();
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(across);
+        setVerticalScrollBarPolicy(down);
+    }
+};
 
 QHash<QString, TfmElement::Maker>& Registry()
 {
@@ -117,7 +156,7 @@ TfmElement::TfmElement(QWidget* parent) : QWidget(parent, Qt::Window)
     outer->addWidget(paImportCheck);
 
     // The client area scrolls where the screen is smaller than what it needs.
-    m_scroll = new QScrollArea(this);
+    m_scroll = new TClientScroll(this);
     m_scroll->setObjectName(QStringLiteral("sbClient"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);

@@ -769,12 +769,6 @@ void TfmZoneHeated::SetValue(const char* key, const Variant& value)
     SetPropertyValue(value, false, true, true, Prop(key));
 }
 
-void TfmZoneHeated::showEvent(QShowEvent* event)
-{
-    TfmZone::showEvent(event);
-    ShowSBEMDefaultLabels();
-}
-
 // ---- Loading ---------------------------------------------------------------------------------
 
 void TfmZoneHeated::LoadFromElement()
@@ -796,6 +790,11 @@ void TfmZoneHeated::LoadFromElement()
         LoadSBEM();
     }
     UpdateControls();
+    // The defaults beside the SBEM figures are written with the rest of the
+    // load, before the window is measured at its first showing: set later,
+    // they would widen a page that is not in front without the window
+    // knowing, and the page would open cut.
+    ShowSBEMDefaultLabels();
 }
 
 void TfmZoneHeated::RefreshAreas()

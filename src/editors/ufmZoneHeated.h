@@ -284,9 +284,6 @@ public:
     TJunctionRow JunctionMC[7];         // involving metal cladding
     TJunctionRow Junction[7];           // not involving metal cladding
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildGeneral();
     void BuildTypology();

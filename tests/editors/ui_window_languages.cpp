@@ -959,6 +959,35 @@ TEST_F(WindowLanguagesTest, TheZonesVentilationSourceSaysItsChoicesInTheLanguage
     Module().Translator().SetLanguage(0);
 }
 
+TEST_F(WindowLanguagesTest, TheZoneWindowOpenedOnItsVentilationPageReadsWhole)
+{
+    // A zone served by a constant-volume air system, its window opened on
+    // the ventilation page: that page's rows and units count from the
+    // start, not only those of the first page.
+    auto* zone = dynamic_cast<TElemZoneHeated*>(ElementOfKind(eltElemZoneHeated));
+    ASSERT_NE(zone, nullptr);
+    auto* air = TElement::Create<TElemSysHVAC>(zone->ProjectBuilding(), QStringLiteral("AHU"));
+    air->SetSBEMHVACType(15, false, false, false);
+    zone->SetSBEMZoneSelectedHVAC(air->Guid(), false, false, false);
+    Module().SetCalcType(6);
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        // As the check list opens it: the window is asked for its page as it
+        // opens, before its first turn of the event loop.
+        auto* form = dynamic_cast<TfmZoneHeated*>(Open(eltElemZoneHeated)->Editor());
+        ASSERT_NE(form, nullptr);
+        form->ShowPage(form->tsSBEM__Ventilation->objectName());
+        QStringList findings;
+        Audit(form, Prefix(language, 6) + QStringLiteral("/ventilation"), findings);
+        EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+        EXPECT_TRUE(form->tsSBEM__Ventilation->isVisible());
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Module().Translator().SetLanguage(0);
+}
+
 TEST_F(WindowLanguagesTest, TheZonesVentilationAndStoreysHintsSayWhatTheirFieldsHold)
 {
     auto* zone = dynamic_cast<TElemZoneHeated*>(ElementOfKind(eltElemZoneHeated));
