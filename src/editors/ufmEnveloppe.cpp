@@ -730,6 +730,14 @@ QString TfmEnveloppe::SituationStateText() const
         return a == agZone ? Tr("EnvStateModelZone", QStringLiteral(u"Chaque élément de ce modèle choisit sa zone "
                                                                     u"dans sa propre fenêtre."))
                            : QString();
+    // A link lost (exterior, or against the zone its model gives): the check's words.
+    if (s->LinkLostOnLoad())
+        return s->UnresolvedLinkName().isEmpty()
+                   ? Tr("EnvStateNoneChosen", QStringLiteral(u"Aucun élément adjacent n'est choisi\u00A0: le calcul attend "
+                                                             u"que la situation soit choisie ici."))
+                   : Tr("EnvStateLost", QStringLiteral(u"L'élément adjacent «\u00A0%1\u00A0» est introuvable\u00A0: le "
+                                                       u"calcul attend que la situation soit choisie ici."))
+                         .arg(s->UnresolvedLinkName());
     if (!s->Link()) {
         if (TElement* waits = s->LinkToRestore()) {
             if (TElemZone::ClassIsOfKind(&waits->ElementClass(), eltElemZone) && a == agExterior)
@@ -749,13 +757,6 @@ QString TfmEnveloppe::SituationStateText() const
             return Tr("EnvStateNoZone", QStringLiteral(u"Contre zone, aucune zone choisie\u00A0: le calcul attend que "
                                                        u"vous la choisissiez dans la liste."));
     }
-    if (s->LinkLostOnLoad() && a == agExterior && !s->Link())
-        return s->UnresolvedLinkName().isEmpty()
-                   ? Tr("EnvStateNoneChosen", QStringLiteral(u"Aucun élément adjacent n'est choisi\u00A0: le calcul attend "
-                                                             u"que la situation soit choisie ici."))
-                   : Tr("EnvStateLost", QStringLiteral(u"L'élément adjacent «\u00A0%1\u00A0» est introuvable\u00A0: le "
-                                                       u"calcul attend que la situation soit choisie ici."))
-                         .arg(s->UnresolvedLinkName());
     return QString();
 }
 
