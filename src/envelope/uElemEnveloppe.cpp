@@ -432,6 +432,11 @@ bool TElemEnveloppe::ReadLegacyProperty(const QString& key, const QString& value
         ParseValue(piArea_B, value);
         return true;
     }
+    if (k == QLatin1String("elem_adj_lost")) {
+        m_lostLinkNameRead = value;
+        m_lostLinkNameGiven = true;
+        return true;
+    }
     if (k == QLatin1String("floor_adj") || k == QLatin1String("elem_adj")
         || k == QLatin1String("zone_adj")) {
         NoteLinkNameRead(value, true);
@@ -509,6 +514,10 @@ void TElemEnveloppe::WriteHeader(const QString& indent, TBlockWriter& file)
         WriteKeyValue(file, QStringLiteral("elem_adj"), indent, Link()->Name());
     else if (LinkToRestore() && WithinTrash())
         WriteKeyValue(file, QStringLiteral("elem_adj"), indent, LinkToRestore()->Name());
+    else if (LinkLostOnLoad() && WithinTrash() && !m_unresolvedLinkName.isEmpty())
+        // In the trash "elem_adj" names the link to restore: a name that was
+        // lost is written apart, and reads back lost.
+        WriteKeyValue(file, QStringLiteral("elem_adj_lost"), indent, m_unresolvedLinkName);
     else if (LinkLostOnLoad())
         // The name that could not be resolved; none (an empty name) for a
         // surface against a zone that lost it, which a surface whose zone is
@@ -578,7 +587,14 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
     // 2. The link by the name the file gave. A model is never linked: its
     // adjacency is that of its instances, which carry the links.
     bool nameGiven = false;
-    const QString nameRead = TakeLinkNameRead(&nameGiven);
+    QString nameRead = TakeLinkNameRead(&nameGiven);
+    // A lost name out of the trash is a name to look for again.
+    if (!nameGiven && m_lostLinkNameGiven) {
+        nameRead = m_lostLinkNameRead;
+        nameGiven = true;
+    }
+    m_lostLinkNameGiven = false;
+    m_lostLinkNameRead.clear();
     const QString name = ElementNameText(nameRead);
     if (IsModel()) {
         TElement::AfterLoadTree(context);
@@ -654,7 +670,19 @@ void TElemEnveloppe::AfterLoadTrash(const TLoadContext& context)
     // As before the save: the link the trash cut waits for the restore.
     bool nameGiven = false;
     const QString name = TakeLinkNameRead(&nameGiven);
-    if (!IsModel() && !name.isEmpty()) {
+    const QString lostName = m_lostLinkNameGiven ? ElementNameText(m_lostLinkNameRead) : QString();
+    m_lostLinkNameGiven = false;
+    m_lostLinkNameRead.clear();
+    if (!IsModel() && name.isEmpty() && !lostName.isEmpty()) {
+        // Its link was lost before it went to the trash: so it stands, with
+        // its check (exterior, or following its model against a zone).
+        if (GetAgainst_P() == agZone && (!Model() || !Cell(piAgainst_P).Inherited)) {
+            ParseValue(piAgainst_P, QStringLiteral("0"));
+            ParseValue(piAgainst_S, QStringLiteral("0"));
+        }
+        m_linkLost = true;
+        m_unresolvedLinkName = lostName;
+    } else if (!IsModel() && !name.isEmpty()) {
         KeepLinkToRestoreNamed(name, context);
     } else if (!IsModel() && nameGiven && GetAgainst_P() == agZone && !Link()) {
         // Made exterior for want of its zone before it went to the trash (no

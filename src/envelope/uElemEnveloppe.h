@@ -428,6 +428,9 @@ private:
     double m_legacyAirChangeNight = 0;
     QString m_unresolvedLinkName;
     bool m_linkLost = false;
+    // "elem_adj_lost" of the block read: a lost link name of a surface in the trash.
+    QString m_lostLinkNameRead;
+    bool m_lostLinkNameGiven = false;
 };
 
 #undef HV_ENV_GETTER_REAL_

@@ -989,9 +989,17 @@ TEST_F(EnvelopeAdjacencyTest, OpenSituationsInTheTrashThroughTheFile)
     ASSERT_TRUE(lost->LinkLostOnLoad());
     TElemEnvWalls* open = Wall(heated, QStringLiteral("Mitoyen"), 10, 0.3);
     open->SetAgainst_P(agZone, false, true, true);
+    // A named link lost on reading, while a zone of that name waits in the
+    // trash: it is no link to restore.
+    TElemEnvWalls* named = ReadWall(heated, {QStringLiteral("Name = Perdu"), QStringLiteral("Against_P = 3"),
+                                             QStringLiteral("elem_adj = Bureau")});
+    neighbour->MoveToTrash();
+    named->AfterLoadTree(TLoadContext());
+    ASSERT_TRUE(named->LinkLostOnLoad());
     const QString lostName = lost->Name();
     lost->MoveToTrash();
     open->MoveToTrash();
+    named->MoveToTrash();
 
     ReadableKinds kinds;
     ReadAgain(core, building);
@@ -1007,6 +1015,16 @@ TEST_F(EnvelopeAdjacencyTest, OpenSituationsInTheTrashThroughTheFile)
     EXPECT_TRUE(lostRead->LinkLostOnLoad());
     EXPECT_EQ(openRead->GetAgainst_P(), agZone);
     EXPECT_EQ(openRead->Link(), nullptr);
+    auto* namedRead = static_cast<TElemEnvWalls*>(building->FindByName(QStringLiteral("Perdu"), true));
+    ASSERT_NE(namedRead, nullptr);
+    ASSERT_TRUE(namedRead->InTrash());
+    EXPECT_EQ(namedRead->LinkToRestore(), nullptr);
+    namedRead->RestoreFromTrash();
+    building->FindByName(QStringLiteral("Bureau"), true)->RestoreFromTrash();
+    EXPECT_EQ(namedRead->Link(), nullptr);
+    EXPECT_EQ(namedRead->GetAgainst_P(), agExterior);
+    EXPECT_TRUE(namedRead->LinkLostOnLoad());
+    EXPECT_EQ(namedRead->UnresolvedLinkName(), QStringLiteral("Bureau"));
     QStringList errors;
     lostRead->Check(0, &errors);
     openRead->Check(0, &errors);
