@@ -510,31 +510,17 @@ void TfmEnveloppe::LoadFromElement()
     FitDropDownWidth(cbFloor_adj);
     FitDropDownWidth(cb__AgainstNotHeated_Enveloppe);
 
-    // Situation repair: a situation that no longer fits is set back. A model
-    // lists no zone (it has no parent): it keeps its situation.
-    // An instance that follows its model against a zone keeps following it
-    // where no zone can be chosen: its check says so.
+    // The situation as it stands: opening the window changes nothing. Against
+    // a zone with none that can be listed (or linked to a zone the list does
+    // not offer), the state line and the check ask for another choice.
     int a = s->GetAgainst_P();
-    if (a == agZone && zones.isEmpty() && !s->IsModel() && !s->Cell(TElemEnveloppe::piAgainst_P).Inherited) {
-        s->SetAgainst_P(0, false, true, true);
-        s->SetAgainst_S(0, false, true, true);
-        a = agExterior;
-    }
     cbZone_Adj->setCurrentIndex(-1);
     cbFloor_adj->setCurrentIndex(0);
     if (TElement* link = s->Link()) {
         if (a != agGround && a != agZone) {
             s->SetLink(nullptr);
         } else if (a == agZone) {
-            const int index = ComboIndexOf(cbZone_Adj, link);
-            if (index >= 0) {
-                cbZone_Adj->setCurrentIndex(index);
-            } else {
-                s->SetLink(nullptr);
-                s->SetAgainst_P(0, false, true, true);
-                s->SetAgainst_S(0, false, true, true);
-                a = agExterior;
-            }
+            cbZone_Adj->setCurrentIndex(ComboIndexOf(cbZone_Adj, link));
         } else {
             const int index = ComboIndexOf(cbFloor_adj, link);
             if (index >= 0)
@@ -730,6 +716,14 @@ QString TfmEnveloppe::SituationStateText() const
         return a == agZone ? Tr("EnvStateModelZone", QStringLiteral(u"Chaque élément de ce modèle choisit sa zone "
                                                                     u"dans sa propre fenêtre."))
                            : QString();
+    // A link lost (exterior, or against the zone its model gives): the check's words.
+    if (s->LinkLostOnLoad())
+        return s->UnresolvedLinkName().isEmpty()
+                   ? Tr("EnvStateNoneChosen", QStringLiteral(u"Aucun élément adjacent n'est choisi\u00A0: le calcul attend "
+                                                             u"que la situation soit choisie ici."))
+                   : Tr("EnvStateLost", QStringLiteral(u"L'élément adjacent «\u00A0%1\u00A0» est introuvable\u00A0: le "
+                                                       u"calcul attend que la situation soit choisie ici."))
+                         .arg(s->UnresolvedLinkName());
     if (!s->Link()) {
         if (TElement* waits = s->LinkToRestore()) {
             if (TElemZone::ClassIsOfKind(&waits->ElementClass(), eltElemZone) && a == agExterior)
@@ -749,13 +743,6 @@ QString TfmEnveloppe::SituationStateText() const
             return Tr("EnvStateNoZone", QStringLiteral(u"Contre zone, aucune zone choisie\u00A0: le calcul attend que "
                                                        u"vous la choisissiez dans la liste."));
     }
-    if (s->LinkLostOnLoad() && a == agExterior && !s->Link())
-        return s->UnresolvedLinkName().isEmpty()
-                   ? Tr("EnvStateNoneChosen", QStringLiteral(u"Aucun élément adjacent n'est choisi\u00A0: le calcul attend "
-                                                             u"que la situation soit choisie ici."))
-                   : Tr("EnvStateLost", QStringLiteral(u"L'élément adjacent «\u00A0%1\u00A0» est introuvable\u00A0: le "
-                                                       u"calcul attend que la situation soit choisie ici."))
-                         .arg(s->UnresolvedLinkName());
     return QString();
 }
 

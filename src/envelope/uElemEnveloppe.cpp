@@ -231,10 +231,11 @@ void TElemEnveloppe::ValueWritten(int index)
     // adjacency passes here (the fitting to a missing link, a reset to the
     // model); only the places where the user chooses another adjacency
     // forget it.
-    // A surface made exterior for want of its link stays so, with its check,
-    // until its adjacency is set to another value: a copy of its own values
-    // (a detach from its model) writes the same adjacency again.
-    if ((index == piAgainst_P || index == piAgainst_S) && m_linkLost
+    // A surface made exterior for want of its link (or following its model
+    // against a zone while its link is lost) stays so, with its check, until
+    // its adjacency is set to another value: a copy of its own values (a
+    // detach from its model) writes the same adjacency again.
+    if ((index == piAgainst_P || index == piAgainst_S) && m_linkLost && LastWriteChangedValue()
         && (GetAgainst_P() != agExterior || GetAgainst_S() != 0)) {
         m_linkLost = false;
         m_unresolvedLinkName.clear();
@@ -264,8 +265,15 @@ void TElemEnveloppe::ValueWritten(int index)
                 if (i == piAgainst_P || i == piAgainst_S)
                     instance->SetValue(i, Variant::Null(), true, true, false);
         }
-        if (instance->Cell(piAgainst_P).Inherited)
+        if (instance->Cell(piAgainst_P).Inherited) {
+            // The model's new situation is the instance's: a link it lost
+            // is no longer waited for.
+            if (changed) {
+                surface->m_linkLost = false;
+                surface->m_unresolvedLinkName.clear();
+            }
             surface->FitInstanceToAdjacency();
+        }
     }
 }
 
@@ -368,11 +376,15 @@ void TElemEnveloppe::FitLinkToAdjacency(bool exteriorWithoutZone)
     }
     if (!exteriorWithoutZone || GetAgainst_P() != agZone || Link())
         return;
+    const bool wasLost = m_linkLost;
     SetAgainst_P(agExterior, false, true, false);
     SetAgainst_S(0, false, true, false);
-    // A surface whose zone is in the trash waits for it: nothing is lost.
+    // A surface whose zone is in the trash waits for it: nothing is lost. One
+    // whose link was lost already (it followed its model against a zone)
+    // keeps the name it waits for.
     m_linkLost = !LinkToRestore();
-    m_unresolvedLinkName.clear();
+    if (!m_linkLost || !wasLost)
+        m_unresolvedLinkName.clear();
     RefreshEditor();
 }
 
@@ -418,6 +430,11 @@ bool TElemEnveloppe::ReadLegacyProperty(const QString& key, const QString& value
         return ReadLegacyAgainst(piAgainst_P, piAgainst_S, key, value);
     if (k == QLatin1String("g_area")) {
         ParseValue(piArea_B, value);
+        return true;
+    }
+    if (k == QLatin1String("elem_adj_lost")) {
+        m_lostLinkNameRead = value;
+        m_lostLinkNameGiven = true;
         return true;
     }
     if (k == QLatin1String("floor_adj") || k == QLatin1String("elem_adj")
@@ -482,14 +499,13 @@ bool TElemEnveloppe::CanLinkTo(const TElement* element) const
     return false;
 }
 
-namespace {
-// A surface made exterior for want of its link (by the load, or as a copy
-// that could not keep it), with the check that says so.
-bool MadeExteriorOnLoad(const TElemEnveloppe& e)
+bool TElemEnveloppe::LinkLostOnLoad() const
 {
-    return e.LinkLostOnLoad() && e.GetAgainst_P() == agExterior && !e.Link();
+    if (!m_linkLost || Link())
+        return false;
+    const int a = GetAgainst_P();
+    return a == agExterior || (a == agZone && Model() && Cell(piAgainst_P).Inherited);
 }
-} // namespace
 
 void TElemEnveloppe::WriteHeader(const QString& indent, TBlockWriter& file)
 {
@@ -498,7 +514,11 @@ void TElemEnveloppe::WriteHeader(const QString& indent, TBlockWriter& file)
         WriteKeyValue(file, QStringLiteral("elem_adj"), indent, Link()->Name());
     else if (LinkToRestore() && WithinTrash())
         WriteKeyValue(file, QStringLiteral("elem_adj"), indent, LinkToRestore()->Name());
-    else if (MadeExteriorOnLoad(*this))
+    else if (LinkLostOnLoad() && WithinTrash() && !m_unresolvedLinkName.isEmpty())
+        // In the trash "elem_adj" names the link to restore: a name that was
+        // lost is written apart, and reads back lost.
+        WriteKeyValue(file, QStringLiteral("elem_adj_lost"), indent, m_unresolvedLinkName);
+    else if (LinkLostOnLoad())
         // The name that could not be resolved; none (an empty name) for a
         // surface against a zone that lost it, which a surface whose zone is
         // left for later does not write.
@@ -509,7 +529,8 @@ void TElemEnveloppe::WriteProperties(const QString& indent, TBlockWriter& file)
 {
     // Exterior with a name the next load does not find again gives the same
     // repair; without a name, only a surface against a zone does.
-    const bool againstNoZone = MadeExteriorOnLoad(*this) && m_unresolvedLinkName.isEmpty();
+    const bool againstNoZone = LinkLostOnLoad() && m_unresolvedLinkName.isEmpty()
+                               && GetAgainst_P() == agExterior && !Cell(piAgainst_P).Inherited;
     for (int i = 0; i < PropertyCount(); ++i)
         WriteKeyValue(file, PropertyInfo(i).Key, indent,
                       againstNoZone && i == piAgainst_P ? QString::number(agZone) : ValueToText(i));
@@ -566,7 +587,14 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
     // 2. The link by the name the file gave. A model is never linked: its
     // adjacency is that of its instances, which carry the links.
     bool nameGiven = false;
-    const QString nameRead = TakeLinkNameRead(&nameGiven);
+    QString nameRead = TakeLinkNameRead(&nameGiven);
+    // A lost name out of the trash is a name to look for again.
+    if (!nameGiven && m_lostLinkNameGiven) {
+        nameRead = m_lostLinkNameRead;
+        nameGiven = true;
+    }
+    m_lostLinkNameGiven = false;
+    m_lostLinkNameRead.clear();
     const QString name = ElementNameText(nameRead);
     if (IsModel()) {
         TElement::AfterLoadTree(context);
@@ -579,6 +607,21 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
     TElement* root = name.trimmed().isEmpty() ? nullptr : Root();
     const bool named = target || (root && FindLinkNamed(root, name));
     const int k = GetAgainst_P();
+    // The link could not be made: the check says so, and the calculation
+    // waits until the adjacency is chosen.
+    const auto tellLost = [&] {
+        m_linkLost = true;
+        m_unresolvedLinkName = name;
+        if (TCoreServices* core = Core()) {
+            // The words of the check list: the calculation waits.
+            if (name.isEmpty())
+                core->AddWarning(FormatText(TranslateText(QStringLiteral("staErrEnvLinkNone"), LinkNoneFrench()),
+                                            {Variant(TElemZone::NameWithZone(this))}));
+            else
+                core->AddWarning(FormatText(TranslateText(QStringLiteral("staErrEnvLinkLost"), LinkLostFrench()),
+                                            {Variant(TElemZone::NameWithZone(this)), Variant(name)}));
+        }
+    };
     if (target && k == agZone) {
         SetLink(target);
     } else if (k == agZone && !nameGiven && ((Model() && Cell(piAgainst_P).Inherited) || CanHaveZone())) {
@@ -586,6 +629,10 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
         // model's that it follows): it stays so, and its check asks for the
         // zone. A surface the program made exterior for want of its zone
         // names none ("elem_adj" empty) and is repaired below again.
+    } else if (k == agZone && Model() && Cell(piAgainst_P).Inherited) {
+        // Its model's situation whose zone is not found: it still follows
+        // the model, and waits with its check, as one that lost its zone.
+        tellLost();
     } else if (k == agGround && (!named || target)) {
         SetLink(target);
         if (!target && !name.isEmpty())
@@ -602,19 +649,8 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
             ParseValue(piAgainst_S, QStringLiteral("0"));
         }
         // Made exterior: say so, unless it was exterior without a link name.
-        if (k != agExterior || !name.isEmpty()) {
-            m_linkLost = true;
-            m_unresolvedLinkName = name;
-            if (TCoreServices* core = Core()) {
-                // The words of the check list: the calculation waits.
-                if (name.isEmpty())
-                    core->AddWarning(FormatText(TranslateText(QStringLiteral("staErrEnvLinkNone"), LinkNoneFrench()),
-                                                {Variant(TElemZone::NameWithZone(this))}));
-                else
-                    core->AddWarning(FormatText(TranslateText(QStringLiteral("staErrEnvLinkLost"), LinkLostFrench()),
-                                                {Variant(TElemZone::NameWithZone(this)), Variant(name)}));
-            }
-        }
+        if (k != agExterior || !name.isEmpty())
+            tellLost();
     } else if (!name.isEmpty()) {
         // The link does not fit the adjacency the file gives (an exterior
         // surface naming an element that exists among them): it is dropped.
@@ -634,13 +670,28 @@ void TElemEnveloppe::AfterLoadTrash(const TLoadContext& context)
     // As before the save: the link the trash cut waits for the restore.
     bool nameGiven = false;
     const QString name = TakeLinkNameRead(&nameGiven);
-    if (!IsModel() && !name.isEmpty()) {
+    const QString lostName = m_lostLinkNameGiven ? ElementNameText(m_lostLinkNameRead) : QString();
+    m_lostLinkNameGiven = false;
+    m_lostLinkNameRead.clear();
+    if (!IsModel() && name.isEmpty() && !lostName.isEmpty()) {
+        // Its link was lost before it went to the trash: so it stands, with
+        // its check (exterior, or following its model against a zone).
+        if (GetAgainst_P() == agZone && (!Model() || !Cell(piAgainst_P).Inherited)) {
+            ParseValue(piAgainst_P, QStringLiteral("0"));
+            ParseValue(piAgainst_S, QStringLiteral("0"));
+        }
+        m_linkLost = true;
+        m_unresolvedLinkName = lostName;
+    } else if (!IsModel() && !name.isEmpty()) {
         KeepLinkToRestoreNamed(name, context);
     } else if (!IsModel() && nameGiven && GetAgainst_P() == agZone && !Link()) {
         // Made exterior for want of its zone before it went to the trash (no
         // name given): so it stands, with its check, until it is restored.
-        ParseValue(piAgainst_P, QStringLiteral("0"));
-        ParseValue(piAgainst_S, QStringLiteral("0"));
+        // One that follows its model there keeps following it.
+        if (!Model() || !Cell(piAgainst_P).Inherited) {
+            ParseValue(piAgainst_P, QStringLiteral("0"));
+            ParseValue(piAgainst_S, QStringLiteral("0"));
+        }
         m_linkLost = true;
         m_unresolvedLinkName.clear();
     }
@@ -1124,7 +1175,7 @@ void TElemEnveloppe::CheckAdjacency(bool& anyFailed, QStringList* errors) const
     // The surface is named with its zone: two zones often hold surfaces of
     // the same name. While its adjacency is missing no calculation runs.
     const Variant named(TElemZone::NameWithZone(this));
-    const bool lost = m_linkLost && GetAgainst_P() == agExterior && !Link();
+    const bool lost = LinkLostOnLoad();
     if (lost && m_unresolvedLinkName.isEmpty()) {
         if (CheckMessageFmt(true, anyFailed, errors, QStringLiteral("EnvLinkNone"), LinkNoneFrench(), {named}))
             return;
@@ -1132,7 +1183,8 @@ void TElemEnveloppe::CheckAdjacency(bool& anyFailed, QStringList* errors) const
                                {named, Variant(m_unresolvedLinkName)})) {
         return;
     }
-    const bool noZone = GetAgainst_P() == agZone && !Link();
+    // A lost link that the model's situation waits for is told once, above.
+    const bool noZone = !lost && GetAgainst_P() == agZone && !Link();
     // Where no zone can be chosen (a surface of an unheated zone that follows
     // its model against a zone), another situation must be.
     if (noZone && !IsModel() && !CanHaveZone()) {

@@ -301,10 +301,12 @@ public:
     // True when the load repair made the surface exterior because its link
     // could not be resolved (UnresolvedLinkName: the name the file gave, empty
     // when it gave none), or a copy against a zone could not keep its link;
-    // cleared when the surface is linked again or its adjacency is set to
-    // another value (not by a copy of its own values). The checks
-    // of the kinds report it, and the file keeps it (see WriteProperties).
-    bool LinkLostOnLoad() const { return m_linkLost; }
+    // an instance that follows its model against a zone keeps following it
+    // while its lost link is told. Cleared when the surface is linked again
+    // or its adjacency is set to another value (not by a copy of its own
+    // values), its model's included. The checks of the kinds report it, and
+    // the file keeps it (see WriteProperties).
+    bool LinkLostOnLoad() const;
     const QString& UnresolvedLinkName() const { return m_unresolvedLinkName; }
     // Checks shared by the kinds: an unresolved link name, or a surface
     // against a zone without a linked zone.
@@ -426,6 +428,9 @@ private:
     double m_legacyAirChangeNight = 0;
     QString m_unresolvedLinkName;
     bool m_linkLost = false;
+    // "elem_adj_lost" of the block read: a lost link name of a surface in the trash.
+    QString m_lostLinkNameRead;
+    bool m_lostLinkNameGiven = false;
 };
 
 #undef HV_ENV_GETTER_REAL_

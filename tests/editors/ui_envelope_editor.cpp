@@ -224,19 +224,28 @@ TEST_F(EnvelopeEditorTest, ZoneSituationIsUnavailableWithoutALinkableZone)
 
 TEST_F(EnvelopeEditorTest, LoadingRepairsASituationThatNoLongerFits)
 {
-    // Against a zone, but no zone can be linked: set back to the exterior.
+    // Against a zone, its own choice, but no zone can be listed (a wall of an
+    // unheated room, a wall of the only zone): the window shows what stands
+    // and leaves it; the check asks for another situation.
     auto* cellarWall = TElement::Create<TElemEnvWalls>(room, QStringLiteral("Mur de cave"));
     cellarWall->SetAgainst_P(3, false, false, false);
-    cellarWall->SetAgainst_S(2, false, false, false);
-    building->ClearModifiedTree();
-    changes = 0;
-    auto* form = Open<TfmEnveloppe>(cellarWall);
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(cellarWall->GetAgainst_P(), 0);
-    EXPECT_EQ(cellarWall->GetAgainst_S(), 0);
-    EXPECT_TRUE(cellarWall->Modified()) << "the repair is marked";
-    EXPECT_GT(changes, 0) << "and announced";
-    EXPECT_TRUE(form->rb__against_0_Enveloppe->isChecked());
+    auto* onlyZone = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur seul"));
+    onlyZone->SetAgainst_P(3, false, false, false);
+    room->MoveToTrash();
+    for (TElemEnvWalls* w : {cellarWall, onlyZone}) {
+        SCOPED_TRACE(w->Name().toStdString());
+        building->ClearModifiedTree();
+        changes = 0;
+        auto* form = Open<TfmEnveloppe>(w);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(w->GetAgainst_P(), agZone);
+        EXPECT_FALSE(w->Modified()) << "opening a window changes nothing";
+        EXPECT_EQ(changes, 0);
+        EXPECT_TRUE(form->rb__against_3_Enveloppe->isChecked());
+        EXPECT_TRUE(Shown(form->laSituationState));
+        EXPECT_NE(w->Check(0, nullptr), 0) << "the calculation waits";
+    }
+    room->RestoreFromTrash();
 
     // A link that does not fit the situation is removed.
     auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur"));

@@ -708,25 +708,57 @@ TEST_F(EnvelopeAdjacencyTest, UnresolvedLinkNameIsWrittenAgain)
     delete again;
 }
 
-// A surface the reader made exterior for want of its zone stays so when it
-// leaves its model, by a detach or with the model deleted: its values copied
-// onto itself are no choice of its adjacency. The file keeps the name.
+// An instance that follows its model against a zone and whose file names a
+// zone that is not there keeps following the model: the lost link is told
+// and the calculation waits, through a save and a reading. Leaving its model
+// (a detach, the model deleted) it is what an own situation whose link was
+// lost is: exterior, still waiting, the name kept. The model's situation
+// chosen anew is its choice too.
 TEST_F(EnvelopeAdjacencyTest, LeavingItsModelKeepsTheLostLink)
 {
     const QString lost = QStringLiteral(u"Mur (Logement) : l'élément adjacent \"Disparue\" est introuvable ; le calcul attend que son adjacence soit choisie dans sa fenêtre");
-    for (const bool deleteModel : {false, true}) {
-        SCOPED_TRACE(deleteModel ? "the model deleted" : "detached");
+    const QStringList file = {QStringLiteral("Name = Mur"), QStringLiteral("Against_P = ."),
+                              QStringLiteral("elem_adj = Disparue")};
+    enum Leaves { Detached, ModelDeleted, ModelExterior };
+    for (const Leaves leaves : {Detached, ModelDeleted, ModelExterior}) {
+        SCOPED_TRACE(leaves == Detached ? "detached" : leaves == ModelDeleted ? "the model deleted"
+                                                                              : "the model set exterior");
         TElement* model = core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Mur type"))->Model();
         static_cast<TElemEnvWalls*>(model)->SetAgainst_P(agZone, false, false, false);
-        TElemEnvWalls* wall = ReadWall(heated,
-                                       {QStringLiteral("Name = Mur"), QStringLiteral("Against_P = ."),
-                                        QStringLiteral("elem_adj = Disparue")},
-                                       model);
-        wall->AfterLoadTree(TLoadContext());
-        ASSERT_EQ(wall->GetAgainst_P(), agExterior);
-        ASSERT_TRUE(wall->LinkLostOnLoad());
+        TElemEnvWalls* wall = nullptr;
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(again ? "written and read again" : "read");
+            core.ClearWarnings();
+            TElemEnvWalls* read = ReadWall(heated, again ? BlockKeyLines(wall) : file, model);
+            read->AfterLoadTree(TLoadContext());
+            delete wall;
+            wall = read;
+            EXPECT_EQ(wall->GetAgainst_P(), agZone);
+            EXPECT_TRUE(wall->Cell(TElemEnveloppe::piAgainst_P).Inherited) << "the repair keeps what it inherits";
+            EXPECT_EQ(wall->Link(), nullptr);
+            EXPECT_TRUE(wall->LinkLostOnLoad());
+            EXPECT_EQ(core.Warnings().size(), 1) << "the loss is told on loading";
+            QStringList errors;
+            EXPECT_NE(wall->Check(0, &errors), 0);
+            EXPECT_TRUE(errors.contains(lost)) << errors.join(u'\n').toStdString();
+            EXPECT_FALSE(errors.join(u'\n').contains(QStringLiteral("Zone adjacente"))) << "told once";
+            const QStringList lines = BlockKeyLines(wall);
+            EXPECT_TRUE(lines.contains(QStringLiteral("  Against_P        = .")));
+            EXPECT_TRUE(lines.contains(QStringLiteral("  elem_adj         = Disparue")));
+        }
 
-        if (deleteModel)
+        if (leaves == ModelExterior) {
+            static_cast<TElemEnvWalls*>(model)->SetAgainst_P(agExterior, false, true, true);
+            EXPECT_EQ(wall->GetAgainst_P(), agExterior);
+            EXPECT_TRUE(wall->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+            EXPECT_FALSE(wall->LinkLostOnLoad());
+            EXPECT_FALSE(wall->AwaitsAdjacency());
+            EXPECT_FALSE(BlockKeyLines(wall).join(u'\n').contains(QStringLiteral("elem_adj")));
+            delete wall;
+            core.Models().DeleteModel(model);
+            continue;
+        }
+        if (leaves == ModelDeleted)
             core.Models().DeleteModel(model);
         else
             wall->DetachFromModel();
@@ -736,6 +768,8 @@ TEST_F(EnvelopeAdjacencyTest, LeavingItsModelKeepsTheLostLink)
         EXPECT_NE(wall->Check(0, &errors), 0);
         EXPECT_TRUE(errors.contains(lost)) << errors.join(u'\n').toStdString();
         EXPECT_TRUE(BlockKeyLines(wall).contains(QStringLiteral("  elem_adj         = Disparue")));
+        if (leaves == Detached)
+            core.Models().DeleteModel(model);
         delete wall;
     }
 }
@@ -955,9 +989,17 @@ TEST_F(EnvelopeAdjacencyTest, OpenSituationsInTheTrashThroughTheFile)
     ASSERT_TRUE(lost->LinkLostOnLoad());
     TElemEnvWalls* open = Wall(heated, QStringLiteral("Mitoyen"), 10, 0.3);
     open->SetAgainst_P(agZone, false, true, true);
+    // A named link lost on reading, while a zone of that name waits in the
+    // trash: it is no link to restore.
+    TElemEnvWalls* named = ReadWall(heated, {QStringLiteral("Name = Perdu"), QStringLiteral("Against_P = 3"),
+                                             QStringLiteral("elem_adj = Bureau")});
+    neighbour->MoveToTrash();
+    named->AfterLoadTree(TLoadContext());
+    ASSERT_TRUE(named->LinkLostOnLoad());
     const QString lostName = lost->Name();
     lost->MoveToTrash();
     open->MoveToTrash();
+    named->MoveToTrash();
 
     ReadableKinds kinds;
     ReadAgain(core, building);
@@ -973,6 +1015,16 @@ TEST_F(EnvelopeAdjacencyTest, OpenSituationsInTheTrashThroughTheFile)
     EXPECT_TRUE(lostRead->LinkLostOnLoad());
     EXPECT_EQ(openRead->GetAgainst_P(), agZone);
     EXPECT_EQ(openRead->Link(), nullptr);
+    auto* namedRead = static_cast<TElemEnvWalls*>(building->FindByName(QStringLiteral("Perdu"), true));
+    ASSERT_NE(namedRead, nullptr);
+    ASSERT_TRUE(namedRead->InTrash());
+    EXPECT_EQ(namedRead->LinkToRestore(), nullptr);
+    namedRead->RestoreFromTrash();
+    building->FindByName(QStringLiteral("Bureau"), true)->RestoreFromTrash();
+    EXPECT_EQ(namedRead->Link(), nullptr);
+    EXPECT_EQ(namedRead->GetAgainst_P(), agExterior);
+    EXPECT_TRUE(namedRead->LinkLostOnLoad());
+    EXPECT_EQ(namedRead->UnresolvedLinkName(), QStringLiteral("Bureau"));
     QStringList errors;
     lostRead->Check(0, &errors);
     openRead->Check(0, &errors);
