@@ -403,6 +403,16 @@ bool TElemSysHVAC::CoolSSEERRefused() const
     return HasCooling() && !(std::isfinite(cool) && cool > 0);
 }
 
+namespace {
+// A computed seasonal figure that is not a number: the system's value is asked for.
+QString ComputedFigureNotNumberText()
+{
+    return TElement::TranslateText(QStringLiteral("HVACFigureComputedNotNumber"),
+                                   QStringLiteral(u"la valeur calculée n'est pas un nombre\u00a0: saisissez la valeur "
+                                                  u"du système"));
+}
+} // namespace
+
 QString TElemSysHVAC::HeatSSEFFRefusal() const
 {
     if (!HeatSSEFFRefused())
@@ -420,9 +430,7 @@ QString TElemSysHVAC::HeatSSEFFRefusal() const
                           {Variant(FigureText(heat)), Variant(generator)});
     }
     if (!std::isfinite(heat))
-        return TranslateText(QStringLiteral("HVACFigureComputedNotNumber"),
-                             QStringLiteral(u"la valeur calculée n'est pas un nombre\u00a0: saisissez la valeur du "
-                                            u"système"));
+        return ComputedFigureNotNumberText();
     return FormatText(TranslateText(QStringLiteral("HVACHeatSSEFFComputedRefused"),
                                     QStringLiteral(u"la valeur calculée (%1) dépasse le rendement de son générateur de "
                                                    u"chaleur (%2) et ne peut pas être utilisée\u00a0: saisissez la "
@@ -441,9 +449,7 @@ QString TElemSysHVAC::CoolSSEERRefusal() const
                                                        u"refroidit\u00a0: plus de 0")),
                           {Variant(FigureText(cool))});
     if (!std::isfinite(cool))
-        return TranslateText(QStringLiteral("HVACFigureComputedNotNumber"),
-                             QStringLiteral(u"la valeur calculée n'est pas un nombre\u00a0: saisissez la valeur du "
-                                            u"système"));
+        return ComputedFigureNotNumberText();
     return FormatText(TranslateText(QStringLiteral("HVACCoolSSEERComputedRefused"),
                                     QStringLiteral(u"la valeur calculée vaut %1 et ne peut pas être utilisée pour un "
                                                    u"système qui refroidit\u00a0: saisissez la valeur du système")),
