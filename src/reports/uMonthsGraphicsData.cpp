@@ -10,7 +10,6 @@
 #include "zones/uHeatedZoneData.h"
 #include "zones/uPostCalculSIA380.h"
 
-#include <cmath>
 
 TMonthsBalance::TMonthsBalance(IReportServices& dm, TElemBuilding& building)
     : m_dm(dm), m_building(building)
@@ -31,10 +30,9 @@ const QStringList& TMonthsBalance::ValueColumns()
 void TMonthsBalance::DefineMonthsTable(TMemTable& table)
 {
     std::vector<TFieldDef> fields{{QStringLiteral("NbMonth"), TFieldType::Integer, 0, false, QString()}};
-    for (const char* f : {"WPT", "WPE", "WPF", "WPA", "WPR", "WAI", "WAS", "WEF"})
+    // The collector yield has the decimals of every other figure in the unit.
+    for (const char* f : {"WPT", "WPE", "WPF", "WPA", "WPR", "WAI", "WAS", "WEF", "C0", "C1"})
         fields.push_back({QString::fromLatin1(f), TFieldType::Float, 0, false, QString()});
-    fields.push_back({QStringLiteral("C0"), TFieldType::Integer, 0, false, QString()});
-    fields.push_back({QStringLiteral("C1"), TFieldType::Float, 0, false, QString()});
     table.setFields(fields);
 }
 
@@ -72,37 +70,47 @@ void TMonthsBalance::LoadMonths(TMemTable* table)
     if (SolarEnabled())
         RunSolarStorages(m_building, s);
 
-    // Per m2 of the summed reference area, whole numbers. Series 5 holds the
-    // utilised internal gains and series 6 the utilised solar gains.
-    auto perArea = [area](double v) { return area != 0 ? RoundDigits(v / area, 0) : 0.0; };
+    // Series 5 holds the utilised internal gains and series 6 the utilised
+    // solar gains.
+    static constexpr int kSeriesOfColumn[10] = {0, 1, 2, 3, 4, 7, 5, 6, 10, 11};
+    m_totals = {};
+    for (int m = 1; m <= 12; ++m)
+        for (int c = 0; c < 10; ++c)
+            m_totals[static_cast<std::size_t>(m)][static_cast<std::size_t>(c)] =
+                s[static_cast<std::size_t>(kSeriesOfColumn[c])][static_cast<std::size_t>(m)];
     for (int m = 1; m <= 12; ++m) {
-        m_months->appendRow({Variant(m), Variant(perArea(s[0][m])), Variant(perArea(s[1][m])),
-                             Variant(perArea(s[2][m])), Variant(perArea(s[3][m])),
-                             Variant(perArea(s[4][m])), Variant(perArea(s[5][m])),
-                             Variant(perArea(s[6][m])), Variant(perArea(s[7][m])),
-                             Variant(static_cast<int>(perArea(s[10][m]))),
-                             Variant(perArea(s[11][m]))});
+        const int row = m_months->appendRow();
+        m_months->setValue(row, QStringLiteral("NbMonth"), Variant(m));
+        for (int c = 0; c < ValueColumns().size(); ++c)
+            m_months->setValue(row, ValueColumns().at(c), Variant(Shown(m, c, 0)));
     }
+}
+
+int TMonthsBalance::UnitDecimals(int unit)
+{
+    return BalanceUnitPerArea(unit) ? 1 : 0;
+}
+
+double TMonthsBalance::Shown(int month, int column, int unit) const
+{
+    double v = m_totals[static_cast<std::size_t>(month)][static_cast<std::size_t>(column)]
+             * BalanceEnergyFactor(0, unit);
+    if (BalanceUnitPerArea(unit))
+        v = m_sreSum != 0 ? v / m_sreSum : 0;
+    return RoundDigits(v, UnitDecimals(unit));
 }
 
 void TMonthsBalance::ChangeUnit(int unit)
 {
     if (unit == m_unit || unit < 0 || unit > 3)
         return;
-    double s = 1;
-    if (BalanceUnitPerArea(m_unit) && !BalanceUnitPerArea(unit))
-        s = m_sreSum;
-    else if (!BalanceUnitPerArea(m_unit) && BalanceUnitPerArea(unit))
-        s = m_sreSum != 0 ? 1 / m_sreSum : 0;
-    const double factor = BalanceEnergyFactor(m_unit, unit) * s;
     TMemTable& t = *m_months;
-    for (int r = 0; r < t.rowCount(); ++r)
-        for (const QString& c : ValueColumns()) {
-            const double v = t.asFloat(r, c) * factor;
-            if (c == QLatin1String("C0"))
-                t.setValue(r, c, Variant(static_cast<int>(std::lround(v))));
-            else
-                t.setValue(r, c, Variant(v));
-        }
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const int month = t.asInt(r, "NbMonth");
+        if (month < 1 || month > 12)
+            continue;
+        for (int c = 0; c < ValueColumns().size(); ++c)
+            t.setValue(r, ValueColumns().at(c), Variant(Shown(month, c, unit)));
+    }
     m_unit = unit;
 }

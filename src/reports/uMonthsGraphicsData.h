@@ -3,10 +3,13 @@
 // with the building's losses, final heating energy, internal and solar gains
 // and, with active solar heating, the collector yield and the solar heat
 // used, in MJ per m2 of the summed reference area at first; the unit can be
-// changed afterwards.
+// changed afterwards. Each figure shown is the month's unrounded figure
+// converted to the unit, then rounded once as the unit shows it.
 #include "uMemTable.h"
 
 #include <QStringList>
+
+#include <array>
 
 class IReportServices;
 class TElemBuilding;
@@ -20,9 +23,8 @@ public:
     // Gives a table the fields of the month rows.
     static void DefineMonthsTable(TMemTable& table);
 
-    // Fills twelve rows (into table, else its own) in MJ/m2, rounded to whole
-    // numbers; months outside the heating season are 0. The unit goes back
-    // to 0.
+    // Fills twelve rows (into table, else its own) in MJ/m2; months outside
+    // the heating season are 0. The unit goes back to 0.
     void LoadMonths(TMemTable* table = nullptr);
     TMemTable& Months() { return *m_months; }
     // The summed reference area of the heated zones [m2].
@@ -31,17 +33,25 @@ public:
     // solar series can be shown).
     bool SolarEnabled() const;
 
-    // Rewrites every row in the unit (0 MJ/m2, 1 kWh/m2, 2 MJ, 3 kWh).
+    // Rewrites every row in the unit (0 MJ/m2, 1 kWh/m2, 2 MJ, 3 kWh) from
+    // the unrounded months.
     void ChangeUnit(int unit);
-    // The decimals a value shows in the unit: 1 in kWh/m2, else 0.
-    static int UnitDecimals(int unit) { return unit == 1 ? 1 : 0; }
+    // The decimals a value shows in the unit, as the form and the balance
+    // window print it: 1 per m2, 0 for the building's totals.
+    static int UnitDecimals(int unit);
     int Unit() const { return m_unit; }
 
 private:
+    // The figure of a month (1..12) and value column (ValueColumns order) in
+    // the unit, rounded once.
+    double Shown(int month, int column, int unit) const;
+
     IReportServices& m_dm;
     TElemBuilding& m_building;
     TMemTable m_own;
     TMemTable* m_months = &m_own;
     double m_sreSum = 0;
     int m_unit = 0;
+    // The building's months unrounded [MJ], in the order of ValueColumns.
+    std::array<std::array<double, 10>, 13> m_totals{};
 };

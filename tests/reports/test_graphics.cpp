@@ -17,6 +17,7 @@
 #include "zones/uElemZoneOther.h"
 #include "zones/uHeatBalance.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -443,20 +444,20 @@ TEST_F(MonthsBalanceTest, TwelveRowsPerAreaThatAddUpToTheSeason)
         wai += t.asFloat(r, "WAI");
         was += t.asFloat(r, "WAS");
         EXPECT_EQ(t.asInt(r, "NbMonth"), r + 1);
-        EXPECT_EQ(t.asInt(r, "C0"), 0);
+        EXPECT_EQ(t.asFloat(r, "C0"), 0);
         EXPECT_EQ(t.asFloat(r, "C1"), 0);
         wef += t.asFloat(r, "WEF");
         wpa += t.asFloat(r, "WPA");
     }
-    // Whole numbers per month: the season's sums agree within the rounding.
-    EXPECT_NEAR(wef, year.asFloat(1, "WEF"), 6.5);
-    EXPECT_NEAR(wpa, year.asFloat(1, "WPA"), 6.5);
+    // Tenths per month: the season's sums agree within the rounding.
+    EXPECT_NEAR(wef, year.asFloat(1, "WEF"), 1.65);   // the season's figure is truncated
+    EXPECT_NEAR(wpa, year.asFloat(1, "WPA"), 0.65);
     EXPECT_GT(wpa, 0);
     // The utilised gains, each in its own column: no more than the gains.
     EXPECT_GT(wai, 0);
     EXPECT_GT(was, 0);
-    EXPECT_LE(wai, year.asFloat(1, "WAI") + 6.5);
-    EXPECT_LE(was, year.asFloat(1, "WAS") + 6.5);
+    EXPECT_LE(wai, year.asFloat(1, "WAI") + 0.65);
+    EXPECT_LE(was, year.asFloat(1, "WAS") + 0.65);
     EXPECT_GT(t.asFloat(0, "WAI"), 0);
     EXPECT_GT(t.asFloat(0, "WAS"), 0);
 }
@@ -479,22 +480,108 @@ TEST_F(MonthsBalanceTest, MonthsOutsideTheSeasonAreZero)
     EXPECT_GT(t.asFloat(9, "WPA"), 0);
 }
 
-TEST_F(MonthsBalanceTest, UnitChangeAndBack)
+TEST_F(MonthsBalanceTest, UnitChangeAndBackGivesTheSameFigures)
 {
     SetCalcType(0);
     TMonthsBalance months(Module(), *building);
     months.LoadMonths();
     const TMemTable before = months.Months();
-    months.ChangeUnit(2);
+    for (int unit : {2, 1, 3, 0})
+        months.ChangeUnit(unit);
     const TMemTable& t = months.Months();
-    EXPECT_NEAR(t.asFloat(0, "WEF"), before.asFloat(0, "WEF") * months.SRESum(), 1e-6);
-    months.ChangeUnit(1);
-    EXPECT_NEAR(t.asFloat(0, "WEF"), before.asFloat(0, "WEF") * 0.277778, 1e-6);
-    months.ChangeUnit(0);
     for (int r = 0; r < 12; ++r)
         for (const QString& c : TMonthsBalance::ValueColumns())
-            EXPECT_NEAR(t.asFloat(r, c), before.asFloat(r, c), std::fabs(before.asFloat(r, c)) * 1e-6)
-                << r << c.toStdString();
+            EXPECT_EQ(t.asFloat(r, c), before.asFloat(r, c)) << r << c.toStdString();
+}
+
+// A one-zone house: the chart's ventilation losses per m2 of each month are
+// the figure the form's monthly balance prints, in MJ/m2 and, with the
+// form's kWh option, in kWh/m2.
+TEST_F(MonthsBalanceTest, PerAreaMonthsReadAsTheFormPrintsThem)
+{
+    for (const bool kWh : {false, true}) {
+        SCOPED_TRACE(kWh);
+        Module().Options().RapportkWh = kWh;
+        TdmReport3SIA380 report(Module());
+        Fill(report, 0);
+        const TMemTable& form = report.Table(QStringLiteral("kbmMonthThermalBalance"));
+        ASSERT_GT(form.rowCount(), 4);
+        TMonthsBalance months(Module(), *building);
+        months.LoadMonths();
+        months.ChangeUnit(kWh ? 1 : 0);
+        for (int r = 0; r < form.rowCount(); ++r) {
+            const int m = form.asInt(r, "monthNo");
+            EXPECT_EQ(months.Months().asFloat(m - 1, "WPA"), form.asFloat(r, "Qv")) << m;
+        }
+    }
+}
+
+// The two-zone house: in every unit each month's figure is the building's
+// unrounded month (the zones' monthly balances of the form, weighted by
+// their reference areas) converted, then rounded once as the unit shows it.
+class MonthsBalanceTwoZonesTest : public GraphicsHouseTest {
+protected:
+    QString ProjectFile() const override { return QStringLiteral("tests/roundtrip/data/MaisonCave2z.bld"); }
+};
+
+TEST_F(MonthsBalanceTwoZonesTest, EveryUnitShowsTheMonthRoundedOnce)
+{
+    Module().Options().RapportkWh = false;
+    TdmReport3SIA380 report(Module());
+    Fill(report, 0);
+    const QList<TElement*> zones = building->HeatedZones();
+    ASSERT_EQ(zones.size(), 2);
+    std::vector<double> sre;
+    double sreSum = 0;
+    for (TElement* z : zones) {
+        sre.push_back(static_cast<TElemZoneHeated*>(z)->GetSRE());
+        sreSum += sre.back();
+    }
+    const double efficiency = building->GetF_Utile();
+    ASSERT_GT(efficiency, 0);
+
+    // The building's months in MJ from the form's unrounded rows.
+    const QStringList columns = {QStringLiteral("WPA"), QStringLiteral("WAI"), QStringLiteral("WAS"),
+                                 QStringLiteral("WEF")};
+    std::vector<std::array<double, 4>> exact(13, {0, 0, 0, 0});
+    const TMemTable* rows = report.ExactTable(QStringLiteral("kbmMonthThermalBalance"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_GT(rows->rowCount(), 8);
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        const double area = sre.at(static_cast<std::size_t>(rows->asInt(r, "idHeatedZone")));
+        std::array<double, 4>& m = exact.at(static_cast<std::size_t>(rows->asInt(r, "monthNo")));
+        const double eta = rows->asFloat(r, "Qg");
+        m[0] += rows->asFloat(r, "Qv") * area;
+        m[1] += rows->asFloat(r, "Qi") * eta * area;
+        m[2] += rows->asFloat(r, "Qs") * eta * area;
+        m[3] += rows->asFloat(r, "Qh") / efficiency * area;
+    }
+
+    TMonthsBalance months(Module(), *building);
+    months.LoadMonths();
+    const TMemTable& t = months.Months();
+    struct TUnit {
+        int unit;
+        double factor;   // from MJ of the building
+        int decimals;
+    };
+    int smallTerms = 0;
+    for (const TUnit& u : {TUnit{0, 1 / sreSum, 1}, TUnit{1, 0.277778 / sreSum, 1}, TUnit{2, 1, 0},
+                           TUnit{3, 0.277778, 0}}) {
+        months.ChangeUnit(u.unit);
+        for (int m = 1; m <= 12; ++m)
+            for (int c = 0; c < columns.size(); ++c) {
+                const double value = exact[static_cast<std::size_t>(m)][static_cast<std::size_t>(c)] * u.factor;
+                EXPECT_EQ(t.asFloat(m - 1, columns[c]), RoundDigits(value, u.decimals))
+                    << "unit " << u.unit << " month " << m << " " << columns[c].toStdString();
+                // A term below half a unit shows, not 0.
+                if (u.unit == 0 && value > 0.05 && value < 0.5) {
+                    ++smallTerms;
+                    EXPECT_GT(t.asFloat(m - 1, columns[c]), 0);
+                }
+            }
+    }
+    EXPECT_GT(smallTerms, 0);   // the house has such a term
 }
 
 TEST_F(MonthsBalanceTest, ActiveSolarHeatingFillsTheSolarColumns)
@@ -505,9 +592,9 @@ TEST_F(MonthsBalanceTest, ActiveSolarHeatingFillsTheSolarColumns)
     TMonthsBalance months(Module(), *building);
     EXPECT_TRUE(months.SolarEnabled());
     months.LoadMonths();
-    int yield = 0;
+    double yield = 0;
     for (int r = 0; r < 12; ++r)
-        yield += months.Months().asInt(r, "C0");
+        yield += months.Months().asFloat(r, "C0");
     EXPECT_GT(yield, 0);
 
     // The balance window's total row carries the solar heat used.

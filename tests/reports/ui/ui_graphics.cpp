@@ -542,7 +542,7 @@ TEST_F(MonthsGraphicsWindowTest, ThreeDimensionalBarsHaveSideAndTop)
 }
 
 // "Montrer valeurs": each bar carries its figure as the window rounds it in
-// the unit (whole MJ/m2, kWh/m2 to a tenth), on a box that stays inside the
+// the unit (per m2 to a tenth, as the form prints it; whole MJ), on a box that stays inside the
 // chart and covers no other value, flat and in 3D, at the window's opening
 // size, in French and in Italian.
 class MonthsGraphicsTwoZonesTest : public TwoZoneGraphicsTest {};
@@ -564,7 +564,7 @@ TEST_P(MonthsGraphicsTwoZonesTest, ValueLabelsShowTheRoundedFigureBesideTheirBar
 
     const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
     const QRegularExpression tenth(QStringLiteral("^-?\\d+\\.\\d$"));
-    for (const auto& [unit, pattern] : {std::pair{0, &whole}, std::pair{1, &tenth}}) {
+    for (const auto& [unit, pattern] : {std::pair{0, &tenth}, std::pair{1, &tenth}, std::pair{2, &whole}}) {
         w.rgDimensionClick(unit);
         for (bool depth : {false, true}) {
             if (view->Depth() != depth)
@@ -588,7 +588,7 @@ TEST_P(MonthsGraphicsTwoZonesTest, ValueLabelsShowTheRoundedFigureBesideTheirBar
             for (const auto& l : labels)
                 shown << l.Text.toDouble();
             for (double& v : values)
-                v = RoundDigits(v, unit == 1 ? 1 : 0);
+                v = RoundDigits(v, unit == 2 ? 0 : 1);
             std::sort(shown.begin(), shown.end());
             std::sort(values.begin(), values.end());
             EXPECT_EQ(shown, values);
