@@ -609,7 +609,11 @@ void TfmEnveloppe::UpdateControls()
     enTemp_Adj->setEnabled(rb__against_4_Enveloppe->isChecked());
     const int a = s->GetAgainst_P();
     if ((a == agGround || a == agZone) && f != 3) {
-        pcAgainst->setCurrentWidget(a == agGround ? tsAgainstEarth : tsAgainstZone);
+        QWidget* page = a == agGround ? tsAgainstEarth : tsAgainstZone;
+        pcAgainst->setCurrentWidget(page);
+        // The pages' tabs are hidden, which hides the pages: the page current
+        // already (the zone's, once the earth's tab was hidden) is shown here.
+        page->show();
         pcAgainst->show();
     } else {
         pcAgainst->hide();

@@ -498,6 +498,16 @@ TEST_F(EnvelopeEditorTest, AgainstAZoneClickedOnAGroundWallHoldsAtOnce)
     emit form->cbZone_Adj->activated(0);
     EXPECT_EQ(wall->Link(), room);
     EXPECT_FALSE(wall->AwaitsAdjacency());
+
+    // Opened again against its zone, the window shows the air flow to it.
+    wall->CloseEditors();
+    form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    form->show();
+    form->pcInfo->setCurrentWidget(form->ts__Situation);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->gb__AirRenewWithZone->isVisible());
+    EXPECT_TRUE(form->enSAir_Change_Day->isVisible());
 }
 
 // A wall waiting for its zone in the trash: its window opened, or the
