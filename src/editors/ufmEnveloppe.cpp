@@ -609,7 +609,11 @@ void TfmEnveloppe::UpdateControls()
     enTemp_Adj->setEnabled(rb__against_4_Enveloppe->isChecked());
     const int a = s->GetAgainst_P();
     if ((a == agGround || a == agZone) && f != 3) {
-        pcAgainst->setCurrentWidget(a == agGround ? tsAgainstEarth : tsAgainstZone);
+        QWidget* page = a == agGround ? tsAgainstEarth : tsAgainstZone;
+        pcAgainst->setCurrentWidget(page);
+        // The pages' tabs are hidden, which hides the pages: the page current
+        // already (the zone's, once the earth's tab was hidden) is shown here.
+        page->show();
         pcAgainst->show();
     } else {
         pcAgainst->hide();
@@ -798,6 +802,7 @@ QString TfmEnveloppe::PropertyCaption(int property) const
         return text;
     }
     case TElemEnveloppe::piAgainst_S: return rb__against_2_Enveloppe->text();
+    case TElemEnveloppe::piTemp_Adj: return NeighbourCaption();
     case TElemEnveloppe::piU_Value: return gb__U_Value->title();
     case TElemEnveloppe::piU_Element_calculated: return gb__U_Value->title();
     default: break;
@@ -811,6 +816,22 @@ QString TfmEnveloppe::PropertyCaption(int property) const
     return TfmElement::PropertyCaption(property);
 }
 
+QString TfmEnveloppe::NeighbourCaption() const
+{
+    QString text = rb__against_4_Enveloppe->text();
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+QString TfmEnveloppe::TemperatureText() const
+{
+    const auto* unit = findChild<QLabel*>(QStringLiteral("laTemp_AdjUnit"));
+    return unit ? enTemp_Adj->text() + QLatin1Char(' ') + unit->text() : enTemp_Adj->text();
+}
+
 QString TfmEnveloppe::PropertyValueText(int property) const
 {
     TElemEnveloppe* s = Surface();
@@ -818,16 +839,21 @@ QString TfmEnveloppe::PropertyValueText(int property) const
         return QString();
     switch (property) {
     case TElemEnveloppe::piAgainst_P: {
+        // The neighbour's temperature stands on the button's line, as in the
+        // window.
+        if (s->GetAgainst_P() == agNeighbour)
+            return Tr("OwnValueLine", QStringLiteral(u"%1\u00A0: %2")).arg(NeighbourCaption(), TemperatureText());
         QRadioButton* r = AgainstButton(s->GetAgainst_P());
         QString text = r ? r->text() : s->ValueToText(property);
         if (s->Link())
             text += QStringLiteral(" (") + s->Link()->Name() + QLatin1Char(')');
-        // The neighbour's temperature stands on the button's line.
-        if (s->GetAgainst_P() == agNeighbour)
-            if (auto* unit = findChild<QLabel*>(QStringLiteral("laTemp_AdjUnit")))
-                text += QLatin1Char(' ') + enTemp_Adj->text() + QLatin1Char(' ') + unit->text();
         return text;
     }
+    case TElemEnveloppe::piTemp_Adj:
+        // Said once: on the situation's line when that is listed too.
+        return !s->Cell(TElemEnveloppe::piAgainst_P).Inherited && s->GetAgainst_P() == agNeighbour
+                   ? QString()
+                   : TemperatureText();
     case TElemEnveloppe::piAgainst_S:
         // The list shows the kind of unheated space only against one.
         return s->GetAgainst_P() == agUnheated ? cb__AgainstNotHeated_Enveloppe->currentText() : QString();

@@ -125,6 +125,10 @@ public:
     // The situation and the values shown in its lists and fields.
     QString PropertyCaption(int property) const override;
     QString PropertyValueText(int property) const override;
+    // The neighbouring building's button as a caption (no closing colon),
+    // and its temperature with the unit, as the window shows them.
+    QString NeighbourCaption() const;
+    QString TemperatureText() const;
 
 protected:
     // The zone and floor lists follow renamed, added and deleted elements.

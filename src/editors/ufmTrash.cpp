@@ -36,21 +36,10 @@ int CountBelow(const TElement* element)
     return n;
 }
 
-// The elements outside the subtree that wait to be linked again to it when
-// it comes back from the trash.
-void CollectWaiting(const TElement* root, const TElement* element, QList<TElement*>& waiting)
-{
-    for (TElement* w : element->WaitingForRestore())
-        if (!w->IsWithin(const_cast<TElement*>(root)) && !waiting.contains(w))
-            waiting.append(w);
-    for (const QList<TElement*>* list : {&element->Children(), &element->TrashList()})
-        for (const TElement* c : *list)
-            CollectWaiting(root, c, waiting);
-}
-
 // A waiting element with its zone and, for a surface, the situation it
-// keeps, in the words of the situation's buttons.
-QString WaitingLine(const TElement* element)
+// will have once what it waits for is gone, in the words of the situation's
+// buttons; waitsForZone tells that it will wait for its zone to be chosen.
+QString WaitingLine(const TElement* element, bool& waitsForZone)
 {
     QString line = TElemZone::NameWithZone(element);
     if (const auto* surface = dynamic_cast<const TElemEnveloppe*>(element)) {
@@ -59,7 +48,8 @@ QString WaitingLine(const TElement* element)
                                                      {"against_2_Enveloppe", "contre non chauffé"},
                                                      {"against_3_Enveloppe", "contre zone"},
                                                      {"against_4_Enveloppe", "contre un bâtiment voisin chauffé à:"}};
-        const int a = surface->GetAgainst_P();
+        const int a = surface->AdjacencyOnceLinkGone();
+        waitsForZone = waitsForZone || a == agZone;
         if (a >= 0 && a <= 4) {
             QString situation = window_texts::KeyText(situations[a][0], QString::fromUtf8(situations[a][1]));
             while (situation.endsWith(QLatin1Char(':')))
@@ -163,7 +153,9 @@ bool TfmTrash::ConfirmDeletion(const QList<TElement*>& elements)
     for (const TElement* e : elements) {
         below += CountBelow(e);
         names.append(e->Name());
-        CollectWaiting(e, e, waiting);
+        for (TElement* w : e->WaitingOutside())
+            if (!waiting.contains(w))
+                waiting.append(w);
     }
     const QString caption = window_texts::KeyText("fmTrash_caption", QStringLiteral("Corbeille"));
     QString text;
@@ -186,12 +178,18 @@ bool TfmTrash::ConfirmDeletion(const QList<TElement*>& elements)
                    .arg(names.first());
     if (!waiting.isEmpty()) {
         QStringList lines;
+        bool waitsForZone = false;
         for (const TElement* w : std::as_const(waiting))
-            lines.append(WaitingLine(w));
+            lines.append(WaitingLine(w, waitsForZone));
         text += QStringLiteral("\n\n")
                 + Tr("TrashDeleteLinked", QStringLiteral(u"Ces éléments attendaient d'y être liés à nouveau\u00A0; "
-                                                         u"ils restent comme ils sont maintenant\u00A0:\n%1"))
+                                                         u"ils auront cette situation\u00A0:\n%1"))
                       .arg(QStringLiteral(u"• ") + lines.join(QStringLiteral(u"\n• ")));
+        if (waitsForZone)
+            text += QStringLiteral("\n\n")
+                    + Tr("TrashDeleteWaitZone", QStringLiteral(u"Contre zone, aucune zone choisie\u00A0: le calcul "
+                                                               u"attend que vous choisissiez la zone de chacun dans sa "
+                                                               u"fenêtre."));
     }
     return TfmElementContainer::AskTrashQuestion(this, caption, text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
@@ -214,14 +212,9 @@ void TfmTrash::ActOnSelected(bool restore)
 
 void TfmTrash::DeleteForGood(TElement* element)
 {
-    // The elements that waited for it stand as they are: their windows and
-    // marks say so at once.
-    QList<TElement*> waiting;
-    CollectWaiting(element, element, waiting);
+    // The elements that waited for it take the situation the question named;
+    // their windows and marks say so at once.
     element->DeleteFromTrash();
-    if (TCoreServices* core = Core())
-        for (TElement* w : std::as_const(waiting))
-            core->ElementChanged(w);
 }
 
 void TfmTrash::bb__UndeleteClick() { ActOnSelected(true); }

@@ -706,13 +706,43 @@ TElement* TElemEnveloppe::SetLinkByName(const QString& name)
 
 TElement* TElemEnveloppe::SetLink(TElement* element)
 {
+    // Against a zone, the zone dropped leaves the surface exterior; any
+    // other cut leaves the adjacency as it stands: a floor cut because the
+    // surface is now against a zone leaves it against a zone, waiting for
+    // its zone to be chosen.
+    const bool zoneDropped = !element && IsOfKind(Link(), eltElemZone);
     TElement* result = TElement::SetLink(element);
     if (element) {
         m_linkLost = false;
         m_unresolvedLinkName.clear();
     }
-    UpdateAdjacencyFromLink(Link());
+    if (element || zoneDropped)
+        UpdateAdjacencyFromLink(Link());
+    else
+        RefreshEditor();
     return result;
+}
+
+int TElemEnveloppe::AdjacencyOnceLinkGone() const
+{
+    const TElement* waits = LinkToRestore();
+    if (!waits || Link())
+        return GetAgainst_P();
+    if (const auto* model = dynamic_cast<const TElemEnveloppe*>(Model());
+        model && InheritedForRestore().contains(piAgainst_P))
+        return model->GetAgainst_P();
+    // Its own zone went: it is against a zone still, none chosen.
+    if (IsOfKind(waits, eltElemZone) && GetAgainst_P() == agExterior && !Cell(piAgainst_P).Inherited)
+        return agZone;
+    return GetAgainst_P();
+}
+
+void TElemEnveloppe::LinkToRestoreGone()
+{
+    const int against = AdjacencyOnceLinkGone();
+    TElement::LinkToRestoreGone();
+    if (GetAgainst_P() != against)
+        SetAgainst_P(against, false, true, true);
 }
 
 void TElemEnveloppe::CollectMaterialNames(QStringList& list, bool activeOnly)

@@ -215,7 +215,9 @@ public:
     // model keeps its adjacency, it is never linked), then the children's.
     void AfterLoadTree(const TLoadContext& context) override;
     void AfterLoadTrash(const TLoadContext& context) override;
-    // The base's link change, then the adjacency update.
+    // The base's link change, then the adjacency update. A link cut writes
+    // no adjacency, but for a zone dropped by a surface against it (the
+    // trash's: exterior until the restore).
     TElement* SetLinkByName(const QString& name) override;
     TElement* SetLink(TElement* element) override;
     void CollectMaterialNames(QStringList& list, bool activeOnly) override;
@@ -334,6 +336,13 @@ public:
     QList<TElemEnveloppe*> InstancesLeftWaiting(int against) const;
     // It lies in a heated zone: only such a surface is ever linked to a zone.
     bool CanHaveZone() const;
+    // The adjacency it will hold once the element it waits for in the trash
+    // is gone for good: what it held before the trash cut its link (its
+    // model's, when it followed the model; against a zone, when its own zone
+    // went), waiting where that needs a link. Its adjacency when it waits
+    // for nothing.
+    int AdjacencyOnceLinkGone() const;
+    void LinkToRestoreGone() override;
 
 protected:
     TElemEnveloppe() = default;

@@ -807,6 +807,7 @@ void TElement::Delete()
         m_model->m_instances.removeAll(this);
         m_model = nullptr;
     }
+    ReleaseWaitingForGood();
     delete this;   // nothing waits any more for the subtree
 }
 
@@ -824,6 +825,7 @@ void TElement::DeleteFromTrash()
         m_model->m_instances.removeAll(this);
         m_model = nullptr;
     }
+    ReleaseWaitingForGood();
     delete this;   // nothing waits any more for the subtree
 }
 
@@ -947,6 +949,44 @@ void TElement::NoteCellsMadeOwnForRestore()
     for (int i = 0; i < PropertyCount(); ++i)
         if (!Cell(i).Inherited)
             m_inheritedForRestore.append(i);
+}
+
+namespace {
+void CollectWaitingOutside(const TElement* root, const TElement* element, QList<TElement*>& waiting)
+{
+    for (TElement* w : element->WaitingForRestore())
+        if (!w->IsWithin(const_cast<TElement*>(root)) && !waiting.contains(w))
+            waiting.append(w);
+    for (const QList<TElement*>* list : {&element->Children(), &element->TrashList()})
+        for (const TElement* c : *list)
+            CollectWaitingOutside(root, c, waiting);
+}
+} // namespace
+
+QList<TElement*> TElement::WaitingOutside() const
+{
+    QList<TElement*> waiting;
+    CollectWaitingOutside(this, this, waiting);
+    return waiting;
+}
+
+void TElement::ReleaseWaitingForGood()
+{
+    for (TElement* w : WaitingOutside())
+        w->LinkToRestoreGone();
+}
+
+void TElement::LinkToRestoreGone()
+{
+    // The cut made these cells own only for want of the link: without it
+    // for good, they are the model's again.
+    const QList<int> cells = m_inheritedForRestore;
+    ForgetLinkToRestore();
+    if (m_model)
+        for (int i : cells)
+            if (i < PropertyCount() && !Cell(i).Inherited)
+                SetValue(i, Variant::Null(), true, true, false);
+    Changed();
 }
 
 void TElement::KeepLinkToRestore(TElement* target)

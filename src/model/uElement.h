@@ -523,6 +523,14 @@ public:
     // forgotten with the link to restore; the project file names them
     // ("elem_adj_restore_inherited").
     const QList<int>& InheritedForRestore() const { return m_inheritedForRestore; }
+    // The elements outside the subtree (its trash included) that wait to be
+    // linked again to an element of it, in the order they wait.
+    QList<TElement*> WaitingOutside() const;
+    // The element it waits for (LinkToRestore) goes for good: it waits for
+    // nothing, and the cells the cut made own inherit again, as the restore
+    // would have made them; a kind whose values the cut fitted to the missing
+    // link gives back what the element held before. The change is announced.
+    virtual void LinkToRestoreGone();
     // The element a link name read from a file names among those this
     // element may link to (AcceptsLinkNamed): first among the elements read
     // whose file gave them that very name, then that name by the rule of
@@ -770,6 +778,9 @@ private:
     void OrderSiblingsByPlacesRead();
     // The link target the trash cut is kept for the restore.
     void KeepLinkToRestore(TElement* target);
+    // Before the subtree is freed: the elements that wait for it are told
+    // that it is gone for good (LinkToRestoreGone).
+    void ReleaseWaitingForGood();
     // Cuts the link for the trash, keeping the target and the cells whose
     // inherited mark the cut took (see InheritedForRestore).
     void CutLinkToRestore(TElement* target);

@@ -276,18 +276,25 @@ TEST_F(ContainerTest, DeletingMovesToTheTrashAndTheTrashRestores)
 
 // Deleting from the trash cannot be taken back: it asks first, naming what
 // goes for good with the elements in it and the surfaces that waited to be
-// linked to it again, which stay as they stand; "No" leaves the trash as it
-// was, and "Tous supprimer" asks once for all.
-TEST_F(ContainerTest, DeletingFromTheTrashAsksFirstNamingWhatGoesAndWhatStaysExterior)
+// linked to it again, with the situation each will have: what it held
+// before the trash, against a zone, waiting for its zone (the one that
+// followed its model follows it again). "No" leaves the trash as it was,
+// and "Tous supprimer" asks once for all.
+TEST_F(ContainerTest, DeletingFromTheTrashAsksFirstNamingWhatGoesAndTheSituationsLeft)
 {
     Wall(room, QStringLiteral("Mur enterré"));
     auto* floor = TElement::Create<TElemEnvFloor>(zone, QStringLiteral("Boden"));
     floor->SetLink(room);
+    auto* model = NewModel<TElemEnvWalls>(QStringLiteral("Mur mitoyen"));
+    model->SetAgainst_P(agZone, false, false, false);
+    auto* follows = static_cast<TElemEnvWalls*>(TElement::CreateFromModel(zone, model, QStringLiteral("Mitoyen")));
+    follows->SetLink(room);
     room->MoveToTrash();
     auto* wall = Wall(zone, QStringLiteral("Mur"));
     wall->MoveToTrash();
     ASSERT_EQ(floor->LinkToRestore(), room);
     ASSERT_EQ(floor->GetAgainst_P(), agExterior);
+    ASSERT_EQ(follows->GetAgainst_P(), agExterior);
     QStringList asked;
     bool answer = false;
     TfmElementContainer::SetTrashQuestion([&](QWidget*, const QString& caption, const QString& text) {
@@ -296,8 +303,10 @@ TEST_F(ContainerTest, DeletingFromTheTrashAsksFirstNamingWhatGoesAndWhatStaysExt
     });
     const QString cellar = QStringLiteral(u"Corbeille|Supprimer définitivement «\u00a0Cave\u00a0» et son élément\u00a0? "
                                           u"Ils ne pourront plus être récupérés.\n\nCes éléments attendaient d'y être "
-                                          u"liés à nouveau\u00a0; ils restent comme ils sont maintenant\u00a0:\n"
-                                          u"• Boden (Logement)\u00a0: contre extérieur");
+                                          u"liés à nouveau\u00a0; ils auront cette situation\u00a0:\n"
+                                          u"• Boden (Logement)\u00a0: contre zone\n• Mitoyen (Logement)\u00a0: contre zone"
+                                          u"\n\nContre zone, aucune zone choisie\u00a0: le calcul attend que vous "
+                                          u"choisissiez la zone de chacun dans sa fenêtre.");
     {
         TfmTrash trash;
         trash.SetElement(building);
@@ -308,6 +317,7 @@ TEST_F(ContainerTest, DeletingFromTheTrashAsksFirstNamingWhatGoesAndWhatStaysExt
         EXPECT_TRUE(building->TrashList().contains(room)) << "No keeps it";
         EXPECT_EQ(trash.lvElements->count(), 1);
         EXPECT_EQ(floor->LinkToRestore(), room);
+        EXPECT_EQ(floor->GetAgainst_P(), agExterior);
         trash.bb__deleteAll->click();
         EXPECT_EQ(asked.size(), 2);
         EXPECT_TRUE(building->TrashList().contains(room));
@@ -317,8 +327,14 @@ TEST_F(ContainerTest, DeletingFromTheTrashAsksFirstNamingWhatGoesAndWhatStaysExt
         EXPECT_EQ(asked.size(), 3);
         EXPECT_EQ(asked.last(), cellar);
         EXPECT_TRUE(building->TrashList().isEmpty());
-        EXPECT_EQ(floor->LinkToRestore(), nullptr);
-        EXPECT_EQ(floor->GetAgainst_P(), agExterior);
+        for (TElemEnveloppe* s : {static_cast<TElemEnveloppe*>(floor), static_cast<TElemEnveloppe*>(follows)}) {
+            SCOPED_TRACE(s->Name().toStdString());
+            EXPECT_EQ(s->LinkToRestore(), nullptr);
+            EXPECT_EQ(s->GetAgainst_P(), agZone);
+            EXPECT_TRUE(s->AwaitsAdjacency());
+        }
+        EXPECT_FALSE(floor->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+        EXPECT_TRUE(follows->Cell(TElemEnveloppe::piAgainst_P).Inherited) << "it follows its model again";
     }
     // Two at once: one question, each named.
     auto* other = TElement::Create<TElemZoneNotHeated>(building, QStringLiteral("Abstellraum"));

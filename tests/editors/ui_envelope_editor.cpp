@@ -469,6 +469,47 @@ TEST_F(EnvelopeEditorTest, LinkingToAZoneUpdatesThatZonesOpenEditor)
     EXPECT_EQ(tint->text(), QString::number(RoundDigits(room->GetTemperature(1), 1)));
 }
 
+// A wall against the ground linked to the floor at its foot: "against a
+// zone" clicked once holds. The floor link goes, the zone list opens with no
+// zone chosen, and the check list asks for the zone.
+TEST_F(EnvelopeEditorTest, AgainstAZoneClickedOnAGroundWallHoldsAtOnce)
+{
+    auto* floor = TElement::Create<TElemEnvFloor>(zone, QStringLiteral("Dalle"));
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur enterré"));
+    wall->SetAgainst_P(agGround, false, false, false);
+    wall->SetLink(floor);
+    auto* form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->rb__against_1_Enveloppe->isChecked());
+    form->rb__against_3_Enveloppe->click();
+    EXPECT_EQ(wall->GetAgainst_P(), agZone);
+    EXPECT_EQ(wall->Link(), nullptr);
+    EXPECT_TRUE(form->rb__against_3_Enveloppe->isChecked());
+    EXPECT_FALSE(form->rb__against_0_Enveloppe->isChecked());
+    EXPECT_TRUE(form->cbZone_Adj->isEnabled());
+    EXPECT_EQ(form->cbZone_Adj->currentIndex(), -1) << "no zone is chosen for the user";
+    EXPECT_EQ(form->laSituationState->text(),
+              QStringLiteral(u"Contre zone, aucune zone choisie\u00A0: le calcul attend que vous la choisissiez dans la liste."));
+    QStringList errors;
+    EXPECT_NE(wall->Check(0, &errors), 0);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Zone adjacente non choisie dans Mur enterré (Logement)")))
+        << errors.join(u'\n').toStdString();
+    form->cbZone_Adj->setCurrentIndex(0);
+    emit form->cbZone_Adj->activated(0);
+    EXPECT_EQ(wall->Link(), room);
+    EXPECT_FALSE(wall->AwaitsAdjacency());
+
+    // Opened again against its zone, the window shows the air flow to it.
+    wall->CloseEditors();
+    form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    form->show();
+    form->pcInfo->setCurrentWidget(form->ts__Situation);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->gb__AirRenewWithZone->isVisible());
+    EXPECT_TRUE(form->enSAir_Change_Day->isVisible());
+}
+
 // A wall waiting for its zone in the trash: its window opened, or the
 // situation it stands in clicked again, keeps the link to restore; another
 // situation chosen forgets it.
@@ -699,8 +740,30 @@ TEST_F(EnvelopeEditorTest, ResetToTheModelNamesTheOwnValuesItDrops)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first(), QStringLiteral(u"Revenir au modèle «\u00A0Kellerdecke\u00A0» abandonne les valeurs propres de "
                                             u"«\u00A0Kellerdecke EG\u00A0»\u00A0:\n• Situation\u00A0: contre un bâtiment "
-                                            u"voisin chauffé à: 20 [°C]\n\nRevenir au modèle\u00A0?"))
+                                            u"voisin chauffé à\u00A0: 20 [°C]\n\nRevenir au modèle\u00A0?"))
         << asked.first().toStdString();
+    // Its temperature typed too: said once, on the situation's line; alone,
+    // under the caption the window shows it with.
+    asked.clear();
+    TypeInto(form->enTemp_Adj, QStringLiteral("18"));
+    ASSERT_FALSE(wall->Cell(TElemEnveloppe::piTemp_Adj).Inherited);
+    form->bb__ResetModel->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), QStringLiteral(u"Revenir au modèle «\u00A0Kellerdecke\u00A0» abandonne les valeurs propres de "
+                                            u"«\u00A0Kellerdecke EG\u00A0»\u00A0:\n• Situation\u00A0: contre un bâtiment "
+                                            u"voisin chauffé à\u00A0: 18 [°C]\n\nRevenir au modèle\u00A0?"))
+        << asked.first().toStdString();
+    model->SetAgainst_P(agNeighbour, false, true, true);
+    wall->SetValue(TElemEnveloppe::piAgainst_P, Variant::Null(), true, true, true);
+    wall->SetValue(TElemEnveloppe::piAgainst_S, Variant::Null(), true, true, true);
+    asked.clear();
+    form->bb__ResetModel->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), QStringLiteral(u"Revenir au modèle «\u00A0Kellerdecke\u00A0» abandonne les valeurs propres de "
+                                            u"«\u00A0Kellerdecke EG\u00A0»\u00A0:\n• contre un bâtiment voisin chauffé "
+                                            u"à\u00A0: 18 [°C]\n\nRevenir au modèle\u00A0?"))
+        << asked.first().toStdString();
+    model->SetAgainst_P(agExterior, false, true, true);
     // Against an unheated space the list shows the kind, and so does the question.
     asked.clear();
     form->rb__against_2_Enveloppe->click();

@@ -1326,7 +1326,7 @@ TEST_F(WindowLanguagesTest, ModelQuestionsAndTheSituationReadInTheLanguage)
 {
     struct Case {
         int language;
-        const char *reset, *unlinks, *noZone, *waits;
+        const char *reset, *unlinks, *noZone, *waits, *neighbour;
     };
     const Case cases[] = {
         {0,
@@ -1336,7 +1336,9 @@ TEST_F(WindowLanguagesTest, ModelQuestionsAndTheSituationReadInTheLanguage)
          "adjacent\u00A0:\n• %1\u00A0: %2\n\nChanger la situation du modèle\u00A0?",
          "Contre zone, aucune zone choisie\u00A0: le calcul attend que vous la choisissiez dans la liste.",
          "Modèle|Ces éléments suivent la situation du modèle «\u00A0Mur ext\u00A0» et attendront le choix de leur "
-         "zone adjacente\u00A0; le calcul attend jusque-là\u00A0:\n• %1\n\nChanger la situation du modèle\u00A0?"},
+         "zone adjacente\u00A0; le calcul attend jusque-là\u00A0:\n• %1\n\nChanger la situation du modèle\u00A0?",
+         "Modèle|Revenir au modèle «\u00A0Mur type\u00A0» abandonne les valeurs propres de «\u00A0%1\u00A0»\u00A0:\n"
+         "• Situation\u00A0: contre un bâtiment voisin chauffé à\u00A0: 18 [°C]\n\nRevenir au modèle\u00A0?"},
         {1,
          "Modell|Das Zurücksetzen auf das Modell „Mur type“ verwirft die eigenen Werte von „%1“:\n"
          "• Fläche [m²]: 105.00\n\nAuf das Modell zurücksetzen?",
@@ -1344,7 +1346,9 @@ TEST_F(WindowLanguagesTest, ModelQuestionsAndTheSituationReadInTheLanguage)
          "• %1: %2\n\nDie Lage des Modells ändern?",
          "Gegen Zone, keine Zone gewählt: Die Berechnung wartet, bis Sie sie in der Liste wählen.",
          "Modell|Diese Elemente folgen der Lage des Modells „Mur ext“ und warten auf die Wahl ihrer angrenzenden "
-         "Zone; bis dahin wartet die Berechnung:\n• %1\n\nDie Lage des Modells ändern?"},
+         "Zone; bis dahin wartet die Berechnung:\n• %1\n\nDie Lage des Modells ändern?",
+         "Modell|Das Zurücksetzen auf das Modell „Mur type“ verwirft die eigenen Werte von „%1“:\n"
+         "• Lage: gegen beheiztes Nachbargebäude mit: 18 [°C]\n\nAuf das Modell zurücksetzen?"},
     };
     auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
     ASSERT_NE(wall, nullptr);
@@ -1373,6 +1377,21 @@ TEST_F(WindowLanguagesTest, ModelQuestionsAndTheSituationReadInTheLanguage)
         ASSERT_DOUBLE_EQ(instance->GetArea_B(), 105.0);
         form->bb__ResetModel->click();
         EXPECT_EQ(asked, QStringList{QString::fromUtf8(c.reset).arg(instance->Name())});
+
+        // A neighbouring building with its temperature: one line, in the
+        // window's words and the language's typography.
+        form->enArea_B->SetValue(0);
+        instance->SetValue(TElemEnveloppe::piArea_B, Variant::Null(), true, true, true);
+        form->rb__against_4_Enveloppe->click();
+        form->enTemp_Adj->SetValue(18);
+        ASSERT_DOUBLE_EQ(instance->GetTemp_Adj(), 18.0);
+        asked.clear();
+        form->bb__ResetModel->click();
+        EXPECT_EQ(asked, QStringList{QString::fromUtf8(c.neighbour).arg(instance->Name())});
+        form->rb__against_3_Enveloppe->click();
+        instance->SetValue(TElemEnveloppe::piAgainst_P, Variant::Null(), true, true, true);
+        instance->SetValue(TElemEnveloppe::piAgainst_S, Variant::Null(), true, true, true);
+        instance->SetValue(TElemEnveloppe::piTemp_Adj, Variant::Null(), true, true, true);
 
         instance->SetLink(other);
         model->OpenEditor();

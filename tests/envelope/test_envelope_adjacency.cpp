@@ -485,6 +485,7 @@ TEST_F(EnvelopeAdjacencyTest, AdjacencySetAwayFromTheLinkCutsIt)
         {"zone, set ground", attic, agGround, agGround, false},
         {"zone, set zone again", sunspace, agZone, agZone, true},
         {"floor, set exterior", floor, agExterior, agExterior, false},
+        {"floor, set zone", floor, agZone, agZone, false},
         {"floor, set ground again", floor, agGround, agGround, true},
     };
     // However the value is written: the typed setter, the generic write of
@@ -509,7 +510,8 @@ TEST_F(EnvelopeAdjacencyTest, AdjacencySetAwayFromTheLinkCutsIt)
             EXPECT_EQ(w->GetAgainst_P(), r.p);
             EXPECT_EQ(w->Link(), r.linked ? r.link : nullptr);
             EXPECT_EQ(r.link->Referrers().contains(w), r.linked);
-            EXPECT_EQ(w->Check(0, nullptr), 0);
+            // Against a zone with none chosen, the calculation waits for it.
+            EXPECT_EQ(w->Check(0, nullptr) != 0, r.p == agZone && !r.linked);
             delete w;
         }
 
@@ -654,6 +656,97 @@ TEST_F(EnvelopeAdjacencyTest, ModelAgainstAZoneLeavesEachInstanceItsZone)
     for (TElement* w : {static_cast<TElement*>(linked), static_cast<TElement*>(unlinked),
                         static_cast<TElement*>(own), static_cast<TElement*>(reread)})
         delete w;
+}
+
+// A model against the ground set against a zone: its instances linked to
+// the floor at their foot lose that link, as the question says, and keep
+// following the model against a zone, waiting for their zone; the model's
+// next change reaches them.
+TEST_F(EnvelopeAdjacencyTest, GroundModelSetAgainstAZoneKeepsItsFloorLinkedWallsFollowing)
+{
+    auto* m = static_cast<TElemEnvWalls*>(
+        core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Mur enterré"))->Model());
+    m->SetAgainst_P(agGround, false, true, true);
+    auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle"));
+    auto* wall = static_cast<TElemEnvWalls*>(TElement::CreateFromModel(heated, m, QStringLiteral("Mur")));
+    wall->SetLink(floor);
+    const auto inherits = [&] { return wall->Cell(TElemEnveloppe::piAgainst_P).Inherited; };
+    ASSERT_TRUE(inherits());
+    ASSERT_EQ(wall->GetAgainst_P(), agGround);
+
+    using Cut = QList<QPair<TElemEnveloppe*, TElement*>>;
+    EXPECT_EQ(m->LinksCutByAdjacency(agZone), (Cut{{wall, floor}}));
+    EXPECT_EQ(m->InstancesLeftWaiting(agZone), QList<TElemEnveloppe*>{wall});
+
+    m->SetAgainst_P(agZone, false, true, true);
+    EXPECT_EQ(wall->Link(), nullptr);
+    EXPECT_FALSE(floor->Referrers().contains(wall));
+    EXPECT_EQ(wall->GetAgainst_P(), agZone);
+    EXPECT_TRUE(inherits()) << "it still follows its model";
+    QStringList errors;
+    EXPECT_NE(wall->Check(0, &errors), 0);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Zone adjacente non choisie dans Mur (Logement)")))
+        << errors.join(u'\n').toStdString();
+
+    m->SetAgainst_P(agNeighbour, false, true, true);
+    EXPECT_EQ(wall->GetAgainst_P(), agNeighbour);
+    EXPECT_TRUE(inherits());
+    EXPECT_FALSE(wall->AwaitsAdjacency());
+}
+
+// A zone gone for good (deleted from the trash, or deleted at once): the
+// walls that waited for it exterior take again what they held before the
+// cut, against a zone, and wait for their zone to be chosen; the one that
+// followed its model follows it again, the one whose situation was its own
+// keeps it own.
+TEST_F(EnvelopeAdjacencyTest, ZoneGoneForGoodGivesItsWallsBackTheirSituation)
+{
+    auto* m = static_cast<TElemEnvWalls*>(
+        core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Mur mitoyen"))->Model());
+    m->SetAgainst_P(agZone, false, true, true);
+    const std::pair<const char*, std::function<void(TElement*)>> ways[] = {
+        {"deleted from the trash", [](TElement* z) { z->MoveToTrash(); z->DeleteFromTrash(); }},
+        {"deleted", [](TElement* z) { z->Delete(); }},
+    };
+    for (const auto& [how, remove] : ways) {
+        SCOPED_TRACE(how);
+        auto* gone = Make<TElemZoneHeated>(building, QStringLiteral("Voisin"));
+        auto* follows = static_cast<TElemEnvWalls*>(TElement::CreateFromModel(heated, m, QStringLiteral("Suit")));
+        follows->SetLink(gone);
+        auto* own = Wall(heated, QStringLiteral("Propre"), 10, 0.3);
+        own->SetLink(gone);
+        ASSERT_TRUE(follows->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+        ASSERT_FALSE(own->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+        if (std::string(how) == "deleted from the trash") {
+            gone->MoveToTrash();
+            for (TElemEnvWalls* w : {follows, own}) {
+                EXPECT_EQ(w->GetAgainst_P(), agExterior) << "exterior until the restore";
+                EXPECT_EQ(w->AdjacencyOnceLinkGone(), agZone);
+            }
+            gone->RestoreFromTrash();
+        }
+        building->ClearModifiedTree();
+        remove(gone);
+        for (TElemEnvWalls* w : {follows, own}) {
+            SCOPED_TRACE(w->Name().toStdString());
+            EXPECT_EQ(w->GetAgainst_P(), agZone);
+            EXPECT_EQ(w->Link(), nullptr);
+            EXPECT_EQ(w->LinkToRestore(), nullptr);
+            EXPECT_TRUE(w->Modified()) << "the project is changed";
+            QStringList errors;
+            EXPECT_NE(w->Check(0, &errors), 0);
+            EXPECT_TRUE(errors.contains(QStringLiteral("Zone adjacente non choisie dans %1 (Logement)").arg(w->Name())))
+                << errors.join(u'\n').toStdString();
+        }
+        EXPECT_TRUE(follows->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+        EXPECT_FALSE(own->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+        m->SetAgainst_P(agExterior, false, true, true);
+        EXPECT_EQ(follows->GetAgainst_P(), agExterior) << "the model's next change reaches it";
+        EXPECT_EQ(own->GetAgainst_P(), agZone);
+        m->SetAgainst_P(agZone, false, true, true);
+        delete follows;
+        delete own;
+    }
 }
 
 // A ground wall that waits for its floor in the trash, bound to a model
