@@ -14,6 +14,7 @@
 #include "uElement.h"
 #include "uModels.h"
 #include "uCodepage.h"
+#include "uCoreServices.h"
 #include "uHelpers.h"
 #include "uNormTables.h"
 #include "uProgramDir.h"
@@ -95,6 +96,26 @@ QString ScaleRealProperty(TElement* e, const TEdit& edit)
     return QStringLiteral("%1.%2 = %3").arg(e->Name(), e->PropertyInfo(index).Key, Number(v));
 }
 
+// A value of a list of reals (a layer width) of the element, scaled.
+QString ScaleListValue(TElement* e, const TEdit& edit)
+{
+    for (int i = 0; i < e->PropertyCount(); ++i) {
+        if (e->PropertyInfo(i).Kind != pkRealList)
+            continue;
+        Variant list = e->EffectiveValue(i);
+        if (!list.isArray() || list.count() == 0)
+            continue;
+        const int at = static_cast<int>(edit.Pick2 % static_cast<quint32>(list.count()));
+        const double v = list.at(at).toReal();
+        if (v <= 0)
+            continue;
+        list[at] = Variant(Typed(v * edit.Factor));
+        e->SetValue(i, list, false, true, true);
+        return QStringLiteral("%1.%2[%3] = %4").arg(e->Name(), e->PropertyInfo(i).Key).arg(at).arg(Number(list.at(at).toReal()));
+    }
+    return {};
+}
+
 // ---- The edits, one function each -----------------------------------------------------------
 
 // What an edit may pick from: the project as it stands before the edit.
@@ -105,6 +126,7 @@ struct TEditContext {
     QList<TElement*> Active;     // every element of the tree, in tree order
     QList<TElement*> Trash;      // every element in a trash
     QList<TElement*> Surfaces;   // the active surfaces
+    QList<TElement*> Items;      // the active windows, doors, bridges and other items of surfaces
     QList<TElement*> Zones;
     TElement* Picked;            // the active element the first draw picks
 
@@ -113,10 +135,23 @@ struct TEditContext {
     {
         Collect(building, Active, Trash);
         Picked = Pick(Active, edit.Pick);
-        for (TElement* x : Active)
+        for (TElement* x : Active) {
             if (IsEnvelopeType(x->ElementType()))
                 Surfaces.append(x);
+            else if (IsItemType(x->ElementType()))
+                Items.append(x);
+        }
         Zones = roundtrip::Zones(building);
+    }
+    // Where an element of the class may be dropped: the building, its zones
+    // and their surfaces that take it (as the windows' palettes offer).
+    QList<TElement*> Containers(const TElementClass& cls) const
+    {
+        QList<TElement*> into;
+        for (TElement* x : QList<TElement*>{Building} + Zones + Surfaces)
+            if (x->CanContain(&cls))
+                into.append(x);
+        return into;
     }
     // The model the first draw picks, or nullptr.
     TElement* PickedModel() const
@@ -134,24 +169,7 @@ QString EditRealValue(TEditContext& c)
 
 QString EditListValue(TEditContext& c)
 {
-    TElement* e = c.Picked;
-    if (!e)
-        return {};
-    for (int i = 0; i < e->PropertyCount(); ++i) {
-        if (e->PropertyInfo(i).Kind != pkRealList)
-            continue;
-        Variant list = e->EffectiveValue(i);
-        if (!list.isArray() || list.count() == 0)
-            continue;
-        const int at = static_cast<int>(c.Edit.Pick2 % static_cast<quint32>(list.count()));
-        const double v = list.at(at).toReal();
-        if (v <= 0)
-            continue;
-        list[at] = Variant(Typed(v * c.Edit.Factor));
-        e->SetValue(i, list, false, true, true);
-        return QStringLiteral("%1.%2[%3] = %4").arg(e->Name(), e->PropertyInfo(i).Key).arg(at).arg(Number(list.at(at).toReal()));
-    }
-    return {};
+    return c.Picked ? ScaleListValue(c.Picked, c.Edit) : QString();
 }
 
 QString EditAdjacency(TEditContext& c)
@@ -219,14 +237,15 @@ QString EditTextValue(TEditContext& c)
     return QStringLiteral("%1.%2 = %3").arg(e->Name(), e->PropertyInfo(index).Key, text);
 }
 
-// A copy in its own parent, or dropped into another zone's window.
+// A copy of a surface or an item in its own parent, or dropped into another
+// zone's or surface's window.
 QString EditCopy(TEditContext& c)
 {
-    TElement* source = Pick(c.Surfaces, c.Edit.Pick);
+    TElement* source = Pick(c.Surfaces + c.Items, c.Edit.Pick);
     if (!source)
         return {};
     const bool drag = c.Edit.Kind == ekDragToZone;
-    TElement* into = drag ? Pick(c.Zones, c.Edit.Pick2) : source->Parent();
+    TElement* into = drag ? Pick(c.Containers(source->ElementClass()), c.Edit.Pick2) : source->Parent();
     if (!into || !into->CanContain(&source->ElementClass()) || (drag && into->Children().contains(source)))
         return {};
     TElement* copy = source->Duplicate(into);
@@ -252,10 +271,16 @@ QString EditUndelete(TEditContext& c)
     return QStringLiteral("%1 undeleted").arg(t->Name());
 }
 
+// A model made of an element dragged into the library: of every kind the
+// library offers under the calculation type.
 QString EditMakeModel(TEditContext& c)
 {
-    TElement* source = Pick(c.Surfaces, c.Edit.Pick);
-    if (!source || source->Model())
+    QList<TElement*> sources;
+    for (TElement* x : c.Active)
+        if (!x->Model() && TModelList::AcceptsClass(&x->ElementClass()) && Core()->KindAllowed(x->ElementType()))
+            sources.append(x);
+    TElement* source = Pick(sources, c.Edit.Pick);
+    if (!source)
         return {};
     TModelElement* entry = c.Dm.Models().AddModelFrom(source);
     return entry ? QStringLiteral("model made of %1").arg(source->Name()) : QString();
@@ -266,16 +291,19 @@ QString EditModel(TEditContext& c)
     TElement* model = c.PickedModel();
     if (!model)
         return {};
-    // Opening the model's window changes nothing by itself; then a value.
-    const QString d = ScaleRealProperty(model, c.Edit);
+    // Opening the model's window changes nothing by itself; then a value,
+    // one time in three a layer's width where the model has layers.
+    QString d = c.Edit.Pick2 % 3 == 0 ? ScaleListValue(model, c.Edit) : QString();
+    if (d.isEmpty())
+        d = ScaleRealProperty(model, c.Edit);
     return d.isEmpty() ? QString() : QStringLiteral("model ") + d;
 }
 
 QString EditDropModel(TEditContext& c)
 {
     TElement* model = c.PickedModel();
-    TElement* into = Pick(c.Zones, c.Edit.Pick2);
-    if (!model || !into || !into->CanContain(&model->ElementClass()))
+    TElement* into = model ? Pick(c.Containers(model->ElementClass()), c.Edit.Pick2) : nullptr;
+    if (!into)
         return {};
     TElement* child = TElement::CreateFromModel(into, model, QString());
     if (!child)
@@ -293,6 +321,12 @@ QString EditDetach(TEditContext& c)
     TElement* x = Pick(instances, c.Edit.Pick);
     if (!x)
         return {};
+    // The window's two buttons: detach, or back to the model (its own values
+    // dropped, the question answered "Yes").
+    if (c.Edit.Kind == ekResetToModel) {
+        x->ReattachToModel();
+        return QStringLiteral("%1 back to its model").arg(x->Name());
+    }
     x->DetachFromModel();
     return QStringLiteral("%1 detached").arg(x->Name());
 }
@@ -349,6 +383,9 @@ QString EditGlazing(TEditContext& c)
     QList<TElemItemWindow*> windows;
     for (TElement* x : c.Active)
         if (auto* w = dynamic_cast<TElemItemWindow*>(x))
+            windows.append(w);
+    for (int i = 0; i < dm.Models().Count(); ++i)
+        if (auto* w = dynamic_cast<TElemItemWindow*>(dm.Models().Entry(i)->Model()))
             windows.append(w);
     TElemItemWindow* w = Pick(windows, c.Edit.Pick);
     TGlazing* g = w ? w->GetGlazing() : nullptr;
@@ -443,6 +480,7 @@ constexpr TEditFunction kEdits[ekKindCount] = {
     EditCopy,      EditCopy,      EditDelete,    EditUndelete, EditMakeModel,
     EditModel,     EditDropModel, EditDetach,    EditMaterial, EditGlazing,
     EditStation,   EditCalcType,  EditPeriod,    EditLanguage, EditModelAdjacency,
+    EditDetach,
 };
 
 } // namespace

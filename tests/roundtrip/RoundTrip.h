@@ -23,13 +23,13 @@ enum TEditKind : int {
     ekAdjacency,      // the situation of a surface, as the envelope window sets it
     ekRename,         // a new name (links are kept by name in the file)
     ekTextValue,      // a text property: more text after what it holds
-    ekDuplicate,      // a copy in its own parent
-    ekDragToZone,     // a copy dropped into another zone's window
+    ekDuplicate,      // a copy of a surface or an item in its own parent
+    ekDragToZone,     // such a copy dropped into another zone's or surface's window
     ekDelete,         // to the trash
     ekUndelete,       // back from the trash
-    ekMakeModel,      // a model made of an element
-    ekEditModel,      // a real property of a model
-    ekDropModel,      // a new instance of a model dropped into a zone
+    ekMakeModel,      // a model made of an element of any kind the library takes
+    ekEditModel,      // a real property or a layer width of a model
+    ekDropModel,      // a new instance of a model dropped into a window that takes it
     ekDetach,         // an instance detached from its model
     ekMaterial,       // a library material's conductivity
     ekGlazing,        // a library glazing's U value
@@ -38,6 +38,7 @@ enum TEditKind : int {
     ekPeriod,         // the heating period
     ekLanguage,       // the program's language
     ekModelAdjacency, // a model's situation, as its window sets it
+    ekResetToModel,   // an instance's own values dropped for its model's
     ekKindCount
 };
 

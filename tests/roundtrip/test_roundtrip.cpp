@@ -238,9 +238,11 @@ TEST_F(RoundTripTest, ProjectFilesHoldWhatTheirFileHoldsThroughASave)
 }
 
 // The check of every build: a few hundred random edits on the sample, on a
-// project of two heated and two unheated zones and on one whose walls and
-// floors follow models in three zones; after each reopen the figures and what
-// every element holds (values, inherited marks, links, open choices) agree.
+// project of two heated and two unheated zones and on one where elements of
+// every kind the model library takes follow models (zones, surfaces, windows,
+// doors, bridges and the other items, a solar collector); after each reopen
+// the figures and what every element holds (values, inherited marks, models,
+// links, open choices) agree.
 // HELVORA_ROUNDTRIP_SEED and HELVORA_ROUNDTRIP_EDITS run another seed or a
 // longer list.
 TEST_F(RoundTripTest, RandomEditsShowTheSameFiguresKeptRecalculatedAndReopened)
@@ -275,7 +277,7 @@ TEST_F(RoundTripTest, RandomEditsShowTheSameFiguresKeptRecalculatedAndReopened)
         quint32 seed;
     } starts[] = {{"sample", testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), seed},
                   {"two heated and two unheated zones", twoZones, seed + 1},
-                  {"models followed in three zones", Case("MaisonModeles.bld"), seed + 2}};
+                  {"models of every kind followed", Case("MaisonModeles.bld"), seed + 2}};
     for (const auto& start : starts) {
         SCOPED_TRACE(start.name);
         std::vector<TEdit> edits = RandomEdits(start.seed, count);
