@@ -345,6 +345,8 @@ TNumericEdit::TNumericEdit(QWidget* parent) : QLineEdit(parent)
     // Figures line up on their last digit.
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setText(QStringLiteral("0"));
+    // A stored value shown marked is the user's to replace: typing ends the mark.
+    connect(this, &QLineEdit::textEdited, this, [this] { MarkOutside(false); });
 }
 
 TNumericEdit::~TNumericEdit()
