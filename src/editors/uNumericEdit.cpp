@@ -345,6 +345,8 @@ TNumericEdit::TNumericEdit(QWidget* parent) : QLineEdit(parent)
     // Figures line up on their last digit.
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setText(QStringLiteral("0"));
+    // A stored value shown marked is the user's to replace: typing ends the mark.
+    connect(this, &QLineEdit::textEdited, this, [this] { MarkOutside(false); });
 }
 
 TNumericEdit::~TNumericEdit()
@@ -396,9 +398,11 @@ void TNumericEdit::SetValueType(TValueType type)
 void TNumericEdit::SetLocale(const QLocale& locale)
 {
     const double v = Value();
+    const bool empty = m_emptyAllowed && text().trimmed().isEmpty();
     m_format.Locale = locale;
     setLocale(locale);
-    SetValue(v);
+    if (!empty)
+        SetValue(v);
 }
 
 double TNumericEdit::Value() const { return m_format.ParseText(text()); }
@@ -431,6 +435,13 @@ void TNumericEdit::ShowStoredValue(double value)
     }
     setText(t);
     MarkOutside(true);
+}
+
+void TNumericEdit::ShowStoredText(const QString& shown, const QString& why)
+{
+    setText(shown);
+    MarkOutside(true);
+    setToolTip(why);
 }
 
 void TNumericEdit::MarkOutside(bool on)
@@ -531,6 +542,11 @@ void TNumericEdit::ValidateAndReformat()
     if (m_outside && !isModified())
         return;
     MarkOutside(false);
+    if (m_emptyAllowed && text().trimmed().isEmpty()) {
+        if (!text().isEmpty())
+            setText(QString());
+        return;
+    }
     const double v = Value();
     if (m_format.ClampValue(v) != v && !text().trimmed().isEmpty() && !isReadOnly()
         && (m_format.ValueType == vtInteger || m_format.ValueType == vtFloat))

@@ -121,8 +121,16 @@ public:
     // value itself, unclamped, on a marked background with the range in the
     // tool tip. Such a value stays as it is until the user edits the field.
     void ShowStoredValue(double value);
+    // Shows a stored text as it stands (no figure, or one that cannot be
+    // right) on the same marked background, with `why` as its tool tip; it
+    // stays until the user edits the field.
+    void ShowStoredText(const QString& text, const QString& why);
     // The field shows a stored value that lies outside what it accepts.
     bool ShowsValueOutside() const { return m_outside; }
+    // An empty text means "not entered": it stays empty when the focus
+    // leaves, instead of becoming the lowest value.
+    void SetEmptyAllowed(bool allowed) { m_emptyAllowed = allowed; }
+    bool EmptyAllowed() const { return m_emptyAllowed; }
     double asFloat() const;
     void SetAsFloat(double value) { SetValue(value); }
     qint64 AsInteger() const;
@@ -164,6 +172,7 @@ private:
 
     TNumericFormat m_format;
     bool m_outside = false;
+    bool m_emptyAllowed = false;
     bool m_editorEnabled = true;
     double m_maxWarning = 0;
     double m_minWarning = 0;

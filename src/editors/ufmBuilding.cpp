@@ -808,8 +808,10 @@ void TfmBuilding::WriteText(const TextBinding& b)
         auto* edit = static_cast<TNumericEdit*>(b.control);
         QString text = edit->text();
         if (edit == meUNIGradi) {
-            if (DeclaredDegreeDaysRefused(text))
-                return;   // refused once the field is left
+            if (DeclaredDegreeDaysRefused(text)) {
+                KeepHeldDegreeDays(text);
+                return;
+            }
             ShowDeclaredDegreeDaysRefusal(QString());
         }
         const QString separator = edit->Format().Locale.decimalPoint();
@@ -846,6 +848,11 @@ void TfmBuilding::LoadTextBindings()
             static_cast<QPlainTextEdit*>(b.control)->setPlainText(e->GetText(index));
             break;
         case TextKind::FieldText:
+            if (b.control == meUNIGradi) {
+                ShowHeldDegreeDays();
+                break;
+            }
+            [[fallthrough]];
         case TextKind::FieldValue: {
             bool ok = false;
             const double fallback = e->PropertyInfo(index).Default.toReal(&ok);
@@ -883,8 +890,6 @@ void TfmBuilding::LoadFromElement()
     }
     LoadStation();
     LoadMunicipality();
-    m_gradiAccepted = meUNIGradi->text();
-    ShowDeclaredDegreeDaysRefusal(QString());
     for (int i = 0; i < 12; ++i) {
         try {
             enMin[i]->SetValue(b->DesignDayValue(i));
@@ -997,6 +1002,7 @@ void TfmBuilding::lcComuneChange()
         gradi->SetValue(degreeDays.toDouble());
         if (b && b->GetUNIGradi() != gradiBefore)
             m_comuneTaken.DegreeDays = QString::number(RoundDigits(degreeDays.toDouble(), 2));
+        ShowHeldDegreeDays();
     }
     UpdateControls();
 }

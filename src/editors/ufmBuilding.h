@@ -218,13 +218,20 @@ private:
     void RunPicker(TfmEfficiencyPicker& picker, TNumericEdit* field);
     template <class TPicker> static void Pick(TfmBuilding* form, TPicker*& instance, TNumericEdit* field);
     void rbTIEsigenzeClick(int tag);
-    // Declared degree days: a figure no place in Italy can have
-    // (ItalianDegreeDaysPossible) is not written; once typed it is refused
-    // under the field, whose text goes back to the last value accepted.
+    // Declared degree days: the field shows what the project holds (empty
+    // when none is declared; a value that cannot be right as it stands,
+    // marked and said under the field). A figure no place in Italy can have
+    // (ItalianDegreeDaysPossible) is never written: while it is typed the
+    // project keeps the value held before, and once the field is left the
+    // field shows that value again with the refusal under it.
     bool DeclaredDegreeDaysRefused(const QString& text) const;
+    QString HeldDegreeDaysWord(const QString& held) const;
+    void ShowHeldDegreeDays();
     void ShowDeclaredDegreeDaysRefusal(const QString& typed);
+    void KeepHeldDegreeDays(const QString& typed);
     void meUNIGradiEditingFinished();
-    QString m_gradiAccepted;   // the field's text of the value the project holds
+    QString m_gradiHeld;       // the project's text when the field last showed it
+    QString m_gradiAccepted;   // the field's text of that value
     void FillAddress(const struct TAdresseBlock& block);
 
     QList<TextBinding> m_texts;

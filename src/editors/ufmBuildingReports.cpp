@@ -143,6 +143,7 @@ void TfmBuilding::BuildLegge10Page()
     for (TextBinding& b : m_texts)
         if (b.control == meUNIGradi)
             b.kind = TextKind::FieldText;
+    meUNIGradi->SetEmptyAllowed(true);   // empty: none declared
     // A figure no place in Italy can have is refused under the field; the
     // value held before stays.
     laUNIGradiRefused = new QLabel;
@@ -563,6 +564,41 @@ bool TfmBuilding::DeclaredDegreeDaysRefused(const QString& text) const
     return !ItalianDegreeDaysPossible(meUNIGradi->Value());
 }
 
+QString TfmBuilding::HeldDegreeDaysWord(const QString& held) const
+{
+    return window_texts::Tr("DeclaredDegreeDaysHeld",
+                            QStringLiteral(u"%1\u00a0: le projet tient ce nombre de degrés-jours, qu'aucun lieu "
+                                           u"d'Italie n'a (plus de 0 et au plus %2\u00a0K·d)\u00a0; corrigez-le ou "
+                                           u"videz le champ."))
+        .arg(held, FormatNumber(ItalianDegreeDaysMaximum, 0));
+}
+
+void TfmBuilding::ShowHeldDegreeDays()
+{
+    auto* b = dynamic_cast<TElemBuilding*>(Element());
+    if (!b)
+        return;
+    LoadingScope loading(*this);
+    m_gradiHeld = b->GetUNIGradi();
+    const QString held = m_gradiHeld.trimmed();
+    bool ok = false;
+    const double days = held.toDouble(&ok);   // the file writes "." as its separator
+    QString word;
+    if (held.isEmpty()) {
+        meUNIGradi->SetValue(0);   // unmarks
+        meUNIGradi->setText(QString());
+    } else if (ok && ItalianDegreeDaysPossible(days)) {
+        meUNIGradi->SetValue(days);
+    } else {
+        // What the project holds, as it holds it, and why it cannot be right.
+        word = HeldDegreeDaysWord(held);
+        meUNIGradi->ShowStoredText(ok ? meUNIGradi->Format().FormatValue(true, days) : held, word);
+    }
+    m_gradiAccepted = meUNIGradi->text();
+    laUNIGradiRefused->setText(word);
+    laUNIGradiRefused->setVisible(!word.isEmpty());
+}
+
 void TfmBuilding::ShowDeclaredDegreeDaysRefusal(const QString& typed)
 {
     if (typed.isEmpty()) {
@@ -578,17 +614,29 @@ void TfmBuilding::ShowDeclaredDegreeDaysRefusal(const QString& typed)
     laUNIGradiRefused->show();
 }
 
+void TfmBuilding::KeepHeldDegreeDays(const QString& typed)
+{
+    // A figure that cannot be right is never written: the project keeps, or
+    // gets back from a figure on the way, the value it held before.
+    auto* b = dynamic_cast<TElemBuilding*>(Element());
+    if (b && b->GetUNIGradi() != m_gradiHeld)
+        SetPropertyValue(Variant(m_gradiHeld), false, true, true, Index(QStringLiteral("UNIGradi")));
+    ShowDeclaredDegreeDaysRefusal(typed);
+}
+
 void TfmBuilding::meUNIGradiEditingFinished()
 {
-    if (Loading() || !Element() || !DeclaredDegreeDaysRefused(meUNIGradi->text())) {
-        if (!DeclaredDegreeDaysRefused(meUNIGradi->text()))
-            m_gradiAccepted = meUNIGradi->text();
+    // Passing through the field changes nothing.
+    if (Loading() || !Element() || meUNIGradi->text() == m_gradiAccepted)
+        return;
+    const QString typed = meUNIGradi->text();
+    if (!DeclaredDegreeDaysRefused(typed)) {
+        ShowHeldDegreeDays();
         return;
     }
-    // The figure typed is refused: the field shows again the value it held
-    // before, which the project still holds.
+    // The figure typed is refused: the field shows again the value the
+    // project still holds.
     QApplication::beep();
-    const QString typed = meUNIGradi->text();
-    meUNIGradi->setText(m_gradiAccepted);
+    ShowHeldDegreeDays();
     ShowDeclaredDegreeDaysRefusal(typed);
 }

@@ -17,6 +17,7 @@
 #include "uErrors.h"
 #include "uMaths.h"
 #include "uMemTable.h"
+#include "uNormTables.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uHeatBalance.h"
 #include "zones/uHeatedZoneData.h"
@@ -716,6 +717,11 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
     default:
         break;
     }
+    // The SIA 380/1 requirements belong to its own types; any other names
+    // the calculation run, with the kind of works.
+    if (m_normFamily != nfSIA)
+        requirements = works.isEmpty() ? CalcTypeCaption(m_calcType)
+                                       : CalcTypeCaption(m_calcType) + QStringLiteral(", ") + works;
     row.push_back(Variant(requirements));   // "22"
     row.push_back(Variant(m_stationName));  // "23"
 

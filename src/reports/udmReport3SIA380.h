@@ -36,6 +36,10 @@ class TTranslaterExtension;
 
 // The composed report of a run: its parts in order and what every page
 // shows around them.
+// The name of a calculation type in the user's language, as the pages'
+// header gives it ("DLgs 192 (Italie) Comparaison"); empty outside 0..6.
+QString CalcTypeCaption(int calcType);
+
 struct TCompositeReport {
     QString Name;            // building name, justification, program and version
     QStringList Parts;       // layout names, in page order (a part may come twice)

@@ -44,6 +44,8 @@ void SetVariable(QStringList& variables, const QString& name, const QString& val
     variables << name + QLatin1Char('=') + value;
 }
 
+}  // namespace
+
 QString CalcTypeCaption(int calcType)
 {
     if (calcType < 0 || calcType >= NormTypeCount)
@@ -52,8 +54,6 @@ QString CalcTypeCaption(int calcType)
     return NormCaption(TElement::TranslateText(NormNameKey(calcType), row.NormName),
                        TElement::TranslateText(NormPerfKey(calcType), row.NormPerf));
 }
-
-}  // namespace
 
 QString TdmReport3SIA380::FooterFileLine(const IReportServices& dm)
 {

@@ -13,12 +13,16 @@
 #include "uElemItem.h"
 #include "uErrors.h"
 #include "uMemTable.h"
+#include "uProgramDir.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uHeatedZoneData.h"
 #include "zones/uHeatingPower.h"
 #include "zones/uItalianLimits.h"
 #include "zones/uPostCalculSIA380.h"
 #include "zones/uStandardValues.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -269,6 +273,8 @@ QStringList TdmReportItaly::ReportVariables() const
             // zone than the station's, beside the station's zone; empty
             // while they agree.
             QStringLiteral("ComuneOtherZone=") + (otherZone ? otherZone->Comune : QString()),
+            // The station whose zone, degree days and limits the form's are.
+            QStringLiteral("ComuneOtherStation=") + (otherZone ? otherZone->Station : QString()),
             QStringLiteral("ComuneDegreeDays=")
                 + (otherZone ? QString::number(RoundDigits(otherZone->ComuneDegreeDays, 0)) : QString()),
             QStringLiteral("ComuneZone=") + (otherZone ? ItalianClimaticZoneText(otherZone->ComuneZone) : QString()),
@@ -358,6 +364,16 @@ std::optional<TComuneOtherZone> ComuneInOtherZone(const TElemBuilding& b, const 
     return z;
 }
 
+bool StationFolderWritable(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.exists())
+        return info.isDir() && info.isWritable();
+    // Not there yet: the user can make it where the program's folder takes it.
+    const QFileInfo parent(info.absolutePath());
+    return parent.isDir() && parent.isWritable();
+}
+
 QString ImpossibleDeclaredDegreeDays(const TElemBuilding& b)
 {
     const QString text = b.GetUNIGradi().trimmed();
@@ -397,18 +413,30 @@ QStringList ItalianFormGaps(const TElemBuilding& b, const TMemTable& towns)
             for (int i = 0; i < library->Count(); ++i)
                 if (library->GetMeteo(i)->ClimaticRegion == zone)
                     ofZone << library->Name(i);
-        const QString advice =
-            ofZone.isEmpty()
-                ? Tr("ItalyGapComuneZoneNoStation",
-                     u"la bibliothèque climatique n'a pas de station de la zone climatique %1\u00a0: pour calculer "
-                     u"avec cette zone, placez un fichier climatique (.CLM) avec une station de la commune dans le "
-                     u"dossier CLM du programme, redémarrez le programme et choisissez-la (options de calcul, "
-                     u"Données climatiques)")
-                      .arg(zone)
-                : Tr("ItalyGapComuneZoneStations",
-                     u"pour calculer avec la zone climatique %1, choisissez l'une de ses stations (options de "
-                     u"calcul, Données climatiques)\u00a0: %2")
-                      .arg(zone, ofZone.join(QStringLiteral(", ")));
+        QString advice;
+        if (!ofZone.isEmpty()) {
+            advice = Tr("ItalyGapComuneZoneStations",
+                        u"pour calculer avec la zone climatique %1, choisissez l'une de ses stations (options de "
+                        u"calcul, Données climatiques)\u00a0: %2")
+                         .arg(zone, ofZone.join(QStringLiteral(", ")));
+        } else if (const QString folder = ProgramFile(QStringLiteral("CLM")); StationFolderWritable(folder)) {
+            advice = Tr("ItalyGapComuneZoneNoStation",
+                        u"la bibliothèque climatique n'a pas de station de la zone climatique %1\u00a0: pour calculer "
+                        u"avec cette zone, placez un fichier climatique (.CLM) avec une station de la commune dans le "
+                        u"dossier %2, d'où le programme lit ses stations, redémarrez le programme et choisissez-la "
+                        u"(options de calcul, Données climatiques)")
+                         .arg(zone, QDir::toNativeSeparators(folder));
+        } else {
+            // An installed program's folder: only its administrator adds a
+            // station there.
+            advice = Tr("ItalyGapComuneZoneNoStationAdmin",
+                        u"la bibliothèque climatique n'a pas de station de la zone climatique %1\u00a0: pour calculer "
+                        u"avec cette zone, il faut un fichier climatique (.CLM) avec une station de la commune dans le "
+                        u"dossier %2, d'où le programme lit ses stations\u00a0; vous ne pouvez pas y écrire\u00a0: "
+                        u"demandez à l'administrateur de l'ordinateur d'y placer le fichier, puis redémarrez le "
+                        u"programme et choisissez la station (options de calcul, Données climatiques)")
+                         .arg(zone, QDir::toNativeSeparators(folder));
+        }
         gaps << head.arg(Tr("ItalyGapComuneZoneMarked",
                             u"la commune %1 (%2 degrés-jours, zone climatique %3) et la station %4 (%5 degrés-jours, "
                             u"zone climatique %6) ne concordent pas\u00a0; la zone climatique, les degrés-jours et les "

@@ -123,6 +123,10 @@ struct TComuneOtherZone {
 // the station's zone is not known.
 std::optional<TComuneOtherZone> ComuneInOtherZone(const TElemBuilding& building, const TMemTable& towns);
 
+// Whether the user can put a climate file into the folder the program reads
+// its stations from (or make that folder, while it is not there).
+bool StationFolderWritable(const QString& folder);
+
 // The declared degree days (UNIGradi) as the project holds them when no
 // place in Italy can have them (ItalianDegreeDaysPossible) or they are no
 // number; empty while possible or not entered.

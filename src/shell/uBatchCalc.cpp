@@ -188,6 +188,7 @@ void TBatchCalc::Run()
             Log(QString());
         } else {
             result = RunProject(entry.FileName, entry.NormKey, entry.Index);
+            m_entries[i].RunType = m_lastRunType;
         }
         m_entries[i].Result = result.isEmpty() ? QStringLiteral("done") : result;
         SetState(i, result.isEmpty() ? TBatchEntry::bsDone : TBatchEntry::bsFailed);
@@ -262,6 +263,7 @@ QString TBatchCalc::RunProject(const QString& fileName, const QString& normKey, 
     }
     if (calcType >= NormTypeCount)
         calcType = -1;
+    m_lastRunType = calcType;
     if (result.isEmpty()) {
         if (calcType >= 0)
             m_writtenThisRun << ResultsXMLFileName(fileName, NormText(calcType).Key);

@@ -38,6 +38,7 @@ struct TBatchEntry {
     int Line = 0;        // line of the list file (1-based), 0 when not read from it
     TState State = bsWaiting;
     QString Result;      // after the run: "done" or the error
+    int RunType = -1;    // after the run: the calculation type it ran (the project's own for -1); -1 when unknown
 
     bool IsValid() const { return Problem.isEmpty(); }
 };
@@ -138,4 +139,5 @@ private:
     TEntryFunction m_onEntry;
     TCalculateFunction m_calculate;
     QStringList m_writtenThisRun;   // results files of the projects that succeeded
+    int m_lastRunType = -1;         // the calculation type of the last RunProject; -1 when not known
 };

@@ -223,3 +223,82 @@ TEST_F(BuildingEditorTest, DeclaredDegreeDaysNoPlaceInItalyHasAreRefused)
     EXPECT_EQ(building->GetUNIGradi(), QString());
     EXPECT_TRUE(word->isHidden());
 }
+
+// The declared degree days field shows what the project holds. Not entered
+// is empty and stays so when the field is passed through or emptied; a value
+// held that no place in Italy has is shown as held, with its line under the
+// field from the opening on, and passing through the field refuses nothing.
+TEST_F(BuildingEditorTest, DeclaredDegreeDaysShowWhatTheProjectHolds)
+{
+    const QString refused = QStringLiteral("refusé");
+    const struct {
+        const char *held, *shown;
+        bool impossible;
+    } cases[] = {{"", "", false}, {"2404", "2404.00", false}, {"-500", "-500.00", true}, {"abc", "abc", true},
+                 {"0", "0.00", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        building->SetUNIGradi(Variant(QString::fromLatin1(c.held)), false, false, false);
+        TfmBuilding* form = Open();
+        ASSERT_NE(form, nullptr);
+        auto* field = form->meUNIGradi;
+        QLabel* word = form->laUNIGradiRefused;
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass == 0 ? "opened" : "passed through");
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(building->GetUNIGradi(), QString::fromLatin1(c.held));
+            EXPECT_EQ(word->isHidden(), !c.impossible) << word->text().toStdString();
+            EXPECT_FALSE(word->text().contains(refused)) << word->text().toStdString();
+            if (c.impossible) {
+                EXPECT_TRUE(word->text().startsWith(QString::fromLatin1(c.held))) << word->text().toStdString();
+            }
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(field, &in);
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(field, &out);
+        }
+        // Emptied, the field declares none and shows none.
+        field->selectAll();
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(field, &erase);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &out);
+        EXPECT_EQ(field->text(), QString());
+        EXPECT_EQ(building->GetUNIGradi(), QString());
+        EXPECT_TRUE(word->isHidden());
+        building->CloseEditors();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// While a figure no place in Italy has is being typed, the project keeps the
+// value it held before and the field says so at once; a possible figure on
+// the way is taken as typed.
+TEST_F(BuildingEditorTest, AnImpossibleFigureBeingTypedIsNeverWritten)
+{
+    building->SetUNIGradi(Variant(QStringLiteral("2404")), false, false, false);
+    TfmBuilding* form = Open();
+    ASSERT_NE(form, nullptr);
+    auto* field = form->meUNIGradi;
+    QLabel* word = form->laUNIGradiRefused;
+    field->selectAll();
+    const struct {
+        char key;
+        const char* held;
+        bool said;
+    } steps[] = {{'2', "2", false}, {'5', "25", false}, {'0', "250", false}, {'0', "2500", false},
+                 {'0', "2404", true}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.key);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QLatin1Char(s.key)));
+        QApplication::sendEvent(field, &press);
+        EXPECT_EQ(building->GetUNIGradi(), QString::fromLatin1(s.held));
+        EXPECT_EQ(word->isHidden(), !s.said);
+    }
+    EXPECT_TRUE(word->text().startsWith(QStringLiteral("25000"))) << word->text().toStdString();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+    EXPECT_EQ(field->text(), QStringLiteral("2404.00"));
+    EXPECT_EQ(building->GetUNIGradi(), QStringLiteral("2404"));
+    EXPECT_FALSE(word->isHidden());
+}

@@ -19,6 +19,7 @@
 #include "uErrors.h"
 #include "uMaths.h"
 #include "uMemTable.h"
+#include "uProgramDir.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uHeatBalance.h"
 #include "zones/uHeatedZoneData.h"
@@ -28,6 +29,7 @@
 #include "zones/uStandardValues.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 
@@ -587,7 +589,8 @@ TEST_F(ItalyReportTest, ReportPassWithoutTheItalianModule)
     EXPECT_EQ(report.Table("kbmIntermittent").rowCount(), 1);
     const QString xml = QString::fromUtf8(
         testsupport::ReadBytes(report.ExportResultsXML(QStringLiteral("DGLSComp"))));
-    EXPECT_FALSE(xml.contains(QStringLiteral("Italie")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("<ta name=\"Italie")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("DLgs 192 (Italie) Comparaison")));
 }
 
 // The check list names each input of the Italian form that the report needs
@@ -664,12 +667,29 @@ TEST_F(ItalyReportTest, CheckListNamesAMunicipalityOfAnotherZoneAndALimitOfAnoth
                                            "pas\u00a0; la zone climatique, les degrés-jours et les valeurs limites du "
                                            "calcul sont ceux de la station, les pages du justificatif donnent à côté ceux "
                                            "de la commune\u00a0; ");
+    // The folder the program reads its stations from is named by its path;
+    // where the user cannot put a file into it, the administrator is asked.
+    const QString folder = QDir::toNativeSeparators(ProgramFile(QStringLiteral("CLM")));
     EXPECT_EQ(ItalianFormGaps(*building, towns).filter(disagree),
               QStringList(head + QString::fromUtf8("la bibliothèque climatique n'a pas de station de la zone climatique "
                                                    "B\u00a0: pour calculer avec cette zone, placez un fichier climatique "
-                                                   "(.CLM) avec une station de la commune dans le dossier CLM du "
-                                                   "programme, redémarrez le programme et choisissez-la (options de "
-                                                   "calcul, Données climatiques)")));
+                                                   "(.CLM) avec une station de la commune dans le dossier ")
+                          + folder
+                          + QString::fromUtf8(", d'où le programme lit ses stations, redémarrez le programme et "
+                                              "choisissez-la (options de calcul, Données climatiques)")));
+    ASSERT_TRUE(QDir(ProgramDir()).rename(QStringLiteral("CLM"), QStringLiteral("CLM.kept")));
+    ASSERT_TRUE(testsupport::WriteBytes(ProgramFile(QStringLiteral("CLM")), QByteArray("not a folder")));
+    EXPECT_EQ(ItalianFormGaps(*building, towns).filter(disagree),
+              QStringList(head + QString::fromUtf8("la bibliothèque climatique n'a pas de station de la zone climatique "
+                                                   "B\u00a0: pour calculer avec cette zone, il faut un fichier "
+                                                   "climatique (.CLM) avec une station de la commune dans le dossier ")
+                          + folder
+                          + QString::fromUtf8(", d'où le programme lit ses stations\u00a0; vous ne pouvez pas y "
+                                              "écrire\u00a0: demandez à l'administrateur de l'ordinateur d'y placer "
+                                              "le fichier, puis redémarrez le programme et choisissez la station "
+                                              "(options de calcul, Données climatiques)")));
+    ASSERT_TRUE(QFile::remove(ProgramFile(QStringLiteral("CLM"))));
+    ASSERT_TRUE(QDir(ProgramDir()).rename(QStringLiteral("CLM.kept"), QStringLiteral("CLM")));
     auto palermo = std::make_unique<TMeteo>(*Module().Meteos().FindMeteo(QStringLiteral("Milano")));
     palermo->ClimaticRegion = QStringLiteral("B");
     palermo->Situation = QStringLiteral("751");
@@ -737,7 +757,8 @@ TEST_F(ItalyReportTest, PagesGiveTheMunicipalitysDegreeDaysOfAnotherZone)
         return found;
     };
     building->SetUNIComune(Variant(QStringLiteral("napoli")), false, false, false);
-    EXPECT_EQ(variables(), (QStringList{QStringLiteral("ComuneOtherZone=Napoli"), QStringLiteral("ComuneDegreeDays=1034"),
+    EXPECT_EQ(variables(), (QStringList{QStringLiteral("ComuneOtherZone=Napoli"), QStringLiteral("ComuneOtherStation=Milano"),
+                                        QStringLiteral("ComuneDegreeDays=1034"),
                                         QStringLiteral("ComuneZone=C")}));
     const std::vector<TZoneRun> runs = Run();
     ASSERT_EQ(runs.size(), 1u);
@@ -747,8 +768,33 @@ TEST_F(ItalyReportTest, PagesGiveTheMunicipalitysDegreeDaysOfAnotherZone)
     for (const char* comune : {"Milano", "Torino", "", "Borgo Nuovo"}) {
         SCOPED_TRACE(comune);
         building->SetUNIComune(Variant(QString::fromUtf8(comune)), false, false, false);
-        EXPECT_EQ(variables(), (QStringList{QStringLiteral("ComuneOtherZone="), QStringLiteral("ComuneDegreeDays="),
+        EXPECT_EQ(variables(), (QStringList{QStringLiteral("ComuneOtherZone="), QStringLiteral("ComuneOtherStation="),
+                                            QStringLiteral("ComuneDegreeDays="),
                                             QStringLiteral("ComuneZone=")}));
+    }
+}
+
+// The information row names the calculation that was run with the kind of
+// works, as the results file of a batch run carries it; the SIA 380/1
+// requirements stay with the SIA 380/1 types.
+TEST_F(ItalyReportTest, TheInformationRowNamesTheCalculationRun)
+{
+    building->SetCat_Trv(Variant(1), false, false, false);
+    const struct {
+        int calcType;
+        const char* named;
+    } cases[] = {{5, "DLgs 192 (Italie) Comparaison, Bâtiment neuf"},
+                 {4, "CEN (EN 13790) Comparaison, Bâtiment neuf"},
+                 {1, "SIA 380/1 (éd. 2001), Bâtiment neuf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.calcType);
+        building->SetNormForCalculus(c.calcType, false, false, false);
+        TdmReport3SIA380 report(Module());
+        report.SetItalyModule(italy.get());
+        Fill(report, c.calcType);
+        const TMemTable& sheet = report.Table("kbmInformationSheet");
+        ASSERT_EQ(sheet.rowCount(), 1);
+        EXPECT_EQ(sheet.asText(0, "22"), QString::fromUtf8(c.named));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ufmBatchCalc.h"
 
 #include "shell/udmHelvora.h"
+#include "reports/udmReport3SIA380.h"
 #include "model/ui/uGuiTranslater.h"
 
 #include <QCloseEvent>
@@ -124,12 +125,31 @@ void TfmBatchCalc::LoadList()
         const TBatchEntry& e = entries.at(i);
         auto* item = new QTreeWidgetItem(lvFiles);
         item->setText(colFileName, e.FileName);
-        item->setText(colNorm, e.NormKey);
+        item->setText(colNorm, NormShown(e));
         item->setText(colNormValue, e.IndexText);
         item->setData(colFileName, ImageRole, 0);
         item->setIcon(colFileName, StateIcon(0));
     }
+    FitNormColumn();
     ShowListFile();
+}
+
+QString TfmBatchCalc::NormShown(const TBatchEntry& entry) const
+{
+    // The calculation in the user's language: the type of the line, or the
+    // project's own, named once the run has read it.
+    if (!entry.IsValid())
+        return QString();   // the result says why the line cannot run
+    const int type = entry.Index >= 0 ? entry.Index : entry.RunType;
+    if (type >= 0)
+        return CalcTypeCaption(type);
+    return m_dm.Translate(QStringLiteral("BatchProjectType"), QStringLiteral("Type de calcul du projet"));
+}
+
+void TfmBatchCalc::FitNormColumn()
+{
+    lvFiles->resizeColumnToContents(colNorm);
+    lvFiles->setColumnWidth(colNorm, std::max(lvFiles->columnWidth(colNorm), 75));
 }
 
 void TfmBatchCalc::ShowListFile()
@@ -162,6 +182,11 @@ void TfmBatchCalc::AfterTranslate(int /*language*/)
     bbGo->setText(dm.Translate(QStringLiteral("BatchGo"), QStringLiteral("&Lancer")));
     bbStop->setText(dm.Translate(QStringLiteral("BatchStop"), QStringLiteral("&Arrêter")));
     bbClose->setText(dm.Translate(QStringLiteral("BatchClose"), QStringLiteral("&Fermer")));
+    const QList<TBatchEntry>& entries = m_batch.Entries();
+    for (int i = 0; i < entries.size() && i < lvFiles->topLevelItemCount(); ++i)
+        lvFiles->topLevelItem(i)->setText(colNorm, NormShown(entries.at(i)));
+    if (!entries.isEmpty())
+        FitNormColumn();
     ShowListFile();
 }
 
@@ -208,6 +233,8 @@ void TfmBatchCalc::EntryChanged(int entry)
         lvFiles->scrollToItem(item);
     } else if (e.State == TBatchEntry::bsDone || e.State == TBatchEntry::bsFailed) {
         item->setText(colResult, e.Result);
+        item->setText(colNorm, NormShown(e));
+        FitNormColumn();
     }
     QCoreApplication::processEvents();
 }

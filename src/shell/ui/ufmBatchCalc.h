@@ -2,7 +2,7 @@
 // TfmBatchCalc: the window of the batch calculation runner (the "batchtest"
 // switch): the list of projects with their state, the log, and the buttons to
 // run the list, to stop after the current project and to close. The runner
-// itself is TBatchCalc; the window is not translated.
+// itself is TBatchCalc; the log is the runner's, in English.
 #include "shell/uBatchCalc.h"
 
 #include <QDialog>
@@ -51,6 +51,10 @@ private:
     void ShowRunButtons(bool running);
     // Where the list is read from, and whether it was found.
     void ShowListFile();
+    // The calculation of a row in the user's language.
+    QString NormShown(const TBatchEntry& entry) const;
+    // The norm column as wide as its longest name.
+    void FitNormColumn();
 
     TdmHelvora& m_dm;
     TBatchCalc m_batch;

@@ -5,6 +5,8 @@
 
 #include "shell/udmHelvora.h"
 #include "uElemBuilding.h"
+#include "reports/udmReportItaly.h"
+#include "uNormTables.h"
 #include "envelope/uElemEnveloppe.h"
 #include "uErrors.h"
 #include "model/ui/uGuiScreenFit.h"
@@ -295,11 +297,17 @@ QString TfmObjectInspector::KindName(const TElement* element) const
 
 namespace {
 // An element's own mark, as the check list holds it: its own checks, the
-// values put in place that wait for the user, and a surface that waits with
-// the unheated zone it takes its reduction factor from.
+// values put in place that wait for the user, a surface that waits with
+// the unheated zone it takes its reduction factor from, and under the
+// Italian method a building that holds declared degree days no place in
+// Italy has.
 int OwnState(TElement* element, int calcType)
 {
     if (element->Check(calcType, nullptr) != 0 || !element->ImportCheckMessages(calcType).isEmpty())
+        return 1;
+    if (auto* building = dynamic_cast<const TElemBuilding*>(element);
+        building && calcType >= 0 && calcType < NormTypeCount && NormFamilyOf(calcType) == nfItaly
+        && !ImpossibleDeclaredDegreeDays(*building).isEmpty())
         return 1;
     if (auto* surface = dynamic_cast<const TElemEnveloppe*>(element); surface && surface->UndescribedAdjacentZone())
         return 1;

@@ -451,6 +451,8 @@ TEST_F(ItalianFormPdfTest, ALimitOfAnotherCategoryIsSaidToBeTheResidentialOne)
 // station's zone and degree days, which the limits are of, and beside them
 // the municipality's degree days with their zone, said to be another. The
 // declared degree days no place in Italy has are not printed as a figure.
+// The note names the station whose limits they are; the label names it as
+// page 1 does.
 TEST_F(ItalianFormPdfTest, TheMunicipalitysDegreeDaysOfAnotherZoneStandBesideTheStations)
 {
     MakeMilanProject();
@@ -458,17 +460,21 @@ TEST_F(ItalianFormPdfTest, TheMunicipalitysDegreeDaysOfAnotherZoneStandBesideThe
     building->SetUNIGradi(Variant(QStringLiteral("-500")), false, false, false);
     const struct {
         int language;
-        const char *zone, *degreeDays, *comune, *note, *declared;
+        const char *zone, *degreeDays, *comune, *note, *declared, *station;
     } cases[] = {
         {3, "Zona climatica", "Gradi giorno", "Gradi giorno del comune Napoli (zona climatica C)",
-         "I gradi giorno del comune Napoli rientrano in un'altra zona climatica rispetto a quelli della stazione",
-         "Gradi giorno dichiarati -500: nessun luogo d'Italia ha questo valore"},
+         "I gradi giorno del comune Napoli rientrano in un'altra zona climatica rispetto a quelli della stazione "
+         "Milano; zona climatica, gradi giorno e valori limite di questa relazione sono quelli di questa stazione.",
+         "Gradi giorno dichiarati -500: nessun luogo d'Italia ha questo valore", "Stazione climatica Milano"},
         {0, "Zone climatique", "Degrés-jours", "Degrés-jours de la commune Napoli (zone climatique C)",
-         "Les degrés-jours de la commune Napoli relèvent d'une autre zone climatique que ceux de la station",
-         "Degrés-jours déclarés -500 : aucun lieu d'Italie n'a ce nombre"},
+         "Les degrés-jours de la commune Napoli relèvent d'une autre zone climatique que ceux de la station "
+         "Milano ; la zone climatique, les degrés-jours et les valeurs limites de ce justificatif sont ceux de "
+         "cette station.",
+         "Degrés-jours déclarés -500 : aucun lieu d'Italie n'a ce nombre", "Station climatique Milano"},
         {1, "Klimazone", "Heizgradtage", "Heizgradtage der Gemeinde Napoli (Klimazone C)",
-         "Die Heizgradtage der Gemeinde Napoli gehören zu einer anderen Klimazone als die der Station",
-         "Angegebene Heizgradtage -500: kein Ort in Italien hat diese Zahl"},
+         "Die Heizgradtage der Gemeinde Napoli gehören zu einer anderen Klimazone als die der Station Milano; "
+         "Klimazone, Heizgradtage und Grenzwerte dieses Nachweises sind die dieser Station.",
+         "Angegebene Heizgradtage -500: kein Ort in Italien hat diese Zahl", "Klimastation Milano"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -480,7 +486,10 @@ TEST_F(ItalianFormPdfTest, TheMunicipalitysDegreeDaysOfAnotherZoneStandBesideThe
         EXPECT_EQ(comune.size(), 3) << text.toStdString();
         for (const QString& line : comune)
             EXPECT_TRUE(Shows(line, QString::fromUtf8(c.comune), QStringLiteral("1034 [K·d]"))) << line.toStdString();
-        EXPECT_EQ(flat.count(QString::fromUtf8(c.note)), 3);
+        EXPECT_EQ(flat.count(QString::fromUtf8(c.note)), 3) << flat.toStdString();
+        // The station the limits are of is named on page 1, the balance's
+        // page and the label.
+        EXPECT_EQ(LinesWith(text, QString::fromUtf8(c.station)).size(), 3);
         EXPECT_EQ(flat.count(QString::fromUtf8(c.declared)), 1);
         EXPECT_FALSE(flat.contains(QStringLiteral("-500 [K·d]")));
         EXPECT_FALSE(flat.contains(QStringLiteral("-500.00")));

@@ -23,10 +23,14 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        LayFiles();
         testsupport::CopySampleLibraries(dir.path());
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bld")));
         ASSERT_EQ(Module().LoadLibraries(), QStringList());
     }
+
+    // Further files beside the program before the data module loads them.
+    virtual void LayFiles() {}
 
     QString CopyMaison(const QString& relative)
     {
@@ -58,6 +62,12 @@ protected:
                 s += QString::fromLatin1(name) + QLatin1Char(' ');
         return s.trimmed();
     }
+};
+
+// The window with the program's own dictionary.
+class BatchWindowLanguageTest : public BatchWindowTest {
+protected:
+    void LayFiles() override { UseRealDictionary(); }
 };
 
 } // namespace
@@ -106,10 +116,10 @@ TEST_F(BatchWindowTest, RowsShowTypeStateAndResult)
     ASSERT_EQ(list->topLevelItemCount(), 3);
     const QTreeWidgetItem* maison = list->topLevelItem(0);
     EXPECT_EQ(maison->text(TfmBatchCalc::colFileName), TBatchCalc::FullFileName(QStringLiteral("Maison.bld")));
-    EXPECT_EQ(maison->text(TfmBatchCalc::colNorm), QStringLiteral("SIAJust"));
+    EXPECT_EQ(maison->text(TfmBatchCalc::colNorm), QStringLiteral("SIA 380/1 (CH et LU) Justificatif"));
     EXPECT_EQ(maison->text(TfmBatchCalc::colNormValue), QStringLiteral("1"));
     EXPECT_EQ(list->topLevelItem(2)->text(TfmBatchCalc::colFileName), villa);
-    EXPECT_EQ(list->topLevelItem(2)->text(TfmBatchCalc::colNorm), QStringLiteral("project default"));
+    EXPECT_EQ(list->topLevelItem(2)->text(TfmBatchCalc::colNorm), QStringLiteral("Type de calcul du projet"));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(window.ImageIndex(i), 0);
 
@@ -136,6 +146,43 @@ TEST_F(BatchWindowTest, RowsShowTypeStateAndResult)
     EXPECT_EQ(Find<QLabel>(&window, "laListFile")->text(),
               QStringLiteral("Liste de projets: ") + QDir::toNativeSeparators(TBatchCalc::ListFileName()));
     EXPECT_EQ(Module().ProjectBuilding(), nullptr);
+}
+
+// The norm column names the calculation of each row in the user's language:
+// the type the list gives, or the project's own, named once the run has
+// opened the project; the column shows each name whole.
+TEST_F(BatchWindowLanguageTest, TheNormColumnNamesTheCalculationInTheLanguage)
+{
+    const QString maison = CopyMaison(QStringLiteral("elsewhere/Maison.bld"));
+    ASSERT_TRUE(testsupport::WriteBytes(TBatchCalc::ListFileName(),
+                                        "5;" + maison.toUtf8() + "\r\n;" + maison.toUtf8() + "\r\n"));
+    const struct {
+        int language;
+        const char *italian, *own, *ownRun;
+    } cases[] = {{1, "DLgs 192 (Italien) Vergleich", "Berechnungsart des Projekts", "SIA 380/1 (CH und LU) Vergleich"},
+                 {0, "DLgs 192 (Italie) Comparaison", "Type de calcul du projet", "SIA 380/1 (CH et LU) Comparaison"},
+                 {3, "DLgs 192 (Italia) Confronto", "Tipo di calcolo del progetto", "SIA 380/1 (CH e LU) Confronto"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Module().Translator().SetLanguage(c.language);
+        TfmBatchCalc window(Module());
+        window.show();
+        window.LoadList();
+        auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lvFiles"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_EQ(list->topLevelItem(0)->text(TfmBatchCalc::colNorm), QString::fromUtf8(c.italian));
+        EXPECT_EQ(list->topLevelItem(1)->text(TfmBatchCalc::colNorm), QString::fromUtf8(c.own));
+        window.Batch().SetCalculateFunction([](TdmHelvora&) { return QString(); });
+        window.bbGoClick();
+        EXPECT_EQ(list->topLevelItem(0)->text(TfmBatchCalc::colNorm), QString::fromUtf8(c.italian));
+        EXPECT_EQ(list->topLevelItem(1)->text(TfmBatchCalc::colNorm), QString::fromUtf8(c.ownRun));
+        const QFontMetrics metrics(list->font());
+        for (int row = 0; row < 2; ++row)
+            EXPECT_GE(list->columnWidth(TfmBatchCalc::colNorm),
+                      metrics.horizontalAdvance(list->topLevelItem(row)->text(TfmBatchCalc::colNorm)))
+                << row;
+    }
 }
 
 // While a project runs only Stop is shown and the window stays open; the stop

@@ -349,6 +349,29 @@ TEST_F(MainWindowTest, TheTreeMarksTheStationTheItalianMethodPutsInPlace)
     EXPECT_NE(root->data(0, TfmObjectInspector::StateRole).toInt(), 0);
 }
 
+// Under the Italian method a building that holds declared degree days no
+// place in Italy has is marked in the tree, as the check list names it;
+// a possible figure or none clears the mark.
+TEST_F(MainWindowTest, TheTreeMarksDeclaredDegreeDaysNoPlaceInItalyHas)
+{
+    TfmObjectInspector* shown = OpenSampleWithTheTree();
+    ASSERT_NE(shown, nullptr);
+    TElemBuilding* building = Module().ProjectBuilding();
+    building->SetStation(Variant(QStringLiteral("Milano")), false, false, false);
+    Module().SetCalcType(5);
+    ASSERT_TRUE(building->ImportChecks().isEmpty());
+    const struct {
+        const char* held;
+        bool marked;
+    } cases[] = {{"2404", false}, {"-500", true}, {"", false}, {"abc", true}, {"1034", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        building->SetUNIGradi(Variant(QString::fromLatin1(c.held)), false, false, false);
+        Module().ElementChanged(building);
+        EXPECT_EQ(Mark(*shown, building) == 1, c.marked);
+    }
+}
+
 // The building window open on its calculation options while the main
 // window switches to the Italian method: its lists show and offer the
 // station put in place at once, and still after it is confirmed.
