@@ -683,7 +683,7 @@ void TfmSysHVAC::ShowDefaultHeatSourceEfficiency()
     if (!hvac)
         return;
     laSBEMHSEfficiencyValue->setText(PlainDecimalText(DefaultHeatSourceEfficiency(
-        hvac->GetSBEMHVACInstHeatingSource(), hvac->GetSBEMECAHS(), hvac->GetSBEMHVACHSGenLater() == 1,
+        hvac->GetSBEMHVACInstHeatingSource(), hvac->GetSBEMECAHS(), hvac->Chosen(TElemSysHVAC::piSBEMHVACHSGenLater),
         hvac->GetSBEMHVACType(), hvac->GetSBEMChillerType())));
 }
 

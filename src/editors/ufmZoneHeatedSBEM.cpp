@@ -584,10 +584,10 @@ void TfmZoneHeated::UpdateSBEM(int family)
         laSBEMLightDispF->setText(tr("sbemLIGHTDISPFdi",
                                      "Fraction of the display light total illuminance to which the display lighting is dimmed"));
     // 2.4 Daylight factor and display efficacy.
-    const bool df = zone->GetSBEMLightDFChoice() == 1;
+    const bool df = zone->SBEMChosen(TElemZoneHeated::piSBEMLightDFChoice);
     enDaylightFactor->setVisible(df);
     laDaylightFactorDef->setVisible(!df);
-    const bool displayEff = zone->GetSBEMLightDisplayEff() == 1;
+    const bool displayEff = zone->SBEMChosen(TElemZoneHeated::piSBEMLightDisplayEff);
     enSBEMLampEffDl->setVisible(displayEff);
     laSBEMLampEffDlDef->setVisible(!displayEff);
     // 2.5 The building's systems.
@@ -624,17 +624,17 @@ void TfmZoneHeated::UpdateSBEM(int family)
     cbSBEMHeatRecovery->setEnabled(recovery);
     ck__SBEMSpecificFanPowerChoice->setEnabled(recovery);
     enSBEMSpecificFanPower->setEnabled(recovery);
-    const bool fan = zone->GetSBEMSpecificFanPowerChoice() == 1;
+    const bool fan = zone->SBEMChosen(TElemZoneHeated::piSBEMSpecificFanPowerChoice);
     enSBEMSpecificFanPower->setVisible(fan);
     laSBEMSpecificFanPowerDef->setVisible(!fan);
     // 2.7 Mechanical exhaust.
-    const bool exhaust = zone->GetSBEMVentMechExh() == 1;
+    const bool exhaust = zone->SBEMChosen(TElemZoneHeated::piSBEMVentMechExh);
     for (QWidget* w : std::initializer_list<QWidget*>{enSBEMQVMEXH, findChild<QWidget*>(QStringLiteral("la__SBEMQVMEXH")),
                                                       ck__SBEMSpecificExhaustFanPowerChoice,
                                                       enSBEMSpecificExhaustFanPower})
         if (w)
             w->setEnabled(exhaust);
-    const bool exhaustFan = zone->GetSBEMSpecificExhaustFanPowerChoice() == 1;
+    const bool exhaustFan = zone->SBEMChosen(TElemZoneHeated::piSBEMSpecificExhaustFanPowerChoice);
     enSBEMSpecificExhaustFanPower->setVisible(exhaustFan);
     laSBEMSpecificExhaustFanPowerDef->setVisible(!exhaustFan);
     // 2.8 Junctions.
