@@ -1112,15 +1112,18 @@ TEST_F(WindowLanguagesTest, TheHVACWindowsImportMessagesStandApartAndItsRefusalI
         QApplication::processEvents();
         // Each message on its own line of the band.
         EXPECT_EQ(form->laImportCheck->text().split(u'\n').size(), 2) << form->laImportCheck->text().toStdString();
-        // The refusal lies within the client area as the window opens.
+        // The refusal lies within the client area as the window opens (on a
+        // smaller screen than a laptop's the window may scroll).
         QScrollArea* scroll = form->ClientScroll();
         ASSERT_NE(scroll, nullptr);
         ASSERT_TRUE(form->laHeatSSEFFRefusal->isVisible());
         const QRect refusal(form->laHeatSSEFFRefusal->mapTo(scroll->viewport(), QPoint(0, 0)),
                             form->laHeatSSEFFRefusal->size());
-        EXPECT_TRUE(scroll->viewport()->rect().contains(refusal))
-            << "refusal at y " << refusal.y() << ".." << refusal.bottom() << ", client area "
-            << scroll->viewport()->height() << " high";
+        if (form->screen()->geometry().height() >= 768) {
+            EXPECT_TRUE(scroll->viewport()->rect().contains(refusal))
+                << "refusal at y " << refusal.y() << ".." << refusal.bottom() << ", client area "
+                << scroll->viewport()->height() << " high";
+        }
         form->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         hvac->SetImportCheck({});

@@ -303,3 +303,20 @@ TEST_F(ZoneHeatedTest, DefaultLabelsShowThePropertyDefaults)
     EXPECT_TRUE(Shown(form->enDaylightFactor));
     EXPECT_FALSE(Shown(form->laDaylightFactorDef));
 }
+
+// A zone whose choices hold 2 (a project written elsewhere) shows the values
+// entered that the engine input carries and the check reads.
+TEST_F(ZoneHeatedTest, ChoicesOtherThanZeroShowTheValuesEntered)
+{
+    using Z = TElemZoneHeated;
+    for (int choice : {Z::piSBEMLightDFChoice, Z::piSBEMSpecificFanPowerChoice, Z::piSBEMVentMechExh,
+                       Z::piSBEMSpecificExhaustFanPowerChoice, Z::piSBEMLightDisplayEff})
+        zone->SetValue(choice, 2, false, false, false);
+    auto* form = OpenZone(6);
+    EXPECT_TRUE(Shown(form->enDaylightFactor));
+    EXPECT_FALSE(Shown(form->laDaylightFactorDef));
+    EXPECT_TRUE(Shown(form->enSBEMSpecificFanPower));
+    EXPECT_TRUE(form->enSBEMQVMEXH->isEnabled());
+    EXPECT_TRUE(Shown(form->enSBEMSpecificExhaustFanPower));
+    EXPECT_TRUE(Shown(form->enSBEMLampEffDl));
+}
