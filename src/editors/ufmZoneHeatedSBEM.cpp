@@ -198,9 +198,11 @@ void TfmZoneHeated::BuildSBEMVentilation()
                    1, 0);
     cbSBEMVentZoneHVAC = NewCombo(QStringLiteral("cbSBEMVentZoneHVAC"));
     top->addWidget(cbSBEMVentZoneHVAC, 1, 1);
+    laSBEMVentWithoutAir = RefusalLabel(QStringLiteral("laSBEMVentWithoutAir"));
+    top->addWidget(laSBEMVentWithoutAir, 2, 0, 1, 2);
     ck__SBEMDestratFan = NewCheck(QStringLiteral("ck__SBEMDestratFan"),
                                   QStringLiteral("There are destratification fans in the zone."));
-    top->addWidget(ck__SBEMDestratFan, 2, 0, 1, 2);
+    top->addWidget(ck__SBEMDestratFan, 3, 0, 1, 2);
     page->addLayout(top);
 
     auto* type = new QGroupBox(QStringLiteral("Zone ventilation type"), tsSBEM__Ventilation);
@@ -616,6 +618,13 @@ void TfmZoneHeated::UpdateSBEM(int family)
         const int declared = zone->GetSBEMVentZoneHVAC();
         cbSBEMVentZoneHVAC->setCurrentIndex(declared == 1 || declared == 2 ? declared : 0);
         FitDropDownWidth(cbSBEMVentZoneHVAC);
+        // A source the system cannot give is said where it is chosen.
+        const QString why = zone->SBEMVentilationWithoutAirText();
+        const bool grew = !why.isEmpty() && (laSBEMVentWithoutAir->isHidden() || why.size() > laSBEMVentWithoutAir->text().size());
+        laSBEMVentWithoutAir->setText(why);
+        laSBEMVentWithoutAir->setVisible(!why.isEmpty());
+        if (grew)
+            ContentGrew();
     }
     const bool choice = !zone->SBEMVentilationFromHVAC();
     rg__Natural->setEnabled(choice);

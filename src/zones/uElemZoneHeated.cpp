@@ -369,19 +369,11 @@ int TElemZoneHeated::Check(int calcType, QStringList* errors)
     if (check(activityNumber == -1 && !noActivities, "InvalidSBEMActivity",
               QStringLiteral("Invalid activity in %s")))
         return 1;
-    {
-        const TElement* hvac = FindLinkedHVAC();
-        if (CheckMessageFmt(SBEMVentilationFromSystemWithoutAir(), failed, errors,
-                            QStringLiteral("SBEMVentFromSystemWithoutAir"),
-                            QStringLiteral(u"%s\u00a0: sa ventilation est déclarée fournie par son système CVC "
-                                           u"(%s), qui ne déplace pas d'air\u00a0; le moteur recevrait "
-                                           u"VENT-ZONE-HVAC = HVAC sans ventilation. Choisissez la source de sa "
-                                           u"ventilation ou un système qui déplace de l'air."),
-                            {Variant(Name()), Variant(hvac ? QStringLiteral(u"«\u00a0") + hvac->Name()
-                                                                  + QStringLiteral(u"\u00a0»")
-                                                           : TranslateText(QStringLiteral("SBEMNoHVACSystem"),
-                                                                           QStringLiteral(u"aucun")))}))
+    if (const QString ventilation = SBEMVentilationWithoutAirText(); !ventilation.isEmpty()) {
+        failed = true;
+        if (!errors)
             return 1;
+        errors->append(ventilation);
     }
     if (check(SBEMChosen(piSBEMLightDFChoice) && GetSBEMLightDF() == 0, "InvalidSBEMLightDF",
               QStringLiteral("Daylight factor =0 in %s")))
@@ -521,6 +513,21 @@ bool TElemZoneHeated::SBEMServedByAirSystem() const
 bool TElemZoneHeated::SBEMVentilationFromSystemWithoutAir() const
 {
     return GetSBEMVentZoneHVAC() == 2 && !SBEMServedByAirSystem();
+}
+
+QString TElemZoneHeated::SBEMVentilationWithoutAirText() const
+{
+    if (!SBEMVentilationFromSystemWithoutAir())
+        return QString();
+    const TElement* hvac = FindLinkedHVAC();
+    const QString system = hvac ? QStringLiteral(u"«\u00a0") + hvac->Name() + QStringLiteral(u"\u00a0»")
+                                : TranslateText(QStringLiteral("SBEMNoHVACSystem"), QStringLiteral(u"aucun"));
+    return FormatText(TranslateText(QStringLiteral("staErrSBEMVentFromSystemWithoutAir"),
+                                    QStringLiteral(u"%s\u00a0: sa ventilation est déclarée fournie par son système "
+                                                   u"CVC (%s), qui ne déplace pas d'air\u00a0; le moteur recevrait "
+                                                   u"VENT-ZONE-HVAC = HVAC sans ventilation. Choisissez la source de "
+                                                   u"sa ventilation ou un système qui déplace de l'air.")),
+                      {Variant(Name()), Variant(system)});
 }
 
 bool TElemZoneHeated::SBEMFanPowerApplies() const

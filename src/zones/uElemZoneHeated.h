@@ -344,6 +344,9 @@ public:
     // 2) while no system that moves air serves it: the engine would get
     // VENT-ZONE-HVAC = HVAC for a ventilation nobody gives.
     bool SBEMVentilationFromSystemWithoutAir() const;
+    // Why, in the user's language, as the check and the window say it;
+    // empty while the source is sound.
+    QString SBEMVentilationWithoutAirText() const;
     // The zone's own fan power applies (its window lets it be edited): the
     // zone is ventilated mechanically and its ventilation is its own.
     bool SBEMFanPowerApplies() const;
