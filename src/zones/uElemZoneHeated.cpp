@@ -520,7 +520,7 @@ QString TElemZoneHeated::SBEMVentilationWithoutAirText() const
     if (!SBEMVentilationFromSystemWithoutAir())
         return QString();
     const TElement* hvac = FindLinkedHVAC();
-    const QString system = hvac ? QStringLiteral(u"«\u00a0") + hvac->Name() + QStringLiteral(u"\u00a0»")
+    const QString system = hvac ? hvac->Name()
                                 : TranslateText(QStringLiteral("SBEMNoHVACSystem"), QStringLiteral(u"aucun"));
     return FormatText(TranslateText(QStringLiteral("staErrSBEMVentFromSystemWithoutAir"),
                                     QStringLiteral(u"%s\u00a0: sa ventilation est déclarée fournie par son système "

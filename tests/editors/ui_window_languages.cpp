@@ -990,6 +990,36 @@ TEST_F(WindowLanguagesTest, TheZoneWindowOpenedOnItsVentilationPageReadsWhole)
     Module().Translator().SetLanguage(0);
 }
 
+// A zone that declares its ventilation its floor heating's: the ventilation
+// page says why that cannot be right, whole, in French and in German.
+TEST_F(WindowLanguagesTest, TheZonesVentilationFromASystemWithoutAirIsToldOnItsPage)
+{
+    auto* zone = dynamic_cast<TElemZoneHeated*>(ElementOfKind(eltElemZoneHeated));
+    ASSERT_NE(zone, nullptr);
+    auto* floor = TElement::Create<TElemSysHVAC>(zone->ProjectBuilding(), QStringLiteral("UFH"));
+    floor->SetSBEMHVACType(2, false, false, false);
+    zone->SetSBEMZoneSelectedHVAC(floor->Guid(), false, false, false);
+    zone->SetSBEMVentZoneHVAC(2, false, false, false);
+    Module().SetCalcType(6);
+    const char* const said[] = {"VENT-ZONE-HVAC = HVAC sans ventilation", "VENT-ZONE-HVAC = HVAC ohne Lüftung"};
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        auto* form = dynamic_cast<TfmZoneHeated*>(Open(eltElemZoneHeated)->Editor());
+        ASSERT_NE(form, nullptr);
+        form->ShowPage(form->tsSBEM__Ventilation->objectName());
+        QStringList findings;
+        Audit(form, Prefix(language, 6) + QStringLiteral("/ventilation-without-air"), findings);
+        EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+        EXPECT_TRUE(form->laSBEMVentWithoutAir->isVisible());
+        EXPECT_TRUE(form->laSBEMVentWithoutAir->text().contains(QString::fromUtf8(said[language])))
+            << form->laSBEMVentWithoutAir->text().toStdString();
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Module().Translator().SetLanguage(0);
+}
+
 TEST_F(WindowLanguagesTest, TheZonesVentilationAndStoreysHintsSayWhatTheirFieldsHold)
 {
     auto* zone = dynamic_cast<TElemZoneHeated*>(ElementOfKind(eltElemZoneHeated));

@@ -295,7 +295,7 @@ TEST_F(SbemZoneTest, VentilationFromASystemThatMovesNoAirIsNamed)
         EXPECT_EQ(ValueOf(ZoneLines(zone), QStringLiteral("VENT-ZONE-HVAC")), QLatin1String(c.sent));
         EXPECT_EQ(named(),
                   c.told ? QStringLiteral(u"Bureau\u00a0: sa ventilation est déclarée fournie par son système CVC "
-                                          u"(«\u00a0UFH\u00a0»), qui ne déplace pas d'air\u00a0; le moteur recevrait "
+                                          u"(UFH), qui ne déplace pas d'air\u00a0; le moteur recevrait "
                                           u"VENT-ZONE-HVAC = HVAC sans ventilation. Choisissez la source de sa "
                                           u"ventilation ou un système qui déplace de l'air.")
                          : QString());
