@@ -44,6 +44,17 @@ void FillComboFromSBEMList(QComboBox* combo, const TSBEMItemList& list, const ch
     combo->setCurrentIndex(-1);
 }
 
+QLabel* RefusalLabel(const QString& name)
+{
+    auto* l = new QLabel;
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    l->setStyleSheet(QStringLiteral("color: #b00000"));
+    l->hide();
+    return l;
+}
+
 QString NoneChosenText()
 {
     return window_texts::Tr("SBEMNoneChosen", "(aucun)");
@@ -108,18 +119,6 @@ QLabel* Label(const QString& name, const QString& text)
     auto* l = new QLabel(text);
     if (!name.isEmpty())
         l->setObjectName(name);
-    return l;
-}
-
-// A line that says why a figure cannot reach the engine: wrapped, in red,
-// shown only while it says something.
-QLabel* RefusalLabel(const QString& name)
-{
-    auto* l = Label(name, QString());
-    l->setWordWrap(true);
-    l->setTextFormat(Qt::PlainText);
-    l->setStyleSheet(QStringLiteral("color: #b00000"));
-    l->hide();
     return l;
 }
 
@@ -683,7 +682,7 @@ void TfmSysHVAC::ShowDefaultHeatSourceEfficiency()
     if (!hvac)
         return;
     laSBEMHSEfficiencyValue->setText(PlainDecimalText(DefaultHeatSourceEfficiency(
-        hvac->GetSBEMHVACInstHeatingSource(), hvac->GetSBEMECAHS(), hvac->GetSBEMHVACHSGenLater() == 1,
+        hvac->GetSBEMHVACInstHeatingSource(), hvac->GetSBEMECAHS(), hvac->Chosen(TElemSysHVAC::piSBEMHVACHSGenLater),
         hvac->GetSBEMHVACType(), hvac->GetSBEMChillerType())));
 }
 

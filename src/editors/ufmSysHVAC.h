@@ -32,6 +32,9 @@ void FillComboFromSBEMList(QComboBox* combo, const TSBEMItemList& list, const ch
 int SelectComboItemByObject(QComboBox* combo, int value);
 // What a list without a choice shows: that none is chosen.
 QString NoneChosenText();
+// A line that says why a value cannot reach the engine: wrapped, in red,
+// hidden until it says something.
+QLabel* RefusalLabel(const QString& name);
 // A field of a value that the engine does not get (its choice is off,
 // greyed) shows that none is chosen rather than a value nobody chose; where
 // it is used again, it shows the stored value.

@@ -188,6 +188,13 @@ void TfmSysHotWater::LoadFromElement()
     SelectComboItemByObject(cbSBEMDHWGenerator, dhw->GetSBEMDHWGenerator());
     RefreshGeneratorDefaults();
     TfmItem::LoadFromElement();
+    // Each choice as the engine reads it: any value other than 0 chooses
+    // (a file may hold 2).
+    using D = TElemSysHotWater;
+    (dhw->Chosen(D::piSBEMDHWChoice) ? rg__SBEMHVACGenerator : rg__SBEMDHWGenerator)->setChecked(true);
+    (dhw->Chosen(D::piSBEMDHWEfficiencyChoice) ? rg__SBEMDHWEfficiencyIntro : rg__SBEMDHWEfficiencyDefault)
+        ->setChecked(true);
+    UpdateControls();
 }
 
 void TfmSysHotWater::RefreshElementLists()
@@ -224,14 +231,15 @@ void TfmSysHotWater::UpdateControls()
     auto* dhw = dynamic_cast<TElemSysHotWater*>(Element());
     if (!dhw)
         return;
-    const bool independent = rg__SBEMDHWGenerator->isChecked();
-    rg__SBEMDHWEfficiencyDefault->setEnabled(dhw->GetSBEMDHWChoice() == 0);
-    rg__SBEMDHWEfficiencyIntro->setEnabled(dhw->GetSBEMDHWChoice() == 0);
-    enSBEMDHWEfficiencyintroduced->setEnabled(rg__SBEMDHWEfficiencyIntro->isChecked());
+    using D = TElemSysHotWater;
+    const bool independent = !dhw->Chosen(D::piSBEMDHWChoice);
+    rg__SBEMDHWEfficiencyDefault->setEnabled(independent);
+    rg__SBEMDHWEfficiencyIntro->setEnabled(independent);
+    enSBEMDHWEfficiencyintroduced->setEnabled(dhw->GetsOwnEfficiency());
     for (QWidget* w : std::as_const(m_circulation))
-        w->setEnabled(dhw->GetSBEMDHWSecondary() == 1);
+        w->setEnabled(dhw->Chosen(D::piSBEMDHWSecondary));
     for (QWidget* w : std::as_const(m_storage))
-        w->setEnabled(dhw->GetSBEMDHWStorageChoice() == 1);
+        w->setEnabled(dhw->Chosen(D::piSBEMDHWStorageChoice));
     cbSBEMDHWGenerator->setEnabled(independent);
     cbSBEMFuel->setEnabled(independent);
     cb__SBEMDHWGenLater->setEnabled(independent);

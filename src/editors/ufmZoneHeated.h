@@ -231,6 +231,8 @@ public:
     // Where the engine takes the zone's ventilation from: by the system's
     // type, the zone's own or the HVAC system's (SBEMVentZoneHVAC 0, 1, 2).
     QComboBox* cbSBEMVentZoneHVAC = nullptr;
+    // Why the declared source cannot be right (a system that moves no air).
+    QLabel* laSBEMVentWithoutAir = nullptr;
     QCheckBox* ck__SBEMDestratFan = nullptr;
     QRadioButton* rg__Natural = nullptr;
     QRadioButton* rg__Mechanical = nullptr;

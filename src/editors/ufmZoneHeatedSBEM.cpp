@@ -198,9 +198,11 @@ void TfmZoneHeated::BuildSBEMVentilation()
                    1, 0);
     cbSBEMVentZoneHVAC = NewCombo(QStringLiteral("cbSBEMVentZoneHVAC"));
     top->addWidget(cbSBEMVentZoneHVAC, 1, 1);
+    laSBEMVentWithoutAir = RefusalLabel(QStringLiteral("laSBEMVentWithoutAir"));
+    top->addWidget(laSBEMVentWithoutAir, 2, 0, 1, 2);
     ck__SBEMDestratFan = NewCheck(QStringLiteral("ck__SBEMDestratFan"),
                                   QStringLiteral("There are destratification fans in the zone."));
-    top->addWidget(ck__SBEMDestratFan, 2, 0, 1, 2);
+    top->addWidget(ck__SBEMDestratFan, 3, 0, 1, 2);
     page->addLayout(top);
 
     auto* type = new QGroupBox(QStringLiteral("Zone ventilation type"), tsSBEM__Ventilation);
@@ -584,10 +586,10 @@ void TfmZoneHeated::UpdateSBEM(int family)
         laSBEMLightDispF->setText(tr("sbemLIGHTDISPFdi",
                                      "Fraction of the display light total illuminance to which the display lighting is dimmed"));
     // 2.4 Daylight factor and display efficacy.
-    const bool df = zone->GetSBEMLightDFChoice() == 1;
+    const bool df = zone->SBEMChosen(TElemZoneHeated::piSBEMLightDFChoice);
     enDaylightFactor->setVisible(df);
     laDaylightFactorDef->setVisible(!df);
-    const bool displayEff = zone->GetSBEMLightDisplayEff() == 1;
+    const bool displayEff = zone->SBEMChosen(TElemZoneHeated::piSBEMLightDisplayEff);
     enSBEMLampEffDl->setVisible(displayEff);
     laSBEMLampEffDlDef->setVisible(!displayEff);
     // 2.5 The building's systems.
@@ -616,6 +618,13 @@ void TfmZoneHeated::UpdateSBEM(int family)
         const int declared = zone->GetSBEMVentZoneHVAC();
         cbSBEMVentZoneHVAC->setCurrentIndex(declared == 1 || declared == 2 ? declared : 0);
         FitDropDownWidth(cbSBEMVentZoneHVAC);
+        // A source the system cannot give is said where it is chosen.
+        const QString why = zone->SBEMVentilationWithoutAirText();
+        const bool grew = !why.isEmpty() && (laSBEMVentWithoutAir->isHidden() || why.size() > laSBEMVentWithoutAir->text().size());
+        laSBEMVentWithoutAir->setText(why);
+        laSBEMVentWithoutAir->setVisible(!why.isEmpty());
+        if (grew)
+            ContentGrew();
     }
     const bool choice = !zone->SBEMVentilationFromHVAC();
     rg__Natural->setEnabled(choice);
@@ -624,17 +633,17 @@ void TfmZoneHeated::UpdateSBEM(int family)
     cbSBEMHeatRecovery->setEnabled(recovery);
     ck__SBEMSpecificFanPowerChoice->setEnabled(recovery);
     enSBEMSpecificFanPower->setEnabled(recovery);
-    const bool fan = zone->GetSBEMSpecificFanPowerChoice() == 1;
+    const bool fan = zone->SBEMChosen(TElemZoneHeated::piSBEMSpecificFanPowerChoice);
     enSBEMSpecificFanPower->setVisible(fan);
     laSBEMSpecificFanPowerDef->setVisible(!fan);
     // 2.7 Mechanical exhaust.
-    const bool exhaust = zone->GetSBEMVentMechExh() == 1;
+    const bool exhaust = zone->SBEMChosen(TElemZoneHeated::piSBEMVentMechExh);
     for (QWidget* w : std::initializer_list<QWidget*>{enSBEMQVMEXH, findChild<QWidget*>(QStringLiteral("la__SBEMQVMEXH")),
                                                       ck__SBEMSpecificExhaustFanPowerChoice,
                                                       enSBEMSpecificExhaustFanPower})
         if (w)
             w->setEnabled(exhaust);
-    const bool exhaustFan = zone->GetSBEMSpecificExhaustFanPowerChoice() == 1;
+    const bool exhaustFan = zone->SBEMChosen(TElemZoneHeated::piSBEMSpecificExhaustFanPowerChoice);
     enSBEMSpecificExhaustFanPower->setVisible(exhaustFan);
     laSBEMSpecificExhaustFanPowerDef->setVisible(!exhaustFan);
     // 2.8 Junctions.

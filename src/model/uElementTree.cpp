@@ -532,8 +532,8 @@ QString RefusedValueText(const QString& key, const QString& words, const QString
                       {Variant(key), Variant(words), Variant(refusal)});
 }
 
-// The line of a mark: the values taken in place of the file's, then those
-// that cannot be taken, each key once.
+// The lines of a mark: the values taken in place of the file's, then those
+// that cannot be taken, each key once; each message on a line of its own.
 QString MarkLineWithRefusals(const QString& name, const QString& taken, const QStringList& refused)
 {
     QStringList sentences;
@@ -543,7 +543,7 @@ QString MarkLineWithRefusals(const QString& name, const QString& taken, const QS
         sentences << FormatText(TElement::TranslateText(QStringLiteral("staErrImportRefused"),
                                                         QStringLiteral(u"%1\u00a0: %2.")),
                                 {Variant(name), Variant(refused.join(QStringLiteral("; ")))});
-    return sentences.join(QLatin1Char(' '));
+    return sentences.join(QLatin1Char('\n'));
 }
 
 // The check-list line of one mark of the element named name. A mark of
@@ -741,7 +741,7 @@ QStringList TElement::ImportCheckMessages(int calcType) const
     for (const QStringList& check : m_importChecks) {
         const QString line = ImportCheckLine(m_name, check, calcType, valueNow, refusalNow);
         if (!line.isEmpty())
-            lines.append(line);
+            lines.append(line.split(QLatin1Char('\n')));
     }
     return lines;
 }

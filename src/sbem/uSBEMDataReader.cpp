@@ -767,6 +767,17 @@ void TSBEMDataReader::ReadObjectBody(const QString& type, const QString& name)
         ReadElementObject(zone, type, name);
         ApplyZoneLevels();
         ApplyZoneActivity();
+        // Kept as declared, and told: the check list asks for another source
+        // before the engine runs.
+        if (zone->SBEMVentilationFromSystemWithoutAir()) {
+            const TElement* hvac = zone->FindLinkedHVAC();
+            LogText("SBEMLogZoneVentFromSystemWithoutAir",
+                    "ZONE \"%1\" : VENT-ZONE-HVAC = HVAC is kept as the file declares, while its HVAC system (%2) "
+                    "moves no air: the engine would get VENT-ZONE-HVAC = HVAC without any ventilation; it stays on "
+                    "the check list until the zone's ventilation source is chosen",
+                    {zone->Name(), hvac ? QLatin1Char('"') + hvac->Name() + QLatin1Char('"')
+                                        : Text("SBEMLogNoHVACSystem", "none", {})});
+        }
     } else {
         // SMOKE-VENT, WINDOW-TM-BRIDGE
         SkipBlock(type, name);

@@ -90,11 +90,11 @@ void WriteZoneSBEMObject(TElemZoneHeated& zone, TElement*, TSBEMDataWriterCustom
                                  "SBEMHeatRecovery"),
                        false);
 
-    const bool mechExhaust = zone.GetSBEMVentMechExh() != 0;
+    const bool mechExhaust = zone.SBEMChosen(ZH::piSBEMVentMechExh);
     writer.WriteBool(key("VENT-MECH-EXH"), mechExhaust);
     if (mechExhaust) {
         writer.WriteFloat(key("Q-V-M-EXH"), zone.GetSBEMQVMEXH());
-        if (zone.GetSBEMSpecificExhaustFanPowerChoice() != 0)
+        if (zone.SBEMChosen(ZH::piSBEMSpecificExhaustFanPowerChoice))
             writer.WriteFloat(key("VENT-SFP-EXH"), zone.GetSBEMSpecificExhaustFanPower());
     }
     writer.WriteBool(key("DESTRAT-FAN"), zone.GetSBEMDestratFan() != 0);
@@ -105,7 +105,7 @@ void WriteZoneSBEMObject(TElemZoneHeated& zone, TElement*, TSBEMDataWriterCustom
         writer.WriteString(key("DHW-GENERATOR"), dhw->Name(), true);
         writer.WriteFloat(key("DHW-PIPE-LEN"), zone.GetSBEMDHWPipeLen());
     }
-    if (zone.GetSBEMLightDFChoice() != 0)
+    if (zone.SBEMChosen(ZH::piSBEMLightDFChoice))
         writer.WriteFloat(key("LIGHT-DF"), zone.GetSBEMLightDF());
 
     // Lighting.
@@ -124,7 +124,7 @@ void WriteZoneSBEMObject(TElemZoneHeated& zone, TElement*, TSBEMDataWriterCustom
                                         "SBEMLightType"),
                            false);
     }
-    const bool displayEff = zone.GetSBEMLightDisplayEff() == 1;
+    const bool displayEff = zone.SBEMChosen(ZH::piSBEMLightDisplayEff);
     writer.WriteBool(key("LIGHT-DISPLAY-EFF"), displayEff);
     if (displayEff)
         writer.WriteFloat(key("LAMP-BALLAST-EFF-DL"), zone.GetSBEMLampEffDl());
@@ -139,7 +139,7 @@ void WriteZoneSBEMObject(TElemZoneHeated& zone, TElement*, TSBEMDataWriterCustom
                            ListEntry(SBEMPhotoelectricModes(), zone.GetSBEMLightPhotoType(), zone,
                                      "SBEMLightPhotoType"),
                            false);
-        writer.WriteBool(key("LIGHT-PH-BACK"), zone.GetSBEMLightPhBack() == 1);
+        writer.WriteBool(key("LIGHT-PH-BACK"), zone.SBEMChosen(ZH::piSBEMLightPhBack));
     }
 
     const int occupancy = zone.GetSBEMLightOccSensT();

@@ -66,14 +66,19 @@ QList<TFieldLimit> SBEMFieldLimits(const TElement& element)
                 {H::piSBEMHVACAuxEnergy, "AUX-ENERGY", 0, none, false, chosen(H::piSBEMHVACAuxEnergyChecked, false)},
                 {H::piSBEMChillerEfficiency, "COOL-GEN-SEER", 0, 10, false,
                  chosen(H::piSBEMChillerEfficiencyChoice, true)},
-                {H::piSBEMSpecificFanPower, "SFP", 0, 10, false, chosen(H::piSBEMSpecificFanPowerChoice, false)},
+                // Only a system that moves air sends its fan power.
+                {H::piSBEMSpecificFanPower, "SFP", 0, 10, false,
+                 [](const TElement& e) {
+                     const auto& h = static_cast<const H&>(e);
+                     return h.IsAirSystem() && h.Chosen(H::piSBEMSpecificFanPowerChoice);
+                 }},
                 {H::piSBEMRadiant, "RADIANT-EFF", 0, 1, false, {}},
                 {H::piSBEMCTRLCorrection, "METERING", 0, 1, false, {}}};
     }
     if (dynamic_cast<const D*>(&element)) {
         const auto dhw = [](const TElement& e) { return static_cast<const D&>(e).GetsOwnEfficiency(); };
-        const auto storage = [](const TElement& e) { return static_cast<const D&>(e).GetSBEMDHWStorageChoice() == 1; };
-        const auto secondary = [](const TElement& e) { return static_cast<const D&>(e).GetSBEMDHWSecondary() == 1; };
+        const auto storage = [](const TElement& e) { return static_cast<const D&>(e).Chosen(D::piSBEMDHWStorageChoice); };
+        const auto secondary = [](const TElement& e) { return static_cast<const D&>(e).Chosen(D::piSBEMDHWSecondary); };
         return {{D::piMultiplier, "MULTIPLIER", 0, none, true, {}},
                 {D::piSBEMDHWEfficiency, "DHW-GEN-SEFF", 0, 10, false, dhw},
                 {D::piVolume_net, "STORE-VOL", 0, none, false, storage},
@@ -278,7 +283,7 @@ double TElemSysHVAC::GetHeatGeneratorEfficiency() const
     if (Chosen(piSBEMHSEfficiencyChoice))
         return GetSBEMHSEfficiency();
     return DefaultHeatSourceEfficiency(GetSBEMHVACInstHeatingSource(), GetSBEMECAHS(),
-                                       GetSBEMHVACHSGenLater() == 1, GetSBEMHVACType(),
+                                       Chosen(piSBEMHVACHSGenLater), GetSBEMHVACType(),
                                        GetSBEMChillerType());
 }
 
@@ -538,7 +543,7 @@ void TElemSysHVAC::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, boo
     writer.BeginObject(8, this, QString());
     writer.WriteString(QStringLiteral("TYPE"), type, false);
     writer.WriteString(QStringLiteral("HEAT-SOURCE"), source, false);
-    writer.WriteBool(QStringLiteral("CHP"), GetSBEMHSCHP() == 1);
+    writer.WriteBool(QStringLiteral("CHP"), Chosen(piSBEMHSCHP));
     writer.WriteString(QStringLiteral("FUEL-TYPE"), fuel, false);
     if (IsAirSystem())
         writer.WriteString(QStringLiteral("HEAT-REC-SYSTEM"),
@@ -713,7 +718,7 @@ void TElemSysHVAC::EndSBEMObject(TSBEMDataReaderCustom& reader)
                            {Name(), figureRead.first, figureRead.second, refusal, figure});
     }
     const QList<QPair<QString, QString>> misspelt = std::exchange(m_misspeltFigures, {});
-    m_figuresGiven.clear();
+    const QStringList given = std::exchange(m_figuresGiven, {});
     for (const auto& keyRead : misspelt) {
         const QString figureKey = MisspeltFigureKey(keyRead.first);
         QString figure;
@@ -729,17 +734,48 @@ void TElemSysHVAC::EndSBEMObject(TSBEMDataReaderCustom& reader)
                            "HVAC-SYSTEM \"%1\" : unknown key %2 = %3; the file gives no %4, which stays computed: %6",
                            {Name(), keyRead.first, keyRead.second, figureKey, figure, refusal});
     }
+    // Each seasonal figure as it stands: the file's, sent or refused with
+    // the reason the check list and the window give; one the file leaves to
+    // the program, told where it cannot be used.
     QStringList taken;
-    if (Chosen(piSBEMHSSSEFFChoice))
-        taken << QStringLiteral("HEAT-SSEFF = ") + SBEMFloatText(GetSBEMHSSSEFF());
-    if (Chosen(piSBEMCoolSEERChoice))
-        taken << QStringLiteral("COOL-SSEER = ") + SBEMFloatText(GetSBEMCoolSEER());
-    if (Chosen(piSBEMHVACAuxEnergyChecked))
-        taken << QStringLiteral("AUX-ENERGY = ") + SBEMFloatText(GetSBEMHVACAuxEnergy());
+    const struct {
+        const char* Key;
+        int Choice;
+        double Value;
+    } figures[] = {{"HEAT-SSEFF", piSBEMHSSSEFFChoice, GetSBEMHSSSEFF()},
+                   {"COOL-SSEER", piSBEMCoolSEERChoice, GetSBEMCoolSEER()},
+                   {"AUX-ENERGY", piSBEMHVACAuxEnergyChecked, GetSBEMHVACAuxEnergy()}};
+    for (const auto& f : figures) {
+        const QString key = QLatin1String(f.Key);
+        const QString refusal = SBEMValueRefusal(key);
+        if (Chosen(f.Choice)) {
+            const QString figure = key + QStringLiteral(" = ") + SBEMFloatText(f.Value);
+            if (!refusal.isEmpty())
+                reader.LogText("SBEMLogHVACFigureEnteredRefused",
+                               "HVAC-SYSTEM \"%1\" : the file's %2 is taken as the value entered and refused: %3",
+                               {Name(), figure, refusal});
+            else if (!FigureOutsideField(key))
+                taken << figure;
+        } else if (!given.contains(key) && !refusal.isEmpty()
+                   && std::none_of(misspelt.cbegin(), misspelt.cend(),
+                                   [&key](const auto& m) { return MisspeltFigureKey(m.first) == key; })) {
+            reader.LogText("SBEMLogHVACFigureComputedRefused", "HVAC-SYSTEM \"%1\" : the file gives no %2; %3",
+                           {Name(), key, refusal});
+        }
+    }
     if (!taken.isEmpty())
         reader.LogText("SBEMLogHVACFiguresEntered",
                        "HVAC-SYSTEM \"%1\" : the file's %2 are taken as the values entered; the engine gets them",
                        {Name(), taken.join(QStringLiteral(", "))});
+}
+
+bool TElemSysHVAC::FigureOutsideField(const QString& key) const
+{
+    const QList<TFieldLimit> limits = SBEMFieldLimits(*this);
+    return std::any_of(limits.cbegin(), limits.cend(), [this, &key](const TFieldLimit& limit) {
+        return SameTextAscii(QLatin1String(limit.SBEMKey), key) && FieldLimitApplies(*this, limit)
+               && OutsideFieldLimit(GetFloat(limit.Property, 0), limit);
+    });
 }
 
 bool TElemSysHVAC::SBEMValueNow(const QString& key, QString& value, bool& entered)

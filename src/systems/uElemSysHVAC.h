@@ -177,6 +177,9 @@ public:
     // system's own value. Empty while the figure can be used.
     QString HeatSSEFFRefusal() const;
     QString CoolSSEERRefusal() const;
+    // Whether the value under a key of the system's object lies outside
+    // what its field holds while the engine gets it (the check names it).
+    bool FigureOutsideField(const QString& key) const;
 
     // The object that gathers the zones without HVAC system.
     static void WriteSBEMZonesWithoutHVAC(TSBEMDataWriterCustom& writer);

@@ -25,14 +25,19 @@ TElemSysHVAC* TElemSysHotWater::GetHVACSystem() const
     return found && found->IsA<TElemSysHVAC>() ? static_cast<TElemSysHVAC*>(found) : nullptr;
 }
 
+bool TElemSysHotWater::Chosen(int choiceProperty) const
+{
+    return GetInt(choiceProperty, 0) != 0;
+}
+
 bool TElemSysHotWater::GetsOwnEfficiency() const
 {
-    return GetSBEMDHWChoice() == 0 && GetSBEMDHWEfficiencyChoice() != 0;
+    return !Chosen(piSBEMDHWChoice) && Chosen(piSBEMDHWEfficiencyChoice);
 }
 
 double TElemSysHotWater::GetGeneratorEfficiency() const
 {
-    if (GetSBEMDHWEfficiencyChoice() != 0)
+    if (Chosen(piSBEMDHWEfficiencyChoice))
         return GetSBEMDHWEfficiency();
     return DefaultDHWEfficiency(GetSBEMDHWGenerator());
 }
@@ -51,7 +56,7 @@ void TElemSysHotWater::AutoSelectHVAC(TSBEMDataReaderCustom& reader)
             if (!c->IsA<TElemSysHVAC>())
                 continue;
             auto* hvac = static_cast<TElemSysHVAC*>(c);
-            if (hvac->GetSBEMFuel() != ImportFuel || (hvac->GetSBEMHSCHP() == 1) != ImportCHP)
+            if (hvac->GetSBEMFuel() != ImportFuel || hvac->Chosen(TElemSysHVAC::piSBEMHSCHP) != ImportCHP)
                 continue;
             const double d = std::fabs(ImportEfficiency - hvac->GetHeatGeneratorEfficiency()) / q;
             if (d < best) {
@@ -75,7 +80,7 @@ void TElemSysHotWater::AutoSelectHVAC(TSBEMDataReaderCustom& reader)
 void TElemSysHotWater::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)
 {
     // Everything that can fail is resolved before the object begins.
-    const bool boiler = GetSBEMDHWChoice() != 0;
+    const bool boiler = Chosen(piSBEMDHWChoice);
     TElemSysHVAC* hvac = nullptr;
     QString generator;
     QString fuel;
@@ -97,19 +102,19 @@ void TElemSysHotWater::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer,
     if (boiler) {
         writer.WriteFloat(QStringLiteral("HVAC-SYSTEM-EFF"), hvac->GetHeatGeneratorEfficiency());
         writer.WriteString(QStringLiteral("FUEL-TYPE"), fuel, false);
-        writer.WriteBool(QStringLiteral("CHP"), hvac->GetSBEMHSCHP() == 1);
+        writer.WriteBool(QStringLiteral("CHP"), hvac->Chosen(TElemSysHVAC::piSBEMHSCHP));
     } else {
         writer.WriteFloat(QStringLiteral("DHW-GEN-SEFF"), GetGeneratorEfficiency());
         writer.WriteString(QStringLiteral("FUEL-TYPE"), fuel, false);
     }
-    writer.WriteBool(QStringLiteral("HEAT-GEN-POST98"), GetSBEMDHWGenLater() == 1);
-    const bool storage = GetSBEMDHWStorageChoice() == 1;
+    writer.WriteBool(QStringLiteral("HEAT-GEN-POST98"), Chosen(piSBEMDHWGenLater));
+    const bool storage = Chosen(piSBEMDHWStorageChoice);
     writer.WriteBool(QStringLiteral("STORE-SYSTEM"), storage);
     if (storage) {
         writer.WriteFloat(QStringLiteral("STORE-VOL"), GetVolume_net());
         writer.WriteFloat(QStringLiteral("STORE-LOSS"), GetSBEMDHWStorageLos());
     }
-    const bool secondary = GetSBEMDHWSecondary() == 1;
+    const bool secondary = Chosen(piSBEMDHWSecondary);
     writer.WriteBool(QStringLiteral("SEC-CIRCULATION"), secondary);
     if (secondary) {
         writer.WriteFloat(QStringLiteral("SEC-LOOP-LENGTH"), GetSBEMDHWLoopLength());
@@ -215,7 +220,9 @@ int TElemSysHotWater::Check(int calcType, QStringList* errors)
     if (CheckMessage(GetMultiplier() < 1, failed, errors, QStringLiteral("Multiplier"),
                      QStringLiteral("Nb of DHW <= 0 in %s")))
         return 1;
-    if (CheckMessage(GetSBEMDHWChoice() == 1 && GetSBEMDHWHVAC() == QLatin1String("0"), failed,
+    // The boiler of an HVAC system that is not there (none chosen, or one
+    // gone) cannot be written for the engine.
+    if (CheckMessage(Chosen(piSBEMDHWChoice) && !GetHVACSystem(), failed,
                      errors, QStringLiteral("SBEMDHWHVAC"),
                      QStringLiteral("You have to select an HVAC in %s")))
         return 1;
@@ -223,7 +230,7 @@ int TElemSysHotWater::Check(int calcType, QStringList* errors)
                      errors, QStringLiteral("SBEMDHWEfficiency"),
                      QStringLiteral("DHW generator efficiency=0 in %s")))
         return 1;
-    const bool storage = GetSBEMDHWStorageChoice() == 1;
+    const bool storage = Chosen(piSBEMDHWStorageChoice);
     if (CheckMessage(storage && !(GetVolume_net() > 0), failed, errors,
                      QStringLiteral("SBEMVolumeNet"), QStringLiteral("The volume <= 0 in %s")))
         return 1;
@@ -231,7 +238,7 @@ int TElemSysHotWater::Check(int calcType, QStringList* errors)
                      QStringLiteral("SBEMDHWStorageLos"),
                      QStringLiteral("The storage losses <= 0 in %s")))
         return 1;
-    const bool secondary = GetSBEMDHWSecondary() == 1;
+    const bool secondary = Chosen(piSBEMDHWSecondary);
     if (CheckMessage(secondary && !(GetSBEMDHWPumpPower() > 0), failed, errors,
                      QStringLiteral("SBEMDHWPumpPower"),
                      QStringLiteral("The DHW Pump power <= 0 in %s")))

@@ -39,6 +39,11 @@ class TElemSysHotWater : public TElemSystem {
 public:
     TELEMSYSHOTWATER_LIST(HV_ITEM_GETSET_, HV_DHW_TEXT_)
 
+    // Whether a choice property (SBEMDHWChoice, SBEMDHWEfficiencyChoice,
+    // SBEMDHWStorageChoice, SBEMDHWSecondary, SBEMDHWGenLater) is set: any
+    // value other than 0 is. The engine input, the check and the window read
+    // a choice through this alone.
+    bool Chosen(int choiceProperty) const;
     // The HVAC system among the building's active children whose guid is
     // SBEMDHWHVAC; nullptr when none is (or the guid names something else).
     TElemSysHVAC* GetHVACSystem() const;

@@ -356,8 +356,8 @@ int TElemZoneHeated::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return failed ? 1 : 0;
 
-    const bool mechExhaust = GetSBEMVentMechExh() == 1;
-    const bool exhaustChoice = GetSBEMSpecificExhaustFanPowerChoice() == 1;
+    const bool mechExhaust = SBEMChosen(piSBEMVentMechExh);
+    const bool exhaustChoice = SBEMChosen(piSBEMSpecificExhaustFanPowerChoice);
     const int lightCase = GetSBEMLightCase();
     // A building type without any activity data is named as such: no
     // activity can be chosen for it.
@@ -369,12 +369,18 @@ int TElemZoneHeated::Check(int calcType, QStringList* errors)
     if (check(activityNumber == -1 && !noActivities, "InvalidSBEMActivity",
               QStringLiteral("Invalid activity in %s")))
         return 1;
-    if (check(GetSBEMLightDFChoice() == 1 && GetSBEMLightDF() == 0, "InvalidSBEMLightDF",
+    if (const QString ventilation = SBEMVentilationWithoutAirText(); !ventilation.isEmpty()) {
+        failed = true;
+        if (!errors)
+            return 1;
+        errors->append(ventilation);
+    }
+    if (check(SBEMChosen(piSBEMLightDFChoice) && GetSBEMLightDF() == 0, "InvalidSBEMLightDF",
               QStringLiteral("Daylight factor =0 in %s")))
         return 1;
     // Only a fan power the user can edit is his to mend; any other is what
     // the file gave and goes to the engine as it stands.
-    if (check(SBEMFanPowerApplies() && GetSBEMSpecificFanPowerChoice() == 1 && GetSBEMSpecificFanPower() == 0,
+    if (check(SBEMFanPowerApplies() && SBEMChosen(piSBEMSpecificFanPowerChoice) && GetSBEMSpecificFanPower() == 0,
               "InvalidSBEMFanPower", QStringLiteral("Specific Fan Power = 0 in %s")))
         return 1;
     if (check(mechExhaust && exhaustChoice && GetSBEMSpecificExhaustFanPower() == 0,
@@ -395,7 +401,7 @@ int TElemZoneHeated::Check(int calcType, QStringList* errors)
     if (check(lightCase == 0 && GetSBEMLightType() == -1, "InvalidlightingCaseUnknown",
               QStringLiteral("Lighting parameters not completed in %s")))
         return 1;
-    if (check(GetSBEMLightDisplayEff() == 1 && GetSBEMLampEffDl() == 0, "InvalidSBEMLampEff",
+    if (check(SBEMChosen(piSBEMLightDisplayEff) && GetSBEMLampEffDl() == 0, "InvalidSBEMLampEff",
               QStringLiteral("Average lamp and ballast efficacy = 0 in %s")))
         return 1;
     return failed ? 1 : 0;
@@ -479,9 +485,14 @@ void TElemZoneHeated::SBEMActivityName(QString& text) const
     text = g_services.SBEMActivityName ? g_services.SBEMActivityName(*this) : QString();
 }
 
+bool TElemZoneHeated::SBEMChosen(int choiceProperty) const
+{
+    return GetInt(choiceProperty, 0) != 0;
+}
+
 double TElemZoneHeated::EffectiveFanPower() const
 {
-    if (GetSBEMSpecificFanPowerChoice() != 0)
+    if (SBEMChosen(piSBEMSpecificFanPowerChoice))
         return GetSBEMSpecificFanPower();
     return PropertyInfo(piSBEMSpecificFanPower).Default.realValue();
 }
@@ -497,6 +508,26 @@ bool TElemZoneHeated::SBEMVentilationFromHVAC() const
 bool TElemZoneHeated::SBEMServedByAirSystem() const
 {
     return g_services.ServedByAirSystem && g_services.ServedByAirSystem(*this);
+}
+
+bool TElemZoneHeated::SBEMVentilationFromSystemWithoutAir() const
+{
+    return GetSBEMVentZoneHVAC() == 2 && !SBEMServedByAirSystem();
+}
+
+QString TElemZoneHeated::SBEMVentilationWithoutAirText() const
+{
+    if (!SBEMVentilationFromSystemWithoutAir())
+        return QString();
+    const TElement* hvac = FindLinkedHVAC();
+    const QString system = hvac ? hvac->Name()
+                                : TranslateText(QStringLiteral("SBEMNoHVACSystem"), QStringLiteral(u"aucun"));
+    return FormatText(TranslateText(QStringLiteral("staErrSBEMVentFromSystemWithoutAir"),
+                                    QStringLiteral(u"%s\u00a0: sa ventilation est déclarée fournie par son système "
+                                                   u"CVC (%s), qui ne déplace pas d'air\u00a0; le moteur recevrait "
+                                                   u"VENT-ZONE-HVAC = HVAC sans ventilation. Choisissez la source de "
+                                                   u"sa ventilation ou un système qui déplace de l'air.")),
+                      {Variant(Name()), Variant(system)});
 }
 
 bool TElemZoneHeated::SBEMFanPowerApplies() const

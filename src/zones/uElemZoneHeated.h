@@ -324,6 +324,11 @@ public:
     // The building's direct child whose guid is SBEMZoneSelectedDHW (ASCII
     // case ignored); nullptr when the property is empty or nothing matches.
     TElement* FindLinkedDHW() const;
+    // Whether one of the zone's SBEM choices (SBEMLightDFChoice, the fan
+    // power choices, SBEMVentMechExh, SBEMLightDisplayEff) is set: any value
+    // other than 0 is. The engine input, the check and the window read the
+    // choice through this alone.
+    bool SBEMChosen(int choiceProperty) const;
     // SBEMSpecificFanPower when chosen, else its declared default.
     double EffectiveFanPower() const;
     // Where the SBEM engine takes the zone's ventilation from
@@ -335,6 +340,13 @@ public:
     // An HVAC system that moves air serves the zone: where the zone declares
     // no source, its ventilation is that system's.
     bool SBEMServedByAirSystem() const;
+    // The zone declares its ventilation its HVAC system's (SBEMVentZoneHVAC
+    // 2) while no system that moves air serves it: the engine would get
+    // VENT-ZONE-HVAC = HVAC for a ventilation nobody gives.
+    bool SBEMVentilationFromSystemWithoutAir() const;
+    // Why, in the user's language, as the check and the window say it;
+    // empty while the source is sound.
+    QString SBEMVentilationWithoutAirText() const;
     // The zone's own fan power applies (its window lets it be edited): the
     // zone is ventilated mechanically and its ventilation is its own.
     bool SBEMFanPowerApplies() const;

@@ -219,6 +219,37 @@ TEST_F(SystemEditorTest, HotWaterFromAnExistingHVACUsesItsBoiler)
     EXPECT_EQ(form->cbSBEMDHWHVAC->currentIndex(), -1) << "an unknown identifier selects nothing";
 }
 
+// A hot-water system whose choices hold 2 (a project written elsewhere) is
+// shown as the engine input and the check read it: chosen.
+TEST_F(SystemEditorTest, HotWaterChoiceOtherThanZeroShowsWhatIsChosen)
+{
+    auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("Chaudière"));
+    auto* dhw = TElement::Create<TElemSysHotWater>(building, QStringLiteral("ECS"));
+    for (int choice : {TElemSysHotWater::piSBEMDHWChoice, TElemSysHotWater::piSBEMDHWStorageChoice,
+                       TElemSysHotWater::piSBEMDHWSecondary})
+        dhw->SetValue(choice, 2, false, false, false);
+    dhw->SetSBEMDHWHVAC(hvac->Guid(), false, false, false);
+    auto* form = Open<TfmSysHotWater>(dhw);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->rg__SBEMHVACGenerator->isChecked());
+    EXPECT_FALSE(form->rg__SBEMDHWGenerator->isChecked());
+    EXPECT_TRUE(form->cbSBEMDHWHVAC->isEnabled());
+    EXPECT_EQ(form->cbSBEMDHWHVAC->currentText(), QStringLiteral("Chaudière"));
+    EXPECT_TRUE(form->gb__SBEMDHWGeneratorEff->isHidden());
+    EXPECT_TRUE(form->ck__StorageSystem->isChecked());
+    EXPECT_TRUE(form->enVolume_net->isEnabled());
+    EXPECT_TRUE(form->ck__SecondaryCirculation->isChecked());
+    EXPECT_TRUE(form->enSBEMDHWPumpPower->isEnabled());
+
+    // An independent generator whose efficiency choice holds 2.
+    dhw->SetSBEMDHWChoice(0, false, false, false);
+    dhw->SetSBEMDHWEfficiencyChoice(2, false, false, false);
+    form->LoadFromElement();
+    EXPECT_TRUE(form->rg__SBEMDHWGenerator->isChecked());
+    EXPECT_TRUE(form->rg__SBEMDHWEfficiencyIntro->isChecked());
+    EXPECT_TRUE(form->enSBEMDHWEfficiencyintroduced->isEnabled());
+}
+
 TEST_F(SystemEditorTest, HotWaterGeneratorKindShowsItsDefaultAndFuels)
 {
     auto* dhw = TElement::Create<TElemSysHotWater>(building, QStringLiteral("ECS"));

@@ -22,6 +22,7 @@
 #include "zones/uElemZoneOther.h"
 #include "reports/uMinergieWorkbook.h"
 #include "uErrors.h"
+#include "uImportMarks.h"
 #include "uModels.h"
 #include "uProgramDir.h"
 #include "uMemTable.h"
@@ -33,6 +34,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QDir>
 #include <QMessageBox>
@@ -988,6 +990,36 @@ TEST_F(WindowLanguagesTest, TheZoneWindowOpenedOnItsVentilationPageReadsWhole)
     Module().Translator().SetLanguage(0);
 }
 
+// A zone that declares its ventilation its floor heating's: the ventilation
+// page says why that cannot be right, whole, in French and in German.
+TEST_F(WindowLanguagesTest, TheZonesVentilationFromASystemWithoutAirIsToldOnItsPage)
+{
+    auto* zone = dynamic_cast<TElemZoneHeated*>(ElementOfKind(eltElemZoneHeated));
+    ASSERT_NE(zone, nullptr);
+    auto* floor = TElement::Create<TElemSysHVAC>(zone->ProjectBuilding(), QStringLiteral("UFH"));
+    floor->SetSBEMHVACType(2, false, false, false);
+    zone->SetSBEMZoneSelectedHVAC(floor->Guid(), false, false, false);
+    zone->SetSBEMVentZoneHVAC(2, false, false, false);
+    Module().SetCalcType(6);
+    const char* const said[] = {"VENT-ZONE-HVAC = HVAC sans ventilation", "VENT-ZONE-HVAC = HVAC ohne Lüftung"};
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        auto* form = dynamic_cast<TfmZoneHeated*>(Open(eltElemZoneHeated)->Editor());
+        ASSERT_NE(form, nullptr);
+        form->ShowPage(form->tsSBEM__Ventilation->objectName());
+        QStringList findings;
+        Audit(form, Prefix(language, 6) + QStringLiteral("/ventilation-without-air"), findings);
+        EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+        EXPECT_TRUE(form->laSBEMVentWithoutAir->isVisible());
+        EXPECT_TRUE(form->laSBEMVentWithoutAir->text().contains(QString::fromUtf8(said[language])))
+            << form->laSBEMVentWithoutAir->text().toStdString();
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Module().Translator().SetLanguage(0);
+}
+
 TEST_F(WindowLanguagesTest, TheZonesVentilationAndStoreysHintsSayWhatTheirFieldsHold)
 {
     auto* zone = dynamic_cast<TElemZoneHeated*>(ElementOfKind(eltElemZoneHeated));
@@ -1072,6 +1104,63 @@ TEST_F(WindowLanguagesTest, TheLayerResultsOpenWithTheWholeTableInView)
 // inside an object, a construction the file does not define) is read whole
 // within the window: the building's and the wall's editors open with it
 // without a sideways scroll, in French and in German.
+// An HVAC system whose import put one figure in place and could not use
+// another: each message of its band stands on a line of its own, and the
+// window opens with the refusal in view, in French and in German.
+TEST_F(WindowLanguagesTest, TheHVACWindowsImportMessagesStandApartAndItsRefusalIsInView)
+{
+    Module().SetCalcType(6);
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        auto* hvac = dynamic_cast<TElemSysHVAC*>(ElementOfKind(eltElemSysHVAC));
+        ASSERT_NE(hvac, nullptr);
+        // A split with natural ventilation on a heat pump: its computed
+        // heating figure lies above its generator's.
+        hvac->SetSBEMHVACType(24, false, false, false);
+        hvac->SetSBEMHVACInstHeatingSource(5, false, false, false);
+        hvac->SetSBEMFuel(6, false, false, false);
+        hvac->SetSBEMChillerType(19, false, false, false);
+        // The file's heat recovery and fan power are not sent for this type,
+        // and its heating figure cannot be used.
+        hvac->SetImportCheck({QLatin1String(ikComputed), QStringLiteral("HEAT-REC-SYSTEM"),
+                              QStringLiteral("Plate heat exchanger"), QString(), QLatin1String(ikReasonSystemType),
+                              QStringLiteral("SFP"), QStringLiteral("12"), QString(),
+                              QLatin1String(ikReasonSystemType), QStringLiteral("HEAT-SSEFF"), QStringLiteral("0.9"),
+                              QStringLiteral("6.938"), QLatin1String(ikReasonSystem)});
+        ASSERT_FALSE(hvac->HeatSSEFFRefusal().isEmpty());
+        const QStringList messages = hvac->ImportCheckMessages(6);
+        EXPECT_EQ(messages.size(), 2) << messages.join(u'\n').toStdString();
+        EXPECT_TRUE(messages.value(0).contains(QStringLiteral("SFP"))) << messages.value(0).toStdString();
+        EXPECT_TRUE(messages.value(1).contains(QStringLiteral("HEAT-SSEFF"))) << messages.value(1).toStdString();
+        hvac->OpenEditor();
+        auto* form = dynamic_cast<TfmSysHVAC*>(hvac->Editor());
+        ASSERT_NE(form, nullptr);
+        QStringList findings;
+        Audit(form, QStringLiteral("hvac-import-") + QLatin1String(kLanguages[language]), findings);
+        EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+        QApplication::processEvents();
+        // Each message on its own line of the band.
+        EXPECT_EQ(form->laImportCheck->text().split(u'\n').size(), 2) << form->laImportCheck->text().toStdString();
+        // The refusal lies within the client area as the window opens (on a
+        // smaller screen than a laptop's the window may scroll).
+        QScrollArea* scroll = form->ClientScroll();
+        ASSERT_NE(scroll, nullptr);
+        ASSERT_TRUE(form->laHeatSSEFFRefusal->isVisible());
+        const QRect refusal(form->laHeatSSEFFRefusal->mapTo(scroll->viewport(), QPoint(0, 0)),
+                            form->laHeatSSEFFRefusal->size());
+        if (form->screen()->geometry().height() >= 768) {
+            EXPECT_TRUE(scroll->viewport()->rect().contains(refusal))
+                << "refusal at y " << refusal.y() << ".." << refusal.bottom() << ", client area "
+                << scroll->viewport()->height() << " high";
+        }
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        hvac->SetImportCheck({});
+    }
+    Module().Translator().SetLanguage(0);
+}
+
 TEST_F(WindowLanguagesTest, AnEditorWithTheImportCheckLineReadsWithoutScrollingSideways)
 {
     Module().SetCalcType(6);

@@ -197,9 +197,22 @@ TEST_F(ZoneHeatedTest, TheZonesVentilationSourceIsShownAndChosenWhereItIsDecided
     Choose(form->cbHVAC, 0);
     EXPECT_EQ(source->itemText(0), QStringLiteral(u"la zone (ZONE), selon le système"));
     EXPECT_TRUE(form->rg__Natural->isEnabled());
+    EXPECT_FALSE(Shown(form->laSBEMVentWithoutAir));
     Choose(source, 2);
     EXPECT_EQ(zone->GetSBEMVentZoneHVAC(), 2);
     EXPECT_FALSE(form->rg__Natural->isEnabled()) << "the system's ventilation, as chosen";
+    // Which no system gives: said where it is chosen, as the check says it.
+    EXPECT_TRUE(Shown(form->laSBEMVentWithoutAir));
+    EXPECT_EQ(form->laSBEMVentWithoutAir->text(),
+              QStringLiteral(u"Z1\u00a0: sa ventilation est déclarée fournie par son système CVC (aucun), qui ne "
+                             u"déplace pas d'air\u00a0; le moteur recevrait VENT-ZONE-HVAC = HVAC sans ventilation. "
+                             u"Choisissez la source de sa ventilation ou un système qui déplace de l'air.")
+                  .replace(QStringLiteral("Z1"), zone->Name()));
+    QStringList errors;
+    zone->Check(6, &errors);
+    EXPECT_TRUE(errors.contains(form->laSBEMVentWithoutAir->text()));
+    Choose(source, 1);
+    EXPECT_FALSE(Shown(form->laSBEMVentWithoutAir));
 }
 
 TEST_F(ZoneHeatedTest, ChoosingNoHotWaterSystemUnlinksIt)
@@ -302,4 +315,21 @@ TEST_F(ZoneHeatedTest, DefaultLabelsShowThePropertyDefaults)
     EXPECT_EQ(zone->GetSBEMLightDFChoice(), 1);
     EXPECT_TRUE(Shown(form->enDaylightFactor));
     EXPECT_FALSE(Shown(form->laDaylightFactorDef));
+}
+
+// A zone whose choices hold 2 (a project written elsewhere) shows the values
+// entered that the engine input carries and the check reads.
+TEST_F(ZoneHeatedTest, ChoicesOtherThanZeroShowTheValuesEntered)
+{
+    using Z = TElemZoneHeated;
+    for (int choice : {Z::piSBEMLightDFChoice, Z::piSBEMSpecificFanPowerChoice, Z::piSBEMVentMechExh,
+                       Z::piSBEMSpecificExhaustFanPowerChoice, Z::piSBEMLightDisplayEff})
+        zone->SetValue(choice, 2, false, false, false);
+    auto* form = OpenZone(6);
+    EXPECT_TRUE(Shown(form->enDaylightFactor));
+    EXPECT_FALSE(Shown(form->laDaylightFactorDef));
+    EXPECT_TRUE(Shown(form->enSBEMSpecificFanPower));
+    EXPECT_TRUE(form->enSBEMQVMEXH->isEnabled());
+    EXPECT_TRUE(Shown(form->enSBEMSpecificExhaustFanPower));
+    EXPECT_TRUE(Shown(form->enSBEMLampEffDl));
 }

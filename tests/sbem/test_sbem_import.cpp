@@ -315,10 +315,18 @@ TEST_F(SbemImportTest, EverySystemKindWrittenReadsBackTheSame)
     qDeleteAll(children);
     core.Models().Clear();
     ASSERT_TRUE(ImportPath(path));
-    // Only what the file declares as the system's figures is told.
-    ASSERT_EQ(log.size(), 1) << Lines(log);
+    // Only what the file declares as the system's figures is told, each as
+    // it stands: this system's heating figure (the one its project held,
+    // computed above its generator's 0.87) is refused.
+    ASSERT_EQ(log.size(), 2) << Lines(log);
+    auto* hvac10 = Child<TElemSysHVAC>(building, QStringLiteral("HVAC 10"));
+    ASSERT_NE(hvac10, nullptr);
     EXPECT_TRUE(log.first().startsWith(QStringLiteral("HVAC-SYSTEM \"HVAC 10\" : the file's HEAT-SSEFF = ")));
-    EXPECT_TRUE(log.first().endsWith(QStringLiteral(" are taken as the values entered; the engine gets them")));
+    EXPECT_TRUE(log.first().endsWith(QStringLiteral(" is taken as the value entered and refused: ")
+                                     + hvac10->HeatSSEFFRefusal()))
+        << Lines(log);
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("HVAC-SYSTEM \"HVAC 10\" : the file's COOL-SSEER = ")));
+    EXPECT_TRUE(log.last().endsWith(QStringLiteral(" are taken as the values entered; the engine gets them")));
 
     TSBEMDataWriter again;
     building->WriteSBEM(nullptr, again);
@@ -421,6 +429,22 @@ TEST_F(SbemImportTest, EachZonesVentilationReachesTheEngineAsDeclared)
     core.SetCalcType(6);
     EXPECT_TRUE(z->ImportCheckMessage(6).contains(QStringLiteral(u"VENT-ZONE-HVAC = HVAC (le fichier : « BOTH »)")))
         << z->ImportCheckMessage(6).toStdString();
+
+    // Under a system that moves no air the declared source stays, told with
+    // what the engine would get; the check list names it.
+    FreshBuilding();
+    ASSERT_TRUE(Import({"\"UFH\" = HVAC-SYSTEM", "   TYPE = Central heating using water: floor heating", "   ..",
+                        "\"Z\" = ZONE", "   ACTIVITY = 92", "   VENT-ZONE-HVAC = HVAC", "   .."}));
+    EXPECT_EQ(Lines(log.filter(QStringLiteral("VENT-ZONE-HVAC"))),
+              Lines({"ZONE \"Z\" : VENT-ZONE-HVAC = HVAC is kept as the file declares, while its HVAC system (\"UFH\") "
+                     "moves no air: the engine would get VENT-ZONE-HVAC = HVAC without any ventilation; it stays on the "
+                     "check list until the zone's ventilation source is chosen"}));
+    z = Child<TElemZoneHeated>(building, QStringLiteral("Z"));
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(ValueOf(ZoneLines(z), QStringLiteral("VENT-ZONE-HVAC")), QStringLiteral("HVAC"));
+    QStringList errors;
+    z->Check(6, &errors);
+    EXPECT_EQ(errors.filter(QStringLiteral("VENT-ZONE-HVAC")).size(), 1) << Lines(errors);
 }
 
 // An activity the program's activity table does not hold is named as such,
@@ -1821,6 +1845,37 @@ TEST_F(SbemImportTest, SeasonalFiguresOfTheFileAreTheValuesEntered)
     EXPECT_EQ(bare->Check(6, &errors), 1);
     EXPECT_TRUE(errors.value(0).startsWith(QStringLiteral(u"Bare\u00a0: le rendement saisonnier du système de "
                                                           u"chauffage (17.224) dépasse")))
+        << Lines(errors);
+}
+
+// The log says of each seasonal figure what stands, as the check list and
+// the window say it: the file's figure sent, or refused with the reason; a
+// computed figure that cannot be used, with the reason.
+TEST_F(SbemImportTest, TheLogSaysOfEachSeasonalFigureWhatStands)
+{
+    ASSERT_TRUE(Import({"\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
+                        "   HEAT-GEN-SEFF = 0.88", "   HEAT-SSEFF = 0.9", "   AUX-ENERGY = 1.2", "   ..",
+                        "\"VRF\" = HVAC-SYSTEM", "   TYPE = Variable refrigerant flow",
+                        "   HEAT-SOURCE = Heat pump: air source", "   FUEL-TYPE = Grid supplied electricity",
+                        "   HEAT-GEN-SEFF = 3.6", "   COOL-GEN-SEER = 0", "   CHILLER-TYPE = Air cooled", "   .."}));
+    auto* boiler = Child<TElemSysHVAC>(building, QStringLiteral("Boiler"));
+    auto* vrf = Child<TElemSysHVAC>(building, QStringLiteral("VRF"));
+    ASSERT_TRUE(boiler && vrf);
+    const QString heat = boiler->HeatSSEFFRefusal();
+    EXPECT_TRUE(heat.endsWith(QStringLiteral("au plus 0.88"))) << heat.toStdString();
+    ASSERT_FALSE(vrf->HeatSSEFFRefusal().isEmpty());
+    ASSERT_FALSE(vrf->CoolSSEERRefusal().isEmpty());
+    EXPECT_EQ(Lines(log),
+              Lines({"HVAC-SYSTEM \"Boiler\" : the file's HEAT-SSEFF = 0.9 is taken as the value entered and refused: "
+                         + heat,
+                     "HVAC-SYSTEM \"Boiler\" : the file's AUX-ENERGY = 1.2 are taken as the values entered; the engine "
+                     "gets them",
+                     "HVAC-SYSTEM \"VRF\" : the file gives no HEAT-SSEFF; " + vrf->HeatSSEFFRefusal(),
+                     "HVAC-SYSTEM \"VRF\" : the file gives no COOL-SSEER; " + vrf->CoolSSEERRefusal()}));
+    // The check list refuses the same figures.
+    QStringList errors;
+    boiler->Check(6, &errors);
+    EXPECT_TRUE(errors.size() == 1 && errors.first().endsWith(QStringLiteral(u"saisissez-en un de 0.88 au plus.")))
         << Lines(errors);
 }
 

@@ -232,6 +232,76 @@ TEST_F(SbemZoneTest, BuildingTypeWithoutActivitiesIsNamedInTheCheck)
     }
 }
 
+// A choice of the zone is read one way for the engine input and the check:
+// any value but 0 chooses.
+TEST_F(SbemZoneTest, AnyChoiceButZeroChoosesForTheEngineAndTheCheck)
+{
+    using Z = TElemZoneHeated;
+    const struct {
+        int choice;
+        const char* key;     // the key the choice brings
+        const char* value;   // what it carries for a value left at 0
+        const char* check;   // the check line of that value
+    } choices[] = {
+        {Z::piSBEMLightDFChoice, "LIGHT-DF", "0", "Daylight factor =0 in Bureau"},
+        {Z::piSBEMSpecificFanPowerChoice, "VENT-SFP", "0", "Specific Fan Power = 0 in Bureau"},
+        {Z::piSBEMSpecificExhaustFanPowerChoice, "VENT-SFP-EXH", "0", "Exhaust Specific Fan Power = 0 in Bureau"},
+        {Z::piSBEMLightDisplayEff, "LAMP-BALLAST-EFF-DL", "0", "Average lamp and ballast efficacy = 0 in Bureau"},
+    };
+    for (const auto& c : choices)
+        for (int value : {1, 2, -1}) {
+            SCOPED_TRACE(std::string(c.key) + " " + std::to_string(value));
+            TElemZoneHeated* zone = MakeZone();
+            zone->SetSBEMQVType(1, false, false, false);   // mechanical, its own fan power
+            zone->SetSBEMVentMechExh(value, false, false, false);
+            zone->SetSBEMQVMEXH(1, false, false, false);
+            zone->SetSBEMSpecificFanPower(0, false, false, false);
+            zone->SetSBEMSpecificExhaustFanPower(0, false, false, false);
+            zone->SetSBEMLampEffDl(0, false, false, false);
+            zone->SetSBEMLightDF(0, false, false, false);
+            zone->SetValue(c.choice, value, false, false, false);
+            EXPECT_EQ(ValueOf(ZoneLines(zone), QLatin1String(c.key)), QLatin1String(c.value));
+            QStringList errors;
+            zone->Check(6, &errors);
+            EXPECT_TRUE(errors.contains(QLatin1String(c.check))) << errors.join(u'\n').toStdString();
+            zone->Delete();
+        }
+}
+
+// A zone that declares its ventilation its HVAC system's, served by a
+// system that moves no air, is named by the check with what the engine
+// would get; the declared source stays.
+TEST_F(SbemZoneTest, VentilationFromASystemThatMovesNoAirIsNamed)
+{
+    TElemZoneHeated* zone = MakeZone();
+    auto* hvac = Make<TElemSysHVAC>(building, QStringLiteral("UFH"));
+    hvac->SetSBEMHVACType(2, false, false, false);   // floor heating
+    Link(zone, hvac);
+    const auto named = [&] {
+        QStringList errors;
+        zone->Check(6, &errors);
+        return errors.filter(QStringLiteral("VENT-ZONE-HVAC")).join(u'\n');
+    };
+    const struct {
+        int declared;
+        int type;
+        const char* sent;
+        bool told;
+    } cases[] = {{2, 2, "HVAC", true}, {2, 10, "HVAC", false}, {1, 2, "ZONE", false}, {0, 2, "ZONE", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.declared) + " type " + std::to_string(c.type));
+        zone->SetSBEMVentZoneHVAC(c.declared, false, false, false);
+        hvac->SetSBEMHVACType(c.type, false, false, false);
+        EXPECT_EQ(ValueOf(ZoneLines(zone), QStringLiteral("VENT-ZONE-HVAC")), QLatin1String(c.sent));
+        EXPECT_EQ(named(),
+                  c.told ? QStringLiteral(u"Bureau\u00a0: sa ventilation est déclarée fournie par son système CVC "
+                                          u"(UFH), qui ne déplace pas d'air\u00a0; le moteur recevrait "
+                                          u"VENT-ZONE-HVAC = HVAC sans ventilation. Choisissez la source de sa "
+                                          u"ventilation ou un système qui déplace de l'air.")
+                         : QString());
+    }
+}
+
 // ---- Reading ------------------------------------------------------------------------------
 
 void Feed(TElement* element, TTestReader& reader,

@@ -153,10 +153,42 @@ TEST_F(HotWaterTest, BoilerWhoseSystemIsGoneStopsTheObject)
     d->SetSBEMDHWHVAC(h->Guid(), false, false, false);
     h->MoveToTrash();
     fails("the system in the trash");
-    // The check only asks that a system be chosen.
-    EXPECT_TRUE(CheckMessages(d).isEmpty());
+    // The check asks for a system the object can be written with.
+    EXPECT_EQ(CheckMessages(d), QStringList{QStringLiteral("You have to select an HVAC in DHW")});
     h->RestoreFromTrash();
     EXPECT_FALSE(WriteObject(d).isEmpty());
+    EXPECT_TRUE(CheckMessages(d).isEmpty());
+}
+
+// Any value of a choice but 0 chooses, for the engine input and the check
+// alike: a project whose check passes is written.
+TEST_F(HotWaterTest, AnyChoiceButZeroChoosesForTheEngineAndTheCheck)
+{
+    for (int choice : {1, 2, -1}) {
+        SCOPED_TRACE(choice);
+        TElemSysHotWater* d = DHW();
+        d->SetSBEMDHWChoice(choice, false, false, false);
+        d->SetSBEMDHWStorageChoice(choice, false, false, false);
+        d->SetSBEMDHWSecondary(choice, false, false, false);
+        d->SetSBEMDHWGenLater(choice, false, false, false);
+        // No HVAC system: the check refuses what the writer cannot write.
+        EXPECT_TRUE(CheckMessages(d).contains(QStringLiteral("You have to select an HVAC in DHW")))
+            << CheckMessages(d).join('\n').toStdString();
+        EXPECT_THROW(WriteObject(d), EHelvora);
+        TElemSysHVAC* h = HVAC(QStringLiteral("Boiler"), 0.88);
+        d->SetSBEMDHWHVAC(h->Guid(), false, false, false);
+        const QList<TSysLine> lines = WriteObject(d);
+        EXPECT_EQ(SysValue(lines, QStringLiteral("HEAT-GEN-TYPE")), QStringLiteral("Using Central Heating boiler"));
+        EXPECT_EQ(SysValue(lines, QStringLiteral("HEAT-GEN-POST98")), QStringLiteral("YES"));
+        EXPECT_EQ(SysValue(lines, QStringLiteral("STORE-SYSTEM")), QStringLiteral("YES"));
+        EXPECT_EQ(SysValue(lines, QStringLiteral("SEC-CIRCULATION")), QStringLiteral("YES"));
+        // The storage and the circulation the engine gets are checked.
+        EXPECT_EQ(CheckMessages(d),
+                  QStringList({"The volume <= 0 in DHW", "The storage losses <= 0 in DHW", "The DHW Pump power <= 0 in DHW",
+                               "The DHW Loop length <= 0 in DHW", "The DHW circulation losses <= 0 in DHW"}));
+        d->Delete();
+        h->Delete();
+    }
 }
 
 TEST_F(HotWaterTest, ImportedEfficiencyAgainstTheDefaultOfTheKind)

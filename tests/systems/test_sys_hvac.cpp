@@ -641,8 +641,8 @@ TEST_F(HVACTest, AnyChoiceButZeroIsTheValueEnteredForTheEngineAndTheCheck)
 }
 
 // The limits of a value's field hold while the engine gets it: a value
-// entered whose choice is off, or a cooling figure of a system that does
-// not cool, holds nothing back.
+// entered whose choice is off, a cooling figure of a system that does not
+// cool, or the fan power of a system that moves no air holds nothing back.
 TEST_F(HVACTest, AFieldsLimitsHoldWhileTheEngineGetsItsValue)
 {
     const struct {
@@ -659,7 +659,8 @@ TEST_F(HVACTest, AFieldsLimitsHoldWhileTheEngineGetsItsValue)
         {"SFP", TElemSysHVAC::piSBEMSpecificFanPower, TElemSysHVAC::piSBEMSpecificFanPowerChoice, 12},
     };
     for (const auto& f : figures) {
-        const bool cooling = QByteArray(f.key).startsWith("COOL");
+        // Type 10 cools and moves air; type 0 (radiators) does neither.
+        const bool byType = QByteArray(f.key).startsWith("COOL") || QByteArray(f.key) == "SFP";
         for (int type : {10, 0})
             for (int choice : {1, 0}) {
                 SCOPED_TRACE(std::string(f.key) + " type " + std::to_string(type) + " choice "
@@ -668,7 +669,10 @@ TEST_F(HVACTest, AFieldsLimitsHoldWhileTheEngineGetsItsValue)
                 h->SetSBEMChillerType(19, false, false, false);
                 h->SetValue(f.value, f.outside, false, false, false);
                 h->SetValue(f.choice, choice, false, false, false);
-                const bool sent = choice != 0 && (!cooling || type == 10);
+                const bool sent = choice != 0 && (!byType || type == 10);
+                if (QByteArray(f.key) == "SFP") {
+                    EXPECT_EQ(SysValue(WriteObject(h), QStringLiteral("SFP")) == SBEMFloatText(f.outside), sent);
+                }
                 EXPECT_EQ(CheckMessages(h).filter(QStringLiteral("%1 = %2 est hors").arg(QLatin1String(f.key),
                                                                                         SBEMFloatText(f.outside)))
                               .size(),
