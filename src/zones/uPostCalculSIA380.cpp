@@ -177,8 +177,11 @@ static void PostCalculate(const TZoneFlatModel& f, double& sreSum, TDataForPostC
         calc.WIS += mf.Gains;
         calc.WRE += mf.NonUtilised;
         qgSum += mf.Gains * mf.Eta;
+        // A transmission that is no number (a damaged element) is carried,
+        // so that the figures formed from it show they cannot be formed.
         const double t = mf.Transmission();
-        if (t > 0) {
+        const bool transmits = !(t <= 0);
+        if (transmits) {
             calc.QtSum += t;
             calc.WPE += mf.Wall;
             calc.WPR += mf.Floor;
@@ -189,7 +192,7 @@ static void PostCalculate(const TZoneFlatModel& f, double& sreSum, TDataForPostC
         months.Month[m] = m;
         if (monthNames)
             months.TAStringMonth[m] = MonthNameOf(m, namesReading);
-        months.Qt[m] = t > 0 ? t : 0;
+        months.Qt[m] = transmits ? t : 0;
         months.Qv[m] = mf.Qv;
         months.Qi[m] = mf.Internal;
         months.Qs[m] = mf.Solar;
