@@ -123,10 +123,11 @@ TMonthFigures MonthFigures(const TMonthlyBalance& b, double perM2, double capaTh
         f.Qv = std::max(f.Qv + t, 0.0);
         f.Roof = f.Wall = f.Floor = f.Other = 0;
     }
-    if (b.H > 0.01) {
+    // (A coefficient that is no number gives a factor that is none.)
+    if (!(b.H <= 0.01)) {
         const double tau = std::max(0.0, capaTh * sre0 / b.H / 3.6);
         const double losses = f.Qv + f.Transmission();
-        const double gamma = losses > 0 ? f.Gains / losses : 0;
+        const double gamma = !(losses <= 0) ? f.Gains / losses : 0;
         f.Eta = PostCalcUtilisationFactor(family, a0, tau0, gamma, tau, regulation);
     }
     f.Qh = std::max(f.Transmission() + f.Qv - f.Gains * f.Eta, 0.0);
@@ -221,7 +222,9 @@ static void PostCalculate(const TZoneFlatModel& f, double& sreSum, TDataForPostC
     calc.WTO = calc.WPT + calc.WPE + calc.WPF + calc.WPA + calc.WPR;
     calc.WET = efficiency;
     if (calc.WET > 0) {
-        calc.WEF = std::max(0.0, std::trunc(calc.WAU / calc.WET));
+        // Never negative; a demand that is no number stays none.
+        const double finalEnergy = std::trunc(calc.WAU / calc.WET);
+        calc.WEF = finalEnergy < 0 ? 0.0 : finalEnergy;
         calc.WEC2 = std::trunc(calc.WEC / calc.WET);
     } else {
         calc.WEF = 0;
