@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 TCoreServices* detail::g_currentCore = nullptr;
 
@@ -50,6 +51,10 @@ double RoundedWeightedMean(const std::vector<std::pair<double, double>>& rows, d
     const int shown = std::clamp(static_cast<int>(digits) + (core && core->DebugMode() == 1 ? 2 : 0), 0, 3);
     long long sum = 0, area = 0;
     for (const auto& [a, v] : rows) {
+        // A row that holds no number (or one past any area or figure a
+        // building has): the mean cannot be formed.
+        if (!(std::fabs(a) < 1e9) || !(std::fabs(v) < 1e9))
+            return std::numeric_limits<double>::quiet_NaN();
         const long long weight = std::llround(a * 1000);
         sum += weight * std::llround(v * 1000);
         area += weight;
@@ -63,6 +68,16 @@ double RoundedWeightedMean(const std::vector<std::pair<double, double>>& rows, d
         ++q;
     const double r = static_cast<double>(sum < 0 ? -q : q) / std::pow(10.0, shown);
     return r == 0 ? 0.0 : r;
+}
+
+double ShownHeatingDemand(double exactMJ, bool kWh)
+{
+    return RoundDigits(kWh ? exactMJ * kMJToKWh : exactMJ, 1);
+}
+
+double BuildingHeatingDemand(const std::vector<std::pair<double, double>>& zoneRows)
+{
+    return RoundedWeightedMean(zoneRows, 1);
 }
 
 TCoreServices::TCoreServices(QObject* parent)

@@ -270,5 +270,21 @@ double RoundDigits(double value, double digits);
 // areas as printed, rounded once as RoundDigits rounds a figure: the total a
 // reader forms from the rows. The sums are kept in whole thousandths, so
 // that a mean lying exactly halfway is rounded away from zero. Each entry is
-// (area, figure); 0 without area.
+// (area, figure); 0 without area; not a number (NaN) when a row's area or
+// figure is none (or beyond any a building has).
 double RoundedWeightedMean(const std::vector<std::pair<double, double>>& rows, double digits);
+
+// MJ to kWh as the pages and the balance window convert energies.
+inline constexpr double kMJToKWh = 0.277778;
+
+// A zone's heating demand Qh [MJ/m2, unrounded] as its row prints it:
+// converted once into the unit shown (kWh/m2 when kWh) and rounded once to
+// one decimal.
+double ShownHeatingDemand(double exactMJ, bool kWh);
+
+// The building's heating demand Qh from its zones' rows (area, Qh), each as
+// printed: their area-weighted mean, rounded once to one decimal. The one
+// figure of the building's Qh wherever it stands (the balance window's total,
+// the total rows of the forms' balance tables, their first pages and
+// verdicts); not a number when a row holds none.
+double BuildingHeatingDemand(const std::vector<std::pair<double, double>>& zoneRows);

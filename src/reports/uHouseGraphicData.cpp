@@ -284,16 +284,16 @@ bool THouseBalance::HasLimits() const
 }
 
 void THouseBalance::AppendZoneRows(TMemTable& table, TBuildingMonthTotals& months,
-                                   const TZoneVisitor& visit, std::vector<TItalianZone>& italian)
+                                   const TZoneVisitor& visit, std::vector<TZoneFigures>& exact)
 {
     const bool italy = m_building.NormFamily() == 2;
-    italian.clear();
+    exact.clear();
     const QList<TElement*> zones = m_building.HeatedZones();
     for (int i = 0; i < zones.size(); ++i) {
         auto& zone = static_cast<TElemZoneHeated&>(*zones[i]);
         const QList<TElement*> elements = CollectZoneElements(zone);
         THeatedZoneData data(zone);
-        double exactQh = 0;
+        double exactQh = 0, epiOfZone = 0;
         AppendPostCalculationRow(data, elements, i, months,
                                  [&](const QString& caption, const double (&values)[25]) {
                                      m_dm.AppendBalanceRow(table, &zone, caption, values);
@@ -309,8 +309,9 @@ void THouseBalance::AppendZoneRows(TMemTable& table, TBuildingMonthTotals& month
             const double epi =
                 ItalianHeatingPrimaryEnergy(qh, ZoneFlatModel(data, elements)->Power.PhiTotal / 1000);
             SetFinalEnergy(table, row, epi);
-            italian.push_back({exactQh, epi});
+            epiOfZone = epi;
         }
+        exact.push_back({exactQh, epiOfZone});
         if (visit)
             visit(i, zone, elements);
     }
@@ -338,29 +339,34 @@ double KWhDivisorOf(int unit)
 
 } // namespace
 
-void THouseBalance::ShowItalianRows(TMemTable& table, const std::vector<TItalianZone>& zones) const
+void THouseBalance::ShowRowsAsPrinted(TMemTable& table, const std::vector<TZoneFigures>& zones) const
 {
     const int count = static_cast<int>(zones.size());
-    if (m_building.NormFamily() != 2 || table.rowCount() < count)
+    if (table.rowCount() < count)
         return;
+    const bool italy = m_building.NormFamily() == 2;
+    const bool kWh = BalanceUnitIsKWh(m_unit);
     const double d = KWhDivisorOf(m_unit);
-    // Per m2 first, as the form prints the zones and the building.
+    // Per m2 first, as the forms print the zones and the building.
     std::vector<std::pair<double, double>> qhRows, epiRows;
     for (int r = 0; r < count; ++r) {
         const double area = table.asFloat(r, "WSR");
-        const double qh = RoundDigits(zones[r].Qh / d, 1);
-        const double epi = zones[r].EPi / d;
+        const double qh = ShownHeatingDemand(zones[r].Qh, kWh);
         qhRows.emplace_back(area, qh);
-        epiRows.emplace_back(area, RoundDigits(epi, 1));
         const double s = BalanceUnitPerArea(m_unit) ? 1 : area;
         table.setValue(r, "WAU", Variant(qh * s));
-        SetFinalEnergy(table, r, epi * s);
+        if (italy) {
+            const double epi = zones[r].EPi / d;
+            epiRows.emplace_back(area, RoundDigits(epi, 1));
+            SetFinalEnergy(table, r, epi * s);
+        }
     }
     if (table.rowCount() == count)
         return;
     const double s = BalanceUnitPerArea(m_unit) ? 1 : table.asFloat(count, "WSR");
-    table.setValue(count, "WAU", Variant(ItalianBuildingFigure(qhRows) * s));
-    SetFinalEnergy(table, count, ItalianBuildingFigure(epiRows) * s);
+    table.setValue(count, "WAU", Variant(BuildingHeatingDemand(qhRows) * s));
+    if (italy)
+        SetFinalEnergy(table, count, ItalianBuildingFigure(epiRows) * s);
 }
 
 void THouseBalance::ShowItalianLimits()
@@ -386,8 +392,8 @@ void THouseBalance::ItalianFormFigures(double& epi, double& limit) const
 {
     const double d = m_dm.ReportInKWh() ? 3.6 : 1.0;
     std::vector<std::pair<double, double>> epiRows, limitRows;
-    for (int r = 0; r < static_cast<int>(m_italianBalance.size()) && r < m_balance->rowCount(); ++r)
-        epiRows.emplace_back(m_balance->asFloat(r, "WSR"), RoundDigits(m_italianBalance[r].EPi / d, 1));
+    for (int r = 0; r < static_cast<int>(m_zoneBalance.size()) && r < m_balance->rowCount(); ++r)
+        epiRows.emplace_back(m_balance->asFloat(r, "WSR"), RoundDigits(m_zoneBalance[r].EPi / d, 1));
     for (int r = 0; r < static_cast<int>(m_italianLimits.size()) && r < m_limits.rowCount(); ++r)
         limitRows.emplace_back(RoundDigits(m_limits.asFloat(r, "SRE"), 1),
                                RoundDigits(m_italianLimits[r] / d, 1));
@@ -447,7 +453,7 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
         QList<TElement*> own;
         zone.CollectDescendants(own);
         sums.Add(own);
-    }, m_italianBalance);
+    }, m_zoneBalance);
 
     // Active solar heating: the useful solar heat of the storages over the year.
     if (SolarHeatingActive(m_building)) {
@@ -463,7 +469,7 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
     if (HasLimits())
         m_limits.appendRow({Variant(static_cast<int>(zones.size())),
                             Variant(Ratio(limitSum, sreSum)), Variant(sreSum)});
-    ShowItalianRows(*m_balance, m_italianBalance);
+    ShowRowsAsPrinted(*m_balance, m_zoneBalance);
     ShowItalianLimits();
     m_means = sums.Means();
 }
@@ -476,14 +482,14 @@ void THouseBalance::ComputeVariations(const TBalanceVariations& values)
         TVariationGuard guard;
         SetBuildingVariations(values);
         TBuildingMonthTotals months{};
-        AppendZoneRows(m_variations, months, {}, m_italianVariations);
+        AppendZoneRows(m_variations, months, {}, m_zoneVariations);
         AddTotalRow(m_variations);
     }
     // The cached results hold the what-if figures: drop them.
     m_building.ResetResultsTree();
     m_variationsOpen = true;
     ScaleRows(m_variations, BalanceEnergyFactor(0, m_unit), 0, m_unit);
-    ShowItalianRows(m_variations, m_italianVariations);
+    ShowRowsAsPrinted(m_variations, m_zoneVariations);
 }
 
 void THouseBalance::ScaleRows(TMemTable& table, double k, int from, int to)
@@ -519,9 +525,9 @@ void THouseBalance::ChangeUnit(int unit)
         m_limits.setValue(r, "ChLimit", Variant(m_limits.asFloat(r, "ChLimit") * k * s));
     }
     m_unit = unit;
-    ShowItalianRows(*m_balance, m_italianBalance);
+    ShowRowsAsPrinted(*m_balance, m_zoneBalance);
     if (m_variationsOpen)
-        ShowItalianRows(m_variations, m_italianVariations);
+        ShowRowsAsPrinted(m_variations, m_zoneVariations);
     ShowItalianLimits();
 }
 
@@ -533,13 +539,9 @@ TSmiley THouseBalance::Smiley(bool shown) const
     // Judged as the proof judges it: in MJ/m2, the heating need rounded to a
     // whole number against the limit, whatever unit the rows stand in.
     const int limitRow = m_limits.rowCount() - 1;
-    const int balanceRow = m_balance->rowCount() - 1;
     double limit = m_limits.asFloat(limitRow, "ChLimit");
-    double demand = m_balance->asFloat(balanceRow, "WAU");
-    if (!BalanceUnitPerArea(m_unit)) {
+    if (!BalanceUnitPerArea(m_unit))
         limit = Ratio(limit, m_limits.asFloat(limitRow, "SRE"));
-        demand = Ratio(demand, m_balance->asFloat(balanceRow, "WSR"));
-    }
     const double toMJ = BalanceEnergyFactor(m_unit, 0);
     if (type == 5) {
         // The Italian proof judges the primary energy EPi, not the demand,
@@ -547,10 +549,19 @@ TSmiley THouseBalance::Smiley(bool shown) const
         // page 1 prints them in the unit of the reports (MJ/m2, or kWh/m2).
         double epi = 0, formLimit = 0;
         ItalianFormFigures(epi, formLimit);
+        if (!std::isfinite(epi) || !std::isfinite(formLimit))
+            return TSmiley::None;   // no verdict on a figure not formed
         return formLimit >= epi ? TSmiley::Yes : TSmiley::No;
     }
-    return RoundDigits(limit * toMJ, 0) >= RoundDigits(demand * toMJ, 0) ? TSmiley::Yes
-                                                                         : TSmiley::No;
+    // The building's demand as the form gives it in MJ/m2, whatever unit the
+    // rows stand in.
+    std::vector<std::pair<double, double>> rows;
+    for (int r = 0; r < static_cast<int>(m_zoneBalance.size()) && r < m_balance->rowCount(); ++r)
+        rows.emplace_back(m_balance->asFloat(r, "WSR"), ShownHeatingDemand(m_zoneBalance[r].Qh, false));
+    const double demand = BuildingHeatingDemand(rows);
+    if (!std::isfinite(demand) || !std::isfinite(limit))
+        return TSmiley::None;
+    return RoundDigits(limit * toMJ, 0) >= RoundDigits(demand, 0) ? TSmiley::Yes : TSmiley::No;
 }
 
 TDrelEBalanceValues THouseBalance::Flows(int row) const
@@ -563,14 +574,19 @@ TDrelEBalanceValues THouseBalance::Flows(int row) const
     if (row < 0 || row >= m_balance->rowCount())
         return v;
     const TMemTable& t = *m_balance;
-    v.Input[0] = t.asFloat(row, "WAI");
-    v.Input[1] = t.asFloat(row, "WAS");
-    v.Input[2] = t.asFloat(row, "WEF");
-    v.Output[1] = t.asFloat(row, "WRE");
-    v.Output[2] = t.asFloat(row, "WPT");
-    v.Output[3] = t.asFloat(row, "WPE");
-    v.Output[4] = t.asFloat(row, "WPF");
-    v.Output[5] = t.asFloat(row, "WPA");
-    v.Output[6] = t.asFloat(row, "WPR");
+    // A figure not formed draws no band (its label says it is not formed).
+    auto figure = [&](const char* field) {
+        const double x = t.asFloat(row, field);
+        return std::isfinite(x) ? x : 0.0;
+    };
+    v.Input[0] = figure("WAI");
+    v.Input[1] = figure("WAS");
+    v.Input[2] = figure("WEF");
+    v.Output[1] = figure("WRE");
+    v.Output[2] = figure("WPT");
+    v.Output[3] = figure("WPE");
+    v.Output[4] = figure("WPF");
+    v.Output[5] = figure("WPA");
+    v.Output[6] = figure("WPR");
     return v;
 }

@@ -145,22 +145,23 @@ private:
     // visit (when given).
     using TZoneVisitor = std::function<void(int index, TElemZoneHeated& zone,
                                             const QList<TElement*>& elements)>;
-    // Under the Italian method each zone's demand Qh and EPi, unrounded
-    // [MJ/m2], go into italian.
-    struct TItalianZone {
+    // Each zone's demand Qh and, under the Italian method, its EPi,
+    // unrounded [MJ/m2], go into exact.
+    struct TZoneFigures {
         double Qh = 0;
         double EPi = 0;
     };
     void AppendZoneRows(TMemTable& table, TBuildingMonthTotals& months, const TZoneVisitor& visit,
-                        std::vector<TItalianZone>& italian);
+                        std::vector<TZoneFigures>& exact);
     void ScaleRows(TMemTable& table, double k, int from, int to);
     // Appends the building's total row.
     void AddTotalRow(TMemTable& table);
-    // Under the Italian method, rewrites Qh and EPi of the rows in the unit
-    // as the form prints them in its energy unit: each zone's rounded once
-    // from its unrounded figure, the building's from the zones' rows as
-    // printed (ItalianBuildingFigure); the limit rows likewise.
-    void ShowItalianRows(TMemTable& table, const std::vector<TItalianZone>& zones) const;
+    // Rewrites Qh (and under the Italian method EPi) of the rows in the unit
+    // as the forms print them in its energy unit: each zone's rounded once
+    // from its unrounded figure (ShownHeatingDemand), the building's from
+    // the zones' rows as printed (BuildingHeatingDemand,
+    // ItalianBuildingFigure); ShowItalianLimits the limit rows likewise.
+    void ShowRowsAsPrinted(TMemTable& table, const std::vector<TZoneFigures>& zones) const;
     void ShowItalianLimits();
     // The building's EPi and EPi,lim as the form prints them, in the unit of
     // the reports.
@@ -178,8 +179,8 @@ private:
     bool m_variationsOpen = false;
     int m_unit = 0;
     double m_solarTotal = 0;
-    std::vector<TItalianZone> m_italianBalance;      // Italian method: of the balance rows
-    std::vector<TItalianZone> m_italianVariations;   // of the variation rows
+    std::vector<TZoneFigures> m_zoneBalance;      // of the balance rows
+    std::vector<TZoneFigures> m_zoneVariations;   // of the variation rows
     std::vector<double> m_italianLimits;             // each zone's EPi limit, unrounded [MJ/m2]
     TEnvelopeMeans m_means;
 };

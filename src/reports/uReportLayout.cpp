@@ -1,5 +1,6 @@
 #include "uReportLayout.h"
 #include "model/uFileErrors.h"
+#include "model/uCoreServices.h"
 
 #include "uCodepage.h"
 #include "uErrors.h"
@@ -439,8 +440,8 @@ private:
             return std::nullopt;
         }
         const int row = CurrentRow(dataset);
-        if (!t || row < 0 || t->isNull(row, field))
-            return std::nullopt;
+        if (!t || row < 0 || t->isNull(row, field) || !std::isfinite(t->asFloat(row, field)))
+            return std::nullopt;   // missing, or not formed
         return t->asFloat(row, field);
     }
 
@@ -784,8 +785,21 @@ private:
             QString cell;
             const bool sum = c->TotalKind == QLatin1String("sum");
             const bool mean = c->TotalKind.startsWith(QLatin1String("wmean:"));
+            const bool demand = c->TotalKind.startsWith(QLatin1String("qh:"));
             const TMemTable* shown = ColumnTable(*c, t);
-            if ((sum || mean) && shown && shown->hasField(c->Field)) {
+            if (demand && shown && shown->hasField(c->Field)) {
+                // The building's heating demand from the rows as printed.
+                const QString weight = c->TotalKind.mid(3);
+                if (!shown->hasField(weight)) {
+                    Unresolved(DatasetOf(*shown) + QLatin1Char('.') + weight);
+                } else {
+                    std::vector<std::pair<double, double>> printed;
+                    for (int r : rows)
+                        if (r < shown->rowCount() && !shown->isNull(r, c->Field))
+                            printed.emplace_back(shown->asFloat(r, weight), shown->asFloat(r, c->Field));
+                    cell = ReportNumber(BuildingHeatingDemand(printed), c->Decimals);
+                }
+            } else if ((sum || mean) && shown && shown->hasField(c->Field)) {
                 const QString weight = mean ? c->TotalKind.mid(6) : QString();
                 const TMemTable* values = ExactOf(*shown, c->Field);
                 if (values && mean && !values->hasField(weight)) {
@@ -958,10 +972,15 @@ bool TReportData::Variable(const QString& name, QString& value) const
     return false;
 }
 
+QString NotFormedMark()
+{
+    return QStringLiteral("\u2013");
+}
+
 QString ReportNumber(double value, int decimals)
 {
     if (!std::isfinite(value))
-        return QString();
+        return NotFormedMark();
     if (decimals >= 0) {
         // Rounded half away from zero as every figure of the program is
         // rounded before it is shown, so that a figure formed here (a total,

@@ -18,7 +18,7 @@
 //            group="field=value">
 //       <column name="..." head="text" unit="m2" field="f" value="[..]"
 //               dataset="ds3" decimals="1" width="12" align="left|right|center"
-//               total="sum | wmean:f" when="cond" else="text"/>
+//               total="sum | wmean:f | qh:f" when="cond" else="text"/>
 //                      when: the cell of a record is printed only when the
 //                      condition holds for that record, else the text of
 //                      else (blank without it)
@@ -42,7 +42,11 @@
 // its own), so that a total is the rounded sum of the unrounded figures, not
 // the sum of the rounded ones. A total without them, or whose figures do not
 // stand row for row beside the rows, is left blank and named among the
-// unresolved names.
+// unresolved names. The building's heating demand (total "qh:f", weighted
+// by the field f) is formed from the rows as printed, by
+// BuildingHeatingDemand, as every page and window gives it. A total that
+// cannot be formed (a row holds no number) prints NotFormedMark.
+//
 // Headings, titles and bold texts are kept on the page of what follows them
 // (the page layout reads their heading level); so is every text of a keep
 // block but its last (the page layout reads the block state
@@ -92,7 +96,7 @@ struct TReportNode {
     QString Condition;
     QString Style;
     QString Align;
-    QString TotalKind;  // "", "sum", "wmean:field"
+    QString TotalKind;  // "", "sum", "wmean:field", "qh:field"
     QString Group;      // table: the condition that starts a group of records
     QString When;       // column: the condition on each record under which its cell is printed
     QString Else;       // column: what its cell prints when the condition of When does not hold
@@ -147,8 +151,14 @@ private:
     QStringList m_variables;
 };
 
+// How a figure that cannot be formed (not a number, or infinite: a row of a
+// damaged file) is shown on the pages and in the result windows, in place
+// of any number.
+QString NotFormedMark();
+
 // A number as the pages show it: "." decimals whatever the locale, no
-// grouping; decimals < 0 gives the shortest text of the value.
+// grouping; decimals < 0 gives the shortest text of the value;
+// NotFormedMark for a figure that is no number.
 QString ReportNumber(double value, int decimals);
 
 // Turns a layout and its data into rich text. Variables that name nothing are

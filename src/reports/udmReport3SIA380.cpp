@@ -26,11 +26,11 @@
 #include "zones/uItalianLimits.h"
 #include "zones/uStandardValues.h"
 
+#include "reports/uReportLayout.h"
+
 #include <cmath>
 
 namespace {
-
-constexpr double kMJToKWh = 0.277778;
 
 // The columns of each table, as the field-definition header of the table
 // stream (uMemTable.h): name:Type[:width]. Texts without a width hold 20.
@@ -327,6 +327,7 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
 {
     done = false;
     meanQh = 0;
+    m_buildingQh = 0;
     m_building->GetCalcTypeAndFamily(m_calcType, m_normFamily);
     m_stationName = m_building->GetStation();
     m_teMin = RequireBuildingMeteo(m_building)->Te_min;
@@ -392,9 +393,10 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
     }
     AddEmptyRows();
     const TBuildingTotals totals = ComputeBuildingTotals();
-    // The building's mean of the zones' demands as the balance rows hold
-    // them (one decimal): the figure the Minergie sheet and its verdicts use.
+    // The building's demand from the zones' rows as printed: the figure
+    // every page, the Minergie sheet and the verdicts give.
     meanQh = totals.MeanQh;
+    m_buildingQh = totals.MeanQh;
     if (m_calcType == 1 && m_dm.ReportE1())
         FillE1Table(zones, envelopeSum);
     if (ticinoSheet)
@@ -598,7 +600,7 @@ void TdmReport3SIA380::AddThermalBalance(bool minergie, const QString& zoneName,
     auto energy = [k](double value) { return Variant(Round(value * k, 1)); };
     const double area = v.SRESum;
     const TThermalBalanceValues::TExact& x = v.Exact;
-    const Variant qh = energy(x.Qh);
+    const Variant qh(ShownHeatingDemand(x.Qh, k != 1.0));
     if (!minergie)   // the outdoor temperature the zone's heating power was worked out with
         Table(QStringLiteral("kbmDesignConditions"))
             .appendRow({Variant::Null(), Variant(zoneName), Variant(power.TeDesign)});
@@ -655,15 +657,17 @@ TdmReport3SIA380::TBuildingTotals TdmReport3SIA380::ComputeBuildingTotals() cons
         sre0 += zones.asFloat(r, "SRE0");
         sreCH += s * zones.asFloat(r, "CH");
     }
-    // The mean demand (the verdict's, and the Minergie sheet's) from the
-    // balance rows as they hold it, one decimal; the mean hot-water demand
-    // from the unrounded figures, as the balance table's total row forms it.
+    // The building's demand (the first page's, the verdict's and the
+    // Minergie sheet's) from the balance rows as printed, as the balance
+    // table's total row gives it; the mean hot-water demand from the
+    // unrounded figures, as the total row forms it.
     const TMemTable& balance = Table(QStringLiteral("kbmThermalBalance"));
-    double balanceSRE = 0, sreQh = 0;
+    double balanceSRE = 0;
+    std::vector<std::pair<double, double>> qhRows;
     for (int r = 0; r < balance.rowCount(); ++r) {
         const double s = balance.asFloat(r, "SRE");
         balanceSRE += s;
-        sreQh += s * balance.asFloat(r, "Qh");
+        qhRows.emplace_back(s, balance.asFloat(r, "Qh"));
     }
     const TMemTable& exact = *ExactTable(QStringLiteral("kbmThermalBalance"));
     double exactSRE = 0, exactQww = 0;
@@ -673,7 +677,7 @@ TdmReport3SIA380::TBuildingTotals TdmReport3SIA380::ComputeBuildingTotals() cons
         exactQww += s * exact.asFloat(r, "Qww");
     }
     TBuildingTotals t;
-    t.MeanQh = Ratio(sreQh, balanceSRE);
+    t.MeanQh = BuildingHeatingDemand(qhRows);
     t.MeanQww = Ratio(exactQww, exactSRE);
     t.SRE0 = sre0;
     t.MeanCH = Round(Ratio(sreCH, sre), 0);
@@ -740,7 +744,11 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
     // A verdict only where the type has a requirement to meet (the
     // justification, Minergie and Minergie-P proofs print it); the
     // comparison types have none, whatever limit they show for comparison.
-    const bool hasVerdict = m_calcType >= 1 && m_calcType <= 3;
+    // A demand or limit that cannot be formed (a zone row holds no number)
+    // is judged neither way.
+    const bool judged = m_calcType >= 1 && m_calcType <= 3;
+    const bool formed = std::isfinite(meanQh) && std::isfinite(limit);
+    const bool hasVerdict = judged && formed;
     const bool respected = limit >= meanQh;
     row.insert(row.end(), {Variant(t.SRE), Variant(t.MeanASRE), Variant(limit), Variant(meanQh),
                            hasVerdict ? Variant(respected ? 1 : 0) : Variant::Null(), Variant(t.MeanQww)});
@@ -793,7 +801,8 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
 
     row.insert(row.end(),
                {Variant(Round((m_climateFactor - 1) * 100, 1)), Variant(m_windowRatio),
-                Variant(!hasVerdict ? QString()
+                Variant(!judged ? QString()
+                        : !formed ? NotFormedMark()
                         : respected ? Tr("Respected", u"respectée")
                                     : Tr("NotRespected", u"non respectée")),
                 Variant(QString()), Variant(QString()), Variant(works), Variant(m_teMin),

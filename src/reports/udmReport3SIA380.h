@@ -210,7 +210,7 @@ public:
 
 private:
     struct TBuildingTotals {
-        double MeanQh = 0;   // of the balance rows as they hold it (one decimal)
+        double MeanQh = 0;   // BuildingHeatingDemand of the balance rows as printed
         double MeanQww = 0;
         double SRE0 = 0;
         double MeanCH = 0;
@@ -250,6 +250,7 @@ private:
     std::map<QString, std::unique_ptr<TMemTable>> m_exact;    // by lower-case name
     QList<TElement*> m_zoneElements;
     QStringList m_reportVariables;
+    double m_buildingQh = 0;   // the building's Qh of the last pass (BuildingHeatingDemand)
     int m_currentZoneId = 0;
 
     // State of the pass under way.

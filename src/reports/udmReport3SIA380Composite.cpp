@@ -163,6 +163,9 @@ TReportData TdmReport3SIA380::ReportData() const
     QStringList variables = m_reportVariables;
     if (m_italy)
         variables << m_italy->ReportVariables();
+    // The building's heating demand with the decimal of the zones' rows, as
+    // the balance table's total row prints it.
+    variables << QStringLiteral("QhBuilding=") + ReportNumber(m_buildingQh, 1);
     // A zone without persons has no area per person (the comparison tables).
     variables << QStringLiteral("NoPersons=") + Tr("ReportNoPersons", u"aucune personne");
     data.SetVariables(variables);

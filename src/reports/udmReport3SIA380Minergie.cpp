@@ -89,8 +89,6 @@ void TdmReport3SIA380::FillMinergiePTable()
         const double e = rows.asFloat(r, "AreaE");
         areaB += b;
         areaE += e;
-        qeff += rows.asFloat(r, "Qeff") * e;
-        qmp += rows.asFloat(r, "Qmp") * e;
         power += rows.asFloat(r, "Power") * e;
         airmp += rows.asFloat(r, "Airmp") * b;
         airEff += rows.asFloat(r, "AirEff") * b;
@@ -101,6 +99,15 @@ void TdmReport3SIA380::FillMinergiePTable()
     // building's A/SRE): one requirement on every page of the form. A running
     // sum over the zones would count the first zone against its own A/SRE
     // and give a second, different requirement.
+    // The building's heating demands as the page's table and the first page
+    // give them: from the zones' rows as printed.
+    const TMemTable& shown = Table(QStringLiteral("kbmMinergieP"));
+    std::vector<std::pair<double, double>> qmpRows, qeffRows;
+    for (int r = 0; r < shown.rowCount(); ++r) {
+        qmpRows.emplace_back(shown.asFloat(r, "AreaE"), shown.asFloat(r, "Qmp"));
+        qeffRows.emplace_back(shown.asFloat(r, "AreaE"), shown.asFloat(r, "Qeff"));
+    }
+
     const TMemTable& zones = Table(QStringLiteral("kbmZoneArea"));
     double running = 0;
     const int n = std::min(zones.rowCount(), rows.rowCount());
@@ -109,8 +116,8 @@ void TdmReport3SIA380::FillMinergiePTable()
     const TMemTable& sheet = Table(QStringLiteral("kbmInformationSheet"));
     double limit = sheet.isEmpty() ? 0 : sheet.asFloat(0, "26");
     if (areaE > 0) {
-        qeff /= areaE;
-        qmp /= areaE;
+        qeff = BuildingHeatingDemand(qeffRows);
+        qmp = BuildingHeatingDemand(qmpRows);
         power /= areaE;
         running /= areaE;
     } else {

@@ -221,7 +221,7 @@ void TdmReportItaly::AddZoneRow(TElemZoneHeated& zone, const QList<TElement*>& e
     // The limit of the zone's S/V: the surface first, then the volume.
     const double cdLimit = ItalianVolumeLossLimit(surface, volume, station);
 
-    const double qhShown = RoundDigits(results.ExactQh / d, 1);
+    const double qhShown = ShownHeatingDemand(results.ExactQh, m_dm.ReportInKWh());
 
     const int zoneId = static_cast<int>(m_building->HeatedZones().indexOf(&zone));
     Table(QStringLiteral("kbmItalie"))
@@ -259,9 +259,6 @@ QStringList TdmReportItaly::ReportVariables() const
         m_building ? ComuneInOtherZone(*m_building, m_dm.ItalianTowns()) : std::nullopt;
     const QString impossibleDays = m_building ? ImpossibleDeclaredDegreeDays(*m_building) : QString();
     return {QStringLiteral("UOverLimitCount=") + QString::number(overLimit),
-            // The building's heating demand Qh with the decimal of the
-            // zones' rows.
-            QStringLiteral("QhBuilding=") + QString::number(BuildingFigure("CH"), 'f', 1),
             // Why the global efficiency cannot be checked against its
             // minimum; empty when it can.
             QStringLiteral("EtaGNotJudged=") + (m_building ? GlobalEfficiencyNotJudged(*m_building) : QString()),

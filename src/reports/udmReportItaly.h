@@ -72,7 +72,8 @@ public:
     double KWhDivisor() const;
 
     // The building's figure of a column of the zones' rows of the pass
-    // ("CH", "FEP", "FEPLimite") as ItalianBuildingFigure forms it.
+    // ("FEP", "FEPLimite") as ItalianBuildingFigure forms it. The
+    // building's Qh is BuildingHeatingDemand's, as every form gives it.
     double BuildingFigure(const char* field) const;
 
     // The texts the Italian pages print in place of a figure (name=value
@@ -102,10 +103,11 @@ private:
 // the calculation runs without them.
 QStringList ItalianFormGaps(const TElemBuilding& building, const TMemTable& towns);
 
-// A building figure of the form (heating demand Qh, primary energy EPi and
-// its limit EPi,lim) from the zones' rows (SRE, figure), each as printed in
-// the unit of the pages: their area-weighted mean, rounded once to one
-// decimal. Page 1 and the balance window's total show this one figure.
+// A building figure of the form (primary energy EPi and its limit EPi,lim)
+// from the zones' rows (SRE, figure), each as printed in the unit of the
+// pages: their area-weighted mean, rounded once to one decimal, as
+// BuildingHeatingDemand forms the heating demand Qh. Page 1 and the balance
+// window's total show this one figure.
 double ItalianBuildingFigure(const std::vector<std::pair<double, double>>& zoneRows);
 
 // A municipality of the form whose degree days (municipality list) lie in

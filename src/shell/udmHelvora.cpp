@@ -28,6 +28,8 @@
 #include <QSaveFile>
 #include <QSettings>
 
+#include <cmath>
+
 namespace {
 
 TdmHelvora* g_instance = nullptr;
@@ -512,17 +514,20 @@ void TdmHelvora::AddBalanceTotalRow(TMemTable& table, double totalSolar) const
             sums[static_cast<size_t>(i)] += unweighted(f) ? v : s * v;
         }
     }
-    if (!(area > 0))
-        return;   // no reference area: there is nothing to weight with
+    // No reference area: there is nothing to weight with. An area that is
+    // no number (a damaged row) still gives the building's row, each of its
+    // figures not formed.
+    if (!(area > 0) && !std::isnan(area))
+        return;
 
     // The figures the zone rows show with one decimal: their total is the
-    // one a reader forms from the rows (the heating demand Qh as the
-    // Italian form's page 1 gives it among them).
+    // one a reader forms from the rows; the heating demand Qh is the
+    // building's as the forms give it.
     auto printedMean = [&](const QString& f) {
         std::vector<std::pair<double, double>> rows;
         for (int r = 0; r < table.rowCount(); ++r)
             rows.emplace_back(table.asFloat(r, wsr), table.asFloat(r, f));
-        return RoundedWeightedMean(rows, 1);
+        return f == QLatin1String("WAU") ? BuildingHeatingDemand(rows) : RoundedWeightedMean(rows, 1);
     };
     static const QStringList printedInRows = {
         QStringLiteral("WEC"), QStringLiteral("WAI"), QStringLiteral("WAS"), QStringLiteral("WGU"),

@@ -126,11 +126,12 @@ double PostCalcUtilisationFactor(int normFamily, double a0, double tau0, double 
 {
     if (normFamily == 0) {
         const double a = tau0 > 0 ? a0 + tau / tau0 : a0;
-        return gamma > 0 ? GainUtilisation(gamma, a) * regulationFactor : 0;
+        // (A ratio that is no number gives a factor that is none.)
+        return !(gamma <= 0) ? GainUtilisation(gamma, a) * regulationFactor : 0;
     }
     if (normFamily == 1 || normFamily == 2) {
         EnParameters(tau, a0, tau0);
-        return gamma > 0 ? GainUtilisation(gamma, a0 + tau / tau0) : 0;
+        return !(gamma <= 0) ? GainUtilisation(gamma, a0 + tau / tau0) : 0;
     }
     return 0;
 }

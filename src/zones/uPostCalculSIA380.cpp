@@ -123,10 +123,11 @@ TMonthFigures MonthFigures(const TMonthlyBalance& b, double perM2, double capaTh
         f.Qv = std::max(f.Qv + t, 0.0);
         f.Roof = f.Wall = f.Floor = f.Other = 0;
     }
-    if (b.H > 0.01) {
+    // (A coefficient that is no number gives a factor that is none.)
+    if (!(b.H <= 0.01)) {
         const double tau = std::max(0.0, capaTh * sre0 / b.H / 3.6);
         const double losses = f.Qv + f.Transmission();
-        const double gamma = losses > 0 ? f.Gains / losses : 0;
+        const double gamma = !(losses <= 0) ? f.Gains / losses : 0;
         f.Eta = PostCalcUtilisationFactor(family, a0, tau0, gamma, tau, regulation);
     }
     f.Qh = std::max(f.Transmission() + f.Qv - f.Gains * f.Eta, 0.0);
@@ -177,8 +178,11 @@ static void PostCalculate(const TZoneFlatModel& f, double& sreSum, TDataForPostC
         calc.WIS += mf.Gains;
         calc.WRE += mf.NonUtilised;
         qgSum += mf.Gains * mf.Eta;
+        // A transmission that is no number (a damaged element) is carried,
+        // so that the figures formed from it show they cannot be formed.
         const double t = mf.Transmission();
-        if (t > 0) {
+        const bool transmits = !(t <= 0);
+        if (transmits) {
             calc.QtSum += t;
             calc.WPE += mf.Wall;
             calc.WPR += mf.Floor;
@@ -189,7 +193,7 @@ static void PostCalculate(const TZoneFlatModel& f, double& sreSum, TDataForPostC
         months.Month[m] = m;
         if (monthNames)
             months.TAStringMonth[m] = MonthNameOf(m, namesReading);
-        months.Qt[m] = t > 0 ? t : 0;
+        months.Qt[m] = transmits ? t : 0;
         months.Qv[m] = mf.Qv;
         months.Qi[m] = mf.Internal;
         months.Qs[m] = mf.Solar;
@@ -218,7 +222,9 @@ static void PostCalculate(const TZoneFlatModel& f, double& sreSum, TDataForPostC
     calc.WTO = calc.WPT + calc.WPE + calc.WPF + calc.WPA + calc.WPR;
     calc.WET = efficiency;
     if (calc.WET > 0) {
-        calc.WEF = std::max(0.0, std::trunc(calc.WAU / calc.WET));
+        // Never negative; a demand that is no number stays none.
+        const double finalEnergy = std::trunc(calc.WAU / calc.WET);
+        calc.WEF = finalEnergy < 0 ? 0.0 : finalEnergy;
         calc.WEC2 = std::trunc(calc.WEC / calc.WET);
     } else {
         calc.WEF = 0;

@@ -316,10 +316,18 @@ TEST_F(HouseBalanceTest, UnitChangesScaleEveryRowAndComeBack)
     const TMemTable limitsBefore = balance.Limits();
     balance.ChangeUnit(3);   // [MJ/m2] -> [kWh]
     const TMemTable& t = balance.Balance();
-    for (int r = 0; r < t.rowCount(); ++r)
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const double area = before.asFloat(r, "WSR");
         for (const QString& c : THouseBalance::UnitColumns())
-            EXPECT_NEAR(t.asFloat(r, c), before.asFloat(r, c) * 0.277778 * before.asFloat(r, "WSR"),
-                        1e-9) << c.toStdString();
+            if (c != QLatin1String("WAU")) {
+                EXPECT_NEAR(t.asFloat(r, c), before.asFloat(r, c) * 0.277778 * area, 1e-9) << c.toStdString();
+            }
+        // The demand as the forms print it in kWh/m2 (rounded once from its
+        // unrounded figure), over the area.
+        const double perArea = t.asFloat(r, "WAU") / area;
+        EXPECT_NEAR(perArea, RoundDigits(perArea, 1), 1e-9);
+        EXPECT_NEAR(perArea, before.asFloat(r, "WAU") * 0.277778, 0.05 + 0.05 * 0.277778);
+    }
     EXPECT_EQ(t.asFloat(0, "WSR"), before.asFloat(0, "WSR"));   // the area stays
     EXPECT_NEAR(balance.Limits().asFloat(0, "ChLimit"),
                 limitsBefore.asFloat(0, "ChLimit") * 0.277778 * limitsBefore.asFloat(0, "SRE"), 1e-9);
@@ -328,7 +336,8 @@ TEST_F(HouseBalanceTest, UnitChangesScaleEveryRowAndComeBack)
         balance.ChangeUnit(unit);
         EXPECT_EQ(balance.Unit(), unit);
     }
-    // 0.277778 x 3.6 is not exactly 1: back within a millionth.
+    // 0.277778 x 3.6 is not exactly 1: back within a millionth (the
+    // demand is rounded once in each unit: back as it was).
     for (int r = 0; r < t.rowCount(); ++r)
         for (const QString& c : THouseBalance::UnitColumns())
             EXPECT_NEAR(t.asFloat(r, c), before.asFloat(r, c), std::fabs(before.asFloat(r, c)) * 1e-6)

@@ -10,6 +10,7 @@
 #include "libraries/uGlazings.h"
 #include "libraries/uMeteos.h"
 #include "reports/uHouseGraphicData.h"
+#include "reports/uReportLayout.h"
 #include "reports/uResultsXML.h"
 #include "reports/udmReport3SIA380.h"
 #include "reports/udmReportItaly.h"
@@ -32,8 +33,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -863,6 +866,68 @@ TEST_F(ItalyReportTest, TheBuildingsQhIsTheMeanOfThePrintedRowsInTheWindowAndOnT
     }
 }
 
+// A zone row that holds no number (a damaged file) leaves the building's
+// figures not formed: the balance window's total row and the forms' totals
+// and building figures say so, never a number.
+TEST_F(ItalyReportTest, AFigureThatIsNoNumberIsNotFormed)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        std::vector<std::pair<double, double>> rows;   // (SRE, Qh)
+    } cases[] = {
+        {"Qh NaN", {{100, nan}, {300, 20}}},
+        {"Qh infinite", {{100, inf}, {300, 20}}},
+        {"Qh minus infinite", {{100, -inf}}},
+        {"SRE NaN", {{nan, 10}, {300, 20}}},
+        {"SRE infinite", {{inf, 10}, {300, 20}}},
+    };
+    const int wsr = static_cast<int>(IReportServices::BalanceValueFields().indexOf(QStringLiteral("WSR")));
+    const int wau = static_cast<int>(IReportServices::BalanceValueFields().indexOf(QStringLiteral("WAU")));
+    const int wai = static_cast<int>(IReportServices::BalanceValueFields().indexOf(QStringLiteral("WAI")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(std::isfinite(BuildingHeatingDemand(c.rows)));
+        EXPECT_FALSE(std::isfinite(ItalianBuildingFigure(c.rows)));
+
+        // The balance window: a total row whose Qh is not formed.
+        TMemTable table(QStringLiteral("balance"));
+        THouseBalance::DefineBalanceTable(table);
+        for (const auto& [sre, qh] : c.rows) {
+            double values[25] = {};
+            values[wsr] = sre;
+            values[wau] = qh;
+            values[wai] = qh;   // a weighted mean of the same figures
+            Module().AppendBalanceRow(table, nullptr, QStringLiteral("Zone"), values);
+        }
+        Module().AddBalanceTotalRow(table, 0);
+        ASSERT_EQ(table.rowCount(), static_cast<int>(c.rows.size()) + 1);
+        const int total = table.rowCount() - 1;
+        for (const char* f : {"WAU", "WAI"})
+            EXPECT_EQ(ReportNumber(table.asFloat(total, f), 1), NotFormedMark()) << f;
+
+        // A form's table: its building Qh and its weighted mean.
+        TMemTable rows(QStringLiteral("kbmRows"));
+        rows.setFields({{QStringLiteral("ZoneName"), TFieldType::String, 20, false, QString()},
+                        {QStringLiteral("SRE"), TFieldType::Float, 0, false, QString()},
+                        {QStringLiteral("Qh"), TFieldType::Float, 0, false, QString()}});
+        for (const auto& [sre, qh] : c.rows)
+            rows.appendRow({Variant(QStringLiteral("Zone")), Variant(sre), Variant(qh)});
+        TReportData data;
+        data.AddDataset(QStringLiteral("dfRows"), &rows);
+        data.AddExact(QStringLiteral("dfRows"), &rows);
+        const QString html = RenderLayoutHtml(TReportLayout::Parse(R"(<report name="frT"><table dataset="dfRows">
+            <column head="Zone" field="ZoneName"/>
+            <column head="Qh" field="Qh" decimals="1" total="qh:SRE"/>
+            <column head="Qh mean" field="Qh" decimals="1" total="wmean:SRE"/>
+            <total>Moyenne / total</total></table></report>)", QStringLiteral("t.xml")),
+                                              data);
+        const QString mark = QStringLiteral("<b>") + NotFormedMark() + QStringLiteral("</b>");
+        EXPECT_EQ(html.count(mark), 2) << html.toStdString();
+    }
+}
+
 // The two-zone house (two flats beside each other over a cellar).
 class ItalyTwoZoneReportTest : public ItalyReportTest {
 protected:
@@ -881,10 +946,8 @@ TEST_F(ItalyTwoZoneReportTest, TheWindowGivesTheFormsFiguresInEitherUnit)
     const TMemTable& rows = italy->Table(QStringLiteral("kbmItalie"));
     const TMemTable& sheet = report.Table("kbmInformationSheet");
     auto pageQh = [&] {
-        for (const QString& v : italy->ReportVariables())
-            if (v.startsWith(QStringLiteral("QhBuilding=")))
-                return v.mid(11).toDouble();
-        return -1.0;
+        QString v;
+        return report.ReportData().Variable(QStringLiteral("QhBuilding"), v) ? v.toDouble() : -1.0;
     };
     const int temp = zone->PropertyIndex(QStringLiteral("Int_Temp"));
     const struct {
@@ -926,6 +989,73 @@ TEST_F(ItalyTwoZoneReportTest, TheWindowGivesTheFormsFiguresInEitherUnit)
             for (int r = 0; r < 3; ++r)
                 for (const char* f : {"WAU", "WEF", "WPE", "WAS"})
                     EXPECT_NEAR(v.asFloat(r, f), t.asFloat(r, f), 1e-9) << r << f;
+        }
+    }
+}
+
+// The balance table's "Moyenne / total" row as the form prints it, cell by cell.
+QStringList BalanceTotalRow(const TdmReport3SIA380& report)
+{
+    static const TReportLayout layout =
+        TReportLayout::Load(testsupport::SourcePath(QStringLiteral("data/reports/frSIA380.xml")));
+    const QString html = RenderLayoutHtml(layout, report.ReportData());
+    const int at = static_cast<int>(html.indexOf(QStringLiteral("Moyenne / total")));
+    if (at < 0)
+        return {};
+    const int from = static_cast<int>(html.lastIndexOf(QStringLiteral("<tr>"), at));
+    const int to = static_cast<int>(html.indexOf(QStringLiteral("</tr>"), at));
+    static const QRegularExpression cell(QStringLiteral("<b>(.*?)</b>"));
+    QStringList cells;
+    for (const QRegularExpressionMatch& m : cell.globalMatch(html.mid(from, to - from)))
+        cells << m.captured(1);
+    return cells;
+}
+
+// The building's heating demand is one figure in the balance window, in the
+// total row of the form's balance table and on the first page, for every
+// calculation type, in the unit of the pages: the mean of the zones' rows as
+// printed. The inside temperature of one flat is swept so that the means lie
+// where the rows' rounding shows.
+TEST_F(ItalyTwoZoneReportTest, TheWindowAndEveryFormGiveOneBuildingQh)
+{
+    TdmReport3SIA380 report(Module());
+    report.SetItalyModule(italy.get());
+    const TMemTable& sheet = report.Table("kbmInformationSheet");
+    const TMemTable& rows = report.Table("kbmThermalBalance");
+    const int temp = zone->PropertyIndex(QStringLiteral("Int_Temp"));
+    const struct {
+        int type;
+        bool kWh;
+        int unit;   // of the window: the pages'
+    } cases[] = {{0, false, 0}, {0, true, 1}, {1, false, 0}, {2, false, 0},
+                 {4, true, 1},  {5, false, 0}, {5, true, 1}};
+    for (const auto& c : cases) {
+        for (int tenths = 180; tenths <= 220; tenths += 3) {
+            SCOPED_TRACE(testing::Message() << "type " << c.type << (c.kWh ? " kWh " : " MJ ") << tenths / 10.0);
+            zone->SetValue(temp, Variant(tenths / 10.0), false, false, false);
+            Module().Options().RapportkWh = c.kWh;
+            Fill(report, c.type);
+            THouseBalance window(Module(), *building);
+            window.LoadZoneBalances();
+            window.ChangeUnit(c.unit);
+            const TMemTable& t = window.Balance();
+            ASSERT_EQ(t.rowCount(), 3);
+            ASSERT_EQ(rows.rowCount(), 2);
+            for (int r = 0; r < 2; ++r)
+                EXPECT_EQ(ReportNumber(t.asFloat(r, "WAU"), 1), ReportNumber(rows.asFloat(r, "Qh"), 1)) << r;
+            const QString building = ReportNumber(t.asFloat(2, "WAU"), 1);
+            const QStringList total = BalanceTotalRow(report);
+            ASSERT_GT(total.size(), 6);
+            EXPECT_EQ(total[6], building) << "the form's total row";
+            EXPECT_EQ(ReportNumber(sheet.asFloat(0, "27"), 0), ReportNumber(building.toDouble(), 0)) << "page 1";
+            if (c.type == 1) {
+                EXPECT_EQ(window.Smiley(true) == TSmiley::Yes, sheet.asBool(0, "28"));
+            }
+            if (c.type == 5) {
+                QString page1;
+                ASSERT_TRUE(report.ReportData().Variable(QStringLiteral("QhBuilding"), page1));
+                EXPECT_EQ(page1, building) << "the Italian page 1";
+            }
         }
     }
 }

@@ -504,8 +504,8 @@ TEST_F(ReportTablesTest, MinergiePPassesOfTheSampleHouse)
     report.FillMinergiePTable();
     const TMemTable& info = report.Table("kbmMinergiePInformation");
     EXPECT_EQ(info.asFloat(0, "1"), 153);
-    // The summary from the unrounded figures, as the page's total row.
-    EXPECT_EQ(info.asFloat(0, "6"), exactMinergieQh);
+    // The building's demand from the row as printed, as the page's total row.
+    EXPECT_EQ(info.asFloat(0, "6"), minergieQh);
     EXPECT_EQ(RoundDigits(exactMinergieQh, 1), minergieQh);
     const double asre = report.Table("kbmZoneArea").asFloat(0, "ASRE");
     EXPECT_NEAR(info.asFloat(0, "8"), asre, 1e-12);
@@ -538,8 +538,9 @@ TEST_F(ReportTablesTest, MinergieSheetValuesAfterTheSecondPass)
 }
 
 // The building's mean heating demand of a pass is the mean of the zones'
-// demands as the balance rows hold them (one decimal), weighted by their AE:
-// in a house of two zones not the mean of the unrounded figures.
+// demands as the balance rows hold them (one decimal), weighted by their AE
+// and rounded once: in a house of two zones not the mean of the unrounded
+// figures.
 TEST_F(ReportTablesTest, MeanDemandOfAPassIsTheMeanOfTheBalanceRows)
 {
     zone->Duplicate(building);
@@ -566,8 +567,9 @@ TEST_F(ReportTablesTest, MeanDemandOfAPassIsTheMeanOfTheBalanceRows)
         }
         ASSERT_NE(rows.asFloat(0, "Qh"), rows.asFloat(1, "Qh"));
         ASSERT_GT(std::abs(exactQh / sre - sreQh / sre), 1e-6);   // the two means differ here
-        EXPECT_DOUBLE_EQ(qh, sreQh / sre);
-        EXPECT_EQ(report.Table(QStringLiteral("kbmInformationSheet")).asFloat(0, "27"), RoundDigits(sreQh / sre, 0));
+        EXPECT_NEAR(qh, sreQh / sre, 0.05 + 1e-9);
+        EXPECT_DOUBLE_EQ(qh, RoundDigits(qh, 1));
+        EXPECT_EQ(report.Table(QStringLiteral("kbmInformationSheet")).asFloat(0, "27"), RoundDigits(qh, 0));
     }
     // The Minergie sheet holds the means of the two passes so, in the
     // results file too.
@@ -576,12 +578,11 @@ TEST_F(ReportTablesTest, MeanDemandOfAPassIsTheMeanOfTheBalanceRows)
     building->ResetResultsTree();
     FillBatchReport(report, 2);
     const TMemTable& rows = report.Table(QStringLiteral("kbmThermalBalanceMinergie"));
-    double sre = 0, sreQh = 0;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        sre += rows.asFloat(r, "SRE");
-        sreQh += rows.asFloat(r, "SRE") * rows.asFloat(r, "Qh");
-    }
-    EXPECT_DOUBLE_EQ(report.Table(QStringLiteral("kbmInformationSheet")).asFloat(0, "MinQh"), sreQh / sre);
+    std::vector<std::pair<double, double>> qhRows;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        qhRows.emplace_back(rows.asFloat(r, "SRE"), rows.asFloat(r, "Qh"));
+    EXPECT_DOUBLE_EQ(report.Table(QStringLiteral("kbmInformationSheet")).asFloat(0, "MinQh"),
+                     BuildingHeatingDemand(qhRows));
 }
 
 // ---- Form E1 -----------------------------------------------------------------------------------

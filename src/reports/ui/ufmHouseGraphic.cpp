@@ -9,6 +9,7 @@
 #include "model/ui/uGuiScreenFit.h"
 #include "model/ui/uGuiTranslater.h"
 #include "uNormTables.h"
+#include "reports/uReportLayout.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -71,8 +73,12 @@ QStringList TermNames(bool italy)
     return rows;
 }
 
+// A figure as the window shows it; one that cannot be formed (a row of a
+// damaged file) as the forms show it.
 QString Number(double v, int digits)
 {
+    if (!std::isfinite(v))
+        return NotFormedMark();
     return QString::number(RoundDigits(v, digits), 'f', digits);
 }
 

@@ -8,6 +8,7 @@
 #include "reports/ui/uGuiBarChart3D.h"
 #include "reports/ui/uGuiDrelEBalance.h"
 #include "reports/uHouseGraphicData.h"
+#include "reports/uReportLayout.h"
 #include "reports/ui/ufmHouseGraphic.h"
 #include "reports/ui/ufmMonthsGraphics.h"
 #include "reports/ui/ufmRecapitulation.h"
@@ -24,6 +25,8 @@
 #include "zones/uPostCalculSIA380.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -453,6 +456,81 @@ TEST_P(HouseGraphicTwoZonesTest, TheItalianFinalEnergyIsTheFormsEPi)
             EXPECT_NEAR(t.asFloat(row, "WTE"), t.asFloat(row, "WEF") - t.asFloat(row, "WAU"), 1e-9);
         }
     }
+}
+
+// A zone whose figures are no number (a damaged file): the building's row
+// shows its figures as not formed, the same mark as the forms, never a
+// number, and no verdict.
+TEST_P(HouseGraphicTwoZonesTest, FiguresThatCannotBeFormedShowAsNotFormed)
+{
+    SetCalcType(1);
+    auto* second = static_cast<TElemZoneHeated*>(building->HeatedZones().value(1));
+    ASSERT_NE(second, nullptr);
+    // A wall of the second flat whose area is no number.
+    QList<TElement*> elements;
+    second->CollectDescendants(elements);
+    TElement* wall = nullptr;
+    for (TElement* e : elements)
+        if (e != second && e->PropertyIndex(QStringLiteral("Area_B")) >= 0) {
+            wall = e;
+            break;
+        }
+    ASSERT_NE(wall, nullptr);
+    wall->SetValue(wall->PropertyIndex(QStringLiteral("Area_B")), Variant(std::numeric_limits<double>::quiet_NaN()),
+                   false, false, false);
+    TfmHouseGraphic w(Module(), *building);
+    w.LoadZoneBalances();
+    const TMemTable& t = w.Data().Balance();
+    ASSERT_EQ(t.rowCount(), 3);
+    ASSERT_FALSE(std::isfinite(t.asFloat(1, "WAU")));
+    w.Navigate(3);
+    ASSERT_EQ(w.CurrentRow(), 2);
+    const QLabel* demand = w.findChild<QLabel*>(QStringLiteral("DBWAURes"));
+    ASSERT_NE(demand, nullptr);
+    EXPECT_EQ(demand->text(), NotFormedMark());
+    const QTableWidget* table = w.findChild<QTableWidget*>(QStringLiteral("grHeated"));
+    ASSERT_NE(table, nullptr);
+    // Each figure of the building's column is a number or the mark, the
+    // heating demand's the mark.
+    int marks = 0;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QString text = table->item(r, 0)->text();
+        bool number = false;
+        text.toDouble(&number);
+        EXPECT_TRUE(number || text == NotFormedMark()) << r << " " << text.toStdString();
+        marks += text == NotFormedMark();
+    }
+    EXPECT_GT(marks, 0);
+    for (const char* smiley : {"Imgyes", "Imgno"})
+        EXPECT_TRUE(w.findChild<QLabel*>(QLatin1String(smiley))->isHidden()) << smiley;
+
+    // The form: the balance table's total row, the first page's demand and
+    // its verdict.
+    building->ResetResultsTree();
+    Module().CreateReportModules(NormFamilyOf(1));
+    FillBatchReport(*Module().Report3SIA380(), 1);
+    const TdmReport3SIA380& report = *Module().Report3SIA380();
+    const QString html = RenderLayoutHtml(
+        TReportLayout::Load(testsupport::SourcePath(QStringLiteral("data/reports/frSIA380.xml"))), report.ReportData());
+    const int at = static_cast<int>(html.indexOf(QStringLiteral("Moyenne / total")));
+    ASSERT_GE(at, 0);
+    const QString row = html.mid(at, html.indexOf(QStringLiteral("</tr>"), at) - at);
+    // Transmission, demand and limit depend on the wall; the ventilation
+    // and the gains do not.
+    QStringList cells;
+    static const QRegularExpression cell(QStringLiteral("<b>(.*?)</b>"));
+    for (const QRegularExpressionMatch& m : cell.globalMatch(row))
+        cells << m.captured(1);
+    ASSERT_EQ(cells.size(), 9) << row.toStdString();   // Qt .. AE after the label
+    EXPECT_EQ(cells[0], NotFormedMark());
+    EXPECT_NE(cells[1], NotFormedMark());
+    EXPECT_EQ(cells[5], NotFormedMark());
+    EXPECT_EQ(cells[6], NotFormedMark());
+    EXPECT_FALSE(html.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+    const TMemTable& sheet = report.Table(QStringLiteral("kbmInformationSheet"));
+    EXPECT_EQ(ReportNumber(sheet.asFloat(0, "27"), 0), NotFormedMark());
+    EXPECT_EQ(sheet.asText(0, "txt28"), NotFormedMark());
+    Module().FreeReportModules();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HouseGraphicTwoZonesTest, ::testing::Values(0, 3), LanguageName);

@@ -12,6 +12,7 @@
 #include "reports/ui/uReportPages.h"
 #include "reports/ui/uReportPreview.h"
 #include "reports/ui/ufmPreviewReportWithMinergie.h"
+#include "uCoreServices.h"
 #include "uHelpers.h"
 #include "uTranslater.h"
 
@@ -789,18 +790,25 @@ TEST_F(ReportPdfTest, TotalsAreRoundedSumsOfTheFiguresAndTheFooterNamesTheFile)
     }
 
     // The balance's "Moyenne / total" row: the zones' means weighted by
-    // their SRE, and the SRE, from the figures: not from the printed rows.
+    // their SRE, and the SRE, from the figures: not from the printed rows;
+    // but the building's Qh, which is one figure wherever it stands, from
+    // the rows as printed.
     const TMemTable& exactBalance = *report.ExactTable(QStringLiteral("kbmThermalBalance"));
+    const TMemTable& shownBalance = report.Table(QStringLiteral("kbmThermalBalance"));
     ASSERT_EQ(exactBalance.rowCount(), 2);
     QStringList means;
     double sre = 0;
-    for (int r = 0; r < 2; ++r)
+    std::vector<std::pair<double, double>> qhRows;
+    for (int r = 0; r < 2; ++r) {
         sre += exactBalance.asFloat(r, "SRE");
+        qhRows.emplace_back(shownBalance.asFloat(r, "SRE"), shownBalance.asFloat(r, "Qh"));
+    }
     for (const char* field : {"Qt", "Qv", "Qi", "Qs", "Qh", "CH", "Qww"}) {
         double sum = 0;
         for (int r = 0; r < 2; ++r)
             sum += exactBalance.asFloat(r, "SRE") * exactBalance.asFloat(r, field);
-        means << ReportNumber(sum / sre, 1);
+        means << (QLatin1String(field) == QLatin1String("Qh") ? ReportNumber(BuildingHeatingDemand(qhRows), 1)
+                                                              : ReportNumber(sum / sre, 1));
     }
     EXPECT_TRUE(ShowsInOrder(text, means + QStringList{ReportNumber(sre, 1)})) << means.join(u' ').toStdString();
 
