@@ -600,11 +600,12 @@ void TfmEnveloppe::UpdateControls()
     // Situation.
     // A model offers every adjacency its instances can have: each instance
     // against a zone picks its own. Where no zone can be chosen the button is
-    // greyed, still checked while the surface stands so, as its state line
-    // and the check list say.
-    rb__against_3_Enveloppe->setEnabled(s->CanHaveZone() || s->IsModel());
+    // greyed, still checked while the surface stands so, and so is its empty
+    // list, as its state line and the check list say.
+    const bool zoneChoice = s->CanHaveZone();
+    rb__against_3_Enveloppe->setEnabled(zoneChoice || s->IsModel());
     cb__AgainstNotHeated_Enveloppe->setEnabled(rb__against_2_Enveloppe->isChecked());
-    cbZone_Adj->setEnabled(rb__against_3_Enveloppe->isChecked() && !s->IsModel());
+    cbZone_Adj->setEnabled(rb__against_3_Enveloppe->isChecked() && !s->IsModel() && zoneChoice);
     const QString state = SituationStateText();
     laSituationState->setText(state);
     laSituationState->setVisible(!state.isEmpty());

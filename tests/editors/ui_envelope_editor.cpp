@@ -794,6 +794,7 @@ TEST_F(EnvelopeEditorTest, AgainstAZoneWithNoneLeftToChooseAsksForAnotherSituati
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->rb__against_3_Enveloppe->isChecked()) << "the situation it holds is shown";
     EXPECT_FALSE(form->rb__against_3_Enveloppe->isEnabled()) << "no zone to choose";
+    EXPECT_FALSE(form->cbZone_Adj->isEnabled()) << "an empty list offers nothing";
     EXPECT_TRUE(form->rb__against_0_Enveloppe->isEnabled());
     EXPECT_EQ(form->laSituationState->text(),
               QStringLiteral(u"Contre zone, mais aucune zone ne peut être choisie pour cet élément\u00A0: le calcul "
