@@ -599,10 +599,13 @@ void TfmEnveloppe::UpdateControls()
 
     // Situation.
     // A model offers every adjacency its instances can have: each instance
-    // against a zone picks its own.
-    rb__against_3_Enveloppe->setEnabled(cbZone_Adj->count() > 0 || s->IsModel());
+    // against a zone picks its own. Where no zone can be chosen the button is
+    // greyed, still checked while the surface stands so, and so is its empty
+    // list, as its state line and the check list say.
+    const bool zoneChoice = s->CanHaveZone();
+    rb__against_3_Enveloppe->setEnabled(zoneChoice || s->IsModel());
     cb__AgainstNotHeated_Enveloppe->setEnabled(rb__against_2_Enveloppe->isChecked());
-    cbZone_Adj->setEnabled(rb__against_3_Enveloppe->isChecked() && !s->IsModel());
+    cbZone_Adj->setEnabled(rb__against_3_Enveloppe->isChecked() && !s->IsModel() && zoneChoice);
     const QString state = SituationStateText();
     laSituationState->setText(state);
     laSituationState->setVisible(!state.isEmpty());
@@ -682,18 +685,21 @@ void TfmEnveloppe::UpdateControls()
     buRosevent->setVisible(!model);
 
     enRemainingArea->SetValue(s->GetNetArea());
-    // Against an unheated zone not yet described, b means nothing: the
-    // fields stay empty and say why, as the check list does.
+    // Against an unheated zone not yet described, or against a zone while
+    // none is chosen, b means nothing: the fields stay empty and say why, as
+    // the state line and the check list do.
     const TElement* undescribed = s->UndescribedAdjacentZone();
+    const bool noZone = s->GetAgainst_P() == agZone && !s->Link();
     const QString why = undescribed ? window_texts::Tr("bZoneNotDescribed",
                                                        QStringLiteral(u"La zone «\u00a0%1\u00a0» n'est pas encore "
                                                                       u"décrite\u00a0: b n'est pas calculé."))
                                           .arg(undescribed->Name())
-                                    : QString();
+                        : noZone ? state
+                                 : QString();
     enUxbxarea->setToolTip(why);
     enb_mean->setToolTip(why);
     bool shown = false;
-    if (!undescribed) {
+    if (!undescribed && !noZone) {
         try {
             const double b = s->MeanReductionFactor();
             enUxbxarea->SetValue(RoundDigits(s->GetNetArea() * s->HPerArea() * b, 2));

@@ -350,7 +350,12 @@ QList<TElemEnveloppe*> TElemEnveloppe::InstancesLeftWaiting(int against) const
     return waiting;
 }
 
-bool TElemEnveloppe::CanHaveZone() const { return IsOfKind(Parent(), eltElemZoneHeated); }
+bool TElemEnveloppe::CanHaveZone() const
+{
+    TElementNameList zones;
+    ListLinkableZones(zones);
+    return !zones.isEmpty();
+}
 
 void TElemEnveloppe::AdjacencyChosen()
 {
@@ -624,10 +629,10 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
     };
     if (target && k == agZone) {
         SetLink(target);
-    } else if (k == agZone && !nameGiven && ((Model() && Cell(piAgainst_P).Inherited) || CanHaveZone())) {
+    } else if (k == agZone && !nameGiven && ((Model() && Cell(piAgainst_P).Inherited) || IsOfKind(Parent(), eltElemZoneHeated))) {
         // Against a zone with the zone left for later (its own choice, or its
         // model's that it follows): it stays so, and its check asks for the
-        // zone. A surface the program made exterior for want of its zone
+        // zone, or for another situation where no zone can be chosen. A surface the program made exterior for want of its zone
         // names none ("elem_adj" empty) and is repaired below again.
     } else if (k == agZone && Model() && Cell(piAgainst_P).Inherited) {
         // Its model's situation whose zone is not found: it still follows
@@ -1216,7 +1221,8 @@ void TElemEnveloppe::CheckAdjacency(bool& anyFailed, QStringList* errors) const
     // A lost link that the model's situation waits for is told once, above.
     const bool noZone = !lost && GetAgainst_P() == agZone && !Link();
     // Where no zone can be chosen (a surface of an unheated zone that follows
-    // its model against a zone), another situation must be.
+    // its model against a zone, a surface of the only zone of its building),
+    // another situation must be.
     if (noZone && !IsModel() && !CanHaveZone()) {
         CheckMessageFmt(true, anyFailed, errors, QStringLiteral("EnvNoZoneToChoose"),
                         QStringLiteral(u"%s : contre zone, mais aucune zone ne peut être choisie pour cet élément ; "

@@ -334,7 +334,9 @@ public:
     // adjacency against would leave waiting for a zone to be chosen (no zone
     // of their own, none waited for in the trash), in instance order.
     QList<TElemEnveloppe*> InstancesLeftWaiting(int against) const;
-    // It lies in a heated zone: only such a surface is ever linked to a zone.
+    // A zone can be chosen for it: it lies in a heated zone (only such a
+    // surface is ever linked to a zone) and its building holds another zone.
+    // The window, its state line and the check list all ask this.
     bool CanHaveZone() const;
     // The adjacency it will hold once the element it waits for in the trash
     // is gone for good: what it held before the trash cut its link (its

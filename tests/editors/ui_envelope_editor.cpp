@@ -774,3 +774,68 @@ TEST_F(EnvelopeEditorTest, ResetToTheModelNamesTheOwnValuesItDrops)
         << asked.first().toStdString();
     TfmElement::SetModelQuestion(nullptr);
 }
+
+// Its only other zone deleted for good, a wall against a zone can choose none:
+// the window greys "against a zone" yet keeps it checked, and its state line
+// and the check list both ask for another situation; b, which no zone forms,
+// shows empty. Another situation can be chosen, and its b shows.
+TEST_F(EnvelopeEditorTest, AgainstAZoneWithNoneLeftToChooseAsksForAnotherSituation)
+{
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur"));
+    wall->SetArea_B(10, false, false, false);
+    wall->SetLink(room);
+    room->MoveToTrash();
+    room->DeleteFromTrash();
+    room = nullptr;
+    ASSERT_EQ(wall->GetAgainst_P(), agZone);
+    ASSERT_EQ(wall->Link(), nullptr);
+
+    auto* form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->rb__against_3_Enveloppe->isChecked()) << "the situation it holds is shown";
+    EXPECT_FALSE(form->rb__against_3_Enveloppe->isEnabled()) << "no zone to choose";
+    EXPECT_FALSE(form->cbZone_Adj->isEnabled()) << "an empty list offers nothing";
+    EXPECT_TRUE(form->rb__against_0_Enveloppe->isEnabled());
+    EXPECT_EQ(form->laSituationState->text(),
+              QStringLiteral(u"Contre zone, mais aucune zone ne peut être choisie pour cet élément\u00A0: le calcul "
+                             u"attend que vous choisissiez une autre situation."));
+    QStringList errors;
+    EXPECT_NE(wall->Check(0, &errors), 0);
+    EXPECT_EQ(errors, QStringList{QStringLiteral(u"Mur (Logement) : contre zone, mais aucune zone ne peut être choisie "
+                                                 u"pour cet élément ; le calcul attend qu'une autre situation soit "
+                                                 u"choisie dans sa fenêtre")});
+    EXPECT_EQ(form->enb_mean->text(), QString());
+    EXPECT_EQ(form->enUxbxarea->text(), QString());
+    EXPECT_EQ(form->enb_mean->toolTip(), form->laSituationState->text());
+
+    form->rb__against_0_Enveloppe->click();
+    EXPECT_EQ(wall->GetAgainst_P(), agExterior);
+    EXPECT_EQ(wall->Check(0, nullptr), 0);
+    EXPECT_EQ(form->enb_mean->text(), QStringLiteral("1.00"));
+    EXPECT_TRUE(form->enb_mean->toolTip().isEmpty());
+}
+
+// While a wall waits for its zone, b is formed by no zone: the field stays
+// empty and says why, until a zone is chosen.
+TEST_F(EnvelopeEditorTest, MeanReductionFactorShowsOnlyOnceTheZoneIsChosen)
+{
+    auto* office = TElement::Create<TElemZoneHeated>(building, QStringLiteral("Bureau"));
+    auto* wall = TElement::Create<TElemEnvWalls>(zone, QStringLiteral("Mur"));
+    wall->SetArea_B(10, false, false, false);
+    wall->SetAgainst_P(agZone, false, false, false);
+    auto* form = Open<TfmEnveloppe>(wall);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->rb__against_3_Enveloppe->isEnabled());
+    EXPECT_EQ(form->enb_mean->text(), QString());
+    EXPECT_EQ(form->enUxbxarea->text(), QString());
+    EXPECT_EQ(form->enb_mean->toolTip(),
+              QStringLiteral(u"Contre zone, aucune zone choisie\u00A0: le calcul attend que vous la choisissiez dans la liste."));
+
+    const int index = form->cbZone_Adj->findText(office->Name());
+    ASSERT_GE(index, 0);
+    form->cbZone_Adj->setCurrentIndex(index);
+    emit form->cbZone_Adj->activated(index);
+    ASSERT_EQ(wall->Link(), office);
+    EXPECT_EQ(form->enb_mean->text(), QString::number(RoundDigits(wall->MeanReductionFactor(), 2), 'f', 2));
+    EXPECT_TRUE(form->enb_mean->toolTip().isEmpty());
+}

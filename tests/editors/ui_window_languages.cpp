@@ -16,6 +16,7 @@
 #include "editors/ufmSearchGlazing.h"
 #include "editors/ufmTrash.h"
 #include "editors/uNumericEdit.h"
+#include "envelope/uElemEnvWalls.h"
 #include "envelope/uElemEnveloppe.h"
 #include "systems/uElemSysHVAC.h"
 #include "zones/uElemZoneHeated.h"
@@ -1511,4 +1512,63 @@ TEST_F(WindowLanguagesTest, ModelQuestionsAndTheSituationReadInTheLanguage)
         Module().Models().DeleteModel(exterior);
     }
     TfmElement::SetModelQuestion(nullptr);
+}
+
+// A wall against a zone with none chosen, in French and German: where the
+// building holds no other zone, the window greys "against a zone" and its
+// state line asks for another situation; once another zone exists, it asks
+// for the zone. b, formed by no zone, stays empty and says why.
+TEST_F(WindowLanguagesTest, AWallWaitingForItsZoneSaysWhatCanBeChosen)
+{
+    struct Case {
+        int language;
+        const char* noneToChoose;
+        const char* choose;
+    };
+    const Case cases[] = {
+        {0,
+         "Contre zone, mais aucune zone ne peut être choisie pour cet élément\u00A0: le calcul attend que vous "
+         "choisissiez une autre situation.",
+         "Contre zone, aucune zone choisie\u00A0: le calcul attend que vous la choisissiez dans la liste."},
+        {1,
+         "Gegen Zone, aber für dieses Element kann keine Zone gewählt werden: Die Berechnung wartet, bis Sie eine "
+         "andere Lage wählen.",
+         "Gegen Zone, keine Zone gewählt: Die Berechnung wartet, bis Sie sie in der Liste wählen."},
+    };
+    auto* heated = dynamic_cast<TElemZone*>(ElementOfKind(eltElemZoneHeated));
+    ASSERT_NE(heated, nullptr);
+    QStringList findings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kLanguages[c.language]);
+        Module().Translator().SetLanguage(c.language);
+        auto* wall = TElement::Create<TElemEnvWalls>(heated, QStringLiteral("Mur mitoyen"));
+        wall->SetArea_B(10, false, false, false);
+        wall->SetAgainst_P(agZone, false, false, false);
+        ASSERT_FALSE(wall->CanHaveZone()) << "the sample house has a single zone";
+        wall->OpenEditor();
+        auto* form = dynamic_cast<TfmEnveloppe*>(wall->Editor());
+        ASSERT_NE(form, nullptr);
+        Audit(form, QLatin1String(kLanguages[c.language]) + QStringLiteral(" no zone to choose"), findings);
+        EXPECT_TRUE(form->rb__against_3_Enveloppe->isChecked());
+        EXPECT_FALSE(form->rb__against_3_Enveloppe->isEnabled());
+        EXPECT_FALSE(form->cbZone_Adj->isEnabled());
+        EXPECT_EQ(form->laSituationState->text(), QString::fromUtf8(c.noneToChoose));
+        EXPECT_TRUE(form->enb_mean->text().isEmpty());
+        EXPECT_EQ(form->enb_mean->toolTip(), QString::fromUtf8(c.noneToChoose));
+
+        TElement* other = TElement::Create<TElemZoneHeated>(building, QStringLiteral("Atelier"));
+        QApplication::processEvents();
+        Audit(form, QLatin1String(kLanguages[c.language]) + QStringLiteral(" zone to choose"), findings);
+        EXPECT_TRUE(form->rb__against_3_Enveloppe->isEnabled()) << "the window follows the new zone";
+        EXPECT_TRUE(form->cbZone_Adj->isEnabled());
+        EXPECT_EQ(form->laSituationState->text(), QString::fromUtf8(c.choose));
+        EXPECT_TRUE(form->enb_mean->text().isEmpty());
+        EXPECT_EQ(form->enb_mean->toolTip(), QString::fromUtf8(c.choose));
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        other->Delete();
+        wall->Delete();
+    }
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+    Module().Translator().SetLanguage(0);
 }

@@ -11,6 +11,7 @@
 #include "zones/uElemZoneOther.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -1215,4 +1216,42 @@ TEST_F(EnvelopeAdjacencyTest, OnlyAChoiceForgetsTheLinkToRestore)
             delete wall;
             delete garageWall;
         }
+}
+
+// Once no other zone is left to choose (the only other zone deleted for good),
+// a wall against a zone with none chosen is told that no zone can be chosen
+// and another situation must be, as its window then offers no zone; a zone
+// added to the building makes the check ask for the zone again.
+TEST_F(EnvelopeAdjacencyTest, NoZoneLeftToChooseAsksForAnotherSituation)
+{
+    auto* m = static_cast<TElemEnvWalls*>(
+        core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Mur mitoyen"))->Model());
+    m->SetAgainst_P(agZone, false, true, true);
+    auto* follows = static_cast<TElemEnvWalls*>(TElement::CreateFromModel(heated, m, QStringLiteral("Suit")));
+    follows->SetArea_B(10, false, false, false);
+    TElemEnvWalls* own = Wall(heated, QStringLiteral("Propre"), 10, 0.3);
+    own->SetLink(neighbour);
+    for (TElement* z : std::initializer_list<TElement*>{sunspace, skin, attic, cellar})
+        z->Delete();
+    neighbour->MoveToTrash();
+    neighbour->DeleteFromTrash();
+    for (TElemEnvWalls* w : {follows, own}) {
+        SCOPED_TRACE(w->Name().toStdString());
+        ASSERT_EQ(w->GetAgainst_P(), agZone);
+        EXPECT_FALSE(w->CanHaveZone());
+        QStringList errors;
+        EXPECT_NE(w->Check(0, &errors), 0);
+        EXPECT_EQ(errors, QStringList{QStringLiteral(u"%1 (Logement) : contre zone, mais aucune zone ne peut être "
+                                                     u"choisie pour cet élément ; le calcul attend qu'une autre "
+                                                     u"situation soit choisie dans sa fenêtre")
+                                          .arg(w->Name())});
+    }
+    Make<TElemZoneHeated>(building, QStringLiteral("Atelier"));
+    for (TElemEnvWalls* w : {follows, own}) {
+        SCOPED_TRACE(w->Name().toStdString());
+        EXPECT_TRUE(w->CanHaveZone());
+        QStringList errors;
+        w->Check(0, &errors);
+        EXPECT_EQ(errors, QStringList{QStringLiteral("Zone adjacente non choisie dans %1 (Logement)").arg(w->Name())});
+    }
 }

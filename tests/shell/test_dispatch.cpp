@@ -226,9 +226,10 @@ TEST_F(DispatchTest, ASurfaceAwaitingItsAdjacencyIsOfferedToBeOpenedWhereItIsSet
         const char* reason;
         const char* page;
     } cases[] = {
-        {"no zone chosen", wall, 0, [=] { wall->SetAgainst_P(agZone, false, true, true); },
-         [=] { wall->SetAgainst_P(wallAgainst, false, true, true); }, "Zone adjacente non choisie dans ",
-         "ts__Situation"},
+        // The project's only zone: no zone can be chosen, another situation must be.
+        {"no zone to choose", wall, 0, [=] { wall->SetAgainst_P(agZone, false, true, true); },
+         [=] { wall->SetAgainst_P(wallAgainst, false, true, true); },
+         "contre zone, mais aucune zone ne peut être choisie pour cet élément", "ts__Situation"},
         {"the ground's data", floor, 4,
          [=] {
              floor->SetAgainst_P(agGround, false, true, true);
