@@ -282,6 +282,10 @@ void TElemEnveloppe::FitInstanceToAdjacency()
     if (IsModel())
         return;
     FitLinkToAdjacency(false);
+    // A floor the trash cut is waited for on the ground only: the model's
+    // other situation cuts it, as its question said, in the trash too.
+    if (!Link() && IsOfKind(LinkToRestore(), eltElemEnvFloor) && GetAgainst_P() != agGround)
+        ForgetLinkToRestore();
     if (GetAgainst_P() != agZone || Link())
         return;
     TElement* waits = LinkToRestore();
@@ -292,11 +296,6 @@ void TElemEnveloppe::FitInstanceToAdjacency()
         // its model, also where no zone can be chosen for it (a surface of an
         // unheated zone): the model set back gives it back its situation.
         return;
-    if (!IsOfKind(waits, eltElemZone)) {
-        // A floor can never be its zone: it waits for nothing.
-        ForgetLinkToRestore();
-        return;
-    }
     FitLinkToAdjacency(true);
 }
 
@@ -554,6 +553,16 @@ QString TElemEnveloppe::DefaultName() const
     return TranslateText(QStringLiteral("Enveloppe"), QStringLiteral("Enveloppe"));
 }
 
+namespace {
+// What the file writes for an instance that follows its model exterior
+// while its link is lost (LinkLostOnLoad): an empty link name.
+bool LostLinkOfExteriorInstanceRead(const TElemEnveloppe& surface, bool nameGiven, const QString& name)
+{
+    return nameGiven && name.trimmed().isEmpty() && surface.Model() && !surface.IsModel()
+           && surface.GetAgainst_P() == agExterior && surface.Cell(TElemEnveloppe::piAgainst_P).Inherited;
+}
+} // namespace
+
 void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
 {
     // A layer list inherited by halves stays as the file says: the
@@ -654,7 +663,9 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
             ParseValue(piAgainst_S, QStringLiteral("0"));
         }
         // Made exterior: say so, unless it was exterior without a link name.
-        if (k != agExterior || !name.isEmpty())
+        // An empty name given to a surface that follows its model exterior
+        // is a link lost before the save: it waits, as it did.
+        if (k != agExterior || !name.isEmpty() || LostLinkOfExteriorInstanceRead(*this, nameGiven, name))
             tellLost();
     } else if (!name.isEmpty()) {
         // The link does not fit the adjacency the file gives (an exterior
@@ -688,7 +699,16 @@ void TElemEnveloppe::AfterLoadTrash(const TLoadContext& context)
         m_linkLost = true;
         m_unresolvedLinkName = lostName;
     } else if (!IsModel() && !name.isEmpty()) {
-        KeepLinkToRestoreNamed(name, context);
+        // A floor that went to the trash with the wall (their zone did) is
+        // still its link; any other named element is one the trash cut.
+        if (TElement* target = ResolveLinkWithinSameTrash(name, context))
+            SetLink(target);
+        else
+            KeepLinkToRestoreNamed(name, context);
+    } else if (!IsModel() && !Link() && LostLinkOfExteriorInstanceRead(*this, nameGiven, name)) {
+        // Following its model exterior with its link lost: it waits, as it did.
+        m_linkLost = true;
+        m_unresolvedLinkName.clear();
     } else if (!IsModel() && nameGiven && GetAgainst_P() == agZone && !Link()) {
         // Made exterior for want of its zone before it went to the trash (no
         // name given): so it stands, with its check, until it is restored.

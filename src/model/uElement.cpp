@@ -605,12 +605,14 @@ bool TElement::InTrash() const
     return m_parent && m_parent->m_trash.contains(this);
 }
 
-bool TElement::WithinTrash() const
+bool TElement::WithinTrash() const { return TrashedAncestor() != nullptr; }
+
+const TElement* TElement::TrashedAncestor() const
 {
     for (const TElement* e = this; e; e = e->m_parent)
         if (e->InTrash())
-            return true;
-    return false;
+            return e;
+    return nullptr;
 }
 
 // ---- Naming ----------------------------------------------------------------------

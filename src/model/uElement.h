@@ -502,6 +502,9 @@ public:
     void RestoreLinks();
     // The element or one of its parents lies in the trash.
     bool WithinTrash() const;
+    // The element itself or its nearest parent that lies in a trash; none for
+    // an element of the tree. Two elements with the same one went together.
+    const TElement* TrashedAncestor() const;
     // The element this element was linked to when a trash cut the link (the
     // trash of the target, of this element or of one of their parents): the
     // restore links this element to it again, as the building stood before
@@ -539,6 +542,11 @@ public:
     // the same name that it may not link to is passed over. None for an
     // empty name.
     TElement* ResolveLinkName(const QString& name, const TLoadContext& context) const;
+    // For an element within the trash: the element the name names that went
+    // to the trash with it, in the same subtree (no trash lies between them),
+    // and that it may link to (AcceptsLinkNamed). Such a link was never cut:
+    // it is read as a link, not as one to restore. None otherwise.
+    TElement* ResolveLinkWithinSameTrash(const QString& name, const TLoadContext& context) const;
     // The first element a link name names below root, whatever its kind (the
     // building itself, never a link, is passed over), trash excluded.
     static TElement* FindLinkNamed(TElement* root, const QString& name);

@@ -168,6 +168,20 @@ TElement* TElement::ResolveLinkName(const QString& name, const TLoadContext& con
     return root ? FindNamedWhere(root, identity, accept) : nullptr;
 }
 
+TElement* TElement::ResolveLinkWithinSameTrash(const QString& name, const TLoadContext& context) const
+{
+    const TElement* trashed = TrashedAncestor();
+    const TNameIdentity identity(name);
+    if (!trashed || (identity.Base().isEmpty() && identity.Index() == 0))
+        return nullptr;
+    const auto accept = [&](const TElement* e) {
+        return e != this && e->TrashedAncestor() == trashed && AcceptsLinkNamed(e);
+    };
+    if (!context.NamesRead().isEmpty())
+        return FindReadNamed(context, name, identity, accept);
+    return FindNamedWhere(const_cast<TElement*>(trashed), identity, accept, true);
+}
+
 void TElement::ResolveLinkToRestoreRead(const TLoadContext& context)
 {
     if (!m_linksRead || m_linksRead->Restore.isEmpty())

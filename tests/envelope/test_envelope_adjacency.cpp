@@ -1050,12 +1050,26 @@ TEST_F(EnvelopeAdjacencyTest, TrashedSurfaceKeepsItsLinkThroughTheFile)
         SCOPED_TRACE(wholeZone ? "the zone trashed" : "the wall trashed");
         TElement* trashed = wholeZone ? static_cast<TElement*>(heated) : party;
         trashed->MoveToTrash();
+        auto find = [&](const char* name) { return building->FindByName(QString::fromUtf8(name), true); };
+        // The floor that went with the wall is still its link; a zone
+        // outside is one to restore.
+        const auto links = [&] {
+            QStringList names;
+            for (const char* name : {"Mitoyen", "Enterré"}) {
+                const TElement* e = find(name);
+                names << (e->Link() ? e->Link()->Name() : QString())
+                      << (e->LinkToRestore() ? e->LinkToRestore()->Name() : QString());
+            }
+            return names;
+        };
+        const QStringList linksBefore = links();
+        EXPECT_EQ(linksBefore, (QStringList{QString(), QStringLiteral("Bureau"), QStringLiteral("Dalle"), QString()}));
         core.ClearWarnings();
         const QStringList lines = ReadAgain(core, building);
         EXPECT_TRUE(core.Warnings().isEmpty()) << core.Warnings().join(u'\n').toStdString();
         EXPECT_EQ(BlockKeyLines(building), lines);
+        EXPECT_EQ(links(), linksBefore) << "read back as it stood";
 
-        auto find = [&](const char* name) { return building->FindByName(QString::fromUtf8(name), true); };
         TElement* restored = find(wholeZone ? "Logement" : "Mitoyen");
         ASSERT_NE(restored, nullptr);
         ASSERT_TRUE(restored->InTrash());
@@ -1254,4 +1268,81 @@ TEST_F(EnvelopeAdjacencyTest, NoZoneLeftToChooseAsksForAnotherSituation)
         w->Check(0, &errors);
         EXPECT_EQ(errors, QStringList{QStringLiteral("Zone adjacente non choisie dans %1 (Logement)").arg(w->Name())});
     }
+}
+
+// A surface whose link was lost waits, exterior, for its adjacency to be
+// chosen. Made the model of its own, it follows the model exterior and still
+// waits; so it reads back, in the tree and in the trash.
+TEST_F(EnvelopeAdjacencyTest, LostLinkStillWaitsUnderItsNewModelThroughTheFile)
+{
+    ReadableKinds kinds;
+    auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle"));
+    floor->SetArea_B(20, false, false, false);
+    floor->SetLink(cellar);
+    auto* lost = static_cast<TElemEnvFloor*>(floor->Duplicate(cellar));
+    const QString name = lost->Name();
+    ASSERT_TRUE(lost->LinkLostOnLoad());
+    core.Models().AddModelFrom(lost);
+    ASSERT_NE(lost->Model(), nullptr);
+    ASSERT_TRUE(lost->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+    const QString waits = QStringLiteral(u"%1 (Cave) : aucun élément adjacent n'est choisi ; le calcul attend "
+                                         u"que son adjacence soit choisie dans sa fenêtre")
+                              .arg(name);
+
+    for (const bool inTrash : {false, true}) {
+        SCOPED_TRACE(inTrash ? "in the trash" : "in the tree");
+        auto* surface = static_cast<TElemEnvFloor*>(building->FindByName(name, true));
+        if (inTrash)
+            surface->MoveToTrash();
+        ReadAgain(core, building);
+        surface = static_cast<TElemEnvFloor*>(building->FindByName(name, true));
+        ASSERT_NE(surface, nullptr);
+        if (inTrash)
+            surface->RestoreFromTrash();
+        EXPECT_EQ(surface->GetAgainst_P(), agExterior);
+        EXPECT_TRUE(surface->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+        EXPECT_TRUE(surface->LinkLostOnLoad());
+        QStringList errors;
+        EXPECT_NE(surface->Check(0, &errors), 0);
+        EXPECT_TRUE(errors.contains(waits)) << errors.join(u'\n').toStdString();
+        cellar = static_cast<TElemZoneBassment*>(building->FindByName(QStringLiteral("Cave"), true));
+        heated = static_cast<TElemZoneHeated*>(building->FindByName(QStringLiteral("Logement"), true));
+    }
+}
+
+// A wall in the trash waits for the floor at its foot. Its model set to
+// another situation cuts that link (its question names it): the wall
+// follows the model and waits for nothing, before and after a save.
+TEST_F(EnvelopeAdjacencyTest, ModelLeavingTheGroundCutsTheFloorATrashedWallWaitsFor)
+{
+    ReadableKinds kinds;
+    auto* m = static_cast<TElemEnvWalls*>(
+        core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Mur enterré"))->Model());
+    m->SetAgainst_P(agGround, false, true, true);
+    auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle"));
+    auto* wall = static_cast<TElemEnvWalls*>(TElement::CreateFromModel(heated, m, QStringLiteral("Mur")));
+    wall->SetLink(floor);
+    ASSERT_TRUE(wall->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+    wall->MoveToTrash();
+    ASSERT_EQ(wall->LinkToRestore(), floor);
+
+    using Cut = QList<QPair<TElemEnveloppe*, TElement*>>;
+    EXPECT_EQ(m->LinksCutByAdjacency(agUnheated), (Cut{{wall, floor}}));
+    m->SetAgainst_P(agUnheated, false, true, true);
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "saved and reopened" : "at once");
+        if (reopened) {
+            core.ClearWarnings();
+            ReadAgain(core, building);
+            EXPECT_TRUE(core.Warnings().isEmpty()) << core.Warnings().join(u'\n').toStdString();
+            wall = static_cast<TElemEnvWalls*>(building->FindByName(QStringLiteral("Mur"), true));
+        }
+        ASSERT_TRUE(wall->InTrash());
+        EXPECT_EQ(wall->GetAgainst_P(), agUnheated);
+        EXPECT_TRUE(wall->Cell(TElemEnveloppe::piAgainst_P).Inherited);
+        EXPECT_EQ(wall->LinkToRestore(), nullptr);
+    }
+    wall->RestoreFromTrash();
+    EXPECT_EQ(wall->Link(), nullptr);
+    EXPECT_EQ(wall->GetAgainst_P(), agUnheated);
 }
