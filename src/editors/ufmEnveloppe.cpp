@@ -606,7 +606,7 @@ void TfmEnveloppe::UpdateControls()
     rb__against_3_Enveloppe->setEnabled(zoneChoice || s->IsModel());
     cb__AgainstNotHeated_Enveloppe->setEnabled(rb__against_2_Enveloppe->isChecked());
     cbZone_Adj->setEnabled(rb__against_3_Enveloppe->isChecked() && !s->IsModel() && zoneChoice);
-    const QString state = SituationStateText();
+    const QString state = SituationStateText(s);
     laSituationState->setText(state);
     laSituationState->setVisible(!state.isEmpty());
     enTemp_Adj->setEnabled(rb__against_4_Enveloppe->isChecked());
@@ -685,21 +685,11 @@ void TfmEnveloppe::UpdateControls()
     buRosevent->setVisible(!model);
 
     enRemainingArea->SetValue(s->GetNetArea());
-    // Against an unheated zone not yet described, or against a zone while
-    // none is chosen, b means nothing: the fields stay empty and say why, as
-    // the state line and the check list do.
-    const TElement* undescribed = s->UndescribedAdjacentZone();
-    const bool noZone = s->GetAgainst_P() == agZone && !s->Link();
-    const QString why = undescribed ? window_texts::Tr("bZoneNotDescribed",
-                                                       QStringLiteral(u"La zone «\u00a0%1\u00a0» n'est pas encore "
-                                                                      u"décrite\u00a0: b n'est pas calculé."))
-                                          .arg(undescribed->Name())
-                        : noZone ? state
-                                 : QString();
+    const QString why = ReductionFactorNotFormedText(s);
     enUxbxarea->setToolTip(why);
     enb_mean->setToolTip(why);
     bool shown = false;
-    if (!undescribed && !noZone) {
+    if (why.isEmpty()) {
         try {
             const double b = s->MeanReductionFactor();
             enUxbxarea->SetValue(RoundDigits(s->GetNetArea() * s->HPerArea() * b, 2));
@@ -716,9 +706,26 @@ void TfmEnveloppe::UpdateControls()
     }
 }
 
-QString TfmEnveloppe::SituationStateText() const
+QString TfmEnveloppe::ReductionFactorNotFormedText(const TElement* e)
 {
-    TElemEnveloppe* s = Surface();
+    auto* s = dynamic_cast<const TElemEnveloppe*>(e);
+    if (!s && e)
+        s = dynamic_cast<const TElemEnveloppe*>(e->Parent());
+    if (!s || s->ReductionFactorFormed())
+        return QString();
+    // Against an unheated zone not yet described, or against a zone while
+    // none is chosen, b means nothing: the state line and the check list say
+    // why.
+    if (const TElement* undescribed = s->UndescribedAdjacentZone())
+        return window_texts::Tr("bZoneNotDescribed",
+                                QStringLiteral(u"La zone «\u00a0%1\u00a0» n'est pas encore "
+                                               u"décrite\u00a0: b n'est pas calculé."))
+            .arg(undescribed->Name());
+    return SituationStateText(s);
+}
+
+QString TfmEnveloppe::SituationStateText(const TElemEnveloppe* s)
+{
     if (!s)
         return QString();
     const int a = s->GetAgainst_P();

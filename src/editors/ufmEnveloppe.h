@@ -35,6 +35,10 @@ public:
     void UpdateControls() override;
 
     TElemEnveloppe* Surface() const;
+    // Why b of a surface, or of the surface an item lies in, is not formed
+    // (its tooltip on the fields drawn from it, which stay empty); empty
+    // once it is formed.
+    static QString ReductionFactorNotFormedText(const TElement* e);
 
     // ---- Handlers with logic ----
     void rb__against_EnveloppeClick(int tag);
@@ -141,7 +145,7 @@ private:
     // The situation's button and list items from the surface's adjacency and link.
     void SelectSituation();
     void UpdateWarnings(int family);
-    QString SituationStateText() const;
+    static QString SituationStateText(const TElemEnveloppe* s);
     // On a model: asks before its adjacency against unlinks instances;
     // true to go on (also when none is unlinked).
     bool ConfirmModelAdjacency(int against);

@@ -1,5 +1,6 @@
 // The door editor.
 #include "ufmItemDoor.h"
+#include "ufmEnveloppe.h"
 
 #include "ufmItemPartSurf.h"
 #include "ufmSysHVAC.h"
@@ -119,9 +120,17 @@ void TfmItemDoor::UpdateControls()
         return;
     const int f = Family();
     // The results follow every input at once.
-    const double uxb = door->HPerArea() * door->MeanReductionFactor();
-    enUxbxarea->SetValue(RoundDigits(uxb * door->ItemArea(), 2));
-    enUxbxareaTotal->SetValue(RoundDigits(uxb * door->GetTotalArea(), 2));
+    const QString why = TfmEnveloppe::ReductionFactorNotFormedText(door);
+    enUxbxarea->setToolTip(why);
+    enUxbxareaTotal->setToolTip(why);
+    if (why.isEmpty()) {
+        const double uxb = door->HPerArea() * door->MeanReductionFactor();
+        enUxbxarea->SetValue(RoundDigits(uxb * door->ItemArea(), 2));
+        enUxbxareaTotal->SetValue(RoundDigits(uxb * door->GetTotalArea(), 2));
+    } else {
+        enUxbxarea->clear();
+        enUxbxareaTotal->clear();
+    }
     enTotalArea->SetValue(door->GetTotalArea());
     enEmissivity->setEnabled(door->GetB_Radiatif() != 0);
     for (QWidget* w : std::as_const(m_emissivity))

@@ -127,7 +127,7 @@ void TfmItemIsolatedWall::UpdateControls()
     TfmItemLayered::UpdateControls();
     if (!wall)
         return;
-    enUxbxarea->SetValue(RoundDigits(wall->HPerArea() * wall->MeanReductionFactor() * wall->ItemArea(), 2));
+    ShowUxbxArea(wall);
     encoeff_k_global1->SetValue(wall->ComputeCombinedU(1));
     encoeff_k_global2->SetValue(wall->ComputeCombinedU(2));
     SetFontColor(lcGlz_Type2, TdmHelvora::ModelFontColor(wall->GlazingInherited()));

@@ -3,6 +3,7 @@
 
 #include "ufmEditMaterials.h"
 #include "uNumericEdit.h"
+#include "ufmEnveloppe.h"
 
 #include "libraries/uComposites.h"
 #include "uCoreServices.h"
@@ -265,4 +266,14 @@ void TfmItemLayered::UpdateControls()
         enCm1->setEnabled(sbem && fixed);
         enCm2->setEnabled(sbem && fixed);
     }
+}
+
+void TfmItemLayered::ShowUxbxArea(TElemItem* item)
+{
+    const QString why = TfmEnveloppe::ReductionFactorNotFormedText(item);
+    enUxbxarea->setToolTip(why);
+    if (why.isEmpty())
+        enUxbxarea->SetValue(RoundDigits(item->ItemArea() * item->HPerArea() * item->MeanReductionFactor(), 2));
+    else
+        enUxbxarea->clear();
 }

@@ -44,6 +44,9 @@ public:
     QLabel* laCoeffKGlobalUnit = nullptr;
     QLabel* la_Uxbxarea = nullptr;
     TNumericEdit* enUxbxarea = nullptr;
+    // U x b x A of the item, or empty with the reason as tooltip while its
+    // wall's b is not formed.
+    void ShowUxbxArea(TElemItem* item);
     QLabel* laUxbxareaUnit = nullptr;
     QGroupBox* gbCM = nullptr;
     TNumericEdit* enCm1 = nullptr;

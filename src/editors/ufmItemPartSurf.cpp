@@ -138,8 +138,7 @@ void TfmItemPartSurf::UpdateControls()
     if (!surface)
         return;
     const int f = Family();
-    enUxbxarea->SetValue(
-        RoundDigits(surface->ItemArea() * surface->HPerArea() * surface->MeanReductionFactor(), 2));
+    ShowUxbxArea(surface);
 
     // Radiative balance.
     enEmissivity->setEnabled(surface->GetB_Radiatif() != 0);

@@ -33,5 +33,5 @@ void TfmItemStoreBox::UpdateControls()
     TfmItemLayered::UpdateControls();
     if (!box)
         return;
-    enUxbxarea->SetValue(RoundDigits(box->ItemArea() * box->HPerArea() * box->MeanReductionFactor(), 2));
+    ShowUxbxArea(box);
 }

@@ -1,5 +1,6 @@
 // The editor of a window collector.
 #include "ufmItemWinColl.h"
+#include "ufmEnveloppe.h"
 
 #include "uNumericEdit.h"
 #include "ufmGlazingCombo.h"
@@ -172,7 +173,12 @@ void TfmItemWinColl::UpdateControls()
     } else {
         try {
             encoeff_k_global->SetValue(collector->ItemU());
-            enUxbxarea->SetValue(RoundDigits(
+            const QString why = TfmEnveloppe::ReductionFactorNotFormedText(collector);
+            enUxbxarea->setToolTip(why);
+            if (!why.isEmpty())
+                enUxbxarea->clear();
+            else
+                enUxbxarea->SetValue(RoundDigits(
                 collector->HPerArea() * collector->MeanReductionFactor() * collector->ItemArea(), 2));
         } catch (...) {
             encoeff_k_global->clear();

@@ -1,5 +1,6 @@
 // The editor of a window.
 #include "ufmItemWindow.h"
+#include "ufmEnveloppe.h"
 
 #include "uHVDragObject.h"
 
@@ -441,6 +442,11 @@ void TfmItemWindow::UpdateControls()
     }
 
     enTotalArea->SetValue(window->GetTotalArea());
+    // While its wall's b is not formed, the figures drawn from it stay empty
+    // and say why.
+    const QString why = TfmEnveloppe::ReductionFactorNotFormedText(window);
+    enUxbxarea->setToolTip(why);
+    enUxbxareaTotal->setToolTip(why);
     if (computed) {
         double uba = 0;
         double total = 0;
@@ -450,8 +456,13 @@ void TfmItemWindow::UpdateControls()
             total = RoundDigits(u * b * window->GetTotalArea(), 2);
         } catch (...) {
         }
-        enUxbxarea->SetValue(uba);
-        enUxbxareaTotal->SetValue(total);
+        if (why.isEmpty()) {
+            enUxbxarea->SetValue(uba);
+            enUxbxareaTotal->SetValue(total);
+        } else {
+            enUxbxarea->clear();
+            enUxbxareaTotal->clear();
+        }
         encoeff_k_global->SetValue(u);
     } else {
         enUxbxarea->clear();

@@ -1270,6 +1270,11 @@ TElement* TElemEnveloppe::UndescribedAdjacentZone() const
     return zone->Check(core ? core->CalcType() : 0, nullptr) != 0 ? zone : nullptr;
 }
 
+bool TElemEnveloppe::ReductionFactorFormed() const
+{
+    return !UndescribedAdjacentZone() && !(GetAgainst_P() == agZone && !Link());
+}
+
 // ---- Transmission --------------------------------------------------------------------
 
 double TElemEnveloppe::ItemOpeningArea(const TElement* item)

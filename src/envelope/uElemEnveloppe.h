@@ -321,6 +321,11 @@ public:
     // nothing then, and the calculation waits with the zone. nullptr
     // otherwise.
     TElement* UndescribedAdjacentZone() const;
+    // Its reduction factor b is formed: not while the unheated zone it
+    // lies against is undescribed, nor while it waits for its zone (against
+    // a zone, none chosen). Every figure drawn from b, its own or its
+    // items', shows only once it is.
+    bool ReductionFactorFormed() const;
     // The user chose the surface's adjacency where it is shown: a surface
     // made exterior for want of its link is exterior by that choice.
     void AdjacencyChosen();

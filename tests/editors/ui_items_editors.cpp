@@ -9,6 +9,9 @@
 #include "editors/ufmItemIsolatedWall.h"
 #include "editors/ufmItemPartSurf.h"
 #include "editors/ufmItemStoreBox.h"
+#include "envelope/uElemItemWinColl.h"
+#include "envelope/uElemItemWindow.h"
+#include "systems/uElemItemIsolatedWall.h"
 #include "editors/ufmSysHVAC.h"
 #include "libraries/uComposites.h"
 
@@ -18,6 +21,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+
+#include <vector>
 
 namespace {
 
@@ -287,4 +293,55 @@ TEST_F(ItemEditorTest, DoorAreaIsPerDoorAndTheTotalsCountEveryDoor)
     EXPECT_EQ(form->enTotalArea->text(), QStringLiteral("4.50"));
     EXPECT_DOUBLE_EQ(form->enUxbxarea->Value(), 3.0) << "one door";
     EXPECT_EQ(form->enUxbxareaTotal->text(), QStringLiteral("9.00")) << "three doors, as the proof counts them";
+}
+
+// While its wall waits for its zone (against a zone, none chosen), b is formed
+// by none: every item's figure drawn from it stays empty and says why, as the
+// wall's own window does, and shows once the zone is chosen.
+TEST_F(ItemEditorTest, UxbxAreaShowsOnlyOnceTheWallsZoneIsChosen)
+{
+    auto* office = TElement::Create<TElemZoneHeated>(building, QStringLiteral("Bureau"));
+    wall->SetAgainst_P(agZone, false, false, false);
+    const auto layered = [&](auto* item) -> TElemItem* {
+        item->SetArea_B(2.0, false, false, false);
+        item->SetU_Value(1.5, false, false, false);
+        return item;
+    };
+    const auto glazed = [&](auto* item, TGlazing* glazing) -> TElemItem* {
+        item->SetArea_B(2.0, false, false, false);
+        item->SetGlazing(glazing, false, false, false);
+        return item;
+    };
+    const std::vector<TElemItem*> items{
+        Window(wall, clear),
+        layered(TElement::Create<TElemItemDoor>(wall, QStringLiteral("Porte"))),
+        layered(TElement::Create<TElemItemPartSurf>(wall, QStringLiteral("P1"))),
+        layered(TElement::Create<TElemItemStoreBox>(wall, QStringLiteral("Caisson"))),
+        glazed(TElement::Create<TElemItemIsolatedWall>(wall, QStringLiteral("Isolation")), translucent),
+        glazed(TElement::Create<TElemItemWinColl>(wall, QStringLiteral("Capteur")), cover),
+    };
+    building->ClearModifiedTree();
+    const QString why =
+        QStringLiteral(u"Contre zone, aucune zone choisie\u00A0: le calcul attend que vous la choisissiez dans la liste.");
+    for (TElemItem* item : items) {
+        SCOPED_TRACE(item->Name().toStdString());
+        wall->SetLink(nullptr);
+        wall->SetAgainst_P(agZone, false, false, false);
+        item->OpenEditor();
+        auto* form = dynamic_cast<TfmElement*>(item->Editor());
+        ASSERT_NE(form, nullptr);
+        const auto fields = form->findChildren<TNumericEdit*>(QRegularExpression(QStringLiteral("^enUxbxarea")));
+        ASSERT_FALSE(fields.isEmpty());
+        for (TNumericEdit* field : fields) {
+            EXPECT_EQ(field->text(), QString()) << field->objectName().toStdString();
+            EXPECT_EQ(field->toolTip(), why) << field->objectName().toStdString();
+        }
+        wall->SetLink(office);
+        form->UpdateControls();
+        for (TNumericEdit* field : fields) {
+            EXPECT_NE(field->text(), QString()) << field->objectName().toStdString();
+            EXPECT_TRUE(field->toolTip().isEmpty()) << field->objectName().toStdString();
+        }
+        form->close();
+    }
 }

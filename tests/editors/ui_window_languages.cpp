@@ -16,7 +16,9 @@
 #include "editors/ufmSearchGlazing.h"
 #include "editors/ufmTrash.h"
 #include "editors/uNumericEdit.h"
+#include "editors/ufmItemWindow.h"
 #include "envelope/uElemEnvWalls.h"
+#include "envelope/uElemItemWindow.h"
 #include "envelope/uElemEnveloppe.h"
 #include "systems/uElemSysHVAC.h"
 #include "zones/uElemZoneHeated.h"
@@ -1565,6 +1567,16 @@ TEST_F(WindowLanguagesTest, AWallWaitingForItsZoneSaysWhatCanBeChosen)
         EXPECT_TRUE(form->enb_mean->text().isEmpty());
         EXPECT_EQ(form->enb_mean->toolTip(), QString::fromUtf8(c.choose));
         form->close();
+        // A window of the wall: its U x b x A, drawn from the wall's b, waits too.
+        auto* window = TElement::Create<TElemItemWindow>(wall, QStringLiteral("Fenêtre"));
+        window->SetArea_B(2, false, false, false);
+        window->OpenEditor();
+        auto* windowForm = dynamic_cast<TfmItemWindow*>(window->Editor());
+        ASSERT_NE(windowForm, nullptr);
+        Audit(windowForm, QLatin1String(kLanguages[c.language]) + QStringLiteral(" window of a wall waiting"), findings);
+        EXPECT_TRUE(windowForm->enUxbxarea->text().isEmpty());
+        EXPECT_EQ(windowForm->enUxbxarea->toolTip(), QString::fromUtf8(c.choose));
+        windowForm->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         other->Delete();
         wall->Delete();
