@@ -1365,3 +1365,5 @@ void TElement::SetValue(int index, const Variant& value, TPropertyKind kind)
 }
 
 void TElement::ValueWritten(int) {}
+
+void TElement::CalcTypeChanged(int) {}
