@@ -1,7 +1,8 @@
-// The temperatures of an unheated cellar, kept between calculations, against
-// the same figures worked out with nothing kept, after the edits that feed
-// them: the room temperature of the heated zone beside it and the
-// calculation type.
+// The temperatures of an unheated cellar, as its window shows them after an
+// edit and before the next calculation, against those the calculation then
+// gives with nothing kept: the room temperature of the heated zone beside it
+// and the calculation type (whose value set gives that zone its room
+// temperature) feed them.
 #include "../shell/ShellFixture.h"
 
 #include "uCalculationInputs.h"
@@ -73,6 +74,9 @@ TEST_F(KeptCellarTemperatureTest, FollowTheEditsThatFeedThem)
         {"calculation type", [](TElemBuilding* b, TElemZoneHeated*) { b->SetNormForCalculus(1, false, true, true); }},
         {"calculation type back", [](TElemBuilding* b, TElemZoneHeated*) { b->SetNormForCalculus(0, false, true, true); }},
         {"EN 13790", [](TElemBuilding* b, TElemZoneHeated*) { b->SetNormForCalculus(4, false, true, true); }},
+        {"Minergie", [](TElemBuilding* b, TElemZoneHeated*) { b->SetNormForCalculus(2, false, true, true); }},
+        {"Minergie-P", [](TElemBuilding* b, TElemZoneHeated*) { b->SetNormForCalculus(3, false, true, true); }},
+        {"own values again", [](TElemBuilding* b, TElemZoneHeated*) { b->SetNormForCalculus(0, false, true, true); }},
     };
     Temperatures();
     Calculate();
