@@ -125,6 +125,11 @@ QByteArray EncodeCp1252Lines(const QStringList& lines)
     return out;
 }
 
+bool IsCp1252Char(char16_t c)
+{
+    return ByteOf(c) >= 0;
+}
+
 bool IsCp1252Text(const QString& text)
 {
     for (QChar c : text)

@@ -22,6 +22,8 @@ QByteArray EncodeCp1252Lines(const QStringList& lines);
 
 // True when every character of text has a Windows-1252 byte.
 bool IsCp1252Text(const QString& text);
+// True when the UTF-16 unit has a Windows-1252 byte.
+bool IsCp1252Char(char16_t c);
 
 // The text as a Windows-1252 file keeps it: '?' for each character without
 // a byte.

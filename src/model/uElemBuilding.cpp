@@ -264,6 +264,16 @@ QList<TElement*> TElemBuilding::HeatedZones() const
     return zones;
 }
 
+void TElemBuilding::ValueWritten(int index)
+{
+    TElement::ValueWritten(index);
+    if (index != piNormForCalculus || !LastWriteChangedValue() || IsModel())
+        return;
+    const int calcType = CalcType();
+    for (TElement* zone : HeatedZones())
+        zone->CalcTypeChanged(calcType);
+}
+
 void TElemBuilding::ImportChildBlocks(TBlockReader& file)
 {
     while (!file.AtEnd()) {

@@ -357,6 +357,8 @@ public:
 
 protected:
     TElemBuilding() = default;
+    // A new calculation type goes to the heated zones (CalcTypeChanged).
+    void ValueWritten(int index) override;
 
 private:
     QString TypedValue(int index, KindTag<pkText>) const;

@@ -1367,3 +1367,5 @@ void TElement::SetValue(int index, const Variant& value, TPropertyKind kind)
 }
 
 void TElement::ValueWritten(int) {}
+
+void TElement::CalcTypeChanged(int) {}

@@ -654,6 +654,10 @@ public:
     virtual QString DefaultName() const;
     virtual TElementType ElementType() const;
     virtual void ResetResult();
+    // The building's calculation type was set to another type: a heated zone
+    // takes the value set that type's calculations give it, so that what it
+    // shows before the next calculation is what that calculation shows.
+    virtual void CalcTypeChanged(int calcType);
     virtual void DetachFromModel();
     virtual void ReattachToModel();
     virtual void DetachAllInstances();

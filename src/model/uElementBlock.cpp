@@ -2,6 +2,7 @@
 // writing, reading (with guid repair) and the legacy keys.
 #include "uElement.h"
 
+#include "uCodepage.h"
 #include "uCoreServices.h"
 #include "uElementFile.h"
 #include "uErrors.h"
@@ -88,18 +89,43 @@ QString TElement::ValueToText(int index) const
 namespace {
 
 // True when the value is written as it is: no control character, no quote,
-// no DEL, no escape character, and no space at either end (the reader trims
-// the blanks around a value).
+// no DEL, no escape character, no character without a Windows-1252 byte, and
+// no space at either end (the reader trims the blanks around a value).
 bool IsPlainValue(const QString& value)
 {
     if (value.startsWith(u' ') || value.endsWith(u' '))
         return false;
     for (const QChar c : value) {
         const char16_t u = c.unicode();
-        if (u < 32 || u == u'"' || u == u'\'' || u == 127 || u == kEscape.unicode())
+        if (u < 32 || u == u'"' || u == u'\'' || u == 127 || u == kEscape.unicode()
+            || (u >= 128 && !IsCp1252Char(u)))
             return false;
     }
     return true;
+}
+
+// Each UTF-16 unit without a Windows-1252 byte as "%u" and four upper-case
+// hexadecimal digits, which UnescapeText reads back: the file's bytes keep
+// every text (a name never holds such a character, see ElementNameText).
+QString EscapedBeyondCodePage(const QString& escaped)
+{
+    if (IsCp1252Text(escaped))
+        return escaped;
+    static const char hex[] = "0123456789ABCDEF";
+    QString r;
+    r.reserve(escaped.size() + 16);
+    for (const QChar c : escaped) {
+        const char16_t u = c.unicode();
+        if (IsCp1252Char(u)) {
+            r += c;
+            continue;
+        }
+        r += kEscape;
+        r += u'u';
+        for (int shift = 12; shift >= 0; shift -= 4)
+            r += QLatin1Char(hex[(u >> shift) & 0xF]);
+    }
+    return r;
 }
 
 // The value escaped for the file. A space at either end is written as
@@ -107,7 +133,7 @@ bool IsPlainValue(const QString& value)
 // was written (a tab is escaped anyway).
 QString EscapedValue(const QString& value)
 {
-    QString escaped = EscapeText(value, kEscape, kLiteralSet);
+    QString escaped = EscapedBeyondCodePage(EscapeText(value, kEscape, kLiteralSet));
     static const QString space = QStringLiteral("%x20");
     if (escaped.endsWith(u' '))
         escaped.replace(escaped.size() - 1, 1, space);

@@ -900,6 +900,13 @@ QString UnescapeText(const QString& s, QChar escapeChar)
         if (next == u'x' && i + 3 < n && isHex(s[i + 2]) && isHex(s[i + 3])) {
             r += QChar(char16_t(HexDigitValue(s[i + 2]) * 16 + HexDigitValue(s[i + 3])));
             i += 4;
+        } else if (next == u'u' && i + 5 < n && isHex(s[i + 2]) && isHex(s[i + 3]) && isHex(s[i + 4])
+                   && isHex(s[i + 5])) {
+            int v = 0;
+            for (qsizetype k = i + 2; k < i + 6; ++k)
+                v = v * 16 + HexDigitValue(s[k]);
+            r += QChar(char16_t(v));
+            i += 6;
         } else if (isOctal(next) && i + 3 < n && isOctal(s[i + 2]) && isOctal(s[i + 3])) {
             const int v = (next.unicode() - u'0') * 64 + (s[i + 2].unicode() - u'0') * 8
                 + (s[i + 3].unicode() - u'0');

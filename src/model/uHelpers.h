@@ -104,6 +104,8 @@ QString FloatArrayToText(const double* values, int count);
 
 // ---- Escaping of property values -----------------------------------------
 QString EscapeText(const QString& s, QChar escapeChar, const QString& literalSet);
+// Also reads escapeChar, "u" and four hexadecimal digits as that UTF-16 unit:
+// how a project file holds a character that Windows-1252 has no byte for.
 QString UnescapeText(const QString& s, QChar escapeChar);
 
 // ---- Other services -------------------------------------------------------

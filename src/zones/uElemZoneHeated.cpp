@@ -274,6 +274,14 @@ double TElemZoneHeated::GetMeanHeight() const
 
 // ---- After loading ------------------------------------------------------------------------
 
+void TElemZoneHeated::CalcTypeChanged(int calcType)
+{
+    // As a calculation of the type sets it before it reads the zone (a type
+    // out of range: the zone's own values).
+    ValueSetMode = static_cast<unsigned char>(
+        calcType >= 0 && calcType < NormTypeCount ? SIAVariantOf(calcType) : 0);
+}
+
 void TElemZoneHeated::AfterLoadTree(const TLoadContext& context)
 {
     try {

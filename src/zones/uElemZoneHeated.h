@@ -294,6 +294,8 @@ public:
     bool SettlesImportCheck(int index) const override;
     // Old air changes per hour become rates per m2; then the children.
     void AfterLoadTree(const TLoadContext& context) override;
+    // The value set of the type's calculations (its SIA 380/1 variant).
+    void CalcTypeChanged(int calcType) override;
     bool BelongsToZone(const TElement* zone) const override;
     void WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn) override;
     void ReadSBEMProperty(const QString& key, const QString& value,

@@ -128,6 +128,32 @@ TEST_F(ElementBlockTest, ValuesWithSpacesAtTheirEndsReadBackAsWritten)
     EXPECT_TRUE(core->Warnings().isEmpty()) << core->Warnings().join(u'\n').toStdString();
 }
 
+// A text value with characters that Windows-1252 has no byte for reads back
+// from the file's bytes as it was; a text that only looks like their escape
+// stays the text it is.
+TEST_F(ElementBlockTest, TextsBeyondTheCodePageReadBackAsWritten)
+{
+    NewRoot();
+    const QString values[] = {QStringLiteral(u"ΔT 5 K"), QStringLiteral(u"€ ok, ΩΔ%"),
+                              QStringLiteral(u"a😀b"), QStringLiteral("%u0394 %U0394"),
+                              QStringLiteral(u"Δ ")};
+    for (const QString& value : values)
+        TElement::Create<TTestZone>(root, QStringLiteral("Z"))->SetValue(TTestZone::piLabel, value, false, false, false);
+    const QString first = WriteAll(root);
+    const QByteArray bytes = EncodeCp1252(first);
+    EXPECT_TRUE(first.contains(QStringLiteral("    Label            = %u0394T 5 K\r\n"))) << first.toStdString();
+
+    delete root;
+    root = nullptr;
+    core->ClearGuidRegistry();
+    root = ReadAll(DecodeCp1252(bytes), 2);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->ChildCount(), int(std::size(values)));
+    for (int i = 0; i < root->ChildCount(); ++i)
+        EXPECT_EQ(static_cast<TTestZone*>(root->Child(i))->GetLabel(), values[i]);
+    EXPECT_EQ(EncodeCp1252(WriteAll(root)), bytes);
+}
+
 // A name that a file holds with blanks at its ends or a line break (escaped
 // from version 2 on; a version-1 file holds "%" as it stands) is read as
 // elements bear names, with a word that shows what the file held.

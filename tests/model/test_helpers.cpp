@@ -355,6 +355,9 @@ TEST(HelpersEscape, Forms)
         {"%%", S("%")},
         {"%x4a%X41", S("J%X41")},
         {"%b%t%n%f%r", QString::fromLatin1("\b\t\n\f\r")},
+        {"%u0394%u03c9", QStringLiteral(u"\u0394\u03c9")},
+        {"%u039", S("%u039")},
+        {"%U0394", S("%U0394")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UnescapeText(S(c.in), u'%'), c.out) << c.in;

@@ -549,7 +549,8 @@ QString TEditedProject::Figures()
     // while a check fails.
     for (TElement* z : building->HeatedZones()) {
         auto* zone = static_cast<TElemZoneHeated*>(z);
-        zone->ValueSetMode = 0;   // the project's values, as a window sets them
+        // The value set of the calculation type, as the windows set it.
+        zone->ValueSetMode = static_cast<unsigned char>(SIAVariantOf(building->CalcType()));
         try {
             THeatedZoneData data(*zone);
             QList<TElement*> elements;
