@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -194,8 +195,10 @@ void TfmBatchCalc::AfterTranslate(int /*language*/)
     // The runner's lines of the log follow the language too.
     if (!m_batch.Running()) {
         const QStringList lines = m_batch.LogLines();
-        if (meInfo->toPlainText() != lines.join(u'\n'))
+        if (meInfo->toPlainText() != lines.join(u'\n')) {
             meInfo->setPlainText(lines.join(u'\n'));
+            meInfo->moveCursor(QTextCursor::End);   // the last lines in view, as the run left them
+        }
     }
 }
 
