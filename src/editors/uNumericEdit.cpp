@@ -457,10 +457,20 @@ void TNumericEdit::MarkOutside(bool on)
     if (on) {
         const QString french = QStringLiteral("Valeur hors des limites admises: %s");
         QString message = Core() ? Core()->Translate(QStringLiteral("ValueOutOfRange"), french) : french;
-        setToolTip(message.replace(QStringLiteral("%s"), RangeText()));
+        m_outsideHint = message.replace(QStringLiteral("%s"), RangeText());
+        setToolTip(m_outsideHint);
     } else {
+        m_outsideHint.clear();
         setToolTip(QString());
     }
+}
+
+void TNumericEdit::Retranslate()
+{
+    if (!m_outside || m_outsideHint.isEmpty() || toolTip() != m_outsideHint)
+        return;   // a tool tip of the window's own stays its own
+    m_outside = false;
+    MarkOutside(true);
 }
 
 double TNumericEdit::asFloat() const { return m_format.RoundedAsDisplayed(Value()); }

@@ -127,6 +127,9 @@ public:
     void ShowStoredText(const QString& text, const QString& why);
     // The field shows a stored value that lies outside what it accepts.
     bool ShowsValueOutside() const { return m_outside; }
+    // After a switch of language: the tool tip of a value outside the range
+    // says so in the new language.
+    void Retranslate();
     // An empty text means "not entered": it stays empty when the focus
     // leaves, instead of becoming the lowest value.
     void SetEmptyAllowed(bool allowed) { m_emptyAllowed = allowed; }
@@ -172,6 +175,7 @@ private:
 
     TNumericFormat m_format;
     bool m_outside = false;
+    QString m_outsideHint;   // the tool tip MarkOutside gave
     bool m_emptyAllowed = false;
     bool m_editorEnabled = true;
     double m_maxWarning = 0;

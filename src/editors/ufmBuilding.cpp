@@ -1128,6 +1128,9 @@ void TfmBuilding::AfterTranslate()
     TfmElementContainer::AfterTranslate();
     // The country's name in the language (the box keeps its component name).
     cbbLuxembourg->setText(TElement::TranslateText(QStringLiteral("Luxembourg"), QStringLiteral("Luxembourg")));
+    // The line under the declared degree days, written when the value was
+    // shown or refused.
+    ShowDegreeDaysLine();
 }
 
 void TfmBuilding::UpdateControls()

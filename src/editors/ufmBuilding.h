@@ -232,6 +232,12 @@ private:
     void meUNIGradiEditingFinished();
     QString m_gradiHeld;       // the project's text when the field last showed it
     QString m_gradiAccepted;   // the field's text of that value
+    // What the line under the field says, kept so that it follows a switch
+    // of language: the held text that cannot be right (also the field's
+    // tooltip), and the figure typed and refused (it takes the line).
+    QString m_gradiHeldWrong;
+    QString m_gradiRefusedTyped;
+    void ShowDegreeDaysLine();
     void FillAddress(const struct TAdresseBlock& block);
 
     QList<TextBinding> m_texts;

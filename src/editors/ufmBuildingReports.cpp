@@ -583,7 +583,8 @@ void TfmBuilding::ShowHeldDegreeDays()
     const QString held = m_gradiHeld.trimmed();
     bool ok = false;
     const double days = held.toDouble(&ok);   // the file writes "." as its separator
-    QString word;
+    m_gradiHeldWrong.clear();
+    m_gradiRefusedTyped.clear();
     if (held.isEmpty()) {
         meUNIGradi->SetValue(0);   // unmarks
         meUNIGradi->setText(QString());
@@ -591,27 +592,39 @@ void TfmBuilding::ShowHeldDegreeDays()
         meUNIGradi->SetValue(days);
     } else {
         // What the project holds, as it holds it, and why it cannot be right.
-        word = HeldDegreeDaysWord(held);
-        meUNIGradi->ShowStoredText(ok ? meUNIGradi->Format().FormatValue(true, days) : held, word);
+        m_gradiHeldWrong = held;
+        meUNIGradi->ShowStoredText(ok ? meUNIGradi->Format().FormatValue(true, days) : held, HeldDegreeDaysWord(held));
     }
     m_gradiAccepted = meUNIGradi->text();
-    laUNIGradiRefused->setText(word);
-    laUNIGradiRefused->setVisible(!word.isEmpty());
+    ShowDegreeDaysLine();
 }
 
 void TfmBuilding::ShowDeclaredDegreeDaysRefusal(const QString& typed)
 {
-    if (typed.isEmpty()) {
-        laUNIGradiRefused->clear();
-        laUNIGradiRefused->hide();
+    m_gradiRefusedTyped = typed.trimmed();
+    if (typed.isEmpty())
+        m_gradiHeldWrong.clear();   // a value on its way to the project
+    ShowDegreeDaysLine();
+}
+
+void TfmBuilding::ShowDegreeDaysLine()
+{
+    if (!laUNIGradiRefused || !meUNIGradi)
         return;
-    }
-    laUNIGradiRefused->setText(
-        window_texts::Tr("DeclaredDegreeDaysRefused",
-                         QStringLiteral(u"%1\u00a0K·d refusé\u00a0: aucun lieu d'Italie n'a ce nombre de degrés-jours "
-                                        u"(plus de 0 et au plus %2\u00a0K·d). La valeur d'avant est gardée."))
-            .arg(typed.trimmed(), FormatNumber(ItalianDegreeDaysMaximum, 0)));
-    laUNIGradiRefused->show();
+    QString word;
+    if (!m_gradiRefusedTyped.isEmpty())
+        word = window_texts::Tr("DeclaredDegreeDaysRefused",
+                                QStringLiteral(u"%1\u00a0K·d refusé\u00a0: aucun lieu d'Italie n'a ce nombre de "
+                                               u"degrés-jours (plus de 0 et au plus %2\u00a0K·d). La valeur d'avant "
+                                               u"est gardée."))
+                   .arg(m_gradiRefusedTyped, FormatNumber(ItalianDegreeDaysMaximum, 0));
+    else if (!m_gradiHeldWrong.isEmpty())
+        word = HeldDegreeDaysWord(m_gradiHeldWrong);
+    laUNIGradiRefused->setText(word);
+    laUNIGradiRefused->setVisible(!word.isEmpty());
+    // The field still showing the value held that cannot be right says why.
+    if (!m_gradiHeldWrong.isEmpty() && meUNIGradi->ShowsValueOutside())
+        meUNIGradi->setToolTip(HeldDegreeDaysWord(m_gradiHeldWrong));
 }
 
 void TfmBuilding::KeepHeldDegreeDays(const QString& typed)

@@ -717,6 +717,8 @@ void TfmElement::AfterTranslate()
             h.Control->setToolTip(window_texts::Tr(h.Key, h.French));
     for (QComboBox* combo : findChildren<QComboBox*>(QStringLiteral("cbType_ThermalBriges")))
         FillThermalBridgeTypes(combo);
+    for (TNumericEdit* field : findChildren<TNumericEdit*>())
+        field->Retranslate();
     RefreshCaption();
     // Texts that the editor builds in code follow the new language.
     if (m_element && !m_loading)

@@ -14,7 +14,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include "model/ui/uGuiTranslater.h"
 
@@ -570,6 +573,31 @@ void TfmSysHVAC::ShowRefusals()
     // The reason reads whole in the window.
     if (grew)
         ContentGrew();
+}
+
+void TfmSysHVAC::showEvent(QShowEvent* event)
+{
+    TfmItem::showEvent(event);
+    if (event->spontaneous() || m_refusalBrought)
+        return;
+    m_refusalBrought = true;
+    // After the window has taken its size on the screen (queued by the
+    // opening before this).
+    QTimer::singleShot(0, this, [this] { BringRefusalIntoView(); });
+}
+
+void TfmSysHVAC::BringRefusalIntoView()
+{
+    QScrollArea* scroll = ClientScroll();
+    if (!scroll || !scroll->widget())
+        return;
+    if (QLayout* layout = scroll->widget()->layout())
+        layout->activate();
+    for (QLabel* refusal : {laHeatSSEFFRefusal, laCoolSSEERRefusal})
+        if (refusal->isVisible()) {
+            scroll->ensureWidgetVisible(refusal, 0, 8);
+            return;
+        }
 }
 
 void TfmSysHVAC::ShowUnusedLists()

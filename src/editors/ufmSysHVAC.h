@@ -116,7 +116,14 @@ public:
     // Control
     TNumericEdit* enSBEMCTRLCorrection = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The first refusal shown, within the client area (scrolled to where
+    // the window is lower than its page).
+    void BringRefusalIntoView();
+    bool m_refusalBrought = false;
     void RefreshForType(int type);
     void RefreshFuels();
     void ShowStoredECAState(QComboBox* combo, int state);

@@ -3,6 +3,7 @@
 #include "reports/udmReport3SIA380.h"
 #include "reports/uResultsXML.h"
 #include "uCodepage.h"
+#include "uCoreServices.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
 #include "uNormTables.h"
@@ -21,7 +22,18 @@ namespace {
 
 const QString kProjectDefault = QStringLiteral("project default");
 
+// A text of the runner in the user's language.
+QString Tr(const char* key, const char16_t* french)
+{
+    return core_texts::Tr(key, QString::fromUtf16(french));
+}
+
 } // namespace
+
+QString BatchDoneText()
+{
+    return Tr("BatchDone", u"terminé");
+}
 
 std::vector<int> PassValueSets(int calcType)
 {
@@ -66,7 +78,7 @@ QString BatchCalculateProject(TdmHelvora& dm)
         dm.Trace(QStringLiteral("uBatchCalc"), QStringLiteral("EXCEPTION: ") + text);
         return text;
     }
-    return message.isEmpty() ? QStringLiteral("SBEM run failed") : message;
+    return message.isEmpty() ? Tr("BatchSBEMFailed", u"Le calcul SBEM a échoué.") : message;
 }
 
 // ---- TBatchCalc --------------------------------------------------------------------------------
@@ -107,17 +119,17 @@ TBatchEntry TBatchCalc::ParseLine(const QString& line)
     if (!ok) {
         entry.Index = -1;
         entry.IndexText = indexText;
-        entry.Problem = QStringLiteral("invalid calculation type \"%1\"").arg(indexText);
+        entry.Problem = Tr("BatchInvalidType", u"type de calcul «\u00a0%1\u00a0» invalide").arg(indexText);
     } else if (entry.Index < -1 || entry.Index >= NormTypeCount) {
         entry.IndexText = QString::number(entry.Index);
-        entry.Problem = QStringLiteral("invalid calculation type %1").arg(entry.Index);
+        entry.Problem = Tr("BatchInvalidType", u"type de calcul «\u00a0%1\u00a0» invalide").arg(entry.Index);
         entry.Index = -1;
     } else {
         entry.IndexText = QString::number(entry.Index);
         entry.NormKey = entry.Index < 0 ? kProjectDefault : NormText(entry.Index).Key;
     }
     if (entry.IsValid() && name.isEmpty())
-        entry.Problem = QStringLiteral("no project file name");
+        entry.Problem = Tr("BatchNoFileName", u"pas de nom de fichier de projet");
     return entry;
 }
 
@@ -150,11 +162,25 @@ void TBatchCalc::LoadList()
 
 void TBatchCalc::Log(const QString& text)
 {
-    m_log.append(text);
+    LogLine([text] { return text; });
+}
+
+void TBatchCalc::LogLine(std::function<QString()> line)
+{
+    m_log.append(std::move(line));
     if (m_onLog)
-        m_onLog(text);
+        m_onLog(m_log.last()());
     if (IShellPort* port = m_dm.Port())
         port->ProcessEvents();
+}
+
+QStringList TBatchCalc::LogLines() const
+{
+    QStringList lines;
+    lines.reserve(m_log.size());
+    for (const auto& line : m_log)
+        lines << line();
+    return lines;
 }
 
 void TBatchCalc::SetState(int entry, TBatchEntry::TState state)
@@ -171,18 +197,25 @@ void TBatchCalc::Run()
     m_writtenThisRun.clear();
     if (m_entries.isEmpty()) {
         const QString list = QDir::toNativeSeparators(ListFileName());
-        Log(QFileInfo::exists(ListFileName()) ? QStringLiteral("the list ") + list + QStringLiteral(" names no project")
-                                              : QStringLiteral("no list of projects: ") + list
-                                                    + QStringLiteral(" does not exist"));
-        Log(QStringLiteral("nothing was calculated"));
+        if (QFileInfo::exists(ListFileName()))
+            LogLine([list] {
+                return Tr("BatchEmptyList", u"La liste de projets %1 ne nomme aucun projet.").arg(list);
+            });
+        else
+            LogLine([list] {
+                return Tr("BatchNoListLog", u"Pas de liste de projets: le fichier %1 n'existe pas.").arg(list);
+            });
+        LogLine([] { return Tr("BatchNothingCalculated", u"Rien n'a été calculé."); });
     }
     for (int i = 0; i < m_entries.size(); ++i) {
         SetState(i, TBatchEntry::bsRunning);
         const TBatchEntry entry = m_entries.at(i);
         QString result;
         if (!entry.IsValid()) {
-            Log(QFileInfo(ListFileName()).fileName() + QStringLiteral(" line ")
-                + QString::number(entry.Line) + QStringLiteral(": ") + entry.Problem);
+            const QString list = QFileInfo(ListFileName()).fileName();
+            LogLine([list, entry] {
+                return Tr("BatchListLine", u"%1, ligne %2: %3").arg(list, QString::number(entry.Line), entry.Problem);
+            });
             result = entry.Problem;
             Log(QString(49, QLatin1Char('-')));
             Log(QString());
@@ -190,7 +223,7 @@ void TBatchCalc::Run()
             result = RunProject(entry.FileName, entry.NormKey, entry.Index);
             m_entries[i].RunType = m_lastRunType;
         }
-        m_entries[i].Result = result.isEmpty() ? QStringLiteral("done") : result;
+        m_entries[i].Result = result.isEmpty() ? BatchDoneText() : result;
         SetState(i, result.isEmpty() ? TBatchEntry::bsDone : TBatchEntry::bsFailed);
         if (m_stopRequested)
             break;
@@ -201,32 +234,41 @@ void TBatchCalc::Run()
             done += e.State == TBatchEntry::bsDone;
             failed += e.State == TBatchEntry::bsFailed;
         }
-        QString summary = QStringLiteral("%1 of %2 projects calculated, %3 failed").arg(done).arg(m_entries.size()).arg(failed);
-        if (const int left = int(m_entries.size()) - done - failed; left > 0)
-            summary += QStringLiteral(", %1 not run (stopped)").arg(left);
-        Log(summary);
+        const int all = int(m_entries.size());
+        LogLine([done, failed, all] {
+            QString summary = Tr("BatchSummary", u"%1 projets calculés sur %2, %3 en échec")
+                                  .arg(QString::number(done), QString::number(all), QString::number(failed));
+            if (const int left = all - done - failed; left > 0)
+                summary += Tr("BatchSummaryStopped", u", %1 non lancés (arrêt)").arg(left);
+            return summary;
+        });
     }
-    Log(QStringLiteral("batch finished !!!!"));
+    LogLine([] { return Tr("BatchFinished", u"Calcul par lots terminé."); });
     m_running = false;
 }
 
-QString TBatchCalc::RunProject(const QString& fileName, const QString& normKey, int index)
+QString TBatchCalc::RunProject(const QString& fileName, const QString& /*normKey*/, int index)
 {
-    Log(QStringLiteral("loading ") + fileName);
+    LogLine([fileName] { return Tr("BatchLoading", u"Ouverture de %1").arg(fileName); });
     QString result = QStringLiteral("unknown error");
     int calcType = index;   // the type whose results the run writes; -1 while not known
     try {
         m_dm.OpenProject(fileName, 0);
         // The opening keeps a project that the user did not let go.
         if (!m_dm.ProjectBuilding() || m_dm.ProjectFileName() != fileName)
-            throw EHelvora(QStringLiteral("the project could not be opened"));
+            throw EHelvora(Tr("BatchNotOpened", u"le projet n'a pas pu être ouvert"));
         if (calcType < 0)
             calcType = m_dm.ProjectBuilding()->CalcType();
         try {
+            // The calculation named as the list's norm column names it.
             if (index == -1) {
-                Log(QStringLiteral("keep default norm"));
+                LogLine([calcType] {
+                    return Tr("BatchKeepType", u"Type de calcul du projet gardé: %1").arg(CalcTypeCaption(calcType));
+                });
             } else {
-                Log(QStringLiteral("change norm to ") + normKey);
+                LogLine([index] {
+                    return Tr("BatchChangeType", u"Type de calcul changé en %1").arg(CalcTypeCaption(index));
+                });
                 // The project's own station, read before any switch: the main
                 // window's switch may already put the Italian one in place.
                 const QString given = m_dm.ProjectBuilding()->GetStation();
@@ -239,17 +281,20 @@ QString TBatchCalc::RunProject(const QString& fileName, const QString& normKey, 
                 m_dm.PutItalianStationInPlace();
                 const QString inUse = m_dm.ProjectBuilding()->GetStation();
                 if (inUse != given)
-                    Log(QStringLiteral("station \"%1\" of the project replaced by \"%2\" for the Italian method: "
-                                       "the project waits for the station to be confirmed")
-                            .arg(given, inUse));
+                    LogLine([given, inUse] {
+                        return Tr("BatchStationReplaced",
+                                    u"La station «\u00a0%1\u00a0» du projet est remplacée par «\u00a0%2\u00a0» pour "
+                                    u"la méthode italienne: le projet attend que la station soit confirmée.")
+                            .arg(given, inUse);
+                    });
             }
-            Log(QStringLiteral("calculating ") + fileName);
+            LogLine([fileName] { return Tr("BatchCalculating", u"Calcul de %1").arg(fileName); });
             result = m_calculate ? m_calculate(m_dm) : QString();
             if (!result.isEmpty()) {
                 Log(result);
             } else {
-                Log(QStringLiteral("done"));
-                Log(QStringLiteral("Now, please compare results in"));
+                LogLine([] { return BatchDoneText(); });
+                LogLine([] { return Tr("BatchCompareIn", u"Résultats à comparer dans"); });
                 Log(ResultsXMLFolder(fileName));
             }
         } catch (...) {
@@ -258,7 +303,7 @@ QString TBatchCalc::RunProject(const QString& fileName, const QString& normKey, 
         }
         m_dm.CloseProject(false);
     } catch (...) {
-        result = QStringLiteral("EXCEPTION : ") + m_dm.ExceptionMessage(std::current_exception());
+        result = Tr("BatchException", u"Erreur\u00a0: %1").arg(m_dm.ExceptionMessage(std::current_exception()));
         Log(result);
     }
     if (calcType >= NormTypeCount)
@@ -290,14 +335,25 @@ void TBatchCalc::SetAsideOutdatedResults(const QString& fileName, int calcType)
             continue;
         const QString aside = OutdatedFileName(results);
         QFile::remove(aside);
+        const QString from = QDir::toNativeSeparators(results);
+        const QString to = QDir::toNativeSeparators(aside);
         if (QFile::rename(results, aside))
-            Log(QStringLiteral("results of an earlier run moved aside, they are not current: ")
-                + QDir::toNativeSeparators(results) + QStringLiteral(" -> ") + QDir::toNativeSeparators(aside));
+            LogLine([from, to] {
+                return Tr("BatchResultsAside",
+                            u"Résultats d'un calcul précédent mis de côté, ils ne sont plus à jour: %1 -> %2")
+                    .arg(from, to);
+            });
         else if (QFile::remove(results))
-            Log(QStringLiteral("results of an earlier run removed, they are not current: ")
-                + QDir::toNativeSeparators(results));
+            LogLine([from] {
+                return Tr("BatchResultsRemoved", u"Résultats d'un calcul précédent effacés, ils ne sont plus à jour: %1")
+                    .arg(from);
+            });
         else
-            Log(QStringLiteral("WARNING: results of an earlier run could not be moved aside and are not current: ")
-                + QDir::toNativeSeparators(results));
+            LogLine([from] {
+                return Tr("BatchResultsStay",
+                            u"ATTENTION: les résultats d'un calcul précédent n'ont pas pu être mis de côté et ne "
+                            u"sont plus à jour: %1")
+                    .arg(from);
+            });
     }
 }

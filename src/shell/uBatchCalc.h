@@ -3,7 +3,8 @@
 // projects "batchtest.txt" beside the program, and runs it: each project is
 // opened, optionally given another calculation type, calculated and its
 // results written as XML files into the folder "calc" beside it, for the
-// comparison of two program versions. Every step is logged; a project that
+// comparison of two program versions. Every step is logged in the user's
+// language; a project that
 // fails is logged with its error and the run goes on with the next one. The
 // project files are never written.
 //
@@ -34,14 +35,17 @@ struct TBatchEntry {
     QString NormKey;     // key of the type in the norm table, "project default" for -1
     QString IndexText;   // the index as decimal text (the text of the line when invalid)
     int Index = -1;      // calculation type, -1 = the project's own
-    QString Problem;     // why the entry cannot run; empty for a valid entry
+    QString Problem;     // why the entry cannot run, in the user's language; empty for a valid entry
     int Line = 0;        // line of the list file (1-based), 0 when not read from it
     TState State = bsWaiting;
-    QString Result;      // after the run: "done" or the error
+    QString Result;      // after the run: the word for done (BatchDoneText) or the error
     int RunType = -1;    // after the run: the calculation type it ran (the project's own for -1); -1 when unknown
 
     bool IsValid() const { return Problem.isEmpty(); }
 };
+
+// The result of a project that ran well, in the user's language.
+QString BatchDoneText();
 
 // The value sets (the heated zones' ValueSetMode) of the calculation passes
 // of a calculation type, in order: one pass with the type's SIA variant;
@@ -94,8 +98,8 @@ public:
     const QList<TBatchEntry>& Entries() const { return m_entries; }
 
     // Runs every entry in order; ends after the current entry once a stop
-    // was requested. The log tells, before its last line "batch finished
-    // !!!!", how many projects succeeded and failed, or, for an empty list,
+    // was requested. The log tells, before its last line (the run is
+    // finished), how many projects succeeded and failed, or, for an empty list,
     // where the list was looked for and that nothing was calculated.
     void Run();
     // Asks the run to end after the current project.
@@ -106,7 +110,8 @@ public:
     bool CanClose() const { return !m_running; }
 
     // Opens, calculates and closes one project; returns the error text, empty
-    // on success. Never throws. A project that fails leaves no results file
+    // on success (the log names the calculation as the list's norm column
+    // does, not by the norm key). Never throws. A project that fails leaves no results file
     // that looks current: the file of an earlier run for its calculation type
     // (for every type when the type is not known, as for a project that
     // cannot be read) is moved aside as "<file>.outdated", and the log names
@@ -117,7 +122,9 @@ public:
 
     // Appends a line to the log and lets pending window messages run.
     void Log(const QString& text);
-    const QStringList& LogLines() const { return m_log; }
+    // The log in the user's language as it is now: the runner's own lines
+    // follow a switch of language, a text given to Log stays as given.
+    QStringList LogLines() const;
 
     void SetLogFunction(TLogFunction f) { m_onLog = std::move(f); }
     void SetEntryFunction(TEntryFunction f) { m_onEntry = std::move(f); }
@@ -126,13 +133,15 @@ public:
 
 private:
     void SetState(int entry, TBatchEntry::TState state);
+    // Appends a line that is written in the language of the moment it is read.
+    void LogLine(std::function<QString()> line);
     // Moves aside the results of an earlier run of a project that failed
     // under the calculation type (-1: every type).
     void SetAsideOutdatedResults(const QString& fileName, int calcType);
 
     TdmHelvora& m_dm;
     QList<TBatchEntry> m_entries;
-    QStringList m_log;
+    QList<std::function<QString()>> m_log;
     bool m_stopRequested = false;
     bool m_running = false;
     TLogFunction m_onLog;

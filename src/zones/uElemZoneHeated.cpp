@@ -150,10 +150,21 @@ void TElemZoneHeated::CopyPropertiesTo(TElement* destination) const
 void TElemZoneHeated::AfterInsert(bool isNew)
 {
     TElemZone::AfterInsert(isNew);
-    if (!isNew)
+    const TElemBuilding* building = ProjectBuilding();
+    if (!building)
         return;
-    if (const TElemBuilding* building = ProjectBuilding())
+    if (!IsModel())
+        CalcTypeChanged(building->CalcType());
+    if (isNew)
         Cell(piSBEMBatType).Value = Variant(building->GetSBEMBatType());
+}
+
+void TElemZoneHeated::AfterRestore()
+{
+    // Set before the windows hear of the zone (TElemZone::AfterRestore).
+    if (const TElemBuilding* building = ProjectBuilding(); building && !IsModel())
+        CalcTypeChanged(building->CalcType());
+    TElemZone::AfterRestore();
 }
 
 bool TElemZoneHeated::BelongsToZone(const TElement* zone) const { return zone == this; }

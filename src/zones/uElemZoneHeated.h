@@ -287,8 +287,11 @@ public:
     void CopyPropertiesTo(TElement* destination) const override;
     QString EditorFormClass() const override;
     QString DefaultName() const override;
-    // A new zone takes the SBEMBatType of the open project's building.
+    // A new zone takes the SBEMBatType of the open project's building; a
+    // new, copied or restored zone takes the value set of the building's
+    // calculation type, as the zones already in the tree hold it.
     void AfterInsert(bool isNew) override;
+    void AfterRestore() override;
     // The 16 checks in order; without a list the first failure returns 1.
     int Check(int calcType, QStringList* errors) override;
     bool SettlesImportCheck(int index) const override;

@@ -30,6 +30,7 @@
 #include "uProgramDir.h"
 #include "uMemTable.h"
 #include "model/ui/uGuiTranslater.h"
+#include "shell/ui/ufmMain.h"
 #include "uTranslater.h"
 
 #include <QComboBox>
@@ -1109,59 +1110,81 @@ TEST_F(WindowLanguagesTest, TheLayerResultsOpenWithTheWholeTableInView)
 // without a sideways scroll, in French and in German.
 // An HVAC system whose import put one figure in place and could not use
 // another: each message of its band stands on a line of its own, and the
-// window opens with the refusal in view, in French and in German.
+// window opens with the refusal in view, in every language: alone on the
+// screen it opens whole; below the main window's strip, as the program opens
+// it, the room left may make it scroll, the refusal in view all the same.
 TEST_F(WindowLanguagesTest, TheHVACWindowsImportMessagesStandApartAndItsRefusalIsInView)
 {
     Module().SetCalcType(6);
-    for (const int language : {0, 1}) {
-        SCOPED_TRACE(kLanguages[language]);
-        Module().Translator().SetLanguage(language);
-        auto* hvac = dynamic_cast<TElemSysHVAC*>(ElementOfKind(eltElemSysHVAC));
-        ASSERT_NE(hvac, nullptr);
-        // A split with natural ventilation on a heat pump: its computed
-        // heating figure lies above its generator's.
-        hvac->SetSBEMHVACType(24, false, false, false);
-        hvac->SetSBEMHVACInstHeatingSource(5, false, false, false);
-        hvac->SetSBEMFuel(6, false, false, false);
-        hvac->SetSBEMChillerType(19, false, false, false);
-        // The file's heat recovery and fan power are not sent for this type,
-        // and its heating figure cannot be used.
-        hvac->SetImportCheck({QLatin1String(ikComputed), QStringLiteral("HEAT-REC-SYSTEM"),
-                              QStringLiteral("Plate heat exchanger"), QString(), QLatin1String(ikReasonSystemType),
-                              QStringLiteral("SFP"), QStringLiteral("12"), QString(),
-                              QLatin1String(ikReasonSystemType), QStringLiteral("HEAT-SSEFF"), QStringLiteral("0.9"),
-                              QStringLiteral("6.938"), QLatin1String(ikReasonSystem)});
-        ASSERT_FALSE(hvac->HeatSSEFFRefusal().isEmpty());
-        const QStringList messages = hvac->ImportCheckMessages(6);
-        EXPECT_EQ(messages.size(), 2) << messages.join(u'\n').toStdString();
-        EXPECT_TRUE(messages.value(0).contains(QStringLiteral("SFP"))) << messages.value(0).toStdString();
-        EXPECT_TRUE(messages.value(1).contains(QStringLiteral("HEAT-SSEFF"))) << messages.value(1).toStdString();
-        hvac->OpenEditor();
-        auto* form = dynamic_cast<TfmSysHVAC*>(hvac->Editor());
-        ASSERT_NE(form, nullptr);
-        QStringList findings;
-        Audit(form, QStringLiteral("hvac-import-") + QLatin1String(kLanguages[language]), findings);
-        EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
-        QApplication::processEvents();
-        // Each message on its own line of the band.
-        EXPECT_EQ(form->laImportCheck->text().split(u'\n').size(), 2) << form->laImportCheck->text().toStdString();
-        // The refusal lies within the client area as the window opens (on a
-        // smaller screen than a laptop's the window may scroll).
-        QScrollArea* scroll = form->ClientScroll();
-        ASSERT_NE(scroll, nullptr);
-        ASSERT_TRUE(form->laHeatSSEFFRefusal->isVisible());
-        const QRect refusal(form->laHeatSSEFFRefusal->mapTo(scroll->viewport(), QPoint(0, 0)),
-                            form->laHeatSSEFFRefusal->size());
-        if (form->screen()->geometry().height() >= 768) {
-            EXPECT_TRUE(scroll->viewport()->rect().contains(refusal))
-                << "refusal at y " << refusal.y() << ".." << refusal.bottom() << ", client area "
-                << scroll->viewport()->height() << " high";
+    auto strip = std::make_unique<TfmMain>(Module());
+    Module().SetPort(&port);
+    for (const int language : {0, 1, 2, 3}) {
+        for (const bool belowStrip : {false, true}) {
+            SCOPED_TRACE(std::string(kLanguages[language]) + (belowStrip ? " below the strip" : " alone"));
+            if (belowStrip)
+                strip->ShowAsStrip();
+            else
+                strip->hide();
+            QApplication::processEvents();
+            Module().Translator().SetLanguage(language);
+            auto* hvac = dynamic_cast<TElemSysHVAC*>(ElementOfKind(eltElemSysHVAC));
+            ASSERT_NE(hvac, nullptr);
+            // A split with natural ventilation on a heat pump: its computed
+            // heating figure lies above its generator's.
+            hvac->SetSBEMHVACType(24, false, false, false);
+            hvac->SetSBEMHVACInstHeatingSource(5, false, false, false);
+            hvac->SetSBEMFuel(6, false, false, false);
+            hvac->SetSBEMChillerType(19, false, false, false);
+            // The file's heat recovery and fan power are not sent for this
+            // type, and its heating figure cannot be used.
+            hvac->SetImportCheck({QLatin1String(ikComputed), QStringLiteral("HEAT-REC-SYSTEM"),
+                                  QStringLiteral("Plate heat exchanger"), QString(), QLatin1String(ikReasonSystemType),
+                                  QStringLiteral("SFP"), QStringLiteral("12"), QString(),
+                                  QLatin1String(ikReasonSystemType), QStringLiteral("HEAT-SSEFF"),
+                                  QStringLiteral("0.9"), QStringLiteral("6.938"), QLatin1String(ikReasonSystem)});
+            ASSERT_FALSE(hvac->HeatSSEFFRefusal().isEmpty());
+            const QStringList messages = hvac->ImportCheckMessages(6);
+            EXPECT_EQ(messages.size(), 2) << messages.join(u'\n').toStdString();
+            EXPECT_TRUE(messages.value(0).contains(QStringLiteral("SFP"))) << messages.value(0).toStdString();
+            EXPECT_TRUE(messages.value(1).contains(QStringLiteral("HEAT-SSEFF"))) << messages.value(1).toStdString();
+            hvac->OpenEditor();
+            auto* form = dynamic_cast<TfmSysHVAC*>(hvac->Editor());
+            ASSERT_NE(form, nullptr);
+            QStringList findings;
+            Audit(form, QStringLiteral("hvac-import-") + QLatin1String(kLanguages[language])
+                            + (belowStrip ? QStringLiteral("-strip") : QString()),
+                  findings);
+            // The band's two messages are told whole (their words are checked
+            // where they are made); below the strip the client area scrolls.
+            findings.removeIf([&](const QString& f) {
+                return (language >= 2 && f.contains(QLatin1String("text: fmSysHVAC.laImportCheck")))
+                    || (belowStrip && (f.contains(QLatin1String(": scroll: ")) || f.contains(QLatin1String(": hidden: "))));
+            });
+            EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+            QApplication::processEvents();
+            // Each message on its own line of the band, in view.
+            EXPECT_EQ(form->laImportCheck->text().split(u'\n').size(), 2) << form->laImportCheck->text().toStdString();
+            EXPECT_TRUE(form->laImportCheck->isVisible());
+            // The refusal lies within the client area as the window opens (on
+            // a smaller screen than a laptop's the window may scroll).
+            QScrollArea* scroll = form->ClientScroll();
+            ASSERT_NE(scroll, nullptr);
+            ASSERT_TRUE(form->laHeatSSEFFRefusal->isVisible());
+            const QRect refusal(form->laHeatSSEFFRefusal->mapTo(scroll->viewport(), QPoint(0, 0)),
+                                form->laHeatSSEFFRefusal->size());
+            if (form->screen()->geometry().height() >= 768) {
+                EXPECT_TRUE(scroll->viewport()->rect().contains(refusal))
+                    << "refusal at y " << refusal.y() << ".." << refusal.bottom() << ", client area "
+                    << scroll->viewport()->height() << " high";
+            }
+            form->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            hvac->SetImportCheck({});
         }
-        form->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        hvac->SetImportCheck({});
     }
     Module().Translator().SetLanguage(0);
+    strip.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(WindowLanguagesTest, AnEditorWithTheImportCheckLineReadsWithoutScrollingSideways)
@@ -1297,6 +1320,84 @@ TEST_F(WindowLanguagesTest, TheMunicipalityChosenTellsTheValuesItPutsInPlace)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+}
+
+// The red line under the declared degree days follows a switch of language
+// of the open window: the line of a value held that no place in Italy has
+// (and the field's tooltip that says the same), and the line of a figure
+// typed and refused.
+TEST_F(WindowLanguagesTest, TheDegreeDaysLineFollowsASwitchOfLanguage)
+{
+    Module().Options().RapportEItalie = true;
+    Module().SetCalcType(5);
+    const struct {
+        const char* what;
+        const char* typed;   // refused; none: the value held is shown
+        const char *french, *german;
+    } cases[] = {
+        {"held", nullptr,
+         "-500\u00a0: le projet tient ce nombre de degrés-jours, qu'aucun lieu d'Italie n'a (plus de 0 et au plus "
+         "10000\u00a0K·d)\u00a0; corrigez-le ou videz le champ.",
+         "-500: das Projekt hält diese Zahl Heizgradtage, die kein Ort in Italien hat (mehr als 0 und höchstens "
+         "10000\u00a0K·d); korrigieren Sie sie oder leeren Sie das Feld."},
+        {"refused", "99999",
+         "99999\u00a0K·d refusé\u00a0: aucun lieu d'Italie n'a ce nombre de degrés-jours (plus de 0 et au plus "
+         "10000\u00a0K·d). La valeur d'avant est gardée.",
+         "99999\u00a0K·d abgelehnt: kein Ort in Italien hat diese Zahl Heizgradtage (mehr als 0 und höchstens "
+         "10000\u00a0K·d). Der vorherige Wert bleibt."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Module().Translator().SetLanguage(0);
+        building->SetUNIGradi(Variant(QString::fromLatin1(c.typed ? "2404" : "-500")), false, false, false);
+        TElement* e = Open(eltElemBuilding);
+        ASSERT_NE(e, nullptr);
+        auto* form = dynamic_cast<TfmBuilding*>(e->Editor());
+        ASSERT_NE(form, nullptr);
+        form->show();
+        QApplication::processEvents();
+        if (c.typed) {
+            form->meUNIGradi->setFocus();
+            form->meUNIGradi->selectAll();
+            for (QChar ch : QString::fromLatin1(c.typed)) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(form->meUNIGradi, &press);
+            }
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(form->meUNIGradi, &out);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(form->laUNIGradiRefused->text(), QString::fromUtf8(c.french));
+        // As the language menu does it for each open window.
+        Module().Translator().SetLanguage(1);
+        TGuiTranslater(Module().Translator()).TranslateForm(form);
+        QApplication::processEvents();
+        EXPECT_FALSE(form->laUNIGradiRefused->isHidden());
+        EXPECT_EQ(form->laUNIGradiRefused->text(), QString::fromUtf8(c.german));
+        if (!c.typed) {
+            EXPECT_EQ(form->meUNIGradi->toolTip(), QString::fromUtf8(c.german));
+        }
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A stored value outside a field's range, as the window shows it: the
+    // tool tip that says so follows too.
+    Module().Translator().SetLanguage(0);
+    TElement* e = Open(eltElemBuilding);
+    ASSERT_NE(e, nullptr);
+    auto* form = dynamic_cast<TfmBuilding*>(e->Editor());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    form->enBatArea->ShowStoredValue(-5);
+    EXPECT_TRUE(form->enBatArea->toolTip().startsWith(QStringLiteral("Valeur hors des limites admises: ")));
+    Module().Translator().SetLanguage(1);
+    TGuiTranslater(Module().Translator()).TranslateForm(form);
+    EXPECT_TRUE(form->enBatArea->toolTip().startsWith(QString::fromUtf8("Wert ausserhalb des zulässigen Bereichs: ")))
+        << form->enBatArea->toolTip().toStdString();
+    form->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Module().Translator().SetLanguage(0);
+    Module().SetCalcType(0);
 }
 
 // The building window in each language, open while the method switches to

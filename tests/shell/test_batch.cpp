@@ -101,8 +101,8 @@ TEST_F(BatchTest, MissingListRunsNothingAndSaysWhereTheListIsExpected)
     const struct {
         bool write;
         QString says;
-    } cases[] = {{false, QStringLiteral("no list of projects: ") + list + QStringLiteral(" does not exist")},
-                 {true, QStringLiteral("the list ") + list + QStringLiteral(" names no project")}};
+    } cases[] = {{false, QStringLiteral("Pas de liste de projets: le fichier ") + list + QStringLiteral(" n'existe pas.")},
+                 {true, QStringLiteral("La liste de projets ") + list + QStringLiteral(" ne nomme aucun projet.")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.write);
         if (c.write)
@@ -111,8 +111,8 @@ TEST_F(BatchTest, MissingListRunsNothingAndSaysWhereTheListIsExpected)
         batch.LoadList();
         EXPECT_TRUE(batch.Entries().isEmpty());
         batch.Run();
-        EXPECT_EQ(batch.LogLines(), (QStringList{c.says, QStringLiteral("nothing was calculated"),
-                                                 QStringLiteral("batch finished !!!!")}));
+        EXPECT_EQ(batch.LogLines(), (QStringList{c.says, QStringLiteral("Rien n'a été calculé."),
+                                                 QStringLiteral("Calcul par lots terminé.")}));
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(BatchTest, FailedProjectLeavesNoResultsThatLookCurrent)
         }
         for (const QString& file : c.kept)
             EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
-        EXPECT_TRUE(batch.LogLines().contains(QStringLiteral("0 of 1 projects calculated, 1 failed")))
+        EXPECT_TRUE(batch.LogLines().contains(QStringLiteral("0 projets calculés sur 1, 1 en échec")))
             << batch.LogLines().join(u'|').toStdString();
         for (const QString& file : {comp, just})
             QFile::remove(TBatchCalc::OutdatedFileName(file));
@@ -184,7 +184,7 @@ TEST_F(BatchTest, FailedProjectLeavesNoResultsThatLookCurrent)
     batch.Run();
     EXPECT_TRUE(QFile::exists(just));
     EXPECT_FALSE(QFile::exists(TBatchCalc::OutdatedFileName(just)));
-    EXPECT_TRUE(batch.LogLines().contains(QStringLiteral("1 of 2 projects calculated, 1 failed")))
+    EXPECT_TRUE(batch.LogLines().contains(QStringLiteral("1 projets calculés sur 2, 1 en échec")))
         << batch.LogLines().join(u'|').toStdString();
 }
 
@@ -200,9 +200,9 @@ TEST_F(BatchTest, ListSkipsBlankLinesAndKeepsBadOnes)
     // The bad line is reported by its line in the file, and not run.
     batch.SetCalculateFunction([](TdmHelvora&) { return QStringLiteral("not calculated here"); });
     batch.Run();
-    EXPECT_TRUE(batch.LogLines().contains(QStringLiteral("batchtest.txt line 4: invalid calculation type 9")))
+    EXPECT_TRUE(batch.LogLines().contains(QStringLiteral(u"batchtest.txt, ligne 4: type de calcul «\u00a09\u00a0» invalide")))
         << batch.LogLines().join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(batch.LogLines().contains(QStringLiteral("loading ") + TBatchCalc::FullFileName("b.bld")));
+    EXPECT_FALSE(batch.LogLines().contains(QStringLiteral("Ouverture de ") + TBatchCalc::FullFileName("b.bld")));
 }
 
 // The sample house under two types and under its own, a missing project and
@@ -226,9 +226,9 @@ TEST_F(BatchTest, RunWritesResultsAndGoesOnAfterFailures)
 
     const QList<TBatchEntry>& e = batch.Entries();
     EXPECT_EQ(e[0].State, TBatchEntry::bsDone);
-    EXPECT_EQ(e[0].Result, QStringLiteral("done"));
+    EXPECT_EQ(e[0].Result, QStringLiteral("terminé"));
     EXPECT_EQ(e[1].State, TBatchEntry::bsFailed);
-    EXPECT_TRUE(e[1].Result.startsWith(QStringLiteral("EXCEPTION : "))) << e[1].Result.toStdString();
+    EXPECT_TRUE(e[1].Result.startsWith(QStringLiteral(u"Erreur\u00a0: "))) << e[1].Result.toStdString();
     EXPECT_TRUE(e[1].Result.contains(QStringLiteral("missing.bld"))) << e[1].Result.toStdString();
     EXPECT_EQ(e[2].State, TBatchEntry::bsFailed);
     EXPECT_TRUE(e[2].Result.contains(QStringLiteral("8")));
@@ -252,13 +252,14 @@ TEST_F(BatchTest, RunWritesResultsAndGoesOnAfterFailures)
     EXPECT_TRUE(port.asked.isEmpty()) << port.asked.join(QLatin1Char('|')).toStdString();
 
     const QStringList& log = batch.LogLines();
-    EXPECT_EQ(log.first(), QStringLiteral("loading ") + maison);
-    EXPECT_TRUE(log.contains(QStringLiteral("change norm to SIAJust")));
-    EXPECT_TRUE(log.contains(QStringLiteral("keep default norm")));
+    EXPECT_EQ(log.first(), QStringLiteral("Ouverture de ") + maison);
+    EXPECT_TRUE(log.contains(QStringLiteral("Type de calcul changé en SIA 380/1 (CH et LU) Justificatif")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Type de calcul du projet gardé: SIA 380/1 (CH et LU) Comparaison")))
+        << log.join(u'\n').toStdString();
     EXPECT_TRUE(log.contains(TBatchCalc::ResultsFolder()));
     EXPECT_TRUE(log.contains(QDir::cleanPath(File(QStringLiteral("elsewhere/calc")))));
     EXPECT_EQ(log.count(QString(49, QLatin1Char('-'))), 5);
-    EXPECT_EQ(log.last(), QStringLiteral("batch finished !!!!"));
+    EXPECT_EQ(log.last(), QStringLiteral("Calcul par lots terminé."));
 }
 
 // A stop asked while a project runs ends the run after it; closing is refused
@@ -302,13 +303,13 @@ TEST_F(BatchTest, ProjectNotReadyIsReported)
 
     // A calculation that raises: reported, and the project closed all the same.
     batch.SetCalculateFunction([](TdmHelvora&) -> QString { throw EHelvora(QStringLiteral("boom")); });
-    EXPECT_EQ(batch.RunProject(empty, QStringLiteral("SIAJust"), 1), QStringLiteral("EXCEPTION : boom"));
+    EXPECT_EQ(batch.RunProject(empty, QStringLiteral("SIAJust"), 1), QStringLiteral(u"Erreur\u00a0: boom"));
     EXPECT_EQ(dm.ProjectBuilding(), nullptr);
     EXPECT_EQ(testsupport::ReadBytes(empty), before);
     // One that raises something without a message: said in the user's words.
     batch.SetCalculateFunction([](TdmHelvora&) -> QString { throw 42; });
     EXPECT_EQ(batch.RunProject(empty, QStringLiteral("SIAJust"), 1),
-              QStringLiteral("EXCEPTION : Une erreur inconnue s'est produite."));
+              QStringLiteral(u"Erreur\u00a0: Une erreur inconnue s'est produite."));
     EXPECT_EQ(dm.ProjectBuilding(), nullptr);
 }
 
@@ -342,12 +343,13 @@ TEST_F(BatchTest, TheItalianMethodsStationWaitsForItsConfirmation)
                                       + italianStations.first()))
         << entry.Result.toStdString();
     const QStringList& log = batch.LogLines();
-    EXPECT_TRUE(log.contains(QStringLiteral("station \"Lausanne\" of the project replaced by \"") + italianStations.first()
-                             + QStringLiteral("\" for the Italian method: the project waits for the station to be "
-                                              "confirmed")))
+    EXPECT_TRUE(log.contains(QStringLiteral(u"La station «\u00a0Lausanne\u00a0» du projet est remplacée par «\u00a0")
+                             + italianStations.first()
+                             + QStringLiteral(u"\u00a0» pour la méthode italienne: le projet attend que la station "
+                                              u"soit confirmée.")))
         << log.join(u'\n').toStdString();
     EXPECT_TRUE(log.contains(entry.Result));
-    EXPECT_FALSE(log.contains(QStringLiteral("done")));
+    EXPECT_FALSE(log.contains(QStringLiteral("terminé")));
     EXPECT_FALSE(QFile::exists(italian));
     EXPECT_TRUE(QFile::exists(TBatchCalc::OutdatedFileName(italian)));
     EXPECT_EQ(testsupport::ReadBytes(maison), before);
@@ -387,7 +389,7 @@ TEST_F(BatchTest, EveryReportTypeWritesItsFile)
     batch.Run();
     for (const TBatchEntry& e : batch.Entries()) {
         SCOPED_TRACE(e.NormKey.toStdString());
-        EXPECT_EQ(e.Result, QStringLiteral("done"));
+        EXPECT_EQ(e.Result, QStringLiteral("terminé"));
         EXPECT_TRUE(QFile::exists(Results(QFileInfo(e.FileName).completeBaseName() + u'.' + e.NormKey
                                           + QStringLiteral(".xml"))));
     }

@@ -77,6 +77,11 @@ TEST_F(KeptCellarTemperatureTest, FollowTheEditsThatFeedThem)
         {"Minergie", [](TElemBuilding* b, TElemZoneHeated*) { b->SetNormForCalculus(2, false, true, true); }},
         {"Minergie-P", [](TElemBuilding* b, TElemZoneHeated*) { b->SetNormForCalculus(3, false, true, true); }},
         {"own values again", [](TElemBuilding* b, TElemZoneHeated*) { b->SetNormForCalculus(0, false, true, true); }},
+        {"Minergie while the flat lies in the trash", [](TElemBuilding* b, TElemZoneHeated* z) {
+             z->MoveToTrash();
+             b->SetNormForCalculus(2, false, true, true);
+             z->RestoreFromTrash();
+         }},
     };
     Temperatures();
     Calculate();
@@ -88,4 +93,15 @@ TEST_F(KeptCellarTemperatureTest, FollowTheEditsThatFeedThem)
         EXPECT_EQ(kept, FullTemperatures());
         EXPECT_EQ(Temperatures(), FullTemperatures());
     }
+}
+
+// A copy of a zone put into the tree (as the windows put it) holds the value
+// set of the calculation type as the zone it was copied from.
+TEST_F(KeptCellarTemperatureTest, ACopiedZoneTakesTheTypesValueSet)
+{
+    building->SetNormForCalculus(3, false, true, true);
+    TElement* copy = home->Duplicate(building);
+    ASSERT_NE(dynamic_cast<TElemZoneHeated*>(copy), nullptr);
+    copy->AfterInsert(false);
+    EXPECT_EQ(static_cast<int>(static_cast<TElemZoneHeated*>(copy)->ValueSetMode), static_cast<int>(home->ValueSetMode));
 }

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -183,11 +184,27 @@ void TfmBatchCalc::AfterTranslate(int /*language*/)
     bbStop->setText(dm.Translate(QStringLiteral("BatchStop"), QStringLiteral("&Arrêter")));
     bbClose->setText(dm.Translate(QStringLiteral("BatchClose"), QStringLiteral("&Fermer")));
     const QList<TBatchEntry>& entries = m_batch.Entries();
-    for (int i = 0; i < entries.size() && i < lvFiles->topLevelItemCount(); ++i)
+    for (int i = 0; i < entries.size() && i < lvFiles->topLevelItemCount(); ++i) {
         lvFiles->topLevelItem(i)->setText(colNorm, NormShown(entries.at(i)));
+        if (entries.at(i).State == TBatchEntry::bsDone || entries.at(i).State == TBatchEntry::bsFailed)
+            lvFiles->topLevelItem(i)->setText(colResult, ResultShown(entries.at(i)));
+    }
     if (!entries.isEmpty())
         FitNormColumn();
     ShowListFile();
+    // The runner's lines of the log follow the language too.
+    if (!m_batch.Running()) {
+        const QStringList lines = m_batch.LogLines();
+        if (meInfo->toPlainText() != lines.join(u'\n')) {
+            meInfo->setPlainText(lines.join(u'\n'));
+            meInfo->moveCursor(QTextCursor::End);   // the last lines in view, as the run left them
+        }
+    }
+}
+
+QString TfmBatchCalc::ResultShown(const TBatchEntry& entry) const
+{
+    return entry.State == TBatchEntry::bsDone ? BatchDoneText() : entry.Result;
 }
 
 void TfmBatchCalc::ShowRunButtons(bool running)
@@ -232,7 +249,7 @@ void TfmBatchCalc::EntryChanged(int entry)
         lvFiles->setCurrentItem(item);
         lvFiles->scrollToItem(item);
     } else if (e.State == TBatchEntry::bsDone || e.State == TBatchEntry::bsFailed) {
-        item->setText(colResult, e.Result);
+        item->setText(colResult, ResultShown(e));
         item->setText(colNorm, NormShown(e));
         FitNormColumn();
     }

@@ -53,6 +53,8 @@ private:
     void ShowListFile();
     // The calculation of a row in the user's language.
     QString NormShown(const TBatchEntry& entry) const;
+    // The result column of an entry that ran, in the user's language.
+    QString ResultShown(const TBatchEntry& entry) const;
     // The norm column as wide as its longest name.
     void FitNormColumn();
 

@@ -5,6 +5,7 @@
 
 #include "shell/ui/ufmBatchCalc.h"
 #include "uElemBuilding.h"
+#include "model/ui/uGuiTranslater.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,8 +95,8 @@ TEST_F(BatchWindowTest, MissingListGivesAnEmptyListAndAFinishedLog)
 
     Find<QPushButton>(window, "bbGo")->click();
     EXPECT_EQ(Find<QPlainTextEdit>(window, "meInfo")->toPlainText(),
-              QStringLiteral("no list of projects: ") + listFile
-                  + QStringLiteral(" does not exist\nnothing was calculated\nbatch finished !!!!"));
+              QStringLiteral("Pas de liste de projets: le fichier ") + listFile
+                  + QStringLiteral(" n'existe pas.\nRien n'a été calculé.\nCalcul par lots terminé."));
     EXPECT_EQ(list->columnWidth(TfmBatchCalc::colResult), 150);
     EXPECT_EQ(Buttons(window), QStringLiteral("bbGo bbClose"));
     window->close();
@@ -135,13 +136,13 @@ TEST_F(BatchWindowTest, RowsShowTypeStateAndResult)
     EXPECT_EQ(window.ImageIndex(0), 2);
     EXPECT_EQ(window.ImageIndex(1), 3);
     EXPECT_EQ(window.ImageIndex(2), 2);
-    EXPECT_EQ(maison->text(TfmBatchCalc::colResult), QStringLiteral("done"));
-    EXPECT_TRUE(list->topLevelItem(1)->text(TfmBatchCalc::colResult).startsWith(QStringLiteral("EXCEPTION : ")));
+    EXPECT_EQ(maison->text(TfmBatchCalc::colResult), QStringLiteral("terminé"));
+    EXPECT_TRUE(list->topLevelItem(1)->text(TfmBatchCalc::colResult).startsWith(QStringLiteral(u"Erreur\u00a0: ")));
     const QString log = Find<QPlainTextEdit>(&window, "meInfo")->toPlainText();
-    EXPECT_TRUE(log.startsWith(QStringLiteral("loading ") + maison->text(0))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("change norm to SIAJust")));
-    EXPECT_TRUE(log.contains(QStringLiteral("keep default norm")));
-    EXPECT_TRUE(log.endsWith(QStringLiteral("2 of 3 projects calculated, 1 failed\nbatch finished !!!!")))
+    EXPECT_TRUE(log.startsWith(QStringLiteral("Ouverture de ") + maison->text(0))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Type de calcul changé en SIA 380/1 (CH et LU) Justificatif")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Type de calcul du projet gardé: SIA 380/1 (CH et LU) Comparaison")));
+    EXPECT_TRUE(log.endsWith(QStringLiteral("2 projets calculés sur 3, 1 en échec\nCalcul par lots terminé.")))
         << log.toStdString();
     EXPECT_EQ(Find<QLabel>(&window, "laListFile")->text(),
               QStringLiteral("Liste de projets: ") + QDir::toNativeSeparators(TBatchCalc::ListFileName()));
@@ -182,6 +183,56 @@ TEST_F(BatchWindowLanguageTest, TheNormColumnNamesTheCalculationInTheLanguage)
             EXPECT_GE(list->columnWidth(TfmBatchCalc::colNorm),
                       metrics.horizontalAdvance(list->topLevelItem(row)->text(TfmBatchCalc::colNorm)))
                 << row;
+    }
+}
+
+// The log and the result column speak the user's language and name each
+// calculation as the norm column does; a switch of language while the window
+// is open turns them too. A refusal is the calculation's own text.
+TEST_F(BatchWindowLanguageTest, TheLogAndTheResultsSpeakTheLanguage)
+{
+    const QString maison = CopyMaison(QStringLiteral("elsewhere/Maison.bld"));
+    ASSERT_TRUE(testsupport::WriteBytes(TBatchCalc::ListFileName(),
+                                        "5;" + maison.toUtf8() + "\r\n;" + maison.toUtf8() + "\r\n"));
+    const struct {
+        int language;
+        const char *done, *changed, *kept, *calculating, *finished;
+    } cases[] = {
+        {3, "completato", "Tipo di calcolo cambiato in DLgs 192 (Italia) Confronto",
+         "Tipo di calcolo del progetto mantenuto: SIA 380/1 (CH e LU) Confronto", "Calcolo di ",
+         "Calcolo in serie terminato."},
+        {1, "fertig", "Berechnungsart geändert auf DLgs 192 (Italien) Vergleich",
+         "Berechnungsart des Projekts beibehalten: SIA 380/1 (CH und LU) Vergleich", "Berechnung von ",
+         "Stapelberechnung beendet."},
+        {0, "terminé", "Type de calcul changé en DLgs 192 (Italie) Comparaison",
+         "Type de calcul du projet gardé: SIA 380/1 (CH et LU) Comparaison", "Calcul de ", "Calcul par lots terminé."},
+    };
+    Module().Translator().SetLanguage(cases[0].language);
+    TfmBatchCalc window(Module());
+    window.show();
+    window.LoadList();
+    window.Batch().SetCalculateFunction([](TdmHelvora&) { return QString(); });
+    window.bbGoClick();
+    auto* list = Find<QTreeWidget>(&window, "lvFiles");
+    auto* log = Find<QPlainTextEdit>(&window, "meInfo");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        if (c.language != cases[0].language) {
+            Module().Translator().SetLanguage(c.language);
+            TGuiTranslater(Module().Translator()).TranslateForm(&window);
+        }
+        for (int row = 0; row < 2; ++row)
+            EXPECT_EQ(list->topLevelItem(row)->text(TfmBatchCalc::colResult), QString::fromUtf8(c.done)) << row;
+        const QStringList lines = log->toPlainText().split(u'\n');
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(c.changed))) << lines.join(u'|').toStdString();
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(c.kept))) << lines.join(u'|').toStdString();
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(c.calculating) + maison));
+        EXPECT_EQ(lines.count(QString::fromUtf8(c.done)), 2);
+        EXPECT_EQ(lines.last(), QString::fromUtf8(c.finished));
+        // None of the program's own words.
+        for (const char* key : {"done", "norm", "loading", "calculating", "!!!!", "DGLSComp", "SIAComp"})
+            EXPECT_TRUE(lines.filter(QString::fromLatin1(key), Qt::CaseInsensitive).isEmpty()) << key;
     }
 }
 

@@ -430,10 +430,10 @@ TEST_F(MainWindowTest, TheBatchLogsTheStationReplacedUnderTheMainWindow)
     const QString result = batch.RunProject(maison, QStringLiteral("DGLSComp"), 5);
     Module().SetPort(&port);
     EXPECT_FALSE(result.isEmpty()) << "the station put in place waits for its confirmation";
-    EXPECT_TRUE(batch.LogLines().contains(QStringLiteral("station \"Lausanne\" of the project replaced by \"")
+    EXPECT_TRUE(batch.LogLines().contains(QStringLiteral(u"La station «\u00a0Lausanne\u00a0» du projet est remplacée par «\u00a0")
                                           + italian.first()
-                                          + QStringLiteral("\" for the Italian method: the project waits for the "
-                                                           "station to be confirmed")))
+                                          + QStringLiteral(u"\u00a0» pour la méthode italienne: le projet attend que la "
+                                                           u"station soit confirmée.")))
         << batch.LogLines().join(u'\n').toStdString();
     EXPECT_EQ(Module().ProjectBuilding(), nullptr);
 }
