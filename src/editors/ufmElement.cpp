@@ -1,5 +1,6 @@
 // The base editor window bound to one element.
 #include "ufmElement.h"
+#include "uChoice.h"
 
 #include "uNumericEdit.h"
 
@@ -933,7 +934,7 @@ void TfmElement::LoadBoundControls()
                 static_cast<QAbstractButton*>(b.control.data())->setChecked(true);
             break;
         case BindKind::Check:
-            static_cast<QCheckBox*>(b.control.data())->setChecked(m_element->GetInt(index, 0) != 0);
+            static_cast<QCheckBox*>(b.control.data())->setChecked(IsChosen(*m_element, index));
             break;
         case BindKind::Combo: {
             auto* combo = static_cast<QComboBox*>(b.control.data());

@@ -68,9 +68,11 @@ TfmSysHotWater::TfmSysHotWater(QWidget* parent) : TfmItem(parent)
     gen->addWidget(cbSBEMDHWGenerator, 1, 1);
     gen->addWidget(Label(QStringLiteral("DHWFuel"), QStringLiteral("Combustible:")), 2, 0);
     gen->addWidget(cbSBEMFuel, 2, 1);
-    gen->addWidget(cb__SBEMDHWGenLater, 3, 0, 1, 2);
-    gen->addWidget(rg__SBEMHVACGenerator, 4, 0);
-    gen->addWidget(cbSBEMDHWHVAC, 4, 1);
+    gen->addWidget(rg__SBEMHVACGenerator, 3, 0);
+    gen->addWidget(cbSBEMDHWHVAC, 3, 1);
+    // The engine gets the flag with either generator: under both, and always
+    // open to a change.
+    gen->addWidget(cb__SBEMDHWGenLater, 4, 0, 1, 2);
     ClientLayout()->addWidget(gbGen);
 
     gb__SBEMDHWGeneratorEff = new QGroupBox(QStringLiteral("Generator Efficiency"));
@@ -242,7 +244,6 @@ void TfmSysHotWater::UpdateControls()
         w->setEnabled(dhw->Chosen(D::piSBEMDHWStorageChoice));
     cbSBEMDHWGenerator->setEnabled(independent);
     cbSBEMFuel->setEnabled(independent);
-    cb__SBEMDHWGenLater->setEnabled(independent);
     cbSBEMDHWHVAC->setEnabled(!independent);
     gb__SBEMDHWGeneratorEff->setVisible(independent);
 }

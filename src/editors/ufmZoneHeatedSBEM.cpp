@@ -647,16 +647,16 @@ void TfmZoneHeated::UpdateSBEM(int family)
     enSBEMSpecificExhaustFanPower->setVisible(exhaustFan);
     laSBEMSpecificExhaustFanPowerDef->setVisible(!exhaustFan);
     // 2.8 Junctions.
-    const bool global = zone->GetSBEMGlobalPsiValuesChecked() == 1;
+    const bool global = zone->SBEMChosen(TElemZoneHeated::piSBEMGlobalPsiValuesChecked);
     for (TJunctionRow* rows : {JunctionMC, Junction}) {
         for (int j = 0; j < 7; ++j) {
             TJunctionRow& row = rows[j];
             row.Checked->setEnabled(global);
             row.Psi->setEnabled(global);
             row.MCRMA->setEnabled(global);
-            const int checked = zone->GetInt(zone->PropertyIndex(row.CheckedKey), 0);
-            row.Psi->setVisible(checked == 1);
-            row.Default->setVisible(checked == 0);
+            const bool entered = zone->SBEMChosen(zone->PropertyIndex(row.CheckedKey));
+            row.Psi->setVisible(entered);
+            row.Default->setVisible(!entered);
             QString text;
             zone->DefaultJunctionPsiText(row.Kind, text);
             row.Default->setText(text);

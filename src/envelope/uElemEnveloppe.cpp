@@ -1,6 +1,7 @@
 // Envelope surface base: properties and adjacency, layered construction, SBEM
 // WALL object, transmission terms.
 #include "uElemEnveloppe.h"
+#include "uChoice.h"
 #include "uElemItemTherm.h"
 #include "uElemItemWindow.h"
 
@@ -856,7 +857,7 @@ void TElemEnveloppe::WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& w
     GetConstructionModelName(requested);
     QString reference;
     writer.AddConstruction(this, requested, reference, GetUValue(), GetCmValue(), GetCm2Value(),
-                           GetSBEMMETAL_CLADDING() == 1);
+                           IsChosen(*this, piSBEMMETAL_CLADDING));
     writer.WriteString(QStringLiteral("CONSTRUCTION"), reference, true);
     if (GetB_Radiatif() == 1)
         writer.WriteFloat(QStringLiteral("ABSORP-COEFF"), GetAbsorption());

@@ -1,6 +1,7 @@
 // The window: properties, glazing and checks; shading, solar gains and SBEM
 // object; transmission and monthly loss.
 #include "uElemItemWindow.h"
+#include "uChoice.h"
 
 #include "uCalculationInputs.h"
 #include "uCoreServices.h"
@@ -720,7 +721,7 @@ void TElemItemWindow::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, 
     writer.AddGlass(this, GetGlazingModelName(), glass, GetUwWithoutEdge(), GetG(),
                     GetLightTransmission());
     writer.WriteString(QStringLiteral("GLASS"), glass, true);
-    if (GetSBEMDisplayWindow() == 1)
+    if (IsChosen(*this, piSBEMDisplayWindow))
         writer.WriteBool(QStringLiteral("DISP-WIND"), true);
     writer.EndObject();
 

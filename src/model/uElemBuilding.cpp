@@ -1,6 +1,7 @@
 // The building element: properties, project keys, tree rules, checks, the
 // calculation queries and the building's part of the SBEM export.
 #include "uElemBuilding.h"
+#include "uChoice.h"
 
 #include "uCoreServices.h"
 #include "uElementFile.h"
@@ -479,7 +480,7 @@ void TElemBuilding::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bo
     writer.AddProjectKey(QStringLiteral("BUILDING-AREA"), SBEMFloatText(GetBatArea()), false);
     writer.AddProjectKey(QStringLiteral("ELEC-POWER-FACTOR"),
                          QString::fromLatin1(kPowerFactorClasses[powerFactor]), false);
-    const bool metering = GetSBEMLightMeteringWarn() == 1 && GetSBEMLightMeteringProvision() == 1;
+    const bool metering = IsChosen(*this, piSBEMLightMeteringWarn) && IsChosen(*this, piSBEMLightMeteringProvision);
     writer.AddProjectKey(QStringLiteral("LIGHT-METERING"),
                          metering ? QStringLiteral("0.95") : QStringLiteral("1"), false);
     writer.AddProjectKey(QStringLiteral("BUILD-ORIENTATION"),

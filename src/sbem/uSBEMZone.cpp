@@ -97,7 +97,7 @@ void WriteZoneSBEMObject(TElemZoneHeated& zone, TElement*, TSBEMDataWriterCustom
         if (zone.SBEMChosen(ZH::piSBEMSpecificExhaustFanPowerChoice))
             writer.WriteFloat(key("VENT-SFP-EXH"), zone.GetSBEMSpecificExhaustFanPower());
     }
-    writer.WriteBool(key("DESTRAT-FAN"), zone.GetSBEMDestratFan() != 0);
+    writer.WriteBool(key("DESTRAT-FAN"), zone.SBEMChosen(ZH::piSBEMDestratFan));
     writer.WriteFloat(key("VENT-SFP"), zone.EffectiveFanPower());
     writer.WriteFloat(key("Q50-INF"), zone.GetSBEMQ50Inf());
 

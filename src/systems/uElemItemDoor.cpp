@@ -1,5 +1,6 @@
 // Door.
 #include "uElemItemDoor.h"
+#include "uChoice.h"
 
 #include "uErrors.h"
 #include "uNormTables.h"
@@ -109,7 +110,7 @@ void TElemItemDoor::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bo
     GetConstructionModelName(requested);
     QString reference;
     writer.AddConstruction(this, requested, reference, GetUValue(), GetCmValue(), GetCm2Value(),
-                           GetSBEMMETAL_CLADDING() == 1);
+                           IsChosen(*this, piSBEMMETAL_CLADDING));
     writer.WriteString(QStringLiteral("CONSTRUCTION"), reference, true);
     writer.EndObject();
     const double psi = GetU_Value_Lin();

@@ -1,6 +1,7 @@
 // Particular surface, and the construction and parent-surface terms that the
 // other opaque items share with it.
 #include "uElemItemPartSurf.h"
+#include "uChoice.h"
 
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
@@ -411,7 +412,7 @@ TWallObject TElemItemLayered::WallObjectStart()
     wall.U = GetUValue();
     wall.Cm1 = GetCmValue();
     wall.Cm2 = GetCm2Value();
-    wall.MetalCladding = ItemPropertyValue<pkInt>(*this, ConstructionIndex().MetalCladding) == 1;
+    wall.MetalCladding = IsChosen(*this, ConstructionIndex().MetalCladding);
     GetConstructionModelName(wall.ConstructionName);
     return wall;
 }

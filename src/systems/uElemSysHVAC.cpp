@@ -1,5 +1,6 @@
 // HVAC system.
 #include "uElemSysHVAC.h"
+#include "uChoice.h"
 
 #include "uCoreServices.h"
 #include "uErrors.h"
@@ -323,7 +324,7 @@ double TElemSysHVAC::Coefficient(int row) const
 
 bool TElemSysHVAC::Chosen(int choiceProperty) const
 {
-    return GetInt(choiceProperty, 0) != 0;
+    return IsChosen(*this, choiceProperty);
 }
 
 double TElemSysHVAC::ControlFactor() const

@@ -1,5 +1,6 @@
 // Hot-water system.
 #include "uElemSysHotWater.h"
+#include "uChoice.h"
 
 #include "uErrors.h"
 #include "uSBEMCustom.h"
@@ -27,7 +28,7 @@ TElemSysHVAC* TElemSysHotWater::GetHVACSystem() const
 
 bool TElemSysHotWater::Chosen(int choiceProperty) const
 {
-    return GetInt(choiceProperty, 0) != 0;
+    return IsChosen(*this, choiceProperty);
 }
 
 bool TElemSysHotWater::GetsOwnEfficiency() const

@@ -1,6 +1,7 @@
 // The heated zone: properties and project keys, levels, areas and volumes,
 // legacy keys of older files, checks, and the services of other units.
 #include "uElemZoneHeated.h"
+#include "uChoice.h"
 
 #include "uConvTypeBuild.h"
 #include "uCoreServices.h"
@@ -506,7 +507,7 @@ void TElemZoneHeated::SBEMActivityName(QString& text) const
 
 bool TElemZoneHeated::SBEMChosen(int choiceProperty) const
 {
-    return GetInt(choiceProperty, 0) != 0;
+    return IsChosen(*this, choiceProperty);
 }
 
 double TElemZoneHeated::EffectiveFanPower() const
@@ -559,8 +560,8 @@ double TElemZoneHeated::DefaultJunctionPsi(int kind) const
     if (!ValidJunctionKind(kind))
         return 0;
     const double psi = SBEMJunctionPsiDefaults[kind];
-    // The flags are whole numbers, one of them declared as a real.
-    return GetFloat(kJunctionProps[kind].Halving, 0) == 1 ? psi / 2 : psi;
+    // One flag is declared as a real; all are read as the window reads them.
+    return SBEMChosen(kJunctionProps[kind].Halving) ? psi / 2 : psi;
 }
 
 void TElemZoneHeated::DefaultJunctionPsiText(int kind, QString& text) const
@@ -586,7 +587,7 @@ double TElemZoneHeated::JunctionPsi(int kind) const
     if (!ValidJunctionKind(kind))
         return 0;
     const TJunctionProps& p = kJunctionProps[kind];
-    if (GetFloat(p.Checked, 0) == 1)
+    if (SBEMChosen(p.Checked))
         return GetFloat(p.Value, 0);
     return DefaultJunctionPsi(kind);
 }

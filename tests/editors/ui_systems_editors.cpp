@@ -205,7 +205,8 @@ TEST_F(SystemEditorTest, HotWaterFromAnExistingHVACUsesItsBoiler)
     EXPECT_TRUE(form->gb__SBEMDHWGeneratorEff->isHidden());
     EXPECT_FALSE(form->cbSBEMDHWGenerator->isEnabled());
     EXPECT_FALSE(form->cbSBEMFuel->isEnabled());
-    EXPECT_FALSE(form->cb__SBEMDHWGenLater->isEnabled());
+    // The engine gets the flag with the HVAC system's boiler too.
+    EXPECT_TRUE(form->cb__SBEMDHWGenLater->isEnabled());
     EXPECT_FALSE(form->rg__SBEMDHWEfficiencyIntro->isEnabled());
     ASSERT_TRUE(form->cbSBEMDHWHVAC->isEnabled());
     ASSERT_EQ(form->cbSBEMDHWHVAC->count(), 1);

@@ -20,7 +20,9 @@
 #include "envelope/uElemEnvWalls.h"
 #include "envelope/uElemItemWindow.h"
 #include "envelope/uElemEnveloppe.h"
+#include "sbem/uSBEMData.h"
 #include "systems/uElemSysHVAC.h"
+#include "systems/uElemSysHotWater.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uElemZoneOther.h"
 #include "reports/uMinergieWorkbook.h"
@@ -33,6 +35,7 @@
 #include "shell/ui/ufmMain.h"
 #include "uTranslater.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -1683,5 +1686,120 @@ TEST_F(WindowLanguagesTest, AWallWaitingForItsZoneSaysWhatCanBeChosen)
         wall->Delete();
     }
     EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+    Module().Translator().SetLanguage(0);
+}
+
+// Each choice box shows what the engine input gets, for every value a
+// project may hold: a file written elsewhere may hold 2 or -1, a damaged
+// one no number at all. Read in French and German.
+TEST_F(WindowLanguagesTest, EachChoiceBoxShowsWhatTheEngineGets)
+{
+    Module().SetCalcType(6);
+    // The value the engine input gives the key in the element's objects,
+    // empty when the key is not written.
+    const auto engineValue = [](TElement* element, const char* key) {
+        TSBEMDataWriter writer;
+        bool goOn = true;
+        element->WriteSBEMObject(nullptr, writer, goOn);
+        for (const QString& line : writer.FileText(QDateTime()).split(QStringLiteral("\r\n"))) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (line.startsWith(QStringLiteral("   ")) && eq > 0 && line.left(eq).trimmed() == QLatin1String(key))
+                return line.mid(eq + 1).trimmed();
+        }
+        return QString();
+    };
+    // The hot water uses the boiler of an HVAC system; the zone's junctions
+    // are entered one by one, the roof-wall one with its own value.
+    auto* hvac = ElementOfKind(eltElemSysHVAC);
+    auto* dhw = ElementOfKind(eltElemSysHotWater);
+    auto* zone = ElementOfKind(eltElemZoneHeated);
+    ASSERT_TRUE(hvac && dhw && zone);
+    dhw->SetValue(TElemSysHotWater::piSBEMDHWChoice, 1, false, false, false);
+    dhw->SetValue(TElemSysHotWater::piSBEMDHWHVAC, hvac->Guid(), false, false, false);
+    zone->SetValue(TElemZoneHeated::piSBEMGlobalPsiValuesChecked, 1, false, false, false);
+    zone->SetValue(TElemZoneHeated::piSBEMJNCT_ROOF_WALL, 0.5, false, false, false);
+
+    const struct {
+        TElementType kind;
+        const char* box;
+        QStringList properties;   // held alike; the box's own first
+        const char* key;          // what the engine gets
+        const char *chosen, *notChosen;
+        const char *fr, *de;      // the box's caption, where it has one
+        const char* shown = nullptr;   // a field shown while chosen, or a label showing what the engine gets
+    } rows[] = {
+        {eltElemItemWindow, "ck__SBEMDisplayWindow", {"SBEMDisplayWindow"}, "DISP-WIND", "YES", "", "Vitrine",
+         "Schaufenster"},
+        {eltElemBuilding, "ck__SBEMLightMeteringWarn", {"SBEMLightMeteringWarn", "SBEMLightMeteringProvision"},
+         "LIGHT-METERING", "0.95", "1", "Le comptage signale les valeurs hors plage.",
+         "Die Messung warnt bei Werten ausserhalb des Bereichs."},
+        {eltElemBuilding, "ck__SBEMLightMeteringProvision", {"SBEMLightMeteringProvision", "SBEMLightMeteringWarn"},
+         "LIGHT-METERING", "0.95", "1", "Les installations d'éclairage sont équipées de comptage.",
+         "Die Beleuchtungsanlagen sind für eine Messung ausgerüstet."},
+        {eltElemEnvWalls, "ckSBEMMetal_Cladding", {"SBEMMETAL_CLADDING"}, "METAL-CLADDING", "YES", "NO",
+         "Bardage métallique", "Metallverkleidung"},
+        {eltElemItemDoor, "ck__SBEMMETAL_CLADDING", {"SBEMMETAL_CLADDING"}, "METAL-CLADDING", "YES", "NO",
+         "Bardage métallique", "Metallverkleidung"},
+        {eltElemItemPartSurf, "cbSBEMMETAL_CLADDING", {"SBEMMETAL_CLADDING"}, "METAL-CLADDING", "YES", "NO",
+         "Bardage métallique", "Metallverkleidung"},
+        {eltElemSysHotWater, "cb__SBEMDHWGenLater", {"SBEMDHWGenLater"}, "HEAT-GEN-POST98", "YES", "NO",
+         "Générateur postérieur à 1998", "Erzeuger jünger als 1998"},
+        {eltElemZoneHeated, "ck__SBEMJNCT_ROOF_WALL_MCChecked__2", {"SBEMJNCT_ROOF_WALLChecked"}, "JNCT-ROOF-WALL",
+         "0.5", "0.12", nullptr, nullptr, "enSBEMJNCT_ROOF_WALL"},
+        {eltElemZoneHeated, "ckSBEMJNCT_WALL_GRNDMCRMA", {"SBEMJNCT_WALL_GRNDMCRMA"}, "JNCT-WALL-GRND", "0.14", "0.28",
+         nullptr, nullptr, "laSBEMJNCT_WALL_GRNDDef"},
+        {eltElemZoneHeated, "ckSBEMJNCT_WALL_WALLMCRMA", {"SBEMJNCT_WALL_WALLMCRMA"}, "JNCT-WALL-WALL", "0.045", "0.09",
+         nullptr, nullptr, "laSBEMJNCT_WALL_WALLDef"},
+    };
+    const struct {
+        const char* held;
+        bool chosen;
+    } helds[] = {{"0", false}, {"1", true}, {"2", true}, {"-1", true}, {"abc", false}, {"", false}};
+    for (int language : {0, 1}) {
+        Module().Translator().SetLanguage(language);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(kLanguages[language]) + " " + row.box);
+            TElement* element = ElementOfKind(row.kind);
+            ASSERT_NE(element, nullptr);
+            element->OpenEditor();
+            auto* form = dynamic_cast<TfmElement*>(element->Editor());
+            ASSERT_NE(form, nullptr);
+            auto* box = form->findChild<QCheckBox*>(QLatin1String(row.box));
+            ASSERT_NE(box, nullptr);
+            if (row.fr) {
+                EXPECT_EQ(box->text(), QString::fromUtf8(language == 0 ? row.fr : row.de));
+            }
+            for (const auto& h : helds) {
+                SCOPED_TRACE(std::string("held \"") + h.held + "\"");
+                for (const QString& property : row.properties)
+                    element->SetValue(element->PropertyIndex(property), QString::fromLatin1(h.held), false, false,
+                                      false);
+                form->LoadFromElement();
+                EXPECT_TRUE(box->isEnabled()) << "what the engine gets is changed where it is shown";
+                EXPECT_EQ(box->isChecked(), h.chosen);
+                const QLatin1String sent(h.chosen ? row.chosen : row.notChosen);
+                EXPECT_EQ(engineValue(element, row.key), sent);
+                if (!row.shown)
+                    continue;
+                QWidget* shown = form->findChild<QWidget*>(QLatin1String(row.shown));
+                ASSERT_NE(shown, nullptr);
+                if (auto* label = qobject_cast<QLabel*>(shown)) {
+                    EXPECT_EQ(label->text(), sent);
+                } else {
+                    EXPECT_EQ(!shown->isHidden(), h.chosen);
+                }
+            }
+            // A click gives the engine what the box then shows.
+            for (const QString& property : row.properties)
+                element->SetValue(element->PropertyIndex(property), property == row.properties.first() ? 0 : 1,
+                                  false, false, false);
+            form->LoadFromElement();
+            box->click();
+            EXPECT_TRUE(box->isChecked());
+            EXPECT_EQ(engineValue(element, row.key), QLatin1String(row.chosen));
+            form->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
     Module().Translator().SetLanguage(0);
 }

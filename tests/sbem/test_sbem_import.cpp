@@ -396,6 +396,103 @@ TEST_F(SbemImportTest, TheProgramsOwnEngineInputReadsBackAsWritten)
     EXPECT_GE(readyCount, 1) << "a file of the test data imports ready";
 }
 
+// Every choice reaches the engine read one way, whatever value the project
+// holds (a file written elsewhere may hold 2 or -1, a damaged one no
+// number): any value but 0 is chosen. The engine input the program writes
+// reads back as the same input.
+TEST_F(SbemImportTest, EveryChoiceReachesTheEngineReadOneWayAndReadsBack)
+{
+    const QStringList project = {
+        "\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.35", "   CM = { 50, 40 }", "   ..",
+        "\"C2\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 1.5", "   CM = { 20, 20 }", "   ..",
+        "\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators", "   ..",
+        "\"Hot water\" = DHW-GENERATOR", "   HEAT-GEN-TYPE = Using Central Heating boiler", "   ..",
+        "\"Z\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
+        "\"W\" = WALL", "   TYPE = Exterior", "   TYPE-ENV = Wall", "   AREA = 20", "   ORIENTATION = South",
+        "   CONSTRUCTION = \"C1\"", "   ..",
+        "\"Shop\" = WINDOW", "   AREA = 2", "   ..",
+        "\"D\" = DOOR", "   TYPE = Vehicle Access Doors", "   AREA = 2.5", "   CONSTRUCTION = \"C2\"", "   ..",
+    };
+    // The value of a key in an object of the input; a construction is
+    // looked up through the key of the element that names it.
+    const auto value = [](const QString& input, const QString& header, const char* key) {
+        for (const QString& line : SplitObjects(input).Bodies.value(header)) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq > 0 && line.left(eq).trimmed() == QLatin1String(key))
+                return line.mid(eq + 1).trimmed();
+        }
+        return QString();
+    };
+    const auto cladding = [&](const QString& input, const char* header) {
+        return value(input, value(input, QLatin1String(header), "CONSTRUCTION") + QStringLiteral(" = CONSTRUCTION"),
+                     "METAL-CLADDING");
+    };
+    using ZH = TElemZoneHeated;
+    const struct {
+        const char* held;
+        bool chosen;
+    } helds[] = {{"0", false}, {"1", true}, {"2", true}, {"-1", true}, {"abc", false}, {"", false}};
+    for (const auto& h : helds) {
+        SCOPED_TRACE(std::string("held \"") + h.held + "\"");
+        FreshBuilding();
+        ASSERT_TRUE(Import(project));
+        auto* zone = Child<TElemZoneHeated>(building, QStringLiteral("Z"));
+        ASSERT_TRUE(zone);
+        TElemEnveloppe* wall = WallW();
+        auto* dhw = Child<TElemSysHotWater>(building, QStringLiteral("Hot water"));
+        auto* boiler = Child<TElemSysHVAC>(building, QStringLiteral("Boiler"));
+        ASSERT_TRUE(wall && dhw && boiler);
+        auto* window = Child<TElement>(wall, QStringLiteral("Shop"));
+        auto* door = Child<TElement>(wall, QStringLiteral("D"));
+        ASSERT_TRUE(window && door);
+        dhw->SetSBEMDHWHVAC(boiler->Guid(), false, false, false);
+        zone->SetSBEMJNCT_ROOF_WALL(0.5, false, false, false);
+        const QString held = QString::fromLatin1(h.held);
+        const std::pair<TElement*, int> choices[] = {
+            {window, TElemItemWindow::piSBEMDisplayWindow},
+            {building, TElemBuilding::piSBEMLightMeteringWarn},
+            {building, TElemBuilding::piSBEMLightMeteringProvision},
+            {wall, TElemEnveloppe::piSBEMMETAL_CLADDING},
+            {door, TElemItemDoor::piSBEMMETAL_CLADDING},
+            {dhw, TElemSysHotWater::piSBEMDHWGenLater},
+            {zone, ZH::piSBEMJNCT_ROOF_WALLChecked},
+            {zone, ZH::piSBEMJNCT_WALL_GRNDMCRMA},
+            {zone, ZH::piSBEMJNCT_WALL_WALLMCRMA},   // declared as a real
+        };
+        for (const auto& [element, property] : choices)
+            element->SetValue(property, held, false, false, false);
+
+        const QString written = EngineInput();
+        const struct {
+            QString value;
+            const char *chosen, *notChosen;
+        } sent[] = {
+            {value(written, QStringLiteral("\"Shop\" = WINDOW"), "DISP-WIND"), "YES", ""},
+            {value(written, QStringLiteral("\"SBEM-PROJECT\" = GENERAL"), "LIGHT-METERING"), "0.95", "1"},
+            {cladding(written, "\"W\" = WALL"), "YES", "NO"},
+            {cladding(written, "\"D\" = DOOR"), "YES", "NO"},
+            {value(written, QStringLiteral("\"Hot water\" = DHW-GENERATOR"), "HEAT-GEN-POST98"), "YES", "NO"},
+            {value(written, QStringLiteral("\"Z\" = ZONE"), "JNCT-ROOF-WALL"), "0.5", "0.12"},
+            {value(written, QStringLiteral("\"Z\" = ZONE"), "JNCT-WALL-GRND"), "0.14", "0.28"},
+            {value(written, QStringLiteral("\"Z\" = ZONE"), "JNCT-WALL-WALL"), "0.045", "0.09"},
+        };
+        for (const auto& s : sent)
+            EXPECT_EQ(s.value.toStdString(), h.chosen ? s.chosen : s.notChosen);
+
+        // Read back, the input is written the same.
+        const QString path = programDir->file(QStringLiteral("own.inp"));
+        ASSERT_TRUE(testsupport::WriteBytes(path, EncodeCp1252(written)));
+        FreshBuilding();
+        ASSERT_TRUE(ImportPath(path));
+        const auto body = [](const QString& text) {
+            QStringList lines = text.split(QStringLiteral("\r\n"));
+            lines.removeIf([](const QString& line) { return line.startsWith(QLatin1Char('$')); });
+            return Lines(lines);
+        };
+        EXPECT_EQ(body(EngineInput()), body(written));
+    }
+}
+
 // The school as its assessor declared it: each zone's source of ventilation
 // reaches the engine as the file gives it, whatever system serves the zone;
 // where the file names none the system's type gives it. A word that names
