@@ -5,6 +5,7 @@
 
 #include "envelope/uElemItemWindow.h"
 #include "reports/uReportHelpers.h"
+#include "uBuildingFigures.h"
 #include "uCoreServices.h"
 #include "uHelpers.h"
 #include "uReportServices.h"
@@ -99,8 +100,10 @@ void TdmReport3SIA380::FillMinergiePTable()
     // building's A/SRE): one requirement on every page of the form. A running
     // sum over the zones would count the first zone against its own A/SRE
     // and give a second, different requirement.
-    // The building's heating demands as the page's table and the first page
-    // give them: from the zones' rows as printed.
+    // The building's heating demands by the one rule of the balance tables
+    // (BuildingHeatingDemand: the zones' rows as printed, each AE as the
+    // table prints it), unrounded: the page, its table's total row, the
+    // balance table and the window print the same figure.
     const TMemTable& shown = Table(QStringLiteral("kbmMinergieP"));
     std::vector<std::pair<double, double>> qmpRows, qeffRows;
     for (int r = 0; r < shown.rowCount(); ++r) {

@@ -322,10 +322,13 @@ TEST_F(HouseBalanceTest, UnitChangesScaleEveryRowAndComeBack)
             if (c != QLatin1String("WAU")) {
                 EXPECT_NEAR(t.asFloat(r, c), before.asFloat(r, c) * 0.277778 * area, 1e-9) << c.toStdString();
             }
-        // The demand as the forms print it in kWh/m2 (rounded once from its
-        // unrounded figure), over the area.
+        // A zone's demand as the forms print it in kWh/m2 (rounded once from
+        // its unrounded figure), over the area; the building's formed from
+        // those rows, unrounded.
         const double perArea = t.asFloat(r, "WAU") / area;
-        EXPECT_NEAR(perArea, RoundDigits(perArea, 1), 1e-9);
+        if (r < t.rowCount() - 1) {
+            EXPECT_NEAR(perArea, RoundDigits(perArea, 1), 1e-9);
+        }
         EXPECT_NEAR(perArea, before.asFloat(r, "WAU") * 0.277778, 0.05 + 0.05 * 0.277778);
     }
     EXPECT_EQ(t.asFloat(0, "WSR"), before.asFloat(0, "WSR"));   // the area stays
