@@ -187,19 +187,19 @@ TEST_F(BuildingFiguresTest, PageOneJudgesTheDemandRoundedOnce)
 {
     int movedBefore = 0;
     for (const auto& [a, b] : AreaSweep(0)) {
-            SCOPED_TRACE(QStringLiteral("%1 %2").arg(a).arg(b).toStdString());
-            ASSERT_NO_FATAL_FAILURE(Shape(20, a, b));
-            const TRun run = Report(1, false);
-            const double demand = MeanOfPrintedRows(run.balance, "SRE", "Qh");
-            movedBefore += RoundedTwiceMoves(demand);
-            EXPECT_EQ(run.sheet.asFloat(0, "27"), RoundDigits(demand, 0));
-            const bool respected = run.sheet.asFloat(0, "26") >= RoundDigits(demand, 0);
-            EXPECT_EQ(run.sheet.asBool(0, "28"), respected);
-            building->SetNormForCalculus(1, false, false, false);
-            THouseBalance window(Module(), *building);
-            window.LoadZoneBalances();
-            EXPECT_EQ(window.Smiley(true), respected ? TSmiley::Yes : TSmiley::No);
-        }
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(a).arg(b).toStdString());
+        ASSERT_NO_FATAL_FAILURE(Shape(20, a, b));
+        const TRun run = Report(1, false);
+        const double demand = MeanOfPrintedRows(run.balance, "SRE", "Qh");
+        movedBefore += RoundedTwiceMoves(demand);
+        EXPECT_EQ(run.sheet.asFloat(0, "27"), RoundDigits(demand, 0));
+        const bool respected = run.sheet.asFloat(0, "26") >= RoundDigits(demand, 0);
+        EXPECT_EQ(run.sheet.asBool(0, "28"), respected);
+        building->SetNormForCalculus(1, false, false, false);
+        THouseBalance window(Module(), *building);
+        window.LoadZoneBalances();
+        EXPECT_EQ(window.Smiley(true), respected ? TSmiley::Yes : TSmiley::No);
+    }
     // The sweep holds buildings whose demand a tenth first would round up.
     EXPECT_GT(movedBefore, 0);
 }
@@ -230,21 +230,21 @@ TEST_F(BuildingFiguresTest, MinergiePPageGivesTheOneDemand)
 {
     int ownRuleDiffers = 0;
     for (const auto& [a, b] : AreaSweep(0.05)) {
-            SCOPED_TRACE(QStringLiteral("%1 %2").arg(a).arg(b).toStdString());
-            ASSERT_NO_FATAL_FAILURE(Shape(20, a, b));
-            const TRun run = Report(3, false);
-            const QString table = Shown(MeanOfPrintedRows(run.balance, "SRE", "Qh"), 1);
-            ownRuleDiffers += Shown(MeanWeightedByExactAreas(run.minergieP, "AreaE", "Qmp"), 1) != table;
-            EXPECT_EQ(Shown(run.minergiePInfo.asFloat(0, "5"), 1), table);
-            std::vector<std::pair<double, double>> rows;
-            for (int r = 0; r < run.minergieP.rowCount(); ++r)
-                rows.emplace_back(run.minergieP.asFloat(r, "AreaE"), run.minergieP.asFloat(r, "Qmp"));
-            EXPECT_EQ(Shown(BuildingHeatingDemand(rows), 1), table);   // the page's total row
-            building->SetNormForCalculus(3, false, false, false);
-            THouseBalance window(Module(), *building);
-            window.LoadZoneBalances();
-            EXPECT_EQ(Shown(Total(window, 0, "WAU"), 1), table);
-        }
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(a).arg(b).toStdString());
+        ASSERT_NO_FATAL_FAILURE(Shape(20, a, b));
+        const TRun run = Report(3, false);
+        const QString table = Shown(MeanOfPrintedRows(run.balance, "SRE", "Qh"), 1);
+        ownRuleDiffers += Shown(MeanWeightedByExactAreas(run.minergieP, "AreaE", "Qmp"), 1) != table;
+        EXPECT_EQ(Shown(run.minergiePInfo.asFloat(0, "5"), 1), table);
+        std::vector<std::pair<double, double>> rows;
+        for (int r = 0; r < run.minergieP.rowCount(); ++r)
+            rows.emplace_back(run.minergieP.asFloat(r, "AreaE"), run.minergieP.asFloat(r, "Qmp"));
+        EXPECT_EQ(Shown(BuildingHeatingDemand(rows), 1), table);   // the page's total row
+        building->SetNormForCalculus(3, false, false, false);
+        THouseBalance window(Module(), *building);
+        window.LoadZoneBalances();
+        EXPECT_EQ(Shown(Total(window, 0, "WAU"), 1), table);
+    }
     EXPECT_GT(ownRuleDiffers, 0);
 }
 
@@ -315,9 +315,10 @@ TEST_F(BuildingFiguresTest, AbsoluteFiguresAreTheFormedFigureTimesItsArea)
             window.ChangeUnit(unit);
             EXPECT_NEAR(roof, rows.asFloat(2, "WPT") * area, 1e-6 * std::fabs(roof)) << unit;
         }
-        // 21 576 MJ is 5 993 kWh: the two absolute units convert into each
-        // other up to the zone rows' tenths of kWh/m2 (0.05 x 160 m2).
-        EXPECT_NEAR(Total(window, 3, "WAU"), Total(window, 2, "WAU") * kMJToKWh, 8.0 + 1e-9);
+        // In kWh the zones' rows are rounded once in kWh/m2: the two absolute
+        // units convert into each other up to those roundings (a twentieth of
+        // MJ/m2 and of kWh/m2 on each m2).
+        EXPECT_NEAR(Total(window, 3, "WAU"), Total(window, 2, "WAU") * kMJToKWh, 0.05 * (1 + kMJToKWh) * 160);
     }
     EXPECT_GT(roundedMeanDiffers, 0);
 }
