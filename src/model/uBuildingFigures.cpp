@@ -43,9 +43,9 @@ double WeightedMean(const std::vector<std::pair<double, double>>& rows)
     return area != 0 ? sum / area : 0;
 }
 
-bool DemandMeetsLimit(double limit, double demand)
+bool DemandMeetsLimit(double limit, double demand, int demandDecimals)
 {
-    return RoundDigits(limit, 0) >= RoundDigits(demand, 0);
+    return RoundDigits(limit, 0) >= RoundDigits(demand, demandDecimals);
 }
 
 void TBuildingFigures::AddZone(double area, const TTerms& perAreaMJ)
@@ -83,4 +83,16 @@ double TBuildingFigures::Building(TTerm term, bool kWh) const
     for (int z = 0; z < ZoneCount(); ++z)
         rows.emplace_back(ZoneArea(z), Zone(z, term, kWh));
     return term == Demand ? BuildingHeatingDemand(rows) : WeightedMean(rows);
+}
+
+double TBuildingFigures::ZoneTotal(int zone, TTerm term, bool kWh) const
+{
+    const double mj = Zone(zone, term, false) * ZoneArea(zone);
+    return kWh ? mj * kMJToKWh : mj;
+}
+
+double TBuildingFigures::BuildingTotal(TTerm term, bool kWh) const
+{
+    const double mj = Building(term, false) * Area();
+    return kWh ? mj * kMJToKWh : mj;
 }

@@ -7,7 +7,7 @@
 //
 // Energies are kept per m2 of reference area (AE) in MJ; a figure in kWh is
 // converted from the unrounded MJ figure, an absolute figure is the per-m2
-// figure times its area.
+// figure in MJ times its area (in kWh, converted from that).
 //
 // The heating demand Qh follows the rule of the balance tables: each zone's
 // row holds its demand rounded once to a tenth in the unit of the row, and
@@ -35,8 +35,9 @@ double BuildingHeatingDemand(const std::vector<std::pair<double, double>>& zoneR
 double WeightedMean(const std::vector<std::pair<double, double>>& rows);
 
 // The verdict of a justification: the limit as page 1 prints it (a whole
-// number) is not below the demand as page 1 prints it (a whole number).
-bool DemandMeetsLimit(double limit, double demand);
+// number) is not below the demand as page 1 prints it (a whole number, or
+// with demandDecimals where the page prints it so).
+bool DemandMeetsLimit(double limit, double demand, int demandDecimals = 0);
 
 class TBuildingFigures {
 public:
@@ -55,8 +56,13 @@ public:
     double Zone(int zone, TTerm term, bool kWh) const;
     // The building's term per m2 in MJ (kWh when kWh), unrounded.
     double Building(TTerm term, bool kWh) const;
-    double ZoneTotal(int zone, TTerm term, bool kWh) const { return Zone(zone, term, kWh) * ZoneArea(zone); }
-    double BuildingTotal(TTerm term, bool kWh) const { return Building(term, kWh) * Area(); }
+    // A zone's and the building's term over their area: the figure per m2
+    // in MJ times the area, converted to kWh as a whole (a demand per m2 in
+    // kWh is a mean of rows rounded in kWh, so it is not multiplied): the MJ
+    // and kWh totals are one figure, and the zones' totals add up to the
+    // building's.
+    double ZoneTotal(int zone, TTerm term, bool kWh) const;
+    double BuildingTotal(TTerm term, bool kWh) const;
 
 private:
     struct TZone {

@@ -95,8 +95,11 @@ TEST(BuildingFigures, DemandFormedOnceFromTheRowsAsPrinted)
     EXPECT_NEAR(f.Building(TBuildingFigures::Demand, false), 134.85, 1e-9);
     EXPECT_NEAR(f.BuildingTotal(TBuildingFigures::Demand, false), 21576, 1e-6);
     EXPECT_NEAR(f.ZoneTotal(0, TBuildingFigures::Demand, false), 10560, 1e-6);
-    EXPECT_NEAR(f.BuildingTotal(TBuildingFigures::Demand, true),
-                (RoundDigits(131.97 * kMJToKWh, 1) + RoundDigits(137.66 * kMJToKWh, 1)) * 80, 1e-6);
+    // In kWh the same total converted, as every other figure of the window
+    // converts: the zones' totals in kWh add up to it.
+    EXPECT_NEAR(f.BuildingTotal(TBuildingFigures::Demand, true), 21576 * kMJToKWh, 1e-6);
+    EXPECT_NEAR(f.ZoneTotal(0, TBuildingFigures::Demand, true) + f.ZoneTotal(1, TBuildingFigures::Demand, true),
+                21576 * kMJToKWh, 1e-6);
     // Every other term from the unrounded figures, converted unrounded.
     EXPECT_NEAR(f.Building(TBuildingFigures::Ventilation, false), 29.5, 1e-9);
     EXPECT_NEAR(f.Building(TBuildingFigures::Ventilation, true), 29.5 * kMJToKWh, 1e-9);
@@ -224,6 +227,34 @@ TEST_F(BuildingFiguresTest, ResultsFileHoldsTheMinergieMeansUnrounded)
     EXPECT_GT(notATenth, 0);
 }
 
+// The Minergie page prints the demand with SIA values with one decimal
+// beside the requirement in whole numbers: its verdict (page, results file,
+// batch) is judged on the two as printed.
+TEST_F(BuildingFiguresTest, MinergieVerdictJudgesTheDemandAsItsPagePrintsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Shape(20, 153.04, 98.06));
+    building->SetNormForCalculus(2, false, false, false);
+    building->ResetResultsTree();
+    Module().CreateReportModules(NormFamilyOf(2));
+    TdmReport3SIA380& report = *Module().Report3SIA380();
+    FillBatchReport(report, 2);
+    const TMemTable& sheet = report.Table(QStringLiteral("kbmInformationSheet"));
+    const double requirement = sheet.asFloat(0, "26");
+    ASSERT_EQ(requirement, RoundDigits(requirement, 0));
+    const struct {
+        double above;
+        bool met;
+    } cases[] = {{-0.5, true}, {0.04, true}, {0.05, false}, {0.47, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.above);
+        report.SetMinergieSheetValues(requirement - 5, requirement + c.above);
+        EXPECT_EQ(sheet.asBool(0, "28"), c.met);
+        EXPECT_EQ(sheet.asText(0, "txt28"), c.met ? QStringLiteral("respectée") : QStringLiteral("non respectée"));
+    }
+    Module().FreeReportModules();
+    building->ResetResultsTree();
+}
+
 // Item: the Minergie-P page's demand (its figure and its table's total row)
 // is the window's and the balance table's total row's.
 TEST_F(BuildingFiguresTest, MinergiePPageGivesTheOneDemand)
@@ -297,28 +328,30 @@ TEST_F(BuildingFiguresTest, AbsoluteFiguresAreTheFormedFigureTimesItsArea)
         window.LoadZoneBalances();
         const TMemTable& rows = window.Balance();
         ASSERT_EQ(rows.rowCount(), 3);
+        // The zones' rows and the building's demand per m2 in MJ.
+        window.ChangeUnit(0);
+        const double r0 = rows.asFloat(0, "WAU"), r1 = rows.asFloat(1, "WAU");
+        const double perArea = rows.asFloat(2, "WAU");
+        const double area = rows.asFloat(2, "WSR");
         for (int unit : {0, 1}) {
+            const double k = unit == 1 ? kMJToKWh : 1.0;
             window.ChangeUnit(unit);
-            const double r0 = rows.asFloat(0, "WAU"), r1 = rows.asFloat(1, "WAU");
-            const double perArea = rows.asFloat(2, "WAU");
-            const double area = rows.asFloat(2, "WSR");
-            roundedMeanDiffers += std::fabs(RoundDigits(perArea, 1) * area - perArea * area) > 0.5;
+            roundedMeanDiffers += std::fabs(RoundDigits(rows.asFloat(2, "WAU"), 1) * area - perArea * area * k) > 0.5;
             window.ChangeUnit(unit + 2);
             // The building's demand is the sum of the zones' (132.0 and 137.7
-            // MJ/m2 on 80 m2 each give 21 576 MJ), the per-m2 figure times
-            // the area, and not the figure rounded to a tenth times the area.
-            EXPECT_NEAR(rows.asFloat(2, "WAU"), (r0 + r1) * 80, 1e-6) << unit;
-            EXPECT_NEAR(rows.asFloat(2, "WAU"), perArea * area, 1e-6) << unit;
-            EXPECT_NEAR(rows.asFloat(0, "WAU"), r0 * rows.asFloat(0, "WSR"), 1e-6) << unit;
+            // MJ/m2 on 80 m2 each give 21 576 MJ, 5 993 kWh), the per-m2
+            // figure times the area, and not a figure rounded to a tenth
+            // times the area.
+            EXPECT_NEAR(rows.asFloat(2, "WAU"), (r0 + r1) * 80 * k, 1e-6) << unit;
+            EXPECT_NEAR(rows.asFloat(2, "WAU"), perArea * area * k, 1e-6) << unit;
+            EXPECT_NEAR(rows.asFloat(0, "WAU"), r0 * rows.asFloat(0, "WSR") * k, 1e-6) << unit;
             // Every other term likewise, from its unrounded figure.
             const double roof = rows.asFloat(2, "WPT");
             window.ChangeUnit(unit);
             EXPECT_NEAR(roof, rows.asFloat(2, "WPT") * area, 1e-6 * std::fabs(roof)) << unit;
         }
-        // In kWh the zones' rows are rounded once in kWh/m2: the two absolute
-        // units convert into each other up to those roundings (a twentieth of
-        // MJ/m2 and of kWh/m2 on each m2).
-        EXPECT_NEAR(Total(window, 3, "WAU"), Total(window, 2, "WAU") * kMJToKWh, 0.05 * (1 + kMJToKWh) * 160);
+        // The two absolute units are one figure.
+        EXPECT_NEAR(Total(window, 3, "WAU"), Total(window, 2, "WAU") * kMJToKWh, 1e-6);
     }
     EXPECT_GT(roundedMeanDiffers, 0);
 }
@@ -371,9 +404,9 @@ TEST_F(BuildingFiguresTest, EveryPlaceGivesTheOneFigureAndTheOneVerdict)
                               Shown(MeanWeightedByExactAreas(exact, "SRE", "Qv"), 1));
                     EXPECT_EQ(Shown(Total(window, unitOfPages, "WEC"), 1),
                               Shown(MeanWeightedByExactAreas(exact, "SRE", "Qww"), 1));
+                    const double perAreaMJ = Total(window, 0, "WAU");
                     for (int unit : {0, 1}) {
-                        const double perArea = Total(window, unit, "WAU");
-                        EXPECT_NEAR(Total(window, unit + 2, "WAU"), perArea * area, 1e-6);
+                        EXPECT_NEAR(Total(window, unit + 2, "WAU"), perAreaMJ * area * (unit ? kMJToKWh : 1), 1e-6);
                         EXPECT_NEAR(Total(window, unit + 2, "WPA"), Total(window, unit, "WPA") * area,
                                     1e-6 * area);
                     }

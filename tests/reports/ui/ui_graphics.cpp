@@ -555,18 +555,22 @@ TEST_P(HouseGraphicTwoZonesTest, AbsoluteDemandIsTheZonesRowsTimesTheirArea)
         w.LoadZoneBalances();
         const QLabel* demand = w.findChild<QLabel*>(QStringLiteral("DBWAURes"));
         ASSERT_NE(demand, nullptr);
+        // The zones' rows in MJ/m2, as the window prints them.
+        w.rgDimensionClick(0);
+        double rows = 0;
+        w.Navigate(0);
+        rows += demand->text().toDouble();
+        w.Navigate(2);
+        rows += demand->text().toDouble();
         for (const int unit : {0, 1}) {
             w.rgDimensionClick(unit);
-            double rows = 0;
-            w.Navigate(0);
-            rows += demand->text().toDouble();
-            w.Navigate(2);
-            rows += demand->text().toDouble();
             w.Navigate(3);
-            tenthTimesAreaDiffers += demand->text().toDouble() * 160 != rows * 80;
+            const double k = unit == 1 ? kMJToKWh : 1.0;
+            tenthTimesAreaDiffers += std::fabs(demand->text().toDouble() * 160 - rows * 80 * k) >= 0.5;
             w.rgDimensionClick(unit + 2);
             w.Navigate(3);
-            EXPECT_EQ(demand->text(), ReportNumber(rows * 80, 0)) << unit;
+            // In kWh the same total converted, as every other row converts.
+            EXPECT_EQ(demand->text(), ReportNumber(rows * 80 * k, 0)) << unit;
         }
     }
     EXPECT_GT(tenthTimesAreaDiffers, 0);
