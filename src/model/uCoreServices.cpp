@@ -70,16 +70,6 @@ double RoundedWeightedMean(const std::vector<std::pair<double, double>>& rows, d
     return r == 0 ? 0.0 : r;
 }
 
-double ShownHeatingDemand(double exactMJ, bool kWh)
-{
-    return RoundDigits(kWh ? exactMJ * kMJToKWh : exactMJ, 1);
-}
-
-double BuildingHeatingDemand(const std::vector<std::pair<double, double>>& zoneRows)
-{
-    return RoundedWeightedMean(zoneRows, 1);
-}
-
 TCoreServices::TCoreServices(QObject* parent)
     : QObject(parent), m_models(std::make_unique<TModelList>())
 {

@@ -276,15 +276,3 @@ double RoundedWeightedMean(const std::vector<std::pair<double, double>>& rows, d
 
 // MJ to kWh as the pages and the balance window convert energies.
 inline constexpr double kMJToKWh = 0.277778;
-
-// A zone's heating demand Qh [MJ/m2, unrounded] as its row prints it:
-// converted once into the unit shown (kWh/m2 when kWh) and rounded once to
-// one decimal.
-double ShownHeatingDemand(double exactMJ, bool kWh);
-
-// The building's heating demand Qh from its zones' rows (area, Qh), each as
-// printed: their area-weighted mean, rounded once to one decimal. The one
-// figure of the building's Qh wherever it stands (the balance window's total,
-// the total rows of the forms' balance tables, their first pages and
-// verdicts); not a number when a row holds none.
-double BuildingHeatingDemand(const std::vector<std::pair<double, double>>& zoneRows);

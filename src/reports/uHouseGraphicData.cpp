@@ -3,6 +3,7 @@
 #include "envelope/uElemEnvWalls.h"
 #include "envelope/uElemEnveloppe.h"
 #include "envelope/uElemItemWindow.h"
+#include "uBuildingFigures.h"
 #include "uCoreServices.h"
 #include "uHelpers.h"
 #include "uReportServices.h"
@@ -284,10 +285,12 @@ bool THouseBalance::HasLimits() const
 }
 
 void THouseBalance::AppendZoneRows(TMemTable& table, TBuildingMonthTotals& months,
-                                   const TZoneVisitor& visit, std::vector<TZoneFigures>& exact)
+                                   const TZoneVisitor& visit, TBuildingFigures& figures,
+                                   std::vector<double>& epiOfZones)
 {
     const bool italy = m_building.NormFamily() == 2;
-    exact.clear();
+    figures.Clear();
+    epiOfZones.clear();
     const QList<TElement*> zones = m_building.HeatedZones();
     for (int i = 0; i < zones.size(); ++i) {
         auto& zone = static_cast<TElemZoneHeated&>(*zones[i]);
@@ -299,19 +302,22 @@ void THouseBalance::AppendZoneRows(TMemTable& table, TBuildingMonthTotals& month
                                      m_dm.AppendBalanceRow(table, &zone, caption, values);
                                  },
                                  &exactQh);
+        const int row = table.rowCount() - 1;
+        auto term = [&](const char* field) { return table.asFloat(row, field); };
+        figures.AddZone(term("WSR"), {term("WPT") + term("WPE") + term("WPR") + term("WPF"), term("WPA"),
+                                      term("WAI"), term("WAS"), exactQh, 0.0, term("WEC")});
         if (italy) {
             // The final energy of the Italian method is the form's EPi: the
             // demand Qh of the row (one decimal, as the form takes it) over
             // the conventional efficiency of the zone's design power, kept
             // unrounded so that each unit rounds it once, as the form does.
-            const int row = table.rowCount() - 1;
-            const double qh = table.asFloat(row, "WAU");
+            const double qh = ShownHeatingDemand(exactQh, false);
             const double epi =
                 ItalianHeatingPrimaryEnergy(qh, ZoneFlatModel(data, elements)->Power.PhiTotal / 1000);
             SetFinalEnergy(table, row, epi);
             epiOfZone = epi;
         }
-        exact.push_back({exactQh, epiOfZone});
+        epiOfZones.push_back(epiOfZone);
         if (visit)
             visit(i, zone, elements);
     }
@@ -339,34 +345,36 @@ double KWhDivisorOf(int unit)
 
 } // namespace
 
-void THouseBalance::ShowRowsAsPrinted(TMemTable& table, const std::vector<TZoneFigures>& zones) const
+void THouseBalance::ShowRowsAsPrinted(TMemTable& table, const TBuildingFigures& figures,
+                                     const std::vector<double>& epiOfZones) const
 {
-    const int count = static_cast<int>(zones.size());
+    const int count = figures.ZoneCount();
     if (table.rowCount() < count)
         return;
-    const bool italy = m_building.NormFamily() == 2;
+    const bool italy = m_building.NormFamily() == 2 && static_cast<int>(epiOfZones.size()) == count;
     const bool kWh = BalanceUnitIsKWh(m_unit);
+    const bool perArea = BalanceUnitPerArea(m_unit);
     const double d = KWhDivisorOf(m_unit);
-    // Per m2 first, as the forms print the zones and the building.
-    std::vector<std::pair<double, double>> qhRows, epiRows;
+    // Each zone's demand as its row prints it, the building's formed from
+    // them, unrounded; an absolute figure is the figure per m2 times the
+    // area.
+    std::vector<std::pair<double, double>> epiRows;
     for (int r = 0; r < count; ++r) {
         const double area = table.asFloat(r, "WSR");
-        const double qh = ShownHeatingDemand(zones[r].Qh, kWh);
-        qhRows.emplace_back(area, qh);
-        const double s = BalanceUnitPerArea(m_unit) ? 1 : area;
-        table.setValue(r, "WAU", Variant(qh * s));
+        table.setValue(r, "WAU", Variant(perArea ? figures.Zone(r, TBuildingFigures::Demand, kWh)
+                                                 : figures.ZoneTotal(r, TBuildingFigures::Demand, kWh)));
         if (italy) {
-            const double epi = zones[r].EPi / d;
+            const double epi = epiOfZones[static_cast<size_t>(r)] / d;
             epiRows.emplace_back(area, RoundDigits(epi, 1));
-            SetFinalEnergy(table, r, epi * s);
+            SetFinalEnergy(table, r, epi * (perArea ? 1 : area));
         }
     }
     if (table.rowCount() == count)
         return;
-    const double s = BalanceUnitPerArea(m_unit) ? 1 : table.asFloat(count, "WSR");
-    table.setValue(count, "WAU", Variant(BuildingHeatingDemand(qhRows) * s));
+    table.setValue(count, "WAU", Variant(perArea ? figures.Building(TBuildingFigures::Demand, kWh)
+                                                 : figures.BuildingTotal(TBuildingFigures::Demand, kWh)));
     if (italy)
-        SetFinalEnergy(table, count, ItalianBuildingFigure(epiRows) * s);
+        SetFinalEnergy(table, count, ItalianBuildingFigure(epiRows) * (perArea ? 1 : table.asFloat(count, "WSR")));
 }
 
 void THouseBalance::ShowItalianLimits()
@@ -392,8 +400,8 @@ void THouseBalance::ItalianFormFigures(double& epi, double& limit) const
 {
     const double d = m_dm.ReportInKWh() ? 3.6 : 1.0;
     std::vector<std::pair<double, double>> epiRows, limitRows;
-    for (int r = 0; r < static_cast<int>(m_zoneBalance.size()) && r < m_balance->rowCount(); ++r)
-        epiRows.emplace_back(m_balance->asFloat(r, "WSR"), RoundDigits(m_zoneBalance[r].EPi / d, 1));
+    for (int r = 0; r < static_cast<int>(m_epiBalance.size()) && r < m_balance->rowCount(); ++r)
+        epiRows.emplace_back(m_balance->asFloat(r, "WSR"), RoundDigits(m_epiBalance[r] / d, 1));
     for (int r = 0; r < static_cast<int>(m_italianLimits.size()) && r < m_limits.rowCount(); ++r)
         limitRows.emplace_back(RoundDigits(m_limits.asFloat(r, "SRE"), 1),
                                RoundDigits(m_italianLimits[r] / d, 1));
@@ -453,7 +461,7 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
         QList<TElement*> own;
         zone.CollectDescendants(own);
         sums.Add(own);
-    }, m_zoneBalance);
+    }, m_figures, m_epiBalance);
 
     // Active solar heating: the useful solar heat of the storages over the year.
     if (SolarHeatingActive(m_building)) {
@@ -469,7 +477,7 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
     if (HasLimits())
         m_limits.appendRow({Variant(static_cast<int>(zones.size())),
                             Variant(Ratio(limitSum, sreSum)), Variant(sreSum)});
-    ShowRowsAsPrinted(*m_balance, m_zoneBalance);
+    ShowRowsAsPrinted(*m_balance, m_figures, m_epiBalance);
     ShowItalianLimits();
     m_means = sums.Means();
 }
@@ -482,14 +490,14 @@ void THouseBalance::ComputeVariations(const TBalanceVariations& values)
         TVariationGuard guard;
         SetBuildingVariations(values);
         TBuildingMonthTotals months{};
-        AppendZoneRows(m_variations, months, {}, m_zoneVariations);
+        AppendZoneRows(m_variations, months, {}, m_variationFigures, m_epiVariations);
         AddTotalRow(m_variations);
     }
     // The cached results hold the what-if figures: drop them.
     m_building.ResetResultsTree();
     m_variationsOpen = true;
     ScaleRows(m_variations, BalanceEnergyFactor(0, m_unit), 0, m_unit);
-    ShowRowsAsPrinted(m_variations, m_zoneVariations);
+    ShowRowsAsPrinted(m_variations, m_variationFigures, m_epiVariations);
 }
 
 void THouseBalance::ScaleRows(TMemTable& table, double k, int from, int to)
@@ -525,9 +533,9 @@ void THouseBalance::ChangeUnit(int unit)
         m_limits.setValue(r, "ChLimit", Variant(m_limits.asFloat(r, "ChLimit") * k * s));
     }
     m_unit = unit;
-    ShowRowsAsPrinted(*m_balance, m_zoneBalance);
+    ShowRowsAsPrinted(*m_balance, m_figures, m_epiBalance);
     if (m_variationsOpen)
-        ShowRowsAsPrinted(m_variations, m_zoneVariations);
+        ShowRowsAsPrinted(m_variations, m_variationFigures, m_epiVariations);
     ShowItalianLimits();
 }
 
@@ -553,15 +561,12 @@ TSmiley THouseBalance::Smiley(bool shown) const
             return TSmiley::None;   // no verdict on a figure not formed
         return formLimit >= epi ? TSmiley::Yes : TSmiley::No;
     }
-    // The building's demand as the form gives it in MJ/m2, whatever unit the
-    // rows stand in.
-    std::vector<std::pair<double, double>> rows;
-    for (int r = 0; r < static_cast<int>(m_zoneBalance.size()) && r < m_balance->rowCount(); ++r)
-        rows.emplace_back(m_balance->asFloat(r, "WSR"), ShownHeatingDemand(m_zoneBalance[r].Qh, false));
-    const double demand = BuildingHeatingDemand(rows);
+    // The building's demand as formed for the form in MJ/m2, whatever unit
+    // the rows stand in, judged as page 1 judges it.
+    const double demand = m_figures.Building(TBuildingFigures::Demand, false);
     if (!std::isfinite(demand) || !std::isfinite(limit))
         return TSmiley::None;
-    return RoundDigits(limit * toMJ, 0) >= RoundDigits(demand, 0) ? TSmiley::Yes : TSmiley::No;
+    return DemandMeetsLimit(limit * toMJ, demand) ? TSmiley::Yes : TSmiley::No;
 }
 
 TDrelEBalanceValues THouseBalance::Flows(int row) const

@@ -7,6 +7,7 @@
 //
 // The project is never changed: the what-if values act only while the
 // variation rows are computed.
+#include "uBuildingFigures.h"
 #include "uDrelEBalance.h"
 #include "uMemTable.h"
 #include "zones/uPostCalculSIA380.h"
@@ -130,6 +131,9 @@ public:
     // the Italian type).
     bool HasLimits() const;
     const TEnvelopeMeans& Means() const { return m_means; }
+    // The figures of the balance rows, each zone's and the building's,
+    // formed once and unrounded.
+    const TBuildingFigures& Figures() const { return m_figures; }
     double SolarTotal() const { return m_solarTotal; }
     // Yes when the building's limit is not below its heating demand; None
     // unless the type is the justification or the Italian one and shown.
@@ -145,23 +149,20 @@ private:
     // visit (when given).
     using TZoneVisitor = std::function<void(int index, TElemZoneHeated& zone,
                                             const QList<TElement*>& elements)>;
-    // Each zone's demand Qh and, under the Italian method, its EPi,
-    // unrounded [MJ/m2], go into exact.
-    struct TZoneFigures {
-        double Qh = 0;
-        double EPi = 0;
-    };
+    // Each zone's figures, unrounded, go into figures and, under the
+    // Italian method, its EPi [MJ/m2] into epiOfZones.
     void AppendZoneRows(TMemTable& table, TBuildingMonthTotals& months, const TZoneVisitor& visit,
-                        std::vector<TZoneFigures>& exact);
+                        TBuildingFigures& figures, std::vector<double>& epiOfZones);
     void ScaleRows(TMemTable& table, double k, int from, int to);
     // Appends the building's total row.
     void AddTotalRow(TMemTable& table);
     // Rewrites Qh (and under the Italian method EPi) of the rows in the unit
-    // as the forms print them in its energy unit: each zone's rounded once
-    // from its unrounded figure (ShownHeatingDemand), the building's from
-    // the zones' rows as printed (BuildingHeatingDemand,
-    // ItalianBuildingFigure); ShowItalianLimits the limit rows likewise.
-    void ShowRowsAsPrinted(TMemTable& table, const std::vector<TZoneFigures>& zones) const;
+    // as the forms give them in its energy unit: each zone's as its row
+    // prints it, the building's as formed (TBuildingFigures), unrounded;
+    // the Italian EPi as ItalianBuildingFigure forms it; ShowItalianLimits
+    // the limit rows likewise.
+    void ShowRowsAsPrinted(TMemTable& table, const TBuildingFigures& figures,
+                           const std::vector<double>& epiOfZones) const;
     void ShowItalianLimits();
     // The building's EPi and EPi,lim as the form prints them, in the unit of
     // the reports.
@@ -179,8 +180,10 @@ private:
     bool m_variationsOpen = false;
     int m_unit = 0;
     double m_solarTotal = 0;
-    std::vector<TZoneFigures> m_zoneBalance;      // of the balance rows
-    std::vector<TZoneFigures> m_zoneVariations;   // of the variation rows
+    TBuildingFigures m_figures;            // of the balance rows
+    TBuildingFigures m_variationFigures;   // of the variation rows
+    std::vector<double> m_epiBalance;      // each zone's EPi, unrounded [MJ/m2]
+    std::vector<double> m_epiVariations;
     std::vector<double> m_italianLimits;             // each zone's EPi limit, unrounded [MJ/m2]
     TEnvelopeMeans m_means;
 };

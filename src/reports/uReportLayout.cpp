@@ -1,5 +1,6 @@
 #include "uReportLayout.h"
 #include "model/uFileErrors.h"
+#include "model/uBuildingFigures.h"
 #include "model/uCoreServices.h"
 
 #include "uCodepage.h"

@@ -328,6 +328,7 @@ void TdmReport3SIA380::FillReportTables(bool& done, double& meanQh, int mode)
     done = false;
     meanQh = 0;
     m_buildingQh = 0;
+    m_figures.Clear();
     m_building->GetCalcTypeAndFamily(m_calcType, m_normFamily);
     m_stationName = m_building->GetStation();
     m_teMin = RequireBuildingMeteo(m_building)->Te_min;
@@ -601,6 +602,9 @@ void TdmReport3SIA380::AddThermalBalance(bool minergie, const QString& zoneName,
     const double area = v.SRESum;
     const TThermalBalanceValues::TExact& x = v.Exact;
     const Variant qh(ShownHeatingDemand(x.Qh, k != 1.0));
+    // The zone's figures of the pass, from which the building's are formed.
+    if (!minergie)
+        m_figures.AddZone(x.SRE, {x.Qt, x.Qv, x.Qi, x.Qs, x.Qh, x.Limit, x.HotWater});
     if (!minergie)   // the outdoor temperature the zone's heating power was worked out with
         Table(QStringLiteral("kbmDesignConditions"))
             .appendRow({Variant::Null(), Variant(zoneName), Variant(power.TeDesign)});
@@ -658,27 +662,16 @@ TdmReport3SIA380::TBuildingTotals TdmReport3SIA380::ComputeBuildingTotals() cons
         sreCH += s * zones.asFloat(r, "CH");
     }
     // The building's demand (the first page's, the verdict's and the
-    // Minergie sheet's) from the balance rows as printed, as the balance
-    // table's total row gives it; the mean hot-water demand from the
-    // unrounded figures, as the total row forms it.
+    // Minergie sheet's) and hot-water demand, as formed once for the pass,
+    // unrounded, in the unit of the pages; ΣSRE of the balance rows.
     const TMemTable& balance = Table(QStringLiteral("kbmThermalBalance"));
     double balanceSRE = 0;
-    std::vector<std::pair<double, double>> qhRows;
-    for (int r = 0; r < balance.rowCount(); ++r) {
-        const double s = balance.asFloat(r, "SRE");
-        balanceSRE += s;
-        qhRows.emplace_back(s, balance.asFloat(r, "Qh"));
-    }
-    const TMemTable& exact = *ExactTable(QStringLiteral("kbmThermalBalance"));
-    double exactSRE = 0, exactQww = 0;
-    for (int r = 0; r < exact.rowCount(); ++r) {
-        const double s = exact.asFloat(r, "SRE");
-        exactSRE += s;
-        exactQww += s * exact.asFloat(r, "Qww");
-    }
+    for (int r = 0; r < balance.rowCount(); ++r)
+        balanceSRE += balance.asFloat(r, "SRE");
+    const bool kWh = EnergyFactor() != 1.0;
     TBuildingTotals t;
-    t.MeanQh = BuildingHeatingDemand(qhRows);
-    t.MeanQww = Ratio(exactQww, exactSRE);
+    t.MeanQh = m_figures.Building(TBuildingFigures::Demand, kWh);
+    t.MeanQww = m_figures.Building(TBuildingFigures::HotWater, kWh);
     t.SRE0 = sre0;
     t.MeanCH = Round(Ratio(sreCH, sre), 0);
     t.MeanASRE = Round(Ratio(sreASRE, sre), 2);
@@ -749,7 +742,7 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
     const bool judged = m_calcType >= 1 && m_calcType <= 3;
     const bool formed = std::isfinite(meanQh) && std::isfinite(limit);
     const bool hasVerdict = judged && formed;
-    const bool respected = limit >= meanQh;
+    const bool respected = DemandMeetsLimit(limit, t.MeanQh);
     row.insert(row.end(), {Variant(t.SRE), Variant(t.MeanASRE), Variant(limit), Variant(meanQh),
                            hasVerdict ? Variant(respected ? 1 : 0) : Variant::Null(), Variant(t.MeanQww)});
 

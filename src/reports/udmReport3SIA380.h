@@ -12,6 +12,7 @@
 //
 // Means over the zones are weighted by the reference area; a building whose
 // zones have no reference area gets 0 for them, never a division by zero.
+#include "uBuildingFigures.h"
 #include "zones/uPostCalculSIA380.h"
 
 #include <QList>
@@ -140,6 +141,10 @@ public:
     // 0.277778 when energies are shown in kWh (the option is on and the
     // calculation type is 0, 4, 5 or 6), else 1.
     double EnergyFactor() const;
+    // The figures of the last pass, each zone's and the building's, formed
+    // once and unrounded: what the pages, the verdict and the results file
+    // give, each rounded where it is printed.
+    const TBuildingFigures& Figures() const { return m_figures; }
 
     // ---- Rows written by the zone's post-calculation ----
     void AddThermalBalance(bool minergie, const QString& zoneName, const TAHeatingPower& power,
@@ -210,7 +215,7 @@ public:
 
 private:
     struct TBuildingTotals {
-        double MeanQh = 0;   // BuildingHeatingDemand of the balance rows as printed
+        double MeanQh = 0;   // the building's demand of the pass, unrounded, in the pages' unit
         double MeanQww = 0;
         double SRE0 = 0;
         double MeanCH = 0;
@@ -250,7 +255,8 @@ private:
     std::map<QString, std::unique_ptr<TMemTable>> m_exact;    // by lower-case name
     QList<TElement*> m_zoneElements;
     QStringList m_reportVariables;
-    double m_buildingQh = 0;   // the building's Qh of the last pass (BuildingHeatingDemand)
+    double m_buildingQh = 0;   // the building's Qh of the last pass, unrounded
+    TBuildingFigures m_figures;   // of the pass under way
     int m_currentZoneId = 0;
 
     // State of the pass under way.

@@ -5,6 +5,7 @@
 
 #include "envelope/uElemItemWindow.h"
 #include "reports/uReportHelpers.h"
+#include "uBuildingFigures.h"
 #include "uCoreServices.h"
 #include "uHelpers.h"
 #include "uReportServices.h"
@@ -99,8 +100,10 @@ void TdmReport3SIA380::FillMinergiePTable()
     // building's A/SRE): one requirement on every page of the form. A running
     // sum over the zones would count the first zone against its own A/SRE
     // and give a second, different requirement.
-    // The building's heating demands as the page's table and the first page
-    // give them: from the zones' rows as printed.
+    // The building's heating demands by the one rule of the balance tables
+    // (BuildingHeatingDemand: the zones' rows as printed, each AE as the
+    // table prints it), unrounded: the page, its table's total row, the
+    // balance table and the window print the same figure.
     const TMemTable& shown = Table(QStringLiteral("kbmMinergieP"));
     std::vector<std::pair<double, double>> qmpRows, qeffRows;
     for (int r = 0; r < shown.rowCount(); ++r) {
@@ -152,6 +155,16 @@ void TdmReport3SIA380::SetMinergieSheetValues(double minergieMeanQh, double proj
     // The means unrounded: the pages round them as they print them, and the
     // results file holds the figures of the calculation.
     sheet.setValue(0, "27", Variant(projectMeanQh));
+    // The Minergie page prints this demand with one decimal beside the
+    // requirement "26" in whole numbers: its verdict is judged on the two as
+    // the page prints them (243.5 against 243 is not met), the same in the
+    // results file and the batch.
+    if (!sheet.isNull(0, "28") && std::isfinite(projectMeanQh)) {
+        const bool respected = DemandMeetsLimit(sheet.asFloat(0, "26"), projectMeanQh, 1);
+        sheet.setValue(0, "28", Variant(respected ? 1 : 0));
+        sheet.setValue(0, "txt28", Variant(respected ? reporthelpers::Tr("Respected", u"respectée")
+                                                     : reporthelpers::Tr("NotRespected", u"non respectée")));
+    }
     sheet.setValue(0, "SRE0", Variant(sre0));
     sheet.setValue(0, "Airchange", Variant(Ratio(air, sre0)));
     sheet.setValue(0, "MinQh", Variant(minergieMeanQh));

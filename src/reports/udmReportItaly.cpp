@@ -8,6 +8,7 @@
 #include "uHelpers.h"
 #include "uReportServices.h"
 #include "systems/uElemItemPartSurf.h"
+#include "uBuildingFigures.h"
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
 #include "uElemItem.h"

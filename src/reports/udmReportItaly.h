@@ -105,9 +105,8 @@ QStringList ItalianFormGaps(const TElemBuilding& building, const TMemTable& town
 
 // A building figure of the form (primary energy EPi and its limit EPi,lim)
 // from the zones' rows (SRE, figure), each as printed in the unit of the
-// pages: their area-weighted mean, rounded once to one decimal, as
-// BuildingHeatingDemand forms the heating demand Qh. Page 1 and the balance
-// window's total show this one figure.
+// pages: their area-weighted mean, rounded once to one decimal. Page 1 and
+// the balance window's total show this one figure.
 double ItalianBuildingFigure(const std::vector<std::pair<double, double>>& zoneRows);
 
 // A municipality of the form whose degree days (municipality list) lie in

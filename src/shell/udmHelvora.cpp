@@ -6,6 +6,7 @@
 #include "envelope/uElemEnveloppe.h"
 #include "envelope/uElemItemWindow.h"
 #include "systems/uElemItemIsolatedWall.h"
+#include "uBuildingFigures.h"
 #include "uCodepage.h"
 #include "uErrors.h"
 #include "libraries/uGlazings.h"
@@ -520,38 +521,28 @@ void TdmHelvora::AddBalanceTotalRow(TMemTable& table, double totalSolar) const
     if (!(area > 0) && !std::isnan(area))
         return;
 
-    // The figures the zone rows show with one decimal: their total is the
-    // one a reader forms from the rows; the heating demand Qh is the
-    // building's as the forms give it.
-    auto printedMean = [&](const QString& f) {
+    // The building's figures, unrounded, as the forms form them: each term
+    // the AE-weighted mean of the zones' figures, the heating demand Qh the
+    // building's from the zones' rows (BuildingHeatingDemand). The window
+    // rounds each where it shows it.
+    auto rowsOf = [&](const QString& f) {
         std::vector<std::pair<double, double>> rows;
         for (int r = 0; r < table.rowCount(); ++r)
             rows.emplace_back(table.asFloat(r, wsr), table.asFloat(r, f));
-        return f == QLatin1String("WAU") ? BuildingHeatingDemand(rows) : RoundedWeightedMean(rows, 1);
+        return rows;
     };
-    static const QStringList printedInRows = {
-        QStringLiteral("WEC"), QStringLiteral("WAI"), QStringLiteral("WAS"), QStringLiteral("WGU"),
-        QStringLiteral("WPA"), QStringLiteral("WPE"), QStringLiteral("WPR"), QStringLiteral("WPT"),
-        QStringLiteral("WPF"), QStringLiteral("WIS"), QStringLiteral("WRE"), QStringLiteral("WAU"),
-        QStringLiteral("WFU"), QStringLiteral("WEF"), QStringLiteral("WTE"), QStringLiteral("WIN"),
-        QStringLiteral("WTO"), QStringLiteral("WEC2")};
-
     double values[25] = {};
     for (int i = 0; i < count; ++i) {
         const QString& f = fields.at(i);
         double v = sums[static_cast<size_t>(i)];
         if (f == QLatin1String("WSR"))
-            v = RoundDigits(area, 1);
+            v = area;
         else if (f == QLatin1String("WSOLAR"))
-            v = RoundDigits(totalSolar / area, 1);
-        else if (printedInRows.contains(f))
-            v = printedMean(f);
-        else if (!unweighted(f)) {
-            // The heating need keeps its decimal like the zone rows and the
-            // report tables; only the final energies are whole numbers.
-            const double digits = f == QLatin1String("WET") ? 2 : 1;
-            v = RoundDigits(v / area, digits);
-        }
+            v = totalSolar / area;
+        else if (f == QLatin1String("WAU"))
+            v = BuildingHeatingDemand(rowsOf(f));
+        else if (!unweighted(f))
+            v = WeightedMean(rowsOf(f));
         values[i] = v;
     }
     AppendBalanceRow(table, Building(), QStringLiteral("Total"), values);

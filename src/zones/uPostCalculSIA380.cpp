@@ -316,11 +316,12 @@ void AppendPostCalculationRow(IHeatedZoneData& zone, const QList<TElement*>& ele
     TDataForPostCalculus c;
     TDataForPostCalculusMonths months;
     RunPostCalculation(zone, sreSum, c, zoneId, elements, buildingMonths, months);
-    auto r1 = [](double v) { return RoundDigits(v, 1); };
+    // Unrounded: the window rounds each figure where it shows it, and forms
+    // the building's and the other units' figures from these.
     const double values[25] = {
-        r1(c.WEC), r1(c.WAI), r1(c.WAS), r1(c.WGU), r1(c.WPA), r1(c.WPE), r1(c.WPR),
-        r1(c.WPT), r1(c.WSR), r1(c.WPF), c.WET,     r1(c.WIS), r1(c.WRE), r1(c.WAU),
-        r1(c.WFU), r1(c.WEF), r1(c.WTE), r1(c.WIN), r1(c.WTO), r1(c.WEC2),
+        c.WEC, c.WAI, c.WAS, c.WGU, c.WPA, c.WPE, c.WPR,
+        c.WPT, c.WSR, c.WPF, c.WET, c.WIS, c.WRE, c.WAU,
+        c.WFU, c.WEF, c.WTE, c.WIN, c.WTO, c.WEC2,
         c.PowerNeeds, c.PowerNeedsECS, c.PowerNeedsm2, c.PowerNeedsECSm2,
         RoundDigits(c.Solar, 0)};
     if (exactDemand)

@@ -156,8 +156,8 @@ TThermalBalanceResult FillThermalBalanceTables(IHeatedZoneData& zone,
 
 // Runs the post-calculation and hands one row of the annual-balance table to
 // append: the zone's name and the 25 values in table order (WEC .. WEC2,
-// the four powers, the solar column), rounded for display. exactDemand, when
-// given, receives the heating demand WAU unrounded [MJ/m2].
+// the four powers, the solar column), unrounded (the solar column in whole
+// MJ). exactDemand, when given, receives the heating demand WAU [MJ/m2].
 using TBalanceRowAppender = std::function<void(const QString& caption, const double (&values)[25])>;
 void AppendPostCalculationRow(IHeatedZoneData& zone, const QList<TElement*>& elements,
                               int zoneId, TBuildingMonthTotals& buildingMonths,

@@ -318,15 +318,11 @@ TEST_F(HouseBalanceTest, UnitChangesScaleEveryRowAndComeBack)
     const TMemTable& t = balance.Balance();
     for (int r = 0; r < t.rowCount(); ++r) {
         const double area = before.asFloat(r, "WSR");
+        // Every figure over the area, converted as a whole; the demand too
+        // (a zone's as its row prints it in MJ/m2, the building's formed
+        // from those rows), so that the MJ and kWh totals are one figure.
         for (const QString& c : THouseBalance::UnitColumns())
-            if (c != QLatin1String("WAU")) {
-                EXPECT_NEAR(t.asFloat(r, c), before.asFloat(r, c) * 0.277778 * area, 1e-9) << c.toStdString();
-            }
-        // The demand as the forms print it in kWh/m2 (rounded once from its
-        // unrounded figure), over the area.
-        const double perArea = t.asFloat(r, "WAU") / area;
-        EXPECT_NEAR(perArea, RoundDigits(perArea, 1), 1e-9);
-        EXPECT_NEAR(perArea, before.asFloat(r, "WAU") * 0.277778, 0.05 + 0.05 * 0.277778);
+            EXPECT_NEAR(t.asFloat(r, c), before.asFloat(r, c) * 0.277778 * area, 1e-9) << c.toStdString();
     }
     EXPECT_EQ(t.asFloat(0, "WSR"), before.asFloat(0, "WSR"));   // the area stays
     EXPECT_NEAR(balance.Limits().asFloat(0, "ChLimit"),

@@ -15,6 +15,7 @@
 #include "reports/udmReport3SIA380.h"
 #include "reports/udmReportItaly.h"
 #include "systems/uElemItemPartSurf.h"
+#include "uBuildingFigures.h"
 #include "uCoreServices.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
@@ -827,8 +828,8 @@ TEST_F(ItalyReportTest, ImpossibleDeclaredDegreeDaysAreNamedOnTheCheckList)
 
 // Page 1 and the balance window give the building's Qh, EPi and EPi,lim as
 // one figure each: the mean of the zones' rows as printed, weighted by their
-// area as printed, rounded once; a mean lying halfway is rounded up as a
-// reader does.
+// area as printed, rounded once where printed; a mean lying halfway is
+// rounded up as a reader does.
 TEST_F(ItalyReportTest, TheBuildingsQhIsTheMeanOfThePrintedRowsInTheWindowAndOnTheForm)
 {
     const struct {
@@ -861,7 +862,8 @@ TEST_F(ItalyReportTest, TheBuildingsQhIsTheMeanOfThePrintedRowsInTheWindowAndOnT
         }
         Module().AddBalanceTotalRow(table, 0);
         if (!c.rows.empty()) {
-            EXPECT_DOUBLE_EQ(table.asFloat(table.rowCount() - 1, "WAU"), c.building);
+            // The window's row holds the demand unrounded and prints it once.
+            EXPECT_EQ(ReportNumber(table.asFloat(table.rowCount() - 1, "WAU"), 1), ReportNumber(c.building, 1));
         }
     }
 }
@@ -1014,7 +1016,7 @@ QStringList BalanceTotalRow(const TdmReport3SIA380& report)
 // The building's heating demand is one figure in the balance window, in the
 // total row of the form's balance table and on the first page, for every
 // calculation type, in the unit of the pages: the mean of the zones' rows as
-// printed. The inside temperature of one flat is swept so that the means lie
+// printed, rounded once where printed. The inside temperature of one flat is swept so that the means lie
 // where the rows' rounding shows.
 TEST_F(ItalyTwoZoneReportTest, TheWindowAndEveryFormGiveOneBuildingQh)
 {
@@ -1047,7 +1049,8 @@ TEST_F(ItalyTwoZoneReportTest, TheWindowAndEveryFormGiveOneBuildingQh)
             const QStringList total = BalanceTotalRow(report);
             ASSERT_GT(total.size(), 6);
             EXPECT_EQ(total[6], building) << "the form's total row";
-            EXPECT_EQ(ReportNumber(sheet.asFloat(0, "27"), 0), ReportNumber(building.toDouble(), 0)) << "page 1";
+            // Page 1 rounds the one figure once, not the total row's tenth.
+            EXPECT_EQ(ReportNumber(sheet.asFloat(0, "27"), 0), ReportNumber(t.asFloat(2, "WAU"), 0)) << "page 1";
             if (c.type == 1) {
                 EXPECT_EQ(window.Smiley(true) == TSmiley::Yes, sheet.asBool(0, "28"));
             }

@@ -16,6 +16,7 @@
 #include "systems/uElemItemDoor.h"
 #include "systems/uElemSolarCaptor.h"
 #include "systems/uElemSolarStock.h"
+#include "uBuildingFigures.h"
 #include "uElemBuilding.h"
 #include "uMaths.h"
 #include "uMemTable.h"
@@ -538,9 +539,9 @@ TEST_F(ReportTablesTest, MinergieSheetValuesAfterTheSecondPass)
 }
 
 // The building's mean heating demand of a pass is the mean of the zones'
-// demands as the balance rows hold them (one decimal), weighted by their AE
-// and rounded once: in a house of two zones not the mean of the unrounded
-// figures.
+// demands as the balance rows hold them (one decimal), weighted by their AE,
+// unrounded (each place rounds it once): in a house of two zones not the
+// mean of the unrounded figures.
 TEST_F(ReportTablesTest, MeanDemandOfAPassIsTheMeanOfTheBalanceRows)
 {
     zone->Duplicate(building);
@@ -567,8 +568,7 @@ TEST_F(ReportTablesTest, MeanDemandOfAPassIsTheMeanOfTheBalanceRows)
         }
         ASSERT_NE(rows.asFloat(0, "Qh"), rows.asFloat(1, "Qh"));
         ASSERT_GT(std::abs(exactQh / sre - sreQh / sre), 1e-6);   // the two means differ here
-        EXPECT_NEAR(qh, sreQh / sre, 0.05 + 1e-9);
-        EXPECT_DOUBLE_EQ(qh, RoundDigits(qh, 1));
+        EXPECT_NEAR(qh, sreQh / sre, 1e-9);
         EXPECT_EQ(report.Table(QStringLiteral("kbmInformationSheet")).asFloat(0, "27"), RoundDigits(qh, 0));
     }
     // The Minergie sheet holds the means of the two passes so, in the

@@ -341,7 +341,7 @@ TEST_F(PostCalcTest, ReportTablesAndBalanceRow)
                              });
     EXPECT_EQ(caption, QStringLiteral("Z"));
     ASSERT_EQ(row.size(), 25u);
-    EXPECT_EQ(row[13], res.Qh);     // WAU
+    EXPECT_EQ(row[13], res.ExactQh);   // WAU, unrounded: the window rounds where it shows it
     EXPECT_EQ(row[8], 100);         // WSR
     EXPECT_EQ(row[24], 0);          // the solar column
 

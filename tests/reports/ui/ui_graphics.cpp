@@ -533,6 +533,49 @@ TEST_P(HouseGraphicTwoZonesTest, FiguresThatCannotBeFormedShowAsNotFormed)
     Module().FreeReportModules();
 }
 
+// The window shows the building's demand in MJ and kWh as the figure per m2
+// it forms from the zones' rows, times the area: two flats of 80 m2 show the
+// sum of the zones' rows (132.0 and 137.7 MJ/m2 give 21 576 MJ), not the
+// building's tenth times the area (134.9 x 160 = 21 584).
+TEST_P(HouseGraphicTwoZonesTest, AbsoluteDemandIsTheZonesRowsTimesTheirArea)
+{
+    SetCalcType(0);
+    const QList<TElement*> zones = building->HeatedZones();
+    ASSERT_EQ(zones.size(), 2);
+    int tenthTimesAreaDiffers = 0;
+    for (const double t : {19.0, 19.6, 20.0, 20.7}) {
+        SCOPED_TRACE(t);
+        for (TElement* z : zones) {
+            auto* zone = static_cast<TElemZoneHeated*>(z);
+            zone->SetValue(zone->PropertyIndex(QStringLiteral("Int_Temp")), Variant(t), false, false, false);
+            zone->SetALevelsArea_B(Variant(std::vector<Variant>{Variant(40.0), Variant(40.0)}), false, false, false);
+        }
+        building->ResetResultsTree();
+        TfmHouseGraphic w(Module(), *building);
+        w.LoadZoneBalances();
+        const QLabel* demand = w.findChild<QLabel*>(QStringLiteral("DBWAURes"));
+        ASSERT_NE(demand, nullptr);
+        // The zones' rows in MJ/m2, as the window prints them.
+        w.rgDimensionClick(0);
+        double rows = 0;
+        w.Navigate(0);
+        rows += demand->text().toDouble();
+        w.Navigate(2);
+        rows += demand->text().toDouble();
+        for (const int unit : {0, 1}) {
+            w.rgDimensionClick(unit);
+            w.Navigate(3);
+            const double k = unit == 1 ? kMJToKWh : 1.0;
+            tenthTimesAreaDiffers += std::fabs(demand->text().toDouble() * 160 - rows * 80 * k) >= 0.5;
+            w.rgDimensionClick(unit + 2);
+            w.Navigate(3);
+            // In kWh the same total converted, as every other row converts.
+            EXPECT_EQ(demand->text(), ReportNumber(rows * 80 * k, 0)) << unit;
+        }
+    }
+    EXPECT_GT(tenthTimesAreaDiffers, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, HouseGraphicTwoZonesTest, ::testing::Values(0, 3), LanguageName);
 
 // ---- Monthly chart -------------------------------------------------------------------------------

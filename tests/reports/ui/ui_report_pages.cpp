@@ -12,6 +12,7 @@
 #include "reports/ui/uReportPages.h"
 #include "reports/ui/uReportPreview.h"
 #include "reports/ui/ufmPreviewReportWithMinergie.h"
+#include "uBuildingFigures.h"
 #include "uCoreServices.h"
 #include "uHelpers.h"
 #include "uTranslater.h"
