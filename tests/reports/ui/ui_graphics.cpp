@@ -547,6 +547,8 @@ TEST_F(HouseGraphicWindowTest, FiguresPastAnyBuildingShowAsNotFormed)
     const auto wall = std::find_if(elements.begin(), elements.end(),
                                    [](TElement* e) { return e->ElementType() == eltElemEnvWalls; });
     ASSERT_NE(wall, elements.end());
+    // Its fixed U in use.
+    (*wall)->SetValue((*wall)->PropertyIndex(QStringLiteral("U_Element_calculated")), Variant(0), false, false, false);
     (*wall)->SetValue((*wall)->PropertyIndex(QStringLiteral("U_Value")), Variant(1e300), false, false, false);
     // The longest run of digits of a text.
     const auto longestDigits = [](const QString& text) {
@@ -563,13 +565,17 @@ TEST_F(HouseGraphicWindowTest, FiguresPastAnyBuildingShowAsNotFormed)
     w->Navigate(3);
     EXPECT_EQ(Find<QLabel>(*w, "laUWall")->text(), NotFormedMark());
     EXPECT_EQ(Find<QLabel>(*w, "DBWAURes")->text(), NotFormedMark());
-    for (const QLabel* label : w->findChildren<QLabel*>())
+    for (const QLabel* label : w->findChildren<QLabel*>()) {
         EXPECT_LE(longestDigits(label->text()), 12) << label->objectName().toStdString();
+    }
     const QTableWidget* table = Find<QTableWidget>(*w, "grHeated");
-    for (int r = 0; r < table->rowCount(); ++r)
-        for (int c = 0; c < table->columnCount(); ++c)
-            if (const QTableWidgetItem* item = table->item(r, c))
+    for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (const QTableWidgetItem* item = table->item(r, c)) {
                 EXPECT_LE(longestDigits(item->text()), 12) << r << " " << item->text().toStdString();
+            }
+        }
+    }
 
     // The form: every table (elements, balance, months, heating power).
     building->ResetResultsTree();
