@@ -745,9 +745,9 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
     // justification, Minergie and Minergie-P proofs print it); the
     // comparison types have none, whatever limit they show for comparison.
     // A demand or limit that cannot be formed (a zone row holds no number)
-    // (or past any a building has: printed as not formed) is judged neither way.
+    // is judged neither way.
     const bool judged = m_calcType >= 1 && m_calcType <= 3;
-    const bool formed = IsBuildingFigure(meanQh) && IsBuildingFigure(limit);
+    const bool formed = std::isfinite(meanQh) && std::isfinite(limit);
     const bool hasVerdict = judged && formed;
     const bool respected = limit >= meanQh;
     row.insert(row.end(), {Variant(t.SRE), Variant(t.MeanASRE), Variant(limit), Variant(meanQh),

@@ -591,7 +591,9 @@ TEST_F(HouseGraphicWindowTest, FiguresPastAnyBuildingShowAsNotFormed)
         EXPECT_LE(longestDigits(html), 12);
         EXPECT_TRUE(html.contains(NotFormedMark()));
         // No verdict on a demand that is not formed.
-        EXPECT_FALSE(html.contains(QStringLiteral(u"respectée")));
+        const TMemTable& sheet = Module().Report3SIA380()->Table(QStringLiteral("kbmInformationSheet"));
+        EXPECT_EQ(ReportNumber(sheet.asFloat(0, "27"), 0), NotFormedMark());
+        EXPECT_EQ(sheet.asText(0, "txt28"), NotFormedMark());
         Module().FreeReportModules();
     }
 }
