@@ -118,6 +118,8 @@ QString KindSIACode(TElemEnveloppe& e, const char* first, const char* second)
 // failure without a list).
 bool CommonChecks(TElemEnveloppe& e, int calcType, bool& failed, QStringList* errors)
 {
+    if (e.CheckFiguresFormed(calcType, failed, errors))
+        return true;
     const bool sbem = calcType == 6;
     if (e.CheckMessage(sbem && e.GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
                        QStringLiteral("Cm <= 0 dans %s")))

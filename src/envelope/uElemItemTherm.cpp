@@ -75,9 +75,11 @@ double TElemItemThermBridge::MonthlyLossOfTree(int month, TElement* zone)
 
 double TElemItemThermBridge::MonthlySolarGain(int) { return 0; }
 
-int TElemItemThermBridge::CheckBridge(double size, double transmittance, QStringList* errors) const
+int TElemItemThermBridge::CheckBridge(int calcType, double size, double transmittance, QStringList* errors) const
 {
     bool failed = false;
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
     CheckMessage(!(size > 0) || !(transmittance >= -0.5) || transmittance == 0, failed, errors,
                  QStringLiteral("StdLength1"),
                  QStringLiteral("Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s"));
@@ -102,9 +104,9 @@ QString TElemItemThermLin::DefaultName() const
     return TranslateText(QStringLiteral("ThermBridgeLin"), QStringLiteral(u"Pont thermique linéaire"));
 }
 
-int TElemItemThermLin::Check(int, QStringList* errors)
+int TElemItemThermLin::Check(int calcType, QStringList* errors)
 {
-    return CheckBridge(GetLength(), GetU_Value_Lin(), errors);
+    return CheckBridge(calcType, GetLength(), GetU_Value_Lin(), errors);
 }
 
 void TElemItemThermLin::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)
@@ -132,9 +134,9 @@ QString TElemItemThermPt::DefaultName() const
     return TranslateText(QStringLiteral("ThermBridgePt"), QStringLiteral("Pont thermique ponctuel"));
 }
 
-int TElemItemThermPt::Check(int, QStringList* errors)
+int TElemItemThermPt::Check(int calcType, QStringList* errors)
 {
-    return CheckBridge(GetNbThermalPtBriges(), GetU_Value_Pt(), errors);
+    return CheckBridge(calcType, GetNbThermalPtBriges(), GetU_Value_Pt(), errors);
 }
 
 void TElemItemThermPt::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)

@@ -630,6 +630,8 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
     const int spacer = GetTypeIntercalaire();
     const QString edgeText =
         QStringLiteral("Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s");
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
 
     if (CheckMessage(!GetGlazing(), failed, errors, QStringLiteral("FGlazing"),
                      QStringLiteral("Vitrage pas choisit dans %s")))

@@ -1343,8 +1343,11 @@ void TElement::SetValue(int index, const Variant& value, bool inherit, bool setM
             m_importChecks.removeIf([](const QStringList& check) {
                 return check.first() != QLatin1String(ikDefault) && check.first() != QLatin1String(ikEndedEarly)
                        && check.first() != QLatin1String(ikDamaged) && check.first() != QLatin1String(ikComputed)
-                       && check.first() != QLatin1String(ikNoEnvelope);
+                       && check.first() != QLatin1String(ikNoEnvelope)
+                       && check.first() != QLatin1String(ikUnreadable);
             });
+        // A value of the project file that did not read: his entry is his.
+        SettleUnreadable(index);
     }
     ValueWritten(index);
     if (notify)

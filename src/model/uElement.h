@@ -132,6 +132,10 @@ inline constexpr const char* ikStation = "Station";
 // A mark of a project file whose text does not read (a quote lost): the text
 // as the file holds it, written back unchanged, until the user confirms.
 inline constexpr const char* ikDamaged = "Damaged";
+// Values of the project file that do not read, put in place by the reading:
+// per value the key, the file's text (its control bytes made visible) and
+// the value put in its place. The user's own entry of a value settles it.
+inline constexpr const char* ikUnreadable = "Unreadable";
 
 // ---- Properties -------------------------------------------------------------
 
@@ -629,6 +633,11 @@ public:
     bool CheckMessageFmt(bool failed, bool& anyFailed, QStringList* errors,
                          const QString& key, const QString& frenchDefault,
                          const QList<Variant>& arguments) const;
+    // The element's numbers under the calculation type (its own and those it
+    // inherits) are figures a building has (IsBuildingFigure): each one that
+    // is not is named with its value. A kind's check runs it first; true when
+    // the check must stop (CheckMessage).
+    bool CheckFiguresFormed(int calcType, bool& anyFailed, QStringList* errors) const;
     int CheckTree(int calcType, QStringList* errors);
     double StationLatitude() const;
     double StationRadiationEast(int month) const;
@@ -810,10 +819,14 @@ private:
     // A load warning for a number text of the file that does not read as a
     // number (binary bytes in a thickness): the element, the key, the text
     // read and the value taken in its place.
-    void WarnUnreadableNumber(const QString& key, const QString& text, const TBlockReader& file) const;
+    // True when the text was put aside: the value is then marked (ikUnreadable).
+    bool WarnUnreadableNumber(const QString& key, const QString& text, const TBlockReader& file);
     // A load warning for a name that the file holds otherwise than the
     // element bears it (ElementNameText): the text read and the name taken.
     void WarnNameMade(const QString& read, const TBlockReader& file) const;
+    // The user's entry of the property: its value put in place of one the
+    // project file held unreadable leaves the mark (ikUnreadable).
+    void SettleUnreadable(int index);
     // A load warning for an "ImportCheck" line that does not read.
     void WarnDamagedImportCheck(const QString& text, const TBlockReader& file) const;
     void DropModelKeepingValues();

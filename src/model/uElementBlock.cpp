@@ -9,6 +9,7 @@
 #include "uHelpers.h"
 #include "uModels.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -376,26 +377,42 @@ bool NumberTextReads(TPropertyKind kind, const QString& text)
 
 } // namespace
 
-void TElement::WarnUnreadableNumber(const QString& key, const QString& text, const TBlockReader& file) const
+bool TElement::WarnUnreadableNumber(const QString& key, const QString& text, const TBlockReader& file)
 {
     const int index = PropertyIndexOf(Properties(), key);
     if (index < 0)
-        return;
+        return false;
     const TDrelProperty& cell = Cell(index);
     // "." marks a value inherited from a model: without its model (one the
     // file does not hold) it takes the default, as the format says.
     if (text == QLatin1String(".") || NumberTextReads(cell.Kind, text))
-        return;
-    TCoreServices* core = Core();
-    if (!core)
-        return;
+        return false;
     // The text as the file would hold it: its control bytes made visible.
-    core->AddWarning(FormatText(core->Translate(QStringLiteral("DamagedNumber"),
-                                                QStringLiteral(u"%s : la valeur \"%s\" de %s n'est pas un nombre "
-                                                               u"lisible ; elle est lue comme %s")),
-                                {Variant(m_name), Variant(EscapeText(text, kEscape, kLiteralSet)), Variant(key),
-                                 Variant(ValueToText(index))})
-                     + file.Where());
+    const QString shown = EscapeText(text, kEscape, kLiteralSet);
+    const QString used = ValueToText(index);
+    // The value put in place waits on the check list for the user: one mark
+    // of the element for all its values, each key once (the last text read).
+    const QString cellKey = PropertyInfo(index).Key;
+    auto mark = std::find_if(m_importChecks.begin(), m_importChecks.end(), [](const QStringList& check) {
+        return check.first() == QLatin1String(ikUnreadable);
+    });
+    if (mark == m_importChecks.end()) {
+        m_importChecks.append(QStringList{QLatin1String(ikUnreadable)});
+        mark = m_importChecks.end() - 1;
+    }
+    for (qsizetype i = 1; i + 2 < mark->size(); i += 3)
+        if (mark->at(i) == cellKey) {
+            mark->remove(i, 3);
+            break;
+        }
+    *mark << cellKey << shown << used;
+    if (TCoreServices* core = Core())
+        core->AddWarning(FormatText(core->Translate(QStringLiteral("DamagedNumber"),
+                                                    QStringLiteral(u"%s : la valeur \"%s\" de %s n'est pas un nombre "
+                                                                   u"lisible ; elle est lue comme %s")),
+                                    {Variant(m_name), Variant(shown), Variant(key), Variant(used)})
+                         + file.Where());
+    return true;
 }
 
 void TElement::WarnNameMade(const QString& read, const TBlockReader& file) const
@@ -478,7 +495,8 @@ void TElement::ReadBlockLines(TBlockReader& file, bool acceptChildren)
             value = UnescapeText(value, kEscape);
         const qsizetype marks = m_importChecks.size();
         if (ReadProperty(key, value)) {
-            WarnUnreadableNumber(key, value, file);
+            if (WarnUnreadableNumber(key, value, file))
+                file.NoteValuePutInPlace();
             if (m_importChecks.size() > marks && m_importChecks.last().first() == QLatin1String(ikDamaged))
                 WarnDamagedImportCheck(m_importChecks.last().at(1), file);
             if (SameTextAscii(key, QStringLiteral("NAME"))) {

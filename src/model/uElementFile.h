@@ -68,6 +68,11 @@ public:
         return m_namesRead.value(element, fallback);
     }
 
+    // A value of the stream did not read and the reading put one in its
+    // place: the project read is changed.
+    void NoteValuePutInPlace() { m_valuesPutInPlace = true; }
+    bool ValuesPutInPlace() const { return m_valuesPutInPlace; }
+
 private:
     // The lines of a text, or the bytes of a file (its lines decoded one by
     // one as they are read, from m_pos on).
@@ -81,6 +86,7 @@ private:
     QString m_fileName;
     QList<std::pair<QString, TElement*>> m_modelsRead;
     QHash<const TElement*, QString> m_namesRead;
+    bool m_valuesPutInPlace = false;
 };
 
 // The load warning for a name a reading made in place of the file's: the

@@ -9,6 +9,7 @@
 #include "uElementFile.h"
 #include "uErrors.h"
 #include "uHelpers.h"
+#include "uMaths.h"
 #include "uNormTables.h"
 #include "uSBEMCustom.h"
 
@@ -444,6 +445,40 @@ bool TElement::CheckMessageFmt(bool failed, bool& anyFailed, QStringList* errors
     return false;
 }
 
+bool TElement::CheckFiguresFormed(int calcType, bool& anyFailed, QStringList* errors) const
+{
+    const int count = static_cast<int>(m_props.size());
+    for (int index = 0; index < count; ++index) {
+        const TPropertyInfo& info = PropertyInfo(index);
+        if (info.Kind != pkReal && info.Kind != pkRealList)
+            continue;
+        if (info.NormSet != 0 && !(calcType >= 0 && calcType < 8 && ((info.NormSet >> calcType) & 1) != 0))
+            continue;
+        const Variant value = EffectiveValue(index);
+        std::vector<double> numbers;
+        if (value.isArray()) {
+            for (const Variant& item : value.items())
+                if (item.isNumber())
+                    numbers.push_back(item.toReal());
+        } else if (value.isNumber()) {
+            numbers.push_back(value.toReal());
+        }
+        for (const double x : numbers) {
+            if (IsBuildingFigure(x))
+                continue;
+            // The value as short as it reads: never hundreds of digits.
+            const QString shown = QString::number(x, 'g', 6);
+            if (CheckMessageFmt(true, anyFailed, errors, QStringLiteral("FigureBeyondBuilding"),
+                                QStringLiteral(u"%1 : %2 = %3 n'est la valeur d'aucun bâtiment ; le calcul ne peut "
+                                               u"pas former ses résultats. Corrigez-la."),
+                                {Variant(m_name), Variant(info.Key), Variant(shown)}))
+                return true;
+            break;   // one line per property
+        }
+    }
+    return false;
+}
+
 int TElement::CheckTree(int calcType, QStringList* errors)
 {
     if (TCoreServices* core = Core())
@@ -495,6 +530,25 @@ void TElement::AddImportCheck(const QStringList& check)
 void TElement::DropImportChecks(const char* kind)
 {
     m_importChecks.removeIf([kind](const QStringList& check) { return check.first() == QLatin1String(kind); });
+}
+
+void TElement::SettleUnreadable(int index)
+{
+    if (m_importChecks.isEmpty() || index < 0 || static_cast<std::size_t>(index) >= m_props.size())
+        return;
+    const QString key = PropertyInfo(index).Key;
+    for (QStringList& check : m_importChecks) {
+        if (check.first() != QLatin1String(ikUnreadable))
+            continue;
+        for (qsizetype i = 1; i + 2 < check.size(); i += 3)
+            if (check.at(i) == key) {
+                check.remove(i, 3);
+                break;
+            }
+    }
+    m_importChecks.removeIf([](const QStringList& check) {
+        return check.size() == 1 && check.first() == QLatin1String(ikUnreadable);
+    });
 }
 
 void TElement::ConfirmImportCheck()
@@ -684,6 +738,21 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
                              {Variant(name), Variant(values.join(QStringLiteral(", ")))}),
             refused);
     }
+    if (kind == QLatin1String(ikUnreadable)) {
+        // Each value: the key, the file's text, the value put in its place.
+        QStringList values;
+        for (qsizetype i = 1; i + 2 < check.size(); i += 3)
+            values.append(FormatText(TElement::TranslateText(QStringLiteral("staErrImportValueRead"),
+                                                             QStringLiteral(u"%1 = %2 (le fichier : « %3 »)")),
+                                     {Variant(check.at(i)), Variant(check.at(i + 2)), Variant(check.at(i + 1))}));
+        if (values.isEmpty())
+            return QString();
+        return FormatText(TElement::TranslateText(QStringLiteral("staErrUnreadableValues"),
+                                                  QStringLiteral(u"%1 : le fichier du projet ne donnait pas ces "
+                                                                 u"valeurs lisibles ; le programme a mis à leur "
+                                                                 u"place : %2. Corrigez-les ou confirmez-les.")),
+                          {Variant(name), Variant(values.join(QStringLiteral(", ")))});
+    }
     if (kind == QLatin1String(ikComputed)) {
         if (calcType != 6)
             return QString();   // values of the SBEM engine's input
@@ -797,7 +866,7 @@ qsizetype ImportCheckItems(const QString& kind)
         return 5;   // name asked, U, Cm, Cm2
     if (kind == QLatin1String(ikActivity))
         return 4;   // activity read, activity used, building type
-    if (kind == QLatin1String(ikDefault))
+    if (kind == QLatin1String(ikDefault) || kind == QLatin1String(ikUnreadable))
         return 4;   // per value: key, the file's words, the value used
     if (kind == QLatin1String(ikComputed))
         return 5;   // per value: key, the file's value, the value used, the reason
@@ -817,7 +886,8 @@ void TElement::AddImportCheckText(const QString& text)
     const QString kind = check.first();
     const bool sound = ImportCheckText(check) == trimmed && kind != QLatin1String(ikDamaged)
                        && check.size() >= ImportCheckItems(kind)
-                       && (kind != QLatin1String(ikDefault) || (check.size() - 1) % 3 == 0)
+                       && ((kind != QLatin1String(ikDefault) && kind != QLatin1String(ikUnreadable))
+                           || (check.size() - 1) % 3 == 0)
                        && (kind != QLatin1String(ikComputed) || (check.size() - 1) % 4 == 0);
     AddImportCheck(sound ? check : QStringList{QLatin1String(ikDamaged), trimmed});
 }

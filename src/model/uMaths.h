@@ -2,7 +2,16 @@
 // Mathematical and physical helpers shared by the balance, envelope, window,
 // library and report code. Angles are in degrees; azimuth 0 = north, 90 = east,
 // 180 = south, 270 = west; tilt 0 = horizontal, 90 = vertical.
+#include <cmath>
 #include <cstdint>
+
+// ---- Figures ----------------------------------------------------------------
+
+// A figure at or past this size is past any a building has (an area, a U, an
+// energy, a power): no result is formed from it and none is printed as it.
+inline constexpr double kBeyondAnyBuilding = 1e9;
+// A number that is a building's figure: not past that size, and a number.
+inline bool IsBuildingFigure(double value) { return std::fabs(value) < kBeyondAnyBuilding; }
 
 // ---- Interpolation ----------------------------------------------------------
 

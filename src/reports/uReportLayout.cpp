@@ -6,6 +6,7 @@
 #include "uCodepage.h"
 #include "uErrors.h"
 #include "uHelpers.h"
+#include "uMaths.h"
 #include "uMemTable.h"
 #include "uProgramDir.h"
 #include "uTranslater.h"
@@ -458,7 +459,8 @@ private:
         }
         std::optional<double> a = Number(left);
         std::optional<double> b = Number(right);
-        if (!a || !b)
+        // A figure not formed is no side of a verdict.
+        if (!a || !b || !IsBuildingFigure(*a) || !IsBuildingFigure(*b))
             return std::nullopt;
         if (decimals >= 0) {
             a = ReportNumber(*a, decimals).toDouble();
@@ -980,7 +982,8 @@ QString NotFormedMark()
 
 QString ReportNumber(double value, int decimals)
 {
-    if (!std::isfinite(value))
+    // A figure past any a building has is none: never hundreds of digits.
+    if (!IsBuildingFigure(value))
         return NotFormedMark();
     if (decimals >= 0) {
         // Rounded half away from zero as every figure of the program is

@@ -151,8 +151,8 @@ private:
     QStringList m_variables;
 };
 
-// How a figure that cannot be formed (not a number, or infinite: a row of a
-// damaged file) is shown on the pages and in the result windows, in place
+// How a figure that cannot be formed (not a number, infinite or past any a
+// building has, IsBuildingFigure: a row of a damaged file) is shown on the pages and in the result windows, in place
 // of any number.
 QString NotFormedMark();
 

@@ -332,6 +332,8 @@ private:
     void ReadBuildingBlock(class TBlockReader& reader, bool buildingRead);
     // Set by a reading that made a name unique: the project is changed.
     bool m_namesMadeOnRead = false;
+    // Set by a reading that put a value in place of one that did not read.
+    bool m_valuesPutOnRead = false;
     void WriteProjectLines(class TBlockWriter& writer);
     bool AskAndSaveBeforeClose();
     void ReportError(const QString& message) const;

@@ -478,6 +478,8 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
         throw;
     }
     rollback.AnnounceChange();
+    if (!merge && reader.ValuesPutInPlace())
+        m_valuesPutOnRead = true;
     if (!merge && !buildingRead) {
         QString text = Translate(QStringLiteral("NoBuildingInFile"),
                                  QStringLiteral("Le fichier \"%s\" ne contient pas de bâtiment (bloc BUILDING)"));
@@ -505,12 +507,14 @@ void TdmHelvora::OpenProject(const QString& fileName, int flags)
         Models().Clear();
         SetProjectFileName(fileName);
         m_namesMadeOnRead = false;
+        m_valuesPutOnRead = false;
         ReadProjectLines(fileName, false);
         TElement* building = Building();
         building->ClearModifiedTree();
         Models().ClearModified();
-        // A name the reading made is the program's: the project is changed.
-        if (m_namesMadeOnRead)
+        // A name the reading made, or a value it put in place of one that
+        // did not read, is the program's: the project is changed.
+        if (m_namesMadeOnRead || m_valuesPutOnRead)
             building->SetModified();
         building->MigrateMaterialNames();
         Models().MigrateMaterialNames();

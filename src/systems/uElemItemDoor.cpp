@@ -62,6 +62,8 @@ QString TElemItemDoor::DefaultName() const
 int TElemItemDoor::Check(int calcType, QStringList* errors)
 {
     bool failed = false;
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
     if (calcType == 6) {
         if (CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
                          QStringLiteral("Cm <= 0 dans %s")))

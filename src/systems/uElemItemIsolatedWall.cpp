@@ -135,6 +135,8 @@ QString TElemItemIsolatedWall::DefaultName() const
 int TElemItemIsolatedWall::Check(int calcType, QStringList* errors)
 {
     bool failed = false;
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
     if (calcType == 6) {
         const TCoreServices* core = Core();
         if (CheckMessageFmt(true, failed, errors, QStringLiteral("UnknownElementForNorm"),

@@ -436,6 +436,8 @@ QString TElemItemPartSurf::DefaultName() const
 int TElemItemPartSurf::Check(int calcType, QStringList* errors)
 {
     bool failed = false;
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
     const int family = FamilyOfType(calcType);
     if (calcType == 6) {
         if (CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),

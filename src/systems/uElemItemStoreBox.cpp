@@ -27,6 +27,8 @@ QString TElemItemStoreBox::DefaultName() const
 int TElemItemStoreBox::Check(int calcType, QStringList* errors)
 {
     bool failed = false;
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
     if (calcType == 6
         && CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
                         QStringLiteral("Cm <= 0 dans %s")))

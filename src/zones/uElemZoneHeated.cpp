@@ -335,6 +335,8 @@ int TElemZoneHeated::Check(int calcType, QStringList* errors)
         return CheckMessage(fails, failed, errors, QString::fromLatin1(key), frenchDefault);
     };
 
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
     if (check(GetSRE0() <= 0, "StdArea_B", QStringLiteral("Surface <= 0 dans %s")))
         return 1;
     if (check(GetNetVolume() <= 0, "Volume_Net", QStringLiteral("Volume Net <= 0 dans %s")))

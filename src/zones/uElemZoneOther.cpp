@@ -97,6 +97,8 @@ int TElemZoneOther::Check(int calcType, QStringList* errors)
     if (CheckNorm(calcType, errors) != 0)
         return 1;
     bool failed = false;
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
     if (CheckMessage(!(GetArea_B() > 0), failed, errors, QStringLiteral("StdArea_B"),
                      QStringLiteral("SRE0 <= 0 dans %s")))
         return 1;

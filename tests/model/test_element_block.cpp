@@ -570,9 +570,57 @@ TEST_F(ElementBlockTest, UnreadableNumbersAreTold)
                           + QStringLiteral(" n'est pas un nombre lisible ; elle est lue comme ")
                           + QLatin1String(r.taken) + QStringLiteral(" (test.bld, ligne 4)"));
         }
+        // The value put in place waits for the user with the file's text.
+        const QStringList mark = zone->ImportCheck();
+        if (r.shown.isEmpty())
+            EXPECT_TRUE(mark.isEmpty()) << mark.join(u',').toStdString();
+        else
+            EXPECT_EQ(mark, (QStringList{QLatin1String(ikUnreadable), key, r.shown, QLatin1String(r.taken)}));
         delete root;
         root = nullptr;
     }
+}
+
+// The values a reading put in place of unreadable ones: one line on the
+// check list naming the element and each value put in place, written and
+// read back as they are; the user's entry of a value settles it (a write of
+// the program does not), his confirmation settles them all.
+TEST_F(ElementBlockTest, ValuesPutInPlaceWaitUntilTheUserHasSeenThem)
+{
+    root = ReadAll(QStringLiteral("BEGIN BUILDING\n  BEGIN ZHABIT\n    Name = Z\n    Area = nan\n"
+                                  "    Levels = 2.5,x\n    Area = 1e400\n  END\nEND\n"),
+                   2);
+    ASSERT_EQ(root->ChildCount(), 1);
+    TElement* zone = root->Child(0);
+    const QStringList read{QLatin1String(ikUnreadable), QStringLiteral("Levels"), QStringLiteral("2.5,x"),
+                           QStringLiteral("2.5,0"), QStringLiteral("Area"), QStringLiteral("1e400"),
+                           QStringLiteral("0")};
+    ASSERT_EQ(zone->ImportChecks(), QList<QStringList>{read});
+    QStringList lines = zone->ImportCheckMessages(0);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Z : "))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral(u"Area = 0 (le fichier : « 1e400 »)")))
+        << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral(u"Levels = 2.5,0 (le fichier : « 2.5,x »)")))
+        << lines.first().toStdString();
+
+    TTestRoot* again = ReadAll(WriteAll(root), 2);
+    ASSERT_EQ(again->ChildCount(), 1);
+    EXPECT_EQ(again->Child(0)->ImportChecks(), QList<QStringList>{read});
+    delete again;
+
+    zone->SetValue(TTestZone::piArea, 0.0, false, false, false);   // the program's write
+    EXPECT_EQ(zone->ImportChecks(), QList<QStringList>{read});
+    zone->SetValue(TTestZone::piArea, 12.0, false, true, false);   // the user's
+    ASSERT_EQ(zone->ImportChecks(), QList<QStringList>{read.first(4)});
+    lines = zone->ImportCheckMessages(0);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_FALSE(lines.first().contains(QStringLiteral("Area"))) << lines.first().toStdString();
+    zone->ClearModified();
+    zone->ConfirmImportCheck();
+    EXPECT_TRUE(zone->ImportChecks().isEmpty());
+    EXPECT_TRUE(zone->ImportCheckMessages(0).isEmpty());
+    EXPECT_TRUE(zone->Modified());
 }
 
 // A mark of values to confirm whose line does not read (a quote lost, no

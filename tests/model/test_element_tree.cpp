@@ -4,6 +4,8 @@
 
 #include "uHelpers.h"
 
+#include <limits>
+
 namespace {
 
 struct NamedTree {
@@ -152,6 +154,49 @@ TEST_F(ElementTreeTest, FindByGuidFollowsTheFlags)
 }
 
 // Trash: links that leave the tree are cut and restored by name.
+// A number past any a building has (or none), in a value or in a list,
+// stops the check with the element, the key and the value as short as it
+// reads; the largest a building could hold passes.
+TEST_F(ElementTreeTest, FiguresPastAnyBuildingStopTheCheck)
+{
+    NewRoot();
+    auto* zone = TElement::Create<TTestZone>(root, QStringLiteral("Z"));
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Row {
+        int index;
+        Variant value;
+        const char* line;   // empty: passes
+    };
+    const Row rows[] = {
+        {TTestZone::piArea, Variant(999999999.0), ""},
+        {TTestZone::piArea, Variant(-999999999.0), ""},
+        {TTestZone::piArea, Variant(1e9), "Area = 1e+09"},
+        {TTestZone::piArea, Variant(-1e300), "Area = -1e+300"},
+        {TTestZone::piArea, Variant(std::numeric_limits<double>::quiet_NaN()), "Area = nan"},
+        {TTestZone::piLevels, RealArray({2.5, inf}), "Levels = inf"},
+        {TTestZone::piCategory, Variant(2000000000), ""},   // no figure of a calculation
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        zone->SetValue(TTestZone::piArea, Variant(0.0), false, false, false);
+        zone->SetValue(TTestZone::piLevels, RealArray({2.5, 2.5}), false, false, false);
+        zone->SetValue(r.index, r.value, false, false, false);
+        bool failed = false;
+        QStringList errors;
+        EXPECT_FALSE(zone->CheckFiguresFormed(0, failed, &errors));
+        EXPECT_EQ(failed, *r.line != 0);
+        if (*r.line) {
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Z : ") + QLatin1String(r.line) + u' '))
+                << errors.first().toStdString();
+            failed = false;
+            EXPECT_TRUE(zone->CheckFiguresFormed(0, failed, nullptr));
+        } else {
+            EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        }
+    }
+}
+
 class TrashTest : public ElementTreeTest {
 protected:
     void SetUp() override

@@ -149,6 +149,74 @@ TEST_F(SampleProjectTest, PlaceOfADamagedLineIsToldInTheUsersLanguage)
     }
 }
 
+// A wall's U damaged in the file. A text that is no number is put in place
+// (the cell's value), told, marks the project changed and waits on the check
+// list with the wall and the value put in place, through a save and a
+// reopen, until the user has seen it. A number past any a building has stays
+// as the file holds it and stops the calculation, named on the check list.
+TEST_F(SampleProjectTest, DamagedWallFigureWaitsOnTheCheckList)
+{
+    TdmHelvora& dm = Module();
+    EXPECT_EQ(dm.LoadLibraries(), QStringList());
+    const QByteArray sample = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    const QByteArray held = "U_Value          = 0.3\r\n";   // the first one: the south wall's
+    ASSERT_TRUE(sample.contains(held));
+    const QString wallName = QStringLiteral(u"Façade sud");
+    const struct {
+        const char* text;
+        bool putInPlace;
+        const char* named;
+    } cases[] = {
+        {"nan", true, "U_Value = 0.3 (le fichier : \u00ab nan \u00bb)"},
+        {"1e300", false, "U_Value = 1e+300"},
+    };
+    const QString file = File(QStringLiteral("Maison.bld"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QByteArray bytes = sample;
+        bytes.replace(bytes.indexOf(held), held.size(), "U_Value          = " + QByteArray(c.text) + "\r\n");
+        ASSERT_TRUE(testsupport::WriteBytes(file, bytes));
+        dm.CloseProject(false);
+        dm.OpenProject(file, 0);
+        auto* building = dm.ProjectBuilding();
+        ASSERT_NE(building, nullptr);
+        EXPECT_EQ(building->IsTreeModified(), c.putInPlace);
+        EXPECT_EQ(dm.Warnings().size(), c.putInPlace ? 1 : 0) << dm.Warnings().join(u'\n').toStdString();
+        const auto wallLines = [&] {
+            QStringList list;
+            dm.ProjectBuilding()->CheckTree(dm.CalcType(), &list);
+            return list.filter(wallName);
+        };
+        QStringList lines = wallLines();
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.first().contains(QString::fromUtf8(c.named))) << lines.first().toStdString();
+        EXPECT_FALSE(dm.IsReadyForCalculation(false));
+        if (!c.putInPlace)
+            continue;
+
+        // Saved and opened again: the line still waits, and the project read
+        // is the one saved.
+        ASSERT_TRUE(dm.SaveProject(file));
+        dm.CloseProject(false);
+        dm.OpenProject(file, 0);
+        building = dm.ProjectBuilding();
+        ASSERT_NE(building, nullptr);
+        EXPECT_FALSE(building->IsTreeModified());
+        lines = wallLines();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.first().contains(QString::fromUtf8(c.named))) << lines.first().toStdString();
+        EXPECT_FALSE(dm.IsReadyForCalculation(false));
+
+        // Seen by the user, it goes; the project is ready and changed.
+        TElement* wall = building->FindByName(wallName, false);
+        ASSERT_NE(wall, nullptr);
+        wall->ConfirmImportCheck();
+        EXPECT_TRUE(wallLines().isEmpty());
+        EXPECT_TRUE(dm.IsReadyForCalculation(false));
+        EXPECT_TRUE(building->IsTreeModified());
+    }
+}
+
 // Opening reads the calculation model of every heated zone of a project that
 // passes the checks, so that the first calculation finds it (the tests check
 // a kept model against a fresh read of the tree). A project that fails them

@@ -8,6 +8,7 @@
 #include "uErrors.h"
 #include "model/ui/uGuiScreenFit.h"
 #include "model/ui/uGuiTranslater.h"
+#include "uMaths.h"
 #include "uNormTables.h"
 #include "reports/uReportLayout.h"
 
@@ -77,7 +78,7 @@ QStringList TermNames(bool italy)
 // damaged file) as the forms show it.
 QString Number(double v, int digits)
 {
-    if (!std::isfinite(v))
+    if (!IsBuildingFigure(v))
         return NotFormedMark();
     return QString::number(RoundDigits(v, digits), 'f', digits);
 }

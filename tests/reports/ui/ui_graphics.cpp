@@ -578,6 +578,69 @@ TEST_P(HouseGraphicTwoZonesTest, AbsoluteDemandIsTheZonesRowsTimesTheirArea)
 
 INSTANTIATE_TEST_SUITE_P(Languages, HouseGraphicTwoZonesTest, ::testing::Values(0, 3), LanguageName);
 
+// A wall whose U is past any a building has (a damaged file), or one whose
+// results are: the balance window and the form print those figures as not
+// formed, never as a number of hundreds of digits that widens a window or
+// pushes a table's columns off the page, and judge no demand not formed.
+TEST_F(HouseGraphicWindowTest, FiguresPastAnyBuildingShowAsNotFormed)
+{
+    QList<TElement*> elements;
+    zone->CollectDescendants(elements);
+    const auto wall = std::find_if(elements.begin(), elements.end(),
+                                   [](TElement* e) { return e->ElementType() == eltElemEnvWalls; });
+    ASSERT_NE(wall, elements.end());
+    // Its fixed U in use.
+    (*wall)->SetValue((*wall)->PropertyIndex(QStringLiteral("U_Element_calculated")), Variant(0), false, false, false);
+    // The longest run of digits of a text.
+    const auto longestDigits = [](const QString& text) {
+        qsizetype longest = 0;
+        qsizetype run = 0;
+        for (const QChar c : text) {
+            run = c.isDigit() ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    };
+    const struct {
+        double u;
+        bool uFormed;   // the mean U of the walls; the demand is past any a building has
+    } cases[] = {{1e300, false}, {5e8, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.u);
+        (*wall)->SetValue((*wall)->PropertyIndex(QStringLiteral("U_Value")), Variant(c.u), false, false, false);
+        auto w = Open(1);
+        w->Navigate(3);
+        EXPECT_EQ(Find<QLabel>(*w, "laUWall")->text() == NotFormedMark(), !c.uFormed);
+        EXPECT_EQ(Find<QLabel>(*w, "DBWAURes")->text(), NotFormedMark());
+        for (const QLabel* label : w->findChildren<QLabel*>()) {
+            EXPECT_LE(longestDigits(label->text()), 12) << label->objectName().toStdString();
+        }
+        const QTableWidget* table = Find<QTableWidget>(*w, "grHeated");
+        for (int r = 0; r < table->rowCount(); ++r) {
+            for (int col = 0; col < table->columnCount(); ++col) {
+                if (const QTableWidgetItem* item = table->item(r, col)) {
+                    EXPECT_LE(longestDigits(item->text()), 12) << r << " " << item->text().toStdString();
+                }
+            }
+        }
+
+        // The form: every table (elements, balance, months, heating power).
+        building->ResetResultsTree();
+        Module().CreateReportModules(NormFamilyOf(1));
+        FillBatchReport(*Module().Report3SIA380(), 1);
+        const QString html =
+            RenderLayoutHtml(TReportLayout::Load(testsupport::SourcePath(QStringLiteral("data/reports/frSIA380.xml"))),
+                             Module().Report3SIA380()->ReportData());
+        EXPECT_LE(longestDigits(html), 12);
+        EXPECT_TRUE(html.contains(NotFormedMark()));
+        // No verdict on a demand that is not formed.
+        const TMemTable& sheet = Module().Report3SIA380()->Table(QStringLiteral("kbmInformationSheet"));
+        EXPECT_EQ(ReportNumber(sheet.asFloat(0, "27"), 0), NotFormedMark());
+        EXPECT_EQ(sheet.asText(0, "txt28"), NotFormedMark());
+        Module().FreeReportModules();
+    }
+}
+
 // ---- Monthly chart -------------------------------------------------------------------------------
 
 class MonthsGraphicsWindowTest : public GraphicsHouseTest {};
