@@ -493,6 +493,36 @@ TEST_F(SbemImportTest, EveryChoiceReachesTheEngineReadOneWayAndReadsBack)
     }
 }
 
+// The radiative balance box, read as its window reads it: the engine gets the
+// wall's absorption coefficient whenever the box shows ticked.
+TEST_F(SbemImportTest, TheAbsorptionReachesTheEngineWhenTheRadiativeBoxShowsTicked)
+{
+    const QStringList project = {
+        "\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.35", "   CM = { 50, 40 }", "   ..",
+        "\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators", "   ..",
+        "\"Z\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
+        "\"W\" = WALL", "   TYPE = Exterior", "   TYPE-ENV = Wall", "   AREA = 20", "   ORIENTATION = South",
+        "   CONSTRUCTION = \"C1\"", "   ..",
+    };
+    ASSERT_TRUE(Import(project));
+    TElemEnveloppe* wall = WallW();
+    ASSERT_TRUE(wall);
+    wall->SetValue(TElemEnveloppe::piAbsorption, 0.6, false, false, false);
+    const struct {
+        const char* held;
+        const char* sent;
+    } cases[] = {{"0", ""}, {"1", "0.6"}, {"2", "0.6"}, {"-1", "0.6"}, {"abc", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("held \"") + c.held + "\"");
+        wall->SetValue(TElemEnveloppe::piB_Radiatif, QString::fromLatin1(c.held), false, false, false);
+        QString sent;
+        for (const QString& line : SplitObjects(EngineInput()).Bodies.value(QStringLiteral("\"W\" = WALL")))
+            if (line.trimmed().startsWith(QStringLiteral("ABSORP-COEFF")))
+                sent = line.mid(line.indexOf(u'=') + 1).trimmed();
+        EXPECT_EQ(sent, QLatin1String(c.sent));
+    }
+}
+
 // A zone whose junction keys come before its last key leaves the global
 // junction box off, each junction entered with the file's value: the engine
 // gets the file's values, and the input reads back as written. An option of
