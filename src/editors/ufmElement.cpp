@@ -11,6 +11,7 @@
 #include "shell/udmHelvora.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -929,10 +930,21 @@ void TfmElement::LoadBoundControls()
         case BindKind::Numeric:
             static_cast<TNumericEdit*>(b.control.data())->ShowStoredValue(m_element->GetFloat(index, 0));
             break;
-        case BindKind::Radio:
-            if (m_element->GetInt(index, 0) == b.value)
-                static_cast<QAbstractButton*>(b.control.data())->setChecked(true);
+        case BindKind::Radio: {
+            // A value that is none of the options leaves every one unselected,
+            // also after one was.
+            auto* button = static_cast<QAbstractButton*>(b.control.data());
+            if (m_element->GetInt(index, 0) == b.value) {
+                button->setChecked(true);
+            } else if (button->isChecked()) {
+                QButtonGroup* group = button->group();
+                const bool exclusive = group ? group->exclusive() : button->autoExclusive();
+                group ? group->setExclusive(false) : button->setAutoExclusive(false);
+                button->setChecked(false);
+                group ? group->setExclusive(exclusive) : button->setAutoExclusive(exclusive);
+            }
             break;
+        }
         case BindKind::Check:
             static_cast<QCheckBox*>(b.control.data())->setChecked(IsChosen(*m_element, index));
             break;

@@ -4,6 +4,8 @@
 #include "ufmSysHVAC.h"
 #include "uNumericEdit.h"
 
+#include "model/ui/uGuiTranslater.h"
+#include "systems/uElemSysHVAC.h"
 #include "systems/uElemSysHotWater.h"
 
 #include <QButtonGroup>
@@ -63,13 +65,23 @@ TfmSysHotWater::TfmSysHotWater(QWidget* parent) : TfmItem(parent)
     cb__SBEMDHWGenLater->setObjectName(QStringLiteral("cb__SBEMDHWGenLater"));
     cbSBEMDHWHVAC = new QComboBox;
     cbSBEMDHWHVAC->setObjectName(QStringLiteral("cbSBEMDHWHVAC"));
+    laSBEMDHWFromHVAC = new QLabel;
+    laSBEMDHWFromHVAC->setObjectName(QStringLiteral("laSBEMDHWFromHVAC"));
+    laSBEMDHWFromHVAC->setWordWrap(true);
+    auto* laGenerator = Label(QStringLiteral("DHWGeneratorType"), QStringLiteral("Type de générateur:"));
+    auto* laFuel = Label(QStringLiteral("DHWFuel"), QStringLiteral("Combustible:"));
+    m_ownGenerator = {laGenerator, cbSBEMDHWGenerator, laFuel, cbSBEMFuel};
     gen->addWidget(rg__SBEMDHWGenerator, 0, 0, 1, 2);
-    gen->addWidget(Label(QStringLiteral("DHWGeneratorType"), QStringLiteral("Type de générateur:")), 1, 0);
+    gen->addWidget(laGenerator, 1, 0);
     gen->addWidget(cbSBEMDHWGenerator, 1, 1);
-    gen->addWidget(Label(QStringLiteral("DHWFuel"), QStringLiteral("Combustible:")), 2, 0);
+    gen->addWidget(laFuel, 2, 0);
     gen->addWidget(cbSBEMFuel, 2, 1);
     gen->addWidget(rg__SBEMHVACGenerator, 3, 0);
     gen->addWidget(cbSBEMDHWHVAC, 3, 1);
+    // With the boiler of an HVAC system the engine gets that system's
+    // generator and fuel: the system's own lists give way to a line naming it
+    // (they keep what they hold for a return to the independent generator).
+    gen->addWidget(laSBEMDHWFromHVAC, 5, 0, 1, 2);
     // The engine gets the flag with either generator: under both, and always
     // open to a change.
     gen->addWidget(cb__SBEMDHWGenLater, 4, 0, 1, 2);
@@ -242,8 +254,17 @@ void TfmSysHotWater::UpdateControls()
         w->setEnabled(dhw->Chosen(D::piSBEMDHWSecondary));
     for (QWidget* w : std::as_const(m_storage))
         w->setEnabled(dhw->Chosen(D::piSBEMDHWStorageChoice));
-    cbSBEMDHWGenerator->setEnabled(independent);
-    cbSBEMFuel->setEnabled(independent);
+    for (QWidget* w : std::as_const(m_ownGenerator)) {
+        w->setVisible(independent);
+        w->setEnabled(independent);
+    }
     cbSBEMDHWHVAC->setEnabled(!independent);
+    const TElemSysHVAC* hvac = independent ? nullptr : dhw->GetHVACSystem();
+    laSBEMDHWFromHVAC->setVisible(hvac != nullptr);
+    if (hvac)
+        laSBEMDHWFromHVAC->setText(
+            window_texts::Tr("SBEMDHWFromHVAC", QStringLiteral(u"Le générateur et le combustible du système CVC "
+                                                              u"«\u00a0%1\u00a0» sont utilisés."))
+                .arg(hvac->Name()));
     gb__SBEMDHWGeneratorEff->setVisible(independent);
 }

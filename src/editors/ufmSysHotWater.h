@@ -39,6 +39,7 @@ public:
     QComboBox* cbSBEMFuel = nullptr;
     QCheckBox* cb__SBEMDHWGenLater = nullptr;
     QComboBox* cbSBEMDHWHVAC = nullptr;
+    QLabel* laSBEMDHWFromHVAC = nullptr;
 
 protected:
     // The HVAC list follows renamed, added and deleted systems.
@@ -48,4 +49,5 @@ private:
     void RefreshGeneratorDefaults();
     QList<QWidget*> m_storage;
     QList<QWidget*> m_circulation;
+    QList<QWidget*> m_ownGenerator;
 };

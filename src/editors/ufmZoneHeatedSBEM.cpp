@@ -646,14 +646,15 @@ void TfmZoneHeated::UpdateSBEM(int family)
     const bool exhaustFan = zone->SBEMChosen(TElemZoneHeated::piSBEMSpecificExhaustFanPowerChoice);
     enSBEMSpecificExhaustFanPower->setVisible(exhaustFan);
     laSBEMSpecificExhaustFanPowerDef->setVisible(!exhaustFan);
-    // 2.8 Junctions.
-    const bool global = zone->SBEMChosen(TElemZoneHeated::piSBEMGlobalPsiValuesChecked);
+    // 2.8 Junctions. The engine gets every row, the entered value or the
+    // default, whatever the global box holds (an imported zone may hold it
+    // off over its file's values): every row stays open to a change.
     for (TJunctionRow* rows : {JunctionMC, Junction}) {
         for (int j = 0; j < 7; ++j) {
             TJunctionRow& row = rows[j];
-            row.Checked->setEnabled(global);
-            row.Psi->setEnabled(global);
-            row.MCRMA->setEnabled(global);
+            row.Checked->setEnabled(true);
+            row.Psi->setEnabled(true);
+            row.MCRMA->setEnabled(true);
             const bool entered = zone->SBEMChosen(zone->PropertyIndex(row.CheckedKey));
             row.Psi->setVisible(entered);
             row.Default->setVisible(!entered);

@@ -859,7 +859,7 @@ void TElemEnveloppe::WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& w
     writer.AddConstruction(this, requested, reference, GetUValue(), GetCmValue(), GetCm2Value(),
                            IsChosen(*this, piSBEMMETAL_CLADDING));
     writer.WriteString(QStringLiteral("CONSTRUCTION"), reference, true);
-    if (GetB_Radiatif() == 1)
+    if (IsChosen(*this, piB_Radiatif))
         writer.WriteFloat(QStringLiteral("ABSORP-COEFF"), GetAbsorption());
     writer.EndObject();
 

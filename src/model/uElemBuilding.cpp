@@ -333,6 +333,31 @@ int TElemBuilding::Check(int calcType, QStringList* errors)
         if (CheckMessage(hvacSystems == 0, failed, errors, QStringLiteral("InvalidSBEMNbHVSC"),
                          QStringLiteral("At least 1 HVAC is needed in %s")))
             return 1;
+        // A choice among the options of a window holds the index of one of
+        // them; any other value (a project written elsewhere) selects none
+        // in the window, and the engine is not run on a reading of it.
+        const struct {
+            int property;
+            int count;
+            const char* key;
+            const char16_t* french;
+        } choices[] = {
+            {piSBEMActNot, 2, "SBEMActNotNotChosen",
+             u"%s\u00a0: «\u00a0Le bâtiment est\u00a0» tient %s, qui n'est ni «\u00a0Réel\u00a0» "
+             u"ni «\u00a0De référence\u00a0»\u00a0; choisissez l'un des deux."},
+            {piSBEMBRStage, 2, "SBEMBRStageNotChosen",
+             u"%s\u00a0: «\u00a0Stade du bâtiment lors de l'analyse\u00a0» tient %s, qui n'est ni "
+             u"«\u00a0Tel que conçu\u00a0» ni «\u00a0Tel que construit\u00a0»\u00a0; choisissez l'un des deux."},
+            {piSBEMElecPowerFactor, 3, "SBEMElecPowerFactorNotChosen",
+             u"%s\u00a0: «\u00a0Facteur de puissance électrique du bâtiment\u00a0» tient %s, qui n'est "
+             u"aucun de «\u00a0<0.9\u00a0», «\u00a00.9 à 0.95\u00a0» et «\u00a0>0.95\u00a0»\u00a0; choisissez-en un."},
+        };
+        for (const auto& c : choices) {
+            const int held = GetInt(c.property, 0);
+            if (CheckMessageFmt(held < 0 || held >= c.count, failed, errors, QLatin1String(c.key),
+                                QString::fromUtf16(c.french), {Variant(Name()), Variant(QString::number(held))}))
+                return 1;
+        }
     }
     TStationClimate climate;
     if (CheckMessage(!FindStation(GetStation(), climate, KeptReading()), failed, errors,

@@ -471,7 +471,7 @@ int TElemItemPartSurf::Check(int calcType, QStringList* errors)
 void TElemItemPartSurf::WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn)
 {
     TWallObject wall = WallObjectStart();
-    wall.WriteAbsorption = GetB_Radiatif() == 1;
+    wall.WriteAbsorption = IsChosen(*this, piB_Radiatif);
     wall.Absorption = GetAbsorption();
     wall.Psi = GetU_Value_Lin();
     wall.Length = GetLength();

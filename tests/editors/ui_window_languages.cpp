@@ -17,6 +17,10 @@
 #include "editors/ufmTrash.h"
 #include "editors/uNumericEdit.h"
 #include "editors/ufmItemWindow.h"
+#include "editors/ufmSysHotWater.h"
+#include "editors/ufmZoneHeated.h"
+#include "model/uElemBuilding.h"
+#include "sbem/uSBEMLists.h"
 #include "envelope/uElemEnvWalls.h"
 #include "envelope/uElemItemWindow.h"
 #include "envelope/uElemEnveloppe.h"
@@ -38,6 +42,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -1800,6 +1805,198 @@ TEST_F(WindowLanguagesTest, EachChoiceBoxShowsWhatTheEngineGets)
             form->close();
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+    }
+    Module().Translator().SetLanguage(0);
+}
+
+// A choice among a window's options that holds none of them (a project
+// written elsewhere may hold 2 or -1) selects none, also after one was, and
+// stops before the engine with the choice and the value named; each option
+// selects itself and passes. Read in French and German.
+TEST_F(WindowLanguagesTest, AnOptionHeldOutsideItsListSelectsNoneAndStopsBeforeTheEngine)
+{
+    Module().SetCalcType(6);
+    const struct {
+        const char* group;
+        int property;
+        int count;
+        const char *fr, *de;   // the group's caption, named in the reason
+    } groups[] = {
+        {"rg__SBEMActNot", TElemBuilding::piSBEMActNot, 2, "Le bâtiment est", "Das Gebäude ist"},
+        {"rg__SBEMBRStage", TElemBuilding::piSBEMBRStage, 2, "Stade du bâtiment lors de l'analyse",
+         "Planungsstand bei der Analyse"},
+        {"rg__SBEMElecPowerFactor", TElemBuilding::piSBEMElecPowerFactor, 3,
+         "Facteur de puissance électrique du bâtiment", "Leistungsfaktor des Gebäudes"},
+    };
+    for (int language : {0, 1}) {
+        Module().Translator().SetLanguage(language);
+        building->OpenEditor();
+        auto* form = dynamic_cast<TfmElement*>(building->Editor());
+        ASSERT_NE(form, nullptr);
+        for (const auto& g : groups) {
+            SCOPED_TRACE(std::string(kLanguages[language]) + " " + g.group);
+            auto* box = form->findChild<QGroupBox*>(QLatin1String(g.group));
+            ASSERT_NE(box, nullptr);
+            const QString caption = QString::fromUtf8(language == 0 ? g.fr : g.de);
+            EXPECT_EQ(box->title(), caption) << box->title().toStdString();
+            const QList<QRadioButton*> options = box->findChildren<QRadioButton*>();
+            ASSERT_EQ(options.size(), g.count);
+            const int was = building->GetInt(g.property, 0);
+            for (int held : {0, g.count - 1, g.count, -1, 1}) {
+                SCOPED_TRACE("held " + std::to_string(held));
+                building->SetValue(g.property, held, false, false, false);
+                form->LoadFromElement();
+                const bool valid = held >= 0 && held < g.count;
+                for (int i = 0; i < g.count; ++i)
+                    EXPECT_EQ(options.at(i)->isChecked(), i == held);
+                QStringList errors;
+                building->ResetResultsTree();
+                const int failed = building->CheckTree(6, &errors);
+                const QStringList reasons = errors.filter(caption);
+                if (valid) {
+                    EXPECT_TRUE(reasons.isEmpty()) << reasons.join(u'\n').toStdString();
+                    continue;
+                }
+                EXPECT_NE(failed, 0) << "the engine is not run on it";
+                ASSERT_EQ(reasons.size(), 1) << errors.join(u'\n').toStdString();
+                EXPECT_TRUE(reasons.first().startsWith(building->Name())) << reasons.first().toStdString();
+                EXPECT_TRUE(reasons.first().contains(QString::number(held))) << reasons.first().toStdString();
+                for (QRadioButton* option : options)
+                    EXPECT_TRUE(reasons.first().contains(option->text()))
+                        << option->text().toStdString() << " / " << reasons.first().toStdString();
+            }
+            building->SetValue(g.property, was, false, false, false);
+        }
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Module().Translator().SetLanguage(0);
+}
+
+// An imported zone whose last key is no junction holds its global junction
+// box off over the file's values: every row the engine gets stays open to a
+// change where it is shown. Read in French and German.
+TEST_F(WindowLanguagesTest, JunctionRowsTheEngineGetsStayOpen)
+{
+    Module().SetCalcType(6);
+    auto* zone = dynamic_cast<TElemZoneHeated*>(ElementOfKind(eltElemZoneHeated));
+    ASSERT_NE(zone, nullptr);
+    using ZH = TElemZoneHeated;
+    zone->SetValue(ZH::piSBEMGlobalPsiValuesChecked, 0, false, false, false);
+    zone->SetValue(ZH::piSBEMJNCT_ROOF_WALLChecked, 1, false, false, false);
+    zone->SetValue(ZH::piSBEMJNCT_ROOF_WALL, 0.5, false, false, false);
+    const auto sent = [zone](const char* key) {
+        TSBEMDataWriter writer;
+        bool goOn = true;
+        zone->WriteSBEMObject(nullptr, writer, goOn);
+        for (const QString& line : writer.FileText(QDateTime()).split(QStringLiteral("\r\n"))) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq > 0 && line.left(eq).trimmed() == QLatin1String(key))
+                return line.mid(eq + 1).trimmed();
+        }
+        return QString();
+    };
+    ASSERT_EQ(sent("JNCT-ROOF-WALL"), QStringLiteral("0.5"));
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        zone->OpenEditor();
+        auto* form = dynamic_cast<TfmZoneHeated*>(zone->Editor());
+        ASSERT_NE(form, nullptr);
+        form->LoadFromElement();
+        EXPECT_FALSE(form->ck__SBEMGlobalPsiValuesChecked->isChecked());
+        EXPECT_EQ(form->ck__SBEMGlobalPsiValuesChecked->text(),
+                  QString::fromUtf8(language == 0 ? "Valeurs Psi globales" : "Globale Psi-Werte"));
+        for (TfmZoneHeated::TJunctionRow* rows : {form->JunctionMC, form->Junction})
+            for (int j = 0; j < 7; ++j) {
+                SCOPED_TRACE(rows[j].Checked->objectName().toStdString());
+                EXPECT_TRUE(rows[j].Checked->isEnabled());
+                EXPECT_TRUE(rows[j].MCRMA->isEnabled());
+                EXPECT_TRUE(rows[j].Psi->isEnabled());
+            }
+        TfmZoneHeated::TJunctionRow& roofWall = form->Junction[0];
+        EXPECT_TRUE(roofWall.Checked->isChecked());
+        EXPECT_FALSE(roofWall.Psi->isHidden());
+        EXPECT_EQ(roofWall.Psi->text().replace(u',', u'.').toDouble(), 0.5) << roofWall.Psi->text().toStdString();
+        // Changed where it is shown, the engine gets the change.
+        roofWall.Checked->click();
+        EXPECT_EQ(sent("JNCT-ROOF-WALL"), roofWall.Default->text().replace(u',', u'.'));
+        EXPECT_FALSE(roofWall.Default->isHidden());
+        roofWall.Checked->click();
+        EXPECT_EQ(sent("JNCT-ROOF-WALL"), QStringLiteral("0.5"));
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Module().Translator().SetLanguage(0);
+}
+
+// A hot-water system on the boiler of an HVAC system: the window shows what
+// the engine gets, that system's generator and fuel named by the system,
+// not the hot water's own lists; these keep what they hold and come back
+// with the independent generator. Read in French and German.
+TEST_F(WindowLanguagesTest, HotWaterOnAnHVACBoilerShowsTheGeneratorTheEngineGets)
+{
+    Module().SetCalcType(6);
+    auto* hvac = dynamic_cast<TElemSysHVAC*>(ElementOfKind(eltElemSysHVAC));
+    auto* dhw = dynamic_cast<TElemSysHotWater*>(ElementOfKind(eltElemSysHotWater));
+    ASSERT_TRUE(hvac && dhw);
+    hvac->Rename(QStringLiteral("Chaufferie Nord"));
+    using D = TElemSysHotWater;
+    // The hot water's own generator and fuel differ from the HVAC system's.
+    const int ownGenerator = 1;
+    const int hvacFuel = hvac->GetSBEMFuel();
+    const int ownFuel = hvacFuel == 0 ? 1 : 0;
+    dhw->SetValue(D::piSBEMDHWGenerator, ownGenerator, false, false, false);
+    dhw->SetValue(D::piSBEMFuel, ownFuel, false, false, false);
+    dhw->SetValue(D::piSBEMDHWChoice, 1, false, false, false);
+    dhw->SetValue(D::piSBEMDHWHVAC, hvac->Guid(), false, false, false);
+    const auto sent = [dhw](const char* key) {
+        TSBEMDataWriter writer;
+        bool goOn = true;
+        dhw->WriteSBEMObject(nullptr, writer, goOn);
+        for (const QString& line : writer.FileText(QDateTime()).split(QStringLiteral("\r\n"))) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq > 0 && line.left(eq).trimmed() == QLatin1String(key))
+                return line.mid(eq + 1).trimmed();
+        }
+        return QString();
+    };
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        dhw->OpenEditor();
+        auto* form = dynamic_cast<TfmSysHotWater*>(dhw->Editor());
+        ASSERT_NE(form, nullptr);
+        form->show();
+        form->LoadFromElement();
+        ASSERT_TRUE(form->rg__SBEMHVACGenerator->isChecked());
+        auto* fromHVAC = form->findChild<QLabel*>(QStringLiteral("laSBEMDHWFromHVAC"));
+        ASSERT_NE(fromHVAC, nullptr);
+        EXPECT_EQ(sent("HEAT-GEN-TYPE"), QStringLiteral("Using Central Heating boiler"));
+        EXPECT_EQ(sent("FUEL-TYPE"), SBEMFuelNames().at(hvacFuel));
+        EXPECT_FALSE(form->cbSBEMDHWGenerator->isVisible()) << "not the hot water's own generator";
+        EXPECT_FALSE(form->cbSBEMFuel->isVisible()) << "not the hot water's own fuel";
+        EXPECT_TRUE(fromHVAC->isVisible());
+        EXPECT_EQ(fromHVAC->text(),
+                  language == 0 ? QStringLiteral("Le générateur et le combustible du système CVC "
+                                                 "«\u00a0Chaufferie Nord\u00a0» sont utilisés.")
+                                : QStringLiteral("Der Erzeuger und der Brennstoff der HLK-Anlage "
+                                                 "„Chaufferie Nord“ werden verwendet."))
+            << fromHVAC->text().toStdString();
+        // Taken back where it was made, the own generator and fuel return.
+        form->rg__SBEMDHWGenerator->click();
+        EXPECT_TRUE(form->cbSBEMDHWGenerator->isVisible());
+        EXPECT_TRUE(form->cbSBEMDHWGenerator->isEnabled());
+        EXPECT_FALSE(fromHVAC->isVisible());
+        EXPECT_EQ(form->cbSBEMDHWGenerator->currentData().toInt(), ownGenerator);
+        EXPECT_EQ(form->cbSBEMFuel->currentData().toInt(), ownFuel);
+        EXPECT_EQ(sent("HEAT-GEN-TYPE"), SBEMDHWGeneratorTypes().at(ownGenerator));
+        EXPECT_EQ(sent("FUEL-TYPE"), SBEMFuelNames().at(ownFuel));
+        form->rg__SBEMHVACGenerator->click();
+        EXPECT_FALSE(form->cbSBEMDHWGenerator->isVisible());
+        EXPECT_EQ(sent("FUEL-TYPE"), SBEMFuelNames().at(hvacFuel));
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     Module().Translator().SetLanguage(0);
 }

@@ -235,7 +235,9 @@ TEST_F(ZoneHeatedTest, ChoosingNoHotWaterSystemUnlinksIt)
     EXPECT_EQ(form->cbDHWGenerator->currentIndex(), 0);
 }
 
-TEST_F(ZoneHeatedTest, JunctionsFollowTheGlobalSwitchAndTheirOwnChecks)
+// The engine gets every junction row, the entered value or the default,
+// whatever the global box holds: every row stays open to a change.
+TEST_F(ZoneHeatedTest, JunctionsStayOpenAndFollowTheirOwnChecks)
 {
     auto* form = OpenZone(6);
     TfmZoneHeated::TJunctionRow& roofWall = form->Junction[0];
@@ -244,9 +246,9 @@ TEST_F(ZoneHeatedTest, JunctionsFollowTheGlobalSwitchAndTheirOwnChecks)
     EXPECT_EQ(form->JunctionMC[6].MCRMA->objectName(), QStringLiteral("ckSBEMJNCT_JAMB_MCMCRMA"));
     for (TfmZoneHeated::TJunctionRow* rows : {form->JunctionMC, form->Junction})
         for (int j = 0; j < 7; ++j) {
-            EXPECT_FALSE(rows[j].Checked->isEnabled());
-            EXPECT_FALSE(rows[j].Psi->isEnabled());
-            EXPECT_FALSE(rows[j].MCRMA->isEnabled());
+            EXPECT_TRUE(rows[j].Checked->isEnabled());
+            EXPECT_TRUE(rows[j].Psi->isEnabled());
+            EXPECT_TRUE(rows[j].MCRMA->isEnabled());
             EXPECT_TRUE(Shown(rows[j].Default)) << "the default psi shows while the row has no own value";
         }
     QString text;

@@ -493,6 +493,88 @@ TEST_F(SbemImportTest, EveryChoiceReachesTheEngineReadOneWayAndReadsBack)
     }
 }
 
+// The radiative balance box, read as its window reads it: the engine gets the
+// wall's absorption coefficient whenever the box shows ticked.
+TEST_F(SbemImportTest, TheAbsorptionReachesTheEngineWhenTheRadiativeBoxShowsTicked)
+{
+    const QStringList project = {
+        "\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 0.35", "   CM = { 50, 40 }", "   ..",
+        "\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators", "   ..",
+        "\"Z\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
+        "\"W\" = WALL", "   TYPE = Exterior", "   TYPE-ENV = Wall", "   AREA = 20", "   ORIENTATION = South",
+        "   CONSTRUCTION = \"C1\"", "   ..",
+    };
+    ASSERT_TRUE(Import(project));
+    TElemEnveloppe* wall = WallW();
+    ASSERT_TRUE(wall);
+    wall->SetValue(TElemEnveloppe::piAbsorption, 0.6, false, false, false);
+    const struct {
+        const char* held;
+        const char* sent;
+    } cases[] = {{"0", ""}, {"1", "0.6"}, {"2", "0.6"}, {"-1", "0.6"}, {"abc", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("held \"") + c.held + "\"");
+        wall->SetValue(TElemEnveloppe::piB_Radiatif, QString::fromLatin1(c.held), false, false, false);
+        QString sent;
+        for (const QString& line : SplitObjects(EngineInput()).Bodies.value(QStringLiteral("\"W\" = WALL")))
+            if (line.trimmed().startsWith(QStringLiteral("ABSORP-COEFF")))
+                sent = line.mid(line.indexOf(u'=') + 1).trimmed();
+        EXPECT_EQ(sent, QLatin1String(c.sent));
+    }
+}
+
+// A zone whose junction keys come before its last key leaves the global
+// junction box off, each junction entered with the file's value: the engine
+// gets the file's values, and the input reads back as written. An option of
+// the building outside its list stops the project before the engine.
+TEST_F(SbemImportTest, AnImportedZonesJunctionsReachTheEngineAsTheFileGivesThem)
+{
+    const QStringList project = {
+        "\"SBEM-PROJECT\" = GENERAL", "   ACT-NOT = NOT", "   ..",
+        "\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators", "   ..",
+        "\"Z\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   JNCT-ROOF-WALL = 0.33", "   JNCT-SILL-MC = 0.07",
+        "   Q50-INF = 8", "   ..",
+    };
+    ASSERT_TRUE(Import(project));
+    auto* zone = Child<TElemZoneHeated>(building, QStringLiteral("Z"));
+    ASSERT_TRUE(zone);
+    using ZH = TElemZoneHeated;
+    EXPECT_FALSE(zone->SBEMChosen(ZH::piSBEMGlobalPsiValuesChecked));
+    EXPECT_TRUE(zone->SBEMChosen(ZH::piSBEMJNCT_ROOF_WALLChecked));
+    EXPECT_TRUE(zone->SBEMChosen(ZH::piSBEMJNCT_SILL_MCChecked));
+    const QString written = EngineInput();
+    const QStringList body = SplitObjects(written).Bodies.value(QStringLiteral("\"Z\" = ZONE"));
+    const auto sent = [&body](const char* key) {
+        for (const QString& line : body) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq > 0 && line.left(eq).trimmed() == QLatin1String(key))
+                return line.mid(eq + 1).trimmed();
+        }
+        return QString();
+    };
+    EXPECT_EQ(sent("JNCT-ROOF-WALL"), QStringLiteral("0.33"));
+    EXPECT_EQ(sent("JNCT-SILL-MC"), QStringLiteral("0.07"));
+    const QString path = programDir->file(QStringLiteral("own.inp"));
+    ASSERT_TRUE(testsupport::WriteBytes(path, EncodeCp1252(written)));
+    FreshBuilding();
+    ASSERT_TRUE(ImportPath(path));
+    const auto withoutStamp = [](const QString& text) {
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        lines.removeIf([](const QString& line) { return line.startsWith(QLatin1Char('$')); });
+        return Lines(lines);
+    };
+    EXPECT_EQ(withoutStamp(EngineInput()), withoutStamp(written));
+
+    QStringList errors;
+    for (int held : {0, 1, 2, -1}) {
+        SCOPED_TRACE("ACT-NOT held " + std::to_string(held));
+        building->SetValue(TElemBuilding::piSBEMActNot, held, false, false, false);
+        Ready(errors);
+        EXPECT_EQ(errors.filter(QStringLiteral("Le bâtiment est")).size(), held == 0 || held == 1 ? 0 : 1)
+            << errors.join(u'\n').toStdString();
+    }
+}
+
 // The school as its assessor declared it: each zone's source of ventilation
 // reaches the engine as the file gives it, whatever system serves the zone;
 // where the file names none the system's type gives it. A word that names
