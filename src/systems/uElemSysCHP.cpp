@@ -27,6 +27,8 @@ int TElemSysCHP::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
     if (CheckMessage(!(GetSBEMCHPEfficiency() > 0), failed, errors,
                      QStringLiteral("SBEMCHPEfficiency"),
                      QStringLiteral("Thermal seasonal efficiency <= 0 in %s")))

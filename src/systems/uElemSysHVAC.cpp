@@ -841,6 +841,8 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
     if (CheckMessage(GetSBEMHVACType() < 0, failed, errors, QStringLiteral("SBEMHVACType"),
                      QStringLiteral("Missing HVACType <= 0 in %s")))
         return 1;

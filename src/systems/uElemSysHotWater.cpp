@@ -218,6 +218,8 @@ int TElemSysHotWater::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
     if (CheckMessage(GetMultiplier() < 1, failed, errors, QStringLiteral("Multiplier"),
                      QStringLiteral("Nb of DHW <= 0 in %s")))
         return 1;

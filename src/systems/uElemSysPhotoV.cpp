@@ -26,6 +26,8 @@ int TElemSysPhotoV::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
     if (CheckMessage(GetMultiplier() < 1, failed, errors, QStringLiteral("Multiplier"),
                      QStringLiteral("Multiplier <= 0 in %s")))
         return 1;
