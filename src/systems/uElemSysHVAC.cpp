@@ -841,8 +841,6 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
-    if (CheckFiguresFormed(calcType, failed, errors))
-        return 1;
     if (CheckMessage(GetSBEMHVACType() < 0, failed, errors, QStringLiteral("SBEMHVACType"),
                      QStringLiteral("Missing HVACType <= 0 in %s")))
         return 1;
@@ -928,7 +926,12 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
                                        u"(«\u00a0Valeur saisie\u00a0»)."),
                         {Variant(Name()), Variant(FigureText(cool))}))
         return 1;
-    if (CheckValuesOutsideFields(*this, failed, errors))
+    // A figure its field refuses is named once, by its field.
+    bool outside = false;
+    if (CheckValuesOutsideFields(*this, outside, errors))
+        return 1;
+    failed = failed || outside;
+    if (!outside && CheckFiguresFormed(calcType, failed, errors))
         return 1;
     return failed ? 1 : 0;
 }

@@ -26,8 +26,6 @@ int TElemSysWind::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
-    if (CheckFiguresFormed(calcType, failed, errors))
-        return 1;
     if (CheckMessage(GetMultiplier() < 1, failed, errors, QStringLiteral("Multiplier"),
                      QStringLiteral("Multiplier <= 0 in %s")))
         return 1;
@@ -40,7 +38,12 @@ int TElemSysWind::Check(int calcType, QStringList* errors)
     if (CheckMessage(!(GetSBEMWindPower() > 0), failed, errors, QStringLiteral("SBEMWindPower"),
                      QStringLiteral("Wind power <= 0 in %s")))
         return 1;
-    if (CheckValuesOutsideFields(*this, failed, errors))
+    // A figure its field refuses is named once, by its field.
+    bool outside = false;
+    if (CheckValuesOutsideFields(*this, outside, errors))
+        return 1;
+    failed = failed || outside;
+    if (!outside && CheckFiguresFormed(calcType, failed, errors))
         return 1;
     return failed ? 1 : 0;
 }
