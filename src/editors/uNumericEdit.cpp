@@ -14,6 +14,7 @@
 #include <QToolTip>
 
 #include "uCoreServices.h"
+#include "uMaths.h"
 
 #include <cmath>
 
@@ -49,12 +50,18 @@ QString ExponentText(const QLocale& locale, double v, int precision, int digits)
     return mantissa + QLatin1Char('E') + sign + expDigits;
 }
 
+const QString kBeyondFrench =
+    QStringLiteral(u"%s\u00a0: le projet tient cette valeur, qu'aucun bâtiment n'a\u00a0; corrigez-la.");
+
 } // namespace
 
 QString FormatNumber(double value, int decimals, const QLocale& locale)
 {
     if (!std::isfinite(value))
         return QString();
+    // A figure past any a building has, short: never hundreds of digits.
+    if (!IsBuildingFigure(value))
+        return PlainLocale(locale).toString(value, 'g', QLocale::FloatingPointShortest);
     QString text = PlainLocale(locale).toString(value, 'f', qMax(0, decimals));
     // No "-0.00".
     const QString minus = locale.negativeSign();
@@ -407,8 +414,23 @@ void TNumericEdit::SetLocale(const QLocale& locale)
 
 double TNumericEdit::Value() const { return m_format.ParseText(text()); }
 
+bool TNumericEdit::ShowBeyondAnyBuilding(double value)
+{
+    const bool numeric = m_format.ValueType == vtInteger || m_format.ValueType == vtFloat;
+    if (!numeric || std::isnan(value) || IsBuildingFigure(value))
+        return false;
+    // Held as it is, short, and marked as a value that cannot be right.
+    MarkOutside(false);
+    setText(PlainLocale(m_format.Locale).toString(value * m_format.Factor(), 'g', QLocale::FloatingPointShortest));
+    m_beyond = true;
+    MarkOutside(true);
+    return true;
+}
+
 void TNumericEdit::SetValue(double value)
 {
+    if (ShowBeyondAnyBuilding(value))
+        return;
     MarkOutside(false);
     const QString t = m_format.FormatValue(true, value);
     if (t != text())
@@ -417,6 +439,8 @@ void TNumericEdit::SetValue(double value)
 
 void TNumericEdit::ShowStoredValue(double value)
 {
+    if (ShowBeyondAnyBuilding(value))
+        return;
     const double f = m_format.Factor();
     const bool numeric = m_format.ValueType == vtInteger || m_format.ValueType == vtFloat;
     const bool whole = m_format.ValueType != vtInteger || value * f == std::nearbyint(value * f);
@@ -454,12 +478,18 @@ void TNumericEdit::MarkOutside(bool on)
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         p.setColor(group, QPalette::Base, base);
     setPalette(p);
-    if (on) {
+    if (on && m_beyond) {
+        m_outsideHint = Core() ? Core()->Translate(QStringLiteral("FigureBeyondAnyBuildingHeld"), kBeyondFrench)
+                               : kBeyondFrench;
+        m_outsideHint.replace(QStringLiteral("%s"), text());
+        setToolTip(m_outsideHint);
+    } else if (on) {
         const QString french = QStringLiteral("Valeur hors des limites admises: %s");
         QString message = Core() ? Core()->Translate(QStringLiteral("ValueOutOfRange"), french) : french;
         m_outsideHint = message.replace(QStringLiteral("%s"), RangeText());
         setToolTip(m_outsideHint);
     } else {
+        m_beyond = false;
         m_outsideHint.clear();
         setToolTip(QString());
     }

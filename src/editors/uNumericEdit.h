@@ -172,9 +172,13 @@ private:
     void RefuseOutOfRange();
 
     void MarkOutside(bool on);
+    // A value past any a building has (never hundreds of digits): shown
+    // short and marked as one that cannot be right; false for any other.
+    bool ShowBeyondAnyBuilding(double value);
 
     TNumericFormat m_format;
     bool m_outside = false;
+    bool m_beyond = false;   // the marked value is past any a building has
     QString m_outsideHint;   // the tool tip MarkOutside gave
     bool m_emptyAllowed = false;
     bool m_editorEnabled = true;

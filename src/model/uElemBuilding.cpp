@@ -313,6 +313,23 @@ int TElemBuilding::Check(int calcType, QStringList* errors)
     if (CheckMessage(!validType, failed, errors, QStringLiteral("InvalidCalcType"),
                      QStringLiteral(u"Type de calcul inconnu dans %s")))
         return 1;
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
+    // Values put in place in the project's models wait on the list too,
+    // each line naming its model, until the user has seen them.
+    if (core) {
+        const TModelList& models = core->Models();
+        for (int i = 0; i < models.Count(); ++i) {
+            const TElement* model = models.Entry(i)->Model();
+            const QStringList marks = model ? model->ImportCheckMessages(calcType) : QStringList();
+            if (marks.isEmpty())
+                continue;
+            failed = true;
+            if (!errors)
+                return 1;
+            errors->append(marks);
+        }
+    }
     const int family = ValidCalcType(calcType) ? NormFamilies[calcType] : -1;
 
     if ((calcType == 2 || calcType == 3)

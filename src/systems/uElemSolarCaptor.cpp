@@ -166,6 +166,8 @@ QString TElemSolarCaptor::DefaultName() const
 int TElemSolarCaptor::Check(int calcType, QStringList* errors)
 {
     bool failed = false;
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
     // Under SBEM the collector serves a hot-water generator of the building; a
     // guid that names none (the generator was deleted) connects nothing either.
     if (CheckMessage(calcType == 6 && (GetSBEMSESDHW().isEmpty() || !GetDHWSystem()), failed, errors,

@@ -359,9 +359,11 @@ QString TElemSolarStock::DefaultName() const
     return TranslateText(QStringLiteral("SolarStock"), QStringLiteral("Stock"));
 }
 
-int TElemSolarStock::Check(int, QStringList* errors)
+int TElemSolarStock::Check(int calcType, QStringList* errors)
 {
     bool failed = false;
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
     if (CheckMessage(!(GetT_Max() > 0), failed, errors, QStringLiteral("StdT_Max"),
                      QStringLiteral(u"Température max <= 0 dans %s")))
         return 1;

@@ -926,7 +926,12 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
                                        u"(«\u00a0Valeur saisie\u00a0»)."),
                         {Variant(Name()), Variant(FigureText(cool))}))
         return 1;
-    if (CheckValuesOutsideFields(*this, failed, errors))
+    // A figure its field refuses is named once, by its field.
+    bool outside = false;
+    if (CheckValuesOutsideFields(*this, outside, errors))
+        return 1;
+    failed = failed || outside;
+    if (!outside && CheckFiguresFormed(calcType, failed, errors))
         return 1;
     return failed ? 1 : 0;
 }

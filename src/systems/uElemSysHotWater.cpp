@@ -252,7 +252,12 @@ int TElemSysHotWater::Check(int calcType, QStringList* errors)
                      QStringLiteral("SBEMDHWCirculation"),
                      QStringLiteral("The DHW circulation losses <= 0 in %s")))
         return 1;
-    if (CheckValuesOutsideFields(*this, failed, errors))
+    // A figure its field refuses is named once, by its field.
+    bool outside = false;
+    if (CheckValuesOutsideFields(*this, outside, errors))
+        return 1;
+    failed = failed || outside;
+    if (!outside && CheckFiguresFormed(calcType, failed, errors))
         return 1;
     return failed ? 1 : 0;
 }

@@ -2000,3 +2000,55 @@ TEST_F(WindowLanguagesTest, HotWaterOnAnHVACBoilerShowsTheGeneratorTheEngineGets
     }
     Module().Translator().SetLanguage(0);
 }
+
+// A wall holding a U no building has: its field shows the value short and
+// marked, with a line in the window's language, the window keeps its size,
+// and a sound value typed over it is taken.
+TEST_F(WindowLanguagesTest, AFigurePastAnyBuildingShowsShortAndMarkedInItsField)
+{
+    const struct {
+        int language;
+        const char* why;
+    } cases[] = {
+        {0, "1e+300\u00a0: le projet tient cette valeur, qu'aucun bâtiment n'a\u00a0; corrigez-la."},
+        {1, "1e+300: das Projekt hält diesen Wert, den kein Gebäude hat; korrigieren Sie ihn."},
+    };
+    auto* heated = dynamic_cast<TElemZone*>(ElementOfKind(eltElemZoneHeated));
+    ASSERT_NE(heated, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kLanguages[c.language]);
+        Module().Translator().SetLanguage(c.language);
+        auto* wall = TElement::Create<TElemEnvWalls>(heated, QStringLiteral("Mur abîmé"));
+        wall->SetArea_B(10, false, false, false);
+        wall->SetU_Value(1e300, false, false, false);
+        wall->OpenEditor();
+        auto* form = dynamic_cast<TfmEnveloppe*>(wall->Editor());
+        ASSERT_NE(form, nullptr);
+        form->show();
+        QApplication::processEvents();
+        EXPECT_EQ(form->enU_Value1->text(), QStringLiteral("1e+300"));
+        EXPECT_TRUE(form->enU_Value1->ShowsValueOutside());
+        EXPECT_EQ(form->enU_Value1->toolTip(), QString::fromUtf8(c.why));
+        EXPECT_LT(form->width(), 1366);
+        for (const QLineEdit* field : form->findChildren<QLineEdit*>())
+            EXPECT_LT(field->text().size(), 40) << field->objectName().toStdString();
+        for (const QLabel* label : form->findChildren<QLabel*>())
+            EXPECT_LT(label->text().size(), 400) << label->objectName().toStdString();
+        EXPECT_DOUBLE_EQ(wall->GetU_Value(), 1e300) << "shown, not changed";
+
+        form->enU_Value1->selectAll();
+        for (QChar ch : QStringLiteral("0.3")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(form->enU_Value1, &press);
+        }
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(form->enU_Value1, &out);
+        EXPECT_DOUBLE_EQ(wall->GetU_Value(), 0.3);
+        EXPECT_FALSE(form->enU_Value1->ShowsValueOutside());
+        EXPECT_TRUE(form->enU_Value1->toolTip().isEmpty());
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        wall->Delete();
+    }
+    Module().Translator().SetLanguage(0);
+}

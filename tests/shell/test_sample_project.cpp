@@ -5,6 +5,9 @@
 #include "uElemBuilding.h"
 #include "uErrors.h"
 #include "uModels.h"
+#include "envelope/uElemEnvWalls.h"
+#include "systems/uElemSysHVAC.h"
+#include "systems/uElemSysHotWater.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uHeatBalance.h"
 #include "zones/uHeatedZoneData.h"
@@ -215,6 +218,88 @@ TEST_F(SampleProjectTest, DamagedWallFigureWaitsOnTheCheckList)
         EXPECT_TRUE(dm.IsReadyForCalculation(false));
         EXPECT_TRUE(building->IsTreeModified());
     }
+}
+
+// A model's U damaged in the file: the value put in place waits on the
+// check list, naming the model, until the user has seen it.
+TEST_F(SampleProjectTest, DamagedModelFigureWaitsOnTheCheckList)
+{
+    TdmHelvora& dm = Module();
+    EXPECT_EQ(dm.LoadLibraries(), QStringList());
+    const QString file = File(QStringLiteral("Maison.bld"));
+    ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), file));
+    dm.OpenProject(file, 0);
+    ASSERT_NE(dm.ProjectBuilding(), nullptr);
+    const QString modelName = QStringLiteral(u"Mur type");
+    TElement* model = dm.Models().NewModel(TElemEnvWalls::StaticClass(), modelName)->Model();
+    model->SetValue(model->PropertyIndex(QStringLiteral("U_Value")), Variant(0.4321), false, false, false);
+    ASSERT_TRUE(dm.SaveProject(file));
+    dm.CloseProject(false);
+    QByteArray bytes = testsupport::ReadBytes(file);
+    const QByteArray held = "= 0.4321\r\n";
+    ASSERT_EQ(bytes.count(held), 1);
+    bytes.replace(held, "= nan\r\n");
+    ASSERT_TRUE(testsupport::WriteBytes(file, bytes));
+
+    dm.OpenProject(file, 0);
+    TElemBuilding* building = dm.ProjectBuilding();
+    ASSERT_NE(building, nullptr);
+    const auto modelLines = [&] {
+        QStringList list;
+        dm.ProjectBuilding()->CheckTree(dm.CalcType(), &list);
+        return list.filter(modelName + QStringLiteral(" : "));
+    };
+    const QStringList lines = modelLines();
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral(u"(le fichier : « nan »)"))) << lines.first().toStdString();
+    EXPECT_FALSE(dm.IsReadyForCalculation(false));
+
+    TModelElement* entry = dm.Models().FindByName(modelName);
+    ASSERT_NE(entry, nullptr);
+    entry->Model()->ConfirmImportCheck();
+    EXPECT_TRUE(modelLines().isEmpty());
+    EXPECT_TRUE(dm.IsReadyForCalculation(false));
+}
+
+// A figure past any a building has in the building or in a system whose
+// figures the calculation or the engine gets stops the check, named with
+// its value.
+TEST_F(SampleProjectTest, BuildingAndSystemFiguresPastAnyBuildingStopTheCheck)
+{
+    TdmHelvora& dm = Module();
+    EXPECT_EQ(dm.LoadLibraries(), QStringList());
+    const QString file = File(QStringLiteral("Maison.bld"));
+    ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), file));
+    const struct {
+        int kind;   // 0 the building, 1 an HVAC system, 2 a hot-water system
+        const char* property;
+        int calcType;
+    } cases[] = {
+        {0, "Altitude", 0},
+        {0, "BatArea", 6},
+        {1, "SBEMHeatSSEFF", 6},
+        {2, "SBEMDHWLoopLength", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        dm.CloseProject(false);
+        dm.OpenProject(file, 0);
+        auto* building = dm.ProjectBuilding();
+        ASSERT_NE(building, nullptr);
+        dm.SetCalcType(c.calcType);
+        TElement* e = building;
+        if (c.kind == 1)
+            e = TElement::Create<TElemSysHVAC>(building, QStringLiteral("Chauffage abîmé"));
+        else if (c.kind == 2)
+            e = TElement::Create<TElemSysHotWater>(building, QStringLiteral("ECS abîmée"));
+        e->SetValue(e->PropertyIndex(QString::fromLatin1(c.property)), Variant(1e300), false, false, false);
+        QStringList lines;
+        building->CheckTree(dm.CalcType(), &lines);
+        const QString named = e->Name() + QStringLiteral(" : ") + QString::fromLatin1(c.property)
+                              + QStringLiteral(" = 1e+300");
+        EXPECT_EQ(lines.filter(named).size(), 1) << lines.join(u'\n').toStdString();
+    }
+    dm.SetCalcType(0);
 }
 
 // Opening reads the calculation model of every heated zone of a project that

@@ -1,6 +1,8 @@
 #include "uGuiBarChart3D.h"
 
 #include "uCoreServices.h"
+#include "uMaths.h"
+#include "reports/uReportLayout.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,6 +13,8 @@
 #include <QtCharts/QLegend>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 TBarChart3DView::TBarChart3DView(QWidget* parent) : QChartView(parent)
 {
@@ -50,8 +54,10 @@ QList<TBarChart3DView::TFront> TBarChart3DView::Fronts() const
                 QBarSet* set = sets.at(j);
                 if (i >= set->count())
                     continue;
-                const double v = set->at(i);
-                if (v == 0)
+                double v = set->at(i);
+                // A figure not formed: no bar, its label at 0.
+                const bool notFormed = set->property(kNotFormed).toList().contains(QVariant(i));
+                if (v == 0 && !notFormed)
                     continue;   // no bar
                 double x0 = i - width / 2, x1 = i + width / 2, y0 = 0, y1 = v;
                 if (stacked) {
@@ -65,7 +71,8 @@ QList<TBarChart3DView::TFront> TBarChart3DView::Fronts() const
                 }
                 const QPointF a = c->mapToScene(c->mapToPosition(QPointF(x0, y0), series));
                 const QPointF b = c->mapToScene(c->mapToPosition(QPointF(x1, y1), series));
-                fronts.append({i, QRectF(a, b).normalized(), set->brush().color(), v, stacked});
+                fronts.append({i, QRectF(a, b).normalized(), set->brush().color(),
+                               notFormed ? std::numeric_limits<double>::quiet_NaN() : v, stacked});
             }
         }
     }
@@ -100,6 +107,8 @@ QList<TBarChart3DView::TBar3D> TBarChart3DView::Bars3D() const
     // first and, in a stack, the lowest first.
     std::stable_sort(fronts.begin(), fronts.end(), BackToFront);
     for (const TFront& f : fronts) {
+        if (std::isnan(f.value))
+            continue;   // a figure not formed has no bar
         const QRectF& r = f.rect;
         TBar3D bar;
         bar.Front = r;
@@ -137,7 +146,8 @@ QList<TBarChart3DView::TValueLabel> TBarChart3DView::ValueLabels() const
         if (i > 0 && f.category != fronts[i - 1].category)
             first = labels.size();
         TValueLabel label;
-        label.Text = QString::number(RoundDigits(f.value, m_decimals), 'f', m_decimals);
+        label.Text = IsBuildingFigure(f.value) ? QString::number(RoundDigits(f.value, m_decimals), 'f', m_decimals)
+                                               : NotFormedMark();
         const QSizeF text(metrics.horizontalAdvance(label.Text) + 2 * pad, metrics.height());
         // Lying when the bar is wide enough for it, else upright.
         label.Upright = text.width() > f.rect.width();

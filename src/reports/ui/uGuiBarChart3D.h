@@ -16,6 +16,10 @@ class TBarChart3DView : public QChartView {
 public:
     explicit TBarChart3DView(QWidget* parent = nullptr);
 
+    // A bar set's property: the categories (QVariantList of int) whose
+    // figure cannot be formed; drawn without a bar, labelled as not formed.
+    static constexpr const char* kNotFormed = "notFormed";
+
     // On: the bars of every vertical bar series (side by side or stacked)
     // are drawn with depth.
     void SetDepth(bool on);

@@ -10,6 +10,8 @@
 #include "model/ui/uGuiTranslater.h"
 #include "reports/uHouseGraphicData.h"
 #include "uNormTables.h"
+#include "uMaths.h"
+#include "reports/uReportLayout.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -225,7 +227,8 @@ void TfmMonthsGraphics::BuildWindow()
 void TfmMonthsGraphics::LoadMonths(TMemTable* table)
 {
     m_data->LoadMonths(table);
-    laSurfaceValue->setText(QString::number(RoundDigits(m_data->SRESum(), 0), 'f', 0));
+    const double sre = m_data->SRESum();
+    laSurfaceValue->setText(IsBuildingFigure(sre) ? QString::number(RoundDigits(sre, 0), 'f', 0) : NotFormedMark());
     rbDimension[0]->setChecked(true);
     for (QLabel* l : {Label1, Label2, Label4})
         l->setText(BalanceUnitText(0));
@@ -297,14 +300,22 @@ void TfmMonthsGraphics::RefreshChart()
         auto* set = new QBarSet(name);
         set->setColor(colour);
         legend.append({name, colour});
+        // A figure that cannot be formed draws no bar and moves no axis; its
+        // label shows it as not formed.
+        QVariantList notFormed;
         for (int r = 0; r < t.rowCount(); ++r) {
-            const double v = t.asFloat(r, columns.at(i));
+            double v = t.asFloat(r, columns.at(i));
+            if (!IsBuildingFigure(v)) {
+                notFormed << r;
+                v = 0;
+            }
             set->append(v);
             double& sum = v >= 0 ? up[static_cast<std::size_t>(r)] : down[static_cast<std::size_t>(r)];
             sum = m_stacked ? sum + v : (v >= 0 ? std::max(sum, v) : std::min(sum, v));
             high = std::max(high, up[static_cast<std::size_t>(r)]);
             low = std::min(low, down[static_cast<std::size_t>(r)]);
         }
+        set->setProperty(TBarChart3DView::kNotFormed, notFormed);
         series->append(set);
     }
     // The values are drawn by the view, rounded as the unit shows them.

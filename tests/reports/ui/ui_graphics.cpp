@@ -14,6 +14,7 @@
 #include "reports/ui/ufmRecapitulation.h"
 #include "reports/uRecapitulationData.h"
 #include "uCoreServices.h"
+#include "uMaths.h"
 #include "uNormTables.h"
 #include "reports/udmReport3SIA380.h"
 #include "reports/udmReportItaly.h"
@@ -43,6 +44,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
 #include <QtCharts/QStackedBarSeries>
+#include <QtCharts/QValueAxis>
 
 namespace {
 
@@ -723,6 +725,47 @@ TEST_F(MonthsGraphicsWindowTest, ThreeDimensionalBarsHaveSideAndTop)
     }
     EXPECT_NE(w.PrintImage(), flat);
     EXPECT_FALSE(view->chart()->isDropShadowEnabled());
+}
+
+// A wall whose U is past any a building has: the months that cannot be
+// formed draw no bar, their labels show them as not formed and the value
+// axis keeps the scale of the figures that are.
+TEST_F(MonthsGraphicsWindowTest, FiguresPastAnyBuildingShowAsNotFormed)
+{
+    SetCalcType(0);
+    QList<TElement*> elements;
+    zone->CollectDescendants(elements);
+    const auto wall = std::find_if(elements.begin(), elements.end(),
+                                   [](TElement* e) { return e->ElementType() == eltElemEnvWalls; });
+    ASSERT_NE(wall, elements.end());
+    (*wall)->SetValue((*wall)->PropertyIndex(QStringLiteral("U_Element_calculated")), Variant(0), false, false, false);
+    (*wall)->SetValue((*wall)->PropertyIndex(QStringLiteral("U_Value")), Variant(1e300), false, false, false);
+    TfmMonthsGraphics w(Module(), *building);
+    w.LoadMonths();
+    w.show();
+    w.findChild<QCheckBox*>(QStringLiteral("cb__MontrerValue"))->click();
+    w.AllLossesBox()->click();
+    for (bool depth : {false, true}) {
+        if (depth)
+            w.findChild<QCheckBox*>(QStringLiteral("cb__Graphics3D"))->click();
+        QApplication::processEvents();
+        auto* view = w.findChild<TBarChart3DView*>();
+        ASSERT_NE(view, nullptr);
+        qsizetype notFormed = 0;
+        for (const auto& label : view->ValueLabels()) {
+            EXPECT_LE(label.Text.size(), 12) << label.Text.toStdString();
+            notFormed += label.Text == NotFormedMark();
+        }
+        EXPECT_GE(notFormed, 12) << "the transmission losses of every month";
+        for (const TBarChart3DView::TBar3D& bar : view->Bars3D())
+            EXPECT_TRUE(IsBuildingFigure(bar.Value));
+        const auto axes = view->chart()->axes(Qt::Vertical);
+        ASSERT_FALSE(axes.isEmpty());
+        auto* axis = qobject_cast<QValueAxis*>(axes.first());
+        ASSERT_NE(axis, nullptr);
+        EXPECT_LT(axis->max(), kBeyondAnyBuilding);
+        EXPECT_GT(axis->min(), -kBeyondAnyBuilding);
+    }
 }
 
 // "Montrer valeurs": each bar carries its figure as the window rounds it in
