@@ -1994,6 +1994,65 @@ TEST_F(WindowLanguagesTest, AZoneChoiceHeldOutsideItsListStopsBeforeTheEngine)
     Module().Translator().SetLanguage(0);
 }
 
+// A generator or fuel held outside the method's list: the system's window
+// selects none, the check names the system, the list as captioned, the
+// names it shows and the value held, and the engine is not run on it.
+TEST_F(WindowLanguagesTest, AGeneratorOrFuelHeldOutsideItsListStopsBeforeTheEngine)
+{
+    Module().SetCalcType(6);
+    TElement* hvac = ElementOfKind(eltElemSysHVAC);
+    TElement* dhw = ElementOfKind(eltElemSysHotWater);
+    ASSERT_TRUE(hvac && dhw);
+    dhw->SetValue(TElemSysHotWater::piSBEMDHWChoice, 0, false, false, false);   // its own generator
+    const struct {
+        TElement* system;
+        int property;
+        const char* combo;
+        const char *fr, *de;
+    } choices[] = {
+        {hvac, TElemSysHVAC::piSBEMHVACInstHeatingSource, "cbSBEMHVACInstHeatingSource", "Système de chauffage",
+         "Heizsystem"},
+        {hvac, TElemSysHVAC::piSBEMFuel, "cbSBEMFuel", "Combustible", "Brennstoff"},
+        {dhw, TElemSysHotWater::piSBEMDHWGenerator, "cbSBEMDHWGenerator", "Type de générateur", "Erzeugertyp"},
+        {dhw, TElemSysHotWater::piSBEMFuel, "cbSBEMFuel", "Combustible", "Brennstoff"},
+    };
+    for (int language : {0, 1}) {
+        Module().Translator().SetLanguage(language);
+        for (const auto& c : choices) {
+            const QString caption = QString::fromUtf8(language == 0 ? c.fr : c.de);
+            SCOPED_TRACE(std::string(kLanguages[language]) + " " + c.combo);
+            const int was = c.system->GetInt(c.property, 0);
+            QStringList errors;
+            building->ResetResultsTree();
+            ASSERT_EQ(building->CheckTree(6, &errors), 0) << errors.join(u'\n').toStdString();
+            // (A heat generator held below 0 is none chosen, told as such.)
+            for (int held : {99, 1000}) {
+                SCOPED_TRACE("held " + std::to_string(held));
+                c.system->SetValue(c.property, held, false, false, false);
+                c.system->OpenEditor();
+                auto* form = dynamic_cast<TfmElement*>(c.system->Editor());
+                ASSERT_NE(form, nullptr);
+                form->LoadFromElement();
+                auto* combo = form->findChild<QComboBox*>(QLatin1String(c.combo));
+                ASSERT_NE(combo, nullptr);
+                EXPECT_EQ(combo->currentIndex(), -1);
+                errors.clear();
+                building->ResetResultsTree();
+                EXPECT_NE(building->CheckTree(6, &errors), 0) << "the engine is not run on it";
+                const QStringList reasons = errors.filter(QString::number(held)).filter(caption);
+                ASSERT_EQ(reasons.size(), 1) << errors.join(u'\n').toStdString();
+                EXPECT_TRUE(reasons.first().startsWith(c.system->Name())) << reasons.first().toStdString();
+                for (int i = 0; i < combo->count(); ++i)
+                    EXPECT_TRUE(reasons.first().contains(combo->itemText(i))) << combo->itemText(i).toStdString();
+                form->close();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            c.system->SetValue(c.property, was, false, false, false);
+        }
+    }
+    Module().Translator().SetLanguage(0);
+}
+
 // An imported zone whose last key is no junction holds its global junction
 // box off over the file's values: every row the engine gets stays open to a
 // change where it is shown. Read in French and German.
