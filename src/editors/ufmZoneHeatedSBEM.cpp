@@ -508,17 +508,8 @@ void TfmZoneHeated::LoadSBEM()
     // 1. Building type and activity (the list already follows the type).
     SelectByObject(cbSBEMBatType, zone->GetSBEMBatType(), -1);
     SelectByObject(cbSBEMActivities, SBEMActivityIndex(zone->GetSBEMActivity()), -1);
-    // 2, 5, 6. Radio groups whose value lies outside their buttons.
-    const int lightCase = zone->GetSBEMLightCase();
-    if (lightCase != 1 && lightCase != 2)
-        rg__SBEMLightCase[0]->setChecked(true);
-    if (zone->GetSBEMLightPhotoType() != 1)
-        rgSBEMLightPhotoType__Switching->setChecked(true);
-    const int timeSwitch = zone->GetSBEMLightTimeSwitch();
-    if (timeSwitch != 1 && timeSwitch != 2)
-        rgSBEMLightTimeSwitch__None->setChecked(true);
-    if (zone->GetSBEMQVType() != 0)
-        rg__Mechanical->setChecked(true);
+    // 2, 5, 6. A radio group whose value lies outside its buttons selects
+    // none of them (the bindings): the check names the value held.
     // 3. Lighting control.
     const int control = zone->GetSBEMLightControl();
     ck__SBEMLightControl0->setChecked(control == 0 || control == 2);

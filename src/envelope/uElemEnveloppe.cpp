@@ -1391,7 +1391,7 @@ double TElemEnveloppe::MonthlyLossOfTree(int month, TElement* zone)
     const double te = GetAdjacentTemperature(month, zone);
     const double hb = HeatTransferCoefficient() * ReductionFactor(month);
     double q = (ti - te) * days * hb * kMJPerWattDay;
-    if (GetAgainst_P() == agExterior && GetB_Radiatif() == 1) {
+    if (GetAgainst_P() == agExterior && IsChosen(*this, piB_Radiatif)) {
         const double radiation = PlaneRadiation(month);
         const double sky = GetEmissivity() * 5 * (1 - GetIncline() / 180) * 10 * days * kMJPerWattDay;
         q -= 0.04 * hb * (GetAbsorption() * radiation - sky);
@@ -1401,7 +1401,7 @@ double TElemEnveloppe::MonthlyLossOfTree(int month, TElement* zone)
 
 double TElemEnveloppe::MonthlySolarGain(int month)
 {
-    if (IsModel() || GetB_Radiatif() == 0)
+    if (IsModel() || !IsChosen(*this, piB_Radiatif))
         return 0;
     const TElement* link = Link();
     if (GetAgainst_P() != agZone

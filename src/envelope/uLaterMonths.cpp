@@ -1,6 +1,7 @@
 // The later months of a heating season for the common envelope elements.
 #include "uLaterMonths.h"
 
+#include "uChoice.h"
 #include "uElemEnvWalls.h"
 #include "uElemItemTherm.h"
 #include "uElemItemWindow.h"
@@ -45,7 +46,7 @@ bool HasPlainMonths(TElemEnveloppe& s)
     if (!IsPlainSurfaceClass(&s) || s.IsModel())
         return false;
     switch (s.GetAgainst_P()) {
-    case agExterior: return s.GetB_Radiatif() != 1;
+    case agExterior: return !IsChosen(s, TElemEnveloppe::piB_Radiatif);
     case agGround:
     case agUnheated: return true;
     default: return false;

@@ -368,13 +368,15 @@ int TElemBuilding::Check(int calcType, QStringList* errors)
             {piSBEMElecPowerFactor, 3, "SBEMElecPowerFactorNotChosen",
              u"%s\u00a0: «\u00a0Facteur de puissance électrique du bâtiment\u00a0» tient %s, qui n'est "
              u"aucun de «\u00a0<0.9\u00a0», «\u00a00.9 à 0.95\u00a0» et «\u00a0>0.95\u00a0»\u00a0; choisissez-en un."},
+            {piSBEMCompliance, 4, "SBEMComplianceNotChosen",
+             u"%s\u00a0: «\u00a0Compliance document\u00a0» tient %s, qui n'est aucun de «\u00a0England and Wales "
+             u"Building Regulations Part L\u00a0», «\u00a0Scottish Building Regulations Section 6\u00a0», "
+             u"«\u00a0Northern Ireland Building Regulations Part F\u00a0» et «\u00a0EPBD Asset Rating\u00a0»\u00a0; "
+             u"choisissez-en un."},
         };
-        for (const auto& c : choices) {
-            const int held = GetInt(c.property, 0);
-            if (CheckMessageFmt(held < 0 || held >= c.count, failed, errors, QLatin1String(c.key),
-                                QString::fromUtf16(c.french), {Variant(Name()), Variant(QString::number(held))}))
+        for (const auto& c : choices)
+            if (CheckListChoice(*this, c.property, c.count, c.key, c.french, failed, errors))
                 return 1;
-        }
     }
     TStationClimate climate;
     if (CheckMessage(!FindStation(GetStation(), climate, KeptReading()), failed, errors,

@@ -195,7 +195,7 @@ double TElemItemDoor::MonthlyLoss(int month, TElement* zone)
 
 double TElemItemDoor::MonthlySolarGain(int month)
 {
-    if (IsModel() || GetB_Radiatif() == 0 || !ItemMeteo(*this))
+    if (IsModel() || !IsChosen(*this, piB_Radiatif) || !ItemMeteo(*this))
         return 0;
     return SunspaceGain(*this, month, GetTotalArea(), GetAbsorption(), HPerArea(), ReductionFactor(month));
 }

@@ -608,7 +608,7 @@ double TElemItemPartSurf::MonthlyLoss(int month, TElement* zone)
     }
     const double hb = HeatTransferCoefficient() * b + dH;
     double loss = (ti - te) * days * hb * kMJPerWattDay;
-    if (GetB_Radiatif() == 1 && ParentAgainstForGains() == agExterior) {
+    if (IsChosen(*this, piB_Radiatif) && ParentAgainstForGains() == agExterior) {
         const double radiation = ParentPlaneRadiation(*this, month);
         const double sky = GetEmissivity() * 5 * (1 - ParentIncline() / 180) * 10 * days * kMJPerWattDay;
         loss -= 0.04 * hb * (GetAbsorption() * radiation - sky);
@@ -620,7 +620,7 @@ double TElemItemPartSurf::MonthlySolarGain(int month)
 {
     // The station is tested before b: the reduction factor of a sunspace
     // needs its climate.
-    if (IsModel() || GetB_Radiatif() == 0 || !ItemMeteo(*this))
+    if (IsModel() || !IsChosen(*this, piB_Radiatif) || !ItemMeteo(*this))
         return 0;
     return SunspaceGain(*this, month, ItemArea(), GetAbsorption(), HPerArea(), ReductionFactor(month));
 }

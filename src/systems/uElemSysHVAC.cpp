@@ -33,6 +33,20 @@ QString CheckedSBEMText(const QStringList& list, int index, const TElement& elem
     return list.at(index);
 }
 
+bool CheckSBEMListChoice(const TElement& element, int choiceProperty, const QStringList& list,
+                         const char* captionKey, const char16_t* captionFrench, bool& failed,
+                         QStringList* errors)
+{
+    const QString french = QString::fromUtf16(captionFrench);
+    QString caption = Core() ? Core()->TranslateKey(QLatin1String(captionKey), french) : french;
+    if (caption.endsWith(u':'))
+        caption.chop(1);
+    return CheckListChoice(element, choiceProperty, static_cast<int>(list.size()), "SBEMListChoiceNotChosen",
+                           u"%s\u00a0: la valeur %s de «\u00a0%s\u00a0» n'est aucune des options de sa liste "
+                           u"(%s)\u00a0; choisissez-en une.",
+                           failed, errors, {Variant(caption.trimmed()), Variant(list.join(QStringLiteral(", ")))});
+}
+
 void LogUnknownSBEMKey(TSBEMDataReaderCustom& reader, const TElement& element, const QString& key,
                        const QString& value)
 {
@@ -847,6 +861,12 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
     if (CheckMessage(GetSBEMHVACInstHeatingSource() < 0, failed, errors,
                      QStringLiteral("SBEMHVACInstHeatingSource"),
                      QStringLiteral("Missing heat generator <= 0 in %s")))
+        return 1;
+    // A generator none is chosen for is told above.
+    if ((GetSBEMHVACInstHeatingSource() >= 0
+         && CheckSBEMListChoice(*this, piSBEMHVACInstHeatingSource, SBEMGeneratorNames(), "HVACHeatSystem",
+                                u"Système de chauffage:", failed, errors))
+        || CheckSBEMListChoice(*this, piSBEMFuel, SBEMFuelNames(), "HVACFuel", u"Combustible:", failed, errors))
         return 1;
     if (CheckMessage(Chosen(piSBEMHSEfficiencyChoice) && !(GetSBEMHSEfficiency() > 0), failed,
                      errors, QStringLiteral("GetHSEff"),

@@ -17,6 +17,11 @@
 
 // The entry of a list that an element property indexes; EConvertError naming
 // the element and the key when the index lies outside the list.
+// The check of a choice among one of the method's lists: the reason names
+// the choice as its window captions it (captionKey) and the list's names.
+bool CheckSBEMListChoice(const TElement& element, int choiceProperty, const QStringList& list,
+                         const char* captionKey, const char16_t* captionFrench, bool& failed,
+                         QStringList* errors);
 QString CheckedSBEMText(const QStringList& list, int index, const TElement& element,
                         const char* key);
 

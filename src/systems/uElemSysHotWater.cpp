@@ -227,6 +227,11 @@ int TElemSysHotWater::Check(int calcType, QStringList* errors)
                      errors, QStringLiteral("SBEMDHWHVAC"),
                      QStringLiteral("You have to select an HVAC in %s")))
         return 1;
+    if (!Chosen(piSBEMDHWChoice)
+        && (CheckSBEMListChoice(*this, piSBEMDHWGenerator, SBEMDHWGeneratorTypes(), "DHWGeneratorType",
+                                u"Type de générateur:", failed, errors)
+            || CheckSBEMListChoice(*this, piSBEMFuel, SBEMFuelNames(), "DHWFuel", u"Combustible:", failed, errors)))
+        return 1;
     if (CheckMessage(GetsOwnEfficiency() && GetSBEMDHWEfficiency() == 0, failed,
                      errors, QStringLiteral("SBEMDHWEfficiency"),
                      QStringLiteral("DHW generator efficiency=0 in %s")))

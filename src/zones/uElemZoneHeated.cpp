@@ -391,6 +391,39 @@ int TElemZoneHeated::Check(int calcType, QStringList* errors)
     if (check(activityNumber == -1 && !noActivities, "InvalidSBEMActivity",
               QStringLiteral("Invalid activity in %s")))
         return 1;
+    // The engine reads the photoelectric switching only under a
+    // photoelectric lighting control.
+    const int lightControl = GetSBEMLightControl();
+    const struct {
+        int property;
+        int count;
+        bool read;
+        const char* key;
+        const char16_t* french;
+    } choices[] = {
+        {piSBEMQVType, 2, true, "SBEMQVTypeNotChosen",
+         u"%s\u00a0: «\u00a0Type de ventilation de la zone\u00a0» tient %s, qui n'est ni «\u00a0Naturelle\u00a0» "
+         u"ni «\u00a0Mécanique\u00a0»\u00a0; choisissez l'une des deux."},
+        {piSBEMLightCase, 3, true, "SBEMLightCaseNotChosen",
+         u"%s\u00a0: «\u00a0Informations disponibles sur l'éclairage\u00a0» tient %s, qui n'est aucune de "
+         u"«\u00a0Etude d'éclairage complète effectuée\u00a0», «\u00a0Eclairage choisi mais sans calcul "
+         u"complet\u00a0» et «\u00a0Les paramètres d'éclairage ne sont pas disponibles\u00a0»\u00a0; "
+         u"choisissez-en une."},
+        {piSBEMLightPhotoType, 2, lightControl == 1 || lightControl == 2, "SBEMLightPhotoTypeNotChosen",
+         u"%s\u00a0: «\u00a0Type de commutation\u00a0» des options photoélectriques tient %s, qui n'est ni "
+         u"«\u00a0Commutation\u00a0» ni «\u00a0Gradation\u00a0»\u00a0; choisissez l'une des deux."},
+        {piSBEMLightControl, 4, true, "SBEMLightControlNotChosen",
+         u"%s\u00a0: «\u00a0Commande de l'éclairage\u00a0» tient %s, qui n'est aucun des réglages de "
+         u"«\u00a0Commutation manuelle locale\u00a0» et «\u00a0Commutation photoélectrique\u00a0»\u00a0; "
+         u"cochez l'une, l'autre, les deux ou aucune."},
+        {piSBEMLightTimeSwitch, 3, true, "SBEMLightTimeSwitchNotChosen",
+         u"%s\u00a0: «\u00a0Type de commutation\u00a0» de la commande horaire de l'éclairage de présentation "
+         u"tient %s, qui n'est aucune de «\u00a0Aucune\u00a0», «\u00a0Commutation\u00a0» et "
+         u"«\u00a0Gradation\u00a0»\u00a0; choisissez-en une."},
+    };
+    for (const auto& c : choices)
+        if (c.read && CheckListChoice(*this, c.property, c.count, c.key, c.french, failed, errors))
+            return 1;
     if (const QString ventilation = SBEMVentilationWithoutAirText(); !ventilation.isEmpty()) {
         failed = true;
         if (!errors)

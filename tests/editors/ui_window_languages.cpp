@@ -1873,6 +1873,186 @@ TEST_F(WindowLanguagesTest, AnOptionHeldOutsideItsListSelectsNoneAndStopsBeforeT
     Module().Translator().SetLanguage(0);
 }
 
+// The zone's choices and the building's compliance document, held outside
+// their options: the window selects none, the check names the element, the
+// choice as captioned, its options as shown and the value held, and the
+// engine is not run on it. Read in French and German.
+TEST_F(WindowLanguagesTest, AZoneChoiceHeldOutsideItsListStopsBeforeTheEngine)
+{
+    Module().SetCalcType(6);
+    auto* zone = dynamic_cast<TElemZoneHeated*>(ElementOfKind(eltElemZoneHeated));
+    ASSERT_NE(zone, nullptr);
+    using ZH = TElemZoneHeated;
+    zone->SetValue(ZH::piSBEMLightControl, 1, false, false, false);   // photoelectric: its switching is read
+    const struct {
+        int property;
+        std::vector<const char*> options;   // the radios, in the order of their values
+        const char *fr, *de;                 // the caption named in the reason
+    } choices[] = {
+        {ZH::piSBEMQVType, {"rg__Natural", "rg__Mechanical"}, "Type de ventilation de la zone", "Lüftungsart der Zone"},
+        {ZH::piSBEMLightCase, {"rg__SBEMLightCase0", "rg__SBEMLightCase1", "rg__SBEMLightCase2"},
+         "Informations disponibles sur l'éclairage", "Verfügbare Angaben zur Beleuchtung"},
+        {ZH::piSBEMLightPhotoType, {"rgSBEMLightPhotoType__Switching", "rgSBEMLightPhotoType__Dimming"},
+         "photoélectriques", "tageslichtabhängigen"},
+        {ZH::piSBEMLightTimeSwitch,
+         {"rgSBEMLightTimeSwitch__None", "rgSBEMLightTimeSwitch__Switching", "rgSBEMLightTimeSwitch__Dimming"},
+         "commande horaire", "Zeitsteuerung"},
+    };
+    const auto reasonsOf = [this](const QString& caption, int& failed) {
+        QStringList errors;
+        building->ResetResultsTree();
+        failed = building->CheckTree(6, &errors);
+        return errors.filter(caption);
+    };
+    for (int language : {0, 1}) {
+        Module().Translator().SetLanguage(language);
+        zone->OpenEditor();
+        auto* form = dynamic_cast<TfmElement*>(zone->Editor());
+        ASSERT_NE(form, nullptr);
+        for (const auto& c : choices) {
+            const QString caption = QString::fromUtf8(language == 0 ? c.fr : c.de);
+            SCOPED_TRACE(std::string(kLanguages[language]) + " " + caption.toStdString());
+            const int count = static_cast<int>(c.options.size());
+            const int was = zone->GetInt(c.property, 0);
+            for (int held : {0, count - 1, count, -1}) {
+                SCOPED_TRACE("held " + std::to_string(held));
+                zone->SetValue(c.property, held, false, false, false);
+                form->LoadFromElement();
+                for (int i = 0; i < count; ++i) {
+                    auto* option = form->findChild<QRadioButton*>(QLatin1String(c.options[static_cast<std::size_t>(i)]));
+                    ASSERT_NE(option, nullptr);
+                    EXPECT_EQ(option->isChecked(), i == held);
+                }
+                int failed = 0;
+                const QStringList reasons = reasonsOf(caption, failed);
+                if (held >= 0 && held < count) {
+                    EXPECT_TRUE(reasons.isEmpty()) << reasons.join(u'\n').toStdString();
+                    continue;
+                }
+                EXPECT_NE(failed, 0) << "the engine is not run on it";
+                ASSERT_EQ(reasons.size(), 1);
+                EXPECT_TRUE(reasons.first().startsWith(zone->Name())) << reasons.first().toStdString();
+                EXPECT_TRUE(reasons.first().contains(QString::number(held))) << reasons.first().toStdString();
+                for (const char* name : c.options) {
+                    const QString text = form->findChild<QRadioButton*>(QLatin1String(name))->text().remove(u':');
+                    EXPECT_TRUE(reasons.first().contains(text)) << text.toStdString() << " / " << reasons.first().toStdString();
+                }
+            }
+            zone->SetValue(c.property, was, false, false, false);
+        }
+        // The lighting control, two boxes over four settings (none ticked:
+        // no control).
+        const QString controlCaption =
+            QString::fromUtf8(language == 0 ? "Commande de l'éclairage" : "Beleuchtungssteuerung");
+        for (int held : {3, 4, -1}) {
+            SCOPED_TRACE("lighting control held " + std::to_string(held));
+            zone->SetValue(ZH::piSBEMLightControl, held, false, false, false);
+            int failed = 0;
+            const QStringList reasons = reasonsOf(controlCaption, failed);
+            if (held == 3) {
+                EXPECT_TRUE(reasons.isEmpty()) << reasons.join(u'\n').toStdString();
+                continue;
+            }
+            EXPECT_NE(failed, 0);
+            ASSERT_EQ(reasons.size(), 1);
+            EXPECT_TRUE(reasons.first().startsWith(zone->Name()));
+            EXPECT_TRUE(reasons.first().contains(QString::number(held)));
+            for (const char* name : {"ck__SBEMLightControl0", "ck__SBEMLightControl1"})
+                EXPECT_TRUE(reasons.first().contains(form->findChild<QCheckBox*>(QLatin1String(name))->text()));
+        }
+        zone->SetValue(ZH::piSBEMLightControl, 1, false, false, false);
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The compliance document, a list of the building's window.
+        building->OpenEditor();
+        auto* buildingForm = dynamic_cast<TfmElement*>(building->Editor());
+        ASSERT_NE(buildingForm, nullptr);
+        auto* compliance = buildingForm->findChild<QComboBox*>(QStringLiteral("cbSBEMCompliance"));
+        ASSERT_NE(compliance, nullptr);
+        const QString caption = QString::fromUtf8(language == 0 ? "Compliance document" : "Nachweisdokument");
+        const int was = building->GetSBEMCompliance();
+        for (int held : {4, -1}) {
+            SCOPED_TRACE("compliance held " + std::to_string(held));
+            building->SetValue(TElemBuilding::piSBEMCompliance, held, false, false, false);
+            buildingForm->LoadFromElement();
+            EXPECT_EQ(compliance->currentIndex(), -1);
+            int failed = 0;
+            const QStringList reasons = reasonsOf(caption, failed);
+            EXPECT_NE(failed, 0);
+            ASSERT_EQ(reasons.size(), 1);
+            EXPECT_TRUE(reasons.first().startsWith(building->Name()));
+            EXPECT_TRUE(reasons.first().contains(QString::number(held)));
+            ASSERT_EQ(compliance->count(), 4);
+            for (int i = 0; i < compliance->count(); ++i)
+                EXPECT_TRUE(reasons.first().contains(compliance->itemText(i))) << compliance->itemText(i).toStdString();
+        }
+        building->SetValue(TElemBuilding::piSBEMCompliance, was, false, false, false);
+        buildingForm->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Module().Translator().SetLanguage(0);
+}
+
+// A generator or fuel held outside the method's list: the system's window
+// selects none, the check names the system, the list as captioned, the
+// names it shows and the value held, and the engine is not run on it.
+TEST_F(WindowLanguagesTest, AGeneratorOrFuelHeldOutsideItsListStopsBeforeTheEngine)
+{
+    Module().SetCalcType(6);
+    TElement* hvac = ElementOfKind(eltElemSysHVAC);
+    TElement* dhw = ElementOfKind(eltElemSysHotWater);
+    ASSERT_TRUE(hvac && dhw);
+    dhw->SetValue(TElemSysHotWater::piSBEMDHWChoice, 0, false, false, false);   // its own generator
+    const struct {
+        TElement* system;
+        int property;
+        const char* combo;
+        const char *fr, *de;
+    } choices[] = {
+        {hvac, TElemSysHVAC::piSBEMHVACInstHeatingSource, "cbSBEMHVACInstHeatingSource", "Système de chauffage",
+         "Heizsystem"},
+        {hvac, TElemSysHVAC::piSBEMFuel, "cbSBEMFuel", "Combustible", "Brennstoff"},
+        {dhw, TElemSysHotWater::piSBEMDHWGenerator, "cbSBEMDHWGenerator", "Type de générateur", "Erzeugertyp"},
+        {dhw, TElemSysHotWater::piSBEMFuel, "cbSBEMFuel", "Combustible", "Brennstoff"},
+    };
+    for (int language : {0, 1}) {
+        Module().Translator().SetLanguage(language);
+        for (const auto& c : choices) {
+            const QString caption = QString::fromUtf8(language == 0 ? c.fr : c.de);
+            SCOPED_TRACE(std::string(kLanguages[language]) + " " + c.combo);
+            const int was = c.system->GetInt(c.property, 0);
+            QStringList errors;
+            building->ResetResultsTree();
+            ASSERT_EQ(building->CheckTree(6, &errors), 0) << errors.join(u'\n').toStdString();
+            // (A heat generator held below 0 is none chosen, told as such.)
+            for (int held : {99, 1000}) {
+                SCOPED_TRACE("held " + std::to_string(held));
+                c.system->SetValue(c.property, held, false, false, false);
+                c.system->OpenEditor();
+                auto* form = dynamic_cast<TfmElement*>(c.system->Editor());
+                ASSERT_NE(form, nullptr);
+                form->LoadFromElement();
+                auto* combo = form->findChild<QComboBox*>(QLatin1String(c.combo));
+                ASSERT_NE(combo, nullptr);
+                EXPECT_EQ(combo->currentIndex(), -1);
+                errors.clear();
+                building->ResetResultsTree();
+                EXPECT_NE(building->CheckTree(6, &errors), 0) << "the engine is not run on it";
+                const QStringList reasons = errors.filter(QString::number(held)).filter(caption);
+                ASSERT_EQ(reasons.size(), 1) << errors.join(u'\n').toStdString();
+                EXPECT_TRUE(reasons.first().startsWith(c.system->Name())) << reasons.first().toStdString();
+                for (int i = 0; i < combo->count(); ++i)
+                    EXPECT_TRUE(reasons.first().contains(combo->itemText(i))) << combo->itemText(i).toStdString();
+                form->close();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            c.system->SetValue(c.property, was, false, false, false);
+        }
+    }
+    Module().Translator().SetLanguage(0);
+}
+
 // An imported zone whose last key is no junction holds its global junction
 // box off over the file's values: every row the engine gets stays open to a
 // change where it is shown. Read in French and German.

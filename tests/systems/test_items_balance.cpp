@@ -295,6 +295,14 @@ TEST_F(ItemsTest, RadiativeBalanceOfAnExteriorSurface)
     EXPECT_NEAR(plain, ti * 31 * 3 * kMJ, 1e-9);
     // An exterior surface has no gain of its own.
     EXPECT_EQ(s->MonthlySolarGain(1), 0);
+    // The box is read as its window shows it: any value but 0 is ticked, a
+    // value that is no number is not.
+    const double ticked = s->MonthlyLoss(1, zone);
+    for (const auto& [held, loss] : {std::pair{"2", ticked}, {"-1", ticked}, {"abc", plain}}) {
+        SCOPED_TRACE(held);
+        s->SetValue(TElemItemPartSurf::piB_Radiatif, QString::fromLatin1(held), false, false, false);
+        EXPECT_NEAR(s->MonthlyLoss(1, zone), loss, 1e-9);
+    }
 }
 
 TEST_F(ItemsTest, TransparentInsulationGainAndShading)

@@ -58,6 +58,8 @@ protected:
         for (const auto& w : walls) {
             auto* wall = Surface<TElemEnvWalls>(zone, QString::fromLatin1(w.name), w.area, 0.25);
             wall->SetOrientation(w.orientation, false, false, false);
+            if (w.orientation == 180)
+                south = wall;
             if (w.window > 0) {
                 auto* window = GainWindow(wall, w.window, w.windowH, [this, w](int m) {
                     // 0.5 x 0.7 of the facade radiation on the glass.
@@ -91,6 +93,7 @@ protected:
     TMeteoList sample;
     TElemZoneHeated* zone = nullptr;
     TElemEnvFloor* ground = nullptr;
+    TElemEnvWalls* south = nullptr;
 };
 
 TEST_P(BuildingBalanceTest, JanuaryAndSeason)
@@ -141,6 +144,38 @@ TEST_P(BuildingBalanceTest, JanuaryAndSeason)
     EXPECT_LT(calc.WAU, 300);
     EXPECT_GT(months.Qh[1], months.Qh[4]);
     EXPECT_NEAR(calc.PowerNeeds, RoundDigits(power.PhiTotal / 1000, 2), 1e-12);
+}
+
+// The radiative balance box of a wall is read as its window shows it: any
+// held value but 0 is ticked (a file written elsewhere may hold 2), and the
+// season's demand is the ticked one; a value that is no number reads 0.
+TEST_P(BuildingBalanceTest, TheRadiativeBoxIsReadAsTheWindowShowsIt)
+{
+    ASSERT_TRUE(south);
+    south->SetAbsorption(0.6, false, false, false);
+    const auto demand = [&](const char* held) {
+        south->SetValue(TElemEnvWalls::piB_Radiatif, QString::fromLatin1(held), false, false, false);
+        building->ResetResultsTree();
+        THeatedZoneData data(*zone);
+        const QList<TElement*> elements = CollectZoneElements(*zone);
+        double sreSum = 0;
+        TDataForPostCalculus calc;
+        TDataForPostCalculusMonths months;
+        TBuildingMonthTotals totals{};
+        RunPostCalculation(data, sreSum, calc, 1, elements, totals, months);
+        return calc.WAU;
+    };
+    const double off = demand("0");
+    const double ticked = demand("1");
+    ASSERT_NE(off, ticked);
+    const struct {
+        const char* held;
+        double wau;
+    } cases[] = {{"2", ticked}, {"-1", ticked}, {"abc", off}, {"0", off}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("held \"") + c.held + "\"");
+        EXPECT_DOUBLE_EQ(demand(c.held), c.wau);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, BuildingBalanceTest, ::testing::Values(0, 4, 5));
