@@ -43,9 +43,14 @@ double WeightedMean(const std::vector<std::pair<double, double>>& rows)
     return area != 0 ? sum / area : 0;
 }
 
-bool DemandMeetsLimit(double limit, double demand, int demandDecimals)
+bool DemandMeetsLimit(double limit, double demand)
 {
-    return RoundDigits(limit, 0) >= RoundDigits(demand, demandDecimals);
+    return RoundDigits(limit, 0) >= RoundDigits(demand, 0);
+}
+
+double ItalianBuildingFigure(const std::vector<std::pair<double, double>>& zoneRows)
+{
+    return RoundedWeightedMean(zoneRows, 1);
 }
 
 void TBuildingFigures::AddZone(double area, const TTerms& perAreaMJ)
@@ -95,4 +100,27 @@ double TBuildingFigures::BuildingTotal(TTerm term, bool kWh) const
 {
     const double mj = Building(term, false) * Area();
     return kWh ? mj * kMJToKWh : mj;
+}
+
+void TBuildingFigures::SetItalian(int zone, TItalianTerm term, double perAreaMJ)
+{
+    if (zone >= 0 && zone < ZoneCount())
+        m_zones[static_cast<size_t>(zone)].Italian[term] = perAreaMJ;
+}
+
+double TBuildingFigures::ItalianZone(int zone, TItalianTerm term, bool kWh) const
+{
+    if (zone < 0 || zone >= ZoneCount())
+        return 0;
+    const double mj = m_zones[static_cast<size_t>(zone)].Italian[term];
+    return kWh ? mj / 3.6 : mj;
+}
+
+double TBuildingFigures::ItalianBuilding(TItalianTerm term, bool kWh) const
+{
+    std::vector<std::pair<double, double>> rows;
+    rows.reserve(m_zones.size());
+    for (int z = 0; z < ZoneCount(); ++z)
+        rows.emplace_back(RoundDigits(ZoneArea(z), 1), RoundDigits(ItalianZone(z, term, kWh), 1));
+    return ItalianBuildingFigure(rows);
 }

@@ -35,9 +35,16 @@ double BuildingHeatingDemand(const std::vector<std::pair<double, double>>& zoneR
 double WeightedMean(const std::vector<std::pair<double, double>>& rows);
 
 // The verdict of a justification: the limit as page 1 prints it (a whole
-// number) is not below the demand as page 1 prints it (a whole number, or
-// with demandDecimals where the page prints it so).
-bool DemandMeetsLimit(double limit, double demand, int demandDecimals = 0);
+// number) is not below the demand as page 1 prints it (a whole number).
+// Every page that gives this verdict prints the two so.
+bool DemandMeetsLimit(double limit, double demand);
+
+// A building figure of the Italian method (primary energy EPi and its
+// limit EPi,lim) from the zones' rows (area, figure), each as page 1 prints
+// it in the unit of the pages: their area-weighted mean, rounded once to one
+// decimal. Page 1, the technical report and the balance window show this
+// one figure.
+double ItalianBuildingFigure(const std::vector<std::pair<double, double>>& zoneRows);
 
 class TBuildingFigures {
 public:
@@ -64,10 +71,22 @@ public:
     double ZoneTotal(int zone, TTerm term, bool kWh) const;
     double BuildingTotal(TTerm term, bool kWh) const;
 
+    // The Italian method's figures of a zone: its primary energy for
+    // heating EPi and its limit EPi,lim [MJ/m2], unrounded.
+    enum TItalianTerm { PrimaryEnergy, PrimaryEnergyLimit, ItalianTermCount };
+    void SetItalian(int zone, TItalianTerm term, double perAreaMJ);
+    // A zone's in MJ/m2 (kWh/m2 when kWh: over 3.6, as the Italian pages
+    // convert), unrounded.
+    double ItalianZone(int zone, TItalianTerm term, bool kWh) const;
+    // The building's as page 1 forms it: ItalianBuildingFigure of the zones'
+    // rows as printed, each zone's area and figure to a tenth.
+    double ItalianBuilding(TItalianTerm term, bool kWh) const;
+
 private:
     struct TZone {
         double Area = 0;
         TTerms Terms{};
+        std::array<double, ItalianTermCount> Italian{};
     };
     std::vector<TZone> m_zones;
 };

@@ -285,18 +285,16 @@ bool THouseBalance::HasLimits() const
 }
 
 void THouseBalance::AppendZoneRows(TMemTable& table, TBuildingMonthTotals& months,
-                                   const TZoneVisitor& visit, TBuildingFigures& figures,
-                                   std::vector<double>& epiOfZones)
+                                   const TZoneVisitor& visit, TBuildingFigures& figures)
 {
     const bool italy = m_building.NormFamily() == 2;
     figures.Clear();
-    epiOfZones.clear();
     const QList<TElement*> zones = m_building.HeatedZones();
     for (int i = 0; i < zones.size(); ++i) {
         auto& zone = static_cast<TElemZoneHeated&>(*zones[i]);
         const QList<TElement*> elements = CollectZoneElements(zone);
         THeatedZoneData data(zone);
-        double exactQh = 0, epiOfZone = 0;
+        double exactQh = 0;
         AppendPostCalculationRow(data, elements, i, months,
                                  [&](const QString& caption, const double (&values)[25]) {
                                      m_dm.AppendBalanceRow(table, &zone, caption, values);
@@ -315,9 +313,8 @@ void THouseBalance::AppendZoneRows(TMemTable& table, TBuildingMonthTotals& month
             const double epi =
                 ItalianHeatingPrimaryEnergy(qh, ZoneFlatModel(data, elements)->Power.PhiTotal / 1000);
             SetFinalEnergy(table, row, epi);
-            epiOfZone = epi;
+            figures.SetItalian(i, TBuildingFigures::PrimaryEnergy, epi);
         }
-        epiOfZones.push_back(epiOfZone);
         if (visit)
             visit(i, zone, elements);
     }
@@ -335,78 +332,50 @@ void THouseBalance::AddTotalRow(TMemTable& table)
     m_dm.AddBalanceTotalRow(table, m_solarTotal);
 }
 
-namespace {
-
-// 3.6 in a kWh unit, else 1: MJ over it gives the unit's energy.
-double KWhDivisorOf(int unit)
-{
-    return BalanceUnitIsKWh(unit) ? 3.6 : 1.0;
-}
-
-} // namespace
-
-void THouseBalance::ShowRowsAsPrinted(TMemTable& table, const TBuildingFigures& figures,
-                                     const std::vector<double>& epiOfZones) const
+void THouseBalance::ShowRowsAsPrinted(TMemTable& table, const TBuildingFigures& figures) const
 {
     const int count = figures.ZoneCount();
     if (table.rowCount() < count)
         return;
-    const bool italy = m_building.NormFamily() == 2 && static_cast<int>(epiOfZones.size()) == count;
+    const bool italy = m_building.NormFamily() == 2;
     const bool kWh = BalanceUnitIsKWh(m_unit);
     const bool perArea = BalanceUnitPerArea(m_unit);
-    const double d = KWhDivisorOf(m_unit);
     // Each zone's demand as its row prints it, the building's formed from
     // them, unrounded; an absolute figure is the figure per m2 times the
-    // area.
-    std::vector<std::pair<double, double>> epiRows;
+    // area. The Italian EPi likewise, the building's as page 1 forms it.
     for (int r = 0; r < count; ++r) {
         const double area = table.asFloat(r, "WSR");
         table.setValue(r, "WAU", Variant(perArea ? figures.Zone(r, TBuildingFigures::Demand, kWh)
                                                  : figures.ZoneTotal(r, TBuildingFigures::Demand, kWh)));
-        if (italy) {
-            const double epi = epiOfZones[static_cast<size_t>(r)] / d;
-            epiRows.emplace_back(area, RoundDigits(epi, 1));
-            SetFinalEnergy(table, r, epi * (perArea ? 1 : area));
-        }
+        if (italy)
+            SetFinalEnergy(table, r,
+                           figures.ItalianZone(r, TBuildingFigures::PrimaryEnergy, kWh) * (perArea ? 1 : area));
     }
     if (table.rowCount() == count)
         return;
     table.setValue(count, "WAU", Variant(perArea ? figures.Building(TBuildingFigures::Demand, kWh)
                                                  : figures.BuildingTotal(TBuildingFigures::Demand, kWh)));
     if (italy)
-        SetFinalEnergy(table, count, ItalianBuildingFigure(epiRows) * (perArea ? 1 : table.asFloat(count, "WSR")));
+        SetFinalEnergy(table, count,
+                       figures.ItalianBuilding(TBuildingFigures::PrimaryEnergy, kWh)
+                           * (perArea ? 1 : table.asFloat(count, "WSR")));
 }
 
 void THouseBalance::ShowItalianLimits()
 {
-    const int count = static_cast<int>(m_italianLimits.size());
-    if (m_building.NormFamily() != 2 || m_limits.rowCount() < count)
+    const int count = m_figures.ZoneCount();
+    if (m_building.NormFamily() != 2 || !HasLimits() || m_limits.rowCount() < count)
         return;
-    const double d = KWhDivisorOf(m_unit);
-    std::vector<std::pair<double, double>> rows;
+    const bool kWh = BalanceUnitIsKWh(m_unit);
+    const bool perArea = BalanceUnitPerArea(m_unit);
     for (int r = 0; r < count; ++r) {
-        const double area = m_limits.asFloat(r, "SRE");
-        const double limit = RoundDigits(m_italianLimits[r] / d, 1);
-        rows.emplace_back(RoundDigits(area, 1), limit);
-        m_limits.setValue(r, "ChLimit", Variant(limit * (BalanceUnitPerArea(m_unit) ? 1 : area)));
+        const double limit = RoundDigits(m_figures.ItalianZone(r, TBuildingFigures::PrimaryEnergyLimit, kWh), 1);
+        m_limits.setValue(r, "ChLimit", Variant(limit * (perArea ? 1 : m_limits.asFloat(r, "SRE"))));
     }
     if (m_limits.rowCount() > count)
         m_limits.setValue(count, "ChLimit",
-                          Variant(ItalianBuildingFigure(rows)
-                                  * (BalanceUnitPerArea(m_unit) ? 1 : m_limits.asFloat(count, "SRE"))));
-}
-
-void THouseBalance::ItalianFormFigures(double& epi, double& limit) const
-{
-    const double d = m_dm.ReportInKWh() ? 3.6 : 1.0;
-    std::vector<std::pair<double, double>> epiRows, limitRows;
-    for (int r = 0; r < static_cast<int>(m_epiBalance.size()) && r < m_balance->rowCount(); ++r)
-        epiRows.emplace_back(m_balance->asFloat(r, "WSR"), RoundDigits(m_epiBalance[r] / d, 1));
-    for (int r = 0; r < static_cast<int>(m_italianLimits.size()) && r < m_limits.rowCount(); ++r)
-        limitRows.emplace_back(RoundDigits(m_limits.asFloat(r, "SRE"), 1),
-                               RoundDigits(m_italianLimits[r] / d, 1));
-    epi = ItalianBuildingFigure(epiRows);
-    limit = ItalianBuildingFigure(limitRows);
+                          Variant(m_figures.ItalianBuilding(TBuildingFigures::PrimaryEnergyLimit, kWh)
+                                  * (perArea ? 1 : m_limits.asFloat(count, "SRE"))));
 }
 
 void THouseBalance::LoadZoneBalances(TMemTable* table)
@@ -432,7 +401,6 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
     const int family = m_building.NormFamily();
     TBuildingMonthTotals months{};
     double limitSum = 0, sreSum = 0;
-    m_italianLimits.clear();
     AppendZoneRows(*m_balance, months, [&](int i, TElemZoneHeated& zone,
                                            const QList<TElement*>& elements) {
         if (HasLimits()) {
@@ -443,7 +411,7 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
                 const double surface =
                     ItalianDispersingSurface(roofSide.data(), floorSide.data(), walls.data());
                 const double exact = zone.ItalianEPiLimit(surface);
-                m_italianLimits.push_back(exact);
+                m_figures.SetItalian(i, TBuildingFigures::PrimaryEnergyLimit, exact);
                 limit = RoundDigits(exact, 1);
             } else {
                 double area = 0;
@@ -461,7 +429,7 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
         QList<TElement*> own;
         zone.CollectDescendants(own);
         sums.Add(own);
-    }, m_figures, m_epiBalance);
+    }, m_figures);
 
     // Active solar heating: the useful solar heat of the storages over the year.
     if (SolarHeatingActive(m_building)) {
@@ -477,7 +445,7 @@ void THouseBalance::LoadZoneBalances(TMemTable* table)
     if (HasLimits())
         m_limits.appendRow({Variant(static_cast<int>(zones.size())),
                             Variant(Ratio(limitSum, sreSum)), Variant(sreSum)});
-    ShowRowsAsPrinted(*m_balance, m_figures, m_epiBalance);
+    ShowRowsAsPrinted(*m_balance, m_figures);
     ShowItalianLimits();
     m_means = sums.Means();
 }
@@ -490,14 +458,14 @@ void THouseBalance::ComputeVariations(const TBalanceVariations& values)
         TVariationGuard guard;
         SetBuildingVariations(values);
         TBuildingMonthTotals months{};
-        AppendZoneRows(m_variations, months, {}, m_variationFigures, m_epiVariations);
+        AppendZoneRows(m_variations, months, {}, m_variationFigures);
         AddTotalRow(m_variations);
     }
     // The cached results hold the what-if figures: drop them.
     m_building.ResetResultsTree();
     m_variationsOpen = true;
     ScaleRows(m_variations, BalanceEnergyFactor(0, m_unit), 0, m_unit);
-    ShowRowsAsPrinted(m_variations, m_variationFigures, m_epiVariations);
+    ShowRowsAsPrinted(m_variations, m_variationFigures);
 }
 
 void THouseBalance::ScaleRows(TMemTable& table, double k, int from, int to)
@@ -533,9 +501,9 @@ void THouseBalance::ChangeUnit(int unit)
         m_limits.setValue(r, "ChLimit", Variant(m_limits.asFloat(r, "ChLimit") * k * s));
     }
     m_unit = unit;
-    ShowRowsAsPrinted(*m_balance, m_figures, m_epiBalance);
+    ShowRowsAsPrinted(*m_balance, m_figures);
     if (m_variationsOpen)
-        ShowRowsAsPrinted(m_variations, m_variationFigures, m_epiVariations);
+        ShowRowsAsPrinted(m_variations, m_variationFigures);
     ShowItalianLimits();
 }
 
@@ -555,8 +523,9 @@ TSmiley THouseBalance::Smiley(bool shown) const
         // The Italian proof judges the primary energy EPi, not the demand,
         // against the limit of TElemZoneHeated::ItalianEPiLimit, both as
         // page 1 prints them in the unit of the reports (MJ/m2, or kWh/m2).
-        double epi = 0, formLimit = 0;
-        ItalianFormFigures(epi, formLimit);
+        const bool kWh = m_dm.ReportInKWh();
+        const double epi = m_figures.ItalianBuilding(TBuildingFigures::PrimaryEnergy, kWh);
+        const double formLimit = m_figures.ItalianBuilding(TBuildingFigures::PrimaryEnergyLimit, kWh);
         if (!std::isfinite(epi) || !std::isfinite(formLimit))
             return TSmiley::None;   // no verdict on a figure not formed
         return formLimit >= epi ? TSmiley::Yes : TSmiley::No;

@@ -149,24 +149,20 @@ private:
     // visit (when given).
     using TZoneVisitor = std::function<void(int index, TElemZoneHeated& zone,
                                             const QList<TElement*>& elements)>;
-    // Each zone's figures, unrounded, go into figures and, under the
-    // Italian method, its EPi [MJ/m2] into epiOfZones.
+    // Each zone's figures, unrounded, go into figures (under the Italian
+    // method its EPi too).
     void AppendZoneRows(TMemTable& table, TBuildingMonthTotals& months, const TZoneVisitor& visit,
-                        TBuildingFigures& figures, std::vector<double>& epiOfZones);
+                        TBuildingFigures& figures);
     void ScaleRows(TMemTable& table, double k, int from, int to);
     // Appends the building's total row.
     void AddTotalRow(TMemTable& table);
     // Rewrites Qh (and under the Italian method EPi) of the rows in the unit
     // as the forms give them in its energy unit: each zone's as its row
     // prints it, the building's as formed (TBuildingFigures), unrounded;
-    // the Italian EPi as ItalianBuildingFigure forms it; ShowItalianLimits
+    // the Italian EPi as those figures form it for page 1; ShowItalianLimits
     // the limit rows likewise.
-    void ShowRowsAsPrinted(TMemTable& table, const TBuildingFigures& figures,
-                           const std::vector<double>& epiOfZones) const;
+    void ShowRowsAsPrinted(TMemTable& table, const TBuildingFigures& figures) const;
     void ShowItalianLimits();
-    // The building's EPi and EPi,lim as the form prints them, in the unit of
-    // the reports.
-    void ItalianFormFigures(double& epi, double& limit) const;
     // A row's final energy, with the generation losses and the input that
     // follow from it.
     static void SetFinalEnergy(TMemTable& table, int row, double finalEnergy);
@@ -180,10 +176,7 @@ private:
     bool m_variationsOpen = false;
     int m_unit = 0;
     double m_solarTotal = 0;
-    TBuildingFigures m_figures;            // of the balance rows
+    TBuildingFigures m_figures;            // of the balance rows (the Italian limits too)
     TBuildingFigures m_variationFigures;   // of the variation rows
-    std::vector<double> m_epiBalance;      // each zone's EPi, unrounded [MJ/m2]
-    std::vector<double> m_epiVariations;
-    std::vector<double> m_italianLimits;             // each zone's EPi limit, unrounded [MJ/m2]
     TEnvelopeMeans m_means;
 };

@@ -477,6 +477,10 @@ void TdmReport3SIA380::AddItalianRows(TElemZoneHeated& zone, const TThermalBalan
     m_italy->AddTestElements(zone, m_zoneElements);
     double fep = 0, fepLimit = 0;
     m_italy->AddZoneRow(zone, m_zoneElements, fep, balance, fepLimit);
+    // The zone's EPi and EPi,lim, unrounded, from which the building's are
+    // formed for every page and the balance window.
+    m_figures.SetItalian(m_currentZoneId, TBuildingFigures::PrimaryEnergy, fep);
+    m_figures.SetItalian(m_currentZoneId, TBuildingFigures::PrimaryEnergyLimit, fepLimit);
     // The zone's row with its area and volume unrounded, from which the
     // pages total the zones.
     const TMemTable& rows = m_italy->Table(QStringLiteral("kbmItalie"));
@@ -783,10 +787,10 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
         const double v = Ratio(sum, t.SRE);
         return Round(inKWh ? v / 3.6 : v, 1);
     };
-    // EPi and EPi,lim of the building as the balance window gives them: from
-    // the zones' rows as printed in the unit of the pages.
-    auto italianFigure = [&](const char* field) {
-        return m_normFamily == 2 && m_italy ? m_italy->BuildingFigure(field) : 0.0;
+    // EPi and EPi,lim of the building as formed once for every page and the
+    // balance window: from the zones' rows as printed in the unit of the pages.
+    auto italianFigure = [&](TBuildingFigures::TItalianTerm term) {
+        return m_normFamily == 2 && m_italy ? m_figures.ItalianBuilding(term, inKWh) : 0.0;
     };
     QString first, last;
     m_dm.MonthName(b.FirstHeatingMonth(), first);
@@ -804,8 +808,9 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
                 Variant(m_dm.SoftwareLine()), Variant(m_dm.OwnerLine()),
                 Variant(m_dm.FileLine(m_dm.ProjectFileName())), Variant(m_dm.QhTitle()),
                 Variant(EnergyFactor() != 1.0 ? QStringLiteral("[kWh/m") : QStringLiteral("[MJ/m")),
-                Variant(region), Variant(degreeDays), Variant(italianFigure("FEP")),
-                Variant(meanQh), Variant(italianFigure("FEPLimite")), Variant(perArea(m_solarTotal)),
+                Variant(region), Variant(degreeDays),
+                Variant(italianFigure(TBuildingFigures::PrimaryEnergy)), Variant(meanQh),
+                Variant(italianFigure(TBuildingFigures::PrimaryEnergyLimit)), Variant(perArea(m_solarTotal)),
                 Variant(canton), Variant(first), Variant(last)});
     for (double s : m_bridgeSums)
         row.push_back(Variant(s));

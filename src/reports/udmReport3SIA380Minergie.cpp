@@ -155,16 +155,9 @@ void TdmReport3SIA380::SetMinergieSheetValues(double minergieMeanQh, double proj
     // The means unrounded: the pages round them as they print them, and the
     // results file holds the figures of the calculation.
     sheet.setValue(0, "27", Variant(projectMeanQh));
-    // The Minergie page prints this demand with one decimal beside the
-    // requirement "26" in whole numbers: its verdict is judged on the two as
-    // the page prints them (243.5 against 243 is not met), the same in the
-    // results file and the batch.
-    if (!sheet.isNull(0, "28") && std::isfinite(projectMeanQh)) {
-        const bool respected = DemandMeetsLimit(sheet.asFloat(0, "26"), projectMeanQh, 1);
-        sheet.setValue(0, "28", Variant(respected ? 1 : 0));
-        sheet.setValue(0, "txt28", Variant(respected ? reporthelpers::Tr("Respected", u"respectée")
-                                                     : reporthelpers::Tr("NotRespected", u"non respectée")));
-    }
+    // "28" stays the pass's verdict, "26" >= "27" on the two whole numbers
+    // (DemandMeetsLimit): the Minergie page prints the demand it judges as a
+    // whole number beside the requirement, as page 1 of the justification.
     sheet.setValue(0, "SRE0", Variant(sre0));
     sheet.setValue(0, "Airchange", Variant(Ratio(air, sre0)));
     sheet.setValue(0, "MinQh", Variant(minergieMeanQh));

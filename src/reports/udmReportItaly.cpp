@@ -190,7 +190,7 @@ void TdmReportItaly::AddZoneRow(TElemZoneHeated& zone, const QList<TElement*>& e
     const double surface = ItalianDispersingSurface(roofSide.data(), floorSide.data(), walls.data());
     const double volume = RoundDigits(zone.GetGrossVolume(), 1);
     const double limit = zone.ItalianEPiLimit(surface);
-    fepLimit = RoundDigits(limit, 1);
+    fepLimit = limit;
 
     // Hot water: use, primary energy, renewable share and needs.
     const double water = results.HotWater / d;
@@ -324,20 +324,6 @@ QStringList ZonesOfAnotherCategory(const TElemBuilding& b)
             zones << QStringLiteral("%1 (%2)").arg(e->Name(), ItalianCategoryText(category));
     }
     return zones;
-}
-
-double ItalianBuildingFigure(const std::vector<std::pair<double, double>>& zoneRows)
-{
-    return RoundedWeightedMean(zoneRows, 1);
-}
-
-double TdmReportItaly::BuildingFigure(const char* field) const
-{
-    const TMemTable& zones = Table(QStringLiteral("kbmItalie"));
-    std::vector<std::pair<double, double>> rows;
-    for (int r = 0; r < zones.rowCount(); ++r)
-        rows.emplace_back(zones.asFloat(r, "SRE"), zones.asFloat(r, field));
-    return ItalianBuildingFigure(rows);
 }
 
 std::optional<TComuneOtherZone> ComuneInOtherZone(const TElemBuilding& b, const TMemTable& towns)

@@ -59,8 +59,7 @@ public:
     // The zone's row of kbmItalie from its thermal balance (seasonal Qh
     // [MJ/m2], design heating power [kW], seasonal hot-water energy
     // [MJ/m2]). Returns in fep the zone's primary energy for heating Qh / eta
-    // [MJ/m2], unrounded, and in fepLimit its EPi limit [MJ/m2] rounded to
-    // 1 decimal.
+    // [MJ/m2], unrounded, and in fepLimit its EPi limit [MJ/m2], unrounded.
     // EMissingStation when the building's station is not in the library.
     void AddZoneRow(TElemZoneHeated& zone, const QList<TElement*>& elements, double& fep,
                     const TThermalBalanceResult& results, double& fepLimit);
@@ -70,11 +69,6 @@ public:
 
     // 3.6 when energies are shown in kWh, else 1.
     double KWhDivisor() const;
-
-    // The building's figure of a column of the zones' rows of the pass
-    // ("FEP", "FEPLimite") as ItalianBuildingFigure forms it. The
-    // building's Qh is BuildingHeatingDemand's, as every form gives it.
-    double BuildingFigure(const char* field) const;
 
     // The texts the Italian pages print in place of a figure (name=value
     // lines of report variables), in the current language: "not entered"
@@ -102,12 +96,6 @@ private:
 // building-use class is judged against the residential limit. Warnings only:
 // the calculation runs without them.
 QStringList ItalianFormGaps(const TElemBuilding& building, const TMemTable& towns);
-
-// A building figure of the form (primary energy EPi and its limit EPi,lim)
-// from the zones' rows (SRE, figure), each as printed in the unit of the
-// pages: their area-weighted mean, rounded once to one decimal. Page 1 and
-// the balance window's total show this one figure.
-double ItalianBuildingFigure(const std::vector<std::pair<double, double>>& zoneRows);
 
 // A municipality of the form whose degree days (municipality list) lie in
 // another climatic zone than the building's station: the zone, the degree

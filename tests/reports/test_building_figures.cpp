@@ -227,34 +227,6 @@ TEST_F(BuildingFiguresTest, ResultsFileHoldsTheMinergieMeansUnrounded)
     EXPECT_GT(notATenth, 0);
 }
 
-// The Minergie page prints the demand with SIA values with one decimal
-// beside the requirement in whole numbers: its verdict (page, results file,
-// batch) is judged on the two as printed.
-TEST_F(BuildingFiguresTest, MinergieVerdictJudgesTheDemandAsItsPagePrintsIt)
-{
-    ASSERT_NO_FATAL_FAILURE(Shape(20, 153.04, 98.06));
-    building->SetNormForCalculus(2, false, false, false);
-    building->ResetResultsTree();
-    Module().CreateReportModules(NormFamilyOf(2));
-    TdmReport3SIA380& report = *Module().Report3SIA380();
-    FillBatchReport(report, 2);
-    const TMemTable& sheet = report.Table(QStringLiteral("kbmInformationSheet"));
-    const double requirement = sheet.asFloat(0, "26");
-    ASSERT_EQ(requirement, RoundDigits(requirement, 0));
-    const struct {
-        double above;
-        bool met;
-    } cases[] = {{-0.5, true}, {0.04, true}, {0.05, false}, {0.47, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.above);
-        report.SetMinergieSheetValues(requirement - 5, requirement + c.above);
-        EXPECT_EQ(sheet.asBool(0, "28"), c.met);
-        EXPECT_EQ(sheet.asText(0, "txt28"), c.met ? QStringLiteral("respectée") : QStringLiteral("non respectée"));
-    }
-    Module().FreeReportModules();
-    building->ResetResultsTree();
-}
-
 // Item: the Minergie-P page's demand (its figure and its table's total row)
 // is the window's and the balance table's total row's.
 TEST_F(BuildingFiguresTest, MinergiePPageGivesTheOneDemand)

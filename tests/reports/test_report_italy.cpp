@@ -254,9 +254,9 @@ TEST_F(ItalyReportTest, SampleHouseZoneRowEqualsTheZoneCalculations)
                      ItalianVolumeLossLimitAt(4, 2404, surface / t.asFloat(0, "Volume_Brut")));
     EXPECT_LT(t.asFloat(0, "CdLim"), 1.04);
 
-    // What goes to the building means: Qh / eta unrounded, the limit to 1 decimal.
+    // What goes to the building's figures: Qh / eta and the limit, unrounded.
     EXPECT_DOUBLE_EQ(runs[0].fep, qh / eta);
-    EXPECT_EQ(runs[0].fepLimit, RoundDigits(epiLimit, 1));
+    EXPECT_DOUBLE_EQ(runs[0].fepLimit, epiLimit);
     ExpectFiniteTable(t);
 }
 
@@ -766,7 +766,7 @@ TEST_F(ItalyReportTest, PagesGiveTheMunicipalitysDegreeDaysOfAnotherZone)
                                         QStringLiteral("ComuneZone=C")}));
     const std::vector<TZoneRun> runs = Run();
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_DOUBLE_EQ(runs[0].fepLimit, RoundDigits(zone->ItalianEPiLimit(italy->Table(QStringLiteral("kbmItalie")).asFloat(0, "Surface")), 1))
+    EXPECT_DOUBLE_EQ(runs[0].fepLimit, zone->ItalianEPiLimit(italy->Table(QStringLiteral("kbmItalie")).asFloat(0, "Surface")))
         << "the limit stays the station's";
 
     for (const char* comune : {"Milano", "Torino", "", "Borgo Nuovo"}) {

@@ -209,8 +209,8 @@ TEST_F(ReportPdfTest, EveryCalculationTypeGivesAReadableProofWithTheTableFigures
         const double limit = c.calcType == 5 ? sheet.asFloat(0, "FEPLimite") : sheet.asFloat(0, "26");
         const QString sreText = ReportNumber(sre, 1);
         // The Minergie sheet holds the project's mean demand unrounded; the
-        // page prints it with one decimal.
-        QString qhText = ReportNumber(qh, c.calcType == 2 ? 1 : 0);
+        // page prints it as the verdict judges it, a whole number.
+        QString qhText = ReportNumber(qh, 0);
         if (c.calcType == 5 && Module().ReportItaly()) {
             // The Italian page 1 prints the demand of its zones' table, with
             // its decimal.
@@ -698,7 +698,9 @@ TEST_F(ReportPdfTest, MinergieFiguresStandUnderTheHeadingsThatNameThem)
             if (qstrcmp(name, "minergie") == 0) {
                 // The pass with the SIA standard values (mode 1) and the one
                 // with the Minergie values (mode 2), each named for what it is.
-                lines = {{"Besoins de chaleur Qh avec les valeurs standard SIA 380/1", n(sheet, 0, "27", 1), "[MJ/m²]"},
+                // The demand judged stands as the verdict takes it, a whole
+                // number beside the requirement; the other keeps its decimal.
+                lines = {{"Besoins de chaleur Qh avec les valeurs standard SIA 380/1", n(sheet, 0, "27", 0), "[MJ/m²]"},
                          {"Besoins de chaleur Qh avec les valeurs standard Minergie", n(sheet, 0, "MinQh", 1), "[MJ/m²]"},
                          {"Exigence Minergie (80 % de la valeur limite)", n(sheet, 0, "26", 0), "[MJ/m²]"}};
                 // Zone rows: Qh and requirement of the Minergie pass, then the
@@ -721,7 +723,7 @@ TEST_F(ReportPdfTest, MinergieFiguresStandUnderTheHeadingsThatNameThem)
                          {"Surface de référence énergétique AE", n(info, 0, "2", 1), "[m²]"},
                          {"Débit d'air fixe Minergie-P (Qh valeurs Minergie-P)", n(info, 0, "3", 2), "[m³/(h·m²)]"},
                          {"Débit d'air valeurs Minergie (Qh valeurs Minergie)", n(info, 0, "4", 2), "[m³/(h·m²)]"},
-                         {"Besoins de chaleur Qh avec les valeurs Minergie-P", n(info, 0, "5", 1), "[MJ/m²]"},
+                         {"Besoins de chaleur Qh avec les valeurs Minergie-P", n(sheet, 0, "27", 0), "[MJ/m²]"},
                          {"Besoins de chaleur Qh avec les valeurs standard Minergie", n(info, 0, "6", 1), "[MJ/m²]"},
                          {"Facteur d'enveloppe Ath/AE pondéré", n(info, 0, "8", 2), "[-]"},
                          {"Exigence Minergie-P pour les besoins de chaleur", n(sheet, 0, "26", 0), "[MJ/m²]"},
