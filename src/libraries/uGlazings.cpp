@@ -6,6 +6,7 @@
 #include "uElementFile.h"
 #include "uErrors.h"
 #include "uHelpers.h"
+#include "uImportMarks.h"
 #include "uMemTable.h"
 #include "uProgramDir.h"
 #include "uTranslater.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <limits>
+#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -151,8 +154,66 @@ void TGlazing::WriteBlock(TBlockWriter& file) const
     file.WriteLine(QStringLiteral("  END"));
 }
 
+namespace {
+struct GlazingCaptionDef {
+    const char* Field;        // the project file's key
+    const char* CaptionKey;   // the editor's caption, dictionary key
+    const char* Caption;      // its French text
+};
+constexpr GlazingCaptionDef kGlazingCaptions[] = {
+    {"Kie", "U", "U : coefficient de transmission thermique [W/(m²·K)]"},
+    {"Gg", "Gg", "Gg : transmission énergétique globale"},
+    {"Gp", "Gp", "Gp : transmission énergétique perpendiculaire"},
+    {"TLum", "TLum", "TLum : coefficient de transmission lumineuse"},
+};
+} // namespace
+
+const QStringList& TGlazing::ValueKeys()
+{
+    static const QStringList keys = [] {
+        QStringList list;
+        for (const GlazingCaptionDef& d : kGlazingCaptions)
+            list.append(QLatin1String(d.Field));
+        return list;
+    }();
+    return keys;
+}
+
+QString TGlazing::ValueText(const QString& field) const
+{
+    const double* figures[] = {&U, &Gg, &Gp, &TLum};
+    for (int i = 0; i < 4; ++i)
+        if (field.compare(QLatin1String(kGlazingCaptions[i].Field), Qt::CaseInsensitive) == 0)
+            return FloatValueText(Variant(*figures[i]));
+    return QString();
+}
+
+QString TGlazing::ValueCaption(const QString& field)
+{
+    const TCoreServices* core = Core();
+    for (const GlazingCaptionDef& d : kGlazingCaptions)
+        if (field.compare(QLatin1String(d.Field), Qt::CaseInsensitive) == 0) {
+            const QString french = QString::fromUtf8(d.Caption);
+            return core ? core->TranslateKey(QLatin1String(d.CaptionKey), french) : french;
+        }
+    return field;
+}
+
+bool TGlazingList::EntryValue(const QString& id, const QString& field, TLibraryEntryValue& value) const
+{
+    const TGlazing* g = FindGlazing(id);
+    if (!g)
+        return false;
+    value.Value = g->ValueText(field);
+    if (value.Value.isEmpty())
+        return false;
+    value.Name = g->GetName(CurrentLanguage());
+    value.Caption = TGlazing::ValueCaption(field);
+    return true;
+}
+
 std::unique_ptr<TGlazing> TGlazing::CreateFromBlock(TGlazingList* owner, TBlockReader& file,
-                                                    const QString& uqID)
+                                                    const QString& uqID, QHash<QString, QString>* figures)
 {
     QList<std::pair<QString, QString>> values;
     bool ended = false;
@@ -201,6 +262,13 @@ std::unique_ptr<TGlazing> TGlazing::CreateFromBlock(TGlazingList* owner, TBlockR
             if (n.isEmpty())
                 n = first;
     }
+    if (figures)
+        for (const QString& key : ValueKeys()) {
+            bool found = false;
+            const QString given = find(key, found);
+            if (found)
+                figures->insert(key, given);
+        }
     glazing->Gg = TextToFloatDef(text(QStringLiteral("gg")), 0);
     glazing->Gp = TextToFloatDef(text(QStringLiteral("Gp")), 0);
     glazing->U = TextToFloatDef(text(QStringLiteral("Kie")), 0);
@@ -529,7 +597,7 @@ void TGlazingList::StoreNewGlazing(const TGlazing& glazing)
         Trace(error);
 }
 
-void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table)
+void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* copies)
 {
     CalculationInputsChanged();
     bool appended = false;
@@ -548,10 +616,26 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table)
             continue;
         }
         const QString id = TrimBlanks(rest);
-        std::unique_ptr<TGlazing> glazing = TGlazing::CreateFromBlock(this, file, id);
-        // The library copy wins; a sub-block without identity is dropped.
-        if (id.isEmpty() || FindGlazing(id))
+        QHash<QString, QString> figures;
+        std::unique_ptr<TGlazing> glazing = TGlazing::CreateFromBlock(this, file, id, &figures);
+        // The library copy wins, told figure by figure; a sub-block without
+        // identity is dropped.
+        if (id.isEmpty())
             continue;
+        if (const TGlazing* held = FindGlazing(id)) {
+            if (copies)
+                for (const QString& key : TGlazing::ValueKeys()) {
+                    if (!figures.contains(key))
+                        continue;
+                    const QString given = figures.value(key);
+                    const double v = TextToFloatDef(given, std::numeric_limits<double>::quiet_NaN());
+                    const QString fileText = std::isfinite(v) ? FloatValueText(Variant(v)) : TrimBlanks(given);
+                    const QString library = held->ValueText(key);
+                    if (fileText != library)
+                        *copies << QLatin1String(lkGlazing) << held->uqID << key << fileText << library;
+                }
+            continue;
+        }
         StoreNewGlazing(*glazing);
         TGlazing* added = glazing.get();
         AddObject(id, std::move(glazing));

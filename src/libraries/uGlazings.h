@@ -17,6 +17,7 @@
 // language code for each program language, "Gg", "Gp", "U", "TLum" (floats),
 // "GlzType" (the type bits), "srcType", "idNorme" (integers), "Supplier" and
 // "Norme" (the name of norm idNorme).
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,7 @@
 #include <vector>
 
 class TBlockReader;
+struct TLibraryEntryValue;
 class TBlockWriter;
 class TGlazingList;
 class TMemTable;
@@ -80,8 +82,19 @@ public:
     void WriteBlock(TBlockWriter& file) const;
     // Reads a sub-block's key=value lines up to its END line (the caller has
     // read the BEGIN line). The origin becomes "from a project".
+    // The figures the sub-block gives (ValueKeys) go to figures (when given)
+    // as the file holds them.
     static std::unique_ptr<TGlazing> CreateFromBlock(TGlazingList* owner, TBlockReader& file,
-                                                     const QString& uqID);
+                                                     const QString& uqID,
+                                                     QHash<QString, QString>* figures = nullptr);
+
+    // A figure of the glazing as a project file writes it, by the file's key
+    // ("Kie" the U-value, "Gg", "Gp", "TLum"); empty for any other key.
+    QString ValueText(const QString& field) const;
+    // The caption of such a figure in the glazing editor, in the user's
+    // language; the key itself for any other.
+    static QString ValueCaption(const QString& field);
+    static const QStringList& ValueKeys();
 
 private:
     TGlazingList* m_owner = nullptr;
@@ -158,7 +171,15 @@ public:
     // Reads a project GLAZINGS block up to its END line. Glazings the library
     // does not know are stored in "customs.GL3", added, and appended to the
     // table (when given) which is then sorted by "Name".
-    void ReadBlock(TBlockReader& file, TMemTable* table);
+    // The library copy of a glazing it already holds is kept: each figure the
+    // block gives otherwise is appended to copies (when given) as the entry
+    // kind, the identity, the file's key, the file's value and the library's
+    // (the items of an ikLibraryCopy mark).
+    void ReadBlock(TBlockReader& file, TMemTable* table, QStringList* copies = nullptr);
+    // A figure of the glazing of that identity as the library holds it, for
+    // the marks of a project; false when the library holds no such glazing
+    // or figure.
+    bool EntryValue(const QString& id, const QString& field, TLibraryEntryValue& value) const;
 
     // ---- Norms ("number=name" lines) ------------------------------------------
     const QStringList& Norms() const { return m_norms; }

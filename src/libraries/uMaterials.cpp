@@ -7,6 +7,7 @@
 #include "uElementFile.h"
 #include "uErrors.h"
 #include "uHelpers.h"
+#include "uImportMarks.h"
 #include "uMemTable.h"
 #include "uTranslater.h"
 
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <exception>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -229,6 +231,107 @@ void TMaterial::WriteBlock(TBlockWriter& w) const
     w.WriteLine(QStringLiteral("    Code1=") + QString::number(Code1));
     w.WriteLine(QStringLiteral("    Code2=") + QString::number(Code2));
     w.WriteLine(QStringLiteral("  END"));
+}
+
+// ---- Values a project's copy may differ in --------------------------------------
+
+namespace {
+struct ValueCaptionDef {
+    const char* Field;        // the project file's key
+    const char* CaptionKey;   // the editor's caption, dictionary key
+    const char* Caption;      // its French text
+};
+// The plain values of the material editor, in the order of the file.
+constexpr ValueCaptionDef kValueCaptions[] = {
+    {"Thickness", "fld_FixedThickness", "Epaisseur fixe [m]"},
+    {"Density", "fld_Density", "Masse volumique [kg/m³]"},
+    {"Conductivity", "fld_Conductivity", "Conductivité [W/(m·K)]"},
+    {"Spec_Heat", "fld_Spec_Heat", "Chaleur spécifique [J/kgK]"},
+    {"Mu_Min", "fld_Mu_Min", "µ min"},
+    {"Mu_Max", "fld_Mu_Max", "µ max"},
+    {"Emissivity", "fld_Emissivity", "Emissivité"},
+    {"En_Content", "fld_En_content", "Contenu énergétique [MJ/kg]"},
+};
+constexpr const char* kLayersField = "Layers";
+
+// A composite's layers as the user reads them: name and thickness [m].
+QString LayersText(const std::vector<std::pair<QString, QString>>& layers)
+{
+    QStringList items;
+    for (const auto& [name, thickness] : layers)
+        items.append(name + u' ' + thickness + QStringLiteral(" m"));
+    return items.join(QStringLiteral(" + "));
+}
+} // namespace
+
+const QStringList& TMaterial::PlainValueKeys()
+{
+    static const QStringList keys = [] {
+        QStringList list;
+        for (const ValueCaptionDef& d : kValueCaptions)
+            list.append(QLatin1String(d.Field));
+        return list;
+    }();
+    return keys;
+}
+
+QString TMaterial::ValueText(const QString& field) const
+{
+    double v = 0;
+    if (field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0) {
+        std::vector<std::pair<QString, QString>> layers;
+        for (const TMaterialRef& layer : m_layers)
+            layers.emplace_back(layer.Material ? layer.Material->DisplayName() : QString(),
+                                FloatValueText(Variant(layer.Thickness)));
+        return LayersText(layers);
+    }
+    if (field.compare(QLatin1String("Thickness"), Qt::CaseInsensitive) == 0)
+        v = GetThickness();
+    else if (field.compare(QLatin1String("Density"), Qt::CaseInsensitive) == 0)
+        v = Density;
+    else if (field.compare(QLatin1String("Conductivity"), Qt::CaseInsensitive) == 0)
+        v = GetConductivity();
+    else if (field.compare(QLatin1String("Spec_Heat"), Qt::CaseInsensitive) == 0)
+        v = Spec_Heat;
+    else if (field.compare(QLatin1String("Mu_Min"), Qt::CaseInsensitive) == 0)
+        v = GetMuMin();
+    else if (field.compare(QLatin1String("Mu_Max"), Qt::CaseInsensitive) == 0)
+        v = GetMuMax();
+    else if (field.compare(QLatin1String("Emissivity"), Qt::CaseInsensitive) == 0)
+        v = GetEmissivity();
+    else if (field.compare(QLatin1String("En_Content"), Qt::CaseInsensitive) == 0)
+        v = En_Content;
+    else
+        return QString();
+    return FloatValueText(Variant(v));
+}
+
+QString TMaterial::ValueCaption(const QString& field)
+{
+    const TCoreServices* core = Core();
+    const auto caption = [core](const QString& key, const QString& french) {
+        return core ? core->TranslateKey(key, french) : french;
+    };
+    if (field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0)
+        return core ? core->Translate(QStringLiteral("LibraryCopyLayers"), QStringLiteral("Couches"))
+                    : QStringLiteral("Couches");
+    for (const ValueCaptionDef& d : kValueCaptions)
+        if (field.compare(QLatin1String(d.Field), Qt::CaseInsensitive) == 0)
+            return caption(QLatin1String(d.CaptionKey), QString::fromUtf8(d.Caption));
+    return field;
+}
+
+bool TMaterialList::EntryValue(const QString& id, const QString& field, TLibraryEntryValue& value) const
+{
+    const TMaterial* m = FindMaterial(id);
+    if (!m)
+        return false;
+    value.Value = m->ValueText(field);
+    if (value.Value.isEmpty())
+        return false;
+    value.Name = m->DisplayName();
+    value.Caption = TMaterial::ValueCaption(field);
+    return true;
 }
 
 // ---- TMaterialList: entries ---------------------------------------------------
@@ -523,7 +626,16 @@ struct QueuedComposite {
     QString id;
     QStringList ids;
     std::vector<double> thicknesses;
+    bool held = false;   // the library held it before the block
 };
+
+// A value of the file as it would write it; a text that is no number as
+// the file holds it.
+QString FileValueText(const QString& text)
+{
+    const double v = TextToFloatDef(text, std::numeric_limits<double>::quiet_NaN());
+    return std::isfinite(v) ? FloatValueText(Variant(v)) : TrimBlanks(text);
+}
 
 std::vector<double> ParseThicknesses(const QString& text)
 {
@@ -554,7 +666,7 @@ void UpdateTableRow(TMemTable& table, TMaterial* m)
 
 } // namespace
 
-void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table)
+void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* copies)
 {
     Changed();
     std::vector<QueuedComposite> queued;
@@ -643,7 +755,18 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table)
             if (existing) {
                 if (isComposite)
                     queued.push_back({existing->uqID, SplitCommaText(b.text("UqNameList")),
-                                      ParseThicknesses(b.text("Thickness"))});
+                                      ParseThicknesses(b.text("Thickness")), true});
+                else if (copies)
+                    // The library copy wins: each value the file gives
+                    // otherwise is told.
+                    for (const QString& key : TMaterial::PlainValueKeys()) {
+                        if (!b.values.contains(key.toUpper()))
+                            continue;
+                        const QString file = FileValueText(b.text(key));
+                        const QString library = existing->ValueText(key);
+                        if (file != library)
+                            *copies << QLatin1String(lkMaterial) << existing->uqID << key << file << library;
+                    }
                 continue;
             }
             m->uqID = id;
@@ -661,6 +784,27 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table)
         if (!m)
             continue;
         SetLayers(m, q.ids, q.thicknesses);
+        if (q.held && copies) {
+            // The project's layers are taken, but for those the library
+            // cannot hold (a material it does not know, the composite itself).
+            std::vector<std::pair<QString, QString>> given;
+            QStringList givenKeys;
+            const size_t n = std::min(static_cast<size_t>(q.ids.size()), q.thicknesses.size());
+            for (size_t i = 0; i < n; ++i) {
+                const QString id = TrimBlanks(q.ids[static_cast<qsizetype>(i)]);
+                const TMaterial* layer = FindMaterial(id);
+                const QString thickness = FloatValueText(Variant(q.thicknesses[i]));
+                given.emplace_back(layer ? layer->DisplayName() : id, thickness);
+                givenKeys.append((layer ? layer->uqID : id).toUpper() + u'|' + thickness);
+            }
+            QStringList keptKeys;
+            for (const TMaterialRef& layer : m->Layers())
+                keptKeys.append((layer.Material ? layer.Material->uqID.toUpper() : QString()) + u'|'
+                                + FloatValueText(Variant(layer.Thickness)));
+            if (givenKeys != keptKeys)
+                *copies << QLatin1String(lkMaterial) << m->uqID << QLatin1String(kLayersField) << LayersText(given)
+                        << m->ValueText(QLatin1String(kLayersField));
+        }
         if (table && std::find(added.begin(), added.end(), m) == added.end())
             UpdateTableRow(*table, m);
     }

@@ -29,6 +29,7 @@ class TMemIniFileEx;
 class TMemTable;
 class TTranslater;
 class Variant;
+struct TLibraryEntryValue;
 struct TMatLayer;
 using TMatSection = std::vector<TMatLayer>;
 using TMatSections = std::vector<TMatSection>;
@@ -147,6 +148,16 @@ public:
     // conductivity (0, negative or not a number).
     double GetResistance(int flow, double thickness, double e1, double e2, double T) const;
 
+    // A value a project file gives the material, as the file writes it, by
+    // the file's key: the plain values the material editor shows
+    // (PlainValueKeys) as the calculation reads them, or "Layers", a
+    // composite's layers by name and thickness. Empty for any other key.
+    QString ValueText(const QString& field) const;
+    // The caption of such a value in the material editors, in the user's
+    // language; the key itself for any other.
+    static QString ValueCaption(const QString& field);
+    static const QStringList& PlainValueKeys();
+
     // Project MATERIALS block: the sub-block of this material.
     void WriteBlock(TBlockWriter& w) const;
     void WriteLayers(TBlockWriter& w) const;
@@ -229,8 +240,16 @@ public:
     // ---- Project MATERIALS block ----
     // Reads the rest of the block after "BEGIN MATERIALS" up to its "END".
     // New materials go to the library and to table (when given); then the
-    // user files are saved (save failures become core warnings).
-    void ReadBlock(TBlockReader& f, TMemTable* table = nullptr);
+    // user files are saved (save failures become core warnings). The library
+    // copy of a material it already holds is kept: each value the block gives
+    // otherwise is appended to copies (when given) as the entry kind, the
+    // identity, the file's key, the file's value and the library's (the
+    // items of an ikLibraryCopy mark).
+    void ReadBlock(TBlockReader& f, TMemTable* table = nullptr, QStringList* copies = nullptr);
+    // A value of the entry of that identity as the library holds it, for
+    // the marks of a project (the name, the caption, the value); false when
+    // the library holds no such entry or value.
+    bool EntryValue(const QString& id, const QString& field, TLibraryEntryValue& value) const;
 
     // ---- Composites (uComposites.cpp) ----
     TMatSections VariantsToMatSections(const Variant& ids, const Variant& thicknesses) const;

@@ -1344,7 +1344,8 @@ void TElement::SetValue(int index, const Variant& value, bool inherit, bool setM
                 return check.first() != QLatin1String(ikDefault) && check.first() != QLatin1String(ikEndedEarly)
                        && check.first() != QLatin1String(ikDamaged) && check.first() != QLatin1String(ikComputed)
                        && check.first() != QLatin1String(ikNoEnvelope)
-                       && check.first() != QLatin1String(ikUnreadable);
+                       && check.first() != QLatin1String(ikUnreadable)
+                       && check.first() != QLatin1String(ikLibraryCopy);
             });
         // A value of the project file that did not read: his entry is his.
         SettleUnreadable(index);

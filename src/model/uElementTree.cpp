@@ -753,6 +753,8 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
                                                                  u"place : %2. Corrigez-les ou confirmez-les.")),
                           {Variant(name), Variant(values.join(QStringLiteral(", ")))});
     }
+    if (kind == QLatin1String(ikLibraryCopy))
+        return LibraryCopyLine(name, check);
     if (kind == QLatin1String(ikComputed)) {
         if (calcType != 6)
             return QString();   // values of the SBEM engine's input
@@ -834,6 +836,67 @@ QString TElement::ImportCheckMessage(int calcType) const
     return ImportCheckMessages(calcType).join(QLatin1Char('\n'));
 }
 
+namespace {
+TLibraryEntryFunction& LibraryEntryFunction()
+{
+    static TLibraryEntryFunction f;
+    return f;
+}
+} // namespace
+
+void SetLibraryEntryFunction(TLibraryEntryFunction f) { LibraryEntryFunction() = std::move(f); }
+
+QString LibraryCopyLine(const QString& name, const QStringList& check)
+{
+    // Each value: the entry's kind and identity, the file's key, the
+    // file's value, the library's. Named and quoted as the library holds
+    // the entry now; a value the library gives as the file did again
+    // replaces nothing.
+    QStringList entries;
+    QStringList names;
+    QList<QStringList> valuesOf;
+    for (qsizetype i = 1; i + 4 < check.size(); i += 5) {
+        TLibraryEntryValue now;
+        const bool held = LibraryEntryFunction()
+                          && LibraryEntryFunction()(check.at(i), check.at(i + 1), check.at(i + 2), now);
+        if (!held) {
+            now.Name = check.at(i + 1);
+            now.Caption = check.at(i + 2);
+            now.Value = check.at(i + 4);
+        }
+        const QString file = check.at(i + 3);
+        if (now.Value == file)
+            continue;
+        const QString value = FormatText(
+            TElement::TranslateText(QStringLiteral("staErrLibraryCopyValue"),
+                                    QStringLiteral(u"%1 = %2 (le fichier\u00a0: %3)")),
+            {Variant(now.Caption), Variant(now.Value), Variant(file)});
+        const QString entry = check.at(i) + QLatin1Char('\n') + check.at(i + 1);
+        qsizetype at = entries.indexOf(entry);
+        if (at < 0) {
+            entries.append(entry);
+            names.append(now.Name);
+            valuesOf.append(QStringList());
+            at = entries.size() - 1;
+        }
+        valuesOf[at].append(value);
+    }
+    if (entries.isEmpty())
+        return QString();
+    QStringList told;
+    for (qsizetype e = 0; e < entries.size(); ++e)
+        told.append(FormatText(TElement::TranslateText(QStringLiteral("staErrLibraryCopyEntry"),
+                                                       QStringLiteral(u"«\u00a0%1\u00a0»\u00a0: %2")),
+                               {Variant(names.at(e)), Variant(valuesOf.at(e).join(QStringLiteral(", ")))}));
+    return FormatText(
+        TElement::TranslateText(QStringLiteral("staErrLibraryCopies"),
+                                QStringLiteral(u"%1\u00a0: la bibliothèque de l'utilisateur tient des matériaux "
+                                               u"ou vitrages du projet avec d'autres valeurs\u00a0; le calcul "
+                                               u"prend celles de la bibliothèque\u00a0: %2. Vérifiez-les, "
+                                               u"puis confirmez-les.")),
+        {Variant(name), Variant(told.join(QStringLiteral("; ")))});
+}
+
 QString ImportReasonText(const QString& reason)
 {
     if (reason == QLatin1String(ikReasonSystem))
@@ -870,6 +933,8 @@ qsizetype ImportCheckItems(const QString& kind)
         return 4;   // per value: key, the file's words, the value used
     if (kind == QLatin1String(ikComputed))
         return 5;   // per value: key, the file's value, the value used, the reason
+    if (kind == QLatin1String(ikLibraryCopy))
+        return 6;   // per value: kind, identity, key, the file's value, the library's
     if (kind == QLatin1String(ikGlass) || kind == QLatin1String(ikEndedEarly) || kind == QLatin1String(ikStation))
         return 3;
     return 1;
@@ -888,7 +953,8 @@ void TElement::AddImportCheckText(const QString& text)
                        && check.size() >= ImportCheckItems(kind)
                        && ((kind != QLatin1String(ikDefault) && kind != QLatin1String(ikUnreadable))
                            || (check.size() - 1) % 3 == 0)
-                       && (kind != QLatin1String(ikComputed) || (check.size() - 1) % 4 == 0);
+                       && (kind != QLatin1String(ikComputed) || (check.size() - 1) % 4 == 0)
+                       && (kind != QLatin1String(ikLibraryCopy) || (check.size() - 1) % 5 == 0);
     AddImportCheck(sound ? check : QStringList{QLatin1String(ikDamaged), trimmed});
 }
 

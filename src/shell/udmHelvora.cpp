@@ -11,6 +11,7 @@
 #include "uErrors.h"
 #include "libraries/uGlazings.h"
 #include "uHelpers.h"
+#include "uImportMarks.h"
 #include "libraries/uMaterials.h"
 #include "uMemIniFileEx.h"
 #include "uMemTable.h"
@@ -127,6 +128,19 @@ TdmHelvora::TdmHelvora(QObject* parent)
     m_meteos = std::make_unique<TMeteoList>(translate);
     m_materials = std::make_unique<TMaterialList>(m_translator.get(), translate);
     SetStationLibrary(m_meteos->StationLibrary());
+    // The marks of library entries a project held otherwise name them as
+    // the libraries hold them now.
+    SetLibraryEntryFunction([](const QString& kind, const QString& id, const QString& field,
+                               TLibraryEntryValue& value) {
+        const TdmHelvora* dm = TdmHelvora::Instance();
+        if (!dm)
+            return false;
+        if (kind == QLatin1String(lkMaterial))
+            return dm->m_materials->EntryValue(id, field, value);
+        if (kind == QLatin1String(lkGlazing))
+            return dm->m_glazings->EntryValue(id, field, value);
+        return false;
+    });
     // The element units reach the libraries through these.
     SetEnvelopeLibraries(m_materials.get(), m_meteos.get());
     SetItemGlazingLibrary(m_glazings.get());

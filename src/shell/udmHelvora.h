@@ -332,8 +332,13 @@ private:
     void ReadBuildingBlock(class TBlockReader& reader, bool buildingRead);
     // Set by a reading that made a name unique: the project is changed.
     bool m_namesMadeOnRead = false;
-    // Set by a reading that put a value in place of one that did not read.
+    // Set by a reading that put a value in place of one that did not read,
+    // or kept the library's copy of an entry the file gave otherwise.
     bool m_valuesPutOnRead = false;
+    // The values of the file's library entries the library holds otherwise
+    // (the items of an ikLibraryCopy mark after its kind): told, and marked
+    // on the building until the user has seen them.
+    void TellLibraryCopies(TElement& building, const QStringList& copies);
     void WriteProjectLines(class TBlockWriter& writer);
     bool AskAndSaveBeforeClose();
     void ReportError(const QString& message) const;

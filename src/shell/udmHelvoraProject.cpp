@@ -27,6 +27,7 @@
 #include "uErrors.h"
 #include "libraries/uGlazings.h"
 #include "uHelpers.h"
+#include "uImportMarks.h"
 #include "libraries/uMaterials.h"
 #include "uMemTable.h"
 #include "libraries/uMeteos.h"
@@ -443,6 +444,8 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
     TBlockReader reader = TBlockReader::FromFile(fileName, -1);
     TMergeRollback rollback(*this, merge ? Building() : nullptr);
     bool buildingRead = false;
+    // Values of the file's library entries that the library holds otherwise.
+    QStringList libraryCopies;
     try {
         while (!reader.AtEnd()) {
             const QString line = TrimBlanks(reader.ReadLine());
@@ -454,14 +457,14 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
             }
             const QString block = UpperAscii(TrimBlanks(rest));
             if (block == QLatin1String("GLAZINGS")) {
-                m_glazings->ReadBlock(reader, m_taGlazings.get());
+                m_glazings->ReadBlock(reader, m_taGlazings.get(), &libraryCopies);
                 RefreshGlazingViews();
             } else if (block == QLatin1String("MODELS")) {
                 Models().ReadModels(reader, true, merge ? nullptr : &m_namesMadeOnRead);
             } else if (block == QLatin1String("METEO")) {
                 m_meteos->ReadBlock(reader);
             } else if (block == QLatin1String("MATERIALS")) {
-                m_materials->ReadBlock(reader, m_taMaterials.get());
+                m_materials->ReadBlock(reader, m_taMaterials.get(), &libraryCopies);
             } else if (block == QLatin1String("BUILDING")) {
                 if (TElement* into = merge ? Building() : nullptr)
                     MergeBuildingBlock(*into, reader);
@@ -480,11 +483,53 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
     rollback.AnnounceChange();
     if (!merge && reader.ValuesPutInPlace())
         m_valuesPutOnRead = true;
+    if (TElement* building = Building(); building && !libraryCopies.isEmpty()) {
+        TellLibraryCopies(*building, libraryCopies);
+        if (merge)
+            building->Changed();
+        else
+            m_valuesPutOnRead = true;
+    }
     if (!merge && !buildingRead) {
         QString text = Translate(QStringLiteral("NoBuildingInFile"),
                                  QStringLiteral("Le fichier \"%s\" ne contient pas de bâtiment (bloc BUILDING)"));
         throw EFormatError(text.replace(QStringLiteral("%s"), fileName));
     }
+}
+
+void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies)
+{
+    // Told at once, with the values the file gave and those used.
+    QStringList told{QLatin1String(ikLibraryCopy)};
+    told.append(copies);
+    const QString line = LibraryCopyLine(building.Name(), told);
+    if (!line.isEmpty())
+        AddWarning(line);
+    // It waits on the check list, on the building's one mark of the kind,
+    // until the user has seen it. A value marked already keeps the file's
+    // value first given, with the library's now.
+    QList<QStringList> marks = building.ImportChecks();
+    auto mark = std::find_if(marks.begin(), marks.end(), [](const QStringList& check) {
+        return check.value(0) == QLatin1String(ikLibraryCopy);
+    });
+    if (mark == marks.end()) {
+        marks.append(told);
+    } else {
+        for (qsizetype i = 1; i + 4 < told.size(); i += 5) {
+            bool held = false;
+            for (qsizetype j = 1; j + 4 < mark->size(); j += 5)
+                if (mark->at(j) == told.at(i) && mark->at(j + 1).compare(told.at(i + 1), Qt::CaseInsensitive) == 0
+                    && mark->at(j + 2).compare(told.at(i + 2), Qt::CaseInsensitive) == 0) {
+                    (*mark)[j + 4] = told.at(i + 4);
+                    held = true;
+                }
+            if (!held)
+                mark->append(told.mid(i, 5));
+        }
+    }
+    building.SetImportCheck(marks.value(0));
+    for (qsizetype i = 1; i < marks.size(); ++i)
+        building.AddImportCheck(marks.at(i));
 }
 
 void TdmHelvora::ReadBuildingBlock(TBlockReader& reader, bool buildingRead)

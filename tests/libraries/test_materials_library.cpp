@@ -204,6 +204,37 @@ TEST(MaterialBlock, LibraryCopyWinsButLayersFollowTheProject)
     EXPECT_DOUBLE_EQ(c->Layers()[1].Thickness, 0.05);
 }
 
+// What the library keeps in place of the project's values is given back
+// value by value (the file's, the library's), a composite's layers the
+// library cannot hold included; what agrees gives nothing.
+TEST(MaterialBlock, LibraryCopyValuesThatDifferAreGivenBack)
+{
+    TMaterialList lib;
+    TMaterial* a = Plain(lib, "{A}", "a", 1.0);
+    Plain(lib, "{B}", "b", 0.5);
+    auto comp = std::make_unique<TMaterial>(&lib);
+    comp->uqID = "{C}";
+    comp->Layers().emplace_back(a, 0.1);
+    lib.Add(std::move(comp));
+    auto agreed = std::make_unique<TMaterial>(&lib);
+    agreed->uqID = "{D}";
+    agreed->Layers().emplace_back(a, 0.1);
+    lib.Add(std::move(agreed));
+
+    QStringList copies;
+    TBlockReader reader(Block("{A}", {"IsComposite=0", "Conductivity=9", "Density=0", "display-fr=autre"})
+                            + Block("{b}", {"IsComposite=0", "Conductivity=0.50", "Mu_Min=0"})
+                            + Block("{C}", {"IsComposite=1", "UqNameList={B},{nothere},{A}",
+                                            "Thickness=0.2,0.3,0.05"})
+                            + Block("{D}", {"IsComposite=1", "UqNameList={A}", "Thickness=0.1"})
+                            + QStringList{"END"},
+                        2, QStringLiteral("test.bld"));
+    lib.ReadBlock(reader, nullptr, &copies);
+    EXPECT_EQ(copies, QStringList({"Material", "{A}", "Conductivity", "9", "1",                     //
+                                   "Material", "{C}", "Layers", "b 0.2 m + {nothere} 0.3 m + a 0.05 m",
+                                   "b 0.2 m + a 0.05 m"}));
+}
+
 // A project cannot make composites contain each other: the layer that would
 // close the cycle is left out and every derived value stays finite.
 TEST(MaterialBlock, CompositeCyclesAreRefused)

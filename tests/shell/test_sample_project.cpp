@@ -411,3 +411,90 @@ TEST_F(SampleProjectTest, AFloorNamingAMissingZoneOpensWaitingAsTheCheckListSays
     }
     dm.Translator().SetLanguage(0);
 }
+
+// A project whose material and glazing blocks give other values than the
+// user's library holds under the same identities: the library's copy is
+// used, as before, but now told at opening in the user's words (the editors'
+// captions, both values), the project is changed, and the building's line
+// waits on the check list through a save and a reopen until the user
+// confirms it. A project whose blocks agree with the library opens untold
+// and unchanged.
+TEST_F(SampleProjectTest, LibraryCopiesUsedInPlaceOfTheProjectsAreToldUntilSeen)
+{
+    UseRealDictionary();
+    TdmHelvora& dm = Module();
+    EXPECT_EQ(dm.LoadLibraries(), QStringList());
+    QByteArray bytes = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    const QByteArray lambda = "    Conductivity=0.031\r\n";   // the graphite EPS of the walls
+    const QByteArray u = "    Kie=1.1\r\n";                   // the windows' glazing
+    ASSERT_EQ(bytes.count(lambda), 1);
+    ASSERT_EQ(bytes.count(u), 1);
+    bytes.replace(lambda, "    Conductivity=0.038\r\n");
+    bytes.replace(u, "    Kie=1.3\r\n");
+    const QString file = File(QStringLiteral("Maison.bld"));
+    const struct {
+        int language;
+        const char* material;
+        const char* glazing;
+    } cases[] = {
+        {0,
+         "\u00ab\u00a0Polystyr\u00e8ne expans\u00e9 graphit\u00e9 (EPS gris)\u00a0\u00bb\u00a0: "
+         "Conductivit\u00e9 [W/(m\u00b7K)] = 0.031 (le fichier\u00a0: 0.038)",
+         "U : coefficient de transmission thermique [W/(m\u00b2\u00b7K)] = 1.1 (le fichier\u00a0: 1.3)"},
+        {1,
+         "\u201ePolystyrol grau mit Graphit (EPS)\u201c: W\u00e4rmeleitf\u00e4higkeit [W/(m\u00b7K)] = 0.031 "
+         "(in der Datei: 0.038)",
+         "U: W\u00e4rmedurchgangskoeffizient [W/(m\u00b2\u00b7K)] = 1.1 (in der Datei: 1.3)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        dm.Translator().SetLanguage(c.language);
+        ASSERT_TRUE(testsupport::WriteBytes(file, bytes));
+        dm.CloseProject(false);
+        dm.OpenProject(file, 0);
+        TElemBuilding* building = dm.ProjectBuilding();
+        ASSERT_NE(building, nullptr);
+        const QString material = QString::fromUtf8(c.material);
+        const QString glazing = QString::fromUtf8(c.glazing);
+        const auto told = [&](const QStringList& lines) {
+            return lines.filter(material).filter(glazing).filter(building->Name());
+        };
+        EXPECT_EQ(told(dm.Warnings()).size(), 1) << dm.Warnings().join(u'\n').toStdString();
+        EXPECT_TRUE(building->IsTreeModified());
+        const auto checkList = [&] {
+            QStringList list;
+            dm.ProjectBuilding()->CheckTree(dm.CalcType(), &list);
+            return list;
+        };
+        EXPECT_EQ(told(checkList()).size(), 1) << checkList().join(u'\n').toStdString();
+        EXPECT_FALSE(dm.IsReadyForCalculation(false));
+
+        // Saved and opened again: the file now holds the library's values,
+        // nothing new is told, and the line still waits.
+        ASSERT_TRUE(dm.SaveProject(file));
+        EXPECT_TRUE(testsupport::ReadBytes(file).contains(lambda));
+        EXPECT_TRUE(testsupport::ReadBytes(file).contains(u));
+        dm.CloseProject(false);
+        dm.OpenProject(file, 0);
+        building = dm.ProjectBuilding();
+        ASSERT_NE(building, nullptr);
+        EXPECT_TRUE(dm.Warnings().isEmpty()) << dm.Warnings().join(u'\n').toStdString();
+        EXPECT_FALSE(building->IsTreeModified());
+        EXPECT_EQ(told(checkList()).size(), 1) << checkList().join(u'\n').toStdString();
+        EXPECT_FALSE(dm.IsReadyForCalculation(false));
+
+        // Seen by the user, it goes; the project is ready and changed. Saved
+        // so, it opens untold and unchanged: its blocks agree with the library.
+        building->ConfirmImportCheck();
+        EXPECT_TRUE(checkList().isEmpty()) << checkList().join(u'\n').toStdString();
+        EXPECT_TRUE(dm.IsReadyForCalculation(false));
+        EXPECT_TRUE(building->IsTreeModified());
+        ASSERT_TRUE(dm.SaveProject(file));
+        dm.CloseProject(false);
+        dm.OpenProject(file, 0);
+        ASSERT_NE(dm.ProjectBuilding(), nullptr);
+        EXPECT_TRUE(dm.Warnings().isEmpty()) << dm.Warnings().join(u'\n').toStdString();
+        EXPECT_FALSE(dm.ProjectBuilding()->IsTreeModified());
+        EXPECT_TRUE(checkList().isEmpty()) << checkList().join(u'\n').toStdString();
+    }
+}
