@@ -34,6 +34,7 @@
 #include "uImportMarks.h"
 #include "uModels.h"
 #include "uProgramDir.h"
+#include "uPropertyCaption.h"
 #include "uMemTable.h"
 #include "model/ui/uGuiTranslater.h"
 #include "shell/ui/ufmMain.h"
@@ -2179,6 +2180,46 @@ TEST_F(WindowLanguagesTest, HotWaterOnAnHVACBoilerShowsTheGeneratorTheEngineGets
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     Module().Translator().SetLanguage(0);
+}
+
+// The messages of the core (the load message, the check list, the band of a
+// window, the batch) name a value as the element's window captions its
+// field: for every property of every edited kind, in each language and under
+// the methods whose windows differ, the core's caption is the window's (the
+// property's key where the window shows none).
+TEST_F(WindowLanguagesTest, MessagesNameEachValueAsItsWindowCaptionsIt)
+{
+    QStringList differ;
+    int captioned = 0;
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        for (int calcType : {0, 1, 5, 6}) {
+            Module().SetCalcType(calcType);
+            for (TElementType kind : kEditedKinds) {
+                TElement* e = Open(kind);
+                ASSERT_NE(e, nullptr);
+                auto* form = dynamic_cast<TfmElement*>(e->Editor());
+                ASSERT_NE(form, nullptr);
+                for (int i = 0; i < e->PropertyCount(); ++i) {
+                    const QString window = form->PropertyCaption(i);
+                    const QString core = PropertyCaption(*e, i);
+                    if (window != e->PropertyInfo(i).Key)
+                        ++captioned;
+                    if (core != window)
+                        differ << QStringLiteral("%1 %2 %3.%4: window \"%5\", message \"%6\"")
+                                      .arg(kLanguages[language])
+                                      .arg(calcType)
+                                      .arg(QLatin1String(e->ElementClass().Name), e->PropertyInfo(i).Key, window, core);
+                }
+                form->close();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+    Module().SetCalcType(0);
+    Module().Translator().SetLanguage(0);
+    EXPECT_GT(captioned, 1000);
+    EXPECT_TRUE(differ.isEmpty()) << differ.size() << ":\n" << differ.join(u'\n').toStdString();
 }
 
 // A wall holding a U no building has: its field shows the value short and
