@@ -6,11 +6,13 @@
 #include "ufmItemThermLin.h"
 #include "ufmItemThermPt.h"
 #include "ufmRoseVent.h"
+#include "ufmSysHVAC.h"
 #include "uNumericEdit.h"
 
 #include "envelope/uElemEnvWalls.h"
 #include "envelope/uElemEnveloppe.h"
 #include "libraries/uComposites.h"
+#include "uMaths.h"
 #include "uCoreServices.h"
 #include "model/ui/uGuiTranslater.h"
 #include "zones/uElemZone.h"
@@ -263,13 +265,16 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     imUNICheck->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
     imUNICheck->setToolTip(QStringLiteral("U troppo grande: Benessere termico non garantito secondo norma italiana"));
     imUNICheck->hide();
+    // A fixed U the calculation refuses says so under its field.
+    laU_ValueRefusal = RefusalLabel(QStringLiteral("laU_ValueRefusal"));
     u->addWidget(rg__U_ValueFixed, 0, 0);
     u->addWidget(enU_Value1, 0, 1);
     u->addWidget(im__SIA180, 0, 2);
     u->addWidget(imUNICheck, 0, 3);
-    u->addWidget(rg__U_ValueCalc, 1, 0);
-    u->addWidget(enU_Value1Calc, 1, 1);
-    u->addWidget(bbEditMaterials, 1, 2);
+    u->addWidget(laU_ValueRefusal, 1, 0, 1, 4);
+    u->addWidget(rg__U_ValueCalc, 2, 0);
+    u->addWidget(enU_Value1Calc, 2, 1);
+    u->addWidget(bbEditMaterials, 2, 2);
     // The two values of the SBEM construction's CM list.
     laCm1 = NewLabel(QStringLiteral("laCm1"), QStringLiteral("Cm1"));
     laCm2 = NewLabel(QStringLiteral("laCm2"), QStringLiteral("Cm2"));
@@ -281,14 +286,14 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     ckSBEMMetal_Cladding = new QCheckBox(
         TElement::TranslateText(QStringLiteral("MetalCladding"), QStringLiteral("Bardage métallique")));
     ckSBEMMetal_Cladding->setObjectName(QStringLiteral("ckSBEMMetal_Cladding"));
-    u->addWidget(laCm1, 2, 0);
-    u->addWidget(enCm1, 2, 1);
-    u->addWidget(laCm1Unit, 2, 2);
-    u->addWidget(enCm1Calc, 2, 3);
-    u->addWidget(laCm2, 3, 0);
-    u->addWidget(enCm2, 3, 1);
-    u->addWidget(laCm2Unit, 3, 2);
-    u->addWidget(ckSBEMMetal_Cladding, 4, 0, 1, 2);
+    u->addWidget(laCm1, 3, 0);
+    u->addWidget(enCm1, 3, 1);
+    u->addWidget(laCm1Unit, 3, 2);
+    u->addWidget(enCm1Calc, 3, 3);
+    u->addWidget(laCm2, 4, 0);
+    u->addWidget(enCm2, 4, 1);
+    u->addWidget(laCm2Unit, 4, 2);
+    u->addWidget(ckSBEMMetal_Cladding, 5, 0, 1, 2);
     m_sbemOnly = {enCm1, enCm2, ckSBEMMetal_Cladding, laCm1, laCm2, laCm1Unit, laCm2Unit, enCm1Calc};
     page->addStretch();
 
@@ -886,6 +891,27 @@ void TfmEnveloppe::UpdateWarnings(int f)
     TElemEnveloppe* s = Surface();
     im__SIA180->hide();
     imUNICheck->hide();
+    // A fixed U no building has is refused by the check: the field's mark
+    // and the line under it say so, not a remark on comfort.
+    const bool refused = !IsBuildingFigure(s->GetU_Value());
+    const QString refusal =
+        refused ? Tr("FixedUValueRefused",
+                     QStringLiteral(u"La valeur %1 est refusée\u00a0: aucun bâtiment n'a cette valeur, le calcul ne "
+                                    u"peut pas former ses résultats. Corrigez-la."))
+                      .arg(enU_Value1->text())
+                : QString();
+    const bool grew = refused && (laU_ValueRefusal->isHidden() || refusal.size() > laU_ValueRefusal->text().size());
+    laU_ValueRefusal->setText(refusal);
+    laU_ValueRefusal->setVisible(refused);
+    if (refused) {
+        im__SIA180->setToolTip(refusal);
+        im__SIA180->show();
+        if (grew)
+            ContentGrew();
+        return;
+    }
+    im__SIA180->setToolTip(window_texts::KeyText("SIA180_hint",
+                                                 QStringLiteral(u"U trop grand: confort non garanti selon SIA 180")));
     if (ComfortHintsApply(f)) {
         const double u = s->GetU_Element_calculated() != 0 ? m_shownLayerU : s->GetU_Value();
         const double area = s->GetNetArea();

@@ -84,6 +84,7 @@ public:
     QToolButton* bbEditMaterials = nullptr;
     QLabel* im__SIA180 = nullptr;
     QLabel* imUNICheck = nullptr;
+    QLabel* laU_ValueRefusal = nullptr;   // why the calculation refuses the fixed U
     QLabel* laCm1 = nullptr;
     QLabel* laCm2 = nullptr;
     QLabel* laCm1Unit = nullptr;

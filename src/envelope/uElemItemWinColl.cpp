@@ -307,6 +307,8 @@ int TElemItemWinColl::Check(int calcType, QStringList* errors)
                         QStringLiteral(u"La norme %s ne connait pas les éléments de type %s"),
                         {Variant(core ? core->CalcTypeLabel() : QString()), Variant(DefaultName())}))
         return 1;
+    if (CheckFiguresFormed(calcType, failed, errors))
+        return 1;
     if (CheckMessage(GetArea_B() <= 0, failed, errors, QStringLiteral("StdArea_B"),
                      QStringLiteral("Surface <= 0 dans %s")))
         return 1;

@@ -8,6 +8,7 @@
 #include "uErrors.h"
 #include "uHelpers.h"
 #include "uModels.h"
+#include "uPropertyCaption.h"
 
 #include <algorithm>
 #include <array>
@@ -406,11 +407,23 @@ bool TElement::WarnUnreadableNumber(const QString& key, const QString& text, con
             break;
         }
     *mark << cellKey << shown << used;
-    if (TCoreServices* core = Core())
+    TCoreServices* core = Core();
+    if (!core)
+        return true;
+    // Named as its field is captioned, the file's key beside it.
+    const QString caption = PropertyCaption(*this, index);
+    if (caption == cellKey)
         core->AddWarning(FormatText(core->Translate(QStringLiteral("DamagedNumber"),
                                                     QStringLiteral(u"%s : la valeur \"%s\" de %s n'est pas un nombre "
                                                                    u"lisible ; elle est lue comme %s")),
                                     {Variant(m_name), Variant(shown), Variant(key), Variant(used)})
+                         + file.Where());
+    else
+        core->AddWarning(FormatText(core->Translate(QStringLiteral("DamagedNumberNamed"),
+                                                    QStringLiteral(u"%1\u00a0: la valeur «\u00a0%2\u00a0» de "
+                                                                   u"«\u00a0%3\u00a0» (%4 dans le fichier) n'est pas "
+                                                                   u"un nombre lisible\u00a0; elle est lue comme %5")),
+                                    {Variant(m_name), Variant(shown), Variant(caption), Variant(key), Variant(used)})
                          + file.Where());
     return true;
 }

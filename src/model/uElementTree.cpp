@@ -11,6 +11,7 @@
 #include "uHelpers.h"
 #include "uMaths.h"
 #include "uNormTables.h"
+#include "uPropertyCaption.h"
 #include "uSBEMCustom.h"
 
 #include <algorithm>
@@ -466,12 +467,13 @@ bool TElement::CheckFiguresFormed(int calcType, bool& anyFailed, QStringList* er
         for (const double x : numbers) {
             if (IsBuildingFigure(x))
                 continue;
-            // The value as short as it reads: never hundreds of digits.
+            // The value as short as it reads: never hundreds of digits; named
+            // as its field is captioned.
             const QString shown = QString::number(x, 'g', 6);
             if (CheckMessageFmt(true, anyFailed, errors, QStringLiteral("FigureBeyondBuilding"),
-                                QStringLiteral(u"%1 : %2 = %3 n'est la valeur d'aucun bâtiment ; le calcul ne peut "
-                                               u"pas former ses résultats. Corrigez-la."),
-                                {Variant(m_name), Variant(info.Key), Variant(shown)}))
+                                QStringLiteral(u"%1\u00a0: «\u00a0%2\u00a0» = %3 n'est la valeur d'aucun bâtiment\u00a0; "
+                                               u"le calcul ne peut pas former ses résultats. Corrigez-la."),
+                                {Variant(m_name), Variant(PropertyCaption(*this, index)), Variant(shown)}))
                 return true;
             break;   // one line per property
         }
@@ -617,8 +619,8 @@ QString MarkLineWithRefusals(const QString& name, const QString& taken, const QS
 // The check-list line of one mark of the element named name. A mark of
 // values given in place of the file's quotes what the engine gets at the
 // time it is read (valueNow), and says nothing once nothing is replaced.
-QString ImportCheckLine(const QString& name, const QStringList& check, int calcType, const TValueNow& valueNow,
-                        const TRefusalNow& refusalNow)
+QString ImportCheckLine(const TElement& element, const QString& name, const QStringList& check, int calcType,
+                        const TValueNow& valueNow, const TRefusalNow& refusalNow)
 {
     const QString kind = check.first();
     QList<Variant> arguments{Variant(name)};
@@ -739,12 +741,24 @@ QString ImportCheckLine(const QString& name, const QStringList& check, int calcT
             refused);
     }
     if (kind == QLatin1String(ikUnreadable)) {
-        // Each value: the key, the file's text, the value put in its place.
+        // Each value: the key, the file's text, the value put in its place;
+        // named as its field is captioned, the file's key beside the file's
+        // text.
         QStringList values;
-        for (qsizetype i = 1; i + 2 < check.size(); i += 3)
-            values.append(FormatText(TElement::TranslateText(QStringLiteral("staErrImportValueRead"),
-                                                             QStringLiteral(u"%1 = %2 (le fichier : « %3 »)")),
-                                     {Variant(check.at(i)), Variant(check.at(i + 2)), Variant(check.at(i + 1))}));
+        for (qsizetype i = 1; i + 2 < check.size(); i += 3) {
+            const QString key = check.at(i);
+            const QString caption = PropertyCaption(element, key);
+            if (caption == key)
+                values.append(FormatText(TElement::TranslateText(QStringLiteral("staErrImportValueRead"),
+                                                                 QStringLiteral(u"%1 = %2 (le fichier : « %3 »)")),
+                                         {Variant(key), Variant(check.at(i + 2)), Variant(check.at(i + 1))}));
+            else
+                values.append(FormatText(
+                    TElement::TranslateText(QStringLiteral("staErrUnreadableValueRead"),
+                                            QStringLiteral(u"«\u00a0%1\u00a0» = %2 (le fichier\u00a0: %4 = "
+                                                           u"«\u00a0%3\u00a0»)")),
+                    {Variant(caption), Variant(check.at(i + 2)), Variant(check.at(i + 1)), Variant(key)}));
+        }
         if (values.isEmpty())
             return QString();
         return FormatText(TElement::TranslateText(QStringLiteral("staErrUnreadableValues"),
@@ -824,7 +838,7 @@ QStringList TElement::ImportCheckMessages(int calcType) const
     };
     const TRefusalNow refusalNow = [self](const QString& key) { return self->SBEMValueRefusal(key); };
     for (const QStringList& check : m_importChecks) {
-        const QString line = ImportCheckLine(m_name, check, calcType, valueNow, refusalNow);
+        const QString line = ImportCheckLine(*this, m_name, check, calcType, valueNow, refusalNow);
         if (!line.isEmpty())
             lines.append(line.split(QLatin1Char('\n')));
     }

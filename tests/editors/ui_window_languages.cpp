@@ -34,6 +34,7 @@
 #include "uImportMarks.h"
 #include "uModels.h"
 #include "uProgramDir.h"
+#include "uPropertyCaption.h"
 #include "uMemTable.h"
 #include "model/ui/uGuiTranslater.h"
 #include "shell/ui/ufmMain.h"
@@ -2181,17 +2182,67 @@ TEST_F(WindowLanguagesTest, HotWaterOnAnHVACBoilerShowsTheGeneratorTheEngineGets
     Module().Translator().SetLanguage(0);
 }
 
+// The messages of the core (the load message, the check list, the band of a
+// window, the batch) name a value as the element's window captions its
+// field: for every property of every edited kind, in each language and under
+// the methods whose windows differ, the core's caption is the window's (the
+// property's key where the window shows none).
+TEST_F(WindowLanguagesTest, MessagesNameEachValueAsItsWindowCaptionsIt)
+{
+    QStringList differ;
+    int captioned = 0;
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        for (int calcType : {0, 1, 5, 6}) {
+            Module().SetCalcType(calcType);
+            for (TElementType kind : kEditedKinds) {
+                TElement* e = Open(kind);
+                ASSERT_NE(e, nullptr);
+                auto* form = dynamic_cast<TfmElement*>(e->Editor());
+                ASSERT_NE(form, nullptr);
+                for (int i = 0; i < e->PropertyCount(); ++i) {
+                    const QString window = form->PropertyCaption(i);
+                    const QString core = PropertyCaption(*e, i);
+                    if (window != e->PropertyInfo(i).Key)
+                        ++captioned;
+                    if (core != window)
+                        differ << QStringLiteral("%1 %2 %3.%4: window \"%5\", message \"%6\"")
+                                      .arg(kLanguages[language])
+                                      .arg(calcType)
+                                      .arg(QLatin1String(e->ElementClass().Name), e->PropertyInfo(i).Key, window, core);
+                }
+                form->close();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+    Module().SetCalcType(0);
+    Module().Translator().SetLanguage(0);
+    EXPECT_GT(captioned, 1000);
+    EXPECT_TRUE(differ.isEmpty()) << differ.size() << ":\n" << differ.join(u'\n').toStdString();
+}
+
 // A wall holding a U no building has: its field shows the value short and
-// marked, with a line in the window's language, the window keeps its size,
-// and a sound value typed over it is taken.
+// marked, with a line in the window's language; the field's warning mark and
+// a line under the field say that the calculation refuses it (no remark on
+// comfort); the window keeps its size, and a sound value typed over it is
+// taken.
 TEST_F(WindowLanguagesTest, AFigurePastAnyBuildingShowsShortAndMarkedInItsField)
 {
     const struct {
         int language;
         const char* why;
+        const char* refused;
+        const char* comfort;
     } cases[] = {
-        {0, "1e+300\u00a0: le projet tient cette valeur, qu'aucun bâtiment n'a\u00a0; corrigez-la."},
-        {1, "1e+300: das Projekt hält diesen Wert, den kein Gebäude hat; korrigieren Sie ihn."},
+        {0, "1e+300\u00a0: le projet tient cette valeur, qu'aucun bâtiment n'a\u00a0; corrigez-la.",
+         "La valeur 1e+300 est refusée\u00a0: aucun bâtiment n'a cette valeur, le calcul ne peut pas former ses "
+         "résultats. Corrigez-la.",
+         "U trop grand: confort non garanti selon SIA 180"},
+        {1, "1e+300: das Projekt hält diesen Wert, den kein Gebäude hat; korrigieren Sie ihn.",
+         "Der Wert 1e+300 wird abgelehnt: Kein Gebäude hat diesen Wert, die Berechnung kann ihre Ergebnisse nicht "
+         "bilden. Korrigieren Sie ihn.",
+         "U zu gross: Behaglichkeit nach SIA 180 nicht gewährleistet"},
     };
     auto* heated = dynamic_cast<TElemZone*>(ElementOfKind(eltElemZoneHeated));
     ASSERT_NE(heated, nullptr);
@@ -2215,6 +2266,18 @@ TEST_F(WindowLanguagesTest, AFigurePastAnyBuildingShowsShortAndMarkedInItsField)
         for (const QLabel* label : form->findChildren<QLabel*>())
             EXPECT_LT(label->text().size(), 400) << label->objectName().toStdString();
         EXPECT_DOUBLE_EQ(wall->GetU_Value(), 1e300) << "shown, not changed";
+        // Said where the user looks: the mark beside the field and the line
+        // under it, whole within the window.
+        EXPECT_TRUE(form->im__SIA180->isVisible());
+        EXPECT_EQ(form->im__SIA180->toolTip(), QString::fromUtf8(c.refused));
+        ASSERT_TRUE(form->laU_ValueRefusal->isVisible());
+        EXPECT_EQ(form->laU_ValueRefusal->text(), QString::fromUtf8(c.refused));
+        EXPECT_GT(form->laU_ValueRefusal->mapTo(form, QPoint(0, 0)).y(), form->enU_Value1->mapTo(form, QPoint(0, 0)).y());
+        const QRect line(form->laU_ValueRefusal->mapTo(form, QPoint(0, 0)), form->laU_ValueRefusal->size());
+        EXPECT_TRUE(form->rect().contains(line)) << "line cut by the window";
+        EXPECT_GE(form->laU_ValueRefusal->height(),
+                  form->laU_ValueRefusal->heightForWidth(form->laU_ValueRefusal->width()))
+            << "line cut short";
 
         form->enU_Value1->selectAll();
         for (QChar ch : QStringLiteral("0.3")) {
@@ -2226,6 +2289,8 @@ TEST_F(WindowLanguagesTest, AFigurePastAnyBuildingShowsShortAndMarkedInItsField)
         EXPECT_DOUBLE_EQ(wall->GetU_Value(), 0.3);
         EXPECT_FALSE(form->enU_Value1->ShowsValueOutside());
         EXPECT_TRUE(form->enU_Value1->toolTip().isEmpty());
+        EXPECT_FALSE(form->laU_ValueRefusal->isVisible());
+        EXPECT_EQ(form->im__SIA180->toolTip(), QString::fromUtf8(c.comfort));
         form->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         wall->Delete();

@@ -194,6 +194,12 @@ TEST_F(WinCollTest, ChecksInOrder)
          "cadre"},
         {"inner frame half", [](TElemItemWinColl* c) { c->SetFrm_Fraction(0, false, false, false); },
          "cadre"},
+        // A figure no building has (a damaged file) stops the check with
+        // its name, as in every other kind.
+        {"area past any building", [](TElemItemWinColl* c) { c->SetArea_B(1e300, false, false, false); },
+         "= 1e+300 "},
+        {"air flow past any building", [](TElemItemWinColl* c) { c->SetAir_Flow_E(1e12, false, false, false); },
+         "= 1e+12 "},
         {"frames empty",
          [](TElemItemWinColl* c) {
              c->SetFrm_Fraction(0, false, false, false);

@@ -187,7 +187,12 @@ TEST_F(ElementTreeTest, FiguresPastAnyBuildingStopTheCheck)
         EXPECT_EQ(failed, *r.line != 0);
         if (*r.line) {
             ASSERT_EQ(errors.size(), 1);
-            EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Z : ") + QLatin1String(r.line) + u' '))
+            // Named by its key where no window captions it.
+            const QString line = QLatin1String(r.line);
+            const QString property = line.section(QStringLiteral(" = "), 0, 0);
+            const QString value = line.section(QStringLiteral(" = "), 1);
+            EXPECT_TRUE(errors.first().startsWith(QStringLiteral(u"Z\u00a0: «\u00a0") + property
+                                                  + QStringLiteral(u"\u00a0» = ") + value + u' '))
                 << errors.first().toStdString();
             failed = false;
             EXPECT_TRUE(zone->CheckFiguresFormed(0, failed, nullptr));

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "libraries/uMaterials.h"
+#include "uElemBuilding.h"
 #include "uErrors.h"
 
 namespace {
@@ -74,5 +75,72 @@ TEST_F(MessageLanguageTest, EachLanguageSetsItsTextsWithItsOwnTypography)
         for (const QString& part : c.hasNot)
             EXPECT_FALSE(text.contains(part)) << text.toStdString();
     }
+    dm.Translator().SetLanguage(0);
+}
+
+// A wall's U damaged in the file, as the user reads it: the load message, the
+// check list (and with it the wall window's band and the batch) name the
+// value by the caption of its field in the wall's window, in the user's
+// language; the file's key stands only beside the file's text.
+TEST_F(MessageLanguageTest, ADamagedFigureIsNamedByTheCaptionOfItsField)
+{
+    TdmHelvora& dm = Module();
+    testsupport::CopySampleLibraries(dir.path());
+    EXPECT_EQ(dm.LoadLibraries(), QStringList());
+    const QByteArray sample = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    const QByteArray held = "U_Value          = 0.3\r\n";   // the south wall's
+    ASSERT_TRUE(sample.contains(held));
+    const QString wallName = QStringLiteral(u"Façade sud");
+    const struct {
+        int language;
+        const char* loaded;      // in the load message
+        const char* putInPlace;  // on the check list, for "nan"
+        const char* beyond;      // on the check list, for 1e300
+    } cases[] = {
+        {0, "la valeur «\u00a0nan\u00a0» de «\u00a0Coeff. U [W/(m²·K)]\u00a0» (U_Value dans le fichier)",
+         "«\u00a0Coeff. U [W/(m²·K)]\u00a0» = 0.3 (le fichier\u00a0: U_Value = «\u00a0nan\u00a0»)",
+         "«\u00a0Coeff. U [W/(m²·K)]\u00a0» = 1e+300 n'est la valeur d'aucun bâtiment"},
+        {1, "der Wert \u201enan\u201c von \u201eU-Wert [W/(m²·K)]\u201c (U_Value in der Datei)",
+         "\u201eU-Wert [W/(m²·K)]\u201c = 0.3 (die Datei: U_Value = \u201enan\u201c)",
+         "\u201eU-Wert [W/(m²·K)]\u201c = 1e+300 ist kein Wert eines Gebäudes"},
+        {2, "the value \u201cnan\u201d of \u201cU value [W/(m²·K)]\u201d (U_Value in the file)",
+         "\u201cU value [W/(m²·K)]\u201d = 0.3 (the file: U_Value = \u201cnan\u201d)",
+         "\u201cU value [W/(m²·K)]\u201d = 1e+300 is a value no building has"},
+        {3, "il valore «nan» di «Trasmittanza U [W/(m²·K)]» (U_Value nel file)",
+         "«Trasmittanza U [W/(m²·K)]» = 0.3 (il file: U_Value = «nan»)",
+         "«Trasmittanza U [W/(m²·K)]» = 1e+300 non è il valore di nessun edificio"},
+    };
+    const QString file = File(QStringLiteral("Maison.bld"));
+    const auto open = [&](const char* text) {
+        QByteArray bytes = sample;
+        bytes.replace(bytes.indexOf(held), held.size(), "U_Value          = " + QByteArray(text) + "\r\n");
+        EXPECT_TRUE(testsupport::WriteBytes(file, bytes));
+        dm.CloseProject(false);
+        dm.OpenProject(file, 0);
+    };
+    const auto wallLines = [&] {
+        QStringList list;
+        dm.ProjectBuilding()->CheckTree(dm.CalcType(), &list);
+        return list.filter(wallName);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        dm.Translator().SetLanguage(c.language);
+        open("nan");
+        ASSERT_NE(dm.ProjectBuilding(), nullptr);
+        ASSERT_EQ(dm.Warnings().size(), 1);
+        EXPECT_TRUE(dm.Warnings().first().contains(QString::fromUtf8(c.loaded))) << dm.Warnings().first().toStdString();
+        QStringList lines = wallLines();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.first().contains(QString::fromUtf8(c.putInPlace))) << lines.first().toStdString();
+
+        open("1e300");
+        ASSERT_NE(dm.ProjectBuilding(), nullptr);
+        lines = wallLines();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.first().contains(QString::fromUtf8(c.beyond))) << lines.first().toStdString();
+        EXPECT_FALSE(lines.first().contains(QStringLiteral("U_Value"))) << lines.first().toStdString();
+    }
+    dm.CloseProject(false);
     dm.Translator().SetLanguage(0);
 }

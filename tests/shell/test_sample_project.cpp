@@ -5,6 +5,7 @@
 #include "uElemBuilding.h"
 #include "uErrors.h"
 #include "uModels.h"
+#include "uPropertyCaption.h"
 #include "envelope/uElemEnvWalls.h"
 #include "systems/uElemSysHVAC.h"
 #include "systems/uElemSysHotWater.h"
@@ -170,8 +171,8 @@ TEST_F(SampleProjectTest, DamagedWallFigureWaitsOnTheCheckList)
         bool putInPlace;
         const char* named;
     } cases[] = {
-        {"nan", true, "U_Value = 0.3 (le fichier : \u00ab nan \u00bb)"},
-        {"1e300", false, "U_Value = 1e+300"},
+        {"nan", true, "\u00ab\u00a0Coeff. U [W/(m²·K)]\u00a0\u00bb = 0.3 (le fichier\u00a0: U_Value = \u00ab\u00a0nan\u00a0\u00bb)"},
+        {"1e300", false, "\u00ab\u00a0Coeff. U [W/(m²·K)]\u00a0\u00bb = 1e+300"},
     };
     const QString file = File(QStringLiteral("Maison.bld"));
     for (const auto& c : cases) {
@@ -251,7 +252,8 @@ TEST_F(SampleProjectTest, DamagedModelFigureWaitsOnTheCheckList)
     };
     const QStringList lines = modelLines();
     ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.first().contains(QStringLiteral(u"(le fichier : « nan »)"))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral(u"(le fichier\u00a0: U_Value = «\u00a0nan\u00a0»)")))
+        << lines.first().toStdString();
     EXPECT_FALSE(dm.IsReadyForCalculation(false));
 
     TModelElement* entry = dm.Models().FindByName(modelName);
@@ -295,8 +297,9 @@ TEST_F(SampleProjectTest, BuildingAndSystemFiguresPastAnyBuildingStopTheCheck)
         e->SetValue(e->PropertyIndex(QString::fromLatin1(c.property)), Variant(1e300), false, false, false);
         QStringList lines;
         building->CheckTree(dm.CalcType(), &lines);
-        const QString named = e->Name() + QStringLiteral(" : ") + QString::fromLatin1(c.property)
-                              + QStringLiteral(" = 1e+300");
+        const QString named = e->Name() + QStringLiteral(u"\u00a0: «\u00a0")
+                              + PropertyCaption(*e, QString::fromLatin1(c.property))
+                              + QStringLiteral(u"\u00a0» = 1e+300");
         EXPECT_EQ(lines.filter(named).size(), 1) << lines.join(u'\n').toStdString();
     }
     dm.SetCalcType(0);

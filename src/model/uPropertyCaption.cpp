@@ -1,0 +1,125 @@
+#include "uPropertyCaption.h"
+
+#include "uCoreServices.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// clang-format off
+const TPropertyCaptionKey kCaptions[] = {
+#include "uPropertyCaptionTable.inc"
+};
+// clang-format on
+
+QString EntityText(const QString& name)
+{
+    static const QHash<QString, QString> named = {
+        {QStringLiteral("amp"), QStringLiteral("&")},      {QStringLiteral("lt"), QStringLiteral("<")},
+        {QStringLiteral("gt"), QStringLiteral(">")},       {QStringLiteral("quot"), QStringLiteral("\"")},
+        {QStringLiteral("apos"), QStringLiteral("'")},     {QStringLiteral("nbsp"), QStringLiteral(" ")},
+        {QStringLiteral("Psi"), QStringLiteral(u"Ψ")},     {QStringLiteral("psi"), QStringLiteral(u"ψ")},
+        {QStringLiteral("chi"), QStringLiteral(u"χ")},     {QStringLiteral("Delta"), QStringLiteral(u"Δ")},
+        {QStringLiteral("eta"), QStringLiteral(u"η")},     {QStringLiteral("lambda"), QStringLiteral(u"λ")},
+        {QStringLiteral("theta"), QStringLiteral(u"θ")},   {QStringLiteral("alpha"), QStringLiteral(u"α")},
+        {QStringLiteral("deg"), QStringLiteral(u"°")},     {QStringLiteral("sup2"), QStringLiteral(u"²")},
+        {QStringLiteral("sup3"), QStringLiteral(u"³")},    {QStringLiteral("middot"), QStringLiteral(u"·")},
+        {QStringLiteral("le"), QStringLiteral(u"≤")},      {QStringLiteral("ge"), QStringLiteral(u"≥")},
+    };
+    if (name.startsWith(QLatin1Char('#'))) {
+        bool ok = false;
+        const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
+                                                                                    : name.mid(1).toUInt(&ok, 10);
+        if (ok && code > 0 && code <= 0x10FFFF) {
+            const char32_t c = code;
+            return QString::fromUcs4(&c, 1);
+        }
+        return QString();
+    }
+    return named.value(name);
+}
+
+} // namespace
+
+const TPropertyCaptionKey* PropertyCaptionKeys(int& count)
+{
+    count = static_cast<int>(std::size(kCaptions));
+    return kCaptions;
+}
+
+const TPropertyCaptionKey* FindPropertyCaptionKey(const char* elementClass, const QString& property)
+{
+    if (!elementClass)
+        return nullptr;
+    for (const TPropertyCaptionKey& entry : kCaptions)
+        if (std::strcmp(entry.ElementClass, elementClass) == 0
+            && property.compare(QLatin1String(entry.Property), Qt::CaseInsensitive) == 0)
+            return &entry;
+    return nullptr;
+}
+
+QString PlainCaptionText(QString text)
+{
+    if (text.contains(QLatin1Char('<'))) {
+        static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+        text.replace(lineBreak, QStringLiteral(" "));
+        text.remove(tag);
+    }
+    // Entities and mnemonics: "&&" is one ampersand, "&x" marks x.
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('&')) {
+            out += c;
+            continue;
+        }
+        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&')) {
+            out += QLatin1Char('&');
+            ++i;
+            continue;
+        }
+        const qsizetype end = text.indexOf(QLatin1Char(';'), i + 1);
+        if (end > i + 1 && end - i <= 10) {
+            const QString entity = EntityText(text.mid(i + 1, end - i - 1));
+            if (!entity.isEmpty()) {
+                out += entity;
+                i = end;
+                continue;
+            }
+        }
+        // A mnemonic mark: dropped.
+    }
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    out = out.simplified();
+    while (out.endsWith(QLatin1Char(':')))
+        out.chop(1);
+    return out.trimmed();
+}
+
+QString PropertyCaption(const TElement& element, const QString& propertyKey)
+{
+    const TPropertyCaptionKey* entry = FindPropertyCaptionKey(element.ElementClass().Name, propertyKey);
+    if (!entry)
+        return propertyKey;
+    const QString french = QString::fromUtf16(entry->French);
+    TCoreServices* core = Core();
+    const QString caption = PlainCaptionText(core && entry->CaptionKey
+                                                 ? core->TranslateKey(QLatin1String(entry->CaptionKey), french)
+                                                 : french);
+    return caption.isEmpty() ? propertyKey : caption;
+}
+
+QString PropertyCaption(const TElement& element, int index)
+{
+    if (index < 0 || index >= element.PropertyCount())
+        return QString();
+    return PropertyCaption(element, element.PropertyInfo(index).Key);
+}

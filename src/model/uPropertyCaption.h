@@ -1,0 +1,37 @@
+#pragma once
+// What a property is called where the user meets it: the caption of its
+// field in the element's window, in the user's language.
+//
+// A window's captions come from the dictionary under the key of their
+// control's name; the windows are not part of the core, so this table gives,
+// for each element kind, the dictionary key of the caption the window shows
+// beside each property's field (by the element's class: a model is captioned
+// as its instances). Every message of the core that names a value
+// names it through PropertyCaption. A property the window shows no field for
+// is named by its key in the project file.
+#include "uElement.h"
+
+#include <QString>
+
+struct TPropertyCaptionKey {
+    const char* ElementClass;   // the element's class name
+    const char* Property;       // the key in the project file
+    const char* CaptionKey;     // the dictionary key of the field's caption; nullptr:
+                                // the window shows the text below in every language
+    const char16_t* French;     // the caption in French (without a dictionary)
+};
+
+// Every entry (the window tests hold them to the windows).
+const TPropertyCaptionKey* PropertyCaptionKeys(int& count);
+// The entry of a class's property; nullptr when its window shows no caption.
+const TPropertyCaptionKey* FindPropertyCaptionKey(const char* elementClass, const QString& property);
+
+// The caption of the element's property as its window shows it, in the
+// user's language, as one line (no mnemonic, markup or closing colon); the
+// property's key when the window has no caption for it.
+QString PropertyCaption(const TElement& element, int index);
+QString PropertyCaption(const TElement& element, const QString& propertyKey);
+
+// A caption as one line of text: mnemonics, markup and line breaks taken out,
+// entities read, the closing colon dropped.
+QString PlainCaptionText(QString text);
