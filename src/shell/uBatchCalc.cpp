@@ -260,15 +260,20 @@ QString TBatchCalc::RunProject(const QString& fileName, const QString& /*normKey
         if (calcType < 0)
             calcType = m_dm.ProjectBuilding()->CalcType();
         try {
-            // The calculation named as the list's norm column names it.
-            if (index == -1) {
+            // The calculation named as the list's norm column names it; a
+            // change is told only when the list asks for another type than
+            // the project's own.
+            const int ownType = m_dm.ProjectBuilding()->CalcType();
+            if (index == -1 || index == ownType) {
                 LogLine([calcType] {
                     return Tr("BatchKeepType", u"Type de calcul du projet gardé: %1").arg(CalcTypeCaption(calcType));
                 });
-            } else {
-                LogLine([index] {
-                    return Tr("BatchChangeType", u"Type de calcul changé en %1").arg(CalcTypeCaption(index));
-                });
+            }
+            if (index != -1) {
+                if (index != ownType)
+                    LogLine([index] {
+                        return Tr("BatchChangeType", u"Type de calcul changé en %1").arg(CalcTypeCaption(index));
+                    });
                 // The project's own station, read before any switch: the main
                 // window's switch may already put the Italian one in place.
                 const QString given = m_dm.ProjectBuilding()->GetStation();
@@ -294,7 +299,7 @@ QString TBatchCalc::RunProject(const QString& fileName, const QString& /*normKey
                 Log(result);
             } else {
                 LogLine([] { return BatchDoneText(); });
-                LogLine([] { return Tr("BatchCompareIn", u"Résultats à comparer dans"); });
+                LogLine([] { return Tr("BatchResultsWrittenIn", u"Résultats écrits dans le dossier"); });
                 Log(ResultsXMLFolder(fileName));
             }
         } catch (...) {

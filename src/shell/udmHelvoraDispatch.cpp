@@ -225,10 +225,12 @@ bool TdmHelvora::CalculateAndPreview(bool batch, QString& message)
         if (TElemBuilding* building = ProjectBuilding())
             building->CheckTree(CalcType(), &reasons);
         reasons.removeAll(QString());
-        message = Translate(QStringLiteral("NotReadyForCalculus"),
-                            QStringLiteral("Le projet n'est pas prêt pour les calculs"));
-        if (!reasons.isEmpty())
-            message += QStringLiteral(" : ") + reasons.join(QStringLiteral("; "));
+        // Each language puts its own space, or none, before the colon.
+        message = reasons.isEmpty()
+            ? Translate(QStringLiteral("NotReadyForCalculus"), QStringLiteral("Le projet n'est pas prêt pour les calculs"))
+            : Translate(QStringLiteral("NotReadyForCalculusBecause"),
+                        QStringLiteral("Le projet n'est pas prêt pour les calculs : %1"))
+                  .arg(reasons.join(QStringLiteral("; ")));
         return false;
     }
     TElemBuilding* building = ProjectBuilding();

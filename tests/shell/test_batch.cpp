@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -19,10 +20,14 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LayFiles());
         testsupport::CopySampleLibraries(dir.path());
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bld")));
         ASSERT_EQ(Module().LoadLibraries(), QStringList());
     }
+
+    // Further files beside the program before the data module reads them.
+    virtual void LayFiles() {}
 
     // The sample house copied to a file below the program folder.
     QString CopyMaison(const QString& relative)
@@ -54,6 +59,12 @@ protected:
     {
         return TBatchCalc::ResultsFolder() + QLatin1Char('/') + name;
     }
+};
+
+// The runner with the program's own dictionary.
+class BatchLanguageTest : public BatchTest {
+protected:
+    void LayFiles() override { UseRealDictionary(); }
 };
 
 } // namespace
@@ -428,4 +439,60 @@ TEST_F(BatchTest, MinergieSheetKeepsEachPassInItsColumn)
     for (const double qh : passQh)
         EXPECT_TRUE(row.contains(u',' + QString::number(qh, 'g', 15) + u','))
             << QString::number(qh, 'g', 15).toStdString();
+}
+
+// The log in German and Italian says what happened, in the typography of its
+// language: the type the list asks for that the project already has is kept,
+// not changed; the results are said to be written where they are; and a
+// refusal, the check list's reasons with it, puts no space before a colon
+// (only French does).
+TEST_F(BatchLanguageTest, TheLogSaysWhatHappenedInTheTypographyOfItsLanguage)
+{
+    const QString maison = CopyMaison(QStringLiteral("bld/Maison.bld"));
+    // The sample house is a comparison (type 0); under the Italian method
+    // (type 5) its Swiss station is put aside and the project waits.
+    WriteList("0;Maison.bld\r\n1;Maison.bld\r\n5;Maison.bld\r\n");
+    const struct {
+        int language;
+        const char *kept, *changed, *written, *notReady;
+    } cases[] = {
+        {3, "Tipo di calcolo del progetto mantenuto: %1", "Tipo di calcolo cambiato in %1",
+         "Risultati scritti nella cartella", "Il progetto non è pronto per i calcoli: "},
+        {1, "Berechnungsart des Projekts beibehalten: %1", "Berechnungsart geändert auf %1",
+         "Ergebnisse geschrieben in den Ordner", "Das Projekt ist nicht bereit für die Berechnung: "},
+    };
+    const QRegularExpression spaceBeforeColon(QStringLiteral(u"[ \u00a0\u202f]:"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Module().Translator().SetLanguage(c.language);
+        TBatchCalc batch(Module());
+        batch.LoadList();
+        batch.Run();
+        const QStringList log = batch.LogLines();
+        const std::string shown = log.join(u'\n').toStdString();
+        ASSERT_EQ(batch.Entries().size(), 3);
+        EXPECT_EQ(batch.Entries()[0].State, TBatchEntry::bsDone);
+        EXPECT_EQ(batch.Entries()[1].State, TBatchEntry::bsDone);
+        EXPECT_EQ(batch.Entries()[2].State, TBatchEntry::bsFailed);
+
+        const QString kept = QString::fromUtf8(c.kept);
+        const QString changed = QString::fromUtf8(c.changed);
+        EXPECT_EQ(log.count(kept.arg(CalcTypeCaption(0))), 1) << shown;
+        EXPECT_FALSE(log.contains(changed.arg(CalcTypeCaption(0)))) << shown;
+        EXPECT_EQ(log.count(changed.arg(CalcTypeCaption(1))), 1) << shown;
+        EXPECT_EQ(log.count(changed.arg(CalcTypeCaption(5))), 1) << shown;
+
+        // Each results folder under the line that says they are written there.
+        EXPECT_EQ(log.count(QString::fromUtf8(c.written)), 2) << shown;
+        for (int i = 0; i < log.size(); ++i)
+            if (log.at(i) == QString::fromUtf8(c.written)) {
+                EXPECT_EQ(log.value(i + 1), TBatchCalc::ResultsFolder()) << shown;
+            }
+
+        const QString refused = batch.Entries()[2].Result;
+        EXPECT_TRUE(refused.startsWith(QString::fromUtf8(c.notReady))) << refused.toStdString();
+        EXPECT_TRUE(log.contains(refused)) << shown;
+        for (const QString& line : log)
+            EXPECT_FALSE(line.contains(spaceBeforeColon)) << line.toStdString();
+    }
 }

@@ -5,10 +5,17 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QFileDialog;
 class QWidget;
 class TdmReport3SIA380;
 class TElemBuilding;
+
+// The open dialog of the workbook: its title and a line above the buttons say
+// that it asks for the certification body's Minergie workbook, which the
+// program does not ship.
+std::unique_ptr<QFileDialog> NewMinergieWorkbookDialog(QWidget* parent);
 
 // workbook: the file to fill; empty asks for it with the open dialog
 // (cancelling ends the export). Calc not starting, a missing workbook or sheet

@@ -187,7 +187,7 @@ void TfmBatchCalc::AfterTranslate(int /*language*/)
     for (int i = 0; i < entries.size() && i < lvFiles->topLevelItemCount(); ++i) {
         lvFiles->topLevelItem(i)->setText(colNorm, NormShown(entries.at(i)));
         if (entries.at(i).State == TBatchEntry::bsDone || entries.at(i).State == TBatchEntry::bsFailed)
-            lvFiles->topLevelItem(i)->setText(colResult, ResultShown(entries.at(i)));
+            ShowResult(lvFiles->topLevelItem(i), entries.at(i));
     }
     if (!entries.isEmpty())
         FitNormColumn();
@@ -205,6 +205,15 @@ void TfmBatchCalc::AfterTranslate(int /*language*/)
 QString TfmBatchCalc::ResultShown(const TBatchEntry& entry) const
 {
     return entry.State == TBatchEntry::bsDone ? BatchDoneText() : entry.Result;
+}
+
+void TfmBatchCalc::ShowResult(QTreeWidgetItem* item, const TBatchEntry& entry)
+{
+    // The column is narrow: a result cut short is read whole in its tooltip,
+    // as a paragraph so that a long refusal wraps within the screen.
+    const QString text = ResultShown(entry);
+    item->setText(colResult, text);
+    item->setToolTip(colResult, QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>"));
 }
 
 void TfmBatchCalc::ShowRunButtons(bool running)
@@ -249,7 +258,7 @@ void TfmBatchCalc::EntryChanged(int entry)
         lvFiles->setCurrentItem(item);
         lvFiles->scrollToItem(item);
     } else if (e.State == TBatchEntry::bsDone || e.State == TBatchEntry::bsFailed) {
-        item->setText(colResult, ResultShown(e));
+        ShowResult(item, e);
         item->setText(colNorm, NormShown(e));
         FitNormColumn();
     }

@@ -2,7 +2,7 @@
 // TfmBatchCalc: the window of the batch calculation runner (the "batchtest"
 // switch): the list of projects with their state, the log, and the buttons to
 // run the list, to stop after the current project and to close. The runner
-// itself is TBatchCalc; the log is the runner's, in English.
+// itself is TBatchCalc; the log is the runner's, in the user's language.
 #include "shell/uBatchCalc.h"
 
 #include <QDialog>
@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class TfmBatchCalc : public QDialog {
     Q_OBJECT
@@ -55,6 +56,8 @@ private:
     QString NormShown(const TBatchEntry& entry) const;
     // The result column of an entry that ran, in the user's language.
     QString ResultShown(const TBatchEntry& entry) const;
+    // The result of a row in its cell and, whole, in the cell's tooltip.
+    void ShowResult(QTreeWidgetItem* item, const TBatchEntry& entry);
     // The norm column as wide as its longest name.
     void FitNormColumn();
 

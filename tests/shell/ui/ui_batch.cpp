@@ -3,6 +3,7 @@
 // run, the stop after the current project and the closing refused meanwhile.
 #include "../ShellFixture.h"
 
+#include "reports/udmReport3SIA380.h"
 #include "shell/ui/ufmBatchCalc.h"
 #include "uElemBuilding.h"
 #include "model/ui/uGuiTranslater.h"
@@ -15,6 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 
 namespace {
@@ -233,6 +236,54 @@ TEST_F(BatchWindowLanguageTest, TheLogAndTheResultsSpeakTheLanguage)
         // None of the program's own words.
         for (const char* key : {"done", "norm", "loading", "calculating", "!!!!", "DGLSComp", "SIAComp"})
             EXPECT_TRUE(lines.filter(QString::fromLatin1(key), Qt::CaseInsensitive).isEmpty()) << key;
+    }
+}
+
+// What the user reads of a run in German and Italian: a result cut short by
+// its narrow column is read whole in the cell's tooltip (a refusal with the
+// check list's reasons), as is a short one; the log tells the type kept
+// where the list asks for the project's own and where the results are
+// written.
+TEST_F(BatchWindowLanguageTest, AResultCutShortIsReadWholeInItsTooltip)
+{
+    CopyMaison(QStringLiteral("bld/Maison.bld"));
+    WriteList("0;Maison.bld\r\n5;Maison.bld\r\n");
+    const struct {
+        int language;
+        const char *done, *refused, *kept, *written;
+    } cases[] = {
+        {3, "completato", "Il progetto non è pronto per i calcoli: ", "Tipo di calcolo del progetto mantenuto: ",
+         "Risultati scritti nella cartella"},
+        {1, "fertig", "Das Projekt ist nicht bereit für die Berechnung: ", "Berechnungsart des Projekts beibehalten: ",
+         "Ergebnisse geschrieben in den Ordner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Module().Translator().SetLanguage(c.language);
+        TfmBatchCalc window(Module());
+        window.show();
+        window.LoadList();
+        window.bbGoClick();
+        auto* list = Find<QTreeWidget>(&window, "lvFiles");
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        const auto tip = [&](int row) {
+            return QTextDocumentFragment::fromHtml(list->topLevelItem(row)->toolTip(TfmBatchCalc::colResult))
+                .toPlainText();
+        };
+        EXPECT_EQ(list->topLevelItem(0)->text(TfmBatchCalc::colResult), QString::fromUtf8(c.done));
+        EXPECT_EQ(tip(0), QString::fromUtf8(c.done));
+        const QString refused = list->topLevelItem(1)->text(TfmBatchCalc::colResult);
+        EXPECT_TRUE(refused.startsWith(QString::fromUtf8(c.refused))) << refused.toStdString();
+        // Cut short in its column, whole in its tooltip.
+        EXPECT_GT(QFontMetrics(list->font()).horizontalAdvance(refused), list->columnWidth(TfmBatchCalc::colResult));
+        EXPECT_EQ(tip(1), refused);
+
+        const QStringList log = Find<QPlainTextEdit>(&window, "meInfo")->toPlainText().split(u'\n');
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.kept) + CalcTypeCaption(0))) << log.join(u'|').toStdString();
+        EXPECT_EQ(log.count(QString::fromUtf8(c.written)), 1) << log.join(u'|').toStdString();
+        EXPECT_TRUE(log.filter(QRegularExpression(QStringLiteral(u"[ \u00a0]:"))).isEmpty())
+            << log.join(u'|').toStdString();
+        window.close();
     }
 }
 

@@ -44,6 +44,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -59,6 +60,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LayFiles());
         testsupport::CopySampleLibraries(dir.path());
         ASSERT_EQ(Module().LoadLibraries(), QStringList());
         window = std::make_unique<TfmMain>(Module());
@@ -70,6 +72,9 @@ protected:
         window.reset();
         ShellTest::TearDown();
     }
+
+    // Further files beside the program before the data module reads them.
+    virtual void LayFiles() {}
 
     void OpenSample()
     {
@@ -104,6 +109,12 @@ protected:
     }
 
     std::unique_ptr<TfmMain> window;
+};
+
+// The main window with the program's own dictionary.
+class MainWindowLanguageTest : public MainWindowTest {
+protected:
+    void LayFiles() override { UseRealDictionary(); }
 };
 
 } // namespace
@@ -1079,4 +1090,75 @@ TEST_F(MainWindowMessageTest, FailureWithoutMessageIsToldInTheChosenLanguage)
         EXPECT_EQ(seen.front().title, QApplication::applicationName());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+// An Italian copy of the sample house that holds declared degree days no
+// place in Italy has: opened with its window, the report option of the
+// Relazione tecnica chosen in the menu, its pages viewed one by one with a
+// stop in each field and the language switched three times, it holds what
+// its file holds; opening another project asks nothing.
+TEST_F(MainWindowLanguageTest, ViewingThePagesAndSwitchingTheLanguageChangeNothing)
+{
+    RegisterEditorClasses();
+    RegisterBuildingEditors();
+    TfmElement::InstallEditorFactory(Module());
+    InstallProgramWindows(Module());
+    // The Italian municipalities, as the program loads them at its start.
+    ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("data/comuni.csv")), File(QStringLiteral("comuni.csv"))));
+    ASSERT_TRUE(Module().LoadItalianTowns());
+    QByteArray text = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    for (const auto& [from, to] : {std::pair<QByteArray, QByteArray>{"NormForCalculus  = 0\r\n", "NormForCalculus  = 5\r\n"},
+                                   {"Station          = Lausanne\r\n", "Station          = Milano\r\n"},
+                                   {"UNIGradi         = \r\n", "UNIGradi         = -500\r\n"}}) {
+        ASSERT_TRUE(text.contains(from)) << from.toStdString();
+        text.replace(from, to);
+    }
+    const QString casa = File(QStringLiteral("CasaGG.bld"));
+    ASSERT_TRUE(testsupport::WriteBytes(casa, text));
+    const QString other = File(QStringLiteral("Maison.bld"));
+    ASSERT_TRUE(QFile::copy(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")), other));
+
+    window->meOptionsLang[1]->trigger();
+    window->show();
+    window->OpenFile(casa);
+    TElemBuilding* building = Module().ProjectBuilding();
+    ASSERT_NE(building, nullptr);
+    ASSERT_EQ(building->CalcType(), 5);
+    auto* editor = dynamic_cast<TfmBuilding*>(building->Editor());
+    ASSERT_NE(editor, nullptr);
+    if (window->meOptions__RapportEItalie->isChecked())
+        window->meOptions__RapportEItalie->trigger();
+    window->meOptions__RapportEItalie->trigger();
+    ASSERT_TRUE(Module().Options().RapportEItalie);
+    editor->show();
+    editor->activateWindow();
+    QApplication::processEvents();
+    EXPECT_FALSE(building->IsTreeModified()) << "at opening";
+
+    auto* pages = editor->findChild<QTabWidget*>(QStringLiteral("PGRelazione"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_TRUE(editor->pcInfo->isTabVisible(editor->pcInfo->indexOf(editor->ts__Legge10)));
+    editor->pcInfo->setCurrentWidget(editor->ts__Legge10);
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (QWidget* w : pages->widget(page)->findChildren<QWidget*>())
+            if (w->focusPolicy() != Qt::NoFocus && w->isVisible()) {
+                w->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+            }
+        EXPECT_FALSE(building->IsTreeModified()) << "page " << page;
+    }
+    for (int language : {3, 0, 1}) {
+        window->meOptionsLang[static_cast<size_t>(language)]->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(building->IsTreeModified()) << "after the switch to " << language;
+    }
+    EXPECT_EQ(building->GetUNIGradi(), QStringLiteral("-500"));
+
+    port.asked.clear();
+    port.saveAnswer = IShellPort::anCancel;
+    window->OpenFile(other);
+    EXPECT_TRUE(port.asked.isEmpty()) << port.asked.join(u'|').toStdString();
+    EXPECT_EQ(Module().ProjectFileName(), other);
 }
