@@ -40,6 +40,37 @@ TfmBuilding::PickerRunner& Runner()
     return runner;
 }
 
+// A row of tabs whose captions may take two lines: each tab is as tall as
+// its caption's lines, which are never cut short.
+class TLinesTabBar : public QTabBar {
+public:
+    TLinesTabBar() { setElideMode(Qt::ElideNone); }
+
+protected:
+    QSize tabSizeHint(int index) const override { return WithLines(index, QTabBar::tabSizeHint(index)); }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        return WithLines(index, QTabBar::minimumTabSizeHint(index));
+    }
+
+private:
+    // The row counts one line of text for each tab; the caption's further
+    // lines are added.
+    QSize WithLines(int index, QSize size) const
+    {
+        const QFontMetrics metrics = fontMetrics();
+        const int more = metrics.size(Qt::TextShowMnemonic, tabText(index)).height() - metrics.height();
+        if (more > 0)
+            size.rheight() += more;
+        return size;
+    }
+};
+
+class TLinesTabWidget : public QTabWidget {
+public:
+    explicit TLinesTabWidget(QWidget* parent) : QTabWidget(parent) { setTabBar(new TLinesTabBar); }
+};
+
 // A page of a page control holding a scroll box with a grid.
 QGridLayout* ScrolledPage(QTabWidget* pages, const QString& caption, const QString& scrollName)
 {
@@ -93,7 +124,7 @@ void TfmBuilding::BuildLegge10Page()
     auto* layout = new QVBoxLayout(ts__Legge10);
     // The whole width for the row of the seven pages' tabs.
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* pages = new QTabWidget(ts__Legge10);
+    auto* pages = new TLinesTabWidget(ts__Legge10);
     pages->setObjectName(QStringLiteral("PGRelazione"));
     layout->addWidget(pages);
 
@@ -124,8 +155,11 @@ void TfmBuilding::BuildLegge10Page()
         AddWrappedCheck(g, row++, QLatin1String(name), QLatin1String(key), caption);
     g->setRowStretch(row, 1);
 
-    // Impianto Termico.
+    // Impianto Termico: the descriptions in two columns, each under its
+    // caption, so that the page reads whole on a laptop's screen with the
+    // line under the declared degree days, in every language.
     g = ScrolledPage(pages, QStringLiteral("Impianto Termico"), QStringLiteral("sbDGLSImpiantoTermico"));
+    g->setColumnStretch(3, 1);
     const QList<std::tuple<const char*, const char*, QString>> plant{
         {"meUNITipo", "UNITipo", QStringLiteral("Tipologia dell'impianto")},
         {"meUNIGene", "UNIGenerazione", QStringLiteral("Sistemi di generazione")},
@@ -136,9 +170,20 @@ void TfmBuilding::BuildLegge10Page()
         {"meUNIAccu", "UNIAccu", QStringLiteral("Sistemi di accumulo termico")},
         {"meUNIProdu", "UNIProdu", QStringLiteral("Produzione di acqua calda sanitaria")}};
     row = 0;
-    for (const auto& [name, key, caption] : plant)
-        AddMemo(g, row++, QLatin1String(name), QLatin1String(key), caption);
-    meUNIGradi = AddNumber(g, row++, QStringLiteral("meUNIGradi"), QStringLiteral("UNIGradi"),
+    int column = 0;
+    for (const auto& [name, key, caption] : plant) {
+        AddMemo(g, row, QLatin1String(name), QLatin1String(key), caption, column, MemoLabel::Above);
+        if (column == 2)
+            row += 2;
+        column = 2 - column;
+    }
+    // The declared degree days and the line under them across the page,
+    // apart from the two columns.
+    auto* degreeDays = new QGridLayout;
+    degreeDays->setContentsMargins(0, 0, 0, 0);
+    degreeDays->setColumnStretch(1, 1);
+    g->addLayout(degreeDays, row++, 0, 1, 4);
+    meUNIGradi = AddNumber(degreeDays, 0, QStringLiteral("meUNIGradi"), QStringLiteral("UNIGradi"),
                            QStringLiteral("Gradi giorno dichiarati"), 2, false);
     for (TextBinding& b : m_texts)
         if (b.control == meUNIGradi)
@@ -151,7 +196,7 @@ void TfmBuilding::BuildLegge10Page()
     laUNIGradiRefused->setWordWrap(true);
     laUNIGradiRefused->setStyleSheet(QStringLiteral("color: #B00000;"));
     laUNIGradiRefused->hide();
-    g->addWidget(laUNIGradiRefused, row++, 1);
+    degreeDays->addWidget(laUNIGradiRefused, 1, 1);
     connect(meUNIGradi, &QLineEdit::editingFinished, this, [this] { meUNIGradiEditingFinished(); });
     g->setRowStretch(row, 1);
 
@@ -176,7 +221,7 @@ void TfmBuilding::BuildLegge10Page()
         {"meUNICondDesc", "UNICondDesc", QStringLiteral("Condotti di evacuazione")},
         {"meUNITermErogTipo", "UNITermErogTipo", QStringLiteral("Terminali di erogazione: tipo")},
         {"meUNIDispContDes", "UNIDispContDes", QStringLiteral("Dispositivi di contabilizzazione")}};
-    int column = 0;
+    column = 0;
     for (const auto& [name, key, caption] : regulationTexts) {
         AddMemo(g, row, QLatin1String(name), QLatin1String(key), caption, column, MemoLabel::Above);
         if (column == 2)

@@ -55,6 +55,8 @@
 #include <QTableWidget>
 #include <QLabel>
 #include <QSet>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -1405,6 +1407,125 @@ TEST_F(WindowLanguagesTest, TheDegreeDaysLineFollowsASwitchOfLanguage)
         << form->enBatArea->toolTip().toStdString();
     form->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Module().Translator().SetLanguage(0);
+    Module().SetCalcType(0);
+}
+
+namespace {
+
+// Where a part of a widget (its own coordinates) is cut by a widget around it
+// up to the window: the name of the first that cuts it, else empty.
+QString CutAround(const QWidget* w, const QRect& part, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (!p->rect().contains(QRect(w->mapTo(p, part.topLeft()), part.size())))
+            return p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName();
+        if (p == window)
+            break;
+    }
+    return {};
+}
+
+// Lets the window take the room its texts need, as it does between two
+// clicks of the user.
+void Settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
+
+// The pages of the Italian technical report in the building window, opened
+// in each language and then switched to each other one with the page of the
+// declared degree days in front: every tab's caption (two lines where long)
+// lies whole in its tab, and the line that says why the declared degree days
+// cannot be right stands whole in the visible page, without scrolling.
+TEST_F(WindowLanguagesTest, TheItalianReportTabsAndTheDegreeDaysLineReadWholeAfterASwitchOfLanguage)
+{
+    Module().Options().RapportEItalie = true;
+    Module().SetCalcType(5);
+    building->SetUNIGradi(Variant(QStringLiteral("-500")), false, false, false);
+    const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR");
+    QStringList findings;
+    const auto look = [&](TfmBuilding* form, const QString& when) {
+        Settle();
+        auto* sub = form->findChild<QTabWidget*>(QStringLiteral("PGRelazione"));
+        ASSERT_NE(sub, nullptr);
+        QTabBar* bar = sub->tabBar();
+        QStyle* style = bar->style();
+        const int across = style->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+        const int down = style->pixelMetric(QStyle::PM_TabBarTabVSpace, nullptr, bar);
+        for (int i = 0; i < bar->count(); ++i) {
+            const QString text = bar->tabText(i);
+            const QSize need = bar->fontMetrics().size(Qt::TextShowMnemonic, text) + QSize(across, down);
+            const QRect tab = bar->tabRect(i);
+            if (need.width() > tab.width() || need.height() > tab.height())
+                findings << when + QStringLiteral(": tab \"%1\" needs %2x%3 in %4x%5")
+                                       .arg(QString(text).replace(u'\n', u'|'))
+                                       .arg(need.width())
+                                       .arg(need.height())
+                                       .arg(tab.width())
+                                       .arg(tab.height());
+            if (const QString by = CutAround(bar, tab, form); !by.isEmpty())
+                findings << when + QStringLiteral(": tab \"%1\" cut by %2").arg(text, by);
+        }
+        QLabel* line = form->laUNIGradiRefused;
+        if (line->isHidden()) {
+            findings << when + QStringLiteral(": the degree days line is hidden");
+            return;
+        }
+        const int tall = line->heightForWidth(line->width());
+        if (line->height() < tall)
+            findings << when + QStringLiteral(": the degree days line needs %1 px in %2").arg(tall).arg(line->height());
+        // On a screen smaller than a laptop's the page may scroll.
+        const QSize screen = form->screen()->availableSize();
+        if (screen.width() >= 1366 && screen.height() >= 768) {
+            if (const QString by = CutAround(line, line->rect(), form); !by.isEmpty())
+                findings << when + QStringLiteral(": the degree days line is cut by ") + by;
+            auto* page = form->findChild<QScrollArea*>(QStringLiteral("sbDGLSImpiantoTermico"));
+            if (const int hidden = page->verticalScrollBar()->maximum(); hidden > 0)
+                findings << when + QStringLiteral(": the page hides %1 px below").arg(hidden);
+        }
+        QString name = when;
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")), QStringLiteral("-"));
+        if (!grabs.isEmpty())
+            form->grab().save(grabs + QStringLiteral("/gradi-") + name + QStringLiteral(".png"));
+        if (const QString screens = qEnvironmentVariable("HELVORA_SCREEN_GRAB_DIR"); !screens.isEmpty()) {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 500)
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(screens + QStringLiteral("/gradi-") + name
+                                                                 + QStringLiteral(".png"));
+        }
+    };
+    for (int opened = 0; opened < 4; ++opened) {
+        Module().Translator().SetLanguage(opened);
+        TElement* e = Open(eltElemBuilding);
+        ASSERT_NE(e, nullptr);
+        auto* form = dynamic_cast<TfmBuilding*>(e->Editor());
+        ASSERT_NE(form, nullptr);
+        form->show();
+        Settle();
+        form->pcInfo->setCurrentWidget(form->ts__Legge10);
+        form->findChild<QTabWidget*>(QStringLiteral("PGRelazione"))->setCurrentIndex(1);   // Impianto Termico
+        const QString in = QLatin1String(kLanguages[opened]);
+        look(form, in);
+        for (int next = 0; next < 4; ++next) {
+            if (next == opened)
+                continue;
+            // As the language menu does it for each open window.
+            Module().Translator().SetLanguage(next);
+            TGuiTranslater(Module().Translator()).TranslateForm(form);
+            look(form, in + QStringLiteral(" then ") + QLatin1String(kLanguages[next]));
+        }
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
     Module().Translator().SetLanguage(0);
     Module().SetCalcType(0);
 }
