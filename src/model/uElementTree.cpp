@@ -908,7 +908,8 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
                                                u"ou vitrages du projet avec d'autres valeurs\u00a0; le calcul "
                                                u"prend celles de la bibliothèque\u00a0: %2. Vérifiez-les, "
                                                u"puis confirmez-les.")),
-        {Variant(name), Variant(told.join(QStringLiteral("; ")))});
+        {Variant(name), Variant(told.join(TElement::TranslateText(QStringLiteral("staErrLibraryCopySeparator"),
+                                                                  QStringLiteral(u"\u00a0; "))))});
 }
 
 QString ImportReasonText(const QString& reason)

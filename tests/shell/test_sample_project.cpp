@@ -439,15 +439,18 @@ TEST_F(SampleProjectTest, LibraryCopiesUsedInPlaceOfTheProjectsAreToldUntilSeen)
         int language;
         const char* material;
         const char* glazing;
+        const char* between;   // the two entries joined in the language's typography
     } cases[] = {
         {0,
          "\u00ab\u00a0Polystyr\u00e8ne expans\u00e9 graphit\u00e9 (EPS gris)\u00a0\u00bb\u00a0: "
          "Conductivit\u00e9 [W/(m\u00b7K)] = 0.031 (le fichier\u00a0: 0.038)",
-         "U : coefficient de transmission thermique [W/(m\u00b2\u00b7K)] = 1.1 (le fichier\u00a0: 1.3)"},
+         "U : coefficient de transmission thermique [W/(m\u00b2\u00b7K)] = 1.1 (le fichier\u00a0: 1.3)",
+         "1.3)\u00a0; \u00ab"},
         {1,
          "\u201ePolystyrol grau mit Graphit (EPS)\u201c: W\u00e4rmeleitf\u00e4higkeit [W/(m\u00b7K)] = 0.031 "
          "(in der Datei: 0.038)",
-         "U: W\u00e4rmedurchgangskoeffizient [W/(m\u00b2\u00b7K)] = 1.1 (in der Datei: 1.3)"},
+         "U: W\u00e4rmedurchgangskoeffizient [W/(m\u00b2\u00b7K)] = 1.1 (in der Datei: 1.3)",
+         "1.3); \u201e"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -463,6 +466,8 @@ TEST_F(SampleProjectTest, LibraryCopiesUsedInPlaceOfTheProjectsAreToldUntilSeen)
             return lines.filter(material).filter(glazing).filter(building->Name());
         };
         EXPECT_EQ(told(dm.Warnings()).size(), 1) << dm.Warnings().join(u'\n').toStdString();
+        EXPECT_EQ(told(dm.Warnings()).filter(QString::fromUtf8(c.between)).size(), 1)
+            << dm.Warnings().join(u'\n').toStdString();
         EXPECT_TRUE(building->IsTreeModified());
         const auto checkList = [&] {
             QStringList list;
