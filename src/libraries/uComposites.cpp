@@ -566,7 +566,7 @@ QByteArray TMaterialList::CompositeFileBytes(bool userOnly) const
 {
     std::vector<const TMaterial*> chosen;
     for (const auto& m : m_items)
-        if (m->IsComposite() && (userOnly ? !m->StandardFileEntry : m->SrcType == srcStandard))
+        if (m->IsComposite() && (userOnly ? !m->StandardFileEntry && !m->HoldsUnreadValue : m->SrcType == srcStandard))
             chosen.push_back(m.get());
 
     ValueWriter w;

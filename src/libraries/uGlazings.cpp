@@ -135,7 +135,7 @@ bool TGlazing::HasNamePrefix(const QString& prefix) const
     });
 }
 
-void TGlazing::WriteBlock(TBlockWriter& file) const
+void TGlazing::WriteBlock(TBlockWriter& file, const QHash<QString, QString>& texts) const
 {
     file.WriteLine(QStringLiteral("  BEGIN ") + OneLine(uqID));
     const int languages = m_owner ? m_owner->LanguageCount() : int(Names.size());
@@ -143,10 +143,12 @@ void TGlazing::WriteBlock(TBlockWriter& file) const
         const QString code = m_owner ? m_owner->LanguageCode(i) : QString::number(i);
         file.WriteLine(QStringLiteral("    ") + DisplayField(code) + u'=' + OneLine(GetName(i)));
     }
-    file.WriteLine(QStringLiteral("    Gg=") + FloatValueText(Variant(Gg)));
-    file.WriteLine(QStringLiteral("    Gp=") + FloatValueText(Variant(Gp)));
-    file.WriteLine(QStringLiteral("    Kie=") + FloatValueText(Variant(U)));
-    file.WriteLine(QStringLiteral("    TLum=") + FloatValueText(Variant(TLum)));
+    const std::pair<const char*, double> figures[] = {{"Gg", Gg}, {"Gp", Gp}, {"Kie", U}, {"TLum", TLum}};
+    for (const auto& [key, value] : figures) {
+        const QString upper = QString::fromLatin1(key).toUpper();
+        file.WriteLine(QStringLiteral("    ") + QLatin1String(key) + u'='
+                       + (texts.contains(upper) ? OneLine(texts.value(upper)) : FloatValueText(Variant(value))));
+    }
     file.WriteLine(QStringLiteral("    Type=") + QString::number(Type));
     file.WriteLine(QStringLiteral("    SrcType=") + QString::number(SrcType));
     file.WriteLine(QStringLiteral("    idNorme=") + QString::number(idNorme));
@@ -201,19 +203,18 @@ QString TGlazing::ValueCaption(const QString& field)
 
 bool TGlazingList::EntryValue(const QString& id, const QString& field, TLibraryEntryValue& value) const
 {
+    value.Caption = TGlazing::ValueCaption(field);
     const TGlazing* g = FindGlazing(id);
     if (!g)
         return false;
-    value.Value = g->ValueText(field);
-    if (value.Value.isEmpty())
-        return false;
     value.Name = g->GetName(CurrentLanguage());
-    value.Caption = TGlazing::ValueCaption(field);
-    return true;
+    value.Value = g->ValueText(field);
+    return !value.Value.isEmpty();
 }
 
 std::unique_ptr<TGlazing> TGlazing::CreateFromBlock(TGlazingList* owner, TBlockReader& file,
-                                                    const QString& uqID, QHash<QString, QString>* figures)
+                                                    const QString& uqID, QHash<QString, QString>* figures,
+                                                    QHash<QString, QString>* places)
 {
     QList<std::pair<QString, QString>> values;
     bool ended = false;
@@ -228,8 +229,11 @@ std::unique_ptr<TGlazing> TGlazing::CreateFromBlock(TGlazingList* owner, TBlockR
             RaiseDamagedLine(file);
         QString key;
         QString value;
-        if (SplitKeyValue(line, key, value))
+        if (SplitKeyValue(line, key, value)) {
             values.append({key, value});
+            if (places && !places->contains(key.toUpper()))
+                places->insert(key.toUpper(), file.Where());
+        }
     }
     if (!ended)
         RaiseBlockNotEnded(file);
@@ -617,26 +621,47 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         }
         const QString id = TrimBlanks(rest);
         QHash<QString, QString> figures;
-        std::unique_ptr<TGlazing> glazing = TGlazing::CreateFromBlock(this, file, id, &figures);
+        QHash<QString, QString> places;
+        std::unique_ptr<TGlazing> glazing = TGlazing::CreateFromBlock(this, file, id, &figures, &places);
         // The library copy wins, told figure by figure; a sub-block without
         // identity is dropped.
         if (id.isEmpty())
             continue;
-        if (const TGlazing* held = FindGlazing(id)) {
+        const TGlazing* held = FindGlazing(id);
+        const QString library = !held ? QString() : QLatin1String(held->SrcType == gsStandard ? llStandard : llUser);
+        const QString name = glazing->GetName(CurrentLanguage());
+        // Values that did not read are told alike whatever library holds
+        // the entry.
+        const auto note = [&](const char* how, const QString& key, const QString& fileText, const QString& other) {
             if (copies)
-                for (const QString& key : TGlazing::ValueKeys()) {
-                    if (!figures.contains(key))
-                        continue;
-                    const QString given = figures.value(key);
-                    const double v = TextToFloatDef(given, std::numeric_limits<double>::quiet_NaN());
-                    const QString fileText = std::isfinite(v) ? FloatValueText(Variant(v)) : TrimBlanks(given);
-                    const QString library = held->ValueText(key);
-                    if (fileText != library)
-                        *copies << QLatin1String(lkGlazing) << held->uqID << key << fileText << library;
-                }
-            continue;
+                *copies << QLatin1String(how) << QLatin1String(lkGlazing) << (held ? held->uqID : id)
+                        << (QLatin1String(how) == QLatin1String(lhUnread) ? QString() : library) << name << key << fileText << other;
+        };
+        // A figure that does not read is told at once, where the file gives
+        // it, with the figure taken in its place: the library's, else 0.
+        bool unread = false;
+        for (const QString& key : TGlazing::ValueKeys()) {
+            if (!figures.contains(key))
+                continue;
+            const QString given = TrimBlanks(figures.value(key));
+            double v = 0;
+            const QString used = held ? held->ValueText(key) : FloatValueText(Variant(0.0));
+            if (!TryTextToFloat(given, v) || !std::isfinite(v)) {
+                unread = true;
+                if (TCoreServices* core = Core())
+                    core->AddWarning(LibraryValueUnreadText(name, given, TGlazing::ValueCaption(key), key, used)
+                                     + places.value(key.toUpper()));
+                note(lhUnread, key, given, used);
+            } else if (held && FloatValueText(Variant(v)) != used) {
+                note(lhCopy, key, FloatValueText(Variant(v)), used);
+            }
         }
-        StoreNewGlazing(*glazing);
+        if (held)
+            continue;
+        // A glazing with a figure that did not read stays out of the user's
+        // file.
+        if (!unread)
+            StoreNewGlazing(*glazing);
         TGlazing* added = glazing.get();
         AddObject(id, std::move(glazing));
         if (table) {

@@ -78,15 +78,18 @@ public:
     // an empty prefix.
     bool HasNamePrefix(const QString& prefix) const;
 
-    // Writes the glazing's sub-block of a project GLAZINGS block.
-    void WriteBlock(TBlockWriter& file) const;
+    // Writes the glazing's sub-block of a project GLAZINGS block; a figure
+    // whose key texts holds (upper-cased) is written as that text.
+    void WriteBlock(TBlockWriter& file, const QHash<QString, QString>& texts = {}) const;
     // Reads a sub-block's key=value lines up to its END line (the caller has
     // read the BEGIN line). The origin becomes "from a project".
     // The figures the sub-block gives (ValueKeys) go to figures (when given)
-    // as the file holds them.
+    // as the file holds them; the place of each key's line in the file to
+    // places (upper-cased keys).
     static std::unique_ptr<TGlazing> CreateFromBlock(TGlazingList* owner, TBlockReader& file,
                                                      const QString& uqID,
-                                                     QHash<QString, QString>* figures = nullptr);
+                                                     QHash<QString, QString>* figures = nullptr,
+                                                     QHash<QString, QString>* places = nullptr);
 
     // A figure of the glazing as a project file writes it, by the file's key
     // ("Kie" the U-value, "Gg", "Gp", "TLum"); empty for any other key.
@@ -171,10 +174,11 @@ public:
     // Reads a project GLAZINGS block up to its END line. Glazings the library
     // does not know are stored in "customs.GL3", added, and appended to the
     // table (when given) which is then sorted by "Name".
-    // The library copy of a glazing it already holds is kept: each figure the
-    // block gives otherwise is appended to copies (when given) as the entry
-    // kind, the identity, the file's key, the file's value and the library's
-    // (the items of an ikLibraryCopy mark).
+    // The library copy of a glazing it already holds is kept; a figure that
+    // does not read is told at once (file and line) and taken as the
+    // library's, or 0 for a new glazing, which then stays out of
+    // "customs.GL3". Each figure not taken as the block gives it is appended
+    // to copies (when given) as the items of an ikLibraryCopy mark.
     void ReadBlock(TBlockReader& file, TMemTable* table, QStringList* copies = nullptr);
     // A figure of the glazing of that identity as the library holds it, for
     // the marks of a project; false when the library holds no such glazing

@@ -303,7 +303,7 @@ bool TMaterialList::SaveTableFile(TMemTable& table, const QString& fileName, boo
         if (const auto* m = static_cast<const TMaterial*>(t.rowObject(row))) {
             if (m->IsComposite())
                 return false;
-            return userOnly ? !m->StandardFileEntry : m->SrcType == srcStandard;
+            return userOnly ? !m->StandardFileEntry && !m->HoldsUnreadValue : m->SrcType == srcStandard;
         }
         const int srcType = CellInt(t, row, "SrcType");
         const int group = CellInt(t, row, "idGroup");

@@ -49,6 +49,16 @@ const GroupLook GroupLooks[] = {
     {"_MyWalls", 1, 0},   {"_Composite", 2, 0}, {"_Trans_Ins", 14, -5},
 };
 
+// The physical values of a plain material's sub-block, in the order of the
+// file.
+constexpr std::pair<const char*, double TMaterial::*> kBlockValues[] = {
+    {"Thickness", &TMaterial::FixedThickness}, {"Density", &TMaterial::Density},
+    {"Conductivity", &TMaterial::Conductivity}, {"Spec_Heat", &TMaterial::Spec_Heat},
+    {"Mu_Min", &TMaterial::Mu_Min},            {"Mu_Max", &TMaterial::Mu_Max},
+    {"Emissivity", &TMaterial::Emissivity},    {"En_Content", &TMaterial::En_Content},
+    {"Porosity", &TMaterial::Porosity},        {"Allwd_Moisture", &TMaterial::Allwd_Moisture},
+};
+
 const GroupLook* FindLook(const QString& group)
 {
     for (const GroupLook& look : GroupLooks)
@@ -201,7 +211,7 @@ void TMaterial::WriteLayers(TBlockWriter& w) const
     w.WriteLine(QStringLiteral("    Thickness=") + thicknesses.join(u','));
 }
 
-void TMaterial::WriteBlock(TBlockWriter& w) const
+void TMaterial::WriteBlock(TBlockWriter& w, const QHash<QString, QString>& texts) const
 {
     // Every text on its line: a line break in a name must not start a key.
     w.WriteLine(QStringLiteral("  BEGIN ") + OneLine(uqID));
@@ -217,14 +227,11 @@ void TMaterial::WriteBlock(TBlockWriter& w) const
         WriteLayers(w);
     } else {
         w.WriteLine(QStringLiteral("    IsComposite=0"));
-        const std::pair<const char*, double> values[] = {
-            {"Thickness", FixedThickness}, {"Density", Density},     {"Conductivity", Conductivity},
-            {"Spec_Heat", Spec_Heat},      {"Mu_Min", Mu_Min},       {"Mu_Max", Mu_Max},
-            {"Emissivity", Emissivity},    {"En_Content", En_Content}, {"Porosity", Porosity},
-            {"Allwd_Moisture", Allwd_Moisture},
-        };
-        for (const auto& [key, value] : values)
-            w.WriteLine(QStringLiteral("    ") + QLatin1String(key) + u'=' + FloatValueText(Variant(value)));
+        for (const auto& [key, field] : kBlockValues) {
+            const QString upper = QString::fromLatin1(key).toUpper();
+            w.WriteLine(QStringLiteral("    ") + QLatin1String(key) + u'='
+                        + (texts.contains(upper) ? OneLine(texts.value(upper)) : FloatValueText(Variant(this->*field))));
+        }
         w.WriteLine(QStringLiteral("    BackQBColor=") + QString::number(BackQBColor));
         w.WriteLine(QStringLiteral("    FillCStyle=") + QString::number(FillCStyle));
     }
@@ -254,13 +261,16 @@ constexpr ValueCaptionDef kValueCaptions[] = {
 };
 constexpr const char* kLayersField = "Layers";
 
-// A composite's layers as the user reads them: name and thickness [m].
-QString LayersText(const std::vector<std::pair<QString, QString>>& layers)
+// A composite's layers as the user reads them (LibraryLayersText).
+QString LayersText(const std::vector<TMaterialRef>& layers)
 {
-    QStringList items;
-    for (const auto& [name, thickness] : layers)
-        items.append(name + u' ' + thickness + QStringLiteral(" m"));
-    return items.join(QStringLiteral(" + "));
+    QStringList names;
+    std::vector<double> thicknesses;
+    for (const TMaterialRef& layer : layers) {
+        names.append(layer.Material ? layer.Material->DisplayName() : QString());
+        thicknesses.push_back(layer.Thickness);
+    }
+    return LibraryLayersText(names, thicknesses);
 }
 } // namespace
 
@@ -278,13 +288,8 @@ const QStringList& TMaterial::PlainValueKeys()
 QString TMaterial::ValueText(const QString& field) const
 {
     double v = 0;
-    if (field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0) {
-        std::vector<std::pair<QString, QString>> layers;
-        for (const TMaterialRef& layer : m_layers)
-            layers.emplace_back(layer.Material ? layer.Material->DisplayName() : QString(),
-                                FloatValueText(Variant(layer.Thickness)));
-        return LayersText(layers);
-    }
+    if (field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0)
+        return LayersText(m_layers);
     if (field.compare(QLatin1String("Thickness"), Qt::CaseInsensitive) == 0)
         v = GetThickness();
     else if (field.compare(QLatin1String("Density"), Qt::CaseInsensitive) == 0)
@@ -301,6 +306,10 @@ QString TMaterial::ValueText(const QString& field) const
         v = GetEmissivity();
     else if (field.compare(QLatin1String("En_Content"), Qt::CaseInsensitive) == 0)
         v = En_Content;
+    else if (field.compare(QLatin1String("Porosity"), Qt::CaseInsensitive) == 0)
+        v = Porosity;
+    else if (field.compare(QLatin1String("Allwd_Moisture"), Qt::CaseInsensitive) == 0)
+        v = Allwd_Moisture;
     else
         return QString();
     return FloatValueText(Variant(v));
@@ -323,15 +332,14 @@ QString TMaterial::ValueCaption(const QString& field)
 
 bool TMaterialList::EntryValue(const QString& id, const QString& field, TLibraryEntryValue& value) const
 {
+    value.Caption = TMaterial::ValueCaption(field);
     const TMaterial* m = FindMaterial(id);
     if (!m)
         return false;
-    value.Value = m->ValueText(field);
-    if (value.Value.isEmpty())
-        return false;
     value.Name = m->DisplayName();
-    value.Caption = TMaterial::ValueCaption(field);
-    return true;
+    value.Value = m->ValueText(field);
+    // A plain material holds no layers: that is its value.
+    return !value.Value.isEmpty() || field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0;
 }
 
 // ---- TMaterialList: entries ---------------------------------------------------
@@ -376,8 +384,10 @@ TMaterial* TMaterialList::Add(std::unique_ptr<TMaterial> material)
 void TMaterialList::ChangeMaterial(TMaterial* material, const std::function<void(TMaterial&)>& change)
 {
     Changed();   // layers read their material live
-    if (material && change)
+    if (material && change) {
         change(*material);
+        material->HoldsUnreadValue = false;   // the user's values now
+    }
 }
 
 void TMaterialList::Delete(int index)
@@ -593,11 +603,14 @@ namespace {
 
 struct BlockValues {
     QHash<QString, QString> values;   // upper-cased key -> value (first occurrence)
+    QHash<QString, QString> where;    // upper-cased key -> the place of its line in the file
 
-    bool has(const char* key) const { return values.contains(QString::fromLatin1(key).toUpper()); }
+    bool has(const QString& key) const { return values.contains(key.toUpper()); }
+    bool has(const char* key) const { return has(QString::fromLatin1(key)); }
     QString text(const QString& key) const { return values.value(key.toUpper()); }
     QString text(const char* key) const { return text(QString::fromLatin1(key)); }
-    double real(const char* key) const { return TextToFloatDef(text(key), 0); }
+    double real(const QString& key) const { return TextToFloatDef(text(key), 0); }
+    double real(const char* key) const { return real(QString::fromLatin1(key)); }
     int integer(const char* key) const { return TextToIntDef(text(key), 0); }
 };
 
@@ -615,8 +628,10 @@ BlockValues ReadSubBlock(TBlockReader& f)
         QString value;
         if (SplitKeyValue(line, key, value)) {
             const QString k = key.toUpper();
-            if (!b.values.contains(k))
+            if (!b.values.contains(k)) {
                 b.values.insert(k, value);
+                b.where.insert(k, f.Where());
+            }
         }
     }
     RaiseBlockNotEnded(f);
@@ -626,15 +641,33 @@ struct QueuedComposite {
     QString id;
     QStringList ids;
     std::vector<double> thicknesses;
-    bool held = false;   // the library held it before the block
+    // The library held it before the block: its library (llUser,
+    // llStandard), the name the file gave it, and its layers then, by
+    // material identity and thickness and as the user reads them.
+    bool held = false;
+    QString library;
+    QString fileName;
+    QStringList layerKeys;
+    QString layersText;
+    // A plain material of the library that the block gives as a composite:
+    // the library's copy is kept.
+    bool kept = false;
 };
 
-// A value of the file as it would write it; a text that is no number as
-// the file holds it.
-QString FileValueText(const QString& text)
+// A composite's layers by material identity and thickness, to compare.
+QStringList LayerKeys(const std::vector<TMaterialRef>& layers)
 {
-    const double v = TextToFloatDef(text, std::numeric_limits<double>::quiet_NaN());
-    return std::isfinite(v) ? FloatValueText(Variant(v)) : TrimBlanks(text);
+    QStringList keys;
+    for (const TMaterialRef& layer : layers)
+        keys.append((layer.Material ? layer.Material->uqID.toUpper() : QString()) + u'|'
+                    + FloatValueText(Variant(layer.Thickness)));
+    return keys;
+}
+
+// The library that holds an entry, for a mark.
+QString LibraryOf(const TMaterial& m)
+{
+    return QLatin1String(m.StandardFileEntry || m.SrcType == srcStandard ? llStandard : llUser);
 }
 
 std::vector<double> ParseThicknesses(const QString& text)
@@ -672,6 +705,13 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
     std::vector<QueuedComposite> queued;
     std::vector<TMaterial*> added;
     QStringList warnings;
+    // A value not taken as the block gives it: the items of a mark.
+    const auto note = [copies](const char* how, const QString& id, const QString& library, const QString& name,
+                               const QString& key, const QString& file, const QString& other) {
+        if (copies)
+            *copies << QLatin1String(how) << QLatin1String(lkMaterial) << id << library << name << key << file
+                    << other;
+    };
 
     bool ended = false;
     // A damaged sub-block ends the reading; what was read before is still
@@ -709,21 +749,24 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             m->Code1 = b.integer("Code1");
             m->Code2 = b.integer("Code2");
             const bool isComposite = b.integer("isComposite") != 0;
+            // The values given that do not read (upper-cased keys): 0 in
+            // their place, as for a value not given.
+            QStringList unread;
             if (!isComposite) {
-                m->FixedThickness = b.real("Thickness");
-                m->Density = b.real("Density");
-                m->Conductivity = b.real("Conductivity");
-                m->Spec_Heat = b.real("Spec_Heat");
-                m->Mu_Min = b.real("Mu_Min");
-                m->Mu_Max = b.real("Mu_Max");
-                m->Emissivity = b.real("Emissivity");
-                m->En_Content = b.real("En_Content");
-                m->Porosity = b.real("Porosity");
-                m->Allwd_Moisture = b.real("Allwd_Moisture");
+                for (const auto& [key, field] : kBlockValues) {
+                    if (!b.has(key))
+                        continue;
+                    double v = 0;
+                    if (TryTextToFloat(TrimBlanks(b.text(key)), v) && std::isfinite(v))
+                        m.get()->*field = v;
+                    else
+                        unread.append(QString::fromLatin1(key));
+                }
                 m->BackQBColor = b.integer("BackQBColor");
                 m->FillCStyle = b.integer("FillCStyle");
             }
             m->SrcType = srcProject;
+            const QString fileName = m->DisplayName();
 
             // The identity decides whether the material is new.
             TMaterial* existing = FindMaterial(id);
@@ -752,27 +795,55 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                     }
                 }
             }
+            // Each value that does not read is told at once, where the file
+            // gives it, with the value taken in its place.
+            const auto tellUnread = [&](const QString& key, const QString& used) {
+                const QString text = TrimBlanks(b.text(key));
+                warnings.append(LibraryValueUnreadText(fileName, text, TMaterial::ValueCaption(key), key, used)
+                                + b.where.value(key.toUpper()));
+                // Told alike whatever library holds the entry.
+                note(lhUnread, existing ? existing->uqID : id, QString(), fileName, key, text, used);
+            };
             if (existing) {
-                if (isComposite)
-                    queued.push_back({existing->uqID, SplitCommaText(b.text("UqNameList")),
-                                      ParseThicknesses(b.text("Thickness")), true});
-                else if (copies)
+                if (isComposite) {
+                    QueuedComposite q;
+                    q.id = existing->uqID;
+                    q.ids = SplitCommaText(b.text("UqNameList"));
+                    q.thicknesses = ParseThicknesses(b.text("Thickness"));
+                    q.held = true;
+                    q.library = LibraryOf(*existing);
+                    q.fileName = fileName;
+                    q.layerKeys = LayerKeys(existing->Layers());
+                    q.layersText = existing->ValueText(QLatin1String(kLayersField));
+                    q.kept = !existing->IsComposite();
+                    queued.push_back(std::move(q));
+                } else {
                     // The library copy wins: each value the file gives
                     // otherwise is told.
+                    for (const QString& key : unread)
+                        tellUnread(key, existing->ValueText(key));
                     for (const QString& key : TMaterial::PlainValueKeys()) {
-                        if (!b.values.contains(key.toUpper()))
+                        if (!b.has(key) || unread.contains(key))
                             continue;
-                        const QString file = FileValueText(b.text(key));
+                        const QString file = FloatValueText(Variant(b.real(key)));
                         const QString library = existing->ValueText(key);
                         if (file != library)
-                            *copies << QLatin1String(lkMaterial) << existing->uqID << key << file << library;
+                            note(lhCopy, existing->uqID, LibraryOf(*existing), fileName, key, file, library);
                     }
+                }
                 continue;
             }
             m->uqID = id;
-            if (isComposite)
-                queued.push_back({id, SplitCommaText(b.text("UqNameList")),
-                                  ParseThicknesses(b.text("Thickness"))});
+            for (const QString& key : unread)
+                tellUnread(key, FloatValueText(Variant(0.0)));
+            m->HoldsUnreadValue = !unread.isEmpty();
+            if (isComposite) {
+                QueuedComposite q;
+                q.id = id;
+                q.ids = SplitCommaText(b.text("UqNameList"));
+                q.thicknesses = ParseThicknesses(b.text("Thickness"));
+                queued.push_back(std::move(q));
+            }
             added.push_back(Add(std::move(m)));
         }
     } catch (...) {
@@ -783,28 +854,24 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
         TMaterial* m = FindMaterial(q.id);
         if (!m)
             continue;
-        SetLayers(m, q.ids, q.thicknesses);
-        if (q.held && copies) {
-            // The project's layers are taken, but for those the library
-            // cannot hold (a material it does not know, the composite itself).
-            std::vector<std::pair<QString, QString>> given;
-            QStringList givenKeys;
-            const size_t n = std::min(static_cast<size_t>(q.ids.size()), q.thicknesses.size());
-            for (size_t i = 0; i < n; ++i) {
-                const QString id = TrimBlanks(q.ids[static_cast<qsizetype>(i)]);
-                const TMaterial* layer = FindMaterial(id);
-                const QString thickness = FloatValueText(Variant(q.thicknesses[i]));
-                given.emplace_back(layer ? layer->DisplayName() : id, thickness);
-                givenKeys.append((layer ? layer->uqID : id).toUpper() + u'|' + thickness);
-            }
-            QStringList keptKeys;
-            for (const TMaterialRef& layer : m->Layers())
-                keptKeys.append((layer.Material ? layer.Material->uqID.toUpper() : QString()) + u'|'
-                                + FloatValueText(Variant(layer.Thickness)));
-            if (givenKeys != keptKeys)
-                *copies << QLatin1String(lkMaterial) << m->uqID << QLatin1String(kLayersField) << LayersText(given)
-                        << m->ValueText(QLatin1String(kLayersField));
+        // The project's layers as the user reads them; a material the
+        // library does not know by its identity.
+        QStringList names;
+        for (const QString& layerId : q.ids) {
+            const TMaterial* layer = FindMaterial(TrimBlanks(layerId));
+            names.append(layer ? layer->DisplayName() : TrimBlanks(layerId));
         }
+        const QString given = LibraryLayersText(names, q.thicknesses);
+        if (q.kept) {
+            // A plain material stays one: the library copy wins.
+            note(lhCopy, m->uqID, q.library, q.fileName, QLatin1String(kLayersField), given, QString());
+            continue;
+        }
+        SetLayers(m, q.ids, q.thicknesses);
+        // The project's layers are taken into the library's composite: told
+        // with the layers it held, unless they agree.
+        if (q.held && LayerKeys(m->Layers()) != q.layerKeys)
+            note(lhLayers, m->uqID, q.library, q.fileName, QLatin1String(kLayersField), given, q.layersText);
         if (table && std::find(added.begin(), added.end(), m) == added.end())
             UpdateTableRow(*table, m);
     }

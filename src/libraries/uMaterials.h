@@ -107,6 +107,9 @@ public:
     // Read from the standard files. Everything else, whatever origin it
     // claims, belongs to the user files, so that nothing is lost.
     bool StandardFileEntry = false;
+    // A value the project file that brought it gave does not read: the
+    // material stays out of the user's files until the user stores it.
+    bool HoldsUnreadValue = false;
 
     TMaterialList* Owner() const { return m_owner; }
     const std::vector<TMaterialRef>& Layers() const { return m_layers; }
@@ -150,16 +153,19 @@ public:
 
     // A value a project file gives the material, as the file writes it, by
     // the file's key: the plain values the material editor shows
-    // (PlainValueKeys) as the calculation reads them, or "Layers", a
-    // composite's layers by name and thickness. Empty for any other key.
+    // (PlainValueKeys) as the calculation reads them, "Porosity" and
+    // "Allwd_Moisture", or "Layers", a composite's layers by name and
+    // thickness (LibraryLayersText; empty for a plain material). Empty for
+    // any other key.
     QString ValueText(const QString& field) const;
     // The caption of such a value in the material editors, in the user's
     // language; the key itself for any other.
     static QString ValueCaption(const QString& field);
     static const QStringList& PlainValueKeys();
 
-    // Project MATERIALS block: the sub-block of this material.
-    void WriteBlock(TBlockWriter& w) const;
+    // Project MATERIALS block: the sub-block of this material; a plain
+    // value whose key texts holds (upper-cased) is written as that text.
+    void WriteBlock(TBlockWriter& w, const QHash<QString, QString>& texts = {}) const;
     void WriteLayers(TBlockWriter& w) const;
 
     // One section of an import file (uMaterialFiles.cpp). Raises EFormatError
@@ -241,14 +247,17 @@ public:
     // Reads the rest of the block after "BEGIN MATERIALS" up to its "END".
     // New materials go to the library and to table (when given); then the
     // user files are saved (save failures become core warnings). The library
-    // copy of a material it already holds is kept: each value the block gives
-    // otherwise is appended to copies (when given) as the entry kind, the
-    // identity, the file's key, the file's value and the library's (the
-    // items of an ikLibraryCopy mark).
+    // copy of a material it already holds is kept, but for a composite's
+    // layers, which the project gives the library's composite; a value that
+    // does not read is told at once (file and line) and taken as the
+    // library's, or 0 for a new material, which then stays out of the user's
+    // files. Each value not taken as the block gives it is appended to copies
+    // (when given) as the items of an ikLibraryCopy mark.
     void ReadBlock(TBlockReader& f, TMemTable* table = nullptr, QStringList* copies = nullptr);
     // A value of the entry of that identity as the library holds it, for
     // the marks of a project (the name, the caption, the value); false when
-    // the library holds no such entry or value.
+    // the library holds no such entry or value (the caption is given all
+    // the same).
     bool EntryValue(const QString& id, const QString& field, TLibraryEntryValue& value) const;
 
     // ---- Composites (uComposites.cpp) ----

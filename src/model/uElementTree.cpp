@@ -860,56 +860,160 @@ TLibraryEntryFunction& LibraryEntryFunction()
 
 void SetLibraryEntryFunction(TLibraryEntryFunction f) { LibraryEntryFunction() = std::move(f); }
 
+QString LibraryLayersText(const QStringList& names, const std::vector<double>& thicknesses)
+{
+    QStringList items;
+    const size_t n = std::min(static_cast<size_t>(names.size()), thicknesses.size());
+    for (size_t i = 0; i < n; ++i)
+        items.append(names.at(static_cast<qsizetype>(i)) + u' '
+                     + FloatValueText(Variant(RoundDecimals(thicknesses[i] * 100, 2))) + QStringLiteral(" cm"));
+    return items.join(QStringLiteral(" + "));
+}
+
+QString LibraryValueUnreadText(const QString& name, const QString& text, const QString& caption,
+                               const QString& key, const QString& used)
+{
+    return FormatText(TElement::TranslateText(QStringLiteral("LibraryValueUnread"),
+                                              QStringLiteral(u"«\u00a0%1\u00a0»\u00a0: la valeur «\u00a0%2\u00a0» de "
+                                                             u"«\u00a0%3\u00a0» (%4 dans le fichier) n'est pas un "
+                                                             u"nombre lisible\u00a0; le programme prend %5 à sa place")),
+                      {Variant(name), Variant(text), Variant(caption), Variant(key), Variant(used)});
+}
+
+bool ReadLibraryCopyMark(QStringList& check)
+{
+    if (check.value(0) != QLatin1String(ikLibraryCopy))
+        return false;
+    const auto isKind = [](const QString& kind) {
+        return kind == QLatin1String(lkMaterial) || kind == QLatin1String(lkGlazing);
+    };
+    const qsizetype values = check.size() - 1;
+    bool current = values > 0 && values % LibraryMarkItems == 0;
+    for (qsizetype i = 1; current && i < check.size(); i += LibraryMarkItems) {
+        const QString& how = check.at(i);
+        const QString& library = check.at(i + 3);
+        current = (how == QLatin1String(lhCopy) || how == QLatin1String(lhLayers) || how == QLatin1String(lhUnread))
+                  && isKind(check.at(i + 1))
+                  && (library.isEmpty() || library == QLatin1String(llUser) || library == QLatin1String(llStandard));
+    }
+    if (current)
+        return true;
+    // The earlier form: kind, identity, key, the file's value, the library's.
+    if (values <= 0 || values % 5 != 0)
+        return false;
+    QStringList read{QLatin1String(ikLibraryCopy)};
+    for (qsizetype i = 1; i < check.size(); i += 5) {
+        if (!isKind(check.at(i)))
+            return false;
+        read << QLatin1String(lhCopy) << check.at(i) << check.at(i + 1) << QString() << QString() << check.at(i + 2)
+             << check.at(i + 3) << check.at(i + 4);
+    }
+    check = read;
+    return true;
+}
+
 QString LibraryCopyLine(const QString& name, const QStringList& check)
 {
-    // Each value: the entry's kind and identity, the file's key, the
-    // file's value, the library's. Named and quoted as the library holds
-    // the entry now; a value the library gives as the file did again
-    // replaces nothing.
-    QStringList entries;
-    QStringList names;
-    QList<QStringList> valuesOf;
-    for (qsizetype i = 1; i + 4 < check.size(); i += 5) {
+    // Each value as the mark holds it, so that the check list names the
+    // values the opening told; the entry named as the library holds it now,
+    // else by the name the file gave. One line for each kind of value and
+    // library, its entries each once with their values.
+    struct Line {
+        QString how;
+        QString library;
+        QStringList entries;    // kind and identity
+        QStringList names;
+        QList<QStringList> values;
+    };
+    QList<Line> lines;
+    const auto text = [](const char* key, const char16_t* french) {
+        return TElement::TranslateText(QLatin1String(key), QString::fromUtf16(french));
+    };
+    for (qsizetype i = 1; i + LibraryMarkItems - 1 < check.size(); i += LibraryMarkItems) {
+        const QString& how = check.at(i);
+        const QString& kind = check.at(i + 1);
+        const QString& id = check.at(i + 2);
+        const QString& key = check.at(i + 5);
+        const QString& file = check.at(i + 6);
+        const QString& other = check.at(i + 7);
         TLibraryEntryValue now;
-        const bool held = LibraryEntryFunction()
-                          && LibraryEntryFunction()(check.at(i), check.at(i + 1), check.at(i + 2), now);
-        if (!held) {
-            now.Name = check.at(i + 1);
-            now.Caption = check.at(i + 2);
-            now.Value = check.at(i + 4);
-        }
-        const QString file = check.at(i + 3);
-        if (now.Value == file)
+        const bool held = LibraryEntryFunction() && LibraryEntryFunction()(kind, id, key, now);
+        // The library gives the file's value again: nothing is replaced. A
+        // value that did not read and that the library holds otherwise since
+        // is the user's entry.
+        if (how == QLatin1String(lhCopy) && held && now.Value == file)
             continue;
-        const QString value = FormatText(
-            TElement::TranslateText(QStringLiteral("staErrLibraryCopyValue"),
-                                    QStringLiteral(u"%1 = %2 (le fichier\u00a0: %3)")),
-            {Variant(now.Caption), Variant(now.Value), Variant(file)});
-        const QString entry = check.at(i) + QLatin1Char('\n') + check.at(i + 1);
-        qsizetype at = entries.indexOf(entry);
-        if (at < 0) {
-            entries.append(entry);
-            names.append(now.Name);
-            valuesOf.append(QStringList());
-            at = entries.size() - 1;
+        if (how == QLatin1String(lhUnread) && held && now.Value != other)
+            continue;
+        const QString caption = now.Caption.isEmpty() ? key : now.Caption;
+        QString value;
+        if (how == QLatin1String(lhLayers))
+            value = FormatText(text("staErrLibraryLayersValue", u"%1 = %2 (la bibliothèque tenait\u00a0: %3)"),
+                               {Variant(caption), Variant(file), Variant(other)});
+        else if (how == QLatin1String(lhUnread))
+            value = FormatText(text("staErrLibraryUnreadValue", u"%1 = %2 (le fichier\u00a0: %4 = «\u00a0%3\u00a0»)"),
+                               {Variant(caption), Variant(other), Variant(file), Variant(key)});
+        else
+            value = FormatText(text("staErrLibraryCopyValue", u"%1 = %2 (le fichier\u00a0: %3)"),
+                               {Variant(caption),
+                                // A plain material of the library given as a composite.
+                                Variant(other.isEmpty() && key == QLatin1String("Layers")
+                                            ? text("LibraryCopyNoLayers", u"aucune (matériau homogène)")
+                                            : other),
+                                Variant(file)});
+        // Values that did not read are told whatever library holds the entry.
+        const QString library = how == QLatin1String(lhUnread) ? QString()
+                                : check.at(i + 3) == QLatin1String(llStandard) ? QLatin1String(llStandard)
+                                                                                : QLatin1String(llUser);
+        auto line = std::find_if(lines.begin(), lines.end(),
+                                 [&](const Line& l) { return l.how == how && l.library == library; });
+        if (line == lines.end()) {
+            lines.append(Line{how, library, {}, {}, {}});
+            line = lines.end() - 1;
         }
-        valuesOf[at].append(value);
+        const QString entry = kind + QLatin1Char('\n') + id;
+        qsizetype at = line->entries.indexOf(entry);
+        if (at < 0) {
+            line->entries.append(entry);
+            line->names.append(held && !now.Name.isEmpty() ? now.Name : check.at(i + 4).isEmpty() ? id : check.at(i + 4));
+            line->values.append(QStringList());
+            at = line->entries.size() - 1;
+        }
+        line->values[at].append(value);
     }
-    if (entries.isEmpty())
-        return QString();
     QStringList told;
-    for (qsizetype e = 0; e < entries.size(); ++e)
-        told.append(FormatText(TElement::TranslateText(QStringLiteral("staErrLibraryCopyEntry"),
-                                                       QStringLiteral(u"«\u00a0%1\u00a0»\u00a0: %2")),
-                               {Variant(names.at(e)), Variant(valuesOf.at(e).join(QStringLiteral(", ")))}));
-    return FormatText(
-        TElement::TranslateText(QStringLiteral("staErrLibraryCopies"),
-                                QStringLiteral(u"%1\u00a0: la bibliothèque de l'utilisateur tient des matériaux "
-                                               u"ou vitrages du projet avec d'autres valeurs\u00a0; le calcul "
-                                               u"prend celles de la bibliothèque\u00a0: %2. Vérifiez-les, "
-                                               u"puis confirmez-les.")),
-        {Variant(name), Variant(told.join(TElement::TranslateText(QStringLiteral("staErrLibraryCopySeparator"),
-                                                                  QStringLiteral(u"\u00a0; "))))});
+    for (const Line& line : lines) {
+        QStringList entries;
+        for (qsizetype e = 0; e < line.entries.size(); ++e)
+            entries.append(FormatText(text("staErrLibraryCopyEntry", u"«\u00a0%1\u00a0»\u00a0: %2"),
+                                      {Variant(line.names.at(e)), Variant(line.values.at(e).join(QStringLiteral(", ")))}));
+        const QString joined = entries.join(text("staErrLibraryCopySeparator", u"\u00a0; "));
+        const QString library = line.library == QLatin1String(llStandard)
+                                    ? text("staErrLibraryStandard", u"la bibliothèque livrée avec le programme")
+                                    : text("staErrLibraryUser", u"la bibliothèque de l'utilisateur");
+        if (line.how == QLatin1String(lhLayers))
+            told.append(FormatText(
+                text("staErrLibraryLayers",
+                     u"%1\u00a0: %2 tient des composites du projet avec d'autres couches\u00a0; le projet garde les "
+                     u"siennes et la bibliothèque les prend à leur place\u00a0: %3. Vérifiez-les, puis confirmez-les "
+                     u"par «\u00a0Confirmer\u00a0» dans la fenêtre du bâtiment."),
+                {Variant(name), Variant(library), Variant(joined)}));
+        else if (line.how == QLatin1String(lhUnread))
+            told.append(FormatText(
+                text("staErrLibraryUnread",
+                     u"%1\u00a0: des valeurs des matériaux ou vitrages du fichier du projet ne sont pas lisibles\u00a0; "
+                     u"le programme met à leur place\u00a0: %2. Corrigez-les dans la bibliothèque ou confirmez-les "
+                     u"par «\u00a0Confirmer\u00a0» dans la fenêtre du bâtiment."),
+                {Variant(name), Variant(joined)}));
+        else
+            told.append(FormatText(
+                text("staErrLibraryCopies",
+                     u"%1\u00a0: %2 tient des matériaux ou vitrages du projet avec d'autres valeurs\u00a0; le calcul "
+                     u"prend celles de la bibliothèque\u00a0: %3. Vérifiez-les, puis confirmez-les par "
+                     u"«\u00a0Confirmer\u00a0» dans la fenêtre du bâtiment."),
+                {Variant(name), Variant(library), Variant(joined)}));
+    }
+    return told.join(QLatin1Char('\n'));
 }
 
 QString ImportReasonText(const QString& reason)
@@ -949,7 +1053,7 @@ qsizetype ImportCheckItems(const QString& kind)
     if (kind == QLatin1String(ikComputed))
         return 5;   // per value: key, the file's value, the value used, the reason
     if (kind == QLatin1String(ikLibraryCopy))
-        return 6;   // per value: kind, identity, key, the file's value, the library's
+        return 6;   // per value: kind, identity, key, the file's value, the library's (the earlier form)
     if (kind == QLatin1String(ikGlass) || kind == QLatin1String(ikEndedEarly) || kind == QLatin1String(ikStation))
         return 3;
     return 1;
@@ -969,7 +1073,7 @@ void TElement::AddImportCheckText(const QString& text)
                        && ((kind != QLatin1String(ikDefault) && kind != QLatin1String(ikUnreadable))
                            || (check.size() - 1) % 3 == 0)
                        && (kind != QLatin1String(ikComputed) || (check.size() - 1) % 4 == 0)
-                       && (kind != QLatin1String(ikLibraryCopy) || (check.size() - 1) % 5 == 0);
+                       && (kind != QLatin1String(ikLibraryCopy) || ReadLibraryCopyMark(check));
     AddImportCheck(sound ? check : QStringList{QLatin1String(ikDamaged), trimmed});
 }
 

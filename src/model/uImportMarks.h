@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // Values the SBEM engine is given computed in place of the file's: per value
 // the file's key, the file's value, the value used and the reason
@@ -23,29 +24,55 @@ inline constexpr const char* ikNoEnvelopeWholeFile = "WholeFile";
 // user's language.
 QString ImportReasonText(const QString& reason);
 
-// Entries of the project file's libraries (materials, composites, glazings)
-// that the user's library holds under the same identity with other values:
-// the library's copy is used. Per value the entry's kind (lkMaterial,
-// lkGlazing), its identity, the file's key of the value, the file's value and
-// the library's value when the project was read. A mark of the building.
+// Values of the project file's library entries (materials, composites,
+// glazings) that the program does not take as the file gives them. A mark of
+// the building; per value eight items: how (lh...), the entry's kind
+// (lkMaterial, lkGlazing), its identity, the library that holds it (ll...,
+// empty for an entry the file brought), the entry's name as the file gave it,
+// the file's key of the value, the file's value and the other value (lh...).
+// A mark of an earlier version holds five items per value (kind, identity,
+// key, the file's value, the library's): read as lhCopy of an unnamed entry.
 inline constexpr const char* ikLibraryCopy = "LibraryCopy";
 inline constexpr const char* lkMaterial = "Material";
 inline constexpr const char* lkGlazing = "Glazing";
+// The library's copy is used; the other value is the library's.
+inline constexpr const char* lhCopy = "Copy";
+// The library's composite takes the project's layers (the project's elements
+// use them); the other value is the layers the library held.
+inline constexpr const char* lhLayers = "Layers";
+// The file's value does not read; the other value is the one used instead.
+inline constexpr const char* lhUnread = "Unread";
+inline constexpr const char* llUser = "User";          // the user's library
+inline constexpr const char* llStandard = "Standard";  // the library shipped with the program
+inline constexpr qsizetype LibraryMarkItems = 8;
 
 // One value of a library entry as the user sees it.
 struct TLibraryEntryValue {
-    QString Name;      // the entry's name in the user's language
+    QString Name;      // the entry's name in the user's language, when the library holds it
     QString Caption;   // the value's caption in the entry's editor
-    QString Value;     // the value as the project file writes it
+    QString Value;     // the value as the library holds it now, as the project file writes it
 };
-// (kind, identity, the file's key of a value) -> the entry's value as the
-// library holds it now; false when the library holds no such entry or value.
+// (kind, identity, the file's key of a value) -> the value's caption, and the
+// entry's name and value as the library holds them now; false when the
+// library holds no such entry or value (the caption is given all the same).
 using TLibraryEntryFunction =
     std::function<bool(const QString& kind, const QString& id, const QString& field, TLibraryEntryValue& value)>;
 // Installed by the libraries' owner; an ikLibraryCopy mark names its entries
-// through it, else by their identities and the file's keys.
+// through it, else by the names the file gave and the file's keys.
 void SetLibraryEntryFunction(TLibraryEntryFunction f);
 
-// The check-list line of an ikLibraryCopy mark of the element named name
-// (empty once the library gives every value as the file did again).
+// The check-list lines of an ikLibraryCopy mark of the element named name,
+// one per kind of value and library, joined by line breaks (empty once
+// nothing of the file is replaced).
 QString LibraryCopyLine(const QString& name, const QStringList& check);
+// The items of a mark read from a project file in the form of this version;
+// false when they are not an ikLibraryCopy mark of either form.
+bool ReadLibraryCopyMark(QStringList& check);
+// The load warning of a value of a library entry's sub-block that does not
+// read: the entry's name, the file's text, the value's caption, the file's
+// key and the value taken in its place (the place in the file follows).
+QString LibraryValueUnreadText(const QString& name, const QString& text, const QString& caption,
+                               const QString& key, const QString& used);
+// The words of a layer list for the user: each layer's material name and its
+// thickness in cm as the composite editor shows it (names, thicknesses [m]).
+QString LibraryLayersText(const QStringList& names, const std::vector<double>& thicknesses);

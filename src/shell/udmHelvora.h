@@ -335,9 +335,10 @@ private:
     // Set by a reading that put a value in place of one that did not read,
     // or kept the library's copy of an entry the file gave otherwise.
     bool m_valuesPutOnRead = false;
-    // The values of the file's library entries the library holds otherwise
-    // (the items of an ikLibraryCopy mark after its kind): told, and marked
-    // on the building until the user has seen them.
+    // The values of the file's library entries not taken as the file gives
+    // them (the items of an ikLibraryCopy mark after its kind): marked on the
+    // building until the user has seen them, and told as the check list names
+    // them (values that did not read were told where the file gives them).
     void TellLibraryCopies(TElement& building, const QStringList& copies);
     void WriteProjectLines(class TBlockWriter& writer);
     bool AskAndSaveBeforeClose();

@@ -499,34 +499,46 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
 
 void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies)
 {
-    // Told at once, with the values the file gave and those used.
-    QStringList told{QLatin1String(ikLibraryCopy)};
-    told.append(copies);
-    const QString line = LibraryCopyLine(building.Name(), told);
-    if (!line.isEmpty())
-        AddWarning(line);
     // It waits on the check list, on the building's one mark of the kind,
     // until the user has seen it. A value marked already keeps the file's
-    // value first given, with the library's now.
+    // value first given (the project's own, before a save wrote the
+    // library's), with the other value as it is now; a value that did not
+    // read, the file's text as it is now.
     QList<QStringList> marks = building.ImportChecks();
     auto mark = std::find_if(marks.begin(), marks.end(), [](const QStringList& check) {
         return check.value(0) == QLatin1String(ikLibraryCopy);
     });
     if (mark == marks.end()) {
-        marks.append(told);
-    } else {
-        for (qsizetype i = 1; i + 4 < told.size(); i += 5) {
-            bool held = false;
-            for (qsizetype j = 1; j + 4 < mark->size(); j += 5)
-                if (mark->at(j) == told.at(i) && mark->at(j + 1).compare(told.at(i + 1), Qt::CaseInsensitive) == 0
-                    && mark->at(j + 2).compare(told.at(i + 2), Qt::CaseInsensitive) == 0) {
-                    (*mark)[j + 4] = told.at(i + 4);
-                    held = true;
-                }
-            if (!held)
-                mark->append(told.mid(i, 5));
-        }
+        marks.append(QStringList{QLatin1String(ikLibraryCopy)});
+        mark = marks.end() - 1;
     }
+    // Told at once as the check list names them.
+    QStringList told{QLatin1String(ikLibraryCopy)};
+    for (qsizetype i = 0; i + LibraryMarkItems <= copies.size(); i += LibraryMarkItems) {
+        const QStringList value = copies.mid(i, LibraryMarkItems);
+        qsizetype at = -1;
+        for (qsizetype j = 1; at < 0 && j + LibraryMarkItems - 1 < mark->size(); j += LibraryMarkItems)
+            if (mark->at(j) == value.at(0) && mark->at(j + 1) == value.at(1)
+                && mark->at(j + 2).compare(value.at(2), Qt::CaseInsensitive) == 0
+                && mark->at(j + 5).compare(value.at(5), Qt::CaseInsensitive) == 0)
+                at = j;
+        if (at < 0) {
+            at = mark->size();
+            mark->append(value);
+        } else {
+            (*mark)[at + 3] = value.at(3);
+            if (value.at(0) == QLatin1String(lhUnread))
+                (*mark)[at + 6] = value.at(6);
+            (*mark)[at + 7] = value.at(7);
+        }
+        // Values that did not read were told where the file gives them.
+        if (value.at(0) != QLatin1String(lhUnread))
+            told.append(mark->mid(at, LibraryMarkItems));
+    }
+    const QString line = LibraryCopyLine(building.Name(), told);
+    if (!line.isEmpty())
+        for (const QString& each : line.split(QLatin1Char('\n')))
+            AddWarning(each);
     building.SetImportCheck(marks.value(0));
     for (qsizetype i = 1; i < marks.size(); ++i)
         building.AddImportCheck(marks.at(i));
@@ -683,6 +695,24 @@ void TdmHelvora::ImportProject(const QString& fileName, int flags)
 
 // ---- Saving ----------------------------------------------------------------------
 
+namespace {
+// The texts of the file that did not read for the library entry, while the
+// building's mark holds them (upper-cased keys): written back as they were,
+// so that the library never takes the value put in their place for the
+// entry's own until the user has confirmed it.
+QHash<QString, QString> UnreadLibraryTexts(const TElement& building, const QString& kind, const QString& id)
+{
+    QHash<QString, QString> texts;
+    for (const QStringList& check : building.ImportChecks())
+        if (check.value(0) == QLatin1String(ikLibraryCopy))
+            for (qsizetype i = 1; i + LibraryMarkItems - 1 < check.size(); i += LibraryMarkItems)
+                if (check.at(i) == QLatin1String(lhUnread) && check.at(i + 1) == kind
+                    && check.at(i + 2).compare(id, Qt::CaseInsensitive) == 0)
+                    texts.insert(check.at(i + 5).toUpper(), check.at(i + 6));
+    return texts;
+}
+} // namespace
+
 void TdmHelvora::WriteProjectLines(TBlockWriter& writer)
 {
     TElement* building = Building();
@@ -700,7 +730,7 @@ void TdmHelvora::WriteProjectLines(TBlockWriter& writer)
         writer.WriteLine(QStringLiteral("BEGIN GLAZINGS"));
         for (const QString& id : glazings)
             if (const TGlazing* g = m_glazings->FindGlazing(id))
-                g->WriteBlock(writer);
+                g->WriteBlock(writer, UnreadLibraryTexts(*building, QLatin1String(lkGlazing), g->uqID));
         writer.WriteLine(QStringLiteral("END"));
     }
 
@@ -711,7 +741,7 @@ void TdmHelvora::WriteProjectLines(TBlockWriter& writer)
         writer.WriteLine(QStringLiteral("BEGIN MATERIALS"));
         for (const QString& id : materials)
             if (const TMaterial* m = m_materials->FindMaterial(id))
-                m->WriteBlock(writer);
+                m->WriteBlock(writer, UnreadLibraryTexts(*building, QLatin1String(lkMaterial), m->uqID));
         writer.WriteLine(QStringLiteral("END"));
     }
 

@@ -1,5 +1,6 @@
 // The material library: lookups, groups, the project MATERIALS block, layer
 // lists exchanged with elements and the construction editor.
+#include "TestSupport.h"
 #include "libraries/uComposites.h"
 #include "uElementFile.h"
 #include "libraries/uMaterials.h"
@@ -7,6 +8,8 @@
 #include "uVariant.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -205,17 +208,22 @@ TEST(MaterialBlock, LibraryCopyWinsButLayersFollowTheProject)
 }
 
 // What the library keeps in place of the project's values is given back
-// value by value (the file's, the library's), a composite's layers the
-// library cannot hold included; what agrees gives nothing.
+// value by value (the file's, the library's), with the library that holds
+// the entry and the name the file gave it. A composite of the library takes
+// the project's layers and gives back those it held; a plain material given
+// as a composite stays plain; what agrees gives nothing.
 TEST(MaterialBlock, LibraryCopyValuesThatDifferAreGivenBack)
 {
     TMaterialList lib;
     TMaterial* a = Plain(lib, "{A}", "a", 1.0);
-    Plain(lib, "{B}", "b", 0.5);
+    TMaterial* b = Plain(lib, "{B}", "b", 0.5);
+    b->StandardFileEntry = true;
+    b->SrcType = srcStandard;
     auto comp = std::make_unique<TMaterial>(&lib);
     comp->uqID = "{C}";
+    comp->names = QStringList{"c", "c", "c", "c"};
     comp->Layers().emplace_back(a, 0.1);
-    lib.Add(std::move(comp));
+    TMaterial* c = lib.Add(std::move(comp));
     auto agreed = std::make_unique<TMaterial>(&lib);
     agreed->uqID = "{D}";
     agreed->Layers().emplace_back(a, 0.1);
@@ -223,16 +231,59 @@ TEST(MaterialBlock, LibraryCopyValuesThatDifferAreGivenBack)
 
     QStringList copies;
     TBlockReader reader(Block("{A}", {"IsComposite=0", "Conductivity=9", "Density=0", "display-fr=autre"})
-                            + Block("{b}", {"IsComposite=0", "Conductivity=0.50", "Mu_Min=0"})
+                            + Block("{b}", {"IsComposite=0", "Conductivity=0.50", "Mu_Min=0", "display-fr=B du fichier"})
                             + Block("{C}", {"IsComposite=1", "UqNameList={B},{nothere},{A}",
-                                            "Thickness=0.2,0.3,0.05"})
+                                            "Thickness=0.2,0.3,0.05", "display-fr=Mon mur"})
                             + Block("{D}", {"IsComposite=1", "UqNameList={A}", "Thickness=0.1"})
+                            + Block("{B}", {"IsComposite=1", "UqNameList={A}", "Thickness=0.3"})
                             + QStringList{"END"},
                         2, QStringLiteral("test.bld"));
     lib.ReadBlock(reader, nullptr, &copies);
-    EXPECT_EQ(copies, QStringList({"Material", "{A}", "Conductivity", "9", "1",                     //
-                                   "Material", "{C}", "Layers", "b 0.2 m + {nothere} 0.3 m + a 0.05 m",
-                                   "b 0.2 m + a 0.05 m"}));
+    EXPECT_EQ(copies, QStringList({"Copy", "Material", "{A}", "User", "autre", "Conductivity", "9", "1",   //
+                                   "Layers", "Material", "{C}", "User", "Mon mur", "Layers",
+                                   "b 20 cm + {nothere} 30 cm + a 5 cm", "a 10 cm",                      //
+                                   "Copy", "Material", "{B}", "Standard", "", "Layers", "a 30 cm", ""}))
+        << copies.join(u'|').toStdString();
+    // The project's layers are the composite's; the plain material stays one.
+    ASSERT_EQ(c->Layers().size(), 2u);
+    EXPECT_DOUBLE_EQ(c->Layers()[0].Thickness, 0.2);
+    EXPECT_FALSE(b->IsComposite());
+    EXPECT_DOUBLE_EQ(b->GetConductivity(), 0.5);
+}
+
+// A value of a sub-block that does not read (a decimal comma, a word, an
+// empty value, "nan") is told: the library's value is kept for a material it
+// holds, 0 is taken for a new one, which then stays out of the user's file.
+TEST(MaterialBlock, ValuesThatDoNotReadAreGivenBackAndKeptFromTheUserFile)
+{
+    QTemporaryDir dir;
+    TMaterialList lib;
+    Plain(lib, "{A}", "a", 1.0)->Density = 1800;
+    QStringList copies;
+    TBlockReader reader(Block("{A}", {"IsComposite=0", "Density=1800,0", "Conductivity=1"})
+                            + Block("{N}", {"IsComposite=0", "display-fr=neuf", "Density=lourd", "Conductivity=",
+                                            "Spec_Heat=nan", "Mu_Min=5"})
+                            + Block("{R}", {"IsComposite=0", "display-fr=lisible", "Density=1200", "Conductivity=0.5"})
+                            + QStringList{"END"},
+                        2, QStringLiteral("test.bld"));
+    lib.ReadBlock(reader, nullptr, &copies);
+    EXPECT_EQ(copies, QStringList({"Unread", "Material", "{A}", "", "", "Density", "1800,0", "1800",  //
+                                   "Unread", "Material", "{N}", "", "neuf", "Density", "lourd", "0",        //
+                                   "Unread", "Material", "{N}", "", "neuf", "Conductivity", "", "0",        //
+                                   "Unread", "Material", "{N}", "", "neuf", "Spec_Heat", "nan", "0"}))
+        << copies.join(u'|').toStdString();
+    const TMaterial* fresh = lib.FindMaterial("{N}");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->Density, 0);
+    EXPECT_EQ(fresh->Mu_Min, 5);
+    EXPECT_DOUBLE_EQ(lib.FindMaterial("{A}")->Density, 1800);
+    TMemTable table;
+    lib.FillTable(table);
+    const QString file = dir.filePath(QStringLiteral("matcust.mt2"));
+    ASSERT_TRUE(lib.SaveTableFile(table, file, true));
+    const QByteArray user = testsupport::ReadBytes(file);
+    EXPECT_TRUE(user.contains("{R}"));
+    EXPECT_FALSE(user.contains("{N}"));
 }
 
 // A project cannot make composites contain each other: the layer that would

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "uElemBuilding.h"
+#include "libraries/uMaterials.h"
 #include "uErrors.h"
 #include "uModels.h"
 #include "uPropertyCaption.h"
@@ -505,4 +506,243 @@ TEST_F(SampleProjectTest, LibraryCopiesUsedInPlaceOfTheProjectsAreToldUntilSeen)
         EXPECT_FALSE(dm.ProjectBuilding()->IsTreeModified());
         EXPECT_TRUE(checkList().isEmpty()) << checkList().join(u'\n').toStdString();
     }
+}
+
+namespace {
+
+const char* const kGravel = "{121929E5-B8A4-50CC-9C66-2AE25034A21B}";
+const char* const kConcrete = "{4FDC2269-C55A-50A1-B43C-BC31A32BE79E}";
+const char* const kEps = "{541435B0-2817-5AE3-BDED-3A301F4B0CFC}";
+
+// The sample project with sub-blocks added at the head of its materials.
+QByteArray MaisonWithMaterials(const QByteArray& blocks)
+{
+    QByteArray bytes = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    bytes.replace("BEGIN MATERIALS\r\n", "BEGIN MATERIALS\r\n" + blocks);
+    return bytes;
+}
+
+QByteArray CompositeBlock(const char* id, const char* name, const QByteArray& ids, const QByteArray& thicknesses)
+{
+    return QByteArray("  BEGIN ") + id + "\r\n    GroupName=_MyWalls\r\n    display-fr=" + name
+           + "\r\n    IsComposite=1\r\n    UqNameList=" + ids + "\r\n    Thickness=" + thicknesses + "\r\n  END\r\n";
+}
+
+class LibraryMarksTest : public SampleProjectTest {
+protected:
+    void SetUp() override
+    {
+        SampleProjectTest::SetUp();
+        UseRealDictionary();
+        Restart();
+    }
+    // A new run of the program over the same folders.
+    void Restart()
+    {
+        dm.reset();
+        EXPECT_EQ(Module().LoadLibraries(), QStringList());
+    }
+    // Opens the bytes as a project; false when no building opened.
+    bool Open(const QByteArray& bytes, const QString& name = QStringLiteral("Projet.bld"))
+    {
+        const QString file = File(name);
+        EXPECT_TRUE(testsupport::WriteBytes(file, bytes));
+        Module().CloseProject(false);
+        Module().OpenProject(file, 0);
+        return Module().ProjectBuilding() != nullptr;
+    }
+    QStringList CheckList()
+    {
+        QStringList list;
+        Module().ProjectBuilding()->CheckTree(Module().CalcType(), &list);
+        return list;
+    }
+    QByteArray UserComposites() const { return testsupport::ReadBytes(File(QStringLiteral("MCT/compcust.cmt"))); }
+};
+
+} // namespace
+
+// A value of a material that does not read is told at every opening alike,
+// in the same run and after a restart: the file's text, the value used and
+// where; it waits on the check list, the project is changed, and the user's
+// library never takes the value put in its place. Saved before it is seen,
+// the file keeps the text; confirmed, the value used is written.
+TEST_F(LibraryMarksTest, ValueThatDoesNotReadIsToldAtEveryOpeningAlike)
+{
+    const char* const fresh = "{0D0D0D0D-1111-2222-3333-444455556666}";
+    QByteArray bytes = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    ASSERT_EQ(bytes.count(kGravel), 2);
+    bytes.replace(kGravel, fresh);   // a material new to the library
+    const QByteArray given = "    Density=1800\r\n    Conductivity=2\r\n";
+    ASSERT_EQ(bytes.count(given), 1);
+    const int line = static_cast<int>(bytes.left(bytes.indexOf(given)).count("\r\n")) + 1;
+    bytes.replace(given, "    Density=1800,0\r\n    Conductivity=2\r\n");
+
+    const QString told = QStringLiteral(u"«\u00a0Gravier, sable\u00a0»\u00a0: la valeur «\u00a01800,0\u00a0» de "
+                                        u"«\u00a0Masse volumique [kg/m³]\u00a0» (Density dans le fichier) n'est pas "
+                                        u"un nombre lisible\u00a0; le programme prend 0 à sa place");
+    const QString listed = QStringLiteral(u"«\u00a0Gravier, sable\u00a0»\u00a0: Masse volumique [kg/m³] = 0 "
+                                          u"(le fichier\u00a0: Density = «\u00a01800,0\u00a0»)");
+    QStringList first;
+    QList<QStringList> mark;
+    const auto opensAsTheFirstTime = [&](const char* when) {
+        SCOPED_TRACE(when);
+        TdmHelvora& dm = Module();
+        ASSERT_NE(dm.ProjectBuilding(), nullptr);
+        const QStringList warnings = dm.Warnings();
+        EXPECT_EQ(warnings.filter(told).size(), 1) << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(warnings.filter(told).value(0).endsWith(QStringLiteral("ligne %1)").arg(line)), true)
+            << warnings.join(u'\n').toStdString();
+        EXPECT_TRUE(warnings.filter(QStringLiteral("d'autres valeurs")).isEmpty()) << warnings.join(u'\n').toStdString();
+        if (first.isEmpty())
+            first = warnings;
+        EXPECT_EQ(warnings, first);
+        EXPECT_EQ(CheckList().filter(listed).size(), 1) << CheckList().join(u'\n').toStdString();
+        EXPECT_FALSE(dm.IsReadyForCalculation(false));
+        EXPECT_TRUE(dm.ProjectBuilding()->IsTreeModified());
+        if (mark.isEmpty())
+            mark = dm.ProjectBuilding()->ImportChecks();
+        EXPECT_EQ(dm.ProjectBuilding()->ImportChecks(), mark);
+        EXPECT_FALSE(testsupport::ReadBytes(File(QStringLiteral("MCT/matcust.mt2"))).contains(fresh));
+    };
+    ASSERT_TRUE(Open(bytes));
+    opensAsTheFirstTime("first opening");
+    ASSERT_TRUE(Open(bytes));
+    opensAsTheFirstTime("again in the same run");
+    Restart();
+    ASSERT_TRUE(Open(bytes));
+    opensAsTheFirstTime("after a restart");
+
+    // Saved unseen, the file keeps the text that did not read.
+    const QString file = File(QStringLiteral("Projet.bld"));
+    ASSERT_TRUE(Module().SaveProject(file));
+    EXPECT_TRUE(testsupport::ReadBytes(file).contains("Density=1800,0\r\n"));
+    Module().CloseProject(false);
+    Module().OpenProject(file, 0);
+    opensAsTheFirstTime("saved and opened again");
+
+    // Seen: the value used is the project's, and then the library's.
+    Module().ProjectBuilding()->ConfirmImportCheck();
+    ASSERT_TRUE(Module().SaveProject(file));
+    EXPECT_TRUE(testsupport::ReadBytes(file).contains("Density=0\r\n"));
+    Restart();
+    Module().OpenProject(file, 0);
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Module().Warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
+}
+
+// A composite of the user's library that a project holds with other layers:
+// the project's layers are used and the library takes them, told with both
+// lists as the composite editor shows them; the user's composite file
+// changes only then. A shipped composite is told the same way, naming the
+// shipped library, and a plain material given as a composite stays plain.
+// The mark reads back from the program's own file as it was.
+TEST_F(LibraryMarksTest, CompositesHeldWithOtherLayersAreTold)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000A11A}";
+    const QByteArray ids = QByteArray(kConcrete) + "," + kEps;
+    ASSERT_TRUE(Open(MaisonWithMaterials(CompositeBlock(wall, "Mon mur", ids, "0.2,0.16"))));
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Module().Warnings().join(u'\n').toStdString();
+
+    // After a restart: the same layers open untold and leave the user's file.
+    Restart();
+    const QByteArray userFile = UserComposites();
+    ASSERT_TRUE(userFile.contains(QByteArray(wall).mid(1, 8)));
+    ASSERT_TRUE(Open(MaisonWithMaterials(CompositeBlock(wall, "Mon mur", ids, "0.2,0.16"))));
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Module().Warnings().join(u'\n').toStdString();
+    EXPECT_FALSE(Module().ProjectBuilding()->IsTreeModified());
+    EXPECT_EQ(UserComposites(), userFile);
+
+    // The shipped composite, and the shipped EPS given as a composite.
+    TMaterialList& library = Module().Materials();
+    const TMaterial* shipped = nullptr;
+    for (int i = 0; i < library.Count() && !shipped; ++i)
+        if (library.Material(i)->IsComposite() && library.Material(i)->StandardFileEntry)
+            shipped = library.Material(i);
+    ASSERT_NE(shipped, nullptr);
+    const QString shippedLayers = shipped->ValueText(QStringLiteral("Layers"));
+    const QByteArray shippedId = shipped->uqID.toLatin1();
+    const QByteArray shippedFile = testsupport::ReadBytes(File(QStringLiteral("MCT/compfile.cmt")));
+
+    ASSERT_TRUE(Open(MaisonWithMaterials(CompositeBlock(wall, "Mon mur", ids, "0.2,0.3")
+                                         + CompositeBlock(shippedId.constData(), "Mur livre", kConcrete, "0.3")
+                                         + CompositeBlock(kEps, "EPS", kConcrete, "0.02"))));
+    TElement* building = Module().ProjectBuilding();
+    const QString name = building->Name();
+    const QString eps = QStringLiteral("Polystyrène expansé graphité (EPS gris)");
+    const QString user = name + QStringLiteral(u"\u00a0: la bibliothèque de l'utilisateur tient des composites du "
+                                               u"projet avec d'autres couches\u00a0; le projet garde les siennes et "
+                                               u"la bibliothèque les prend à leur place\u00a0: «\u00a0Mon mur\u00a0»"
+                                               u"\u00a0: Couches = Béton armé 20 cm + ")
+                         + eps + QStringLiteral(u" 30 cm (la bibliothèque tenait\u00a0: Béton armé 20 cm + ") + eps
+                         + QStringLiteral(u" 16 cm). Vérifiez-les, puis confirmez-les par «\u00a0Confirmer\u00a0» "
+                                          u"dans la fenêtre du bâtiment.");
+    const QString standard = QStringLiteral(u"la bibliothèque livrée avec le programme tient des composites du projet");
+    const QString standardLayers = QStringLiteral(u"Couches = Béton armé 30 cm (la bibliothèque tenait\u00a0: ")
+                                   + shippedLayers + u')';
+    const QString plain = QStringLiteral(u"la bibliothèque livrée avec le programme tient des matériaux ou vitrages "
+                                         u"du projet avec d'autres valeurs\u00a0; le calcul prend celles de la "
+                                         u"bibliothèque\u00a0: «\u00a0")
+                          + eps
+                          + QStringLiteral(u"\u00a0»\u00a0: Couches = aucune (matériau homogène) (le fichier\u00a0: "
+                                           u"Béton armé 2 cm)");
+    const auto toldAndListed = [&](const QStringList& lines) {
+        EXPECT_EQ(lines.filter(user).size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.filter(standard).filter(standardLayers).size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.filter(plain).size(), 1) << lines.join(u'\n').toStdString();
+    };
+    toldAndListed(Module().Warnings());
+    toldAndListed(CheckList());
+    EXPECT_TRUE(building->IsTreeModified());
+    EXPECT_FALSE(Module().IsReadyForCalculation(false));
+    // Told, the user's file holds the project's layers; the shipped file is
+    // never written; the EPS stays plain.
+    EXPECT_NE(UserComposites(), userFile);
+    EXPECT_EQ(testsupport::ReadBytes(File(QStringLiteral("MCT/compfile.cmt"))), shippedFile);
+    const TMaterial* epsNow = library.FindMaterial(QLatin1String(kEps));
+    ASSERT_NE(epsNow, nullptr);
+    EXPECT_FALSE(epsNow->IsComposite());
+    EXPECT_DOUBLE_EQ(epsNow->GetConductivity(), 0.031);
+
+    // Saved and opened again, the mark is as it was and still listed.
+    const QList<QStringList> mark = building->ImportChecks();
+    const QString file = File(QStringLiteral("Projet.bld"));
+    ASSERT_TRUE(Module().SaveProject(file));
+    Module().CloseProject(false);
+    Module().OpenProject(file, 0);
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    EXPECT_EQ(Module().ProjectBuilding()->ImportChecks(), mark);
+    toldAndListed(CheckList());
+}
+
+// The opening and the check list name the same values: the project's own
+// value first given, after a save wrote the library's and the library
+// changed; an entry the library no longer holds keeps the name the file gave
+// it and the caption of its value.
+TEST_F(LibraryMarksTest, OpeningAndCheckListNameTheSameValues)
+{
+    QByteArray bytes = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    ASSERT_EQ(bytes.count("    Conductivity=0.031\r\n"), 1);
+    bytes.replace("    Conductivity=0.031\r\n", "    Conductivity=0.038\r\n");
+    ASSERT_TRUE(Open(bytes));
+    const QString file = File(QStringLiteral("Projet.bld"));
+    ASSERT_TRUE(Module().SaveProject(file));
+    ASSERT_TRUE(testsupport::ReadBytes(file).contains("    Conductivity=0.031\r\n"));
+    TMaterialList& library = Module().Materials();
+    library.ChangeMaterial(library.FindMaterial(QLatin1String(kEps)), [](TMaterial& m) { m.Conductivity = 0.035; });
+
+    Module().CloseProject(false);
+    Module().OpenProject(file, 0);
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    const QString value = QStringLiteral(u"Conductivité [W/(m·K)] = 0.035 (le fichier\u00a0: 0.038)");
+    EXPECT_EQ(Module().Warnings().filter(value).size(), 1) << Module().Warnings().join(u'\n').toStdString();
+    EXPECT_EQ(CheckList().filter(value).size(), 1) << CheckList().join(u'\n').toStdString();
+
+    library.Delete(library.IndexOf(library.FindMaterial(QLatin1String(kEps))));
+    EXPECT_EQ(CheckList().filter(QStringLiteral(u"«\u00a0Polystyrène expansé graphité (EPS gris)\u00a0»\u00a0: "
+                                                u"Conductivité [W/(m·K)] = 0.035 (le fichier\u00a0: 0.038)"))
+                  .size(),
+              1)
+        << CheckList().join(u'\n').toStdString();
 }
