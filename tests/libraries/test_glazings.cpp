@@ -297,6 +297,39 @@ TEST_F(Glazings, ProjectBlockRoundTrip)
     EXPECT_EQ(table.asText(0, "Name"), QStringLiteral("Projektglas"));
 }
 
+// A figure of a glazing sub-block that does not read is given back with the
+// figure taken in its place (the library's for a glazing it holds, from the
+// shipped library or not, else 0); a new glazing that holds one stays out of
+// the user's file, and a figure that reads otherwise than the library's is
+// given back as the library's copy.
+TEST_F(Glazings, FiguresThatDoNotReadAreGivenBackAndKeptFromTheUserFile)
+{
+    TGlazingList lib;
+    auto shipped = std::make_unique<TGlazing>(&lib);
+    shipped->uqID = QStringLiteral("{AAAA-1}");
+    shipped->Names = {"Double", "Double", "Double", "Double"};
+    shipped->U = 1.1;
+    shipped->Gg = 0.5;
+    shipped->SrcType = gsStandard;
+    lib.AddObject(QStringLiteral("{AAAA-1}"), std::move(shipped));
+    QStringList copies;
+    TBlockReader reader({"  BEGIN {AAAA-1}", "    display-fr=Double du projet", "    Kie=1,1", "    Gg=0.6", "  END",
+                         "  BEGIN {NEW-1}", "    display-fr=Neuf", "    Kie=0.9", "    Gg=nan", "  END",
+                         "  BEGIN {NEW-2}", "    display-fr=Lisible", "    Kie=0.8", "  END", "END"},
+                        2, QStringLiteral("test.bld"));
+    lib.ReadBlock(reader, nullptr, &copies);
+    EXPECT_EQ(copies, QStringList({"Unread", "Glazing", "{AAAA-1}", "", "Double du projet", "Kie", "1,1", "1.1",  //
+                                   "Copy", "Glazing", "{AAAA-1}", "Standard", "Double du projet", "Gg", "0.6", "0.5",
+                                   "Unread", "Glazing", "{NEW-1}", "", "Neuf", "Gg", "nan", "0"}))
+        << copies.join(u'|').toStdString();
+    ASSERT_NE(lib.FindGlazing(QStringLiteral("{NEW-1}")), nullptr);
+    EXPECT_EQ(lib.FindGlazing(QStringLiteral("{NEW-1}"))->Gg, 0);
+    TGlazingList user;
+    user.LoadFromFile(File(QStringLiteral("customs.GL3")));
+    EXPECT_NE(user.FindGlazing(QStringLiteral("{NEW-2}")), nullptr);
+    EXPECT_EQ(user.FindGlazing(QStringLiteral("{NEW-1}")), nullptr);
+}
+
 TEST_F(Glazings, MatchesSbemGlass)
 {
     TMemTable table;

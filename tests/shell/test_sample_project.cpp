@@ -745,4 +745,19 @@ TEST_F(LibraryMarksTest, OpeningAndCheckListNameTheSameValues)
                   .size(),
               1)
         << CheckList().join(u'\n').toStdString();
+
+    // A mark of the earlier form (kind, identity, key, the file's value, the
+    // library's) reads as a library copy, and is written in the new form.
+    TElement* building = Module().ProjectBuilding();
+    building->SetImportCheck({});
+    building->AddImportCheckText(TElement::ImportCheckText(
+        {"LibraryCopy", "Material", QLatin1String(kConcrete), "Density", "2500", "2300"}));
+    EXPECT_EQ(building->ImportChecks(),
+              QList<QStringList>({{"LibraryCopy", "Copy", "Material", QLatin1String(kConcrete), "", "", "Density",
+                                   "2500", "2300"}}));
+    EXPECT_EQ(CheckList().filter(QStringLiteral(u"«\u00a0Béton armé\u00a0»\u00a0: Masse volumique [kg/m³] = 2300 "
+                                                u"(le fichier\u00a0: 2500)"))
+                  .size(),
+              1)
+        << CheckList().join(u'\n').toStdString();
 }
