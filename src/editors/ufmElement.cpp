@@ -857,14 +857,14 @@ int TfmElement::BoundIndex(const Binding& b) const
 
 void TfmElement::BindNumeric(TNumericEdit* edit, const QString& key)
 {
-    m_bindings.append({edit, key, BindKind::Numeric, 0});
+    m_bindings.append({edit, key, BindKind::Numeric, 0, nullptr});
     const Binding b = m_bindings.last();
     connect(edit, &QLineEdit::textChanged, this, [this, b] { WriteBinding(b); });
 }
 
 void TfmElement::BindRadio(QAbstractButton* button, const QString& key, int value)
 {
-    m_bindings.append({button, key, BindKind::Radio, value});
+    m_bindings.append({button, key, BindKind::Radio, value, nullptr});
     const QString k = key;
     // A click writes the value of every radio of the property that is checked.
     connect(button, &QAbstractButton::clicked, this, [this, k] {
@@ -877,21 +877,33 @@ void TfmElement::BindRadio(QAbstractButton* button, const QString& key, int valu
 
 void TfmElement::BindCheck(QCheckBox* box, const QString& key)
 {
-    m_bindings.append({box, key, BindKind::Check, 0});
+    m_bindings.append({box, key, BindKind::Check, 0, nullptr});
     const Binding b = m_bindings.last();
     connect(box, &QCheckBox::clicked, this, [this, b] { WriteBinding(b); });
 }
 
 void TfmElement::BindCombo(QComboBox* combo, const QString& key)
 {
-    m_bindings.append({combo, key, BindKind::Combo, 0});
+    m_bindings.append({combo, key, BindKind::Combo, 0, nullptr});
     const Binding b = m_bindings.last();
     connect(combo, &QComboBox::activated, this, [this, b] { WriteBinding(b); });
 }
 
+void TfmElement::DeclareField(QWidget* control, const QString& key, QWidget* caption)
+{
+    m_bindings.append({control, key, BindKind::Declared, 0, caption});
+}
+
+void TfmElement::SetFieldCaption(QWidget* control, QWidget* caption)
+{
+    for (Binding& b : m_bindings)
+        if (b.control == control)
+            b.caption = caption;
+}
+
 void TfmElement::WriteBinding(const Binding& b)
 {
-    if (m_loading || !m_element || !b.control)
+    if (m_loading || !m_element || !b.control || b.kind == BindKind::Declared)
         return;
     const int index = BoundIndex(b);
     if (index < 0)
@@ -913,6 +925,8 @@ void TfmElement::WriteBinding(const Binding& b)
         break;
     case BindKind::Combo:
         SetPropertyObject(static_cast<QComboBox*>(b.control.data()), false, true, true, index);
+        break;
+    case BindKind::Declared:
         break;
     }
 }
@@ -953,6 +967,8 @@ void TfmElement::LoadBoundControls()
             combo->setCurrentIndex(combo->findData(m_element->GetInt(index, 0)));
             break;
         }
+        case BindKind::Declared:
+            break;   // the editor fills it
         }
     }
 }
@@ -960,7 +976,7 @@ void TfmElement::LoadBoundControls()
 void TfmElement::ColourBoundControls()
 {
     for (const Binding& b : std::as_const(m_bindings))
-        if (b.control)
+        if (b.control && b.kind != BindKind::Declared)
             SetFontColor(b.control, PropertyColor(BoundIndex(b)));
 }
 
@@ -1118,23 +1134,69 @@ QWidget* TfmElement::ControlOf(const QString& key) const
     return nullptr;
 }
 
+QList<TfmElement::TPropertyField> TfmElement::PropertyFields() const
+{
+    QList<TPropertyField> fields;
+    for (const Binding& b : m_bindings)
+        if (b.control)
+            fields.append({b.control.data(), b.key});
+    return fields;
+}
+
+namespace {
+
+// The text a widget shows as a caption: a label's text, a group's title, a
+// button's text, a tab page's tab.
+QString CaptionTextOf(const QWidget* w)
+{
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(w))
+        return group->title();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    if (w && w->parentWidget())
+        if (auto* tabs = qobject_cast<const QTabWidget*>(w->parentWidget()->parentWidget()))
+            if (const int at = tabs->indexOf(const_cast<QWidget*>(w)); at >= 0)
+                return tabs->tabText(at);
+    return QString();
+}
+
+} // namespace
+
+QWidget* TfmElement::FieldCaptionWidget(const QWidget* control) const
+{
+    if (!control)
+        return nullptr;
+    for (const Binding& b : m_bindings)
+        if (b.control == control && b.caption)
+            return b.caption;
+    if (auto* radio = qobject_cast<const QRadioButton*>(control)) {
+        // The choice the options make: their group, else their page.
+        for (QWidget* w = radio->parentWidget(); w && w != this; w = w->parentWidget())
+            if (qobject_cast<QGroupBox*>(w))
+                return w;
+        for (QWidget* w = radio->parentWidget(); w && w != this; w = w->parentWidget())
+            if (!CaptionTextOf(w).isEmpty())
+                return w;
+        return nullptr;
+    }
+    if (qobject_cast<const QAbstractButton*>(control))
+        return const_cast<QWidget*>(control);
+    return LabelBeside(const_cast<QWidget*>(control));
+}
+
+QString TfmElement::FieldCaption(const QWidget* control) const
+{
+    return PlainCaption(CaptionTextOf(FieldCaptionWidget(control)));
+}
+
 QString TfmElement::PropertyCaption(int property) const
 {
     if (!m_element || property < 0 || property >= m_element->PropertyCount())
         return QString();
     const QString key = m_element->PropertyInfo(property).Key;
-    QWidget* control = ControlOf(key);
-    QString caption;
-    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
-        for (QWidget* w = radio->parentWidget(); w && caption.isEmpty(); w = w->parentWidget())
-            if (auto* group = qobject_cast<QGroupBox*>(w))
-                caption = group->title();
-    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        caption = button->text();
-    } else if (QLabel* label = LabelBeside(control)) {
-        caption = label->text();
-    }
-    caption = PlainCaption(caption);
+    const QString caption = FieldCaption(ControlOf(key));
     return caption.isEmpty() ? key : caption;
 }
 

@@ -214,7 +214,37 @@ TNumericEdit* TfrShadow::MakeEdit(const char* name, double scale, int decimals, 
     return NewNumericField(this, name, decimals, scale, vrPositiveOrNull, max);
 }
 
-void TfrShadow::Bind(const TShadowBinding& binding) { m_b = binding; }
+void TfrShadow::Bind(const TShadowBinding& binding)
+{
+    const bool declared = Bound();
+    m_b = binding;
+    if (declared || !m_owner || !m_b.Element)
+        return;
+    // The owner's fields of the element's properties, each captioned by the
+    // label above it (the fixed fraction by its option).
+    using P = TShadowBinding;
+    const auto declare = [this](QWidget* field, P::Prop prop, const char* caption) {
+        const int index = m_b.Properties[static_cast<std::size_t>(prop)];
+        if (index >= 0 && index < m_b.Element->PropertyCount())
+            m_owner->DeclareField(field, m_b.Element->PropertyInfo(index).Key,
+                                  caption ? findChild<QWidget*>(QLatin1String(caption)) : nullptr);
+    };
+    declare(rb__ShadingFix, P::Mode, nullptr);
+    declare(rb__ShadingVar, P::Mode, nullptr);
+    declare(rb__ShadingCalc, P::Mode, nullptr);
+    declare(enShd_Factor, P::Factor, "rb__ShadingFix");
+    declare(enShd_Factor_Min, P::Min, "laShd_Factor__Minimum_pc");
+    declare(enShd_Factor_Max, P::Max, "laShd_Factor__Maximum_pc");
+    declare(enShd_LFinLength, P::LFinLength, "la__Shd_LFinLength");
+    declare(enShd_DeltaLFin, P::DeltaLFin, "la__Shd_DeltaLFin");
+    declare(enShd_WinWidth, P::WinWidth, "la__Shd_WinWidth");
+    declare(enShd_DeltaRFin, P::DeltaRFin, "la__Shd_DeltaRFin");
+    declare(enShd_RFinLength, P::RFinLength, "la__Shd_RFinLength");
+    declare(enShd_WinHeight, P::WinHeight, "la__Shd_WinHeight");
+    declare(enShd_DeltaH, P::DeltaH, "la__Shd_DeltaH");
+    declare(enShd_OverhangLength, P::OverhangLength, "la__Shd_OverhangLength");
+    declare(enShd_horizonAngle, P::HorizonAngle, "la__Shd_horizonAngle");
+}
 
 double TfrShadow::Value(TShadowBinding::Prop prop) const
 {

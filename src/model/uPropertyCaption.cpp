@@ -1,6 +1,7 @@
 #include "uPropertyCaption.h"
 
 #include "uCoreServices.h"
+#include "uHelpers.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -115,6 +116,31 @@ QString PropertyCaption(const TElement& element, const QString& propertyKey)
                                                  ? core->TranslateKey(QLatin1String(entry->CaptionKey), french)
                                                  : french);
     return caption.isEmpty() ? propertyKey : caption;
+}
+
+double PropertyCaptionScale(const TElement& element, const QString& propertyKey)
+{
+    const TPropertyCaptionKey* entry = FindPropertyCaptionKey(element.ElementClass().Name, propertyKey);
+    return entry && entry->Scale != 0 ? entry->Scale : 1.0;
+}
+
+QString ValueTextInCaptionUnit(const TElement& element, const QString& propertyKey, const QString& fileText)
+{
+    const double scale = PropertyCaptionScale(element, propertyKey);
+    if (scale == 1.0)
+        return fileText;
+    QStringList parts = fileText.split(QLatin1Char(','));
+    for (QString& part : parts) {
+        double x = 0;
+        if (TryTextToFloat(part.trimmed(), x))
+            part = QString::number(x * scale, 'g', 12);   // without the float's tail (0.45 m: 45 cm)
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+QString FigureInCaptionUnit(const TElement& element, const QString& propertyKey, double value)
+{
+    return QString::number(value * PropertyCaptionScale(element, propertyKey), 'g', 6);
 }
 
 QString PropertyCaption(const TElement& element, int index)
