@@ -30,6 +30,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QSet>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -1098,6 +1099,12 @@ QLabel* LabelBeside(QWidget* control)
             if (QLayoutItem* item = grid->itemAtPosition(row, c))
                 if (auto* label = qobject_cast<QLabel*>(item->widget()))
                     return label;
+        // Else the caption right above it (not a figure shown there).
+        if (row > 0)
+            if (QLayoutItem* item = grid->itemAtPosition(row - 1, column))
+                if (auto* label = qobject_cast<QLabel*>(item->widget());
+                    label && !ComponentKey(label->objectName()).isEmpty())
+                    return label;
         return nullptr;
     }
     return nullptr;
@@ -1137,9 +1144,20 @@ QWidget* TfmElement::ControlOf(const QString& key) const
 QList<TfmElement::TPropertyField> TfmElement::PropertyFields() const
 {
     QList<TPropertyField> fields;
+    QSet<QString> bound;
     for (const Binding& b : m_bindings)
-        if (b.control)
+        if (b.control) {
             fields.append({b.control.data(), b.key});
+            bound.insert(b.key.toLower());
+        }
+    // Fields named for their property that the editor fills by hand.
+    if (m_element)
+        for (int i = 0; i < m_element->PropertyCount(); ++i) {
+            const QString key = m_element->PropertyInfo(i).Key;
+            if (!bound.contains(key.toLower()))
+                if (QWidget* control = ControlOf(key))
+                    fields.append({control, key});
+        }
     return fields;
 }
 
@@ -1171,19 +1189,51 @@ QWidget* TfmElement::FieldCaptionWidget(const QWidget* control) const
     for (const Binding& b : m_bindings)
         if (b.control == control && b.caption)
             return b.caption;
-    if (auto* radio = qobject_cast<const QRadioButton*>(control)) {
-        // The choice the options make: their group, else their page.
-        for (QWidget* w = radio->parentWidget(); w && w != this; w = w->parentWidget())
-            if (qobject_cast<QGroupBox*>(w))
-                return w;
-        for (QWidget* w = radio->parentWidget(); w && w != this; w = w->parentWidget())
+    // The group that holds it, when the group has a title.
+    const auto titledGroup = [this](const QWidget* field) -> QWidget* {
+        for (QWidget* w = field->parentWidget(); w && w != this; w = w->parentWidget())
+            if (auto* group = qobject_cast<QGroupBox*>(w); group && !PlainCaption(group->title()).isEmpty())
+                return group;
+        return nullptr;
+    };
+    if (qobject_cast<const QRadioButton*>(control)) {
+        // The choice the options make: their group, the label beside or
+        // above them, else their page.
+        if (QWidget* group = titledGroup(control))
+            return group;
+        // The options of one choice share its caption.
+        const auto* radio = static_cast<const QRadioButton*>(control);
+        QList<QAbstractButton*> options{const_cast<QRadioButton*>(radio)};
+        if (radio->group())
+            options = radio->group()->buttons();
+        for (QAbstractButton* option : std::as_const(options))
+            if (QLabel* label = LabelBeside(option))
+                return label;
+        for (QWidget* w = control->parentWidget(); w && w != this; w = w->parentWidget())
             if (!CaptionTextOf(w).isEmpty())
                 return w;
         return nullptr;
     }
-    if (qobject_cast<const QAbstractButton*>(control))
+    if (auto* button = qobject_cast<const QAbstractButton*>(control); button && !PlainCaption(button->text()).isEmpty())
         return const_cast<QWidget*>(control);
-    return LabelBeside(const_cast<QWidget*>(control));
+    // A figure entered in place of the one worked out stands beside the
+    // option or box that takes it: named as that choice.
+    if (QWidget* parent = control->parentWidget())
+        for (QGridLayout* grid : parent->findChildren<QGridLayout*>()) {
+            const int at = grid->indexOf(const_cast<QWidget*>(control));
+            if (at < 0)
+                continue;
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+            if (column > 0)
+                if (QLayoutItem* item = grid->itemAtPosition(row, column - 1))
+                    if (auto* option = qobject_cast<QAbstractButton*>(item->widget());
+                        option && (qobject_cast<QRadioButton*>(option) || qobject_cast<QCheckBox*>(option)))
+                        return FieldCaptionWidget(option);
+        }
+    if (QLabel* label = LabelBeside(const_cast<QWidget*>(control)))
+        return label;
+    return titledGroup(control);
 }
 
 QString TfmElement::FieldCaption(const QWidget* control) const

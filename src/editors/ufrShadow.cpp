@@ -229,9 +229,13 @@ void TfrShadow::Bind(const TShadowBinding& binding)
             m_owner->DeclareField(field, m_b.Element->PropertyInfo(index).Key,
                                   caption ? findChild<QWidget*>(QLatin1String(caption)) : nullptr);
     };
-    declare(rb__ShadingFix, P::Mode, nullptr);
-    declare(rb__ShadingVar, P::Mode, nullptr);
-    declare(rb__ShadingCalc, P::Mode, nullptr);
+    // The mode is named by the page that holds the frame.
+    QWidget* page = this;
+    while (page && page->parentWidget() && !qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
+        page = page->parentWidget();
+    if (const int mode = m_b.Properties[P::Mode]; mode >= 0 && mode < m_b.Element->PropertyCount())
+        for (QRadioButton* option : {rb__ShadingFix, rb__ShadingVar, rb__ShadingCalc})
+            m_owner->DeclareField(option, m_b.Element->PropertyInfo(mode).Key, page);
     declare(enShd_Factor, P::Factor, "rb__ShadingFix");
     declare(enShd_Factor_Min, P::Min, "laShd_Factor__Minimum_pc");
     declare(enShd_Factor_Max, P::Max, "laShd_Factor__Maximum_pc");

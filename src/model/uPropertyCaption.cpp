@@ -58,8 +58,16 @@ const TPropertyCaptionKey* FindPropertyCaptionKey(const char* elementClass, cons
         return nullptr;
     for (const TPropertyCaptionKey& entry : kCaptions)
         if (std::strcmp(entry.ElementClass, elementClass) == 0
-            && property.compare(QLatin1String(entry.Property), Qt::CaseInsensitive) == 0)
+            && property.compare(QString::fromUtf8(entry.Property), Qt::CaseInsensitive) == 0)
             return &entry;
+    return nullptr;
+}
+
+const TPropertyCaptionKey* FindPropertyCaptionKey(const TElementClass& elementClass, const QString& property)
+{
+    for (const TElementClass* c = &elementClass; c; c = c->Parent)
+        if (const TPropertyCaptionKey* entry = FindPropertyCaptionKey(c->Name, property))
+            return entry;
     return nullptr;
 }
 
@@ -107,7 +115,7 @@ QString PlainCaptionText(QString text)
 
 QString PropertyCaption(const TElement& element, const QString& propertyKey)
 {
-    const TPropertyCaptionKey* entry = FindPropertyCaptionKey(element.ElementClass().Name, propertyKey);
+    const TPropertyCaptionKey* entry = FindPropertyCaptionKey(element.ElementClass(), propertyKey);
     if (!entry)
         return propertyKey;
     const QString french = QString::fromUtf16(entry->French);
@@ -120,7 +128,7 @@ QString PropertyCaption(const TElement& element, const QString& propertyKey)
 
 double PropertyCaptionScale(const TElement& element, const QString& propertyKey)
 {
-    const TPropertyCaptionKey* entry = FindPropertyCaptionKey(element.ElementClass().Name, propertyKey);
+    const TPropertyCaptionKey* entry = FindPropertyCaptionKey(element.ElementClass(), propertyKey);
     return entry && entry->Scale != 0 ? entry->Scale : 1.0;
 }
 

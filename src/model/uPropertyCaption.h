@@ -15,7 +15,7 @@
 
 struct TPropertyCaptionKey {
     const char* ElementClass;   // the element's class name
-    const char* Property;       // the key in the project file
+    const char* Property;       // the key in the project file (UTF-8)
     const char* CaptionKey;     // the dictionary key of the field's caption; nullptr:
                                 // the window shows the text below in every language
     const char16_t* French;     // the caption in French (without a dictionary)
@@ -27,6 +27,9 @@ struct TPropertyCaptionKey {
 const TPropertyCaptionKey* PropertyCaptionKeys(int& count);
 // The entry of a class's property; nullptr when its window shows no caption.
 const TPropertyCaptionKey* FindPropertyCaptionKey(const char* elementClass, const QString& property);
+// The same for an element's class, or else the nearest of its base classes
+// whose window serves it (the five kinds of other zones share one).
+const TPropertyCaptionKey* FindPropertyCaptionKey(const TElementClass& elementClass, const QString& property);
 
 // The caption of the element's property as its window shows it, in the
 // user's language, as one line (no mnemonic, markup or closing colon); the

@@ -2342,6 +2342,16 @@ TEST_F(WindowLanguagesTest, MessagesNameEachValueAsItsWindowCaptionsIt)
         }
     };
     int fields = 0;
+    // Choices of another element (a zone, a glazing, a station, a system):
+    // told by that element's name, not a value of a field.
+    const QSet<QString> kChoosesAnElement{
+        QStringLiteral("cbZone_Adj"),   QStringLiteral("cbFloor_adj"),   QStringLiteral("lcGlz_Type"),
+        QStringLiteral("lcGlz_Type2"),  QStringLiteral("cbStation"),     QStringLiteral("cbMeteoCountry"),
+        QStringLiteral("cbSBEMWeather"), QStringLiteral("lcComune"),     QStringLiteral("cbHVAC"),
+        QStringLiteral("cbDHWGenerator"), QStringLiteral("cbSBEMVentZoneHVAC"), QStringLiteral("cbSBEMDHWHVAC"),
+        QStringLiteral("cbSBEMActivities"),
+        // the element's name
+        QStringLiteral("edName_Bat")};
     for (int language = 0; language < 4; ++language) {
         Module().Translator().SetLanguage(language);
         for (int calcType = 0; calcType < NormTypeCount; ++calcType) {
@@ -2361,45 +2371,44 @@ TEST_F(WindowLanguagesTest, MessagesNameEachValueAsItsWindowCaptionsIt)
                                  .arg(kLanguages[language])
                                  .arg(cls, e->PropertyInfo(i).Key, window, core));
                 }
-                // Each field the window shows.
+                // Each field of the window: named by the messages as the
+                // window captions it where it shows.
                 for (const TfmElement::TPropertyField& field : form->PropertyFields()) {
-                    if (!FieldShown(field.Control, form))
-                        continue;
                     const int index = e->PropertyIndex(field.Key);
                     if (index < 0) {
                         tell(cls + QStringLiteral(": the field ") + field.Control->objectName()
                              + QStringLiteral(" binds no property ") + field.Key);
                         continue;
                     }
-                    ++fields;
+                    const bool shown = FieldShown(field.Control, form);
+                    fields += shown ? 1 : 0;
                     const QString key = e->PropertyInfo(index).Key;
                     const QString window = form->FieldCaption(field.Control);
                     const auto* edit = qobject_cast<const TNumericEdit*>(field.Control);
                     const double scale = edit && edit->ScaleValue() != 0 ? edit->ScaleValue() : 1.0;
-                    const TPropertyCaptionKey* row = FindPropertyCaptionKey(e->ElementClass().Name, key);
+                    const TPropertyCaptionKey* row = FindPropertyCaptionKey(e->ElementClass(), key);
+                    const QString core = PropertyCaption(*e, index);
+                    if (row && core == window && row->Scale == scale)
+                        shownAsTheTableSays.insert(QLatin1String(row->ElementClass) + u'.' + QString::fromUtf8(row->Property));
                     if (!row) {
                         const QWidget* captionWidget = form->FieldCaptionWidget(field.Control);
                         if (language == 0)
                             tell(QStringLiteral("{\"%1\", \"%2\", \"%5\", u\"%3\", %4},   // %6 %7")
-                                 .arg(cls, key, window)
-                                 .arg(scale)
-                                 .arg(captionWidget ? ComponentKey(captionWidget->objectName()) : QString())
-                                 .arg(kLanguages[language])
-                                 .arg(field.Control->objectName()));
-                        continue;
-                    }
-                    const QString core = PropertyCaption(*e, index);
-                    if (core != window)
+                                     .arg(cls, key, window)
+                                     .arg(scale)
+                                     .arg(captionWidget ? ComponentKey(captionWidget->objectName()) : QString())
+                                     .arg(kLanguages[language])
+                                     .arg(field.Control->objectName()));
+                    } else if (core != window) {
                         tell(QStringLiteral("%1 %2.%3 (%4): window \"%5\", message \"%6\"")
                                  .arg(kLanguages[language])
                                  .arg(cls, key, field.Control->objectName(), window, core));
-                    else if (row->Scale != scale)
+                    } else if (row->Scale != scale) {
                         tell(QStringLiteral("%1.%2 (%3): the field shows the value times %4, the message times %5")
                                  .arg(cls, key, field.Control->objectName())
                                  .arg(scale)
                                  .arg(row->Scale));
-                    else
-                        shownAsTheTableSays.insert(cls + u'.' + QLatin1String(row->Property));
+                    }
                 }
                 // Each control a user types or chooses in stands for a property.
                 QSet<const QWidget*> bound;
@@ -2410,7 +2419,7 @@ TEST_F(WindowLanguagesTest, MessagesNameEachValueAsItsWindowCaptionsIt)
                     const bool input = (edit && !edit->isReadOnly() && !qobject_cast<const QComboBox*>(w->parentWidget()))
                                        || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)
                                        || qobject_cast<const QComboBox*>(w);
-                    if (input && !bound.contains(w) && FieldShown(w, form))
+                    if (input && !bound.contains(w) && !kChoosesAnElement.contains(w->objectName()) && FieldShown(w, form))
                         tell(cls + QStringLiteral(": ") + w->objectName() + QStringLiteral(" (")
                              + QLatin1String(w->metaObject()->className()) + QStringLiteral(") binds no property"));
                 }
@@ -2423,7 +2432,7 @@ TEST_F(WindowLanguagesTest, MessagesNameEachValueAsItsWindowCaptionsIt)
     Module().Translator().SetLanguage(0);
     // The other way: each caption names a field that a window shows so.
     for (int r = 0; r < rowCount; ++r) {
-        const QString name = QLatin1String(rows[r].ElementClass) + u'.' + QLatin1String(rows[r].Property);
+        const QString name = QLatin1String(rows[r].ElementClass) + u'.' + QString::fromUtf8(rows[r].Property);
         if (!shownAsTheTableSays.contains(name))
             differ << name + QStringLiteral(": no window shows a field of this caption (\"")
                           + QString::fromUtf16(rows[r].French) + QStringLiteral("\")");
