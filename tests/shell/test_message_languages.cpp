@@ -152,7 +152,7 @@ TEST_F(MessageLanguageTest, ADamagedFigureIsNamedByTheCaptionOfItsField)
         // The key's line in the element's block.
         const qsizetype block = sample.indexOf(QByteArray(c.guid));
         ASSERT_GE(block, 0);
-        const qsizetype at = sample.indexOf("\r\n" + QByteArray(c.key).leftJustified(17, ' ') + "= ", block) + 2;
+        const qsizetype at = sample.indexOf(" " + QByteArray(c.key).leftJustified(17, ' ') + "= ", block) + 1;
         ASSERT_GT(at, block);
         const qsizetype lineEnd = sample.indexOf("\r\n", at);
         const auto open = [&](const char* text) {
