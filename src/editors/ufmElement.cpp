@@ -1081,6 +1081,28 @@ QString PlainCaption(QString text)
 }
 
 // The label in front of a control in the grid that holds it.
+// The grid that lays a control out and the control's cell in it.
+QGridLayout* GridCell(const QWidget* control, int& row, int& column)
+{
+    QWidget* parent = control ? control->parentWidget() : nullptr;
+    if (!parent)
+        return nullptr;
+    for (QGridLayout* grid : parent->findChildren<QGridLayout*>())
+        if (const int at = grid->indexOf(const_cast<QWidget*>(control)); at >= 0) {
+            int rows = 0, columns = 0;
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+            return grid;
+        }
+    return nullptr;
+}
+
+// The widget in a cell of a grid (nullptr: none).
+QWidget* WidgetAt(QGridLayout* grid, int row, int column)
+{
+    QLayoutItem* item = row >= 0 && column >= 0 ? grid->itemAtPosition(row, column) : nullptr;
+    return item ? item->widget() : nullptr;
+}
+
 QLabel* LabelBeside(QWidget* control)
 {
     QWidget* parent = control ? control->parentWidget() : nullptr;
@@ -1089,24 +1111,17 @@ QLabel* LabelBeside(QWidget* control)
     for (QLabel* label : parent->findChildren<QLabel*>())
         if (label->buddy() == control)
             return label;
-    for (QGridLayout* grid : parent->findChildren<QGridLayout*>()) {
-        const int at = grid->indexOf(control);
-        if (at < 0)
-            continue;
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(at, &row, &column, &rows, &columns);
-        for (int c = column - 1; c >= 0; --c)
-            if (QLayoutItem* item = grid->itemAtPosition(row, c))
-                if (auto* label = qobject_cast<QLabel*>(item->widget()))
-                    return label;
-        // Else the caption right above it (not a figure shown there).
-        if (row > 0)
-            if (QLayoutItem* item = grid->itemAtPosition(row - 1, column))
-                if (auto* label = qobject_cast<QLabel*>(item->widget());
-                    label && !ComponentKey(label->objectName()).isEmpty())
-                    return label;
+    int row = 0, column = 0;
+    QGridLayout* grid = GridCell(control, row, column);
+    if (!grid)
         return nullptr;
-    }
+    for (int c = column - 1; c >= 0; --c)
+        if (auto* label = qobject_cast<QLabel*>(WidgetAt(grid, row, c)))
+            return label;
+    // Else the caption right above it (not a figure shown there).
+    if (auto* label = qobject_cast<QLabel*>(WidgetAt(grid, row - 1, column));
+        label && !ComponentKey(label->objectName()).isEmpty())
+        return label;
     return nullptr;
 }
 
@@ -1218,19 +1233,11 @@ QWidget* TfmElement::FieldCaptionWidget(const QWidget* control) const
         return const_cast<QWidget*>(control);
     // A figure entered in place of the one worked out stands beside the
     // option or box that takes it: named as that choice.
-    if (QWidget* parent = control->parentWidget())
-        for (QGridLayout* grid : parent->findChildren<QGridLayout*>()) {
-            const int at = grid->indexOf(const_cast<QWidget*>(control));
-            if (at < 0)
-                continue;
-            int row = 0, column = 0, rows = 0, columns = 0;
-            grid->getItemPosition(at, &row, &column, &rows, &columns);
-            if (column > 0)
-                if (QLayoutItem* item = grid->itemAtPosition(row, column - 1))
-                    if (auto* option = qobject_cast<QAbstractButton*>(item->widget());
-                        option && (qobject_cast<QRadioButton*>(option) || qobject_cast<QCheckBox*>(option)))
-                        return FieldCaptionWidget(option);
-        }
+    int row = 0, column = 0;
+    if (QGridLayout* grid = GridCell(control, row, column))
+        if (auto* option = qobject_cast<QAbstractButton*>(WidgetAt(grid, row, column - 1));
+            option && (qobject_cast<QRadioButton*>(option) || qobject_cast<QCheckBox*>(option)))
+            return FieldCaptionWidget(option);
     if (QLabel* label = LabelBeside(const_cast<QWidget*>(control)))
         return label;
     return titledGroup(control);

@@ -220,34 +220,41 @@ void TfrShadow::Bind(const TShadowBinding& binding)
     m_b = binding;
     if (declared || !m_owner || !m_b.Element)
         return;
-    // The owner's fields of the element's properties, each captioned by the
-    // label above it (the fixed fraction by its option).
     using P = TShadowBinding;
-    const auto declare = [this](QWidget* field, P::Prop prop, const char* caption) {
+    const auto key = [this](P::Prop prop) {
         const int index = m_b.Properties[static_cast<std::size_t>(prop)];
-        if (index >= 0 && index < m_b.Element->PropertyCount())
-            m_owner->DeclareField(field, m_b.Element->PropertyInfo(index).Key,
-                                  caption ? findChild<QWidget*>(QLatin1String(caption)) : nullptr);
+        return index >= 0 && index < m_b.Element->PropertyCount() ? m_b.Element->PropertyInfo(index).Key : QString();
     };
-    // The mode is named by the page that holds the frame.
+    // The owner's fields of the element's properties: the mode named by the
+    // page that holds the frame, each figure by the label above it (the
+    // fixed fraction by its option).
     QWidget* page = this;
     while (page && page->parentWidget() && !qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
         page = page->parentWidget();
-    if (const int mode = m_b.Properties[P::Mode]; mode >= 0 && mode < m_b.Element->PropertyCount())
+    if (const QString mode = key(P::Mode); !mode.isEmpty())
         for (QRadioButton* option : {rb__ShadingFix, rb__ShadingVar, rb__ShadingCalc})
-            m_owner->DeclareField(option, m_b.Element->PropertyInfo(mode).Key, page);
-    declare(enShd_Factor, P::Factor, "rb__ShadingFix");
-    declare(enShd_Factor_Min, P::Min, "laShd_Factor__Minimum_pc");
-    declare(enShd_Factor_Max, P::Max, "laShd_Factor__Maximum_pc");
-    declare(enShd_LFinLength, P::LFinLength, "la__Shd_LFinLength");
-    declare(enShd_DeltaLFin, P::DeltaLFin, "la__Shd_DeltaLFin");
-    declare(enShd_WinWidth, P::WinWidth, "la__Shd_WinWidth");
-    declare(enShd_DeltaRFin, P::DeltaRFin, "la__Shd_DeltaRFin");
-    declare(enShd_RFinLength, P::RFinLength, "la__Shd_RFinLength");
-    declare(enShd_WinHeight, P::WinHeight, "la__Shd_WinHeight");
-    declare(enShd_DeltaH, P::DeltaH, "la__Shd_DeltaH");
-    declare(enShd_OverhangLength, P::OverhangLength, "la__Shd_OverhangLength");
-    declare(enShd_horizonAngle, P::HorizonAngle, "la__Shd_horizonAngle");
+            m_owner->DeclareField(option, mode, page);
+    const struct {
+        TNumericEdit* field;
+        P::Prop prop;
+        const char* caption;
+    } fields[] = {
+        {enShd_Factor, P::Factor, "rb__ShadingFix"},
+        {enShd_Factor_Min, P::Min, "laShd_Factor__Minimum_pc"},
+        {enShd_Factor_Max, P::Max, "laShd_Factor__Maximum_pc"},
+        {enShd_LFinLength, P::LFinLength, "la__Shd_LFinLength"},
+        {enShd_DeltaLFin, P::DeltaLFin, "la__Shd_DeltaLFin"},
+        {enShd_WinWidth, P::WinWidth, "la__Shd_WinWidth"},
+        {enShd_DeltaRFin, P::DeltaRFin, "la__Shd_DeltaRFin"},
+        {enShd_RFinLength, P::RFinLength, "la__Shd_RFinLength"},
+        {enShd_WinHeight, P::WinHeight, "la__Shd_WinHeight"},
+        {enShd_DeltaH, P::DeltaH, "la__Shd_DeltaH"},
+        {enShd_OverhangLength, P::OverhangLength, "la__Shd_OverhangLength"},
+        {enShd_horizonAngle, P::HorizonAngle, "la__Shd_horizonAngle"},
+    };
+    for (const auto& f : fields)
+        if (const QString figure = key(f.prop); !figure.isEmpty())
+            m_owner->DeclareField(f.field, figure, findChild<QWidget*>(QLatin1String(f.caption)));
 }
 
 double TfrShadow::Value(TShadowBinding::Prop prop) const
