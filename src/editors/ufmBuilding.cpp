@@ -388,12 +388,14 @@ void TfmBuilding::BuildCalcOptionsPage()
     ts__CalcOptions = new QWidget;
     ts__CalcOptions->setObjectName(QStringLiteral("ts__CalcOptions"));
     auto* page = new QVBoxLayout(ts__CalcOptions);
-    page->addWidget(NewLabel(QStringLiteral("la__Bat_CommentText"),
-                             QStringLiteral("Commentaire (n'apparaît pas dans le rapport)")));
+    QLabel* commentCaption = NewLabel(QStringLiteral("la__Bat_CommentText"),
+                                      QStringLiteral("Commentaire (n'apparaît pas dans le rapport)"));
+    page->addWidget(commentCaption);
     meCommentText = new QPlainTextEdit(ts__CalcOptions);
     meCommentText->setObjectName(QStringLiteral("meCommentText"));
     meCommentText->setMaximumHeight(60);
     BindText(meCommentText, QStringLiteral("CommentText"), TextKind::Memo);
+    SetFieldCaption(meCommentText, commentCaption);
     page->addWidget(meCommentText);
 
     // The tabs of the two option pages are never shown: a stack.
@@ -439,6 +441,8 @@ void TfmBuilding::BuildCalcOptionsPage()
     period->addStretch();
     BindCombo(cb_First__Months, QStringLiteral("period_First_Month"));
     BindCombo(cb_Last__Months, QStringLiteral("period_Last_Month"));
+    SetFieldCaption(cb_First__Months, gb__Type_Periode);
+    SetFieldCaption(cb_Last__Months, gb__Type_Periode);
     left->addWidget(gb__Type_Periode);
 
     auto* gbCat = new QGroupBox(QStringLiteral("&Type de travaux:"), tsCalcOptionsOthers);
@@ -452,6 +456,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     for (int i = 0; i < works.size(); ++i)
         cb__Cat_Trv->addItem(works.at(i), i + 1);
     BindCombo(cb__Cat_Trv, QStringLiteral("Cat_Trv"));
+    SetFieldCaption(cb__Cat_Trv, gbCat);
     cat->addWidget(cb__Cat_Trv);
     left->addWidget(gbCat);
 
@@ -697,6 +702,8 @@ void TfmBuilding::BuildMinergiePPage()
             }
             grid->addWidget(edit, gridRow(r), side + 1);
             connect(edit, &QLineEdit::textChanged, this, [this] { WriteMinergieP(); });
+            // The twelve figures of one list, named by their page.
+            DeclareField(edit, QStringLiteral("MinergiePWetter"), ts__MinergieP);
             enMin[i] = edit;
         }
     }
@@ -780,6 +787,7 @@ int TfmBuilding::Index(const QString& key) const
 void TfmBuilding::BindText(QWidget* control, const QString& key, TextKind kind)
 {
     m_texts.append({control, key, kind});
+    DeclareField(control, key);
     const int i = static_cast<int>(m_texts.size()) - 1;
     if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
         connect(memo, &QPlainTextEdit::textChanged, this, [this, i] { WriteText(m_texts.at(i)); });

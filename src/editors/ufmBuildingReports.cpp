@@ -248,17 +248,22 @@ void TfmBuilding::BuildLegge10Page()
     // Deroghe.
     g = ScrolledPage(pages, QStringLiteral("Deroghe"), QStringLiteral("sbDGLSDeroghe"));
     row = 0;
-    AddWrappedCheck(g, row++, QStringLiteral("cbUNITempMaxCheck"), QStringLiteral("UNITempMaxCheck"),
-             QStringLiteral("Temperatura massima ammessa negli ambienti"));
-    AddMemo(g, row++, QStringLiteral("meUNITempMaxDesc"), QStringLiteral("UNITempMaxDesc"), QString());
-    AddWrappedCheck(g, row++, QStringLiteral("cbUNIProdCentCheck"), QStringLiteral("UNIProdCentCheck"),
-             QStringLiteral("Produzione centralizzata mediante generatori di calore separati per la "
-                            "climatizzazione invernale e per l'acqua calda sanitaria"));
-    AddMemo(g, row++, QStringLiteral("meUNIProdCentDesc"), QStringLiteral("UNIProdCentDesc"), QString());
-    AddWrappedCheck(g, row++, QStringLiteral("cbUNIAdoDispCheck"), QStringLiteral("UNIAdoDispCheck"),
-             QStringLiteral("Adozione di dispositivi di regolazione automatica della temperatura nei singoli "
-                            "locali o zone"));
-    AddMemo(g, row++, QStringLiteral("meUNIAdoDispDesc"), QStringLiteral("UNIAdoDispDesc"), QString());
+    // Each description is captioned by the derogation it describes.
+    QCheckBox* derogation = AddWrappedCheck(g, row++, QStringLiteral("cbUNITempMaxCheck"),
+                                            QStringLiteral("UNITempMaxCheck"),
+                                            QStringLiteral("Temperatura massima ammessa negli ambienti"));
+    SetFieldCaption(AddMemo(g, row++, QStringLiteral("meUNITempMaxDesc"), QStringLiteral("UNITempMaxDesc"), QString()),
+                    FieldCaptionWidget(derogation));
+    derogation = AddWrappedCheck(g, row++, QStringLiteral("cbUNIProdCentCheck"), QStringLiteral("UNIProdCentCheck"),
+                                 QStringLiteral("Produzione centralizzata mediante generatori di calore separati per "
+                                                "la climatizzazione invernale e per l'acqua calda sanitaria"));
+    SetFieldCaption(AddMemo(g, row++, QStringLiteral("meUNIProdCentDesc"), QStringLiteral("UNIProdCentDesc"), QString()),
+                    FieldCaptionWidget(derogation));
+    derogation = AddWrappedCheck(g, row++, QStringLiteral("cbUNIAdoDispCheck"), QStringLiteral("UNIAdoDispCheck"),
+                                 QStringLiteral("Adozione di dispositivi di regolazione automatica della temperatura "
+                                                "nei singoli locali o zone"));
+    SetFieldCaption(AddMemo(g, row++, QStringLiteral("meUNIAdoDispDesc"), QStringLiteral("UNIAdoDispDesc"), QString()),
+                    FieldCaptionWidget(derogation));
     g->setRowStretch(row, 1);
 
     // Allegati.
@@ -374,9 +379,9 @@ void TfmBuilding::BuildTicinoPage()
 
     const auto boxAndText = [&](const QString& box, const QString& boxKey, const QString& caption,
                                 const QString& text, const QString& textKey) {
-        AddWrappedCheck(g, row++, box, boxKey, caption);
-        if (!text.isEmpty())
-            AddLine(g, row++, text, textKey, QString());
+        QCheckBox* check = AddWrappedCheck(g, row++, box, boxKey, caption);
+        if (!text.isEmpty())   // the remarks on what the box declares, named as it
+            SetFieldCaption(AddLine(g, row++, text, textKey, QString()), FieldCaptionWidget(check));
     };
     boxAndText(QStringLiteral("cbTI_MinergieBox"), QStringLiteral("TI_MinergieBox"),
                QStringLiteral("È prevista la certificazione MINERGIE:"), QStringLiteral("edTI_MinergieText"),
@@ -434,10 +439,10 @@ void TfmBuilding::BuildTicinoPage()
     };
     for (int i = 1; i <= 11; ++i) {
         const QString box = QStringLiteral("cbTI_E%1Box").arg(i);
-        AddWrappedCheck(g, row++, box, QStringLiteral("TI_E%1Box").arg(i), captions.at(i - 1));
+        QCheckBox* check = AddWrappedCheck(g, row++, box, QStringLiteral("TI_E%1Box").arg(i), captions.at(i - 1));
         const QString key = textKeys.at(i - 1);
         if (!key.isEmpty())
-            AddLine(g, row++, QStringLiteral("ed") + key, key, QString());
+            SetFieldCaption(AddLine(g, row++, QStringLiteral("ed") + key, key, QString()), FieldCaptionWidget(check));
         switch (i) {
         case 3:
             number("enTI_E3Est", "TI_E3Est", QStringLiteral("Portata d'aria esterna [m3/h]"), 0);
@@ -495,6 +500,8 @@ void TfmBuilding::BuildGFormularPage()
     g->setColumnStretch(1, 1);
     int row = 0;
     edBatCity1 = AddLine(g, row++, QStringLiteral("edBatCity1"), QStringLiteral("batCity"), QStringLiteral("Comune"));
+    // The same value as on the building's page, and named as there.
+    SetFieldCaption(edBatCity1, FieldCaptionWidget(edBatCity));
     g->addWidget(new QLabel(QStringLiteral("Parc. n.")), row, 0);
     laN_Permis = new QLabel;
     laN_Permis->setObjectName(QStringLiteral("laN_Permis"));

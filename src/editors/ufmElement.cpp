@@ -30,6 +30,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QSet>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -857,14 +858,14 @@ int TfmElement::BoundIndex(const Binding& b) const
 
 void TfmElement::BindNumeric(TNumericEdit* edit, const QString& key)
 {
-    m_bindings.append({edit, key, BindKind::Numeric, 0});
+    m_bindings.append({edit, key, BindKind::Numeric, 0, nullptr});
     const Binding b = m_bindings.last();
     connect(edit, &QLineEdit::textChanged, this, [this, b] { WriteBinding(b); });
 }
 
 void TfmElement::BindRadio(QAbstractButton* button, const QString& key, int value)
 {
-    m_bindings.append({button, key, BindKind::Radio, value});
+    m_bindings.append({button, key, BindKind::Radio, value, nullptr});
     const QString k = key;
     // A click writes the value of every radio of the property that is checked.
     connect(button, &QAbstractButton::clicked, this, [this, k] {
@@ -877,21 +878,33 @@ void TfmElement::BindRadio(QAbstractButton* button, const QString& key, int valu
 
 void TfmElement::BindCheck(QCheckBox* box, const QString& key)
 {
-    m_bindings.append({box, key, BindKind::Check, 0});
+    m_bindings.append({box, key, BindKind::Check, 0, nullptr});
     const Binding b = m_bindings.last();
     connect(box, &QCheckBox::clicked, this, [this, b] { WriteBinding(b); });
 }
 
 void TfmElement::BindCombo(QComboBox* combo, const QString& key)
 {
-    m_bindings.append({combo, key, BindKind::Combo, 0});
+    m_bindings.append({combo, key, BindKind::Combo, 0, nullptr});
     const Binding b = m_bindings.last();
     connect(combo, &QComboBox::activated, this, [this, b] { WriteBinding(b); });
 }
 
+void TfmElement::DeclareField(QWidget* control, const QString& key, QWidget* caption)
+{
+    m_bindings.append({control, key, BindKind::Declared, 0, caption});
+}
+
+void TfmElement::SetFieldCaption(QWidget* control, QWidget* caption)
+{
+    for (Binding& b : m_bindings)
+        if (b.control == control)
+            b.caption = caption;
+}
+
 void TfmElement::WriteBinding(const Binding& b)
 {
-    if (m_loading || !m_element || !b.control)
+    if (m_loading || !m_element || !b.control || b.kind == BindKind::Declared)
         return;
     const int index = BoundIndex(b);
     if (index < 0)
@@ -913,6 +926,8 @@ void TfmElement::WriteBinding(const Binding& b)
         break;
     case BindKind::Combo:
         SetPropertyObject(static_cast<QComboBox*>(b.control.data()), false, true, true, index);
+        break;
+    case BindKind::Declared:
         break;
     }
 }
@@ -953,6 +968,8 @@ void TfmElement::LoadBoundControls()
             combo->setCurrentIndex(combo->findData(m_element->GetInt(index, 0)));
             break;
         }
+        case BindKind::Declared:
+            break;   // the editor fills it
         }
     }
 }
@@ -960,7 +977,7 @@ void TfmElement::LoadBoundControls()
 void TfmElement::ColourBoundControls()
 {
     for (const Binding& b : std::as_const(m_bindings))
-        if (b.control)
+        if (b.control && b.kind != BindKind::Declared)
             SetFontColor(b.control, PropertyColor(BoundIndex(b)));
 }
 
@@ -1064,6 +1081,28 @@ QString PlainCaption(QString text)
 }
 
 // The label in front of a control in the grid that holds it.
+// The grid that lays a control out and the control's cell in it.
+QGridLayout* GridCell(const QWidget* control, int& row, int& column)
+{
+    QWidget* parent = control ? control->parentWidget() : nullptr;
+    if (!parent)
+        return nullptr;
+    for (QGridLayout* grid : parent->findChildren<QGridLayout*>())
+        if (const int at = grid->indexOf(const_cast<QWidget*>(control)); at >= 0) {
+            int rows = 0, columns = 0;
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+            return grid;
+        }
+    return nullptr;
+}
+
+// The widget in a cell of a grid (nullptr: none).
+QWidget* WidgetAt(QGridLayout* grid, int row, int column)
+{
+    QLayoutItem* item = row >= 0 && column >= 0 ? grid->itemAtPosition(row, column) : nullptr;
+    return item ? item->widget() : nullptr;
+}
+
 QLabel* LabelBeside(QWidget* control)
 {
     QWidget* parent = control ? control->parentWidget() : nullptr;
@@ -1072,18 +1111,17 @@ QLabel* LabelBeside(QWidget* control)
     for (QLabel* label : parent->findChildren<QLabel*>())
         if (label->buddy() == control)
             return label;
-    for (QGridLayout* grid : parent->findChildren<QGridLayout*>()) {
-        const int at = grid->indexOf(control);
-        if (at < 0)
-            continue;
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(at, &row, &column, &rows, &columns);
-        for (int c = column - 1; c >= 0; --c)
-            if (QLayoutItem* item = grid->itemAtPosition(row, c))
-                if (auto* label = qobject_cast<QLabel*>(item->widget()))
-                    return label;
+    int row = 0, column = 0;
+    QGridLayout* grid = GridCell(control, row, column);
+    if (!grid)
         return nullptr;
-    }
+    for (int c = column - 1; c >= 0; --c)
+        if (auto* label = qobject_cast<QLabel*>(WidgetAt(grid, row, c)))
+            return label;
+    // Else the caption right above it (not a figure shown there).
+    if (auto* label = qobject_cast<QLabel*>(WidgetAt(grid, row - 1, column));
+        label && !ComponentKey(label->objectName()).isEmpty())
+        return label;
     return nullptr;
 }
 
@@ -1118,23 +1156,104 @@ QWidget* TfmElement::ControlOf(const QString& key) const
     return nullptr;
 }
 
+QList<TfmElement::TPropertyField> TfmElement::PropertyFields() const
+{
+    QList<TPropertyField> fields;
+    QSet<QString> bound;
+    for (const Binding& b : m_bindings)
+        if (b.control) {
+            fields.append({b.control.data(), b.key});
+            bound.insert(b.key.toLower());
+        }
+    // Fields named for their property that the editor fills by hand.
+    if (m_element)
+        for (int i = 0; i < m_element->PropertyCount(); ++i) {
+            const QString key = m_element->PropertyInfo(i).Key;
+            if (!bound.contains(key.toLower()))
+                if (QWidget* control = ControlOf(key))
+                    fields.append({control, key});
+        }
+    return fields;
+}
+
+namespace {
+
+// The text a widget shows as a caption: a label's text, a group's title, a
+// button's text, a tab page's tab.
+QString CaptionTextOf(const QWidget* w)
+{
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(w))
+        return group->title();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    if (w && w->parentWidget())
+        if (auto* tabs = qobject_cast<const QTabWidget*>(w->parentWidget()->parentWidget()))
+            if (const int at = tabs->indexOf(const_cast<QWidget*>(w)); at >= 0)
+                return tabs->tabText(at);
+    return QString();
+}
+
+} // namespace
+
+QWidget* TfmElement::FieldCaptionWidget(const QWidget* control) const
+{
+    if (!control)
+        return nullptr;
+    for (const Binding& b : m_bindings)
+        if (b.control == control && b.caption)
+            return b.caption;
+    // The group that holds it, when the group has a title.
+    const auto titledGroup = [this](const QWidget* field) -> QWidget* {
+        for (QWidget* w = field->parentWidget(); w && w != this; w = w->parentWidget())
+            if (auto* group = qobject_cast<QGroupBox*>(w); group && !PlainCaption(group->title()).isEmpty())
+                return group;
+        return nullptr;
+    };
+    if (qobject_cast<const QRadioButton*>(control)) {
+        // The choice the options make: their group, the label beside or
+        // above them, else their page.
+        if (QWidget* group = titledGroup(control))
+            return group;
+        // The options of one choice share its caption.
+        const auto* radio = static_cast<const QRadioButton*>(control);
+        QList<QAbstractButton*> options{const_cast<QRadioButton*>(radio)};
+        if (radio->group())
+            options = radio->group()->buttons();
+        for (QAbstractButton* option : std::as_const(options))
+            if (QLabel* label = LabelBeside(option))
+                return label;
+        for (QWidget* w = control->parentWidget(); w && w != this; w = w->parentWidget())
+            if (!CaptionTextOf(w).isEmpty())
+                return w;
+        return nullptr;
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(control); button && !PlainCaption(button->text()).isEmpty())
+        return const_cast<QWidget*>(control);
+    // A figure entered in place of the one worked out stands beside the
+    // option or box that takes it: named as that choice.
+    int row = 0, column = 0;
+    if (QGridLayout* grid = GridCell(control, row, column))
+        if (auto* option = qobject_cast<QAbstractButton*>(WidgetAt(grid, row, column - 1));
+            option && (qobject_cast<QRadioButton*>(option) || qobject_cast<QCheckBox*>(option)))
+            return FieldCaptionWidget(option);
+    if (QLabel* label = LabelBeside(const_cast<QWidget*>(control)))
+        return label;
+    return titledGroup(control);
+}
+
+QString TfmElement::FieldCaption(const QWidget* control) const
+{
+    return PlainCaption(CaptionTextOf(FieldCaptionWidget(control)));
+}
+
 QString TfmElement::PropertyCaption(int property) const
 {
     if (!m_element || property < 0 || property >= m_element->PropertyCount())
         return QString();
     const QString key = m_element->PropertyInfo(property).Key;
-    QWidget* control = ControlOf(key);
-    QString caption;
-    if (auto* radio = qobject_cast<QRadioButton*>(control)) {
-        for (QWidget* w = radio->parentWidget(); w && caption.isEmpty(); w = w->parentWidget())
-            if (auto* group = qobject_cast<QGroupBox*>(w))
-                caption = group->title();
-    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        caption = button->text();
-    } else if (QLabel* label = LabelBeside(control)) {
-        caption = label->text();
-    }
-    caption = PlainCaption(caption);
+    const QString caption = FieldCaption(ControlOf(key));
     return caption.isEmpty() ? key : caption;
 }
 

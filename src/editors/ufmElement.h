@@ -120,6 +120,12 @@ public:
     void BindCheck(QCheckBox* box, const QString& key);
     // A combo box of (text, code) items: the code is the item data.
     void BindCombo(QComboBox* combo, const QString& key);
+    // A field the editor fills and writes itself: declared so that the
+    // window knows which property it shows and by which caption.
+    void DeclareField(QWidget* control, const QString& key, QWidget* caption = nullptr);
+    // The widget whose text captions a bound or declared field (a label, a
+    // group box, a button, a tab page), where it is not the label beside it.
+    void SetFieldCaption(QWidget* control, QWidget* caption);
     // A numeric field of the usual editor layout: a label (objectName
     // "la__" + key unless labelName is given) and the field "en" + property
     // key in the grid row; returns the field.
@@ -162,6 +168,17 @@ public:
     // questions that name values.
     virtual QString PropertyCaption(int property) const;
     virtual QString PropertyValueText(int property) const;
+    // Every control of the window bound to a property (filled by the base or
+    // by the editor itself), with the property's key.
+    struct TPropertyField {
+        QWidget* Control;
+        QString Key;
+    };
+    QList<TPropertyField> PropertyFields() const;
+    // The caption of a field as the user reads it (one line, no mnemonic).
+    QString FieldCaption(const QWidget* control) const;
+    // The widget whose text is that caption (nullptr: none).
+    QWidget* FieldCaptionWidget(const QWidget* control) const;
     // The own values of the element (not taken from its model), one line each:
     // caption and value as the window shows them.
     QStringList OwnValueLines() const;
@@ -235,12 +252,13 @@ protected:
     void bb__ResetModelClick();
 
 private:
-    enum class BindKind { Numeric, Radio, Check, Combo };
+    enum class BindKind { Numeric, Radio, Check, Combo, Declared };
     struct Binding {
         QPointer<QWidget> control;
         QString key;
         BindKind kind;
         int value;
+        QPointer<QWidget> caption;
     };
     int BoundIndex(const Binding& b) const;
     // The control bound to (or named for) the property key; nullptr when none.

@@ -436,6 +436,15 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     BindValue(enPerimeter, QStringLiteral("Perimeter"));
     BindValue(enThickness, QStringLiteral("Thickness"));
     BindCheck(ck__GroundCalc, QStringLiteral("GroundCalc"));
+    // Fields with handlers of their own.
+    DeclareField(enU_Value1, QStringLiteral("U_Value"), gb__U_Value);
+    DeclareField(rg__U_ValueFixed, QStringLiteral("U_Element_calculated"), gb__U_Value);
+    DeclareField(rg__U_ValueCalc, QStringLiteral("U_Element_calculated"), gb__U_Value);
+    for (QRadioButton* r : {rb__against_0_Enveloppe, rb__against_1_Enveloppe, rb__against_2_Enveloppe,
+                            rb__against_3_Enveloppe, rb__against_4_Enveloppe})
+        DeclareField(r, QStringLiteral("Against_P"), ts__Situation);
+    DeclareField(cb__AgainstNotHeated_Enveloppe, QStringLiteral("Against_S"), rb__against_2_Enveloppe);
+    DeclareField(enTemp_Adj, QStringLiteral("Temp_Adj"), rb__against_4_Enveloppe);
 
     // ---- Handlers with logic ----
     connect(enU_Value1, &QLineEdit::textChanged, this, [this] { enU_Value1Change(); });
@@ -455,6 +464,7 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
 void TfmEnveloppe::BindValue(TNumericEdit* edit, const QString& key)
 {
     m_valueFields.append({edit, key});
+    DeclareField(edit, key);
     connect(edit, &QLineEdit::textChanged, this, [this, edit, key] {
         if (Loading() || !Element())
             return;
@@ -809,29 +819,6 @@ bool TfmEnveloppe::ConfirmModelAdjacency(int against)
                    .arg(s->Name(), bullets(cutLines), bullets(waitingLines));
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return AskModelQuestion(this, text);
-}
-
-QString TfmEnveloppe::PropertyCaption(int property) const
-{
-    switch (property) {
-    case TElemEnveloppe::piAgainst_P: {
-        QString text = pcInfo->tabText(pcInfo->indexOf(ts__Situation));
-        text.remove(QLatin1Char('&'));
-        return text;
-    }
-    case TElemEnveloppe::piAgainst_S: return rb__against_2_Enveloppe->text();
-    case TElemEnveloppe::piTemp_Adj: return NeighbourCaption();
-    case TElemEnveloppe::piU_Value: return gb__U_Value->title();
-    case TElemEnveloppe::piU_Element_calculated: return gb__U_Value->title();
-    default: break;
-    }
-    for (const auto& field : m_valueFields)
-        if (Surface() && Surface()->PropertyIndex(field.second) == property) {
-            const QString caption = TfmElement::PropertyCaption(property);
-            if (caption != field.second)
-                return caption;
-        }
-    return TfmElement::PropertyCaption(property);
 }
 
 QString TfmEnveloppe::NeighbourCaption() const

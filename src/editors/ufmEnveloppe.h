@@ -128,7 +128,6 @@ public:
     TNumericEdit* enSAir_Change_Mean = nullptr;
 
     // The situation and the values shown in its lists and fields.
-    QString PropertyCaption(int property) const override;
     QString PropertyValueText(int property) const override;
     // The neighbouring building's button as a caption (no closing colon),
     // and its temperature with the unit, as the window shows them.

@@ -145,6 +145,11 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
         BindCheck(cbMetalCladding, QStringLiteral("SBEMMETAL_CLADDING"));
     }
 
+    // The U group captions the choice and the fixed value.
+    DeclareField(rg__Fixe__u_value, QStringLiteral("U_Element_calculated"));
+    DeclareField(rg__Calculated__u_value, QStringLiteral("U_Element_calculated"));
+    DeclareField(enU_Value1, QStringLiteral("U_Value"), gb__U_Value);
+
     connect(rg__Fixe__u_value, &QRadioButton::clicked, this, [this] { UChoiceChange(); });
     connect(rg__Calculated__u_value, &QRadioButton::clicked, this, [this] { UChoiceChange(); });
     connect(enU_Value1, &QLineEdit::textChanged, this, [this] { UChoiceChange(); });

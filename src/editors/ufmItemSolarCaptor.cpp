@@ -109,6 +109,7 @@ TfmItemSolarCaptor::TfmItemSolarCaptor(QWidget* parent) : TfmItem(parent)
     cbSBEMSESDHW->setObjectName(QStringLiteral("cbSBEMSESDHW"));
     grid->addWidget(la__SBEMSESDHW, 7, 0);
     grid->addWidget(cbSBEMSESDHW, 7, 1);
+    DeclareField(cbSBEMSESDHW, QStringLiteral("SBEMSESDHW"));
     grid->setRowStretch(8, 1);
 
     QList<QWidget*> frame;

@@ -289,6 +289,8 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
 
     // Plain control -> property mappings.
     BindNumeric(enArea_B, QStringLiteral("Area_B"));
+    for (QRadioButton* spacer : {rbInt1, rbInt2, rbInt3, rbInt4})
+        DeclareField(spacer, QStringLiteral("TypeIntercalaire"));
     BindNumeric(enNbObjects, QStringLiteral("NbObjects"));
     BindNumeric(enFrm_Fraction, QStringLiteral("Frm_Fraction"));
     BindNumeric(enCrtn_Fraction, QStringLiteral("Crtn_Fraction"));

@@ -487,8 +487,10 @@ void TfmZoneHeated::BuildTypology()
     enRecovery_Eff = AddNumericRow(g2, 3, QStringLiteral("Recovery_Eff"), QString(),
                                    QStringLiteral("Rend. de récupération [%]"), 1);
     enRecovery_Eff->SetScaleValue(100);
-    g2->addWidget(NewLabel("la__Tightness", QStringLiteral("Etanchéité")), 4, 1);
-    g2->addWidget(NewLabel("la__Shielding", QStringLiteral("Exposition au vent")), 4, 2);
+    QLabel* tightnessCaption = NewLabel("la__Tightness", QStringLiteral("Etanchéité"));
+    QLabel* shieldingCaption = NewLabel("la__Shielding", QStringLiteral("Exposition au vent"));
+    g2->addWidget(tightnessCaption, 4, 1);
+    g2->addWidget(shieldingCaption, 4, 2);
     const QString rows[3] = {QStringLiteral("Faible"), QStringLiteral("Moyenne"), QStringLiteral("Elevée")};
     auto* tightness = new QButtonGroup(this);
     auto* shielding = new QButtonGroup(this);
@@ -504,6 +506,9 @@ void TfmZoneHeated::BuildTypology()
         g2->addWidget(rbShielding[i], 5 + i, 2);
         BindRadio(rbTightness[i], QStringLiteral("Tightness"), i + 1);
         BindRadio(rbShielding[i], QStringLiteral("Shielding"), i + 1);
+        // Each column of options is captioned by its head.
+        SetFieldCaption(rbTightness[i], tightnessCaption);
+        SetFieldCaption(rbShielding[i], shieldingCaption);
     }
     const struct {
         QLabel** label;

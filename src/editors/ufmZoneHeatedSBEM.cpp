@@ -384,7 +384,11 @@ void TfmZoneHeated::BuildSBEMLight()
                   1, 0);
     enSBEMLightDispHoff = NewEdit(QStringLiteral("enSBEMLightDispHoff"), 1);
     tg->addWidget(enSBEMLightDispHoff, 1, 1);
-    laSBEMLightDispF = NewWrapLabel(QStringLiteral("laSBEMLightDispF"), QString());
+    // Captioned from the start as without a time control (see UpdateControls).
+    const QString switchedOff = QStringLiteral("Fraction of display lighting turned off");
+    laSBEMLightDispF = NewWrapLabel(QStringLiteral("laSBEMLightDispF"),
+                                    Core() ? Core()->Translate(QStringLiteral("sbemLIGHTDISPFsw"), switchedOff)
+                                           : switchedOff);
     enSBEMLightDispF = NewEdit(QStringLiteral("enSBEMLightDispF"), 2);
     tg->addWidget(laSBEMLightDispF, 2, 0);
     tg->addWidget(enSBEMLightDispF, 2, 1);
@@ -394,6 +398,11 @@ void TfmZoneHeated::BuildSBEMLight()
     for (int i = 0; i < 3; ++i)
         BindRadio(rg__SBEMLightCase[i], QStringLiteral("SBEMLightCase"), i);
     BindCombo(cbSBEMLightType, QStringLiteral("SBEMLightType"));
+    // Fields with handlers of their own; both switchings make one choice,
+    // named by their page.
+    DeclareField(cbSBEMBatType, QStringLiteral("SBEMBatType"));
+    for (QCheckBox* box : {ck__SBEMLightControl0, ck__SBEMLightControl1})
+        DeclareField(box, QStringLiteral("SBEMLightControl"), box->parentWidget());
     BindNumeric(enSBEMLightActWatt, QStringLiteral("SBEMLightActWatt"));
     BindNumeric(enSBEMLightLuxDesign, QStringLiteral("SBEMLightLuxDesign"));
     BindNumeric(enSBEMLampBallastEff, QStringLiteral("SBEMLampBallastEff"));
@@ -436,9 +445,9 @@ void TfmZoneHeated::BuildSBEMThermalBridges()
         box->setObjectName(mc ? QStringLiteral("gb__SBEMJunctionswith") : QStringLiteral("gb__SBEMJunctionswithout"));
         auto* g = new QGridLayout(box);
         g->addWidget(new QLabel(QStringLiteral("[W/(m·K)]")), 0, 2);
-        g->addWidget(NewLabel(mc ? QStringLiteral("la__SBEMComplyMCRMA1") : QStringLiteral("la__SBEMComplyMCRMA2"),
-                              QStringLiteral("Conforme\r\nMCRMA")),
-                     0, 3);
+        QLabel* complies = NewLabel(mc ? QStringLiteral("la__SBEMComplyMCRMA1") : QStringLiteral("la__SBEMComplyMCRMA2"),
+                                    QStringLiteral("Conforme\r\nMCRMA"));
+        g->addWidget(complies, 0, 3);
         for (int j = 0; j < 7; ++j) {
             const QString J = QLatin1String(JunctionNames[j]);
             TJunctionRow& row = mc ? JunctionMC[j] : Junction[j];
@@ -458,7 +467,9 @@ void TfmZoneHeated::BuildSBEMThermalBridges()
             g->addWidget(row.MCRMA, j + 1, 3);
             BindCheck(row.Checked, row.CheckedKey);
             BindNumeric(row.Psi, valueKey);
+            SetFieldCaption(row.Psi, row.Checked);   // the junction's psi
             BindCheck(row.MCRMA, row.MCRMAKey);
+            SetFieldCaption(row.MCRMA, complies);   // the column's head
         }
         page->addWidget(box);
     }
@@ -571,9 +582,11 @@ void TfmZoneHeated::UpdateSBEM(int family)
         const QString t = QString::fromUtf8(text);
         return core ? core->Translate(QLatin1String(key), t) : t;
     };
-    if (timeSwitch == 1)
+    // Without a time control the (disabled) fraction keeps the caption of
+    // the switching.
+    if (timeSwitch != 2)
         laSBEMLightDispF->setText(tr("sbemLIGHTDISPFsw", "Fraction of display lighting turned off"));
-    else if (timeSwitch == 2)
+    else
         laSBEMLightDispF->setText(tr("sbemLIGHTDISPFdi",
                                      "Fraction of the display light total illuminance to which the display lighting is dimmed"));
     // 2.4 Daylight factor and display efficacy.

@@ -214,7 +214,48 @@ TNumericEdit* TfrShadow::MakeEdit(const char* name, double scale, int decimals, 
     return NewNumericField(this, name, decimals, scale, vrPositiveOrNull, max);
 }
 
-void TfrShadow::Bind(const TShadowBinding& binding) { m_b = binding; }
+void TfrShadow::Bind(const TShadowBinding& binding)
+{
+    const bool declared = Bound();
+    m_b = binding;
+    if (declared || !m_owner || !m_b.Element)
+        return;
+    using P = TShadowBinding;
+    const auto key = [this](P::Prop prop) {
+        const int index = m_b.Properties[static_cast<std::size_t>(prop)];
+        return index >= 0 && index < m_b.Element->PropertyCount() ? m_b.Element->PropertyInfo(index).Key : QString();
+    };
+    // The owner's fields of the element's properties: the mode named by the
+    // page that holds the frame, each figure by the label above it (the
+    // fixed fraction by its option).
+    QWidget* page = this;
+    while (page && page->parentWidget() && !qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()))
+        page = page->parentWidget();
+    if (const QString mode = key(P::Mode); !mode.isEmpty())
+        for (QRadioButton* option : {rb__ShadingFix, rb__ShadingVar, rb__ShadingCalc})
+            m_owner->DeclareField(option, mode, page);
+    const struct {
+        TNumericEdit* field;
+        P::Prop prop;
+        const char* caption;
+    } fields[] = {
+        {enShd_Factor, P::Factor, "rb__ShadingFix"},
+        {enShd_Factor_Min, P::Min, "laShd_Factor__Minimum_pc"},
+        {enShd_Factor_Max, P::Max, "laShd_Factor__Maximum_pc"},
+        {enShd_LFinLength, P::LFinLength, "la__Shd_LFinLength"},
+        {enShd_DeltaLFin, P::DeltaLFin, "la__Shd_DeltaLFin"},
+        {enShd_WinWidth, P::WinWidth, "la__Shd_WinWidth"},
+        {enShd_DeltaRFin, P::DeltaRFin, "la__Shd_DeltaRFin"},
+        {enShd_RFinLength, P::RFinLength, "la__Shd_RFinLength"},
+        {enShd_WinHeight, P::WinHeight, "la__Shd_WinHeight"},
+        {enShd_DeltaH, P::DeltaH, "la__Shd_DeltaH"},
+        {enShd_OverhangLength, P::OverhangLength, "la__Shd_OverhangLength"},
+        {enShd_horizonAngle, P::HorizonAngle, "la__Shd_horizonAngle"},
+    };
+    for (const auto& f : fields)
+        if (const QString figure = key(f.prop); !figure.isEmpty())
+            m_owner->DeclareField(f.field, figure, findChild<QWidget*>(QLatin1String(f.caption)));
+}
 
 double TfrShadow::Value(TShadowBinding::Prop prop) const
 {

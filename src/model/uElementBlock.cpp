@@ -414,8 +414,8 @@ bool TElement::WarnUnreadableNumber(const QString& key, const QString& text, con
     const QString caption = PropertyCaption(*this, index);
     if (caption == cellKey)
         core->AddWarning(FormatText(core->Translate(QStringLiteral("DamagedNumber"),
-                                                    QStringLiteral(u"%s : la valeur \"%s\" de %s n'est pas un nombre "
-                                                                   u"lisible ; elle est lue comme %s")),
+                                                    QStringLiteral(u"%s\u00a0: la valeur «\u00a0%s\u00a0» de %s n'est "
+                                                                   u"pas un nombre lisible\u00a0; elle est lue comme %s")),
                                     {Variant(m_name), Variant(shown), Variant(key), Variant(used)})
                          + file.Where());
     else
@@ -423,7 +423,8 @@ bool TElement::WarnUnreadableNumber(const QString& key, const QString& text, con
                                                     QStringLiteral(u"%1\u00a0: la valeur «\u00a0%2\u00a0» de "
                                                                    u"«\u00a0%3\u00a0» (%4 dans le fichier) n'est pas "
                                                                    u"un nombre lisible\u00a0; elle est lue comme %5")),
-                                    {Variant(m_name), Variant(shown), Variant(caption), Variant(key), Variant(used)})
+                                    {Variant(m_name), Variant(shown), Variant(caption), Variant(key),
+                                     Variant(ValueTextInCaptionUnit(*this, cellKey, used))})
                          + file.Where());
     return true;
 }

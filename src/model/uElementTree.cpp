@@ -467,9 +467,9 @@ bool TElement::CheckFiguresFormed(int calcType, bool& anyFailed, QStringList* er
         for (const double x : numbers) {
             if (IsBuildingFigure(x))
                 continue;
-            // The value as short as it reads: never hundreds of digits; named
-            // as its field is captioned.
-            const QString shown = QString::number(x, 'g', 6);
+            // The value as short as it reads (never hundreds of digits), named
+            // as its field is captioned and in the unit the field shows.
+            const QString shown = FigureInCaptionUnit(*this, info.Key, x);
             if (CheckMessageFmt(true, anyFailed, errors, QStringLiteral("FigureBeyondBuilding"),
                                 QStringLiteral(u"%1\u00a0: «\u00a0%2\u00a0» = %3 n'est la valeur d'aucun bâtiment\u00a0; "
                                                u"le calcul ne peut pas former ses résultats. Corrigez-la."),
@@ -757,7 +757,8 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
                     TElement::TranslateText(QStringLiteral("staErrUnreadableValueRead"),
                                             QStringLiteral(u"«\u00a0%1\u00a0» = %2 (le fichier\u00a0: %4 = "
                                                            u"«\u00a0%3\u00a0»)")),
-                    {Variant(caption), Variant(check.at(i + 2)), Variant(check.at(i + 1)), Variant(key)}));
+                    {Variant(caption), Variant(ValueTextInCaptionUnit(element, key, check.at(i + 2))),
+                     Variant(check.at(i + 1)), Variant(key)}));
         }
         if (values.isEmpty())
             return QString();

@@ -1,6 +1,7 @@
 #include "uPropertyCaption.h"
 
 #include "uCoreServices.h"
+#include "uHelpers.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -57,8 +58,16 @@ const TPropertyCaptionKey* FindPropertyCaptionKey(const char* elementClass, cons
         return nullptr;
     for (const TPropertyCaptionKey& entry : kCaptions)
         if (std::strcmp(entry.ElementClass, elementClass) == 0
-            && property.compare(QLatin1String(entry.Property), Qt::CaseInsensitive) == 0)
+            && property.compare(QString::fromUtf8(entry.Property), Qt::CaseInsensitive) == 0)
             return &entry;
+    return nullptr;
+}
+
+const TPropertyCaptionKey* FindPropertyCaptionKey(const TElementClass& elementClass, const QString& property)
+{
+    for (const TElementClass* c = &elementClass; c; c = c->Parent)
+        if (const TPropertyCaptionKey* entry = FindPropertyCaptionKey(c->Name, property))
+            return entry;
     return nullptr;
 }
 
@@ -106,7 +115,7 @@ QString PlainCaptionText(QString text)
 
 QString PropertyCaption(const TElement& element, const QString& propertyKey)
 {
-    const TPropertyCaptionKey* entry = FindPropertyCaptionKey(element.ElementClass().Name, propertyKey);
+    const TPropertyCaptionKey* entry = FindPropertyCaptionKey(element.ElementClass(), propertyKey);
     if (!entry)
         return propertyKey;
     const QString french = QString::fromUtf16(entry->French);
@@ -115,6 +124,31 @@ QString PropertyCaption(const TElement& element, const QString& propertyKey)
                                                  ? core->TranslateKey(QLatin1String(entry->CaptionKey), french)
                                                  : french);
     return caption.isEmpty() ? propertyKey : caption;
+}
+
+double PropertyCaptionScale(const TElement& element, const QString& propertyKey)
+{
+    const TPropertyCaptionKey* entry = FindPropertyCaptionKey(element.ElementClass(), propertyKey);
+    return entry && entry->Scale != 0 ? entry->Scale : 1.0;
+}
+
+QString ValueTextInCaptionUnit(const TElement& element, const QString& propertyKey, const QString& fileText)
+{
+    const double scale = PropertyCaptionScale(element, propertyKey);
+    if (scale == 1.0)
+        return fileText;
+    QStringList parts = fileText.split(QLatin1Char(','));
+    for (QString& part : parts) {
+        double x = 0;
+        if (TryTextToFloat(part.trimmed(), x))
+            part = QString::number(x * scale, 'g', 12);   // without the float's tail (0.45 m: 45 cm)
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+QString FigureInCaptionUnit(const TElement& element, const QString& propertyKey, double value)
+{
+    return QString::number(value * PropertyCaptionScale(element, propertyKey), 'g', 6);
 }
 
 QString PropertyCaption(const TElement& element, int index)

@@ -15,22 +15,36 @@
 
 struct TPropertyCaptionKey {
     const char* ElementClass;   // the element's class name
-    const char* Property;       // the key in the project file
+    const char* Property;       // the key in the project file (UTF-8)
     const char* CaptionKey;     // the dictionary key of the field's caption; nullptr:
                                 // the window shows the text below in every language
     const char16_t* French;     // the caption in French (without a dictionary)
+    double Scale;               // the field shows the file's value times this (100:
+                                // a fraction in percent, metres in centimetres)
 };
 
 // Every entry (the window tests hold them to the windows).
 const TPropertyCaptionKey* PropertyCaptionKeys(int& count);
 // The entry of a class's property; nullptr when its window shows no caption.
 const TPropertyCaptionKey* FindPropertyCaptionKey(const char* elementClass, const QString& property);
+// The same for an element's class, or else the nearest of its base classes
+// whose window serves it (the five kinds of other zones share one).
+const TPropertyCaptionKey* FindPropertyCaptionKey(const TElementClass& elementClass, const QString& property);
 
 // The caption of the element's property as its window shows it, in the
 // user's language, as one line (no mnemonic, markup or closing colon); the
 // property's key when the window has no caption for it.
 QString PropertyCaption(const TElement& element, int index);
 QString PropertyCaption(const TElement& element, const QString& propertyKey);
+
+// The factor by which the property's field shows the file's value (1 where
+// no field captions it: the key names the file's value).
+double PropertyCaptionScale(const TElement& element, const QString& propertyKey);
+// A value text of the file (a number or a list of numbers) in the unit of
+// the property's caption, as short as it reads; other texts unchanged.
+QString ValueTextInCaptionUnit(const TElement& element, const QString& propertyKey, const QString& fileText);
+// A figure in the unit of the property's caption, with six significant digits.
+QString FigureInCaptionUnit(const TElement& element, const QString& propertyKey, double value);
 
 // A caption as one line of text: mnemonics, markup and line breaks taken out,
 // entities read, the closing colon dropped.

@@ -35,6 +35,7 @@
 #include "uModels.h"
 #include "uProgramDir.h"
 #include "uPropertyCaption.h"
+#include "uNormTables.h"
 #include "uMemTable.h"
 #include "model/ui/uGuiTranslater.h"
 #include "shell/ui/ufmMain.h"
@@ -2303,34 +2304,124 @@ TEST_F(WindowLanguagesTest, HotWaterOnAnHVACBoilerShowsTheGeneratorTheEngineGets
     Module().Translator().SetLanguage(0);
 }
 
-// The messages of the core (the load message, the check list, the band of a
-// window, the batch) name a value as the element's window captions its
-// field: for every property of every edited kind, in each language and under
-// the methods whose windows differ, the core's caption is the window's (the
-// property's key where the window shows none).
+// Whether a field shows on its page, whichever page of its window is current.
+static bool FieldShown(const QWidget* field, const QWidget* form)
+{
+    for (const QWidget* w = field; w && w != form; w = w->parentWidget()) {
+        const QWidget* up = w->parentWidget();
+        if (up && up->objectName() == QLatin1String("qt_tabwidget_stackedwidget")) {
+            auto* tabs = qobject_cast<const QTabWidget*>(up->parentWidget());
+            if (tabs && !tabs->isTabVisible(tabs->indexOf(const_cast<QWidget*>(w))))
+                return false;
+            continue;   // a page behind another is shown by its tab
+        }
+        if (w->isHidden())
+            return false;
+    }
+    return true;
+}
+
+// The captions of the messages held against the windows both ways: every
+// field a window shows for a property (every kind, every calculation type,
+// every language) is named by the messages as its window captions it, in the
+// unit the field shows; and every caption the messages give names a field a
+// window shows so.
 TEST_F(WindowLanguagesTest, MessagesNameEachValueAsItsWindowCaptionsIt)
 {
+    QList<TElementType> kinds(std::begin(kEditedKinds), std::end(kEditedKinds));
+    kinds << eltElemZoneRoof << eltElemZoneSerre << eltElemZoneDblSkin << eltElemZoneBassment;
+    int rowCount = 0;
+    const TPropertyCaptionKey* rows = PropertyCaptionKeys(rowCount);
+    QSet<QString> shownAsTheTableSays;   // "class.key"
     QStringList differ;
-    int captioned = 0;
+    QSet<QString> told;
+    const auto tell = [&](const QString& line) {
+        if (!told.contains(line)) {
+            told.insert(line);
+            differ << line;
+        }
+    };
+    int fields = 0;
+    // Choices of another element (a zone, a glazing, a station, a system):
+    // told by that element's name, not a value of a field.
+    const QSet<QString> kChoosesAnElement{
+        QStringLiteral("cbZone_Adj"),   QStringLiteral("cbFloor_adj"),   QStringLiteral("lcGlz_Type"),
+        QStringLiteral("lcGlz_Type2"),  QStringLiteral("cbStation"),     QStringLiteral("cbMeteoCountry"),
+        QStringLiteral("cbSBEMWeather"), QStringLiteral("lcComune"),     QStringLiteral("cbHVAC"),
+        QStringLiteral("cbDHWGenerator"), QStringLiteral("cbSBEMVentZoneHVAC"), QStringLiteral("cbSBEMDHWHVAC"),
+        QStringLiteral("cbSBEMActivities"),
+        // the element's name
+        QStringLiteral("edName_Bat")};
     for (int language = 0; language < 4; ++language) {
         Module().Translator().SetLanguage(language);
-        for (int calcType : {0, 1, 5, 6}) {
+        for (int calcType = 0; calcType < NormTypeCount; ++calcType) {
             Module().SetCalcType(calcType);
-            for (TElementType kind : kEditedKinds) {
+            for (TElementType kind : std::as_const(kinds)) {
                 TElement* e = Open(kind);
                 ASSERT_NE(e, nullptr);
                 auto* form = dynamic_cast<TfmElement*>(e->Editor());
                 ASSERT_NE(form, nullptr);
+                const QString cls = QLatin1String(e->ElementClass().Name);
+                // Each property as the window names it in its questions.
                 for (int i = 0; i < e->PropertyCount(); ++i) {
                     const QString window = form->PropertyCaption(i);
                     const QString core = PropertyCaption(*e, i);
-                    if (window != e->PropertyInfo(i).Key)
-                        ++captioned;
                     if (core != window)
-                        differ << QStringLiteral("%1 %2 %3.%4: window \"%5\", message \"%6\"")
-                                      .arg(kLanguages[language])
-                                      .arg(calcType)
-                                      .arg(QLatin1String(e->ElementClass().Name), e->PropertyInfo(i).Key, window, core);
+                        tell(QStringLiteral("%1 %2.%3: the window asks of \"%4\", the message names \"%5\"")
+                                 .arg(kLanguages[language])
+                                 .arg(cls, e->PropertyInfo(i).Key, window, core));
+                }
+                // Each field of the window: named by the messages as the
+                // window captions it where it shows.
+                for (const TfmElement::TPropertyField& field : form->PropertyFields()) {
+                    const int index = e->PropertyIndex(field.Key);
+                    if (index < 0) {
+                        tell(cls + QStringLiteral(": the field ") + field.Control->objectName()
+                             + QStringLiteral(" binds no property ") + field.Key);
+                        continue;
+                    }
+                    const bool shown = FieldShown(field.Control, form);
+                    fields += shown ? 1 : 0;
+                    const QString key = e->PropertyInfo(index).Key;
+                    const QString window = form->FieldCaption(field.Control);
+                    const auto* edit = qobject_cast<const TNumericEdit*>(field.Control);
+                    const double scale = edit && edit->ScaleValue() != 0 ? edit->ScaleValue() : 1.0;
+                    const TPropertyCaptionKey* row = FindPropertyCaptionKey(e->ElementClass(), key);
+                    const QString core = PropertyCaption(*e, index);
+                    if (row && core == window && row->Scale == scale)
+                        shownAsTheTableSays.insert(QLatin1String(row->ElementClass) + u'.' + QString::fromUtf8(row->Property));
+                    if (!row) {
+                        const QWidget* captionWidget = form->FieldCaptionWidget(field.Control);
+                        if (language == 0)
+                            tell(QStringLiteral("{\"%1\", \"%2\", \"%5\", u\"%3\", %4},   // %6 %7")
+                                     .arg(cls, key, window)
+                                     .arg(scale)
+                                     .arg(captionWidget ? ComponentKey(captionWidget->objectName()) : QString())
+                                     .arg(kLanguages[language])
+                                     .arg(field.Control->objectName()));
+                    } else if (core != window) {
+                        tell(QStringLiteral("%1 %2.%3 (%4): window \"%5\", message \"%6\"")
+                                 .arg(kLanguages[language])
+                                 .arg(cls, key, field.Control->objectName(), window, core));
+                    } else if (row->Scale != scale) {
+                        tell(QStringLiteral("%1.%2 (%3): the field shows the value times %4, the message times %5")
+                                 .arg(cls, key, field.Control->objectName())
+                                 .arg(scale)
+                                 .arg(row->Scale));
+                    }
+                }
+                // Each control a user types or chooses in stands for a property.
+                QSet<const QWidget*> bound;
+                for (const TfmElement::TPropertyField& field : form->PropertyFields())
+                    bound.insert(field.Control);
+                for (const QWidget* w : form->findChildren<QWidget*>()) {
+                    const auto* edit = qobject_cast<const QLineEdit*>(w);
+                    const bool input = (edit && !edit->isReadOnly() && !qobject_cast<const QComboBox*>(w->parentWidget()))
+                                       || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)
+                                       || qobject_cast<const QComboBox*>(w);
+                    if (input && !bound.contains(w) && !kChoosesAnElement.contains(w->objectName()) && FieldShown(w, form))
+                        tell(cls + QStringLiteral(": ") + w->objectName() + QStringLiteral(" (")
+                             + QLatin1String(w->metaObject()->className()) + QStringLiteral(") binds no property"));
                 }
                 form->close();
                 QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -2339,7 +2430,14 @@ TEST_F(WindowLanguagesTest, MessagesNameEachValueAsItsWindowCaptionsIt)
     }
     Module().SetCalcType(0);
     Module().Translator().SetLanguage(0);
-    EXPECT_GT(captioned, 1000);
+    // The other way: each caption names a field that a window shows so.
+    for (int r = 0; r < rowCount; ++r) {
+        const QString name = QLatin1String(rows[r].ElementClass) + u'.' + QString::fromUtf8(rows[r].Property);
+        if (!shownAsTheTableSays.contains(name))
+            differ << name + QStringLiteral(": no window shows a field of this caption (\"")
+                          + QString::fromUtf16(rows[r].French) + QStringLiteral("\")");
+    }
+    EXPECT_GT(fields, 10000);
     EXPECT_TRUE(differ.isEmpty()) << differ.size() << ":\n" << differ.join(u'\n').toStdString();
 }
 

@@ -566,8 +566,8 @@ TEST_F(ElementBlockTest, UnreadableNumbersAreTold)
         } else {
             ASSERT_EQ(core->Warnings().size(), 1);
             EXPECT_EQ(core->Warnings().first(),
-                      QStringLiteral("Z : la valeur \"") + r.shown + QStringLiteral("\" de ") + key
-                          + QStringLiteral(" n'est pas un nombre lisible ; elle est lue comme ")
+                      QStringLiteral(u"Z\u00a0: la valeur «\u00a0") + r.shown + QStringLiteral(u"\u00a0» de ") + key
+                          + QStringLiteral(u" n'est pas un nombre lisible\u00a0; elle est lue comme ")
                           + QLatin1String(r.taken) + QStringLiteral(" (test.bld, ligne 4)"));
         }
         // The value put in place waits for the user with the file's text.

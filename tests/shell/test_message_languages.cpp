@@ -78,68 +78,147 @@ TEST_F(MessageLanguageTest, EachLanguageSetsItsTextsWithItsOwnTypography)
     dm.Translator().SetLanguage(0);
 }
 
-// A wall's U damaged in the file, as the user reads it: the load message, the
-// check list (and with it the wall window's band and the batch) name the
-// value by the caption of its field in the wall's window, in the user's
-// language; the file's key stands only beside the file's text.
+// A figure damaged in the file, as the user reads it: the load message, the
+// check list (and with it the element window's band and the batch) name the
+// value by the caption of its field in the element's window, in the user's
+// language and its quotes, and give it in the unit the field shows (the fins
+// of a window's shading: centimetres in the window, metres in the file); the
+// file's key stands only beside the file's text. A wall's U, a door's U (its
+// window's U group) and a window's left fin length.
 TEST_F(MessageLanguageTest, ADamagedFigureIsNamedByTheCaptionOfItsField)
 {
     TdmHelvora& dm = Module();
     testsupport::CopySampleLibraries(dir.path());
     EXPECT_EQ(dm.LoadLibraries(), QStringList());
     const QByteArray sample = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
-    const QByteArray held = "U_Value          = 0.3\r\n";   // the south wall's
-    ASSERT_TRUE(sample.contains(held));
-    const QString wallName = QStringLiteral(u"Façade sud");
     const struct {
+        const char* guid;        // the element's block
+        const char* key;
+        const char* name;        // the element's name
         int language;
-        const char* loaded;      // in the load message
+        const char* loaded;      // in the load message, for "nan"
         const char* putInPlace;  // on the check list, for "nan"
         const char* beyond;      // on the check list, for 1e300
     } cases[] = {
-        {0, "la valeur «\u00a0nan\u00a0» de «\u00a0Coeff. U [W/(m²·K)]\u00a0» (U_Value dans le fichier)",
+        {"22EFAFB8-F74C-4EFC-850C-7B9F08534AB0", "U_Value", "Façade sud", 0,
+         "la valeur «\u00a0nan\u00a0» de «\u00a0Coeff. U [W/(m²·K)]\u00a0» (U_Value dans le fichier)",
          "«\u00a0Coeff. U [W/(m²·K)]\u00a0» = 0.3 (le fichier\u00a0: U_Value = «\u00a0nan\u00a0»)",
          "«\u00a0Coeff. U [W/(m²·K)]\u00a0» = 1e+300 n'est la valeur d'aucun bâtiment"},
-        {1, "der Wert \u201enan\u201c von \u201eU-Wert [W/(m²·K)]\u201c (U_Value in der Datei)",
+        {"22EFAFB8-F74C-4EFC-850C-7B9F08534AB0", "U_Value", "Façade sud", 1,
+         "der Wert \u201enan\u201c von \u201eU-Wert [W/(m²·K)]\u201c (U_Value in der Datei)",
          "\u201eU-Wert [W/(m²·K)]\u201c = 0.3 (die Datei: U_Value = \u201enan\u201c)",
          "\u201eU-Wert [W/(m²·K)]\u201c = 1e+300 ist kein Wert eines Gebäudes"},
-        {2, "the value \u201cnan\u201d of \u201cU value [W/(m²·K)]\u201d (U_Value in the file)",
+        {"22EFAFB8-F74C-4EFC-850C-7B9F08534AB0", "U_Value", "Façade sud", 2,
+         "the value \u201cnan\u201d of \u201cU value [W/(m²·K)]\u201d (U_Value in the file)",
          "\u201cU value [W/(m²·K)]\u201d = 0.3 (the file: U_Value = \u201cnan\u201d)",
          "\u201cU value [W/(m²·K)]\u201d = 1e+300 is a value no building has"},
-        {3, "il valore «nan» di «Trasmittanza U [W/(m²·K)]» (U_Value nel file)",
+        {"22EFAFB8-F74C-4EFC-850C-7B9F08534AB0", "U_Value", "Façade sud", 3,
+         "il valore «nan» di «Trasmittanza U [W/(m²·K)]» (U_Value nel file)",
          "«Trasmittanza U [W/(m²·K)]» = 0.3 (il file: U_Value = «nan»)",
          "«Trasmittanza U [W/(m²·K)]» = 1e+300 non è il valore di nessun edificio"},
+        {"70444737-1466-4071-BB41-0F9B336C2120", "U_Value", "Porte d'entrée", 0,
+         "la valeur «\u00a0nan\u00a0» de «\u00a0Coeff. U [W/(m²·K)]\u00a0» (U_Value dans le fichier) n'est pas un "
+         "nombre lisible\u00a0; elle est lue comme 2",
+         "«\u00a0Coeff. U [W/(m²·K)]\u00a0» = 2 (le fichier\u00a0: U_Value = «\u00a0nan\u00a0»)",
+         "«\u00a0Coeff. U [W/(m²·K)]\u00a0» = 1e+300 n'est la valeur d'aucun bâtiment"},
+        {"70444737-1466-4071-BB41-0F9B336C2120", "U_Value", "Porte d'entrée", 1,
+         "der Wert \u201enan\u201c von \u201eU-Wert [W/(m²·K)]\u201c (U_Value in der Datei)",
+         "\u201eU-Wert [W/(m²·K)]\u201c = 2 (die Datei: U_Value = \u201enan\u201c)",
+         "\u201eU-Wert [W/(m²·K)]\u201c = 1e+300 ist kein Wert eines Gebäudes"},
+        {"43D6B1D8-D50D-495E-822C-0EEC54E56F0A", "Shd_LFinLength", "Fenêtres séjour", 0,
+         "la valeur «\u00a0nan\u00a0» de «\u00a0Long. gauche [cm]\u00a0» (Shd_LFinLength dans le fichier) n'est pas "
+         "un nombre lisible\u00a0; elle est lue comme 45",
+         "«\u00a0Long. gauche [cm]\u00a0» = 45 (le fichier\u00a0: Shd_LFinLength = «\u00a0nan\u00a0»)",
+         "«\u00a0Long. gauche [cm]\u00a0» = 1e+302 n'est la valeur d'aucun bâtiment"},
+        {"43D6B1D8-D50D-495E-822C-0EEC54E56F0A", "Shd_LFinLength", "Fenêtres séjour", 1,
+         "der Wert \u201enan\u201c von \u201eLänge links [cm]\u201c (Shd_LFinLength in der Datei) ist keine lesbare "
+         "Zahl; er wird als 45 gelesen",
+         "\u201eLänge links [cm]\u201c = 45 (die Datei: Shd_LFinLength = \u201enan\u201c)",
+         "\u201eLänge links [cm]\u201c = 1e+302 ist kein Wert eines Gebäudes"},
+        {"43D6B1D8-D50D-495E-822C-0EEC54E56F0A", "Shd_LFinLength", "Fenêtres séjour", 2,
+         "the value \u201cnan\u201d of \u201cLength left [cm]\u201d (Shd_LFinLength in the file) is not a readable "
+         "number; it is read as 45",
+         "\u201cLength left [cm]\u201d = 45 (the file: Shd_LFinLength = \u201cnan\u201d)",
+         "\u201cLength left [cm]\u201d = 1e+302 is a value no building has"},
+        {"43D6B1D8-D50D-495E-822C-0EEC54E56F0A", "Shd_LFinLength", "Fenêtres séjour", 3,
+         "il valore «nan» di «Lung. sinistra [cm]» (Shd_LFinLength nel file) non è un numero leggibile; viene "
+         "letto come 45",
+         "«Lung. sinistra [cm]» = 45 (il file: Shd_LFinLength = «nan»)",
+         "«Lung. sinistra [cm]» = 1e+302 non è il valore di nessun edificio"},
     };
     const QString file = File(QStringLiteral("Maison.bld"));
-    const auto open = [&](const char* text) {
-        QByteArray bytes = sample;
-        bytes.replace(bytes.indexOf(held), held.size(), "U_Value          = " + QByteArray(text) + "\r\n");
-        EXPECT_TRUE(testsupport::WriteBytes(file, bytes));
-        dm.CloseProject(false);
-        dm.OpenProject(file, 0);
-    };
-    const auto wallLines = [&] {
-        QStringList list;
-        dm.ProjectBuilding()->CheckTree(dm.CalcType(), &list);
-        return list.filter(wallName);
-    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.language);
+        SCOPED_TRACE(std::string(c.name) + ' ' + c.key + ' ' + std::to_string(c.language));
+        // The key's line in the element's block.
+        const qsizetype block = sample.indexOf(QByteArray(c.guid));
+        ASSERT_GE(block, 0);
+        const qsizetype at = sample.indexOf(" " + QByteArray(c.key).leftJustified(17, ' ') + "= ", block) + 1;
+        ASSERT_GT(at, block);
+        const qsizetype lineEnd = sample.indexOf("\r\n", at);
+        const auto open = [&](const char* text) {
+            QByteArray bytes = sample;
+            bytes.replace(at, lineEnd - at, QByteArray(c.key).leftJustified(17, ' ') + "= " + text);
+            EXPECT_TRUE(testsupport::WriteBytes(file, bytes));
+            dm.CloseProject(false);
+            dm.OpenProject(file, 0);
+        };
+        const auto elementLines = [&] {
+            QStringList list;
+            dm.ProjectBuilding()->CheckTree(dm.CalcType(), &list);
+            return list.filter(QString::fromUtf8(c.name) + QStringLiteral(" "))
+                + list.filter(QString::fromUtf8(c.name) + QStringLiteral(":"))
+                + list.filter(QString::fromUtf8(c.name) + QStringLiteral("\u00a0"));
+        };
         dm.Translator().SetLanguage(c.language);
         open("nan");
         ASSERT_NE(dm.ProjectBuilding(), nullptr);
-        ASSERT_EQ(dm.Warnings().size(), 1);
+        ASSERT_EQ(dm.Warnings().size(), 1) << dm.Warnings().join(u'\n').toStdString();
         EXPECT_TRUE(dm.Warnings().first().contains(QString::fromUtf8(c.loaded))) << dm.Warnings().first().toStdString();
-        QStringList lines = wallLines();
-        ASSERT_EQ(lines.size(), 1);
+        QStringList lines = elementLines();
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
         EXPECT_TRUE(lines.first().contains(QString::fromUtf8(c.putInPlace))) << lines.first().toStdString();
 
         open("1e300");
         ASSERT_NE(dm.ProjectBuilding(), nullptr);
-        lines = wallLines();
-        ASSERT_EQ(lines.size(), 1);
+        lines = elementLines();
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
         EXPECT_TRUE(lines.first().contains(QString::fromUtf8(c.beyond))) << lines.first().toStdString();
-        EXPECT_FALSE(lines.first().contains(QStringLiteral("U_Value"))) << lines.first().toStdString();
+        EXPECT_FALSE(lines.first().contains(QLatin1String(c.key))) << lines.first().toStdString();
+    }
+    dm.CloseProject(false);
+    dm.Translator().SetLanguage(0);
+}
+
+// A value no window shows a field for is named by the file's key, in the
+// quotes of the user's language.
+TEST_F(MessageLanguageTest, AValueWithoutFieldIsNamedByItsKeyInTheQuotesOfTheLanguage)
+{
+    TdmHelvora& dm = Module();
+    testsupport::CopySampleLibraries(dir.path());
+    EXPECT_EQ(dm.LoadLibraries(), QStringList());
+    QByteArray bytes = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    const QByteArray held = "U_Element_HRExt  = 0.7\r\n";   // the door's
+    const qsizetype door = bytes.indexOf("70444737-1466-4071-BB41-0F9B336C2120");
+    ASSERT_GE(door, 0);
+    const qsizetype at = bytes.indexOf(held, door);
+    ASSERT_GT(at, door);
+    bytes.replace(at, held.size(), "U_Element_HRExt  = nan\r\n");
+    const QString file = File(QStringLiteral("Maison.bld"));
+    ASSERT_TRUE(testsupport::WriteBytes(file, bytes));
+    const char* const told[] = {
+        "la valeur «\u00a0nan\u00a0» de U_Element_HRExt n'est pas un nombre lisible\u00a0; elle est lue comme 0.7",
+        "der Wert \u201enan\u201c von U_Element_HRExt ist keine lesbare Zahl; er wird als 0.7 gelesen",
+        "the value \u201cnan\u201d of U_Element_HRExt is not a readable number; it is read as 0.7",
+        "il valore «nan» di U_Element_HRExt non è un numero leggibile; viene letto come 0.7",
+    };
+    for (int language = 0; language < 4; ++language) {
+        SCOPED_TRACE(language);
+        dm.Translator().SetLanguage(language);
+        dm.CloseProject(false);
+        dm.OpenProject(file, 0);
+        ASSERT_EQ(dm.Warnings().size(), 1) << dm.Warnings().join(u'\n').toStdString();
+        EXPECT_TRUE(dm.Warnings().first().contains(QString::fromUtf8(told[language])))
+            << dm.Warnings().first().toStdString();
     }
     dm.CloseProject(false);
     dm.Translator().SetLanguage(0);
