@@ -25,6 +25,10 @@
 #include "envelope/uElemItemWindow.h"
 #include "envelope/uElemEnveloppe.h"
 #include "sbem/uSBEMData.h"
+#include "systems/uElemItemDoor.h"
+#include "systems/uElemItemIsolatedWall.h"
+#include "systems/uElemItemPartSurf.h"
+#include "systems/uElemItemStoreBox.h"
 #include "systems/uElemSysHVAC.h"
 #include "systems/uElemSysHotWater.h"
 #include "zones/uElemZoneHeated.h"
@@ -2416,5 +2420,115 @@ TEST_F(WindowLanguagesTest, AFigurePastAnyBuildingShowsShortAndMarkedInItsField)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         wall->Delete();
     }
+    Module().Translator().SetLanguage(0);
+}
+
+// Every element whose fixed U the calculation refuses says so as a wall does:
+// the door, the particular surface, the roller-shutter box and the
+// transparent-insulation wall, with a fixed or a computed U. The mark beside
+// the field and the line under it give the refusal, not a remark on comfort;
+// the figures worked out from it are short and say they are worked out; and
+// the field can be corrected where it stands, also while the U is computed
+// from layers (the check holds the calculation on every figure the element
+// holds), closing again once the user leaves it.
+TEST_F(WindowLanguagesTest, AFixedUTheCalculationRefusesIsSaidUnderItsFieldInEveryElement)
+{
+    const struct {
+        int language;
+        const char* refused;
+        const char* comfort;
+        const char* workedOut;
+    } cases[] = {
+        {0,
+         "La valeur 1e+300 est refusée\u00a0: aucun bâtiment n'a cette valeur, le calcul ne peut pas former ses "
+         "résultats. Corrigez-la.",
+         "U trop grand: confort non garanti selon SIA 180",
+         "%1\u00a0: chiffre calculé à partir d'une valeur qu'aucun bâtiment n'a\u00a0; corrigez cette valeur là où "
+         "elle est saisie."},
+        {1,
+         "Der Wert 1e+300 wird abgelehnt: Kein Gebäude hat diesen Wert, die Berechnung kann ihre Ergebnisse nicht "
+         "bilden. Korrigieren Sie ihn.",
+         "U zu gross: Behaglichkeit nach SIA 180 nicht gewährleistet",
+         "%1: aus einem Wert berechnet, den kein Gebäude hat; korrigieren Sie diesen Wert dort, wo er eingegeben "
+         "wird."},
+    };
+    auto* heated = dynamic_cast<TElemZone*>(ElementOfKind(eltElemZoneHeated));
+    ASSERT_NE(heated, nullptr);
+    auto* wall = TElement::Create<TElemEnvWalls>(heated, QStringLiteral("Mur porteur"));
+    wall->SetArea_B(30, false, false, false);
+    wall->SetU_Value(0.3, false, false, false);
+    using Make = std::function<TElement*(TElement*)>;
+    const std::pair<const char*, Make> kinds[] = {
+        {"door", [](TElement* p) { return TElement::Create<TElemItemDoor>(p, QStringLiteral("Porte abîmée")); }},
+        {"surface", [](TElement* p) { return TElement::Create<TElemItemPartSurf>(p, QStringLiteral("Allège")); }},
+        {"box", [](TElement* p) { return TElement::Create<TElemItemStoreBox>(p, QStringLiteral("Caisson")); }},
+        {"insulation",
+         [](TElement* p) { return TElement::Create<TElemItemIsolatedWall>(p, QStringLiteral("Mur translucide")); }},
+        {"wall", [](TElement* p) { return TElement::Create<TElemEnvWalls>(p->Parent(), QStringLiteral("Mur abîmé")); }},
+    };
+    for (const auto& c : cases) {
+        Module().Translator().SetLanguage(c.language);
+        for (const auto& [kind, make] : kinds)
+            for (const bool computed : {false, true}) {
+                SCOPED_TRACE(std::string(kLanguages[c.language]) + " " + kind + (computed ? " computed" : " fixed"));
+                TElement* e = make(wall);
+                e->SetValue(e->PropertyIndex(QStringLiteral("Area_B")), Variant(2.0), false, false, false);
+                e->SetValue(e->PropertyIndex(QStringLiteral("U_Value")), Variant(1e300), false, false, false);
+                e->SetValue(e->PropertyIndex(QStringLiteral("U_Element_calculated")), Variant(computed ? 1 : 0),
+                            false, false, false);
+                e->OpenEditor();
+                QWidget* form = e->Editor();
+                ASSERT_NE(form, nullptr);
+                form->show();
+                form->activateWindow();
+                QApplication::processEvents();
+                auto* field = form->findChild<TNumericEdit*>(QStringLiteral("enU_Value1"));
+                auto* mark = form->findChild<QLabel*>(QStringLiteral("im__SIA180"));
+                auto* line = form->findChild<QLabel*>(QStringLiteral("laU_ValueRefusal"));
+                ASSERT_TRUE(field && mark && line);
+                EXPECT_EQ(field->text(), QStringLiteral("1e+300"));
+                EXPECT_TRUE(field->ShowsValueOutside());
+                EXPECT_TRUE(field->isEnabled()) << "the refused value is corrected where it is told";
+                EXPECT_TRUE(mark->isVisible());
+                EXPECT_EQ(mark->toolTip(), QString::fromUtf8(c.refused));
+                ASSERT_TRUE(line->isVisible());
+                EXPECT_EQ(line->text(), QString::fromUtf8(c.refused));
+                EXPECT_GT(line->mapTo(form, QPoint(0, 0)).y(), field->mapTo(form, QPoint(0, 0)).y());
+                EXPECT_TRUE(form->rect().contains(QRect(line->mapTo(form, QPoint(0, 0)), line->size())))
+                    << "line cut by the window";
+                EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "line cut short";
+                // The figures worked out from it: short, and said to be worked out.
+                for (const TNumericEdit* result : form->findChildren<TNumericEdit*>()) {
+                    if (!result->isReadOnly() || !result->ShowsValueOutside())
+                        continue;
+                    SCOPED_TRACE(result->objectName().toStdString());
+                    EXPECT_LE(result->text().size(), 9) << result->text().toStdString();
+                    EXPECT_EQ(result->toolTip(), QString::fromUtf8(c.workedOut).arg(result->text()));
+                }
+
+                field->setFocus(Qt::MouseFocusReason);
+                field->selectAll();
+                for (QChar ch : QStringLiteral("0.3")) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(field, &press);
+                }
+                EXPECT_TRUE(field->isEnabled()) << "open while typed in";
+                auto* area = form->findChild<TNumericEdit*>(QStringLiteral("enArea_B"));
+                ASSERT_NE(area, nullptr);
+                area->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                EXPECT_DOUBLE_EQ(e->GetFloat(e->PropertyIndex(QStringLiteral("U_Value")), 0), 0.3);
+                EXPECT_EQ(e->GetInt(e->PropertyIndex(QStringLiteral("U_Element_calculated")), 0), computed ? 1 : 0)
+                    << "the choice stays the user's";
+                EXPECT_FALSE(field->ShowsValueOutside());
+                EXPECT_FALSE(line->isVisible());
+                EXPECT_EQ(field->isEnabled(), !computed);
+                EXPECT_EQ(mark->toolTip(), QString::fromUtf8(c.comfort));
+                form->close();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                e->Delete();
+            }
+    }
+    wall->Delete();
     Module().Translator().SetLanguage(0);
 }

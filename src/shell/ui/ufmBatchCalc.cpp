@@ -160,16 +160,16 @@ void TfmBatchCalc::ShowListFile()
     QString text;
     if (!QFileInfo::exists(file))
         text = m_dm.Translate(QStringLiteral("BatchNoList"),
-                              QStringLiteral("Pas de liste de projets: le fichier %1 n'existe pas. Créez-le avec une "
-                                             "ligne par projet: le type de calcul (vide pour celui du projet), \";\", "
-                                             "puis le nom du fichier du projet."))
+                              QStringLiteral(u"Pas de liste de projets\u00a0: le fichier %1 n'existe pas. Créez-le avec une "
+                                             u"ligne par projet\u00a0: le type de calcul (vide pour celui du projet), "
+                                             u"«\u00a0;\u00a0», puis le nom du fichier du projet."))
                    .arg(shown);
     else if (m_listLoaded && m_batch.Entries().isEmpty())
         text = m_dm.Translate(QStringLiteral("BatchEmptyList"),
                               QStringLiteral("La liste de projets %1 ne nomme aucun projet."))
                    .arg(shown);
     else
-        text = m_dm.Translate(QStringLiteral("BatchListFile"), QStringLiteral("Liste de projets: %1")).arg(shown);
+        text = m_dm.Translate(QStringLiteral("BatchListFile"), QStringLiteral(u"Liste de projets\u00a0: %1")).arg(shown);
     laListFile->setText(text);
 }
 

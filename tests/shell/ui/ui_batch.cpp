@@ -144,11 +144,11 @@ TEST_F(BatchWindowTest, RowsShowTypeStateAndResult)
     const QString log = Find<QPlainTextEdit>(&window, "meInfo")->toPlainText();
     EXPECT_TRUE(log.startsWith(QStringLiteral("Ouverture de ") + maison->text(0))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Type de calcul changé en SIA 380/1 (CH et LU) Justificatif")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Type de calcul du projet gardé: SIA 380/1 (CH et LU) Comparaison")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Type de calcul du projet gardé\u00a0: SIA 380/1 (CH et LU) Comparaison")));
     EXPECT_TRUE(log.endsWith(QStringLiteral("2 projets calculés sur 3, 1 en échec\nCalcul par lots terminé.")))
         << log.toStdString();
     EXPECT_EQ(Find<QLabel>(&window, "laListFile")->text(),
-              QStringLiteral("Liste de projets: ") + QDir::toNativeSeparators(TBatchCalc::ListFileName()));
+              QStringLiteral(u"Liste de projets\u00a0: ") + QDir::toNativeSeparators(TBatchCalc::ListFileName()));
     EXPECT_EQ(Module().ProjectBuilding(), nullptr);
 }
 
@@ -208,7 +208,7 @@ TEST_F(BatchWindowLanguageTest, TheLogAndTheResultsSpeakTheLanguage)
          "Berechnungsart des Projekts beibehalten: SIA 380/1 (CH und LU) Vergleich", "Berechnung von ",
          "Stapelberechnung beendet."},
         {0, "terminé", "Type de calcul changé en DLgs 192 (Italie) Comparaison",
-         "Type de calcul du projet gardé: SIA 380/1 (CH et LU) Comparaison", "Calcul de ", "Calcul par lots terminé."},
+         "Type de calcul du projet gardé\u00a0: SIA 380/1 (CH et LU) Comparaison", "Calcul de ", "Calcul par lots terminé."},
     };
     Module().Translator().SetLanguage(cases[0].language);
     TfmBatchCalc window(Module());
@@ -285,6 +285,76 @@ TEST_F(BatchWindowLanguageTest, AResultCutShortIsReadWholeInItsTooltip)
             << log.join(u'|').toStdString();
         window.close();
     }
+}
+
+// What breaks a language's typography in a line of the batch: French puts a
+// no-break space before ':' ';' '?' '!' and inside « »; German quotes „...“,
+// English "...", Italian «...» without inner spaces; only French puts a
+// space before those signs. Empty when the line keeps it.
+QString TypographyFault(int language, const QString& line)
+{
+    const QRegularExpression spaceBefore(QStringLiteral(u"[ \u00a0\u202f][:;?!]"));
+    const auto found = [&line](const char16_t* pattern) {
+        return QRegularExpression(QString::fromUtf16(pattern)).match(line).captured(0);
+    };
+    QString fault;
+    switch (language) {
+    case 0:
+        fault = found(u"[^\u00a0][:;?!](?=\\s|$)");
+        if (fault.isEmpty())
+            fault = found(u"«[^\u00a0]|[^\u00a0]»|[\"„“”]");
+        break;
+    case 1: fault = found(u"[ \u00a0\u202f][:;?!]|[\"«»”]"); break;
+    case 2: fault = found(u"[ \u00a0\u202f][:;?!]|[«»„“”]"); break;
+    default: fault = found(u"[ \u00a0\u202f][:;?!]|[\"„“”]|«[ \u00a0]|[ \u00a0]»"); break;
+    }
+    return fault;
+}
+
+// Every line the batch writes, in its window, its list and its log, keeps
+// the typography of the user's language: the kept type, the station put in
+// place for the Italian method, the results put aside, a line of the list
+// that names no type, a project file that is missing (its path quoted as the
+// language quotes), and the window's line on the list, missing or there.
+TEST_F(BatchWindowLanguageTest, EveryLineOfTheBatchKeepsTheTypographyOfItsLanguage)
+{
+    CopyMaison(QStringLiteral("bld/Maison.bld"));
+    const QString italian = TBatchCalc::ResultsFolder() + QStringLiteral("/Maison.DGLSComp.xml");
+    for (const int language : {0, 1, 2, 3}) {
+        SCOPED_TRACE(language);
+        Module().Translator().SetLanguage(language);
+        QFile::remove(TBatchCalc::ListFileName());
+        QStringList lines;
+        {
+            TfmBatchCalc window(Module());
+            window.show();
+            window.LoadList();
+            lines << Find<QLabel>(&window, "laListFile")->text();
+        }
+        WriteList("0;Maison.bld\r\n5;Maison.bld\r\n;Absent.bld\r\n9;Maison.bld\r\n");
+        ASSERT_TRUE(QDir().mkpath(TBatchCalc::ResultsFolder()));
+        ASSERT_TRUE(testsupport::WriteBytes(italian, "<earlier/>"));
+        TfmBatchCalc window(Module());
+        window.show();
+        window.LoadList();
+        window.bbGoClick();
+        lines << Find<QLabel>(&window, "laListFile")->text();
+        auto* list = Find<QTreeWidget>(&window, "lvFiles");
+        ASSERT_EQ(list->topLevelItemCount(), 4);
+        for (int column = 0; column < list->columnCount(); ++column)
+            lines << list->headerItem()->text(column);
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            for (int column : {int(TfmBatchCalc::colNorm), int(TfmBatchCalc::colResult)})
+                lines << list->topLevelItem(row)->text(column);
+        const QStringList log = Find<QPlainTextEdit>(&window, "meInfo")->toPlainText().split(u'\n');
+        lines << log;
+        // The lines this test is about are there.
+        EXPECT_EQ(log.filter(QStringLiteral("Absent.bld")).size(), 3) << log.join(u'\n').toStdString();
+        EXPECT_EQ(log.filter(QStringLiteral(".outdated")).size(), 1) << log.join(u'\n').toStdString();
+        for (const QString& line : std::as_const(lines))
+            EXPECT_EQ(TypographyFault(language, line), QString()) << line.toStdString();
+    }
+    Module().Translator().SetLanguage(0);
 }
 
 // While a project runs only Stop is shown and the window stays open; the stop
