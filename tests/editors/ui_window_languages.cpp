@@ -34,6 +34,7 @@
 #include "zones/uElemZoneHeated.h"
 #include "zones/uElemZoneOther.h"
 #include "reports/uMinergieWorkbook.h"
+#include "reports/udmReportItaly.h"
 #include "uErrors.h"
 #include "uImportMarks.h"
 #include "uModels.h"
@@ -814,8 +815,8 @@ TEST_F(WindowLanguagesTest, TheMissingMinergieWorkbookIsNamedInTheLanguage)
     const QString folder = QDir::toNativeSeparators(ProgramFile(QStringLiteral("minergie")));
     for (const Case& c : {Case{0, "Le classeur Minergie \"FichieraerationFr.xls\" est introuvable. Placez-le dans le "
                                   "dossier \"%1\" ou choisissez son dossier dans les options."},
-                          Case{3, "Il file Minergie \"FichieraerationIt.xls\" non è stato trovato. Copiatelo nella "
-                                  "cartella \"%1\" oppure indicate nelle opzioni la cartella in cui si trova."}}) {
+                          Case{3, "Il file Minergie «FichieraerationIt.xls» non è stato trovato. Copiarlo nella "
+                                  "cartella «%1» oppure indicare nelle opzioni la cartella in cui si trova."}}) {
         SCOPED_TRACE(c.language);
         Module().Translator().SetLanguage(c.language);
         QString message;
@@ -1335,6 +1336,38 @@ TEST_F(WindowLanguagesTest, TheMunicipalityChosenTellsTheValuesItPutsInPlace)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+}
+
+// What the Italian form lacks is told on the check list with the building
+// window's tab that holds the field, named as that tab reads in the user's
+// language: one name on every line.
+TEST_F(WindowLanguagesTest, TheCheckListNamesTheReportTabAsTheWindowShowsIt)
+{
+    Module().Options().RapportEItalie = true;
+    Module().SetCalcType(5);
+    building->SetUNIGradi(Variant(QStringLiteral("-500")), false, false, false);
+    building->SetUNIPotUtile(Variant(0.0), false, false, false);
+    building->SetUNIRendEmm(Variant(0.0), false, false, false);
+    for (const int language : {0, 1, 2, 3}) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        TElement* e = Open(eltElemBuilding);
+        ASSERT_NE(e, nullptr);
+        auto* form = dynamic_cast<TfmBuilding*>(e->Editor());
+        ASSERT_NE(form, nullptr);
+        form->show();
+        QApplication::processEvents();
+        const QString tab = form->pcInfo->tabText(form->pcInfo->indexOf(form->ts__Legge10)).remove(u'&');
+        const QStringList gaps = ItalianFormGaps(*building, Module().ItalianTowns());
+        const QStringList onTab = gaps.filter(QRegularExpression(QStringLiteral("Generatori e rendimento|Impianto Termico")));
+        EXPECT_GE(onTab.size(), 3) << gaps.join(u'\n').toStdString();
+        for (const QString& line : onTab)
+            EXPECT_TRUE(line.contains(u'(' + tab + u',')) << tab.toStdString() << " | " << line.toStdString();
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Module().Translator().SetLanguage(0);
+    Module().SetCalcType(0);
 }
 
 // The red line under the declared degree days follows a switch of language

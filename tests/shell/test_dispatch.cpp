@@ -357,7 +357,7 @@ TEST_F(DispatchTest, ItalianFormGapsAreListedWithoutStoppingTheCalculation)
     EXPECT_TRUE(port.asked.isEmpty());
     EXPECT_TRUE(dm.ShowProblems(true));
     ASSERT_EQ(port.asked.size(), 1);
-    EXPECT_TRUE(port.asked.first().contains(QStringLiteral("Formulaire italien: ")));
+    EXPECT_TRUE(port.asked.first().contains(QStringLiteral(u"Formulaire italien\u00a0: ")));
     EXPECT_TRUE(port.asked.first().endsWith(QStringLiteral("Le projet est maintenant prêt pour les calculs")));
 }
 
