@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
@@ -85,6 +86,7 @@ void TfmBatchCalc::BuildWindow()
     // The results' column appears when a run has ended.
     lvFiles->setColumnWidth(colResult, 0);
     lvFiles->setColumnHidden(colResult, true);
+    lvFiles->viewport()->installEventFilter(this);
     meInfo = new QPlainTextEdit(m_splitter);
     meInfo->setObjectName(QStringLiteral("meInfo"));
     meInfo->setReadOnly(true);
@@ -145,6 +147,26 @@ QString TfmBatchCalc::NormShown(const TBatchEntry& entry) const
     if (type >= 0)
         return CalcTypeCaption(type);
     return m_dm.Translate(QStringLiteral("BatchProjectType"), QStringLiteral("Type de calcul du projet"));
+}
+
+void TfmBatchCalc::FitResultColumn()
+{
+    if (lvFiles->isColumnHidden(colResult))
+        return;
+    constexpr int narrowest = 150;
+    QHeaderView* header = lvFiles->header();
+    header->setSectionResizeMode(colFileName, QHeaderView::Interactive);
+    header->setSectionResizeMode(colResult, QHeaderView::Stretch);
+    const int room = lvFiles->viewport()->width() - lvFiles->columnWidth(colNorm);
+    const int files = std::min(lvFiles->sizeHintForColumn(colFileName), std::max(room - narrowest, room / 2));
+    lvFiles->setColumnWidth(colFileName, std::max(files, 0));
+}
+
+bool TfmBatchCalc::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lvFiles->viewport() && event->type() == QEvent::Resize)
+        FitResultColumn();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfmBatchCalc::FitNormColumn()
@@ -230,7 +252,7 @@ void TfmBatchCalc::bbGoClick()
     ShowRunButtons(true);
     m_batch.Run();
     lvFiles->setColumnHidden(colResult, false);
-    lvFiles->setColumnWidth(colResult, 150);
+    FitResultColumn();
     lvFiles->viewport()->update();
     ShowRunButtons(false);
 }

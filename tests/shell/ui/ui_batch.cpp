@@ -93,14 +93,14 @@ TEST_F(BatchWindowTest, MissingListGivesAnEmptyListAndAFinishedLog)
     const QString listFile = QDir::toNativeSeparators(TBatchCalc::ListFileName());
     auto* where = Find<QLabel>(window, "laListFile");
     EXPECT_TRUE(where->isVisible());
-    EXPECT_TRUE(where->text().startsWith(QStringLiteral("Pas de liste de projets: le fichier ") + listFile
+    EXPECT_TRUE(where->text().startsWith(QStringLiteral(u"Pas de liste de projets\u00a0: le fichier ") + listFile
                                          + QStringLiteral(" n'existe pas."))) << where->text().toStdString();
 
     Find<QPushButton>(window, "bbGo")->click();
     EXPECT_EQ(Find<QPlainTextEdit>(window, "meInfo")->toPlainText(),
-              QStringLiteral("Pas de liste de projets: le fichier ") + listFile
+              QStringLiteral(u"Pas de liste de projets\u00a0: le fichier ") + listFile
                   + QStringLiteral(" n'existe pas.\nRien n'a été calculé.\nCalcul par lots terminé."));
-    EXPECT_EQ(list->columnWidth(TfmBatchCalc::colResult), 150);
+    EXPECT_GE(list->columnWidth(TfmBatchCalc::colResult), 150);
     EXPECT_EQ(Buttons(window), QStringLiteral("bbGo bbClose"));
     window->close();
 }
@@ -355,6 +355,32 @@ TEST_F(BatchWindowLanguageTest, EveryLineOfTheBatchKeepsTheTypographyOfItsLangua
             EXPECT_EQ(TypographyFault(language, line), QString()) << line.toStdString();
     }
     Module().Translator().SetLanguage(0);
+}
+
+// Once a run has ended, the result column takes the room of a window made as
+// wide as the screen, the file names staying whole.
+TEST_F(BatchWindowTest, TheResultColumnTakesTheRoomOfAWideWindow)
+{
+    CopyMaison(QStringLiteral("bld/Maison.bld"));
+    WriteList("0;Maison.bld\r\n");
+    TfmBatchCalc window(Module());
+    window.show();
+    window.LoadList();
+    window.Batch().SetCalculateFunction([](TdmHelvora&) { return QStringLiteral("refus ").repeated(60); });
+    window.bbGoClick();
+    QApplication::processEvents();
+    auto* list = Find<QTreeWidget>(&window, "lvFiles");
+    const int before = list->columnWidth(TfmBatchCalc::colResult);
+    EXPECT_GE(before, 150);
+    window.resize(1366, 700);
+    QApplication::processEvents();
+    const int room = list->viewport()->width();
+    EXPECT_GT(list->columnWidth(TfmBatchCalc::colResult), before + 400);
+    EXPECT_GE(list->columnWidth(TfmBatchCalc::colFileName), list->sizeHintForColumn(TfmBatchCalc::colFileName));
+    EXPECT_LE(list->columnWidth(TfmBatchCalc::colFileName) + list->columnWidth(TfmBatchCalc::colNorm)
+                  + list->columnWidth(TfmBatchCalc::colResult),
+              room);
+    window.close();
 }
 
 // While a project runs only Stop is shown and the window stays open; the stop
