@@ -2510,7 +2510,7 @@ TEST_F(WindowLanguagesTest, AFixedUTheCalculationRefusesIsSaidUnderItsFieldInEve
                 e->SetValue(e->PropertyIndex(QStringLiteral("U_Element_calculated")), Variant(computed ? 1 : 0),
                             false, false, false);
                 e->OpenEditor();
-                QWidget* form = e->Editor();
+                auto* form = dynamic_cast<TfmElement*>(e->Editor());
                 ASSERT_NE(form, nullptr);
                 form->show();
                 form->activateWindow();
@@ -2530,6 +2530,10 @@ TEST_F(WindowLanguagesTest, AFixedUTheCalculationRefusesIsSaidUnderItsFieldInEve
                 EXPECT_TRUE(form->rect().contains(QRect(line->mapTo(form, QPoint(0, 0)), line->size())))
                     << "line cut by the window";
                 EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "line cut short";
+                if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
+                    form->grab().save(grabs + u'/' + QLatin1String(kLanguages[c.language]) + u'-' + QLatin1String(kind)
+                                      + (computed ? QStringLiteral("-computed") : QStringLiteral("-fixed"))
+                                      + QStringLiteral(".png"));
                 // The figures worked out from it: short, and said to be worked out.
                 for (const TNumericEdit* result : form->findChildren<TNumericEdit*>()) {
                     if (!result->isReadOnly() || !result->ShowsValueOutside())

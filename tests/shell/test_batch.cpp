@@ -112,7 +112,7 @@ TEST_F(BatchTest, MissingListRunsNothingAndSaysWhereTheListIsExpected)
     const struct {
         bool write;
         QString says;
-    } cases[] = {{false, QStringLiteral("Pas de liste de projets: le fichier ") + list + QStringLiteral(" n'existe pas.")},
+    } cases[] = {{false, QStringLiteral(u"Pas de liste de projets\u00a0: le fichier ") + list + QStringLiteral(" n'existe pas.")},
                  {true, QStringLiteral("La liste de projets ") + list + QStringLiteral(" ne nomme aucun projet.")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.write);
@@ -211,7 +211,7 @@ TEST_F(BatchTest, ListSkipsBlankLinesAndKeepsBadOnes)
     // The bad line is reported by its line in the file, and not run.
     batch.SetCalculateFunction([](TdmHelvora&) { return QStringLiteral("not calculated here"); });
     batch.Run();
-    EXPECT_TRUE(batch.LogLines().contains(QStringLiteral(u"batchtest.txt, ligne 4: type de calcul «\u00a09\u00a0» invalide")))
+    EXPECT_TRUE(batch.LogLines().contains(QStringLiteral(u"batchtest.txt, ligne 4\u00a0: type de calcul «\u00a09\u00a0» invalide")))
         << batch.LogLines().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(batch.LogLines().contains(QStringLiteral("Ouverture de ") + TBatchCalc::FullFileName("b.bld")));
 }

@@ -158,7 +158,9 @@ void TfmBatchCalc::FitResultColumn()
     header->setSectionResizeMode(colFileName, QHeaderView::Interactive);
     header->setSectionResizeMode(colResult, QHeaderView::Stretch);
     const int room = lvFiles->viewport()->width() - lvFiles->columnWidth(colNorm);
-    const int files = std::min(lvFiles->sizeHintForColumn(colFileName), std::max(room - narrowest, room / 2));
+    // (the view's hint: the widest name of the column)
+    const int widest = static_cast<const QAbstractItemView*>(lvFiles)->sizeHintForColumn(colFileName);
+    const int files = std::min(widest, std::max(room - narrowest, room / 2));
     lvFiles->setColumnWidth(colFileName, std::max(files, 0));
 }
 
