@@ -443,7 +443,7 @@ TEST_F(MainWindowTest, TheBatchLogsTheStationReplacedUnderTheMainWindow)
     EXPECT_FALSE(result.isEmpty()) << "the station put in place waits for its confirmation";
     EXPECT_TRUE(batch.LogLines().contains(QStringLiteral(u"La station «\u00a0Lausanne\u00a0» du projet est remplacée par «\u00a0")
                                           + italian.first()
-                                          + QStringLiteral(u"\u00a0» pour la méthode italienne: le projet attend que la "
+                                          + QStringLiteral(u"\u00a0» pour la méthode italienne\u00a0: le projet attend que la "
                                                            u"station soit confirmée.")))
         << batch.LogLines().join(u'\n').toStdString();
     EXPECT_EQ(Module().ProjectBuilding(), nullptr);

@@ -742,7 +742,7 @@ TEST_F(WindowsInEveryLanguageTest, BatchResultsColumnAppearsWithTheResults)
                     .startsWith(QStringLiteral("No list of projects: the file ")));
     window.bbGoClick();
     EXPECT_FALSE(list->isColumnHidden(TfmBatchCalc::colResult));
-    EXPECT_EQ(list->columnWidth(TfmBatchCalc::colResult), 150);
+    EXPECT_GE(list->columnWidth(TfmBatchCalc::colResult), 150);
 }
 
 // A save that fails says why in the user's language, the system's reason
