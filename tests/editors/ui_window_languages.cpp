@@ -2380,6 +2380,38 @@ TEST_F(WindowLanguagesTest, MessagesNameEachValueAsItsWindowCaptionsIt)
     EXPECT_TRUE(differ.isEmpty()) << differ.size() << ":\n" << differ.join(u'\n').toStdString();
 }
 
+// The caption over the material names reads whole in every language, its
+// accents included ("Übersetzungen"): no label of the window is lower than
+// its text.
+TEST_F(WindowLanguagesTest, TheMaterialWindowsCaptionsReadWhole)
+{
+    for (const int language : {0, 1, 3}) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        TfmMaterials materials(Module().Materials());
+        TfmGlazings glazings(Module().Glazings());
+        for (QWidget* window : {static_cast<QWidget*>(&materials), static_cast<QWidget*>(&glazings)}) {
+            window->show();
+            QApplication::processEvents();
+            ASSERT_NE(window->findChild<QLabel*>(QStringLiteral("la__Traductions")), nullptr);
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->wordWrap() || label->text().isEmpty())
+                    continue;
+                EXPECT_GE(label->height(), label->sizeHint().height())
+                    << label->objectName().toStdString() << " " << label->text().toStdString();
+                // The ink of a one-line caption, accents above capitals included,
+                // within the label as it is drawn (centred on its line).
+                const QFontMetrics metrics(label->font());
+                const QRect ink = metrics.tightBoundingRect(label->text());
+                const QRect drawn = label->contentsRect();
+                const int baseline = drawn.top() + (drawn.height() - metrics.height()) / 2 + metrics.ascent();
+                EXPECT_GE(baseline + ink.top(), 0) << label->objectName().toStdString() << " " << label->text().toStdString();
+            }
+        }
+    }
+    Module().Translator().SetLanguage(0);
+}
+
 // A wall holding a U no building has: its field shows the value short and
 // marked, with a line in the window's language; the field's warning mark and
 // a line under the field say that the calculation refuses it (no remark on
