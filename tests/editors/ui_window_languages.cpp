@@ -2546,7 +2546,12 @@ TEST_F(WindowLanguagesTest, AFixedUTheCalculationRefusesIsSaidUnderItsFieldInEve
                 ASSERT_NE(form, nullptr);
                 form->show();
                 form->activateWindow();
-                QApplication::processEvents();
+                // Typed into as a user types: in the active window.
+                QElapsedTimer waited;
+                waited.start();
+                do
+                    QApplication::processEvents();
+                while (!form->isActiveWindow() && waited.elapsed() < 3000);
                 auto* field = form->findChild<TNumericEdit*>(QStringLiteral("enU_Value1"));
                 auto* mark = form->findChild<QLabel*>(QStringLiteral("im__SIA180"));
                 auto* line = form->findChild<QLabel*>(QStringLiteral("laU_ValueRefusal"));
