@@ -2412,6 +2412,31 @@ TEST_F(WindowLanguagesTest, TheMaterialWindowsCaptionsReadWhole)
     Module().Translator().SetLanguage(0);
 }
 
+// A fixed U of 1e300 in French and German: the field's line of a value held
+// that no building has, the refusal its mark and the line under it say, the
+// mark's remark on comfort once corrected, and the line of a figure worked
+// out from it.
+const struct {
+    int language;
+    const char* why;
+    const char* refused;
+    const char* comfort;
+    const char* workedOut;
+} kRefusedU[] = {
+    {0, "1e+300\u00a0: le projet tient cette valeur, qu'aucun bâtiment n'a\u00a0; corrigez-la.",
+     "La valeur 1e+300 est refusée\u00a0: aucun bâtiment n'a cette valeur, le calcul ne peut pas former ses "
+     "résultats. Corrigez-la.",
+     "U trop grand: confort non garanti selon SIA 180",
+     "%1\u00a0: chiffre calculé à partir d'une valeur qu'aucun bâtiment n'a\u00a0; corrigez cette valeur là où "
+     "elle est saisie."},
+    {1, "1e+300: das Projekt hält diesen Wert, den kein Gebäude hat; korrigieren Sie ihn.",
+     "Der Wert 1e+300 wird abgelehnt: Kein Gebäude hat diesen Wert, die Berechnung kann ihre Ergebnisse nicht "
+     "bilden. Korrigieren Sie ihn.",
+     "U zu gross: Behaglichkeit nach SIA 180 nicht gewährleistet",
+     "%1: aus einem Wert berechnet, den kein Gebäude hat; korrigieren Sie diesen Wert dort, wo er eingegeben "
+     "wird."},
+};
+
 // A wall holding a U no building has: its field shows the value short and
 // marked, with a line in the window's language; the field's warning mark and
 // a line under the field say that the calculation refuses it (no remark on
@@ -2419,21 +2444,7 @@ TEST_F(WindowLanguagesTest, TheMaterialWindowsCaptionsReadWhole)
 // taken.
 TEST_F(WindowLanguagesTest, AFigurePastAnyBuildingShowsShortAndMarkedInItsField)
 {
-    const struct {
-        int language;
-        const char* why;
-        const char* refused;
-        const char* comfort;
-    } cases[] = {
-        {0, "1e+300\u00a0: le projet tient cette valeur, qu'aucun bâtiment n'a\u00a0; corrigez-la.",
-         "La valeur 1e+300 est refusée\u00a0: aucun bâtiment n'a cette valeur, le calcul ne peut pas former ses "
-         "résultats. Corrigez-la.",
-         "U trop grand: confort non garanti selon SIA 180"},
-        {1, "1e+300: das Projekt hält diesen Wert, den kein Gebäude hat; korrigieren Sie ihn.",
-         "Der Wert 1e+300 wird abgelehnt: Kein Gebäude hat diesen Wert, die Berechnung kann ihre Ergebnisse nicht "
-         "bilden. Korrigieren Sie ihn.",
-         "U zu gross: Behaglichkeit nach SIA 180 nicht gewährleistet"},
-    };
+    const auto& cases = kRefusedU;
     auto* heated = dynamic_cast<TElemZone*>(ElementOfKind(eltElemZoneHeated));
     ASSERT_NE(heated, nullptr);
     for (const auto& c : cases) {
@@ -2498,25 +2509,7 @@ TEST_F(WindowLanguagesTest, AFigurePastAnyBuildingShowsShortAndMarkedInItsField)
 // holds), closing again once the user leaves it.
 TEST_F(WindowLanguagesTest, AFixedUTheCalculationRefusesIsSaidUnderItsFieldInEveryElement)
 {
-    const struct {
-        int language;
-        const char* refused;
-        const char* comfort;
-        const char* workedOut;
-    } cases[] = {
-        {0,
-         "La valeur 1e+300 est refusée\u00a0: aucun bâtiment n'a cette valeur, le calcul ne peut pas former ses "
-         "résultats. Corrigez-la.",
-         "U trop grand: confort non garanti selon SIA 180",
-         "%1\u00a0: chiffre calculé à partir d'une valeur qu'aucun bâtiment n'a\u00a0; corrigez cette valeur là où "
-         "elle est saisie."},
-        {1,
-         "Der Wert 1e+300 wird abgelehnt: Kein Gebäude hat diesen Wert, die Berechnung kann ihre Ergebnisse nicht "
-         "bilden. Korrigieren Sie ihn.",
-         "U zu gross: Behaglichkeit nach SIA 180 nicht gewährleistet",
-         "%1: aus einem Wert berechnet, den kein Gebäude hat; korrigieren Sie diesen Wert dort, wo er eingegeben "
-         "wird."},
-    };
+    const auto& cases = kRefusedU;
     auto* heated = dynamic_cast<TElemZone*>(ElementOfKind(eltElemZoneHeated));
     ASSERT_NE(heated, nullptr);
     auto* wall = TElement::Create<TElemEnvWalls>(heated, QStringLiteral("Mur porteur"));
