@@ -52,6 +52,9 @@ QString ExponentText(const QLocale& locale, double v, int precision, int digits)
 
 const QString kBeyondFrench =
     QStringLiteral(u"%s\u00a0: le projet tient cette valeur, qu'aucun bâtiment n'a\u00a0; corrigez-la.");
+const QString kWorkedOutBeyondFrench =
+    QStringLiteral(u"%s\u00a0: chiffre calculé à partir d'une valeur qu'aucun bâtiment n'a\u00a0; corrigez cette "
+                   u"valeur là où elle est saisie.");
 
 } // namespace
 
@@ -419,9 +422,12 @@ bool TNumericEdit::ShowBeyondAnyBuilding(double value)
     const bool numeric = m_format.ValueType == vtInteger || m_format.ValueType == vtFloat;
     if (!numeric || std::isnan(value) || IsBuildingFigure(value))
         return false;
-    // Held as it is, short, and marked as a value that cannot be right.
+    // Held as it is, short, and marked as a value that cannot be right; a
+    // figure the program works out (a read-only field) is no value of the
+    // project: three digits tell its size.
     MarkOutside(false);
-    setText(PlainLocale(m_format.Locale).toString(value * m_format.Factor(), 'g', QLocale::FloatingPointShortest));
+    setText(PlainLocale(m_format.Locale)
+                .toString(value * m_format.Factor(), 'g', isReadOnly() ? 3 : QLocale::FloatingPointShortest));
     m_beyond = true;
     MarkOutside(true);
     return true;
@@ -479,8 +485,10 @@ void TNumericEdit::MarkOutside(bool on)
         p.setColor(group, QPalette::Base, base);
     setPalette(p);
     if (on && m_beyond) {
-        m_outsideHint = Core() ? Core()->Translate(QStringLiteral("FigureBeyondAnyBuildingHeld"), kBeyondFrench)
-                               : kBeyondFrench;
+        const QString key = isReadOnly() ? QStringLiteral("FigureBeyondAnyBuildingWorkedOut")
+                                         : QStringLiteral("FigureBeyondAnyBuildingHeld");
+        const QString& french = isReadOnly() ? kWorkedOutBeyondFrench : kBeyondFrench;
+        m_outsideHint = Core() ? Core()->Translate(key, french) : french;
         m_outsideHint.replace(QStringLiteral("%s"), text());
         setToolTip(m_outsideHint);
     } else if (on) {

@@ -5,6 +5,7 @@
 #include "uNumericEdit.h"
 
 #include "uCoreServices.h"
+#include "uMaths.h"
 #include "model/ui/uGuiScreenFit.h"
 #include "model/ui/uGuiTranslater.h"
 #include "uTranslater.h"
@@ -741,6 +742,58 @@ void TfmElement::ContentGrew()
                 resize(size().expandedTo(before));
             KeepOnScreen();
         });
+}
+
+void TfmElement::ShowRefusalLine(QLabel* line, const QString& why)
+{
+    if (!line)
+        return;
+    const bool grew = !why.isEmpty() && (line->isHidden() || why.size() > line->text().size());
+    line->setText(why);
+    line->setVisible(!why.isEmpty());
+    if (grew)
+        ContentGrew();
+}
+
+bool TfmElement::ShowFigureRefusal(TNumericEdit* field, double held, bool inUse, QLabel* line, QLabel* mark)
+{
+    const bool refused = !IsBuildingFigure(held);
+    QString why;
+    if (refused) {
+        const QString shown = field->text().isEmpty() ? QString::number(held, 'g', 6) : field->text();
+        why = window_texts::Tr("FixedUValueRefused",
+                               QStringLiteral(u"La valeur %1 est refusée\u00a0: aucun bâtiment n'a cette valeur, le "
+                                              u"calcul ne peut pas former ses résultats. Corrigez-la."))
+                  .arg(shown);
+    }
+    ShowRefusalLine(line, why);
+    // Typing a sound figure in place of a refused one keeps the field open
+    // until the user leaves it; leaving it closes it again where unused.
+    field->setEnabled(inUse || refused || field->hasFocus());
+    if (!field->property("refusalWatched").toBool()) {
+        field->setProperty("refusalWatched", true);
+        connect(field, &QLineEdit::editingFinished, this, [this] {
+            if (m_element && !m_loading)
+                UpdateControls();
+        });
+    }
+    if (!mark)
+        return refused;
+    // The mark's own remark, kept while the refusal stands in its place.
+    const QString standing = mark->property("refusalShown").toString();
+    if (refused) {
+        if (mark->toolTip() != standing)
+            mark->setProperty("ownToolTip", mark->toolTip());
+        mark->setProperty("refusalShown", why);
+        mark->setToolTip(why);
+        mark->show();
+    } else {
+        if (!standing.isEmpty() && mark->toolTip() == standing)
+            mark->setToolTip(mark->property("ownToolTip").toString());
+        mark->setProperty("refusalShown", QVariant());
+        mark->hide();
+    }
+    return refused;
 }
 
 // ---- Writing properties --------------------------------------------------------------

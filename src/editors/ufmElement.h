@@ -209,6 +209,19 @@ protected:
     // while it is open): it grows to show them, within the screen, and
     // never gets smaller than the user left it.
     void ContentGrew();
+    // The line under a field that says why the calculation cannot take what
+    // the element holds there: shown with `why`, hidden without; the window
+    // grows to read it whole.
+    void ShowRefusalLine(QLabel* line, const QString& why);
+    // A figure no building has, which the check refuses, said where it is
+    // corrected: on the line under its field and by the field's warning
+    // mark, whose own remark gives way meanwhile (the mark is hidden
+    // otherwise; a caller shows it for its remark). The check holds the
+    // calculation on every figure the element holds, so the field stays open
+    // to correction even where the element's choice leaves it unused: it is
+    // enabled when `inUse`, when refused, and while it is being typed in.
+    // True when refused.
+    bool ShowFigureRefusal(TNumericEdit* field, double held, bool inUse, QLabel* line, QLabel* mark);
 
 public:
     // Sets a colour of an enabled control (active and inactive windows) and

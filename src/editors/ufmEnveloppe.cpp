@@ -661,8 +661,8 @@ void TfmEnveloppe::UpdateControls()
     enSAir_Change_Mean->setEnabled(airMode == 2);
 
     // U value and SBEM heat capacities.
+    // The fixed U's field is enabled with its refusal (UpdateWarnings).
     const bool fixed = s->GetU_Element_calculated() == 0;
-    enU_Value1->setEnabled(fixed);
     bbEditMaterials->setEnabled(!fixed);
     // Without layers there is no U to show (the surface answers -1).
     const double layerU = s->ComputeLayerU();
@@ -880,23 +880,9 @@ void TfmEnveloppe::UpdateWarnings(int f)
     imUNICheck->hide();
     // A fixed U no building has is refused by the check: the field's mark
     // and the line under it say so, not a remark on comfort.
-    const bool refused = !IsBuildingFigure(s->GetU_Value());
-    const QString refusal =
-        refused ? Tr("FixedUValueRefused",
-                     QStringLiteral(u"La valeur %1 est refusée\u00a0: aucun bâtiment n'a cette valeur, le calcul ne "
-                                    u"peut pas former ses résultats. Corrigez-la."))
-                      .arg(enU_Value1->text())
-                : QString();
-    const bool grew = refused && (laU_ValueRefusal->isHidden() || refusal.size() > laU_ValueRefusal->text().size());
-    laU_ValueRefusal->setText(refusal);
-    laU_ValueRefusal->setVisible(refused);
-    if (refused) {
-        im__SIA180->setToolTip(refusal);
-        im__SIA180->show();
-        if (grew)
-            ContentGrew();
+    if (ShowFigureRefusal(enU_Value1, s->GetU_Value(), s->GetU_Element_calculated() == 0, laU_ValueRefusal,
+                          im__SIA180))
         return;
-    }
     im__SIA180->setToolTip(window_texts::KeyText("SIA180_hint",
                                                  QStringLiteral(u"U trop grand: confort non garanti selon SIA 180")));
     if (ComfortHintsApply(f)) {

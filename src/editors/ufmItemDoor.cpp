@@ -45,8 +45,6 @@ TfmItemDoor::TfmItemDoor(QWidget* parent) : TfmItemLayeredOf<TElemItemDoor>(true
     enEmissivity = radiative.Emissivity;
     enAbsorption = radiative.Absorption;
     m_emissivity = radiative.EmissivityRow;
-    im__SIA180 = AddWarning(grid, 1, QStringLiteral("im__SIA180"),
-                            QStringLiteral("U troppo grande: Benessere termico non garantito secondo SIA180"));
 
     ck__DoorPlus = new QCheckBox(QStringLiteral("Porte supérieure à 4 m²"));
     ck__DoorPlus->setObjectName(QStringLiteral("ck__DoorPlus"));
@@ -143,7 +141,10 @@ void TfmItemDoor::UpdateControls()
     cb__UNIPermSerr->setVisible(f == 2);
     la__UNIPermSerr->setVisible(f == 2);
 
-    // Comfort: the door's U with its bridge, per area.
+    // Comfort: the door's U with its bridge, per area; a refused U is said
+    // by the mark in its place.
+    if (URefused())
+        return;
     bool warn = false;
     TElemEnveloppe* parent = ComfortHintsApply(f) ? itemterms::ParentEnvelope(*door) : nullptr;
     if (parent) {

@@ -16,7 +16,6 @@ public:
     QWidget* paB_Radiatif = nullptr;
     TNumericEdit* enEmissivity = nullptr;
     TNumericEdit* enAbsorption = nullptr;
-    QLabel* im__SIA180 = nullptr;
     QCheckBox* ck__DoorPlus = nullptr;
     TNumericEdit* enNbObjects = nullptr;
     // All identical doors together (read-only).

@@ -4,6 +4,7 @@
 #include "ufmEditMaterials.h"
 #include "uNumericEdit.h"
 #include "ufmEnveloppe.h"
+#include "ufmSysHVAC.h"
 
 #include "libraries/uComposites.h"
 #include "uCoreServices.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace {
 
@@ -70,11 +72,21 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
     enU_Value1Calc = NewEdit(QStringLiteral("enU_Value1Calc"), true);
     bbEditMaterials = new QPushButton(QStringLiteral("+"));
     bbEditMaterials->setObjectName(QStringLiteral("bbEditMaterials"));
+    // The warning mark beside the fixed U, and the line under it that says
+    // when the calculation refuses it.
+    im__SIA180 = new QLabel;
+    im__SIA180->setObjectName(QStringLiteral("im__SIA180"));
+    im__SIA180->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    im__SIA180->setToolTip(QStringLiteral("U troppo grande: Benessere termico non garantito secondo SIA180"));
+    im__SIA180->hide();
+    laU_ValueRefusal = RefusalLabel(QStringLiteral("laU_ValueRefusal"));
     u->addWidget(rg__Fixe__u_value, 0, 0);
     u->addWidget(enU_Value1, 0, 1);
-    u->addWidget(rg__Calculated__u_value, 1, 0);
-    u->addWidget(enU_Value1Calc, 1, 1);
-    u->addWidget(bbEditMaterials, 1, 2);
+    u->addWidget(im__SIA180, 0, 2);
+    u->addWidget(laU_ValueRefusal, 1, 0, 1, 3);
+    u->addWidget(rg__Calculated__u_value, 2, 0);
+    u->addWidget(enU_Value1Calc, 2, 1);
+    u->addWidget(bbEditMaterials, 2, 2);
     m_grid->addWidget(gb__U_Value, NextRow(), 0, 1, 3);
 
     gb__ThermalBridge = new QGroupBox(QStringLiteral("Pont thermique linéaire ou ponctuel: "));
@@ -247,8 +259,8 @@ void TfmItemLayered::UpdateControls()
     if (!item)
         return;
     const bool fixed = item->GetInt(Prop("U_Element_calculated"), 0) == 0;
-    enU_Value1->setEnabled(fixed);
-    bbEditMaterials->setEnabled(!enU_Value1->isEnabled());
+    m_uRefused = ShowFigureRefusal(enU_Value1, item->GetFloat(Prop("U_Value"), 0), fixed, laU_ValueRefusal, im__SIA180);
+    bbEditMaterials->setEnabled(!fixed);
     // Without layers there is no U to show (the element answers -1).
     const double layerU = LayerU();
     enU_Value1Calc->SetValue(layerU);

@@ -34,6 +34,11 @@ public:
     TNumericEdit* enU_Value1 = nullptr;
     TNumericEdit* enU_Value1Calc = nullptr;
     QPushButton* bbEditMaterials = nullptr;
+    // The warning mark beside the fixed U (its comfort remark in the editors
+    // that make one) and the line under the field; both say when the
+    // calculation refuses the fixed U.
+    QLabel* im__SIA180 = nullptr;
+    QLabel* laU_ValueRefusal = nullptr;
     QGroupBox* gb__ThermalBridge = nullptr;
     TNumericEdit* enLength = nullptr;         // enLength1 / enLength2
     TNumericEdit* enU_Value_Lin = nullptr;    // enU_Value_Lin / enU_Value_Lin2
@@ -59,6 +64,9 @@ public:
     // The U of the layers as the field shows it; -1 when there are no layers
     // (the field is then empty).
     double ShownLayerU() const { return m_shownLayerU; }
+    // The fixed U is one the calculation refuses: the mark says so, in place
+    // of a remark on comfort.
+    bool URefused() const { return m_uRefused; }
 
 protected:
     // The layer composition of the element.
@@ -89,6 +97,7 @@ private:
     QGridLayout* m_grid = nullptr;
     int m_row = 0;
     double m_shownLayerU = -1;
+    bool m_uRefused = false;
 };
 
 // The layer operations of an item class that has them (all four kinds).

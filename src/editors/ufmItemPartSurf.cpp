@@ -88,8 +88,6 @@ TfmItemPartSurf::TfmItemPartSurf(QWidget* parent)
     enEmissivity = radiative.Emissivity;
     enAbsorption = radiative.Absorption;
     m_emissivity = radiative.EmissivityRow;
-    im__SIA180 = AddWarning(grid, 1, QStringLiteral("im__SIA180"),
-                            QStringLiteral("U troppo grande: Benessere termico non garantito secondo SIA180"));
     im__UNICheck = AddWarning(grid, 0, QStringLiteral("im__UNICheck"),
                               QStringLiteral("U troppo grande: Benessere termico non garantito secondo norma italiana"));
 
@@ -162,7 +160,11 @@ void TfmItemPartSurf::UpdateControls()
     const double january = q > 0 && ui > q ? surface->GetElemHtg_RelPWr() * ri / (1 / q - ri) : 0;
     enHeating->SetValue(RoundDigits(january, 2));
 
-    // Comfort warnings.
+    // Comfort warnings; a refused U is said by the mark in their place.
+    if (URefused()) {
+        im__UNICheck->hide();
+        return;
+    }
     bool sia = false;
     bool uni = false;
     TElemEnveloppe* parent = itemterms::ParentEnvelope(*surface);

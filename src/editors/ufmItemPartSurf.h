@@ -16,7 +16,6 @@ public:
     QWidget* paB_Radiatif = nullptr;
     TNumericEdit* enEmissivity = nullptr;
     TNumericEdit* enAbsorption = nullptr;
-    QLabel* im__SIA180 = nullptr;
     QLabel* im__UNICheck = nullptr;
     QCheckBox* ck__Heating_Elem = nullptr;
     QWidget* paHeating_Elem = nullptr;

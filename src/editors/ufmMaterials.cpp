@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +103,14 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
     auto* laNames = new QLabel(QStringLiteral("Traductions"), this);
     laNames->setObjectName(QStringLiteral("la__Traductions"));
     laNames->setToolTip(QStringLiteral("Possible d'écrire même nom dans toutes les langues"));
+    // Alone on its line: room above for the accents of capitals
+    // ("Übersetzungen"), which rise above the font's ascent.
+    {
+        const QFontMetrics metrics(laNames->font());
+        const int over = -metrics.tightBoundingRect(QStringLiteral(u"ÄÖÜÂÊÎ")).top() - metrics.ascent();
+        if (over > 0)
+            laNames->setContentsMargins(0, over, 0, 0);
+    }
 
     deReference = new QLineEdit(this);
     deReference->setObjectName(QStringLiteral("deReference"));

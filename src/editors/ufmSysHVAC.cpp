@@ -561,18 +561,9 @@ void TfmSysHVAC::ShowRefusals()
     auto* hvac = dynamic_cast<TElemSysHVAC*>(Element());
     if (!hvac)
         return;
-    bool grew = false;
-    const auto show = [&grew](QLabel* label, const QString& reason) {
-        const QString text = Sentence(reason);
-        grew = grew || (!text.isEmpty() && (label->isHidden() || text.size() > label->text().size()));
-        label->setText(text);
-        label->setVisible(!text.isEmpty());
-    };
-    show(laHeatSSEFFRefusal, hvac->HeatSSEFFRefusal());
-    show(laCoolSSEERRefusal, hvac->CoolSSEERRefusal());
     // The reason reads whole in the window.
-    if (grew)
-        ContentGrew();
+    ShowRefusalLine(laHeatSSEFFRefusal, Sentence(hvac->HeatSSEFFRefusal()));
+    ShowRefusalLine(laCoolSSEERRefusal, Sentence(hvac->CoolSSEERRefusal()));
 }
 
 void TfmSysHVAC::showEvent(QShowEvent* event)

@@ -623,12 +623,7 @@ void TfmZoneHeated::UpdateSBEM(int family)
         cbSBEMVentZoneHVAC->setCurrentIndex(declared == 1 || declared == 2 ? declared : 0);
         FitDropDownWidth(cbSBEMVentZoneHVAC);
         // A source the system cannot give is said where it is chosen.
-        const QString why = zone->SBEMVentilationWithoutAirText();
-        const bool grew = !why.isEmpty() && (laSBEMVentWithoutAir->isHidden() || why.size() > laSBEMVentWithoutAir->text().size());
-        laSBEMVentWithoutAir->setText(why);
-        laSBEMVentWithoutAir->setVisible(!why.isEmpty());
-        if (grew)
-            ContentGrew();
+        ShowRefusalLine(laSBEMVentWithoutAir, zone->SBEMVentilationWithoutAirText());
     }
     const bool choice = !zone->SBEMVentilationFromHVAC();
     rg__Natural->setEnabled(choice);

@@ -684,13 +684,13 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
         // The Italian method left: told in the words of the method in force.
         arguments[3] = Variant(TElement::TranslateText(NormNameKey(calcType), NormText(calcType).NormName));
         return message("StationReplacedLeft",
-                       QStringLiteral(u"%1 : la méthode italienne avait remplacé la station «\u00a0%2\u00a0» du "
-                                      u"projet par «\u00a0%3\u00a0» ; le calcul selon %4 prend «\u00a0%3\u00a0». "
+                       QStringLiteral(u"%1\u00a0: la méthode italienne avait remplacé la station «\u00a0%2\u00a0» du "
+                                      u"projet par «\u00a0%3\u00a0»\u00a0; le calcul selon %4 prend «\u00a0%3\u00a0». "
                                       u"Reprenez «\u00a0%2\u00a0» ou gardez «\u00a0%3\u00a0»."));
     }
     if (kind == QLatin1String(ikStation))
         return message("StationReplaced",
-                       QStringLiteral(u"%1 : la méthode italienne calcule avec une station italienne ; la station "
+                       QStringLiteral(u"%1\u00a0: la méthode italienne calcule avec une station italienne\u00a0; la station "
                                       u"«\u00a0%2\u00a0» du projet a été remplacée par «\u00a0%3\u00a0». Choisissez la "
                                       u"station ou confirmez celle-ci."));
     if (kind == QLatin1String(ikEndedEarly))

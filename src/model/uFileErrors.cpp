@@ -106,8 +106,8 @@ QString FileFailureMessage(TFileAccess access, const QString& fileName, int syst
 {
     const QString reason = FileFailureReason(access, fileName, systemError);
     const QString pattern = access == TFileAccess::Read
-        ? Tr("FileCannotRead", QStringLiteral("Le fichier \"%1\" ne peut pas être lu : %2."))
-        : Tr("FileCannotWrite", QStringLiteral("Le fichier \"%1\" ne peut pas être enregistré : %2."));
+        ? Tr("FileCannotRead", QStringLiteral(u"Le fichier «\u00a0%1\u00a0» ne peut pas être lu\u00a0: %2."))
+        : Tr("FileCannotWrite", QStringLiteral(u"Le fichier «\u00a0%1\u00a0» ne peut pas être enregistré\u00a0: %2."));
     return pattern.arg(QDir::toNativeSeparators(fileName), reason);
 }
 

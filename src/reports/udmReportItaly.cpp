@@ -372,8 +372,12 @@ QStringList ItalianFormGaps(const TElemBuilding& b, const TMemTable& towns)
 {
     using reporthelpers::Tr;
     QStringList gaps;
-    const QString head = Tr("ItalyFormGap", u"Formulaire italien: %1");
+    const QString head = Tr("ItalyFormGap", u"Formulaire italien\u00a0: %1");
     auto gap = [&](const char* key, const char16_t* french) { gaps << head.arg(Tr(key, french)); };
+    // The building window's tab that holds the field, named as the tab reads.
+    const QString reportTab = Core() ? Core()->TranslateKey(QStringLiteral("Legge10"), QStringLiteral("Rapport technique"))
+                                     : QStringLiteral("Rapport technique");
+    auto onReportTab = [&](const char* key, const char16_t* french) { gaps << head.arg(Tr(key, french).arg(reportTab)); };
 
     const TMeteo* station = BuildingMeteo(&b);
     const QString stationName = b.GetStation();
@@ -433,9 +437,9 @@ QStringList ItalianFormGaps(const TElemBuilding& b, const TMemTable& towns)
     if (const QString declared = ImpossibleDeclaredDegreeDays(b); !declared.isEmpty())
         gaps << head.arg(Tr("ItalyGapDeclaredDegreeDays",
                             u"degrés-jours déclarés %1\u00a0: aucun lieu d'Italie n'a ce nombre (plus de 0 et au plus "
-                            u"%2 K·d)\u00a0; corrigez-le ou videz le champ (Relazione tecnica, Impianto Termico, "
+                            u"%2 K·d)\u00a0; corrigez-le ou videz le champ (%3, Impianto Termico, "
                             u"Gradi giorno dichiarati)")
-                             .arg(declared, QString::number(ItalianDegreeDaysMaximum, 'f', 0)));
+                             .arg(declared, QString::number(ItalianDegreeDaysMaximum, 'f', 0), reportTab));
 
     // The method's only EPi table is the residential one.
     for (const QString& zone : ZonesOfAnotherCategory(b))
@@ -453,26 +457,25 @@ QStringList ItalianFormGaps(const TElemBuilding& b, const TMemTable& towns)
         const int zone = ItalianClimaticZoneIndex(station->ClimaticRegion, -1);
         if (zone >= 0 && zone < 5)
             gaps << head.arg(Tr("ItalyGapPeriod",
-                                u"période de calcul janvier - décembre: la période de chauffage légale de la zone "
+                                u"période de calcul janvier - décembre\u00a0: la période de chauffage légale de la zone "
                                 u"climatique %1 est plus courte (options de calcul)")
                                  .arg(station->ClimaticRegion));
     }
 
     if (b.GetUNIPotUtile() <= 0)
-        gap("ItalyGapPower", u"puissance utile nominale du générateur Pn non saisie (Relazione tecnica, Generatori e "
-                             u"rendimento)");
+        onReportTab("ItalyGapPower", u"puissance utile nominale du générateur Pn non saisie (%1, Generatori e rendimento)");
     if (b.GetUNIRendProg100() <= 0)
-        gap("ItalyGapRend100", u"rendement utile à 100 % de Pn non saisi (Relazione tecnica, Generatori e rendimento)");
+        onReportTab("ItalyGapRend100", u"rendement utile à 100 % de Pn non saisi (%1, Generatori e rendimento)");
     if (b.GetUNIRendProg30() <= 0)
-        gap("ItalyGapRend30", u"rendement utile à 30 % de Pn non saisi (Relazione tecnica, Generatori e rendimento)");
+        onReportTab("ItalyGapRend30", u"rendement utile à 30 % de Pn non saisi (%1, Generatori e rendimento)");
     if (b.GetUNIRendProd() <= 0)
-        gap("ItalyGapRendProd", u"rendement de production non saisi (Relazione tecnica, Generatori e rendimento)");
+        onReportTab("ItalyGapRendProd", u"rendement de production non saisi (%1, Generatori e rendimento)");
     if (b.GetUNIRendReg() <= 0)
-        gap("ItalyGapRendReg", u"rendement de régulation non saisi (Relazione tecnica, Generatori e rendimento)");
+        onReportTab("ItalyGapRendReg", u"rendement de régulation non saisi (%1, Generatori e rendimento)");
     if (b.GetUNIRendDistr() <= 0)
-        gap("ItalyGapRendDistr", u"rendement de distribution non saisi (Relazione tecnica, Generatori e rendimento)");
+        onReportTab("ItalyGapRendDistr", u"rendement de distribution non saisi (%1, Generatori e rendimento)");
     if (b.GetUNIRendEmm() <= 0)
-        gap("ItalyGapRendEmm", u"rendement d'émission non saisi (Relazione tecnica, Generatori e rendimento)");
+        onReportTab("ItalyGapRendEmm", u"rendement d'émission non saisi (%1, Generatori e rendimento)");
 
     if (b.GetAuteur_proj1().trimmed().isEmpty())
         gap("ItalyGapDesigner", u"auteur du projet non saisi (adresses)");

@@ -203,7 +203,7 @@ void TBatchCalc::Run()
             });
         else
             LogLine([list] {
-                return Tr("BatchNoListLog", u"Pas de liste de projets: le fichier %1 n'existe pas.").arg(list);
+                return Tr("BatchNoListLog", u"Pas de liste de projets\u00a0: le fichier %1 n'existe pas.").arg(list);
             });
         LogLine([] { return Tr("BatchNothingCalculated", u"Rien n'a été calculé."); });
     }
@@ -214,7 +214,7 @@ void TBatchCalc::Run()
         if (!entry.IsValid()) {
             const QString list = QFileInfo(ListFileName()).fileName();
             LogLine([list, entry] {
-                return Tr("BatchListLine", u"%1, ligne %2: %3").arg(list, QString::number(entry.Line), entry.Problem);
+                return Tr("BatchListLine", u"%1, ligne %2\u00a0: %3").arg(list, QString::number(entry.Line), entry.Problem);
             });
             result = entry.Problem;
             Log(QString(49, QLatin1Char('-')));
@@ -266,7 +266,7 @@ QString TBatchCalc::RunProject(const QString& fileName, const QString& /*normKey
             const int ownType = m_dm.ProjectBuilding()->CalcType();
             if (index == -1 || index == ownType) {
                 LogLine([calcType] {
-                    return Tr("BatchKeepType", u"Type de calcul du projet gardé: %1").arg(CalcTypeCaption(calcType));
+                    return Tr("BatchKeepType", u"Type de calcul du projet gardé\u00a0: %1").arg(CalcTypeCaption(calcType));
                 });
             }
             if (index != -1) {
@@ -289,7 +289,7 @@ QString TBatchCalc::RunProject(const QString& fileName, const QString& /*normKey
                     LogLine([given, inUse] {
                         return Tr("BatchStationReplaced",
                                     u"La station «\u00a0%1\u00a0» du projet est remplacée par «\u00a0%2\u00a0» pour "
-                                    u"la méthode italienne: le projet attend que la station soit confirmée.")
+                                    u"la méthode italienne\u00a0: le projet attend que la station soit confirmée.")
                             .arg(given, inUse);
                     });
             }
@@ -345,19 +345,19 @@ void TBatchCalc::SetAsideOutdatedResults(const QString& fileName, int calcType)
         if (QFile::rename(results, aside))
             LogLine([from, to] {
                 return Tr("BatchResultsAside",
-                            u"Résultats d'un calcul précédent mis de côté, ils ne sont plus à jour: %1 -> %2")
+                            u"Résultats d'un calcul précédent mis de côté, ils ne sont plus à jour\u00a0: %1 -> %2")
                     .arg(from, to);
             });
         else if (QFile::remove(results))
             LogLine([from] {
-                return Tr("BatchResultsRemoved", u"Résultats d'un calcul précédent effacés, ils ne sont plus à jour: %1")
+                return Tr("BatchResultsRemoved", u"Résultats d'un calcul précédent effacés, ils ne sont plus à jour\u00a0: %1")
                     .arg(from);
             });
         else
             LogLine([from] {
                 return Tr("BatchResultsStay",
-                            u"ATTENTION: les résultats d'un calcul précédent n'ont pas pu être mis de côté et ne "
-                            u"sont plus à jour: %1")
+                            u"ATTENTION\u00a0: les résultats d'un calcul précédent n'ont pas pu être mis de côté et ne "
+                            u"sont plus à jour\u00a0: %1")
                     .arg(from);
             });
     }

@@ -229,8 +229,8 @@ bool TdmHelvora::CalculateAndPreview(bool batch, QString& message)
         message = reasons.isEmpty()
             ? Translate(QStringLiteral("NotReadyForCalculus"), QStringLiteral("Le projet n'est pas prêt pour les calculs"))
             : Translate(QStringLiteral("NotReadyForCalculusBecause"),
-                        QStringLiteral("Le projet n'est pas prêt pour les calculs : %1"))
-                  .arg(reasons.join(QStringLiteral("; ")));
+                        QStringLiteral(u"Le projet n'est pas prêt pour les calculs\u00a0: %1"))
+                  .arg(reasons.join(Translate(QStringLiteral("NotReadyReasonsSeparator"), QStringLiteral(u"\u00a0; "))));
         return false;
     }
     TElemBuilding* building = ProjectBuilding();

@@ -351,8 +351,8 @@ TEST_F(BuildingEditorTest, LeavingTheItalianMethodOffersTheProjectsStationBack)
         building->CheckTree(type, &errors);
         return errors.filter(QStringLiteral("Lausanne"));
     };
-    const QString left = QStringLiteral(u"Projet : la méthode italienne avait remplacé la station «\u00a0Lausanne\u00a0» "
-                                        u"du projet par «\u00a0Milano\u00a0» ; le calcul selon SIA 380/1 (CH et LU) "
+    const QString left = QStringLiteral(u"Projet\u00a0: la méthode italienne avait remplacé la station «\u00a0Lausanne\u00a0» "
+                                        u"du projet par «\u00a0Milano\u00a0»\u00a0; le calcul selon SIA 380/1 (CH et LU) "
                                         u"prend «\u00a0Milano\u00a0». Reprenez «\u00a0Lausanne\u00a0» ou gardez "
                                         u"«\u00a0Milano\u00a0».");
     const auto replacedThenLeft = [&] {

@@ -25,11 +25,16 @@
 #include "envelope/uElemItemWindow.h"
 #include "envelope/uElemEnveloppe.h"
 #include "sbem/uSBEMData.h"
+#include "systems/uElemItemDoor.h"
+#include "systems/uElemItemIsolatedWall.h"
+#include "systems/uElemItemPartSurf.h"
+#include "systems/uElemItemStoreBox.h"
 #include "systems/uElemSysHVAC.h"
 #include "systems/uElemSysHotWater.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uElemZoneOther.h"
 #include "reports/uMinergieWorkbook.h"
+#include "reports/udmReportItaly.h"
 #include "uErrors.h"
 #include "uImportMarks.h"
 #include "uModels.h"
@@ -811,8 +816,8 @@ TEST_F(WindowLanguagesTest, TheMissingMinergieWorkbookIsNamedInTheLanguage)
     const QString folder = QDir::toNativeSeparators(ProgramFile(QStringLiteral("minergie")));
     for (const Case& c : {Case{0, "Le classeur Minergie \"FichieraerationFr.xls\" est introuvable. Placez-le dans le "
                                   "dossier \"%1\" ou choisissez son dossier dans les options."},
-                          Case{3, "Il file Minergie \"FichieraerationIt.xls\" non è stato trovato. Copiatelo nella "
-                                  "cartella \"%1\" oppure indicate nelle opzioni la cartella in cui si trova."}}) {
+                          Case{3, "Il file Minergie «FichieraerationIt.xls» non è stato trovato. Copiarlo nella "
+                                  "cartella «%1» oppure indicare nelle opzioni la cartella in cui si trova."}}) {
         SCOPED_TRACE(c.language);
         Module().Translator().SetLanguage(c.language);
         QString message;
@@ -1332,6 +1337,38 @@ TEST_F(WindowLanguagesTest, TheMunicipalityChosenTellsTheValuesItPutsInPlace)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+}
+
+// What the Italian form lacks is told on the check list with the building
+// window's tab that holds the field, named as that tab reads in the user's
+// language: one name on every line.
+TEST_F(WindowLanguagesTest, TheCheckListNamesTheReportTabAsTheWindowShowsIt)
+{
+    Module().Options().RapportEItalie = true;
+    Module().SetCalcType(5);
+    building->SetUNIGradi(Variant(QStringLiteral("-500")), false, false, false);
+    building->SetUNIPotUtile(Variant(0.0), false, false, false);
+    building->SetUNIRendEmm(Variant(0.0), false, false, false);
+    for (const int language : {0, 1, 2, 3}) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        TElement* e = Open(eltElemBuilding);
+        ASSERT_NE(e, nullptr);
+        auto* form = dynamic_cast<TfmBuilding*>(e->Editor());
+        ASSERT_NE(form, nullptr);
+        form->show();
+        QApplication::processEvents();
+        const QString tab = form->pcInfo->tabText(form->pcInfo->indexOf(form->ts__Legge10)).remove(u'&');
+        const QStringList gaps = ItalianFormGaps(*building, Module().ItalianTowns());
+        const QStringList onTab = gaps.filter(QRegularExpression(QStringLiteral("Generatori e rendimento|Impianto Termico")));
+        EXPECT_GE(onTab.size(), 3) << gaps.join(u'\n').toStdString();
+        for (const QString& line : onTab)
+            EXPECT_TRUE(line.contains(u'(' + tab + u',')) << tab.toStdString() << " | " << line.toStdString();
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Module().Translator().SetLanguage(0);
+    Module().SetCalcType(0);
 }
 
 // The red line under the declared degree days follows a switch of language
@@ -2441,6 +2478,63 @@ TEST_F(WindowLanguagesTest, MessagesNameEachValueAsItsWindowCaptionsIt)
     EXPECT_TRUE(differ.isEmpty()) << differ.size() << ":\n" << differ.join(u'\n').toStdString();
 }
 
+// The caption over the material names reads whole in every language, its
+// accents included ("Übersetzungen"): no label of the window is lower than
+// its text.
+TEST_F(WindowLanguagesTest, TheMaterialWindowsCaptionsReadWhole)
+{
+    for (const int language : {0, 1, 3}) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        TfmMaterials materials(Module().Materials());
+        TfmGlazings glazings(Module().Glazings());
+        for (QWidget* window : {static_cast<QWidget*>(&materials), static_cast<QWidget*>(&glazings)}) {
+            window->show();
+            QApplication::processEvents();
+            ASSERT_NE(window->findChild<QLabel*>(QStringLiteral("la__Traductions")), nullptr);
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->wordWrap() || label->text().isEmpty())
+                    continue;
+                EXPECT_GE(label->height(), label->sizeHint().height())
+                    << label->objectName().toStdString() << " " << label->text().toStdString();
+                // The ink of a one-line caption, accents above capitals included,
+                // within the label as it is drawn (centred on its line).
+                const QFontMetrics metrics(label->font());
+                const QRect ink = metrics.tightBoundingRect(label->text());
+                const QRect drawn = label->contentsRect();
+                const int baseline = drawn.top() + (drawn.height() - metrics.height()) / 2 + metrics.ascent();
+                EXPECT_GE(baseline + ink.top(), 0) << label->objectName().toStdString() << " " << label->text().toStdString();
+            }
+        }
+    }
+    Module().Translator().SetLanguage(0);
+}
+
+// A fixed U of 1e300 in French and German: the field's line of a value held
+// that no building has, the refusal its mark and the line under it say, the
+// mark's remark on comfort once corrected, and the line of a figure worked
+// out from it.
+const struct {
+    int language;
+    const char* why;
+    const char* refused;
+    const char* comfort;
+    const char* workedOut;
+} kRefusedU[] = {
+    {0, "1e+300\u00a0: le projet tient cette valeur, qu'aucun bâtiment n'a\u00a0; corrigez-la.",
+     "La valeur 1e+300 est refusée\u00a0: aucun bâtiment n'a cette valeur, le calcul ne peut pas former ses "
+     "résultats. Corrigez-la.",
+     "U trop grand: confort non garanti selon SIA 180",
+     "%1\u00a0: chiffre calculé à partir d'une valeur qu'aucun bâtiment n'a\u00a0; corrigez cette valeur là où "
+     "elle est saisie."},
+    {1, "1e+300: das Projekt hält diesen Wert, den kein Gebäude hat; korrigieren Sie ihn.",
+     "Der Wert 1e+300 wird abgelehnt: Kein Gebäude hat diesen Wert, die Berechnung kann ihre Ergebnisse nicht "
+     "bilden. Korrigieren Sie ihn.",
+     "U zu gross: Behaglichkeit nach SIA 180 nicht gewährleistet",
+     "%1: aus einem Wert berechnet, den kein Gebäude hat; korrigieren Sie diesen Wert dort, wo er eingegeben "
+     "wird."},
+};
+
 // A wall holding a U no building has: its field shows the value short and
 // marked, with a line in the window's language; the field's warning mark and
 // a line under the field say that the calculation refuses it (no remark on
@@ -2448,21 +2542,7 @@ TEST_F(WindowLanguagesTest, MessagesNameEachValueAsItsWindowCaptionsIt)
 // taken.
 TEST_F(WindowLanguagesTest, AFigurePastAnyBuildingShowsShortAndMarkedInItsField)
 {
-    const struct {
-        int language;
-        const char* why;
-        const char* refused;
-        const char* comfort;
-    } cases[] = {
-        {0, "1e+300\u00a0: le projet tient cette valeur, qu'aucun bâtiment n'a\u00a0; corrigez-la.",
-         "La valeur 1e+300 est refusée\u00a0: aucun bâtiment n'a cette valeur, le calcul ne peut pas former ses "
-         "résultats. Corrigez-la.",
-         "U trop grand: confort non garanti selon SIA 180"},
-        {1, "1e+300: das Projekt hält diesen Wert, den kein Gebäude hat; korrigieren Sie ihn.",
-         "Der Wert 1e+300 wird abgelehnt: Kein Gebäude hat diesen Wert, die Berechnung kann ihre Ergebnisse nicht "
-         "bilden. Korrigieren Sie ihn.",
-         "U zu gross: Behaglichkeit nach SIA 180 nicht gewährleistet"},
-    };
+    const auto& cases = kRefusedU;
     auto* heated = dynamic_cast<TElemZone*>(ElementOfKind(eltElemZoneHeated));
     ASSERT_NE(heated, nullptr);
     for (const auto& c : cases) {
@@ -2514,5 +2594,106 @@ TEST_F(WindowLanguagesTest, AFigurePastAnyBuildingShowsShortAndMarkedInItsField)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         wall->Delete();
     }
+    Module().Translator().SetLanguage(0);
+}
+
+// Every element whose fixed U the calculation refuses says so as a wall does:
+// the door, the particular surface, the roller-shutter box and the
+// transparent-insulation wall, with a fixed or a computed U. The mark beside
+// the field and the line under it give the refusal, not a remark on comfort;
+// the figures worked out from it are short and say they are worked out; and
+// the field can be corrected where it stands, also while the U is computed
+// from layers (the check holds the calculation on every figure the element
+// holds), closing again once the user leaves it.
+TEST_F(WindowLanguagesTest, AFixedUTheCalculationRefusesIsSaidUnderItsFieldInEveryElement)
+{
+    const auto& cases = kRefusedU;
+    auto* heated = dynamic_cast<TElemZone*>(ElementOfKind(eltElemZoneHeated));
+    ASSERT_NE(heated, nullptr);
+    auto* wall = TElement::Create<TElemEnvWalls>(heated, QStringLiteral("Mur porteur"));
+    wall->SetArea_B(30, false, false, false);
+    wall->SetU_Value(0.3, false, false, false);
+    using Make = std::function<TElement*(TElement*)>;
+    const std::pair<const char*, Make> kinds[] = {
+        {"door", [](TElement* p) { return TElement::Create<TElemItemDoor>(p, QStringLiteral("Porte abîmée")); }},
+        {"surface", [](TElement* p) { return TElement::Create<TElemItemPartSurf>(p, QStringLiteral("Allège")); }},
+        {"box", [](TElement* p) { return TElement::Create<TElemItemStoreBox>(p, QStringLiteral("Caisson")); }},
+        {"insulation",
+         [](TElement* p) { return TElement::Create<TElemItemIsolatedWall>(p, QStringLiteral("Mur translucide")); }},
+        {"wall", [](TElement* p) { return TElement::Create<TElemEnvWalls>(p->Parent(), QStringLiteral("Mur abîmé")); }},
+    };
+    for (const auto& c : cases) {
+        Module().Translator().SetLanguage(c.language);
+        for (const auto& [kind, make] : kinds)
+            for (const bool computed : {false, true}) {
+                SCOPED_TRACE(std::string(kLanguages[c.language]) + " " + kind + (computed ? " computed" : " fixed"));
+                TElement* e = make(wall);
+                e->SetValue(e->PropertyIndex(QStringLiteral("Area_B")), Variant(2.0), false, false, false);
+                e->SetValue(e->PropertyIndex(QStringLiteral("U_Value")), Variant(1e300), false, false, false);
+                e->SetValue(e->PropertyIndex(QStringLiteral("U_Element_calculated")), Variant(computed ? 1 : 0),
+                            false, false, false);
+                e->OpenEditor();
+                auto* form = dynamic_cast<TfmElement*>(e->Editor());
+                ASSERT_NE(form, nullptr);
+                form->show();
+                form->activateWindow();
+                // Typed into as a user types: in the active window.
+                QElapsedTimer waited;
+                waited.start();
+                do
+                    QApplication::processEvents();
+                while (!form->isActiveWindow() && waited.elapsed() < 3000);
+                auto* field = form->findChild<TNumericEdit*>(QStringLiteral("enU_Value1"));
+                auto* mark = form->findChild<QLabel*>(QStringLiteral("im__SIA180"));
+                auto* line = form->findChild<QLabel*>(QStringLiteral("laU_ValueRefusal"));
+                ASSERT_TRUE(field && mark && line);
+                EXPECT_EQ(field->text(), QStringLiteral("1e+300"));
+                EXPECT_TRUE(field->ShowsValueOutside());
+                EXPECT_TRUE(field->isEnabled()) << "the refused value is corrected where it is told";
+                EXPECT_TRUE(mark->isVisible());
+                EXPECT_EQ(mark->toolTip(), QString::fromUtf8(c.refused));
+                ASSERT_TRUE(line->isVisible());
+                EXPECT_EQ(line->text(), QString::fromUtf8(c.refused));
+                EXPECT_GT(line->mapTo(form, QPoint(0, 0)).y(), field->mapTo(form, QPoint(0, 0)).y());
+                EXPECT_TRUE(form->rect().contains(QRect(line->mapTo(form, QPoint(0, 0)), line->size())))
+                    << "line cut by the window";
+                EXPECT_GE(line->height(), line->heightForWidth(line->width())) << "line cut short";
+                if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
+                    form->grab().save(grabs + u'/' + QLatin1String(kLanguages[c.language]) + u'-' + QLatin1String(kind)
+                                      + (computed ? QStringLiteral("-computed") : QStringLiteral("-fixed"))
+                                      + QStringLiteral(".png"));
+                // The figures worked out from it: short, and said to be worked out.
+                for (const TNumericEdit* result : form->findChildren<TNumericEdit*>()) {
+                    if (!result->isReadOnly() || !result->ShowsValueOutside())
+                        continue;
+                    SCOPED_TRACE(result->objectName().toStdString());
+                    EXPECT_LE(result->text().size(), 9) << result->text().toStdString();
+                    EXPECT_EQ(result->toolTip(), QString::fromUtf8(c.workedOut).arg(result->text()));
+                }
+
+                field->setFocus(Qt::MouseFocusReason);
+                field->selectAll();
+                for (QChar ch : QStringLiteral("0.3")) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(field, &press);
+                }
+                EXPECT_TRUE(field->isEnabled()) << "open while typed in";
+                auto* area = form->findChild<TNumericEdit*>(QStringLiteral("enArea_B"));
+                ASSERT_NE(area, nullptr);
+                area->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                EXPECT_DOUBLE_EQ(e->GetFloat(e->PropertyIndex(QStringLiteral("U_Value")), 0), 0.3);
+                EXPECT_EQ(e->GetInt(e->PropertyIndex(QStringLiteral("U_Element_calculated")), 0), computed ? 1 : 0)
+                    << "the choice stays the user's";
+                EXPECT_FALSE(field->ShowsValueOutside());
+                EXPECT_FALSE(line->isVisible());
+                EXPECT_EQ(field->isEnabled(), !computed);
+                EXPECT_EQ(mark->toolTip(), QString::fromUtf8(c.comfort));
+                form->close();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                e->Delete();
+            }
+    }
+    wall->Delete();
     Module().Translator().SetLanguage(0);
 }

@@ -48,7 +48,7 @@ TEST(FileErrors, TheReasonIsTheDictionarysWordsForWhatHappened)
         EXPECT_EQ(FileFailureReason(c.access, c.file, c.error), QString::fromUtf8(c.reason))
             << c.file.toStdString() << " " << c.error;
     EXPECT_EQ(FileFailureMessage(TFileAccess::Read, missingFile, ENOENT),
-              QStringLiteral("Le fichier \"%1\" ne peut pas être lu : il n'existe pas.")
+              QStringLiteral(u"Le fichier «\u00a0%1\u00a0» ne peut pas être lu\u00a0: il n'existe pas.")
                   .arg(QDir::toNativeSeparators(missingFile)));
 }
 

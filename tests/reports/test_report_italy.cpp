@@ -619,7 +619,7 @@ TEST_F(ItalyReportTest, CheckListNamesTheItalianInputsTheFormLacks)
                                 "N° du dossier", "zone climatique E est plus courte"})
         EXPECT_EQ(gapsNaming(QString::fromUtf8(lacking)).size(), 1) << lacking;
     for (const QString& line : empty)
-        EXPECT_TRUE(line.startsWith(QStringLiteral("Formulaire italien: "))) << line.toStdString();
+        EXPECT_TRUE(line.startsWith(QStringLiteral(u"Formulaire italien\u00a0: "))) << line.toStdString();
 
     // The Milan project with its form filled in.
     building->SetUNIComune(Variant(QStringLiteral("milano")), false, false, false);
@@ -666,7 +666,7 @@ TEST_F(ItalyReportTest, CheckListNamesAMunicipalityOfAnotherZoneAndALimitOfAnoth
     // The advice is one the user can follow: the library's stations of the
     // municipality's zone when it holds some, else how to add one.
     building->SetUNIComune(Variant(QStringLiteral("Palermo")), false, false, false);
-    const QString head = QString::fromUtf8("Formulaire italien: la commune Palermo (751 degrés-jours, zone climatique B) "
+    const QString head = QString::fromUtf8("Formulaire italien\u00a0: la commune Palermo (751 degrés-jours, zone climatique B) "
                                            "et la station Milano (2404 degrés-jours, zone climatique E) ne concordent "
                                            "pas\u00a0; la zone climatique, les degrés-jours et les valeurs limites du "
                                            "calcul sont ceux de la station, les pages du justificatif donnent à côté ceux "

@@ -112,7 +112,7 @@ TEST_F(BatchTest, MissingListRunsNothingAndSaysWhereTheListIsExpected)
     const struct {
         bool write;
         QString says;
-    } cases[] = {{false, QStringLiteral("Pas de liste de projets: le fichier ") + list + QStringLiteral(" n'existe pas.")},
+    } cases[] = {{false, QStringLiteral(u"Pas de liste de projets\u00a0: le fichier ") + list + QStringLiteral(" n'existe pas.")},
                  {true, QStringLiteral("La liste de projets ") + list + QStringLiteral(" ne nomme aucun projet.")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.write);
@@ -211,7 +211,7 @@ TEST_F(BatchTest, ListSkipsBlankLinesAndKeepsBadOnes)
     // The bad line is reported by its line in the file, and not run.
     batch.SetCalculateFunction([](TdmHelvora&) { return QStringLiteral("not calculated here"); });
     batch.Run();
-    EXPECT_TRUE(batch.LogLines().contains(QStringLiteral(u"batchtest.txt, ligne 4: type de calcul «\u00a09\u00a0» invalide")))
+    EXPECT_TRUE(batch.LogLines().contains(QStringLiteral(u"batchtest.txt, ligne 4\u00a0: type de calcul «\u00a09\u00a0» invalide")))
         << batch.LogLines().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(batch.LogLines().contains(QStringLiteral("Ouverture de ") + TBatchCalc::FullFileName("b.bld")));
 }
@@ -265,7 +265,7 @@ TEST_F(BatchTest, RunWritesResultsAndGoesOnAfterFailures)
     const QStringList& log = batch.LogLines();
     EXPECT_EQ(log.first(), QStringLiteral("Ouverture de ") + maison);
     EXPECT_TRUE(log.contains(QStringLiteral("Type de calcul changé en SIA 380/1 (CH et LU) Justificatif")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Type de calcul du projet gardé: SIA 380/1 (CH et LU) Comparaison")))
+    EXPECT_TRUE(log.contains(QStringLiteral(u"Type de calcul du projet gardé\u00a0: SIA 380/1 (CH et LU) Comparaison")))
         << log.join(u'\n').toStdString();
     EXPECT_TRUE(log.contains(TBatchCalc::ResultsFolder()));
     EXPECT_TRUE(log.contains(QDir::cleanPath(File(QStringLiteral("elsewhere/calc")))));
@@ -306,7 +306,7 @@ TEST_F(BatchTest, ProjectNotReadyIsReported)
 
     TBatchCalc batch(dm);
     const QString notReady = batch.RunProject(empty, QStringLiteral("SIAJust"), 1);
-    EXPECT_TRUE(notReady.startsWith(QStringLiteral("Le projet n'est pas prêt pour les calculs : ")))
+    EXPECT_TRUE(notReady.startsWith(QStringLiteral(u"Le projet n'est pas prêt pour les calculs\u00a0: ")))
         << notReady.toStdString();
     EXPECT_EQ(dm.ProjectBuilding(), nullptr);
     EXPECT_EQ(testsupport::ReadBytes(empty), before);
@@ -347,7 +347,7 @@ TEST_F(BatchTest, TheItalianMethodsStationWaitsForItsConfirmation)
     ASSERT_EQ(batch.Entries().size(), 1);
     const TBatchEntry& entry = batch.Entries()[0];
     EXPECT_EQ(entry.State, TBatchEntry::bsFailed);
-    EXPECT_TRUE(entry.Result.startsWith(QStringLiteral("Le projet n'est pas prêt pour les calculs : ")))
+    EXPECT_TRUE(entry.Result.startsWith(QStringLiteral(u"Le projet n'est pas prêt pour les calculs\u00a0: ")))
         << entry.Result.toStdString();
     EXPECT_TRUE(entry.Result.contains(QStringLiteral(u"la station «\u00a0Lausanne\u00a0» du projet a été remplacée "
                                                      u"par «\u00a0")
@@ -356,7 +356,7 @@ TEST_F(BatchTest, TheItalianMethodsStationWaitsForItsConfirmation)
     const QStringList& log = batch.LogLines();
     EXPECT_TRUE(log.contains(QStringLiteral(u"La station «\u00a0Lausanne\u00a0» du projet est remplacée par «\u00a0")
                              + italianStations.first()
-                             + QStringLiteral(u"\u00a0» pour la méthode italienne: le projet attend que la station "
+                             + QStringLiteral(u"\u00a0» pour la méthode italienne\u00a0: le projet attend que la station "
                                               u"soit confirmée.")))
         << log.join(u'\n').toStdString();
     EXPECT_TRUE(log.contains(entry.Result));

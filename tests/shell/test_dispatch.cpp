@@ -173,7 +173,7 @@ TEST_F(DispatchTest, ProblemsAreShownAndStopTheCommand)
     ASSERT_FALSE(reasons.isEmpty());
     QString message;
     EXPECT_FALSE(dm.CalculateAndPreview(false, message));
-    EXPECT_EQ(message, QStringLiteral("Le projet n'est pas prêt pour les calculs : ") + reasons.join(QStringLiteral("; ")));
+    EXPECT_EQ(message, QStringLiteral(u"Le projet n'est pas prêt pour les calculs\u00a0: ") + reasons.join(QStringLiteral(u"\u00a0; ")));
     ASSERT_EQ(port.asked.size(), 1);
     EXPECT_TRUE(port.asked.first().startsWith(QStringLiteral("Message: ")));
     EXPECT_EQ(seen.calls, 0);
@@ -182,7 +182,7 @@ TEST_F(DispatchTest, ProblemsAreShownAndStopTheCommand)
     // words it.
     port.asked.clear();
     EXPECT_FALSE(dm.CalculateAndPreview(true, message));
-    EXPECT_EQ(message, QStringLiteral("Le projet n'est pas prêt pour les calculs : ") + reasons.join(QStringLiteral("; ")));
+    EXPECT_EQ(message, QStringLiteral(u"Le projet n'est pas prêt pour les calculs\u00a0: ") + reasons.join(QStringLiteral(u"\u00a0; ")));
     EXPECT_TRUE(port.asked.isEmpty());
 }
 
@@ -357,7 +357,7 @@ TEST_F(DispatchTest, ItalianFormGapsAreListedWithoutStoppingTheCalculation)
     EXPECT_TRUE(port.asked.isEmpty());
     EXPECT_TRUE(dm.ShowProblems(true));
     ASSERT_EQ(port.asked.size(), 1);
-    EXPECT_TRUE(port.asked.first().contains(QStringLiteral("Formulaire italien: ")));
+    EXPECT_TRUE(port.asked.first().contains(QStringLiteral(u"Formulaire italien\u00a0: ")));
     EXPECT_TRUE(port.asked.first().endsWith(QStringLiteral("Le projet est maintenant prêt pour les calculs")));
 }
 

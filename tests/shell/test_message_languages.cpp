@@ -5,6 +5,10 @@
 #include "libraries/uMaterials.h"
 #include "uElemBuilding.h"
 #include "uErrors.h"
+#include "uMemTable.h"
+#include "uTranslater.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -60,7 +64,7 @@ TEST_F(MessageLanguageTest, EachLanguageSetsItsTextsWithItsOwnTypography)
         {2, "staErrImportCheckDamaged", true, {QStringLiteral(u"\u201c%2\u201d")}, {QStringLiteral(u"«")}},
         {0, "TrashZone", true, {QStringLiteral(u"«") + nb + QStringLiteral("%1") + nb + QStringLiteral(u"»"), nb + u'?'}, {QStringLiteral("\"")}},
         {1, "TrashZone", true, {QStringLiteral(u"\u201e%1\u201c")}, {QStringLiteral("\"")}},
-        {1, "ItalyGapPower", true, {QStringLiteral("Technischer Bericht")}, {QStringLiteral("Relazione tecnica")}},
+        {1, "ItalyGapPower", true, {QStringLiteral("(%1, Seite")}, {QStringLiteral("Relazione tecnica")}},
         {1, "ItalyGapComune", true, {QStringLiteral("Gemeinde)")}, {QStringLiteral("Comune")}},
         {1, "Qww", false, {QStringLiteral(u"m² EBF")}, {QStringLiteral("EBF0")}},
         {1, "staErrNamed", true, {QStringLiteral("%1: %2")}, {}},
@@ -76,6 +80,31 @@ TEST_F(MessageLanguageTest, EachLanguageSetsItsTextsWithItsOwnTypography)
             EXPECT_FALSE(text.contains(part)) << text.toStdString();
     }
     dm.Translator().SetLanguage(0);
+}
+
+// Every Italian text keeps one typography and one form: «...» without inner
+// spaces (never « ... » beside «...» in a sentence), and a request to the user
+// in the infinitive ("Correggerlo", "scegliere"), never in the second person
+// plural on one line and the infinitive on the next.
+TEST_F(MessageLanguageTest, EveryItalianTextKeepsOneTypographyAndOneForm)
+{
+    const TMemTable* dictionary = Module().Translator().Dictionary();
+    ASSERT_NE(dictionary, nullptr);
+    const int ident = dictionary->fieldIndex(QStringLiteral("ident"));
+    const int italian = dictionary->fieldIndex(QStringLiteral("txt3"));
+    ASSERT_GE(italian, 0);
+    const QRegularExpression spaced(QStringLiteral(u"«[ \u00a0]|[ \u00a0]»"));
+    const QRegularExpression secondPlural(
+        QStringLiteral("\\b(correggete\\w*|svuotate|scegliete\\w*|createlo|verificate|confermateli|mettete|riavviate|"
+                       "chiedete|copiatelo|completatelo|salvatelo|salvate|indicate\\w*|chiudete|eseguite)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList faults;
+    for (int row = 0; row < dictionary->rowCount(); ++row) {
+        const QString text = dictionary->asText(row, italian);
+        if (text.contains(spaced) || text.contains(secondPlural))
+            faults << dictionary->asText(row, ident) + QStringLiteral(": ") + text;
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 // A figure damaged in the file, as the user reads it: the load message, the

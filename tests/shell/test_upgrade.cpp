@@ -255,11 +255,11 @@ TEST_F(UpgradeMessageTest, UpdaterThatCannotBeExtractedIsToldInTheUsersLanguage)
     } cases[] = {
         {0, QStringLiteral("Le programme de mise à jour ne peut pas être tiré du paquet %1 : le paquet est endommagé.")
                 .arg(QDir::toNativeSeparators(damaged)),
-         QStringLiteral("Le fichier \"%1\" ne peut pas être enregistré : ").arg(target)},
+         QStringLiteral(u"Le fichier «\u00a0%1\u00a0» ne peut pas être enregistré\u00a0: ").arg(target)},
         {1, QStringLiteral("Das Aktualisierungsprogramm kann nicht aus dem Paket %1 entpackt werden: Das Paket ist "
                            "beschädigt.")
                 .arg(QDir::toNativeSeparators(damaged)),
-         QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: ").arg(target)},
+         QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: ").arg(target)},
     };
     auto messageOf = [&](const QString& file) {
         try {

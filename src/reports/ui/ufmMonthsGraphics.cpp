@@ -256,7 +256,9 @@ void TfmMonthsGraphics::AfterTranslate(int /*language*/)
     }
     laNorme->setText(norm);
     laNomProjet->setText(m_building.Name());
-    setWindowTitle(ResultText("TitreMonthGraphic", u"Bilan Energétique Mensuel") + QStringLiteral("  ") + norm);
+    // The chart's name and the calculation, set apart by a dash.
+    const QString title = ResultText("TitreMonthGraphic", u"Bilan Energétique Mensuel").trimmed();
+    setWindowTitle(norm.isEmpty() ? title : title + QStringLiteral(u" \u2013 ") + norm.simplified());
     m_info.Fill(m_dm, m_building);
     RefreshChart();
 }

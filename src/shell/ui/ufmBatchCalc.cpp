@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
@@ -85,6 +86,7 @@ void TfmBatchCalc::BuildWindow()
     // The results' column appears when a run has ended.
     lvFiles->setColumnWidth(colResult, 0);
     lvFiles->setColumnHidden(colResult, true);
+    lvFiles->viewport()->installEventFilter(this);
     meInfo = new QPlainTextEdit(m_splitter);
     meInfo->setObjectName(QStringLiteral("meInfo"));
     meInfo->setReadOnly(true);
@@ -147,6 +149,28 @@ QString TfmBatchCalc::NormShown(const TBatchEntry& entry) const
     return m_dm.Translate(QStringLiteral("BatchProjectType"), QStringLiteral("Type de calcul du projet"));
 }
 
+void TfmBatchCalc::FitResultColumn()
+{
+    if (lvFiles->isColumnHidden(colResult))
+        return;
+    constexpr int narrowest = 150;
+    QHeaderView* header = lvFiles->header();
+    header->setSectionResizeMode(colFileName, QHeaderView::Interactive);
+    header->setSectionResizeMode(colResult, QHeaderView::Stretch);
+    const int room = lvFiles->viewport()->width() - lvFiles->columnWidth(colNorm);
+    // (the view's hint: the widest name of the column)
+    const int widest = static_cast<const QAbstractItemView*>(lvFiles)->sizeHintForColumn(colFileName);
+    const int files = std::min(widest, std::max(room - narrowest, room / 2));
+    lvFiles->setColumnWidth(colFileName, std::max(files, 0));
+}
+
+bool TfmBatchCalc::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lvFiles->viewport() && event->type() == QEvent::Resize)
+        FitResultColumn();
+    return QDialog::eventFilter(watched, event);
+}
+
 void TfmBatchCalc::FitNormColumn()
 {
     lvFiles->resizeColumnToContents(colNorm);
@@ -160,16 +184,16 @@ void TfmBatchCalc::ShowListFile()
     QString text;
     if (!QFileInfo::exists(file))
         text = m_dm.Translate(QStringLiteral("BatchNoList"),
-                              QStringLiteral("Pas de liste de projets: le fichier %1 n'existe pas. Créez-le avec une "
-                                             "ligne par projet: le type de calcul (vide pour celui du projet), \";\", "
-                                             "puis le nom du fichier du projet."))
+                              QStringLiteral(u"Pas de liste de projets\u00a0: le fichier %1 n'existe pas. Créez-le avec une "
+                                             u"ligne par projet\u00a0: le type de calcul (vide pour celui du projet), "
+                                             u"«\u00a0;\u00a0», puis le nom du fichier du projet."))
                    .arg(shown);
     else if (m_listLoaded && m_batch.Entries().isEmpty())
         text = m_dm.Translate(QStringLiteral("BatchEmptyList"),
                               QStringLiteral("La liste de projets %1 ne nomme aucun projet."))
                    .arg(shown);
     else
-        text = m_dm.Translate(QStringLiteral("BatchListFile"), QStringLiteral("Liste de projets: %1")).arg(shown);
+        text = m_dm.Translate(QStringLiteral("BatchListFile"), QStringLiteral(u"Liste de projets\u00a0: %1")).arg(shown);
     laListFile->setText(text);
 }
 
@@ -230,7 +254,7 @@ void TfmBatchCalc::bbGoClick()
     ShowRunButtons(true);
     m_batch.Run();
     lvFiles->setColumnHidden(colResult, false);
-    lvFiles->setColumnWidth(colResult, 150);
+    FitResultColumn();
     lvFiles->viewport()->update();
     ShowRunButtons(false);
 }

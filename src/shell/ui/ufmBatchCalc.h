@@ -60,6 +60,11 @@ private:
     void ShowResult(QTreeWidgetItem* item, const TBatchEntry& entry);
     // The norm column as wide as its longest name.
     void FitNormColumn();
+    // Once a run has ended, the result column takes the room the window
+    // gives (at least 150 pixels); the file names keep what they need of it,
+    // up to what leaves the results that much.
+    void FitResultColumn();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TdmHelvora& m_dm;
     TBatchCalc m_batch;

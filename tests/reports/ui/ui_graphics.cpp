@@ -658,6 +658,12 @@ TEST_F(MonthsGraphicsWindowTest, SeriesFromTheSampleHouseAndTheirSwitches)
     SetCalcType(0);
     TfmMonthsGraphics w(Module(), *building);
     w.LoadMonths();
+    // The title: the chart's name and the calculation, one space apart from
+    // the dash between them.
+    const QString norm = w.findChild<QLabel*>(QStringLiteral("laNorme"))->text();
+    ASSERT_FALSE(norm.isEmpty());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral(u"Bilan Energétique Mensuel \u2013 ") + norm);
+    EXPECT_FALSE(w.windowTitle().contains(QStringLiteral("  ")));
     QAbstractBarSeries* series = BarSeries(w);
     ASSERT_NE(series, nullptr);
     EXPECT_NE(qobject_cast<QStackedBarSeries*>(series), nullptr);

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTreeWidget>
 
@@ -57,6 +58,13 @@ protected:
         return c;
     }
 
+    // The log as the window shows it, its no-break spaces kept (a plain text
+    // copy makes them plain spaces).
+    static QString LogShown(QWidget* w)
+    {
+        return Find<QPlainTextEdit>(w, "meInfo")->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    }
+
     // Go, Stop and Close as they are shown.
     static QString Buttons(QWidget* w)
     {
@@ -93,14 +101,14 @@ TEST_F(BatchWindowTest, MissingListGivesAnEmptyListAndAFinishedLog)
     const QString listFile = QDir::toNativeSeparators(TBatchCalc::ListFileName());
     auto* where = Find<QLabel>(window, "laListFile");
     EXPECT_TRUE(where->isVisible());
-    EXPECT_TRUE(where->text().startsWith(QStringLiteral("Pas de liste de projets: le fichier ") + listFile
+    EXPECT_TRUE(where->text().startsWith(QStringLiteral(u"Pas de liste de projets\u00a0: le fichier ") + listFile
                                          + QStringLiteral(" n'existe pas."))) << where->text().toStdString();
 
     Find<QPushButton>(window, "bbGo")->click();
-    EXPECT_EQ(Find<QPlainTextEdit>(window, "meInfo")->toPlainText(),
-              QStringLiteral("Pas de liste de projets: le fichier ") + listFile
+    EXPECT_EQ(LogShown(window),
+              QStringLiteral(u"Pas de liste de projets\u00a0: le fichier ") + listFile
                   + QStringLiteral(" n'existe pas.\nRien n'a été calculé.\nCalcul par lots terminé."));
-    EXPECT_EQ(list->columnWidth(TfmBatchCalc::colResult), 150);
+    EXPECT_GE(list->columnWidth(TfmBatchCalc::colResult), 150);
     EXPECT_EQ(Buttons(window), QStringLiteral("bbGo bbClose"));
     window->close();
 }
@@ -141,14 +149,14 @@ TEST_F(BatchWindowTest, RowsShowTypeStateAndResult)
     EXPECT_EQ(window.ImageIndex(2), 2);
     EXPECT_EQ(maison->text(TfmBatchCalc::colResult), QStringLiteral("terminé"));
     EXPECT_TRUE(list->topLevelItem(1)->text(TfmBatchCalc::colResult).startsWith(QStringLiteral(u"Erreur\u00a0: ")));
-    const QString log = Find<QPlainTextEdit>(&window, "meInfo")->toPlainText();
+    const QString log = LogShown(&window);
     EXPECT_TRUE(log.startsWith(QStringLiteral("Ouverture de ") + maison->text(0))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Type de calcul changé en SIA 380/1 (CH et LU) Justificatif")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Type de calcul du projet gardé: SIA 380/1 (CH et LU) Comparaison")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Type de calcul du projet gardé\u00a0: SIA 380/1 (CH et LU) Comparaison")));
     EXPECT_TRUE(log.endsWith(QStringLiteral("2 projets calculés sur 3, 1 en échec\nCalcul par lots terminé.")))
         << log.toStdString();
     EXPECT_EQ(Find<QLabel>(&window, "laListFile")->text(),
-              QStringLiteral("Liste de projets: ") + QDir::toNativeSeparators(TBatchCalc::ListFileName()));
+              QStringLiteral(u"Liste de projets\u00a0: ") + QDir::toNativeSeparators(TBatchCalc::ListFileName()));
     EXPECT_EQ(Module().ProjectBuilding(), nullptr);
 }
 
@@ -208,7 +216,7 @@ TEST_F(BatchWindowLanguageTest, TheLogAndTheResultsSpeakTheLanguage)
          "Berechnungsart des Projekts beibehalten: SIA 380/1 (CH und LU) Vergleich", "Berechnung von ",
          "Stapelberechnung beendet."},
         {0, "terminé", "Type de calcul changé en DLgs 192 (Italie) Comparaison",
-         "Type de calcul du projet gardé: SIA 380/1 (CH et LU) Comparaison", "Calcul de ", "Calcul par lots terminé."},
+         "Type de calcul du projet gardé\u00a0: SIA 380/1 (CH et LU) Comparaison", "Calcul de ", "Calcul par lots terminé."},
     };
     Module().Translator().SetLanguage(cases[0].language);
     TfmBatchCalc window(Module());
@@ -217,7 +225,6 @@ TEST_F(BatchWindowLanguageTest, TheLogAndTheResultsSpeakTheLanguage)
     window.Batch().SetCalculateFunction([](TdmHelvora&) { return QString(); });
     window.bbGoClick();
     auto* list = Find<QTreeWidget>(&window, "lvFiles");
-    auto* log = Find<QPlainTextEdit>(&window, "meInfo");
     ASSERT_EQ(list->topLevelItemCount(), 2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -227,7 +234,7 @@ TEST_F(BatchWindowLanguageTest, TheLogAndTheResultsSpeakTheLanguage)
         }
         for (int row = 0; row < 2; ++row)
             EXPECT_EQ(list->topLevelItem(row)->text(TfmBatchCalc::colResult), QString::fromUtf8(c.done)) << row;
-        const QStringList lines = log->toPlainText().split(u'\n');
+        const QStringList lines = LogShown(&window).split(u'\n');
         EXPECT_TRUE(lines.contains(QString::fromUtf8(c.changed))) << lines.join(u'|').toStdString();
         EXPECT_TRUE(lines.contains(QString::fromUtf8(c.kept))) << lines.join(u'|').toStdString();
         EXPECT_TRUE(lines.contains(QString::fromUtf8(c.calculating) + maison));
@@ -278,13 +285,110 @@ TEST_F(BatchWindowLanguageTest, AResultCutShortIsReadWholeInItsTooltip)
         EXPECT_GT(QFontMetrics(list->font()).horizontalAdvance(refused), list->columnWidth(TfmBatchCalc::colResult));
         EXPECT_EQ(tip(1), refused);
 
-        const QStringList log = Find<QPlainTextEdit>(&window, "meInfo")->toPlainText().split(u'\n');
+        const QStringList log = LogShown(&window).split(u'\n');
         EXPECT_TRUE(log.contains(QString::fromUtf8(c.kept) + CalcTypeCaption(0))) << log.join(u'|').toStdString();
         EXPECT_EQ(log.count(QString::fromUtf8(c.written)), 1) << log.join(u'|').toStdString();
         EXPECT_TRUE(log.filter(QRegularExpression(QStringLiteral(u"[ \u00a0]:"))).isEmpty())
             << log.join(u'|').toStdString();
         window.close();
     }
+}
+
+// What breaks a language's typography in a line of the batch: French puts a
+// no-break space before ':' ';' '?' '!' and inside « »; German quotes „...“,
+// English "...", Italian «...» without inner spaces; only French puts a
+// space before those signs. Empty when the line keeps it.
+QString TypographyFault(int language, const QString& line)
+{
+    const QRegularExpression spaceBefore(QStringLiteral(u"[ \u00a0\u202f][:;?!]"));
+    const auto found = [&line](const char16_t* pattern) {
+        return QRegularExpression(QString::fromUtf16(pattern)).match(line).captured(0);
+    };
+    QString fault;
+    switch (language) {
+    case 0:
+        fault = found(u"[^\u00a0][:;?!](?=\\s|$)");
+        if (fault.isEmpty())
+            fault = found(u"«[^\u00a0]|[^\u00a0]»|[\"„“”]");
+        break;
+    case 1: fault = found(u"[ \u00a0\u202f][:;?!]|[\"«»”]"); break;
+    case 2: fault = found(u"[ \u00a0\u202f][:;?!]|[«»„“”]"); break;
+    default: fault = found(u"[ \u00a0\u202f][:;?!]|[\"„“”]|«[ \u00a0]|[ \u00a0]»"); break;
+    }
+    return fault;
+}
+
+// Every line the batch writes, in its window, its list and its log, keeps
+// the typography of the user's language: the kept type, the station put in
+// place for the Italian method, the results put aside, a line of the list
+// that names no type, a project file that is missing (its path quoted as the
+// language quotes), and the window's line on the list, missing or there.
+TEST_F(BatchWindowLanguageTest, EveryLineOfTheBatchKeepsTheTypographyOfItsLanguage)
+{
+    CopyMaison(QStringLiteral("bld/Maison.bld"));
+    const QString italian = TBatchCalc::ResultsFolder() + QStringLiteral("/Maison.DGLSComp.xml");
+    for (const int language : {0, 1, 2, 3}) {
+        SCOPED_TRACE(language);
+        Module().Translator().SetLanguage(language);
+        QFile::remove(TBatchCalc::ListFileName());
+        QStringList lines;
+        {
+            TfmBatchCalc window(Module());
+            window.show();
+            window.LoadList();
+            lines << Find<QLabel>(&window, "laListFile")->text();
+        }
+        WriteList("0;Maison.bld\r\n5;Maison.bld\r\n;Absent.bld\r\n9;Maison.bld\r\n");
+        ASSERT_TRUE(QDir().mkpath(TBatchCalc::ResultsFolder()));
+        ASSERT_TRUE(testsupport::WriteBytes(italian, "<earlier/>"));
+        TfmBatchCalc window(Module());
+        window.show();
+        window.LoadList();
+        window.bbGoClick();
+        lines << Find<QLabel>(&window, "laListFile")->text();
+        auto* list = Find<QTreeWidget>(&window, "lvFiles");
+        ASSERT_EQ(list->topLevelItemCount(), 4);
+        for (int column = 0; column < list->columnCount(); ++column)
+            lines << list->headerItem()->text(column);
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            for (int column : {int(TfmBatchCalc::colNorm), int(TfmBatchCalc::colResult)})
+                lines << list->topLevelItem(row)->text(column);
+        const QStringList log = LogShown(&window).split(u'\n');
+        lines << log;
+        // The lines this test is about are there.
+        EXPECT_GE(log.filter(QStringLiteral("Absent.bld")).size(), 2) << log.join(u'\n').toStdString();
+        EXPECT_EQ(log.filter(QStringLiteral(".outdated")).size(), 1) << log.join(u'\n').toStdString();
+        for (const QString& line : std::as_const(lines))
+            EXPECT_EQ(TypographyFault(language, line), QString()) << line.toStdString();
+    }
+    Module().Translator().SetLanguage(0);
+}
+
+// Once a run has ended, the result column takes the room of a window made as
+// wide as the screen, the file names staying whole.
+TEST_F(BatchWindowTest, TheResultColumnTakesTheRoomOfAWideWindow)
+{
+    CopyMaison(QStringLiteral("bld/Maison.bld"));
+    WriteList("0;Maison.bld\r\n");
+    TfmBatchCalc window(Module());
+    window.show();
+    window.LoadList();
+    window.Batch().SetCalculateFunction([](TdmHelvora&) { return QStringLiteral("refus ").repeated(60); });
+    window.bbGoClick();
+    QApplication::processEvents();
+    auto* list = Find<QTreeWidget>(&window, "lvFiles");
+    const int before = list->columnWidth(TfmBatchCalc::colResult);
+    EXPECT_GE(before, 150);
+    window.resize(1366, 700);
+    QApplication::processEvents();
+    const int room = list->viewport()->width();
+    EXPECT_GT(list->columnWidth(TfmBatchCalc::colResult), before + 400);
+    EXPECT_GE(list->columnWidth(TfmBatchCalc::colFileName),
+              static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(TfmBatchCalc::colFileName));
+    EXPECT_LE(list->columnWidth(TfmBatchCalc::colFileName) + list->columnWidth(TfmBatchCalc::colNorm)
+                  + list->columnWidth(TfmBatchCalc::colResult),
+              room);
+    window.close();
 }
 
 // While a project runs only Stop is shown and the window stays open; the stop

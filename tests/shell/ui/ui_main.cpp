@@ -443,7 +443,7 @@ TEST_F(MainWindowTest, TheBatchLogsTheStationReplacedUnderTheMainWindow)
     EXPECT_FALSE(result.isEmpty()) << "the station put in place waits for its confirmation";
     EXPECT_TRUE(batch.LogLines().contains(QStringLiteral(u"La station «\u00a0Lausanne\u00a0» du projet est remplacée par «\u00a0")
                                           + italian.first()
-                                          + QStringLiteral(u"\u00a0» pour la méthode italienne: le projet attend que la "
+                                          + QStringLiteral(u"\u00a0» pour la méthode italienne\u00a0: le projet attend que la "
                                                            u"station soit confirmée.")))
         << batch.LogLines().join(u'\n').toStdString();
     EXPECT_EQ(Module().ProjectBuilding(), nullptr);
@@ -985,7 +985,7 @@ TEST_F(MainWindowTest, DeveloperTestRunsTheSbemWindowOnTheTestInput)
     window->meTestClick();
     EXPECT_TRUE(shownInput.isEmpty());
     ASSERT_EQ(port.errors.size(), 1);
-    EXPECT_EQ(port.errors.first(), QStringLiteral("Le fichier \"%1\" ne peut pas être lu : son dossier n'existe pas.")
+    EXPECT_EQ(port.errors.first(), QStringLiteral(u"Le fichier «\u00a0%1\u00a0» ne peut pas être lu\u00a0: son dossier n'existe pas.")
                                        .arg(QDir::toNativeSeparators(ProgramFile(QStringLiteral("SBEM/devtest.inp")))));
 
     // A work folder that cannot be made, then a copy that cannot be written,
@@ -1004,7 +1004,7 @@ TEST_F(MainWindowTest, DeveloperTestRunsTheSbemWindowOnTheTestInput)
     port.errors.clear();
     window->meTestClick();
     ASSERT_EQ(port.errors.size(), 1);
-    EXPECT_EQ(port.errors.first(), QStringLiteral("Le fichier \"%1\" ne peut pas être enregistré : ce nom est celui d'un dossier.")
+    EXPECT_EQ(port.errors.first(), QStringLiteral(u"Le fichier «\u00a0%1\u00a0» ne peut pas être enregistré\u00a0: ce nom est celui d'un dossier.")
                                        .arg(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("devtest.inp")))));
     EXPECT_TRUE(shownInput.isEmpty());
     ASSERT_TRUE(QDir(QDir(folder).filePath(QStringLiteral("devtest.inp"))).removeRecursively());

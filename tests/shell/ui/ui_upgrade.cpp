@@ -903,11 +903,11 @@ TEST_F(DownloadMessageTest, ServerAnswersAndFullDiskAreToldInTheUsersLanguage)
         {0, QStringLiteral("Le téléchargement de %1broken a échoué : le serveur répond par le code 500.").arg(base),
          QStringLiteral("Le téléchargement de %1big a échoué : le serveur envoie plus de données que prévu.").arg(base),
          QStringLiteral("Le téléchargement de %1gone a échoué : le fichier n'existe pas sur le serveur.").arg(base),
-         QStringLiteral("Le fichier \"%1\" ne peut pas être enregistré : ").arg(QDir::toNativeSeparators(target))},
+         QStringLiteral(u"Le fichier «\u00a0%1\u00a0» ne peut pas être enregistré\u00a0: ").arg(QDir::toNativeSeparators(target))},
         {1, QStringLiteral("Das Herunterladen von %1broken ist fehlgeschlagen: der Server antwortet mit dem Code 500.").arg(base),
          QStringLiteral("Das Herunterladen von %1big ist fehlgeschlagen: der Server sendet mehr Daten als erwartet.").arg(base),
          QStringLiteral("Das Herunterladen von %1gone ist fehlgeschlagen: die Datei existiert nicht auf dem Server.").arg(base),
-         QStringLiteral("Die Datei \"%1\" kann nicht gespeichert werden: ").arg(QDir::toNativeSeparators(target))},
+         QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden: ").arg(QDir::toNativeSeparators(target))},
     };
     for (const auto& c : cases) {
         dm.Translator().SetLanguage(c.language);

@@ -742,7 +742,7 @@ TEST_F(WindowsInEveryLanguageTest, BatchResultsColumnAppearsWithTheResults)
                     .startsWith(QStringLiteral("No list of projects: the file ")));
     window.bbGoClick();
     EXPECT_FALSE(list->isColumnHidden(TfmBatchCalc::colResult));
-    EXPECT_EQ(list->columnWidth(TfmBatchCalc::colResult), 150);
+    EXPECT_GE(list->columnWidth(TfmBatchCalc::colResult), 150);
 }
 
 // A save that fails says why in the user's language, the system's reason
@@ -761,9 +761,9 @@ TEST_F(WindowsInEveryLanguageTest, SaveFailuresSayWhyInTheLanguage)
         const char* isFolder;
         const char* tooLarge;
     };
-    for (const Case& c : {Case{0, "Le fichier \"%1\" ne peut pas être enregistré : %2.", "son dossier n'existe pas",
+    for (const Case& c : {Case{0, "Le fichier «\u00a0%1\u00a0» ne peut pas être enregistré\u00a0: %2.", "son dossier n'existe pas",
                                "ce nom est celui d'un dossier", "il est trop grand pour le disque"},
-                          Case{3, "Il file \"%1\" non può essere salvato: %2.", "la sua cartella non esiste",
+                          Case{3, "Il file «%1» non può essere salvato: %2.", "la sua cartella non esiste",
                                "questo nome è quello di una cartella", "è troppo grande per il disco"}}) {
         ChooseLanguage(c.language);
         SCOPED_TRACE(c.language);
