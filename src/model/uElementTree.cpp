@@ -959,7 +959,9 @@ qsizetype ImportCheckItems(const QString& kind)
 void TElement::AddImportCheckText(const QString& text)
 {
     const QString trimmed = TrimBlanks(text);
-    QStringList check = SplitCommaText(trimmed);
+    // Its items quote the file's values as they were, a character 0 among
+    // them.
+    QStringList check = SplitCommaText(trimmed, false);
     if (check.size() == 1 && check.first().isEmpty())
         return;
     // Read as the program writes it, else kept as the file holds it.
