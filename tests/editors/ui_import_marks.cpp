@@ -111,11 +111,20 @@ protected:
         return dynamic_cast<TForm*>(e->Editor());
     }
 
-    // HELVORA_GRAB_DIR=folder keeps a picture of the window as it opens.
+    // HELVORA_GRAB_DIR=folder keeps a picture of the window as it opens;
+    // HELVORA_SCREEN_GRAB_DIR=folder one of the whole screen, once the
+    // window manager has framed the window.
     static void Grab(QWidget* window, const QString& name)
     {
         if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
             window->grab().save(grabs + u'/' + name + QStringLiteral(".png"));
+        if (const QString grabs = qEnvironmentVariable("HELVORA_SCREEN_GRAB_DIR"); !grabs.isEmpty()) {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 500)
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(grabs + u'/' + name + QStringLiteral(".png"));
+        }
     }
 };
 
@@ -257,14 +266,6 @@ TEST_P(ImportMarksTest, EachMarkOfTheBuildingKeepsItsWordsAndButtons)
     // list says them; the library's copy stays in the band.
     switchTo(0);
     Grab(form, QStringLiteral("building-two-marks-") + QLatin1String(t.Name));
-    if (const QString grabs = qEnvironmentVariable("HELVORA_SCREEN_GRAB_DIR"); !grabs.isEmpty()) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 500)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(grabs + QStringLiteral("/building-two-marks-")
-                                                             + QLatin1String(t.Name) + QStringLiteral(".png"));
-    }
     bandTellsTheLibraryCopy();
     const QString stationLine = building->Name() + (t.Language == 0 ? QStringLiteral(" : ") : QStringLiteral(": "))
                                 + QString::fromUtf8(t.StationLeft);
@@ -331,15 +332,6 @@ TEST_P(ImportMarksTest, AnImportedSystemSaysWhichOfItsValuesTheEngineGetsCompute
     auto* form = OpenEditor<TfmSysHVAC>(hvac);
     ASSERT_NE(form, nullptr);
     Grab(form, QStringLiteral("import-computed-hvac-") + QLatin1String(t.Name));
-    if (const QString grabs = qEnvironmentVariable("HELVORA_SCREEN_GRAB_DIR"); !grabs.isEmpty()) {
-        // The window manager frames the window first: the whole screen is kept.
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 500)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(grabs + QStringLiteral("/import-computed-hvac-")
-                                                             + QLatin1String(t.Name) + QStringLiteral(".png"));
-    }
     EXPECT_TRUE(form->paImportCheck->isVisible());
     EXPECT_EQ(AsTyped(form->laImportCheck->text()), QString::fromUtf8(expected[t.Language]));
     EXPECT_LE(form->paImportCheck->sizeHint().width(), form->width());
