@@ -41,13 +41,15 @@
 
 namespace {
 
+bool IsStationMark(const QStringList& check) { return check.value(0) == QLatin1String(ikStation); }
+
 // The mark of the station the Italian method put in place (the kind, the
 // station given, the station put in); empty when there is none.
 QStringList ReplacedStation(const TElement* e)
 {
     if (e)
         for (const QStringList& check : e->ImportChecks())
-            if (check.value(0) == QLatin1String(ikStation))
+            if (IsStationMark(check))
                 return check;
     return QStringList();
 }
@@ -495,7 +497,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     station->addWidget(bbKeepStation, 5, 0, 1, 2, Qt::AlignRight);
     const auto confirmStation = [this] {
         if (TElement* e = Element())
-            e->ConfirmImportCheck();
+            e->ConfirmImportCheck(IsStationMark);
         UpdateControls();
         RefreshImportCheck();
     };
@@ -935,17 +937,7 @@ void TfmBuilding::SelectStation(const QString& name)
     cbStation->setCurrentIndex(i >= 0 ? i : (cbStation->count() > 0 ? 0 : -1));
 }
 
-bool TfmBuilding::TellsImportCheckItself() const
-{
-    const TElement* e = Element();
-    if (!e || e->ImportChecks().isEmpty())
-        return false;
-    // Other marks are told in the window's own panel, this one with them.
-    for (const QStringList& check : e->ImportChecks())
-        if (check.value(0) != QLatin1String(ikStation))
-            return false;
-    return true;
-}
+bool TfmBuilding::TellsMarkItself(const QStringList& check) const { return IsStationMark(check); }
 
 void TfmBuilding::LoadStation()
 {
@@ -1193,8 +1185,9 @@ void TfmBuilding::UpdateControls()
     // The station put in place, told under the station list.
     // Once the method is left, the project's own station is offered back
     // (while the library holds it) beside the one put in place.
-    const bool replaced = TellsImportCheckItself();
-    laStationReplaced->setText(replaced ? b->ImportCheckMessage(t) : QString());
+    const QString stationText = b->ImportCheckMessage(t, IsStationMark);
+    const bool replaced = !stationText.isEmpty();
+    laStationReplaced->setText(stationText);
     laStationReplaced->setVisible(replaced);
     const QStringList mark = ReplacedStation(b);
     const bool left = replaced && f != 2;

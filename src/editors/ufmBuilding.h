@@ -112,7 +112,8 @@ public:
     // the one put in place kept (each button names its station).
     QPushButton* bbRestoreStation = nullptr;
     QPushButton* bbKeepStation = nullptr;
-    bool TellsImportCheckItself() const override;
+    // The station's mark is told under the station list, with its buttons.
+    bool TellsMarkItself(const QStringList& check) const override;
     QGroupBox* rg__Type_Perf = nullptr;
     QCheckBox* ck__Solar_Heating = nullptr;
     QLabel* la__T_Init = nullptr;

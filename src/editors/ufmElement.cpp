@@ -210,7 +210,7 @@ TfmElement::TfmElement(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(bb__ConfirmImport, &QPushButton::clicked, this, [this] {
         if (!m_element)
             return;
-        m_element->ConfirmImportCheck();
+        m_element->ConfirmImportCheck(PanelMarks());
         RefreshImportCheck();
     });
 
@@ -459,6 +459,9 @@ void TfmElement::ProjectChanged()
         RefreshElementLists();
     }
     UpdateControls();
+    // A mark's words may follow the change (a mark confirmed elsewhere, the
+    // calculation type switched).
+    RefreshImportCheck();
 }
 
 void TfmElement::SetElement(TElement* element)
@@ -674,9 +677,16 @@ void TfmElement::RefreshImportCheck()
         return;
     TCoreServices* core = Core();
     const QString message =
-        m_element ? m_element->ImportCheckMessage(core ? core->CalcType() : -1) : QString();
+        m_element ? m_element->ImportCheckMessage(core ? core->CalcType() : -1, PanelMarks()) : QString();
     laImportCheck->setText(UnbrokenKeysText(message, laImportCheck->font()));
-    paImportCheck->setVisible(!message.isEmpty() && !TellsImportCheckItself());
+    paImportCheck->setVisible(!message.isEmpty());
+}
+
+bool TfmElement::TellsMarkItself(const QStringList&) const { return false; }
+
+TElement::TMarkFilter TfmElement::PanelMarks() const
+{
+    return [this](const QStringList& check) { return !TellsMarkItself(check); };
 }
 
 void TfmElement::AfterTranslate(int /*language*/) { AfterTranslate(); }

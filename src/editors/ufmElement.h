@@ -149,11 +149,14 @@ public:
     QFrame* paImportCheck = nullptr;
     QLabel* laImportCheck = nullptr;
     QPushButton* bb__ConfirmImport = nullptr;
-    // Shows or hides the import panel after the element's mark.
+    // Shows or hides the import panel after the element's marks.
     void RefreshImportCheck();
-    // Whether the window tells the element's mark in a place of its own
-    // (beside the value concerned) instead of the import panel.
-    virtual bool TellsImportCheckItself() const { return false; }
+    // Whether the window tells a mark in a place of its own (beside the
+    // value concerned, with its own buttons) instead of the import panel.
+    // The panel tells and confirms the others, whatever stands beside them.
+    virtual bool TellsMarkItself(const QStringList& check) const;
+    // The marks the import panel tells and confirms.
+    TElement::TMarkFilter PanelMarks() const;
 
     // The questions asked before a change of the element's model binding
     // drops or unlinks what the user set (a reset to the model, a model's

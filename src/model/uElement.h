@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -460,14 +461,17 @@ public:
     void AddImportCheck(const QStringList& check);
     // Drops the marks of a kind.
     void DropImportChecks(const char* kind);
-    // The user has seen the values: the marks go, the element is marked
-    // modified and the change announced.
-    void ConfirmImportCheck();
-    // The check-list lines of the marks under a calculation type (in the
-    // user's language), without those that do not bear on that type; the
-    // editor shows them as one text, a line each.
-    QStringList ImportCheckMessages(int calcType) const;
-    QString ImportCheckMessage(int calcType) const;
+    // Which of the marks an operation concerns: those it answers true for;
+    // all of them when it is empty.
+    using TMarkFilter = std::function<bool(const QStringList& check)>;
+    // The user has seen the values: the marks (those of the filter) go, the
+    // element is marked modified and the change announced.
+    void ConfirmImportCheck(const TMarkFilter& which = {});
+    // The check-list lines of the marks (those of the filter) under a
+    // calculation type (in the user's language), without those that do not
+    // bear on that type; the editor shows them as one text, a line each.
+    QStringList ImportCheckMessages(int calcType, const TMarkFilter& which = {}) const;
+    QString ImportCheckMessage(int calcType, const TMarkFilter& which = {}) const;
     // A mark as one text of the project file (a line each) and back. A text
     // that is not one the program writes, or gives a kind fewer details than
     // its line on the check list names, is kept as a damaged mark (ikDamaged).

@@ -553,11 +553,15 @@ void TElement::SettleUnreadable(int index)
     });
 }
 
-void TElement::ConfirmImportCheck()
+void TElement::ConfirmImportCheck(const TMarkFilter& which)
 {
-    if (m_importChecks.isEmpty())
+    const qsizetype before = m_importChecks.size();
+    if (which)
+        m_importChecks.removeIf(which);
+    else
+        m_importChecks.clear();
+    if (m_importChecks.size() == before)
         return;
-    m_importChecks.clear();
     m_modified = true;
     if (TCoreServices* core = Core())
         core->ElementChanged(this);
@@ -829,7 +833,7 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
 
 } // namespace
 
-QStringList TElement::ImportCheckMessages(int calcType) const
+QStringList TElement::ImportCheckMessages(int calcType, const TMarkFilter& which) const
 {
     QStringList lines;
     // The element's object is written only for a mark that quotes its values.
@@ -839,6 +843,8 @@ QStringList TElement::ImportCheckMessages(int calcType) const
     };
     const TRefusalNow refusalNow = [self](const QString& key) { return self->SBEMValueRefusal(key); };
     for (const QStringList& check : m_importChecks) {
+        if (which && !which(check))
+            continue;
         const QString line = ImportCheckLine(*this, m_name, check, calcType, valueNow, refusalNow);
         if (!line.isEmpty())
             lines.append(line.split(QLatin1Char('\n')));
@@ -846,9 +852,9 @@ QStringList TElement::ImportCheckMessages(int calcType) const
     return lines;
 }
 
-QString TElement::ImportCheckMessage(int calcType) const
+QString TElement::ImportCheckMessage(int calcType, const TMarkFilter& which) const
 {
-    return ImportCheckMessages(calcType).join(QLatin1Char('\n'));
+    return ImportCheckMessages(calcType, which).join(QLatin1Char('\n'));
 }
 
 namespace {
@@ -1064,7 +1070,9 @@ qsizetype ImportCheckItems(const QString& kind)
 void TElement::AddImportCheckText(const QString& text)
 {
     const QString trimmed = TrimBlanks(text);
-    QStringList check = SplitCommaText(trimmed);
+    // Its items quote the file's values as they were, a character 0 among
+    // them.
+    QStringList check = SplitCommaText(trimmed, false);
     if (check.size() == 1 && check.first().isEmpty())
         return;
     // Read as the program writes it, else kept as the file holds it.

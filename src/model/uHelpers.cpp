@@ -713,13 +713,15 @@ QString TextArrayText(const Variant& v)
     return parts.join(u',');
 }
 
-QStringList SplitCommaText(const QString& s)
+QStringList SplitCommaText(const QString& s, bool nulEnds)
 {
     QStringList items;
     // A character 0 ends the list, as it ends a text of the file readers.
-    const qsizetype nul = s.indexOf(QChar(0));
+    const qsizetype nul = nulEnds ? s.indexOf(QChar(0)) : -1;
     const qsizetype n = nul < 0 ? s.size() : nul;
-    auto isSeparatorBlank = [](QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; };
+    // Outside quotes a character 0 that does not end the list separates as
+    // a blank does.
+    auto isSeparatorBlank = [nulEnds](QChar c) { return c.unicode() <= 32 && (c.unicode() >= 1 || !nulEnds); };
     qsizetype i = 0;
     while (i < n && isSeparatorBlank(s[i]))
         ++i;

@@ -92,8 +92,10 @@ Variant CommaTextToIntArray(const QString& s);
 Variant CommaTextToTextArray(const QString& s);
 Variant ParseTextList(const QString& s);
 // The comma-list rule: items separated by "," or runs of characters 1..32;
-// double-quoted items may hold commas and blanks.
-QStringList SplitCommaText(const QString& s);
+// double-quoted items may hold commas and blanks. A character 0 ends the
+// list, as it ends a text of the file readers, unless nulEnds is false (a
+// text the program wrote whole, whose quoted items may hold any character).
+QStringList SplitCommaText(const QString& s, bool nulEnds = true);
 
 // ---- Real arrays ----------------------------------------------------------
 // Arrays are passed as a pointer to the first cell and the number of cells;

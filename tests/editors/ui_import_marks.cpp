@@ -12,6 +12,7 @@
 #include "systems/uElemSysHVAC.h"
 #include "uCoreServices.h"
 #include "uImportMarks.h"
+#include "uElemBuilding.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -71,15 +72,28 @@ struct TLanguageTexts {
     const char* Occupancy;      // occupancy sensing 3
     const char* NotListed;      // ECA state 1
     const char* ZoneArea;       // the zone's floor area under SBEM
+    const char* Material;       // the graphite EPS of the sample library
+    const char* StationLeft;    // the station's line once the Italian method is left
+    const char* Restore;        // the button that takes the project's station back
+    const char* Keep;           // the button that keeps the station put in place
 };
 
 const TLanguageTexts kTexts[] = {
     {0, "French", "la construction « Cavity wal » n'existe pas dans le fichier importé ; le calcul prend U = 0.3",
      "Con&firmer", "Fermer la fenêtre", "surface de plancher de la zone à cet étage", "Surface [m²]",
-     "Marche/arrêt automatiques", "Not in the ECA list", "Surface de plancher de la zone [m²]"},
+     "Marche/arrêt automatiques", "Not in the ECA list", "Surface de plancher de la zone [m²]",
+     "Polystyrène expansé graphité (EPS gris)",
+     "la méthode italienne avait remplacé la station «\u00a0Lausanne\u00a0» du projet par «\u00a0Milano\u00a0» ; le "
+     "calcul selon SIA 380/1 (CH et LU) prend «\u00a0Milano\u00a0». Reprenez «\u00a0Lausanne\u00a0» ou gardez "
+     "«\u00a0Milano\u00a0».",
+     "Reprendre la station «\u00a0Lausanne\u00a0»", "Garder la station «\u00a0Milano\u00a0»"},
     {1, "German", "Die Konstruktion „Cavity wal“ fehlt in der importierten Datei; die Berechnung verwendet U = 0.3",
      "&Bestätigen", "Fenster schliessen", "Bodenfläche der Zone in diesem Geschoss",
-     "Fläche [m²]", "Automatisch ein/aus", "Not in the ECA list", "Bodenfläche der Zone [m²]"},
+     "Fläche [m²]", "Automatisch ein/aus", "Not in the ECA list", "Bodenfläche der Zone [m²]",
+     "Polystyrol grau mit Graphit (EPS)",
+     "Das italienische Verfahren hatte die Station „Lausanne“ des Projekts durch „Milano“ ersetzt; die Berechnung "
+     "nach SIA 380/1 (CH und LU) nimmt „Milano“. Nehmen Sie „Lausanne“ wieder oder behalten Sie „Milano“.",
+     "Station „Lausanne“ wieder nehmen", "Station „Milano“ behalten"},
 };
 
 class ImportMarksTest : public SampleEditorsTest, public ::testing::WithParamInterface<TLanguageTexts> {
@@ -97,11 +111,20 @@ protected:
         return dynamic_cast<TForm*>(e->Editor());
     }
 
-    // HELVORA_GRAB_DIR=folder keeps a picture of the window as it opens.
+    // HELVORA_GRAB_DIR=folder keeps a picture of the window as it opens;
+    // HELVORA_SCREEN_GRAB_DIR=folder one of the whole screen, once the
+    // window manager has framed the window.
     static void Grab(QWidget* window, const QString& name)
     {
         if (const QString grabs = qEnvironmentVariable("HELVORA_GRAB_DIR"); !grabs.isEmpty())
             window->grab().save(grabs + u'/' + name + QStringLiteral(".png"));
+        if (const QString grabs = qEnvironmentVariable("HELVORA_SCREEN_GRAB_DIR"); !grabs.isEmpty()) {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 500)
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(grabs + u'/' + name + QStringLiteral(".png"));
+        }
     }
 };
 
@@ -188,6 +211,102 @@ TEST_P(ImportMarksTest, SBEMEditorsNameWhatTheirFieldsHold)
     EXPECT_FALSE(hvac->Modified()) << "opening the editor writes nothing";
 }
 
+// A building that carries a library-copy mark and then leaves the Italian
+// method: each mark keeps its words and its buttons in the building window,
+// the library's copy in the band above with its Confirm, the station under
+// the station list with its own Confirm, then with its two choices; each
+// button settles its own mark and leaves the other standing.
+TEST_P(ImportMarksTest, EachMarkOfTheBuildingKeepsItsWordsAndButtons)
+{
+    const TLanguageTexts& t = GetParam();
+    const QString material = QString::fromUtf8(t.Material);
+    building->SetStation(QStringLiteral("Lausanne"), false, false, false);
+    building->SetImportCheck({QLatin1String(ikLibraryCopy), QLatin1String(lkMaterial),
+                              QStringLiteral("{541435B0-2817-5AE3-BDED-3A301F4B0CFC}"), QStringLiteral("Conductivity"),
+                              QStringLiteral("0.038"), QStringLiteral("0.031")});
+    auto* form = OpenEditor<TfmBuilding>(building);
+    ASSERT_NE(form, nullptr);
+    form->pcInfo->setCurrentWidget(form->ts__CalcOptions);
+    const auto switchTo = [&](int type) {
+        Module().SetCalcType(type);
+        QApplication::processEvents();
+    };
+    const auto checkList = [&] {
+        QStringList lines;
+        building->CheckTree(Module().CalcType(), &lines);
+        return lines;
+    };
+    // The band: the library's copy alone, with its Confirm.
+    const auto bandTellsTheLibraryCopy = [&] {
+        EXPECT_TRUE(form->paImportCheck->isVisible());
+        const QString band = form->laImportCheck->text();
+        EXPECT_TRUE(band.contains(material)) << band.toStdString();
+        EXPECT_TRUE(band.contains(QStringLiteral("0.038"))) << band.toStdString();
+        EXPECT_FALSE(band.contains(QStringLiteral("Lausanne"))) << band.toStdString();
+        EXPECT_TRUE(form->bb__ConfirmImport->isVisible());
+        EXPECT_TRUE(form->bb__ConfirmImport->isEnabled());
+        EXPECT_EQ(form->bb__ConfirmImport->text(), QString::fromUtf8(t.Confirm));
+    };
+
+    // Under the Italian method the station put in place is told under the
+    // list, with a Confirm of its own.
+    switchTo(5);
+    ASSERT_EQ(building->GetStation(), QStringLiteral("Milano"));
+    ASSERT_EQ(building->ImportChecks().size(), 2);
+    Grab(form, QStringLiteral("building-two-marks-italian-") + QLatin1String(t.Name));
+    bandTellsTheLibraryCopy();
+    EXPECT_TRUE(form->laStationReplaced->isVisible());
+    EXPECT_TRUE(form->laStationReplaced->text().contains(QStringLiteral("Lausanne")));
+    EXPECT_FALSE(form->laStationReplaced->text().contains(material));
+    EXPECT_TRUE(form->bb__ConfirmStation->isVisible());
+    EXPECT_TRUE(form->bb__ConfirmStation->isEnabled());
+    EXPECT_EQ(form->bb__ConfirmStation->text(), QString::fromUtf8(t.Confirm));
+
+    // The method left: the station's words and its two choices, as the check
+    // list says them; the library's copy stays in the band.
+    switchTo(0);
+    Grab(form, QStringLiteral("building-two-marks-") + QLatin1String(t.Name));
+    bandTellsTheLibraryCopy();
+    const QString stationLine = building->Name() + (t.Language == 0 ? QStringLiteral(" : ") : QStringLiteral(": "))
+                                + QString::fromUtf8(t.StationLeft);
+    EXPECT_TRUE(form->laStationReplaced->isVisible());
+    EXPECT_EQ(form->laStationReplaced->text(), stationLine);
+    EXPECT_EQ(checkList().filter(QStringLiteral("Lausanne")), QStringList{stationLine});
+    EXPECT_EQ(checkList().filter(material).size(), 1) << checkList().join(u'\n').toStdString();
+    EXPECT_FALSE(form->bb__ConfirmStation->isVisible());
+    for (QPushButton* b : {form->bbRestoreStation, form->bbKeepStation}) {
+        EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(form->bbRestoreStation->text(), QString::fromUtf8(t.Restore));
+    EXPECT_EQ(form->bbKeepStation->text(), QString::fromUtf8(t.Keep));
+
+    // The band's Confirm settles the library's copy only.
+    form->bb__ConfirmImport->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->paImportCheck->isVisible());
+    EXPECT_TRUE(checkList().filter(material).isEmpty());
+    EXPECT_EQ(checkList().filter(QStringLiteral("Lausanne")), QStringList{stationLine});
+    EXPECT_TRUE(form->laStationReplaced->isVisible());
+    EXPECT_TRUE(form->bbRestoreStation->isVisible());
+    EXPECT_TRUE(form->bbKeepStation->isVisible());
+
+    // The station's choice settles the station only.
+    building->AddImportCheck({QLatin1String(ikLibraryCopy), QLatin1String(lkMaterial),
+                              QStringLiteral("{541435B0-2817-5AE3-BDED-3A301F4B0CFC}"), QStringLiteral("Conductivity"),
+                              QStringLiteral("0.038"), QStringLiteral("0.031")});
+    form->LoadFromElement();
+    form->bbRestoreStation->click();
+    QApplication::processEvents();
+    EXPECT_EQ(building->GetStation(), QStringLiteral("Lausanne"));
+    EXPECT_TRUE(checkList().filter(QStringLiteral("Lausanne")).isEmpty());
+    EXPECT_FALSE(form->laStationReplaced->isVisible());
+    EXPECT_FALSE(form->bbRestoreStation->isVisible());
+    EXPECT_FALSE(form->bbKeepStation->isVisible());
+    bandTellsTheLibraryCopy();
+    EXPECT_EQ(checkList().filter(material).size(), 1);
+}
+
 // Values the SBEM engine is given computed in place of the imported file's:
 // the system's window says the file's value, the value used and why, in the
 // user's language, until the user confirms them.
@@ -213,15 +332,6 @@ TEST_P(ImportMarksTest, AnImportedSystemSaysWhichOfItsValuesTheEngineGetsCompute
     auto* form = OpenEditor<TfmSysHVAC>(hvac);
     ASSERT_NE(form, nullptr);
     Grab(form, QStringLiteral("import-computed-hvac-") + QLatin1String(t.Name));
-    if (const QString grabs = qEnvironmentVariable("HELVORA_SCREEN_GRAB_DIR"); !grabs.isEmpty()) {
-        // The window manager frames the window first: the whole screen is kept.
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 500)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(grabs + QStringLiteral("/import-computed-hvac-")
-                                                             + QLatin1String(t.Name) + QStringLiteral(".png"));
-    }
     EXPECT_TRUE(form->paImportCheck->isVisible());
     EXPECT_EQ(AsTyped(form->laImportCheck->text()), QString::fromUtf8(expected[t.Language]));
     EXPECT_LE(form->paImportCheck->sizeHint().width(), form->width());

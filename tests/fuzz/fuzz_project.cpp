@@ -1,12 +1,41 @@
 // Project files ".bld", opened and merged into an open project. A project that
-// opens saves a file that opens again and saves the same file; a merge that
+// opens saves a file that opens again with the same marks of values to
+// confirm (each the kind it was) and saves the same file; a merge that
 // succeeds leaves a project that saves and opens again.
 #include "FuzzSupport.h"
 
 #include "shell/udmHelvora.h"
 #include "uElemBuilding.h"
+#include "uModels.h"
 
 namespace {
+
+// The kinds of the marks of an element, its children and its trash, in the
+// order the file holds them, one line per element that has marks.
+void CollectMarkKinds(const TElement& e, QStringList& lines)
+{
+    QStringList kinds;
+    for (const QStringList& check : e.ImportChecks())
+        kinds << check.value(0);
+    if (!kinds.isEmpty())
+        lines << e.Name() + QStringLiteral(": ") + kinds.join(u',');
+    for (const TElement* c : e.Children())
+        CollectMarkKinds(*c, lines);
+    for (const TElement* c : e.TrashList())
+        CollectMarkKinds(*c, lines);
+}
+
+// The kinds of the marks of the open project: its models', then its tree's.
+QStringList MarkKinds(TdmHelvora& dm)
+{
+    QStringList lines;
+    for (int i = 0; i < dm.Models().Count(); ++i)
+        if (const TElement* model = dm.Models().Entry(i)->Model())
+            CollectMarkKinds(*model, lines);
+    if (dm.Building())
+        CollectMarkKinds(*dm.Building(), lines);
+    return lines;
+}
 
 // Saves the open project and returns the file's bytes without its time stamp.
 QByteArray Save(TdmHelvora& dm, const QString& name)
@@ -35,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const EHelvora&) {
     }
     if (opened) {
+        const QStringList marks = MarkKinds(dm);
         // Saved twice under the same name: the file names its own path.
         const QByteArray first = Save(dm, QStringLiteral("saved.bld"));
         try {
@@ -43,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::Fail(__FILE__, __LINE__, "a saved project opens again", e.message());
         }
         FUZZ_CHECK(dm.Building(), QStringLiteral("no building after reopening"));
+        const QStringList reopened = MarkKinds(dm);
+        FUZZ_CHECK(reopened == marks, marks.join(u'\n') + QStringLiteral("\n--\n") + reopened.join(u'\n'));
         const QByteArray second = Save(dm, QStringLiteral("saved.bld"));
         FUZZ_CHECK(second == first, QString::fromLatin1(first.left(2000)) + QStringLiteral("\n--\n")
                                         + QString::fromLatin1(second.left(2000)));

@@ -4,6 +4,7 @@
 
 #include "uErrors.h"
 #include "uHelpers.h"
+#include "uImportMarks.h"
 
 #include <QTemporaryDir>
 
@@ -674,6 +675,45 @@ TEST_F(ElementBlockTest, DamagedImportCheckLineIsToldAndKept)
         delete root;
         root = nullptr;
     }
+}
+
+// A mark that quotes a file's value holding control characters (a NUL among
+// them), quotes, commas, the escape character or line breaks, written with
+// the project and read again, is the mark it was: its kind and every detail,
+// without a word.
+TEST_F(ElementBlockTest, MarksQuotingAnyFileValueReadBackAsTheyWere)
+{
+    const QString nul(QChar(0));
+    const QString odd = QStringLiteral("a") + nul + QStringLiteral("b\x01\"c\",d;%x00%\r\n\te\x7f\u00e9") + nul;
+    const QList<QStringList> marks{
+        {QLatin1String(ikDefault), QStringLiteral("U-VALUE"), odd, QStringLiteral("0.3")},
+        {QLatin1String(ikComputed), QStringLiteral("HEAT-GEN-EFF"), nul, QStringLiteral("0.9"),
+         QLatin1String(ikReasonSystem)},
+        {QLatin1String(ikLibraryCopy), QLatin1String(lkMaterial), QStringLiteral("{EPS-1}"),
+         QStringLiteral("Conductivity"), QStringLiteral("0") + nul + QStringLiteral(".038"),
+         QStringLiteral("0.031")},
+        {QLatin1String(ikGlass), nul + QStringLiteral("Low-E"), QStringLiteral("Double")},
+        {QLatin1String(ikStation), QStringLiteral("Lau") + nul, QStringLiteral("Milano")},
+        {QLatin1String(ikUnreadable), QStringLiteral("Area"), QStringLiteral("%x00"), QStringLiteral("0")},
+    };
+    NewRoot();
+    TElement* zone = TElement::Create<TTestZone>(root, QStringLiteral("Z"));
+    for (const QStringList& mark : marks)
+        zone->AddImportCheck(mark);
+    const QString first = WriteAll(root);
+    delete root;
+    root = nullptr;
+    core->ClearGuidRegistry();
+    core->ClearWarnings();
+    root = ReadAll(DecodeCp1252(EncodeCp1252(first)), 2);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->ChildCount(), 1);
+    const QList<QStringList> read = root->Child(0)->ImportChecks();
+    ASSERT_EQ(read.size(), marks.size());
+    for (qsizetype i = 0; i < marks.size(); ++i)
+        EXPECT_EQ(read.at(i), marks.at(i)) << read.at(i).join(u'|').toStdString();
+    EXPECT_TRUE(core->Warnings().isEmpty()) << core->Warnings().join(u'\n').toStdString();
+    EXPECT_EQ(WriteAll(root), first);
 }
 
 TEST_F(ElementBlockTest, UnknownKeywordRaisesAndLeavesNoHalfBuiltChild)
