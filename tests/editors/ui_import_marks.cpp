@@ -83,7 +83,7 @@ const TLanguageTexts kTexts[] = {
      "Con&firmer", "Fermer la fenêtre", "surface de plancher de la zone à cet étage", "Surface [m²]",
      "Marche/arrêt automatiques", "Not in the ECA list", "Surface de plancher de la zone [m²]",
      "Polystyrène expansé graphité (EPS gris)",
-     "la méthode italienne avait remplacé la station «\u00a0Lausanne\u00a0» du projet par «\u00a0Milano\u00a0» ; le "
+     "la méthode italienne avait remplacé la station «\u00a0Lausanne\u00a0» du projet par «\u00a0Milano\u00a0»\u00a0; le "
      "calcul selon SIA 380/1 (CH et LU) prend «\u00a0Milano\u00a0». Reprenez «\u00a0Lausanne\u00a0» ou gardez "
      "«\u00a0Milano\u00a0».",
      "Reprendre la station «\u00a0Lausanne\u00a0»", "Garder la station «\u00a0Milano\u00a0»"},
@@ -221,9 +221,9 @@ TEST_P(ImportMarksTest, EachMarkOfTheBuildingKeepsItsWordsAndButtons)
     const TLanguageTexts& t = GetParam();
     const QString material = QString::fromUtf8(t.Material);
     building->SetStation(QStringLiteral("Lausanne"), false, false, false);
-    building->SetImportCheck({QLatin1String(ikLibraryCopy), QLatin1String(lkMaterial),
-                              QStringLiteral("{541435B0-2817-5AE3-BDED-3A301F4B0CFC}"), QStringLiteral("Conductivity"),
-                              QStringLiteral("0.038"), QStringLiteral("0.031")});
+    building->SetImportCheck({QLatin1String(ikLibraryCopy), QLatin1String(lhCopy), QLatin1String(lkMaterial),
+                              QStringLiteral("{541435B0-2817-5AE3-BDED-3A301F4B0CFC}"), QLatin1String(llUser), material,
+                              QStringLiteral("Conductivity"), QStringLiteral("0.038"), QStringLiteral("0.031")});
     auto* form = OpenEditor<TfmBuilding>(building);
     ASSERT_NE(form, nullptr);
     form->pcInfo->setCurrentWidget(form->ts__CalcOptions);
@@ -267,7 +267,7 @@ TEST_P(ImportMarksTest, EachMarkOfTheBuildingKeepsItsWordsAndButtons)
     switchTo(0);
     Grab(form, QStringLiteral("building-two-marks-") + QLatin1String(t.Name));
     bandTellsTheLibraryCopy();
-    const QString stationLine = building->Name() + (t.Language == 0 ? QStringLiteral(" : ") : QStringLiteral(": "))
+    const QString stationLine = building->Name() + (t.Language == 0 ? QStringLiteral(u"\u00a0: ") : QStringLiteral(": "))
                                 + QString::fromUtf8(t.StationLeft);
     EXPECT_TRUE(form->laStationReplaced->isVisible());
     EXPECT_EQ(form->laStationReplaced->text(), stationLine);
@@ -292,9 +292,9 @@ TEST_P(ImportMarksTest, EachMarkOfTheBuildingKeepsItsWordsAndButtons)
     EXPECT_TRUE(form->bbKeepStation->isVisible());
 
     // The station's choice settles the station only.
-    building->AddImportCheck({QLatin1String(ikLibraryCopy), QLatin1String(lkMaterial),
-                              QStringLiteral("{541435B0-2817-5AE3-BDED-3A301F4B0CFC}"), QStringLiteral("Conductivity"),
-                              QStringLiteral("0.038"), QStringLiteral("0.031")});
+    building->AddImportCheck({QLatin1String(ikLibraryCopy), QLatin1String(lhCopy), QLatin1String(lkMaterial),
+                              QStringLiteral("{541435B0-2817-5AE3-BDED-3A301F4B0CFC}"), QLatin1String(llUser), material,
+                              QStringLiteral("Conductivity"), QStringLiteral("0.038"), QStringLiteral("0.031")});
     form->LoadFromElement();
     form->bbRestoreStation->click();
     QApplication::processEvents();
