@@ -336,8 +336,10 @@ int TGlazingList::AddObject(const QString& uqID, std::unique_ptr<TGlazing> glazi
 void TGlazingList::ChangeGlazing(TGlazing* glazing, const std::function<void(TGlazing&)>& change)
 {
     CalculationInputsChanged();   // windows read their glazing live
-    if (glazing && change)
+    if (glazing && change) {
         change(*glazing);
+        glazing->HoldsUnreadValue = false;   // the user's figures now
+    }
 }
 
 void TGlazingList::Delete(int index)
@@ -662,6 +664,7 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         // file.
         if (!unread)
             StoreNewGlazing(*glazing);
+        glazing->HoldsUnreadValue = unread;
         TGlazing* added = glazing.get();
         AddObject(id, std::move(glazing));
         if (table) {
@@ -673,6 +676,22 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         table->sortOn(QStringLiteral("Name"));
     if (!ended)
         RaiseBlockNotEnded(file);
+}
+
+bool TGlazingList::ForgetProject(TMemTable* table)
+{
+    bool left = false;
+    for (int i = Count() - 1; i >= 0; --i) {
+        const TGlazing* glazing = m_items[size_t(i)].glazing.get();
+        if (!glazing->HoldsUnreadValue)
+            continue;
+        if (table)
+            for (int row = table->findRowObject(glazing); row >= 0; row = table->findRowObject(glazing))
+                table->deleteRow(row);
+        Delete(i);
+        left = true;
+    }
+    return left;
 }
 
 // ---- Glazing table ----------------------------------------------------------------

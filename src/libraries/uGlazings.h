@@ -63,6 +63,10 @@ public:
     int SrcType = 0;             // TGlazingSource
     int idNorme = 0;             // norm the values come from
     QString Supplier;
+    // A figure the project file that brought it gave does not read: the
+    // glazing stays out of "customs.GL3" until the user stores it, and
+    // leaves the library with the project (TGlazingList::ForgetProject).
+    bool HoldsUnreadValue = false;
 
     TGlazingList* Owner() const { return m_owner; }
 
@@ -184,6 +188,11 @@ public:
     // the marks of a project; false when the library holds no such glazing
     // or figure.
     bool EntryValue(const QString& id, const QString& field, TLibraryEntryValue& value) const;
+    // The project read into the library closes: each glazing that holds a
+    // figure put in place of one that did not read leaves the library (and
+    // its row of table, when given), so that the next project meets the
+    // library as the glazing files hold it. True when a glazing left.
+    bool ForgetProject(TMemTable* table = nullptr);
 
     // ---- Norms ("number=name" lines) ------------------------------------------
     const QStringList& Norms() const { return m_norms; }

@@ -411,6 +411,7 @@ void TMaterialList::Clear()
 {
     Changed();
     m_index.clear();
+    m_shippedLayers.clear();
     m_items.clear();
 }
 
@@ -867,6 +868,17 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             note(lhCopy, m->uqID, q.library, q.fileName, QLatin1String(kLayersField), given, QString());
             continue;
         }
+        // A shipped composite takes the project's layers for this project
+        // only: its own come back when the project closes.
+        if (q.held && q.library == QLatin1String(llStandard)
+            && std::none_of(m_shippedLayers.begin(), m_shippedLayers.end(),
+                            [m](const TShippedLayers& s) { return s.Id.compare(m->uqID, Qt::CaseInsensitive) == 0; })) {
+            TShippedLayers own{m->uqID, {}, m->FixedThickness};
+            for (const TMaterialRef& layer : m->Layers())
+                if (layer.Material)
+                    own.Layers.emplace_back(layer.Material->uqID, layer.Thickness);
+            m_shippedLayers.push_back(std::move(own));
+        }
         SetLayers(m, q.ids, q.thicknesses);
         // The project's layers are taken into the library's composite: told
         // with the layers it held, unless they agree.
@@ -890,6 +902,59 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
         std::rethrow_exception(failure);
     if (!ended)
         RaiseBlockNotEnded(f);
+}
+
+void TMaterialList::ForgetProject(TMemTable* table)
+{
+    const bool putInPlace = std::any_of(m_items.begin(), m_items.end(),
+                                        [](const std::unique_ptr<TMaterial>& m) { return m->HoldsUnreadValue; });
+    if (m_shippedLayers.empty() && !putInPlace)
+        return;
+    Changed();
+    for (const TShippedLayers& own : m_shippedLayers) {
+        TMaterial* m = FindById(own.Id);
+        if (!m)
+            continue;
+        std::vector<TMaterialRef> layers;
+        for (const auto& [id, thickness] : own.Layers)
+            if (TMaterial* layer = FindById(id))
+                layers.emplace_back(layer, thickness);
+        m->Layers() = std::move(layers);
+        m->FixedThickness = own.FixedThickness;
+        if (table)
+            UpdateTableRow(*table, m);
+    }
+    m_shippedLayers.clear();
+
+    std::vector<const TMaterial*> leaving;
+    for (const auto& m : m_items)
+        if (m->HoldsUnreadValue)
+            leaving.push_back(m.get());
+    const auto leaves = [&leaving](const TMaterial* m) {
+        return std::find(leaving.begin(), leaving.end(), m) != leaving.end();
+    };
+    // No entry that stays may lose a layer: what it holds stays with it.
+    for (bool kept = true; kept;) {
+        kept = false;
+        for (const auto& m : m_items) {
+            if (leaves(m.get()))
+                continue;
+            const auto held = std::remove_if(leaving.begin(), leaving.end(),
+                                             [&m](const TMaterial* l) { return m->Contains(l); });
+            kept = kept || held != leaving.end();
+            leaving.erase(held, leaving.end());
+        }
+    }
+    if (leaving.empty())
+        return;
+    if (table)
+        for (const TMaterial* m : leaving)
+            for (int row = table->findRowObject(m); row >= 0; row = table->findRowObject(m))
+                table->deleteRow(row);
+    m_items.erase(std::remove_if(m_items.begin(), m_items.end(),
+                                 [&leaves](const std::unique_ptr<TMaterial>& m) { return leaves(m.get()); }),
+                  m_items.end());
+    RebuildIndex();
 }
 
 // ---- Free routines ------------------------------------------------------------

@@ -108,7 +108,8 @@ public:
     // claims, belongs to the user files, so that nothing is lost.
     bool StandardFileEntry = false;
     // A value the project file that brought it gave does not read: the
-    // material stays out of the user's files until the user stores it.
+    // material stays out of the user's files until the user stores it, and
+    // leaves the library with the project (TMaterialList::ForgetProject).
     bool HoldsUnreadValue = false;
 
     TMaterialList* Owner() const { return m_owner; }
@@ -259,6 +260,13 @@ public:
     // the library holds no such entry or value (the caption is given all
     // the same).
     bool EntryValue(const QString& id, const QString& field, TLibraryEntryValue& value) const;
+    // The project read into the library closes: what was put in the library
+    // for it alone leaves it, so that the next project meets the library as
+    // the user's files and the shipped files hold it. A material that holds
+    // a value put in place of one that did not read leaves (with its row of
+    // table, when given), unless an entry that stays holds it as a layer; a
+    // shipped composite whose layers the project gave takes its own again.
+    void ForgetProject(TMemTable* table = nullptr);
 
     // ---- Composites (uComposites.cpp) ----
     TMatSections VariantsToMatSections(const Variant& ids, const Variant& thicknesses) const;
@@ -335,6 +343,14 @@ private:
     // and the file was read (or did not exist).
     bool m_userMaterialsRead = false;
     bool m_userCompositesRead = false;
+    // Shipped composites whose layers a project gave, with their own layers
+    // (material identity, thickness) and thickness, until the project closes.
+    struct TShippedLayers {
+        QString Id;
+        std::vector<std::pair<QString, double>> Layers;
+        double FixedThickness = 0;
+    };
+    std::vector<TShippedLayers> m_shippedLayers;
     // Files read once during the load, moved aside after the user files were
     // saved: (file, failed).
     std::vector<std::pair<QString, bool>> m_pendingMoves;

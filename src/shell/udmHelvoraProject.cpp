@@ -172,6 +172,11 @@ void TdmHelvora::FreeProject()
     SetFileVersion(-1);
     m_diskFile.clear();
     m_diskFileHash.clear();
+    // What was put in the libraries for this project alone leaves with it.
+    if (m_materials)
+        m_materials->ForgetProject(m_taMaterials.get());
+    if (m_glazings && m_glazings->ForgetProject(m_taGlazings.get()))
+        RefreshGlazingViews();
 }
 
 namespace {

@@ -1,0 +1,212 @@
+// What a project's library blocks put in the libraries serves that project
+// only: the next project of the run meets the libraries as their files hold
+// them, a correction of a value that did not read is what a save writes, and
+// a carried mark never hides what an opening finds.
+#include "ShellFixture.h"
+
+#include "uElemBuilding.h"
+#include "libraries/uGlazings.h"
+#include "libraries/uMaterials.h"
+#include "zones/uElemZoneHeated.h"
+
+#include <QFile>
+#include <QMap>
+
+namespace {
+
+const char* const kGravel = "{121929E5-B8A4-50CC-9C66-2AE25034A21B}";
+const char* const kConcrete = "{4FDC2269-C55A-50A1-B43C-BC31A32BE79E}";
+const char* const kEps = "{541435B0-2817-5AE3-BDED-3A301F4B0CFC}";
+const char* const kGlazing = "{433E0CD6-4041-405F-A778-90076EC7A0DB}";
+// The same entries under identities no library holds.
+const char* const kFreshMaterial = "{0D0D0D0D-1111-2222-3333-444455556666}";
+const char* const kFreshGlazing = "{0E0E0E0E-1111-2222-3333-444455556666}";
+
+QByteArray Maison()
+{
+    return testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+}
+
+// The sample whose gravel and windows' glazing are entries new to the
+// libraries, with the gravel's density and the glazing's U as given.
+QByteArray MaisonWithFreshEntries(const QByteArray& density, const QByteArray& u)
+{
+    QByteArray bytes = Maison();
+    bytes.replace(kGravel, kFreshMaterial);
+    bytes.replace(kGlazing, kFreshGlazing);
+    bytes.replace("    Density=1800\r\n    Conductivity=2\r\n", "    Density=" + density + "\r\n    Conductivity=2\r\n");
+    bytes.replace("    Kie=1.1\r\n", "    Kie=" + u + "\r\n");
+    return bytes;
+}
+
+// The sub-block of an entry in a project file, from its BEGIN to its END.
+QByteArray SubBlock(const QByteArray& bytes, const char* id)
+{
+    const qsizetype from = bytes.indexOf(QByteArray("  BEGIN ") + id + "\r\n");
+    if (from < 0)
+        return QByteArray();
+    return bytes.mid(from, bytes.indexOf("  END\r\n", from) - from);
+}
+
+class ProjectLibrarySetTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        testsupport::CopySampleLibraries(dir.path());
+        UseRealDictionary();
+        Restart();
+    }
+    // A new run of the program over the same folders.
+    void Restart()
+    {
+        dm.reset();
+        EXPECT_EQ(Module().LoadLibraries(), QStringList());
+    }
+    // Opens the bytes as a project; false when no building opened.
+    bool Open(const QByteArray& bytes, const QString& name = QStringLiteral("Projet.bld"))
+    {
+        const QString file = File(name);
+        EXPECT_TRUE(testsupport::WriteBytes(file, bytes));
+        Module().CloseProject(false);
+        Module().OpenProject(file, 0);
+        return Module().ProjectBuilding() != nullptr;
+    }
+    QStringList CheckList()
+    {
+        QStringList list;
+        Module().ProjectBuilding()->CheckTree(Module().CalcType(), &list);
+        return list;
+    }
+    double Demand()
+    {
+        TElemBuilding* building = Module().ProjectBuilding();
+        building->ResetResultsTree();
+        return testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(building->HeatedZones().first())).qh;
+    }
+    // The library files, the user's and the shipped, as they are on disk.
+    QMap<QString, QByteArray> LibraryFiles() const
+    {
+        QMap<QString, QByteArray> files;
+        for (const char* name : {"MCT/matfile.mt2", "MCT/compfile.cmt", "MCT/matcust.mt2", "MCT/compcust.cmt",
+                                 "GLZ/glazings.GL3", "GLZ/customs.GL3"})
+            files.insert(QLatin1String(name), testsupport::ReadBytes(File(QLatin1String(name))));
+        return files;
+    }
+    QMap<QString, QByteArray> ShippedFiles() const
+    {
+        QMap<QString, QByteArray> files = LibraryFiles();
+        files.remove(QStringLiteral("MCT/matcust.mt2"));
+        files.remove(QStringLiteral("MCT/compcust.cmt"));
+        files.remove(QStringLiteral("GLZ/customs.GL3"));
+        return files;
+    }
+    // The library files as they were.
+    void PutBack(const QMap<QString, QByteArray>& files) const
+    {
+        for (auto f = files.begin(); f != files.end(); ++f) {
+            if (f.value().isEmpty())
+                QFile::remove(File(f.key()));
+            else
+                EXPECT_TRUE(testsupport::WriteBytes(File(f.key()), f.value()));
+        }
+    }
+    static QString Warnings() { return TdmHelvora::Instance()->Warnings().join(u'\n'); }
+};
+
+} // namespace
+
+// A project brings a material and a glazing new to the libraries whose
+// density and U do not read: 0 serves that project, and nothing of it is left
+// once it is closed. The next project of the run gives the same entries
+// readable: it opens untold, is calculated with its own values (the sample's
+// demand) and saves them; its entries enter the user's files whole.
+TEST_F(ProjectLibrarySetTest, ValuePutInPlaceServesThatProjectOnly)
+{
+    ASSERT_TRUE(Open(Maison()));
+    const double own = Demand();
+    Module().CloseProject(false);
+    const QMap<QString, QByteArray> before = LibraryFiles();
+    const QMap<QString, QByteArray> shipped = ShippedFiles();
+
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("abc", "abc")));
+    EXPECT_EQ(Module().Warnings().filter(QStringLiteral("abc")).size(), 2) << Warnings().toStdString();
+    EXPECT_LT(Demand(), own - 1);   // U 0 in the windows
+    Module().CloseProject(false);
+    EXPECT_EQ(LibraryFiles(), before);
+    EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(kFreshMaterial)), nullptr);
+    EXPECT_EQ(Module().Glazings().FindGlazing(QLatin1String(kFreshGlazing)), nullptr);
+
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1"), QStringLiteral("B.bld")));
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
+    EXPECT_FALSE(Module().ProjectBuilding()->IsTreeModified());
+    EXPECT_NEAR(Demand(), own, 1e-9);
+    const QString file = File(QStringLiteral("B.bld"));
+    ASSERT_TRUE(Module().SaveProject(file));
+    const QByteArray saved = testsupport::ReadBytes(file);
+    EXPECT_TRUE(SubBlock(saved, kFreshMaterial).contains("    Density=1800\r\n")) << saved.toStdString();
+    EXPECT_TRUE(SubBlock(saved, kFreshGlazing).contains("    Kie=1.1\r\n")) << saved.toStdString();
+    EXPECT_EQ(ShippedFiles(), shipped);
+    EXPECT_TRUE(testsupport::ReadBytes(File(QStringLiteral("MCT/matcust.mt2"))).contains(QByteArray(kFreshMaterial)));
+    EXPECT_TRUE(testsupport::ReadBytes(File(QStringLiteral("GLZ/customs.GL3")))
+                    .contains(QByteArray(kFreshGlazing).mid(1, 36)));
+}
+
+// A shipped composite that a project holds with other layers is told at
+// every opening of the run alike; the project's elements use its layers
+// while it is open, the shipped composite holds its own again once it is
+// closed, and the next project that gives the shipped layers opens untold.
+// No library file changes.
+TEST_F(ProjectLibrarySetTest, ShippedCompositeIsToldAtEveryOpeningAndStaysAsShipped)
+{
+    TMaterialList& library = Module().Materials();
+    TMaterial* shipped = nullptr;
+    for (int i = 0; i < library.Count() && !shipped; ++i)
+        if (library.Material(i)->IsComposite() && library.Material(i)->StandardFileEntry)
+            shipped = library.Material(i);
+    ASSERT_NE(shipped, nullptr);
+    const QString shippedLayers = shipped->ValueText(QStringLiteral("Layers"));
+    const QByteArray id = shipped->uqID.toLatin1();
+    QByteArray ids;
+    QByteArray thicknesses;
+    for (const TMaterialRef& layer : shipped->Layers()) {
+        ids += (ids.isEmpty() ? "" : ",") + layer.Material->uqID.toLatin1();
+        thicknesses += (thicknesses.isEmpty() ? "" : ",") + QByteArray::number(layer.Thickness, 'g', 17);
+    }
+    const auto project = [&id](const QByteArray& layerIds, const QByteArray& layerThicknesses) {
+        QByteArray bytes = Maison();
+        bytes.replace("BEGIN MATERIALS\r\n", "BEGIN MATERIALS\r\n  BEGIN " + id
+                                                 + "\r\n    GroupName=_Composite\r\n    display-fr=Mur livre\r\n"
+                                                   "    IsComposite=1\r\n    UqNameList="
+                                                 + layerIds + "\r\n    Thickness=" + layerThicknesses + "\r\n  END\r\n");
+        return bytes;
+    };
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    const QString told = QStringLiteral(u"la bibliothèque livrée avec le programme tient des composites du projet");
+    const QString layers = QStringLiteral(u"Couches = Béton armé 30 cm (la bibliothèque tenait\u00a0: ") + shippedLayers
+                           + u')';
+
+    QStringList first;
+    for (const char* when : {"first opening", "again in the same run"}) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(Open(project(kConcrete, "0.3")));
+        EXPECT_EQ(Module().Warnings().filter(told).filter(layers).size(), 1) << Warnings().toStdString();
+        EXPECT_EQ(CheckList().filter(told).filter(layers).size(), 1) << CheckList().join(u'\n').toStdString();
+        EXPECT_TRUE(Module().ProjectBuilding()->IsTreeModified());
+        if (first.isEmpty())
+            first = Module().Warnings();
+        EXPECT_EQ(Module().Warnings(), first);
+        // The project's layers serve the project.
+        EXPECT_EQ(library.FindMaterial(QLatin1String(id))->ValueText(QStringLiteral("Layers")),
+                  QStringLiteral(u"Béton armé 30 cm"));
+        Module().CloseProject(false);
+        EXPECT_EQ(shipped->ValueText(QStringLiteral("Layers")), shippedLayers);
+        EXPECT_EQ(LibraryFiles(), files);
+    }
+    ASSERT_TRUE(Open(project(ids, thicknesses)));
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    EXPECT_FALSE(Module().ProjectBuilding()->IsTreeModified());
+    Module().CloseProject(false);
+    EXPECT_EQ(LibraryFiles(), files);
+}
