@@ -340,6 +340,11 @@ private:
     // building until the user has seen them, and told as the check list names
     // them (values that did not read were told where the file gives them).
     void TellLibraryCopies(TElement& building, const QStringList& copies);
+    // A value put in place of one that did not read is settled once its
+    // entry holds another (the user corrected it, in a library window or in
+    // the file): it leaves the building's mark, and the file's text is no
+    // longer written back for it.
+    void DropCorrectedLibraryValues(TElement& building) const;
     void WriteProjectLines(class TBlockWriter& writer);
     bool AskAndSaveBeforeClose();
     void ReportError(const QString& message) const;

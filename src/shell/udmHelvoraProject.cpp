@@ -495,6 +495,10 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
         else
             m_valuesPutOnRead = true;
     }
+    // A carried mark of a value the file now gives readable, corrected by
+    // hand, is settled.
+    if (TElement* building = Building())
+        DropCorrectedLibraryValues(*building);
     if (!merge && !buildingRead) {
         QString text = Translate(QStringLiteral("NoBuildingInFile"),
                                  QStringLiteral("Le fichier \"%s\" ne contient pas de bâtiment (bloc BUILDING)"));
@@ -505,10 +509,9 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
 void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies)
 {
     // It waits on the check list, on the building's one mark of the kind,
-    // until the user has seen it. A value marked already keeps the file's
-    // value first given (the project's own, before a save wrote the
-    // library's), with the other value as it is now; a value that did not
-    // read, the file's text as it is now.
+    // until the user has seen it. A value marked already takes the file's
+    // value as the file gives it now, with the other value as it is now: a
+    // carried mark never hides what this opening finds.
     QList<QStringList> marks = building.ImportChecks();
     auto mark = std::find_if(marks.begin(), marks.end(), [](const QStringList& check) {
         return check.value(0) == QLatin1String(ikLibraryCopy);
@@ -532,8 +535,7 @@ void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies
             mark->append(value);
         } else {
             (*mark)[at + 3] = value.at(3);
-            if (value.at(0) == QLatin1String(lhUnread))
-                (*mark)[at + 6] = value.at(6);
+            (*mark)[at + 6] = value.at(6);
             (*mark)[at + 7] = value.at(7);
         }
         // Values that did not read were told where the file gives them.
@@ -544,6 +546,42 @@ void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies
     if (!line.isEmpty())
         for (const QString& each : line.split(QLatin1Char('\n')))
             AddWarning(each);
+    building.SetImportCheck(marks.value(0));
+    for (qsizetype i = 1; i < marks.size(); ++i)
+        building.AddImportCheck(marks.at(i));
+}
+
+void TdmHelvora::DropCorrectedLibraryValues(TElement& building) const
+{
+    QList<QStringList> marks = building.ImportChecks();
+    bool dropped = false;
+    for (QStringList& check : marks) {
+        if (check.value(0) != QLatin1String(ikLibraryCopy))
+            continue;
+        QStringList kept{check.first()};
+        for (qsizetype i = 1; i + LibraryMarkItems - 1 < check.size(); i += LibraryMarkItems) {
+            const QStringList value = check.mid(i, LibraryMarkItems);
+            if (value.at(0) == QLatin1String(lhUnread)) {
+                TLibraryEntryValue now;
+                const bool held = value.at(1) == QLatin1String(lkMaterial)
+                                      ? m_materials->EntryValue(value.at(2), value.at(5), now)
+                                  : value.at(1) == QLatin1String(lkGlazing)
+                                      ? m_glazings->EntryValue(value.at(2), value.at(5), now)
+                                      : false;
+                if (held && now.Value != value.at(7)) {
+                    dropped = true;
+                    continue;
+                }
+            }
+            kept.append(value);
+        }
+        check = kept;
+    }
+    if (!dropped)
+        return;
+    marks.removeIf([](const QStringList& check) {
+        return check.size() == 1 && check.first() == QLatin1String(ikLibraryCopy);
+    });
     building.SetImportCheck(marks.value(0));
     for (qsizetype i = 1; i < marks.size(); ++i)
         building.AddImportCheck(marks.at(i));
@@ -727,6 +765,10 @@ void TdmHelvora::WriteProjectLines(TBlockWriter& writer)
     writer.WriteLine(QStringLiteral("WRITEN_DATE=")
                      + QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh:mm")));
     writer.WriteLine(QStringLiteral("FILE_VERSION=") + QString::number(CurrentFileVersion));
+
+    // What the user corrected is what is written: a value put in place that
+    // its entry no longer holds leaves the mark, and its file text with it.
+    DropCorrectedLibraryValues(*building);
 
     QStringList glazings;
     building->CollectGlazingNames(glazings, false);

@@ -153,6 +153,67 @@ TEST_F(ProjectLibrarySetTest, ValuePutInPlaceServesThatProjectOnly)
                     .contains(QByteArray(kFreshGlazing).mid(1, 36)));
 }
 
+// A density and a U that do not read, corrected as the library windows
+// correct them: the check list lets them go and the save writes the
+// corrections, not the file's texts, and no mark of them. Corrected by hand
+// in the file saved before they were seen, they are read, and the next save
+// keeps them.
+TEST_F(ProjectLibrarySetTest, CorrectionIsWhatIsSaved)
+{
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    const QString file = File(QStringLiteral("Projet.bld"));
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800,0", "1,1")));
+    ASSERT_EQ(CheckList().filter(QStringLiteral("1800,0")).size(), 1) << CheckList().join(u'\n').toStdString();
+    TMaterialList& materials = Module().Materials();
+    TGlazingList& glazings = Module().Glazings();
+    TMaterial* material = materials.FindMaterial(QLatin1String(kFreshMaterial));
+    TGlazing* glazing = glazings.FindGlazing(QLatin1String(kFreshGlazing));
+    ASSERT_NE(material, nullptr);
+    ASSERT_NE(glazing, nullptr);
+    materials.ChangeMaterial(material, [](TMaterial& m) { m.Density = 1800; });
+    ASSERT_TRUE(materials.SaveUserFiles());
+    glazings.ChangeGlazing(glazing, [](TGlazing& g) { g.U = 1.1; });
+    ASSERT_TRUE(glazings.SaveUserGlazing(*glazing));
+    EXPECT_TRUE(CheckList().filter(QStringLiteral("1800,0")).isEmpty()) << CheckList().join(u'\n').toStdString();
+    EXPECT_TRUE(CheckList().filter(QStringLiteral("1,1")).isEmpty()) << CheckList().join(u'\n').toStdString();
+    ASSERT_TRUE(Module().SaveProject(file));
+    QByteArray saved = testsupport::ReadBytes(file);
+    EXPECT_TRUE(SubBlock(saved, kFreshMaterial).contains("    Density=1800\r\n")) << saved.toStdString();
+    EXPECT_TRUE(SubBlock(saved, kFreshGlazing).contains("    Kie=1.1\r\n")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("1800,0"));
+    EXPECT_FALSE(saved.contains("\"Unread\"")) << saved.toStdString();
+    Restart();
+    Module().OpenProject(file, 0);
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
+
+    // By hand: in another office's run, where the user's files do not hold
+    // the entries.
+    PutBack(files);
+    Restart();
+    const QString other = File(QStringLiteral("Autre.bld"));
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800,0", "1,1"), QStringLiteral("Autre.bld")));
+    ASSERT_TRUE(Module().SaveProject(other));
+    saved = testsupport::ReadBytes(other);
+    ASSERT_EQ(saved.count("    Density=1800,0\r\n"), 1);
+    ASSERT_EQ(saved.count("    Kie=1,1\r\n"), 1);
+    Module().CloseProject(false);
+    saved.replace("    Density=1800,0\r\n", "    Density=1900\r\n");
+    saved.replace("    Kie=1,1\r\n", "    Kie=1.2\r\n");
+    ASSERT_TRUE(testsupport::WriteBytes(other, saved));
+    Restart();
+    Module().OpenProject(other, 0);
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
+    ASSERT_TRUE(Module().SaveProject(other));
+    saved = testsupport::ReadBytes(other);
+    EXPECT_TRUE(SubBlock(saved, kFreshMaterial).contains("    Density=1900\r\n")) << saved.toStdString();
+    EXPECT_TRUE(SubBlock(saved, kFreshGlazing).contains("    Kie=1.2\r\n")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("\"Unread\"")) << saved.toStdString();
+}
+
 // A shipped composite that a project holds with other layers is told at
 // every opening of the run alike; the project's elements use its layers
 // while it is open, the shipped composite holds its own again once it is
@@ -209,4 +270,30 @@ TEST_F(ProjectLibrarySetTest, ShippedCompositeIsToldAtEveryOpeningAndStaysAsShip
     EXPECT_FALSE(Module().ProjectBuilding()->IsTreeModified());
     Module().CloseProject(false);
     EXPECT_EQ(LibraryFiles(), files);
+}
+
+// A project saved before its mark was seen holds the value used in its block
+// (the EPS's 0.031), its mark the file's first value (0.038). At an office
+// whose library holds 0.038, the difference between the block and the
+// library is told at opening and on the check list, quoting what the file
+// holds.
+TEST_F(ProjectLibrarySetTest, CarriedMarkNeverHidesADifference)
+{
+    QByteArray bytes = Maison();
+    ASSERT_EQ(bytes.count("    Conductivity=0.031\r\n"), 1);
+    bytes.replace("    Conductivity=0.031\r\n", "    Conductivity=0.038\r\n");
+    ASSERT_TRUE(Open(bytes));
+    const QString file = File(QStringLiteral("Projet.bld"));
+    ASSERT_TRUE(Module().SaveProject(file));
+    ASSERT_TRUE(testsupport::ReadBytes(file).contains("    Conductivity=0.031\r\n"));
+    Module().CloseProject(false);
+
+    TMaterialList& library = Module().Materials();
+    library.ChangeMaterial(library.FindMaterial(QLatin1String(kEps)), [](TMaterial& m) { m.Conductivity = 0.038; });
+    Module().OpenProject(file, 0);
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    const QString value = QStringLiteral(u"Conductivité [W/(m·K)] = 0.038 (le fichier\u00a0: 0.031)");
+    EXPECT_EQ(Module().Warnings().filter(value).size(), 1) << Warnings().toStdString();
+    EXPECT_EQ(CheckList().filter(value).size(), 1) << CheckList().join(u'\n').toStdString();
+    EXPECT_TRUE(Module().ProjectBuilding()->IsTreeModified());
 }

@@ -716,10 +716,10 @@ TEST_F(LibraryMarksTest, CompositesHeldWithOtherLayersAreTold)
     toldAndListed(CheckList());
 }
 
-// The opening and the check list name the same values: the project's own
-// value first given, after a save wrote the library's and the library
-// changed; an entry the library no longer holds keeps the name the file gave
-// it and the caption of its value.
+// The opening and the check list name the same values: the value the file
+// holds now, after a save wrote the library's and the library changed; an
+// entry the library no longer holds keeps the name the file gave it and the
+// caption of its value.
 TEST_F(LibraryMarksTest, OpeningAndCheckListNameTheSameValues)
 {
     QByteArray bytes = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
@@ -735,13 +735,13 @@ TEST_F(LibraryMarksTest, OpeningAndCheckListNameTheSameValues)
     Module().CloseProject(false);
     Module().OpenProject(file, 0);
     ASSERT_NE(Module().ProjectBuilding(), nullptr);
-    const QString value = QStringLiteral(u"Conductivité [W/(m·K)] = 0.035 (le fichier\u00a0: 0.038)");
+    const QString value = QStringLiteral(u"Conductivité [W/(m·K)] = 0.035 (le fichier\u00a0: 0.031)");
     EXPECT_EQ(Module().Warnings().filter(value).size(), 1) << Module().Warnings().join(u'\n').toStdString();
     EXPECT_EQ(CheckList().filter(value).size(), 1) << CheckList().join(u'\n').toStdString();
 
     library.Delete(library.IndexOf(library.FindMaterial(QLatin1String(kEps))));
     EXPECT_EQ(CheckList().filter(QStringLiteral(u"«\u00a0Polystyrène expansé graphité (EPS gris)\u00a0»\u00a0: "
-                                                u"Conductivité [W/(m·K)] = 0.035 (le fichier\u00a0: 0.038)"))
+                                                u"Conductivité [W/(m·K)] = 0.035 (le fichier\u00a0: 0.031)"))
                   .size(),
               1)
         << CheckList().join(u'\n').toStdString();
