@@ -342,9 +342,10 @@ private:
     void TellLibraryCopies(TElement& building, const QStringList& copies);
     // A value put in place of one that did not read is settled once its
     // entry holds another (the user corrected it, in a library window or in
-    // the file): it leaves the building's mark, and the file's text is no
-    // longer written back for it.
-    void DropCorrectedLibraryValues(TElement& building) const;
+    // the file), or once the project file read anew (read: the values its
+    // blocks gave, as told) gives it readable: it leaves the building's mark,
+    // and the file's text is no longer written back for it.
+    void DropCorrectedLibraryValues(TElement& building, const QStringList* read) const;
     void WriteProjectLines(class TBlockWriter& writer);
     bool AskAndSaveBeforeClose();
     void ReportError(const QString& message) const;

@@ -498,7 +498,7 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
     // A carried mark of a value the file now gives readable, corrected by
     // hand, is settled.
     if (TElement* building = Building())
-        DropCorrectedLibraryValues(*building);
+        DropCorrectedLibraryValues(*building, merge ? nullptr : &libraryCopies);
     if (!merge && !buildingRead) {
         QString text = Translate(QStringLiteral("NoBuildingInFile"),
                                  QStringLiteral("Le fichier \"%s\" ne contient pas de bâtiment (bloc BUILDING)"));
@@ -551,8 +551,17 @@ void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies
         building.AddImportCheck(marks.at(i));
 }
 
-void TdmHelvora::DropCorrectedLibraryValues(TElement& building) const
+void TdmHelvora::DropCorrectedLibraryValues(TElement& building, const QStringList* read) const
 {
+    // The value that did not read again in the file just read.
+    const auto readAgain = [read](const QStringList& value) {
+        for (qsizetype i = 0; i + LibraryMarkItems <= read->size(); i += LibraryMarkItems)
+            if (read->at(i) == value.at(0) && read->at(i + 1) == value.at(1)
+                && read->at(i + 2).compare(value.at(2), Qt::CaseInsensitive) == 0
+                && read->at(i + 5).compare(value.at(5), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
     QList<QStringList> marks = building.ImportChecks();
     bool dropped = false;
     for (QStringList& check : marks) {
@@ -568,7 +577,7 @@ void TdmHelvora::DropCorrectedLibraryValues(TElement& building) const
                                   : value.at(1) == QLatin1String(lkGlazing)
                                       ? m_glazings->EntryValue(value.at(2), value.at(5), now)
                                       : false;
-                if (held && now.Value != value.at(7)) {
+                if (held && (now.Value != value.at(7) || (read && !readAgain(value)))) {
                     dropped = true;
                     continue;
                 }
@@ -768,7 +777,7 @@ void TdmHelvora::WriteProjectLines(TBlockWriter& writer)
 
     // What the user corrected is what is written: a value put in place that
     // its entry no longer holds leaves the mark, and its file text with it.
-    DropCorrectedLibraryValues(*building);
+    DropCorrectedLibraryValues(*building, nullptr);
 
     QStringList glazings;
     building->CollectGlazingNames(glazings, false);

@@ -156,8 +156,8 @@ TEST_F(ProjectLibrarySetTest, ValuePutInPlaceServesThatProjectOnly)
 // A density and a U that do not read, corrected as the library windows
 // correct them: the check list lets them go and the save writes the
 // corrections, not the file's texts, and no mark of them. Corrected by hand
-// in the file saved before they were seen, they are read, and the next save
-// keeps them.
+// in the file saved before they were seen (the U to the very figure put in
+// its place), they are read, and the next save keeps them.
 TEST_F(ProjectLibrarySetTest, CorrectionIsWhatIsSaved)
 {
     const QMap<QString, QByteArray> files = LibraryFiles();
@@ -200,7 +200,8 @@ TEST_F(ProjectLibrarySetTest, CorrectionIsWhatIsSaved)
     ASSERT_EQ(saved.count("    Kie=1,1\r\n"), 1);
     Module().CloseProject(false);
     saved.replace("    Density=1800,0\r\n", "    Density=1900\r\n");
-    saved.replace("    Kie=1,1\r\n", "    Kie=1.2\r\n");
+    // The figure put in place, given as the file's own.
+    saved.replace("    Kie=1,1\r\n", "    Kie=0\r\n");
     ASSERT_TRUE(testsupport::WriteBytes(other, saved));
     Restart();
     Module().OpenProject(other, 0);
@@ -210,7 +211,7 @@ TEST_F(ProjectLibrarySetTest, CorrectionIsWhatIsSaved)
     ASSERT_TRUE(Module().SaveProject(other));
     saved = testsupport::ReadBytes(other);
     EXPECT_TRUE(SubBlock(saved, kFreshMaterial).contains("    Density=1900\r\n")) << saved.toStdString();
-    EXPECT_TRUE(SubBlock(saved, kFreshGlazing).contains("    Kie=1.2\r\n")) << saved.toStdString();
+    EXPECT_TRUE(SubBlock(saved, kFreshGlazing).contains("    Kie=0\r\n")) << saved.toStdString();
     EXPECT_FALSE(saved.contains("\"Unread\"")) << saved.toStdString();
 }
 
