@@ -343,8 +343,9 @@ private:
     // A value put in place of one that did not read is settled once its
     // entry holds another (the user corrected it, in a library window or in
     // the file), or once the project file read anew (read: the values its
-    // blocks gave, as told) gives it readable: it leaves the building's mark,
-    // and the file's text is no longer written back for it.
+    // blocks gave, as told) gives it readable for an entry the project's
+    // blocks carry: it leaves the building's mark, and the file's text is no
+    // longer written back for it.
     void DropCorrectedLibraryValues(TElement& building, const QStringList* read) const;
     void WriteProjectLines(class TBlockWriter& writer);
     bool AskAndSaveBeforeClose();

@@ -47,6 +47,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <algorithm>
 #include <filesystem>
@@ -553,8 +554,27 @@ void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies
 
 void TdmHelvora::DropCorrectedLibraryValues(TElement& building, const QStringList* read) const
 {
-    // The value that did not read again in the file just read.
-    const auto readAgain = [read](const QStringList& value) {
+    // The entries the project's blocks carry (upper-cased kind and
+    // identity): a value of one of them that the file read gave readable is
+    // what the next save writes.
+    QSet<QString> carried;
+    if (read) {
+        QStringList names;
+        building.CollectMaterialNames(names, false);
+        for (const QString& name : std::as_const(names))
+            if (const TMaterial* m = m_materials->FindMaterial(name))
+                carried.insert(QLatin1String(lkMaterial) + u'\n' + m->uqID.toUpper());
+        names.clear();
+        building.CollectGlazingNames(names, false);
+        for (const QString& name : std::as_const(names))
+            if (const TGlazing* g = m_glazings->FindGlazing(name))
+                carried.insert(QLatin1String(lkGlazing) + u'\n' + g->uqID.toUpper());
+    }
+    // The value that did not read again in the file just read, or that the
+    // project does not carry.
+    const auto readAgain = [read, &carried](const QStringList& value) {
+        if (!carried.contains(value.at(1) + u'\n' + value.at(2).toUpper()))
+            return true;
         for (qsizetype i = 0; i + LibraryMarkItems <= read->size(); i += LibraryMarkItems)
             if (read->at(i) == value.at(0) && read->at(i + 1) == value.at(1)
                 && read->at(i + 2).compare(value.at(2), Qt::CaseInsensitive) == 0
