@@ -594,6 +594,7 @@ TEST_F(MaterialFiles, UserCompositeKeepsALayerWhoseMaterialIsGone)
         // A project written now carries the composites with every layer.
         EXPECT_TRUE(WrittenBlock(*wall).contains("UqNameList={S1},{F}"));
         EXPECT_TRUE(WrittenBlock(*wall).contains("Thickness=0.2,0.12"));
+        ASSERT_NE(lib.FindMaterial("{P}"), nullptr);
         const QStringList panel = WrittenBlock(*lib.FindMaterial("{P}"));
         EXPECT_TRUE(panel.contains("IsComposite=1") && panel.contains("UqNameList={F}")) << qPrintable(panel.join('|'));
     }
@@ -602,6 +603,7 @@ TEST_F(MaterialFiles, UserCompositeKeepsALayerWhoseMaterialIsGone)
     ASSERT_TRUE(WriteBytes(File(MatUserFile), materials));
     TMaterialList lib;
     EXPECT_TRUE(Load(lib).isEmpty());
+    ASSERT_TRUE(lib.FindMaterial("{W}") && lib.FindMaterial("{P}"));
     EXPECT_EQ(lib.FindMaterial("{W}")->Layers().size(), 2u);
     EXPECT_EQ(lib.FindMaterial("{P}")->Layers().size(), 1u);
     EXPECT_EQ(ReadBytes(File(CompUserFile)), composites);
