@@ -7,11 +7,13 @@
 #include "uCoreServices.h"
 #include "uErrors.h"
 #include "uHelpers.h"
+#include "uImportMarks.h"
 #include "uMaterialFiles.h"
 #include "uMemTable.h"
 #include "uVariant.h"
 
 #include <cerrno>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -220,6 +222,7 @@ TMaterial* TMaterialList::StoreComposite(const QString& name, const QString& ref
         layers.emplace_back(layerMaterial, std::isfinite(cm) ? cm / 100 : 0.0);
     }
     m->Layers() = std::move(layers);
+    m->GivenLayers.clear();   // the layers the user stored are the composite's now
     double total = 0;
     for (const TMaterialRef& layer : m->Layers())
         total += layer.GetThickness();
@@ -348,6 +351,8 @@ public:
         m_bytes.append(reinterpret_cast<const char*>(ext), ExtendedSize);
     }
     void boolean(bool b) { m_bytes.append(char(b ? vaTrue : vaFalse)); }
+    // Values written before, appended as they are.
+    void append(const QByteArray& values) { m_bytes.append(values); }
     const QByteArray& bytes() const { return m_bytes; }
 
 private:
@@ -480,9 +485,35 @@ struct ParsedComposite {
     bool locked = false;
 };
 
+// A record read from a file, as the program writes it.
+QByteArray RecordBytes(const ParsedComposite& c, const TMaterialList& list)
+{
+    ValueWriter w;
+    w.text(c.id);
+    w.text(c.oldName);
+    w.integer(list.LanguageCount());
+    for (int i = 0; i < list.LanguageCount(); ++i) {
+        w.text(list.LanguageCode(i));
+        w.text(c.names.value(i));
+    }
+    w.text(c.group);
+    w.integer(c.srcType > 0 ? c.srcType : static_cast<int>(srcUser));
+    w.text(c.reference);
+    w.integer(static_cast<qint32>(c.layers.size()));
+    for (const ParsedLayer& layer : c.layers) {
+        w.text(layer.id);
+        w.real(layer.thickness);
+    }
+    w.integer(c.code1);
+    w.integer(c.code2);
+    w.boolean(c.locked);
+    return w.bytes();
+}
+
 } // namespace
 
-void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool legacy)
+void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool legacy,
+                                      QStringList* errors)
 {
     Changed();
     QFile file(fileName);
@@ -532,7 +563,14 @@ void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool
         parsed.push_back(std::move(c));
     }
 
+    // The composites first, then their layers: a composite may be layered
+    // with one that stands after it in the file.
+    std::vector<std::pair<TMaterial*, const ParsedComposite*>> added;
     for (const ParsedComposite& c : parsed) {
+        // The user's records as the file holds them: what it keeps of a
+        // composite that cannot be written whole.
+        if (isUser && !m_userCompositeRecords.contains(c.id.trimmed().toUpper()))
+            m_userCompositeRecords.insert(c.id.trimmed().toUpper(), RecordBytes(c, *this));
         if (FindById(c.id))
             continue;
         auto m = std::make_unique<TMaterial>(this);
@@ -544,54 +582,138 @@ void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool
         // composite keeps it when the file is written again.
         m->idGroup = c.group.isEmpty() ? -1 : GroupIndex(c.group);
         m->Reference = c.reference;
-        double total = 0;
-        for (const ParsedLayer& layer : c.layers) {
-            TMaterial* lm = FindMaterial(layer.id);
-            if (!lm)
-                continue;
-            m->Layers().emplace_back(lm, layer.thickness);
-            total += layer.thickness;
-        }
-        m->FixedThickness = total > 0 ? total : 0;
         m->Code1 = c.code1;
         m->Code2 = c.code2;
         m->Locked = c.locked;
         m->SrcType = isUser ? srcUser : srcStandard;
         m->StandardFileEntry = !isUser;
-        Add(std::move(m));
+        added.emplace_back(Add(std::move(m)), &c);
+    }
+
+    for (const auto& [m, c] : added) {
+        double total = 0;
+        QStringList missing;
+        for (const ParsedLayer& layer : c->layers) {
+            TMaterial* lm = FindMaterial(layer.id);
+            if (!lm) {
+                missing.append(LibraryLayersText({TrimBlanks(layer.id)}, {layer.thickness}));
+                continue;
+            }
+            // No composite may contain itself.
+            if (lm == m || lm->Contains(m))
+                continue;
+            m->Layers().emplace_back(lm, layer.thickness);
+            total += layer.thickness;
+        }
+        m->FixedThickness = total > 0 ? total : 0;
+        if (missing.isEmpty())
+            continue;
+        for (const ParsedLayer& layer : c->layers)
+            m->GivenLayers.push_back({TrimBlanks(layer.id), layer.thickness});
+        if (errors)
+            errors->append(FormatText(
+                Translate(QStringLiteral("CompositeLayerNotFound"),
+                          QStringLiteral(u"Composite «\u00a0%1\u00a0» du fichier «\u00a0%2\u00a0»\u00a0: "
+                                         u"la bibliothèque ne tient pas le matériau de la couche %3\u00a0; "
+                                         u"le composite est calculé sans elle et le fichier la garde telle "
+                                         u"qu'elle est écrite jusqu'au retour du matériau")),
+                {Variant(m->DisplayName()), Variant(QDir::toNativeSeparators(fileName)),
+                 Variant(missing.join(QStringLiteral(" + ")))}));
     }
 }
 
+namespace {
+
+// How the user's composite file takes a composite.
+enum class TFiled {
+    Whole,     // written as the library holds it
+    AsFiled,   // short of a layer: its record as the file last held it
+    Waits      // short of a layer and not in the file: left out until whole
+};
+
+} // namespace
+
 QByteArray TMaterialList::CompositeFileBytes(bool userOnly) const
 {
+    return CompositeFileBytes(userOnly, nullptr);
+}
+
+QByteArray TMaterialList::CompositeFileBytes(bool userOnly, QHash<QString, QByteArray>* records) const
+{
+    // A plain material that the files hold at the next start.
+    const bool userMaterialsSaved = m_userFolder.isEmpty() || m_userMaterialsRead;
+    const auto plainKept = [userMaterialsSaved](const TMaterial* m) {
+        return m->StandardFileEntry || (!m->HoldsUnreadValue && userMaterialsSaved);
+    };
+    QHash<const TMaterial*, TFiled> filed;
+    const std::function<TFiled(const TMaterial*, int)> fileAs = [&](const TMaterial* c, int level) {
+        if (const auto it = filed.constFind(c); it != filed.constEnd())
+            return it.value();
+        filed.insert(c, TFiled::Waits);   // no file can nest a composite in itself; bounded all the same
+        bool whole = c->GivenLayers.empty() && level <= TMaterial::MaxNesting;
+        for (const TMaterialRef& layer : c->Layers()) {
+            const TMaterial* m = layer.Material;
+            if (!m)
+                whole = false;
+            else if (m->HoldsLayers())
+                whole = whole && (m->StandardFileEntry || fileAs(m, level + 1) != TFiled::Waits);
+            else
+                whole = whole && plainKept(m);
+        }
+        const TFiled result = whole ? TFiled::Whole
+            : m_userCompositeRecords.contains(c->uqID.trimmed().toUpper()) ? TFiled::AsFiled
+                                                                             : TFiled::Waits;
+        filed.insert(c, result);
+        return result;
+    };
+
     std::vector<const TMaterial*> chosen;
-    for (const auto& m : m_items)
-        if (m->IsComposite() && (userOnly ? !m->StandardFileEntry && !m->HoldsUnreadValue : m->SrcType == srcStandard))
+    for (const auto& m : m_items) {
+        if (!m->HoldsLayers())
+            continue;
+        if (!userOnly) {
+            if (m->SrcType == srcStandard)
+                chosen.push_back(m.get());
+        } else if (!m->StandardFileEntry && !m->HoldsUnreadValue && fileAs(m.get(), 0) != TFiled::Waits) {
             chosen.push_back(m.get());
+        }
+    }
 
     ValueWriter w;
     w.text(QLatin1String(CompositeSignature));
     w.integer(2);
     w.integer(static_cast<qint32>(chosen.size()));
     for (const TMaterial* m : chosen) {
-        w.text(m->uqID);
-        w.text(m->OldName);
-        w.integer(LanguageCount());
+        const QString key = m->uqID.trimmed().toUpper();
+        if (userOnly && fileAs(m, 0) == TFiled::AsFiled) {
+            const QByteArray record = m_userCompositeRecords.value(key);
+            w.append(record);
+            if (records)
+                records->insert(key, record);
+            continue;
+        }
+        ValueWriter r;
+        r.text(m->uqID);
+        r.text(m->OldName);
+        r.integer(LanguageCount());
         for (int i = 0; i < LanguageCount(); ++i) {
-            w.text(LanguageCode(i));
-            w.text(m->GetName(i));
+            r.text(LanguageCode(i));
+            r.text(m->GetName(i));
         }
-        w.text(GetGroupKey(m->idGroup));
-        w.integer(m->SrcType);
-        w.text(m->Reference);
-        w.integer(static_cast<qint32>(m->Layers().size()));
+        r.text(GetGroupKey(m->idGroup));
+        r.integer(m->SrcType);
+        r.text(m->Reference);
+        r.integer(static_cast<qint32>(m->Layers().size()));
         for (const TMaterialRef& layer : m->Layers()) {
-            w.text(layer.Material ? layer.Material->uqID : QString());
-            w.real(layer.Thickness);
+            r.text(layer.Material ? layer.Material->uqID : QString());
+            r.real(layer.Thickness);
         }
-        w.integer(m->Code1);
-        w.integer(m->Code2);
-        w.boolean(m->Locked);
+        r.integer(m->Code1);
+        r.integer(m->Code2);
+        r.boolean(m->Locked);
+        w.append(r.bytes());
+        if (records)
+            records->insert(key, r.bytes());
     }
     return w.bytes();
 }

@@ -12,10 +12,12 @@
 
 #include "uCalculationInputs.h"
 
+#include "uCodepage.h"
 #include "uComposites.h"
 #include "uCoreServices.h"
 #include "uErrors.h"
 #include "uHelpers.h"
+#include "uImportMarks.h"
 #include "uMaterials.h"
 #include "uMemIniFileEx.h"
 #include "uMemTable.h"
@@ -195,6 +197,20 @@ bool TMaterialList::ImportMctFile(const QString& fileName, QStringList& errors, 
             auto m = std::make_unique<TMaterial>(this);
             try {
                 m->ReadFromIni(ini, section);
+                // A composite enters the user's library whole or not at all:
+                // the file, moved aside, keeps it as written.
+                if (!m->GivenLayers.empty()) {
+                    QStringList missing;
+                    for (const TGivenLayer& layer : m->GivenLayers)
+                        if (!FindMaterial(layer.Id))
+                            missing.append(LibraryLayersText({layer.Id}, {layer.Thickness}));
+                    throw EFormatError(FormatText(
+                        Translate(QStringLiteral("CompositeLayerNotImported"),
+                                  QStringLiteral(u"la bibliothèque ne tient pas le matériau de la couche %1\u00a0; "
+                                                 u"le composite n'entre pas dans la bibliothèque tant qu'il lui "
+                                                 u"manque une couche")),
+                        {Variant(missing.join(QStringLiteral(" + ")))}));
+                }
             } catch (const EHelvora& e) {
                 ok = false;
                 errors.append(FormatText(
@@ -257,7 +273,7 @@ void TMaterialList::ImportLegacyFiles(QStringList& errors)
     }
     bool compOk = true;
     try {
-        LoadCompositeFile(compFile, true, true);
+        LoadCompositeFile(compFile, true, true, &errors);
     } catch (const EHelvora& e) {
         compOk = false;
         errors.append(e.message());
@@ -301,7 +317,7 @@ bool TMaterialList::SaveTableFile(TMemTable& table, const QString& fileName, boo
     // the composite groups is not dropped from both files.
     table.setFilter([userOnly, composite, myWalls](const TMemTable& t, int row) {
         if (const auto* m = static_cast<const TMaterial*>(t.rowObject(row))) {
-            if (m->IsComposite())
+            if (m->HoldsLayers())
                 return false;
             return userOnly ? !m->StandardFileEntry && !m->HoldsUnreadValue : m->SrcType == srcStandard;
         }
@@ -495,11 +511,13 @@ bool TMaterialList::SaveUserFiles(QStringList* errors)
                    .replace(QLatin1String("%s"), FolderFile(m_userFolder, MatUserFile)));
     }
     if (m_userCompositesRead) {
-        try {
-            SaveCompositeFile(FolderFile(m_userFolder, CompUserFile), true);
-        } catch (const EHelvora& e) {
-            report(e.message());
-        }
+        QHash<QString, QByteArray> records;
+        const QByteArray bytes = CompositeFileBytes(true, &records);
+        QString error;
+        if (WriteFileAtomic(FolderFile(m_userFolder, CompUserFile), bytes, &error))
+            m_userCompositeRecords = records;   // what the file holds now
+        else
+            report(error);
     } else {
         report(Translate(QStringLiteral("MatUserFileKept"),
                          QStringLiteral("Le fichier \"%s\" n'a pas pu être lu : il n'est pas "
@@ -519,7 +537,7 @@ void TMaterialList::LoadStandardFiles(QStringList& errors)
         errors.append(e.message());
     }
     try {
-        LoadCompositeFile(FolderFile(m_folder, CompStandardFile), false);
+        LoadCompositeFile(FolderFile(m_folder, CompStandardFile), false, false, &errors);
     } catch (const EHelvora& e) {
         errors.append(e.message());
     }
@@ -552,7 +570,7 @@ void TMaterialList::LoadUserComposites(QStringList& errors)
         return;
     }
     try {
-        LoadCompositeFile(file, true);
+        LoadCompositeFile(file, true, false, &errors);
         m_userCompositesRead = true;
     } catch (const EHelvora& e) {
         errors.append(e.message());
@@ -566,6 +584,7 @@ bool TMaterialList::LoadLibrary(const QString& folder, TMemTable* table, QString
     Clear();
     m_userMaterialsRead = false;
     m_userCompositesRead = false;
+    m_userCompositeRecords.clear();
     m_pendingMoves.clear();
     m_folder = folder;
     m_userFolder = userFolder.isEmpty() ? folder : userFolder;
@@ -585,12 +604,14 @@ bool TMaterialList::LoadLibrary(const QString& folder, TMemTable* table, QString
     LoadUserComposites(errors);
     ImportLegacyFiles(errors);
     ImportMctFiles(errors);
+    // Sorted before the user files are written, so that they are written in
+    // one order at a start and at every later save.
+    SortById();
     if (table)
         FillTable(*table);
     const bool saved = SaveUserFiles(&errors);
     MovePendingFiles(saved, errors);
 
-    SortById();
     if (table)
         table->sortOn(QStringLiteral("name"));
     if (groupTable)

@@ -203,10 +203,16 @@ void TMaterial::WriteLayers(TBlockWriter& w) const
 {
     QStringList ids;
     QStringList thicknesses;
-    for (const TMaterialRef& layer : m_layers) {
-        ids.append(layer.Material ? OneLine(layer.Material->uqID) : QString());
+    // Short of a layer the library does not hold: carried as given.
+    for (const TGivenLayer& layer : GivenLayers) {
+        ids.append(OneLine(layer.Id));
         thicknesses.append(FloatValueText(Variant(layer.Thickness)));
     }
+    if (GivenLayers.empty())
+        for (const TMaterialRef& layer : m_layers) {
+            ids.append(layer.Material ? OneLine(layer.Material->uqID) : QString());
+            thicknesses.append(FloatValueText(Variant(layer.Thickness)));
+        }
     w.WriteLine(QStringLiteral("    UqNameList=") + ids.join(u','));
     w.WriteLine(QStringLiteral("    Thickness=") + thicknesses.join(u','));
 }
@@ -222,7 +228,7 @@ void TMaterial::WriteBlock(TBlockWriter& w, const QHash<QString, QString>& texts
         w.WriteLine(QStringLiteral("    display-") + (m_owner ? m_owner->LanguageCode(i) : QString::number(i))
                     + u'=' + OneLine(GetName(i)));
     w.WriteLine(QStringLiteral("    Reference=") + OneLine(Reference));
-    if (IsComposite()) {
+    if (HoldsLayers()) {
         w.WriteLine(QStringLiteral("    IsComposite=1"));
         WriteLayers(w);
     } else {
@@ -477,15 +483,26 @@ void TMaterialList::SetLayers(TMaterial* composite, const QStringList& ids,
     if (!composite)
         return;
     std::vector<TMaterialRef> layers;
+    std::vector<TGivenLayer> given;
+    bool missing = false;
     const size_t n = std::min(static_cast<size_t>(ids.size()), thicknesses.size());
     for (size_t i = 0; i < n; ++i) {
-        TMaterial* m = FindMaterial(ids[static_cast<qsizetype>(i)]);
+        const QString id = TrimBlanks(ids[static_cast<qsizetype>(i)]);
+        const double d = std::isfinite(thicknesses[i]) ? thicknesses[i] : 0.0;
+        given.push_back({id, d});
+        TMaterial* m = FindMaterial(id);
+        missing = missing || !m;
         if (!m || m == composite || m->Contains(composite))
             continue;
-        const double d = std::isfinite(thicknesses[i]) ? thicknesses[i] : 0.0;
         layers.emplace_back(m, d);
     }
     composite->Layers() = std::move(layers);
+    // A layer not found is kept as given for whatever the composite is
+    // written to.
+    if (missing)
+        composite->GivenLayers = std::move(given);
+    else
+        composite->GivenLayers.clear();
     double total = 0;
     for (const TMaterialRef& layer : composite->Layers())
         total += layer.GetThickness();
@@ -816,7 +833,7 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                     q.fileName = fileName;
                     q.layerKeys = LayerKeys(existing->Layers());
                     q.layersText = existing->ValueText(QLatin1String(kLayersField));
-                    q.kept = !existing->IsComposite();
+                    q.kept = !existing->HoldsLayers();
                     queued.push_back(std::move(q));
                 } else {
                     // The library copy wins: each value the file gives

@@ -60,6 +60,13 @@ struct TMaterialRef {
     double GetThickness() const;
 };
 
+// A layer as a file or a project gives it: the material's identity and the
+// thickness [m].
+struct TGivenLayer {
+    QString Id;
+    double Thickness = 0;
+};
+
 // Colour entry 0..15 (an index outside the table gives entry 0).
 TColorRGB MaterialColor(int index);
 // The hatch of a hatch index -6..6: Qt::NoBrush for 0, then horizontal,
@@ -111,6 +118,12 @@ public:
     // material stays out of the user's files until the user stores it, and
     // leaves the library with the project (TMaterialList::ForgetProject).
     bool HoldsUnreadValue = false;
+    // The layers as last given, when one of them names a material the
+    // library does not hold: the composite is calculated without it, and
+    // what it is written to (a project, the user's composite file) keeps the
+    // layer as given until the user stores the composite again. Empty when
+    // every layer was found.
+    std::vector<TGivenLayer> GivenLayers;
 
     TMaterialList* Owner() const { return m_owner; }
     const std::vector<TMaterialRef>& Layers() const { return m_layers; }
@@ -123,6 +136,9 @@ public:
     static QString NewUqID();
     bool IsAir() const;
     bool IsComposite() const { return !m_layers.empty(); }
+    // A composite to the files: one with layers, or one given with layers
+    // none of which the library holds.
+    bool HoldsLayers() const { return IsComposite() || !GivenLayers.empty(); }
     // True when material is one of the layers, at any depth.
     bool Contains(const TMaterial* material, int level = 0) const;
 
@@ -277,10 +293,16 @@ public:
                               TMaterial*& material, const TMemTable& layerTable,
                               TMemTable* libraryTable);
     // Reads a composite file; nothing is added unless the whole file reads.
-    // Raises EFileError or EFormatError naming the file.
-    void LoadCompositeFile(const QString& fileName, bool isUser, bool legacy = false);
+    // Raises EFileError or EFormatError naming the file. A layer whose
+    // material the library does not hold is told in errors (when given),
+    // naming the composite and the layer.
+    void LoadCompositeFile(const QString& fileName, bool isUser, bool legacy = false,
+                           QStringList* errors = nullptr);
     // Writes the composites whose origin is not standard (userOnly) or is
-    // (standard file), atomically. Raises EFileError.
+    // (standard file), atomically. Raises EFileError. The user's file takes
+    // a composite whole, or not at all: one short of a layer (a material not
+    // found, or one that stays out of the user's files) keeps its record as
+    // the user's file last held it, and a new one waits until it is whole.
     void SaveCompositeFile(const QString& fileName, bool userOnly) const;
     QByteArray CompositeFileBytes(bool userOnly) const;
 
@@ -351,6 +373,10 @@ private:
         double FixedThickness = 0;
     };
     std::vector<TShippedLayers> m_shippedLayers;
+    // The records of the user's composite file as it was last read or
+    // written, by upper-cased identity.
+    QHash<QString, QByteArray> m_userCompositeRecords;
+    QByteArray CompositeFileBytes(bool userOnly, QHash<QString, QByteArray>* records) const;
     // Files read once during the load, moved aside after the user files were
     // saved: (file, failed).
     std::vector<std::pair<QString, bool>> m_pendingMoves;

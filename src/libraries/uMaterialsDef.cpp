@@ -8,6 +8,8 @@
 #include "uMemTable.h"
 #include "uVariant.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -369,23 +371,28 @@ Qt::BrushStyle TMaterialsDef::GetLayerBrushStyle(int index) const
 
 // ---- Materials used -------------------------------------------------------------------------
 
+namespace {
+
+// The materials of a composite at every depth, each nested composite's own
+// before itself; a composite met again is listed without its layers again.
+void CollectLayerMaterials(TMaterial* m, QList<QPair<QString, TMaterial*>>& list,
+                           QSet<const TMaterial*>& expanded, int level)
+{
+    if (!m)
+        return;
+    if (m->IsComposite() && level <= TMaterial::MaxNesting && !expanded.contains(m)) {
+        expanded.insert(m);
+        for (const TMaterialRef& inner : m->Layers())
+            CollectLayerMaterials(inner.Material, list, expanded, level + 1);
+    }
+    list.append({m->uqID, m});
+}
+
+} // namespace
+
 void TMaterialsDef::CollectMaterials(QList<QPair<QString, TMaterial*>>& list) const
 {
-    auto add = [&list](TMaterial* m) {
-        if (m)
-            list.append({m->uqID, m});
-    };
-    for (const TMaterialRef& layer : m_layers) {
-        TMaterial* m = layer.Material;
-        if (m && m->IsComposite()) {
-            for (const TMaterialRef& inner : m->Layers()) {
-                TMaterial* im = inner.Material;
-                if (im && im->IsComposite())
-                    for (const TMaterialRef& third : im->Layers())
-                        add(third.Material);
-                add(im);
-            }
-        }
-        add(m);
-    }
+    QSet<const TMaterial*> expanded;
+    for (const TMaterialRef& layer : m_layers)
+        CollectLayerMaterials(layer.Material, list, expanded, 0);
 }

@@ -89,7 +89,7 @@ public:
     Qt::BrushStyle GetLayerBrushStyle(int index) const;
 
     // Every material of the construction with its identity: a composite's
-    // layer materials (three levels) before the composite itself.
+    // layer materials, at any depth, before the composite itself.
     void CollectMaterials(QList<QPair<QString, TMaterial*>>& list) const;
 
 private:

@@ -74,6 +74,32 @@ QByteArray Int8(int n)
     return QByteArray(1, char(2)) + char(n);
 }
 
+// Reads a project's MATERIALS block made of sub-blocks (id, keys).
+void ReadProjectBlock(TMaterialList& lib, const QList<QPair<QString, QStringList>>& entries)
+{
+    QStringList lines;
+    for (const auto& [id, keys] : entries) {
+        lines.append("  BEGIN " + id);
+        for (const QString& k : keys)
+            lines.append("    " + k);
+        lines.append("  END");
+    }
+    lines.append("END");
+    TBlockReader reader(lines, 2, QStringLiteral("project.bld"));
+    lib.ReadBlock(reader, nullptr);
+}
+
+// The project sub-block lines of a material.
+QStringList WrittenBlock(const TMaterial& m)
+{
+    TBlockWriter w;
+    m.WriteBlock(w);
+    QStringList lines;
+    for (const QString& line : w.Lines())
+        lines.append(line.trimmed());
+    return lines;
+}
+
 } // namespace
 
 TEST(ExtendedReal, ConvertsAtTheFileBoundary)
@@ -364,18 +390,25 @@ TEST_F(MaterialFiles, ImportFileThenSecondStartup)
                            "[{IMPORT-NOCOND-001}]\r\nName_f=Sans lambda\r\nMu_Min=1\r\nMu_Max=1\r\n"
                            "Emissivity=0.9\r\nBackQBColor=8\r\nFillCStyle=6\r\n"
                            "[{IMPORT-COMP-00001}]\r\nName_f=Composé\r\nGroup=_Composite\r\n"
-                           "MNumber={S1},{IMPORT-PLAIN-0001},{NOWHERE}\r\nMThickness=0.1,0.05,0.3\r\n"
+                           "MNumber={S1},{IMPORT-PLAIN-0001}\r\nMThickness=0.1,0.05,0.3\r\n"
+                           "[{IMPORT-SHORT-0001}]\r\nName_f=Incomplet\r\nGroup=_Composite\r\n"
+                           "MNumber={S1},{NOWHERE}\r\nMThickness=0.1,0.3\r\n"
                            "[1700]\r\nName_f=Isolant récent\r\nGroup=_Min_Ins\r\nConductivity=0.032\r\n"
                            "Mu_Min=1\r\nMu_Max=1\r\nEmissivity=0.9\r\nBackQBColor=14\r\nFillCStyle=-4\r\n"
                            "[XY]\r\nName_f=Numéro illisible\r\nConductivity=1\r\n"));
     TMaterialList first;
     TMemTable table;
     const QStringList errors = Load(first, &table);
-    ASSERT_EQ(errors.size(), 2) << qPrintable(errors.join('\n'));
+    ASSERT_EQ(errors.size(), 3) << qPrintable(errors.join('\n'));
     EXPECT_TRUE(errors[0].startsWith(QString("Erreur de donnée sur le fichier \"%1\" pour l'élément "
                                              "{IMPORT-NOCOND-001}\n").arg(File("import.MCT"))));
     EXPECT_TRUE(errors[0].contains("Conductivity"));
-    EXPECT_TRUE(errors[1].contains("XY"));
+    // A composite short of a layer does not enter: the file kept aside holds it.
+    EXPECT_TRUE(errors[1].startsWith(QString("Erreur de donnée sur le fichier \"%1\" pour l'élément "
+                                             "{IMPORT-SHORT-0001}\n").arg(File("import.MCT"))));
+    EXPECT_TRUE(errors[1].contains("{NOWHERE} 30 cm")) << qPrintable(errors[1]);
+    EXPECT_EQ(first.FindMaterial("{IMPORT-SHORT-0001}"), nullptr);
+    EXPECT_TRUE(errors[2].contains("XY"));
 
     TMaterial* oak = first.FindMaterial("1200");
     ASSERT_NE(oak, nullptr);
@@ -397,7 +430,7 @@ TEST_F(MaterialFiles, ImportFileThenSecondStartup)
 
     // The import file is read once and kept aside.
     EXPECT_FALSE(QFileInfo::exists(File("import.MCT")));
-    EXPECT_TRUE(QFileInfo::exists(File("import.MCT.old")));
+    EXPECT_TRUE(ReadBytes(File("import.MCT.old")).contains("{IMPORT-SHORT-0001}"));
 
     TMaterialList second;
     EXPECT_TRUE(Load(second).isEmpty());
@@ -501,6 +534,130 @@ TEST_F(MaterialFiles, ProjectMaterialsStayInTheUserLibrary)
     TMaterial* c = next.FindMaterial("{FROM-PROJECT-02}");
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->Layers().size(), 2u);
+}
+
+// A start that no longer finds a layer's material (an older materials file
+// put back, or one that does not read) names the composite and the layer;
+// the user's composite file keeps the layer as written, through the start
+// and the projects read after it, and a project written meanwhile carries
+// it too, until the material is back.
+TEST_F(MaterialFiles, UserCompositeKeepsALayerWhoseMaterialIsGone)
+{
+    WriteStandardFiles();
+    QByteArray olderMaterials;
+    {
+        TMaterialList lib;
+        ASSERT_TRUE(Load(lib).isEmpty());
+        olderMaterials = ReadBytes(File(MatUserFile));
+        TMaterial* fibre = Plain(lib, "{F}", 0.036, srcUser);
+        Composite(lib, "{W}", srcUser, {{lib.FindMaterial("{S1}"), 0.2}, {fibre, 0.12}});
+        Composite(lib, "{P}", srcUser, {{fibre, 0.08}});
+        Composite(lib, "{D}", srcUser, {{lib.FindMaterial("{P}"), 0.08}, {lib.FindMaterial("{S2}"), 0.01}});
+        ASSERT_TRUE(lib.SaveUserFiles());
+    }
+    {
+        TMaterialList lib;   // the files as a start writes them
+        ASSERT_TRUE(Load(lib).isEmpty());
+    }
+    const QByteArray materials = ReadBytes(File(MatUserFile));
+    const QByteArray composites = ReadBytes(File(CompUserFile));
+    const QByteArray shipped = ReadBytes(File(MatStandardFile)) + ReadBytes(File(CompStandardFile));
+    ASSERT_TRUE(materials.contains("{F}") && !olderMaterials.contains("{F}"));
+
+    const struct {
+        const char* what;
+        QByteArray userMaterials;
+    } cases[] = {{"an older copy", olderMaterials}, {"a file that does not read", "uqId:Nonsense:12\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteBytes(File(MatUserFile), c.userMaterials));
+        TMaterialList lib;
+        const QString errors = Load(lib).join('\n');
+        EXPECT_TRUE(errors.contains(QString::fromUtf8("Composite «\u00a0Mur {W}\u00a0» du fichier «\u00a0%1\u00a0»\u00a0: "
+                                                      "la bibliothèque ne tient pas le matériau de la couche "
+                                                      "{F} 12 cm\u00a0;")
+                                        .arg(File(CompUserFile))))
+            << qPrintable(errors);
+        EXPECT_TRUE(errors.contains(QString::fromUtf8("«\u00a0Mur {P}\u00a0»"))) << qPrintable(errors);
+        EXPECT_FALSE(errors.contains(QString::fromUtf8("«\u00a0Mur {D}\u00a0»"))) << qPrintable(errors);
+        TMaterial* wall = lib.FindMaterial("{W}");
+        ASSERT_NE(wall, nullptr);
+        EXPECT_EQ(wall->Layers().size(), 1u);
+        EXPECT_EQ(ReadBytes(File(CompUserFile)), composites);
+
+        // A project read now leaves the user's composites as they were.
+        ReadProjectBlock(lib, {{"{R}", {"IsComposite=0", "display-fr=Rien", "Conductivity=0.5"}}});
+        EXPECT_NE(lib.FindMaterial("{R}"), nullptr);
+        EXPECT_EQ(ReadBytes(File(CompUserFile)), composites);
+        EXPECT_EQ(ReadBytes(File(MatStandardFile)) + ReadBytes(File(CompStandardFile)), shipped);
+
+        // A project written now carries the composites with every layer.
+        EXPECT_TRUE(WrittenBlock(*wall).contains("UqNameList={S1},{F}"));
+        EXPECT_TRUE(WrittenBlock(*wall).contains("Thickness=0.2,0.12"));
+        ASSERT_NE(lib.FindMaterial("{P}"), nullptr);
+        const QStringList panel = WrittenBlock(*lib.FindMaterial("{P}"));
+        EXPECT_TRUE(panel.contains("IsComposite=1") && panel.contains("UqNameList={F}")) << qPrintable(panel.join('|'));
+    }
+
+    // The material back, the composites are whole again.
+    ASSERT_TRUE(WriteBytes(File(MatUserFile), materials));
+    TMaterialList lib;
+    EXPECT_TRUE(Load(lib).isEmpty());
+    ASSERT_TRUE(lib.FindMaterial("{W}") && lib.FindMaterial("{P}"));
+    EXPECT_EQ(lib.FindMaterial("{W}")->Layers().size(), 2u);
+    EXPECT_EQ(lib.FindMaterial("{P}")->Layers().size(), 1u);
+    EXPECT_EQ(ReadBytes(File(CompUserFile)), composites);
+}
+
+// A new composite of a project, layered with a material that stays out of
+// the user's files (a value that does not read) or that no library holds,
+// does not enter the user's composite file short of that layer: it waits
+// with its material and enters whole once the user has corrected it.
+TEST_F(MaterialFiles, NewCompositeWaitsForItsMaterial)
+{
+    WriteStandardFiles();
+    {
+        TMaterialList lib;
+        ASSERT_TRUE(Load(lib).isEmpty());
+    }
+    const QByteArray materials = ReadBytes(File(MatUserFile));
+    const QByteArray composites = ReadBytes(File(CompUserFile));
+    const QByteArray shipped = ReadBytes(File(MatStandardFile)) + ReadBytes(File(CompStandardFile));
+
+    TMaterialList lib;
+    ASSERT_TRUE(Load(lib).isEmpty());
+    ReadProjectBlock(lib, {{"{N}", {"IsComposite=0", "display-fr=Fibre", "Density=abc", "Conductivity=0.036"}},
+                           {"{NC}", {"IsComposite=1", "display-fr=Mur neuf", "UqNameList={S1},{N}",
+                                     "Thickness=0.2,0.12"}},
+                           {"{NN}", {"IsComposite=1", "display-fr=Mur du mur", "UqNameList={NC},{S2}",
+                                     "Thickness=0.32,0.05"}},
+                           {"{NS}", {"IsComposite=1", "display-fr=Mur court", "UqNameList={S1},{nowhere}",
+                                     "Thickness=0.2,0.1"}}});
+    // The project has them whole in this run; the files are as they were.
+    ASSERT_NE(lib.FindMaterial("{NC}"), nullptr);
+    EXPECT_EQ(lib.FindMaterial("{NC}")->Layers().size(), 2u);
+    EXPECT_EQ(ReadBytes(File(MatUserFile)), materials);
+    EXPECT_EQ(ReadBytes(File(CompUserFile)), composites);
+    EXPECT_EQ(ReadBytes(File(MatStandardFile)) + ReadBytes(File(CompStandardFile)), shipped);
+    {
+        TMaterialList next;
+        EXPECT_TRUE(Load(next).isEmpty());
+        EXPECT_EQ(next.FindMaterial("{NC}"), nullptr);
+        EXPECT_EQ(next.FindMaterial("{NN}"), nullptr);
+        EXPECT_EQ(next.FindMaterial("{NS}"), nullptr);
+    }
+
+    // Corrected in the material window, the fibre enters with its composites.
+    lib.ChangeMaterial(lib.FindMaterial("{N}"), [](TMaterial& m) { m.Density = 30; });
+    ASSERT_TRUE(lib.SaveUserFiles());
+    TMaterialList next;
+    EXPECT_TRUE(Load(next).isEmpty());
+    ASSERT_NE(next.FindMaterial("{NN}"), nullptr);
+    ASSERT_EQ(next.FindMaterial("{NN}")->Layers().size(), 2u);
+    EXPECT_EQ(next.FindMaterial("{NN}")->Layers()[0].Material->Layers().size(), 2u);
+    EXPECT_EQ(next.FindMaterial("{N}")->Density, 30);
+    EXPECT_EQ(next.FindMaterial("{NS}"), nullptr);
+    EXPECT_EQ(ReadBytes(File(MatStandardFile)) + ReadBytes(File(CompStandardFile)), shipped);
 }
 
 // The sample library shipped in data/MCT loads without a message, covers

@@ -337,17 +337,34 @@ TEST(MaterialsLook, ColourAndHatch)
     EXPECT_EQ(GroupBackColorIndex("_Unknown"), 0);
 }
 
-TEST(MaterialsDef, CollectMaterialsThreeLevels)
+// A saved project carries every material it is built of, however deep the
+// composites nest.
+TEST(MaterialsDef, CollectMaterialsAtAnyDepth)
 {
     TMaterialList lib;
     TMaterial* a = Plain(lib, "a", Concrete, 1);
     TMaterial* b = Plain(lib, "b", Concrete, 1);
     TMaterial* inner = Composite(lib, "inner", {{a, 0.1}});
     TMaterial* outer = Composite(lib, "outer", {{inner, 0.1}, {b, 0.1}});
-    QList<QPair<QString, TMaterial*>> list;
-    Wall({{b, 0.1}, {outer, 0.2}}).CollectMaterials(list);
-    QStringList ids;
-    for (const auto& entry : list)
-        ids.append(entry.first);
-    EXPECT_EQ(ids, QStringList({"b", "a", "inner", "b", "outer"}));
+    const auto collected = [](const TMaterialsDef& wall) {
+        QList<QPair<QString, TMaterial*>> list;
+        wall.CollectMaterials(list);
+        QStringList ids;
+        for (const auto& entry : list)
+            ids.append(entry.first);
+        return ids;
+    };
+    EXPECT_EQ(collected(Wall({{b, 0.1}, {outer, 0.2}})), QStringList({"b", "a", "inner", "b", "outer"}));
+
+    // A wall of "Mur double", which holds "Doublage", which holds "Panneau",
+    // which holds the fibre: the fibre is carried too.
+    TMaterial* fibre = Plain(lib, "fibre", MinIns, 0.036);
+    TMaterial* panel = Composite(lib, "panneau", {{fibre, 0.08}, {a, 0.01}});
+    TMaterial* lining = Composite(lib, "doublage", {{panel, 0.09}, {b, 0.0125}});
+    TMaterial* wall = Composite(lib, "mur double", {{a, 0.2}, {lining, 0.1}});
+    EXPECT_EQ(collected(Wall({{wall, 0.3}})),
+              QStringList({"a", "fibre", "a", "panneau", "b", "doublage", "mur double"}));
+    // A composite that comes back is listed again, not walked again.
+    TMaterial* twice = Composite(lib, "twice", {{panel, 0.09}, {panel, 0.09}});
+    EXPECT_EQ(collected(Wall({{twice, 0.2}})), QStringList({"fibre", "a", "panneau", "panneau", "twice"}));
 }

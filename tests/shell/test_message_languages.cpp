@@ -68,6 +68,9 @@ TEST_F(MessageLanguageTest, EachLanguageSetsItsTextsWithItsOwnTypography)
         {1, "ItalyGapComune", true, {QStringLiteral("Gemeinde)")}, {QStringLiteral("Comune")}},
         {1, "Qww", false, {QStringLiteral(u"m² EBF")}, {QStringLiteral("EBF0")}},
         {1, "staErrNamed", true, {QStringLiteral("%1: %2")}, {}},
+        {0, "CompositeLayerNotFound", true, {QStringLiteral(u"«") + nb + QStringLiteral("%1") + nb + QStringLiteral(u"»"), nb + u';'}, {QStringLiteral("\"")}},
+        {1, "CompositeLayerNotFound", true, {QStringLiteral(u"\u201e%1\u201c"), QStringLiteral("%2\u201c: ")}, {QStringLiteral(u"«"), QStringLiteral(" : ")}},
+        {2, "CompositeLayerNotImported", true, {QStringLiteral("layer %1;")}, {QStringLiteral(u"\u00a0")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.language << " " << c.key);

@@ -716,6 +716,67 @@ TEST_F(LibraryMarksTest, CompositesHeldWithOtherLayersAreTold)
     toldAndListed(CheckList());
 }
 
+// A project whose walls are built of composites nested four deep carries
+// every material of them: an office whose library holds none of them opens
+// it untold and calculates the walls as the office that saved it; the
+// shipped library files stay byte for byte.
+TEST_F(LibraryMarksTest, SavedProjectCarriesEveryMaterialAtAnyDepth)
+{
+    const char* const fibre = "{F1B2E000-0000-4000-8000-000000000001}";
+    const char* const panel = "{F1B2E000-0000-4000-8000-000000000002}";
+    const char* const lining = "{F1B2E000-0000-4000-8000-000000000003}";
+    const char* const wall = "{F1B2E000-0000-4000-8000-000000000004}";
+    const char* const plaster = "{B4D08F99-9F87-50F3-A6C1-AEBB8F9F678D}";
+    const char* const brick = "{F33B6F06-8D2A-5DBE-A4E3-F6E937D7FFE7}";
+    const char* const render = "{C7F6502C-9554-5A5E-8704-AA2AF28E38E1}";
+    const QByteArray fibreBlock = QByteArray("  BEGIN ") + fibre
+                                  + "\r\n    GroupName=_Nat_Ins\r\n    display-fr=Fibre de bois\r\n    IsComposite=0\r\n"
+                                    "    Density=50\r\n    Conductivity=0.038\r\n    Spec_Heat=2100\r\n    Mu_Min=1\r\n"
+                                    "    Mu_Max=2\r\n    Emissivity=0.9\r\n  END\r\n";
+    QByteArray bytes = MaisonWithMaterials(
+        fibreBlock + CompositeBlock(panel, "Panneau", fibre, "0.16")
+        + CompositeBlock(lining, "Doublage", QByteArray(panel) + "," + render, "0.16,0.02")
+        + CompositeBlock(wall, "Mur double", QByteArray(brick) + "," + lining, "0.175,0.18"));
+    const QByteArray layers = QByteArray("U_Element_Type   = ") + plaster + "," + brick + "," + kEps + "," + render
+                              + "\r\n      U_Element_Width  = 0.015,0.175,0.16,0.02\r\n";
+    ASSERT_EQ(bytes.count(layers), 4);
+    bytes.replace(layers, QByteArray("U_Element_Type   = ") + plaster + "," + wall
+                              + "\r\n      U_Element_Width  = 0.015,0.355\r\n");
+    const auto wallUs = [this] {
+        std::vector<double> us;
+        QList<TElement*> all;
+        Module().ProjectBuilding()->CollectDescendants(all);
+        for (TElement* e : all)
+            if (auto* walls = dynamic_cast<TElemEnvWalls*>(e))
+                us.push_back(walls->GetUValue());
+        return us;
+    };
+
+    ASSERT_TRUE(Open(bytes));
+    const std::vector<double> us = wallUs();
+    ASSERT_EQ(us.size(), 4u);
+    EXPECT_GT(us.front(), 0);
+    const QString sent = File(QStringLiteral("Envoi.bld"));
+    ASSERT_TRUE(Module().SaveProject(sent));
+    Module().CloseProject(false);
+
+    // The other office: a library of its own, without any of them.
+    ASSERT_TRUE(QFile::remove(File(QStringLiteral("MCT/matcust.mt2"))));
+    ASSERT_TRUE(QFile::remove(File(QStringLiteral("MCT/compcust.cmt"))));
+    Restart();
+    ASSERT_EQ(Module().Materials().FindMaterial(QLatin1String(fibre)), nullptr);
+    const auto shipped = [this] {
+        return testsupport::ReadBytes(File(QStringLiteral("MCT/matfile.mt2")))
+               + testsupport::ReadBytes(File(QStringLiteral("MCT/compfile.cmt")));
+    };
+    const QByteArray shippedBefore = shipped();
+    Module().OpenProject(sent, 0);
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Module().Warnings().join(u'\n').toStdString();
+    EXPECT_EQ(wallUs(), us);
+    EXPECT_EQ(shipped(), shippedBefore);
+}
+
 // The opening and the check list name the same values: the value the file
 // holds now, after a save wrote the library's and the library changed; an
 // entry the library no longer holds keeps the name the file gave it and the
