@@ -6,6 +6,7 @@
 
 #include "uCoreServices.h"
 #include "uMaths.h"
+#include "uPropertyCaption.h"
 #include "model/ui/uGuiScreenFit.h"
 #include "model/ui/uGuiTranslater.h"
 #include "uTranslater.h"
@@ -965,6 +966,11 @@ void TfmElement::SetFieldCaption(QWidget* control, QWidget* caption)
             b.caption = caption;
 }
 
+void TfmElement::SetTableFieldCaption(QWidget* control, QWidget* row, QWidget* column, QWidget* unit)
+{
+    m_tableCaptions.insert(control, {row, column, unit});
+}
+
 void TfmElement::WriteBinding(const Binding& b)
 {
     if (m_loading || !m_element || !b.control || b.kind == BindKind::Declared)
@@ -1264,6 +1270,8 @@ QWidget* TfmElement::FieldCaptionWidget(const QWidget* control) const
 {
     if (!control)
         return nullptr;
+    if (const auto table = m_tableCaptions.constFind(control); table != m_tableCaptions.cend())
+        return table->value(0);
     for (const Binding& b : m_bindings)
         if (b.control == control && b.caption)
             return b.caption;
@@ -1308,6 +1316,12 @@ QWidget* TfmElement::FieldCaptionWidget(const QWidget* control) const
 
 QString TfmElement::FieldCaption(const QWidget* control) const
 {
+    if (const auto table = m_tableCaptions.constFind(control); table != m_tableCaptions.cend()) {
+        QStringList parts;
+        for (const QPointer<QWidget>& part : *table)
+            parts << PlainCaption(CaptionTextOf(part));
+        return TableFieldCaption(parts);
+    }
     return PlainCaption(CaptionTextOf(FieldCaptionWidget(control)));
 }
 

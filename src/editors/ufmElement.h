@@ -21,6 +21,7 @@
 #include "uVariant.h"
 
 #include <QLabel>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -126,6 +127,10 @@ public:
     // The widget whose text captions a bound or declared field (a label, a
     // group box, a button, a tab page), where it is not the label beside it.
     void SetFieldCaption(QWidget* control, QWidget* caption);
+    // A field of a table: captioned by the label of its row, the heading of
+    // its column and the unit beside it ("row, column unit"), as the user
+    // reads it.
+    void SetTableFieldCaption(QWidget* control, QWidget* row, QWidget* column, QWidget* unit);
     // A numeric field of the usual editor layout: a label (objectName
     // "la__" + key unless labelName is given) and the field "en" + property
     // key in the grid row; returns the field.
@@ -298,6 +303,8 @@ private:
     QSize m_openingSize;
     bool m_projectChangePending = false;
     QList<Binding> m_bindings;
+    // The row, column and unit that caption a field of a table.
+    QHash<const QWidget*, QList<QPointer<QWidget>>> m_tableCaptions;
     struct CodeHint {
         QPointer<QWidget> Control;
         const char* Key;

@@ -121,7 +121,10 @@ void TfmItemDoor::UpdateControls()
     const QString why = TfmEnveloppe::ReductionFactorNotFormedText(door);
     enUxbxarea->setToolTip(why);
     enUxbxareaTotal->setToolTip(why);
-    if (why.isEmpty()) {
+    if (why.isEmpty() && !UFormed()) {
+        ShowNotFormed(enUxbxarea);
+        ShowNotFormed(enUxbxareaTotal);
+    } else if (why.isEmpty()) {
         const double uxb = door->HPerArea() * door->MeanReductionFactor();
         enUxbxarea->SetValue(RoundDigits(uxb * door->ItemArea(), 2));
         enUxbxareaTotal->SetValue(RoundDigits(uxb * door->GetTotalArea(), 2));

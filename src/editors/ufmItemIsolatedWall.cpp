@@ -128,7 +128,10 @@ void TfmItemIsolatedWall::UpdateControls()
     if (!wall)
         return;
     ShowUxbxArea(wall);
-    encoeff_k_global1->SetValue(wall->ComputeCombinedU(1));
+    if (UFormed())
+        encoeff_k_global1->SetValue(wall->ComputeCombinedU(1));
+    else
+        ShowNotFormed(encoeff_k_global1);
     encoeff_k_global2->SetValue(wall->ComputeCombinedU(2));
     SetFontColor(lcGlz_Type2, TdmHelvora::ModelFontColor(wall->GlazingInherited()));
     fr__Shadow->UpdateControls(dynamic_cast<TElemZoneHeated*>(wall->Zone()) != nullptr);

@@ -141,12 +141,16 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
         gbCM = new QGroupBox(QStringLiteral("Cm [kJ/(m²·K)]"));
         gbCM->setObjectName(QStringLiteral("gbCM"));
         auto* cm = new QGridLayout(gbCM);
+        // Each box named apart, as in walls: the entered Cm1 with the one
+        // worked out from the layers beside it, then Cm2.
         enCm1 = NewEdit(QStringLiteral("enCm1"), false);
         enCm1Calc = NewEdit(QStringLiteral("enCm1Calc"), true);
         enCm2 = NewEdit(QStringLiteral("enCm2"), false);
-        cm->addWidget(enCm1, 0, 0);
-        cm->addWidget(enCm1Calc, 0, 1);
-        cm->addWidget(enCm2, 0, 2);
+        cm->addWidget(NewLabel(QStringLiteral("laCm1"), QStringLiteral("Cm1")), 0, 0);
+        cm->addWidget(enCm1, 0, 1);
+        cm->addWidget(enCm1Calc, 0, 2);
+        cm->addWidget(NewLabel(QStringLiteral("laCm2"), QStringLiteral("Cm2")), 1, 0);
+        cm->addWidget(enCm2, 1, 1);
         m_grid->addWidget(gbCM, NextRow(), 0, 1, 3);
         cbMetalCladding = new QCheckBox(
             TElement::TranslateText(QStringLiteral("MetalCladding"), QStringLiteral("Bardage métallique")));
@@ -267,13 +271,17 @@ void TfmItemLayered::UpdateControls()
     m_shownLayerU = enU_Value1Calc->Value();
     if (layerU < 0)
         enU_Value1Calc->clear();
+    m_uFormed = fixed || layerU >= 0;
     const int uProp = Prop("U_Element_calculated");
     SetFontColor(rg__Fixe__u_value, PropertyColor(uProp));
     SetFontColor(rg__Calculated__u_value, PropertyColor(uProp));
     SetFontColor(enU_Value1, PropertyColor(Prop("U_Value")));
     if (gbCM) {
         const bool sbem = Family() == 3;
-        encoeff_k_global->SetValue(item->ItemU());
+        if (m_uFormed)
+            encoeff_k_global->SetValue(item->ItemU());
+        else
+            ShowNotFormed(encoeff_k_global);
         const double cm = LayerCm();
         enCm1Calc->SetValue(RoundDigits(cm, 2));
         if (cm < 0)
@@ -289,8 +297,15 @@ void TfmItemLayered::ShowUxbxArea(TElemItem* item)
 {
     const QString why = TfmEnveloppe::ReductionFactorNotFormedText(item);
     enUxbxarea->setToolTip(why);
-    if (why.isEmpty())
-        enUxbxarea->SetValue(RoundDigits(item->ItemArea() * item->HPerArea() * item->MeanReductionFactor(), 2));
-    else
+    if (!why.isEmpty())
         enUxbxarea->clear();
+    else if (!m_uFormed)
+        ShowNotFormed(enUxbxarea);
+    else
+        enUxbxarea->SetValue(RoundDigits(item->ItemArea() * item->HPerArea() * item->MeanReductionFactor(), 2));
+}
+
+void TfmItemLayered::ShowNotFormed(TNumericEdit* field)
+{
+    field->setText(QStringLiteral(u"\u2013"));
 }

@@ -67,6 +67,10 @@ public:
     // The fixed U is one the calculation refuses: the mark says so, in place
     // of a remark on comfort.
     bool URefused() const { return m_uRefused; }
+    // The item's U is formed: fixed, or computed from layers. Without it
+    // the figures worked out from it (global U, U x b x area) show "–".
+    bool UFormed() const { return m_uFormed; }
+    static void ShowNotFormed(TNumericEdit* field);
 
 protected:
     // The layer composition of the element.
@@ -98,6 +102,7 @@ private:
     int m_row = 0;
     double m_shownLayerU = -1;
     bool m_uRefused = false;
+    bool m_uFormed = true;
 };
 
 // The layer operations of an item class that has them (all four kinds).

@@ -681,8 +681,10 @@ void TfmZoneHeated::BuildHeating()
         g->addWidget(rb__IntermittentHeating[i], i, 0, 1, 4);
         BindRadio(rb__IntermittentHeating[i], QStringLiteral("InterHeating"), i);
     }
-    g->addWidget(NewLabel("la__IntDay", QStringLiteral("Jour de la semaine \r\n(24h)")), 4, 1);
-    g->addWidget(NewLabel("La__IntWE", QStringLiteral("Weekend \r\n(62h)")), 4, 3);
+    QLabel* day = NewLabel("la__IntDay", QStringLiteral("Jour de la semaine \r\n(24h)"));
+    QLabel* weekEnd = NewLabel("La__IntWE", QStringLiteral("Weekend \r\n(62h)"));
+    g->addWidget(day, 4, 1);
+    g->addWidget(weekEnd, 4, 3);
     const auto numeric = [this](const char* name, const char* key, int decimals) {
         auto* e = new TNumericEdit;
         e->setObjectName(QLatin1String(name));
@@ -691,20 +693,28 @@ void TfmZoneHeated::BuildHeating()
         BindNumeric(e, QLatin1String(key));
         return e;
     };
-    g->addWidget(NewLabel("la__IntT0", QStringLiteral("Longueur de la période\r\nréduite:")), 5, 0);
+    // Each figure of the table is named by its row, its column (week day or
+    // week-end) and its unit.
+    const auto tableRow = [&](int row, QLabel* caption, TNumericEdit* dayField, const char* dayUnit,
+                              TNumericEdit* weekEndField, const char* weekEndUnit, const QString& unit) {
+        QLabel* dayUnitLabel = NewLabel(dayUnit, unit);
+        QLabel* weekEndUnitLabel = NewLabel(weekEndUnit, unit);
+        g->addWidget(caption, row, 0);
+        g->addWidget(dayField, row, 1);
+        g->addWidget(dayUnitLabel, row, 2);
+        g->addWidget(weekEndField, row, 3);
+        g->addWidget(weekEndUnitLabel, row, 4);
+        SetTableFieldCaption(dayField, caption, day, dayUnitLabel);
+        SetTableFieldCaption(weekEndField, caption, weekEnd, weekEndUnitLabel);
+    };
     enIntT0Day = numeric("enIntT0Day", "IntToDay", 1);
     enIntT0WE = numeric("enIntT0WE", "IntToWE", 1);
-    g->addWidget(enIntT0Day, 5, 1);
-    g->addWidget(NewLabel("Label6", QStringLiteral("[h]")), 5, 2);
-    g->addWidget(enIntT0WE, 5, 3);
-    g->addWidget(NewLabel("Label9", QStringLiteral("[h]")), 5, 4);
-    g->addWidget(NewLabel("la__IntTRed", QStringLiteral("Température minimale /\r\ntempérature de consigne:")), 6, 0);
+    tableRow(5, NewLabel("la__IntT0", QStringLiteral("Longueur de la période\r\nréduite:")), enIntT0Day, "Label6",
+             enIntT0WE, "Label9", QStringLiteral("[h]"));
     enIntTRedDay = numeric("enIntTRedDay", "IntTRedDay", 1);
     enIntTRedWE = numeric("enIntTRedWE", "IntTRedWE", 1);
-    g->addWidget(enIntTRedDay, 6, 1);
-    g->addWidget(NewLabel("Label4", QStringLiteral("[°C]")), 6, 2);
-    g->addWidget(enIntTRedWE, 6, 3);
-    g->addWidget(NewLabel("Label5", QStringLiteral("[°C]")), 6, 4);
+    tableRow(6, NewLabel("la__IntTRed", QStringLiteral("Température minimale /\r\ntempérature de consigne:")),
+             enIntTRedDay, "Label4", enIntTRedWE, "Label5", QStringLiteral("[°C]"));
     g->addWidget(NewLabel("la__inttempint", QStringLiteral("Température interne\r\n de calcul, janvier [°C]:")), 7, 0);
     enTintDay = NewResult("enTintDay");
     enTintWE = NewResult("enTintWE");

@@ -410,9 +410,10 @@ bool TElement::WarnUnreadableNumber(const QString& key, const QString& text, con
     TCoreServices* core = Core();
     if (!core)
         return true;
-    // Named as its field is captioned, the file's key beside it.
+    // Named as its field is captioned (even where the caption reads as the
+    // key, as Cm2), the file's key beside it.
     const QString caption = PropertyCaption(*this, index);
-    if (caption == cellKey)
+    if (!FindPropertyCaptionKey(ElementClass(), cellKey))
         core->AddWarning(FormatText(core->Translate(QStringLiteral("DamagedNumber"),
                                                     QStringLiteral(u"%s\u00a0: la valeur «\u00a0%s\u00a0» de %s n'est "
                                                                    u"pas un nombre lisible\u00a0; elle est lue comme %s")),

@@ -752,7 +752,7 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
         for (qsizetype i = 1; i + 2 < check.size(); i += 3) {
             const QString key = check.at(i);
             const QString caption = PropertyCaption(element, key);
-            if (caption == key)
+            if (!FindPropertyCaptionKey(element.ElementClass(), key))
                 values.append(FormatText(TElement::TranslateText(QStringLiteral("staErrImportValueRead"),
                                                                  QStringLiteral(u"%1 = %2 (le fichier : « %3 »)")),
                                          {Variant(key), Variant(check.at(i + 2)), Variant(check.at(i + 1))}));

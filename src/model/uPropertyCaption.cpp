@@ -113,6 +113,19 @@ QString PlainCaptionText(QString text)
     return out.trimmed();
 }
 
+QString TableFieldCaption(const QStringList& parts)
+{
+    QString caption;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (parts.at(i).isEmpty())
+            continue;
+        if (!caption.isEmpty())
+            caption += i == 1 ? QStringLiteral(", ") : QStringLiteral(" ");
+        caption += parts.at(i);
+    }
+    return caption;
+}
+
 QString PropertyCaption(const TElement& element, const QString& propertyKey)
 {
     const TPropertyCaptionKey* entry = FindPropertyCaptionKey(element.ElementClass(), propertyKey);
@@ -120,9 +133,22 @@ QString PropertyCaption(const TElement& element, const QString& propertyKey)
         return propertyKey;
     const QString french = QString::fromUtf16(entry->French);
     TCoreServices* core = Core();
-    const QString caption = PlainCaptionText(core && entry->CaptionKey
-                                                 ? core->TranslateKey(QLatin1String(entry->CaptionKey), french)
-                                                 : french);
+    const auto translated = [core](const QString& key, const QString& text) {
+        return PlainCaptionText(core && !key.isEmpty() ? core->TranslateKey(key, text) : text);
+    };
+    const QString keys = entry->CaptionKey ? QString::fromLatin1(entry->CaptionKey) : QString();
+    QString caption;
+    if (keys.contains(QLatin1Char('|'))) {
+        // A field of a table: its row, its column and its unit.
+        const QStringList keyParts = keys.split(QLatin1Char('|'));
+        const QStringList textParts = french.split(QLatin1Char('|'));
+        QStringList parts;
+        for (qsizetype i = 0; i < keyParts.size(); ++i)
+            parts << translated(keyParts.at(i), textParts.value(i));
+        caption = TableFieldCaption(parts);
+    } else {
+        caption = translated(keys, french);
+    }
     return caption.isEmpty() ? propertyKey : caption;
 }
 

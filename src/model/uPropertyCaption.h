@@ -17,7 +17,11 @@ struct TPropertyCaptionKey {
     const char* ElementClass;   // the element's class name
     const char* Property;       // the key in the project file (UTF-8)
     const char* CaptionKey;     // the dictionary key of the field's caption; nullptr:
-                                // the window shows the text below in every language
+                                // the window shows the text below in every language.
+                                // A field of a table is captioned by the texts of its
+                                // row, its column and its unit: their keys and French
+                                // texts are then given apart, split by '|' (an empty
+                                // key: a text that reads the same in every language)
     const char16_t* French;     // the caption in French (without a dictionary)
     double Scale;               // the field shows the file's value times this (100:
                                 // a fraction in percent, metres in centimetres)
@@ -45,6 +49,11 @@ double PropertyCaptionScale(const TElement& element, const QString& propertyKey)
 QString ValueTextInCaptionUnit(const TElement& element, const QString& propertyKey, const QString& fileText);
 // A figure in the unit of the property's caption, with six significant digits.
 QString FigureInCaptionUnit(const TElement& element, const QString& propertyKey, double value);
+
+// The caption of a field of a table, from the plain texts of its row, its
+// column and its unit, in this order: "row, column unit". The windows
+// caption such a field the same way.
+QString TableFieldCaption(const QStringList& parts);
 
 // A caption as one line of text: mnemonics, markup and line breaks taken out,
 // entities read, the closing colon dropped.

@@ -7,6 +7,7 @@
 #include "uHelpers.h"
 #include "uImportMarks.h"
 #include "uModels.h"
+#include "uPropertyCaption.h"
 #include "uSBEMCustom.h"
 #include "sbem/uSBEMLists.h"
 #include "uElemSysCHP.h"
@@ -130,17 +131,22 @@ bool OutsideFieldLimit(double value, const TFieldLimit& limit)
            || (limit.Whole && value != std::round(value));
 }
 
-QString FieldLimitText(const TFieldLimit& limit)
+QString FieldLimitText(const TFieldLimit& limit, double scale)
 {
+    // The file's figures as the file writes them; in a field's unit as
+    // short as they read.
+    const auto text = [scale](double x) {
+        return scale == 1 ? SBEMFloatText(x) : QString::number(x * scale, 'g', 6);
+    };
     QStringList parts;
     const bool low = std::isfinite(limit.Min);
     const bool high = std::isfinite(limit.Max);
     if (low && high)
-        parts.append(SBEMFloatText(limit.Min) + QStringLiteral(" .. ") + SBEMFloatText(limit.Max));
+        parts.append(text(limit.Min) + QStringLiteral(" .. ") + text(limit.Max));
     else if (low)
-        parts.append(QStringLiteral(">= ") + SBEMFloatText(limit.Min));
+        parts.append(QStringLiteral(">= ") + text(limit.Min));
     else if (high)
-        parts.append(QStringLiteral("<= ") + SBEMFloatText(limit.Max));
+        parts.append(QStringLiteral("<= ") + text(limit.Max));
     if (limit.Whole)
         parts.append(TSBEMDataReaderCustom::Text("SBEMWholeNumber", "whole number", {}));
     return parts.join(QStringLiteral(", "));
@@ -162,12 +168,17 @@ bool CheckValuesOutsideFields(const TElement& element, bool& failed, QStringList
 {
     for (const TFieldLimit& limit : SBEMFieldLimits(element)) {
         const double value = element.GetFloat(limit.Property, 0);
-        if (element.CheckMessageFmt(FieldLimitApplies(element, limit) && OutsideFieldLimit(value, limit), failed, errors,
-                                    QStringLiteral("OutsideField"),
-                                    QStringLiteral("%s : %s = %s est hors des valeurs que son champ "
-                                                   "accepte (%s) : à corriger"),
-                                    {Variant(element.Name()), Variant(QString::fromLatin1(limit.SBEMKey)),
-                                     Variant(SBEMFloatText(value)), Variant(FieldLimitText(limit))}))
+        if (!FieldLimitApplies(element, limit) || !OutsideFieldLimit(value, limit))
+            continue;
+        // Named as its field is captioned, the value and the range in the
+        // unit the field shows.
+        const QString key = element.PropertyInfo(limit.Property).Key;
+        if (element.CheckMessageFmt(true, failed, errors, QStringLiteral("OutsideField"),
+                                    QStringLiteral(u"%1\u00a0: «\u00a0%2\u00a0» = %3 est hors des valeurs que son "
+                                                   u"champ accepte (%4)\u00a0: à corriger"),
+                                    {Variant(element.Name()), Variant(PropertyCaption(element, limit.Property)),
+                                     Variant(FigureInCaptionUnit(element, key, value)),
+                                     Variant(FieldLimitText(limit, PropertyCaptionScale(element, key)))}))
             return true;
     }
     return false;

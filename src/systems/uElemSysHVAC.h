@@ -54,8 +54,9 @@ struct TFieldLimit {
 QList<TFieldLimit> SBEMFieldLimits(const TElement& element);
 bool FieldLimitApplies(const TElement& element, const TFieldLimit& limit);
 bool OutsideFieldLimit(double value, const TFieldLimit& limit);
-// The range as a user reads it: "0 .. 10", ">= 0", "whole number".
-QString FieldLimitText(const TFieldLimit& limit);
+// The range as a user reads it: "0 .. 10", ">= 0", "whole number"; the
+// figures times scale (the factor by which a field shows them).
+QString FieldLimitText(const TFieldLimit& limit, double scale = 1);
 // After the element's SBEM object was read: one log line per value outside
 // its field.
 void LogValuesOutsideFields(const TElement& element, TSBEMDataReaderCustom& reader);

@@ -2427,6 +2427,13 @@ TEST_F(WindowLanguagesTest, MessagesNameEachValueAsItsWindowCaptionsIt)
                     const QString core = PropertyCaption(*e, index);
                     if (row && core == window && row->Scale == scale)
                         shownAsTheTableSays.insert(QLatin1String(row->ElementClass) + u'.' + QString::fromUtf8(row->Property));
+                    // A unit alone names no field: it says what a value is
+                    // measured in, not what the value is.
+                    static const QRegularExpression bareUnit(QStringLiteral("^\\[[^\\]]*\\]$"));
+                    if (shown && (bareUnit.match(window).hasMatch() || bareUnit.match(core).hasMatch()))
+                        tell(QStringLiteral("%1 %2.%3 (%4): named by a bare unit, \"%5\"")
+                                 .arg(kLanguages[language])
+                                 .arg(cls, key, field.Control->objectName(), core));
                     if (!row) {
                         const QWidget* captionWidget = form->FieldCaptionWidget(field.Control);
                         if (language == 0)

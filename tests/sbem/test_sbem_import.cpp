@@ -1576,11 +1576,17 @@ TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilM
     QStringList errors;
     EXPECT_EQ(building->CheckTree(6, &errors), 1);
     EXPECT_EQ(Lines(errors.filter(QStringLiteral("hors des valeurs"))),
-              Lines({"Boiler : HEAT-GEN-SEFF = 91 est hors des valeurs que son champ accepte (0 .. 10) : à corriger",
-                     "Water : DHW-GEN-SEFF = 85 est hors des valeurs que son champ accepte (0 .. 10) : à corriger",
-                     "Water : STORE-VOL = -2 est hors des valeurs que son champ accepte (>= 0) : à corriger",
-                     "Cogen : BUILD-CHP-SHEAT = 40 est hors des valeurs que son champ accepte (0 .. 1) : à corriger",
-                     "Turbine : DIAMETER = 2.5 est hors des valeurs que son champ accepte (whole number) : à corriger"}));
+              Lines({"Boiler\u00a0: «\u00a0Rendement du générateur de chaleur\u00a0» = 91 est hors des valeurs que son "
+                     "champ accepte (0 .. 10)\u00a0: à corriger",
+                     "Water\u00a0: «\u00a0Rendement du générateur\u00a0» = 85 est hors des valeurs que son champ "
+                     "accepte (0 .. 10)\u00a0: à corriger",
+                     "Water\u00a0: «\u00a0Volume de stockage\u00a0» = -2 est hors des valeurs que son champ accepte "
+                     "(>= 0)\u00a0: à corriger",
+                     // a share the field shows in per cent
+                     "Cogen\u00a0: «\u00a0Part du chauffage du bâtiment fournie\u00a0» = 4000 est hors des valeurs "
+                     "que son champ accepte (0 .. 100)\u00a0: à corriger",
+                     "Turbine\u00a0: «\u00a0Diamètre\u00a0» = 2.5 est hors des valeurs que son champ accepte (whole "
+                     "number)\u00a0: à corriger"}));
     EXPECT_EQ(hvac->Check(6, nullptr), 1);
     hvac->SetSBEMHSEfficiency(0.91, false, false, false);
     EXPECT_EQ(hvac->Check(6, nullptr), 0) << "mended";

@@ -131,6 +131,7 @@ TEST_F(MessageLanguageTest, ADamagedFigureIsNamedByTheCaptionOfItsField)
         const char* loaded;      // in the load message, for "nan"
         const char* putInPlace;  // on the check list, for "nan"
         const char* beyond;      // on the check list, for 1e300
+        int calcType = 0;
     } cases[] = {
         {"22EFAFB8-F74C-4EFC-850C-7B9F08534AB0", "U_Value", "Façade sud", 0,
          "la valeur «\u00a0nan\u00a0» de «\u00a0Coeff. U [W/(m²·K)]\u00a0» (U_Value dans le fichier)",
@@ -177,6 +178,31 @@ TEST_F(MessageLanguageTest, ADamagedFigureIsNamedByTheCaptionOfItsField)
          "letto come 45",
          "«Lung. sinistra [cm]» = 45 (il file: Shd_LFinLength = «nan»)",
          "«Lung. sinistra [cm]» = 1e+302 non è il valore di nessun edificio"},
+        // The door's second heat capacity (SBEM): its own box, "Cm2", as in walls.
+        {"70444737-1466-4071-BB41-0F9B336C2120", "Cm2", "Porte d'entrée", 0,
+         "la valeur «\u00a0nan\u00a0» de «\u00a0Cm2\u00a0» (Cm2 dans le fichier) n'est pas un nombre lisible\u00a0; "
+         "elle est lue comme 50",
+         "«\u00a0Cm2\u00a0» = 50 (le fichier\u00a0: Cm2 = «\u00a0nan\u00a0»)",
+         "«\u00a0Cm2\u00a0» = 1e+300 n'est la valeur d'aucun bâtiment", 6},
+        {"70444737-1466-4071-BB41-0F9B336C2120", "Cm2", "Porte d'entrée", 1,
+         "der Wert \u201enan\u201c von \u201eCm2\u201c (Cm2 in der Datei)",
+         "\u201eCm2\u201c = 50 (die Datei: Cm2 = \u201enan\u201c)",
+         "\u201eCm2\u201c = 1e+300 ist kein Wert eines Gebäudes", 6},
+        // The heated zone's week-end figures of intermittent heating: named by
+        // their row, their column and their unit.
+        {"40AEECE6-A298-4A21-AEFA-DFA40E51721B", "IntTRedWE", "Logement", 1,
+         "der Wert \u201enan\u201c von \u201eMinimaltemperatur / Solltemperatur, Wochenende (62 h) [°C]\u201c "
+         "(IntTRedWE in der Datei)",
+         "\u201eMinimaltemperatur / Solltemperatur, Wochenende (62 h) [°C]\u201c = 0 (die Datei: IntTRedWE = "
+         "\u201enan\u201c)",
+         "\u201eMinimaltemperatur / Solltemperatur, Wochenende (62 h) [°C]\u201c = 1e+300 ist kein Wert eines "
+         "Gebäudes"},
+        {"40AEECE6-A298-4A21-AEFA-DFA40E51721B", "IntToWE", "Logement", 0,
+         "la valeur «\u00a0nan\u00a0» de «\u00a0Durée de la période réduite, Week-end (62 h) [h]\u00a0» (IntToWE "
+         "dans le fichier)",
+         "«\u00a0Durée de la période réduite, Week-end (62 h) [h]\u00a0» = 62 (le fichier\u00a0: IntToWE = "
+         "«\u00a0nan\u00a0»)",
+         "«\u00a0Durée de la période réduite, Week-end (62 h) [h]\u00a0» = 1e+300 n'est la valeur d'aucun bâtiment"},
     };
     const QString file = File(QStringLiteral("Maison.bld"));
     for (const auto& c : cases) {
@@ -193,6 +219,8 @@ TEST_F(MessageLanguageTest, ADamagedFigureIsNamedByTheCaptionOfItsField)
             EXPECT_TRUE(testsupport::WriteBytes(file, bytes));
             dm.CloseProject(false);
             dm.OpenProject(file, 0);
+            if (dm.ProjectBuilding())
+                dm.SetCalcType(c.calcType);
         };
         const auto elementLines = [&] {
             QStringList list;
@@ -215,9 +243,12 @@ TEST_F(MessageLanguageTest, ADamagedFigureIsNamedByTheCaptionOfItsField)
         lines = elementLines();
         ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
         EXPECT_TRUE(lines.first().contains(QString::fromUtf8(c.beyond))) << lines.first().toStdString();
-        EXPECT_FALSE(lines.first().contains(QLatin1String(c.key))) << lines.first().toStdString();
+        if (QLatin1String(c.key) != QLatin1String("Cm2")) {   // its caption reads as its key
+            EXPECT_FALSE(lines.first().contains(QLatin1String(c.key))) << lines.first().toStdString();
+        }
     }
     dm.CloseProject(false);
+    dm.SetCalcType(0);
     dm.Translator().SetLanguage(0);
 }
 

@@ -7,6 +7,7 @@
 #include "uHelpers.h"
 #include "uImportMarks.h"
 #include "uMemTable.h"
+#include "uPropertyCaption.h"
 #include "uTranslater.h"
 
 #include "TestSupport.h"
@@ -368,9 +369,10 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
     } auxCases[] = {
         {0, {}},
         {0.45, {}},
-        {-0.5, "HVAC : AUX-ENERGY = -0.5 est hors des valeurs que son champ accepte (>= 0) : à corriger"},
-        {std::nan(""), "AUX-ENERGY"},
-        {HUGE_VAL, "AUX-ENERGY"},
+        {-0.5, QStringLiteral(u"HVAC\u00a0: «\u00a0Consommation d'énergie auxiliaire du système CVC\u00a0» = -0.5 "
+                              u"est hors des valeurs que son champ accepte (>= 0)\u00a0: à corriger")},
+        {std::nan(""), QStringLiteral(u"«\u00a0Consommation d'énergie auxiliaire du système CVC\u00a0» = nan")},
+        {HUGE_VAL, QStringLiteral(u"«\u00a0Consommation d'énergie auxiliaire du système CVC\u00a0» = inf")},
     };
     for (const auto& c : auxCases) {
         SCOPED_TRACE(c.aux);
@@ -437,6 +439,52 @@ TEST_F(HVACTest, ASystemThatCoolsNeedsACondenserChosen)
         TTranslater translater(&dictionary, language, false);
         core.SetTranslater(&translater);
         EXPECT_EQ(CheckMessages(fanCoils), QStringList{QString::fromUtf8(texts[language])}) << language;
+    }
+    core.SetTranslater(nullptr);
+}
+
+// A system's figure outside what its field holds is named on the check list
+// by the field's caption, in each language's quotes, with the figure and the
+// field's range in the unit the field shows (a share in per cent).
+TEST_F(HVACTest, AFigureOutsideItsFieldIsNamedByItsCaptionInItsUnit)
+{
+    TMemTable dictionary(QStringLiteral("dico"));
+    dictionary.loadFromFile(testsupport::SourcePath(QStringLiteral("data/dico.kbm")));
+    auto* hvac = Make<TElemSysHVAC>(building, QStringLiteral("HLK"));
+    hvac->SetValue(TElemSysHVAC::piSBEMHVACAuxEnergyChecked, 1, false, false, false);
+    hvac->SetSBEMHVACAuxEnergy(-5, false, false, false);
+    auto* chp = Make<TElemSysCHP>(building, QStringLiteral("WKK"));
+    chp->SetValue(TElemSysCHP::piSBEMCHPHeatSupplier, 0.4, false, false, false);
+    chp->SetValue(TElemSysCHP::piSBEMCHPDHWSupplied, 1.5, false, false, false);
+    const struct {
+        TElement* system;
+        const char* texts[4];
+    } cases[] = {
+        {hvac,
+         {"HLK\u00a0: «\u00a0Consommation d'énergie auxiliaire du système CVC\u00a0» = -5 est hors des valeurs que "
+          "son champ accepte (>= 0)\u00a0: à corriger",
+          "HLK: „Hilfsenergiebedarf der HLK-Anlage“ = -5 liegt ausserhalb der Werte, die sein Feld annimmt (>= 0): zu "
+          "korrigieren",
+          "HLK: “Auxiliary energy consumption required by the HVAC” = -5 lies outside what its field holds (>= 0): to "
+          "be corrected",
+          "HLK: «Consumo di energia ausiliaria dell'impianto HVAC» = -5 è fuori dai valori che il suo campo accetta "
+          "(>= 0): da correggere"}},
+        // 1.5 of the building's hot water: 150 % in a field that holds 0 to 100 %.
+        {chp,
+         {"WKK\u00a0: «\u00a0Part de l'ECS du bâtiment fournie\u00a0» = 150 est hors des valeurs que son champ "
+          "accepte (0 .. 100)\u00a0: à corriger",
+          "WKK: „Gelieferter Warmwasseranteil des Gebäudes“ = 150 liegt ausserhalb der Werte, die sein Feld annimmt "
+          "(0 .. 100): zu korrigieren",
+          "WKK: “Building DHW supplied” = 150 lies outside what its field holds (0 .. 100): to be corrected",
+          "WKK: «Quota di ACS dell'edificio fornita» = 150 è fuori dai valori che il suo campo accetta (0 .. 100): da "
+          "correggere"}},
+    };
+    for (int language = 0; language < 4; ++language) {
+        TTranslater translater(&dictionary, language, false);
+        core.SetTranslater(&translater);
+        for (const auto& c : cases)
+            EXPECT_EQ(CheckMessages(c.system).filter(QStringLiteral(" = ")), QStringList{QString::fromUtf8(c.texts[language])})
+                << language;
     }
     core.SetTranslater(nullptr);
 }
@@ -673,8 +721,10 @@ TEST_F(HVACTest, AFieldsLimitsHoldWhileTheEngineGetsItsValue)
                 if (QByteArray(f.key) == "SFP") {
                     EXPECT_EQ(SysValue(WriteObject(h), QStringLiteral("SFP")) == SBEMFloatText(f.outside), sent);
                 }
-                EXPECT_EQ(CheckMessages(h).filter(QStringLiteral("%1 = %2 est hors").arg(QLatin1String(f.key),
-                                                                                        SBEMFloatText(f.outside)))
+                // Named by its field's caption.
+                EXPECT_EQ(CheckMessages(h)
+                              .filter(QStringLiteral(u"«\u00a0%1\u00a0» = %2 est hors")
+                                          .arg(PropertyCaption(*h, f.value), SBEMFloatText(f.outside)))
                               .size(),
                           sent ? 1 : 0)
                     << CheckMessages(h).join('\n').toStdString();

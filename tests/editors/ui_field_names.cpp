@@ -1,0 +1,269 @@
+// Each field read as a user reads it: the texts around it on the screen name
+// it apart from every other field, the messages name it so, and a figure the
+// program cannot form reads as not formed.
+#include "ui_sample_fixture.h"
+
+#include "editors/uNumericEdit.h"
+#include "editors/ufmItemLayered.h"
+#include "editors/ufmZoneHeated.h"
+#include "systems/uElemItemDoor.h"
+#include "systems/uElemItemPartSurf.h"
+#include "systems/uElemItemStoreBox.h"
+#include "zones/uElemZoneHeated.h"
+#include "uPropertyCaption.h"
+#include "uTranslater.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <functional>
+
+namespace {
+
+const char* const kLanguages[] = {"fr", "de", "en", "it"};
+
+// A label's text as one line, as it reads on the screen.
+QString Shown(const QWidget* w)
+{
+    const auto* label = qobject_cast<const QLabel*>(w);
+    if (!label || !label->isVisible())
+        return QString();
+    QString text = label->text();
+    text.replace(u'\r', u' ').replace(u'\n', u' ');
+    text = text.simplified();
+    while (text.endsWith(u':'))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// The grid that lays a field out and the field's cell in it.
+QGridLayout* CellOf(QWidget* field, int& row, int& column)
+{
+    for (QGridLayout* grid : field->parentWidget()->findChildren<QGridLayout*>()) {
+        const int at = grid->indexOf(field);
+        if (at < 0)
+            continue;
+        int rows = 0, columns = 0;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        return grid;
+    }
+    return nullptr;
+}
+
+QWidget* At(QGridLayout* grid, int row, int column)
+{
+    QLayoutItem* item = row >= 0 && column >= 0 ? grid->itemAtPosition(row, column) : nullptr;
+    return item ? item->widget() : nullptr;
+}
+
+// What a user reads around a field of a table: the text that begins its
+// row, the heading over its column, and the unit right of it.
+struct TReadAround {
+    QString row, column, unit;
+};
+
+TReadAround ReadAround(QWidget* field)
+{
+    TReadAround read;
+    int row = 0, column = 0;
+    QGridLayout* grid = CellOf(field, row, column);
+    if (!grid)
+        return read;
+    read.row = Shown(At(grid, row, 0));
+    for (int r = row - 1; r >= 0 && read.column.isEmpty(); --r)
+        read.column = Shown(At(grid, r, column));
+    read.unit = Shown(At(grid, row, column + 1));
+    return read;
+}
+
+// Keeps a picture of the whole screen, once the window manager has framed
+// the window (HELVORA_SCREEN_GRAB_DIR=folder).
+void GrabScreen(const QString& name)
+{
+    const QString grabs = qEnvironmentVariable("HELVORA_SCREEN_GRAB_DIR");
+    if (grabs.isEmpty())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 500)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(grabs + u'/' + name + QStringLiteral(".png"));
+}
+
+class FieldNamesTest : public SampleEditorsTest {};
+
+} // namespace
+
+// The heated zone's intermittent heating is a table: a row for the length of
+// the reduced period and one for its temperature, a column for the week day
+// and one for the week-end, a unit right of each figure. Each of the four
+// figures is named by what a user reads around it, in every language: its
+// row, its column and its unit; no two alike, none by its unit alone. The
+// load message and the check list name it so.
+TEST_F(FieldNamesTest, TheIntermittentHeatingFiguresAreNamedByTheirRowColumnAndUnit)
+{
+    auto* zone = dynamic_cast<TElemZoneHeated*>(ElementOfKind(eltElemZoneHeated));
+    ASSERT_NE(zone, nullptr);
+    Module().SetCalcType(4);   // EN 13790: the window shows intermittent heating
+    zone->SetValue(zone->PropertyIndex(QStringLiteral("InterHeating")), 3, false, false, false);
+    const char* const keys[] = {"IntToDay", "IntToWE", "IntTRedDay", "IntTRedWE"};
+    const char* const fields[] = {"enIntT0Day", "enIntT0WE", "enIntTRedDay", "enIntTRedWE"};
+    // What the German user reads for the week-end temperature.
+    const QString germanWeekEnd = QStringLiteral(u"Minimaltemperatur / Solltemperatur, Wochenende (62 h) [°C]");
+    for (int language = 0; language < 4; ++language) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        zone->OpenEditor();
+        auto* form = dynamic_cast<TfmZoneHeated*>(zone->Editor());
+        ASSERT_NE(form, nullptr);
+        form->show();
+        auto* pages = form->findChild<QTabWidget*>();
+        ASSERT_NE(pages, nullptr);
+        pages->setCurrentWidget(form->ts__IntermittentHeating);
+        QApplication::processEvents();
+        QSet<QString> names;
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(keys[i]);
+            auto* field = form->findChild<TNumericEdit*>(QLatin1String(fields[i]));
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(field->isVisible());
+            const TReadAround read = ReadAround(field);
+            ASSERT_FALSE(read.row.isEmpty());
+            ASSERT_FALSE(read.column.isEmpty());
+            ASSERT_FALSE(read.unit.isEmpty());
+            const QString caption = PropertyCaption(*zone, QLatin1String(keys[i]));
+            EXPECT_EQ(caption, read.row + QStringLiteral(", ") + read.column + u' ' + read.unit);
+            EXPECT_EQ(form->PropertyCaption(zone->PropertyIndex(QLatin1String(keys[i]))), caption)
+                << "the window's questions name it alike";
+            names.insert(caption);
+        }
+        EXPECT_EQ(names.size(), 4) << "each figure named apart";
+        if (language == 1) {
+            EXPECT_TRUE(names.contains(germanWeekEnd)) << QStringList(names.values()).join(u'\n').toStdString();
+        }
+        if (language <= 1)
+            GrabScreen(QStringLiteral("intermittent-heating-") + QLatin1String(kLanguages[language]));
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // On the check list, in German.
+    Module().Translator().SetLanguage(1);
+    zone->SetValue(zone->PropertyIndex(QStringLiteral("IntTRedWE")), 1e300, false, false, false);
+    QStringList errors;
+    zone->Check(Module().CalcType(), &errors);
+    EXPECT_EQ(errors.filter(QStringLiteral(u"\u201e") + germanWeekEnd + QStringLiteral(u"\u201c = 1e+300")).size(), 1)
+        << errors.join(u'\n').toStdString();
+    Module().SetCalcType(0);
+    Module().Translator().SetLanguage(0);
+}
+
+namespace {
+
+using MakeItem = std::function<TElement*(TElement*)>;
+
+const std::pair<const char*, MakeItem> kLayeredItems[] = {
+    {"door", [](TElement* p) { return TElement::Create<TElemItemDoor>(p, QStringLiteral("Porte")); }},
+    {"surface", [](TElement* p) { return TElement::Create<TElemItemPartSurf>(p, QStringLiteral("Allège")); }},
+    {"box", [](TElement* p) { return TElement::Create<TElemItemStoreBox>(p, QStringLiteral("Caisson")); }},
+};
+
+} // namespace
+
+// Under the UK method a door, a particular surface and a roller-shutter box
+// show three heat-capacity boxes: the Cm1 entered, the one worked out from
+// the layers, and Cm2. Each box a user types in is named by the label that
+// begins its row, as in walls, and the messages name it so: the one that
+// holds the value, not the group of three.
+TEST_F(FieldNamesTest, TheHeatCapacityBoxesOfAnItemAreNamedApart)
+{
+    auto* wall = ElementOfKind(eltElemEnvWalls);
+    ASSERT_NE(wall, nullptr);
+    Module().SetCalcType(6);
+    for (const int language : {0, 1}) {
+        Module().Translator().SetLanguage(language);
+        for (const auto& [kind, make] : kLayeredItems) {
+            SCOPED_TRACE(std::string(kLanguages[language]) + " " + kind);
+            TElement* e = make(wall);
+            e->SetValue(e->PropertyIndex(QStringLiteral("Area_B")), Variant(2.0), false, false, false);
+            e->SetValue(e->PropertyIndex(QStringLiteral("U_Value")), Variant(1.2), false, false, false);
+            e->SetValue(e->PropertyIndex(QStringLiteral("Cm")), Variant(60.0), false, false, false);
+            e->SetValue(e->PropertyIndex(QStringLiteral("Cm2")), Variant(1e300), false, false, false);
+            e->OpenEditor();
+            auto* form = dynamic_cast<TfmItemLayered*>(e->Editor());
+            ASSERT_NE(form, nullptr);
+            form->show();
+            QApplication::processEvents();
+            ASSERT_TRUE(form->enCm1->isVisible() && form->enCm2->isVisible());
+            const QString cm1 = ReadAround(form->enCm1).row;
+            const QString cm2 = ReadAround(form->enCm2).row;
+            EXPECT_EQ(cm1, QStringLiteral("Cm1"));
+            EXPECT_EQ(cm2, QStringLiteral("Cm2"));
+            EXPECT_EQ(PropertyCaption(*e, QStringLiteral("Cm")), cm1);
+            EXPECT_EQ(PropertyCaption(*e, QStringLiteral("Cm2")), cm2);
+            EXPECT_EQ(form->enCm1->Value(), 60);
+            EXPECT_EQ(form->enCm2->text(), QStringLiteral("1e+300")) << "the box that holds it";
+            QStringList errors;
+            e->Check(6, &errors);
+            const QString named = language == 0 ? QStringLiteral(u"«\u00a0Cm2\u00a0» = 1e+300")
+                                                : QStringLiteral(u"\u201eCm2\u201c = 1e+300");
+            EXPECT_EQ(errors.filter(named).size(), 1) << errors.join(u'\n').toStdString();
+            if (QLatin1String(kind) == QLatin1String("door"))
+                GrabScreen(QStringLiteral("door-cm-") + QLatin1String(kLanguages[language]));
+            form->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            e->Delete();
+        }
+    }
+    Module().SetCalcType(0);
+    Module().Translator().SetLanguage(0);
+}
+
+// An item whose U is computed from layers it does not have has no U: its
+// global U and its U x b x area read "–" in every language, as a figure not
+// formed, and a number again once the U is fixed.
+TEST_F(FieldNamesTest, AnItemWithoutItsUShowsItsFiguresAsNotFormed)
+{
+    auto* wall = ElementOfKind(eltElemEnvWalls);
+    ASSERT_NE(wall, nullptr);
+    Module().SetCalcType(6);
+    for (const int language : {0, 1}) {
+        Module().Translator().SetLanguage(language);
+        for (const auto& [kind, make] : kLayeredItems) {
+            SCOPED_TRACE(std::string(kLanguages[language]) + " " + kind);
+            TElement* e = make(wall);
+            e->SetValue(e->PropertyIndex(QStringLiteral("Area_B")), Variant(2.0), false, false, false);
+            e->SetValue(e->PropertyIndex(QStringLiteral("U_Value")), Variant(1.2), false, false, false);
+            e->SetValue(e->PropertyIndex(QStringLiteral("Length")), Variant(1.0), false, false, false);
+            e->SetValue(e->PropertyIndex(QStringLiteral("U_Value_Lin")), Variant(0.1), false, false, false);
+            e->SetValue(e->PropertyIndex(QStringLiteral("U_Element_calculated")), Variant(1), false, false, false);
+            e->OpenEditor();
+            auto* form = dynamic_cast<TfmItemLayered*>(e->Editor());
+            ASSERT_NE(form, nullptr);
+            form->show();
+            QApplication::processEvents();
+            ASSERT_TRUE(form->encoeff_k_global->isVisible());
+            EXPECT_TRUE(form->enU_Value1Calc->text().isEmpty()) << "no layers";
+            EXPECT_EQ(form->encoeff_k_global->text(), QStringLiteral(u"\u2013"));
+            EXPECT_EQ(form->enUxbxarea->text(), QStringLiteral(u"\u2013"));
+            if (QLatin1String(kind) != QLatin1String("door"))
+                GrabScreen(QStringLiteral("u-not-formed-") + QLatin1String(kind) + u'-' + QLatin1String(kLanguages[language]));
+            // Fixed, the U and the figures worked out from it are formed.
+            form->rg__Fixe__u_value->click();
+            EXPECT_EQ(form->encoeff_k_global->Value(), RoundDigits(dynamic_cast<TElemItem*>(e)->ItemU(), 2));
+            EXPECT_GT(form->encoeff_k_global->Value(), 1.2);
+            EXPECT_NE(form->enUxbxarea->text(), QStringLiteral(u"\u2013"));
+            form->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            e->Delete();
+        }
+    }
+    Module().SetCalcType(0);
+    Module().Translator().SetLanguage(0);
+}
