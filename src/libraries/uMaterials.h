@@ -234,8 +234,8 @@ public:
 
     // Rebuilds the layers of composite from ids and thicknesses taken pairwise
     // over the shorter list; identities the library does not hold, layers
-    // that would make the composite contain itself are left out.
-    // FixedThickness becomes the total.
+    // that would make the composite contain itself are left out (the first
+    // are kept in GivenLayers). FixedThickness becomes the total.
     void SetLayers(TMaterial* composite, const QStringList& ids, const std::vector<double>& thicknesses);
 
     // ---- Groups ----
