@@ -265,7 +265,8 @@ public:
     // New materials go to the library and to table (when given); then the
     // user files are saved (save failures become core warnings). The library
     // copy of a material it already holds is kept, but for a composite's
-    // layers, which the project gives the library's composite; a value that
+    // layers, which the project gives the library's composite (a shipped one
+    // until the project closes, ForgetProject); a value that
     // does not read is told at once (file and line) and taken as the
     // library's, or 0 for a new material, which then stays out of the user's
     // files. Each value not taken as the block gives it is appended to copies
