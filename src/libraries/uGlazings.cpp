@@ -479,6 +479,7 @@ bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
         }
         auto glazing = std::make_unique<TGlazing>(this);
         glazing->uqID = id;
+        glazing->StandardFileEntry = !IsUserFile(fileName);
         try {
             for (int i = 0; i < LanguageCount(); ++i)
                 if (nameFields[size_t(i)] >= 0)
@@ -628,7 +629,7 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         if (id.isEmpty())
             continue;
         const TGlazing* held = FindGlazing(id);
-        const QString library = !held ? QString() : QLatin1String(held->SrcType == gsStandard ? llStandard : llUser);
+        const QString library = !held ? QString() : QLatin1String(held->Standard() ? llStandard : llUser);
         const QString name = glazing->GetName(CurrentLanguage());
         // Values that did not read are told alike whatever library holds
         // the entry.
@@ -724,7 +725,7 @@ void TGlazingList::AppendTableRow(TMemTable& table, int typeMask, TGlazing* glaz
     SetIfField(table, row, QStringLiteral("SrcType"), glazing->SrcType);
     SetIfField(table, row, QStringLiteral("uqId"), glazing->uqID);
     SetIfField(table, row, QStringLiteral("ObjRef"), 1);
-    SetIfField(table, row, QStringLiteral("Locked"), glazing->SrcType != gsUser ? 1 : 0);
+    SetIfField(table, row, QStringLiteral("Locked"), glazing->Standard() ? 1 : 0);
     SetIfField(table, row, QStringLiteral("idNorme"), glazing->idNorme);
     SetIfField(table, row, QStringLiteral("TGLZ1"), (type & gtWindow) ? 1 : 0);
     SetIfField(table, row, QStringLiteral("TGLZ2"), (type & gtTranslucentInsulation) ? 1 : 0);
