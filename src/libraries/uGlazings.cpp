@@ -631,6 +631,9 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         const TGlazing* held = FindGlazing(id);
         const QString library = !held ? QString() : QLatin1String(held->Standard() ? llStandard : llUser);
         const QString name = glazing->GetName(CurrentLanguage());
+        // Told by the name the check list gives it.
+        const QString told = LibraryEntryName(held ? held->GetName(CurrentLanguage()) : QString(), name,
+                                              held ? held->uqID : id);
         // Values that did not read are told alike whatever library holds
         // the entry.
         const auto note = [&](const char* how, const QString& key, const QString& fileText, const QString& other) {
@@ -650,7 +653,7 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
             if (!TryTextToFloat(given, v) || !std::isfinite(v)) {
                 unread = true;
                 if (TCoreServices* core = Core())
-                    core->AddWarning(LibraryValueUnreadText(name, given, TGlazing::ValueCaption(key), key, used)
+                    core->AddWarning(LibraryValueUnreadText(told, given, TGlazing::ValueCaption(key), key, used)
                                      + places.value(key.toUpper()));
                 note(lhUnread, key, given, used);
             } else if (held && FloatValueText(Variant(v)) != used) {
