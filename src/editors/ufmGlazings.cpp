@@ -281,7 +281,9 @@ void TfmGlazings::AfterTranslate(int)
     }
 }
 
-bool TfmGlazings::Locked(const TGlazing* glazing) { return glazing && glazing->SrcType != gsUser; }
+// Only the shipped library is locked: what the user's file holds, a
+// glazing met in a project included, is the user's to correct or delete.
+bool TfmGlazings::Locked(const TGlazing* glazing) { return glazing && glazing->Standard(); }
 
 void TfmGlazings::RefreshProgramTables()
 {

@@ -1,8 +1,9 @@
 #pragma once
 // TfmGlazings: the glazing library window. It lists the library's glazings,
-// adds new ones and modifies those made by the user (library entries are
-// locked); every stored glazing is written to the user's glazing file. A
-// user glazing that no element of the open project uses can be deleted.
+// adds new ones and modifies the user's (those of the shipped library are
+// locked; a glazing met in a project is the user's); every stored glazing is
+// written to the user's glazing file. A user glazing that no element of the
+// open project uses can be deleted.
 #include <QDialog>
 
 #include <functional>

@@ -481,6 +481,7 @@ bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
         }
         auto glazing = std::make_unique<TGlazing>(this);
         glazing->uqID = id;
+        glazing->StandardFileEntry = !IsUserFile(fileName);
         try {
             for (int i = 0; i < LanguageCount(); ++i)
                 if (nameFields[size_t(i)] >= 0)
@@ -630,8 +631,11 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         if (id.isEmpty())
             continue;
         const TGlazing* held = FindGlazing(id);
-        const QString library = !held ? QString() : QLatin1String(held->SrcType == gsStandard ? llStandard : llUser);
+        const QString library = !held ? QString() : QLatin1String(held->Standard() ? llStandard : llUser);
         const QString name = glazing->GetName(CurrentLanguage());
+        // Told by the name the check list gives it.
+        const QString told = LibraryEntryName(held ? held->GetName(CurrentLanguage()) : QString(), name,
+                                              held ? held->uqID : id);
         // Values that did not read are told alike whatever library holds
         // the entry.
         const auto note = [&](const char* how, const QString& key, const QString& fileText, const QString& other) {
@@ -651,7 +655,7 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
             if (!TryTextToFloat(given, v) || !std::isfinite(v)) {
                 unread = true;
                 if (TCoreServices* core = Core())
-                    core->AddWarning(LibraryValueUnreadText(name, given, TGlazing::ValueCaption(key), key, used)
+                    core->AddWarning(LibraryValueUnreadText(told, given, TGlazing::ValueCaption(key), key, used)
                                      + places.value(key.toUpper()));
                 note(lhUnread, key, given, used);
             } else if (held && FloatValueText(Variant(v)) != used) {
@@ -743,7 +747,7 @@ void TGlazingList::AppendTableRow(TMemTable& table, int typeMask, TGlazing* glaz
     SetIfField(table, row, QStringLiteral("SrcType"), glazing->SrcType);
     SetIfField(table, row, QStringLiteral("uqId"), glazing->uqID);
     SetIfField(table, row, QStringLiteral("ObjRef"), 1);
-    SetIfField(table, row, QStringLiteral("Locked"), glazing->SrcType != gsUser ? 1 : 0);
+    SetIfField(table, row, QStringLiteral("Locked"), glazing->Standard() ? 1 : 0);
     SetIfField(table, row, QStringLiteral("idNorme"), glazing->idNorme);
     SetIfField(table, row, QStringLiteral("TGLZ1"), (type & gtWindow) ? 1 : 0);
     SetIfField(table, row, QStringLiteral("TGLZ2"), (type & gtTranslucentInsulation) ? 1 : 0);

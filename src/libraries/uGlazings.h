@@ -67,6 +67,15 @@ public:
     // glazing stays out of "customs.GL3" until the user stores it, and
     // leaves the library with the project (TGlazingList::ForgetProject).
     bool HoldsUnreadValue = false;
+    // Read from a glazing file shipped with the program. Everything else
+    // (the user's file, a project, SBEM input, the glazing window) is the
+    // user's, whatever origin it claims.
+    bool StandardFileEntry = false;
+
+    // An entry of the library shipped with the program: locked in the
+    // glazing window, and so named where a project holds it otherwise. Every
+    // other entry is the user's to modify.
+    bool Standard() const { return StandardFileEntry || SrcType == gsStandard; }
 
     TGlazingList* Owner() const { return m_owner; }
 
@@ -163,7 +172,8 @@ public:
     void SetUserFolder(const QString& folder) { m_userFolder = folder; }
     // True for the name of the user's file, in whatever folder.
     static bool IsUserFile(const QString& fileName);
-    // Loads one glazing file. False when a row repeats a known identity or
+    // Loads one glazing file; the rows of a file other than the user's are
+    // entries of the shipped library. False when a row repeats a known identity or
     // has none (the row is skipped), when a row holds a value that does not
     // convert (the row is skipped, with a message), or when the file cannot be
     // read (nothing is loaded from it, with a message). Messages are traced

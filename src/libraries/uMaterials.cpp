@@ -817,7 +817,10 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             // gives it, with the value taken in its place.
             const auto tellUnread = [&](const QString& key, const QString& used) {
                 const QString text = TrimBlanks(b.text(key));
-                warnings.append(LibraryValueUnreadText(fileName, text, TMaterial::ValueCaption(key), key, used)
+                // Told by the name the check list gives it.
+                const QString told = LibraryEntryName(existing ? existing->DisplayName() : QString(), fileName,
+                                                      existing ? existing->uqID : id);
+                warnings.append(LibraryValueUnreadText(told, text, TMaterial::ValueCaption(key), key, used)
                                 + b.where.value(key.toUpper()));
                 // Told alike whatever library holds the entry.
                 note(lhUnread, existing ? existing->uqID : id, QString(), fileName, key, text, used);

@@ -877,6 +877,11 @@ QString LibraryLayersText(const QStringList& names, const std::vector<double>& t
     return items.join(QStringLiteral(" + "));
 }
 
+QString LibraryEntryName(const QString& libraryName, const QString& fileName, const QString& id)
+{
+    return !libraryName.isEmpty() ? libraryName : !fileName.isEmpty() ? fileName : id;
+}
+
 QString LibraryValueUnreadText(const QString& name, const QString& text, const QString& caption,
                                const QString& key, const QString& used)
 {
@@ -982,7 +987,7 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
         qsizetype at = line->entries.indexOf(entry);
         if (at < 0) {
             line->entries.append(entry);
-            line->names.append(held && !now.Name.isEmpty() ? now.Name : check.at(i + 4).isEmpty() ? id : check.at(i + 4));
+            line->names.append(LibraryEntryName(held ? now.Name : QString(), check.at(i + 4), id));
             line->values.append(QStringList());
             at = line->entries.size() - 1;
         }

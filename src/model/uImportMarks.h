@@ -68,6 +68,10 @@ QString LibraryCopyLine(const QString& name, const QStringList& check);
 // The items of a mark read from a project file in the form of this version;
 // false when they are not an ikLibraryCopy mark of either form.
 bool ReadLibraryCopyMark(QStringList& check);
+// The name by which a project's library entry is told, at opening and on
+// the check list alike: the library's name of the entry in the user's
+// language, else the name the file gave it, else its identity.
+QString LibraryEntryName(const QString& libraryName, const QString& fileName, const QString& id);
 // The load warning of a value of a library entry's sub-block that does not
 // read: the entry's name, the file's text, the value's caption, the file's
 // key and the value taken in its place (the place in the file follows).

@@ -395,16 +395,23 @@ TEST_F(Glazings, FillsTheGlazingTableByType)
     EXPECT_TRUE(table.asBool(0, "Locked"));
     EXPECT_EQ(table.asText(0, "Norme"), QStringLiteral("autre"));
 
-    list.Glazing(1)->SrcType = gsUser;
+    // Only the shipped rows are locked: the user's file holds a glazing met
+    // in a project, the user's to modify.
+    Write(QStringLiteral("customs.GL3"),
+          Gl3("\"DDDD-4\",\"Vitrage du projet\",\"Projektglas\",\"Project\",\"Progetto\",0.5,0.55,1.3,0.7,1,4,0,\"\",\"\"\r\n"));
+    list.LoadFromFile(File(QStringLiteral("customs.GL3")));
     list.FillTable(table, 255);
-    ASSERT_EQ(table.rowCount(), 3);
+    ASSERT_EQ(table.rowCount(), 4);
     EXPECT_EQ(table.asText(0, "Name"), QStringLiteral("Capillaire"));   // sorted by name
     EXPECT_EQ(table.asText(1, "Name"), QStringLiteral("Double"));
     EXPECT_EQ(table.asText(2, "Name"), QStringLiteral("Triple"));
     EXPECT_EQ(table.asText(2, "uqId"), QStringLiteral("{BBBB-2}"));
-    EXPECT_FALSE(table.asBool(2, "Locked"));
+    EXPECT_TRUE(table.asBool(2, "Locked"));
     EXPECT_EQ(table.asFloat(2, "U"), 0.6);
     EXPECT_EQ(TGlazingList::RowGlazing(table, 2), list.Glazing(1));
+    EXPECT_EQ(table.asText(3, "uqId"), QStringLiteral("{DDDD-4}"));
+    EXPECT_EQ(table.asInt(3, "SrcType"), gsProject);
+    EXPECT_FALSE(table.asBool(3, "Locked"));
 
     // A glazing whose kinds share no bit with the mask gets no row: mask 0
     // lists nothing.

@@ -822,3 +822,35 @@ TEST_F(LibraryMarksTest, OpeningAndCheckListNameTheSameValues)
               1)
         << CheckList().join(u'\n').toStdString();
 }
+
+// An entry the file gives without a name is told at opening by the name the
+// check list gives it: the library's, else its identity. The project file
+// of the fuzzing reproducers holds the shipped EPS with a value cut by a NUL.
+TEST_F(LibraryMarksTest, AnEntryWithoutANameIsToldByOneName)
+{
+    const QByteArray glazings = "FILE_VERSION=2\r\nBEGIN GLAZINGS\r\n"
+                                "  BEGIN {433E0CD6-4041-405F-A778-90076EC7A0DB}\r\n    Kie=abc\r\n  END\r\n"
+                                "  BEGIN {7E57C0DE-0000-4000-8000-00000000B1A5}\r\n    Kie=abc\r\n  END\r\n"
+                                "END\r\nBEGIN BUILDING\r\n  Name = P\r\nEND\r\n";
+    const struct {
+        const char* project;
+        QByteArray bytes;
+        const char16_t* name;
+    } cases[] = {
+        {"the shipped EPS",
+         testsupport::ReadBytes(
+             testsupport::SourcePath(QStringLiteral("tests/fuzz/reproducers/project/library-value-with-nul.bld"))),
+         u"Polystyrène expansé graphité (EPS gris)"},
+        {"the shipped glazing", glazings, u"Double vitrage isolant basse émissivité, argon (4-16-4)"},
+        {"a glazing new to the library", glazings, u"{7E57C0DE-0000-4000-8000-00000000B1A5}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.project);
+        ASSERT_TRUE(Open(c.bytes));
+        const QString named = QStringLiteral(u"«\u00a0") + QString::fromUtf16(c.name) + QStringLiteral(u"\u00a0»\u00a0: ");
+        const QStringList warnings = Module().Warnings();
+        EXPECT_EQ(warnings.filter(named + QStringLiteral("la valeur")).size(), 1) << warnings.join(u'\n').toStdString();
+        EXPECT_EQ(CheckList().filter(named).size(), 1) << CheckList().join(u'\n').toStdString();
+        EXPECT_TRUE(warnings.filter(QStringLiteral(u"«\u00a0\u00a0»")).isEmpty()) << warnings.join(u'\n').toStdString();
+    }
+}
