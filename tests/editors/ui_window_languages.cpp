@@ -2430,7 +2430,7 @@ TEST_F(WindowLanguagesTest, MessagesNameEachValueAsItsWindowCaptionsIt)
                     // A unit alone names no field: it says what a value is
                     // measured in, not what the value is.
                     static const QRegularExpression bareUnit(QStringLiteral("^\\[[^\\]]*\\]$"));
-                    if (shown && (bareUnit.match(window).hasMatch() || bareUnit.match(core).hasMatch()))
+                    if (bareUnit.match(window).hasMatch() || bareUnit.match(core).hasMatch())
                         tell(QStringLiteral("%1 %2.%3 (%4): named by a bare unit, \"%5\"")
                                  .arg(kLanguages[language])
                                  .arg(cls, key, field.Control->objectName(), core));
