@@ -527,7 +527,9 @@ void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies
             mark->append(value);
         } else {
             (*mark)[at + 3] = value.at(3);
-            if (value.at(0) == QLatin1String(lhUnread))
+            // The project's layers are what its file gives again, whatever
+            // language a mark of an earlier version named them in.
+            if (value.at(0) == QLatin1String(lhUnread) || value.at(0) == QLatin1String(lhLayers))
                 (*mark)[at + 6] = value.at(6);
             (*mark)[at + 7] = value.at(7);
         }
