@@ -223,11 +223,11 @@ void TMaterial::WriteBlock(TBlockWriter& w, const QHash<QString, QString>& texts
                     + u'=' + OneLine(GetName(i)));
     w.WriteLine(QStringLiteral("    Reference=") + OneLine(Reference));
     // Layers of the file that did not read whole are written back as the
-    // file gave them.
+    // file gave them (a plain material of the library stays one).
     QString fileIds;
     QString fileThicknesses;
     std::vector<TLibraryLayer> notTaken;
-    const bool fileLayers = texts.contains(QStringLiteral("LAYERS"))
+    const bool fileLayers = (IsComposite() || HoldsUnreadValue) && texts.contains(QStringLiteral("LAYERS"))
                             && ReadLibraryFileLayersValue(texts.value(QStringLiteral("LAYERS")), fileIds,
                                                           fileThicknesses, notTaken);
     if (fileLayers) {

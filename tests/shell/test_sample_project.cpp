@@ -879,7 +879,8 @@ TEST_F(LibraryMarksTest, CompositeLayersThatDoNotReadAreToldAtEveryOpening)
 
 // A composite of the user's library that a project gives with a layer no
 // library holds keeps its layers: the message gives the layers used and
-// names the one that could not be taken; the user's file is left as it was.
+// names the one that could not be taken; the user's file is left as it was,
+// and the line waits until the composite is corrected.
 TEST_F(LibraryMarksTest, CompositeMessageNamesTheLayersUsed)
 {
     const QByteArray ids = QByteArray(kConcrete) + "," + kEps;
@@ -900,10 +901,15 @@ TEST_F(LibraryMarksTest, CompositeMessageNamesTheLayersUsed)
     EXPECT_EQ(CheckList().filter(used).size(), 1) << CheckList().join(u'\n').toStdString();
     EXPECT_TRUE(CheckList().filter(QLatin1String(bad) + QStringLiteral(" 5 cm +")).isEmpty())
         << CheckList().join(u'\n').toStdString();
-    const TMaterial* wall = Module().Materials().FindMaterial(QLatin1String(kWall));
+    TMaterialList& library = Module().Materials();
+    TMaterial* wall = library.FindMaterial(QLatin1String(kWall));
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->Layers().size(), 2u);
     EXPECT_EQ(UserComposites(), userFile);
+
+    // Corrected in the library, the line goes.
+    library.ChangeMaterial(wall, [](TMaterial& m) { m.Layers().back().Thickness = 0.2; });
+    EXPECT_TRUE(CheckList().filter(QStringLiteral("Mur EPS")).isEmpty()) << CheckList().join(u'\n').toStdString();
 }
 
 // A composite's layers are named in the reader's language, as the reader's
