@@ -228,7 +228,19 @@ void TMaterial::WriteBlock(TBlockWriter& w, const QHash<QString, QString>& texts
         w.WriteLine(QStringLiteral("    display-") + (m_owner ? m_owner->LanguageCode(i) : QString::number(i))
                     + u'=' + OneLine(GetName(i)));
     w.WriteLine(QStringLiteral("    Reference=") + OneLine(Reference));
-    if (HoldsLayers()) {
+    // Layers of the file that did not read whole are written back as the
+    // file gave them (a plain material of the library stays one).
+    QString fileIds;
+    QString fileThicknesses;
+    std::vector<TLibraryLayer> notTaken;
+    const bool fileLayers = (IsComposite() || HoldsUnreadValue) && texts.contains(QStringLiteral("LAYERS"))
+                            && ReadLibraryFileLayersValue(texts.value(QStringLiteral("LAYERS")), fileIds,
+                                                          fileThicknesses, notTaken);
+    if (fileLayers) {
+        w.WriteLine(QStringLiteral("    IsComposite=1"));
+        w.WriteLine(QStringLiteral("    UqNameList=") + OneLine(fileIds));
+        w.WriteLine(QStringLiteral("    Thickness=") + OneLine(fileThicknesses));
+    } else if (HoldsLayers()) {
         w.WriteLine(QStringLiteral("    IsComposite=1"));
         WriteLayers(w);
     } else {
@@ -267,16 +279,13 @@ constexpr ValueCaptionDef kValueCaptions[] = {
 };
 constexpr const char* kLayersField = "Layers";
 
-// A composite's layers as the user reads them (LibraryLayersText).
+// A composite's layers by identity and thickness (LibraryLayersValue).
 QString LayersText(const std::vector<TMaterialRef>& layers)
 {
-    QStringList names;
-    std::vector<double> thicknesses;
-    for (const TMaterialRef& layer : layers) {
-        names.append(layer.Material ? layer.Material->DisplayName() : QString());
-        thicknesses.push_back(layer.Thickness);
-    }
-    return LibraryLayersText(names, thicknesses);
+    std::vector<TLibraryLayer> values;
+    for (const TMaterialRef& layer : layers)
+        values.push_back(TLibraryLayer{layer.Material ? layer.Material->uqID : QString(), layer.Thickness, QString()});
+    return LibraryLayersValue(values);
 }
 } // namespace
 
@@ -657,8 +666,14 @@ BlockValues ReadSubBlock(TBlockReader& f)
 
 struct QueuedComposite {
     QString id;
+    // The file's layers: its two texts, their items, and where the file
+    // gives each text.
+    QString idsText;
+    QString thicknessesText;
     QStringList ids;
-    std::vector<double> thicknesses;
+    QStringList thicknesses;
+    QString idsWhere;
+    QString thicknessesWhere;
     // The library held it before the block: its library (llUser,
     // llStandard), the name the file gave it, and its layers then, by
     // material identity and thickness and as the user reads them.
@@ -688,12 +703,57 @@ QString LibraryOf(const TMaterial& m)
     return QLatin1String(m.StandardFileEntry || m.SrcType == srcStandard ? llStandard : llUser);
 }
 
-std::vector<double> ParseThicknesses(const QString& text)
+// A composite's layers as a sub-block gives them, each identity with the
+// thickness at its place: the layers taken (a thickness that does not read,
+// or that the file does not give, taken as 0), and those whose material the
+// library does not give (or that would make the composite contain itself),
+// named as the file names them. Whole when every identity has its readable
+// thickness and every thickness its identity.
+struct FileLayers {
+    std::vector<TMaterialRef> taken;
+    std::vector<TLibraryLayer> notTaken;
+    bool whole = true;
+    bool thicknessesAtFault = false;
+};
+
+FileLayers ReadFileLayers(const TMaterialList& library, const TMaterial* composite, const QStringList& ids,
+                          const QStringList& thicknesses, const QHash<QString, QString>& fileNames)
 {
-    std::vector<double> result;
-    for (const QString& item : SplitCommaText(text))
-        result.push_back(TextToFloatDef(TrimBlanks(item), 0));
-    return result;
+    FileLayers layers;
+    const qsizetype n = std::max(ids.size(), thicknesses.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i >= ids.size()) {
+            layers.whole = false;
+            layers.thicknessesAtFault = true;
+            continue;
+        }
+        double d = 0;
+        if (i >= thicknesses.size() || !TryTextToFloat(TrimBlanks(thicknesses.at(i)), d) || !std::isfinite(d)) {
+            layers.whole = false;
+            layers.thicknessesAtFault = true;
+            d = 0;
+        }
+        const QString id = TrimBlanks(ids.at(i));
+        TMaterial* m = library.FindMaterial(id);
+        if (!m || m == composite || (composite && m->Contains(composite))) {
+            layers.whole = false;
+            const QString fileName = fileNames.value(id.toUpper());
+            layers.notTaken.push_back(TLibraryLayer{id, d, !fileName.isEmpty() ? fileName : m ? m->DisplayName() : id});
+            continue;
+        }
+        layers.taken.emplace_back(m, d);
+    }
+    return layers;
+}
+
+void TakeLayers(TMaterial& composite, std::vector<TMaterialRef> layers)
+{
+    composite.Layers() = std::move(layers);
+    composite.GivenLayers.clear();
+    double total = 0;
+    for (const TMaterialRef& layer : composite.Layers())
+        total += layer.GetThickness();
+    composite.FixedThickness = total > 0 ? total : 0;
 }
 
 void UpdateTableRow(TMemTable& table, TMaterial* m)
@@ -723,6 +783,9 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
     std::vector<QueuedComposite> queued;
     std::vector<TMaterial*> added;
     QStringList warnings;
+    // The name each sub-block gives its entry, by the identity the file
+    // gives it (upper-cased): a layer the library cannot give is named so.
+    QHash<QString, QString> fileNames;
     // A value not taken as the block gives it: the items of a mark.
     const auto note = [copies](const char* how, const QString& id, const QString& library, const QString& name,
                                const QString& key, const QString& file, const QString& other) {
@@ -785,6 +848,17 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             }
             m->SrcType = srcProject;
             const QString fileName = m->DisplayName();
+            if (!fileName.isEmpty() && !fileNames.contains(id.toUpper()))
+                fileNames.insert(id.toUpper(), fileName);
+            // A composite's layers, resolved once the whole block is read.
+            const auto queue = [&b](QueuedComposite& q) {
+                q.idsText = TrimBlanks(b.text("UqNameList"));
+                q.thicknessesText = TrimBlanks(b.text("Thickness"));
+                q.ids = SplitCommaText(q.idsText);
+                q.thicknesses = SplitCommaText(q.thicknessesText);
+                q.idsWhere = b.where.value(QStringLiteral("UQNAMELIST"));
+                q.thicknessesWhere = b.where.value(QStringLiteral("THICKNESS"));
+            };
 
             // The identity decides whether the material is new.
             TMaterial* existing = FindMaterial(id);
@@ -829,8 +903,7 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                 if (isComposite) {
                     QueuedComposite q;
                     q.id = existing->uqID;
-                    q.ids = SplitCommaText(b.text("UqNameList"));
-                    q.thicknesses = ParseThicknesses(b.text("Thickness"));
+                    queue(q);
                     q.held = true;
                     q.library = LibraryOf(*existing);
                     q.fileName = fileName;
@@ -861,8 +934,8 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             if (isComposite) {
                 QueuedComposite q;
                 q.id = id;
-                q.ids = SplitCommaText(b.text("UqNameList"));
-                q.thicknesses = ParseThicknesses(b.text("Thickness"));
+                q.fileName = fileName;
+                queue(q);
                 queued.push_back(std::move(q));
             }
             added.push_back(Add(std::move(m)));
@@ -875,17 +948,14 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
         TMaterial* m = FindMaterial(q.id);
         if (!m)
             continue;
-        // The project's layers as the user reads them; a material the
-        // library does not know by its identity.
-        QStringList names;
-        for (const QString& layerId : q.ids) {
-            const TMaterial* layer = FindMaterial(TrimBlanks(layerId));
-            names.append(layer ? layer->DisplayName() : TrimBlanks(layerId));
-        }
-        const QString given = LibraryLayersText(names, q.thicknesses);
+        FileLayers layers = ReadFileLayers(*this, m, q.ids, q.thicknesses, fileNames);
         if (q.kept) {
             // A plain material stays one: the library copy wins.
-            note(lhCopy, m->uqID, q.library, q.fileName, QLatin1String(kLayersField), given, QString());
+            std::vector<TLibraryLayer> given;
+            for (const TMaterialRef& layer : layers.taken)
+                given.push_back(TLibraryLayer{layer.Material->uqID, layer.Thickness, QString()});
+            note(lhCopy, m->uqID, q.library, q.fileName, QLatin1String(kLayersField), LibraryLayersValue(given),
+                 QString());
             continue;
         }
         // A shipped composite takes the project's layers for this project
@@ -899,11 +969,30 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                     own.Layers.emplace_back(layer.Material->uqID, layer.Thickness);
             m_shippedLayers.push_back(std::move(own));
         }
-        SetLayers(m, q.ids, q.thicknesses);
+        if (!layers.whole) {
+            // Layers that do not read whole: a composite the library holds
+            // keeps its own, a new one takes those that read and stays out
+            // of the user's files. Told at once, where the file gives the
+            // layers, with the layers used and those that could not be
+            // taken; the file's texts wait on the check list.
+            if (!q.held) {
+                TakeLayers(*m, std::move(layers.taken));
+                m->HoldsUnreadValue = true;
+            }
+            const QString used = m->ValueText(QLatin1String(kLayersField));
+            warnings.append(LibraryLayersUnreadText(q.fileName, q.idsText, q.thicknessesText, used, layers.notTaken)
+                            + (layers.thicknessesAtFault && !q.thicknessesWhere.isEmpty() ? q.thicknessesWhere
+                                                                                          : q.idsWhere));
+            note(lhUnread, m->uqID, QString(), q.fileName, QLatin1String(kLayersField),
+                 LibraryFileLayersValue(q.idsText, q.thicknessesText, layers.notTaken), used);
+        } else {
+            TakeLayers(*m, std::move(layers.taken));
+        }
         // The project's layers are taken into the library's composite: told
         // with the layers it held, unless they agree.
         if (q.held && LayerKeys(m->Layers()) != q.layerKeys)
-            note(lhLayers, m->uqID, q.library, q.fileName, QLatin1String(kLayersField), given, q.layersText);
+            note(lhLayers, m->uqID, q.library, q.fileName, QLatin1String(kLayersField),
+                 m->ValueText(QLatin1String(kLayersField)), q.layersText);
         if (table && std::find(added.begin(), added.end(), m) == added.end())
             UpdateTableRow(*table, m);
     }

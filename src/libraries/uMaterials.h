@@ -171,8 +171,8 @@ public:
     // A value a project file gives the material, as the file writes it, by
     // the file's key: the plain values the material editor shows
     // (PlainValueKeys) as the calculation reads them, "Porosity" and
-    // "Allwd_Moisture", or "Layers", a composite's layers by name and
-    // thickness (LibraryLayersText; empty for a plain material). Empty for
+    // "Allwd_Moisture", or "Layers", a composite's layers by identity and
+    // thickness (LibraryLayersValue; empty for a plain material). Empty for
     // any other key.
     QString ValueText(const QString& field) const;
     // The caption of such a value in the material editors, in the user's
@@ -269,8 +269,12 @@ public:
     // until the project closes, ForgetProject); a value that
     // does not read is told at once (file and line) and taken as the
     // library's, or 0 for a new material, which then stays out of the user's
-    // files. Each value not taken as the block gives it is appended to copies
-    // (when given) as the items of an ikLibraryCopy mark.
+    // files. A composite's layers that do not read whole (a thickness that
+    // does not read or is missing, one too many, a material the library
+    // does not give) are told so: the library's composite keeps its layers,
+    // a new one takes those that read (a thickness put at 0) and stays out
+    // of the user's files. Each value not taken as the block gives it is
+    // appended to copies (when given) as the items of an ikLibraryCopy mark.
     void ReadBlock(TBlockReader& f, TMemTable* table = nullptr, QStringList* copies = nullptr);
     // A value of the entry of that identity as the library holds it, for
     // the marks of a project (the name, the caption, the value); false when

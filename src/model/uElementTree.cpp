@@ -14,6 +14,8 @@
 #include "uPropertyCaption.h"
 #include "uSBEMCustom.h"
 
+#include <QUrl>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -882,6 +884,140 @@ QString LibraryEntryName(const QString& libraryName, const QString& fileName, co
     return !libraryName.isEmpty() ? libraryName : !fileName.isEmpty() ? fileName : id;
 }
 
+namespace {
+// Identities and names inside a layer value: every character that could
+// separate its parts is written %XX, so that any text reads back as it was.
+QString LayerPart(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("{}")));
+}
+QString LayerPartText(const QString& part)
+{
+    return QUrl::fromPercentEncoding(part.toLatin1());
+}
+QString LayerThicknessText(double thickness)
+{
+    return FloatValueText(Variant(std::isfinite(thickness) ? thickness : 0.0));
+}
+
+QString LayersTranslated(const char* key, const char16_t* french)
+{
+    return TElement::TranslateText(QLatin1String(key), QString::fromUtf16(french));
+}
+
+// The layers that could not be taken, each named and in cm, joined for a
+// message ("" for none).
+QString NotTakenWords(const std::vector<TLibraryLayer>& notTaken)
+{
+    if (notTaken.empty())
+        return QString();
+    QStringList items;
+    for (const TLibraryLayer& layer : notTaken)
+        items.append(FormatText(LayersTranslated("LibraryLayerNotTaken", u"«\u00a0%1\u00a0» %2 cm"),
+                                {Variant(layer.Name.isEmpty() ? layer.Id : layer.Name),
+                                 Variant(FloatValueText(Variant(RoundDecimals(layer.Thickness * 100, 2))))}));
+    return FormatText(LayersTranslated("LibraryLayersNotTaken", u"\u00a0; couches qui ne peuvent être prises\u00a0: %1"),
+                      {Variant(items.join(QStringLiteral(", ")))});
+}
+
+// The words of the layers used; none said as such.
+QString UsedLayersWords(const QString& used)
+{
+    const QString words = LibraryLayersWords(used);
+    return words.isEmpty() ? LayersTranslated("LibraryCopyNoLayers", u"aucune (matériau homogène)") : words;
+}
+} // namespace
+
+QString LibraryLayersValue(const std::vector<TLibraryLayer>& layers)
+{
+    if (layers.empty())
+        return QString();
+    QStringList items;
+    for (const TLibraryLayer& layer : layers)
+        items.append(LayerPart(layer.Id) + u'*' + LayerThicknessText(layer.Thickness));
+    return QStringLiteral("L:") + items.join(u';');
+}
+
+bool ReadLibraryLayersValue(const QString& value, std::vector<TLibraryLayer>& layers)
+{
+    layers.clear();
+    if (!value.startsWith(QLatin1String("L:")))
+        return false;
+    for (const QString& item : value.mid(2).split(u';')) {
+        const QStringList parts = item.split(u'*');
+        double thickness = 0;
+        if (parts.size() != 2 || !TryTextToFloat(parts.at(1), thickness)) {
+            layers.clear();
+            return false;
+        }
+        layers.push_back(TLibraryLayer{LayerPartText(parts.at(0)), thickness, QString()});
+    }
+    return true;
+}
+
+QString LibraryLayersWords(const QString& value)
+{
+    std::vector<TLibraryLayer> layers;
+    if (!ReadLibraryLayersValue(value, layers))
+        return value;
+    QStringList names;
+    std::vector<double> thicknesses;
+    for (const TLibraryLayer& layer : layers) {
+        TLibraryEntryValue now;
+        const bool known = LibraryEntryFunction()
+                           && LibraryEntryFunction()(QLatin1String(lkMaterial), layer.Id, QStringLiteral("Layers"), now)
+                           && !now.Name.isEmpty();
+        names.append(known ? now.Name : layer.Id);
+        thicknesses.push_back(layer.Thickness);
+    }
+    return LibraryLayersText(names, thicknesses);
+}
+
+QString LibraryFileLayersValue(const QString& ids, const QString& thicknesses,
+                               const std::vector<TLibraryLayer>& notTaken)
+{
+    QString value = QStringLiteral("F:") + LayerPart(ids) + u';' + LayerPart(thicknesses);
+    for (const TLibraryLayer& layer : notTaken)
+        value += u';' + LayerPart(layer.Name.isEmpty() ? layer.Id : layer.Name) + u'*'
+                 + LayerThicknessText(layer.Thickness);
+    return value;
+}
+
+bool ReadLibraryFileLayersValue(const QString& value, QString& ids, QString& thicknesses,
+                                std::vector<TLibraryLayer>& notTaken)
+{
+    notTaken.clear();
+    if (!value.startsWith(QLatin1String("F:")))
+        return false;
+    const QStringList items = value.mid(2).split(u';');
+    if (items.size() < 2)
+        return false;
+    for (qsizetype i = 2; i < items.size(); ++i) {
+        const QStringList parts = items.at(i).split(u'*');
+        double thickness = 0;
+        if (parts.size() != 2 || !TryTextToFloat(parts.at(1), thickness)) {
+            notTaken.clear();
+            return false;
+        }
+        const QString name = LayerPartText(parts.at(0));
+        notTaken.push_back(TLibraryLayer{name, thickness, name});
+    }
+    ids = LayerPartText(items.at(0));
+    thicknesses = LayerPartText(items.at(1));
+    return true;
+}
+
+QString LibraryLayersUnreadText(const QString& name, const QString& ids, const QString& thicknesses,
+                                const QString& used, const std::vector<TLibraryLayer>& notTaken)
+{
+    return FormatText(LayersTranslated("LibraryLayersUnread",
+                                       u"«\u00a0%1\u00a0»\u00a0: les couches du fichier (UqNameList = «\u00a0%2\u00a0», "
+                                       u"Thickness = «\u00a0%3\u00a0») ne se lisent pas entières%5\u00a0; le "
+                                       u"programme prend à leur place\u00a0: %4"),
+                      {Variant(name), Variant(ids), Variant(thicknesses), Variant(UsedLayersWords(used)),
+                       Variant(NotTakenWords(notTaken))});
+}
+
 QString LibraryValueUnreadText(const QString& name, const QString& text, const QString& caption,
                                const QString& key, const QString& used)
 {
@@ -959,9 +1095,20 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
             continue;
         const QString caption = now.Caption.isEmpty() ? key : now.Caption;
         QString value;
+        const bool layers = key == QLatin1String("Layers");
+        QString fileIds;
+        QString fileThicknesses;
+        std::vector<TLibraryLayer> notTaken;
         if (how == QLatin1String(lhLayers))
             value = FormatText(text("staErrLibraryLayersValue", u"%1 = %2 (la bibliothèque tenait\u00a0: %3)"),
-                               {Variant(caption), Variant(file), Variant(other)});
+                               {Variant(caption), Variant(LibraryLayersWords(file)), Variant(LibraryLayersWords(other))});
+        else if (how == QLatin1String(lhUnread) && layers
+                 && ReadLibraryFileLayersValue(file, fileIds, fileThicknesses, notTaken))
+            value = FormatText(text("staErrLibraryUnreadLayers",
+                                    u"%1 = %2 (le fichier\u00a0: UqNameList = «\u00a0%3\u00a0», Thickness = "
+                                    u"«\u00a0%4\u00a0»%5)"),
+                               {Variant(caption), Variant(UsedLayersWords(other)), Variant(fileIds),
+                                Variant(fileThicknesses), Variant(NotTakenWords(notTaken))});
         else if (how == QLatin1String(lhUnread))
             value = FormatText(text("staErrLibraryUnreadValue", u"%1 = %2 (le fichier\u00a0: %4 = «\u00a0%3\u00a0»)"),
                                {Variant(caption), Variant(other), Variant(file), Variant(key)});
@@ -969,10 +1116,10 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
             value = FormatText(text("staErrLibraryCopyValue", u"%1 = %2 (le fichier\u00a0: %3)"),
                                {Variant(caption),
                                 // A plain material of the library given as a composite.
-                                Variant(other.isEmpty() && key == QLatin1String("Layers")
+                                Variant(other.isEmpty() && layers
                                             ? text("LibraryCopyNoLayers", u"aucune (matériau homogène)")
-                                            : other),
-                                Variant(file)});
+                                            : layers ? LibraryLayersWords(other) : other),
+                                Variant(layers ? LibraryLayersWords(file) : file)});
         // Values that did not read are told whatever library holds the entry.
         const QString library = how == QLatin1String(lhUnread) ? QString()
                                 : check.at(i + 3) == QLatin1String(llStandard) ? QLatin1String(llStandard)

@@ -80,3 +80,33 @@ QString LibraryValueUnreadText(const QString& name, const QString& text, const Q
 // The words of a layer list for the user: each layer's material name and its
 // thickness in cm as the composite editor shows it (names, thicknesses [m]).
 QString LibraryLayersText(const QStringList& names, const std::vector<double>& thicknesses);
+
+// One layer of a composite as a mark holds it: its material's identity and
+// its thickness [m]; a name only for a layer whose material the library
+// could not give (the name the file gave it, else its identity).
+struct TLibraryLayer {
+    QString Id;
+    double Thickness = 0;
+    QString Name;
+};
+// A composite's layers as a mark and the library's "Layers" value hold them:
+// by identity and thickness, the same in every language (empty for none).
+QString LibraryLayersValue(const std::vector<TLibraryLayer>& layers);
+// False for a text that is not such a value (a mark of an earlier version
+// holds the layers in the words of the language it was made in).
+bool ReadLibraryLayersValue(const QString& value, std::vector<TLibraryLayer>& layers);
+// Such a value in the reader's words (LibraryLayersText), each layer named
+// as the library holds its material now; any other text as it is.
+QString LibraryLayersWords(const QString& value);
+// The file's layers of a composite that do not read whole, as a mark holds
+// them: the file's two texts (its keys "UqNameList" and "Thickness") and the
+// layers that could not be taken, named as the file names them.
+QString LibraryFileLayersValue(const QString& ids, const QString& thicknesses,
+                               const std::vector<TLibraryLayer>& notTaken);
+bool ReadLibraryFileLayersValue(const QString& value, QString& ids, QString& thicknesses,
+                                std::vector<TLibraryLayer>& notTaken);
+// The load warning of a composite whose layers do not read whole: the
+// entry's name, the file's two texts, the layers used instead and those that
+// could not be taken (the place in the file follows).
+QString LibraryLayersUnreadText(const QString& name, const QString& ids, const QString& thicknesses,
+                                const QString& used, const std::vector<TLibraryLayer>& notTaken);

@@ -536,6 +536,8 @@ void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies
             mark->append(value);
         } else {
             (*mark)[at + 3] = value.at(3);
+            // The file's value is what the file gives again, whatever
+            // language a mark of an earlier version named a composite's layers in.
             (*mark)[at + 6] = value.at(6);
             (*mark)[at + 7] = value.at(7);
         }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST(MaterialBlock, OldNumbersAndIdentities)
 }
 
 // The library copy of a material wins over the project's, except that a
-// composite's layers are rebuilt from the project.
+// composite's layers are rebuilt from the project when they read whole.
 TEST(MaterialBlock, LibraryCopyWinsButLayersFollowTheProject)
 {
     TMaterialList lib;
@@ -195,8 +196,7 @@ TEST(MaterialBlock, LibraryCopyWinsButLayersFollowTheProject)
     TMaterial* c = lib.Add(std::move(comp));
 
     ReadBlock(lib, Block("{A}", {"IsComposite=0", "Conductivity=9", "display-fr=autre"})
-                       + Block("{C}", {"IsComposite=1", "UqNameList={B},{nothere},{A}",
-                                       "Thickness=0.2,0.3,0.05,0.7"})
+                       + Block("{C}", {"IsComposite=1", "UqNameList={B}, {A}", "Thickness=0.2, 0.05"})
                        + QStringList{"END"});
     EXPECT_EQ(lib.Count(), 3);
     EXPECT_EQ(a->Conductivity, 1.0);
@@ -205,6 +205,73 @@ TEST(MaterialBlock, LibraryCopyWinsButLayersFollowTheProject)
     EXPECT_EQ(c->Layers()[0].Material, b);
     EXPECT_EQ(c->Layers()[1].Material, a);
     EXPECT_DOUBLE_EQ(c->Layers()[1].Thickness, 0.05);
+    EXPECT_DOUBLE_EQ(c->FixedThickness, 0.25);
+}
+
+// Layers that do not read whole (a thickness that does not read, a decimal
+// comma read as two thicknesses, a layer without thickness, a material no
+// library gives, the composite itself) are never dropped or made 0 cm
+// untold: each is given back with the file's two texts, the layers used and
+// those that could not be taken. The library's composite keeps its layers;
+// a new one takes those that read and stays out of the user's file.
+TEST(MaterialBlock, LayersThatDoNotReadWholeAreGivenBack)
+{
+    struct Case {
+        const char* ids;
+        const char* thicknesses;
+        const char* used;        // the new composite's layers
+        const char* notTaken;    // the file's value after the two texts
+    } cases[] = {
+        {"{A}", "abc", "L:{A}*0", ""},
+        {"{A}", "0,16", "L:{A}*0", ""},
+        {"{A},{B}", "0.1", "L:{A}*0.1;{B}*0", ""},
+        {"{A},{0BADF00D},{B}", "0.2,0.05,0.16", "L:{A}*0.2;{B}*0.16", ";{0BADF00D}*0.05"},
+        {"{A},{N}", "0.2,0.03", "L:{A}*0.2", ";nouveau*0.03"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ids + std::string(" / ") + c.thicknesses);
+        QTemporaryDir dir;
+        TMaterialList lib;
+        TMaterial* a = Plain(lib, "{A}", "a", 1.0);
+        Plain(lib, "{B}", "b", 0.5);
+        auto comp = std::make_unique<TMaterial>(&lib);
+        comp->uqID = "{H}";
+        comp->names = QStringList{"h", "h", "h", "h"};
+        comp->Layers().emplace_back(a, 0.3);
+        TMaterial* held = lib.Add(std::move(comp));
+        QStringList copies;
+        const QStringList layers{QStringLiteral("UqNameList=") + c.ids, QStringLiteral("Thickness=") + c.thicknesses};
+        const QString idsH = QString::fromLatin1(c.ids).replace("{N}", "{H}");
+        TBlockReader reader(Block("{N}", QStringList{"IsComposite=1", "display-fr=nouveau"} + layers)
+                                + Block("{H}", {"IsComposite=1", "display-fr=h du fichier",
+                                                QStringLiteral("UqNameList=") + idsH,
+                                                QStringLiteral("Thickness=") + c.thicknesses})
+                                + QStringList{"END"},
+                            2, QStringLiteral("test.bld"));
+        lib.ReadBlock(reader, nullptr, &copies);
+        const TMaterial* fresh = lib.FindMaterial("{N}");
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(fresh->ValueText("Layers"), c.used);
+        EXPECT_TRUE(fresh->HoldsUnreadValue);
+        EXPECT_EQ(held->ValueText("Layers"), "L:{A}*0.3");
+        const QString file = QStringLiteral("F:") + QUrl::toPercentEncoding(c.ids, "{}") + ';'
+                             + QUrl::toPercentEncoding(c.thicknesses, "{}");
+        const QString heldFile = QStringLiteral("F:") + QUrl::toPercentEncoding(idsH, "{}") + ';'
+                                 + QUrl::toPercentEncoding(c.thicknesses, "{}");
+        // {H} given itself as a layer is named by the name its file gives.
+        const QString heldNotTaken = QString(c.notTaken).replace("nouveau", "h%20du%20fichier");
+        QStringList expected{"Unread", "Material", "{N}", "", "nouveau", "Layers", file + c.notTaken, c.used,
+                             "Unread", "Material", "{H}", "", "h du fichier", "Layers", heldFile + heldNotTaken,
+                             "L:{A}*0.3"};
+        EXPECT_EQ(copies, expected) << copies.join(u'|').toStdString();
+
+        // Saved, the user's file holds the composite the library held, and
+        // not the new one.
+        lib.SaveCompositeFile(dir.filePath(QStringLiteral("compcust.cmt")), true);
+        const QByteArray user = testsupport::ReadBytes(dir.filePath(QStringLiteral("compcust.cmt")));
+        EXPECT_TRUE(user.contains("{H}"));
+        EXPECT_FALSE(user.contains("{N}"));
+    }
 }
 
 // What the library keeps in place of the project's values is given back
@@ -232,17 +299,17 @@ TEST(MaterialBlock, LibraryCopyValuesThatDifferAreGivenBack)
     QStringList copies;
     TBlockReader reader(Block("{A}", {"IsComposite=0", "Conductivity=9", "Density=0", "display-fr=autre"})
                             + Block("{b}", {"IsComposite=0", "Conductivity=0.50", "Mu_Min=0", "display-fr=B du fichier"})
-                            + Block("{C}", {"IsComposite=1", "UqNameList={B},{nothere},{A}",
-                                            "Thickness=0.2,0.3,0.05", "display-fr=Mon mur"})
+                            + Block("{C}", {"IsComposite=1", "UqNameList={B},{A}", "Thickness=0.2,0.05",
+                                            "display-fr=Mon mur"})
                             + Block("{D}", {"IsComposite=1", "UqNameList={A}", "Thickness=0.1"})
                             + Block("{B}", {"IsComposite=1", "UqNameList={A}", "Thickness=0.3"})
                             + QStringList{"END"},
                         2, QStringLiteral("test.bld"));
     lib.ReadBlock(reader, nullptr, &copies);
     EXPECT_EQ(copies, QStringList({"Copy", "Material", "{A}", "User", "autre", "Conductivity", "9", "1",   //
-                                   "Layers", "Material", "{C}", "User", "Mon mur", "Layers",
-                                   "b 20 cm + {nothere} 30 cm + a 5 cm", "a 10 cm",                      //
-                                   "Copy", "Material", "{B}", "Standard", "", "Layers", "a 30 cm", ""}))
+                                   "Layers", "Material", "{C}", "User", "Mon mur", "Layers", "L:{B}*0.2;{A}*0.05",
+                                   "L:{A}*0.1",                                                           //
+                                   "Copy", "Material", "{B}", "Standard", "", "Layers", "L:{A}*0.3", ""}))
         << copies.join(u'|').toStdString();
     // The project's layers are the composite's; the plain material stays one.
     ASSERT_EQ(c->Layers().size(), 2u);

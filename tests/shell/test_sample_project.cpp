@@ -5,6 +5,7 @@
 #include "uElemBuilding.h"
 #include "libraries/uMaterials.h"
 #include "uErrors.h"
+#include "uImportMarks.h"
 #include "uModels.h"
 #include "uPropertyCaption.h"
 #include "envelope/uElemEnvWalls.h"
@@ -661,7 +662,13 @@ TEST_F(LibraryMarksTest, CompositesHeldWithOtherLayersAreTold)
         if (library.Material(i)->IsComposite() && library.Material(i)->StandardFileEntry)
             shipped = library.Material(i);
     ASSERT_NE(shipped, nullptr);
-    const QString shippedLayers = shipped->ValueText(QStringLiteral("Layers"));
+    QStringList shippedNames;
+    std::vector<double> shippedThicknesses;
+    for (const TMaterialRef& layer : shipped->Layers()) {
+        shippedNames.append(layer.Material->DisplayName());
+        shippedThicknesses.push_back(layer.Thickness);
+    }
+    const QString shippedLayers = LibraryLayersText(shippedNames, shippedThicknesses);
     const QByteArray shippedId = shipped->uqID.toLatin1();
     const QByteArray shippedFile = testsupport::ReadBytes(File(QStringLiteral("MCT/compfile.cmt")));
 
@@ -853,4 +860,176 @@ TEST_F(LibraryMarksTest, AnEntryWithoutANameIsToldByOneName)
         EXPECT_EQ(CheckList().filter(named).size(), 1) << CheckList().join(u'\n').toStdString();
         EXPECT_TRUE(warnings.filter(QStringLiteral(u"«\u00a0\u00a0»")).isEmpty()) << warnings.join(u'\n').toStdString();
     }
+}
+
+namespace {
+const char* const kWall = "{7E57C0DE-0000-4000-8000-0000000C0A11}";
+const QString kEpsFr = QStringLiteral("Polystyrène expansé graphité (EPS gris)");
+
+// The sample with its walls' EPS given as a composite of the project.
+QByteArray MaisonWithWall(const QByteArray& ids, const QByteArray& thicknesses)
+{
+    QByteArray bytes = MaisonWithMaterials(CompositeBlock(kWall, "Mur EPS", ids, thicknesses));
+    const QByteArray eps = QByteArray(",") + kEps + ",{C7F6502C";
+    EXPECT_EQ(bytes.count(eps), 4);
+    bytes.replace(eps, QByteArray(",") + kWall + ",{C7F6502C");
+    return bytes;
+}
+} // namespace
+
+// A composite's layers that do not read whole (a thickness that is a word,
+// a decimal comma read as two thicknesses, a layer without thickness, a
+// material no library gives) are told at every opening alike: the file's
+// texts, the layers used, the layer that could not be taken and where; the
+// line waits on the check list. Saved unseen, the file keeps its texts;
+// confirmed, the layers used are written. The user's and the shipped
+// library files stay byte for byte as they were.
+TEST_F(LibraryMarksTest, CompositeLayersThatDoNotReadAreToldAtEveryOpening)
+{
+    const QByteArray bad = "{0BADF00D-0000-4000-8000-000000000000}";
+    struct Case {
+        QByteArray ids;
+        QByteArray thicknesses;
+        QString used;       // the layers the program takes
+        QString notTaken;   // the words on the layer it cannot take
+    } cases[] = {
+        {kEps, "abc", kEpsFr + " 0 cm", ""},
+        {kEps, "0,16", kEpsFr + " 0 cm", ""},
+        {QByteArray(kConcrete) + "," + kEps, "0.02", QStringLiteral("Béton armé 2 cm + ") + kEpsFr + " 0 cm", ""},
+        {QByteArray(kEps) + "," + bad, "0.16,0.05", kEpsFr + " 16 cm",
+         QStringLiteral(u"\u00a0; couches qui ne peuvent être prises\u00a0: «\u00a0") + QLatin1String(bad)
+             + QStringLiteral(u"\u00a0» 5 cm")},
+    };
+    const QStringList libraryFiles{"MCT/matcust.mt2", "MCT/compcust.cmt", "MCT/matfile.mt2", "MCT/compfile.cmt"};
+    const auto libraryBytes = [&] {
+        QList<QByteArray> bytes;
+        for (const QString& f : libraryFiles)
+            bytes.append(testsupport::ReadBytes(File(f)));
+        return bytes;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.ids + " / " + c.thicknesses).toStdString());
+        Restart();
+        const QList<QByteArray> libraries = libraryBytes();
+        const QByteArray bytes = MaisonWithWall(c.ids, c.thicknesses);
+        const QString texts = QStringLiteral(u"UqNameList = «\u00a0") + QLatin1String(c.ids)
+                              + QStringLiteral(u"\u00a0», Thickness = «\u00a0") + QLatin1String(c.thicknesses)
+                              + QStringLiteral(u"\u00a0»");
+        const QString told = QStringLiteral(u"«\u00a0Mur EPS\u00a0»\u00a0: les couches du fichier (") + texts
+                             + QStringLiteral(u") ne se lisent pas entières") + c.notTaken
+                             + QStringLiteral(u"\u00a0; le programme prend à leur place\u00a0: ") + c.used + " (";
+        const QString listed = QStringLiteral(u"«\u00a0Mur EPS\u00a0»\u00a0: Couches = ") + c.used
+                               + QStringLiteral(u" (le fichier\u00a0: ") + texts + c.notTaken + u')';
+        // Where the file gives the texts at fault.
+        const QByteArray at = c.notTaken.isEmpty() ? "    Thickness=" + c.thicknesses : "    UqNameList=" + c.ids;
+        const auto lineIn = [&at](const QByteArray& file) {
+            return static_cast<int>(file.left(file.indexOf(at + "\r\n")).count("\r\n")) + 1;
+        };
+        int line = lineIn(bytes);
+        const auto toldAlike = [&](const char* when) {
+            SCOPED_TRACE(when);
+            TdmHelvora& dm = Module();
+            ASSERT_NE(dm.ProjectBuilding(), nullptr);
+            const QStringList warnings = dm.Warnings().filter(told);
+            EXPECT_EQ(warnings.size(), 1) << dm.Warnings().join(u'\n').toStdString();
+            EXPECT_TRUE(warnings.value(0).endsWith(QStringLiteral("ligne %1)").arg(line)))
+                << dm.Warnings().join(u'\n').toStdString();
+            EXPECT_EQ(CheckList().filter(listed).size(), 1) << CheckList().join(u'\n').toStdString();
+            EXPECT_FALSE(dm.IsReadyForCalculation(false));
+            EXPECT_TRUE(dm.ProjectBuilding()->IsTreeModified());
+            EXPECT_EQ(libraryBytes(), libraries);
+        };
+        ASSERT_TRUE(Open(bytes));
+        toldAlike("first opening");
+        ASSERT_TRUE(Open(bytes));
+        toldAlike("again in the same run");
+        Restart();
+        ASSERT_TRUE(Open(bytes));
+        toldAlike("after a restart");
+
+        // Saved unseen, the file keeps its texts.
+        const QString file = File(QStringLiteral("Projet.bld"));
+        ASSERT_TRUE(Module().SaveProject(file));
+        EXPECT_TRUE(testsupport::ReadBytes(file).contains("    UqNameList=" + c.ids + "\r\n    Thickness="
+                                                           + c.thicknesses + "\r\n"));
+        line = lineIn(testsupport::ReadBytes(file));
+        Module().CloseProject(false);
+        Module().OpenProject(file, 0);
+        toldAlike("saved and opened again");
+
+        // Seen: the layers used are written, and open untold.
+        Module().ProjectBuilding()->ConfirmImportCheck();
+        ASSERT_TRUE(Module().SaveProject(file));
+        EXPECT_FALSE(testsupport::ReadBytes(file).contains("    Thickness=" + c.thicknesses + "\r\n"));
+        Module().CloseProject(false);
+        Module().OpenProject(file, 0);
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+        EXPECT_TRUE(Module().Warnings().isEmpty()) << Module().Warnings().join(u'\n').toStdString();
+        EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
+        EXPECT_EQ(libraryBytes(), libraries);
+    }
+}
+
+// A composite of the user's library that a project gives with a layer no
+// library holds keeps its layers: the message gives the layers used and
+// names the one that could not be taken; the user's file is left as it was,
+// and the line waits until the composite is corrected.
+TEST_F(LibraryMarksTest, CompositeMessageNamesTheLayersUsed)
+{
+    const QByteArray ids = QByteArray(kConcrete) + "," + kEps;
+    ASSERT_TRUE(Open(MaisonWithWall(ids, "0.2,0.16")));
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Module().Warnings().join(u'\n').toStdString();
+    Restart();
+    const QByteArray userFile = UserComposites();
+    ASSERT_TRUE(userFile.contains(QByteArray(kWall).mid(1, 8)));
+
+    const QByteArray bad = "{0BADF00D-0000-4000-8000-000000000000}";
+    ASSERT_TRUE(Open(MaisonWithWall(QByteArray(kConcrete) + "," + bad + "," + kEps, "0.2,0.05,0.16")));
+    const QString used = QStringLiteral(u"«\u00a0Mur EPS\u00a0»\u00a0: Couches = Béton armé 20 cm + ") + kEpsFr
+                         + QStringLiteral(u" 16 cm (le fichier\u00a0: UqNameList = «\u00a0") + QLatin1String(kConcrete)
+                         + u',' + QLatin1String(bad) + u',' + QLatin1String(kEps)
+                         + QStringLiteral(u"\u00a0», Thickness = «\u00a00.2,0.05,0.16\u00a0»\u00a0; couches qui ne "
+                                          u"peuvent être prises\u00a0: «\u00a0")
+                         + QLatin1String(bad) + QStringLiteral(u"\u00a0» 5 cm)");
+    EXPECT_EQ(CheckList().filter(used).size(), 1) << CheckList().join(u'\n').toStdString();
+    EXPECT_TRUE(CheckList().filter(QLatin1String(bad) + QStringLiteral(" 5 cm +")).isEmpty())
+        << CheckList().join(u'\n').toStdString();
+    TMaterialList& library = Module().Materials();
+    TMaterial* wall = library.FindMaterial(QLatin1String(kWall));
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->Layers().size(), 2u);
+    EXPECT_EQ(UserComposites(), userFile);
+
+    // Corrected in the library, the line goes.
+    library.ChangeMaterial(wall, [](TMaterial& m) { m.Layers().back().Thickness = 0.2; });
+    EXPECT_TRUE(CheckList().filter(QStringLiteral("Mur EPS")).isEmpty()) << CheckList().join(u'\n').toStdString();
+}
+
+// A composite's layers are named in the reader's language, as the reader's
+// composite window shows them, also by a mark the file carries from an
+// opening in another language.
+TEST_F(LibraryMarksTest, LayersAreNamedInTheReadersLanguage)
+{
+    const QByteArray ids = QByteArray(kConcrete) + "," + kEps;
+    ASSERT_TRUE(Open(MaisonWithWall(ids, "0.2,0.16")));
+    Restart();
+    ASSERT_TRUE(Open(MaisonWithWall(ids, "0.2,0.3")));
+    const QString french = QStringLiteral(u"«\u00a0Mur EPS\u00a0»\u00a0: Couches = Béton armé 20 cm + ") + kEpsFr
+                           + QStringLiteral(u" 30 cm (la bibliothèque tenait\u00a0: Béton armé 20 cm + ") + kEpsFr
+                           + QStringLiteral(" 16 cm)");
+    EXPECT_EQ(Module().Warnings().filter(french).size(), 1) << Module().Warnings().join(u'\n').toStdString();
+    const QString file = File(QStringLiteral("Projet.bld"));
+    ASSERT_TRUE(Module().SaveProject(file));
+
+    const QString german = QStringLiteral(u"\u201eMur EPS\u201c: Schichten = Stahlbeton 20 cm + Polystyrol grau mit "
+                                          u"Graphit (EPS) 30 cm (die Bibliothek führte: Stahlbeton 20 cm + "
+                                          u"Polystyrol grau mit Graphit (EPS) 16 cm)");
+    Module().Translator().SetLanguage(1);
+    EXPECT_EQ(CheckList().filter(german).size(), 1) << CheckList().join(u'\n').toStdString();
+    Restart();
+    Module().Translator().SetLanguage(1);
+    Module().OpenProject(file, 0);
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    EXPECT_EQ(CheckList().filter(german).size(), 1) << CheckList().join(u'\n').toStdString();
+    Module().Translator().SetLanguage(0);
 }
