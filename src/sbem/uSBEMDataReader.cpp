@@ -61,7 +61,7 @@ void TSBEMDataReader::Log(const QString& message)
 {
     // While an object's keys are read, its line names the object.
     if (m_inObject)
-        m_logLines.append(m_objectType + QStringLiteral(" \"") + m_objectName + QStringLiteral("\" : ") + message);
+        m_logLines.append(Text("SBEMLogObjectLine", "%1 \u201c%2\u201d: %3", {m_objectType, m_objectName, message}));
     else
         m_logLines.append(message);
 }
