@@ -343,8 +343,8 @@ TEST_F(EnvelopeEditorTest, ItalianLimitWarningNamesTheLimitAndTheUItCompares)
     EXPECT_EQ(form->enU_Value1->text(), QStringLiteral("0.31"));
     EXPECT_FALSE(form->imUNICheck->isHidden());
     EXPECT_EQ(form->imUNICheck->toolTip(),
-              QString::fromUtf8("Valeur limite dépassée ! U avec les ponts thermiques propres de l'élément : "
-                                "0.35 W/(m²·K), limite : 0.34 W/(m²·K)"));
+              QString::fromUtf8("Valeur limite dépassée\u00a0! U avec les ponts thermiques propres de l'élément\u00a0: "
+                                "0.35 W/(m²·K), limite\u00a0: 0.34 W/(m²·K)"));
     EXPECT_TRUE(form->im__SIA180->isHidden());
 }
 

@@ -283,7 +283,7 @@ TEST_F(HotWaterTest, ChecksUnderTheSBEMTypeOnly)
              d->SetSBEMDHWEfficiencyChoice(1, false, false, false);
              d->SetSBEMDHWEfficiency(-0.5, false, false, false);
          },
-         QString::fromUtf8("DHW : DHW-GEN-SEFF = -0.5 est hors des valeurs que son champ accepte (0 .. 10) : à corriger")},
+         QString::fromUtf8("DHW\u00a0: DHW-GEN-SEFF = -0.5 est hors des valeurs que son champ accepte (0 .. 10)\u00a0: à corriger")},
         // Any choice other than 0 sends the efficiency entered: it is checked so.
         {"efficiency 0 chosen by another value",
          [](TElemSysHotWater* d) { d->SetSBEMDHWEfficiencyChoice(2, false, false, false); },

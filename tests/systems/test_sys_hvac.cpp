@@ -368,7 +368,7 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
     } auxCases[] = {
         {0, {}},
         {0.45, {}},
-        {-0.5, "HVAC : AUX-ENERGY = -0.5 est hors des valeurs que son champ accepte (>= 0) : à corriger"},
+        {-0.5, "HVAC\u00a0: AUX-ENERGY = -0.5 est hors des valeurs que son champ accepte (>= 0)\u00a0: à corriger"},
         {std::nan(""), "AUX-ENERGY"},
         {HUGE_VAL, "AUX-ENERGY"},
     };

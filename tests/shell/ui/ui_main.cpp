@@ -996,7 +996,7 @@ TEST_F(MainWindowTest, DeveloperTestRunsTheSbemWindowOnTheTestInput)
     port.errors.clear();
     window->meTestClick();
     ASSERT_EQ(port.errors.size(), 1);
-    EXPECT_EQ(port.errors.first(), QStringLiteral("Le dossier \"%1\" ne peut pas être créé : un fichier porte le nom "
+    EXPECT_EQ(port.errors.first(), QStringLiteral("Le dossier «\u00a0%1\u00a0» ne peut pas être créé\u00a0: un fichier porte le nom "
                                                   "d'un des dossiers de son chemin.")
                                        .arg(QDir::toNativeSeparators(folder)));
     ASSERT_TRUE(QFile::remove(folder));
