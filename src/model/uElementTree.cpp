@@ -613,10 +613,16 @@ QString MarkLineWithRefusals(const QString& name, const QString& taken, const QS
     QStringList sentences;
     if (!taken.isEmpty())
         sentences << taken;
-    if (!refused.isEmpty())
+    if (!refused.isEmpty()) {
+        // Each language sets off its semicolon its own way.
+        const QString pair = TElement::TranslateText(QStringLiteral("JoinedBySemicolon"), QStringLiteral(u"%1\u00a0; %2"));
+        QString items = refused.first();
+        for (qsizetype i = 1; i < refused.size(); ++i)
+            items = pair.arg(items, refused.at(i));
         sentences << FormatText(TElement::TranslateText(QStringLiteral("staErrImportRefused"),
                                                         QStringLiteral(u"%1\u00a0: %2.")),
-                                {Variant(name), Variant(refused.join(QStringLiteral("; ")))});
+                                {Variant(name), Variant(items)});
+    }
     return sentences.join(QLatin1Char('\n'));
 }
 

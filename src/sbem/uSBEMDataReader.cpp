@@ -36,6 +36,16 @@ bool Is(const QString& key, const char* word)
     return SameTextAscii(key, QLatin1String(word));
 }
 
+// The items of a log line one after the other, each language setting off
+// its semicolon its own way.
+QString JoinedBySemicolon(const QStringList& items)
+{
+    QString joined = items.value(0);
+    for (qsizetype i = 1; i < items.size(); ++i)
+        joined = TSBEMDataReaderCustom::Text("JoinedBySemicolon", "%1; %2", {joined, items.at(i)});
+    return joined;
+}
+
 // The index of the first entry equal to text without regard to case; -1.
 int IndexOfText(const QStringList& list, const QString& text)
 {
@@ -369,7 +379,7 @@ void TSBEMDataReader::LoadLines(const QString& fileName)
         if (!lost.isEmpty())
             LogText("SBEMLogLettersLost",
                     "letters that the project file (Windows-1252) cannot hold become \"?\": %1",
-                    {lost.join(QStringLiteral("; "))});
+                    {JoinedBySemicolon(lost)});
     };
 
     if (marked) {
@@ -417,7 +427,7 @@ void TSBEMDataReader::LoadLines(const QString& fileName)
             LogText("SBEMLogReadOtherWay",
                     "its text is also valid UTF-8, which would read it otherwise: %1. If the file is UTF-8, save "
                     "it as UTF-8 with a byte-order mark and import it again",
-                    {shown.join(QStringLiteral("; "))});
+                    {JoinedBySemicolon(shown)});
         }
     }
     while (pos < bytes.size()) {
@@ -772,7 +782,7 @@ void TSBEMDataReader::ReadObjectBody(const QString& type, const QString& name)
         if (zone->SBEMVentilationFromSystemWithoutAir()) {
             const TElement* hvac = zone->FindLinkedHVAC();
             LogText("SBEMLogZoneVentFromSystemWithoutAir",
-                    "ZONE \"%1\" : VENT-ZONE-HVAC = HVAC is kept as the file declares, while its HVAC system (%2) "
+                    "ZONE \u201c%1\u201d: VENT-ZONE-HVAC = HVAC is kept as the file declares, while its HVAC system (%2) "
                     "moves no air: the engine would get VENT-ZONE-HVAC = HVAC without any ventilation; it stays on "
                     "the check list until the zone's ventilation source is chosen",
                     {zone->Name(), hvac ? QLatin1Char('"') + hvac->Name() + QLatin1Char('"')
@@ -1514,13 +1524,13 @@ void TSBEMDataReader::MarkZonesWithoutEnvelope()
         if (m_endedEarly) {
             zone->AddImportCheck({QLatin1String(ikNoEnvelope)});
             LogText("SBEMLogZoneWithoutEnvelope",
-                    "ZONE \"%1\" : the file ends before the zone's walls, roof and floor; it stays on the check list "
+                    "ZONE \u201c%1\u201d: the file ends before the zone's walls, roof and floor; it stays on the check list "
                     "until they are added or the zone is confirmed as it is",
                     {zone->Name()});
         } else {
             zone->AddImportCheck({QLatin1String(ikNoEnvelope), QLatin1String(ikNoEnvelopeWholeFile)});
             LogText("SBEMLogZoneNoEnvelopeInFile",
-                    "ZONE \"%1\" : the file gives the zone no wall, roof or floor; it stays on the check list until "
+                    "ZONE \u201c%1\u201d: the file gives the zone no wall, roof or floor; it stays on the check list until "
                     "they are added or the zone is confirmed as it is",
                     {zone->Name()});
         }
