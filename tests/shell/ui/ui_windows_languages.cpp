@@ -259,9 +259,11 @@ TEST_F(WindowsInEveryLanguageTest, TheElementListNamesTheKindsInTheLanguageChose
         SCOPED_TRACE(Module().Translator().LanguageCode(language).toStdString());
         ASSERT_TRUE(language == 0 || building->DefaultName() != french);
         QComboBox* list = inspector->cbFindElem;
-        const int entry = list->findText(building->Name() + QStringLiteral(" : ") + building->DefaultName());
+        // "Maison : Bâtiment" in French, "Maison: Gebäude" in the others.
+        const QString sep = language == 0 ? QStringLiteral(u"\u00a0: ") : QStringLiteral(": ");
+        const int entry = list->findText(building->Name() + sep + building->DefaultName());
         EXPECT_GE(entry, 0) << list->itemText(0).toStdString();
-        EXPECT_GE(list->findText(zone->Name() + QStringLiteral(" : ") + zone->DefaultName()), 0);
+        EXPECT_GE(list->findText(zone->Name() + sep + zone->DefaultName()), 0);
     }
 }
 
