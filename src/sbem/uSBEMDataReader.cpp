@@ -71,7 +71,7 @@ void TSBEMDataReader::Log(const QString& message)
 {
     // While an object's keys are read, its line names the object.
     if (m_inObject)
-        m_logLines.append(Text("SBEMLogObjectLine", "%1 \u201c%2\u201d: %3", {m_objectType, m_objectName, message}));
+        m_logLines.append(m_objectType + QStringLiteral(" \"") + m_objectName + QStringLiteral("\" : ") + message);
     else
         m_logLines.append(message);
 }
@@ -782,7 +782,7 @@ void TSBEMDataReader::ReadObjectBody(const QString& type, const QString& name)
         if (zone->SBEMVentilationFromSystemWithoutAir()) {
             const TElement* hvac = zone->FindLinkedHVAC();
             LogText("SBEMLogZoneVentFromSystemWithoutAir",
-                    "ZONE \u201c%1\u201d: VENT-ZONE-HVAC = HVAC is kept as the file declares, while its HVAC system (%2) "
+                    "ZONE \"%1\" : VENT-ZONE-HVAC = HVAC is kept as the file declares, while its HVAC system (%2) "
                     "moves no air: the engine would get VENT-ZONE-HVAC = HVAC without any ventilation; it stays on "
                     "the check list until the zone's ventilation source is chosen",
                     {zone->Name(), hvac ? QLatin1Char('"') + hvac->Name() + QLatin1Char('"')
@@ -1524,13 +1524,13 @@ void TSBEMDataReader::MarkZonesWithoutEnvelope()
         if (m_endedEarly) {
             zone->AddImportCheck({QLatin1String(ikNoEnvelope)});
             LogText("SBEMLogZoneWithoutEnvelope",
-                    "ZONE \u201c%1\u201d: the file ends before the zone's walls, roof and floor; it stays on the check list "
+                    "ZONE \"%1\" : the file ends before the zone's walls, roof and floor; it stays on the check list "
                     "until they are added or the zone is confirmed as it is",
                     {zone->Name()});
         } else {
             zone->AddImportCheck({QLatin1String(ikNoEnvelope), QLatin1String(ikNoEnvelopeWholeFile)});
             LogText("SBEMLogZoneNoEnvelopeInFile",
-                    "ZONE \u201c%1\u201d: the file gives the zone no wall, roof or floor; it stays on the check list until "
+                    "ZONE \"%1\" : the file gives the zone no wall, roof or floor; it stays on the check list until "
                     "they are added or the zone is confirmed as it is",
                     {zone->Name()});
         }

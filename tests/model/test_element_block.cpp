@@ -601,9 +601,9 @@ TEST_F(ElementBlockTest, ValuesPutInPlaceWaitUntilTheUserHasSeenThem)
     QStringList lines = zone->ImportCheckMessages(0);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Z\u00a0: "))) << lines.first().toStdString();
-    EXPECT_TRUE(lines.first().contains(QStringLiteral(u"Area = 0 (le fichier : « 1e400 »)")))
+    EXPECT_TRUE(lines.first().contains(QStringLiteral(u"Area = 0 (le fichier\u00a0: «\u00a01e400\u00a0»)")))
         << lines.first().toStdString();
-    EXPECT_TRUE(lines.first().contains(QStringLiteral(u"Levels = 2.5,0 (le fichier : « 2.5,x »)")))
+    EXPECT_TRUE(lines.first().contains(QStringLiteral(u"Levels = 2.5,0 (le fichier\u00a0: «\u00a02.5,x\u00a0»)")))
         << lines.first().toStdString();
 
     TTestRoot* again = ReadAll(WriteAll(root), 2);
@@ -750,7 +750,7 @@ TEST_F(ElementBlockTest, UnknownKeywordRaisesAndLeavesNoHalfBuiltChild)
     } catch (const EFormatError& e) {
         message = e.message();
     }
-    EXPECT_EQ(message, QStringLiteral(u"Elément \"GARAGE\" inconnu (p.bld, ligne 10)"));
+    EXPECT_EQ(message, QStringLiteral(u"Elément «\u00a0GARAGE\u00a0» inconnu (p.bld, ligne 10)"));
     QStringList names;
     for (TElement* e : root->Children())
         names << e->Name();

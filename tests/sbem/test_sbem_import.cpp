@@ -206,7 +206,7 @@ TEST_F(SbemImportTest, KeptFileReadsBackAndWritesTheSameObjects)
     // The zone whose activity has no number in its building type was written
     // with -1: the importer takes the activity its name gives. Every other
     // key it reads, the generator keys of the "no heating" object among them.
-    EXPECT_EQ(Lines(log), Lines({"ZONE \u201cAnnex\u201d: the program's activity table does not hold ACTIVITY -1: the zone is "
+    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : the program's activity table does not hold ACTIVITY -1: the zone is "
                                  "calculated with the activity of ACTIVITY-NAME, Toilet (OFFICE)"}));
 
     // Tree: zones, systems, walls bound to the construction model.
@@ -265,13 +265,13 @@ TEST_F(SbemImportTest, TheLogReadsInTheUsersLanguage)
     TTranslater german(&dictionary, 1, false);
     core.SetTranslater(&german);
     ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/project.inp"))));
-    EXPECT_EQ(Lines(log), Lines({"ZONE \u201eAnnex\u201c: die Aktivitätstabelle des Programms enthält ACTIVITY -1 nicht: Die "
+    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : die Aktivitätstabelle des Programms enthält ACTIVITY -1 nicht: Die "
                                  "Zone wird mit der Aktivität von ACTIVITY-NAME berechnet, Toilet (OFFICE)"}));
 
     // The file's own words stay as written, a "%1" in a value among them.
     ASSERT_TRUE(Import(WithZone({"\"X\" = WALL", "   COLOR = 50%1", "   ..", "\"S\" = SMOKE-VENT", "   .."})));
     core.SetTranslater(nullptr);
-    EXPECT_EQ(Lines(log), Lines({"WALL \u201eX\u201c: unbekannte Eigenschaft: COLOR = 50%1",
+    EXPECT_EQ(Lines(log), Lines({"WALL \"X\" : unbekannte Eigenschaft: COLOR = 50%1",
                                  "Wand X übersprungen: unbekannter Typ",
                                  "Block vom Typ [SMOKE-VENT] übersprungen: S"}));
 }
@@ -321,11 +321,11 @@ TEST_F(SbemImportTest, EverySystemKindWrittenReadsBackTheSame)
     ASSERT_EQ(log.size(), 2) << Lines(log);
     auto* hvac10 = Child<TElemSysHVAC>(building, QStringLiteral("HVAC 10"));
     ASSERT_NE(hvac10, nullptr);
-    EXPECT_TRUE(log.first().startsWith(QStringLiteral("HVAC-SYSTEM \u201cHVAC 10\u201d: the file's HEAT-SSEFF = ")));
+    EXPECT_TRUE(log.first().startsWith(QStringLiteral("HVAC-SYSTEM \"HVAC 10\" : the file's HEAT-SSEFF = ")));
     EXPECT_TRUE(log.first().endsWith(QStringLiteral(" is taken as the value entered and refused: ")
                                      + hvac10->HeatSSEFFRefusal()))
         << Lines(log);
-    EXPECT_TRUE(log.last().startsWith(QStringLiteral("HVAC-SYSTEM \u201cHVAC 10\u201d: the file's COOL-SSEER = ")));
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("HVAC-SYSTEM \"HVAC 10\" : the file's COOL-SSEER = ")));
     EXPECT_TRUE(log.last().endsWith(QStringLiteral(" are taken as the values entered; the engine gets them")));
 
     TSBEMDataWriter again;
@@ -601,12 +601,12 @@ TEST_F(SbemImportTest, EachZonesVentilationReachesTheEngineAsDeclared)
     ASSERT_TRUE(Import({"\"AHU\" = HVAC-SYSTEM", "   TYPE = Constant volume system (fixed fresh air rate)", "   ..",
                         "\"Z\" = ZONE", "   ACTIVITY = 92", "   VENT-ZONE-HVAC = BOTH", "   .."}));
     EXPECT_EQ(Lines(log.filter(QStringLiteral("ZONE \"Z\""))),
-              Lines({"ZONE \u201cZ\u201d: invalid value for VENT-ZONE-HVAC : BOTH, set to HVAC"}));
+              Lines({"ZONE \"Z\" : invalid value for VENT-ZONE-HVAC : BOTH, set to HVAC"}));
     auto* z = Child<TElemZoneHeated>(building, QStringLiteral("Z"));
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(ValueOf(ZoneLines(z), QStringLiteral("VENT-ZONE-HVAC")), QStringLiteral("HVAC"));
     core.SetCalcType(6);
-    EXPECT_TRUE(z->ImportCheckMessage(6).contains(QStringLiteral(u"VENT-ZONE-HVAC = HVAC (le fichier : « BOTH »)")))
+    EXPECT_TRUE(z->ImportCheckMessage(6).contains(QStringLiteral(u"VENT-ZONE-HVAC = HVAC (le fichier\u00a0: «\u00a0BOTH\u00a0»)")))
         << z->ImportCheckMessage(6).toStdString();
 
     // Under a system that moves no air the declared source stays, told with
@@ -615,7 +615,7 @@ TEST_F(SbemImportTest, EachZonesVentilationReachesTheEngineAsDeclared)
     ASSERT_TRUE(Import({"\"UFH\" = HVAC-SYSTEM", "   TYPE = Central heating using water: floor heating", "   ..",
                         "\"Z\" = ZONE", "   ACTIVITY = 92", "   VENT-ZONE-HVAC = HVAC", "   .."}));
     EXPECT_EQ(Lines(log.filter(QStringLiteral("VENT-ZONE-HVAC"))),
-              Lines({"ZONE \u201cZ\u201d: VENT-ZONE-HVAC = HVAC is kept as the file declares, while its HVAC system (\"UFH\") "
+              Lines({"ZONE \"Z\" : VENT-ZONE-HVAC = HVAC is kept as the file declares, while its HVAC system (\"UFH\") "
                      "moves no air: the engine would get VENT-ZONE-HVAC = HVAC without any ventilation; it stays on the "
                      "check list until the zone's ventilation source is chosen"}));
     z = Child<TElemZoneHeated>(building, QStringLiteral("Z"));
@@ -633,14 +633,14 @@ TEST_F(SbemImportTest, AnActivityTheTableDoesNotHoldIsNamedWithTheOneUsed)
 {
     ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/school.inp"))));
     const QStringList classroom = fullLog.filter(QStringLiteral("\"Seomar 1\""));
-    EXPECT_EQ(Lines(classroom), Lines({"ZONE \u201cSeomar 1\u201d: the program's activity table does not hold ACTIVITY 250 "
+    EXPECT_EQ(Lines(classroom), Lines({"ZONE \"Seomar 1\" : the program's activity table does not hold ACTIVITY 250 "
                                        "\"Classroom\": the zone is calculated with the activity Open plan office "
                                        "(OFFICE)"}));
     core.SetCalcType(6);
     const QString mark = Child<TElemZoneHeated>(building, QStringLiteral("Seomar 1"))->ImportCheckMessage(6);
     EXPECT_EQ(mark, QStringLiteral(u"Seomar 1\u00a0: la table des activités du programme ne contient pas l'activité 250 "
                                    u"«\u00a0Classroom\u00a0» du fichier importé\u00a0; la zone est calculée avec l'activité «\u00a0Open "
-                                   u"plan office » (OFFICE). Choisissez son activité ou confirmez celle-ci."));
+                                   u"plan office\u00a0» (OFFICE). Choisissez son activité ou confirmez celle-ci."));
     for (const QString& line : fullLog)
         for (const char* word : {"invalid", "does not exist"})
             EXPECT_FALSE(line.contains(QLatin1String(word)) && line.contains(QStringLiteral("ACTIVITY"))) << Lines(fullLog);
@@ -650,11 +650,11 @@ TEST_F(SbemImportTest, AnActivityTheTableDoesNotHoldIsNamedWithTheOneUsed)
     ASSERT_TRUE(Import({"\"Boiler\" = DHW-GENERATOR", "   STORAGE = NO", "   ..", "\"Room\" = ZONE", "   ACTIVITY = 92",
                         "   DHW-GENERATOR = \"Kettle\"", "   COLOUR = blue", "   ..", "\"C\" = CONSTRUCTION",
                         "   TYPE = LAYERS", "   ..", "\"W\" = WALL", "   TYPE-ENV = Ceiling", "   .."}));
-    EXPECT_EQ(Lines(log), Lines({"DHW-GENERATOR \u201cBoiler\u201d: unknown property : STORAGE = NO",
-                                 "ZONE \u201cRoom\u201d: DHW-GENERATOR \"Kettle\" not found",
-                                 "ZONE \u201cRoom\u201d: unknown property : COLOUR = blue",
-                                 "CONSTRUCTION \u201cC\u201d: invalid TYPE : LAYERS, not U_VALUE",
-                                 "WALL \u201cW\u201d: invalid value for TYPE-ENV : Ceiling, ignored",
+    EXPECT_EQ(Lines(log), Lines({"DHW-GENERATOR \"Boiler\" : unknown property : STORAGE = NO",
+                                 "ZONE \"Room\" : DHW-GENERATOR \"Kettle\" not found",
+                                 "ZONE \"Room\" : unknown property : COLOUR = blue",
+                                 "CONSTRUCTION \"C\" : invalid TYPE : LAYERS, not U_VALUE",
+                                 "WALL \"W\" : invalid value for TYPE-ENV : Ceiling, ignored",
                                  "SKIPED WALL type for W : Unknown type"}));
 }
 
@@ -728,14 +728,14 @@ TEST_F(SbemImportTest, ConstructionListsTypesAndSharedModels)
         "\"C\" = WALL", "   TYPE-ENV = Wall", "   CONSTRUCTION = \"Layers\"", "   ..",
     }));
     EXPECT_EQ(Lines(log),
-              Lines({"CONSTRUCTION \u201cThree\u201d: invalid list count for CM : { 1, 2, 3 }",
-                     "CONSTRUCTION \u201cThree\u201d: unknown property : COLOUR = red",
-                     "CONSTRUCTION \u201cLayers\u201d: invalid TYPE : LAYERS, not U_VALUE",
-                     "WALL \u201cB\u201d: no CONSTRUCTION of the file bears the very name \"one\": the CONSTRUCTION \"One\" "
+              Lines({"CONSTRUCTION \"Three\" : invalid list count for CM : { 1, 2, 3 }",
+                     "CONSTRUCTION \"Three\" : unknown property : COLOUR = red",
+                     "CONSTRUCTION \"Layers\" : invalid TYPE : LAYERS, not U_VALUE",
+                     "WALL \"B\" : no CONSTRUCTION of the file bears the very name \"one\": the CONSTRUCTION \"One\" "
                      "is used (names compared without regard to case and to blanks at their ends)",
                      // The door's model: the wall's bears the construction's name.
                      "CONSTRUCTION \"One\"" + kModelNamed + "\"One.1\"",
-                     "WALL \u201cC\u201d: unknown construction : Layers",
+                     "WALL \"C\" : unknown construction : Layers",
                      "WALL \"C\"" + kNoConstruction}));
 
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
@@ -800,7 +800,7 @@ TEST_F(SbemImportTest, WallKindAdjacencyAndIncline)
         QStringList expected{"WALL \"S\"" + kNoConstruction};
         // A horizontal roof is flat for the engine, whatever the file says.
         if (c.Flat && QLatin1String(c.Flat) == QLatin1String("NO") && c.Incline == 0)
-            expected << "WALL \u201cS\u201d: the program gives the engine its own values: FLAT-ROOF = YES in place of the "
+            expected << "WALL \"S\" : the program gives the engine its own values: FLAT-ROOF = YES in place of the "
                         "file's NO (" + ImportReasonText(QLatin1String(ikReasonHorizontalRoof))
                             + "); they stay on the check list until they are confirmed";
         EXPECT_EQ(Lines(log), Lines(expected));
@@ -831,9 +831,9 @@ TEST_F(SbemImportTest, WallThatCannotBeBuiltIsLoggedAndSkipped)
     }));
     EXPECT_EQ(Lines(log),
               Lines({"skiping block type [WALL] : Early",
-                     "WALL \u201cTwice\u201d: unknown property : MULTIPLIER = 2",
+                     "WALL \"Twice\" : unknown property : MULTIPLIER = 2",
                      "WALL \"Twice\"" + kNoConstruction,
-                     "WALL \u201cOdd\u201d: invalid value for TYPE-ENV : Ceiling, ignored",
+                     "WALL \"Odd\" : invalid value for TYPE-ENV : Ceiling, ignored",
                      "SKIPED WALL type for Odd : Unknown type",
                      "skiping block type [WINDOW] : Lost",
                      "unknown construction in DOOR block \"Lost door\" : ",
@@ -929,13 +929,13 @@ TEST_F(SbemImportTest, ConstructionAndGlassNamesFollowTheNameRule)
     }));
     EXPECT_EQ(Lines(log),
               Lines({QStringLiteral("the file is read as Windows-1252"),
-                     QStringLiteral(u"WINDOW \u201cPane\u201d: no GLASS of the file bears the very name \"vitrÉ \": the "
+                     QStringLiteral(u"WINDOW \"Pane\" : no GLASS of the file bears the very name \"vitrÉ \": the "
                                     u"GLASS \"VITRÉ\" is used (names compared without regard to case and to blanks "
                                     u"at their ends)"),
-                     QStringLiteral(u"WALL \u201cSpring\u201d: no CONSTRUCTION of the file bears the very name \" Été\": "
+                     QStringLiteral(u"WALL \"Spring\" : no CONSTRUCTION of the file bears the very name \" Été\": "
                                     u"the CONSTRUCTION \"Été\" is used (names compared without regard to case and "
                                     u"to blanks at their ends)"),
-                     QStringLiteral(u"WALL \u201cAutumn\u201d: unknown construction : été"),
+                     QStringLiteral(u"WALL \"Autumn\" : unknown construction : été"),
                      "WALL \"Autumn\"" + kNoConstruction}));
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
     ASSERT_TRUE(zone);
@@ -979,10 +979,10 @@ TEST_F(SbemImportTest, ConstructionAndGlassOfTheVeryNameComeFirst)
     EXPECT_EQ(Lines(log),
               Lines({"CONSTRUCTION \"EXT WALL\"" + kModelNamed + "\"EXT WALL.1\"",
                      "CONSTRUCTION \"Ext wall\"" + kModelNamed + "\"Ext wall.2\"",
-                     "WALL \u201cMixed\u201d: no CONSTRUCTION of the file bears the very name \"ext Wall\": the "
+                     "WALL \"Mixed\" : no CONSTRUCTION of the file bears the very name \"ext Wall\": the "
                      "CONSTRUCTION \"Ext wall\" is used (names compared without regard to case and to blanks at "
                      "their ends)",
-                     "WINDOW \u201cGlazed\u201d: no GLASS of the file bears the very name \"double\": the GLASS "
+                     "WINDOW \"Glazed\" : no GLASS of the file bears the very name \"double\": the GLASS "
                      "\"Double\" is used (names compared without regard to case and to blanks at their ends)",
                      "GLASS \"Double\"" + kModelNamed + "\"Double.1\""}));
     TSBEMDataWriter writer;
@@ -1073,9 +1073,9 @@ TEST_F(SbemImportTest, ValuesTheEngineIsGivenInPlaceOfTheFilesAreToldWithWhy)
     EXPECT_EQ(empty->ImportChecks(),
               QList<QStringList>({{QLatin1String(ikNoEnvelope), QLatin1String(ikNoEnvelopeWholeFile)}}));
     for (const QString& line :
-         {QStringLiteral("HVAC-SYSTEM \u201cBoiler\u201d: the file's HEAT-SSEFF = 0.79, AUX-ENERGY = 1.2 are taken as the "
+         {QStringLiteral("HVAC-SYSTEM \"Boiler\" : the file's HEAT-SSEFF = 0.79, AUX-ENERGY = 1.2 are taken as the "
                          "values entered; the engine gets them"),
-          "WALL \u201cTop\u201d: the program gives the engine its own values: FLAT-ROOF = YES in place of the file's NO (" +
+          "WALL \"Top\" : the program gives the engine its own values: FLAT-ROOF = YES in place of the file's NO (" +
               ImportReasonText(QLatin1String(ikReasonHorizontalRoof)) +
               "); they stay on the check list until they are confirmed"})
         EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << Lines(log);
@@ -1174,8 +1174,8 @@ TEST_F(SbemImportTest, ComplianceAndGeneralKeys)
                         "   ..",
                         "\"SBEM\" = COMPLIANCE", "   TYPE = Scottish Building Regulations Section 6",
                         "   BR-STAGE = Somewhere", "   COLOUR = red", "   .."}));
-    EXPECT_EQ(Lines(log), Lines({"COMPLIANCE \u201cSBEM\u201d: invalid value for BR-STAGE : Somewhere, set to As designed",
-                                 "COMPLIANCE \u201cSBEM\u201d: unknown property : COLOUR = red"}));
+    EXPECT_EQ(Lines(log), Lines({"COMPLIANCE \"SBEM\" : invalid value for BR-STAGE : Somewhere, set to As designed",
+                                 "COMPLIANCE \"SBEM\" : unknown property : COLOUR = red"}));
     EXPECT_EQ(building->Name(), QStringLiteral("Maison \"B\""));
     // A quoted value keeps its text with "$"; an unquoted one loses its comment.
     EXPECT_EQ(building->GetbatCity(), QStringLiteral("Leeds $ north"));
@@ -1197,14 +1197,14 @@ TEST_F(SbemImportTest, WindowsBoundToGlassModelsAndGlazings)
         "\"Win2\" = WINDOW", "   GLASS = \"double\"", "   ..",
         "\"Bare\" = WINDOW", "   GLASS = \"Triple\"", "   AREA = 2,5", "   HUE = 1", "   ..",
     })));
-    EXPECT_EQ(Lines(log), Lines({"GLASS \u201cDouble\u201d: unknown property : TINT = blue",
-                                 "WINDOW \u201cWin2\u201d: no GLASS of the file bears the very name \"double\": the GLASS "
+    EXPECT_EQ(Lines(log), Lines({"GLASS \"Double\" : unknown property : TINT = blue",
+                                 "WINDOW \"Win2\" : no GLASS of the file bears the very name \"double\": the GLASS "
                                  "\"Double\" is used (names compared without regard to case and to blanks at their "
                                  "ends)",
-                                 "WINDOW \u201cBare\u201d: unknown glass : Triple",
-                                 "WINDOW \u201cBare\u201d: invalid float value for AREA : 2,5, set to 0",
-                                 "WINDOW \u201cBare\u201d: unknown property : HUE = 1",
-                                 "WINDOW \u201cBare\u201d: without a glass of the file the window has no glazing; it "
+                                 "WINDOW \"Bare\" : unknown glass : Triple",
+                                 "WINDOW \"Bare\" : invalid float value for AREA : 2,5, set to 0",
+                                 "WINDOW \"Bare\" : unknown property : HUE = 1",
+                                 "WINDOW \"Bare\" : without a glass of the file the window has no glazing; it "
                                  "stays on the check list until its glazing is chosen or confirmed"}));
     TElemEnveloppe* wall = WallW();
     ASSERT_TRUE(wall);
@@ -1305,7 +1305,7 @@ TEST_F(SbemImportTest, DamagedAndTruncatedFilesAreLoggedAndKeepWhatWasRead)
                                  "unreadable block header at line 6 : garbage without equals sign",
                                  "unexpected end of file in block type [WALL] : W",
                                  "WALL \"W\"" + kNoConstruction,
-                                 "WALL \u201cW\u201d: the file ends before these values, the program's are used: "
+                                 "WALL \"W\" : the file ends before these values, the program's are used: "
                                  "MULTIPLIER = 1, TYPE = Exterior, ORIENTATION = North; they stay on the check list "
                                  "until they are confirmed"}));
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
@@ -1423,7 +1423,7 @@ TEST_F(SbemImportTest, LinesTheEngineInputGoesWithoutAreToldAndOnlyThose)
 
     // The log and the check list say so, per element.
     const QString why = ImportReasonText(type);
-    const QString logged = "HVAC-SYSTEM \u201cVRF\u201d: the program gives the engine its own values: HEAT-REC-SYSTEM not "
+    const QString logged = "HVAC-SYSTEM \"VRF\" : the program gives the engine its own values: HEAT-REC-SYSTEM not "
                            "sent in place of the file's Heat-pipes (" + why + "), SFP-CHECK = NO in place of the "
                            "file's YES (" + why + "), SFP not sent in place of the file's 1.4 (" + why
                            + "); they stay on the check list until they are confirmed";
@@ -1450,7 +1450,7 @@ TEST_F(SbemImportTest, ZoneWithoutWallRoofOrFloorIsNamedInAWholeFileToo)
         "\"Chimney\" = WALL", "   TYPE-ENV = Chimney", "   AREA = 2", "   CONSTRUCTION = \"C1\"", "   ..",
     }));
     for (const char* zone : {"Store", "Flue"}) {
-        const QString line = QStringLiteral("ZONE \u201c%1\u201d: the file gives the zone no wall, roof or floor; it stays on "
+        const QString line = QStringLiteral("ZONE \"%1\" : the file gives the zone no wall, roof or floor; it stays on "
                                             "the check list until they are added or the zone is confirmed as it is")
                                  .arg(QLatin1String(zone));
         EXPECT_TRUE(fullLog.contains(line)) << line.toStdString() << "\n" << Lines(fullLog);
@@ -1523,13 +1523,13 @@ TEST_F(SbemImportTest, MessagesNameTheirObjectAndTheValueTaken)
     auto* store = Child<TElemZoneHeated>(building, QStringLiteral("Store"));
     ASSERT_TRUE(toilets && rooms && store);
     EXPECT_EQ(Lines(log),
-              Lines({"CONSTRUCTION \u201cC1\u201d: invalid float value for U-VALUE : 1e999, set to 0",
-                     "HVAC-SYSTEM \u201cBoiler\u201d: invalid value for FUEL-TYPE : Peat, set to Oil",
-                     "ZONE \u201cToilets\u201d: the program's activity table does not hold ACTIVITY -1: the zone is calculated "
+              Lines({"CONSTRUCTION \"C1\" : invalid float value for U-VALUE : 1e999, set to 0",
+                     "HVAC-SYSTEM \"Boiler\" : invalid value for FUEL-TYPE : Peat, set to Oil",
+                     "ZONE \"Toilets\" : the program's activity table does not hold ACTIVITY -1: the zone is calculated "
                      "with the activity of ACTIVITY-NAME, Toilet (OFFICE)",
-                     "ZONE \u201cRooms\u201d: the program's activity table does not hold ACTIVITY 99999: the zone is "
+                     "ZONE \"Rooms\" : the program's activity table does not hold ACTIVITY 99999: the zone is "
                      "calculated with the activity of ACTIVITY-NAME, Sales area - chilled (AIRPORT TERMINALS)",
-                     "ZONE \u201cStore\u201d: the program's activity table does not hold ACTIVITY -1 \"Nowhere\": the zone "
+                     "ZONE \"Store\" : the program's activity table does not hold ACTIVITY -1 \"Nowhere\": the zone "
                      "is calculated with the activity Open plan office (OFFICE)"}));
     EXPECT_EQ(toilets->GetSBEMActivity(), QStringLiteral("AF8FB0C1-3639-4D99-8C86-9F40A3A181AF"));
     EXPECT_EQ(toilets->SBEMActivityNumber(), 155);
@@ -1551,15 +1551,15 @@ TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilM
     }));
     const QString tail = QStringLiteral(": kept as read, to be corrected (the project's check names it)");
     EXPECT_EQ(Lines(log),
-              Lines({"HVAC-SYSTEM \u201cBoiler\u201d: HEAT-GEN-SEFF = 91 lies outside what its field in the editor "
+              Lines({"HVAC-SYSTEM \"Boiler\" : HEAT-GEN-SEFF = 91 lies outside what its field in the editor "
                      "holds (0 .. 10)" + tail,
-                     "DHW-GENERATOR \u201cWater\u201d: DHW-GEN-SEFF = 85 lies outside what its field in the editor "
+                     "DHW-GENERATOR \"Water\" : DHW-GEN-SEFF = 85 lies outside what its field in the editor "
                      "holds (0 .. 10)" + tail,
-                     "DHW-GENERATOR \u201cWater\u201d: STORE-VOL = -2 lies outside what its field in the editor "
+                     "DHW-GENERATOR \"Water\" : STORE-VOL = -2 lies outside what its field in the editor "
                      "holds (>= 0)" + tail,
-                     "CHP-GENERATOR \u201cCogen\u201d: BUILD-CHP-SHEAT = 40 lies outside what its field in the "
+                     "CHP-GENERATOR \"Cogen\" : BUILD-CHP-SHEAT = 40 lies outside what its field in the "
                      "editor holds (0 .. 1)" + tail,
-                     "WIND-GENERATOR \u201cTurbine\u201d: DIAMETER = 2.5 lies outside what its field in the editor "
+                     "WIND-GENERATOR \"Turbine\" : DIAMETER = 2.5 lies outside what its field in the editor "
                      "holds (whole number)" + tail}));
 
     // Kept as read: the engine input carries what the file said.
@@ -1723,15 +1723,15 @@ TEST_F(SbemImportTest, ValuesPutInPlaceOfTheFilesStayOnTheCheckListUntilTheUserH
     }));
     // The log says what the program took in place of the file's values.
     for (const char* line :
-         {"WALL \u201cTypo\u201d: unknown construction : Cavity wal",
-          "WALL \u201cTypo\u201d: without a construction of the file the element is calculated with U-VALUE 0.3 and CM "
+         {"WALL \"Typo\" : unknown construction : Cavity wal",
+          "WALL \"Typo\" : without a construction of the file the element is calculated with U-VALUE 0.3 and CM "
           "{ 50, 50 }; it stays on the check list until it is given a construction or these values are confirmed",
-          "WALL \u201cBare\u201d: without a construction of the file the element is calculated with U-VALUE 0.3 and CM "
+          "WALL \"Bare\" : without a construction of the file the element is calculated with U-VALUE 0.3 and CM "
           "{ 50, 50 }; it stays on the check list until it is given a construction or these values are confirmed",
-          "WINDOW \u201cPane\u201d: unknown glass : Doubel",
-          "ZONE \u201cWC\u201d: the program's activity table does not hold ACTIVITY 9999: the zone is calculated with the "
+          "WINDOW \"Pane\" : unknown glass : Doubel",
+          "ZONE \"WC\" : the program's activity table does not hold ACTIVITY 9999: the zone is calculated with the "
           "activity Open plan office (OFFICE)",
-          "ZONE \u201cOffice\u201d: the program's activity table does not hold ACTIVITY abc: the zone is calculated with "
+          "ZONE \"Office\" : the program's activity table does not hold ACTIVITY abc: the zone is calculated with "
           "the activity Open plan office (OFFICE)"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line << "\n" << Lines(log);
 
@@ -1887,11 +1887,11 @@ TEST_F(SbemImportTest, ValuesTheFileDidNotGiveStayOnTheCheckListUntilSeen)
         listed << QLatin1String(j) + QStringLiteral(" (absent du fichier)");
     }
     for (const QString& line :
-         {QStringLiteral("ZONE \u201cGreenhouse\u201d: the program's activity table does not hold ACTIVITY 9999 "
+         {QStringLiteral("ZONE \"Greenhouse\" : the program's activity table does not hold ACTIVITY 9999 "
                          "\"Hydroponic greenhouse\": the zone is calculated with the activity Open plan office "
                          "(OFFICE)"),
-          QStringLiteral("ZONE \u201cStore\u201d: no ACTIVITY: the zone takes the activity Open plan office (OFFICE)"),
-          "ZONE \u201cCut\u201d: the file ends before these values, the program's are used: " + logged.join(", ")
+          QStringLiteral("ZONE \"Store\" : no ACTIVITY: the zone takes the activity Open plan office (OFFICE)"),
+          "ZONE \"Cut\" : the file ends before these values, the program's are used: " + logged.join(", ")
               + "; they stay on the check list until they are confirmed"})
         EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << Lines(log);
 
@@ -1969,7 +1969,7 @@ TEST_F(SbemImportTest, SeasonalFiguresOfTheFileAreTheValuesEntered)
     auto* declared = Child<TElemSysHVAC>(building, QStringLiteral("VRF"));
     auto* bare = Child<TElemSysHVAC>(building, QStringLiteral("Bare"));
     ASSERT_TRUE(declared && bare);
-    EXPECT_TRUE(log.contains(QStringLiteral("HVAC-SYSTEM \u201cVRF\u201d: the file's HEAT-SSEFF = 2.9, COOL-SSEER = 3.2, "
+    EXPECT_TRUE(log.contains(QStringLiteral("HVAC-SYSTEM \"VRF\" : the file's HEAT-SSEFF = 2.9, COOL-SSEER = 3.2, "
                                             "AUX-ENERGY = 0.45 are taken as the values entered; the engine gets them")))
         << Lines(log);
     EXPECT_EQ(bare->GetSBEMHSSSEFFChoice(), 0) << "a figure that does not read is not the assessor's";
@@ -2045,12 +2045,12 @@ TEST_F(SbemImportTest, TheLogSaysOfEachSeasonalFigureWhatStands)
     ASSERT_FALSE(vrf->HeatSSEFFRefusal().isEmpty());
     ASSERT_FALSE(vrf->CoolSSEERRefusal().isEmpty());
     EXPECT_EQ(Lines(log),
-              Lines({"HVAC-SYSTEM \u201cBoiler\u201d: the file's HEAT-SSEFF = 0.9 is taken as the value entered and refused: "
+              Lines({"HVAC-SYSTEM \"Boiler\" : the file's HEAT-SSEFF = 0.9 is taken as the value entered and refused: "
                          + heat,
-                     "HVAC-SYSTEM \u201cBoiler\u201d: the file's AUX-ENERGY = 1.2 are taken as the values entered; the engine "
+                     "HVAC-SYSTEM \"Boiler\" : the file's AUX-ENERGY = 1.2 are taken as the values entered; the engine "
                      "gets them",
-                     "HVAC-SYSTEM \u201cVRF\u201d: the file gives no HEAT-SSEFF; " + vrf->HeatSSEFFRefusal(),
-                     "HVAC-SYSTEM \u201cVRF\u201d: the file gives no COOL-SSEER; " + vrf->CoolSSEERRefusal()}));
+                     "HVAC-SYSTEM \"VRF\" : the file gives no HEAT-SSEFF; " + vrf->HeatSSEFFRefusal(),
+                     "HVAC-SYSTEM \"VRF\" : the file gives no COOL-SSEER; " + vrf->CoolSSEERRefusal()}));
     // The check list refuses the same figures.
     QStringList errors;
     boiler->Check(6, &errors);
@@ -2073,12 +2073,12 @@ TEST_F(SbemImportTest, MisspeltSeasonalFigureIsNamedWithWhatItLeavesComputed)
     ASSERT_TRUE(boiler && heaters);
     const QString aux = TElemSysHVAC::FigureText(boiler->ComputeAuxEnergy());
     EXPECT_EQ(Lines(log),
-              Lines({"HVAC-SYSTEM \u201cBoiler\u201d: unknown key AUX-ENERGIE = 1.5; the file gives no AUX-ENERGY, which "
+              Lines({"HVAC-SYSTEM \"Boiler\" : unknown key AUX-ENERGIE = 1.5; the file gives no AUX-ENERGY, which "
                      "stays computed: the engine gets " + aux,
-                     "HVAC-SYSTEM \u201cHeaters\u201d: unknown key HEAT-SSEF = 0.8; the file gives no HEAT-SSEFF, which "
+                     "HVAC-SYSTEM \"Heaters\" : unknown key HEAT-SSEF = 0.8; the file gives no HEAT-SSEFF, which "
                      "stays computed: " + heaters->HeatSSEFFRefusal(),
-                     "HVAC-SYSTEM \u201cBoth\u201d: unknown property : HEAT-SSEF = 0.5",
-                     "HVAC-SYSTEM \u201cBoth\u201d: the file's HEAT-SSEFF = 0.5 are taken as the values entered; the "
+                     "HVAC-SYSTEM \"Both\" : unknown property : HEAT-SSEF = 0.5",
+                     "HVAC-SYSTEM \"Both\" : the file's HEAT-SSEFF = 0.5 are taken as the values entered; the "
                      "engine gets them"}));
     EXPECT_FALSE(heaters->HeatSSEFFRefusal().isEmpty());
     core.SetCalcType(6);

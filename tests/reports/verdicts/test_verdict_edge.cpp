@@ -80,6 +80,7 @@ QString PlainText(QString html)
     html.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     html.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     html.replace(QStringLiteral("&#160;"), QStringLiteral(" "));
+    html.replace(QChar(0x00a0), QLatin1Char(' '));
     html.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     // The joiners and soft hyphens that keep a figure or a word whole.
     html.remove(QChar(0x2060));
@@ -106,7 +107,7 @@ TPageReading ReadPage(const QString& html, const QString& verdict)
     }
     for (const QString& line : PlainText(html).split(QLatin1Char('\n'))) {
         const QString text = line.trimmed();
-        if (verdict.isEmpty() || !text.startsWith(verdict))
+        if (verdict.isEmpty() || !text.startsWith(PlainText(verdict)))
             continue;
         const QString word = text.mid(verdict.size()).trimmed();
         const bool met = word.startsWith(QStringLiteral("respectée"));
