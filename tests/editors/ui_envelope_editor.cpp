@@ -801,8 +801,8 @@ TEST_F(EnvelopeEditorTest, AgainstAZoneWithNoneLeftToChooseAsksForAnotherSituati
                              u"attend que vous choisissiez une autre situation."));
     QStringList errors;
     EXPECT_NE(wall->Check(0, &errors), 0);
-    EXPECT_EQ(errors, QStringList{QStringLiteral(u"Mur (Logement) : contre zone, mais aucune zone ne peut être choisie "
-                                                 u"pour cet élément ; le calcul attend qu'une autre situation soit "
+    EXPECT_EQ(errors, QStringList{QStringLiteral(u"Mur (Logement)\u00a0: contre zone, mais aucune zone ne peut être choisie "
+                                                 u"pour cet élément\u00a0; le calcul attend qu'une autre situation soit "
                                                  u"choisie dans sa fenêtre")});
     EXPECT_EQ(form->enb_mean->text(), QString());
     EXPECT_EQ(form->enUxbxarea->text(), QString());

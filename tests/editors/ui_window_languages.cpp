@@ -313,7 +313,7 @@ TEST_F(WindowLanguagesTest, BridgeTypeListExplainsTheTypesInTheLanguage)
         QString hint;
         bool rtf = false;
         Module().Translator().Lookup(QStringLiteral("Type_ThermalBriges_hint"), QString(), hint, rtf, QString());
-        ASSERT_TRUE(hint.contains(QStringLiteral(" 5:")));
+        ASSERT_TRUE(hint.contains(QStringLiteral(" 5:")) || hint.contains(QStringLiteral(u" 5\u00a0:")));
         for (TElementType kind : {eltElemEnvWalls, eltElemItemThermLin, eltElemItemPartSurf}) {
             SCOPED_TRACE(std::string(kLanguages[language]) + " " + ElementInfo(kind).Keyword);
             TElement* e = Open(kind);

@@ -158,8 +158,8 @@ TEST_F(SbemWindowTest, ChartsNameEndUsesAndFuelsInTheUsersLanguageNotByTheirFiel
     EXPECT_EQ(pie->slices().at(9)->label(), QStringLiteral("Électricité du réseau"));
     // The totals name what they hold, never a field of the result table.
     const QString uses = window.laTotalUses->text();
-    EXPECT_TRUE(uses.startsWith(QStringLiteral("Chauffage: "))) << uses.toStdString();
-    EXPECT_TRUE(uses.contains(QStringLiteral("Auxiliaires: "))) << uses.toStdString();
+    EXPECT_TRUE(uses.startsWith(QStringLiteral(u"Chauffage\u00a0: "))) << uses.toStdString();
+    EXPECT_TRUE(uses.contains(QStringLiteral(u"Auxiliaires\u00a0: "))) << uses.toStdString();
     for (const char* field : {"AuxEnergy", "Cooling", "EquipmentALL", "GridSupElec"})
         EXPECT_FALSE(uses.contains(QLatin1String(field)) || window.laTotalFuels->text().contains(QLatin1String(field)))
             << field;
@@ -226,8 +226,8 @@ TEST_F(SbemWindowTest, GraphAndFlowModesShowTheSelectedZone)
     QTextDocument values;
     values.setHtml(sankey.laSankeyHeating->text());
     const QString shown = values.toPlainText().simplified();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Reste (infiltration et autres)\u00a0: 13.0"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Solaires\u00a0: 15.0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Reste (infiltration et autres) : 13.0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Solaires : 15.0"))) << shown.toStdString();
 }
 
 TEST_F(SbemWindowTest, EngineErrorsShowTheSummary)
@@ -398,12 +398,12 @@ TEST_F(SbemWindowTest, ResultFiguresSayWhatTheyAreTheirUnitAndTheirZone)
     QTextDocument heating;
     heating.setHtml(window.laSankeyHeating->text());
     const QString shown = heating.toPlainText().simplified();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Besoin de chauffage\u00a0: 30.0"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("dont infiltration\u00a0: 3.0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Besoin de chauffage : 30.0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("dont infiltration : 3.0"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("Energie finale"))) << shown.toStdString();
     QTextDocument cooling;
     cooling.setHtml(window.laSankeyCooling->text());
-    EXPECT_TRUE(cooling.toPlainText().simplified().contains(QStringLiteral("Besoin de refroidissement\u00a0: 11.0")))
+    EXPECT_TRUE(cooling.toPlainText().simplified().contains(QStringLiteral("Besoin de refroidissement : 11.0")))
         << cooling.toPlainText().toStdString();
 
     // The end uses listed beside the pie are the pie's slices, hot water too.

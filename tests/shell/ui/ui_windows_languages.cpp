@@ -656,7 +656,7 @@ TEST_F(WindowsInEveryLanguageTest, CommandsNotAvailableSayWhy)
     };
     for (const Case& c :
          {Case{0, "Pas disponible pour le type de calcul Minergie-P.", "est disponible dès que cette fenêtre est fermée",
-               "Les commandes sont disponibles dès que la fenêtre « Bilan » est fermée."},
+               "Les commandes sont disponibles dès que la fenêtre «\u00a0Bilan\u00a0» est fermée."},
           Case{1, "Für den Berechnungstyp Minergie-P nicht verfügbar.", "ist verfügbar, sobald dieses Fenster geschlossen ist",
                "Die Befehle sind verfügbar, sobald das Fenster „Bilan“ geschlossen ist."},
           Case{2, "Not available for the Minergie-P calculation type.", "is available once this window is closed",
