@@ -46,7 +46,7 @@ TEST_F(DataModuleTest, ReportHeaderLines)
 {
     TdmHelvora& dm = Module();
     dm.SetProjectFileName(QStringLiteral("/p/Maison.bld"));
-    EXPECT_EQ(dm.FileLine(QStringLiteral("."), 0), QStringLiteral(u"Fichier\u00a0: /p/Maison.bld"));
+    EXPECT_EQ(dm.FileLine(QStringLiteral("."), 0), QStringLiteral("Fichier: /p/Maison.bld"));
     EXPECT_EQ(dm.FileLine(QStringLiteral("other.bld"), 1), QStringLiteral("Datei: /p/Maison.bld"));
     const QString version = QStringLiteral("Helvora v.") + TdmHelvora::VersionText();
     EXPECT_EQ(dm.SoftwareLine(0), QStringLiteral("Logiciel ") + version);

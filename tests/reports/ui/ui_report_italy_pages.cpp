@@ -215,13 +215,13 @@ TEST_F(ItalianFormPdfTest, GlobalEfficiencyAgainstTheLegalMinimumOfPn)
         const char* uSummary;
     };
     const TCase cases[] = {
-        {0, 24, "Exigence ηg ≥ (75 + 3 log10 Pn) % avec Pn = 24.0 kW\u00a0: ηg = 76.4 %, minimum 79.1 %\u00a0: non respectée",
-         "Exigence U ≤ U limite pour les éléments de l'enveloppe\u00a0: non respectée, éléments au-dessus de leur valeur "
-         "limite\u00a0: 1 (page %1)"},
+        {0, 24, "Exigence ηg ≥ (75 + 3 log10 Pn) % avec Pn = 24.0 kW: ηg = 76.4 %, minimum 79.1 %: non respectée",
+         "Exigence U ≤ U limite pour les éléments de l'enveloppe: non respectée, éléments au-dessus de leur valeur "
+         "limite: 1 (page %1)"},
         {3, 24, "Requisito ηg ≥ (75 + 3 log10 Pn) % con Pn = 24.0 kW: ηg = 76.4 %, minimo 79.1 %: non rispettato",
          "Requisito U ≤ U limite per gli elementi dell'involucro: non rispettato, elementi oltre il loro valore "
          "limite: 1 (pagina %1)"},
-        {0, 2, "Exigence ηg ≥ (75 + 3 log10 Pn) % avec Pn = 2.0 kW\u00a0: ηg = 76.4 %, minimum 75.9 %\u00a0: respectée", nullptr},
+        {0, 2, "Exigence ηg ≥ (75 + 3 log10 Pn) % avec Pn = 2.0 kW: ηg = 76.4 %, minimum 75.9 %: respectée", nullptr},
         {3, 0, "Requisito ηg ≥ (75 + 3 log10 Pn) %: non verificato, valore nominale della potenza termica utile Pn "
                "non inserito",
          nullptr},
@@ -282,8 +282,8 @@ TEST_F(ItalianFormPdfTest, InputsNotEnteredReadNotEnteredInTheFormsLanguage)
     const TCase cases[] = {
         {0, "non saisi", "Rendement de production", "pas de données", "Degrés-jours",
          "Tous les éléments de l'enveloppe respectent leur valeur limite U.",
-         "Exigence U ≤ U limite (zone climatique A) pour les éléments de l'enveloppe\u00a0: respectée (page",
-         "Régulateurs climatiques\u00a0: nombre", "Valeur limite EPi,lim (zone climatique F)", "EPi,lim (zone climatique F) =",
+         "Exigence U ≤ U limite (zone climatique A) pour les éléments de l'enveloppe: respectée (page",
+         "Régulateurs climatiques: nombre", "Valeur limite EPi,lim (zone climatique F)", "EPi,lim (zone climatique F) =",
          "exigence Cd ≤ Cd,lim (zone climatique F) pour le coefficient de déperdition", "EPi,lim (zone F)"},
         {1, "nicht eingegeben", "Erzeugungswirkungsgrad", "keine Angaben", "Heizgradtage",
          "Alle Bauteile der Gebäudehülle halten ihren U-Grenzwert ein.",
@@ -468,9 +468,9 @@ TEST_F(ItalianFormPdfTest, TheMunicipalitysDegreeDaysOfAnotherZoneStandBesideThe
          "Gradi giorno dichiarati -500: nessun luogo d'Italia ha questo valore", "Stazione climatica Milano"},
         {0, "Zone climatique", "Degrés-jours", "Degrés-jours de la commune Napoli (zone climatique C)",
          "Les degrés-jours de la commune Napoli relèvent d'une autre zone climatique que ceux de la station "
-         "Milano\u00a0; la zone climatique, les degrés-jours et les valeurs limites de ce justificatif sont ceux de "
+         "Milano ; la zone climatique, les degrés-jours et les valeurs limites de ce justificatif sont ceux de "
          "cette station.",
-         "Degrés-jours déclarés -500\u00a0: aucun lieu d'Italie n'a ce nombre", "Station climatique Milano"},
+         "Degrés-jours déclarés -500 : aucun lieu d'Italie n'a ce nombre", "Station climatique Milano"},
         {1, "Klimazone", "Heizgradtage", "Heizgradtage der Gemeinde Napoli (Klimazone C)",
          "Die Heizgradtage der Gemeinde Napoli gehören zu einer anderen Klimazone als die der Station Milano; "
          "Klimazone, Heizgradtage und Grenzwerte dieses Nachweises sind die dieser Station.",

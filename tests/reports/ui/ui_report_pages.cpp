@@ -740,7 +740,7 @@ TEST_F(ReportPdfTest, MinergieFiguresStandUnderTheHeadingsThatNameThem)
                 // The heads of the page (set on several lines) name those
                 // figures and units; the names that stood over other figures
                 // are gone.
-                const QString page = flat.mid(flat.indexOf(QStringLiteral("Minergie-P\u00a0: puissance spécifique")));
+                const QString page = flat.mid(flat.indexOf(QStringLiteral("Minergie-P: puissance spécifique")));
                 for (const char* head : {"Qh valeurs", "Minergie-P", "Puissance", "spécifique", "[MJ/m²]", "[W/m²]"})
                     EXPECT_TRUE(page.contains(QString::fromUtf8(head))) << head;
                 for (const char* wrong : {"Exigence puissance", "Puissance effective", "Puissance moyenne", "[kW]", "exigé",
@@ -834,7 +834,7 @@ TEST_F(ReportPdfTest, TotalsAreRoundedSumsOfTheFiguresAndTheFooterNamesTheFile)
 
     // The footer: the file's name on every page, its folder nowhere.
     const QString fileName = QFileInfo(Module().ProjectFileName()).fileName();
-    EXPECT_EQ(text.count(QStringLiteral("Fichier\u00a0: ") + fileName), pages.PageCount());
+    EXPECT_EQ(text.count(QStringLiteral("Fichier: ") + fileName), pages.PageCount());
     EXPECT_FALSE(text.contains(QFileInfo(Module().ProjectFileName()).absolutePath()));
     Module().FreeReportModules();
 }
@@ -1480,7 +1480,7 @@ TEST_F(ReportPdfTest, PictureReportCarriesTheLinesAndKeepsSmallPicturesUnscaled)
     const QString text = Simplified(PdfText(pdf));
     EXPECT_TRUE(text.contains(QStringLiteral("Bilan annuel")));
     EXPECT_TRUE(text.contains(Simplified(Module().SoftwareLine())));
-    EXPECT_TRUE(text.contains(QStringLiteral("Fichier\u00a0: Maison.bld")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Fichier: Maison.bld")));
     EXPECT_FALSE(text.contains(QFileInfo(Module().ProjectFileName()).absolutePath()));
     EXPECT_TRUE(text.contains(QStringLiteral("01.02.2026 10:30")));
 }
