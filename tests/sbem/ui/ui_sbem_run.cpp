@@ -641,7 +641,8 @@ TEST_F(SbemWindowTest, ACutCoolingSectionIsToldUnreadAndNotDrawnAsNoCooling)
     QTextDocument cooling;
     cooling.setHtml(window.laSankeyCooling->text());
     const QString shown = cooling.toPlainText();
-    EXPECT_TRUE(shown.contains(unread)) << shown.toStdString();
+    // The document's plain text reads a no-break space as a blank.
+    EXPECT_TRUE(shown.contains(QString(unread).replace(QChar(0x00a0), QLatin1Char(' ')))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("Pas de refroidissement"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("0.0"))) << shown.toStdString();
     // The heating section was read: it is drawn.
