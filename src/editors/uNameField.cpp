@@ -14,7 +14,7 @@ QString NameLettersNotKeptNote(const QString& name)
         return QString();
     return FormatText(TElement::TranslateText(QStringLiteral("NameLettersNotKept"),
                                               QStringLiteral(u"Le fichier du projet ne peut pas garder "
-                                                             u"«\u00a0%s\u00a0» : le nom y est enregistré avec "
+                                                             u"«\u00a0%s\u00a0»\u00a0: le nom y est enregistré avec "
                                                              u"«\u00a0?\u00a0» à la place.")),
                       {Variant(letters.join(u' '))});
 }

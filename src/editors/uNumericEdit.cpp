@@ -492,7 +492,7 @@ void TNumericEdit::MarkOutside(bool on)
         m_outsideHint.replace(QStringLiteral("%s"), text());
         setToolTip(m_outsideHint);
     } else if (on) {
-        const QString french = QStringLiteral("Valeur hors des limites admises: %s");
+        const QString french = QStringLiteral("Valeur hors des limites admises\u00a0: %s");
         QString message = Core() ? Core()->Translate(QStringLiteral("ValueOutOfRange"), french) : french;
         m_outsideHint = message.replace(QStringLiteral("%s"), RangeText());
         setToolTip(m_outsideHint);
@@ -570,7 +570,7 @@ QString TNumericEdit::RangeText() const
 void TNumericEdit::RefuseOutOfRange()
 {
     QApplication::beep();
-    const QString french = QStringLiteral("Valeur hors des limites admises: %s");
+    const QString french = QStringLiteral("Valeur hors des limites admises\u00a0: %s");
     QString message = Core() ? Core()->Translate(QStringLiteral("ValueOutOfRange"), french) : french;
     message.replace(QStringLiteral("%s"), RangeText());
     m_refusal = message;

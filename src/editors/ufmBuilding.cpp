@@ -270,13 +270,13 @@ void TfmBuilding::BuildAddressPage()
     paAddr1Top->setObjectName(QStringLiteral("paAddr1Top"));
     auto* top = new QGridLayout(paAddr1Top);
     top->setContentsMargins(0, 0, 0, 0);
-    edName_Bat = AddLine(top, 0, QStringLiteral("edName_Bat"), QString(), QStringLiteral("Projet:"));
+    edName_Bat = AddLine(top, 0, QStringLiteral("edName_Bat"), QString(), QStringLiteral("Projet\u00a0:"));
     connect(edName_Bat, &QLineEdit::textChanged, this, [this] { edName_BatChange(); });
     TellNameLettersNotKept(edName_Bat);
     AddLine(top, 1, QStringLiteral("edLocalite"), QStringLiteral("Localit\u00e9"),
-            QStringLiteral("Emplacement du projet:"));
+            QStringLiteral("Emplacement du projet\u00a0:"));
     edN_Permis = AddLine(top, 2, QStringLiteral("edN_Permis"), QStringLiteral("N\u00b0 Permis"),
-                         QStringLiteral("N° du dossier:"));
+                         QStringLiteral("N° du dossier\u00a0:"));
     m_laN_Permis = m_lastLabel;
     g1->addWidget(paAddr1Top);
 
@@ -317,12 +317,12 @@ void TfmBuilding::BuildAddressPage()
     AddLine(g2, 0, QStringLiteral("edMaitre_Ouvr1"), QStringLiteral("Maitre_Ouvr1"),
             QStringLiteral("Maitre de l'ouvrage:"));
     edrep_maitre = AddLine(g2, 1, QStringLiteral("edrep_maitre"), QStringLiteral("Rep_Maitre"),
-                           QStringLiteral("Event. représentant du maître de l'ouvrage:"));
+                           QStringLiteral("Event. représentant du maître de l'ouvrage\u00a0:"));
     m_laRep_Maitre = m_lastLabel;
-    AddLine(g2, 2, QStringLiteral("edMaitre_Ouvr2"), QStringLiteral("Maitre_Ouvr2"), QStringLiteral("Adresse:"));
-    AddLine(g2, 3, QStringLiteral("edTel_Maitre_O"), QStringLiteral("Tel_Maitre_O"), QStringLiteral("Tél.:"));
-    AddLine(g2, 4, QStringLiteral("edFax_Maitre"), QStringLiteral("Fax_Maitre"), QStringLiteral("Fax:"));
-    AddLine(g2, 5, QStringLiteral("edE_mail_Maitre"), QStringLiteral("E_mail_Maitre"), QStringLiteral("E-mail:"));
+    AddLine(g2, 2, QStringLiteral("edMaitre_Ouvr2"), QStringLiteral("Maitre_Ouvr2"), QStringLiteral("Adresse\u00a0:"));
+    AddLine(g2, 3, QStringLiteral("edTel_Maitre_O"), QStringLiteral("Tel_Maitre_O"), QStringLiteral("Tél.\u00a0:"));
+    AddLine(g2, 4, QStringLiteral("edFax_Maitre"), QStringLiteral("Fax_Maitre"), QStringLiteral("Fax\u00a0:"));
+    AddLine(g2, 5, QStringLiteral("edE_mail_Maitre"), QStringLiteral("E_mail_Maitre"), QStringLiteral("E-mail\u00a0:"));
     edMaitreCity = AddLine(g2, 6, QStringLiteral("edMaitreCity"), QStringLiteral("MaitreCity"),
                            QStringLiteral("Comune"));
     m_ownerCityLabels = {m_lastLabel};
@@ -336,13 +336,13 @@ void TfmBuilding::BuildAddressPage()
     gbAddr3->setObjectName(QStringLiteral("gbAddr3"));
     auto* g3 = new QGridLayout(gbAddr3);
     AddLine(g3, 0, QStringLiteral("edAuteur_proj1"), QStringLiteral("Auteur_proj1"),
-            QStringLiteral("Auteur du projet:"));
+            QStringLiteral("Auteur du projet\u00a0:"));
     AddLine(g3, 1, QStringLiteral("edColab_Resp"), QStringLiteral("Colab_Resp"),
-            QStringLiteral("Collaborateur en charge du dossier:"));
-    AddLine(g3, 2, QStringLiteral("edAuteur_proj2"), QStringLiteral("Auteur_proj2"), QStringLiteral("Adresse:"));
-    AddLine(g3, 3, QStringLiteral("EdTel_auteur_p"), QStringLiteral("Tel_Auteur_P"), QStringLiteral("Tél.:"));
-    AddLine(g3, 4, QStringLiteral("edFax_Aut"), QStringLiteral("Fax_aut"), QStringLiteral("Fax:"));
-    AddLine(g3, 5, QStringLiteral("edE_mail_Aut"), QStringLiteral("E_mail_aut"), QStringLiteral("E-mail:"));
+            QStringLiteral("Collaborateur en charge du dossier\u00a0:"));
+    AddLine(g3, 2, QStringLiteral("edAuteur_proj2"), QStringLiteral("Auteur_proj2"), QStringLiteral("Adresse\u00a0:"));
+    AddLine(g3, 3, QStringLiteral("EdTel_auteur_p"), QStringLiteral("Tel_Auteur_P"), QStringLiteral("Tél.\u00a0:"));
+    AddLine(g3, 4, QStringLiteral("edFax_Aut"), QStringLiteral("Fax_aut"), QStringLiteral("Fax\u00a0:"));
+    AddLine(g3, 5, QStringLiteral("edE_mail_Aut"), QStringLiteral("E_mail_aut"), QStringLiteral("E-mail\u00a0:"));
     right->addWidget(gbAddr3);
 
     // Author of the thermal proof.
@@ -350,14 +350,14 @@ void TfmBuilding::BuildAddressPage()
     gbAddr4->setObjectName(QStringLiteral("gbAddr4"));
     auto* g4 = new QGridLayout(gbAddr4);
     AddLine(g4, 0, QStringLiteral("edName_Bureau"), QStringLiteral("Name_bureau"),
-            QStringLiteral("Auteur du justificatif thermique:"));
+            QStringLiteral("Auteur du justificatif thermique\u00a0:"));
     edNom_Coll_Res = AddLine(g4, 1, QStringLiteral("edNom_Coll_Res"), QStringLiteral("Nom_Coll_Res"),
-                             QStringLiteral("Collaborateur en charge du dossier:"));
+                             QStringLiteral("Collaborateur en charge du dossier\u00a0:"));
     m_laNom_Coll_Res = m_lastLabel;
-    AddLine(g4, 2, QStringLiteral("edAdresse"), QStringLiteral("Adresse"), QStringLiteral("Adresse:"));
-    AddLine(g4, 3, QStringLiteral("edTel_Bureau"), QStringLiteral("Tel_bureau"), QStringLiteral("Tél.:"));
-    AddLine(g4, 4, QStringLiteral("edFax_Bureau"), QStringLiteral("Fax_bureau"), QStringLiteral("Fax:"));
-    AddLine(g4, 5, QStringLiteral("edE_Mail_Bureau"), QStringLiteral("E_mail_bureau"), QStringLiteral("E-mail:"));
+    AddLine(g4, 2, QStringLiteral("edAdresse"), QStringLiteral("Adresse"), QStringLiteral("Adresse\u00a0:"));
+    AddLine(g4, 3, QStringLiteral("edTel_Bureau"), QStringLiteral("Tel_bureau"), QStringLiteral("Tél.\u00a0:"));
+    AddLine(g4, 4, QStringLiteral("edFax_Bureau"), QStringLiteral("Fax_bureau"), QStringLiteral("Fax\u00a0:"));
+    AddLine(g4, 5, QStringLiteral("edE_Mail_Bureau"), QStringLiteral("E_mail_bureau"), QStringLiteral("E-mail\u00a0:"));
     edBureauCity = AddLine(g4, 6, QStringLiteral("edBureauCity"), QStringLiteral("BureauCity"),
                            QStringLiteral("Comune"));
     m_authorCityLabels = {m_lastLabel};
@@ -447,7 +447,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     SetFieldCaption(cb_Last__Months, gb__Type_Periode);
     left->addWidget(gb__Type_Periode);
 
-    auto* gbCat = new QGroupBox(QStringLiteral("&Type de travaux:"), tsCalcOptionsOthers);
+    auto* gbCat = new QGroupBox(QStringLiteral("&Type de travaux\u00a0:"), tsCalcOptionsOthers);
     gbCat->setObjectName(QStringLiteral("gb__Cat_Trv"));
     auto* cat = new QHBoxLayout(gbCat);
     cb__Cat_Trv = new QComboBox(gbCat);
@@ -465,14 +465,14 @@ void TfmBuilding::BuildCalcOptionsPage()
     auto* gbStation = new QGroupBox(QStringLiteral("Données climatiques"), tsCalcOptionsOthers);
     gbStation->setObjectName(QStringLiteral("gb__Station"));
     auto* station = new QGridLayout(gbStation);
-    m_laMeteoCountry = NewLabel(QStringLiteral("la__Bat_MeteoCountry"), QStringLiteral("Pays:"));
+    m_laMeteoCountry = NewLabel(QStringLiteral("la__Bat_MeteoCountry"), QStringLiteral("Pays\u00a0:"));
     cbMeteoCountry = new QComboBox(gbStation);
     cbMeteoCountry->setObjectName(QStringLiteral("cbMeteoCountry"));
     cbStation = new QComboBox(gbStation);
     cbStation->setObjectName(QStringLiteral("cbStation"));
     station->addWidget(m_laMeteoCountry, 0, 0);
     station->addWidget(cbMeteoCountry, 0, 1);
-    station->addWidget(NewLabel(QStringLiteral("la__Bat_Station"), QStringLiteral("Station météo:")), 1, 0);
+    station->addWidget(NewLabel(QStringLiteral("la__Bat_Station"), QStringLiteral("Station météo\u00a0:")), 1, 0);
     station->addWidget(cbStation, 1, 1);
     laStationReplaced = new QLabel(gbStation);
     laStationReplaced->setObjectName(QStringLiteral("laStationReplaced"));
@@ -511,8 +511,8 @@ void TfmBuilding::BuildCalcOptionsPage()
     rg__Type_Perf = new QGroupBox(QStringLiteral("Performances requise selon"), tsCalcOptionsOthers);
     rg__Type_Perf->setObjectName(QStringLiteral("rg__Type_Perf"));
     rg__Type_Perf->setToolTip(QStringLiteral(
-        "Bâtiment nouveau:\r\n    Limite: 100%\r\n    Cible:   60%\r\n    Vaud:  80%\r\nRenovation:\r\n"
-        "    Limite: 140%\r\n    Cible:   60% x 140% = 84%\r\n    Vaud:  80% x 140% = 112%"));
+        "Bâtiment nouveau\u00a0:\r\n    Limite\u00a0: 100%\r\n    Cible\u00a0:   60%\r\n    Vaud\u00a0:  80%\r\nRenovation\u00a0:\r\n"
+        "    Limite\u00a0: 140%\r\n    Cible\u00a0:   60% x 140% = 84%\r\n    Vaud\u00a0:  80% x 140% = 112%"));
     auto* perf = new QGridLayout(rg__Type_Perf);
     const QStringList perfItems{QStringLiteral("valeur limite"), QStringLiteral("valeur cible"),
                                 QStringLiteral("valeur Vaud")};
@@ -596,7 +596,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     cbSBEMBatType->setObjectName(QStringLiteral("cbSBEMBatType"));
     cbSBEMCompliance = new QComboBox(tsCalcOptionsSBEM);
     cbSBEMCompliance->setObjectName(QStringLiteral("cbSBEMCompliance"));
-    sbem->addWidget(NewLabel(QStringLiteral("la__Bat_SBEMBatType"), QStringLiteral("Catégorie d'ouvrage:")), 0, 0);
+    sbem->addWidget(NewLabel(QStringLiteral("la__Bat_SBEMBatType"), QStringLiteral("Catégorie d'ouvrage\u00a0:")), 0, 0);
     sbem->addWidget(cbSBEMBatType, 0, 1);
     sbem->addWidget(NewLabel(QStringLiteral("la__Bat_SBEMCompliance"), QStringLiteral("Compliance document")), 1, 0);
     sbem->addWidget(cbSBEMCompliance, 1, 1);
@@ -608,7 +608,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     auto* weather = new QHBoxLayout(gbWeather);
     cbSBEMWeather = new QComboBox(gbWeather);
     cbSBEMWeather->setObjectName(QStringLiteral("cbSBEMWeather"));
-    weather->addWidget(NewLabel(QStringLiteral("la__Bat_SBEMWeather"), QStringLiteral("Station météo:")));
+    weather->addWidget(NewLabel(QStringLiteral("la__Bat_SBEMWeather"), QStringLiteral("Station météo\u00a0:")));
     weather->addWidget(cbSBEMWeather, 1);
     connect(cbSBEMWeather, &QComboBox::activated, this, [this] {
         TElement* e = Element();
@@ -688,7 +688,7 @@ void TfmBuilding::BuildMinergiePPage()
     for (int r = 0; r < 6; ++r) {
         auto* label = NewLabel(QLatin1String(rows[r].name), QString::fromUtf8(rows[r].french));
         if (r == 0)
-            label->setToolTip(QStringLiteral("0: la température de dimensionnement de la station (Te min)"));
+            label->setToolTip(QStringLiteral("0\u00a0: la température de dimensionnement de la station (Te min)"));
         grid->addWidget(label, gridRow(r), 0);
         for (int side = 0; side < 2; ++side) {
             const int i = side * 6 + r;
@@ -709,7 +709,7 @@ void TfmBuilding::BuildMinergiePPage()
             enMin[i] = edit;
         }
     }
-    grid->addWidget(NewLabel(QStringLiteral("la__MinPStationTeMin"), QStringLiteral("Station météo: Te min [°C]")), 2,
+    grid->addWidget(NewLabel(QStringLiteral("la__MinPStationTeMin"), QStringLiteral("Station météo\u00a0: Te min [°C]")), 2,
                     0);
     for (int side = 0; side < 2; ++side) {
         auto* ext = new TNumericEdit(ts__MinergieP);

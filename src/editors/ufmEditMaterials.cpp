@@ -884,7 +884,7 @@ void TfmEditMaterials::PaintSheet(QPainter& painter, const QRect& page) const
     };
 
     // Page header.
-    text(left, Tr(QStringLiteral("PrintedOn"), QStringLiteral("imprimé le:")) + QLatin1Char(' ')
+    text(left, Tr(QStringLiteral("PrintedOn"), QStringLiteral("imprimé le\u00a0:")) + QLatin1Char(' ')
                    + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
     const QImage logo = PngImage(kbmTitles.asBlob(0, QStringLiteral("imLogo")));
     if (!logo.isNull())

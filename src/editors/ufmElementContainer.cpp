@@ -346,7 +346,7 @@ void TfmElementContainer::AfterTranslate()
     sbDelete->setToolTip(window_texts::Tr("TrashDelete_hint", QStringLiteral("Mettre l'élément choisi à la corbeille")));
     sbUndelete->setToolTip(window_texts::Tr(
         "TrashOpen_hint",
-        QStringLiteral("Ouvrir la corbeille : récupérer les éléments supprimés ou les supprimer définitivement")));
+        QStringLiteral("Ouvrir la corbeille\u00a0: récupérer les éléments supprimés ou les supprimer définitivement")));
 }
 
 // ---- Palettes ----------------------------------------------------------------------------

@@ -82,14 +82,14 @@ TNumericEdit* NewReadOnly(const QString& name, int decimals)
 }
 
 const QString kTypeHint = QStringLiteral(
-    "Type 1:\tdalle de balcon, avant-toit, etc.\r\n"
-    "Type 2:\tliaison entre éléments d'enveloppe massifs provoquant l'interruption de l'isolation "
+    "Type 1\u00a0:\tdalle de balcon, avant-toit, etc.\r\n"
+    "Type 2\u00a0:\tliaison entre éléments d'enveloppe massifs provoquant l'interruption de l'isolation "
     "(par ex. isolation des plafonds de cave interrompue par un mur porteur ou une isolation intérieure "
     "interrompue par un mur de refend)\r\n"
-    "Type 3:\tarête horizontale ou verticale telle que faîte, corniche, socle\r\n"
-    "Type 4:\tchâssis élargi de fenêtre ou caisson de store (si n’intervenant pas déjà dans la valeur U "
+    "Type 3\u00a0:\tarête horizontale ou verticale telle que faîte, corniche, socle\r\n"
+    "Type 4\u00a0:\tchâssis élargi de fenêtre ou caisson de store (si n’intervenant pas déjà dans la valeur U "
     "de la fenêtre)\r\n"
-    "Type 5:\tappui de fenêtre contre mur (embrasure, tablette, linteau)");
+    "Type 5\u00a0:\tappui de fenêtre contre mur (embrasure, tablette, linteau)");
 
 int NormFamily() { return Core() ? Core()->NormFamily() : 0; }
 
@@ -158,8 +158,8 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     page->addLayout(top);
     la__Orientation = NewLabel(QStringLiteral("la__Orientation"), QStringLiteral("Orientation (sud = 180°) [°]"));
     la__Orientation->setToolTip(QStringLiteral(
-        "   0 :\tNord\r\n 45 :\tNord-Est\r\n 90 :\tEst\r\n135 :\tSud-Est\r\n180 :\tSud\r\n"
-        "225 :\tSud-Ouest\r\n270 :\tOuest\r\n315 :\tNord-Ouest\r\n360 :\tNord"));
+        "   0\u00a0:\tNord\r\n 45\u00a0:\tNord-Est\r\n 90\u00a0:\tEst\r\n135\u00a0:\tSud-Est\r\n180\u00a0:\tSud\r\n"
+        "225\u00a0:\tSud-Ouest\r\n270\u00a0:\tOuest\r\n315\u00a0:\tNord-Ouest\r\n360\u00a0:\tNord"));
     enOrientation = NewField(QStringLiteral("enOrientation"), 1, vrPositiveOrNull);
     buRosevent = new QToolButton;
     buRosevent->setObjectName(QStringLiteral("buRosevent"));
@@ -211,9 +211,9 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     m_emissivityControls = {ck__B_Radiatif, la__Emissivity, enEmissivity};
 
     // Thermal bridge of the surface.
-    gb__ThermalBridge = new QGroupBox(QStringLiteral("Pont thermique linéaire ou ponctuel: "));
+    gb__ThermalBridge = new QGroupBox(QStringLiteral("Pont thermique linéaire ou ponctuel\u00a0: "));
     gb__ThermalBridge->setObjectName(QStringLiteral("gb__ThermalBridge"));
-    gb__ThermalBridge->setToolTip(QStringLiteral("Exemples de ponts thermiques: voir le site internet du programme."));
+    gb__ThermalBridge->setToolTip(QStringLiteral("Exemples de ponts thermiques\u00a0: voir le site internet du programme."));
     page->addWidget(gb__ThermalBridge);
     auto* bridge = new QGridLayout(gb__ThermalBridge);
     enLength1 = NewField(QStringLiteral("enLength1"), 2, vrPositiveOrNull);
@@ -225,7 +225,7 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     laLin->setTextFormat(Qt::RichText);   // the dictionary holds the Greek letters as entities
     bridge->addWidget(laLin, 1, 0);
     bridge->addWidget(enU_Value_Lin, 1, 1);
-    la__Type_ThermalBriges = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type:"));
+    la__Type_ThermalBriges = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type\u00a0:"));
     cbType_ThermalBriges = new QComboBox;
     cbType_ThermalBriges->setObjectName(QStringLiteral("cbType_ThermalBriges"));
     cbType_ThermalBriges->setToolTip(kTypeHint);
@@ -317,7 +317,7 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     rb__against_2_Enveloppe = radio(QStringLiteral("rb__against_2_Enveloppe"), QStringLiteral("contre non chauffé"), 2);
     rb__against_3_Enveloppe = radio(QStringLiteral("rb__against_3_Enveloppe"), QStringLiteral("contre zone"), 3);
     rb__against_4_Enveloppe = radio(QStringLiteral("rb__against_4_Enveloppe"),
-                                    QStringLiteral("contre un bâtiment voisin chauffé à:"), 4);
+                                    QStringLiteral("contre un bâtiment voisin chauffé à\u00a0:"), 4);
     cb__AgainstNotHeated_Enveloppe = new QComboBox;
     cb__AgainstNotHeated_Enveloppe->setObjectName(QStringLiteral("cb__AgainstNotHeated_Enveloppe"));
     cb__AgainstNotHeated_Enveloppe->addItems(
@@ -345,7 +345,7 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     laSituationState->setWordWrap(true);
     laSituationState->hide();
     against->addWidget(laSituationState, 5, 0, 1, 3);
-    against->addWidget(NewLabel(QStringLiteral("la__b_mean"), QStringLiteral("b moyen:")), 6, 0);
+    against->addWidget(NewLabel(QStringLiteral("la__b_mean"), QStringLiteral("b moyen\u00a0:")), 6, 0);
     against->addWidget(enb_mean, 6, 1);
 
     pcAgainst = new QTabWidget;
@@ -884,7 +884,7 @@ void TfmEnveloppe::UpdateWarnings(int f)
                           im__SIA180))
         return;
     im__SIA180->setToolTip(window_texts::KeyText("SIA180_hint",
-                                                 QStringLiteral(u"U trop grand: confort non garanti selon SIA 180")));
+                                                 QStringLiteral(u"U trop grand\u00a0: confort non garanti selon SIA 180")));
     if (ComfortHintsApply(f)) {
         const double u = s->GetU_Element_calculated() != 0 ? m_shownLayerU : s->GetU_Value();
         const double area = s->GetNetArea();
@@ -908,8 +908,8 @@ void TfmEnveloppe::UpdateWarnings(int f)
         if (limit != -1) {
             // The check compares U with the surface's own thermal bridges, not
             // the U shown above: the hint names the one compared.
-            const QString french = QStringLiteral("Valeur limite dépassée ! U avec les ponts thermiques propres "
-                                                  "de l'élément : %1 W/(m²·K), limite : %2 W/(m²·K)");
+            const QString french = QStringLiteral("Valeur limite dépassée\u00a0! U avec les ponts thermiques propres "
+                                                  "de l'élément\u00a0: %1 W/(m²·K), limite\u00a0: %2 W/(m²·K)");
             const QString text = Core() ? Core()->Translate(QStringLiteral("CheckLimiteItalieU"), french) : french;
             const QLocale locale;
             imUNICheck->setToolTip(text.arg(locale.toString(s->HPerArea(), 'f', 2),

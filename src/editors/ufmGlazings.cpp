@@ -144,10 +144,10 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
     deU = NewEdit(paBot, "deU", 100);
     row(0, "la__U", QStringLiteral("U : Coeff. de transmission thermique [W/(m²·K)]"), deU);
     degg = NewEdit(paBot, "degg", 1);
-    row(1, "la__Gg", QStringLiteral("Gg : Transmission énergétique globale"), degg,
+    row(1, "la__Gg", QStringLiteral("Gg\u00a0: Transmission énergétique globale"), degg,
         QStringLiteral("Is the total global solar energy transmittance"));
     degp = NewEdit(paBot, "degp", 1);
-    row(2, "la__Gp", QStringLiteral("Gp : Transmission énergétique perpendiculaire"), degp,
+    row(2, "la__Gp", QStringLiteral("Gp\u00a0: Transmission énergétique perpendiculaire"), degp,
         QStringLiteral("Is the perpendicular total solar energy transmittance"));
     deTLum = NewEdit(paBot, "deTLum", 1);
     row(3, "la__TLum", QStringLiteral("TLum : Coeff. de transmission lumineuse"), deTLum,
@@ -512,7 +512,7 @@ bool TfmGlazings::DeleteCurrent()
         QStringList names;
         for (TElement* e : users)
             names << e->Name();
-        ShowMessage()(this, Tr("GlazingInUse", QStringLiteral("Ce vitrage est utilisé et ne peut pas être supprimé:"))
+        ShowMessage()(this, Tr("GlazingInUse", QStringLiteral("Ce vitrage est utilisé et ne peut pas être supprimé\u00a0:"))
                                 + QStringLiteral("\n") + names.join(QStringLiteral(", ")));
         return false;
     }
@@ -541,7 +541,7 @@ bool TfmGlazings::DeleteCurrent()
                 file.saveToFile(fileName);
         } catch (const std::exception& e) {
             ShowMessage()(this, Tr("GlazingDeleteError",
-                                   QStringLiteral("Le vitrage n'a pas pu être retiré du fichier des vitrages:"))
+                                   QStringLiteral("Le vitrage n'a pas pu être retiré du fichier des vitrages\u00a0:"))
                                     + QStringLiteral("\n") + QString::fromUtf8(e.what()));
             return false;
         }

@@ -52,7 +52,7 @@ TfmItemDoor::TfmItemDoor(QWidget* parent) : TfmItemLayeredOf<TElemItemDoor>(true
     BindCheck(ck__DoorPlus, QStringLiteral("DoorPlus"));
 
     enNbObjects = AddNumericRow(grid, NextRow(), QStringLiteral("NbObjects"), QStringLiteral("la__NbObjectsDoors"),
-                                QStringLiteral("Nb d'éléments (min 1):"), 0);
+                                QStringLiteral("Nb d'éléments (min 1)\u00a0:"), 0);
     enNbObjects->SetValueType(vtInteger);
     enNbObjects->SetValueRange(vrPositive);
     enNbObjects->SetValue(1);

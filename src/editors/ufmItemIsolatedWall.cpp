@@ -68,7 +68,7 @@ TfmItemIsolatedWall::TfmItemIsolatedWall(QWidget* parent)
     for (TNumericEdit* e : {enAbsorption, enFrm_Fraction2, enFrm_U_Value2})
         e->SetValueRange(vrPositiveOrNull);
 
-    auto* laGlz = new QLabel(QStringLiteral("Type d'isolation translucide:"));
+    auto* laGlz = new QLabel(QStringLiteral("Type d'isolation translucide\u00a0:"));
     laGlz->setObjectName(QStringLiteral("la__Glz_TypeTrans"));
     grid->addWidget(laGlz, NextRow(), 0, 1, 3);
     const int glzRow = NextRow();

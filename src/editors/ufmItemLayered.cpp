@@ -89,7 +89,7 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
     u->addWidget(bbEditMaterials, 2, 2);
     m_grid->addWidget(gb__U_Value, NextRow(), 0, 1, 3);
 
-    gb__ThermalBridge = new QGroupBox(QStringLiteral("Pont thermique linéaire ou ponctuel: "));
+    gb__ThermalBridge = new QGroupBox(QStringLiteral("Pont thermique linéaire ou ponctuel\u00a0: "));
     gb__ThermalBridge->setObjectName(QStringLiteral("gb__ThermalBridge"));
     auto* tb = new QGridLayout(gb__ThermalBridge);
     const QString n = bridgeSuffix.isEmpty() ? QStringLiteral("1") : bridgeSuffix;
@@ -101,16 +101,16 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
     tb->addWidget(NewLabel(QStringLiteral("la__U_Value_LinItem"), QStringLiteral("Coeff. linéique ")), 1, 0);
     tb->addWidget(enU_Value_Lin, 1, 1);
     tb->addWidget(NewLabel(QString(), QStringLiteral("[W/(m·K)]")), 1, 2);
-    laType_ThermalBriges = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type:"));
+    laType_ThermalBriges = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type\u00a0:"));
     laType_ThermalBriges->setToolTip(QStringLiteral(
-        "Type 1:\tdalle de balcon, avant-toit, etc.\r\n"
-        "Type 2:\tliaison entre éléments d'enveloppe massifs provoquant l'interruption de l'isolation (par ex. "
+        "Type 1\u00a0:\tdalle de balcon, avant-toit, etc.\r\n"
+        "Type 2\u00a0:\tliaison entre éléments d'enveloppe massifs provoquant l'interruption de l'isolation (par ex. "
         "isolation des plafonds de cave interrompue par un mur porteur ou une isolation intérieure interrompue par "
         "un mur de refend)\r\n"
-        "Type 3:\tarête horizontale ou verticale telle que faîte, corniche, socle\r\n"
-        "Type 4:\tchâssis élargi de fenêtre ou caisson de store (si n’intervenant pas déjà dans la valeur U de la "
+        "Type 3\u00a0:\tarête horizontale ou verticale telle que faîte, corniche, socle\r\n"
+        "Type 4\u00a0:\tchâssis élargi de fenêtre ou caisson de store (si n’intervenant pas déjà dans la valeur U de la "
         "fenêtre)\r\n"
-        "Type 5:\tappui de fenêtre contre mur (embrasure, tablette, linteau)"));
+        "Type 5\u00a0:\tappui de fenêtre contre mur (embrasure, tablette, linteau)"));
     cbType_ThermalBriges = new QComboBox;
     cbType_ThermalBriges->setObjectName(QStringLiteral("cbType_ThermalBriges"));
     FillThermalBridgeTypes(cbType_ThermalBriges);

@@ -56,7 +56,7 @@ TfmItemSolarCaptor::TfmItemSolarCaptor(QWidget* parent) : TfmItem(parent)
     (new QVBoxLayout(ts__Shadow))->addWidget(fr__Shadow);
 
     auto* grid = new QGridLayout(ts__General);
-    auto* laType = new QLabel(QStringLiteral("Type de capteurs:"));
+    auto* laType = new QLabel(QStringLiteral("Type de capteurs\u00a0:"));
     laType->setObjectName(QStringLiteral("la__CaptorType"));
     lcGlz_Type = new TGlazingCombo(gtCollector);
     lcGlz_Type->setObjectName(QStringLiteral("lcGlz_Type"));
@@ -99,7 +99,7 @@ TfmItemSolarCaptor::TfmItemSolarCaptor(QWidget* parent) : TfmItem(parent)
     grid->addWidget(buRosevent, 4, 2);
 
     enMultiplier = AddNumericRow(grid, 6, QStringLiteral("Multiplier"), QStringLiteral("la__NbObjectsSES"),
-                                 QStringLiteral("Nb d'éléments (min 1):"), 0);
+                                 QStringLiteral("Nb d'éléments (min 1)\u00a0:"), 0);
     enMultiplier->SetValueType(vtInteger);
     enMultiplier->SetValueRange(vrPositiveOrNull);
     la__NbObjectsSES = findChild<QLabel*>(QStringLiteral("la__NbObjectsSES"));

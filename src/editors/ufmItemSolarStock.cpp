@@ -17,10 +17,10 @@ constexpr int kInsideZone = 3;
 TfmItemSolarStock::TfmItemSolarStock(QWidget* parent) : TfmItem(parent)
 {
     setObjectName(QStringLiteral("fmItemSolarStock"));
-    auto* gb = new QGroupBox(QStringLiteral("Emplacement: "));
+    auto* gb = new QGroupBox(QStringLiteral("Emplacement\u00a0: "));
     gb->setObjectName(QStringLiteral("gb__Against_P_SolarStock"));
     auto* where = new QGridLayout(gb);
-    auto* laZone = new QLabel(QStringLiteral("Zone:"));
+    auto* laZone = new QLabel(QStringLiteral("Zone\u00a0:"));
     laZone->setObjectName(QStringLiteral("la__Zone_Adj"));
     cbZone_Adj = new QComboBox;
     cbZone_Adj->setObjectName(QStringLiteral("cbZone_Adj"));

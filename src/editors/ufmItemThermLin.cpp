@@ -51,16 +51,16 @@ TfmItemThermLin::TfmItemThermLin(QWidget* parent) : TfmItem(parent)
     grid->addWidget(enU_Value_Lin, 1, 2);
     grid->addWidget(NewLabel(QStringLiteral("laU_Value_LinUnit"), QStringLiteral("[W/(m·K)]")), 1, 3);
 
-    la__Type_ThermalBriges = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type:"));
+    la__Type_ThermalBriges = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type\u00a0:"));
     la__Type_ThermalBriges->setToolTip(QStringLiteral(
-        "Type 1:\tdalle de balcon, avant-toit, etc.\r\n"
-        "Type 2:\tliaison entre éléments d'enveloppe massifs provoquant l'interruption de l'isolation "
+        "Type 1\u00a0:\tdalle de balcon, avant-toit, etc.\r\n"
+        "Type 2\u00a0:\tliaison entre éléments d'enveloppe massifs provoquant l'interruption de l'isolation "
         "(par ex. isolation des plafonds de cave interrompue par un mur porteur ou une isolation intérieure "
         "interrompue par un mur de refend)\r\n"
-        "Type 3:\tarête horizontale ou verticale telle que faîte, corniche, socle\r\n"
-        "Type 4:\tchâssis élargi de fenêtre ou caisson de store (si n’intervenant pas déjà dans la valeur U "
+        "Type 3\u00a0:\tarête horizontale ou verticale telle que faîte, corniche, socle\r\n"
+        "Type 4\u00a0:\tchâssis élargi de fenêtre ou caisson de store (si n’intervenant pas déjà dans la valeur U "
         "de la fenêtre)\r\n"
-        "Type 5:\tappui de fenêtre contre mur (embrasure, tablette, linteau)"));
+        "Type 5\u00a0:\tappui de fenêtre contre mur (embrasure, tablette, linteau)"));
     cbType_ThermalBriges = new QComboBox;
     cbType_ThermalBriges->setObjectName(QStringLiteral("cbType_ThermalBriges"));
     FillThermalBridgeTypes(cbType_ThermalBriges);

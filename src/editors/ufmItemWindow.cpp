@@ -117,7 +117,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
 
     // Glazing: a name reads whole in the list, which stands under its
     // caption across the page.
-    grid->addWidget(NewLabel(p, "la__Glz_Type", QStringLiteral("Type de vitrage:")), r++, 0, 1, 4);
+    grid->addWidget(NewLabel(p, "la__Glz_Type", QStringLiteral("Type de vitrage\u00a0:")), r++, 0, 1, 4);
     auto* glzRow = new QHBoxLayout;
     lcGlz_Type = new TGlazingCombo(gtWindow, p);
     lcGlz_Type->setObjectName(QStringLiteral("lcGlz_Type"));
@@ -138,7 +138,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     grid->addWidget(NewLabel(p, "la__AreaPerElement", QStringLiteral("Surface d'un élément [m²]")), r, 0);
     enArea_B = NewNumericField(p, "enArea_B", 2);
     grid->addWidget(enArea_B, r++, 1);
-    auto* laNb = NewLabel(p, "la__NbObjects", QStringLiteral("Nb d'éléments (min 1):"));
+    auto* laNb = NewLabel(p, "la__NbObjects", QStringLiteral("Nb d'éléments (min 1)\u00a0:"));
     laNb->setToolTip(QStringLiteral("Dans les calculs la surface et la longueur de fenêtre introduite sont "
                                     "multipliés par cette valeur"));
     grid->addWidget(laNb, r, 0);
@@ -168,7 +168,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     grid->addWidget(enCrtn_Fraction, r++, 1);
 
     // Spacer.
-    gb__ThermalBridgeWindow = new QGroupBox(QStringLiteral("Intercalaire du vitrage: "), p);
+    gb__ThermalBridgeWindow = new QGroupBox(QStringLiteral("Intercalaire du vitrage\u00a0: "), p);
     gb__ThermalBridgeWindow->setObjectName(QStringLiteral("gb__ThermalBridgeWindow"));
     auto* sp = new QGridLayout(gb__ThermalBridgeWindow);
     rbInt1 = new QRadioButton(gb__ThermalBridgeWindow);
@@ -404,20 +404,20 @@ void TfmItemWindow::UpdateControls()
             try {
                 const double limit = window->ItalianULimit();
                 if (limit != -1) {
-                    imUNICheck->setToolTip(Tr("CheckLimiteItalie", QStringLiteral("Valeur limite dépassé!"))
+                    imUNICheck->setToolTip(Tr("CheckLimiteItalie", QStringLiteral("Valeur limite dépassé\u00a0!"))
                                            + QStringLiteral(" U < ") + LimitText(limit) + QStringLiteral("  [W/(m²·K)]"));
                     imUNICheck->show();
                 }
                 const double glass = window->ItalianGlassULimit();
                 if (glass != -1) {
-                    imUNICheckGLZ->setToolTip(Tr("CheckLimiteItalieGLZ", QStringLiteral("Valeur limite vitrage dépassé!"))
+                    imUNICheckGLZ->setToolTip(Tr("CheckLimiteItalieGLZ", QStringLiteral("Valeur limite vitrage dépassé\u00a0!"))
                                               + QStringLiteral(" U < ") + LimitText(glass) + QStringLiteral("  [W/(m²·K)]"));
                     imUNICheckGLZ->show();
                 }
             } catch (...) {
             }
         } else if (ComfortHintsApply(family) && (against == 0 || against == 2) && u > SIA180Limit) {
-            imSIA180->setToolTip(Tr("SIA180", QStringLiteral("U trop grand, comfort pas garanti selon SIA180!"))
+            imSIA180->setToolTip(Tr("SIA180", QStringLiteral("U trop grand, comfort pas garanti selon SIA180\u00a0!"))
                                  + QStringLiteral(" U < ") + QStringLiteral("2.401") + QStringLiteral("  [W/(m²·K)]"));
             imSIA180->show();
         }

@@ -99,11 +99,11 @@ TfmMatComposite::TfmMatComposite(TMaterialList& library, TMemTable* libraryTable
     top->addWidget(bb__Modify);
     top->addStretch();
     auto* entry = new QVBoxLayout;
-    auto* laName = new QLabel(QStringLiteral("Nom:"), this);
+    auto* laName = new QLabel(QStringLiteral("Nom\u00a0:"), this);
     laName->setObjectName(QStringLiteral("la__MyWallsName"));
     auto* laReference = new QLabel(QStringLiteral("Reférence"), this);
     laReference->setObjectName(QStringLiteral("la__Reference"));
-    auto* laLayers = new QLabel(QStringLiteral("Couches:"), this);
+    auto* laLayers = new QLabel(QStringLiteral("Couches\u00a0:"), this);
     laLayers->setObjectName(QStringLiteral("la__MyWallsLayers"));
     entry->addWidget(laName);
     entry->addWidget(edName);

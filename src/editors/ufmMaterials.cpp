@@ -172,7 +172,7 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
     addField("laSpec_Heat", "fld_Spec_Heat", QStringLiteral("Chaleur spécifique [J/kgK]"), deSpec_Heat, {},
              false);
     SetHints();
-    auto* note = new QLabel(QStringLiteral("*: Min nécessaire pour le calcul U et press. eau"), this);
+    auto* note = new QLabel(QStringLiteral("*\u00a0: Min nécessaire pour le calcul U et press. eau"), this);
     note->setObjectName(QStringLiteral("la__DescMctComments"));
 
     auto* top = new QHBoxLayout;

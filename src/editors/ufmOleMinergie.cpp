@@ -74,7 +74,7 @@ TfmOleMinergie::TfmOleMinergie(QWidget* parent) : QDialog(parent)
     laInfo->setWordWrap(true);
     laInfo->setText(Tr("OleMinergieInfo",
                        QStringLiteral("Le classeur Minergie est ouvert dans le tableur. Complétez-le, "
-                                      "enregistrez-le dans son format et fermez le tableur: le "
+                                      "enregistrez-le dans son format et fermez le tableur\u00a0: le "
                                       "programme reprend alors les résultats.")));
     laDocument = new QLabel(this);
     laDocument->setObjectName(QStringLiteral("laDocument"));

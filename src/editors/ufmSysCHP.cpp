@@ -18,7 +18,7 @@ TfmSysCHP::TfmSysCHP(QWidget* parent) : TfmItem(parent)
 
     cbSBEMCHPFuel = new QComboBox;
     cbSBEMCHPFuel->setObjectName(QStringLiteral("cbSBEMCHPFuel"));
-    grid->addWidget([] { auto* l = new QLabel(QStringLiteral("Type de combustible:")); l->setObjectName(QStringLiteral("la__CHPFuelType")); return l; }(), 0, 0);
+    grid->addWidget([] { auto* l = new QLabel(QStringLiteral("Type de combustible\u00a0:")); l->setObjectName(QStringLiteral("la__CHPFuelType")); return l; }(), 0, 0);
     grid->addWidget(cbSBEMCHPFuel, 0, 1);
     TSBEMItemList fuels;
     FillSBEMCHPFuels(fuels);

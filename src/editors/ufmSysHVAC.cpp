@@ -181,7 +181,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     auto* top = new QGridLayout;
     ClientLayout()->addLayout(top);
     cbHVACTypes = Combo(QStringLiteral("cbHVACTypes"));
-    top->addWidget(Label(QStringLiteral("la__HVACType"), QStringLiteral("Type:")), 0, 0);
+    top->addWidget(Label(QStringLiteral("la__HVACType"), QStringLiteral("Type\u00a0:")), 0, 0);
     top->addWidget(cbHVACTypes, 0, 1, 1, 2);
     cb__SBEMHSCHP = new QCheckBox(QStringLiteral("CHP Generator"));
     cb__SBEMHSCHP->setObjectName(QStringLiteral("cb__SBEMHSCHP"));
@@ -230,15 +230,15 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     ck__SBEMHVACHSGenLater->setObjectName(QStringLiteral("ck__SBEMHVACHSGenLater"));
     cbSBEMECAHS = Combo(QStringLiteral("cbSBEMECAHS"));
     laSysSeasEffHea = Label(QStringLiteral("laSysSeasEffHea"), QString());
-    hs->addWidget(Label(QStringLiteral("la__HVACHeatSystem"), QStringLiteral("Système de chauffage:")), 0, 0);
+    hs->addWidget(Label(QStringLiteral("la__HVACHeatSystem"), QStringLiteral("Système de chauffage\u00a0:")), 0, 0);
     hs->addWidget(cbSBEMHVACInstHeatingSource, 0, 1);
-    hs->addWidget(Label(QStringLiteral("la__HVACFuel"), QStringLiteral("Combustible:")), 1, 0);
+    hs->addWidget(Label(QStringLiteral("la__HVACFuel"), QStringLiteral("Combustible\u00a0:")), 1, 0);
     hs->addWidget(cbSBEMFuel, 1, 1);
     hs->addWidget(ck__SBEMHVACHSGenLater, 2, 0, 1, 2);
-    hs->addWidget(Label(QStringLiteral("la__HVACECAList"), QStringLiteral("Liste ECA:")), 3, 0);
+    hs->addWidget(Label(QStringLiteral("la__HVACECAList"), QStringLiteral("Liste ECA\u00a0:")), 3, 0);
     hs->addWidget(cbSBEMECAHS, 3, 1);
     // The figure the engine gets: the computed one or the value entered.
-    hs->addWidget(Label(QStringLiteral("la__HVACSeasEffHeating"), QStringLiteral("Rendement saisonnier du système de chauffage:")), 4, 0, 1, 2);
+    hs->addWidget(Label(QStringLiteral("la__HVACSeasEffHeating"), QStringLiteral("Rendement saisonnier du système de chauffage\u00a0:")), 4, 0, 1, 2);
     rg__SBEMHSSSEFFDefault = Radio(QStringLiteral("rg__SBEMHSSSEFFDefault"), QStringLiteral("Valeur calculée"));
     rg__SBEMHSSSEFFIntro = Radio(QStringLiteral("rg__SBEMHSSSEFFIntro"), QStringLiteral("Valeur saisie"));
     enSBEMHSSSEFF = Edit(QStringLiteral("enSBEMHSSSEFF"), 10);
@@ -284,9 +284,9 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     cbSBEMChillerPower = Combo(QStringLiteral("cbSBEMChillerPower"));
     cbSBEMECAChiller = Combo(QStringLiteral("cbSBEMECAChiller"));
     laSysSeasEffCoo = Label(QStringLiteral("laSysSeasEffCoo"), QString());
-    QLabel* laChillerType = Label(QStringLiteral("la__SBEMChillerType"), QStringLiteral("Type de groupe frigorifique:"));
-    QLabel* laChillerPower = Label(QStringLiteral("la__SBEMChillerPower"), QStringLiteral("Puissance du groupe frigorifique [kW]:"));
-    QLabel* laECAChiller = Label(QStringLiteral("la__SBEMECAChiller"), QStringLiteral("Liste ECA:"));
+    QLabel* laChillerType = Label(QStringLiteral("la__SBEMChillerType"), QStringLiteral("Type de groupe frigorifique\u00a0:"));
+    QLabel* laChillerPower = Label(QStringLiteral("la__SBEMChillerPower"), QStringLiteral("Puissance du groupe frigorifique [kW]\u00a0:"));
+    QLabel* laECAChiller = Label(QStringLiteral("la__SBEMECAChiller"), QStringLiteral("Liste ECA\u00a0:"));
     co->addWidget(laChillerType, 0, 0);
     co->addWidget(cbSBEMChillerType, 0, 1);
     co->addWidget(laChillerPower, 1, 0);
@@ -294,7 +294,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     co->addWidget(laECAChiller, 2, 0);
     co->addWidget(cbSBEMECAChiller, 2, 1);
     QLabel* laSeasEffCooling = Label(QStringLiteral("la__HVACSeasEffCooling"),
-                                     QStringLiteral("Rendement saisonnier du système de refroidissement:"));
+                                     QStringLiteral("Rendement saisonnier du système de refroidissement\u00a0:"));
     co->addWidget(laSeasEffCooling, 3, 0, 1, 2);
     rg__SBEMCoolSEERDefault = Radio(QStringLiteral("rg__SBEMCoolSEERDefault"), QStringLiteral("Valeur calculée"));
     rg__SBEMCoolSEERIntro = Radio(QStringLiteral("rg__SBEMCoolSEERIntro"), QStringLiteral("Valeur saisie"));
@@ -322,9 +322,9 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     auto* hr = new QGridLayout(gbHR);
     cbSBEMHeatRecovery = Combo(QStringLiteral("cbSBEMHeatRecovery"));
     cbSBEMRecircReduc = Combo(QStringLiteral("cbSBEMRecircReduc"));
-    hr->addWidget(Label(QStringLiteral("la__HVACHeatRecovery"), QStringLiteral("Récupération de chaleur:")), 0, 0);
+    hr->addWidget(Label(QStringLiteral("la__HVACHeatRecovery"), QStringLiteral("Récupération de chaleur\u00a0:")), 0, 0);
     hr->addWidget(cbSBEMHeatRecovery, 0, 1);
-    hr->addWidget(Label(QStringLiteral("la__HVACRecircReduc"), QStringLiteral("Recirculation ou réduction du débit:")), 1, 0);
+    hr->addWidget(Label(QStringLiteral("la__HVACRecircReduc"), QStringLiteral("Recirculation ou réduction du débit\u00a0:")), 1, 0);
     hr->addWidget(cbSBEMRecircReduc, 1, 1);
     vent->addWidget(gbHR);
     auto* gbSFP = new QGroupBox(QStringLiteral("Specific Fan Power"));
@@ -332,7 +332,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     auto* sfp = new QGridLayout(gbSFP);
     rg__SBEMSpecificFanPowerDef = Radio(QStringLiteral("rg__SBEMSpecificFanPowerDef"), QStringLiteral("Default value:"));
     laSBEMSpecificFanPowerValue = Label(QStringLiteral("laSBEMSpecificFanPowerValue"), QString());
-    rg__SBEMSpecificFanPowerIntro = Radio(QStringLiteral("rg__SBEMSpecificFanPowerIntro"), QStringLiteral("SFP:"));
+    rg__SBEMSpecificFanPowerIntro = Radio(QStringLiteral("rg__SBEMSpecificFanPowerIntro"), QStringLiteral("SFP\u00a0:"));
     enSBEMSpecificFanPower = Edit(QStringLiteral("enSBEMSpecificFanPower"), 10);
     sfp->addWidget(rg__SBEMSpecificFanPowerDef, 0, 0);
     sfp->addWidget(laSBEMSpecificFanPowerValue, 0, 1);
@@ -342,7 +342,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     auto* gbLeak = new QGroupBox(QStringLiteral("Leakage"));
     gbLeak->setObjectName(QStringLiteral("gb__HVACLeakage"));
     auto* leak = new QGridLayout(gbLeak);
-    laAirLeakageCaption = Label(QStringLiteral("la__HVACAirLeakage"), QStringLiteral("Fuites d'air:"));
+    laAirLeakageCaption = Label(QStringLiteral("la__HVACAirLeakage"), QStringLiteral("Fuites d'air\u00a0:"));
     laSBEMAirLeakage = Label(QStringLiteral("laSBEMAirLeakage"), QString());
     leak->addWidget(laAirLeakageCaption, 0, 0);
     leak->addWidget(laSBEMAirLeakage, 0, 1);
@@ -375,7 +375,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     tsControls->setObjectName(QStringLiteral("ts__Controls"));
     auto* controls = new QGridLayout(tsControls);
     enSBEMCTRLCorrection = Edit(QStringLiteral("enSBEMCTRLCorrection"), 100, 100);
-    controls->addWidget(Label(QStringLiteral("la__HVACControlCorrection"), QStringLiteral("Correction de régulation [%]:")), 0, 0);
+    controls->addWidget(Label(QStringLiteral("la__HVACControlCorrection"), QStringLiteral("Correction de régulation [%]\u00a0:")), 0, 0);
     controls->addWidget(enSBEMCTRLCorrection, 0, 1);
     controls->setRowStretch(1, 1);
     pcHVAC->addTab(tsControls, QStringLiteral("Control"));

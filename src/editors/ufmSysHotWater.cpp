@@ -46,7 +46,7 @@ TfmSysHotWater::TfmSysHotWater(QWidget* parent) : TfmItem(parent)
     auto* top = new QGridLayout;
     ClientLayout()->addLayout(top);
     enMultiplier = AddNumericRow(top, 0, QStringLiteral("Multiplier"), QStringLiteral("la__NbObjectsDHW"),
-                                 QStringLiteral("Nb d'éléments (min 1):"), 0);
+                                 QStringLiteral("Nb d'éléments (min 1)\u00a0:"), 0);
     enMultiplier->SetValueType(vtInteger);
     enMultiplier->SetValueRange(vrPositiveOrNull);
 
@@ -68,8 +68,8 @@ TfmSysHotWater::TfmSysHotWater(QWidget* parent) : TfmItem(parent)
     laSBEMDHWFromHVAC = new QLabel;
     laSBEMDHWFromHVAC->setObjectName(QStringLiteral("laSBEMDHWFromHVAC"));
     laSBEMDHWFromHVAC->setWordWrap(true);
-    auto* laGenerator = Label(QStringLiteral("DHWGeneratorType"), QStringLiteral("Type de générateur:"));
-    auto* laFuel = Label(QStringLiteral("DHWFuel"), QStringLiteral("Combustible:"));
+    auto* laGenerator = Label(QStringLiteral("DHWGeneratorType"), QStringLiteral("Type de générateur\u00a0:"));
+    auto* laFuel = Label(QStringLiteral("DHWFuel"), QStringLiteral("Combustible\u00a0:"));
     m_ownGenerator = {laGenerator, cbSBEMDHWGenerator, laFuel, cbSBEMFuel};
     gen->addWidget(rg__SBEMDHWGenerator, 0, 0, 1, 2);
     gen->addWidget(laGenerator, 1, 0);

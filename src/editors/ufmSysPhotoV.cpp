@@ -20,13 +20,13 @@ TfmSysPhotoV::TfmSysPhotoV(QWidget* parent) : TfmItem(parent)
     ClientLayout()->addStretch();
 
     enMultiplier = AddNumericRow(grid, 0, QStringLiteral("Multiplier"), QStringLiteral("la__NbObjects"),
-                                 QStringLiteral("Nb d'éléments (min 1):"), 0);
+                                 QStringLiteral("Nb d'éléments (min 1)\u00a0:"), 0);
     enMultiplier->SetValueType(vtInteger);
     enMultiplier->SetValueRange(vrPositiveOrNull);
 
     cb__SBEMPVSType = new QComboBox;
     cb__SBEMPVSType->setObjectName(QStringLiteral("cb__SBEMPVSType"));
-    grid->addWidget([] { auto* l = new QLabel(QStringLiteral("Type de panneau solaire:")); l->setObjectName(QStringLiteral("la__PVPanelType")); return l; }(), 1, 0);
+    grid->addWidget([] { auto* l = new QLabel(QStringLiteral("Type de panneau solaire\u00a0:")); l->setObjectName(QStringLiteral("la__PVPanelType")); return l; }(), 1, 0);
     grid->addWidget(cb__SBEMPVSType, 1, 1);
     TSBEMItemList types;
     FillSBEMPVTypes(types);

@@ -17,12 +17,12 @@ TfmSysWind::TfmSysWind(QWidget* parent) : TfmItem(parent)
     ClientLayout()->addStretch();
 
     enMultiplier = AddNumericRow(grid, 0, QStringLiteral("Multiplier"), QStringLiteral("la__NbObjects"),
-                                 QStringLiteral("Nb d'éléments (min 1):"), 0);
+                                 QStringLiteral("Nb d'éléments (min 1)\u00a0:"), 0);
     enMultiplier->SetValueRange(vrPositiveOrNull);
 
     cb__SBEMWindTerrain = new QComboBox;
     cb__SBEMWindTerrain->setObjectName(QStringLiteral("cb__SBEMWindTerrain"));
-    grid->addWidget([] { auto* l = new QLabel(QStringLiteral("Type de terrain:")); l->setObjectName(QStringLiteral("la__WindTerrainType")); return l; }(), 1, 0);
+    grid->addWidget([] { auto* l = new QLabel(QStringLiteral("Type de terrain\u00a0:")); l->setObjectName(QStringLiteral("la__WindTerrainType")); return l; }(), 1, 0);
     grid->addWidget(cb__SBEMWindTerrain, 1, 1);
     TSBEMItemList terrains;
     FillSBEMTerrainTypes(terrains);

@@ -47,7 +47,7 @@ QString WaitingLine(const TElement* element, bool& waitsForZone)
                                                      {"against_1_Enveloppe", "contre terre"},
                                                      {"against_2_Enveloppe", "contre non chauffé"},
                                                      {"against_3_Enveloppe", "contre zone"},
-                                                     {"against_4_Enveloppe", "contre un bâtiment voisin chauffé à:"}};
+                                                     {"against_4_Enveloppe", "contre un bâtiment voisin chauffé à\u00a0:"}};
         const int a = surface->AdjacencyOnceLinkGone();
         waitsForZone = waitsForZone || a == agZone;
         if (a >= 0 && a <= 4) {

@@ -36,12 +36,12 @@ TfmZone::TfmZone(QWidget* parent) : TfmElementContainer(parent)
          QStringLiteral("Villa\t\t\t\t50\r\nImmeuble à appartements\t30\r\nFoyer\t\t\t\t30\r\n"
                         "Bât. administratif\t\t20\r\nEcole\t\t\t\t20\r\nIndustrie\t\t\t20"));
     hint("la__People",
-         QStringLiteral("Surface allouée par personne (SIA) [m²/P]:\r\nVilla  (50)\r\nImmeuble à appartements  (30)\r\n"
+         QStringLiteral("Surface allouée par personne (SIA) [m²/P]\u00a0:\r\nVilla  (50)\r\nImmeuble à appartements  (30)\r\n"
                         "Foyer  (30)\r\nBât. administratif  (20)\r\nEcole  (20)\r\nIndustrie  (20)"));
     hint("la__Occ_People",
-         QStringLiteral("Temps d'utilisation    (SIA380/1 ; MODO)\r\n\r\nVilla  (12 ; 12)\r\n"
-                        "Immeuble à appartements  (12 ; 12)\r\nFoyer  (16 ; 16)\r\nBât. administratif  (12 ; 8)\r\n"
-                        "Ecole  (8 ; 6)\r\nIndustrie  (12 ; 8)\r\n\r\nMODO: Modèle d'ordonnance"));
+         QStringLiteral("Temps d'utilisation    (SIA380/1\u00a0; MODO)\r\n\r\nVilla  (12\u00a0; 12)\r\n"
+                        "Immeuble à appartements  (12\u00a0; 12)\r\nFoyer  (16\u00a0; 16)\r\nBât. administratif  (12\u00a0; 8)\r\n"
+                        "Ecole  (8\u00a0; 6)\r\nIndustrie  (12\u00a0; 8)\r\n\r\nMODO\u00a0: Modèle d'ordonnance"));
 
     gb__AirRenewWithExt = new QGroupBox(QStringLiteral("Débit d'air neuf  "), ts__General);
     gb__AirRenewWithExt->setObjectName(QStringLiteral("gb__AirRenewWithExt"));

@@ -306,9 +306,9 @@ namespace {
 // method takes as net volume (%1).
 QString LevelsHint()
 {
-    return QStringLiteral("\"Hauteur d'étage\": Hauteur d'étage de plancher à plancher\r\n"
-                          "\"SRE0\": Surface brute de plancher chauffé, murs compris, selon SIA 416\r\n"
-                          "\"Volume net\": %1% du volume brut");
+    return QStringLiteral("«\u00a0Hauteur d'étage\u00a0»\u00a0: Hauteur d'étage de plancher à plancher\r\n"
+                          "«\u00a0SRE0\u00a0»\u00a0: Surface brute de plancher chauffé, murs compris, selon SIA 416\r\n"
+                          "«\u00a0Volume net\u00a0»\u00a0: %1% du volume brut");
 }
 } // namespace
 
@@ -381,14 +381,14 @@ void TfmZoneHeated::BuildGeneral()
     gb__BesoinsdeECS->setObjectName(QStringLiteral("gb__BesoinsdeECS"));
     auto* water = new QGridLayout(gb__BesoinsdeECS);
     enWater_Needs = AddNumericRow(water, 0, QStringLiteral("Water_Needs"), QString(),
-                                  QStringLiteral("Besoin d'eau:"), 2);
+                                  QStringLiteral("Besoin d'eau\u00a0:"), 2);
     laUnitWater_Needs = NewLabel("laUnitWater_Needs", Tr("UnitLitresPerDay", QStringLiteral("[l/j]")));
     water->addWidget(laUnitWater_Needs, 0, 2);
     enTemp_CW = AddNumericRow(water, 1, QStringLiteral("Temp_CW"), QString(),
-                              QStringLiteral("Température de l'eau froide:"), 1);
+                              QStringLiteral("Température de l'eau froide\u00a0:"), 1);
     water->addWidget(NewLabel("laUnitTemp_CW", QStringLiteral("[°C]")), 1, 2);
     enTemp_WW = AddNumericRow(water, 2, QStringLiteral("Temp_WW"), QString(),
-                              QStringLiteral("Température de l'eau chaude:"), 1);
+                              QStringLiteral("Température de l'eau chaude\u00a0:"), 1);
     water->addWidget(NewLabel("laUnitTemp_WW", QStringLiteral("[°C]")), 2, 2);
     la__Qww = NewLabel("la__Qww", QStringLiteral("Besoins de chaleur pour l'ECS par année et par m² de SRE [MJ/m²]"));
     laFixedQww = NewLabel("laFixedQww", QString());
@@ -443,7 +443,7 @@ void TfmZoneHeated::BuildTypology()
     g1->addWidget(laFixedInt_Temp, 0, 2);
     enCapa_Th = AddNumericRow(g1, 1, QStringLiteral("Capa_Th"), QString(),
                               QStringLiteral("Capacité thermique [kJ/m²K]"), 0);
-    g1->addWidget(NewLabel("la__Cat_Building", QStringLiteral("Catégorie d'ouvrage:")), 2, 0);
+    g1->addWidget(NewLabel("la__Cat_Building", QStringLiteral("Catégorie d'ouvrage\u00a0:")), 2, 0);
     cb__Cat_Building = NewCombo("cb__Cat_Building",
                                 {QStringLiteral("habitat collectif"), QStringLiteral("habitat individuel"),
                                  QStringLiteral("administration"), QStringLiteral("école"),
@@ -461,7 +461,7 @@ void TfmZoneHeated::BuildTypology()
                             1);
     g1->addWidget(cb__Cat_Building, 2, 1);
     g1->addWidget(cbDLGTypeBat, 2, 1);
-    g1->addWidget(NewLabel("la__Htg_Reg", QStringLiteral("Régulation du chauffage:")), 3, 0);
+    g1->addWidget(NewLabel("la__Htg_Reg", QStringLiteral("Régulation du chauffage\u00a0:")), 3, 0);
     cb__Htg_Reg = NewCombo("cb__Htg_Reg",
                            {QStringLiteral("température par pièce "),
                             QStringLiteral("température à partir d'une pièce de référence "),
@@ -538,7 +538,7 @@ void TfmZoneHeated::BuildVolume()
     ts__VolumeSurface->setObjectName(QStringLiteral("ts__VolumeSurface"));
     pcInfo->addTab(ts__VolumeSurface, QStringLiteral("&Volume et Surfaces"));
     auto* page = new QVBoxLayout(ts__VolumeSurface);
-    page->addWidget(NewLabel("la__Floor", QStringLiteral("Hauteur et surface de chaque étage:")));
+    page->addWidget(NewLabel("la__Floor", QStringLiteral("Hauteur et surface de chaque étage\u00a0:")));
 
     nav__levels = new QWidget(ts__VolumeSurface);
     nav__levels->setObjectName(QStringLiteral("nav__levels"));
@@ -587,7 +587,7 @@ void TfmZoneHeated::BuildVolume()
     static_cast<TLevelsGrid*>(gr__Levels)->OnLeave = [this] { PostPendingEdits(); };
 
     auto* grid = new QGridLayout;
-    envolume_net = AddResultRow(grid, 0, "la__volume_net", QStringLiteral("Volume net\r\nzone chauffée [m³]:"),
+    envolume_net = AddResultRow(grid, 0, "la__volume_net", QStringLiteral("Volume net\r\nzone chauffée [m³]\u00a0:"),
                                 "envolume_net");
     enArea_B = AddResultRow(grid, 1, "la__Area_B_SRE0",
                             QStringLiteral("Surface de référence énergétique \r\nsans correction de hauteur SRE0 [m²]"),
@@ -595,7 +595,7 @@ void TfmZoneHeated::BuildVolume()
     enArea_E = AddResultRow(grid, 2, "la__Area_E",
                             QStringLiteral("Surface de référence énergétique \r\navec correction de hauteur SRE [m²]"),
                             "enArea_E");
-    envolume_brut = AddResultRow(grid, 3, "la__volume_brut", QStringLiteral("Volume brut\r\nzone chauffée [m³]:"),
+    envolume_brut = AddResultRow(grid, 3, "la__volume_brut", QStringLiteral("Volume brut\r\nzone chauffée [m³]\u00a0:"),
                                  "envolume_brut");
     // Under the UK method the zone's floor area, in the method's words.
     la__ZoneAreaSBEM = NewLabel("la__ZoneAreaSBEM", QStringLiteral("Surface de plancher de la zone [m²]"));
@@ -641,20 +641,20 @@ void TfmZoneHeated::BuildHeating()
     gb__HeatingPower = new QGroupBox(QStringLiteral("Puissance chauffage (selon EN12831)"), ts__IntermittentHeating);
     gb__HeatingPower->setObjectName(QStringLiteral("gb__HeatingPower"));
     auto* p = new QGridLayout(gb__HeatingPower);
-    enHVentilation = AddResultRow(p, 0, "la__HVentilation", QStringLiteral("H vent [W/K]:"), "enHVentilation");
-    enHTie = AddResultRow(p, 1, "la__HTie", QStringLiteral("HT,ie [W/K]:"), "enHTie");
-    enHTiue = AddResultRow(p, 2, "la__HTiue", QStringLiteral("HT,iue [W/K]:"), "enHTiue");
-    enHTig = AddResultRow(p, 3, "la__HTig", QStringLiteral("HT,ig [W/K]:"), "enHTig");
-    enHTij = AddResultRow(p, 4, "la__HTij", QStringLiteral("HT,ij [W/K]:"), "enHTij");
-    en__HeatingPower = AddResultRow(p, 5, "la__PowerTotal", QStringLiteral("Puissance totale [kW]:"), "en__HeatingPower");
+    enHVentilation = AddResultRow(p, 0, "la__HVentilation", QStringLiteral("H vent [W/K]\u00a0:"), "enHVentilation");
+    enHTie = AddResultRow(p, 1, "la__HTie", QStringLiteral("HT,ie [W/K]\u00a0:"), "enHTie");
+    enHTiue = AddResultRow(p, 2, "la__HTiue", QStringLiteral("HT,iue [W/K]\u00a0:"), "enHTiue");
+    enHTig = AddResultRow(p, 3, "la__HTig", QStringLiteral("HT,ig [W/K]\u00a0:"), "enHTig");
+    enHTij = AddResultRow(p, 4, "la__HTij", QStringLiteral("HT,ij [W/K]\u00a0:"), "enHTij");
+    en__HeatingPower = AddResultRow(p, 5, "la__PowerTotal", QStringLiteral("Puissance totale [kW]\u00a0:"), "en__HeatingPower");
     en__HeatingPower->setToolTip(QStringLiteral(
         "Puissance zone= ( HT,ie + HT,iue + HT,ig + HT,ij ) (Temperature zone - Température externe )\r\n\r\n"
         "Pour le cas du chauffage intermittent, calcul selon la méthode simplifié (voir norme)\r\n"
         "La température de boost est fixée à +2°C pour le résidentiel et +3°C pour les autres bâtiments.\r\n\r\n"
         "Pour considèrer les pertes du réseau de distribution multiplié le resultat pour 1.15"));
-    enWaterPower = AddResultRow(p, 6, "la__WaterPower", QStringLiteral("Puissance ECS [kW]:"), "enWaterPower");
-    enHTmin = AddResultRow(p, 7, "la__HTmin", QStringLiteral("T min [°C]:"), "enHTmin");
-    EnVentilationHeating = AddResultRow(p, 8, "la__VentilationHeating", QStringLiteral("Ventilation [1/h]:"),
+    enWaterPower = AddResultRow(p, 6, "la__WaterPower", QStringLiteral("Puissance ECS [kW]\u00a0:"), "enWaterPower");
+    enHTmin = AddResultRow(p, 7, "la__HTmin", QStringLiteral("T min [°C]\u00a0:"), "enHTmin");
+    EnVentilationHeating = AddResultRow(p, 8, "la__VentilationHeating", QStringLiteral("Ventilation [1/h]\u00a0:"),
                                         "EnVentilationHeating");
     p->addWidget(NewLabel("la__IntREHours", QStringLiteral("Reheat Hours:")), 9, 0);
     coIntREHours = NewCombo("coIntREHours", {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
@@ -709,13 +709,13 @@ void TfmZoneHeated::BuildHeating()
     };
     enIntT0Day = numeric("enIntT0Day", "IntToDay", 1);
     enIntT0WE = numeric("enIntT0WE", "IntToWE", 1);
-    tableRow(5, NewLabel("la__IntT0", QStringLiteral("Longueur de la période\r\nréduite:")), enIntT0Day, "Label6",
+    tableRow(5, NewLabel("la__IntT0", QStringLiteral("Longueur de la période\r\nréduite\u00a0:")), enIntT0Day, "Label6",
              enIntT0WE, "Label9", QStringLiteral("[h]"));
     enIntTRedDay = numeric("enIntTRedDay", "IntTRedDay", 1);
     enIntTRedWE = numeric("enIntTRedWE", "IntTRedWE", 1);
-    tableRow(6, NewLabel("la__IntTRed", QStringLiteral("Température minimale /\r\ntempérature de consigne:")),
+    tableRow(6, NewLabel("la__IntTRed", QStringLiteral("Température minimale /\r\ntempérature de consigne\u00a0:")),
              enIntTRedDay, "Label4", enIntTRedWE, "Label5", QStringLiteral("[°C]"));
-    g->addWidget(NewLabel("la__inttempint", QStringLiteral("Température interne\r\n de calcul, janvier [°C]:")), 7, 0);
+    g->addWidget(NewLabel("la__inttempint", QStringLiteral("Température interne\r\n de calcul, janvier [°C]\u00a0:")), 7, 0);
     enTintDay = NewResult("enTintDay");
     enTintWE = NewResult("enTintWE");
     g->addWidget(enTintDay, 7, 1);
@@ -729,7 +729,7 @@ void TfmZoneHeated::BuildHeating()
     g->addWidget(NewLabel("Label8", QStringLiteral("[kW]")), 8, 2);
     g->addWidget(enPuissRedWeek, 8, 3);
     g->addWidget(NewLabel("Label10", QStringLiteral("[kW]")), 8, 4);
-    g->addWidget(NewLabel("la__Hics", QStringLiteral("Classe d'inertie:")), 9, 0);
+    g->addWidget(NewLabel("la__Hics", QStringLiteral("Classe d'inertie\u00a0:")), 9, 0);
     cb__Hics = NewCombo("cb__Hics", {QStringLiteral("Très légère"), QStringLiteral("Légère"), QStringLiteral("Moyenne"),
                                      QStringLiteral("Lourde"), QStringLiteral("Très Lourde")}, 0);
     BindCombo(cb__Hics, QStringLiteral("IntHics"));
@@ -1096,8 +1096,8 @@ void TfmZoneHeated::UpdateControls()
     // SBEM, the energy reference area of SIA 416 otherwise.
     if (sbem) {
         gr__Levels->setToolTip(Tr("LevelsSBEM_hint",
-                                  QStringLiteral("\"Hauteur d'étage\": hauteur d'étage de plancher à plancher\n"
-                                                 "\"Surface\": surface de plancher de la zone à cet étage ; le "
+                                  QStringLiteral("«\u00a0Hauteur d'étage\u00a0»\u00a0: hauteur d'étage de plancher à plancher\n"
+                                                 "«\u00a0Surface\u00a0»\u00a0: surface de plancher de la zone à cet étage\u00a0; le "
                                                  "fichier SBEM l'écrit comme surface de la zone par étage (AREA), "
                                                  "avec le nombre d'étages (MULTIPLIER)")));
         ta__Levels.setDisplayLabel(1, Tr("LevelsSBEMArea", QStringLiteral("Surface [m²]")));

@@ -152,7 +152,7 @@ void TfmZoneHeated::BuildSBEMGeneral()
 {
     auto* page = new QVBoxLayout(tsSBEM__General);
     auto* g = new QGridLayout;
-    g->addWidget(NewLabel(QStringLiteral("la__SBEMBatType"), QStringLiteral("Catégorie d'ouvrage:")), 0, 0);
+    g->addWidget(NewLabel(QStringLiteral("la__SBEMBatType"), QStringLiteral("Catégorie d'ouvrage\u00a0:")), 0, 0);
     cbSBEMBatType = NewCombo(QStringLiteral("cbSBEMBatType"));
     g->addWidget(cbSBEMBatType, 0, 1);
     g->addWidget(NewLabel(QStringLiteral("laSBEM__activity"), QStringLiteral("Activity:")), 1, 0);
@@ -194,7 +194,7 @@ void TfmZoneHeated::BuildSBEMVentilation()
     top->addWidget(NewLabel(QStringLiteral("la__HVAC"), QStringLiteral("HVAC system")), 0, 0);
     cbHVAC = NewCombo(QStringLiteral("cbHVAC"));
     top->addWidget(cbHVAC, 0, 1);
-    top->addWidget(NewLabel(QStringLiteral("la__SBEMVentZoneHVAC"), QStringLiteral("Ventilation de la zone fournie par :")),
+    top->addWidget(NewLabel(QStringLiteral("la__SBEMVentZoneHVAC"), QStringLiteral("Ventilation de la zone fournie par\u00a0:")),
                    1, 0);
     cbSBEMVentZoneHVAC = NewCombo(QStringLiteral("cbSBEMVentZoneHVAC"));
     top->addWidget(cbSBEMVentZoneHVAC, 1, 1);

@@ -136,7 +136,7 @@ bool CommonChecks(TElemEnveloppe& e, int calcType, bool& failed, QStringList* er
         return true;
     if (e.CheckMessage(e.GetB_Radiatif() != 0 && (e.GetAbsorption() <= 0 || e.GetEmissivity() <= 0),
                        failed, errors, QStringLiteral("StdB_radiatif"),
-                       QStringLiteral(u"\"Bilan radiatif\" et \"Emissivité\" ou \"Coeff d'absorption\" <= 0 %s")))
+                       QStringLiteral(u"«\u00a0Bilan radiatif\u00a0» et «\u00a0Emissivité\u00a0» ou «\u00a0Coeff d'absorption\u00a0» <= 0 %s")))
         return true;
     const bool layered = e.GetU_Element_calculated() != 0;
     if (e.CheckMessage(layered && net > 0 && e.ComputeLayerU() == -1, failed, errors,
@@ -165,7 +165,7 @@ bool PerimeterCheck(TElemEnveloppe& e, bool floorKind, bool& failed, QStringList
     const bool applies = (family == nfCEN || family == nfItaly) && e.GetAgainst_P() == agGround
                          && e.GetPerimeter() <= 0 && (!floorKind || e.GetGroundCalc() == 0);
     return e.CheckMessage(applies, failed, errors, QStringLiteral("StdPerimeter"),
-                          QStringLiteral(u"Avec CEN : \"Contre Terre\" et \"périmètre\" <= 0 dans %s"));
+                          QStringLiteral(u"Avec CEN\u00a0: «\u00a0Contre Terre\u00a0» et «\u00a0périmètre\u00a0» <= 0 dans %s"));
 }
 
 int FinishCheck(TElemEnveloppe& e, bool& failed, QStringList* errors)

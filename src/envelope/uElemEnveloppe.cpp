@@ -81,7 +81,7 @@ double HeatedZoneTemperature(TElement* zone, int month)
     if (!heated)
         throw EConvertError(TElement::TranslateText(
                                 QStringLiteral("NotHeatedZone"),
-                                QStringLiteral(u"\"%s\" n'est pas une zone chauffée"))
+                                QStringLiteral(u"«\u00a0%s\u00a0» n'est pas une zone chauffée"))
                                 .replace(QStringLiteral("%s"), zone ? zone->Name() : QString()));
     return heated->GetInternalTemperature(month, true);
 }
@@ -92,12 +92,12 @@ constexpr double kMJPerWattDay = 0.0864;
 // and the warnings of the file's opening say it in the same words.
 QString LinkNoneFrench()
 {
-    return QStringLiteral(u"%s : aucun élément adjacent n'est choisi ; le calcul attend que son adjacence soit "
+    return QStringLiteral(u"%s\u00a0: aucun élément adjacent n'est choisi\u00a0; le calcul attend que son adjacence soit "
                           u"choisie dans sa fenêtre");
 }
 QString LinkLostFrench()
 {
-    return QStringLiteral(u"%s : l'élément adjacent \"%s\" est introuvable ; le calcul attend que son adjacence "
+    return QStringLiteral(u"%s\u00a0: l'élément adjacent «\u00a0%s\u00a0» est introuvable\u00a0; le calcul attend que son adjacence "
                           u"soit choisie dans sa fenêtre");
 }
 } // namespace
@@ -170,9 +170,10 @@ const TMeteo* RequireBuildingMeteo(const TElement* element)
     if (const TMeteo* meteo = BuildingMeteo(element))
         return meteo;
     const TElemBuilding* building = BuildingOf(element);
-    throw EMissingStation(TElement::TranslateText(QStringLiteral("MissingMeteo"),
-                                                  QStringLiteral(u"Il n'y a pas de station météo definis"))
-                          + QStringLiteral(" : ") + (building ? building->GetStation() : QString()));
+    throw EMissingStation(core_texts::Tr("staErrNamed", QStringLiteral(u"%1\u00a0: %2"))
+                              .arg(TElement::TranslateText(QStringLiteral("MissingMeteo"),
+                                                           QStringLiteral(u"Il n'y a pas de station météo definis")),
+                                   building ? building->GetStation() : QString()));
 }
 
 double MonthlyPlaneRadiation(const TElement* element, int month, double azimuth, double tilt)
@@ -654,7 +655,7 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
             if (TCoreServices* core = Core())
                 core->AddWarning(FormatText(
                     TranslateText(QStringLiteral("EnvFloorNotFound"),
-                                  QStringLiteral(u"%s : le plancher \"%s\" est introuvable, la paroi reste contre terre sans lien")),
+                                  QStringLiteral(u"%s\u00a0: le plancher «\u00a0%s\u00a0» est introuvable, la paroi reste contre terre sans lien")),
                     {Variant(Name()), Variant(name)}));
     } else if (k != agUnheated && k != agNeighbour && !(k == agExterior && named)) {
         // An exterior surface keeps its values as the file gives them: a
@@ -674,7 +675,7 @@ void TElemEnveloppe::AfterLoadTree(const TLoadContext& context)
         if (TCoreServices* core = Core())
             core->AddWarning(FormatText(
                 TranslateText(QStringLiteral("EnvLinkIgnored"),
-                              QStringLiteral(u"%s : le lien vers \"%s\" ne correspond pas au type d'adjacence et est ignoré")),
+                              QStringLiteral(u"%s\u00a0: le lien vers «\u00a0%s\u00a0» ne correspond pas au type d'adjacence et est ignoré")),
                 {Variant(Name()), Variant(name)}));
     }
 
@@ -1246,7 +1247,7 @@ void TElemEnveloppe::CheckAdjacency(bool& anyFailed, QStringList* errors) const
     // another situation must be.
     if (noZone && !IsModel() && !CanHaveZone()) {
         CheckMessageFmt(true, anyFailed, errors, QStringLiteral("EnvNoZoneToChoose"),
-                        QStringLiteral(u"%s : contre zone, mais aucune zone ne peut être choisie pour cet élément ; "
+                        QStringLiteral(u"%s\u00a0: contre zone, mais aucune zone ne peut être choisie pour cet élément\u00a0; "
                                        u"le calcul attend qu'une autre situation soit choisie dans sa fenêtre"),
                         {named});
         return;

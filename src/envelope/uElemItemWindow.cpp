@@ -584,7 +584,7 @@ bool TElemItemWindow::ReadLegacyProperty(const QString& key, const QString& valu
         if (TCoreServices* core = Core()) {
             QString text = core->Translate(
                 QStringLiteral("UnknownWindowGlazing"),
-                QStringLiteral(u"Fenêtre \"%1\" : le vitrage \"%2\" n'est pas dans la bibliothèque, "
+                QStringLiteral(u"Fenêtre «\u00a0%1\u00a0»\u00a0: le vitrage «\u00a0%2\u00a0» n'est pas dans la bibliothèque, "
                                u"le vitrage standard le remplace"));
             core->AddWarning(text.arg(Name(), id));
         }
@@ -672,7 +672,7 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
                      QStringLiteral("StdFraction"), QStringLiteral("Fraction de cadre dans %s")))
         return 1;
     if (CheckMessage(ItemIsOfKind(Zone(), eltElemZoneOther) && GetShading() == shMobile, failed, errors,
-                     QStringLiteral("ShadingZoneOther"), QStringLiteral("Ombrage dans %s ?")))
+                     QStringLiteral("ShadingZoneOther"), QStringLiteral("Ombrage dans %s\u00a0?")))
         return 1;
     return failed ? 1 : 0;
 }

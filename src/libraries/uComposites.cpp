@@ -389,7 +389,7 @@ public:
         const qint64 at = m_pos;
         const qint32 n = integer();
         if (n < 0 || n > remaining())
-            fail(at, core_texts::Tr("CmtBadCount", QStringLiteral("nombre de %1 impossible : %2"))
+            fail(at, core_texts::Tr("CmtBadCount", QStringLiteral("nombre de %1 impossible\u00a0: %2"))
                          .arg(core_texts::Tr((QByteArray("CmtCount_") + what).constData(), QString::fromLatin1(what)),
                               QString::number(n)));
         return n;
@@ -437,7 +437,7 @@ public:
     [[noreturn]] void fail(qint64 at, const QString& what) const
     {
         throw EFormatError(core_texts::Tr("CmtUnreadable",
-                                           QStringLiteral("Fichier de composites \"%1\" illisible à l'octet %2 : %3"))
+                                           QStringLiteral("Fichier de composites «\u00a0%1\u00a0» illisible à l'octet %2\u00a0: %3"))
                                .arg(m_file, QString::number(at), what));
     }
 

@@ -163,10 +163,10 @@ struct GlazingCaptionDef {
     const char* Caption;      // its French text
 };
 constexpr GlazingCaptionDef kGlazingCaptions[] = {
-    {"Kie", "U", "U : coefficient de transmission thermique [W/(m²·K)]"},
-    {"Gg", "Gg", "Gg : transmission énergétique globale"},
-    {"Gp", "Gp", "Gp : transmission énergétique perpendiculaire"},
-    {"TLum", "TLum", "TLum : coefficient de transmission lumineuse"},
+    {"Kie", "U", "U\u00a0: coefficient de transmission thermique [W/(m²·K)]"},
+    {"Gg", "Gg", "Gg\u00a0: transmission énergétique globale"},
+    {"Gp", "Gp", "Gp\u00a0: transmission énergétique perpendiculaire"},
+    {"TLum", "TLum", "TLum\u00a0: coefficient de transmission lumineuse"},
 };
 } // namespace
 
@@ -442,7 +442,7 @@ bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
     auto report = [&](const QString& reason) {
         const QString message = FormatText(
             Translate(QStringLiteral("GlazingReadError"),
-                      QStringLiteral("Erreur de lecture sur le fichier de vitrages \"%s\" : %s")),
+                      QStringLiteral("Erreur de lecture sur le fichier de vitrages «\u00a0%s\u00a0»\u00a0: %s")),
             {Variant(fileName), Variant(reason)});
         Trace(message);
         if (errors)
@@ -452,7 +452,7 @@ bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
     try {
         table.loadFromFile(fileName);
         if (!table.hasField(fUqid))
-            throw EFormatError(QStringLiteral("Le champ \"uqid\" manque"));
+            throw EFormatError(QStringLiteral("Le champ «\u00a0uqid\u00a0» manque"));
     } catch (const std::exception& e) {
         report(ErrorText(e));
         return false;
@@ -497,7 +497,7 @@ bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
         } catch (const std::exception& e) {
             // A value that does not convert (a text in a field read as a
             // number): the row is left out.
-            report(bare + QStringLiteral(" : ") + ErrorText(e));
+            report(core_texts::Tr("staErrNamed", QStringLiteral(u"%1\u00a0: %2")).arg(bare, ErrorText(e)));
             result = false;
             continue;
         }
@@ -522,7 +522,7 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
             *error = FormatText(
                 Translate(QStringLiteral("GlazingSaveError"),
                           QStringLiteral("Le vitrage n'a pas pu être enregistré dans le fichier "
-                                         "\"%s\" : %s")),
+                                         "«\u00a0%s\u00a0»\u00a0: %s")),
                 {Variant(fileName), Variant(reason)});
         return false;
     };
@@ -587,8 +587,7 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
         table.setText(row, fSupplier, glazing.Supplier);
 
         if (!QDir().mkpath(UserFolder()))
-            return fail(QStringLiteral("Le dossier \"") + UserFolder()
-                        + QStringLiteral("\" n'a pas pu être créé"));
+            return fail(QStringLiteral(u"Le dossier «\u00a0%1\u00a0» n'a pas pu être créé").arg(UserFolder()));
         table.saveToFile(fileName);
     } catch (const std::exception& e) {
         return fail(ErrorText(e));

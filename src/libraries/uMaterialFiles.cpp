@@ -162,7 +162,7 @@ void TMaterial::ReadFromIni(const TMemIniFileEx& ini, const QString& section)
 
     auto missing = [&](const char* key) {
         throw EFormatError(list->Translate(QStringLiteral("MaterialValueMissing"),
-                                           QStringLiteral("Valeur manquante ou invalide : %s"))
+                                           QStringLiteral("Valeur manquante ou invalide\u00a0: %s"))
                                .replace(QLatin1String("%s"), QLatin1String(key)));
     };
     const std::pair<const char*, double*> required[] = {
@@ -190,7 +190,7 @@ bool TMaterialList::ImportMctFile(const QString& fileName, QStringList& errors, 
             ok = false;
             errors.append(FormatText(
                 Translate(QStringLiteral("MaterialReadEmpty"),
-                          QStringLiteral("Le fichier \"%s\" est vide ou incompréhensible")),
+                          QStringLiteral("Le fichier «\u00a0%s\u00a0» est vide ou incompréhensible")),
                 {Variant(fileName)}));
         }
         for (const QString& section : sections) {
@@ -215,7 +215,7 @@ bool TMaterialList::ImportMctFile(const QString& fileName, QStringList& errors, 
                 ok = false;
                 errors.append(FormatText(
                                   Translate(QStringLiteral("MaterialDataError"),
-                                            QStringLiteral("Erreur de donnée sur le fichier \"%s\" "
+                                            QStringLiteral("Erreur de donnée sur le fichier «\u00a0%s\u00a0» "
                                                            "pour l'élément %s")),
                                   {Variant(fileName), Variant(section)})
                               + u'\n' + e.message());
@@ -347,7 +347,7 @@ TMaterial* TMaterialList::AddFromTableRow(const TMemTable& table, int row, bool 
     if (id.isEmpty()) {
         if (errors)
             errors->append(core_texts::Tr("MaterialWithoutId",
-                                          QStringLiteral("Matériau sans identité ignoré (table \"%1\", ligne %2)"))
+                                          QStringLiteral("Matériau sans identité ignoré (table «\u00a0%1\u00a0», ligne %2)"))
                                .arg(table.name(), QString::number(row + 1)));
         return nullptr;
     }
@@ -460,7 +460,7 @@ bool TMaterialList::AppendTableRow(TMemTable& table, TMaterial* material) const
     } catch (const EHelvora& e) {
         table.deleteRow(row);
         if (TCoreServices* core = Core())
-            core->AddWarning(material->uqID + QStringLiteral(" : ") + e.message());
+            core->AddWarning(core_texts::Tr("staErrNamed", QStringLiteral(u"%1\u00a0: %2")).arg(material->uqID, e.message()));
         return false;
     }
     return true;
@@ -506,7 +506,7 @@ bool TMaterialList::SaveUserFiles(QStringList* errors)
             report(error);
     } else {
         report(Translate(QStringLiteral("MatUserFileKept"),
-                         QStringLiteral("Le fichier \"%s\" n'a pas pu être lu : il n'est pas "
+                         QStringLiteral("Le fichier «\u00a0%s\u00a0» n'a pas pu être lu\u00a0: il n'est pas "
                                         "réécrit et les nouveaux matériaux n'y sont pas enregistrés"))
                    .replace(QLatin1String("%s"), FolderFile(m_userFolder, MatUserFile)));
     }
@@ -520,7 +520,7 @@ bool TMaterialList::SaveUserFiles(QStringList* errors)
             report(error);
     } else {
         report(Translate(QStringLiteral("MatUserFileKept"),
-                         QStringLiteral("Le fichier \"%s\" n'a pas pu être lu : il n'est pas "
+                         QStringLiteral("Le fichier «\u00a0%s\u00a0» n'a pas pu être lu\u00a0: il n'est pas "
                                         "réécrit et les nouveaux matériaux n'y sont pas enregistrés"))
                    .replace(QLatin1String("%s"), FolderFile(m_userFolder, CompUserFile)));
     }

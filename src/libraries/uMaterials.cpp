@@ -523,7 +523,7 @@ int TMaterialList::OldNumber(const QString& id)
     bool ok = false;
     const int n = id.trimmed().toInt(&ok);
     if (!ok)
-        throw EConvertError(QStringLiteral("\"%1\" n'est pas un numéro de matériau valide").arg(id));
+        throw EConvertError(QStringLiteral("«\u00a0%1\u00a0» n'est pas un numéro de matériau valide").arg(id));
     return n;
 }
 
@@ -869,7 +869,7 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                     // Not an old number: kept under its own text so that the
                     // project's elements still find it.
                     warnings.append(Translate(QStringLiteral("MaterialBadOldNumber"),
-                                              QStringLiteral("Matériau \"%1\" : identité courte qui n'est "
+                                              QStringLiteral("Matériau «\u00a0%1\u00a0»\u00a0: identité courte qui n'est "
                                                              "pas un numéro, gardée telle quelle"))
                                         .replace(QLatin1String("%1"), id));
                 } else {

@@ -401,7 +401,7 @@ bool TMeteoList::LoadFromFile(const QString& fileName, QStringList& errors)
         if (sections.isEmpty()) {
             errors << FormatText(
                 Translate(QStringLiteral("MeteoReadEmpty"),
-                          QStringLiteral("Le fichier \"%s\" est vide ou incompréhensible")),
+                          QStringLiteral("Le fichier «\u00a0%s\u00a0» est vide ou incompréhensible")),
                 {Variant(fileName)});
             return false;
         }
@@ -413,7 +413,7 @@ bool TMeteoList::LoadFromFile(const QString& fileName, QStringList& errors)
                 result = false;
                 errors << FormatText(
                     Translate(QStringLiteral("MeteoDataError"),
-                              QStringLiteral("Erreur de donnée sur le fichier \"%s\" pour "
+                              QStringLiteral("Erreur de donnée sur le fichier «\u00a0%s\u00a0» pour "
                                              "l'élément %s")),
                     {Variant(fileName), Variant(section)});
                 continue;
@@ -431,8 +431,8 @@ bool TMeteoList::LoadFromFile(const QString& fileName, QStringList& errors)
         const EHelvora* helvora = dynamic_cast<const EHelvora*>(&e);
         const QString message = helvora ? helvora->message() : QString::fromLocal8Bit(e.what());
         errors << Translate(QStringLiteral("MeteoReadException"),
-                            QStringLiteral("Erreur grave de lecture sur le fichier \""))
-                + fileName + QStringLiteral("\" : ") + message;
+                            QStringLiteral(u"Erreur grave de lecture sur le fichier «\u00a0%1\u00a0»\u00a0: %2"))
+                      .arg(fileName, message);
         result = false;
     }
     return result;

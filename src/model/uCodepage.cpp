@@ -230,8 +230,8 @@ QByteArray BytesAfterByteOrderMark(const QString& fileName, QByteArrayView text,
     if (utf8.hasError()) {
         if (warning)
             *warning = Translated(QStringLiteral("ByteOrderMarkNotUtf8"),
-                                  QStringLiteral(u"Le fichier \"%1\" commence par la marque d'un texte UTF-8 "
-                                                 u"mais n'est pas en UTF-8 : il est lu en Windows-1252. "
+                                  QStringLiteral(u"Le fichier «\u00a0%1\u00a0» commence par la marque d'un texte UTF-8 "
+                                                 u"mais n'est pas en UTF-8\u00a0: il est lu en Windows-1252. "
                                                  u"Vérifiez ses lettres accentuées."))
                            .arg(file);
         return text.toByteArray();
@@ -240,9 +240,9 @@ QByteArray BytesAfterByteOrderMark(const QString& fileName, QByteArrayView text,
     QByteArray bytes = EncodeCp1252(decoded, &lossless);
     if (!lossless && warning)
         *warning = Translated(QStringLiteral("Utf8CharactersLost"),
-                              QStringLiteral(u"Le fichier \"%1\" est en UTF-8 et contient des caractères "
-                                             u"que le programme ne peut pas garder : ils sont remplacés "
-                                             u"par \"?\"."))
+                              QStringLiteral(u"Le fichier «\u00a0%1\u00a0» est en UTF-8 et contient des caractères "
+                                             u"que le programme ne peut pas garder\u00a0: ils sont remplacés "
+                                             u"par «\u00a0?\u00a0»."))
                        .arg(file);
     return bytes;
 }
@@ -276,7 +276,7 @@ bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, Q
     auto tooLarge = [&](qint64 size) {
         bytes.clear();
         return fail(QStringLiteral("FileTooLarge"),
-                    QStringLiteral(u"Le fichier \"%1\" est trop grand pour être lu (%2 Mo, au plus %3 Mo) : "
+                    QStringLiteral(u"Le fichier «\u00a0%1\u00a0» est trop grand pour être lu (%2 Mo, au plus %3 Mo)\u00a0: "
                                    u"il est endommagé ou n'est pas un fichier du programme"),
                     (size + (1 << 20) - 1) >> 20, kMaxTextFileBytes >> 20);
     };
@@ -318,8 +318,8 @@ bool ReadFileBytes(const QString& fileName, QByteArray& bytes, QString* error, Q
             bytes.clear();
             *tooLong = true;
             return fail(QStringLiteral("LineTooLong"),
-                        QStringLiteral(u"Le fichier \"%1\" a une ligne trop longue pour être lue (ligne %2, "
-                                       u"plus de %3 caractères) : il est endommagé ou n'est pas un fichier du "
+                        QStringLiteral(u"Le fichier «\u00a0%1\u00a0» a une ligne trop longue pour être lue (ligne %2, "
+                                       u"plus de %3 caractères)\u00a0: il est endommagé ou n'est pas un fichier du "
                                        u"programme"),
                         number, kMaxTextLineLength);
         }

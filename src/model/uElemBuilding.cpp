@@ -194,7 +194,7 @@ void TElemBuilding::CopyPropertiesTo(TElement* destination) const
         return;
     if (!dynamic_cast<TElemBuilding*>(destination)) {
         QString text = TranslateText(QStringLiteral("notABuilding"),
-                                     QStringLiteral(u"\"%s\" n'est pas un bâtiment"));
+                                     QStringLiteral(u"«\u00a0%s\u00a0» n'est pas un bâtiment"));
         text.replace(QStringLiteral("%s"), destination->Name());
         throw EConvertError(text);
     }
@@ -426,9 +426,10 @@ double TElemBuilding::CalculationAltitude() const
     const QString station = GetStation();
     TStationClimate climate;
     if (!FindStation(station, climate, KeptReading()))
-        throw EMissingStation(TranslateText(QStringLiteral("staErrMissingMeteo"),
-                                            QStringLiteral(u"Il n'y a pas de station météo definis"))
-                              + QStringLiteral(" : ") + station);
+        throw EMissingStation(core_texts::Tr("staErrNamed", QStringLiteral(u"%1\u00a0: %2"))
+                                  .arg(TranslateText(QStringLiteral("staErrMissingMeteo"),
+                                                     QStringLiteral(u"Il n'y a pas de station météo definis")),
+                                       station));
     return climate.Altitude;
 }
 

@@ -286,7 +286,7 @@ QString UnknownElementMessage(const QString& keyword)
     // The pattern is translated first, then filled: the keyword comes from
     // the file and is never part of a dictionary text.
     QString text = TElement::TranslateText(QStringLiteral("unkElement"),
-                                           QStringLiteral(u"Elément \"%s\" inconnu"));
+                                           QStringLiteral(u"Elément «\u00a0%s\u00a0» inconnu"));
     return text.replace(QStringLiteral("%s"), keyword);
 }
 

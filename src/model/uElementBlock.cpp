@@ -229,7 +229,7 @@ TElement* TElement::CreateFromFile(const TElementClass& cls, TElement* parent, T
             if (TCoreServices* core = Core()) {
                 QString text = core->Translate(
                     QStringLiteral("wrongModelKind"),
-                    QStringLiteral(u"Le modèle \"%s\" n'est pas du type de l'élément lu : il est ignoré"));
+                    QStringLiteral(u"Le modèle «\u00a0%s\u00a0» n'est pas du type de l'élément lu\u00a0: il est ignoré"));
                 text.replace(QStringLiteral("%s"), model->Name());
                 core->AddWarning(text + file.Where());
             }
@@ -437,7 +437,7 @@ void TElement::WarnNameMade(const QString& read, const TBlockReader& file) const
         return;
     // The name as the file holds it: its control characters made visible.
     core->AddWarning(FormatText(core->Translate(QStringLiteral("NameReadWithoutBlanks"),
-                                                QStringLiteral(u"Le nom \"%s\" est lu \"%s\" : un nom ne commence ni "
+                                                QStringLiteral(u"Le nom «\u00a0%s\u00a0» est lu «\u00a0%s\u00a0»\u00a0: un nom ne commence ni "
                                                                u"ne finit par un blanc et ne contient pas de saut de ligne")),
                                 {Variant(EscapedValue(read)), Variant(m_name)})
                      + file.Where());
@@ -447,7 +447,7 @@ void TElement::WarnDamagedImportCheck(const QString& text, const TBlockReader& f
 {
     if (TCoreServices* core = Core())
         core->AddWarning(FormatText(core->Translate(QStringLiteral("DamagedImportCheck"),
-                                                    QStringLiteral(u"%s : la ligne ImportCheck \"%s\" n'est pas lisible ; "
+                                                    QStringLiteral(u"%s\u00a0: la ligne ImportCheck «\u00a0%s\u00a0» n'est pas lisible\u00a0; "
                                                                    u"elle est gardée telle quelle et l'élément reste "
                                                                    u"sur la liste de contrôle")),
                                     {Variant(m_name), Variant(EscapeText(text, kEscape, kLiteralSet))})

@@ -30,7 +30,7 @@ QString BackupHint(const TBlockReader& file)
         return QString();
     return QStringLiteral(". ")
            + Translated(QStringLiteral("FileNotEndedBak"),
-                        QStringLiteral(u"La version précédente est dans \"%s\""))
+                        QStringLiteral(u"La version précédente est dans «\u00a0%s\u00a0»"))
                  .replace(QStringLiteral("%s"), bak);
 }
 
@@ -39,7 +39,7 @@ QString BackupHint(const TBlockReader& file)
 void RaiseBlockNotEnded(const TBlockReader& file)
 {
     throw EFormatError(Translated(QStringLiteral("FileNotEnded"),
-                                  QStringLiteral(u"Fichier incomplet ou endommagé : il se termine avant "
+                                  QStringLiteral(u"Fichier incomplet ou endommagé\u00a0: il se termine avant "
                                                  u"la fin de ses blocs et n'est pas lu"))
                        + file.Where() + BackupHint(file));
 }
@@ -52,7 +52,7 @@ bool IsBlockValueLine(const QString& line)
 void RaiseDamagedLine(const TBlockReader& file)
 {
     throw EFormatError(Translated(QStringLiteral("DamagedBlockLine"),
-                                  QStringLiteral(u"Ligne endommagée : ni début ni fin de bloc, "
+                                  QStringLiteral(u"Ligne endommagée\u00a0: ni début ni fin de bloc, "
                                                  u"ni clé = valeur"))
                        + file.Where() + BackupHint(file));
 }

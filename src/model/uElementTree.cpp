@@ -240,8 +240,8 @@ void TElement::WarnLinkToRestoreDropped(const QString& name) const
     if (TCoreServices* core = Core())
         core->AddWarning(FormatText(
             TranslateText(QStringLiteral("LinkToRestoreDropped"),
-                          QStringLiteral(u"%s : le lien à rétablir vers \"%s\" (elem_adj_restore) ne désigne aucun "
-                                         u"élément de la corbeille auquel il pouvait être lié ; il est ignoré")),
+                          QStringLiteral(u"%s\u00a0: le lien à rétablir vers «\u00a0%s\u00a0» (elem_adj_restore) ne désigne aucun "
+                                         u"élément de la corbeille auquel il pouvait être lié\u00a0; il est ignoré")),
             {Variant(m_name), Variant(name)}));
 }
 
@@ -271,11 +271,11 @@ void WarnNameMadeOnRead(const QString& nameInFile, const QString& madeName, bool
         return;
     core->AddWarning(FormatText(
         projectBoreIt ? core->Translate(QStringLiteral("MergedNameTaken"),
-                                        QStringLiteral(u"Le projet a déjà un élément nommé \"%s\" : "
-                                                       u"celui du fichier importé est renommé \"%s\""))
+                                        QStringLiteral(u"Le projet a déjà un élément nommé «\u00a0%s\u00a0»\u00a0: "
+                                                       u"celui du fichier importé est renommé «\u00a0%s\u00a0»"))
                       : core->Translate(QStringLiteral("NameMadeUnique"),
-                                        QStringLiteral(u"Le nom \"%s\" est déjà celui d'un autre élément du "
-                                                       u"fichier : l'élément est renommé \"%s\"")),
+                                        QStringLiteral(u"Le nom «\u00a0%s\u00a0» est déjà celui d'un autre élément du "
+                                                       u"fichier\u00a0: l'élément est renommé «\u00a0%s\u00a0»")),
         {Variant(nameInFile), Variant(madeName)}));
 }
 
@@ -426,9 +426,9 @@ bool TElement::CheckMessage(bool failed, bool& anyFailed, QStringList* errors, c
     else {
         // The name in front, as each language sets it off; a dictionary
         // without the pattern keeps the message whole.
-        QString named = TranslateText(QStringLiteral("staErrNamed"), QStringLiteral("%1 : %2"));
+        QString named = TranslateText(QStringLiteral("staErrNamed"), QStringLiteral("%1\u00a0: %2"));
         if (!named.contains(QStringLiteral("%1")) || !named.contains(QStringLiteral("%2")))
-            named = QStringLiteral("%1 : %2");
+            named = QStringLiteral("%1\u00a0: %2");
         message = named.arg(m_name, message);
     }
     errors->append(message);
@@ -615,10 +615,16 @@ QString MarkLineWithRefusals(const QString& name, const QString& taken, const QS
     QStringList sentences;
     if (!taken.isEmpty())
         sentences << taken;
-    if (!refused.isEmpty())
+    if (!refused.isEmpty()) {
+        // Each language sets off its semicolon its own way.
+        const QString pair = TElement::TranslateText(QStringLiteral("JoinedBySemicolon"), QStringLiteral(u"%1\u00a0; %2"));
+        QString items = refused.first();
+        for (qsizetype i = 1; i < refused.size(); ++i)
+            items = pair.arg(items, refused.at(i));
         sentences << FormatText(TElement::TranslateText(QStringLiteral("staErrImportRefused"),
                                                         QStringLiteral(u"%1\u00a0: %2.")),
-                                {Variant(name), Variant(refused.join(QStringLiteral("; ")))});
+                                {Variant(name), Variant(items)});
+    }
     return sentences.join(QLatin1Char('\n'));
 }
 
@@ -641,26 +647,26 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
     const bool named = check.size() > 1 && !check.at(1).isEmpty();
     if (kind == QLatin1String(ikConstruction) && !named)
         return message("ImportNoConstruction",
-                       QStringLiteral(u"%1 : le fichier importé ne lui donne pas de construction ; le calcul prend "
+                       QStringLiteral(u"%1\u00a0: le fichier importé ne lui donne pas de construction\u00a0; le calcul prend "
                                       u"U = %3 W/(m²·K) et Cm = %4 / %5 kJ/(m²·K). Donnez-lui une construction ou "
                                       u"confirmez ces valeurs."));
     if (kind == QLatin1String(ikGlass) && check.value(2).isEmpty())
         return message("ImportGlassNone",
-                       QStringLiteral(u"%1 : le fichier importé ne lui donne aucun vitrage qu'il définit ; la "
+                       QStringLiteral(u"%1\u00a0: le fichier importé ne lui donne aucun vitrage qu'il définit\u00a0; la "
                                       u"fenêtre n'a pas de vitrage. Choisissez son vitrage ou confirmez-la ainsi."));
     if (kind == QLatin1String(ikGlass) && !named)
         return message("ImportNoGlass",
-                       QStringLiteral(u"%1 : le fichier importé ne lui donne pas de vitrage ; le calcul prend le "
-                                      u"vitrage « %3 ». Choisissez son vitrage ou confirmez celui-ci."));
+                       QStringLiteral(u"%1\u00a0: le fichier importé ne lui donne pas de vitrage\u00a0; le calcul prend le "
+                                      u"vitrage «\u00a0%3\u00a0». Choisissez son vitrage ou confirmez celui-ci."));
     if (kind == QLatin1String(ikConstruction))
         return message("ImportConstruction",
-                       QStringLiteral(u"%1 : la construction « %2 » n'existe pas dans le fichier importé ; le calcul "
+                       QStringLiteral(u"%1\u00a0: la construction «\u00a0%2\u00a0» n'existe pas dans le fichier importé\u00a0; le calcul "
                                       u"prend U = %3 W/(m²·K) et Cm = %4 / %5 kJ/(m²·K). Donnez-lui une construction "
                                       u"ou confirmez ces valeurs."));
     if (kind == QLatin1String(ikGlass))
         return message("ImportGlass",
-                       QStringLiteral(u"%1 : le vitrage « %2 » n'existe pas dans le fichier importé ; le calcul prend "
-                                      u"le vitrage « %3 ». Choisissez son vitrage ou confirmez celui-ci."));
+                       QStringLiteral(u"%1\u00a0: le vitrage «\u00a0%2\u00a0» n'existe pas dans le fichier importé\u00a0; le calcul prend "
+                                      u"le vitrage «\u00a0%3\u00a0». Choisissez son vitrage ou confirmez celui-ci."));
     if (kind == QLatin1String(ikActivity)) {
         if (calcType != 6)
             return QString();   // the activity bears on the SBEM calculation only
@@ -668,23 +674,23 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
         // gave one, its name (%5).
         if (!named)
             return message("ImportNoActivity",
-                           QStringLiteral(u"%1 : le fichier importé ne lui donne pas d'activité ; la zone est "
-                                          u"calculée avec l'activité « %3 » (%4). Choisissez son activité ou "
+                           QStringLiteral(u"%1\u00a0: le fichier importé ne lui donne pas d'activité\u00a0; la zone est "
+                                          u"calculée avec l'activité «\u00a0%3\u00a0» (%4). Choisissez son activité ou "
                                           u"confirmez celle-ci."));
         if (!check.value(4).isEmpty())
             return message("ImportActivityNotHeldNamed",
-                           QStringLiteral(u"%1 : la table des activités du programme ne contient pas l'activité %2 "
-                                          u"« %5 » du fichier importé ; la zone est calculée avec l'activité « %3 » "
+                           QStringLiteral(u"%1\u00a0: la table des activités du programme ne contient pas l'activité %2 "
+                                          u"«\u00a0%5\u00a0» du fichier importé\u00a0; la zone est calculée avec l'activité «\u00a0%3\u00a0» "
                                           u"(%4). Choisissez son activité ou confirmez celle-ci."));
         return message("ImportActivityNotHeld",
-                       QStringLiteral(u"%1 : la table des activités du programme ne contient pas l'activité %2 du "
-                                      u"fichier importé ; la zone est calculée avec l'activité « %3 » (%4). "
+                       QStringLiteral(u"%1\u00a0: la table des activités du programme ne contient pas l'activité %2 du "
+                                      u"fichier importé\u00a0; la zone est calculée avec l'activité «\u00a0%3\u00a0» (%4). "
                                       u"Choisissez son activité ou confirmez celle-ci."));
     }
     if (kind == QLatin1String(ikDamaged))
         return message("ImportCheckDamaged",
-                       QStringLiteral(u"%1 : une marque des valeurs à confirmer n'a pas pu être lue dans le fichier "
-                                      u"du projet (« %2 ») ; vérifiez les valeurs de l'élément, puis confirmez-les."));
+                       QStringLiteral(u"%1\u00a0: une marque des valeurs à confirmer n'a pas pu être lue dans le fichier "
+                                      u"du projet («\u00a0%2\u00a0»)\u00a0; vérifiez les valeurs de l'élément, puis confirmez-les."));
     if (kind == QLatin1String(ikStation) && calcType >= 0 && calcType < NormTypeCount
         && NormFamilyOf(calcType) != nfItaly) {
         // The Italian method left: told in the words of the method in force.
@@ -701,7 +707,7 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
                                       u"station ou confirmez celle-ci."));
     if (kind == QLatin1String(ikEndedEarly))
         return message("ImportEndedEarly",
-                       QStringLiteral(u"%1 : le fichier importé se termine à l'intérieur de %2 « %3 » ; ce qui "
+                       QStringLiteral(u"%1\u00a0: le fichier importé se termine à l'intérieur de %2 «\u00a0%3\u00a0»\u00a0; ce qui "
                                       u"suivait manque au projet. Importez le fichier à nouveau ou confirmez le "
                                       u"projet tel qu'il est."));
     if (kind == QLatin1String(ikDefault)) {
@@ -731,17 +737,17 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
                 values.append(part("ImportValueMissing", QStringLiteral(u"%1 = %2 (absent du fichier)")));
             else if (used.isEmpty())
                 values.append(part("ImportValueProgram",
-                                   QStringLiteral(u"%1 : valeur du programme (le fichier : « %3 »)")));
+                                   QStringLiteral(u"%1\u00a0: valeur du programme (le fichier\u00a0: «\u00a0%3\u00a0»)")));
             else
-                values.append(part("ImportValueRead", QStringLiteral(u"%1 = %2 (le fichier : « %3 »)")));
+                values.append(part("ImportValueRead", QStringLiteral(u"%1 = %2 (le fichier\u00a0: «\u00a0%3\u00a0»)")));
         }
         return MarkLineWithRefusals(
             name,
             values.isEmpty()
                 ? QString()
                 : FormatText(TElement::TranslateText(QStringLiteral("staErrImportDefaults"),
-                                                     QStringLiteral(u"%1 : l'importation a mis ces valeurs à la place "
-                                                                    u"de celles du fichier : %2. Corrigez-les ou "
+                                                     QStringLiteral(u"%1\u00a0: l'importation a mis ces valeurs à la place "
+                                                                    u"de celles du fichier\u00a0: %2. Corrigez-les ou "
                                                                     u"confirmez-les.")),
                              {Variant(name), Variant(values.join(QStringLiteral(", ")))}),
             refused);
@@ -756,7 +762,7 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
             const QString caption = PropertyCaption(element, key);
             if (!FindPropertyCaptionKey(element.ElementClass(), key))
                 values.append(FormatText(TElement::TranslateText(QStringLiteral("staErrImportValueRead"),
-                                                                 QStringLiteral(u"%1 = %2 (le fichier : « %3 »)")),
+                                                                 QStringLiteral(u"%1 = %2 (le fichier\u00a0: «\u00a0%3\u00a0»)")),
                                          {Variant(key), Variant(check.at(i + 2)), Variant(check.at(i + 1))}));
             else
                 values.append(FormatText(
@@ -769,9 +775,9 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
         if (values.isEmpty())
             return QString();
         return FormatText(TElement::TranslateText(QStringLiteral("staErrUnreadableValues"),
-                                                  QStringLiteral(u"%1 : le fichier du projet ne donnait pas ces "
-                                                                 u"valeurs lisibles ; le programme a mis à leur "
-                                                                 u"place : %2. Corrigez-les ou confirmez-les.")),
+                                                  QStringLiteral(u"%1\u00a0: le fichier du projet ne donnait pas ces "
+                                                                 u"valeurs lisibles\u00a0; le programme a mis à leur "
+                                                                 u"place\u00a0: %2. Corrigez-les ou confirmez-les.")),
                           {Variant(name), Variant(values.join(QStringLiteral(", ")))});
     }
     if (kind == QLatin1String(ikLibraryCopy))
@@ -816,8 +822,8 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
             values.isEmpty()
                 ? QString()
                 : FormatText(TElement::TranslateText(QStringLiteral("staErrImportComputed"),
-                                                     QStringLiteral(u"%1 : le calcul SBEM prend ces valeurs à la place "
-                                                                    u"de celles du fichier importé : %2. Confirmez-les.")),
+                                                     QStringLiteral(u"%1\u00a0: le calcul SBEM prend ces valeurs à la place "
+                                                                    u"de celles du fichier importé\u00a0: %2. Confirmez-les.")),
                              {Variant(name), Variant(values.join(QStringLiteral(", ")))}),
             refused);
     }
@@ -827,10 +833,10 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
                                       u"plancher. Ajoutez-les ou confirmez la zone telle qu'elle est."));
     if (kind == QLatin1String(ikNoEnvelope))
         return message("ImportNoEnvelope",
-                       QStringLiteral(u"%1 : le fichier importé se termine avant les parois, le toit et le plancher "
+                       QStringLiteral(u"%1\u00a0: le fichier importé se termine avant les parois, le toit et le plancher "
                                       u"de la zone. Ajoutez-les ou confirmez la zone telle qu'elle est."));
     return message("ImportUnknown",
-                   QStringLiteral(u"%1 : des valeurs mises par l'importation sont à confirmer"));
+                   QStringLiteral(u"%1\u00a0: des valeurs mises par l'importation sont à confirmer"));
 }
 
 } // namespace
@@ -1275,9 +1281,10 @@ double TElement::StationRadiation(int month, int facade) const
     const QString station = building ? building->StationName() : QString();
     TStationClimate c;
     if (!core || !core->StationLibrary() || !core->StationLibrary()->StationClimate(station, c, KeptReading()))
-        throw EHelvora(TranslateText(QStringLiteral("MissingMeteo"),
-                                     QStringLiteral(u"Il n'y a pas de station météo definis"))
-                       + QStringLiteral(" : ") + station);
+        throw EHelvora(core_texts::Tr("staErrNamed", QStringLiteral(u"%1\u00a0: %2"))
+                           .arg(TranslateText(QStringLiteral("MissingMeteo"),
+                                              QStringLiteral(u"Il n'y a pas de station météo definis")),
+                                station));
     if (month < 0 || month > 12)
         throw EHelvora(QStringLiteral("Mois %1 hors de 0..12").arg(month));
     const double* values = facade == East ? c.GE : facade == South ? c.GS : facade == West ? c.GW : c.GN;

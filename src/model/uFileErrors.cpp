@@ -141,7 +141,7 @@ QString FolderFailureReason(const QString& folder, int systemError)
 
 QString FolderFailureMessage(const QString& folder, int systemError)
 {
-    return Tr("FolderCannotCreate", QStringLiteral("Le dossier \"%1\" ne peut pas être créé : %2."))
+    return Tr("FolderCannotCreate", QStringLiteral("Le dossier «\u00a0%1\u00a0» ne peut pas être créé\u00a0: %2."))
         .arg(QDir::toNativeSeparators(folder), FolderFailureReason(folder, systemError));
 }
 
@@ -149,7 +149,7 @@ QString FileTooLargeMessage(const QString& fileName, qint64 size, qint64 limit)
 {
     const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
     return Tr("FileTooLarge",
-              QStringLiteral(u"Le fichier \"%1\" est trop grand pour être lu (%2 Mo, au plus %3 Mo) : "
+              QStringLiteral(u"Le fichier «\u00a0%1\u00a0» est trop grand pour être lu (%2 Mo, au plus %3 Mo)\u00a0: "
                              u"il est endommagé ou n'est pas un fichier du programme"))
         .arg(QDir::toNativeSeparators(fileName), megabytes(size), megabytes(limit));
 }

@@ -96,7 +96,7 @@ void TModelList::ReadModels(TBlockReader& file, bool enclosed, bool* renamed)
             if (TCoreServices* core = Core()) {
                 QString text = core->Translate(
                     QStringLiteral("ModelOfModelIgnored"),
-                    QStringLiteral(u"Le modèle \"%s\" ne peut pas avoir de modèle : ses valeurs héritées "
+                    QStringLiteral(u"Le modèle «\u00a0%s\u00a0» ne peut pas avoir de modèle\u00a0: ses valeurs héritées "
                                    u"prennent leur valeur par défaut"));
                 core->AddWarning(text.replace(QStringLiteral("%s"), model->Name()) + where);
             }

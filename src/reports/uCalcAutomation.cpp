@@ -300,7 +300,7 @@ TCalcSheet TCalcWorkbook::Sheet(const QString& name) const
     // file, another workbook) lacks the sheet: said in the user's words, not
     // in the spreadsheet's.
     if (!SheetNames().contains(name))
-        throw ECalcError(Tr("CalcNoSheet", QStringLiteral("Le classeur \"%1\" n'a pas de feuille \"%2\": ce n'est pas "
+        throw ECalcError(Tr("CalcNoSheet", QStringLiteral("Le classeur «\u00a0%1\u00a0» n'a pas de feuille «\u00a0%2\u00a0»\u00a0: ce n'est pas "
                                                           "le classeur attendu."))
                              .arg(QDir::toNativeSeparators(m_file), name));
     m_app->Request({{"op", "sheet"}, {"book", m_book}, {"sheet", name}});
@@ -445,7 +445,7 @@ QJsonObject TCalcApplication::ReadAnswer()
     m_buffer.remove(0, end + 1);
     const QJsonObject answer = QJsonDocument::fromJson(line).object();
     if (!answer.value(QLatin1String("ok")).toBool())
-        throw ECalcError(Tr("CalcFailed", QStringLiteral("Erreur du tableur: %1"))
+        throw ECalcError(Tr("CalcFailed", QStringLiteral("Erreur du tableur\u00a0: %1"))
                              .arg(answer.value(QLatin1String("error")).toString()));
     return answer;
 }
@@ -463,7 +463,7 @@ TCalcWorkbook TCalcApplication::Open(const QString& file)
 {
     const QFileInfo info(file);
     if (!info.isFile())
-        throw ECalcError(Tr("CalcFileMissing", QStringLiteral("Le fichier \"%1\" est introuvable."))
+        throw ECalcError(Tr("CalcFileMissing", QStringLiteral("Le fichier «\u00a0%1\u00a0» est introuvable."))
                              .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
     QJsonObject answer;
     try {
@@ -471,7 +471,7 @@ TCalcWorkbook TCalcApplication::Open(const QString& file)
     } catch (const ECalcError&) {
         if (!Running())
             throw;
-        throw ECalcError(Tr("CalcOpenFailed", QStringLiteral("Le classeur \"%1\" ne peut pas être ouvert."))
+        throw ECalcError(Tr("CalcOpenFailed", QStringLiteral("Le classeur «\u00a0%1\u00a0» ne peut pas être ouvert."))
                              .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
     }
     return {this, answer.value(QLatin1String("book")).toInt(), info.absoluteFilePath()};

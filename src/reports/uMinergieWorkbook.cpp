@@ -62,7 +62,7 @@ double NumberOf(const QVariant& value, const TMinergieCell& cell)
         x = QLocale().toDouble(text, &ok);
     if (!ok || !std::isfinite(x))
         throw ECalcError(Tr("MinergieCellNotNumber",
-                            QStringLiteral("La cellule %1 du classeur Minergie ne contient pas un nombre: \"%2\"."))
+                            QStringLiteral("La cellule %1 du classeur Minergie ne contient pas un nombre\u00a0: «\u00a0%2\u00a0»."))
                              .arg(CellName(cell), text));
     return x;
 }
@@ -72,7 +72,7 @@ int IntegerOf(const QVariant& value, const TMinergieCell& cell)
     const double x = std::nearbyint(NumberOf(value, cell));
     if (x < -2147483648.0 || x > 2147483647.0)
         throw ECalcError(Tr("MinergieCellNotNumber",
-                            QStringLiteral("La cellule %1 du classeur Minergie ne contient pas un nombre: \"%2\"."))
+                            QStringLiteral("La cellule %1 du classeur Minergie ne contient pas un nombre\u00a0: «\u00a0%2\u00a0»."))
                              .arg(CellName(cell), value.toString()));
     return int(x);
 }
@@ -184,8 +184,8 @@ QString FindMinergieWorkbook(TMinergieFile file, int language)
             return path;
     }
     throw ECalcError(Tr("MinergieWorkbookMissing",
-                        QStringLiteral("Le classeur Minergie \"%1\" est introuvable. Placez-le dans le "
-                                       "dossier \"%2\" ou choisissez son dossier dans les options."))
+                        QStringLiteral("Le classeur Minergie «\u00a0%1\u00a0» est introuvable. Placez-le dans le "
+                                       "dossier «\u00a0%2\u00a0» ou choisissez son dossier dans les options."))
                          .arg(name, QDir::toNativeSeparators(folders.front())));
 }
 

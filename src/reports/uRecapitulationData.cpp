@@ -34,8 +34,8 @@ const QList<TRecapRow>& RecapRows()
 
 QStringList RecapGroups()
 {
-    return {QStringLiteral("Zones:"), QStringLiteral("Enveloppe:"), QStringLiteral("Elements:"),
-            QStringLiteral("Eléments systèmes:")};
+    return {QStringLiteral("Zones\u00a0:"), QStringLiteral("Enveloppe\u00a0:"), QStringLiteral("Elements:"),
+            QStringLiteral("Eléments systèmes\u00a0:")};
 }
 
 QList<int> RecapCounts(const TElemBuilding* building)

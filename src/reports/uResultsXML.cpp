@@ -137,7 +137,7 @@ QString WriteResultsXML(const QString& projectFileName, const QString& suffix,
 {
     if (QFileInfo(projectFileName).completeBaseName().isEmpty())
         throw EFileError(reporthelpers::Tr("ResultsNeedFileName",
-                                           u"Le projet n'a pas de nom de fichier : ses résultats ne peuvent "
+                                           u"Le projet n'a pas de nom de fichier\u00a0: ses résultats ne peuvent "
                                            u"pas être enregistrés."));
     const QString fileName = ResultsXMLFileName(projectFileName, suffix);
     const QString folder = QFileInfo(fileName).absolutePath();

@@ -312,7 +312,9 @@ QString GlobalEfficiencyNotJudged(const TElemBuilding& b)
                        .arg(missing.join(QStringLiteral(", ")));
     if (!(b.GetUNIPotUtile() > 0))
         reasons << Tr("ItalyEtaGNoPn", u"valeur nominale de la puissance thermique utile Pn non saisie");
-    return reasons.join(QStringLiteral("; "));
+    if (reasons.size() == 2)   // each language sets off its semicolon its own way
+        return Tr("JoinedBySemicolon", u"%1\u00a0; %2").arg(reasons[0], reasons[1]);
+    return reasons.join(QString());
 }
 
 QStringList ZonesOfAnotherCategory(const TElemBuilding& b)

@@ -36,6 +36,16 @@ bool Is(const QString& key, const char* word)
     return SameTextAscii(key, QLatin1String(word));
 }
 
+// The items of a log line one after the other, each language setting off
+// its semicolon its own way.
+QString JoinedBySemicolon(const QStringList& items)
+{
+    QString joined = items.value(0);
+    for (qsizetype i = 1; i < items.size(); ++i)
+        joined = TSBEMDataReaderCustom::Text("JoinedBySemicolon", "%1; %2", {joined, items.at(i)});
+    return joined;
+}
+
 // The index of the first entry equal to text without regard to case; -1.
 int IndexOfText(const QStringList& list, const QString& text)
 {
@@ -369,7 +379,7 @@ void TSBEMDataReader::LoadLines(const QString& fileName)
         if (!lost.isEmpty())
             LogText("SBEMLogLettersLost",
                     "letters that the project file (Windows-1252) cannot hold become \"?\": %1",
-                    {lost.join(QStringLiteral("; "))});
+                    {JoinedBySemicolon(lost)});
     };
 
     if (marked) {
@@ -417,7 +427,7 @@ void TSBEMDataReader::LoadLines(const QString& fileName)
             LogText("SBEMLogReadOtherWay",
                     "its text is also valid UTF-8, which would read it otherwise: %1. If the file is UTF-8, save "
                     "it as UTF-8 with a byte-order mark and import it again",
-                    {shown.join(QStringLiteral("; "))});
+                    {JoinedBySemicolon(shown)});
         }
     }
     while (pos < bytes.size()) {

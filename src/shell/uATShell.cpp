@@ -556,7 +556,7 @@ TAssocCheck CheckFileAssociation(TATShell& shell, const QString& programFile,
     if (registered == programFile)
         return TAssocCheck::acAlreadyOurs;
     if (!registered.isEmpty()) {
-        QString text = QStringLiteral("Les fichiers .%s sont déjà associés a:\r\n%s\r\nVoulez-vous les associés à ce programme ?");
+        QString text = QStringLiteral("Les fichiers .%s sont déjà associés a\u00a0:\r\n%s\r\nVoulez-vous les associés à ce programme\u00a0?");
         if (translator) {
             bool isRTF = false;
             QString translated;

@@ -79,7 +79,7 @@ std::unique_ptr<QLockFile>& HeldLock()
 EFileError DamagedPackage(const QString& packageFile)
 {
     return EFileError(Tr("UpgPackageDamaged", QStringLiteral("Le programme de mise à jour ne peut pas être tiré du "
-                                                             "paquet %1 : le paquet est endommagé."))
+                                                             "paquet %1\u00a0: le paquet est endommagé."))
                           .arg(QDir::toNativeSeparators(packageFile)));
 }
 

@@ -163,7 +163,7 @@ void TUpgradesXML::LoadFromBytes(const QByteArray& bytes, const QString& source)
     QXmlStreamReader xml(bytes);
     auto fail = [&](const QString& why) {
         throw EUpgradesXML(
-            Tr("UpgCatalogueUnreadable", QStringLiteral("%1, ligne %2 : ce n'est pas un catalogue de mises à jour (%3)."))
+            Tr("UpgCatalogueUnreadable", QStringLiteral("%1, ligne %2\u00a0: ce n'est pas un catalogue de mises à jour (%3)."))
                 .arg(source, QString::number(xml.lineNumber()), why));
     };
     // Text that XML cannot hold would be written back as a catalogue that
@@ -172,7 +172,7 @@ void TUpgradesXML::LoadFromBytes(const QByteArray& bytes, const QString& source)
         const QString character = FirstNonXmlCharacter(text);
         if (!character.isEmpty())
             fail(Tr("UpgCatalogueBadCharacter",
-                    QStringLiteral("il contient un caractère que le XML ne peut pas contenir (%1) : le document est mal "
+                    QStringLiteral("il contient un caractère que le XML ne peut pas contenir (%1)\u00a0: le document est mal "
                                    "codé"))
                      .arg(character));
     };
@@ -187,7 +187,7 @@ void TUpgradesXML::LoadFromBytes(const QByteArray& bytes, const QString& source)
             ++depth;
             if (depth == 1) {
                 if (xml.name() != kRoot)
-                    fail(Tr("UpgCatalogueRoot", QStringLiteral("l'élément racine est « %1 » au lieu de « %2 »"))
+                    fail(Tr("UpgCatalogueRoot", QStringLiteral("l'élément racine est «\u00a0%1\u00a0» au lieu de «\u00a0%2\u00a0»"))
                              .arg(xml.name().toString(), kRoot));
                 rootSeen = true;
             } else if (depth == 2) {
@@ -241,7 +241,7 @@ QByteArray TUpgradesXML::SaveToBytes(const QString& target) const
     // it is not written at all.
     const auto refuse = [&](const QString& why) {
         throw EUpgradesXML(Tr("UpgCatalogueUnwritable",
-                              QStringLiteral("Le catalogue de mises à jour %1 n'est pas écrit : %2."))
+                              QStringLiteral("Le catalogue de mises à jour %1 n'est pas écrit\u00a0: %2."))
                                .arg(target.isEmpty() ? QString() : QDir::toNativeSeparators(target), why)
                                .replace(QStringLiteral("  "), QStringLiteral(" ")));
     };

@@ -30,7 +30,7 @@ QString TdmHelvora::ExceptionMessage(const std::exception_ptr& error) const
         return Translate(QStringLiteral("OutOfMemory"), QStringLiteral("La mémoire ne suffit pas pour cette opération."));
     } catch (const std::exception& e) {
         // The library's own words stay, for whoever looks into the failure.
-        return Translate(QStringLiteral("InternalError"), QStringLiteral("Erreur interne du programme : %1"))
+        return Translate(QStringLiteral("InternalError"), QStringLiteral("Erreur interne du programme\u00a0: %1"))
             .arg(QString::fromLocal8Bit(e.what()));
     } catch (...) {
         return Translate(QStringLiteral("UnknownError"), QStringLiteral("Une erreur inconnue s'est produite."));
@@ -240,7 +240,7 @@ bool TdmHelvora::CalculateAndPreview(bool batch, QString& message)
     if (!batch && building->GetRotation() != 0 && m_port
         && !m_port->AskYesNo(ProductName(),
                              Translate(QStringLiteral("RotationQuest"),
-                                       QStringLiteral("Le bâtiment subit une rotation, voulez vous continuer?"))))
+                                       QStringLiteral("Le bâtiment subit une rotation, voulez vous continuer\u00a0?"))))
         return false;
 
     struct TFreeModules {

@@ -262,9 +262,9 @@ bool TdmHelvora::MayReplaceDiskFile(const QString& fileName)
         return false;
     const QDateTime changed = QFileInfo(fileName).lastModified();
     QString text = Translate(QStringLiteral("ProjectChangedOnDisk"),
-                             QStringLiteral(u"Le fichier \"%1\" a été modifié le %2, après sa lecture ou son "
+                             QStringLiteral(u"Le fichier «\u00a0%1\u00a0» a été modifié le %2, après sa lecture ou son "
                                             u"dernier enregistrement par ce programme. Voulez-vous le remplacer "
-                                            u"par le projet ouvert ?"));
+                                            u"par le projet ouvert\u00a0?"));
     text = text.arg(QDir::toNativeSeparators(fileName), DateTimeText(changed));
     return m_port->AskYesNo(Translate(QStringLiteral("warning"), QStringLiteral("Attention")), text);
 }
@@ -280,7 +280,7 @@ bool TdmHelvora::AskAndSaveBeforeClose()
     const IShellPort::TAnswer answer =
         m_port->AskYesNoCancel(Translate(QStringLiteral("warning"), QStringLiteral("Attention")),
                                Translate(QStringLiteral("WouldYouLikeToSaveProject"),
-                                         QStringLiteral("Voulez-vous sauver votre projet \"%s\" ?"))
+                                         QStringLiteral("Voulez-vous sauver votre projet «\u00a0%s\u00a0»\u00a0?"))
                                    .replace(QStringLiteral("%s"), project));
     switch (answer) {
     case IShellPort::anYes:
@@ -502,7 +502,7 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
         DropCorrectedLibraryValues(*building, merge ? nullptr : &libraryCopies);
     if (!merge && !buildingRead) {
         QString text = Translate(QStringLiteral("NoBuildingInFile"),
-                                 QStringLiteral("Le fichier \"%s\" ne contient pas de bâtiment (bloc BUILDING)"));
+                                 QStringLiteral("Le fichier «\u00a0%s\u00a0» ne contient pas de bâtiment (bloc BUILDING)"));
         throw EFormatError(text.replace(QStringLiteral("%s"), fileName));
     }
 }
@@ -753,8 +753,8 @@ void TdmHelvora::ImportProject(const QString& fileName, int flags)
         bool useTarget = !QFileInfo::exists(target);
         if (!useTarget && m_port) {
             QString text = Translate(QStringLiteral("ImportTargetExists"),
-                                     QStringLiteral("Le fichier \"%s\" existe déjà. L'enregistrement du projet "
-                                                    "importé doit-il le remplacer ?"));
+                                     QStringLiteral("Le fichier «\u00a0%s\u00a0» existe déjà. L'enregistrement du projet "
+                                                    "importé doit-il le remplacer\u00a0?"));
             useTarget = m_port->AskYesNo(Translate(QStringLiteral("warning"), QStringLiteral("Attention")),
                                          text.replace(QStringLiteral("%s"), target));
         }

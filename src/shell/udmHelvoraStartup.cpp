@@ -171,7 +171,7 @@ QString TdmHelvora::OpenStartupProject(const QStringList& arguments, QStringList
     QStringList missing;
     QString file = ProjectFromArguments(arguments, &batch, &missing);
     for (const QString& m : missing) {
-        QString text = Translate(QStringLiteral("FileNotFound"), QStringLiteral("Le fichier \"%s\" n'existe pas"));
+        QString text = Translate(QStringLiteral("FileNotFound"), QStringLiteral("Le fichier «\u00a0%s\u00a0» n'existe pas"));
         errors.append(text.replace(QStringLiteral("%s"), m));
     }
     const bool fromArguments = !file.isEmpty();
@@ -184,7 +184,7 @@ QString TdmHelvora::OpenStartupProject(const QStringList& arguments, QStringList
         OpenProject(file, ofInteractive);
     } catch (const EHelvora& e) {
         QString text = Translate(QStringLiteral("ProjectNotOpened"),
-                                 QStringLiteral("Le projet \"%s\" n'a pas pu être ouvert :"));
+                                 QStringLiteral("Le projet «\u00a0%s\u00a0» n'a pas pu être ouvert\u00a0:"));
         errors.append(text.replace(QStringLiteral("%s"), file) + u' ' + e.message());
         return QString();
     }

@@ -88,7 +88,7 @@ int TElemItemDoor::Check(int calcType, QStringList* errors)
     if (GetB_Radiatif() != 0
         && CheckMessage(GetAbsorption() == 0 || GetEmissivity() == 0, failed, errors,
                         QStringLiteral("StdB_radiatif"),
-                        QStringLiteral(u"\"Bilan radiatif\" et \"Emissivité\" ou \"Coeff d'absorption\" <= 0 %s")))
+                        QStringLiteral(u"«\u00a0Bilan radiatif\u00a0» et «\u00a0Emissivité\u00a0» ou «\u00a0Coeff d'absorption\u00a0» <= 0 %s")))
         return 1;
     if (Construction().CheckU(failed, errors))
         return 1;

@@ -42,6 +42,7 @@ bool CheckSBEMListChoice(const TElement& element, int choiceProperty, const QStr
     QString caption = Core() ? Core()->TranslateKey(QLatin1String(captionKey), french) : french;
     if (caption.endsWith(u':'))
         caption.chop(1);
+    caption = caption.trimmed();   // "Combustible :" is named "Combustible"
     return CheckListChoice(element, choiceProperty, static_cast<int>(list.size()), "SBEMListChoiceNotChosen",
                            u"%s\u00a0: la valeur %s de «\u00a0%s\u00a0» n'est aucune des options de sa liste "
                            u"(%s)\u00a0; choisissez-en une.",
@@ -876,8 +877,8 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
     // A generator none is chosen for is told above.
     if ((GetSBEMHVACInstHeatingSource() >= 0
          && CheckSBEMListChoice(*this, piSBEMHVACInstHeatingSource, SBEMGeneratorNames(), "HVACHeatSystem",
-                                u"Système de chauffage:", failed, errors))
-        || CheckSBEMListChoice(*this, piSBEMFuel, SBEMFuelNames(), "HVACFuel", u"Combustible:", failed, errors))
+                                u"Système de chauffage\u00a0:", failed, errors))
+        || CheckSBEMListChoice(*this, piSBEMFuel, SBEMFuelNames(), "HVACFuel", u"Combustible\u00a0:", failed, errors))
         return 1;
     if (CheckMessage(Chosen(piSBEMHSEfficiencyChoice) && !(GetSBEMHSEfficiency() > 0), failed,
                      errors, QStringLiteral("GetHSEff"),

@@ -229,8 +229,8 @@ int TElemSysHotWater::Check(int calcType, QStringList* errors)
         return 1;
     if (!Chosen(piSBEMDHWChoice)
         && (CheckSBEMListChoice(*this, piSBEMDHWGenerator, SBEMDHWGeneratorTypes(), "DHWGeneratorType",
-                                u"Type de générateur:", failed, errors)
-            || CheckSBEMListChoice(*this, piSBEMFuel, SBEMFuelNames(), "DHWFuel", u"Combustible:", failed, errors)))
+                                u"Type de générateur\u00a0:", failed, errors)
+            || CheckSBEMListChoice(*this, piSBEMFuel, SBEMFuelNames(), "DHWFuel", u"Combustible\u00a0:", failed, errors)))
         return 1;
     if (CheckMessage(GetsOwnEfficiency() && GetSBEMDHWEfficiency() == 0, failed,
                      errors, QStringLiteral("SBEMDHWEfficiency"),

@@ -149,7 +149,7 @@ void TElemZone::CheckOccupancy(bool& anyFailed, QStringList* errors) const
     const bool people = GetPeople() != 0;
     const bool hours = GetOcc_People() != 0;
     CheckMessage(people != hours, anyFailed, errors, QStringLiteral("OccPeople"),
-                 QStringLiteral(u"\u00B7\t\"Nombre de personnes\" et \"chaleur moyenne...\" = 0 dans %s"));
+                 QStringLiteral(u"·\t«\u00a0Nombre de personnes\u00a0» et «\u00a0chaleur moyenne...\u00a0» = 0 dans %s"));
 }
 
 int TElemZone::Check(int calcType, QStringList* errors)

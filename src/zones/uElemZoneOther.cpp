@@ -138,14 +138,14 @@ int TElemZoneOther::CheckDescribed(QStringList* errors) const
         for (const TElement* surface : linked)
             names.append(NameWithZone(surface));
         CheckMessageFmt(true, failed, errors, QStringLiteral("ZoneOtherLinked"),
-                        QStringLiteral(u"%1 : les éléments liés à cette zone (%2) prennent d'elle leur facteur de "
-                                       u"réduction b ; le calcul attend que la zone soit décrite"),
+                        QStringLiteral(u"%1\u00a0: les éléments liés à cette zone (%2) prennent d'elle leur facteur de "
+                                       u"réduction b\u00a0; le calcul attend que la zone soit décrite"),
                         {Variant(Name()), Variant(names.join(QStringLiteral(", ")))});
     }
     for (const TElement* store : stores)
         CheckMessageFmt(true, failed, errors, QStringLiteral("ZoneOtherStore"),
-                        QStringLiteral(u"%1 : le stock solaire «\u00a0%2\u00a0» perd sa chaleur vers cette zone, "
-                                       u"dont il prend la température ; le calcul attend que la zone soit décrite"),
+                        QStringLiteral(u"%1\u00a0: le stock solaire «\u00a0%2\u00a0» perd sa chaleur vers cette zone, "
+                                       u"dont il prend la température\u00a0; le calcul attend que la zone soit décrite"),
                         {Variant(Name()), Variant(store->Name())});
     return 1;
 }

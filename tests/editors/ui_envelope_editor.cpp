@@ -343,8 +343,8 @@ TEST_F(EnvelopeEditorTest, ItalianLimitWarningNamesTheLimitAndTheUItCompares)
     EXPECT_EQ(form->enU_Value1->text(), QStringLiteral("0.31"));
     EXPECT_FALSE(form->imUNICheck->isHidden());
     EXPECT_EQ(form->imUNICheck->toolTip(),
-              QString::fromUtf8("Valeur limite dépassée ! U avec les ponts thermiques propres de l'élément : "
-                                "0.35 W/(m²·K), limite : 0.34 W/(m²·K)"));
+              QString::fromUtf8("Valeur limite dépassée\u00a0! U avec les ponts thermiques propres de l'élément\u00a0: "
+                                "0.35 W/(m²·K), limite\u00a0: 0.34 W/(m²·K)"));
     EXPECT_TRUE(form->im__SIA180->isHidden());
 }
 
@@ -801,8 +801,8 @@ TEST_F(EnvelopeEditorTest, AgainstAZoneWithNoneLeftToChooseAsksForAnotherSituati
                              u"attend que vous choisissiez une autre situation."));
     QStringList errors;
     EXPECT_NE(wall->Check(0, &errors), 0);
-    EXPECT_EQ(errors, QStringList{QStringLiteral(u"Mur (Logement) : contre zone, mais aucune zone ne peut être choisie "
-                                                 u"pour cet élément ; le calcul attend qu'une autre situation soit "
+    EXPECT_EQ(errors, QStringList{QStringLiteral(u"Mur (Logement)\u00a0: contre zone, mais aucune zone ne peut être choisie "
+                                                 u"pour cet élément\u00a0; le calcul attend qu'une autre situation soit "
                                                  u"choisie dans sa fenêtre")});
     EXPECT_EQ(form->enb_mean->text(), QString());
     EXPECT_EQ(form->enUxbxarea->text(), QString());

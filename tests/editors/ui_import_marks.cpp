@@ -79,7 +79,7 @@ struct TLanguageTexts {
 };
 
 const TLanguageTexts kTexts[] = {
-    {0, "French", "la construction « Cavity wal » n'existe pas dans le fichier importé ; le calcul prend U = 0.3",
+    {0, "French", "la construction «\u00a0Cavity wal\u00a0» n'existe pas dans le fichier importé\u00a0; le calcul prend U = 0.3",
      "Con&firmer", "Fermer la fenêtre", "surface de plancher de la zone à cet étage", "Surface [m²]",
      "Marche/arrêt automatiques", "Not in the ECA list", "Surface de plancher de la zone [m²]",
      "Polystyrène expansé graphité (EPS gris)",
@@ -314,7 +314,7 @@ TEST_P(ImportMarksTest, AnImportedSystemSaysWhichOfItsValuesTheEngineGetsCompute
 {
     const TLanguageTexts& t = GetParam();
     const char* const expected[] = {
-        "Boiler : le calcul SBEM prend ces valeurs à la place de celles du fichier importé : HEAT-SSEFF = 0.611 au "
+        "Boiler\u00a0: le calcul SBEM prend ces valeurs à la place de celles du fichier importé\u00a0: HEAT-SSEFF = 0.611 au "
         "lieu de 0.79 (calculé à partir des données du système), AUX-ENERGY = 3.097 au lieu de 1.2 (calculé à partir "
         "des données du système). Confirmez-les.",
         "Boiler: Die SBEM-Berechnung verwendet diese Werte anstelle derer der importierten Datei: HEAT-SSEFF = 0.611 "

@@ -282,7 +282,7 @@ TEST(NumericEdit, AValueOutsideTheRangeIsRefusedWithTheRangeShown)
         EXPECT_EQ(e.text(), QString::fromUtf8(c.shown)) << "the range still holds";
         const QString allowed = QString::fromUtf8(c.allowed);
         EXPECT_EQ(e.RefusalText(),
-                  allowed.isEmpty() ? QString() : QStringLiteral("Valeur hors des limites admises: ") + allowed);
+                  allowed.isEmpty() ? QString() : QStringLiteral("Valeur hors des limites admises\u00a0: ") + allowed);
     }
 
     // The window's status bar tells it too; the bounds in the user's locale.
@@ -299,7 +299,7 @@ TEST(NumericEdit, AValueOutsideTheRangeIsRefusedWithTheRangeShown)
     e->selectAll();
     Type(e, QStringLiteral("3"));
     Leave(e);
-    EXPECT_EQ(bar->currentMessage(), QStringLiteral("Valeur hors des limites admises: -0,5 .. 2,5"));
+    EXPECT_EQ(bar->currentMessage(), QStringLiteral("Valeur hors des limites admises\u00a0: -0,5 .. 2,5"));
 }
 
 TEST(NumericFormat, NumbersBesideTheFieldsReadAsTheFieldsDo)

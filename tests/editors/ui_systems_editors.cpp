@@ -511,7 +511,7 @@ TEST_F(SystemEditorTest, ValueItsFieldCannotHoldIsShownAsStoredAndATypedOneIsRef
     form->show();
     EXPECT_EQ(field->text(), QStringLiteral("91.00")) << "what the engine receives, not the field's maximum";
     EXPECT_TRUE(field->ShowsValueOutside());
-    EXPECT_EQ(field->toolTip(), QStringLiteral("Valeur hors des limites admises: 0 .. 10"));
+    EXPECT_EQ(field->toolTip(), QStringLiteral("Valeur hors des limites admises\u00a0: 0 .. 10"));
     EXPECT_NE(field->palette().color(QPalette::Base), form->enSBEMRadiant->palette().color(QPalette::Base));
     // Passing through the field changes nothing.
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -528,7 +528,7 @@ TEST_F(SystemEditorTest, ValueItsFieldCannotHoldIsShownAsStoredAndATypedOneIsRef
     EXPECT_EQ(field->text(), QStringLiteral("10.00"));
     EXPECT_FALSE(field->ShowsValueOutside());
     EXPECT_TRUE(form->StatusBar->isVisible());
-    EXPECT_EQ(form->StatusBar->currentMessage(), QStringLiteral("Valeur hors des limites admises: 0 .. 10"));
+    EXPECT_EQ(form->StatusBar->currentMessage(), QStringLiteral("Valeur hors des limites admises\u00a0: 0 .. 10"));
     form->StatusBar->clearMessage();
     EXPECT_TRUE(form->StatusBar->isHidden());
 

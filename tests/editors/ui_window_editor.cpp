@@ -101,7 +101,7 @@ TEST_F(WindowEditorTest, ComfortMarkAboveTheLimitOnlyTowardsOutsideOrUnheated)
         EXPECT_EQ(!form->imSIA180->isHidden(), c.shown) << c.u << " against " << c.against;
         if (c.shown) {
             EXPECT_EQ(form->imSIA180->toolTip(),
-                      QStringLiteral("U trop grand, comfort pas garanti selon SIA180! U < 2.401  [W/(m²·K)]"));
+                      QStringLiteral("U trop grand, comfort pas garanti selon SIA180\u00a0! U < 2.401  [W/(m²·K)]"));
         }
         if (c.against == agExterior) {
             EXPECT_EQ(form->encoeff_k_global->text(), QString::number(c.u, 'f', 2));
@@ -275,7 +275,7 @@ TEST_F(WindowEditorTest, ItalianMethodMarksTheLegalLimitInsteadOfComfort)
     auto* form = Open<TfmItemWindow>(w);
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->imUNICheck->isHidden());
-    EXPECT_EQ(form->imUNICheck->toolTip(), QStringLiteral("Valeur limite dépassé! U < 1.8  [W/(m²·K)]"));
+    EXPECT_EQ(form->imUNICheck->toolTip(), QStringLiteral("Valeur limite dépassé\u00a0! U < 1.8  [W/(m²·K)]"));
     EXPECT_TRUE(form->imSIA180->isHidden()) << "the comfort limit is not checked under the Italian method";
 
     TElement::SetItalianULimitFunction([](TElement*) { return -1.0; });

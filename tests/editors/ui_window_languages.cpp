@@ -313,7 +313,7 @@ TEST_F(WindowLanguagesTest, BridgeTypeListExplainsTheTypesInTheLanguage)
         QString hint;
         bool rtf = false;
         Module().Translator().Lookup(QStringLiteral("Type_ThermalBriges_hint"), QString(), hint, rtf, QString());
-        ASSERT_TRUE(hint.contains(QStringLiteral(" 5:")));
+        ASSERT_TRUE(hint.contains(QStringLiteral(" 5:")) || hint.contains(QStringLiteral(u" 5\u00a0:")));
         for (TElementType kind : {eltElemEnvWalls, eltElemItemThermLin, eltElemItemPartSurf}) {
             SCOPED_TRACE(std::string(kLanguages[language]) + " " + ElementInfo(kind).Keyword);
             TElement* e = Open(kind);
@@ -688,8 +688,8 @@ TEST_F(WindowLanguagesTest, AnSbemImportThatEndedEarlySaysSoAboveItsLog)
         const char* first;
         const char* logLine;
     } cases[] = {
-        {2, "The file ends inside ZONE \"zone 1\": the import is incomplete", "unexpected end of file in block type [ZONE]: zone 1"},
-        {1, "Die Datei endet innerhalb von ZONE \"zone 1\": Der Import ist unvollständig", "unerwartetes Dateiende im Block vom Typ [ZONE]: zone 1"},
+        {2, "The file ends inside ZONE \u201czone 1\u201d: the import is incomplete", "unexpected end of file in block type [ZONE]: zone 1"},
+        {1, "Die Datei endet innerhalb von ZONE \u201ezone 1\u201c: Der Import ist unvollständig", "unerwartetes Dateiende im Block vom Typ [ZONE]: zone 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
@@ -814,8 +814,8 @@ TEST_F(WindowLanguagesTest, TheMissingMinergieWorkbookIsNamedInTheLanguage)
         const char* text;
     };
     const QString folder = QDir::toNativeSeparators(ProgramFile(QStringLiteral("minergie")));
-    for (const Case& c : {Case{0, "Le classeur Minergie \"FichieraerationFr.xls\" est introuvable. Placez-le dans le "
-                                  "dossier \"%1\" ou choisissez son dossier dans les options."},
+    for (const Case& c : {Case{0, "Le classeur Minergie «\u00a0FichieraerationFr.xls\u00a0» est introuvable. Placez-le dans le "
+                                  "dossier «\u00a0%1\u00a0» ou choisissez son dossier dans les options."},
                           Case{3, "Il file Minergie «FichieraerationIt.xls» non è stato trovato. Copiarlo nella "
                                   "cartella «%1» oppure indicare nelle opzioni la cartella in cui si trova."}}) {
         SCOPED_TRACE(c.language);
@@ -854,7 +854,7 @@ TEST_F(WindowLanguagesTest, TheTrashSpeaksTheLanguageAndAsksBeforeAZoneGoes)
         {2, "Recycle bin", "Close the window", "Move the selected element to the recycle bin",
          "Move the zone “%1” and its %2 elements to the recycle bin? You can recover them from there."},
         {3, "Cestino", "Chiudi la finestra", "Sposta l'elemento scelto nel cestino",
-         "Spostare la zona «%1» e i suoi %2 elementi nel cestino? Potrete recuperarli da lì."},
+         "Spostare la zona «%1» e i suoi %2 elementi nel cestino? Sarà possibile recuperarli da lì."},
     };
     auto* zone = ElementOfKind(eltElemZoneHeated);
     ASSERT_NE(zone, nullptr);
@@ -938,7 +938,7 @@ TEST_F(WindowLanguagesTest, TheZonesVentilationSourceSaysItsChoicesInTheLanguage
     zone->SetSBEMZoneSelectedHVAC(air->Guid(), false, false, false);
     zone->SetSBEMVentZoneHVAC(1, false, false, false);
     const char* const texts[4][3] = {
-        {"Ventilation de la zone fournie par :", "le système CVC (HVAC), selon le système", "la zone (ZONE)"},
+        {"Ventilation de la zone fournie par\u00a0:", "le système CVC (HVAC), selon le système", "la zone (ZONE)"},
         {"Lüftung der Zone durch:", "die HLK-Anlage (HVAC), nach der Anlage", "die Zone (ZONE)"},
         {"Zone ventilation provided by:", "the HVAC system (HVAC), by the system", "the zone (ZONE)"},
         {"Ventilazione della zona fornita da:", "l'impianto HVAC (HVAC), secondo l'impianto", "la zona (ZONE)"}};
@@ -1438,7 +1438,7 @@ TEST_F(WindowLanguagesTest, TheDegreeDaysLineFollowsASwitchOfLanguage)
     ASSERT_NE(form, nullptr);
     form->show();
     form->enBatArea->ShowStoredValue(-5);
-    EXPECT_TRUE(form->enBatArea->toolTip().startsWith(QStringLiteral("Valeur hors des limites admises: ")));
+    EXPECT_TRUE(form->enBatArea->toolTip().startsWith(QStringLiteral("Valeur hors des limites admises\u00a0: ")));
     Module().Translator().SetLanguage(1);
     TGuiTranslater(Module().Translator()).TranslateForm(form);
     EXPECT_TRUE(form->enBatArea->toolTip().startsWith(QString::fromUtf8("Wert ausserhalb des zulässigen Bereichs: ")))
@@ -2531,7 +2531,7 @@ const struct {
     {0, "1e+300\u00a0: le projet tient cette valeur, qu'aucun bâtiment n'a\u00a0; corrigez-la.",
      "La valeur 1e+300 est refusée\u00a0: aucun bâtiment n'a cette valeur, le calcul ne peut pas former ses "
      "résultats. Corrigez-la.",
-     "U trop grand: confort non garanti selon SIA 180",
+     "U trop grand\u00a0: confort non garanti selon SIA 180",
      "%1\u00a0: chiffre calculé à partir d'une valeur qu'aucun bâtiment n'a\u00a0; corrigez cette valeur là où "
      "elle est saisie."},
     {1, "1e+300: das Projekt hält diesen Wert, den kein Gebäude hat; korrigieren Sie ihn.",

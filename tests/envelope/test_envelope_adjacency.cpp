@@ -237,9 +237,9 @@ TEST_F(EnvelopeAdjacencyTest, LinkByNameOnLoad)
         EXPECT_EQ(wall->Check(0, nullptr) != 0, r.checkFails);
         if (r.checkFails) {
             EXPECT_EQ(errors.first(),
-                      *r.name != ' ' ? QStringLiteral(u"Mur (Logement) : l'élément adjacent \"") + QLatin1String(r.name)
-                                    + QStringLiteral(u"\" est introuvable ; le calcul attend que son adjacence soit choisie dans sa fenêtre")
-                              : QStringLiteral(u"Mur (Logement) : aucun élément adjacent n'est choisi ; le calcul attend que son adjacence soit choisie dans sa fenêtre"));
+                      *r.name != ' ' ? QStringLiteral(u"Mur (Logement)\u00a0: l'élément adjacent «\u00a0") + QLatin1String(r.name)
+                                    + QStringLiteral(u"\u00a0» est introuvable\u00a0; le calcul attend que son adjacence soit choisie dans sa fenêtre")
+                              : QStringLiteral(u"Mur (Logement)\u00a0: aucun élément adjacent n'est choisi\u00a0; le calcul attend que son adjacence soit choisie dans sa fenêtre"));
         }
         if (r.checkFails) {
             // Written again, the same adjacency keeps the message; another
@@ -319,9 +319,9 @@ TEST_F(EnvelopeAdjacencyTest, ReadingKeepsTheSituationTheFileGives)
         core.Models().NewModel(TElemEnvWalls::StaticClass(), QStringLiteral("Mur zone"))->Model());
     zoneModel->SetAgainst_P(agZone, false, false, false);
     const QString noZone = QStringLiteral("Zone adjacente non choisie dans Mur (%1)");
-    const QString noneToChoose = QStringLiteral(u"Mur (%1) : contre zone, mais aucune zone ne peut être choisie pour cet "
-                                                u"élément ; le calcul attend qu'une autre situation soit choisie dans sa fenêtre");
-    const QString lost = QStringLiteral(u"Mur (%1) : aucun élément adjacent n'est choisi ; le calcul attend que son "
+    const QString noneToChoose = QStringLiteral(u"Mur (%1)\u00a0: contre zone, mais aucune zone ne peut être choisie pour cet "
+                                                u"élément\u00a0; le calcul attend qu'une autre situation soit choisie dans sa fenêtre");
+    const QString lost = QStringLiteral(u"Mur (%1)\u00a0: aucun élément adjacent n'est choisi\u00a0; le calcul attend que son "
                                         u"adjacence soit choisie dans sa fenêtre");
     struct Row {
         const char* what;
@@ -547,7 +547,7 @@ TEST_F(EnvelopeAdjacencyTest, CopiesKeepTheirLinkOrBecomeExteriorSayingSo)
     auto* floor = Make<TElemEnvFloor>(heated, QStringLiteral("Dalle"));
     floor->SetArea_B(20, false, false, false);
     floor->SetLink(cellar);
-    const QString lost = QStringLiteral(u"%1 (Cave) : aucun élément adjacent n'est choisi ; le calcul attend que son adjacence soit choisie dans sa fenêtre");
+    const QString lost = QStringLiteral(u"%1 (Cave)\u00a0: aucun élément adjacent n'est choisi\u00a0; le calcul attend que son adjacence soit choisie dans sa fenêtre");
 
     TElement* same = floor->Duplicate(heated);
     EXPECT_EQ(same->Link(), cellar);
@@ -792,7 +792,7 @@ TEST_F(EnvelopeAdjacencyTest, UnresolvedLinkNameIsWrittenAgain)
     again->AfterLoadTree(TLoadContext());
     QStringList errors;
     again->Check(0, &errors);
-    EXPECT_TRUE(errors.contains(QStringLiteral(u"Mur (Logement) : l'élément adjacent \"Disparue\" est introuvable ; le calcul attend que son adjacence soit choisie dans sa fenêtre")))
+    EXPECT_TRUE(errors.contains(QStringLiteral(u"Mur (Logement)\u00a0: l'élément adjacent «\u00a0Disparue\u00a0» est introuvable\u00a0; le calcul attend que son adjacence soit choisie dans sa fenêtre")))
         << errors.join(u'\n').toStdString();
     // Set to another adjacency and back, the surface writes no name.
     again->SetAgainst_P(agUnheated, false, true, true);
@@ -810,7 +810,7 @@ TEST_F(EnvelopeAdjacencyTest, UnresolvedLinkNameIsWrittenAgain)
 // chosen anew is its choice too.
 TEST_F(EnvelopeAdjacencyTest, LeavingItsModelKeepsTheLostLink)
 {
-    const QString lost = QStringLiteral(u"Mur (Logement) : l'élément adjacent \"Disparue\" est introuvable ; le calcul attend que son adjacence soit choisie dans sa fenêtre");
+    const QString lost = QStringLiteral(u"Mur (Logement)\u00a0: l'élément adjacent «\u00a0Disparue\u00a0» est introuvable\u00a0; le calcul attend que son adjacence soit choisie dans sa fenêtre");
     const QStringList file = {QStringLiteral("Name = Mur"), QStringLiteral("Against_P = ."),
                               QStringLiteral("elem_adj = Disparue")};
     enum Leaves { Detached, ModelDeleted, ModelExterior };
@@ -1136,7 +1136,7 @@ TEST_F(EnvelopeAdjacencyTest, OpenSituationsInTheTrashThroughTheFile)
     QStringList errors;
     lostRead->Check(0, &errors);
     openRead->Check(0, &errors);
-    EXPECT_EQ(errors, (QStringList{QStringLiteral(u"%1 (Cave) : aucun élément adjacent n'est choisi ; le calcul attend "
+    EXPECT_EQ(errors, (QStringList{QStringLiteral(u"%1 (Cave)\u00a0: aucun élément adjacent n'est choisi\u00a0; le calcul attend "
                                                   u"que son adjacence soit choisie dans sa fenêtre").arg(lostName),
                                    QStringLiteral("Zone adjacente non choisie dans Mitoyen (Logement)")}));
 }
@@ -1255,8 +1255,8 @@ TEST_F(EnvelopeAdjacencyTest, NoZoneLeftToChooseAsksForAnotherSituation)
         EXPECT_FALSE(w->CanHaveZone());
         QStringList errors;
         EXPECT_NE(w->Check(0, &errors), 0);
-        EXPECT_EQ(errors, QStringList{QStringLiteral(u"%1 (Logement) : contre zone, mais aucune zone ne peut être "
-                                                     u"choisie pour cet élément ; le calcul attend qu'une autre "
+        EXPECT_EQ(errors, QStringList{QStringLiteral(u"%1 (Logement)\u00a0: contre zone, mais aucune zone ne peut être "
+                                                     u"choisie pour cet élément\u00a0; le calcul attend qu'une autre "
                                                      u"situation soit choisie dans sa fenêtre")
                                           .arg(w->Name())});
     }
@@ -1285,7 +1285,7 @@ TEST_F(EnvelopeAdjacencyTest, LostLinkStillWaitsUnderItsNewModelThroughTheFile)
     core.Models().AddModelFrom(lost);
     ASSERT_NE(lost->Model(), nullptr);
     ASSERT_TRUE(lost->Cell(TElemEnveloppe::piAgainst_P).Inherited);
-    const QString waits = QStringLiteral(u"%1 (Cave) : aucun élément adjacent n'est choisi ; le calcul attend "
+    const QString waits = QStringLiteral(u"%1 (Cave)\u00a0: aucun élément adjacent n'est choisi\u00a0; le calcul attend "
                                          u"que son adjacence soit choisie dans sa fenêtre")
                               .arg(name);
 

@@ -193,8 +193,8 @@ TEST_F(UnheatedZoneTest, AZoneOthersAreLinkedToNeedsWhatGivesTheirReduction)
     }
     EXPECT_EQ(floor->ReductionFactor(1), 0) << "the empty zone gives no reduction";
 
-    const QString linked = QStringLiteral(u"Cantina : les éléments liés à cette zone (Boden (Logement), "
-                                          u"Boden.1 (Atelier)) prennent d'elle leur facteur de réduction b ; "
+    const QString linked = QStringLiteral(u"Cantina\u00a0: les éléments liés à cette zone (Boden (Logement), "
+                                          u"Boden.1 (Atelier)) prennent d'elle leur facteur de réduction b\u00a0; "
                                           u"le calcul attend que la zone soit décrite");
     const QString noSurface = QStringLiteral("Aucune paroi, aucun sol ni aucun toit dans Cantina");
     const QString noArea = QStringLiteral("SRE0 <= 0 dans Cantina");

@@ -196,7 +196,7 @@ TEST_F(EnvelopeKindsTest, ChecksOfTheThreeKinds)
              s->SetB_Radiatif(1, false, false, false);
              s->SetEmissivity(0, false, false, false);
          },
-         {"\"Bilan radiatif\" et \"Emissivité\" ou \"Coeff d'absorption\" <= 0 S"}},
+         {"«\u00a0Bilan radiatif\u00a0» et «\u00a0Emissivité\u00a0» ou «\u00a0Coeff d'absorption\u00a0» <= 0 S"}},
         {"6a no layer", wall, 0,
          [](TElemEnveloppe* s) { s->SetU_Element_calculated(1, false, false, false); },
          {"Coefficient U calculé <= 0 dans S"}},
@@ -239,14 +239,14 @@ TEST_F(EnvelopeKindsTest, ChecksOfTheThreeKinds)
              ground(s);
              s->SetPerimeter(0, false, false, false);
          },
-         {"Avec CEN : \"Contre Terre\" et \"périmètre\" <= 0 dans S"}},
+         {"Avec CEN\u00a0: «\u00a0Contre Terre\u00a0» et «\u00a0périmètre\u00a0» <= 0 dans S"}},
         {"7 and 9 floor", floor, 5,
          [&](TElemEnveloppe* s) {
              ground(s);
              s->SetPerimeter(0, false, false, false);
          },
          {"Pertes par le sol à compléter dans S",
-          "Avec CEN : \"Contre Terre\" et \"périmètre\" <= 0 dans S"}},
+          "Avec CEN\u00a0: «\u00a0Contre Terre\u00a0» et «\u00a0périmètre\u00a0» <= 0 dans S"}},
         {"9 floor by table", floor, 4,
          [&](TElemEnveloppe* s) {
              ground(s);

@@ -195,7 +195,7 @@ TEST_F(WindowElementTest, GlazingIsReadByIdentifierOrNameElseTheStandardGlazingW
         EXPECT_EQ(w->GlazingInherited(), c.inherited) << c.text;
         ASSERT_EQ(core.Warnings().size(), c.warned ? 1 : 0) << c.text;
         if (c.warned) {
-            EXPECT_TRUE(core.Warnings().first().contains(QStringLiteral("\"Lue\"")));
+            EXPECT_TRUE(core.Warnings().first().contains(QStringLiteral(u"«\u00a0Lue\u00a0»")));
             EXPECT_TRUE(core.Warnings().first().contains(QString::fromLatin1(c.text)));
         }
         w->Delete();

@@ -400,11 +400,11 @@ TEST_F(MaterialFiles, ImportFileThenSecondStartup)
     TMemTable table;
     const QStringList errors = Load(first, &table);
     ASSERT_EQ(errors.size(), 3) << qPrintable(errors.join('\n'));
-    EXPECT_TRUE(errors[0].startsWith(QString("Erreur de donnée sur le fichier \"%1\" pour l'élément "
+    EXPECT_TRUE(errors[0].startsWith(QString("Erreur de donnée sur le fichier «\u00a0%1\u00a0» pour l'élément "
                                              "{IMPORT-NOCOND-001}\n").arg(File("import.MCT"))));
     EXPECT_TRUE(errors[0].contains("Conductivity"));
     // A composite short of a layer does not enter: the file kept aside holds it.
-    EXPECT_TRUE(errors[1].startsWith(QString("Erreur de donnée sur le fichier \"%1\" pour l'élément "
+    EXPECT_TRUE(errors[1].startsWith(QString("Erreur de donnée sur le fichier «\u00a0%1\u00a0» pour l'élément "
                                              "{IMPORT-SHORT-0001}\n").arg(File("import.MCT"))));
     EXPECT_TRUE(errors[1].contains("{NOWHERE} 30 cm")) << qPrintable(errors[1]);
     EXPECT_EQ(first.FindMaterial("{IMPORT-SHORT-0001}"), nullptr);
@@ -459,7 +459,7 @@ TEST_F(MaterialFiles, FailedImportKeepsTheOlderCopy)
     TMaterialList lib;
     const QStringList errors = Load(lib);
     ASSERT_EQ(errors.size(), 2);
-    EXPECT_EQ(errors[1], QString("Le fichier \"%1\" est vide ou incompréhensible").arg(File("empty.mct")));
+    EXPECT_EQ(errors[1], QString("Le fichier «\u00a0%1\u00a0» est vide ou incompréhensible").arg(File("empty.mct")));
 
     EXPECT_EQ(ReadBytes(File("bad.MCT.old")), "previous import");
     EXPECT_TRUE(ReadBytes(File("bad.MCT.old2")).startsWith("[{BAD-SECTION-000}]"));

@@ -137,8 +137,8 @@ TEST_F(MeteoFiles, AcceptsAndRejectsStations)
             EXPECT_TRUE(errors.isEmpty());
         } else {
             ASSERT_EQ(errors.size(), 1);
-            EXPECT_EQ(errors[0], QStringLiteral("Erreur de donnée sur le fichier \"") + path
-                                     + QStringLiteral("\" pour l'élément Station"));
+            EXPECT_EQ(errors[0], QStringLiteral(u"Erreur de donnée sur le fichier «\u00a0") + path
+                                     + QStringLiteral(u"\u00a0» pour l'élément Station"));
         }
     }
 }
@@ -210,13 +210,13 @@ TEST_F(MeteoFiles, EmptyMissingAndUnreadableFiles)
     const QString missing = m_dir.filePath(QStringLiteral("missing.CLM"));
     const QString folder = m_dir.filePath(QStringLiteral("folder.CLM"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString emptyText = QStringLiteral("\" est vide ou incompréhensible");
+    const QString emptyText = QStringLiteral(u"\u00a0» est vide ou incompréhensible");
     const std::vector<Case> cases = {
-        {"empty file", empty, QStringLiteral("Le fichier \"") + empty + emptyText},
-        {"comments only", comments, QStringLiteral("Le fichier \"") + comments + emptyText},
-        {"missing file", missing, QStringLiteral("Le fichier \"") + missing + emptyText},
+        {"empty file", empty, QStringLiteral(u"Le fichier «\u00a0") + empty + emptyText},
+        {"comments only", comments, QStringLiteral(u"Le fichier «\u00a0") + comments + emptyText},
+        {"missing file", missing, QStringLiteral(u"Le fichier «\u00a0") + missing + emptyText},
         {"a folder", folder,
-         QStringLiteral("Erreur grave de lecture sur le fichier \"") + folder + u'"'},
+         QStringLiteral(u"Erreur grave de lecture sur le fichier «\u00a0") + folder + QStringLiteral(u"\u00a0»")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

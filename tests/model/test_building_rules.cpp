@@ -294,12 +294,12 @@ TEST_F(BuildingRules, AsElemBuildingAnswersTheBuildingClassOnly)
 
 TEST_F(BuildingRules, ChecksAndTheirMessages)
 {
-    const QString minergie = QStringLiteral(u"Projet : Minergie permet au maximum 4 zones chauffées");
-    const QString e1 = QStringLiteral(u"Projet : Le formulaire E1 permet au maximum 4 zones chauffées");
-    const QString noZone = QStringLiteral(u"Projet : Il faut au minimum une zone chauffée");
+    const QString minergie = QStringLiteral(u"Projet\u00a0: Minergie permet au maximum 4 zones chauffées");
+    const QString e1 = QStringLiteral(u"Projet\u00a0: Le formulaire E1 permet au maximum 4 zones chauffées");
+    const QString noZone = QStringLiteral(u"Projet\u00a0: Il faut au minimum une zone chauffée");
     const QString batType = QStringLiteral("Invalid building type in Projet");
     const QString noHVAC = QStringLiteral("At least 1 HVAC is needed in Projet");
-    const QString noStation = QStringLiteral(u"Projet : Il n'y a pas de station météo definis");
+    const QString noStation = QStringLiteral(u"Projet\u00a0: Il n'y a pas de station météo definis");
     const QString badType = QStringLiteral("Type de calcul inconnu dans Projet");
     struct Row {
         int calcType;
@@ -494,7 +494,7 @@ TEST_F(BuildingRules, ImportTakesTheChildBlocksAndStopsAtAnUnknownKind)
         building->ImportChildBlocks(bad);
         ADD_FAILURE() << "no error";
     } catch (const EFormatError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral(u"Elément \"NOSUCH\" inconnu")));
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral(u"Elément «\u00a0NOSUCH\u00a0» inconnu")));
     }
     EXPECT_EQ(building->ChildCount(), 4);
     EXPECT_EQ(building->Children().last()->Name(), QStringLiteral("Z2"));

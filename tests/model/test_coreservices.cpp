@@ -336,11 +336,11 @@ TEST_F(CoreServicesTest, TextsBuiltInCodeGoThroughTheTranslator)
     auto* zone = TElement::Create<TTestZone>(root, QStringLiteral("Z"));
     QStringList errors;
     zone->Check(0, &errors);
-    EXPECT_EQ(errors, QStringList{"Z : manual_staErrArea[de]"});
+    EXPECT_EQ(errors, QStringList{QStringLiteral(u"Z\u00a0: manual_staErrArea[de]")});
     translater.SetLanguage(0);
     errors.clear();
     zone->Check(0, &errors);
-    EXPECT_EQ(errors, QStringList{"Z : surface nulle"});
+    EXPECT_EQ(errors, QStringList{QStringLiteral(u"Z\u00a0: surface nulle")});
     core->SetTranslater(nullptr);
 }
 

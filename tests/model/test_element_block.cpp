@@ -187,8 +187,9 @@ TEST_F(ElementBlockTest, NamesAreReadAsElementsBearThem)
         EXPECT_EQ(root->Child(0)->Name(), r.name);
         if (r.told) {
             ASSERT_EQ(core->Warnings().size(), 1);
-            EXPECT_TRUE(core->Warnings().first().startsWith(QStringLiteral("Le nom \"") + QString::fromLatin1(r.text)
-                                                            + QStringLiteral("\" est lu \"") + r.name + u'"'))
+            EXPECT_TRUE(core->Warnings().first().startsWith(QStringLiteral(u"Le nom «\u00a0") + QString::fromLatin1(r.text)
+                                                            + QStringLiteral(u"\u00a0» est lu «\u00a0") + r.name
+                                                            + QStringLiteral(u"\u00a0»")))
                 << core->Warnings().first().toStdString();
         } else {
             EXPECT_TRUE(core->Warnings().isEmpty()) << core->Warnings().join(u'\n').toStdString();
@@ -389,7 +390,7 @@ TEST_F(ElementBlockTest, AModelNeverHasAModel)
     EXPECT_DOUBLE_EQ(static_cast<TTestZone*>(a)->GetArea(), 7);
     EXPECT_EQ(root->Child(0)->Model(), a);
     ASSERT_EQ(core->Warnings().size(), 1);
-    EXPECT_TRUE(core->Warnings().first().contains(QStringLiteral("\"A\"")));
+    EXPECT_TRUE(core->Warnings().first().contains(QStringLiteral(u"«\u00a0A\u00a0»")));
 }
 
 TEST_F(ElementBlockTest, KeysMatchWithoutRegardToAsciiCase)
@@ -524,7 +525,7 @@ TEST_F(ElementBlockTest, ModelNamedOnTheBeginLine)
     EXPECT_DOUBLE_EQ(static_cast<TTestZone*>(wrong)->GetArea(), 0);
     EXPECT_EQ(static_cast<TTestZone*>(wrong)->GetLabel(), QStringLiteral("."));
     ASSERT_EQ(core->Warnings().size(), 1);
-    EXPECT_TRUE(core->Warnings().first().contains(QStringLiteral("\"Mur\"")));
+    EXPECT_TRUE(core->Warnings().first().contains(QStringLiteral(u"«\u00a0Mur\u00a0»")));
     EXPECT_TRUE(core->Warnings().first().contains(QStringLiteral("test.bld, ligne 10")));
     EXPECT_FALSE(wrong->AttachToModel(core->Models().Entry(1)->Model()));
 }
@@ -599,10 +600,10 @@ TEST_F(ElementBlockTest, ValuesPutInPlaceWaitUntilTheUserHasSeenThem)
     ASSERT_EQ(zone->ImportChecks(), QList<QStringList>{read});
     QStringList lines = zone->ImportCheckMessages(0);
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Z : "))) << lines.first().toStdString();
-    EXPECT_TRUE(lines.first().contains(QStringLiteral(u"Area = 0 (le fichier : « 1e400 »)")))
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Z\u00a0: "))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral(u"Area = 0 (le fichier\u00a0: «\u00a01e400\u00a0»)")))
         << lines.first().toStdString();
-    EXPECT_TRUE(lines.first().contains(QStringLiteral(u"Levels = 2.5,0 (le fichier : « 2.5,x »)")))
+    EXPECT_TRUE(lines.first().contains(QStringLiteral(u"Levels = 2.5,0 (le fichier\u00a0: «\u00a02.5,x\u00a0»)")))
         << lines.first().toStdString();
 
     TTestRoot* again = ReadAll(WriteAll(root), 2);
@@ -749,7 +750,7 @@ TEST_F(ElementBlockTest, UnknownKeywordRaisesAndLeavesNoHalfBuiltChild)
     } catch (const EFormatError& e) {
         message = e.message();
     }
-    EXPECT_EQ(message, QStringLiteral(u"Elément \"GARAGE\" inconnu (p.bld, ligne 10)"));
+    EXPECT_EQ(message, QStringLiteral(u"Elément «\u00a0GARAGE\u00a0» inconnu (p.bld, ligne 10)"));
     QStringList names;
     for (TElement* e : root->Children())
         names << e->Name();

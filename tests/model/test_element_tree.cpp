@@ -483,7 +483,7 @@ TEST_F(ElementTreeTest, CheckTreeStopsOrCollects)
 
     QStringList errors;
     EXPECT_EQ(root->CheckTree(0, &errors), 2);
-    EXPECT_EQ(errors, (QStringList{"W n'a pas de vitrage", "Empty : surface nulle"}));
+    EXPECT_EQ(errors, (QStringList{"W n'a pas de vitrage", QStringLiteral(u"Empty\u00a0: surface nulle")}));
 }
 
 TEST_F(ElementTreeTest, CheckMessageFmtFormatsItsArguments)

@@ -81,6 +81,6 @@ TEST(FileErrors, AFolderThatCannotBeMadeSaysWhy)
         EXPECT_EQ(FolderFailureReason(c.folder, c.error), QString::fromUtf8(c.reason))
             << c.folder.toStdString() << " " << c.error;
     EXPECT_EQ(FolderFailureMessage(free, EACCES),
-              QStringLiteral("Le dossier \"%1\" ne peut pas être créé : vous n'avez pas l'autorisation nécessaire.")
+              QStringLiteral("Le dossier «\u00a0%1\u00a0» ne peut pas être créé\u00a0: vous n'avez pas l'autorisation nécessaire.")
                   .arg(QDir::toNativeSeparators(free)));
 }

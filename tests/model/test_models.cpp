@@ -137,7 +137,7 @@ TEST_F(ModelListTest, UnknownKeywordKeepsTheModelsReadBefore)
         models().ReadModels(reader);
         FAIL() << "no error";
     } catch (const EFormatError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral(u"Elément \"GARAGE\" inconnu (m.mdl, ligne 4)"));
+        EXPECT_EQ(e.message(), QStringLiteral(u"Elément «\u00a0GARAGE\u00a0» inconnu (m.mdl, ligne 4)"));
     }
     EXPECT_EQ(ModelNames(), QStringList{"A"});
 }

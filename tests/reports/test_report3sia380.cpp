@@ -558,7 +558,7 @@ TEST(ResultsXML, TableNamesAndValues)
         WriteResultsXML(project, QStringLiteral("SIAComp"), {&t});
         ADD_FAILURE() << "no error";
     } catch (const EFileError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Le dossier \"%1\" ne peut pas être créé : un fichier porte le nom "
+        EXPECT_EQ(e.message(), QStringLiteral("Le dossier «\u00a0%1\u00a0» ne peut pas être créé\u00a0: un fichier porte le nom "
                                               "d'un des dossiers de son chemin.")
                                    .arg(QDir::toNativeSeparators(calc)));
     }

@@ -732,7 +732,7 @@ TEST_F(ItalyReportTest, TheGlobalEfficiencyNotJudgedSaysWhy)
         {0.95, 0, 24, "rendements saisonniers non saisis\u00a0: régulation"},
         {0, 0, 24, "rendements saisonniers non saisis\u00a0: production, régulation"},
         {0.95, 0.97, 0, "valeur nominale de la puissance thermique utile Pn non saisie"},
-        {0, 0.97, 0, "rendements saisonniers non saisis\u00a0: production; valeur nominale de la puissance thermique "
+        {0, 0.97, 0, "rendements saisonniers non saisis\u00a0: production\u00a0; valeur nominale de la puissance thermique "
                      "utile Pn non saisie"},
     };
     building->SetUNIRendDistr(Variant(0.96), false, false, false);

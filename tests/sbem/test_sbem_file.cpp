@@ -156,7 +156,7 @@ TEST_F(SbemFileTest, UnwritablePathRaisesAndNamesTheFile)
         FAIL() << "no error";
     } catch (const EFileError& e) {
         // In the dictionary's words, with what stood in the way.
-        EXPECT_EQ(e.message(), QStringLiteral("Le dossier \"%1\" ne peut pas être créé : un fichier porte le nom d'un "
+        EXPECT_EQ(e.message(), QStringLiteral("Le dossier «\u00a0%1\u00a0» ne peut pas être créé\u00a0: un fichier porte le nom d'un "
                                               "des dossiers de son chemin.")
                                    .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("blocked")))));
     }

@@ -606,7 +606,7 @@ TEST_F(SbemImportTest, EachZonesVentilationReachesTheEngineAsDeclared)
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(ValueOf(ZoneLines(z), QStringLiteral("VENT-ZONE-HVAC")), QStringLiteral("HVAC"));
     core.SetCalcType(6);
-    EXPECT_TRUE(z->ImportCheckMessage(6).contains(QStringLiteral(u"VENT-ZONE-HVAC = HVAC (le fichier : « BOTH »)")))
+    EXPECT_TRUE(z->ImportCheckMessage(6).contains(QStringLiteral(u"VENT-ZONE-HVAC = HVAC (le fichier\u00a0: «\u00a0BOTH\u00a0»)")))
         << z->ImportCheckMessage(6).toStdString();
 
     // Under a system that moves no air the declared source stays, told with
@@ -638,9 +638,9 @@ TEST_F(SbemImportTest, AnActivityTheTableDoesNotHoldIsNamedWithTheOneUsed)
                                        "(OFFICE)"}));
     core.SetCalcType(6);
     const QString mark = Child<TElemZoneHeated>(building, QStringLiteral("Seomar 1"))->ImportCheckMessage(6);
-    EXPECT_EQ(mark, QStringLiteral(u"Seomar 1 : la table des activités du programme ne contient pas l'activité 250 "
-                                   u"« Classroom » du fichier importé ; la zone est calculée avec l'activité « Open "
-                                   u"plan office » (OFFICE). Choisissez son activité ou confirmez celle-ci."));
+    EXPECT_EQ(mark, QStringLiteral(u"Seomar 1\u00a0: la table des activités du programme ne contient pas l'activité 250 "
+                                   u"«\u00a0Classroom\u00a0» du fichier importé\u00a0; la zone est calculée avec l'activité «\u00a0Open "
+                                   u"plan office\u00a0» (OFFICE). Choisissez son activité ou confirmez celle-ci."));
     for (const QString& line : fullLog)
         for (const char* word : {"invalid", "does not exist"})
             EXPECT_FALSE(line.contains(QLatin1String(word)) && line.contains(QStringLiteral("ACTIVITY"))) << Lines(fullLog);
@@ -1430,7 +1430,7 @@ TEST_F(SbemImportTest, LinesTheEngineInputGoesWithoutAreToldAndOnlyThose)
     EXPECT_TRUE(log.contains(logged)) << logged.toStdString() << "\n" << Lines(log);
     EXPECT_EQ(log.filter(QStringLiteral("the program gives the engine its own values")).size(), 1) << Lines(log);
     EXPECT_EQ(vrf->ImportCheckMessage(6),
-              QStringLiteral(u"VRF : le calcul SBEM prend ces valeurs à la place de celles du fichier importé : "
+              QStringLiteral(u"VRF\u00a0: le calcul SBEM prend ces valeurs à la place de celles du fichier importé\u00a0: "
                              u"HEAT-REC-SYSTEM\u00a0: non transmis au lieu de Heat-pipes (selon le type du système), "
                              u"SFP-CHECK = NO au lieu de YES (selon le type du système), SFP\u00a0: non transmis au "
                              u"lieu de 1.4 (selon le type du système). Confirmez-les."));
@@ -1603,8 +1603,8 @@ TEST_F(SbemImportTest, InputIsReadAsItsWriterWroteIt)
     const QString readCp1252 = QStringLiteral("the file is read as Windows-1252");
     const QString readUtf8 = QStringLiteral("the file is read as UTF-8");
     const QString readMarked = QStringLiteral("the file begins with a UTF-8 byte-order mark: it is read as UTF-8");
-    const QString lost = QStringLiteral("Le fichier \"%1\" est en UTF-8 et contient des caractères que le programme "
-                                        "ne peut pas garder : ils sont remplacés par \"?\".");
+    const QString lost = QStringLiteral("Le fichier «\u00a0%1\u00a0» est en UTF-8 et contient des caractères que le programme "
+                                        "ne peut pas garder\u00a0: ils sont remplacés par «\u00a0?\u00a0».");
     const QString become = QStringLiteral("letters that the project file (Windows-1252) cannot hold become \"?\": ");
     const auto cp1252 = [](const char16_t* text) { return EncodeCp1252(QString::fromUtf16(text)); };
     const auto utf8 = [](const char16_t* text) { return QString::fromUtf16(text).toUtf8(); };
@@ -1640,7 +1640,7 @@ TEST_F(SbemImportTest, InputIsReadAsItsWriterWroteIt)
          {lost, readMarked, become + QString::fromUtf16(u"line 4: Ŵ in \"\"Ŵyddfa room\" = ZONE\"")}},
         {"Windows-1252 with a mark", mark, "Office", {cp1252(u"Büro")}, QStringLiteral("Office"),
          {QStringLiteral(u"Büro")},
-         {QStringLiteral("Le fichier \"%1\" commence par la marque d'un texte UTF-8 mais n'est pas en UTF-8 : il "
+         {QStringLiteral("Le fichier «\u00a0%1\u00a0» commence par la marque d'un texte UTF-8 mais n'est pas en UTF-8\u00a0: il "
                          "est lu en Windows-1252. Vérifiez ses lettres accentuées."),
           readCp1252}},
         {"Windows-1252 that is not UTF-8", {}, cp1252(u"Büro Zoë"), {cp1252(u"Salle à manger – café")},
@@ -1763,19 +1763,19 @@ TEST_F(SbemImportTest, ValuesPutInPlaceOfTheFilesStayOnTheCheckListUntilTheUserH
         return mine;
     };
     EXPECT_EQ(Lines(listed()),
-              Lines({QStringLiteral("WC : la table des activités du programme ne contient pas l'activité 9999 du "
-                                    "fichier importé ; la zone est calculée avec l'activité « Open plan office » "
+              Lines({QStringLiteral("WC\u00a0: la table des activités du programme ne contient pas l'activité 9999 du "
+                                    "fichier importé\u00a0; la zone est calculée avec l'activité «\u00a0Open plan office\u00a0» "
                                     "(OFFICE). Choisissez son activité ou confirmez celle-ci."),
-                     QStringLiteral("Typo : la construction « Cavity wal » n'existe pas dans le fichier importé ; "
+                     QStringLiteral("Typo\u00a0: la construction «\u00a0Cavity wal\u00a0» n'existe pas dans le fichier importé\u00a0; "
                                     "le calcul prend U = 0.3 W/(m²·K) et Cm = 50 / 50 kJ/(m²·K). Donnez-lui une "
                                     "construction ou confirmez ces valeurs."),
-                     QStringLiteral("Bare : le fichier importé ne lui donne pas de construction ; le calcul prend "
+                     QStringLiteral("Bare\u00a0: le fichier importé ne lui donne pas de construction\u00a0; le calcul prend "
                                     "U = 0.3 W/(m²·K) et Cm = 50 / 50 kJ/(m²·K). Donnez-lui une construction ou "
                                     "confirmez ces valeurs."),
-                     QStringLiteral("Pane : le fichier importé ne lui donne aucun vitrage qu'il définit ; la "
+                     QStringLiteral("Pane\u00a0: le fichier importé ne lui donne aucun vitrage qu'il définit\u00a0; la "
                                     "fenêtre n'a pas de vitrage. Choisissez son vitrage ou confirmez-la ainsi."),
-                     QStringLiteral("Office : la table des activités du programme ne contient pas l'activité abc du "
-                                    "fichier importé ; la zone est calculée avec l'activité « Open plan office » "
+                     QStringLiteral("Office\u00a0: la table des activités du programme ne contient pas l'activité abc du "
+                                    "fichier importé\u00a0; la zone est calculée avec l'activité «\u00a0Open plan office\u00a0» "
                                     "(OFFICE). Choisissez son activité ou confirmez celle-ci."),
                      QStringLiteral(u"Office\u00a0: le fichier importé ne donne à la zone ni paroi, ni toit, ni "
                                     u"plancher. Ajoutez-les ou confirmez la zone telle qu'elle est.")}));
@@ -1813,7 +1813,7 @@ TEST_F(SbemImportTest, ImportThatEndedEarlyStaysMarkedInTheSavedProjectUntilConf
                         "\"Z\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
                         "\"W\" = WALL", "   TYPE-ENV = Wall", "   AREA = 5", "   CONSTRUCTION = \"Typo\"", "   ..",
                         "\"zone 2\" = ZONE", "   ACTIVITY = 92", "   AREA = 10"}));
-    const QString ended = QStringLiteral("%1 : le fichier importé se termine à l'intérieur de ZONE « zone 2 » ; ce "
+    const QString ended = QStringLiteral("%1\u00a0: le fichier importé se termine à l'intérieur de ZONE «\u00a0zone 2\u00a0»\u00a0; ce "
                                          "qui suivait manque au projet. Importez le fichier à nouveau ou confirmez "
                                          "le projet tel qu'il est.")
                               .arg(building->Name());
@@ -1886,7 +1886,7 @@ TEST_F(SbemImportTest, ValuesTheFileDidNotGiveStayOnTheCheckListUntilSeen)
                                      "JNCT-WALL-WALL = 0.09",   "JNCT-WALL-FLR = 0.18",    "JNCT-LINTEL = 0.53",
                                      "JNCT-SILL = 0.21",        "JNCT-JAMB = 0.2"};
     QStringList logged{"LIGHT-OCC-SENS-T = NONE (LIGHT-OCC-SENS = YES)", "N-CORNERS = 0"};
-    QStringList listed{QStringLiteral(u"LIGHT-OCC-SENS-T = NONE (le fichier : « LIGHT-OCC-SENS = YES »)"),
+    QStringList listed{QStringLiteral(u"LIGHT-OCC-SENS-T = NONE (le fichier\u00a0: «\u00a0LIGHT-OCC-SENS = YES\u00a0»)"),
                        QStringLiteral("N-CORNERS = 0 (absent du fichier)")};
     for (const char* j : junctions) {
         logged << QLatin1String(j);
@@ -1906,25 +1906,25 @@ TEST_F(SbemImportTest, ValuesTheFileDidNotGiveStayOnTheCheckListUntilSeen)
         root->CheckTree(6, &errors);
         return errors.filter(QStringLiteral("import"));
     };
-    const QString ended = QStringLiteral("%1 : le fichier importé se termine à l'intérieur de ZONE « Cut » ; ce qui "
+    const QString ended = QStringLiteral("%1\u00a0: le fichier importé se termine à l'intérieur de ZONE «\u00a0Cut\u00a0»\u00a0; ce qui "
                                          "suivait manque au projet. Importez le fichier à nouveau ou confirmez le "
                                          "projet tel qu'il est.")
                               .arg(building->Name());
-    const QString replaced = QStringLiteral(u"%1 : l'importation a mis ces valeurs à la place de celles du fichier : "
+    const QString replaced = QStringLiteral(u"%1\u00a0: l'importation a mis ces valeurs à la place de celles du fichier\u00a0: "
                                             u"%2. Corrigez-les ou confirmez-les.");
     // The walls of the last two zones lay after the cut.
-    const QString noEnvelope = QStringLiteral(u"%1 : le fichier importé se termine avant les parois, le toit et le "
+    const QString noEnvelope = QStringLiteral(u"%1\u00a0: le fichier importé se termine avant les parois, le toit et le "
                                               u"plancher de la zone. Ajoutez-les ou confirmez la zone telle qu'elle "
                                               u"est.");
     const QStringList expected = {
         ended,
-        QStringLiteral(u"Greenhouse : la table des activités du programme ne contient pas l'activité 9999 « Hydroponic "
-                       u"greenhouse » du fichier importé ; la zone est calculée avec l'activité « Open plan office » "
+        QStringLiteral(u"Greenhouse\u00a0: la table des activités du programme ne contient pas l'activité 9999 «\u00a0Hydroponic "
+                       u"greenhouse\u00a0» du fichier importé\u00a0; la zone est calculée avec l'activité «\u00a0Open plan office\u00a0» "
                        u"(OFFICE). Choisissez son activité ou confirmez celle-ci."),
-        replaced.arg(QStringLiteral("Greenhouse"), QStringLiteral(u"Q50-INF = 0 (le fichier : « ten »)")),
-        replaced.arg(QStringLiteral("W"), QStringLiteral(u"CONSTRUCTION \"C1\" U-VALUE = 0 (le fichier : « 0,35 »)")),
-        QStringLiteral(u"Store : le fichier importé ne lui donne pas d'activité ; la zone est calculée avec "
-                       u"l'activité « Open plan office » (OFFICE). Choisissez son activité ou confirmez celle-ci."),
+        replaced.arg(QStringLiteral("Greenhouse"), QStringLiteral(u"Q50-INF = 0 (le fichier\u00a0: «\u00a0ten\u00a0»)")),
+        replaced.arg(QStringLiteral("W"), QStringLiteral(u"CONSTRUCTION \"C1\" U-VALUE = 0 (le fichier\u00a0: «\u00a00,35\u00a0»)")),
+        QStringLiteral(u"Store\u00a0: le fichier importé ne lui donne pas d'activité\u00a0; la zone est calculée avec "
+                       u"l'activité «\u00a0Open plan office\u00a0» (OFFICE). Choisissez son activité ou confirmez celle-ci."),
         noEnvelope.arg(QStringLiteral("Store")),
         replaced.arg(QStringLiteral("Cut"), listed.join(QStringLiteral(", "))),
         noEnvelope.arg(QStringLiteral("Cut"))};
@@ -2088,8 +2088,8 @@ TEST_F(SbemImportTest, MisspeltSeasonalFigureIsNamedWithWhatItLeavesComputed)
                      "engine gets them"}));
     EXPECT_FALSE(heaters->HeatSSEFFRefusal().isEmpty());
     core.SetCalcType(6);
-    EXPECT_TRUE(boiler->ImportCheckMessage(6).contains(QStringLiteral(u"AUX-ENERGY = %1 (le fichier : « AUX-ENERGIE = "
-                                                                      u"1.5 »)").arg(aux)))
+    EXPECT_TRUE(boiler->ImportCheckMessage(6).contains(QStringLiteral(u"AUX-ENERGY = %1 (le fichier\u00a0: «\u00a0AUX-ENERGIE = "
+                                                                      u"1.5\u00a0»)").arg(aux)))
         << boiler->ImportCheckMessage(6).toStdString();
     EXPECT_TRUE(heaters->ImportCheckMessage(6).contains(
         QStringLiteral(u"HEAT-SSEFF (le fichier\u00a0: «\u00a0HEAT-SSEF = 0.8\u00a0»)\u00a0: ")

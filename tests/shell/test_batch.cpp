@@ -496,3 +496,55 @@ TEST_F(BatchLanguageTest, TheLogSaysWhatHappenedInTheTypographyOfItsLanguage)
             EXPECT_FALSE(line.contains(spaceBeforeColon)) << line.toStdString();
     }
 }
+
+// A refused project as the French and the English user read the batch: the
+// batch's own lines and the check list's reasons it quotes, alike. French
+// sets a no-break space before ":", ";", "?" and "!" and inside « » (the
+// reasons' "name : text" and the line of values the file did not give
+// readable included); English quotes with “…”, never "…". The lines: a type
+// the runner does not know, the Italian method's station put in place, and a
+// project refused for a figure its file damaged.
+TEST_F(BatchLanguageTest, ARefusalReadsInTheTypographyOfFrenchAndEnglish)
+{
+    CopyMaison(QStringLiteral("bld/Maison.bld"));
+    QByteArray bytes = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    const qsizetype wall = bytes.indexOf("22EFAFB8-F74C-4EFC-850C-7B9F08534AB0");
+    ASSERT_GE(wall, 0);
+    const qsizetype at = bytes.indexOf(" U_Value          = ", wall) + 1;
+    ASSERT_GT(at, wall);
+    bytes.replace(at, bytes.indexOf("\r\n", at) - at, "U_Value          = nan");
+    ASSERT_TRUE(testsupport::WriteBytes(File(QStringLiteral("bld/Damaged.bld")), bytes));
+    WriteList("9;Maison.bld\r\n5;Maison.bld\r\n0;Damaged.bld\r\n");
+
+    const QRegularExpression frenchFault(QStringLiteral(u"(^|[^\u00a0:;?!(])[:;?!]|«(?!\u00a0)|(?<!\u00a0)»|\""));
+    const struct {
+        int language;
+        QRegularExpression fault;
+        const char* invalid;
+        const char* replaced;
+    } cases[] = {
+        {0, frenchFault, "type de calcul «\u00a09\u00a0» invalide", "La station «\u00a0Lausanne\u00a0» du projet"},
+        {2, QRegularExpression(QStringLiteral("\"")), "invalid calculation type \u201c9\u201d",
+         "The project's station \u201cLausanne\u201d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Module().Translator().SetLanguage(c.language);
+        TBatchCalc batch(Module());
+        batch.LoadList();
+        batch.Run();
+        const QStringList log = batch.LogLines();
+        const std::string shown = log.join(u'\n').toStdString();
+        ASSERT_EQ(batch.Entries().size(), 3);
+        EXPECT_EQ(batch.Entries()[1].State, TBatchEntry::bsFailed);
+        EXPECT_EQ(batch.Entries()[2].State, TBatchEntry::bsFailed);
+        EXPECT_FALSE(log.filter(QString::fromUtf8(c.invalid)).isEmpty()) << shown;
+        EXPECT_FALSE(log.filter(QString::fromUtf8(c.replaced)).isEmpty()) << shown;
+        QStringList lines = log;
+        for (const TBatchEntry& entry : batch.Entries())
+            lines << entry.Result.split(u'\n');
+        for (const QString& line : lines)
+            EXPECT_FALSE(line.contains(c.fault)) << line.toStdString();
+    }
+    Module().Translator().SetLanguage(0);
+}

@@ -398,7 +398,7 @@ TEST_F(FailureMessageTest, EveryFailureIsToldInTheUsersLanguage)
         const char* internal;
         const char* unknown;
     } cases[] = {
-        {0, "La mémoire ne suffit pas pour cette opération.", "Erreur interne du programme : vector",
+        {0, "La mémoire ne suffit pas pour cette opération.", "Erreur interne du programme\u00a0: vector",
          "Une erreur inconnue s'est produite."},
         {1, "Der Arbeitsspeicher reicht für diesen Vorgang nicht aus.", "Interner Fehler des Programms: vector",
          "Ein unbekannter Fehler ist aufgetreten."},

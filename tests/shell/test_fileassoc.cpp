@@ -230,8 +230,8 @@ TEST_F(FileAssocTest, StartUpCheckAsksOnlyWhenAnotherProgramOwnsTheExtension)
     EXPECT_EQ(CheckFileAssociation(shell, program, ask), TAssocCheck::acDeclined);
     EXPECT_EQ(CheckFileAssociation(shell, program, ask), TAssocCheck::acDeclined);
     ASSERT_EQ(questions.size(), 2);
-    EXPECT_EQ(questions[0], QString::fromUtf8("Les fichiers .bld sont déjà associés a:\r\n/usr/bin/other\r\n"
-                                              "Voulez-vous les associés à ce programme ?"));
+    EXPECT_EQ(questions[0], QString::fromUtf8("Les fichiers .bld sont déjà associés a\u00a0:\r\n/usr/bin/other\r\n"
+                                              "Voulez-vous les associés à ce programme\u00a0?"));
     answer = true;
     EXPECT_EQ(CheckFileAssociation(shell, program, ask), TAssocCheck::acRegistered);
     EXPECT_EQ(CheckFileAssociation(shell, program, ask), TAssocCheck::acAlreadyOurs);

@@ -85,10 +85,13 @@ TEST_F(MessageLanguageTest, EachLanguageSetsItsTextsWithItsOwnTypography)
     dm.Translator().SetLanguage(0);
 }
 
-// Every Italian text keeps one typography and one form: «...» without inner
-// spaces (never « ... » beside «...» in a sentence), and a request to the user
-// in the infinitive ("Correggerlo", "scegliere"), never in the second person
-// plural on one line and the infinitive on the next.
+// Every Italian text keeps one typography and one form: one kind of quotes,
+// «...» without inner spaces (never "..." or « ... » beside «...»), and a
+// request to the user in the infinitive or the impersonal ("Correggerlo",
+// "Salvare il progetto?", "attende che venga scelta"), never in the second
+// person plural ("Volete...", "Potrete...", "rilanciatelo", "che la
+// scegliate") on one line and the infinitive on the next. The engine's own
+// names ("SBEM_" rows) are the engine's English, not the program's Italian.
 TEST_F(MessageLanguageTest, EveryItalianTextKeepsOneTypographyAndOneForm)
 {
     const TMemTable* dictionary = Module().Translator().Dictionary();
@@ -96,18 +99,62 @@ TEST_F(MessageLanguageTest, EveryItalianTextKeepsOneTypographyAndOneForm)
     const int ident = dictionary->fieldIndex(QStringLiteral("ident"));
     const int italian = dictionary->fieldIndex(QStringLiteral("txt3"));
     ASSERT_GE(italian, 0);
-    const QRegularExpression spaced(QStringLiteral(u"«[ \u00a0]|[ \u00a0]»"));
+    const QRegularExpression quotes(QStringLiteral(u"«[ \u00a0]|[ \u00a0]»|[\"\u201c\u201d\u201e]"));
     const QRegularExpression secondPlural(
-        QStringLiteral("\\b(correggete\\w*|svuotate|scegliete\\w*|createlo|verificate|confermateli|mettete|riavviate|"
-                       "chiedete|copiatelo|completatelo|salvatelo|salvate|indicate\\w*|chiudete|eseguite)\\b"),
+        QStringLiteral("\\b(volete|potete|potrete|dovete|avete|siete|vostr[aoie]|leggete|selezionate|scegliate|"
+                       "trascinate|\\w+(?:ate|ete|ite)(?:lo|la|li|le|ne|ci|vi)|correggete\\w*|svuotate|scegliete\\w*|"
+                       "verificate|confermateli|mettete|riavviate|chiedete|salvate|indicate\\w*|chiudete|eseguite)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList faults;
     for (int row = 0; row < dictionary->rowCount(); ++row) {
+        const QString key = dictionary->asText(row, ident);
+        if (key.startsWith(QLatin1String("SBEM_")))
+            continue;
         const QString text = dictionary->asText(row, italian);
-        if (text.contains(spaced) || text.contains(secondPlural))
-            faults << dictionary->asText(row, ident) + QStringLiteral(": ") + text;
+        if (text.contains(quotes) || text.contains(secondPlural))
+            faults << key + QStringLiteral(": ") + text;
     }
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts\n" << faults.join(u'\n').toStdString();
+}
+
+// Every French text sets off its high punctuation as French does: a no-break
+// space before ":", ";", "?" and "!" (never a plain space, never none) and
+// inside « », and no straight quotes. What is not prose is left out: a
+// character entity or tag of a form's text ("&#968;", "<br>"), a form's field
+// ("[dfZone.Name|1]", "[PAGE:frX]"), an address, a time, the Help menu's "&?"
+// and the engine's own English names ("SBEM_" rows); a rich text keeps its
+// own format. The proof forms' texts ("RPT_" rows) are laid out and read back
+// by the forms' own tests and are left to a change of their own, with the
+// limits' labels that the forms and the charts print beside their figures.
+TEST_F(MessageLanguageTest, EveryFrenchTextSetsOffItsPunctuation)
+{
+    TdmHelvora& dm = Module();
+    const TMemTable* dictionary = dm.Translator().Dictionary();
+    ASSERT_NE(dictionary, nullptr);
+    const int ident = dictionary->fieldIndex(QStringLiteral("ident"));
+    const int french = dictionary->fieldIndex(QStringLiteral("txt0"));
+    const int rtf = dictionary->fieldIndex(QStringLiteral("isRTF"));
+    ASSERT_GE(french, 0);
+    const QRegularExpression notProse(QStringLiteral("&#?\\w+;|<[^>]*>|\\w+://\\S+|\\[[^\\]\\r\\n]*\\]|\\d:\\d"));
+    const QRegularExpression fault(QStringLiteral(u"(^|[^\u00a0:;?!(\\r\\n])[:;?!]|«(?!\u00a0)|(?<!\u00a0)»|\""),
+                                   QRegularExpression::MultilineOption);
+    const QStringList formLabels = {
+        QStringLiteral("manual_sialimit"), QStringLiteral("manual_siacible"), QStringLiteral("manual_siaLimit80"),
+        QStringLiteral("manual_rapportvaleurcible"), QStringLiteral("manual_rapportvaleurlimite"),
+        QStringLiteral("manual_rapportvaleurlimiteVaud"), QStringLiteral("manual_valeurlimite"),
+        QStringLiteral("manual_DLGlimit")};
+    QStringList faults;
+    for (int row = 0; row < dictionary->rowCount(); ++row) {
+        const QString key = dictionary->asText(row, ident);
+        if ((rtf >= 0 && dictionary->asBool(row, rtf)) || key == QLatin1String("MenuHelp")
+            || key.startsWith(QLatin1String("SBEM_")) || key.startsWith(QLatin1String("RPT_")) || formLabels.contains(key))
+            continue;
+        QString text = dictionary->asText(row, french);
+        text.remove(notProse);
+        if (text.contains(fault))
+            faults << key + QStringLiteral(": ") + dictionary->asText(row, french);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts\n" << faults.join(u'\n').toStdString();
 }
 
 // A figure damaged in the file, as the user reads it: the load message, the

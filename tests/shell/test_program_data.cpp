@@ -36,7 +36,7 @@ TEST_F(ProgramDataTest, DictionaryHoldsFourLanguagesForEveryEntry)
         const char* text;
     };
     for (const Case& c : {Case{0, "Voulez-vous sauver votre projet"}, Case{1, "Möchten Sie Ihr Projekt speichern"},
-                          Case{2, "Would you like to save your project"}, Case{3, "Volete salvare il vostro progetto"}}) {
+                          Case{2, "Would you like to save your project"}, Case{3, "Salvare il progetto"}}) {
         dm.Translator().SetLanguage(c.language);
         EXPECT_EQ(dm.Translate(QStringLiteral("WouldYouLikeToSave"), QStringLiteral("x")), QString::fromUtf8(c.text));
     }
@@ -47,7 +47,7 @@ TEST_F(ProgramDataTest, DictionaryHoldsFourLanguagesForEveryEntry)
 
     // A message filled from a file is translated as a pattern, then filled.
     dm.Translator().SetLanguage(2);
-    EXPECT_EQ(UnknownElementMessage(QStringLiteral("GARAGE")), QStringLiteral("Unknown element \"GARAGE\""));
+    EXPECT_EQ(UnknownElementMessage(QStringLiteral("GARAGE")), QStringLiteral(u"Unknown element \u201cGARAGE\u201d"));
 }
 
 TEST_F(ProgramDataTest, SettingsAndMunicipalitiesLoad)

@@ -289,5 +289,5 @@ TEST_F(ProjectFileTest, LoadWarningsAreShownAfterAnInteractiveOpen)
     ASSERT_EQ(dm.Warnings().size(), 1);
     const QStringList shown = port.asked.filter(QStringLiteral("Message: "));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.first().contains(QStringLiteral("\"Logement type\""))) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().contains(QStringLiteral(u"«\u00a0Logement type\u00a0»"))) << shown.first().toStdString();
 }

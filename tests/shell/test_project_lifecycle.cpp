@@ -170,6 +170,12 @@ TEST_F(LifecycleTest, MergeLeavesTheLinksOfTheOpenProject)
 
 namespace {
 
+// A name as a French message quotes it.
+QString Guillemets(const QString& name)
+{
+    return QStringLiteral(u"«\u00a0") + name + QStringLiteral(u"\u00a0»");
+}
+
 // Every link of the building's children from the first one on, as the
 // positions of the linked element and of its target counted from that child
 // ("2/0 -> 1": the first surface of the third zone is linked to the second
@@ -246,7 +252,7 @@ TEST_F(LifecycleTest, MergedSurfacesLinkToTheZonesTheirFileNames)
         QStringList told;
         for (const QString& w : dm.Warnings())
             for (qsizetype i = 0; i + 1 < c.renamed.size(); i += 2)
-                if (w.contains(u'"' + c.renamed[i] + u'"') && w.contains(u'"' + c.renamed[i + 1] + u'"'))
+                if (w.contains(Guillemets(c.renamed[i])) && w.contains(Guillemets(c.renamed[i + 1])))
                     told << c.renamed[i] << c.renamed[i + 1];
         EXPECT_EQ(told, c.renamed) << dm.Warnings().join(u'\n').toStdString();
 
@@ -282,7 +288,7 @@ TEST_F(LifecycleTest, MergedFloorKeepsTheLinksMadeToIt)
     ASSERT_EQ(workshop->ChildCount(), 1);
     TElement* floor = workshop->Child(0);
     EXPECT_EQ(floor->Name(), QStringLiteral("Dalle.1"));
-    EXPECT_TRUE(dm.Warnings().join(u'\n').contains(QStringLiteral("\"Dalle.1\""))) << dm.Warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(dm.Warnings().join(u'\n').contains(QStringLiteral(u"«\u00a0Dalle.1\u00a0»"))) << dm.Warnings().join(u'\n').toStdString();
 
     ASSERT_EQ(workshop->TrashList().size(), 1);
     auto* old = static_cast<TElemEnvWalls*>(workshop->TrashList().first());
@@ -637,13 +643,13 @@ TEST_F(LifecycleTest, SaveQuestionNamesTheProject)
         const char* question;
         const char* proposed;
     };
-    for (const Case& c : {Case{0, true, "Villa", "Voulez-vous sauver votre projet \"p.bld\" ?", "p.bld"},
-                          Case{1, true, "Villa", "Möchten Sie Ihr Projekt \"p.bld\" speichern?", "p.bld"},
-                          Case{0, false, nullptr, "Voulez-vous sauver votre projet \"nouveau projet\" ?",
+    for (const Case& c : {Case{0, true, "Villa", "Voulez-vous sauver votre projet «\u00a0p.bld\u00a0»\u00a0?", "p.bld"},
+                          Case{1, true, "Villa", "Möchten Sie Ihr Projekt \u201ep.bld\u201c speichern?", "p.bld"},
+                          Case{0, false, nullptr, "Voulez-vous sauver votre projet «\u00a0nouveau projet\u00a0»\u00a0?",
                                "nouveau projet.bld"},
-                          Case{1, false, nullptr, "Möchten Sie Ihr Projekt \"neues Projekt\" speichern?",
+                          Case{1, false, nullptr, "Möchten Sie Ihr Projekt \u201eneues Projekt\u201c speichern?",
                                "neues Projekt.bld"},
-                          Case{1, false, "Maison: Dupont", "Möchten Sie Ihr Projekt \"Maison_ Dupont\" speichern?",
+                          Case{1, false, "Maison: Dupont", "Möchten Sie Ihr Projekt \u201eMaison_ Dupont\u201c speichern?",
                                "Maison_ Dupont.bld"}}) {
         SavedProject(QStringLiteral("p.bld"));
         TdmHelvora& dm = Module();

@@ -105,7 +105,7 @@ TEST_F(ProjectNamesTest, ModelsOfAnOlderFileKeepTheInstancesTheirTextNamed)
     ASSERT_NE(dm.Building(), nullptr);
     const QStringList walls{"[mur.1] 20", "[Mur] 10"};
     EXPECT_EQ(Walls(dm.Building()->Child(0)), walls);
-    EXPECT_TRUE(dm.Warnings().join(u'\n').contains(QStringLiteral("\"mur.1\""))) << dm.Warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(dm.Warnings().join(u'\n').contains(QStringLiteral(u"«\u00a0mur.1\u00a0»"))) << dm.Warnings().join(u'\n').toStdString();
     EXPECT_TRUE(dm.Building()->IsTreeModified() || dm.Models().IsModified());
     SaveAndRead(QStringLiteral("older-models-saved.bld"));
     EXPECT_EQ(Walls(dm.Building()->Child(0)), walls);
@@ -132,7 +132,7 @@ TEST_F(ProjectNamesTest, MergedInstanceKeepsTheModelOfItsOwnFile)
     ASSERT_NE(workshop, nullptr);
     EXPECT_EQ(Walls(workshop), QStringList{"[Mur.1] 25"});
     EXPECT_EQ(Walls(dm.Building()->Child(0)), QStringList{"[Mur] 10"});
-    EXPECT_TRUE(dm.Warnings().join(u'\n').contains(QStringLiteral("\"Mur.1\""))) << dm.Warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(dm.Warnings().join(u'\n').contains(QStringLiteral(u"«\u00a0Mur.1\u00a0»"))) << dm.Warnings().join(u'\n').toStdString();
 
     SaveAndRead(QStringLiteral("merged.bld"));
     EXPECT_EQ(Walls(dm.Building()->FindByName(QStringLiteral("Atelier"), false)), QStringList{"[Mur.1] 25"});
@@ -255,7 +255,7 @@ TEST_F(ProjectNamesTest, MergedZoneInstanceKeepsTheModelOfItsOwnFile)
         EXPECT_EQ(dwelling->GetFloat(TElemZoneHeated::piHeat_People, 0), 4);
     };
     check();
-    EXPECT_TRUE(dm.Warnings().join(u'\n').contains(QStringLiteral("\"Etage.1\""))) << dm.Warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(dm.Warnings().join(u'\n').contains(QStringLiteral(u"«\u00a0Etage.1\u00a0»"))) << dm.Warnings().join(u'\n').toStdString();
     SaveAndRead(QStringLiteral("merged.bld"));
     check();
 }
@@ -333,7 +333,7 @@ TEST_F(ProjectNamesTest, NamesOfAnOlderFileAreMadeUniqueAndLinksFollowTheirZone)
         EXPECT_EQ(building->FindByName(QStringLiteral("Dalle B"), false)->Link(), building->Child(1));
     };
     check();
-    EXPECT_TRUE(dm.Warnings().join(u'\n').contains(QStringLiteral("\"Cave.1\""))) << dm.Warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(dm.Warnings().join(u'\n').contains(QStringLiteral(u"«\u00a0Cave.1\u00a0»"))) << dm.Warnings().join(u'\n').toStdString();
     SaveAndRead(QStringLiteral("older-saved.bld"));
     check();
     EXPECT_TRUE(dm.Warnings().isEmpty()) << dm.Warnings().join(u'\n').toStdString();

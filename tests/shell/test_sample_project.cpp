@@ -250,7 +250,7 @@ TEST_F(SampleProjectTest, DamagedModelFigureWaitsOnTheCheckList)
     const auto modelLines = [&] {
         QStringList list;
         dm.ProjectBuilding()->CheckTree(dm.CalcType(), &list);
-        return list.filter(modelName + QStringLiteral(" : "));
+        return list.filter(modelName + QStringLiteral(u"\u00a0: "));
     };
     const QStringList lines = modelLines();
     ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
@@ -446,7 +446,7 @@ TEST_F(SampleProjectTest, LibraryCopiesUsedInPlaceOfTheProjectsAreToldUntilSeen)
         {0,
          "\u00ab\u00a0Polystyr\u00e8ne expans\u00e9 graphit\u00e9 (EPS gris)\u00a0\u00bb\u00a0: "
          "Conductivit\u00e9 [W/(m\u00b7K)] = 0.031 (le fichier\u00a0: 0.038)",
-         "U : coefficient de transmission thermique [W/(m\u00b2\u00b7K)] = 1.1 (le fichier\u00a0: 1.3)",
+         "U\u00a0: coefficient de transmission thermique [W/(m²·K)] = 1.1 (le fichier\u00a0: 1.3)",
          "1.3)\u00a0; \u00ab"},
         {1,
          "\u201ePolystyrol grau mit Graphit (EPS)\u201c: W\u00e4rmeleitf\u00e4higkeit [W/(m\u00b7K)] = 0.031 "

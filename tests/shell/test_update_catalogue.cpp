@@ -153,7 +153,7 @@ TEST_F(UpdateCatalogueMessages, TextThatIsNotACatalogueIsRefusedAndNothingChange
          "der Text ist kein wohlgeformtes XML"},
         {"<upgrades>\n<upgrade name=\"a\"/>\n<upgrade name=\"b\"", 3, "le texte s'arrête avant sa fin",
          "der Text bricht vor seinem Ende ab"},
-        {"<html><body>Not found</body></html>", 1, "l'élément racine est « html » au lieu de « upgrades »",
+        {"<html><body>Not found</body></html>", 1, "l'élément racine est «\u00a0html\u00a0» au lieu de «\u00a0upgrades\u00a0»",
          "das Wurzelelement ist „html“ statt „upgrades“"},
         {"not xml at all", 1, "le texte n'est pas du XML bien formé", "der Text ist kein wohlgeformtes XML"},
         {"<?xml version=\"1.0\"?>\n", 2, "il n'a pas d'élément racine", "es fehlt das Wurzelelement"},
@@ -163,7 +163,7 @@ TEST_F(UpdateCatalogueMessages, TextThatIsNotACatalogueIsRefusedAndNothingChange
         for (const auto& c : cases) {
             const QString why = QString::fromUtf8(language == 0 ? c.french : c.german);
             const QString expected = language == 0
-                ? QStringLiteral("%1, ligne %2 : ce n'est pas un catalogue de mises à jour (%3).").arg(source).arg(c.line).arg(why)
+                ? QStringLiteral("%1, ligne %2\u00a0: ce n'est pas un catalogue de mises à jour (%3).").arg(source).arg(c.line).arg(why)
                 : QStringLiteral("%1, Zeile %2: kein Aktualisierungskatalog (%3).").arg(source).arg(c.line).arg(why);
             TUpgradesXML xml = Sample();
             try {
@@ -319,10 +319,10 @@ TEST_F(UpdateCatalogueMessages, TextThatXmlCannotHoldIsNeitherReadNorWritten)
         for (const auto& c : cases) {
             SCOPED_TRACE(c.file);
             const QString why = language == 0
-                ? QStringLiteral("il contient un caractère que le XML ne peut pas contenir (%1) : le document est mal codé")
+                ? QStringLiteral("il contient un caractère que le XML ne peut pas contenir (%1)\u00a0: le document est mal codé")
                 : QStringLiteral("er enthält ein Zeichen, das XML nicht enthalten kann (%1): das Dokument ist falsch kodiert");
             const QString expected = language == 0
-                ? QStringLiteral("upgrades.xml, ligne 1 : ce n'est pas un catalogue de mises à jour (%1).")
+                ? QStringLiteral("upgrades.xml, ligne 1\u00a0: ce n'est pas un catalogue de mises à jour (%1).")
                 : QStringLiteral("upgrades.xml, Zeile 1: kein Aktualisierungskatalog (%1).");
             TUpgradesXML xml = Sample();
             try {
@@ -350,7 +350,7 @@ TEST_F(UpdateCatalogueMessages, TextThatXmlCannotHoldIsNeitherReadNorWritten)
             changed.SaveToFile(file);
             ADD_FAILURE() << "written";
         } catch (const EUpgradesXML& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Le catalogue de mises à jour %1 n'est pas écrit : un "
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Le catalogue de mises à jour %1 n'est pas écrit\u00a0: un "
                                                               "texte contient un caractère que le XML ne peut pas "
                                                               "contenir (U+")
                                                    .arg(QDir::toNativeSeparators(file))))

@@ -253,7 +253,7 @@ TEST_F(UpgradeMessageTest, UpdaterThatCannotBeExtractedIsToldInTheUsersLanguage)
         int language;
         QString damaged, full;
     } cases[] = {
-        {0, QStringLiteral("Le programme de mise à jour ne peut pas être tiré du paquet %1 : le paquet est endommagé.")
+        {0, QStringLiteral("Le programme de mise à jour ne peut pas être tiré du paquet %1\u00a0: le paquet est endommagé.")
                 .arg(QDir::toNativeSeparators(damaged)),
          QStringLiteral(u"Le fichier «\u00a0%1\u00a0» ne peut pas être enregistré\u00a0: ").arg(target)},
         {1, QStringLiteral("Das Aktualisierungsprogramm kann nicht aus dem Paket %1 entpackt werden: Das Paket ist "

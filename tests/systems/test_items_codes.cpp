@@ -156,7 +156,7 @@ TEST_F(ItemsTest, ChecksOfTheBoxDoorAndInsulation)
                {"radiative balance without emissivity", 0, [](TElement* e) {
                     e->SetValue(TElemItemDoor::piB_Radiatif, 1, false, false, false);
                     e->SetValue(TElemItemDoor::piEmissivity, 0, false, false, false);
-                }, {"\"Bilan radiatif\" et \"Emissivité\" ou \"Coeff d'absorption\" <= 0 D"}},
+                }, {"«\u00a0Bilan radiatif\u00a0» et «\u00a0Emissivité\u00a0» ou «\u00a0Coeff d'absorption\u00a0» <= 0 D"}},
                {"radiative balance complete", 0, [](TElement* e) { e->SetValue(TElemItemDoor::piB_Radiatif, 1, false, false, false); }, {}},
                {"door type out of the list", 6, [](TElement* e) { e->SetValue(TElemItemDoor::piSBEMTypeDoor, 3, false, false, false); },
                 {"Type de porte SBEM inconnu dans D"}},

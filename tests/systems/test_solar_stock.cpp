@@ -321,9 +321,9 @@ TEST_F(SolarStockTest, TheUnheatedZoneOfTheTankMustBeDescribed)
                           QStringLiteral("Aucune paroi, aucun sol ni aucun toit dans Keller"),
                           QStringLiteral("SRE0 <= 0 dans Keller"),
                           QStringLiteral("Volume Net <= 0 dans Keller"),
-                          QStringLiteral(u"Keller : le stock solaire «\u00a0") + s->Name()
+                          QStringLiteral(u"Keller\u00a0: le stock solaire «\u00a0") + s->Name()
                               + QStringLiteral(u"\u00a0» perd sa chaleur vers cette zone, dont il prend la "
-                                               u"température ; le calcul attend que la zone soit décrite"),
+                                               u"température\u00a0; le calcul attend que la zone soit décrite"),
                       }));
     EXPECT_EQ(cellar->Check(0, nullptr), 1);
 

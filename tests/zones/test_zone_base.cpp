@@ -134,7 +134,7 @@ TEST_F(ZoneBase, OccupancyCheckWhenExactlyOneOfPersonsAndHoursIsZero)
         ASSERT_EQ(errors.size(), c.result);
         if (c.result) {
             EXPECT_EQ(errors[0],
-                      QStringLiteral(u"\u00B7\t\"Nombre de personnes\" et \"chaleur moyenne...\" = 0 dans Salle"));
+                      QStringLiteral(u"·\t«\u00a0Nombre de personnes\u00a0» et «\u00a0chaleur moyenne...\u00a0» = 0 dans Salle"));
         }
         EXPECT_EQ(zone->Check(0, nullptr), c.result);
     }

@@ -34,14 +34,14 @@ TProjectInfo AddProjectInfo(QGridLayout* grid, QWidget* parent, int row)
     info.Rotation = NewResultLabel(parent, QStringLiteral("la_rotation"));
     info.FirstMonth = NewResultLabel(parent, QStringLiteral("laFirstMonth"));
     info.LastMonth = NewResultLabel(parent, QStringLiteral("laLastMonth"));
-    grid->addWidget(NewResultLabel(parent, QStringLiteral("la__Station"), QStringLiteral("Station météo:")),
+    grid->addWidget(NewResultLabel(parent, QStringLiteral("la__Station"), QStringLiteral("Station météo\u00a0:")),
                     row, 0);
     grid->addWidget(info.Station, row, 1);
-    grid->addWidget(NewResultLabel(parent, QStringLiteral("la__Rotation"), QStringLiteral("Rotation:")),
+    grid->addWidget(NewResultLabel(parent, QStringLiteral("la__Rotation"), QStringLiteral("Rotation\u00a0:")),
                     row, 2);
     grid->addWidget(info.Rotation, row, 3);
     grid->addWidget(NewResultLabel(parent, QStringLiteral("la__Period"),
-                                   QStringLiteral("Période de chauffage:")),
+                                   QStringLiteral("Période de chauffage\u00a0:")),
                     row + 1, 0);
     // "Janvier à Décembre": the months with the word between them.
     auto* period = new QHBoxLayout();

@@ -191,7 +191,7 @@ void TfmHouseGraphic::AfterTranslate(int /*language*/)
         laNorme->setText(m_dm.TranslateKey(NormNameKey(type), norm.NormName));
         laMethode->setText(m_dm.TranslateKey(NormPerfKey(type), norm.NormPerf));
     }
-    setWindowTitle(ResultText("fmHouseGraphic", u"Bilan énergétique:") + QLatin1Char(' ') + m_building.Name());
+    setWindowTitle(ResultText("fmHouseGraphic", u"Bilan énergétique\u00a0:") + QLatin1Char(' ') + m_building.Name());
     m_info.Fill(m_dm, m_building);
     SetUnitLabels();
     // A mean value tells, as its caption does, which elements it takes.
@@ -242,7 +242,7 @@ void TfmHouseGraphic::BuildWindow()
     auto* info = new QGridLayout();
     laNorme = NewResultLabel(paDraw, QStringLiteral("laNorme"));
     laMethode = NewResultLabel(paDraw, QStringLiteral("laMethode"));
-    info->addWidget(NewResultLabel(paDraw, QStringLiteral("la__Norme"), QStringLiteral("Norme:")), 0, 0);
+    info->addWidget(NewResultLabel(paDraw, QStringLiteral("la__Norme"), QStringLiteral("Norme\u00a0:")), 0, 0);
     info->addWidget(laNorme, 0, 1);
     info->addWidget(laMethode, 0, 2);
     m_info = AddProjectInfo(info, paDraw, 1);
@@ -283,9 +283,9 @@ void TfmHouseGraphic::BuildWindow()
     // Demand, final energy, limit and smiley.
     auto* results = new QGridLayout();
     la__ThermalNeeds = NewResultLabel(paDraw, QStringLiteral("la__ThermalNeeds"),
-                                QStringLiteral("Besoins de chaleur pour le chauffage:"));
+                                QStringLiteral("Besoins de chaleur pour le chauffage\u00a0:"));
     la__ThermalNeeds2 = NewResultLabel(paDraw, QStringLiteral("la__ThermalNeeds2"),
-                                 QStringLiteral("Energie finale pour le chauffage:"));
+                                 QStringLiteral("Energie finale pour le chauffage\u00a0:"));
     // In its place under the Italian method: the form's primary energy.
     laThermalNeedsEPi = NewResultLabel(paDraw, QStringLiteral("laThermalNeedsEPi"));
     laThermalNeedsEPi->hide();
@@ -339,22 +339,22 @@ void TfmHouseGraphic::BuildWindow()
     } meanRows[] = {
         {&laURoof, "laURoof", "la__URoof", u"U moyen toit [W/(m²K)]:",
          u"Toits des zones chauffées contre l'extérieur, pondérés par leur surface nette. Un toit contre des "
-         u"combles, un local non chauffé ou une autre zone n'est pas compté. « – » : aucun toit contre "
+         u"combles, un local non chauffé ou une autre zone n'est pas compté. «\u00a0–\u00a0»\u00a0: aucun toit contre "
          u"l'extérieur."},
         {&laUWall, "laUWall", "la__UWall", u"U moyen parois [W/(m²K)]:",
          u"Parois des zones chauffées contre l'extérieur, pondérées par leur surface nette. Une paroi contre "
-         u"terre, un local non chauffé ou une autre zone n'est pas comptée. « – » : aucune paroi contre "
+         u"terre, un local non chauffé ou une autre zone n'est pas comptée. «\u00a0–\u00a0»\u00a0: aucune paroi contre "
          u"l'extérieur."},
         {&laUFloor, "laUFloor", "la__UFloor", u"U moyen plancher [W/(m²K)]:",
          u"Planchers des zones chauffées contre l'extérieur ou contre terre, avec leurs parties de mur, "
          u"pondérés par leur surface nette. Un plancher sur une cave, un local non chauffé ou une autre zone "
-         u"n'est pas compté. « – » : aucun plancher contre l'extérieur ou contre terre."},
+         u"n'est pas compté. «\u00a0–\u00a0»\u00a0: aucun plancher contre l'extérieur ou contre terre."},
         {&laUWindow, "laUWindow", "la__UWindow", u"U moyen vitrage [W/(m²K)]:",
          u"Vitrages des fenêtres dans un élément contre l'extérieur, pondérés par la surface totale des "
-         u"fenêtres. « – » : aucune fenêtre contre l'extérieur."},
-        {&laGg, "laGg", "la__GgMean", u"g moyen vitrage [-]:",
+         u"fenêtres. «\u00a0–\u00a0»\u00a0: aucune fenêtre contre l'extérieur."},
+        {&laGg, "laGg", "la__GgMean", u"g moyen vitrage [-]\u00a0:",
          u"Facteur g des vitrages des fenêtres dans un élément contre l'extérieur, pondéré par la surface "
-         u"totale des fenêtres. « – » : aucune fenêtre contre l'extérieur."},
+         u"totale des fenêtres. «\u00a0–\u00a0»\u00a0: aucune fenêtre contre l'extérieur."},
     };
     // Each value beside its caption, three to a row: the captions of every
     // language stand whole in a window that fits a small screen.
@@ -470,7 +470,7 @@ void TfmHouseGraphic::LoadZoneBalances(TMemTable* table)
         laNorme->setText(m_dm.TranslateKey(NormNameKey(type), norm.NormName));
         laMethode->setText(m_dm.TranslateKey(NormPerfKey(type), norm.NormPerf));
     }
-    setWindowTitle(ResultText("fmHouseGraphic", u"Bilan énergétique:") + QLatin1Char(' ') + m_building.Name());
+    setWindowTitle(ResultText("fmHouseGraphic", u"Bilan énergétique\u00a0:") + QLatin1Char(' ') + m_building.Name());
     m_info.Fill(m_dm, m_building);
 
     // A mean that no element counts in shows a dash, not a perfect 0.00.

@@ -104,24 +104,24 @@ void TfmIncertitude::BuildWindow()
     la__IncertitudeMinimum = NewResultLabel(
         paDraw, QStringLiteral("la__IncertitudeMinimum"),
         QStringLiteral("Probabilité d'avoir des besoins de chaleur pour \r\nle chauffage inférieure à la "
-                       "limite choisie [%]:"));
+                       "limite choisie [%]\u00a0:"));
     la__IncertitudeMaximum = NewResultLabel(
         paDraw, QStringLiteral("la__IncertitudeMaximum"),
         QStringLiteral("Probabilité d'avoir des besoins de chaleur pour \r\nle chauffage supérieurs à la "
-                       "limite choisie [%]:"));
+                       "limite choisie [%]\u00a0:"));
     Label1 = NewResultLabel(paDraw, QStringLiteral("Label1"));
     Label2 = NewResultLabel(paDraw, QStringLiteral("Label2"));
     probabilities->addWidget(la__IncertitudeMinimum, 0, 0);
     probabilities->addWidget(Label1, 0, 1);
     probabilities->addWidget(la__IncertitudeMaximum, 1, 0);
     probabilities->addWidget(Label2, 1, 1);
-    la__IncertRuns = NewResultLabel(paDraw, QStringLiteral("la__IncertRuns"), QStringLiteral("Nombre de calculs:"));
+    la__IncertRuns = NewResultLabel(paDraw, QStringLiteral("la__IncertRuns"), QStringLiteral("Nombre de calculs\u00a0:"));
     laRuns = NewResultLabel(paDraw, QStringLiteral("laRuns"));
     la__IncertMean = NewResultLabel(paDraw, QStringLiteral("la__IncertMean"),
-                                    QStringLiteral("Moyenne des calculs [MJ/m2]:"));
+                                    QStringLiteral("Moyenne des calculs [MJ/m2]\u00a0:"));
     laMean = NewResultLabel(paDraw, QStringLiteral("laMean"));
     la__IncertDeterministic = NewResultLabel(paDraw, QStringLiteral("la__IncertDeterministic"),
-                                             QStringLiteral("Valeur des données saisies [MJ/m2]:"));
+                                             QStringLiteral("Valeur des données saisies [MJ/m2]\u00a0:"));
     laDeterministic = NewResultLabel(paDraw, QStringLiteral("laDeterministic"));
     probabilities->addWidget(la__IncertRuns, 0, 2);
     probabilities->addWidget(laRuns, 0, 3);
@@ -277,7 +277,7 @@ void TfmIncertitude::TitleAxes(QChart* chart)
     // The share's title runs along the short side of the plot: it is written
     // on two lines, as the dictionary breaks it, and not cut.
     const QString share = m_dm.Translate(QStringLiteral("IncertAxisShare"),
-                                         QStringLiteral("Part des calculs\r\n(cumulée: courbe)"));
+                                         QStringLiteral("Part des calculs\r\n(cumulée\u00a0: courbe)"));
     QString html = share.toHtmlEscaped();
     html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(u'\n', QStringLiteral("<br>"));
     for (QAbstractAxis* axis : chart->axes(Qt::Vertical))

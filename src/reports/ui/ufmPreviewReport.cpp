@@ -190,7 +190,7 @@ bool TfmPreviewReport::ExportToPdf(const QString& fileName)
     if (m_pages->ExportPdf(fileName, &error))
         return true;
     QMessageBox::warning(this, windowTitle(),
-                         ResultText("PdfNotWritten", u"Le fichier PDF n'a pas pu être écrit:") + QLatin1Char('\n')
+                         ResultText("PdfNotWritten", u"Le fichier PDF n'a pas pu être écrit\u00a0:") + QLatin1Char('\n')
                              + error);
     return false;
 }

@@ -35,7 +35,7 @@ TfmRecapitulation::TfmRecapitulation(TElemBuilding* building, QWidget* parent)
     paMid->setObjectName(QStringLiteral("paMid"));
     paMid->setAutoFillBackground(true);
     auto* grid = new QGridLayout(paMid);
-    auto* name = new QLabel(QStringLiteral("Nom du projet:"), paMid);
+    auto* name = new QLabel(QStringLiteral("Nom du projet\u00a0:"), paMid);
     name->setObjectName(QStringLiteral("la__NomProjet"));
     laNomProjet = new QLabel(paMid);
     laNomProjet->setObjectName(QStringLiteral("laNomProjet"));

@@ -281,8 +281,8 @@ QString TotalsText(const TMemTable& table)
         return QString();
     QStringList parts;
     for (const TFieldDef& field : table.fields())
-        parts.append(TotalFieldName(field.name) + QStringLiteral(": ")
-                     + QString::number(table.asFloat(0, field.name), 'f', 2));
+        parts.append(Tr("staErrNamed", QStringLiteral(u"%1\u00a0: %2"))
+                         .arg(TotalFieldName(field.name), QString::number(table.asFloat(0, field.name), 'f', 2)));
     return parts.join(QStringLiteral("   ")) + QStringLiteral("   [MJ/m\u00b2]");
 }
 
@@ -300,23 +300,23 @@ QString FlowsText(const QString& title, const TSBEMFlows& flows, double sunT, do
         return Tr(key, french).toHtmlEscaped().replace(QStringLiteral("\n"), QStringLiteral("<br>"));
     };
     text += QStringLiteral("<tr><td colspan=2><u>%1</u></td></tr>").arg(head("SBEMFlowGains", "Apports thermiques"));
-    text += row(head("SBEMFlowInternal", "Internes:"), mj(flows.Input[0]));
-    text += row(head("SBEMFlowSolar", "Solaires:"), mj(flows.Input[1]));
-    text += row(head("SBEMFlowTransparent", "Transp.:"), mj(sunT), true);
-    text += row(head("SBEMFlowOpaque", "Non transp.:"), mj(sunNT), true);
+    text += row(head("SBEMFlowInternal", "Internes\u00a0:"), mj(flows.Input[0]));
+    text += row(head("SBEMFlowSolar", "Solaires\u00a0:"), mj(flows.Input[1]));
+    text += row(head("SBEMFlowTransparent", "Transp.\u00a0:"), mj(sunT), true);
+    text += row(head("SBEMFlowOpaque", "Non transp.\u00a0:"), mj(sunNT), true);
     if (heating)
-        text += row(head("SBEMFlowHeatDemand", "Besoin de chauffage:"), mj(flows.Input[2]));
+        text += row(head("SBEMFlowHeatDemand", "Besoin de chauffage\u00a0:"), mj(flows.Input[2]));
     text += QStringLiteral("<tr><td colspan=2><u>%1</u></td></tr>").arg(head("SBEMFlowLosses", "Pertes thermiques"));
-    text += row(head("SBEMFlowTransmission", "Transmission:"), mj(flows.Output[4]));
-    text += row(head("SBEMFlowVentilation", "A\u00e9ration:"), mj(flows.Output[5]));
+    text += row(head("SBEMFlowTransmission", "Transmission\u00a0:"), mj(flows.Output[4]));
+    text += row(head("SBEMFlowVentilation", "Aération\u00a0:"), mj(flows.Output[5]));
     // Of the heating diagram, the first output is what the other terms leave
     // of the balance, infiltration among it; of the cooling diagram, the
     // cooling demand.
     if (heating) {
-        text += row(head("SBEMFlowRest", "Reste (infiltration et autres):"), mj(flows.Output[1]));
-        text += row(head("SBEMFlowInfiltration", "dont infiltration:"), mj(infiltration), true);
+        text += row(head("SBEMFlowRest", "Reste (infiltration et autres)\u00a0:"), mj(flows.Output[1]));
+        text += row(head("SBEMFlowInfiltration", "dont infiltration\u00a0:"), mj(infiltration), true);
     } else {
-        text += row(head("SBEMFlowCoolDemand", "Besoin de refroidissement:"), mj(flows.Output[1]));
+        text += row(head("SBEMFlowCoolDemand", "Besoin de refroidissement\u00a0:"), mj(flows.Output[1]));
     }
     return text + QStringLiteral("</table>[MJ]");
 }
@@ -456,9 +456,9 @@ void TfmSBEMExec::BuildErrorsPage()
     tsSummary = new QWidget(pcErrors);
     tsSummary->setObjectName(QStringLiteral("tsSummary"));
     auto* grid = new QGridLayout(tsSummary);
-    const QString captions[] = {Tr("SBEMErrorCount", "Nombre d'erreurs:"),
-                                Tr("SBEMWarningCount", "Nombre d'avertissements:"),
-                                Tr("SBEMCWarningCount", "Nombre d'avertissements de conformité:")};
+    const QString captions[] = {Tr("SBEMErrorCount", "Nombre d'erreurs\u00a0:"),
+                                Tr("SBEMWarningCount", "Nombre d'avertissements\u00a0:"),
+                                Tr("SBEMCWarningCount", "Nombre d'avertissements de conformité\u00a0:")};
     QLabel** counts[] = {&laErrors, &laWarnings, &laCWarnings};
     for (int i = 0; i < 3; ++i) {
         grid->addWidget(new QLabel(captions[i], tsSummary), i, 0);
@@ -519,7 +519,7 @@ void TfmSBEMExec::BuildGraphsPage()
     auto* zoneOptions = new QHBoxLayout();
     zoneOptions->addWidget(cbShowValues);
     zoneOptions->addWidget(cbGraphics3D);
-    zoneOptions->addWidget(new QLabel(Tr("SBEMBarPosition", "Position des barres:"), zonePage));
+    zoneOptions->addWidget(new QLabel(Tr("SBEMBarPosition", "Position des barres\u00a0:"), zonePage));
     zoneOptions->addWidget(rbSideBySide);
     zoneOptions->addWidget(rbStacked);
     zoneOptions->addStretch(1);
@@ -738,7 +738,7 @@ void TfmSBEMExec::ShowResults()
         // the charts leave them out.
         if (!m_run.UnreadResults.isEmpty()) {
             laUnreadResults->setText(Tr("SBEMResultsUnread",
-                                        "Le fichier de résultats du moteur SBEM n'a pas pu être lu en entier : les "
+                                        "Le fichier de résultats du moteur SBEM n'a pas pu être lu en entier\u00a0: les "
                                         "graphiques et les flux d'énergie n'en montrent pas les parties non lues.")
                                      + QLatin1Char('\n') + m_run.UnreadResults.join(QLatin1Char('\n')));
             laUnreadResults->setVisible(true);
@@ -773,11 +773,11 @@ void TfmSBEMExec::ShowErrors()
     QString missing;
     if (m_run.EngineMissing)
         missing = Tr("SBEMEngineMissing",
-                     "Aucun calcul n'a été fait : le moteur SBEM n'est pas installé. Le programme « sbem.exe » et "
-                     "ses fichiers vont dans le dossier « SBEM » à côté du programme :")
+                     "Aucun calcul n'a été fait\u00a0: le moteur SBEM n'est pas installé. Le programme «\u00a0sbem.exe\u00a0» et "
+                     "ses fichiers vont dans le dossier «\u00a0SBEM\u00a0» à côté du programme\u00a0:")
             + QLatin1Char('\n') + QDir::toNativeSeparators(TSBEMRun::EngineFolder());
     else if (m_run.InputMissing)
-        missing = Tr("SBEMInputMissing", "Aucun calcul n'a été fait : le fichier d'entrée SBEM n'existe pas :")
+        missing = Tr("SBEMInputMissing", "Aucun calcul n'a été fait\u00a0: le fichier d'entrée SBEM n'existe pas\u00a0:")
             + QLatin1Char('\n') + QDir::toNativeSeparators(m_run.InputFile);
     laNotCalculated->setText(missing);
     laNotCalculated->setVisible(!missing.isEmpty());
@@ -920,10 +920,10 @@ void TfmSBEMExec::RefreshCharts()
 QString TfmSBEMExec::CoolingNotShownText(int ref) const
 {
     if (ref < 0)
-        return Tr("SBEMNoZoneRead", "Le fichier de résultats ne donne les besoins d'aucune zone : rien n'est montré.");
+        return Tr("SBEMNoZoneRead", "Le fichier de résultats ne donne les besoins d'aucune zone\u00a0: rien n'est montré.");
     if (!m_run.UnreadSection(srkCooling, ref).isEmpty())
         return Tr("SBEMCoolingUnread",
-                  "La section de refroidissement de cette zone n'a pas pu être lue dans le fichier de résultats : "
+                  "La section de refroidissement de cette zone n'a pas pu être lue dans le fichier de résultats\u00a0: "
                   "rien n'en est montré.");
     if (m_module.kbmSankeyCooling.locate("ElemRef", Variant(ref)) < 0)
         return Tr("SBEMCoolingAbsent", "Le fichier de résultats ne donne pas de refroidissement pour cette zone.");
@@ -945,7 +945,7 @@ void TfmSBEMExec::BuildSankey()
     const QString heatingNotShown = h >= 0 ? QString()
         : ref < 0 ? CoolingNotShownText(ref)
                   : Tr("SBEMHeatingUnread",
-                       "La section de chauffage de cette zone n'a pas pu être lue dans le fichier de résultats : "
+                       "La section de chauffage de cette zone n'a pas pu être lue dans le fichier de résultats\u00a0: "
                        "rien n'en est montré.");
     const QString coolingNotShown = CoolingNotShownText(ref);
     const TSBEMFlows heatingFlows = heatingNotShown.isEmpty() ? SBEMHeatingFlows(heating, h) : TSBEMFlows();
@@ -955,7 +955,7 @@ void TfmSBEMExec::BuildSankey()
     SankeySBEMHeating->SetNoFlowText(heatingNotShown);
     const QString noCooling = Tr("SBEMNoCooling", "Pas de refroidissement dans cette zone");
     SankeySBEMCooling->SetNoFlowText(coolingNotShown.isEmpty() ? noCooling : coolingNotShown);
-    laSankeyZone->setText(Tr("SBEMFlowZone", "Zone : %1").arg(cbZones->currentText()));
+    laSankeyZone->setText(Tr("SBEMFlowZone", "Zone\u00a0: %1").arg(cbZones->currentText()));
     const auto said = [](const QString& title, const QString& text) {
         return QStringLiteral("<b>%1</b><p><b>%2</b></p>").arg(title, text.toHtmlEscaped());
     };
@@ -990,11 +990,12 @@ void TfmSBEMExec::AddChartPrintButton(QHBoxLayout* row, QWidget* page, QWidget* 
     // Zone charts are titled with the zone, HVAC charts with the system.
     const int kind = bbPrintCharts.size() < 2 ? 0 : bbPrintCharts.size() < 4 ? 1 : 2;
     connect(button, &QPushButton::clicked, this, [this, button, panel, caption, kind] {
+        const QString named = Tr("staErrNamed", QStringLiteral(u"%1\u00a0: %2"));
         QString title = caption;
         if (kind == 0)
-            title += QStringLiteral(" : ") + cbZones->currentText();
+            title = named.arg(caption, cbZones->currentText());
         else if (kind == 1)
-            title += QStringLiteral(" : ") + cbHVAC->currentText();
+            title = named.arg(caption, cbHVAC->currentText());
         PrintChartPanel(button, panel, title);
     });
     bbPrintCharts.append(button);

@@ -53,7 +53,7 @@ bool IsProxyError(QNetworkReply::NetworkError error)
 
 QString DownloadFailedMessage(const QString& address, const QString& reason)
 {
-    return Tr("NetDownloadFailed", QStringLiteral("Le téléchargement de %1 a échoué : %2.")).arg(address, reason);
+    return Tr("NetDownloadFailed", QStringLiteral("Le téléchargement de %1 a échoué\u00a0: %2.")).arg(address, reason);
 }
 
 TUpgradeDownloader::TUpgradeDownloader(QObject* parent)

@@ -33,10 +33,10 @@ TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint)
     heading->addWidget(imLogo);
     heading->addWidget(product, 1);
     layout->addLayout(heading);
-    laPrgVer = new QLabel(QStringLiteral("Version du programme:"), this);
+    laPrgVer = new QLabel(QStringLiteral("Version du programme\u00a0:"), this);
     laPrgVer->setObjectName(QStringLiteral("laPrgVer"));
     layout->addWidget(laPrgVer);
-    la__DataAbout = new QLabel(QStringLiteral("Chef de projet:\r\nAuteurs:"), this);
+    la__DataAbout = new QLabel(QStringLiteral("Chef de projet\u00a0:\r\nAuteurs\u00a0:"), this);
     la__DataAbout->setObjectName(QStringLiteral("la__DataAbout"));
     layout->addWidget(la__DataAbout);
     layout->addStretch(1);
@@ -79,7 +79,7 @@ void TfmAbout::AfterTranslate(int /*language*/)
 {
     TdmHelvora* dm = TdmHelvora::Instance();
     if (dm) {
-        m_versionText = dm->TranslateKey(QStringLiteral("PrgVer"), QStringLiteral("Version du programme:"));
+        m_versionText = dm->TranslateKey(QStringLiteral("PrgVer"), QStringLiteral("Version du programme\u00a0:"));
         m_creditHeads = la__DataAbout->text();
     }
     ShowTexts();

@@ -52,14 +52,14 @@ TfmContact::TfmContact(QWidget* parent) : QDialog(parent)
     cb__ReasonCB->setObjectName(QStringLiteral("cb__ReasonCB"));
     cb__ReasonCB->addItems({QStringLiteral("Commercial"), QStringLiteral("Commentaire"), QStringLiteral("Bugs"),
                             QStringLiteral("Autre")});
-    form->addRow(Head(questions, "la__ContactReason", "Raison du message:"), cb__ReasonCB);
+    form->addRow(Head(questions, "la__ContactReason", "Raison du message\u00a0:"), cb__ReasonCB);
     cb__ContactPlatform = new QComboBox(questions);
     cb__ContactPlatform->setObjectName(QStringLiteral("cb__ContactPlatform"));
     // The first entry is the system the program runs on, with its version;
     // the others stand for a report sent from another computer.
     cb__ContactPlatform->addItems({RunningSystem(), QStringLiteral("Windows"), QStringLiteral("macOS"),
                                    QStringLiteral("Autre")});
-    form->addRow(Head(questions, "la__ContactSystem", "Système d'exploitation:"), cb__ContactPlatform);
+    form->addRow(Head(questions, "la__ContactSystem", "Système d'exploitation\u00a0:"), cb__ContactPlatform);
     pages->addTab(questions, QStringLiteral("Questionnaire"));
 
     auto* support = new QWidget(pages);
@@ -83,11 +83,11 @@ TfmContact::TfmContact(QWidget* parent) : QDialog(parent)
     supportForm->addRow(laSubTitle);
     supportForm->addRow(laAddress);
     supportForm->addRow(laWeb);
-    supportForm->addRow(Head(support, "la__ContactMail", "Mél:"), laEMail);
-    la__Tel = new QLabel(QStringLiteral("Tél:"), support);
+    supportForm->addRow(Head(support, "la__ContactMail", "Mél\u00a0:"), laEMail);
+    la__Tel = new QLabel(QStringLiteral("Tél\u00a0:"), support);
     la__Tel->setObjectName(QStringLiteral("la__Tel"));
     supportForm->addRow(la__Tel, laTel);
-    la__ContactFax = Head(support, "la__ContactFax", "Fax:");
+    la__ContactFax = Head(support, "la__ContactFax", "Fax\u00a0:");
     supportForm->addRow(la__ContactFax, laFax);
     pages->addTab(support, QStringLiteral("Support"));
     layout->addWidget(pages);

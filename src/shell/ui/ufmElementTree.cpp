@@ -340,7 +340,8 @@ void TfmObjectInspector::SetNodeState(QTreeWidgetItem* node, TElement* element, 
 
 void TfmObjectInspector::AddFindEntry(TElement* element, QTreeWidgetItem* node)
 {
-    const QString text = element->Name() + QStringLiteral(" : ") + KindName(element);
+    const QString text =
+        window_texts::Tr("staErrNamed", QStringLiteral(u"%1\u00a0: %2")).arg(element->Name(), KindName(element));
     // The list stays sorted.
     int at = 0;
     while (at < cbFindElem->count() && cbFindElem->itemText(at).compare(text, Qt::CaseInsensitive) <= 0)
@@ -659,7 +660,7 @@ void TfmObjectInspector::me__DeleteClick()
     IShellPort* port = m_dm.Port();
     const QString question = m_dm.Translate(
         QStringLiteral("deleteRepositoryElement"),
-        QStringLiteral("Voulez-vous vraiment délier tous les éléments liés à cet objet puis l'effacer ?"));
+        QStringLiteral("Voulez-vous vraiment délier tous les éléments liés à cet objet puis l'effacer\u00a0?"));
     if (!port || !port->AskYesNo(windowTitle(), question))
         return;
     m_dm.Models().DeleteModel(model);

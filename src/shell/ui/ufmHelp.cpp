@@ -38,7 +38,7 @@ void TfmHelp::LoadGuide()
         tbHelp->setSource(QUrl::fromLocalFile(file));
     } else {
         tbHelp->setPlainText(m_dm.Translate(QStringLiteral("HelpFileMissing"),
-                                            QStringLiteral("Le fichier d'aide \"%s\" est introuvable."))
+                                            QStringLiteral("Le fichier d'aide «\u00a0%s\u00a0» est introuvable."))
                                  .replace(QLatin1String("%s"), file));
     }
 }

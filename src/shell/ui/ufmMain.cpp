@@ -533,7 +533,7 @@ void TfmMain::BuildMenus()
     button(me__ToolsObjSumary, QStringLiteral("tb__ToolsObjSumarytb"),
            QStringLiteral("Récapitulation des éléments créés"), TToolPicture::Summary);
     tbAll->addSeparator();
-    auto* label = new QLabel(QStringLiteral("Norme et Contrôle des performance: "), tbAll);
+    auto* label = new QLabel(QStringLiteral("Norme et Contrôle des performance\u00a0: "), tbAll);
     label->setObjectName(QStringLiteral("la__Default_NormAndPerf"));
     tbAll->addWidget(label);
     sbNorm = new QToolButton(tbAll);
@@ -871,7 +871,7 @@ QString TfmMain::CommandUnavailableText(const QAction* command)
 {
     return m_dm
         .Translate(QStringLiteral("CommandWaitsForWindow"),
-                   QStringLiteral(u"« %1 » est disponible dès que cette fenêtre est fermée."))
+                   QStringLiteral(u"«\u00a0%1\u00a0» est disponible dès que cette fenêtre est fermée."))
         .replace(QStringLiteral("%1"), QString(command->text()).remove(u'&'));
 }
 
@@ -887,7 +887,8 @@ void TfmMain::UpdateCaption()
 {
     const QString file = m_dm.ProjectFileName();
     setWindowTitle(file.isEmpty() ? TdmHelvora::ProductName() + u' ' + TdmHelvora::VersionText()
-                                  : TdmHelvora::ProductName() + QStringLiteral(": ") + file);
+                                  : window_texts::Tr("staErrNamed", QStringLiteral(u"%1\u00a0: %2"))
+                                        .arg(TdmHelvora::ProductName(), file));
 }
 
 void TfmMain::AfterTranslate(int /*language*/) { AfterTranslate(); }
@@ -950,7 +951,7 @@ TfmAbout* TfmMain::About()
 
 void TfmMain::NotYetImplemented()
 {
-    QMessageBox::information(this, TdmHelvora::ProductName(), QStringLiteral("pas encore implementé !"));
+    QMessageBox::information(this, TdmHelvora::ProductName(), QStringLiteral("pas encore implementé\u00a0!"));
 }
 
 void TfmMain::ShowObjectInspector()
@@ -1089,7 +1090,7 @@ bool TfmMain::event(QEvent* event)
                                                                 u"ouverte est fermée."))
                                 : m_dm.Translate(QStringLiteral("CommandsWaitForNamedWindow"),
                                                  QStringLiteral(u"Les commandes sont disponibles dès que la fenêtre "
-                                                                u"« %1 » est fermée."))
+                                                                u"«\u00a0%1\u00a0» est fermée."))
                                       .replace(QStringLiteral("%1"), title));
         }
         laHeldNotice->setVisible(holder && holder != this);

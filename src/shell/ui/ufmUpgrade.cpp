@@ -34,10 +34,10 @@ constexpr qint64 kMaxSignatureBytes = 1024;
 const char kIntro[] =
     "Cet assistant recherche sur le site de l'éditeur les mises à jour du logiciel, télécharge celle "
     "que vous choisissez, en vérifie la signature puis lance son installation.\n\n"
-    "Le logiciel se fermera pour que la mise à jour remplace ses fichiers: enregistrez votre travail "
+    "Le logiciel se fermera pour que la mise à jour remplace ses fichiers\u00a0: enregistrez votre travail "
     "avant de continuer. Si votre accès à Internet passe par un proxy, indiquez ses paramètres "
     "ci-dessous.";
-const char kConclusion[] = "La mise à jour n'a pas été préparée: le logiciel reste inchangé.";
+const char kConclusion[] = "La mise à jour n'a pas été préparée\u00a0: le logiciel reste inchangé.";
 
 QString WithSlash(const QString& folder)
 {
@@ -408,7 +408,7 @@ void TfmUpgrade::LoadCatalogue()
     // Only a catalogue that was read tells that no update is available; a
     // search that got no catalogue says why, and can be run again.
     const QString failed = T(QStringLiteral("UpgCheckFailed"),
-                             QStringLiteral("La recherche des mises à jour n'a pas abouti: "));
+                             QStringLiteral("La recherche des mises à jour n'a pas abouti\u00a0: "));
     if (!catalogue.Ok) {
         ShowCheckFailed(failed + catalogue.Error);
     } else if (!signature.Ok && !signature.NotFound) {
@@ -425,7 +425,7 @@ void TfmUpgrade::LoadCatalogue()
             m_entries = m_catalogue.ListUpgrades(ckShowBeta->isChecked(), ckShowAllUpgrades->isChecked(), m_major,
                                                  m_minor, m_build, m_languageIndex);
         } else {
-            ShowCheckFailed(T(QStringLiteral("UpgradeRefused"), QStringLiteral("Mise à jour refusée: ")) + error);
+            ShowCheckFailed(T(QStringLiteral("UpgradeRefused"), QStringLiteral("Mise à jour refusée\u00a0: ")) + error);
         }
     }
     ShowEntries();
@@ -516,7 +516,7 @@ bool TfmUpgrade::PreparePackage()
     ReleaseUpgradeLock();
     m_ready = false;
     const TUpgradeInfo& entry = m_entries[size_t(index)].upgrade;
-    const QString refused = T(QStringLiteral("UpgradeRefused"), QStringLiteral("Mise à jour refusée: "));
+    const QString refused = T(QStringLiteral("UpgradeRefused"), QStringLiteral("Mise à jour refusée\u00a0: "));
     if (entry.name.isEmpty() || entry.name.contains(QLatin1Char('/')) || entry.name.contains(QLatin1Char('\\'))) {
         ShowProblem(refused + T(QStringLiteral("UpgCatalogueNoPackage"),
                                 QStringLiteral("Le catalogue ne nomme aucun fichier de paquet pour cette mise à jour.")),
@@ -553,7 +553,7 @@ bool TfmUpgrade::PreparePackage()
         reConclusion->setPlainText(
             T(QStringLiteral("UpgradeNeedsRights"),
               QStringLiteral("Le paquet de mise à jour a été enregistré sous %1. La mise à jour demande le droit "
-                             "d'écrire dans le dossier du programme %2: relancez-la avec ce droit."))
+                             "d'écrire dans le dossier du programme %2\u00a0: relancez-la avec ce droit."))
                 .arg(QDir::toNativeSeparators(m_packageFile), QDir::toNativeSeparators(m_programFolder)));
         return true;
     }
@@ -571,13 +571,13 @@ bool TfmUpgrade::PreparePackage()
     int errorNumber = 0;
     switch (AcquireUpgradeLock(m_programName, &errorNumber)) {
     case TUpgradeLock::Failed:
-        ShowProblem(T(QStringLiteral("UnableToUpgrade"), QStringLiteral("Impossible d'executer la mise à jour: "))
+        ShowProblem(T(QStringLiteral("UnableToUpgrade"), QStringLiteral("Impossible d'executer la mise à jour\u00a0: "))
                         + QString::number(errorNumber),
                     true);
         return false;
     case TUpgradeLock::HeldElsewhere:
         ShowProblem(T(QStringLiteral("UnableToUpgrade2"),
-                      QStringLiteral("Impossible d'executer la mise à jour: quittez l'application et executez "
+                      QStringLiteral("Impossible d'executer la mise à jour\u00a0: quittez l'application et executez "
                                      "update.exe dans le dossier d'installation de l'application")),
                     true);
         return false;

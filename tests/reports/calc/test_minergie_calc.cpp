@@ -175,7 +175,7 @@ TEST_F(CalcLiveTest, BadWorkbooksLeaveTheZoneAlone)
             book.Sheet(QStringLiteral("Aeration"));
             ADD_FAILURE() << "no error";
         } catch (const ECalcError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Le classeur \"%1\" n'a pas de feuille \"Aeration\": ce n'est pas le "
+            EXPECT_EQ(e.message(), QStringLiteral("Le classeur «\u00a0%1\u00a0» n'a pas de feuille «\u00a0Aeration\u00a0»\u00a0: ce n'est pas le "
                                                   "classeur attendu.")
                                        .arg(QDir::toNativeSeparators(QFileInfo(other).absoluteFilePath())));
         }

@@ -72,7 +72,7 @@ bool ShowsValue(const QString& text, const QString& label, const QString& value,
                                   + QRegularExpression::escape(value)
                                   + (unit.isEmpty() ? QString() : QStringLiteral("\\s+") + QRegularExpression::escape(unit))
                                   + QStringLiteral("(\\s|$)"));
-    return line.match(text).hasMatch();
+    return line.match(QString(text).replace(QChar(0x00a0), QLatin1Char(' '))).hasMatch();
 }
 
 }  // namespace
@@ -233,9 +233,11 @@ TEST_F(ReportPdfTest, EveryCalculationTypeGivesAReadableProofWithTheTableFigures
         const bool inKWh = c.kWh && (c.calcType == 0 || c.calcType >= 4);
         const QString energyUnit = inKWh ? QStringLiteral("[kWh/m²]") : QStringLiteral("[MJ/m²]");
         EXPECT_TRUE(ShowsValue(text, qhLabel, qhText, energyUnit)) << qhText.toStdString();
-        const QString shownLimitLabel = c.calcType == 5 ? QStringLiteral("Valeur limite EPi,lim")
-                                        : limitLabel.isEmpty() ? sheet.asText(0, "TxtLimitCible")
-                                                               : limitLabel;
+        // The label as the page's text reads it: a no-break space as a blank.
+        const QString shownLimitLabel = QString(c.calcType == 5 ? QStringLiteral("Valeur limite EPi,lim")
+                                                : limitLabel.isEmpty() ? sheet.asText(0, "TxtLimitCible")
+                                                                       : limitLabel)
+                                            .replace(QChar(0x00a0), QLatin1Char(' '));
         if (limit != 0) {
             EXPECT_TRUE(ShowsValue(text, shownLimitLabel, limitText, energyUnit)) << limitText.toStdString();
         } else {   // EN 13790: no SIA limit to compare with
@@ -515,7 +517,9 @@ TEST_F(ReportPdfTest, BridgeTypesMeanOnTheFormsWhatTheEditorsHintSays)
         ASSERT_EQ(hint.size(), 5);
         for (int type = 1; type <= 5; ++type) {
             const QString word = QString::fromUtf8(words[language][type - 1]);
-            EXPECT_TRUE(hint[type - 1].contains(QStringLiteral(" %1:").arg(type))) << hint[type - 1].toStdString();
+            EXPECT_TRUE(hint[type - 1].contains(QStringLiteral(" %1:").arg(type))
+                        || hint[type - 1].contains(QStringLiteral(u" %1\u00a0:").arg(type)))
+                << hint[type - 1].toStdString();
             EXPECT_TRUE(hint[type - 1].contains(word)) << word.toStdString();
             for (const char* part : {"frSIA380", "frE1Annex2"})
                 for (int other = 1; other <= 5; ++other) {

@@ -158,8 +158,8 @@ TEST_F(SbemWindowTest, ChartsNameEndUsesAndFuelsInTheUsersLanguageNotByTheirFiel
     EXPECT_EQ(pie->slices().at(9)->label(), QStringLiteral("Électricité du réseau"));
     // The totals name what they hold, never a field of the result table.
     const QString uses = window.laTotalUses->text();
-    EXPECT_TRUE(uses.startsWith(QStringLiteral("Chauffage: "))) << uses.toStdString();
-    EXPECT_TRUE(uses.contains(QStringLiteral("Auxiliaires: "))) << uses.toStdString();
+    EXPECT_TRUE(uses.startsWith(QStringLiteral(u"Chauffage\u00a0: "))) << uses.toStdString();
+    EXPECT_TRUE(uses.contains(QStringLiteral(u"Auxiliaires\u00a0: "))) << uses.toStdString();
     for (const char* field : {"AuxEnergy", "Cooling", "EquipmentALL", "GridSupElec"})
         EXPECT_FALSE(uses.contains(QLatin1String(field)) || window.laTotalFuels->text().contains(QLatin1String(field)))
             << field;
@@ -206,8 +206,8 @@ TEST_F(SbemWindowTest, GraphAndFlowModesShowTheSelectedZone)
     });
     for (QPushButton* button : sankey.bbPrintCharts)
         button->click();
-    EXPECT_EQ(titles, (QStringList{"Chauffage (LD-H) : Bureau", "Refroidissement (LD-C) : Bureau",
-                                   "Par usage : Chauffage", "Par agent énergétique : Chauffage", "Total par usage",
+    EXPECT_EQ(titles, (QStringList{"Chauffage (LD-H)\u00a0: Bureau", "Refroidissement (LD-C)\u00a0: Bureau",
+                                   "Par usage\u00a0: Chauffage", "Par agent énergétique\u00a0: Chauffage", "Total par usage",
                                    "Total par agent énergétique"}));
     // "Graphique 3D" draws the zone's bars with depth (a side and a top each).
     sankey.cbGraphics3D->setChecked(true);
@@ -226,8 +226,8 @@ TEST_F(SbemWindowTest, GraphAndFlowModesShowTheSelectedZone)
     QTextDocument values;
     values.setHtml(sankey.laSankeyHeating->text());
     const QString shown = values.toPlainText().simplified();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Reste (infiltration et autres): 13.0"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Solaires: 15.0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Reste (infiltration et autres) : 13.0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Solaires : 15.0"))) << shown.toStdString();
 }
 
 TEST_F(SbemWindowTest, EngineErrorsShowTheSummary)
@@ -263,8 +263,8 @@ TEST_F(SbemWindowTest, WithoutEngineTheWindowSaysWhatIsMissingAndWhereTheEngineG
     EXPECT_FALSE(window.pcErrors->isTabVisible(window.pcErrors->indexOf(window.tsSummary)));
     EXPECT_TRUE(window.laNotCalculated->isVisibleTo(&window));
     EXPECT_EQ(window.laNotCalculated->text(),
-              QStringLiteral("Aucun calcul n'a été fait : le moteur SBEM n'est pas installé. Le programme « sbem.exe » "
-                             "et ses fichiers vont dans le dossier « SBEM » à côté du programme :\n")
+              QStringLiteral("Aucun calcul n'a été fait\u00a0: le moteur SBEM n'est pas installé. Le programme «\u00a0sbem.exe\u00a0» "
+                             "et ses fichiers vont dans le dossier «\u00a0SBEM\u00a0» à côté du programme\u00a0:\n")
                   + QDir::toNativeSeparators(programDir.file(QStringLiteral("SBEM"))));
     EXPECT_TRUE(window.meOutput->toPlainText().contains(QStringLiteral("SBEM program file not found at ")))
         << window.meOutput->toPlainText().toStdString();
@@ -280,7 +280,7 @@ TEST_F(SbemWindowTest, WithoutEngineTheWindowSaysWhatIsMissingAndWhereTheEngineG
     TfmSBEMExec none(noInput, module);
     none.ShowResults();
     EXPECT_EQ(none.laNotCalculated->text(),
-              QStringLiteral("Aucun calcul n'a été fait : le fichier d'entrée SBEM n'existe pas :\n")
+              QStringLiteral("Aucun calcul n'a été fait\u00a0: le fichier d'entrée SBEM n'existe pas\u00a0:\n")
                   + QDir::toNativeSeparators(noInput.InputFile));
 }
 
@@ -391,19 +391,19 @@ TEST_F(SbemWindowTest, ResultFiguresSayWhatTheyAreTheirUnitAndTheirZone)
     TfmSBEMExec window(run, module);
     window.ShowResults();
     // The page names the zone whose balance it shows.
-    EXPECT_EQ(window.laSankeyZone->text(), QStringLiteral("Zone : Bureau"));
+    EXPECT_EQ(window.laSankeyZone->text(), QStringLiteral("Zone\u00a0: Bureau"));
     EXPECT_TRUE(window.laSankeyZone->isVisibleTo(window.tsSankey));
     // The zone's demand is a demand, not final energy; what the other terms
     // leave of the balance says that infiltration is in it, and how much.
     QTextDocument heating;
     heating.setHtml(window.laSankeyHeating->text());
     const QString shown = heating.toPlainText().simplified();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Besoin de chauffage: 30.0"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("dont infiltration: 3.0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Besoin de chauffage : 30.0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("dont infiltration : 3.0"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("Energie finale"))) << shown.toStdString();
     QTextDocument cooling;
     cooling.setHtml(window.laSankeyCooling->text());
-    EXPECT_TRUE(cooling.toPlainText().simplified().contains(QStringLiteral("Besoin de refroidissement: 11.0")))
+    EXPECT_TRUE(cooling.toPlainText().simplified().contains(QStringLiteral("Besoin de refroidissement : 11.0")))
         << cooling.toPlainText().toStdString();
 
     // The end uses listed beside the pie are the pie's slices, hot water too.
@@ -635,13 +635,14 @@ TEST_F(SbemWindowTest, ACutCoolingSectionIsToldUnreadAndNotDrawnAsNoCooling)
         << window.laUnreadResults->text().toStdString();
 
     const QString unread = QStringLiteral("La section de refroidissement de cette zone n'a pas pu être lue dans le "
-                                          "fichier de résultats : rien n'en est montré.");
+                                          "fichier de résultats\u00a0: rien n'en est montré.");
     EXPECT_TRUE(window.SankeySBEMCooling->ShowsNoFlow());
     EXPECT_EQ(window.SankeySBEMCooling->NoFlowText(), unread);
     QTextDocument cooling;
     cooling.setHtml(window.laSankeyCooling->text());
     const QString shown = cooling.toPlainText();
-    EXPECT_TRUE(shown.contains(unread)) << shown.toStdString();
+    // The document's plain text reads a no-break space as a blank.
+    EXPECT_TRUE(shown.contains(QString(unread).replace(QChar(0x00a0), QLatin1Char(' ')))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("Pas de refroidissement"))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("0.0"))) << shown.toStdString();
     // The heating section was read: it is drawn.

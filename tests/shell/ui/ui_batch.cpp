@@ -312,7 +312,7 @@ QString TypographyFault(int language, const QString& line)
             fault = found(u"«[^\u00a0]|[^\u00a0]»|[\"„“”]");
         break;
     case 1: fault = found(u"[ \u00a0\u202f][:;?!]|[\"«»”]"); break;
-    case 2: fault = found(u"[ \u00a0\u202f][:;?!]|[«»„“”]"); break;
+    case 2: fault = found(u"[ \u00a0\u202f][:;?!]|[\"«»„]"); break;
     default: fault = found(u"[ \u00a0\u202f][:;?!]|[\"„“”]|«[ \u00a0]|[ \u00a0]»"); break;
     }
     return fault;

@@ -151,7 +151,7 @@ TEST(AboutTest, VersionLineAndClickCloses)
     TfmAbout about;
     about.ShowAbout(true);
     EXPECT_TRUE(about.isVisible());
-    EXPECT_EQ(about.laPrgVer->text(), QStringLiteral("Version du programme: ") + TdmHelvora::VersionText());
+    EXPECT_EQ(about.laPrgVer->text(), QStringLiteral("Version du programme\u00a0: ") + TdmHelvora::VersionText());
     // The program's logo stands beside its name.
     const auto* logo = about.findChild<QLabel*>(QStringLiteral("imLogo"));
     ASSERT_TRUE(logo);
@@ -159,7 +159,7 @@ TEST(AboutTest, VersionLineAndClickCloses)
     // Shown again: the version is not repeated.
     about.hide();
     about.show();
-    EXPECT_EQ(about.laPrgVer->text(), QStringLiteral("Version du programme: ") + TdmHelvora::VersionText());
+    EXPECT_EQ(about.laPrgVer->text(), QStringLiteral("Version du programme\u00a0: ") + TdmHelvora::VersionText());
     QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(&about, &click);

@@ -434,7 +434,7 @@ TEST_F(DictionaryKeysTest, TheLanguageMenuTranslatesMenusOpenWindowsChartsAndMes
          "Perdite attraverso il tetto", "Attenzione", "Fabbisogno di calore per il riscaldamento [MJ/m²]",
          "Quota dei calcoli<br>(cumulata: curva)"},
         {0, "&Fichier", "Nombre de personnes [-]", "Energie finale chauffage", "Bilan Energétique Mensuel", "Pertes par le toit",
-         "Attention", "Besoins de chaleur pour le chauffage [MJ/m²]", "Part des calculs<br>(cumulée: courbe)"},
+         "Attention", "Besoins de chaleur pour le chauffage [MJ/m²]", "Part des calculs<br>(cumulée\u00a0: courbe)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);

@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, SaveFollowsTheModifiedState)
     ASSERT_NO_FATAL_FAILURE(OpenSample());
     w.RefreshState();
     EXPECT_FALSE(w.me__FileSave->isEnabled());
-    EXPECT_TRUE(w.windowTitle().startsWith(TdmHelvora::ProductName() + QStringLiteral(": ")));
+    EXPECT_TRUE(w.windowTitle().startsWith(TdmHelvora::ProductName() + QStringLiteral(u"\u00a0: ")));
     Module().ProjectBuilding()->SetModified();
     w.RefreshState();
     EXPECT_TRUE(w.me__FileSave->isEnabled());
@@ -322,7 +322,7 @@ TEST_F(MainWindowTest, OpeningTheSampleFillsTheInspectorTree)
     for (TElement* zone : building->HeatedZones()) {
         QTreeWidgetItem* node = inspector->FindElementNode(zone);
         ASSERT_NE(node, nullptr);
-        EXPECT_GE(inspector->cbFindElem->findText(zone->Name() + QStringLiteral(" : ") + zone->DefaultName()), 0);
+        EXPECT_GE(inspector->cbFindElem->findText(zone->Name() + QStringLiteral(u"\u00a0: ") + zone->DefaultName()), 0);
         // Each node shows its kind's picture beside its state: a zone and the
         // building, both ready, look different.
         EXPECT_NE(node->icon(0).pixmap(inspector->tvElements->iconSize()).toImage(),
@@ -574,13 +574,13 @@ TEST_F(MainWindowTest, InspectorFollowsAddedChangedAndRemovedElements)
     Module().ElementChanged(zone);
     EXPECT_EQ(inspector.FindElementNode(zone)->text(0), QStringLiteral("Logement"));
     EXPECT_EQ(inspector.cbFindElem->count(), entries);
-    EXPECT_GE(inspector.cbFindElem->findText(QStringLiteral("Logement : ") + zone->DefaultName()), 0);
+    EXPECT_GE(inspector.cbFindElem->findText(QStringLiteral(u"Logement\u00a0: ") + zone->DefaultName()), 0);
 
     TElement* door = TElement::CreateNew<TElemItemDoor>(zone);
     ASSERT_NE(door, nullptr);
     ASSERT_NE(inspector.FindElementNode(door), nullptr);
     EXPECT_EQ(inspector.tvElements->currentItem(), inspector.FindElementNode(door));
-    const QString entry = door->Name() + QStringLiteral(" : ") + door->DefaultName();
+    const QString entry = door->Name() + QStringLiteral(u"\u00a0: ") + door->DefaultName();
     EXPECT_GE(inspector.cbFindElem->findText(entry), 0);
     EXPECT_EQ(inspector.cbFindElem->count(), entries + 1);
     // The find list shows what the tree selects, never an element it left.
@@ -589,7 +589,7 @@ TEST_F(MainWindowTest, InspectorFollowsAddedChangedAndRemovedElements)
     EXPECT_EQ(inspector.cbFindElem->count(), entries);
     EXPECT_EQ(inspector.cbFindElem->findText(entry), -1);
     EXPECT_EQ(inspector.tvElements->currentItem(), inspector.FindElementNode(zone));
-    EXPECT_EQ(inspector.cbFindElem->currentText(), QStringLiteral("Logement : ") + zone->DefaultName());
+    EXPECT_EQ(inspector.cbFindElem->currentText(), QStringLiteral(u"Logement\u00a0: ") + zone->DefaultName());
     inspector.tvElements->setCurrentItem(nullptr);
     EXPECT_EQ(inspector.cbFindElem->currentIndex(), -1);
 
@@ -618,7 +618,7 @@ TEST_F(MainWindowTest, TheFindListNamesTheElementSelectedInTheTree)
         return list->currentIndex() < 0 ? QStringLiteral("(nothing)") : list->currentText();
     };
     const auto entry = [](const TElement* e) {
-        return e ? e->Name() + QStringLiteral(" : ") + e->DefaultName() : QStringLiteral("(nothing)");
+        return e ? e->Name() + QStringLiteral(u"\u00a0: ") + e->DefaultName() : QStringLiteral("(nothing)");
     };
     const auto selected = [&]() -> TElement* {
         QTreeWidgetItem* node = tree->currentItem();
@@ -996,7 +996,7 @@ TEST_F(MainWindowTest, DeveloperTestRunsTheSbemWindowOnTheTestInput)
     port.errors.clear();
     window->meTestClick();
     ASSERT_EQ(port.errors.size(), 1);
-    EXPECT_EQ(port.errors.first(), QStringLiteral("Le dossier \"%1\" ne peut pas être créé : un fichier porte le nom "
+    EXPECT_EQ(port.errors.first(), QStringLiteral("Le dossier «\u00a0%1\u00a0» ne peut pas être créé\u00a0: un fichier porte le nom "
                                                   "d'un des dossiers de son chemin.")
                                        .arg(QDir::toNativeSeparators(folder)));
     ASSERT_TRUE(QFile::remove(folder));

@@ -322,9 +322,9 @@ TEST_F(UpgradeWizardTest, FailedSearchIsToldWithItsReasonAndCanBeRunAgain)
         int language;
         QString failed, refused, proxyRefused, status500, notThere, notACatalogue, retry, none;
     } languages[] = {
-        {0, QStringLiteral("La recherche des mises à jour n'a pas abouti: "), QStringLiteral("le serveur refuse la connexion"),
+        {0, QStringLiteral("La recherche des mises à jour n'a pas abouti\u00a0: "), QStringLiteral("le serveur refuse la connexion"),
          QStringLiteral("le proxy refuse la connexion"), QStringLiteral("le serveur répond par le code 500"),
-         QStringLiteral("le fichier n'existe pas sur le serveur"), QStringLiteral("Mise à jour refusée: "),
+         QStringLiteral("le fichier n'existe pas sur le serveur"), QStringLiteral("Mise à jour refusée\u00a0: "),
          QStringLiteral("Réessayer"), QStringLiteral("Il n'y a pas de mise à jour disponible pour votre version du logiciel")},
         {1, QStringLiteral("Die Suche nach Aktualisierungen ist fehlgeschlagen: "),
          QStringLiteral("der Server verweigert die Verbindung"), QStringLiteral("der Proxy verweigert die Verbindung"),
@@ -457,9 +457,9 @@ TEST_F(UpgradeWizardTest, PackageOrCatalogueWithoutThePublishersSignatureIsRefus
         int language;
         QString foreign, unsigned_, catalogue;
     } languages[] = {
-        {0, QStringLiteral("Mise à jour refusée: Le paquet de mise à jour %1 ne porte pas la signature de l'éditeur.").arg(package),
-         QStringLiteral("Mise à jour refusée: Le paquet de mise à jour %1 n'est pas signé.").arg(package),
-         QStringLiteral("Mise à jour refusée: Le catalogue des mises à jour ne porte pas la signature de l'éditeur.")},
+        {0, QStringLiteral("Mise à jour refusée\u00a0: Le paquet de mise à jour %1 ne porte pas la signature de l'éditeur.").arg(package),
+         QStringLiteral("Mise à jour refusée\u00a0: Le paquet de mise à jour %1 n'est pas signé.").arg(package),
+         QStringLiteral("Mise à jour refusée\u00a0: Le catalogue des mises à jour ne porte pas la signature de l'éditeur.")},
         {1, QStringLiteral("Aktualisierung abgelehnt: Das Aktualisierungspaket %1 trägt nicht die Signatur des "
                            "Herausgebers.").arg(package),
          QStringLiteral("Aktualisierung abgelehnt: Das Aktualisierungspaket %1 ist nicht signiert.").arg(package),
@@ -516,7 +516,7 @@ TEST_F(UpgradeWizardTest, SecondInstanceHoldingTheLockStopsThePreparation)
     wizard->next();
     wizard->next();
     EXPECT_EQ(wizard->currentId(), TfmUpgrade::wpVerifUpgradeId);
-    EXPECT_EQ(errors, QStringList{QStringLiteral("Impossible d'executer la mise à jour: quittez l'application et "
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Impossible d'executer la mise à jour\u00a0: quittez l'application et "
                                                  "executez update.exe dans le dossier d'installation de l'application")});
     EXPECT_FALSE(wizard->UpdateReady());
 }
@@ -845,7 +845,7 @@ TEST_F(DownloadMessageTest, NetworkReasonIsInTheUsersLanguage)
         std::map<QNetworkReply::NetworkError, const char*> reasons;
     };
     const Case cases[] = {
-        {0, "Le téléchargement de %1 a échoué : %2.",
+        {0, "Le téléchargement de %1 a échoué\u00a0: %2.",
          {{QNetworkReply::HostNotFoundError, "le serveur est introuvable"},
           {QNetworkReply::ConnectionRefusedError, "le serveur refuse la connexion"},
           {QNetworkReply::TimeoutError, "le serveur ne répond pas"},
@@ -900,9 +900,9 @@ TEST_F(DownloadMessageTest, ServerAnswersAndFullDiskAreToldInTheUsersLanguage)
         int language;
         QString status, tooMuch, missing, full;
     } cases[] = {
-        {0, QStringLiteral("Le téléchargement de %1broken a échoué : le serveur répond par le code 500.").arg(base),
-         QStringLiteral("Le téléchargement de %1big a échoué : le serveur envoie plus de données que prévu.").arg(base),
-         QStringLiteral("Le téléchargement de %1gone a échoué : le fichier n'existe pas sur le serveur.").arg(base),
+        {0, QStringLiteral("Le téléchargement de %1broken a échoué\u00a0: le serveur répond par le code 500.").arg(base),
+         QStringLiteral("Le téléchargement de %1big a échoué\u00a0: le serveur envoie plus de données que prévu.").arg(base),
+         QStringLiteral("Le téléchargement de %1gone a échoué\u00a0: le fichier n'existe pas sur le serveur.").arg(base),
          QStringLiteral(u"Le fichier «\u00a0%1\u00a0» ne peut pas être enregistré\u00a0: ").arg(QDir::toNativeSeparators(target))},
         {1, QStringLiteral("Das Herunterladen von %1broken ist fehlgeschlagen: der Server antwortet mit dem Code 500.").arg(base),
          QStringLiteral("Das Herunterladen von %1big ist fehlgeschlagen: der Server sendet mehr Daten als erwartet.").arg(base),

@@ -259,9 +259,11 @@ TEST_F(WindowsInEveryLanguageTest, TheElementListNamesTheKindsInTheLanguageChose
         SCOPED_TRACE(Module().Translator().LanguageCode(language).toStdString());
         ASSERT_TRUE(language == 0 || building->DefaultName() != french);
         QComboBox* list = inspector->cbFindElem;
-        const int entry = list->findText(building->Name() + QStringLiteral(" : ") + building->DefaultName());
+        // "Maison : Bâtiment" in French, "Maison: Gebäude" in the others.
+        const QString sep = language == 0 ? QStringLiteral(u"\u00a0: ") : QStringLiteral(": ");
+        const int entry = list->findText(building->Name() + sep + building->DefaultName());
         EXPECT_GE(entry, 0) << list->itemText(0).toStdString();
-        EXPECT_GE(list->findText(zone->Name() + QStringLiteral(" : ") + zone->DefaultName()), 0);
+        EXPECT_GE(list->findText(zone->Name() + sep + zone->DefaultName()), 0);
     }
 }
 
@@ -654,7 +656,7 @@ TEST_F(WindowsInEveryLanguageTest, CommandsNotAvailableSayWhy)
     };
     for (const Case& c :
          {Case{0, "Pas disponible pour le type de calcul Minergie-P.", "est disponible dès que cette fenêtre est fermée",
-               "Les commandes sont disponibles dès que la fenêtre « Bilan » est fermée."},
+               "Les commandes sont disponibles dès que la fenêtre «\u00a0Bilan\u00a0» est fermée."},
           Case{1, "Für den Berechnungstyp Minergie-P nicht verfügbar.", "ist verfügbar, sobald dieses Fenster geschlossen ist",
                "Die Befehle sind verfügbar, sobald das Fenster „Bilan“ geschlossen ist."},
           Case{2, "Not available for the Minergie-P calculation type.", "is available once this window is closed",
