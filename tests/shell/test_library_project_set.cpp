@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include "uElemBuilding.h"
+#include "uImportMarks.h"
 #include "libraries/uGlazings.h"
 #include "libraries/uMaterials.h"
 #include "zones/uElemZoneHeated.h"
@@ -246,8 +247,12 @@ TEST_F(ProjectLibrarySetTest, ShippedCompositeIsToldAtEveryOpeningAndStaysAsShip
     };
     const QMap<QString, QByteArray> files = LibraryFiles();
     const QString told = QStringLiteral(u"la bibliothèque livrée avec le programme tient des composites du projet");
-    const QString layers = QStringLiteral(u"Couches = Béton armé 30 cm (la bibliothèque tenait\u00a0: ") + shippedLayers
+    const QString layers = QStringLiteral(u"Couches = Béton armé 30 cm (la bibliothèque tenait\u00a0: ")
+                           + LibraryLayersWords(shippedLayers)
                            + u')';
+    const auto layersWords = [&library](const QByteArray& composite) {
+        return LibraryLayersWords(library.FindMaterial(QLatin1String(composite))->ValueText(QStringLiteral("Layers")));
+    };
 
     QStringList first;
     for (const char* when : {"first opening", "again in the same run"}) {
@@ -260,8 +265,7 @@ TEST_F(ProjectLibrarySetTest, ShippedCompositeIsToldAtEveryOpeningAndStaysAsShip
             first = Module().Warnings();
         EXPECT_EQ(Module().Warnings(), first);
         // The project's layers serve the project.
-        EXPECT_EQ(library.FindMaterial(QLatin1String(id))->ValueText(QStringLiteral("Layers")),
-                  QStringLiteral(u"Béton armé 30 cm"));
+        EXPECT_EQ(layersWords(id), QStringLiteral(u"Béton armé 30 cm"));
         Module().CloseProject(false);
         EXPECT_EQ(shipped->ValueText(QStringLiteral("Layers")), shippedLayers);
         EXPECT_EQ(LibraryFiles(), files);

@@ -907,8 +907,13 @@ TEST_F(LibraryMarksTest, CompositeLayersThatDoNotReadAreToldAtEveryOpening)
             bytes.append(testsupport::ReadBytes(File(f)));
         return bytes;
     };
+    Restart();
+    const QList<QByteArray> startLibraries = libraryBytes();
     for (const Case& c : cases) {
         SCOPED_TRACE((c.ids + " / " + c.thicknesses).toStdString());
+        // Each case starts from the user's files as they were.
+        for (qsizetype i = 0; i < libraryFiles.size(); ++i)
+            ASSERT_TRUE(testsupport::WriteBytes(File(libraryFiles.at(i)), startLibraries.at(i)));
         Restart();
         const QList<QByteArray> libraries = libraryBytes();
         const QByteArray bytes = MaisonWithWall(c.ids, c.thicknesses);
@@ -966,7 +971,13 @@ TEST_F(LibraryMarksTest, CompositeLayersThatDoNotReadAreToldAtEveryOpening)
         ASSERT_NE(Module().ProjectBuilding(), nullptr);
         EXPECT_TRUE(Module().Warnings().isEmpty()) << Module().Warnings().join(u'\n').toStdString();
         EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
-        EXPECT_EQ(libraryBytes(), libraries);
+        // Confirmed, the composite reads whole: new to the library, it
+        // enters the user's composite file whole; the shipped files stay.
+        const QList<QByteArray> after = libraryBytes();
+        EXPECT_EQ(after.at(0), libraries.at(0));
+        EXPECT_TRUE(after.at(1).contains(QByteArray(kWall))) << "the confirmed composite enters whole";
+        EXPECT_EQ(after.at(2), libraries.at(2));
+        EXPECT_EQ(after.at(3), libraries.at(3));
     }
 }
 
