@@ -522,29 +522,12 @@ bool TfmGlazings::DeleteCurrent()
     // The glazing's line leaves the user file first, so that it does not
     // come back at the next start; when the file cannot be rewritten the
     // glazing stays.
-    const QString fileName = m_library.Folder() + QStringLiteral("customs.GL3");
-    if (QFileInfo::exists(fileName)) {
-        try {
-            TMemTable file;
-            file.loadFromFile(fileName);
-            QString bare = g->uqID;
-            if (bare.startsWith(QLatin1Char('{')) && bare.endsWith(QLatin1Char('}')))
-                bare = bare.mid(1, bare.size() - 2);
-            bool removed = false;
-            for (int r = file.rowCount() - 1; r >= 0; --r) {
-                if (file.asText(r, QStringLiteral("uqid")).trimmed().compare(bare, Qt::CaseInsensitive) == 0) {
-                    file.deleteRow(r);
-                    removed = true;
-                }
-            }
-            if (removed)
-                file.saveToFile(fileName);
-        } catch (const std::exception& e) {
-            ShowMessage()(this, Tr("GlazingDeleteError",
-                                   QStringLiteral("Le vitrage n'a pas pu être retiré du fichier des vitrages\u00a0:"))
-                                    + QStringLiteral("\n") + QString::fromUtf8(e.what()));
-            return false;
-        }
+    QString error;
+    if (!m_library.RemoveUserGlazing(g->uqID, &error)) {
+        ShowMessage()(this, Tr("GlazingDeleteError",
+                               QStringLiteral("Le vitrage n'a pas pu être retiré du fichier des vitrages\u00a0:"))
+                                + QStringLiteral("\n") + error);
+        return false;
     }
     m_library.Delete(index);
     if (m_stored == g)

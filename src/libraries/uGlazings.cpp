@@ -595,6 +595,32 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
     return true;
 }
 
+bool TGlazingList::RemoveUserGlazing(const QString& uqID, QString* error)
+{
+    const QString fileName = UserFolder() + kUserFile;
+    if (!QFileInfo::exists(fileName))
+        return true;
+    try {
+        TMemTable table;
+        table.loadFromFile(fileName);
+        const QString bare = StripBraces(uqID);
+        bool removed = false;
+        for (int r = table.rowCount() - 1; r >= 0; --r) {
+            if (Same(TrimBlanks(table.asText(r, fUqid)), bare)) {
+                table.deleteRow(r);
+                removed = true;
+            }
+        }
+        if (removed)
+            table.saveToFile(fileName);
+    } catch (const std::exception& e) {
+        if (error)
+            *error = ErrorText(e);
+        return false;
+    }
+    return true;
+}
+
 void TGlazingList::StoreNewGlazing(const TGlazing& glazing)
 {
     CalculationInputsChanged();

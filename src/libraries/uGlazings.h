@@ -183,6 +183,11 @@ public:
     // exists but cannot be read, or the save fails, the file stays as it was,
     // the result is False and *error (when given) tells why.
     bool SaveUserGlazing(const TGlazing& glazing, QString* error = nullptr);
+    // Takes the glazing's row out of "customs.GL3", the file SaveUserGlazing
+    // writes. True when the file holds no such row afterwards (also when
+    // there is no file). When the file cannot be read or rewritten it stays
+    // as it was, the result is False and *error (when given) tells why.
+    bool RemoveUserGlazing(const QString& uqID, QString* error = nullptr);
 
     // ---- Project block ------------------------------------------------------
     // Reads a project GLAZINGS block up to its END line. Glazings the library

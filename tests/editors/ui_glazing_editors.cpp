@@ -9,11 +9,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -143,6 +148,75 @@ TEST_F(WindowEditorTest, AGlazingInUseIsNotDeleted)
     EXPECT_EQ(file.asText(0, "uqid"), QStringLiteral("00000000-0000-4000-8000-0000000000BB"));
     EXPECT_EQ(glazings->IndexOf(QStringLiteral("{00000000-0000-4000-8000-0000000000AA}")), -1);
     EXPECT_EQ(messages.size(), 1);
+    TfmGlazings::ShowMessage() = saved;
+}
+
+// The user's glazings live in the user's folder, apart from the program's:
+// a deletion is written there, never beside the program, and holds after a
+// restart; a user file that cannot be read keeps the glazing.
+TEST_F(WindowEditorTest, ADeletedUserGlazingStaysDeletedAfterARestart)
+{
+    testsupport::CopySampleLibraries(program.path());
+    QTemporaryDir userData;
+    ASSERT_TRUE(userData.isValid());
+    const QString userFolder = userData.filePath(QStringLiteral("GLZ")) + u'/';
+    glazings->SetUserFolder(userFolder);
+    TGlazing* mine = AddGlazing(QStringLiteral("{00000000-0000-4000-8000-0000000000AA}"), QStringLiteral("Maison"),
+                                gtWindow, 1.0, QString(), gsUser);
+    TGlazing* kept = AddGlazing(QStringLiteral("{00000000-0000-4000-8000-0000000000BB}"), QStringLiteral("Libre"),
+                                gtWindow, 1.2, QString(), gsUser);
+    ASSERT_TRUE(glazings->SaveUserGlazing(*mine));
+    ASSERT_TRUE(glazings->SaveUserGlazing(*kept));
+    ASSERT_TRUE(QFileInfo::exists(userFolder + QStringLiteral("customs.GL3")));
+
+    const QDir shipped(program.file(QStringLiteral("GLZ")));
+    QHash<QString, QByteArray> before;
+    for (const QString& name : shipped.entryList(QDir::Files))
+        before.insert(name, testsupport::ReadBytes(shipped.filePath(name)));
+    ASSERT_TRUE(before.contains(QStringLiteral("glazings.GL3")));
+
+    QStringList messages;
+    const auto saved = TfmGlazings::ShowMessage();
+    TfmGlazings::ShowMessage() = [&](QWidget*, const QString& text) { messages << text; };
+    {
+        TfmGlazings form(*glazings);
+        form.LocateGlazing(mine);
+        EXPECT_TRUE(form.DeleteCurrent());
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(glazings->IndexOf(QStringLiteral("{00000000-0000-4000-8000-0000000000AA}")), -1);
+
+    // The next start reads the user's file from the user's folder and the
+    // shipped files from beside the program.
+    TGlazingList restarted;
+    restarted.SetUserFolder(userFolder);
+    ASSERT_TRUE(restarted.LoadFromFile(userFolder + QStringLiteral("customs.GL3")));
+    for (const QString& name : shipped.entryList({QStringLiteral("*.GL3")}, QDir::Files)) {
+        if (!TGlazingList::IsUserFile(name)) {
+            ASSERT_TRUE(restarted.LoadFromFile(shipped.filePath(name)));
+        }
+    }
+    EXPECT_EQ(restarted.IndexOf(QStringLiteral("{00000000-0000-4000-8000-0000000000AA}")), -1);
+    EXPECT_GE(restarted.IndexOf(kept->uqID), 0);
+    EXPECT_GT(restarted.Count(), 1) << "the shipped glazings";
+
+    QHash<QString, QByteArray> after;
+    for (const QString& name : shipped.entryList(QDir::Files))
+        after.insert(name, testsupport::ReadBytes(shipped.filePath(name)));
+    EXPECT_EQ(after, before) << "nothing is written beside the program";
+
+    // A user file that cannot be read: the glazing stays, and the user is told.
+    ASSERT_TRUE(QFile::remove(userFolder + QStringLiteral("customs.GL3")));
+    ASSERT_TRUE(QDir().mkpath(userFolder + QStringLiteral("customs.GL3")));
+    {
+        TfmGlazings form(*glazings);
+        form.LocateGlazing(kept);
+        EXPECT_FALSE(form.DeleteCurrent());
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Le vitrage n'a pas pu être retiré"))) << messages.first().toStdString();
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("customs.GL3"))) << messages.first().toStdString();
+    EXPECT_GE(glazings->IndexOf(kept->uqID), 0);
     TfmGlazings::ShowMessage() = saved;
 }
 
