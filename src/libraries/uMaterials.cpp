@@ -783,6 +783,7 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
     const bool own = !m_reading;
     if (own)
         BeginProjectRead();
+    m_blockRead = true;
     std::vector<QueuedComposite> queued;
     std::vector<TMaterial*> added;
     QStringList warnings;
@@ -1025,6 +1026,7 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
 void TMaterialList::BeginProjectRead()
 {
     m_reading = true;
+    m_blockRead = false;
     m_readAdded.clear();
     m_readLayers.clear();
     m_shippedBefore = m_shippedLayers.size();
@@ -1041,7 +1043,7 @@ bool TMaterialList::EndProjectRead(bool read, TMemTable* table, QStringList* err
     m_readAdded.clear();
     m_readLayers.clear();
     if (read)
-        return SaveUserFiles(errors);
+        return !m_blockRead || SaveUserFiles(errors);
 
     // Nothing of a reading that failed stays: not in the run, not in the
     // files (which were not written).

@@ -293,7 +293,8 @@ public:
     // the user files are then saved; otherwise whatever the reading brought
     // leaves the library (and table, when given) and a composite it gave
     // layers takes its own again, so that the library and its files are as
-    // they were. False with messages in errors when a save failed. A
+    // they were. False with messages in errors when a save failed; nothing
+    // is saved when no MATERIALS block was read. A
     // ReadBlock outside such a reading is one of its own.
     void BeginProjectRead();
     bool EndProjectRead(bool read, TMemTable* table = nullptr, QStringList* errors = nullptr);
@@ -397,6 +398,7 @@ private:
         double FixedThickness = 0;
     };
     bool m_reading = false;
+    bool m_blockRead = false;   // a MATERIALS block was read in it
     std::vector<TMaterial*> m_readAdded;
     std::vector<TLayersBefore> m_readLayers;
     size_t m_shippedBefore = 0;
