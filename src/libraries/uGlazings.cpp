@@ -632,8 +632,12 @@ void TGlazingList::StoreNewGlazing(const TGlazing& glazing)
 void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* copies)
 {
     CalculationInputsChanged();
+    const bool own = !m_reading;
+    if (own)
+        BeginProjectRead();
     bool appended = false;
     bool ended = false;
+    try {
     while (!file.AtEnd()) {
         const QString line = TrimBlanks(file.ReadLine());
         QString rest;
@@ -690,21 +694,61 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         if (held)
             continue;
         // A glazing with a figure that did not read stays out of the user's
-        // file.
-        if (!unread)
-            StoreNewGlazing(*glazing);
+        // file; the others are stored once the whole project has read.
         glazing->HoldsUnreadValue = unread;
         TGlazing* added = glazing.get();
         AddObject(id, std::move(glazing));
+        m_readAdded.push_back(added);
         if (table) {
             AppendTableRow(*table, 255, added);
             appended = true;
         }
     }
-    if (appended && table->hasField(QStringLiteral("Name")))
-        table->sortOn(QStringLiteral("Name"));
     if (!ended)
         RaiseBlockNotEnded(file);
+    } catch (...) {
+        if (own)
+            EndProjectRead(false, table);
+        throw;
+    }
+    if (appended && table->hasField(QStringLiteral("Name")))
+        table->sortOn(QStringLiteral("Name"));
+    if (own)
+        EndProjectRead(true, table);
+}
+
+void TGlazingList::BeginProjectRead()
+{
+    m_reading = true;
+    m_readAdded.clear();
+}
+
+bool TGlazingList::EndProjectRead(bool read, TMemTable* table)
+{
+    if (!m_reading)
+        return false;
+    m_reading = false;
+    const std::vector<const TGlazing*> added = std::move(m_readAdded);
+    m_readAdded.clear();
+    if (read) {
+        // In the order the file gives them.
+        for (const TGlazing* glazing : added)
+            if (!glazing->HoldsUnreadValue)
+                StoreNewGlazing(*glazing);
+        return false;
+    }
+    bool left = false;
+    for (int i = Count() - 1; i >= 0; --i) {
+        const TGlazing* glazing = m_items[size_t(i)].glazing.get();
+        if (std::find(added.begin(), added.end(), glazing) == added.end())
+            continue;
+        if (table)
+            for (int row = table->findRowObject(glazing); row >= 0; row = table->findRowObject(glazing))
+                table->deleteRow(row);
+        Delete(i);
+        left = true;
+    }
+    return left;
 }
 
 bool TGlazingList::ForgetProject(TMemTable* table)

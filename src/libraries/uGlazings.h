@@ -208,6 +208,14 @@ public:
     // its row of table, when given), so that the next project meets the
     // library as the glazing files hold it. True when a glazing left.
     bool ForgetProject(TMemTable* table = nullptr);
+    // A project's reading, over all its blocks: the glazings its GLAZINGS
+    // blocks bring stay in the run alone until EndProjectRead. Read whole
+    // (read), those new to the library are then stored in "customs.GL3";
+    // otherwise they leave the library (and table, when given), so that the
+    // library and its file are as they were. True when a glazing left. A
+    // ReadBlock outside such a reading is one of its own.
+    void BeginProjectRead();
+    bool EndProjectRead(bool read, TMemTable* table = nullptr);
 
     // ---- Norms ("number=name" lines) ------------------------------------------
     const QStringList& Norms() const { return m_norms; }
@@ -265,6 +273,9 @@ private:
     void CheckIndex(int index) const;
 
     std::vector<TEntry> m_items;
+    // The glazings the project's reading under way added.
+    bool m_reading = false;
+    std::vector<const TGlazing*> m_readAdded;
     TTranslater* m_translator = nullptr;
     TTraceCallback m_trace;
     TTranslateCallback m_translate;

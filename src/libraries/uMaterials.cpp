@@ -780,6 +780,10 @@ void UpdateTableRow(TMemTable& table, TMaterial* m)
 void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* copies)
 {
     Changed();
+    const bool own = !m_reading;
+    if (own)
+        BeginProjectRead();
+    m_blockRead = true;
     std::vector<QueuedComposite> queued;
     std::vector<TMaterial*> added;
     QStringList warnings;
@@ -939,6 +943,7 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                 queued.push_back(std::move(q));
             }
             added.push_back(Add(std::move(m)));
+            m_readAdded.push_back(added.back());
         }
     } catch (...) {
         failure = std::current_exception();
@@ -969,6 +974,10 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                     own.Layers.emplace_back(layer.Material->uqID, layer.Thickness);
             m_shippedLayers.push_back(std::move(own));
         }
+        // Its layers as they were, to take back when the reading fails.
+        if (q.held && std::none_of(m_readLayers.begin(), m_readLayers.end(),
+                                   [m](const TLayersBefore& l) { return l.Material == m; }))
+            m_readLayers.push_back(TLayersBefore{m, m->Layers(), m->GivenLayers, m->FixedThickness});
         if (!layers.whole) {
             // Layers that do not read whole: a composite the library holds
             // keeps its own, a new one takes those that read and stays out
@@ -1003,7 +1012,8 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             table->sortOn(QStringLiteral("name"));
     }
 
-    SaveUserFiles(&warnings);
+    if (own)
+        EndProjectRead(!failure && ended, table, &warnings);
     if (TCoreServices* core = Core())
         for (const QString& w : warnings)
             core->AddWarning(w);
@@ -1011,6 +1021,59 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
         std::rethrow_exception(failure);
     if (!ended)
         RaiseBlockNotEnded(f);
+}
+
+void TMaterialList::BeginProjectRead()
+{
+    m_reading = true;
+    m_blockRead = false;
+    m_readAdded.clear();
+    m_readLayers.clear();
+    m_shippedBefore = m_shippedLayers.size();
+    m_groupsBefore = m_groups.size();
+}
+
+bool TMaterialList::EndProjectRead(bool read, TMemTable* table, QStringList* errors)
+{
+    if (!m_reading)
+        return true;
+    m_reading = false;
+    std::vector<TMaterial*> added = std::move(m_readAdded);
+    std::vector<TLayersBefore> before = std::move(m_readLayers);
+    m_readAdded.clear();
+    m_readLayers.clear();
+    if (read)
+        return !m_blockRead || SaveUserFiles(errors);
+
+    // Nothing of a reading that failed stays: not in the run, not in the
+    // files (which were not written).
+    Changed();
+    for (TLayersBefore& l : before) {
+        l.Material->Layers() = std::move(l.Layers);
+        l.Material->GivenLayers = std::move(l.GivenLayers);
+        l.Material->FixedThickness = l.FixedThickness;
+        if (table)
+            UpdateTableRow(*table, l.Material);
+    }
+    if (m_shippedLayers.size() > m_shippedBefore)
+        m_shippedLayers.resize(m_shippedBefore);
+    if (!added.empty()) {
+        const auto leaves = [&added](const TMaterial* m) {
+            return std::find(added.begin(), added.end(), m) != added.end();
+        };
+        if (table)
+            for (const TMaterial* m : added)
+                for (int row = table->findRowObject(m); row >= 0; row = table->findRowObject(m))
+                    table->deleteRow(row);
+        m_items.erase(std::remove_if(m_items.begin(), m_items.end(),
+                                     [&leaves](const std::unique_ptr<TMaterial>& m) { return leaves(m.get()); }),
+                      m_items.end());
+        RebuildIndex();
+    }
+    // Groups only the materials taken back named.
+    if (m_groups.size() > m_groupsBefore)
+        m_groups.resize(m_groupsBefore);
+    return true;
 }
 
 void TMaterialList::ForgetProject(TMemTable* table)

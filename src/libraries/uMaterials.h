@@ -288,6 +288,16 @@ public:
     // table, when given), unless an entry that stays holds it as a layer; a
     // shipped composite whose layers the project gave takes its own again.
     void ForgetProject(TMemTable* table = nullptr);
+    // A project's reading, over all its blocks: what its MATERIALS blocks
+    // bring stays in the run alone until EndProjectRead. Read whole (read),
+    // the user files are then saved; otherwise whatever the reading brought
+    // leaves the library (and table, when given) and a composite it gave
+    // layers takes its own again, so that the library and its files are as
+    // they were. False with messages in errors when a save failed; nothing
+    // is saved when no MATERIALS block was read. A
+    // ReadBlock outside such a reading is one of its own.
+    void BeginProjectRead();
+    bool EndProjectRead(bool read, TMemTable* table = nullptr, QStringList* errors = nullptr);
 
     // ---- Composites (uComposites.cpp) ----
     TMatSections VariantsToMatSections(const Variant& ids, const Variant& thicknesses) const;
@@ -378,6 +388,21 @@ private:
         double FixedThickness = 0;
     };
     std::vector<TShippedLayers> m_shippedLayers;
+    // What the project's reading under way brought, to take back when it
+    // fails: the materials added, the layers of the composites it gave
+    // layers as they were before, the shipped layers and groups held before.
+    struct TLayersBefore {
+        TMaterial* Material = nullptr;
+        std::vector<TMaterialRef> Layers;
+        std::vector<TGivenLayer> GivenLayers;
+        double FixedThickness = 0;
+    };
+    bool m_reading = false;
+    bool m_blockRead = false;   // a MATERIALS block was read in it
+    std::vector<TMaterial*> m_readAdded;
+    std::vector<TLayersBefore> m_readLayers;
+    size_t m_shippedBefore = 0;
+    qsizetype m_groupsBefore = 0;
     // The records of the user's composite file as it was last read or
     // written, by upper-cased identity.
     QHash<QString, QByteArray> m_userCompositeRecords;

@@ -452,6 +452,11 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
     bool buildingRead = false;
     // Values of the file's library entries that the library holds otherwise.
     QStringList libraryCopies;
+    // What the libraries learn from the file is written to the user's files
+    // only once the whole file has read: a file that fails leaves them, in
+    // the run and on disk, as they were.
+    m_materials->BeginProjectRead();
+    m_glazings->BeginProjectRead();
     try {
         while (!reader.AtEnd()) {
             const QString line = TrimBlanks(reader.ReadLine());
@@ -481,11 +486,24 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
             // Any other block: its BEGIN line is skipped, its lines are read
             // as header lines.
         }
+        if (!merge && !buildingRead) {
+            QString text = Translate(QStringLiteral("NoBuildingInFile"),
+                                     QStringLiteral("Le fichier «\u00a0%s\u00a0» ne contient pas de bâtiment (bloc BUILDING)"));
+            throw EFormatError(text.replace(QStringLiteral("%s"), fileName));
+        }
     } catch (...) {
+        m_materials->EndProjectRead(false, m_taMaterials.get());
+        if (m_glazings->EndProjectRead(false, m_taGlazings.get()))
+            RefreshGlazingViews();
         if (merge)
             rollback.Undo();
         throw;
     }
+    QStringList saveErrors;
+    m_materials->EndProjectRead(true, m_taMaterials.get(), &saveErrors);
+    m_glazings->EndProjectRead(true, m_taGlazings.get());
+    for (const QString& error : std::as_const(saveErrors))
+        AddWarning(error);
     rollback.AnnounceChange();
     if (!merge && reader.ValuesPutInPlace())
         m_valuesPutOnRead = true;
@@ -500,11 +518,6 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
     // hand, is settled.
     if (TElement* building = Building())
         DropCorrectedLibraryValues(*building, merge ? nullptr : &libraryCopies);
-    if (!merge && !buildingRead) {
-        QString text = Translate(QStringLiteral("NoBuildingInFile"),
-                                 QStringLiteral("Le fichier «\u00a0%s\u00a0» ne contient pas de bâtiment (bloc BUILDING)"));
-        throw EFormatError(text.replace(QStringLiteral("%s"), fileName));
-    }
 }
 
 void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies)

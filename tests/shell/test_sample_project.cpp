@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "uElemBuilding.h"
+#include "libraries/uGlazings.h"
 #include "libraries/uMaterials.h"
 #include "uErrors.h"
 #include "uImportMarks.h"
@@ -19,6 +20,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 namespace {
 
@@ -1043,4 +1046,70 @@ TEST_F(LibraryMarksTest, LayersAreNamedInTheReadersLanguage)
     ASSERT_NE(Module().ProjectBuilding(), nullptr);
     EXPECT_EQ(CheckList().filter(german).size(), 1) << CheckList().join(u'\n').toStdString();
     Module().Translator().SetLanguage(0);
+}
+
+// A project that fails to open, or to merge, leaves the user's library as it
+// was, in the run, in its files and after a restart, whatever its blocks
+// brought before the damage; the message names the file and the line.
+TEST_F(LibraryMarksTest, ProjectThatFailsLeavesTheLibraryAsItWas)
+{
+    const char* const material = "{0E5A7C31-1D2B-4C7E-9A55-3B8F60D1C2A4}";
+    const char* const glazing = "{7B1E0F42-5C3D-4A6B-8E9F-1A2B3C4D5E6F}";
+    QByteArray bytes = MaisonWithMaterials(QByteArray("  BEGIN ") + material
+                                           + "\r\n    GroupName=_Essai\r\n    display-fr=Matériau d'essai\r\n"
+                                             "    IsComposite=0\r\n    Density=1000\r\n    Conductivity=0.5\r\n  END\r\n");
+    bytes.replace("BEGIN GLAZINGS\r\n", QByteArray("BEGIN GLAZINGS\r\n  BEGIN ") + glazing
+                                            + "\r\n    display-fr=Vitrage d'essai\r\n    Gg=0.5\r\n    Gp=0.6\r\n"
+                                              "    Kie=1.2\r\n    TLum=0.7\r\n    Type=1\r\n    SrcType=2\r\n"
+                                              "    idNorme=1\r\n  END\r\n");
+    // The END of the materials taken away: the weather block reads as a
+    // material until the building's lines cannot.
+    const qsizetype end = bytes.indexOf("END\r\nBEGIN METEO\r\n");
+    ASSERT_GT(end, 0);
+    bytes.remove(end, 5);
+
+    const QStringList libraryFiles{"MCT/matcust.mt2", "MCT/compcust.cmt", "MCT/matfile.mt2",
+                                   "MCT/compfile.cmt", "GLZ/customs.GL3"};
+    const auto libraryBytes = [&] {
+        QList<QByteArray> read;
+        for (const QString& f : libraryFiles)
+            read.append(testsupport::ReadBytes(File(f)));
+        return read;
+    };
+    const QList<QByteArray> libraries = libraryBytes();
+    const auto asItWas = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(libraryBytes(), libraries);
+        TdmHelvora& dm = Module();
+        EXPECT_EQ(dm.Materials().FindMaterial(QStringLiteral("METEO")), nullptr);
+        EXPECT_EQ(dm.Materials().FindMaterial(QLatin1String(material)), nullptr);
+        EXPECT_EQ(dm.Glazings().FindGlazing(QLatin1String(glazing)), nullptr);
+    };
+    const QString file = File(QStringLiteral("Projet.bld"));
+    ASSERT_TRUE(testsupport::WriteBytes(file, bytes));
+    const auto failsNamingThePlace = [&](const std::function<void()>& read) {
+        try {
+            read();
+            ADD_FAILURE() << "the damaged project was read";
+        } catch (const EFormatError& e) {
+            EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("ligne "))) << e.message().toStdString();
+        }
+    };
+
+    failsNamingThePlace([&] { Module().OpenProject(file, 0); });
+    EXPECT_EQ(Module().Building(), nullptr);
+    asItWas("opening failed");
+
+    // Merged into the sample: the open project and the library are kept.
+    ASSERT_TRUE(Open(testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld"))),
+                     QStringLiteral("Maison.bld")));
+    const qsizetype children = Module().Building()->Children().size();
+    failsNamingThePlace([&] { Module().ImportZones(file); });
+    ASSERT_NE(Module().Building(), nullptr);
+    EXPECT_EQ(Module().Building()->Children().size(), children);
+    asItWas("merge failed");
+
+    Restart();
+    asItWas("after a restart");
 }
