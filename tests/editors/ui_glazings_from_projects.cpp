@@ -32,7 +32,7 @@ struct TGlazingTexts {
 };
 
 const TGlazingTexts kTexts[] = {
-    {0, "French", "&Modifier", "Verrouillé", "Vitrage du bureau", "Ce vitrage est utilisé et ne peut pas être supprimé:"},
+    {0, "French", "&Modifier", "Verrouillé", "Vitrage du bureau", "Ce vitrage est utilisé et ne peut pas être supprimé\u00a0:"},
     {1, "German", "Ä&ndern", "Gesperrt", "Verglasung des Buros",
      "Diese Verglasung wird verwendet und kann nicht gelöscht werden:"},
 };
