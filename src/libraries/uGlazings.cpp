@@ -737,26 +737,21 @@ bool TGlazingList::EndProjectRead(bool read, TMemTable* table)
                 StoreNewGlazing(*glazing);
         return false;
     }
-    bool left = false;
-    for (int i = Count() - 1; i >= 0; --i) {
-        const TGlazing* glazing = m_items[size_t(i)].glazing.get();
-        if (std::find(added.begin(), added.end(), glazing) == added.end())
-            continue;
-        if (table)
-            for (int row = table->findRowObject(glazing); row >= 0; row = table->findRowObject(glazing))
-                table->deleteRow(row);
-        Delete(i);
-        left = true;
-    }
-    return left;
+    return RemoveWhere([&added](const TGlazing* g) { return std::find(added.begin(), added.end(), g) != added.end(); },
+                       table);
 }
 
 bool TGlazingList::ForgetProject(TMemTable* table)
 {
+    return RemoveWhere([](const TGlazing* g) { return g->HoldsUnreadValue; }, table);
+}
+
+bool TGlazingList::RemoveWhere(const std::function<bool(const TGlazing*)>& leaves, TMemTable* table)
+{
     bool left = false;
     for (int i = Count() - 1; i >= 0; --i) {
         const TGlazing* glazing = m_items[size_t(i)].glazing.get();
-        if (!glazing->HoldsUnreadValue)
+        if (!leaves(glazing))
             continue;
         if (table)
             for (int row = table->findRowObject(glazing); row >= 0; row = table->findRowObject(glazing))

@@ -271,6 +271,9 @@ private:
         std::unique_ptr<TGlazing> glazing;
     };
     void CheckIndex(int index) const;
+    // Takes the glazings it names out of the library and out of its mirror
+    // table; true when one left.
+    bool RemoveWhere(const std::function<bool(const TGlazing*)>& leaves, TMemTable* table);
 
     std::vector<TEntry> m_items;
     // The glazings the project's reading under way added.

@@ -1057,19 +1057,8 @@ bool TMaterialList::EndProjectRead(bool read, TMemTable* table, QStringList* err
     }
     if (m_shippedLayers.size() > m_shippedBefore)
         m_shippedLayers.resize(m_shippedBefore);
-    if (!added.empty()) {
-        const auto leaves = [&added](const TMaterial* m) {
-            return std::find(added.begin(), added.end(), m) != added.end();
-        };
-        if (table)
-            for (const TMaterial* m : added)
-                for (int row = table->findRowObject(m); row >= 0; row = table->findRowObject(m))
-                    table->deleteRow(row);
-        m_items.erase(std::remove_if(m_items.begin(), m_items.end(),
-                                     [&leaves](const std::unique_ptr<TMaterial>& m) { return leaves(m.get()); }),
-                      m_items.end());
-        RebuildIndex();
-    }
+    if (!added.empty())
+        RemoveItems(std::vector<const TMaterial*>(added.begin(), added.end()), table);
     // Groups only the materials taken back named.
     if (m_groups.size() > m_groupsBefore)
         m_groups.resize(m_groupsBefore);
@@ -1117,10 +1106,15 @@ void TMaterialList::ForgetProject(TMemTable* table)
             leaving.erase(held, leaving.end());
         }
     }
-    if (leaving.empty())
-        return;
+    if (!leaving.empty())
+        RemoveItems(leaving, table);
+}
+
+void TMaterialList::RemoveItems(const std::vector<const TMaterial*>& items, TMemTable* table)
+{
+    const auto leaves = [&items](const TMaterial* m) { return std::find(items.begin(), items.end(), m) != items.end(); };
     if (table)
-        for (const TMaterial* m : leaving)
+        for (const TMaterial* m : items)
             for (int row = table->findRowObject(m); row >= 0; row = table->findRowObject(m))
                 table->deleteRow(row);
     m_items.erase(std::remove_if(m_items.begin(), m_items.end(),

@@ -363,6 +363,8 @@ private:
     // Every edit of the entries: moves the generation and the calculation stamp.
     void Changed();
     void RebuildIndex();
+    // Takes these entries out of the library and out of its mirror table.
+    void RemoveItems(const std::vector<const TMaterial*>& items, TMemTable* table);
     TMaterial* FindById(const QString& id) const;
     // An identity of at most 5 characters: an old number. Raises EConvertError
     // when it is not one.

@@ -186,7 +186,7 @@ TEST_F(CalcLiveTest, BadWorkbooksLeaveTheZoneAlone)
             app.Open(text).Sheet(QStringLiteral("Schnittstelle380"));
             ADD_FAILURE() << "no error";
         } catch (const ECalcError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("\"Schnittstelle380\": ce n'est pas le classeur attendu")))
+            EXPECT_TRUE(e.message().contains(QStringLiteral(u"«\u00a0Schnittstelle380\u00a0»\u00a0: ce n'est pas le classeur attendu")))
                 << e.message().toStdString();
         }
         EXPECT_THROW(app.Open(File(QStringLiteral("none.xls"))), ECalcError);
