@@ -1922,7 +1922,7 @@ TEST_F(SbemImportTest, ValuesTheFileDidNotGiveStayOnTheCheckListUntilSeen)
                        u"greenhouse\u00a0» du fichier importé\u00a0; la zone est calculée avec l'activité «\u00a0Open plan office\u00a0» "
                        u"(OFFICE). Choisissez son activité ou confirmez celle-ci."),
         replaced.arg(QStringLiteral("Greenhouse"), QStringLiteral(u"Q50-INF = 0 (le fichier\u00a0: «\u00a0ten\u00a0»)")),
-        replaced.arg(QStringLiteral("W"), QStringLiteral(u"CONSTRUCTION \"C1\" U-VALUE = 0 (le fichier\u00a0: «\u00a00,35\u00a0»)")),
+        replaced.arg(QStringLiteral("W"), QStringLiteral(u"CONSTRUCTION «\u00a0C1\u00a0» U-VALUE = 0 (le fichier\u00a0: «\u00a00,35\u00a0»)")),
         QStringLiteral(u"Store\u00a0: le fichier importé ne lui donne pas d'activité\u00a0; la zone est calculée avec "
                        u"l'activité «\u00a0Open plan office\u00a0» (OFFICE). Choisissez son activité ou confirmez celle-ci."),
         noEnvelope.arg(QStringLiteral("Store")),
