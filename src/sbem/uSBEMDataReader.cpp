@@ -70,8 +70,8 @@ int IndexOfCode(const QList<TSBEMRefName>& list, const QString& text)
 void TSBEMDataReader::Log(const QString& message)
 {
     // While an object's keys are read, its line names the object: its type
-    // and the file's key stay as the file writes them, the quotes round its
-    // name and the colon are those of the user's language.
+    // and name as the file writes them, in the quotes and with the colon of
+    // the user's language.
     if (m_inObject)
         m_logLines.append(Text("SBEMLogInObject", "%1 “%2”: %3", {m_objectType, m_objectName, message}));
     else
