@@ -142,15 +142,15 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
         }
     };
     deU = NewEdit(paBot, "deU", 100);
-    row(0, "la__U", QStringLiteral("U : Coeff. de transmission thermique [W/(m²·K)]"), deU);
+    row(0, "la__U", QStringLiteral(u"U\u00a0: coefficient de transmission thermique [W/(m²·K)]"), deU);
     degg = NewEdit(paBot, "degg", 1);
-    row(1, "la__Gg", QStringLiteral("Gg\u00a0: Transmission énergétique globale"), degg,
+    row(1, "la__Gg", QStringLiteral("Gg\u00a0: transmission énergétique globale"), degg,
         QStringLiteral("Is the total global solar energy transmittance"));
     degp = NewEdit(paBot, "degp", 1);
-    row(2, "la__Gp", QStringLiteral("Gp\u00a0: Transmission énergétique perpendiculaire"), degp,
+    row(2, "la__Gp", QStringLiteral("Gp\u00a0: transmission énergétique perpendiculaire"), degp,
         QStringLiteral("Is the perpendicular total solar energy transmittance"));
     deTLum = NewEdit(paBot, "deTLum", 1);
-    row(3, "la__TLum", QStringLiteral("TLum : Coeff. de transmission lumineuse"), deTLum,
+    row(3, "la__TLum", QStringLiteral(u"TLum\u00a0: coefficient de transmission lumineuse"), deTLum,
         QStringLiteral("This is the visible solar energy transmittance that passes through a glazing system"));
     deSupplier = new QLineEdit(paBot);
     deSupplier->setObjectName(QStringLiteral("deSupplier"));

@@ -634,7 +634,7 @@ void TElemBuilding::ReadSBEMProperty(const QString& key, const QString& value,
         if (octant >= 0 && octant < 8 && octant == std::floor(octant)) {
             set(piBatOrientation, octant * 45.0);
         } else {
-            reader.LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, value});
+            reader.LogText("SBEMLogBadValue", "invalid value for %1: %2", {key, value});
             set(piBatOrientation, 0.0);
         }
     } else if (is("ELEC-POWER-FACTOR")) {
@@ -645,14 +645,14 @@ void TElemBuilding::ReadSBEMProperty(const QString& key, const QString& value,
     } else if (is("B-TYPE")) {
         int code = g_sbemServices.BuildingTypeCode ? g_sbemServices.BuildingTypeCode(value) : -1;
         if (code < 0) {
-            reader.LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, value});
+            reader.LogText("SBEMLogBadValue", "invalid value for %1: %2", {key, value});
             code = 1;
         }
         set(piSBEMBatType, code);
     } else if (is("GAS-AVAILABILITY") || is("INTERFACE") || is("INTERFACE-VERSION")) {
         // not kept
     } else {
-        reader.LogText("SBEMLogUnknownElementProperty", "unknown property in element %1 : %2 = %3",
+        reader.LogText("SBEMLogUnknownElementProperty", "unknown property in element %1: %2 = %3",
                        {Name(), key, value});
     }
 }

@@ -14,6 +14,7 @@
 #include "uPropertyCaption.h"
 #include "uSBEMCustom.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -601,11 +602,25 @@ using TRefusalNow = std::function<QString(const QString& key)>;
 
 // A value of the file that the program's cannot replace: the file's key and
 // words, and why, as one item of a mark's line.
+// A key as a line shows it. The value of a construction or glass object
+// is marked as the file names it, 'CONSTRUCTION "name" KEY': the type and the
+// key as the file writes them, the name in the quotes of the user's language.
+QString ShownImportKey(const QString& key)
+{
+    static const QRegularExpression objectKey(QStringLiteral("^([A-Z][A-Z0-9-]*) \"(.*)\" ([^ \"]+)$"));
+    const QRegularExpressionMatch m = objectKey.match(key);
+    if (!m.hasMatch())
+        return key;
+    return FormatText(TElement::TranslateText(QStringLiteral("staErrImportObjectKey"),
+                                              QStringLiteral(u"%1 «\u00a0%2\u00a0» %3")),
+                      {Variant(m.captured(1)), Variant(m.captured(2)), Variant(m.captured(3))});
+}
+
 QString RefusedValueText(const QString& key, const QString& words, const QString& refusal)
 {
     return FormatText(TElement::TranslateText(QStringLiteral("staErrImportRefusedValue"),
                                               QStringLiteral(u"%1 (le fichier\u00a0: «\u00a0%2\u00a0»)\u00a0: %3")),
-                      {Variant(key), Variant(words), Variant(refusal)});
+                      {Variant(ShownImportKey(key)), Variant(words), Variant(refusal)});
 }
 
 // The lines of a mark: the values taken in place of the file's, then those
@@ -728,7 +743,7 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
                 continue;
             }
             used = MarkFigureText(used);
-            const QList<Variant> parts{Variant(key), Variant(used), Variant(words)};
+            const QList<Variant> parts{Variant(ShownImportKey(key)), Variant(used), Variant(words)};
             const auto part = [&](const char* partKey, const QString& frenchDefault) {
                 return FormatText(
                     TElement::TranslateText(QStringLiteral("staErr") + QLatin1String(partKey), frenchDefault), parts);

@@ -34,7 +34,7 @@ const QList<TRecapRow>& RecapRows()
 
 QStringList RecapGroups()
 {
-    return {QStringLiteral("Zones\u00a0:"), QStringLiteral("Enveloppe\u00a0:"), QStringLiteral("Elements:"),
+    return {QStringLiteral("Zones\u00a0:"), QStringLiteral("Enveloppe\u00a0:"), QStringLiteral("Eléments\u00a0:"),
             QStringLiteral("Eléments systèmes\u00a0:")};
 }
 

@@ -69,9 +69,11 @@ int IndexOfCode(const QList<TSBEMRefName>& list, const QString& text)
 
 void TSBEMDataReader::Log(const QString& message)
 {
-    // While an object's keys are read, its line names the object.
+    // While an object's keys are read, its line names the object: its type
+    // and name as the file writes them, in the quotes and with the colon of
+    // the user's language.
     if (m_inObject)
-        m_logLines.append(m_objectType + QStringLiteral(" \"") + m_objectName + QStringLiteral("\" : ") + message);
+        m_logLines.append(Text("SBEMLogInObject", "%1 “%2”: %3", {m_objectType, m_objectName, message}));
     else
         m_logLines.append(message);
 }
@@ -88,7 +90,7 @@ int TSBEMDataReader::ReadInt(const QString& key, const QString& text, int defaul
     const int value = text.trimmed().toInt(&ok, 10);
     if (ok)
         return value;
-    LogText("SBEMLogBadInteger", "invalid integer value for %1 : %2, set to %3",
+    LogText("SBEMLogBadInteger", "invalid integer value for %1: %2, set to %3",
             {key, text, QString::number(defaultValue)});
     Replaced(key, text, QString::number(defaultValue));
     return defaultValue;
@@ -99,7 +101,7 @@ double TSBEMDataReader::ReadFloat(const QString& key, const QString& text, doubl
     double value = 0;
     if (TryTextToFloat(text.trimmed(), value))
         return value;
-    LogText("SBEMLogBadFloat", "invalid float value for %1 : %2, set to %3",
+    LogText("SBEMLogBadFloat", "invalid float value for %1: %2, set to %3",
             {key, text, SBEMFloatText(defaultValue)});
     Replaced(key, text, SBEMFloatText(defaultValue));
     return defaultValue;
@@ -116,7 +118,7 @@ double TSBEMDataReader::ReadOrientation(const QString& key, const QString& text,
     const int i = IndexOfText(SBEMOrientationNameList(), text.trimmed());
     if (i >= 0)
         return i * 45.0;
-    LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, SBEMFloatText(defaultValue)});
+    LogText("SBEMLogBadValueSet", "invalid value for %1: %2, set to %3", {key, text, SBEMFloatText(defaultValue)});
     Replaced(key, text, SBEMFloatText(defaultValue));
     return defaultValue;
 }
@@ -128,10 +130,10 @@ int TSBEMDataReader::ReadEnumIndex(const QString& key, const QString& text, int 
     if (i >= 0)
         return i;
     if (defaultValue >= 0 && defaultValue < list.size() && !list.at(defaultValue).isEmpty()) {
-        LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, list.at(defaultValue)});
+        LogText("SBEMLogBadValueSet", "invalid value for %1: %2, set to %3", {key, text, list.at(defaultValue)});
         Replaced(key, text, list.at(defaultValue));
     } else
-        LogText("SBEMLogBadValueIgnored", "invalid value for %1 : %2, ignored", {key, text});
+        LogText("SBEMLogBadValueIgnored", "invalid value for %1: %2, ignored", {key, text});
     return defaultValue;
 }
 
@@ -144,7 +146,7 @@ void TSBEMDataReader::ReadEnumText(const QString& key, const QString& text, QStr
         return;
     }
     result = defaultIndex >= 0 && defaultIndex < list.size() ? list.at(defaultIndex) : QString();
-    LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, result});
+    LogText("SBEMLogBadValueSet", "invalid value for %1: %2, set to %3", {key, text, result});
     Replaced(key, text, result);
 }
 
@@ -157,7 +159,7 @@ void TSBEMDataReader::ReadRefName(const QString& key, const QString& text, QStri
         return;
     }
     code = defaultIndex >= 0 && defaultIndex < list.size() ? list.at(defaultIndex).Code : QString();
-    LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3", {key, text, code});
+    LogText("SBEMLogBadValueSet", "invalid value for %1: %2, set to %3", {key, text, code});
     Replaced(key, text, code);
 }
 
@@ -168,11 +170,11 @@ int TSBEMDataReader::ReadRefIndex(const QString& key, const QString& text, int d
     if (i >= 0)
         return i;
     if (defaultValue >= 0 && defaultValue < list.size()) {
-        LogText("SBEMLogBadValueSet", "invalid value for %1 : %2, set to %3",
+        LogText("SBEMLogBadValueSet", "invalid value for %1: %2, set to %3",
                 {key, text, list.at(defaultValue).Code});
         Replaced(key, text, list.at(defaultValue).Code);
     } else
-        LogText("SBEMLogBadValueIgnored", "invalid value for %1 : %2, ignored", {key, text});
+        LogText("SBEMLogBadValueIgnored", "invalid value for %1: %2, ignored", {key, text});
     return defaultValue;
 }
 
@@ -372,13 +374,13 @@ void TSBEMDataReader::LoadLines(const QString& fileName)
             const QString line = QString::fromUtf8(NextLine(utf8, at));
             const QString letters = LettersWithoutByte(line);
             if (!letters.isEmpty())
-                lost.append(Text("SBEMLogLetterLost", "line %1: %2 in \"%3\"",
+                lost.append(Text("SBEMLogLetterLost", "line %1: %2 in “%3”",
                                  {QString::number(number), letters, line.trimmed()}));
             m_lines.append(Cp1252Kept(line));
         }
         if (!lost.isEmpty())
             LogText("SBEMLogLettersLost",
-                    "letters that the project file (Windows-1252) cannot hold become \"?\": %1",
+                    "letters that the project file (Windows-1252) cannot hold become “?”: %1",
                     {JoinedBySemicolon(lost)});
     };
 
@@ -455,7 +457,7 @@ bool TSBEMDataReader::ReadBlockHeader(QString& type, QString& name)
             continue;
         const qsizetype eq = line.lastIndexOf(QLatin1Char('='));
         if (eq < 0) {
-            LogText("SBEMLogBadHeader", "unreadable block header at line %1 : %2",
+            LogText("SBEMLogBadHeader", "unreadable block header at line %1: %2",
                     {QString::number(m_next), line});
             return false;
         }
@@ -509,14 +511,14 @@ bool TSBEMDataReader::ReadObjectProperties(const QString& type, const QString& n
     m_endedEarly = true;
     m_endType = type;
     m_endName = name;
-    LogText("SBEMLogEndInBlock", "unexpected end of file in block type [%1] : %2", {type, name});
+    LogText("SBEMLogEndInBlock", "unexpected end of file in block type [%1]: %2", {type, name});
     return keep;
 }
 
 void TSBEMDataReader::SkipBlock(const QString& type, const QString& name)
 {
     if (!type.isEmpty())
-        LogText("SBEMLogSkipBlock", "skiping block type [%1] : %2", {type, name});
+        LogText("SBEMLogSkipBlock", "skipping block type [%1]: %2", {type, name});
     QString line;
     while (ReadLine(line))
         if (line == QLatin1String(".."))
@@ -782,10 +784,10 @@ void TSBEMDataReader::ReadObjectBody(const QString& type, const QString& name)
         if (zone->SBEMVentilationFromSystemWithoutAir()) {
             const TElement* hvac = zone->FindLinkedHVAC();
             LogText("SBEMLogZoneVentFromSystemWithoutAir",
-                    "ZONE \"%1\" : VENT-ZONE-HVAC = HVAC is kept as the file declares, while its HVAC system (%2) "
+                    "ZONE “%1”: VENT-ZONE-HVAC = HVAC is kept as the file declares, while its HVAC system (%2) "
                     "moves no air: the engine would get VENT-ZONE-HVAC = HVAC without any ventilation; it stays on "
                     "the check list until the zone's ventilation source is chosen",
-                    {zone->Name(), hvac ? QLatin1Char('"') + hvac->Name() + QLatin1Char('"')
+                    {zone->Name(), hvac ? Text("SBEMLogQuotedName", "“%1”", {hvac->Name()})
                                         : Text("SBEMLogNoHVACSystem", "none", {})});
         }
     } else {
@@ -828,11 +830,11 @@ TElement* TSBEMDataReader::NewElement(const TElementClass& cls, TElement* parent
         const bool in = m_inObject;
         m_inObject = false;
         if (given.isEmpty())
-            LogText("SBEMLogNameMadeEmpty", "%1 without a name: imported as \"%2\"", {type, element->Name()});
+            LogText("SBEMLogNameMadeEmpty", "%1 without a name: imported as “%2”", {type, element->Name()});
         else
             LogText("SBEMLogNameMadeUnique",
-                    "%1 \"%2\" : another element of the project bears this name (names are compared without regard "
-                    "to case and to blanks at their ends): imported as \"%3\"",
+                    "%1 “%2”: another element of the project bears this name (names are compared without regard to "
+                    "case and to blanks at their ends): imported as “%3”",
                     {type, name, element->Name()});
         m_inObject = in;
     }
@@ -854,7 +856,7 @@ void TSBEMDataReader::ReadConstructionBlock(const QString& key, const QString& v
     TSBEMConstruction& c = m_constructions.last();
     if (Is(key, "TYPE")) {
         if (!Is(value, "U_VALUE")) {
-            LogText("SBEMLogConstructionType", "INVALID type in CONSTRUCTION block : %1", {value});
+            LogText("SBEMLogConstructionType", "INVALID type in CONSTRUCTION block: %1", {value});
             keep = false;
         }
     } else if (Is(key, "U-VALUE")) {
@@ -870,13 +872,13 @@ void TSBEMDataReader::ReadConstructionBlock(const QString& key, const QString& v
             c.CM1 = values[0];
             c.CM2 = values[1];
         } else {
-            LogText("SBEMLogListCount", "Invalid List count for property in CONSTRUCTION block : %1 = %2",
+            LogText("SBEMLogListCount", "Invalid List count for property in CONSTRUCTION block: %1 = %2",
                     {key, value});
             Replaced(key, value, QStringLiteral("{ ") + SBEMFloatText(c.CM1) + QStringLiteral(", ")
                                      + SBEMFloatText(c.CM2) + QStringLiteral(" }"));
         }
     } else {
-        LogText("SBEMLogUnknownProperty", "unknown property in %1 block : %2 = %3",
+        LogText("SBEMLogUnknownProperty", "unknown property in %1 block: %2 = %3",
                 {QStringLiteral("CONSTRUCTION"), key, value});
     }
 }
@@ -891,7 +893,7 @@ void TSBEMDataReader::ReadGlassBlock(const QString& key, const QString& value)
     else if (Is(key, "LIG-SOL-TRANS"))
         g.LightTransmittance = ReadFloat(key, value, 0);
     else
-        LogText("SBEMLogUnknownProperty", "unknown property in %1 block : %2 = %3",
+        LogText("SBEMLogUnknownProperty", "unknown property in %1 block: %2 = %3",
                 {QStringLiteral("GLASS"), key, value});
 }
 
@@ -903,7 +905,7 @@ void TSBEMDataReader::ReadComplianceProperty(const QString& key, const QString& 
     else if (Is(key, "BR-STAGE"))
         Building->SetSBEMBRStage(ReadEnumIndex(key, value, 0, SBEMBRStages()), false, false, false);
     else
-        LogText("SBEMLogUnknownProperty", "unknown property in %1 block : %2 = %3",
+        LogText("SBEMLogUnknownProperty", "unknown property in %1 block: %2 = %3",
                 {QStringLiteral("COMPLIANCE"), key, value});
 }
 
@@ -918,13 +920,13 @@ void TSBEMDataReader::ReadWallProperty(const QString& key, const QString& value)
         // A word the list does not hold is logged by the reading; an empty
         // one is the list's own empty entry, which names no kind either.
         if (EnvelopeType == 0 && value.trimmed().isEmpty())
-            LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, value});
+            LogText("SBEMLogBadValue", "invalid value for %1: %2", {key, value});
     } else if (Is(key, "ORIENTATION")) {
         Orientation = ReadOrientation(key, value, 0, Horizontal);
     } else if (Is(key, "CONSTRUCTION")) {
         const int index = FindConstruction(value);
         if (index < 0) {
-            LogText("SBEMLogUnknownConstruction", "unknown construction in WALL block : %1", {value});
+            LogText("SBEMLogUnknownConstruction", "unknown construction in WALL block: %1", {value});
             UnknownConstructionName = value;
         } else {
             NoteFoundByRule(QStringLiteral("CONSTRUCTION"), value, m_constructions.at(index).Name);
@@ -936,7 +938,7 @@ void TSBEMDataReader::ReadWallProperty(const QString& key, const QString& value)
     } else if (Is(key, "MULTIPLIER") && value.trimmed() == QLatin1String("1")) {
         // one wall: accepted
     } else {
-        LogText("SBEMLogUnknownProperty", "unknown property in %1 block : %2 = %3",
+        LogText("SBEMLogUnknownProperty", "unknown property in %1 block: %2 = %3",
                 {QStringLiteral("WALL"), key, value});
     }
 }
@@ -968,14 +970,14 @@ void TSBEMDataReader::ReadWindowProperty(const QString& key, const QString& valu
     } else if (Is(key, "GLASS")) {
         const int index = FindGlass(value);
         if (index < 0) {
-            LogText("SBEMLogUnknownGlass", "unknown glass in WINDOW block : %1", {value});
+            LogText("SBEMLogUnknownGlass", "unknown glass in WINDOW block: %1", {value});
             m_askedGlass = value;
         } else {
             NoteFoundByRule(QStringLiteral("GLASS"), value, m_glasses.at(index).Name);
             GlassName = value;
         }
     } else {
-        LogText("SBEMLogUnknownProperty", "unknown property in %1 block : %2 = %3",
+        LogText("SBEMLogUnknownProperty", "unknown property in %1 block: %2 = %3",
                 {QStringLiteral("WINDOW"), key, value});
     }
 }
@@ -1016,8 +1018,8 @@ void TSBEMDataReader::NoteFoundByRule(const QString& type, const QString& asked,
     if (asked == found)
         return;
     LogText("SBEMLogFoundByRule",
-            "no %1 of the file bears the very name \"%2\": the %1 \"%3\" is used (names compared without regard "
-            "to case and to blanks at their ends)",
+            "no %1 of the file bears the very name “%2”: the %1 “%3” is used (names compared without regard to "
+            "case and to blanks at their ends)",
             {type, asked, found});
 }
 
@@ -1028,8 +1030,8 @@ void TSBEMDataReader::NoteModelName(const QString& type, const QString& name, co
     const bool in = m_inObject;
     m_inObject = false;
     LogText("SBEMLogModelNamed",
-            "%1 \"%2\" : another model of the project bears this name (names are compared without regard to case "
-            "and to blanks at their ends): its model and the elements made with it name it \"%3\"",
+            "%1 “%2”: another model of the project bears this name (names are compared without regard to case and "
+            "to blanks at their ends): its model and the elements made with it name it “%3”",
             {type, name, modelName});
     m_inObject = in;
 }
@@ -1103,7 +1105,7 @@ void TSBEMDataReader::CreateWall(const QString& name)
     case 2: cls = &TElemEnvFloor::StaticClass(); break;
     case 3: cls = &TElemEnvWalls::StaticClass(); break;
     default:
-        LogText("SBEMLogWallKind", "SKIPED WALL type for %1 : Unknown type", {name});
+        LogText("SBEMLogWallKind", "SKIPPED WALL type for %1: Unknown type", {name});
         return;
     }
     TElement* model = ConstructionName.isEmpty() ? nullptr : ConstructionModel(ConstructionName, *cls);
@@ -1151,7 +1153,7 @@ void TSBEMDataReader::CreateDoor(const QString& name)
 {
     const int construction = FindConstruction(m_door.Construction);
     if (construction < 0) {
-        LogText("SBEMLogDoorConstruction", "unknown construction in DOOR block \"%1\" : %2",
+        LogText("SBEMLogDoorConstruction", "unknown construction in DOOR block “%1”: %2",
                 {name, m_door.Construction});
     } else {
         m_inObject = true;
@@ -1161,7 +1163,7 @@ void TSBEMDataReader::CreateDoor(const QString& name)
         m_inObject = false;
     }
     if (!CurrentWall) {
-        LogText("SBEMLogSkipBlock", "skiping block type [%1] : %2", {QStringLiteral("DOOR"), name});
+        LogText("SBEMLogSkipBlock", "skipping block type [%1]: %2", {QStringLiteral("DOOR"), name});
         return;
     }
     TElement* model = m_door.Construction.isEmpty()
@@ -1213,7 +1215,7 @@ void TSBEMDataReader::CreateWindow(const QString& name)
                     {});
         else
             LogText("SBEMLogGlassValues",
-                    "without a glass of the file the window is calculated with the glazing \"%1\"; it stays on the "
+                    "without a glass of the file the window is calculated with the glazing “%1”; it stays on the "
                     "check list until its glazing is chosen or confirmed",
                     {glazing});
         m_inObject = false;
@@ -1278,7 +1280,7 @@ void TSBEMDataReader::ApplyZoneActivity()
         zone->SetValue(TElemZoneHeated::piSBEMActivity, Variant(QString::fromLatin1(SBEMActivityTable[row].Guid)), false,
                        false, false);
         if (missing)
-            LogText("SBEMLogNoActivityByName", "no ACTIVITY: the zone takes the activity of ACTIVITY-NAME : %1 (%2)",
+            LogText("SBEMLogNoActivityByName", "no ACTIVITY: the zone takes the activity of ACTIVITY-NAME: %1 (%2)",
                     {QString::fromLatin1(SBEMActivityTable[row].Name), SBEMBuildingTypeName(typeCode)});
         else
             LogText("SBEMLogActivityNotHeldByName",
@@ -1304,7 +1306,7 @@ void TSBEMDataReader::ApplyZoneActivity()
                     {read, keptName, keptType});
         else
             LogText("SBEMLogActivityNotHeldNamed",
-                    "the program's activity table does not hold ACTIVITY %1 \"%2\": the zone is calculated with the "
+                    "the program's activity table does not hold ACTIVITY %1 “%2”: the zone is calculated with the "
                     "activity %3 (%4)",
                     {read, fileName, keptName, keptType});
     }
@@ -1324,7 +1326,7 @@ void TSBEMDataReader::ApplyZoneLevels()
         return;
     int n = m_zone.Multiplier;
     if (n > MaxZoneLevels) {
-        LogText("SBEMLogZoneLevels", "invalid value for MULTIPLIER in ZONE %1 : %2, set to 1",
+        LogText("SBEMLogZoneLevels", "invalid value for MULTIPLIER in ZONE %1: %2, set to 1",
                 {zone->Name(), QString::number(n)});
         Replaced(QStringLiteral("MULTIPLIER"), QString::number(n), QStringLiteral("1"));
         n = 1;
@@ -1346,17 +1348,17 @@ void TSBEMDataReader::LogText(const char* key, const char* english, const QStrin
     // message does not name the element or block again.
     if (m_inObject && (k == QLatin1String("SBEMLogUnknownElementProperty") || k == QLatin1String("SBEMLogUnknownProperty"))
         && args.size() >= 3)
-        TSBEMDataReaderCustom::LogText("SBEMLogUnknownKey", "unknown property : %1 = %2", {args.at(1), args.at(2)});
+        TSBEMDataReaderCustom::LogText("SBEMLogUnknownKey", "unknown property: %1 = %2", {args.at(1), args.at(2)});
     else if (m_inObject && k == QLatin1String("SBEMLogUnknownConstruction"))
-        TSBEMDataReaderCustom::LogText("SBEMLogUnknownConstructionNamed", "unknown construction : %1", args);
+        TSBEMDataReaderCustom::LogText("SBEMLogUnknownConstructionNamed", "unknown construction: %1", args);
     else if (m_inObject && k == QLatin1String("SBEMLogUnknownGlass"))
-        TSBEMDataReaderCustom::LogText("SBEMLogUnknownGlassNamed", "unknown glass : %1", args);
+        TSBEMDataReaderCustom::LogText("SBEMLogUnknownGlassNamed", "unknown glass: %1", args);
     else if (m_inObject && k == QLatin1String("SBEMLogConstructionType"))
-        TSBEMDataReaderCustom::LogText("SBEMLogConstructionTypeNamed", "invalid TYPE : %1, not U_VALUE", args);
+        TSBEMDataReaderCustom::LogText("SBEMLogConstructionTypeNamed", "invalid TYPE: %1, not U_VALUE", args);
     else if (m_inObject && k == QLatin1String("SBEMLogZoneDHW") && !args.isEmpty())
-        TSBEMDataReaderCustom::LogText("SBEMLogZoneDHWNamed", "DHW-GENERATOR \"%1\" not found", {args.at(0)});
+        TSBEMDataReaderCustom::LogText("SBEMLogZoneDHWNamed", "DHW-GENERATOR “%1” not found", {args.at(0)});
     else if (m_inObject && k == QLatin1String("SBEMLogListCount"))
-        TSBEMDataReaderCustom::LogText("SBEMLogListCountNamed", "invalid list count for %1 : %2", args);
+        TSBEMDataReaderCustom::LogText("SBEMLogListCountNamed", "invalid list count for %1: %2", args);
     else
         TSBEMDataReaderCustom::LogText(key, english, args);
     // Values the element readers replace with their own, logged without the
@@ -1506,8 +1508,8 @@ void TSBEMDataReader::MarkComputedValues(TElement* element, const QString& type,
     if (shown.isEmpty())
         return;
     LogText("SBEMLogComputedValues",
-            "%1 \"%2\" : the program gives the engine its own values: %3; they stay on the check list until they "
-            "are confirmed",
+            "%1 “%2”: the program gives the engine its own values: %3; they stay on the check list until they are "
+            "confirmed",
             {type, name, shown.join(QStringLiteral(", "))});
 }
 
@@ -1524,13 +1526,13 @@ void TSBEMDataReader::MarkZonesWithoutEnvelope()
         if (m_endedEarly) {
             zone->AddImportCheck({QLatin1String(ikNoEnvelope)});
             LogText("SBEMLogZoneWithoutEnvelope",
-                    "ZONE \"%1\" : the file ends before the zone's walls, roof and floor; it stays on the check list "
+                    "ZONE “%1”: the file ends before the zone's walls, roof and floor; it stays on the check list "
                     "until they are added or the zone is confirmed as it is",
                     {zone->Name()});
         } else {
             zone->AddImportCheck({QLatin1String(ikNoEnvelope), QLatin1String(ikNoEnvelopeWholeFile)});
             LogText("SBEMLogZoneNoEnvelopeInFile",
-                    "ZONE \"%1\" : the file gives the zone no wall, roof or floor; it stays on the check list until "
+                    "ZONE “%1”: the file gives the zone no wall, roof or floor; it stays on the check list until "
                     "they are added or the zone is confirmed as it is",
                     {zone->Name()});
         }
@@ -1571,7 +1573,7 @@ void TSBEMDataReader::MarkCutElement(TElement* element, const QString& type, con
         return;
     MarkReplaced(element, replaced);
     LogText("SBEMLogEndedValues",
-            "%1 \"%2\" : the file ends before these values, the program's are used: %3; they stay on the check list "
+            "%1 “%2”: the file ends before these values, the program's are used: %3; they stay on the check list "
             "until they are confirmed",
             {type, name, shown.join(QStringLiteral(", "))});
 }
@@ -1584,7 +1586,7 @@ QString TSBEMDataReader::EndedEarlyMessage() const
     for (qsizetype i = 0; i < m_readTypes.size(); ++i)
         read.append(QString::number(m_readCounts.at(i)) + u' ' + m_readTypes.at(i));
     return Text("SBEMImportEndedEarly",
-                "The file ends inside %1 \"%2\": the import is incomplete and the project holds only what "
-                "was read before, the last object in part. Objects read: %3. Check the file and import it again.",
+                "The file ends inside %1 “%2”: the import is incomplete and the project holds only what was read "
+                "before, the last object in part. Objects read: %3. Check the file and import it again.",
                 {m_endType, m_endName, read.join(QStringLiteral(", "))});
 }

@@ -303,7 +303,7 @@ bool TSBEMSimReader::LoadFromFile(const QString& inputPath, TElement* building)
             element = building && !name.isEmpty() ? building->FindByName(name, false) : nullptr;
             if (!element) {
                 m_messages.append(TSBEMDataReaderCustom::Text(
-                    "SBEMSimNoElement", "%1, line %2: no element named \"%3\" in the building, section skipped",
+                    "SBEMSimNoElement", "%1, line %2: no element named “%3” in the building, section skipped",
                     {m_fileName, QString::number(headerLine), name}));
                 continue;
             }
@@ -313,13 +313,13 @@ bool TSBEMSimReader::LoadFromFile(const QString& inputPath, TElement* building)
         QString unread;
         if (rows < size.Rows) {
             unread = TSBEMDataReaderCustom::Text(
-                "SBEMSimShortSection", "%1, line %2: section \"%3\" has %4 of its %5 lines, its figures are not shown",
+                "SBEMSimShortSection", "%1, line %2: section “%3” has %4 of its %5 lines, its figures are not shown",
                 {m_fileName, QString::number(headerLine), TrimBlanks(rest), QString::number(rows),
                  QString::number(size.Rows)});
         } else if (const TUnreadCell cell = FirstUnreadFigure(kind, matrix); cell.Row >= 0) {
             unread = TSBEMDataReaderCustom::Text("SBEMSimBadFigure",
-                                                 "%1, line %2: section \"%3\" holds \"%4\" in row %5, column %6, "
-                                                 "where a figure is expected, its figures are not shown",
+                                                 "%1, line %2: section “%3” holds “%4” in row %5, column %6, where "
+                                                 "a figure is expected, its figures are not shown",
                                                  {m_fileName, QString::number(headerLine), TrimBlanks(rest),
                                                   Cell(matrix, cell.Row, cell.Col), QString::number(cell.Row + 1),
                                                   QString::number(cell.Col + 1)});

@@ -211,7 +211,7 @@ void ReadZoneSBEMProperty(TElemZoneHeated& zone, const QString& key, const QStri
             // that name, else the zone keeps its type and activity.
             record.BadActivity = value;
         } else {
-            reader.LogText("SBEMLogBadValue", "invalid value for %1 : %2", {key, value});
+            reader.LogText("SBEMLogBadValue", "invalid value for %1: %2", {key, value});
         }
     } else if (is("MULTIPLIER")) {
         record.Multiplier = reader.ReadInt(key, value, 1);
@@ -252,7 +252,7 @@ void ReadZoneSBEMProperty(TElemZoneHeated& zone, const QString& key, const QStri
         if (dhw)
             set(ZH::piSBEMZoneSelectedDHW, dhw->Guid());
         else
-            reader.LogText("SBEMLogZoneDHW", "DHW-GENERATOR \"%1\" not found for zone %2", {value, zone.Name()});
+            reader.LogText("SBEMLogZoneDHW", "DHW-GENERATOR “%1” not found for zone %2", {value, zone.Name()});
     } else if (is("DHW-PIPE-LEN")) {
         set(ZH::piSBEMDHWPipeLen, number(0));
     } else if (is("LIGHT-DF")) {
@@ -306,7 +306,7 @@ void ReadZoneSBEMProperty(TElemZoneHeated& zone, const QString& key, const QStri
     } else if (is("VENT-FRACT-ON") || is("JNCT-OTHER-MC") || is("JNCT-OTHER")) {
         // not kept
     } else {
-        reader.LogText("SBEMLogUnknownElementProperty", "unknown property in element %1 : %2 = %3",
+        reader.LogText("SBEMLogUnknownElementProperty", "unknown property in element %1: %2 = %3",
                        {zone.Name(), key, value});
     }
     // The flag follows the object's last key.

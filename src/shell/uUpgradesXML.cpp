@@ -416,8 +416,9 @@ TAUpgradeInfo2 TUpgradesXML::ListUpgrades(bool includeBetas, bool includeAll, in
         if (!includeAll && item.versionKey <= current)
             continue;
         const TUpgradeInfo& u = item.upgrade;
+        // French sets the colon off with a no-break space.
         item.caption = (u.date.isValid() ? u.date.toString(QStringLiteral("yyyy.MM.dd HH:mm")) : QString())
-            + QStringLiteral(": v. ") + QString::number(u.v1) + QLatin1Char('.') + QString::number(u.v2)
+            + (languageIndex == 0 ? QStringLiteral(u"\u00a0: v. ") : QStringLiteral(": v. ")) + QString::number(u.v1) + QLatin1Char('.') + QString::number(u.v2)
             + QStringLiteral(" build ") + QString::number(u.bld);
         if (u.beta)
             item.caption += QStringLiteral(" (beta)");

@@ -138,7 +138,7 @@ void TElemItemDoor::ReadSBEMProperty(const QString& key, const QString& value,
             door.TypeIndex = index;
         } else {
             door.TypeIndex = 0;
-            reader.LogText("SBEMLogDoorType", "unknown door type in DOOR block : %1 = %2", {key, value});
+            reader.LogText("SBEMLogDoorType", "unknown door type in DOOR block: %1 = %2", {key, value});
         }
     } else if (SameTextAscii(key, QStringLiteral("AREA"))) {
         door.Area = reader.ReadFloat(key, value, 0);
@@ -147,7 +147,7 @@ void TElemItemDoor::ReadSBEMProperty(const QString& key, const QString& value,
     } else if (SameTextAscii(key, QStringLiteral("CONSTRUCTION"))) {
         door.Construction = value;
     } else {
-        reader.LogText("SBEMLogUnknownProperty", "unknown property in %1 block : %2 = %3",
+        reader.LogText("SBEMLogUnknownProperty", "unknown property in %1 block: %2 = %3",
                        {QStringLiteral("DOOR"), key, value});
     }
 }

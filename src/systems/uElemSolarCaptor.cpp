@@ -230,7 +230,7 @@ void TElemSolarCaptor::ReadSBEMProperty(const QString& key, const QString& value
     } else if (is("SES-INCLINATION")) {
         SetIncline(reader.ReadFloat(key, value, 0), false, false, false);
     } else {
-        reader.LogText("SBEMLogUnknownElementProperty", "unknown property in element %1 : %2 = %3",
+        reader.LogText("SBEMLogUnknownElementProperty", "unknown property in element %1: %2 = %3",
                        {Name(), key, value});
     }
 }

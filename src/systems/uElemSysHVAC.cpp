@@ -52,7 +52,7 @@ bool CheckSBEMListChoice(const TElement& element, int choiceProperty, const QStr
 void LogUnknownSBEMKey(TSBEMDataReaderCustom& reader, const TElement& element, const QString& key,
                        const QString& value)
 {
-    reader.LogText("SBEMLogUnknownElementProperty", "unknown property in element %1 : %2 = %3",
+    reader.LogText("SBEMLogUnknownElementProperty", "unknown property in element %1: %2 = %3",
                    {element.Name(), key, value});
 }
 
@@ -616,7 +616,7 @@ void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
                 set(piSBEMHVACType, i);
                 return;
             }
-        reader.LogText("SBEMLogHVACType", "invalid value for TYPE in %1 : %2", {Name(), value});
+        reader.LogText("SBEMLogHVACType", "invalid value for TYPE in %1: %2", {Name(), value});
     } else if (is("HEAT-SOURCE")) {
         set(piSBEMHVACInstHeatingSource,
             reader.ReadEnumIndex(key, value, 0, SBEMGeneratorNames()));
@@ -715,7 +715,7 @@ void TElemSysHVAC::EndSBEMObject(TSBEMDataReaderCustom& reader)
     if (cooling && !IsCondenserKind(GetSBEMChillerType())) {
         set(piSBEMChillerType, 19);
         reader.LogText("SBEMLogHVACNoCondenser",
-                       "HVAC-SYSTEM \"%1\" : the file names no condenser of a system that cools; the engine gets "
+                       "HVAC-SYSTEM “%1”: the file names no condenser of a system that cools; the engine gets "
                        "CHILLER-TYPE = %2, the condenser its default cooling efficiency assumes",
                        {Name(), SBEMGeneratorNames().at(19)});
     }
@@ -737,11 +737,12 @@ void TElemSysHVAC::EndSBEMObject(TSBEMDataReaderCustom& reader)
         computedNow(figureRead.first, figure, refusal);
         if (refusal.isEmpty())
             reader.LogText("SBEMLogHVACFigureUnread",
-                           "HVAC-SYSTEM \"%1\" : invalid float value for %2 : %3, the engine gets the computed figure %4",
+                           "HVAC-SYSTEM “%1”: invalid float value for %2: %3, the engine gets the computed figure "
+                           "%4",
                            {Name(), figureRead.first, figureRead.second, figure});
         else
             reader.LogText("SBEMLogHVACFigureUnreadRefused",
-                           "HVAC-SYSTEM \"%1\" : invalid float value for %2 : %3; %4",
+                           "HVAC-SYSTEM “%1”: invalid float value for %2: %3; %4",
                            {Name(), figureRead.first, figureRead.second, refusal, figure});
     }
     const QList<QPair<QString, QString>> misspelt = std::exchange(m_misspeltFigures, {});
@@ -753,12 +754,12 @@ void TElemSysHVAC::EndSBEMObject(TSBEMDataReaderCustom& reader)
         computedNow(figureKey, figure, refusal);
         if (refusal.isEmpty())
             reader.LogText("SBEMLogHVACFigureMisspelt",
-                           "HVAC-SYSTEM \"%1\" : unknown key %2 = %3; the file gives no %4, which stays computed: "
-                           "the engine gets %5",
+                           "HVAC-SYSTEM “%1”: unknown key %2 = %3; the file gives no %4, which stays computed: the "
+                           "engine gets %5",
                            {Name(), keyRead.first, keyRead.second, figureKey, figure});
         else
             reader.LogText("SBEMLogHVACFigureMisspeltRefused",
-                           "HVAC-SYSTEM \"%1\" : unknown key %2 = %3; the file gives no %4, which stays computed: %6",
+                           "HVAC-SYSTEM “%1”: unknown key %2 = %3; the file gives no %4, which stays computed: %6",
                            {Name(), keyRead.first, keyRead.second, figureKey, figure, refusal});
     }
     // Each seasonal figure as it stands: the file's, sent or refused with
@@ -779,20 +780,20 @@ void TElemSysHVAC::EndSBEMObject(TSBEMDataReaderCustom& reader)
             const QString figure = key + QStringLiteral(" = ") + SBEMFloatText(f.Value);
             if (!refusal.isEmpty())
                 reader.LogText("SBEMLogHVACFigureEnteredRefused",
-                               "HVAC-SYSTEM \"%1\" : the file's %2 is taken as the value entered and refused: %3",
+                               "HVAC-SYSTEM “%1”: the file's %2 is taken as the value entered and refused: %3",
                                {Name(), figure, refusal});
             else if (!FigureOutsideField(key))
                 taken << figure;
         } else if (!given.contains(key) && !refusal.isEmpty()
                    && std::none_of(misspelt.cbegin(), misspelt.cend(),
                                    [&key](const auto& m) { return MisspeltFigureKey(m.first) == key; })) {
-            reader.LogText("SBEMLogHVACFigureComputedRefused", "HVAC-SYSTEM \"%1\" : the file gives no %2; %3",
+            reader.LogText("SBEMLogHVACFigureComputedRefused", "HVAC-SYSTEM “%1”: the file gives no %2; %3",
                            {Name(), key, refusal});
         }
     }
     if (!taken.isEmpty())
         reader.LogText("SBEMLogHVACFiguresEntered",
-                       "HVAC-SYSTEM \"%1\" : the file's %2 are taken as the values entered; the engine gets them",
+                       "HVAC-SYSTEM “%1”: the file's %2 are taken as the values entered; the engine gets them",
                        {Name(), taken.join(QStringLiteral(", "))});
 }
 

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,6 +104,28 @@ TEST_F(WindowEditorTest, GlazingLibraryAddsAndModifiesUserGlazings)
     form.bb__CancelClick();
     EXPECT_DOUBLE_EQ(added->U, 0.6);
     EXPECT_EQ(form.deU->asFloat(), 0.6);
+}
+
+// The detail captions the window is built with are the French of the
+// dictionary: the no-break space before the colon, no abridged word.
+TEST_F(WindowEditorTest, GlazingCaptionsAreTheFrenchOfTheDictionary)
+{
+    TMemTable dictionary(QStringLiteral("dico"));
+    dictionary.loadFromFile(testsupport::SourcePath(QStringLiteral("data/dico.kbm")));
+    const int ident = dictionary.fieldIndex(QStringLiteral("ident"));
+    const int french = dictionary.fieldIndex(QStringLiteral("txt0"));
+    ASSERT_GE(french, 0);
+    TfmGlazings form(*glazings);
+    for (const char* key : {"U", "Gg", "Gp", "TLum"}) {
+        SCOPED_TRACE(key);
+        auto* label = form.findChild<QLabel*>(QStringLiteral("la__") + QLatin1String(key));
+        ASSERT_NE(label, nullptr);
+        QString row;
+        for (int r = 0; r < dictionary.rowCount(); ++r)
+            if (dictionary.asText(r, ident) == QLatin1String(key))
+                row = dictionary.asText(r, french);
+        EXPECT_EQ(label->text().toStdString(), row.toStdString());
+    }
 }
 
 TEST_F(WindowEditorTest, AGlazingInUseIsNotDeleted)

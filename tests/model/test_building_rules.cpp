@@ -631,8 +631,8 @@ TEST_F(BuildingRules, GeneralObjectIsReadBack)
     building->ReadSBEMProperty(QStringLiteral("COLOUR"), QStringLiteral("red"), reader);
     EXPECT_EQ(building->GetSBEMBatType(), 1);
     EXPECT_EQ(reader.Messages,
-              (QStringList{QStringLiteral("invalid value for B-TYPE : Castle"),
-                           QStringLiteral("unknown property in element Shop : COLOUR = red")}));
+              (QStringList{QStringLiteral("invalid value for B-TYPE: Castle"),
+                           QStringLiteral("unknown property in element Shop: COLOUR = red")}));
 }
 
 TEST_F(BuildingRules, ExportOrderGroupsCollectorsAndZonesUnderTheirSystems)

@@ -651,4 +651,28 @@ TEST_F(RecapTest, CountsActiveElementsByKind)
         EXPECT_EQ(c, 0);
 }
 
+// The group headings as the window shows them before it is translated: the
+// French of the dictionary, each with the no-break space before its colon.
+TEST_F(RecapTest, GroupHeadingsAreTheFrenchOfTheDictionary)
+{
+    TMemTable dictionary(QStringLiteral("dico"));
+    dictionary.loadFromFile(testsupport::SourcePath(QStringLiteral("data/dico.kbm")));
+    const int ident = dictionary.fieldIndex(QStringLiteral("ident"));
+    const int french = dictionary.fieldIndex(QStringLiteral("txt0"));
+    ASSERT_GE(french, 0);
+    const QStringList keys = {QStringLiteral("RecapZones"), QStringLiteral("RecapEnveloppe"),
+                              QStringLiteral("RecapElements"), QStringLiteral("RecapSystems")};
+    const QStringList groups = RecapGroups();
+    ASSERT_EQ(groups.size(), keys.size());
+    for (int i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i].toStdString());
+        QString row;
+        for (int r = 0; r < dictionary.rowCount(); ++r)
+            if (dictionary.asText(r, ident) == keys[i])
+                row = dictionary.asText(r, french);
+        EXPECT_EQ(groups[i].toStdString(), row.toStdString());
+        EXPECT_TRUE(groups[i].endsWith(QStringLiteral(u"\u00a0:"))) << groups[i].toStdString();
+    }
+}
+
 } // namespace

@@ -57,7 +57,7 @@ public:
         const int v = text.toInt(&ok);
         if (ok)
             return v;
-        Log(QStringLiteral("invalid integer value for %1 : %2, set to %3").arg(key, text).arg(def));
+        Log(QStringLiteral("invalid integer value for %1: %2, set to %3").arg(key, text).arg(def));
         return def;
     }
     double ReadFloat(const QString& key, const QString& text, double def) override
@@ -65,7 +65,7 @@ public:
         double v = 0;
         if (TryTextToFloat(text, v))
             return v;
-        Log(QStringLiteral("invalid float value for %1 : %2, set to %3").arg(key, text).arg(def));
+        Log(QStringLiteral("invalid float value for %1: %2, set to %3").arg(key, text).arg(def));
         return def;
     }
     double ReadOrientation(const QString&, const QString&, double def, bool&) override { return def; }
@@ -75,7 +75,7 @@ public:
         for (int i = 0; i < list.size(); ++i)
             if (SameTextAscii(list.at(i), text))
                 return i;
-        Log(QStringLiteral("invalid value for %1 : %2").arg(key, text));
+        Log(QStringLiteral("invalid value for %1: %2").arg(key, text));
         return def;
     }
     void ReadEnumText(const QString&, const QString&, QString&, int, const QStringList&) override {}
@@ -91,7 +91,7 @@ public:
         for (int i = 0; i < list.size(); ++i)
             if (SameTextAscii(list.at(i).Code, text))
                 return i;
-        Log(QStringLiteral("invalid value for %1 : %2").arg(key, text));
+        Log(QStringLiteral("invalid value for %1: %2").arg(key, text));
         return def;
     }
     int ReadList(const QString&, const QString&, TAString&, bool) override { return 0; }

@@ -42,13 +42,13 @@ std::string Lines(const QStringList& lines)
 const QDateTime kStamp(QDate(2024, 3, 5), QTime(14, 7, 9));
 
 // The log line of a wall built without the construction its object asked for.
-const QString kNoConstruction = QStringLiteral(" : without a construction of the file the element is calculated with "
+const QString kNoConstruction = QStringLiteral(": without a construction of the file the element is calculated with "
                                                "U-VALUE 0.3 and CM { 50, 50 }; it stays on the check list until it is "
                                                "given a construction or these values are confirmed");
 
 // The log line of a construction or glass whose model bears another name,
 // followed by that name in quotes.
-const QString kModelNamed = QStringLiteral(" : another model of the project bears this name (names are compared "
+const QString kModelNamed = QStringLiteral(": another model of the project bears this name (names are compared "
                                            "without regard to case and to blanks at their ends): its model and "
                                            "the elements made with it name it ");
 
@@ -206,7 +206,7 @@ TEST_F(SbemImportTest, KeptFileReadsBackAndWritesTheSameObjects)
     // The zone whose activity has no number in its building type was written
     // with -1: the importer takes the activity its name gives. Every other
     // key it reads, the generator keys of the "no heating" object among them.
-    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : the program's activity table does not hold ACTIVITY -1: the zone is "
+    EXPECT_EQ(Lines(log), Lines({"ZONE “Annex”: the program's activity table does not hold ACTIVITY -1: the zone is "
                                  "calculated with the activity of ACTIVITY-NAME, Toilet (OFFICE)"}));
 
     // Tree: zones, systems, walls bound to the construction model.
@@ -265,13 +265,13 @@ TEST_F(SbemImportTest, TheLogReadsInTheUsersLanguage)
     TTranslater german(&dictionary, 1, false);
     core.SetTranslater(&german);
     ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/project.inp"))));
-    EXPECT_EQ(Lines(log), Lines({"ZONE \"Annex\" : die Aktivitätstabelle des Programms enthält ACTIVITY -1 nicht: Die "
+    EXPECT_EQ(Lines(log), Lines({"ZONE „Annex“: die Aktivitätstabelle des Programms enthält ACTIVITY -1 nicht: Die "
                                  "Zone wird mit der Aktivität von ACTIVITY-NAME berechnet, Toilet (OFFICE)"}));
 
     // The file's own words stay as written, a "%1" in a value among them.
     ASSERT_TRUE(Import(WithZone({"\"X\" = WALL", "   COLOR = 50%1", "   ..", "\"S\" = SMOKE-VENT", "   .."})));
     core.SetTranslater(nullptr);
-    EXPECT_EQ(Lines(log), Lines({"WALL \"X\" : unbekannte Eigenschaft: COLOR = 50%1",
+    EXPECT_EQ(Lines(log), Lines({"WALL „X“: unbekannte Eigenschaft: COLOR = 50%1",
                                  "Wand X übersprungen: unbekannter Typ",
                                  "Block vom Typ [SMOKE-VENT] übersprungen: S"}));
 }
@@ -321,11 +321,11 @@ TEST_F(SbemImportTest, EverySystemKindWrittenReadsBackTheSame)
     ASSERT_EQ(log.size(), 2) << Lines(log);
     auto* hvac10 = Child<TElemSysHVAC>(building, QStringLiteral("HVAC 10"));
     ASSERT_NE(hvac10, nullptr);
-    EXPECT_TRUE(log.first().startsWith(QStringLiteral("HVAC-SYSTEM \"HVAC 10\" : the file's HEAT-SSEFF = ")));
+    EXPECT_TRUE(log.first().startsWith(QStringLiteral("HVAC-SYSTEM “HVAC 10”: the file's HEAT-SSEFF = ")));
     EXPECT_TRUE(log.first().endsWith(QStringLiteral(" is taken as the value entered and refused: ")
                                      + hvac10->HeatSSEFFRefusal()))
         << Lines(log);
-    EXPECT_TRUE(log.last().startsWith(QStringLiteral("HVAC-SYSTEM \"HVAC 10\" : the file's COOL-SSEER = ")));
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("HVAC-SYSTEM “HVAC 10”: the file's COOL-SSEER = ")));
     EXPECT_TRUE(log.last().endsWith(QStringLiteral(" are taken as the values entered; the engine gets them")));
 
     TSBEMDataWriter again;
@@ -600,8 +600,8 @@ TEST_F(SbemImportTest, EachZonesVentilationReachesTheEngineAsDeclared)
     FreshBuilding();
     ASSERT_TRUE(Import({"\"AHU\" = HVAC-SYSTEM", "   TYPE = Constant volume system (fixed fresh air rate)", "   ..",
                         "\"Z\" = ZONE", "   ACTIVITY = 92", "   VENT-ZONE-HVAC = BOTH", "   .."}));
-    EXPECT_EQ(Lines(log.filter(QStringLiteral("ZONE \"Z\""))),
-              Lines({"ZONE \"Z\" : invalid value for VENT-ZONE-HVAC : BOTH, set to HVAC"}));
+    EXPECT_EQ(Lines(log.filter(QStringLiteral("ZONE “Z”"))),
+              Lines({"ZONE “Z”: invalid value for VENT-ZONE-HVAC: BOTH, set to HVAC"}));
     auto* z = Child<TElemZoneHeated>(building, QStringLiteral("Z"));
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(ValueOf(ZoneLines(z), QStringLiteral("VENT-ZONE-HVAC")), QStringLiteral("HVAC"));
@@ -615,7 +615,7 @@ TEST_F(SbemImportTest, EachZonesVentilationReachesTheEngineAsDeclared)
     ASSERT_TRUE(Import({"\"UFH\" = HVAC-SYSTEM", "   TYPE = Central heating using water: floor heating", "   ..",
                         "\"Z\" = ZONE", "   ACTIVITY = 92", "   VENT-ZONE-HVAC = HVAC", "   .."}));
     EXPECT_EQ(Lines(log.filter(QStringLiteral("VENT-ZONE-HVAC"))),
-              Lines({"ZONE \"Z\" : VENT-ZONE-HVAC = HVAC is kept as the file declares, while its HVAC system (\"UFH\") "
+              Lines({"ZONE “Z”: VENT-ZONE-HVAC = HVAC is kept as the file declares, while its HVAC system (“UFH”) "
                      "moves no air: the engine would get VENT-ZONE-HVAC = HVAC without any ventilation; it stays on the "
                      "check list until the zone's ventilation source is chosen"}));
     z = Child<TElemZoneHeated>(building, QStringLiteral("Z"));
@@ -632,9 +632,9 @@ TEST_F(SbemImportTest, EachZonesVentilationReachesTheEngineAsDeclared)
 TEST_F(SbemImportTest, AnActivityTheTableDoesNotHoldIsNamedWithTheOneUsed)
 {
     ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/school.inp"))));
-    const QStringList classroom = fullLog.filter(QStringLiteral("\"Seomar 1\""));
-    EXPECT_EQ(Lines(classroom), Lines({"ZONE \"Seomar 1\" : the program's activity table does not hold ACTIVITY 250 "
-                                       "\"Classroom\": the zone is calculated with the activity Open plan office "
+    const QStringList classroom = fullLog.filter(QStringLiteral("“Seomar 1”"));
+    EXPECT_EQ(Lines(classroom), Lines({"ZONE “Seomar 1”: the program's activity table does not hold ACTIVITY 250 "
+                                       "“Classroom”: the zone is calculated with the activity Open plan office "
                                        "(OFFICE)"}));
     core.SetCalcType(6);
     const QString mark = Child<TElemZoneHeated>(building, QStringLiteral("Seomar 1"))->ImportCheckMessage(6);
@@ -650,12 +650,12 @@ TEST_F(SbemImportTest, AnActivityTheTableDoesNotHoldIsNamedWithTheOneUsed)
     ASSERT_TRUE(Import({"\"Boiler\" = DHW-GENERATOR", "   STORAGE = NO", "   ..", "\"Room\" = ZONE", "   ACTIVITY = 92",
                         "   DHW-GENERATOR = \"Kettle\"", "   COLOUR = blue", "   ..", "\"C\" = CONSTRUCTION",
                         "   TYPE = LAYERS", "   ..", "\"W\" = WALL", "   TYPE-ENV = Ceiling", "   .."}));
-    EXPECT_EQ(Lines(log), Lines({"DHW-GENERATOR \"Boiler\" : unknown property : STORAGE = NO",
-                                 "ZONE \"Room\" : DHW-GENERATOR \"Kettle\" not found",
-                                 "ZONE \"Room\" : unknown property : COLOUR = blue",
-                                 "CONSTRUCTION \"C\" : invalid TYPE : LAYERS, not U_VALUE",
-                                 "WALL \"W\" : invalid value for TYPE-ENV : Ceiling, ignored",
-                                 "SKIPED WALL type for W : Unknown type"}));
+    EXPECT_EQ(Lines(log), Lines({"DHW-GENERATOR “Boiler”: unknown property: STORAGE = NO",
+                                 "ZONE “Room”: DHW-GENERATOR “Kettle” not found",
+                                 "ZONE “Room”: unknown property: COLOUR = blue",
+                                 "CONSTRUCTION “C”: invalid TYPE: LAYERS, not U_VALUE",
+                                 "WALL “W”: invalid value for TYPE-ENV: Ceiling, ignored",
+                                 "SKIPPED WALL type for W: Unknown type"}));
 }
 
 // The two system types without auxiliary energy are written with
@@ -728,15 +728,15 @@ TEST_F(SbemImportTest, ConstructionListsTypesAndSharedModels)
         "\"C\" = WALL", "   TYPE-ENV = Wall", "   CONSTRUCTION = \"Layers\"", "   ..",
     }));
     EXPECT_EQ(Lines(log),
-              Lines({"CONSTRUCTION \"Three\" : invalid list count for CM : { 1, 2, 3 }",
-                     "CONSTRUCTION \"Three\" : unknown property : COLOUR = red",
-                     "CONSTRUCTION \"Layers\" : invalid TYPE : LAYERS, not U_VALUE",
-                     "WALL \"B\" : no CONSTRUCTION of the file bears the very name \"one\": the CONSTRUCTION \"One\" "
+              Lines({"CONSTRUCTION “Three”: invalid list count for CM: { 1, 2, 3 }",
+                     "CONSTRUCTION “Three”: unknown property: COLOUR = red",
+                     "CONSTRUCTION “Layers”: invalid TYPE: LAYERS, not U_VALUE",
+                     "WALL “B”: no CONSTRUCTION of the file bears the very name “one”: the CONSTRUCTION “One” "
                      "is used (names compared without regard to case and to blanks at their ends)",
                      // The door's model: the wall's bears the construction's name.
-                     "CONSTRUCTION \"One\"" + kModelNamed + "\"One.1\"",
-                     "WALL \"C\" : unknown construction : Layers",
-                     "WALL \"C\"" + kNoConstruction}));
+                     "CONSTRUCTION “One”" + kModelNamed + "“One.1”",
+                     "WALL “C”: unknown construction: Layers",
+                     "WALL “C”" + kNoConstruction}));
 
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
     auto* a = Child<TElemEnvWalls>(zone, QStringLiteral("A"));
@@ -797,10 +797,10 @@ TEST_F(SbemImportTest, WallKindAdjacencyAndIncline)
             lines << QStringLiteral("   FLAT-ROOF = ") + c.Flat;
         lines << "   ..";
         ASSERT_TRUE(Import(lines));
-        QStringList expected{"WALL \"S\"" + kNoConstruction};
+        QStringList expected{"WALL “S”" + kNoConstruction};
         // A horizontal roof is flat for the engine, whatever the file says.
         if (c.Flat && QLatin1String(c.Flat) == QLatin1String("NO") && c.Incline == 0)
-            expected << "WALL \"S\" : the program gives the engine its own values: FLAT-ROOF = YES in place of the "
+            expected << "WALL “S”: the program gives the engine its own values: FLAT-ROOF = YES in place of the "
                         "file's NO (" + ImportReasonText(QLatin1String(ikReasonHorizontalRoof))
                             + "); they stay on the check list until they are confirmed";
         EXPECT_EQ(Lines(log), Lines(expected));
@@ -830,16 +830,16 @@ TEST_F(SbemImportTest, WallThatCannotBeBuiltIsLoggedAndSkipped)
         "\"Lost door-TM\" = DOOR-TM-BRIDGE", "   L = 1", "   ..",
     }));
     EXPECT_EQ(Lines(log),
-              Lines({"skiping block type [WALL] : Early",
-                     "WALL \"Twice\" : unknown property : MULTIPLIER = 2",
-                     "WALL \"Twice\"" + kNoConstruction,
-                     "WALL \"Odd\" : invalid value for TYPE-ENV : Ceiling, ignored",
-                     "SKIPED WALL type for Odd : Unknown type",
-                     "skiping block type [WINDOW] : Lost",
-                     "unknown construction in DOOR block \"Lost door\" : ",
-                     "skiping block type [DOOR] : Lost door",
-                     "skiping block type [WALL-TM-BRIDGE] : Lost-TM",
-                     "skiping block type [DOOR-TM-BRIDGE] : Lost door-TM"}));
+              Lines({"skipping block type [WALL]: Early",
+                     "WALL “Twice”: unknown property: MULTIPLIER = 2",
+                     "WALL “Twice”" + kNoConstruction,
+                     "WALL “Odd”: invalid value for TYPE-ENV: Ceiling, ignored",
+                     "SKIPPED WALL type for Odd: Unknown type",
+                     "skipping block type [WINDOW]: Lost",
+                     "unknown construction in DOOR block “Lost door”: ",
+                     "skipping block type [DOOR]: Lost door",
+                     "skipping block type [WALL-TM-BRIDGE]: Lost-TM",
+                     "skipping block type [DOOR-TM-BRIDGE]: Lost door-TM"}));
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
     ASSERT_TRUE(zone);
     // The wall with MULTIPLIER 2 is imported once; nothing else is built.
@@ -869,11 +869,11 @@ TEST_F(SbemImportTest, ImportedElementsBearNamesOfTheirOwn)
     for (TElement* child : building->Children())
         names.append(child->Name());
     EXPECT_EQ(Lines(names), Lines({"Water", "Water.1", "Office", "OFFICE.1", "Office.2"}));
-    const QString taken = QStringLiteral(" : another element of the project bears this name (names are compared "
+    const QString taken = QStringLiteral(": another element of the project bears this name (names are compared "
                                          "without regard to case and to blanks at their ends): imported as ");
-    EXPECT_EQ(Lines(log), Lines({"DHW-GENERATOR \"Water\"" + taken + "\"Water.1\"",
-                                 "ZONE \"OFFICE\"" + taken + "\"OFFICE.1\"",
-                                 "ZONE \"Office\"" + taken + "\"Office.2\""}));
+    EXPECT_EQ(Lines(log), Lines({"DHW-GENERATOR “Water”" + taken + "“Water.1”",
+                                 "ZONE “OFFICE”" + taken + "“OFFICE.1”",
+                                 "ZONE “Office”" + taken + "“Office.2”"}));
     auto* second = Child<TElemZoneHeated>(building, QStringLiteral("OFFICE.1"));
     auto* hotWater = Child<TElement>(building, QStringLiteral("Water.1"));
     ASSERT_TRUE(second && hotWater);
@@ -929,14 +929,14 @@ TEST_F(SbemImportTest, ConstructionAndGlassNamesFollowTheNameRule)
     }));
     EXPECT_EQ(Lines(log),
               Lines({QStringLiteral("the file is read as Windows-1252"),
-                     QStringLiteral(u"WINDOW \"Pane\" : no GLASS of the file bears the very name \"vitrÉ \": the "
-                                    u"GLASS \"VITRÉ\" is used (names compared without regard to case and to blanks "
+                     QStringLiteral(u"WINDOW “Pane”: no GLASS of the file bears the very name “vitrÉ ”: the "
+                                    u"GLASS “VITRÉ” is used (names compared without regard to case and to blanks "
                                     u"at their ends)"),
-                     QStringLiteral(u"WALL \"Spring\" : no CONSTRUCTION of the file bears the very name \" Été\": "
-                                    u"the CONSTRUCTION \"Été\" is used (names compared without regard to case and "
+                     QStringLiteral(u"WALL “Spring”: no CONSTRUCTION of the file bears the very name “ Été”: "
+                                    u"the CONSTRUCTION “Été” is used (names compared without regard to case and "
                                     u"to blanks at their ends)"),
-                     QStringLiteral(u"WALL \"Autumn\" : unknown construction : été"),
-                     "WALL \"Autumn\"" + kNoConstruction}));
+                     QStringLiteral(u"WALL “Autumn”: unknown construction: été"),
+                     "WALL “Autumn”" + kNoConstruction}));
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
     ASSERT_TRUE(zone);
     auto* summer = Child<TElemEnveloppe>(zone, QStringLiteral("Summer"));
@@ -977,14 +977,14 @@ TEST_F(SbemImportTest, ConstructionAndGlassOfTheVeryNameComeFirst)
     // the engine input, name each construction and glass apart, and the log
     // says how.
     EXPECT_EQ(Lines(log),
-              Lines({"CONSTRUCTION \"EXT WALL\"" + kModelNamed + "\"EXT WALL.1\"",
-                     "CONSTRUCTION \"Ext wall\"" + kModelNamed + "\"Ext wall.2\"",
-                     "WALL \"Mixed\" : no CONSTRUCTION of the file bears the very name \"ext Wall\": the "
-                     "CONSTRUCTION \"Ext wall\" is used (names compared without regard to case and to blanks at "
+              Lines({"CONSTRUCTION “EXT WALL”" + kModelNamed + "“EXT WALL.1”",
+                     "CONSTRUCTION “Ext wall”" + kModelNamed + "“Ext wall.2”",
+                     "WALL “Mixed”: no CONSTRUCTION of the file bears the very name “ext Wall”: the "
+                     "CONSTRUCTION “Ext wall” is used (names compared without regard to case and to blanks at "
                      "their ends)",
-                     "WINDOW \"Glazed\" : no GLASS of the file bears the very name \"double\": the GLASS "
-                     "\"Double\" is used (names compared without regard to case and to blanks at their ends)",
-                     "GLASS \"Double\"" + kModelNamed + "\"Double.1\""}));
+                     "WINDOW “Glazed”: no GLASS of the file bears the very name “double”: the GLASS "
+                     "“Double” is used (names compared without regard to case and to blanks at their ends)",
+                     "GLASS “Double”" + kModelNamed + "“Double.1”"}));
     TSBEMDataWriter writer;
     building->WriteSBEM(nullptr, writer);
     QStringList named;
@@ -1073,9 +1073,9 @@ TEST_F(SbemImportTest, ValuesTheEngineIsGivenInPlaceOfTheFilesAreToldWithWhy)
     EXPECT_EQ(empty->ImportChecks(),
               QList<QStringList>({{QLatin1String(ikNoEnvelope), QLatin1String(ikNoEnvelopeWholeFile)}}));
     for (const QString& line :
-         {QStringLiteral("HVAC-SYSTEM \"Boiler\" : the file's HEAT-SSEFF = 0.79, AUX-ENERGY = 1.2 are taken as the "
+         {QStringLiteral("HVAC-SYSTEM “Boiler”: the file's HEAT-SSEFF = 0.79, AUX-ENERGY = 1.2 are taken as the "
                          "values entered; the engine gets them"),
-          "WALL \"Top\" : the program gives the engine its own values: FLAT-ROOF = YES in place of the file's NO (" +
+          "WALL “Top”: the program gives the engine its own values: FLAT-ROOF = YES in place of the file's NO (" +
               ImportReasonText(QLatin1String(ikReasonHorizontalRoof)) +
               "); they stay on the check list until they are confirmed"})
         EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << Lines(log);
@@ -1128,7 +1128,7 @@ TEST_F(SbemImportTest, ZoneLevelsFromMultiplierAreaAndHeight)
     EXPECT_EQ(Lines(levels("Huge")), Lines({"5/0"}));   // refused, one level
     EXPECT_EQ(Lines(levels("Plain")), Lines({"0/0"}));
     EXPECT_EQ(Lines(log),
-              "invalid value for MULTIPLIER in ZONE Huge : 2000000000, set to 1");
+              "invalid value for MULTIPLIER in ZONE Huge: 2000000000, set to 1");
 }
 
 TEST_F(SbemImportTest, SystemsAreLinkedToWhatPrecedesThem)
@@ -1148,8 +1148,8 @@ TEST_F(SbemImportTest, SystemsAreLinkedToWhatPrecedesThem)
         "\"Fan\" = SMOKE-VENT", "   AREA = 1", "   ..",
         "\"WTM\" = WINDOW-TM-BRIDGE", "   L = 1", "   ..",
     }));
-    EXPECT_EQ(Lines(log), Lines({"skiping block type [SMOKE-VENT] : Fan",
-                                 "skiping block type [WINDOW-TM-BRIDGE] : WTM"}));
+    EXPECT_EQ(Lines(log), Lines({"skipping block type [SMOKE-VENT]: Fan",
+                                 "skipping block type [WINDOW-TM-BRIDGE]: WTM"}));
     auto* h1 = Child<TElemSysHVAC>(building, QStringLiteral("H1"));
     auto* w = Child<TElement>(building, QStringLiteral("W"));
     ASSERT_TRUE(h1 && w);
@@ -1174,8 +1174,8 @@ TEST_F(SbemImportTest, ComplianceAndGeneralKeys)
                         "   ..",
                         "\"SBEM\" = COMPLIANCE", "   TYPE = Scottish Building Regulations Section 6",
                         "   BR-STAGE = Somewhere", "   COLOUR = red", "   .."}));
-    EXPECT_EQ(Lines(log), Lines({"COMPLIANCE \"SBEM\" : invalid value for BR-STAGE : Somewhere, set to As designed",
-                                 "COMPLIANCE \"SBEM\" : unknown property : COLOUR = red"}));
+    EXPECT_EQ(Lines(log), Lines({"COMPLIANCE “SBEM”: invalid value for BR-STAGE: Somewhere, set to As designed",
+                                 "COMPLIANCE “SBEM”: unknown property: COLOUR = red"}));
     EXPECT_EQ(building->Name(), QStringLiteral("Maison \"B\""));
     // A quoted value keeps its text with "$"; an unquoted one loses its comment.
     EXPECT_EQ(building->GetbatCity(), QStringLiteral("Leeds $ north"));
@@ -1197,14 +1197,14 @@ TEST_F(SbemImportTest, WindowsBoundToGlassModelsAndGlazings)
         "\"Win2\" = WINDOW", "   GLASS = \"double\"", "   ..",
         "\"Bare\" = WINDOW", "   GLASS = \"Triple\"", "   AREA = 2,5", "   HUE = 1", "   ..",
     })));
-    EXPECT_EQ(Lines(log), Lines({"GLASS \"Double\" : unknown property : TINT = blue",
-                                 "WINDOW \"Win2\" : no GLASS of the file bears the very name \"double\": the GLASS "
-                                 "\"Double\" is used (names compared without regard to case and to blanks at their "
+    EXPECT_EQ(Lines(log), Lines({"GLASS “Double”: unknown property: TINT = blue",
+                                 "WINDOW “Win2”: no GLASS of the file bears the very name “double”: the GLASS "
+                                 "“Double” is used (names compared without regard to case and to blanks at their "
                                  "ends)",
-                                 "WINDOW \"Bare\" : unknown glass : Triple",
-                                 "WINDOW \"Bare\" : invalid float value for AREA : 2,5, set to 0",
-                                 "WINDOW \"Bare\" : unknown property : HUE = 1",
-                                 "WINDOW \"Bare\" : without a glass of the file the window has no glazing; it "
+                                 "WINDOW “Bare”: unknown glass: Triple",
+                                 "WINDOW “Bare”: invalid float value for AREA: 2,5, set to 0",
+                                 "WINDOW “Bare”: unknown property: HUE = 1",
+                                 "WINDOW “Bare”: without a glass of the file the window has no glazing; it "
                                  "stays on the check list until its glazing is chosen or confirmed"}));
     TElemEnveloppe* wall = WallW();
     ASSERT_TRUE(wall);
@@ -1266,7 +1266,7 @@ TEST_F(SbemImportTest, DoorsAndBridges)
         "\"D-TM2\" = DOOR-TM-BRIDGE", "   PSI = 0.4", "   L = 1", "   MULTIPLIER = 3", "   ..",
         "\"D-TM3\" = DOOR-TM-BRIDGE", "   PSI = 0.4", "   L = 1", "   MULTIPLIER = 0", "   ..",
     })));
-    EXPECT_EQ(Lines(log), Lines({"CONSTRUCTION \"C1\"" + kModelNamed + "\"C1.1\""})) << "the door's model";
+    EXPECT_EQ(Lines(log), Lines({"CONSTRUCTION “C1”" + kModelNamed + "“C1.1”"})) << "the door's model";
     TElemEnveloppe* wall = WallW();
     ASSERT_TRUE(wall);
     QStringList bridges;
@@ -1302,10 +1302,10 @@ TEST_F(SbemImportTest, DamagedAndTruncatedFilesAreLoggedAndKeepWhatWasRead)
         "\"W\" = WALL", "   TYPE-ENV = Wall", "   AREA = 5",
     }));
     EXPECT_EQ(Lines(log), Lines({"Found unknown block type [GIZMO] of name: Strange",
-                                 "unreadable block header at line 6 : garbage without equals sign",
-                                 "unexpected end of file in block type [WALL] : W",
-                                 "WALL \"W\"" + kNoConstruction,
-                                 "WALL \"W\" : the file ends before these values, the program's are used: "
+                                 "unreadable block header at line 6: garbage without equals sign",
+                                 "unexpected end of file in block type [WALL]: W",
+                                 "WALL “W”" + kNoConstruction,
+                                 "WALL “W”: the file ends before these values, the program's are used: "
                                  "MULTIPLIER = 1, TYPE = Exterior, ORIENTATION = North; they stay on the check list "
                                  "until they are confirmed"}));
     TElement* zone = Child<TElement>(building, QStringLiteral("Z"));
@@ -1349,9 +1349,9 @@ TEST_F(SbemImportTest, ReaderOperations)
     EXPECT_EQ(text, QStringLiteral("LON"));
     EXPECT_EQ(reader.ReadRefIndex("R", "xyz", 1, refs), 1);
     EXPECT_EQ(Lines(reader.LogLines()),
-              Lines({"invalid value for O : Up, set to 7", "invalid integer value for N : 2.0, set to 4",
-                     "invalid value for E : c, set to B", "invalid value for R : XYZ, set to LON",
-                     "invalid value for R : xyz, set to MAN"}));
+              Lines({"invalid value for O: Up, set to 7", "invalid integer value for N: 2.0, set to 4",
+                     "invalid value for E: c, set to B", "invalid value for R: XYZ, set to LON",
+                     "invalid value for R: xyz, set to MAN"}));
 
     TAString items;
     EXPECT_EQ(reader.ReadList("L", "{ \"a, b\" , 'it''s', x }", items, true), 4);
@@ -1423,7 +1423,7 @@ TEST_F(SbemImportTest, LinesTheEngineInputGoesWithoutAreToldAndOnlyThose)
 
     // The log and the check list say so, per element.
     const QString why = ImportReasonText(type);
-    const QString logged = "HVAC-SYSTEM \"VRF\" : the program gives the engine its own values: HEAT-REC-SYSTEM not "
+    const QString logged = "HVAC-SYSTEM “VRF”: the program gives the engine its own values: HEAT-REC-SYSTEM not "
                            "sent in place of the file's Heat-pipes (" + why + "), SFP-CHECK = NO in place of the "
                            "file's YES (" + why + "), SFP not sent in place of the file's 1.4 (" + why
                            + "); they stay on the check list until they are confirmed";
@@ -1450,12 +1450,12 @@ TEST_F(SbemImportTest, ZoneWithoutWallRoofOrFloorIsNamedInAWholeFileToo)
         "\"Chimney\" = WALL", "   TYPE-ENV = Chimney", "   AREA = 2", "   CONSTRUCTION = \"C1\"", "   ..",
     }));
     for (const char* zone : {"Store", "Flue"}) {
-        const QString line = QStringLiteral("ZONE \"%1\" : the file gives the zone no wall, roof or floor; it stays on "
+        const QString line = QStringLiteral("ZONE “%1”: the file gives the zone no wall, roof or floor; it stays on "
                                             "the check list until they are added or the zone is confirmed as it is")
                                  .arg(QLatin1String(zone));
         EXPECT_TRUE(fullLog.contains(line)) << line.toStdString() << "\n" << Lines(fullLog);
     }
-    EXPECT_TRUE(fullLog.filter(QStringLiteral("\"Office\" : the file gives")).isEmpty());
+    EXPECT_TRUE(fullLog.filter(QStringLiteral("“Office”: the file gives")).isEmpty());
 
     core.SetCalcType(6);
     const auto listed = [&] {
@@ -1523,13 +1523,13 @@ TEST_F(SbemImportTest, MessagesNameTheirObjectAndTheValueTaken)
     auto* store = Child<TElemZoneHeated>(building, QStringLiteral("Store"));
     ASSERT_TRUE(toilets && rooms && store);
     EXPECT_EQ(Lines(log),
-              Lines({"CONSTRUCTION \"C1\" : invalid float value for U-VALUE : 1e999, set to 0",
-                     "HVAC-SYSTEM \"Boiler\" : invalid value for FUEL-TYPE : Peat, set to Oil",
-                     "ZONE \"Toilets\" : the program's activity table does not hold ACTIVITY -1: the zone is calculated "
+              Lines({"CONSTRUCTION “C1”: invalid float value for U-VALUE: 1e999, set to 0",
+                     "HVAC-SYSTEM “Boiler”: invalid value for FUEL-TYPE: Peat, set to Oil",
+                     "ZONE “Toilets”: the program's activity table does not hold ACTIVITY -1: the zone is calculated "
                      "with the activity of ACTIVITY-NAME, Toilet (OFFICE)",
-                     "ZONE \"Rooms\" : the program's activity table does not hold ACTIVITY 99999: the zone is "
+                     "ZONE “Rooms”: the program's activity table does not hold ACTIVITY 99999: the zone is "
                      "calculated with the activity of ACTIVITY-NAME, Sales area - chilled (AIRPORT TERMINALS)",
-                     "ZONE \"Store\" : the program's activity table does not hold ACTIVITY -1 \"Nowhere\": the zone "
+                     "ZONE “Store”: the program's activity table does not hold ACTIVITY -1 “Nowhere”: the zone "
                      "is calculated with the activity Open plan office (OFFICE)"}));
     EXPECT_EQ(toilets->GetSBEMActivity(), QStringLiteral("AF8FB0C1-3639-4D99-8C86-9F40A3A181AF"));
     EXPECT_EQ(toilets->SBEMActivityNumber(), 155);
@@ -1551,15 +1551,15 @@ TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilM
     }));
     const QString tail = QStringLiteral(": kept as read, to be corrected (the project's check names it)");
     EXPECT_EQ(Lines(log),
-              Lines({"HVAC-SYSTEM \"Boiler\" : HEAT-GEN-SEFF = 91 lies outside what its field in the editor "
+              Lines({"HVAC-SYSTEM “Boiler”: HEAT-GEN-SEFF = 91 lies outside what its field in the editor "
                      "holds (0 .. 10)" + tail,
-                     "DHW-GENERATOR \"Water\" : DHW-GEN-SEFF = 85 lies outside what its field in the editor "
+                     "DHW-GENERATOR “Water”: DHW-GEN-SEFF = 85 lies outside what its field in the editor "
                      "holds (0 .. 10)" + tail,
-                     "DHW-GENERATOR \"Water\" : STORE-VOL = -2 lies outside what its field in the editor "
+                     "DHW-GENERATOR “Water”: STORE-VOL = -2 lies outside what its field in the editor "
                      "holds (>= 0)" + tail,
-                     "CHP-GENERATOR \"Cogen\" : BUILD-CHP-SHEAT = 40 lies outside what its field in the "
+                     "CHP-GENERATOR “Cogen”: BUILD-CHP-SHEAT = 40 lies outside what its field in the "
                      "editor holds (0 .. 1)" + tail,
-                     "WIND-GENERATOR \"Turbine\" : DIAMETER = 2.5 lies outside what its field in the editor "
+                     "WIND-GENERATOR “Turbine”: DIAMETER = 2.5 lies outside what its field in the editor "
                      "holds (whole number)" + tail}));
 
     // Kept as read: the engine input carries what the file said.
@@ -1605,7 +1605,7 @@ TEST_F(SbemImportTest, InputIsReadAsItsWriterWroteIt)
     const QString readMarked = QStringLiteral("the file begins with a UTF-8 byte-order mark: it is read as UTF-8");
     const QString lost = QStringLiteral("Le fichier «\u00a0%1\u00a0» est en UTF-8 et contient des caractères que le programme "
                                         "ne peut pas garder\u00a0: ils sont remplacés par «\u00a0?\u00a0».");
-    const QString become = QStringLiteral("letters that the project file (Windows-1252) cannot hold become \"?\": ");
+    const QString become = QStringLiteral("letters that the project file (Windows-1252) cannot hold become “?”: ");
     const auto cp1252 = [](const char16_t* text) { return EncodeCp1252(QString::fromUtf16(text)); };
     const auto utf8 = [](const char16_t* text) { return QString::fromUtf16(text).toUtf8(); };
     const struct {
@@ -1630,14 +1630,14 @@ TEST_F(SbemImportTest, InputIsReadAsItsWriterWroteIt)
         // One letter beyond Windows-1252 takes nothing from the others.
         {"UTF-8 beyond Windows-1252", {}, utf8(u"Tŷ Môn"), {utf8(u"Café"), utf8(u"Salle à manger")},
          QStringLiteral(u"T? Môn"), {QStringLiteral(u"Café"), QStringLiteral(u"Salle à manger")},
-         {readUtf8, become + QString::fromUtf16(u"line 2: ŷ in \"P-NAME = \"Tŷ Môn\"\"")}},
+         {readUtf8, become + QString::fromUtf16(u"line 2: ŷ in “P-NAME = \"Tŷ Môn\"”")}},
         {"UTF-8 with a Polish zone", {}, utf8(u"Büro Zoë"), {utf8(u"Łódź")}, QStringLiteral(u"Büro Zoë"),
-         {QStringLiteral(u"?ód?")}, {readUtf8, become + QString::fromUtf16(u"line 4: Łź in \"\"Łódź\" = ZONE\"")}},
+         {QStringLiteral(u"?ód?")}, {readUtf8, become + QString::fromUtf16(u"line 4: Łź in “\"Łódź\" = ZONE”")}},
         {"UTF-8 within Windows-1252", {}, "Office", {utf8(u"Büro Zoë – café")}, QStringLiteral("Office"),
          {QStringLiteral(u"Büro Zoë – café")}, {readUtf8}},
         {"UTF-8 with a mark", mark, "Eryri", {utf8(u"Ŵyddfa room")}, QStringLiteral("Eryri"),
          {QStringLiteral(u"?yddfa room")},
-         {lost, readMarked, become + QString::fromUtf16(u"line 4: Ŵ in \"\"Ŵyddfa room\" = ZONE\"")}},
+         {lost, readMarked, become + QString::fromUtf16(u"line 4: Ŵ in “\"Ŵyddfa room\" = ZONE”")}},
         {"Windows-1252 with a mark", mark, "Office", {cp1252(u"Büro")}, QStringLiteral("Office"),
          {QStringLiteral(u"Büro")},
          {QStringLiteral("Le fichier «\u00a0%1\u00a0» commence par la marque d'un texte UTF-8 mais n'est pas en UTF-8\u00a0: il "
@@ -1700,10 +1700,10 @@ TEST_F(SbemImportTest, ImportThatEndsEarlySaysWhereAndWhatWasRead)
     EXPECT_TRUE(reader.ImportFile(path, text));
     EXPECT_TRUE(reader.EndedEarly());
     EXPECT_EQ(reader.EndedEarlyMessage(),
-              QStringLiteral("The file ends inside ZONE \"zone 1\": the import is incomplete and the project holds "
+              QStringLiteral("The file ends inside ZONE “zone 1”: the import is incomplete and the project holds "
                              "only what was read before, the last object in part. Objects read: 1 GENERAL, "
                              "2 CONSTRUCTION, 1 ZONE. Check the file and import it again."));
-    EXPECT_EQ(text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("unexpected end of file in block type [ZONE] : zone 1"));
+    EXPECT_EQ(text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("unexpected end of file in block type [ZONE]: zone 1"));
 
     // A whole file says nothing of the kind.
     ASSERT_TRUE(testsupport::WriteBytes(path, "\"Z\" = ZONE\r\n   ..\r\n"));
@@ -1729,15 +1729,15 @@ TEST_F(SbemImportTest, ValuesPutInPlaceOfTheFilesStayOnTheCheckListUntilTheUserH
     }));
     // The log says what the program took in place of the file's values.
     for (const char* line :
-         {"WALL \"Typo\" : unknown construction : Cavity wal",
-          "WALL \"Typo\" : without a construction of the file the element is calculated with U-VALUE 0.3 and CM "
+         {"WALL “Typo”: unknown construction: Cavity wal",
+          "WALL “Typo”: without a construction of the file the element is calculated with U-VALUE 0.3 and CM "
           "{ 50, 50 }; it stays on the check list until it is given a construction or these values are confirmed",
-          "WALL \"Bare\" : without a construction of the file the element is calculated with U-VALUE 0.3 and CM "
+          "WALL “Bare”: without a construction of the file the element is calculated with U-VALUE 0.3 and CM "
           "{ 50, 50 }; it stays on the check list until it is given a construction or these values are confirmed",
-          "WINDOW \"Pane\" : unknown glass : Doubel",
-          "ZONE \"WC\" : the program's activity table does not hold ACTIVITY 9999: the zone is calculated with the "
+          "WINDOW “Pane”: unknown glass: Doubel",
+          "ZONE “WC”: the program's activity table does not hold ACTIVITY 9999: the zone is calculated with the "
           "activity Open plan office (OFFICE)",
-          "ZONE \"Office\" : the program's activity table does not hold ACTIVITY abc: the zone is calculated with "
+          "ZONE “Office”: the program's activity table does not hold ACTIVITY abc: the zone is calculated with "
           "the activity Open plan office (OFFICE)"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line << "\n" << Lines(log);
 
@@ -1893,11 +1893,11 @@ TEST_F(SbemImportTest, ValuesTheFileDidNotGiveStayOnTheCheckListUntilSeen)
         listed << QLatin1String(j) + QStringLiteral(" (absent du fichier)");
     }
     for (const QString& line :
-         {QStringLiteral("ZONE \"Greenhouse\" : the program's activity table does not hold ACTIVITY 9999 "
-                         "\"Hydroponic greenhouse\": the zone is calculated with the activity Open plan office "
+         {QStringLiteral("ZONE “Greenhouse”: the program's activity table does not hold ACTIVITY 9999 "
+                         "“Hydroponic greenhouse”: the zone is calculated with the activity Open plan office "
                          "(OFFICE)"),
-          QStringLiteral("ZONE \"Store\" : no ACTIVITY: the zone takes the activity Open plan office (OFFICE)"),
-          "ZONE \"Cut\" : the file ends before these values, the program's are used: " + logged.join(", ")
+          QStringLiteral("ZONE “Store”: no ACTIVITY: the zone takes the activity Open plan office (OFFICE)"),
+          "ZONE “Cut”: the file ends before these values, the program's are used: " + logged.join(", ")
               + "; they stay on the check list until they are confirmed"})
         EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << Lines(log);
 
@@ -1922,7 +1922,7 @@ TEST_F(SbemImportTest, ValuesTheFileDidNotGiveStayOnTheCheckListUntilSeen)
                        u"greenhouse\u00a0» du fichier importé\u00a0; la zone est calculée avec l'activité «\u00a0Open plan office\u00a0» "
                        u"(OFFICE). Choisissez son activité ou confirmez celle-ci."),
         replaced.arg(QStringLiteral("Greenhouse"), QStringLiteral(u"Q50-INF = 0 (le fichier\u00a0: «\u00a0ten\u00a0»)")),
-        replaced.arg(QStringLiteral("W"), QStringLiteral(u"CONSTRUCTION \"C1\" U-VALUE = 0 (le fichier\u00a0: «\u00a00,35\u00a0»)")),
+        replaced.arg(QStringLiteral("W"), QStringLiteral(u"CONSTRUCTION «\u00a0C1\u00a0» U-VALUE = 0 (le fichier\u00a0: «\u00a00,35\u00a0»)")),
         QStringLiteral(u"Store\u00a0: le fichier importé ne lui donne pas d'activité\u00a0; la zone est calculée avec "
                        u"l'activité «\u00a0Open plan office\u00a0» (OFFICE). Choisissez son activité ou confirmez celle-ci."),
         noEnvelope.arg(QStringLiteral("Store")),
@@ -1975,7 +1975,7 @@ TEST_F(SbemImportTest, SeasonalFiguresOfTheFileAreTheValuesEntered)
     auto* declared = Child<TElemSysHVAC>(building, QStringLiteral("VRF"));
     auto* bare = Child<TElemSysHVAC>(building, QStringLiteral("Bare"));
     ASSERT_TRUE(declared && bare);
-    EXPECT_TRUE(log.contains(QStringLiteral("HVAC-SYSTEM \"VRF\" : the file's HEAT-SSEFF = 2.9, COOL-SSEER = 3.2, "
+    EXPECT_TRUE(log.contains(QStringLiteral("HVAC-SYSTEM “VRF”: the file's HEAT-SSEFF = 2.9, COOL-SSEER = 3.2, "
                                             "AUX-ENERGY = 0.45 are taken as the values entered; the engine gets them")))
         << Lines(log);
     EXPECT_EQ(bare->GetSBEMHSSSEFFChoice(), 0) << "a figure that does not read is not the assessor's";
@@ -1986,16 +1986,16 @@ TEST_F(SbemImportTest, SeasonalFiguresOfTheFileAreTheValuesEntered)
     const QString mark = bare->ImportCheckMessage(6);
     const QString heatRefusal = bare->HeatSSEFFRefusal();
     EXPECT_TRUE(heatRefusal.startsWith(QStringLiteral("la valeur calculée (17.224) dépasse"))) << heatRefusal.toStdString();
-    EXPECT_EQ(log.filter(QStringLiteral("\"Bare\" : invalid float value for HEAT-SSEFF : n/a; ") + heatRefusal).size(), 1)
+    EXPECT_EQ(log.filter(QStringLiteral("“Bare”: invalid float value for HEAT-SSEFF: n/a; ") + heatRefusal).size(), 1)
         << Lines(log);
-    EXPECT_EQ(log.filter(QStringLiteral("\"Bare\" : invalid float value for AUX-ENERGY : unknown, the engine gets the "
+    EXPECT_EQ(log.filter(QStringLiteral("“Bare”: invalid float value for AUX-ENERGY: unknown, the engine gets the "
                                         "computed figure ")
                          + TElemSysHVAC::FigureText(bare->ComputeAuxEnergy()))
                   .size(),
               1)
         << Lines(log);
     for (const char* key : {"HEAT-SSEFF", "AUX-ENERGY"}) {
-        EXPECT_EQ(log.filter(QStringLiteral("\"Bare\"")).filter(QLatin1String(key)).size(), 1) << key << "\n" << Lines(log);
+        EXPECT_EQ(log.filter(QStringLiteral("“Bare”")).filter(QLatin1String(key)).size(), 1) << key << "\n" << Lines(log);
         EXPECT_EQ(mark.count(QLatin1String(key)), 1) << key << "\n" << mark.toStdString();
     }
     EXPECT_TRUE(mark.contains(QStringLiteral("AUX-ENERGY = ") + TElemSysHVAC::FigureText(bare->ComputeAuxEnergy())
@@ -2051,12 +2051,12 @@ TEST_F(SbemImportTest, TheLogSaysOfEachSeasonalFigureWhatStands)
     ASSERT_FALSE(vrf->HeatSSEFFRefusal().isEmpty());
     ASSERT_FALSE(vrf->CoolSSEERRefusal().isEmpty());
     EXPECT_EQ(Lines(log),
-              Lines({"HVAC-SYSTEM \"Boiler\" : the file's HEAT-SSEFF = 0.9 is taken as the value entered and refused: "
+              Lines({"HVAC-SYSTEM “Boiler”: the file's HEAT-SSEFF = 0.9 is taken as the value entered and refused: "
                          + heat,
-                     "HVAC-SYSTEM \"Boiler\" : the file's AUX-ENERGY = 1.2 are taken as the values entered; the engine "
+                     "HVAC-SYSTEM “Boiler”: the file's AUX-ENERGY = 1.2 are taken as the values entered; the engine "
                      "gets them",
-                     "HVAC-SYSTEM \"VRF\" : the file gives no HEAT-SSEFF; " + vrf->HeatSSEFFRefusal(),
-                     "HVAC-SYSTEM \"VRF\" : the file gives no COOL-SSEER; " + vrf->CoolSSEERRefusal()}));
+                     "HVAC-SYSTEM “VRF”: the file gives no HEAT-SSEFF; " + vrf->HeatSSEFFRefusal(),
+                     "HVAC-SYSTEM “VRF”: the file gives no COOL-SSEER; " + vrf->CoolSSEERRefusal()}));
     // The check list refuses the same figures.
     QStringList errors;
     boiler->Check(6, &errors);
@@ -2079,12 +2079,12 @@ TEST_F(SbemImportTest, MisspeltSeasonalFigureIsNamedWithWhatItLeavesComputed)
     ASSERT_TRUE(boiler && heaters);
     const QString aux = TElemSysHVAC::FigureText(boiler->ComputeAuxEnergy());
     EXPECT_EQ(Lines(log),
-              Lines({"HVAC-SYSTEM \"Boiler\" : unknown key AUX-ENERGIE = 1.5; the file gives no AUX-ENERGY, which "
+              Lines({"HVAC-SYSTEM “Boiler”: unknown key AUX-ENERGIE = 1.5; the file gives no AUX-ENERGY, which "
                      "stays computed: the engine gets " + aux,
-                     "HVAC-SYSTEM \"Heaters\" : unknown key HEAT-SSEF = 0.8; the file gives no HEAT-SSEFF, which "
+                     "HVAC-SYSTEM “Heaters”: unknown key HEAT-SSEF = 0.8; the file gives no HEAT-SSEFF, which "
                      "stays computed: " + heaters->HeatSSEFFRefusal(),
-                     "HVAC-SYSTEM \"Both\" : unknown property : HEAT-SSEF = 0.5",
-                     "HVAC-SYSTEM \"Both\" : the file's HEAT-SSEFF = 0.5 are taken as the values entered; the "
+                     "HVAC-SYSTEM “Both”: unknown property: HEAT-SSEF = 0.5",
+                     "HVAC-SYSTEM “Both”: the file's HEAT-SSEFF = 0.5 are taken as the values entered; the "
                      "engine gets them"}));
     EXPECT_FALSE(heaters->HeatSSEFFRefusal().isEmpty());
     core.SetCalcType(6);

@@ -378,9 +378,9 @@ TEST_F(SbemRunTest, MalformedResultFileShowsNoFigureItDidNotReadAndSaysWhy)
     ASSERT_EQ(run.Perform(module), TSBEMRun::roResults);
     const QString sim = TSBEMRun::OutputPath(input, QStringLiteral(".sim"));
     const QStringList unread = {
-        sim + QStringLiteral(", line 1: section \"LD-H Details of Heating demand for zone: Atelier\" has 4 of its 15 "
+        sim + QStringLiteral(", line 1: section “LD-H Details of Heating demand for zone: Atelier” has 4 of its 15 "
                              "lines, its figures are not shown"),
-        sim + QStringLiteral(", line 6: section \"Energy consumption by End Uses (MJ/m2)\" has 1 of its 15 lines, "
+        sim + QStringLiteral(", line 6: section “Energy consumption by End Uses (MJ/m2)” has 1 of its 15 lines, "
                              "its figures are not shown")};
     EXPECT_EQ(run.UnreadResults, unread);
     for (const QString& line : unread)
@@ -413,7 +413,7 @@ TEST_F(SbemRunTest, SectionWithTextWhereAFigureStandsIsLeftOutWhole)
     EXPECT_TRUE(reader.Sections(srkHeating).isEmpty());
     ASSERT_EQ(reader.Unread().size(), 1);
     EXPECT_TRUE(reader.Unread().first().endsWith(
-        QStringLiteral("line 1: section \"LD-H Details of Heating demand for zone: Bureau\" holds \"n/a\" in row 9, "
+        QStringLiteral("line 1: section “LD-H Details of Heating demand for zone: Bureau” holds “n/a” in row 9, "
                        "column 2, where a figure is expected, its figures are not shown")))
         << reader.Unread().first().toStdString();
     TMemTable uses;
@@ -481,7 +481,7 @@ TEST_F(SbemRunTest, ReaderMatchesTitlesWithoutCaseAndSkipsUnknownElements)
     ASSERT_EQ(reader.Sections(srkHeating).size(), 1);
     EXPECT_EQ(reader.Sections(srkHeating).at(0).Element, bureau);
     ASSERT_EQ(reader.Messages().size(), 1);
-    EXPECT_TRUE(reader.Messages().at(0).contains(QStringLiteral("line 1: no element named \"Ghost\"")));
+    EXPECT_TRUE(reader.Messages().at(0).contains(QStringLiteral("line 1: no element named “Ghost”")));
     TMemTable months, sankey;
     reader.LoadZoneHeating(months, sankey);
     ASSERT_EQ(months.rowCount(), 12);

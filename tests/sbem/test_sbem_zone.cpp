@@ -380,10 +380,10 @@ TEST_F(SbemZoneTest, ZoneKeysThatCannotBeTaken)
           {"ACTIVITY-NAME", "whatever"},
           {"Q50-INF", "1,5"}});
     EXPECT_EQ(reader.Lines,
-              (QStringList{"DHW-GENERATOR \"Missing\" not found for zone Bureau",
-                           "invalid value for LIGHT-OCC-SENS : maybe",
-                           "unknown property in element Bureau : COLOUR = blue",
-                           "invalid float value for Q50-INF : 1,5, set to 0"}));
+              (QStringList{"DHW-GENERATOR “Missing” not found for zone Bureau",
+                           "invalid value for LIGHT-OCC-SENS: maybe",
+                           "unknown property in element Bureau: COLOUR = blue",
+                           "invalid float value for Q50-INF: 1,5, set to 0"}));
     // An unknown activity keeps the zone's type and activity; the importer
     // settles it after the object, by the activity's name.
     EXPECT_EQ(reader.CurrentZoneRecord().BadActivity, QStringLiteral("16"));
@@ -430,10 +430,10 @@ TEST_F(SbemZoneTest, GeneralKeysRead)
     EXPECT_EQ(building->GetSBEMLightMeteringProvision(), 0);
     EXPECT_EQ(building->GetSBEMWeather(), QStringLiteral("LON"));
     EXPECT_EQ(building->GetSBEMBatType(), 1);
-    EXPECT_EQ(reader.Lines, (QStringList{"invalid value for WEATHER : XYZ",
-                                         "invalid value for B-TYPE : CASTLE",
-                                         "unknown property in element Imported : FOO = bar",
-                                         "invalid value for BUILD-ORIENTATION : 90"}));
+    EXPECT_EQ(reader.Lines, (QStringList{"invalid value for WEATHER: XYZ",
+                                         "invalid value for B-TYPE: CASTLE",
+                                         "unknown property in element Imported: FOO = bar",
+                                         "invalid value for BUILD-ORIENTATION: 90"}));
 }
 
 } // namespace

@@ -333,3 +333,63 @@ TEST_F(MessageLanguageTest, AValueWithoutFieldIsNamedByItsKeyInTheQuotesOfTheLan
     dm.CloseProject(false);
     dm.Translator().SetLanguage(0);
 }
+
+// The log of an SBEM file's import, as the message after it shows it: each
+// line set in the typography of the user's language (the French no-break
+// space before a colon and inside « », German „…“, English “…”, Italian
+// «…»), the object's line prefix too, while the file's own keys and values
+// stay as the file writes them.
+TEST_F(MessageLanguageTest, TheSbemImportLogIsSetInTheTypographyOfItsLanguage)
+{
+    TdmHelvora& dm = Module();
+    const QString input = File(QStringLiteral("site.inp"));
+    ASSERT_TRUE(testsupport::WriteBytes(input, "\"Room\" = ZONE\r\n"
+                                               "   AREA = 20\r\n"
+                                               "   HEIGHT = 3\r\n"
+                                               "   COLOUR = blue\r\n"
+                                               "   ..\r\n"
+                                               "\"North\" = WALL\r\n"
+                                               "   TYPE-ENV = Wall\r\n"
+                                               "   AREA = 2,5\r\n"
+                                               "   CONSTRUCTION = Stone\r\n"
+                                               "   ..\r\n"
+                                               "\"Entry\" = DOOR\r\n"
+                                               "   CONSTRUCTION = Oak\r\n"
+                                               "   ..\r\n"
+                                               "\"Vent\" = SMOKE-VENT\r\n"
+                                               "   ..\r\n"));
+    const struct {
+        int language;
+        QString objectLine;   // a line of the zone's object, whole
+        QString fault;        // what the language never sets
+    } cases[] = {
+        {0, QStringLiteral(u"ZONE «\u00a0Room\u00a0»\u00a0: propriété inconnue\u00a0: COLOUR = blue"),
+         QStringLiteral(u"(^|[^\u00a0])[:;?!]|«(?!\u00a0)|(?<!\u00a0)»|[\"\u201c\u201d\u201e]")},
+        {1, QStringLiteral(u"ZONE \u201eRoom\u201c: unbekannte Eigenschaft: COLOUR = blue"),
+         QStringLiteral(u"[ \u00a0][:;?!]|[\"«»\u201d\u00a0]")},
+        {2, QStringLiteral(u"ZONE \u201cRoom\u201d: unknown property: COLOUR = blue"),
+         QStringLiteral(u"[ \u00a0][:;?!]|[\"«»\u201e\u00a0]")},
+        {3, QStringLiteral(u"ZONE «Room»: proprietà sconosciuta: COLOUR = blue"),
+         QStringLiteral(u"[ \u00a0][:;?!]|[\"\u201c\u201d\u201e\u00a0]")},
+    };
+    port.saveAnswer = IShellPort::anNo;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        dm.Translator().SetLanguage(c.language);
+        port.asked.clear();
+        dm.ImportProject(input, 0);
+        const QStringList messages = port.asked.filter(QRegularExpression(QStringLiteral("^Message: ")));
+        ASSERT_EQ(messages.size(), 1) << port.asked.join(u'\n').toStdString();
+        const QStringList lines = messages.first().mid(9).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_TRUE(lines.contains(c.objectLine)) << lines.join(u'\n').toStdString();
+        // The wall's value the file writes its own way, the door that
+        // names itself on its line, the object skipped.
+        for (const char* file : {"2,5", "Oak", "SMOKE-VENT"})
+            EXPECT_EQ(lines.filter(QLatin1String(file)).size(), 1) << file << "\n" << lines.join(u'\n').toStdString();
+        const QRegularExpression fault(c.fault);
+        for (const QString& line : lines)
+            EXPECT_FALSE(line.contains(fault)) << line.toStdString();
+    }
+    dm.CloseProject(false);
+    dm.Translator().SetLanguage(0);
+}

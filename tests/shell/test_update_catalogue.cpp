@@ -214,6 +214,9 @@ TEST(UpdateCatalogue, ListCaptionsAndInfoTextsByLanguage)
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].caption, QStringLiteral("2023.01.06 09:30: v. 5.4 build 200"));
     EXPECT_EQ(list[2].caption, QStringLiteral("2024.02.01 10:10: v. 5.6 build 1 (beta)"));
+    // French sets off the colon after the time with a no-break space.
+    EXPECT_EQ(Sample().ListUpgrades(true, true, 0, 0, 0, 0)[0].caption,
+              QStringLiteral(u"2023.01.06 09:30\u00a0: v. 5.4 build 200"));
     EXPECT_EQ(list[0].info, QStringLiteral("Correzioni"));
     EXPECT_EQ(list[1].info, QString());  // three texts: none for the fourth language
     EXPECT_EQ(list[1].upgrade.minbld, 200);

@@ -314,7 +314,7 @@ TEST_F(ItemsTest, DoorObjectWrittenAndReadBack)
     d->ReadSBEMProperty(QStringLiteral("type"), QStringLiteral("personnel doors"), reader);
     EXPECT_EQ(reader.door.TypeIndex, 0);
     d->ReadSBEMProperty(QStringLiteral("COLOUR"), QStringLiteral("Red"), reader);
-    EXPECT_EQ(reader.log.value(0), QStringLiteral("unknown property in DOOR block : COLOUR = Red"));
+    EXPECT_EQ(reader.log.value(0), QStringLiteral("unknown property in DOOR block: COLOUR = Red"));
     reader.door.TypeIndex = 2;
     d->ReadSBEMProperty(QStringLiteral("TYPE"), QStringLiteral("Garage"), reader);
     EXPECT_EQ(reader.door.TypeIndex, 0);
@@ -322,7 +322,7 @@ TEST_F(ItemsTest, DoorObjectWrittenAndReadBack)
     reader.door.TypeIndex = 2;
     d->ReadSBEMProperty(QStringLiteral("TYPE"), QStringLiteral("7"), reader);
     EXPECT_EQ(reader.door.TypeIndex, 0);
-    EXPECT_EQ(reader.log.value(1), QStringLiteral("unknown door type in DOOR block : TYPE = 7"));
+    EXPECT_EQ(reader.log.value(1), QStringLiteral("unknown door type in DOOR block: TYPE = 7"));
 }
 
 TEST_F(ItemsTest, DoorObjectWithoutBridgeAndWithAnUnknownType)

@@ -266,7 +266,7 @@ TEST_F(SolarCaptorTest, SESObjectWrittenAndReadBack)
     EXPECT_DOUBLE_EQ(r->GetIncline(), 0);
     EXPECT_DOUBLE_EQ(r->GetOrientation(), 0);
     r->ReadSBEMProperty(QStringLiteral("COLOUR"), QStringLiteral("Black"), reader);
-    EXPECT_EQ(reader.log, QStringList{"unknown property in element Lu : COLOUR = Black"});
+    EXPECT_EQ(reader.log, QStringList{"unknown property in element Lu: COLOUR = Black"});
 }
 
 TEST_F(SolarCaptorTest, EachGeneratorIsWrittenBeforeTheCollectorsItServes)

@@ -111,7 +111,7 @@ TEST_F(GeneratorsTest, CHPObject)
     EXPECT_DOUBLE_EQ(back->GetSBEMCHPHPRatio(), 1.6);
     EXPECT_DOUBLE_EQ(back->GetSBEMCHPDHWSupplied(), 0.25);
     EXPECT_EQ(back->GetSBEMCHPFuel(), 5);
-    EXPECT_EQ(reader.log, QStringList{QStringLiteral("unknown property in element Back : MULTIPLIER = 2")});
+    EXPECT_EQ(reader.log, QStringList{QStringLiteral("unknown property in element Back: MULTIPLIER = 2")});
 
     // A fuel outside the list stops the object before anything is written.
     chp->SetSBEMCHPFuel(20, false, false, false);

@@ -221,7 +221,7 @@ TEST_F(HotWaterTest, ImportedEfficiencyAgainstTheDefaultOfTheKind)
     TSysReader reader;
     TElemSysHotWater* d = DHW();
     d->ReadSBEMProperty(QStringLiteral("STORE-TEMP"), QStringLiteral("60"), reader);
-    EXPECT_EQ(reader.log, QStringList{QStringLiteral("unknown property in element DHW : STORE-TEMP = 60")});
+    EXPECT_EQ(reader.log, QStringList{QStringLiteral("unknown property in element DHW: STORE-TEMP = 60")});
 }
 
 TEST_F(HotWaterTest, AutomaticChoiceOfTheHVACSystem)

@@ -301,7 +301,7 @@ TEST_F(HVACTest, ImportedTextsOutsideTheListsAndControls)
     EXPECT_EQ(reader.log.size(), 1);
     h->ReadSBEMProperty(QStringLiteral("TYPE"), QStringLiteral("Hypocaust"), reader);
     EXPECT_EQ(h->GetSBEMHVACType(), 4);
-    EXPECT_EQ(reader.log.last(), QStringLiteral("invalid value for TYPE in HVAC : Hypocaust"));
+    EXPECT_EQ(reader.log.last(), QStringLiteral("invalid value for TYPE in HVAC: Hypocaust"));
 
     h->SetSBEMCTRLTiming(1, false, false, false);
     h->ReadSBEMProperty(QStringLiteral("SYS-CTRL-MIN-LIST"),

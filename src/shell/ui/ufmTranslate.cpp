@@ -294,7 +294,7 @@ void TfmTranslate::tbEditClick()
 void TfmTranslate::tbDeleteClick()
 {
     const int row = CurrentRow();
-    if (row < 0 || !m_ask || !m_ask(QStringLiteral("Do you really want to delete this translation ?")))
+    if (row < 0 || !m_ask || !m_ask(QStringLiteral("Do you really want to delete this translation?")))
         return;
     const int position = grinfo->currentIndex().row();
     m_browser.DeleteEntry(row);
@@ -304,13 +304,13 @@ void TfmTranslate::tbDeleteClick()
 
 void TfmTranslate::tbDeleteFullDuplicateClick()
 {
-    if (m_ask && !m_ask(QStringLiteral("Are you sure that you want to delete all duplicates ?")))
+    if (m_ask && !m_ask(QStringLiteral("Are you sure that you want to delete all duplicates?")))
         return;
     const int count = m_browser.DeleteFullDuplicates();
     m_model->Reload();
     SetCurrentPosition(0);
     if (m_inform)
-        m_inform(QStringLiteral("deleted : ") + QString::number(count));
+        m_inform(QStringLiteral("deleted: ") + QString::number(count));
 }
 
 void TfmTranslate::tsFindNextDuplicateClick()

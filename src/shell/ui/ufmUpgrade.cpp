@@ -329,14 +329,17 @@ void TfmUpgrade::UpdateRouteMap()
         const QString title = m_pageTitles[id].toHtmlEscaped();
         html += id == current ? QStringLiteral("<p><b>%1</b></p>").arg(title) : QStringLiteral("<p>%1</p>").arg(title);
     }
+    // The step named, then its title, set off as the language sets off a
+    // colon.
+    const QString step = T(QStringLiteral("RouteMapStep"), QStringLiteral(u"%1\u00a0: %2")).toHtmlEscaped();
+    const auto stepLine = [&step](const QString& which, const QString& title) {
+        return QStringLiteral("<p>%1</p>")
+            .arg(step.arg(QStringLiteral("<i>%1</i>").arg(which.toHtmlEscaped()), title.toHtmlEscaped()));
+    };
     if (current > 0)
-        html += QStringLiteral("<p><i>%1</i>: %2</p>")
-                    .arg(T(QStringLiteral("PreviousStep"), QStringLiteral("Etape précédente")).toHtmlEscaped(),
-                         m_pageTitles[current - 1].toHtmlEscaped());
+        html += stepLine(T(QStringLiteral("PreviousStep"), QStringLiteral("Etape précédente")), m_pageTitles[current - 1]);
     if (current < 2)
-        html += QStringLiteral("<p><i>%1</i>: %2</p>")
-                    .arg(T(QStringLiteral("NextStep"), QStringLiteral("Etape suivante")).toHtmlEscaped(),
-                         m_pageTitles[current + 1].toHtmlEscaped());
+        html += stepLine(T(QStringLiteral("NextStep"), QStringLiteral("Etape suivante")), m_pageTitles[current + 1]);
     laRouteMap->setText(html);
 }
 

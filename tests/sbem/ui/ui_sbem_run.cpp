@@ -631,7 +631,7 @@ TEST_F(SbemWindowTest, ACutCoolingSectionIsToldUnreadAndNotDrawnAsNoCooling)
     window.show();
     QApplication::processEvents();
     EXPECT_LE(window.width(), opened);
-    EXPECT_TRUE(window.laUnreadResults->text().contains(simFile + QStringLiteral(", line 17: section \"LD-C")))
+    EXPECT_TRUE(window.laUnreadResults->text().contains(simFile + QStringLiteral(", line 17: section “LD-C")))
         << window.laUnreadResults->text().toStdString();
 
     const QString unread = QStringLiteral("La section de refroidissement de cette zone n'a pas pu être lue dans le "

@@ -315,15 +315,15 @@ TEST_F(DicoWindowTest, DeletionsAskFirst)
     window->tbDeleteClick();
     window->tbDeleteFullDuplicateClick();
     EXPECT_EQ(table.rowCount(), 3);
-    EXPECT_EQ(asked, (QStringList{"Do you really want to delete this translation ?",
-                                  "Are you sure that you want to delete all duplicates ?"}));
+    EXPECT_EQ(asked, (QStringList{"Do you really want to delete this translation?",
+                                  "Are you sure that you want to delete all duplicates?"}));
     answer = true;
     window->tbDeleteClick();
     EXPECT_EQ(Idents(table), (QStringList{"rich", "zeta"}));
     Add(table, "zeta", {"Zêta", "Zeta"}, kNow, "elsewhere");
     window->tbDeleteFullDuplicateClick();
     EXPECT_EQ(Idents(table), (QStringList{"rich", "zeta"}));
-    EXPECT_EQ(informed, QStringList{"deleted : 1"});
+    EXPECT_EQ(informed, QStringList{"deleted: 1"});
 }
 
 class DicoSaveTest : public ShellTest {};

@@ -381,6 +381,52 @@ TEST_F(DictionaryKeysTest, EveryKeyOfTheProgramHasItsFourTexts)
                                       << incomplete.join(u'\n').toStdString();
 }
 
+// The English written beside a key of the import and engine logs (texts a
+// reader builds with the engine's English as its default) is the English of
+// the dictionary: no space before a colon, “…” round a name. A log read
+// without the dictionary reads as the English one does.
+TEST_F(DictionaryKeysTest, TheLogsEnglishInTheSourcesIsTheDictionarysEnglish)
+{
+    static const QRegularExpression call(QStringLiteral(R"re(\b(LogText|Text|RunText)\s*\()re"));
+    static const QRegularExpression literals(QStringLiteral(R"re(^(?:u8?\s*)?"(?:[^"\\]|\\.)*"(?:\s*"(?:[^"\\]|\\.)*")*$)re"));
+    static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    const TMemTable& dico = dm->Dictionary();
+    const int ident = dico.fieldIndex(QStringLiteral("ident"));
+    const int english = dico.fieldIndex(QStringLiteral("txt2"));
+    ASSERT_GE(english, 0);
+    QStringList differ;
+    int compared = 0;
+    QDirIterator files(testsupport::SourcePath(QStringLiteral("src")), {QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = WithoutComments(QString::fromUtf8(file.readAll()));
+        for (auto it = call.globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QStringList args = CallArguments(text, m.capturedEnd() - 1);
+            const QString key = args.isEmpty() ? QString() : LiteralKey(args.first());
+            if (key.isEmpty() || args.size() < 2 || !literals.match(args.at(1)).hasMatch())
+                continue;
+            QString written;
+            for (auto p = piece.globalMatch(args.at(1)); p.hasNext();)
+                written += p.next().captured(1);
+            written.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+            QString row;
+            for (int r = 0; r < dico.rowCount() && row.isEmpty(); ++r)
+                if (dico.asText(r, ident) == QStringLiteral("manual_") + key)
+                    row = dico.asText(r, english);
+            ++compared;
+            if (written != row)
+                differ << QFileInfo(file.fileName()).fileName() + u' ' + key + QStringLiteral(": ") + written
+                              + QStringLiteral(" | ") + row;
+        }
+    }
+    EXPECT_GT(compared, 50);
+    EXPECT_TRUE(differ.isEmpty()) << differ.size() << " texts\n" << differ.join(u'\n').toStdString();
+}
+
 } // namespace
 
 namespace {

@@ -797,6 +797,10 @@ TEST_F(UpgradeWizardTest, WindowsAsTheUserSeesThem)
     wizard->next();
     ASSERT_EQ(wizard->EntryButtons().size(), 2u);
     EXPECT_TRUE(wizard->button(QWizard::BackButton)->isVisible());
+    // The steps beside the page, each set off with the French no-break space.
+    const QString routeMap = wizard->laRouteMap->text();
+    EXPECT_TRUE(routeMap.contains(QStringLiteral(u"<i>Etape précédente</i>\u00a0: "))) << routeMap.toStdString();
+    EXPECT_TRUE(routeMap.contains(QStringLiteral(u"<i>Etape suivante</i>\u00a0: "))) << routeMap.toStdString();
     save(*wizard, QStringLiteral("upgrade-2-choice"));
     wizard->next();
     EXPECT_EQ(wizard->currentId(), TfmUpgrade::wpFinishUpgradeId);
