@@ -223,6 +223,7 @@ TMaterial* TMaterialList::StoreComposite(const QString& name, const QString& ref
     }
     m->Layers() = std::move(layers);
     m->GivenLayers.clear();   // the layers the user stored are the composite's now
+    DropOwnLayers(m);         // also when a project gave it others: stored, they are the user's
     double total = 0;
     for (const TMaterialRef& layer : m->Layers())
         total += layer.GetThickness();
@@ -650,6 +651,14 @@ QByteArray TMaterialList::CompositeFileBytes(bool userOnly, QHash<QString, QByte
         if (const auto it = filed.constFind(c); it != filed.constEnd())
             return it.value();
         filed.insert(c, TFiled::Waits);   // no file can nest a composite in itself; bounded all the same
+        // Layers a project gave for as long as it is open: the file keeps
+        // the user's as it holds them.
+        if (HoldsProjectLayers(c)) {
+            const TFiled result = m_userCompositeRecords.contains(c->uqID.trimmed().toUpper()) ? TFiled::AsFiled
+                                                                                               : TFiled::Waits;
+            filed.insert(c, result);
+            return result;
+        }
         bool whole = c->GivenLayers.empty() && level <= TMaterial::MaxNesting;
         for (const TMaterialRef& layer : c->Layers()) {
             const TMaterial* m = layer.Material;
