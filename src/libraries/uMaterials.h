@@ -267,16 +267,16 @@ public:
     // copy of a material it already holds is kept, but for a composite's
     // layers, which the project gives the library's composite while it is
     // open (ForgetProject): the user's composite file keeps the user's own
-    // layers until ConfirmProjectLayers or an edit in the composite editor;
-    // a value that
-    // does not read is told at once (file and line) and taken as the
-    // library's, or 0 for a new material, which then stays out of the user's
-    // files. A composite's layers that do not read whole (a thickness that
-    // does not read or is missing, one too many, a material the library
-    // does not give) are told so: the library's composite keeps its layers,
-    // a new one takes those that read (a thickness put at 0) and stays out
-    // of the user's files. Each value not taken as the block gives it is
-    // appended to copies (when given) as the items of an ikLibraryCopy mark.
+    // layers until ConfirmProjectLayers or an edit in the composite editor
+    // (StoreComposite). A value that does not read is told at once (file
+    // and line) and taken as the library's, or 0 for a new material, which
+    // then stays out of the user's files. A composite's layers that do not
+    // read whole (a thickness that does not read or is missing, one too
+    // many, a material the library does not give) are told so: the
+    // library's composite keeps its layers, a new one takes those that read
+    // (a thickness put at 0) and stays out of the user's files. Each value
+    // not taken as the block gives it is appended to copies (when given) as
+    // the items of an ikLibraryCopy mark.
     void ReadBlock(TBlockReader& f, TMemTable* table = nullptr, QStringList* copies = nullptr);
     // A value of the entry of that identity as the library holds it, for
     // the marks of a project (the name, the caption, the value); false when
