@@ -353,6 +353,15 @@ bool TMaterialList::EntryValue(const QString& id, const QString& field, TLibrary
         return false;
     value.Name = m->DisplayName();
     value.Value = m->ValueText(field);
+    // While a project gives a composite its layers, the library's own are
+    // those it takes back at the close.
+    if (const TOwnLayers* own = OwnLayers(m);
+        own && field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0) {
+        std::vector<TLibraryLayer> layers;
+        for (const auto& [layerId, thickness] : own->Layers)
+            layers.push_back(TLibraryLayer{layerId, thickness, QString()});
+        value.Value = LibraryLayersValue(layers);
+    }
     // A plain material holds no layers: that is its value.
     return !value.Value.isEmpty() || field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0;
 }
@@ -402,6 +411,7 @@ void TMaterialList::ChangeMaterial(TMaterial* material, const std::function<void
     if (material && change) {
         change(*material);
         material->HoldsUnreadValue = false;   // the user's values now
+        DropOwnLayers(material);
     }
 }
 
@@ -966,7 +976,8 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
         // A composite of the library takes the project's layers for this
         // project only: its own come back when the project closes, and the
         // user's file keeps the user's until the user confirms or stores them.
-        if (q.held && !OwnLayers(m)) {
+        if (q.held && layers.whole && !OwnLayers(m)
+            && (LayerKeys(layers.taken) != LayerKeys(m->Layers()) || !m->GivenLayers.empty())) {
             TOwnLayers own{m->uqID, q.library == QLatin1String(llUser), {}, m->GivenLayers, m->FixedThickness};
             for (const TMaterialRef& layer : m->Layers())
                 if (layer.Material)

@@ -214,7 +214,9 @@ public:
     // Adds the material under its identity and returns it.
     TMaterial* Add(std::unique_ptr<TMaterial> material);
     // Changes an entry's values in place: the way editors change an entry,
-    // so that calculations that read the library learn of it.
+    // so that calculations that read the library learn of it. What the entry
+    // holds then is the user's (a composite keeps the layers it holds now
+    // when the project that gave them closes).
     void ChangeMaterial(TMaterial* material, const std::function<void(TMaterial&)>& change);
     // Frees the material; composites lose their layers of it.
     void Delete(int index);
@@ -279,7 +281,9 @@ public:
     // the items of an ikLibraryCopy mark.
     void ReadBlock(TBlockReader& f, TMemTable* table = nullptr, QStringList* copies = nullptr);
     // A value of the entry of that identity as the library holds it, for
-    // the marks of a project (the name, the caption, the value); false when
+    // the marks of a project (the name, the caption, the value; a
+    // composite's layers as its own, not those an open project gave it,
+    // ForgetProject); false when
     // the library holds no such entry or value (the caption is given all
     // the same).
     bool EntryValue(const QString& id, const QString& field, TLibraryEntryValue& value) const;

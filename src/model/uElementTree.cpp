@@ -1117,6 +1117,10 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
             continue;
         if (how == QLatin1String(lhUnread) && held && now.Value != other)
             continue;
+        // The library holds the project's layers as its own since: nothing
+        // waits for the user's word.
+        if (how == QLatin1String(lhLayers) && held && now.Value == file)
+            continue;
         const QString caption = now.Caption.isEmpty() ? key : now.Caption;
         QString value;
         const bool layers = key == QLatin1String("Layers");

@@ -344,7 +344,8 @@ TEST_F(ProjectLibrarySetTest, CarriedMarkNeverHidesADifference)
 // user confirms them. Closed unconfirmed, or run in the batch, the project
 // leaves the library files byte for byte and the next project meets the
 // office's layers; saved unconfirmed, it keeps its layers and its line;
-// confirmed, the user's file takes its layers.
+// confirmed, the user's file takes its layers, and a copy saved before
+// waits no more.
 TEST_F(ProjectLibrarySetTest, UsersCompositeChangesOnlyByTheUsersWord)
 {
     const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B0}";
@@ -412,6 +413,8 @@ TEST_F(ProjectLibrarySetTest, UsersCompositeChangesOnlyByTheUsersWord)
     EXPECT_TRUE(SubBlock(testsupport::ReadBytes(file), wall).contains("    Thickness=0.175,0.08\r\n"));
     Module().CloseProject(false);
     officeMeetsItsOwn("saved unconfirmed");
+    const QString copy = File(QStringLiteral("Copie.bld"));
+    ASSERT_TRUE(testsupport::WriteBytes(copy, testsupport::ReadBytes(file)));
     Restart();
     Module().OpenProject(file, 0);
     ASSERT_NE(Module().ProjectBuilding(), nullptr);
@@ -431,6 +434,13 @@ TEST_F(ProjectLibrarySetTest, UsersCompositeChangesOnlyByTheUsersWord)
     EXPECT_EQ(layersNow(), projectLayers);
     ASSERT_TRUE(Open(project));
     EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    // A copy saved before the word finds its layers in the library now:
+    // its line no longer waits.
+    Module().CloseProject(false);
+    Module().OpenProject(copy, 0);
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    EXPECT_TRUE(CheckList().filter(QStringLiteral("Mon mur")).isEmpty()) << CheckList().join(u'\n').toStdString();
 }
 
 // An edit of the composite in the composite editor while a project that
