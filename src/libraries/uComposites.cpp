@@ -223,6 +223,7 @@ TMaterial* TMaterialList::StoreComposite(const QString& name, const QString& ref
     }
     m->Layers() = std::move(layers);
     m->GivenLayers.clear();   // the layers the user stored are the composite's now
+    DropOwnLayers(m);         // also when a project gave it others: stored, they are the user's
     double total = 0;
     for (const TMaterialRef& layer : m->Layers())
         total += layer.GetThickness();
@@ -650,6 +651,19 @@ QByteArray TMaterialList::CompositeFileBytes(bool userOnly, QHash<QString, QByte
         if (const auto it = filed.constFind(c); it != filed.constEnd())
             return it.value();
         filed.insert(c, TFiled::Waits);   // no file can nest a composite in itself; bounded all the same
+        // Layers a project gave for as long as it is open: the file keeps
+        // the user's as it holds them, or takes the composite with its own
+        // layers when it never held it.
+        if (const TOwnLayers* own = OwnLayers(c)) {
+            bool whole = own->GivenLayers.empty();
+            for (const auto& [id, thickness] : own->Layers)
+                whole = whole && FindById(id);
+            const TFiled result = m_userCompositeRecords.contains(c->uqID.trimmed().toUpper()) ? TFiled::AsFiled
+                                  : whole                                                     ? TFiled::Whole
+                                                                                              : TFiled::Waits;
+            filed.insert(c, result);
+            return result;
+        }
         bool whole = c->GivenLayers.empty() && level <= TMaterial::MaxNesting;
         for (const TMaterialRef& layer : c->Layers()) {
             const TMaterial* m = layer.Material;
@@ -703,10 +717,18 @@ QByteArray TMaterialList::CompositeFileBytes(bool userOnly, QHash<QString, QByte
         r.text(GetGroupKey(m->idGroup));
         r.integer(m->SrcType);
         r.text(m->Reference);
-        r.integer(static_cast<qint32>(m->Layers().size()));
-        for (const TMaterialRef& layer : m->Layers()) {
-            r.text(layer.Material ? layer.Material->uqID : QString());
-            r.real(layer.Thickness);
+        if (const TOwnLayers* own = userOnly ? OwnLayers(m) : nullptr) {
+            r.integer(static_cast<qint32>(own->Layers.size()));
+            for (const auto& [id, thickness] : own->Layers) {
+                r.text(FindById(id)->uqID);
+                r.real(thickness);
+            }
+        } else {
+            r.integer(static_cast<qint32>(m->Layers().size()));
+            for (const TMaterialRef& layer : m->Layers()) {
+                r.text(layer.Material ? layer.Material->uqID : QString());
+                r.real(layer.Thickness);
+            }
         }
         r.integer(m->Code1);
         r.integer(m->Code2);

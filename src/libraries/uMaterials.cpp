@@ -353,6 +353,15 @@ bool TMaterialList::EntryValue(const QString& id, const QString& field, TLibrary
         return false;
     value.Name = m->DisplayName();
     value.Value = m->ValueText(field);
+    // While a project gives a composite its layers, the library's own are
+    // those it takes back at the close.
+    if (const TOwnLayers* own = OwnLayers(m);
+        own && field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0) {
+        std::vector<TLibraryLayer> layers;
+        for (const auto& [layerId, thickness] : own->Layers)
+            layers.push_back(TLibraryLayer{layerId, thickness, QString()});
+        value.Value = LibraryLayersValue(layers);
+    }
     // A plain material holds no layers: that is its value.
     return !value.Value.isEmpty() || field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0;
 }
@@ -402,6 +411,7 @@ void TMaterialList::ChangeMaterial(TMaterial* material, const std::function<void
     if (material && change) {
         change(*material);
         material->HoldsUnreadValue = false;   // the user's values now
+        DropOwnLayers(material);
     }
 }
 
@@ -426,7 +436,7 @@ void TMaterialList::Clear()
 {
     Changed();
     m_index.clear();
-    m_shippedLayers.clear();
+    m_ownLayers.clear();
     m_items.clear();
 }
 
@@ -963,16 +973,16 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                  QString());
             continue;
         }
-        // A shipped composite takes the project's layers for this project
-        // only: its own come back when the project closes.
-        if (q.held && q.library == QLatin1String(llStandard)
-            && std::none_of(m_shippedLayers.begin(), m_shippedLayers.end(),
-                            [m](const TShippedLayers& s) { return s.Id.compare(m->uqID, Qt::CaseInsensitive) == 0; })) {
-            TShippedLayers own{m->uqID, {}, m->FixedThickness};
+        // A composite of the library takes the project's layers for this
+        // project only: its own come back when the project closes, and the
+        // user's file keeps the user's until the user confirms or stores them.
+        if (q.held && layers.whole && !OwnLayers(m)
+            && (LayerKeys(layers.taken) != LayerKeys(m->Layers()) || !m->GivenLayers.empty())) {
+            TOwnLayers own{m->uqID, q.library == QLatin1String(llUser), {}, m->GivenLayers, m->FixedThickness};
             for (const TMaterialRef& layer : m->Layers())
                 if (layer.Material)
                     own.Layers.emplace_back(layer.Material->uqID, layer.Thickness);
-            m_shippedLayers.push_back(std::move(own));
+            m_ownLayers.push_back(std::move(own));
         }
         // Its layers as they were, to take back when the reading fails.
         if (q.held && std::none_of(m_readLayers.begin(), m_readLayers.end(),
@@ -1029,7 +1039,7 @@ void TMaterialList::BeginProjectRead()
     m_blockRead = false;
     m_readAdded.clear();
     m_readLayers.clear();
-    m_shippedBefore = m_shippedLayers.size();
+    m_ownBefore = m_ownLayers.size();
     m_groupsBefore = m_groups.size();
 }
 
@@ -1055,8 +1065,8 @@ bool TMaterialList::EndProjectRead(bool read, TMemTable* table, QStringList* err
         if (table)
             UpdateTableRow(*table, l.Material);
     }
-    if (m_shippedLayers.size() > m_shippedBefore)
-        m_shippedLayers.resize(m_shippedBefore);
+    if (m_ownLayers.size() > m_ownBefore)
+        m_ownLayers.resize(m_ownBefore);
     if (!added.empty())
         RemoveItems(std::vector<const TMaterial*>(added.begin(), added.end()), table);
     // Groups only the materials taken back named.
@@ -1069,10 +1079,10 @@ void TMaterialList::ForgetProject(TMemTable* table)
 {
     const bool putInPlace = std::any_of(m_items.begin(), m_items.end(),
                                         [](const std::unique_ptr<TMaterial>& m) { return m->HoldsUnreadValue; });
-    if (m_shippedLayers.empty() && !putInPlace)
+    if (m_ownLayers.empty() && !putInPlace)
         return;
     Changed();
-    for (const TShippedLayers& own : m_shippedLayers) {
+    for (const TOwnLayers& own : m_ownLayers) {
         TMaterial* m = FindById(own.Id);
         if (!m)
             continue;
@@ -1081,11 +1091,12 @@ void TMaterialList::ForgetProject(TMemTable* table)
             if (TMaterial* layer = FindById(id))
                 layers.emplace_back(layer, thickness);
         m->Layers() = std::move(layers);
+        m->GivenLayers = own.GivenLayers;
         m->FixedThickness = own.FixedThickness;
         if (table)
             UpdateTableRow(*table, m);
     }
-    m_shippedLayers.clear();
+    m_ownLayers.clear();
 
     std::vector<const TMaterial*> leaving;
     for (const auto& m : m_items)
@@ -1108,6 +1119,39 @@ void TMaterialList::ForgetProject(TMemTable* table)
     }
     if (!leaving.empty())
         RemoveItems(leaving, table);
+}
+
+const TMaterialList::TOwnLayers* TMaterialList::OwnLayers(const TMaterial* composite) const
+{
+    if (!composite)
+        return nullptr;
+    const auto it = std::find_if(m_ownLayers.begin(), m_ownLayers.end(), [composite](const TOwnLayers& own) {
+        return own.Id.compare(composite->uqID, Qt::CaseInsensitive) == 0;
+    });
+    return it == m_ownLayers.end() ? nullptr : &*it;
+}
+
+bool TMaterialList::DropOwnLayers(const TMaterial* composite)
+{
+    const TOwnLayers* own = OwnLayers(composite);
+    if (!own)
+        return false;
+    m_ownLayers.erase(m_ownLayers.begin() + (own - m_ownLayers.data()));
+    return true;
+}
+
+bool TMaterialList::ConfirmProjectLayers(const QStringList& ids, QStringList* errors)
+{
+    bool taken = false;
+    for (const QString& id : ids) {
+        const TMaterial* m = FindById(id.trimmed());
+        const TOwnLayers* own = OwnLayers(m);
+        // A shipped composite is never the user's to change: it takes its
+        // own layers again when the project closes.
+        if (own && own->User)
+            taken = DropOwnLayers(m) || taken;
+    }
+    return !taken || SaveUserFiles(errors);
 }
 
 void TMaterialList::RemoveItems(const std::vector<const TMaterial*>& items, TMemTable* table)

@@ -214,7 +214,9 @@ public:
     // Adds the material under its identity and returns it.
     TMaterial* Add(std::unique_ptr<TMaterial> material);
     // Changes an entry's values in place: the way editors change an entry,
-    // so that calculations that read the library learn of it.
+    // so that calculations that read the library learn of it. What the entry
+    // holds then is the user's (a composite keeps the layers it holds now
+    // when the project that gave them closes).
     void ChangeMaterial(TMaterial* material, const std::function<void(TMaterial&)>& change);
     // Frees the material; composites lose their layers of it.
     void Delete(int index);
@@ -265,19 +267,23 @@ public:
     // New materials go to the library and to table (when given); then the
     // user files are saved (save failures become core warnings). The library
     // copy of a material it already holds is kept, but for a composite's
-    // layers, which the project gives the library's composite (a shipped one
-    // until the project closes, ForgetProject); a value that
-    // does not read is told at once (file and line) and taken as the
-    // library's, or 0 for a new material, which then stays out of the user's
-    // files. A composite's layers that do not read whole (a thickness that
-    // does not read or is missing, one too many, a material the library
-    // does not give) are told so: the library's composite keeps its layers,
-    // a new one takes those that read (a thickness put at 0) and stays out
-    // of the user's files. Each value not taken as the block gives it is
-    // appended to copies (when given) as the items of an ikLibraryCopy mark.
+    // layers, which the project gives the library's composite while it is
+    // open (ForgetProject): the user's composite file keeps the user's own
+    // layers until ConfirmProjectLayers or an edit in the composite editor
+    // (StoreComposite). A value that does not read is told at once (file
+    // and line) and taken as the library's, or 0 for a new material, which
+    // then stays out of the user's files. A composite's layers that do not
+    // read whole (a thickness that does not read or is missing, one too
+    // many, a material the library does not give) are told so: the
+    // library's composite keeps its layers, a new one takes those that read
+    // (a thickness put at 0) and stays out of the user's files. Each value
+    // not taken as the block gives it is appended to copies (when given) as
+    // the items of an ikLibraryCopy mark.
     void ReadBlock(TBlockReader& f, TMemTable* table = nullptr, QStringList* copies = nullptr);
     // A value of the entry of that identity as the library holds it, for
-    // the marks of a project (the name, the caption, the value); false when
+    // the marks of a project (the name, the caption, the value; a
+    // composite's layers as its own, not those an open project gave it,
+    // ForgetProject); false when
     // the library holds no such entry or value (the caption is given all
     // the same).
     bool EntryValue(const QString& id, const QString& field, TLibraryEntryValue& value) const;
@@ -286,8 +292,17 @@ public:
     // the user's files and the shipped files hold it. A material that holds
     // a value put in place of one that did not read leaves (with its row of
     // table, when given), unless an entry that stays holds it as a layer; a
-    // shipped composite whose layers the project gave takes its own again.
+    // composite whose layers the project gave takes its own again, unless the
+    // user confirmed or stored them since.
     void ForgetProject(TMemTable* table = nullptr);
+    // The user has confirmed the layers the open project gave these user
+    // composites (identities): they are the user's now and stay when the
+    // project closes; the user's files are saved. False with messages in
+    // errors when a save failed; true when nothing was to be taken.
+    bool ConfirmProjectLayers(const QStringList& ids, QStringList* errors = nullptr);
+    // Whether the composite serves the open project with the project's
+    // layers while the library's own wait for the project to close.
+    bool HoldsProjectLayers(const TMaterial* composite) const { return OwnLayers(composite) != nullptr; }
     // A project's reading, over all its blocks: what its MATERIALS blocks
     // bring stays in the run alone until EndProjectRead. Read whole (read),
     // the user files are then saved; otherwise whatever the reading brought
@@ -382,17 +397,26 @@ private:
     // and the file was read (or did not exist).
     bool m_userMaterialsRead = false;
     bool m_userCompositesRead = false;
-    // Shipped composites whose layers a project gave, with their own layers
-    // (material identity, thickness) and thickness, until the project closes.
-    struct TShippedLayers {
+    // Composites of the library whose layers a project gave, with their own
+    // layers (material identity, thickness), the layers given that the
+    // library did not hold and the thickness, until the project closes or
+    // the user confirms or edits them. User: a composite of the user's
+    // library, which the user's file holds with its own layers meanwhile.
+    struct TOwnLayers {
         QString Id;
+        bool User = false;
         std::vector<std::pair<QString, double>> Layers;
+        std::vector<TGivenLayer> GivenLayers;
         double FixedThickness = 0;
     };
-    std::vector<TShippedLayers> m_shippedLayers;
+    std::vector<TOwnLayers> m_ownLayers;
+    const TOwnLayers* OwnLayers(const TMaterial* composite) const;
+    // The composite's layers as they stand are the library's own (the user
+    // stored or confirmed them).
+    bool DropOwnLayers(const TMaterial* composite);
     // What the project's reading under way brought, to take back when it
     // fails: the materials added, the layers of the composites it gave
-    // layers as they were before, the shipped layers and groups held before.
+    // layers as they were before, the own layers and groups held before.
     struct TLayersBefore {
         TMaterial* Material = nullptr;
         std::vector<TMaterialRef> Layers;
@@ -403,7 +427,7 @@ private:
     bool m_blockRead = false;   // a MATERIALS block was read in it
     std::vector<TMaterial*> m_readAdded;
     std::vector<TLayersBefore> m_readLayers;
-    size_t m_shippedBefore = 0;
+    size_t m_ownBefore = 0;
     qsizetype m_groupsBefore = 0;
     // The records of the user's composite file as it was last read or
     // written, by upper-cased identity.

@@ -556,8 +556,22 @@ void TElement::SettleUnreadable(int index)
     });
 }
 
+namespace {
+TLibraryConfirmFunction& LibraryConfirmFunction()
+{
+    static TLibraryConfirmFunction f;
+    return f;
+}
+} // namespace
+
+void SetLibraryConfirmFunction(TLibraryConfirmFunction f) { LibraryConfirmFunction() = std::move(f); }
+
 void TElement::ConfirmImportCheck(const TMarkFilter& which)
 {
+    QList<QStringList> confirmed;
+    for (const QStringList& check : std::as_const(m_importChecks))
+        if ((!which || which(check)) && check.value(0) == QLatin1String(ikLibraryCopy))
+            confirmed.append(check);
     const qsizetype before = m_importChecks.size();
     if (which)
         m_importChecks.removeIf(which);
@@ -566,6 +580,10 @@ void TElement::ConfirmImportCheck(const TMarkFilter& which)
     if (m_importChecks.size() == before)
         return;
     m_modified = true;
+    // What the user confirmed of the libraries is the user's from now on.
+    if (LibraryConfirmFunction())
+        for (const QStringList& check : std::as_const(confirmed))
+            LibraryConfirmFunction()(check);
     if (TCoreServices* core = Core())
         core->ElementChanged(this);
 }
@@ -1114,6 +1132,10 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
             continue;
         if (how == QLatin1String(lhUnread) && held && now.Value != other)
             continue;
+        // The library holds the project's layers as its own since: nothing
+        // waits for the user's word.
+        if (how == QLatin1String(lhLayers) && held && now.Value == file)
+            continue;
         const QString caption = now.Caption.isEmpty() ? key : now.Caption;
         QString value;
         const bool layers = key == QLatin1String("Layers");
@@ -1171,7 +1193,14 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
         const QString library = line.library == QLatin1String(llStandard)
                                     ? text("staErrLibraryStandard", u"la bibliothèque livrée avec le programme")
                                     : text("staErrLibraryUser", u"la bibliothèque de l'utilisateur");
-        if (line.how == QLatin1String(lhLayers))
+        if (line.how == QLatin1String(lhLayers) && line.library == QLatin1String(llUser))
+            told.append(FormatText(
+                text("staErrLibraryLayersUser",
+                     u"%1\u00a0: %2 tient des composites du projet avec d'autres couches\u00a0; le projet garde les "
+                     u"siennes, la bibliothèque ne les prend qu'à votre confirmation\u00a0: %3. Vérifiez-les, puis "
+                     u"confirmez-les par «\u00a0Confirmer\u00a0» dans la fenêtre du bâtiment."),
+                {Variant(name), Variant(library), Variant(joined)}));
+        else if (line.how == QLatin1String(lhLayers))
             told.append(FormatText(
                 text("staErrLibraryLayers",
                      u"%1\u00a0: %2 tient des composites du projet avec d'autres couches\u00a0; le projet garde les "

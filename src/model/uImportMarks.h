@@ -37,8 +37,9 @@ inline constexpr const char* lkMaterial = "Material";
 inline constexpr const char* lkGlazing = "Glazing";
 // The library's copy is used; the other value is the library's.
 inline constexpr const char* lhCopy = "Copy";
-// The library's composite takes the project's layers (the project's elements
-// use them); the other value is the layers the library held.
+// The project's elements use the project's layers of a composite the library
+// holds with others; the user's library takes them when the user confirms
+// them. The other value is the layers the library held.
 inline constexpr const char* lhLayers = "Layers";
 // The file's value does not read; the other value is the one used instead.
 inline constexpr const char* lhUnread = "Unread";
@@ -60,6 +61,10 @@ using TLibraryEntryFunction =
 // Installed by the libraries' owner; an ikLibraryCopy mark names its entries
 // through it, else by the names the file gave and the file's keys.
 void SetLibraryEntryFunction(TLibraryEntryFunction f);
+// Installed by the libraries' owner: told of each ikLibraryCopy mark the
+// user confirms (TElement::ConfirmImportCheck), as the mark holds it.
+using TLibraryConfirmFunction = std::function<void(const QStringList& check)>;
+void SetLibraryConfirmFunction(TLibraryConfirmFunction f);
 
 // The check-list lines of an ikLibraryCopy mark of the element named name,
 // one per kind of value and library, joined by line breaks (empty once

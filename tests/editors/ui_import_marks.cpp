@@ -379,6 +379,57 @@ TEST_P(ImportMarksTest, TheBandNeverBreaksAnEngineKey)
     }
 }
 
+// A project that holds the user's composite with other layers: the band
+// says the user's library takes them only once they are confirmed, and its
+// Confirm gives them to the user's composite file, which kept the user's
+// layers until then.
+TEST_P(ImportMarksTest, ConfirmInTheBandGivesTheUsersCompositeTheProjectsLayers)
+{
+    const TLanguageTexts& t = GetParam();
+    const char* const takenOnConfirm[] = {"la bibliothèque ne les prend qu'à votre confirmation",
+                                          "die Bibliothek übernimmt sie erst mit Ihrer Bestätigung"};
+    const auto open = [this](const char* name, const QByteArray& thicknesses) {
+        QByteArray bytes = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+        bytes.replace("BEGIN MATERIALS\r\n",
+                      "BEGIN MATERIALS\r\n  BEGIN {7E57C0DE-0000-4000-8000-00000000B0B2}\r\n    GroupName=_MyWalls\r\n"
+                      "    display-fr=Mon mur\r\n    IsComposite=1\r\n"
+                      "    UqNameList={F33B6F06-8D2A-5DBE-A4E3-F6E937D7FFE7},{541435B0-2817-5AE3-BDED-3A301F4B0CFC}\r\n"
+                      "    Thickness="
+                          + thicknesses + "\r\n  END\r\n");
+        const QString file = File(QLatin1String(name));
+        ASSERT_TRUE(testsupport::WriteBytes(file, bytes));
+        building->CloseEditors();
+        Module().CloseProject(false);
+        Module().OpenProject(file, 0);
+        building = Module().ProjectBuilding();
+        ASSERT_NE(building, nullptr);
+    };
+    const QString userFile = File(QStringLiteral("MCT/compcust.cmt"));
+    ASSERT_NO_FATAL_FAILURE(open("Bureau.bld", "0.175,0.16"));
+    const QByteArray office = testsupport::ReadBytes(userFile);
+    ASSERT_NO_FATAL_FAILURE(open("Projet.bld", "0.175,0.08"));
+    EXPECT_EQ(testsupport::ReadBytes(userFile), office);
+
+    auto* form = OpenEditor<TfmBuilding>(building);
+    ASSERT_NE(form, nullptr);
+    Grab(form, QStringLiteral("building-composite-layers-") + QLatin1String(t.Name));
+    EXPECT_TRUE(form->paImportCheck->isVisible());
+    const QString band = form->laImportCheck->text();
+    EXPECT_TRUE(band.contains(QStringLiteral("Mon mur"))) << band.toStdString();
+    EXPECT_TRUE(band.contains(QString::fromUtf8(takenOnConfirm[t.Language]))) << band.toStdString();
+    ASSERT_TRUE(form->bb__ConfirmImport->isVisible());
+    ASSERT_TRUE(form->bb__ConfirmImport->isEnabled());
+    EXPECT_EQ(form->bb__ConfirmImport->text(), QString::fromUtf8(t.Confirm));
+    form->bb__ConfirmImport->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(form->paImportCheck->isVisible());
+    const QByteArray confirmed = testsupport::ReadBytes(userFile);
+    EXPECT_NE(confirmed, office);
+    building->CloseEditors();
+    Module().CloseProject(false);
+    EXPECT_EQ(testsupport::ReadBytes(userFile), confirmed);
+}
+
 // Without a no-break hyphen in the font, each key is tied by word joiners;
 // hyphens of the sentence's own words still break.
 TEST(ImportBandText, KeysStayWholeWithEitherHyphen)

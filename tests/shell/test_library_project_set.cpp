@@ -4,10 +4,12 @@
 // a carried mark never hides what an opening finds.
 #include "ShellFixture.h"
 
+#include "shell/uBatchCalc.h"
 #include "uElemBuilding.h"
 #include "uImportMarks.h"
 #include "libraries/uGlazings.h"
 #include "libraries/uMaterials.h"
+#include "uMemTable.h"
 #include "zones/uElemZoneHeated.h"
 
 #include <QFile>
@@ -18,6 +20,9 @@ namespace {
 const char* const kGravel = "{121929E5-B8A4-50CC-9C66-2AE25034A21B}";
 const char* const kConcrete = "{4FDC2269-C55A-50A1-B43C-BC31A32BE79E}";
 const char* const kEps = "{541435B0-2817-5AE3-BDED-3A301F4B0CFC}";
+const char* const kPlaster = "{B4D08F99-9F87-50F3-A6C1-AEBB8F9F678D}";
+const char* const kBrick = "{F33B6F06-8D2A-5DBE-A4E3-F6E937D7FFE7}";
+const char* const kRender = "{C7F6502C-9554-5A5E-8704-AA2AF28E38E1}";
 const char* const kGlazing = "{433E0CD6-4041-405F-A778-90076EC7A0DB}";
 // The same entries under identities no library holds.
 const char* const kFreshMaterial = "{0D0D0D0D-1111-2222-3333-444455556666}";
@@ -37,6 +42,24 @@ QByteArray MaisonWithFreshEntries(const QByteArray& density, const QByteArray& u
     bytes.replace(kGlazing, kFreshGlazing);
     bytes.replace("    Density=1800\r\n    Conductivity=2\r\n", "    Density=" + density + "\r\n    Conductivity=2\r\n");
     bytes.replace("    Kie=1.1\r\n", "    Kie=" + u + "\r\n");
+    return bytes;
+}
+
+// The sample whose façades are plaster and the composite "Mon mur" (brick
+// and EPS of the given thicknesses [m]), which its MATERIALS block carries.
+QByteArray MaisonWithOwnWall(const char* wall, const QByteArray& thicknesses)
+{
+    QByteArray bytes = Maison();
+    const QByteArray layers = QByteArray("U_Element_Type   = ") + kPlaster + "," + kBrick + "," + kEps + "," + kRender
+                              + "\r\n      U_Element_Width  = 0.015,0.175,0.16,0.02\r\n";
+    const qsizetype walls = bytes.count(layers);
+    EXPECT_EQ(walls, 4);
+    bytes.replace(layers, QByteArray("U_Element_Type   = ") + kPlaster + "," + wall
+                              + "\r\n      U_Element_Width  = 0.015,0.355\r\n");
+    bytes.replace("BEGIN MATERIALS\r\n", QByteArray("BEGIN MATERIALS\r\n  BEGIN ") + wall
+                                             + "\r\n    GroupName=_MyWalls\r\n    display-fr=Mon mur\r\n"
+                                               "    IsComposite=1\r\n    UqNameList="
+                                             + kBrick + "," + kEps + "\r\n    Thickness=" + thicknesses + "\r\n  END\r\n");
     return bytes;
 }
 
@@ -113,6 +136,18 @@ protected:
         }
     }
     static QString Warnings() { return TdmHelvora::Instance()->Warnings().join(u'\n'); }
+    // The files that differ, named.
+    static testing::AssertionResult SameFiles(const QMap<QString, QByteArray>& now,
+                                              const QMap<QString, QByteArray>& before)
+    {
+        QStringList changed;
+        for (auto f = before.begin(); f != before.end(); ++f)
+            if (now.value(f.key()) != f.value())
+                changed.append(f.key());
+        if (changed.isEmpty())
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "changed: " << changed.join(QStringLiteral(", ")).toStdString();
+    }
 };
 
 } // namespace
@@ -301,4 +336,136 @@ TEST_F(ProjectLibrarySetTest, CarriedMarkNeverHidesADifference)
     EXPECT_EQ(Module().Warnings().filter(value).size(), 1) << Warnings().toStdString();
     EXPECT_EQ(CheckList().filter(value).size(), 1) << CheckList().join(u'\n').toStdString();
     EXPECT_TRUE(Module().ProjectBuilding()->IsTreeModified());
+}
+
+// An office's own composite, held by a project with other layers: the
+// project is calculated with its layers and told so, but the user's
+// composite file and the run's library keep the office's layers until the
+// user confirms them. Closed unconfirmed, or run in the batch, the project
+// leaves the library files byte for byte and the next project meets the
+// office's layers; saved unconfirmed, it keeps its layers and its line;
+// confirmed, the user's file takes its layers, and a copy saved before
+// waits no more.
+TEST_F(ProjectLibrarySetTest, UsersCompositeChangesOnlyByTheUsersWord)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B0}";
+    const QByteArray office = MaisonWithOwnWall(wall, "0.175,0.16");
+    const QByteArray project = MaisonWithOwnWall(wall, "0.175,0.08");
+    // The demand the project's layers give, at an office new to the composite.
+    const QMap<QString, QByteArray> bare = LibraryFiles();
+    ASSERT_TRUE(Open(project));
+    const double projectDemand = Demand();
+    Module().CloseProject(false);
+    PutBack(bare);
+    Restart();
+
+    // The office has the composite with its own layers.
+    ASSERT_TRUE(Open(office, QStringLiteral("Bureau.bld")));
+    Module().CloseProject(false);
+    Restart();
+    ASSERT_TRUE(Open(office, QStringLiteral("Bureau.bld")));
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    const double officeDemand = Demand();
+    EXPECT_GT(projectDemand, officeDemand + 1);   // half the insulation
+    Module().CloseProject(false);
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    const QString officeLayers = Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers"));
+    const auto layersNow = [&] {
+        return Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers"));
+    };
+    const QString told = QStringLiteral(u"la bibliothèque de l'utilisateur tient des composites du projet avec "
+                                        u"d'autres couches\u00a0; le projet garde les siennes, la bibliothèque ne "
+                                        u"les prend qu'à votre confirmation\u00a0: «\u00a0Mon mur\u00a0»");
+    // The next project of the run meets the office's layers, untold.
+    const auto officeMeetsItsOwn = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+        EXPECT_EQ(layersNow(), officeLayers);
+        ASSERT_TRUE(Open(office, QStringLiteral("Bureau.bld")));
+        EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+        EXPECT_NEAR(Demand(), officeDemand, 1e-9);
+        Module().CloseProject(false);
+        EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+    };
+
+    ASSERT_TRUE(Open(project));
+    EXPECT_EQ(Module().Warnings().filter(told).size(), 1) << Warnings().toStdString();
+    EXPECT_EQ(CheckList().filter(told).size(), 1) << CheckList().join(u'\n').toStdString();
+    EXPECT_NEAR(Demand(), projectDemand, 1e-9);
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+    Module().CloseProject(false);
+    officeMeetsItsOwn("closed unconfirmed");
+
+    TBatchCalc batch(Module());
+    double batchDemand = 0;
+    batch.SetCalculateFunction([&](TdmHelvora&) {
+        batchDemand = Demand();
+        return QString();
+    });
+    EXPECT_EQ(batch.RunProject(File(QStringLiteral("Projet.bld")), QString(), -1), QString());
+    EXPECT_NEAR(batchDemand, projectDemand, 1e-9);
+    officeMeetsItsOwn("run in the batch");
+
+    // Saved before the word: the project keeps its layers and its line.
+    ASSERT_TRUE(Open(project));
+    const QString file = File(QStringLiteral("Projet.bld"));
+    ASSERT_TRUE(Module().SaveProject(file));
+    EXPECT_TRUE(SubBlock(testsupport::ReadBytes(file), wall).contains("    Thickness=0.175,0.08\r\n"));
+    Module().CloseProject(false);
+    officeMeetsItsOwn("saved unconfirmed");
+    const QString copy = File(QStringLiteral("Copie.bld"));
+    ASSERT_TRUE(testsupport::WriteBytes(copy, testsupport::ReadBytes(file)));
+    Restart();
+    Module().OpenProject(file, 0);
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    EXPECT_EQ(CheckList().filter(told).size(), 1) << CheckList().join(u'\n').toStdString();
+    EXPECT_NEAR(Demand(), projectDemand, 1e-9);
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+
+    // Confirmed: the user's file takes the project's layers, for good.
+    Module().ProjectBuilding()->ConfirmImportCheck();
+    EXPECT_TRUE(CheckList().filter(told).isEmpty()) << CheckList().join(u'\n').toStdString();
+    const QString projectLayers = layersNow();
+    EXPECT_NE(projectLayers, officeLayers);
+    EXPECT_NE(testsupport::ReadBytes(File(QStringLiteral("MCT/compcust.cmt"))), files.value(QStringLiteral("MCT/compcust.cmt")));
+    Module().CloseProject(false);
+    EXPECT_EQ(layersNow(), projectLayers);
+    Restart();
+    EXPECT_EQ(layersNow(), projectLayers);
+    ASSERT_TRUE(Open(project));
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    // A copy saved before the word finds its layers in the library now:
+    // its line no longer waits.
+    Module().CloseProject(false);
+    Module().OpenProject(copy, 0);
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    EXPECT_TRUE(CheckList().filter(QStringLiteral("Mon mur")).isEmpty()) << CheckList().join(u'\n').toStdString();
+}
+
+// An edit of the composite in the composite editor while a project that
+// gave it other layers is open is the user's: the user's file takes it, and
+// it stays when the project closes.
+TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItOtherLayersIsTheUsers)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B1}";
+    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.16"), QStringLiteral("Bureau.bld")));
+    Module().CloseProject(false);
+    const QByteArray before = testsupport::ReadBytes(File(QStringLiteral("MCT/compcust.cmt")));
+    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.08")));
+    TMaterialList& library = Module().Materials();
+    TMaterial* composite = library.FindMaterial(QLatin1String(wall));
+    ASSERT_NE(composite, nullptr);
+    TMemTable layers;
+    layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+    layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
+    layers.setRowObject(layers.appendRow({Variant(20.0)}), library.FindMaterial(QLatin1String(kEps)));
+    library.StoreComposite(QStringLiteral("Mon mur"), QString(), false, composite, layers, nullptr);
+    ASSERT_TRUE(library.SaveUserFiles());
+    const QString stored = composite->ValueText(QStringLiteral("Layers"));
+    EXPECT_NE(testsupport::ReadBytes(File(QStringLiteral("MCT/compcust.cmt"))), before);
+    Module().CloseProject(false);
+    EXPECT_EQ(library.FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")), stored);
+    Restart();
+    EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")), stored);
 }

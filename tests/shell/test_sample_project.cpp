@@ -637,9 +637,8 @@ TEST_F(LibraryMarksTest, ValueThatDoesNotReadIsToldAtEveryOpeningAlike)
 }
 
 // A composite of the user's library that a project holds with other layers:
-// the project's layers are used and the library takes them, told with both
-// lists as the composite editor shows them; the user's composite file
-// changes only then. A shipped composite is told the same way, naming the
+// the project's layers are used, told with both lists as the composite
+// editor shows them; the user's composite file does not change. A shipped composite is told the same way, naming the
 // shipped library, and a plain material given as a composite stays plain.
 // The mark reads back from the program's own file as it was.
 TEST_F(LibraryMarksTest, CompositesHeldWithOtherLayersAreTold)
@@ -682,8 +681,9 @@ TEST_F(LibraryMarksTest, CompositesHeldWithOtherLayersAreTold)
     const QString name = building->Name();
     const QString eps = QStringLiteral("Polystyrène expansé graphité (EPS gris)");
     const QString user = name + QStringLiteral(u"\u00a0: la bibliothèque de l'utilisateur tient des composites du "
-                                               u"projet avec d'autres couches\u00a0; le projet garde les siennes et "
-                                               u"la bibliothèque les prend à leur place\u00a0: «\u00a0Mon mur\u00a0»"
+                                               u"projet avec d'autres couches\u00a0; le projet garde les siennes, "
+                                               u"la bibliothèque ne les prend qu'à votre confirmation\u00a0: "
+                                               u"«\u00a0Mon mur\u00a0»"
                                                u"\u00a0: Couches = Béton armé 20 cm + ")
                          + eps + QStringLiteral(u" 30 cm (la bibliothèque tenait\u00a0: Béton armé 20 cm + ") + eps
                          + QStringLiteral(u" 16 cm). Vérifiez-les, puis confirmez-les par «\u00a0Confirmer\u00a0» "
@@ -706,9 +706,9 @@ TEST_F(LibraryMarksTest, CompositesHeldWithOtherLayersAreTold)
     toldAndListed(CheckList());
     EXPECT_TRUE(building->IsTreeModified());
     EXPECT_FALSE(Module().IsReadyForCalculation(false));
-    // Told, the user's file holds the project's layers; the shipped file is
-    // never written; the EPS stays plain.
-    EXPECT_NE(UserComposites(), userFile);
+    // Told, the user's file keeps the user's layers until they are
+    // confirmed; the shipped file is never written; the EPS stays plain.
+    EXPECT_EQ(UserComposites(), userFile);
     EXPECT_EQ(testsupport::ReadBytes(File(QStringLiteral("MCT/compfile.cmt"))), shippedFile);
     const TMaterial* epsNow = library.FindMaterial(QLatin1String(kEps));
     ASSERT_NE(epsNow, nullptr);
