@@ -1138,6 +1138,46 @@ TEST(ReportPages, RowCutByThePageFootCarriesItsNameOnTheNextPage)
 // page break or on the end of a part, no page is left with nothing but its
 // header and footer: a table, then a heading with its text, a page break,
 // the end of a part and a signature block kept together.
+// A caption of a fields table stands on one line beside its figure: a label
+// too long for its column takes room from the values where they leave it,
+// and the figures stay set right under one another from table to table; a
+// value that needs its room keeps it (it breaks in its own column).
+TEST(ReportPages, AFieldsCaptionStandsOnOneLineBesideItsFigure)
+{
+    const TReportLayout layout = TReportLayout::Parse(QByteArray(R"xml(<report name="frT">
+      <fields>
+        <field label="Valeur-limite des besoins de chaleur pour le chauffage Qh,li (Vaud, 80 %)&#160;:" value="229" unit="MJ/m²"/>
+        <field label="Station climatique" value="Lausanne"/>
+      </fields>
+      <fields>
+        <field label="Degrés-jours de la commune Napoli (zone climatique C)" value="1034" unit="K·d"/>
+        <field label="Degrés-jours déclarés" value="-500&#160;: aucun lieu d'Italie n'a ce nombre, à corriger (voir la liste de contrôle)"/>
+      </fields>
+    </report>)xml"), QStringLiteral("t.xml"));
+    TCompositeReport report;
+    report.Html = RenderLayoutHtml(layout, TReportData());
+    const TReportPages pages(report);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fields.pdf"));
+    ASSERT_TRUE(pages.ExportPdf(pdf));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(ShowsValue(text, QStringLiteral("Valeur-limite des besoins de chaleur pour le chauffage Qh,li (Vaud, 80 %) :"),
+                           QStringLiteral("229"), QStringLiteral(u"[MJ/m²]")))
+        << text.toStdString();
+    EXPECT_TRUE(ShowsValue(text, QStringLiteral("Station climatique"), QStringLiteral("Lausanne")));
+    EXPECT_TRUE(ShowsValue(text, QStringLiteral(u"Degrés-jours de la commune Napoli (zone climatique C)"),
+                           QStringLiteral("1034"), QStringLiteral(u"[K·d]")))
+        << text.toStdString();
+    QList<std::vector<TPdfWord>> words;
+    ASSERT_TRUE(PdfWordBoxes(pdf, words));
+    ASSERT_FALSE(words.isEmpty());
+    std::map<QString, double> rightEdge;
+    for (const TPdfWord& word : words.front())
+        rightEdge[word.Text] = word.Box.right();
+    EXPECT_NEAR(rightEdge[QStringLiteral("229")], rightEdge[QStringLiteral("1034")], 0.5);
+    EXPECT_NEAR(rightEdge[QStringLiteral("229")], rightEdge[QStringLiteral("Lausanne")], 0.5);
+}
+
 TEST(ReportPages, PartsAndPageBreaksBeginPagesOfTheirOwn)
 {
     auto render = [](const QString& nodes) {
