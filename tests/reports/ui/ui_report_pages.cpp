@@ -744,7 +744,7 @@ TEST_F(ReportPdfTest, MinergieFiguresStandUnderTheHeadingsThatNameThem)
                 // The heads of the page (set on several lines) name those
                 // figures and units; the names that stood over other figures
                 // are gone.
-                const QString page = flat.mid(flat.indexOf(QStringLiteral("Minergie-P: puissance spécifique")));
+                const QString page = flat.mid(flat.indexOf(QStringLiteral("Minergie-P : puissance spécifique")));
                 for (const char* head : {"Qh valeurs", "Minergie-P", "Puissance", "spécifique", "[MJ/m²]", "[W/m²]"})
                     EXPECT_TRUE(page.contains(QString::fromUtf8(head))) << head;
                 for (const char* wrong : {"Exigence puissance", "Puissance effective", "Puissance moyenne", "[kW]", "exigé",
@@ -836,9 +836,10 @@ TEST_F(ReportPdfTest, TotalsAreRoundedSumsOfTheFiguresAndTheFooterNamesTheFile)
     for (const QString& t : zoneTotals)
         EXPECT_TRUE(ShowsInOrder(text, {QStringLiteral("Total de la zone"), t})) << t.toStdString();
 
-    // The footer: the file's name on every page, its folder nowhere.
+    // The footer: the file's name on every page, its folder nowhere (the
+    // no-break space before the colon reads as a blank).
     const QString fileName = QFileInfo(Module().ProjectFileName()).fileName();
-    EXPECT_EQ(text.count(QStringLiteral("Fichier: ") + fileName), pages.PageCount());
+    EXPECT_EQ(text.count(QStringLiteral("Fichier : ") + fileName), pages.PageCount());
     EXPECT_FALSE(text.contains(QFileInfo(Module().ProjectFileName()).absolutePath()));
     Module().FreeReportModules();
 }
@@ -1524,7 +1525,7 @@ TEST_F(ReportPdfTest, PictureReportCarriesTheLinesAndKeepsSmallPicturesUnscaled)
     const QString text = Simplified(PdfText(pdf));
     EXPECT_TRUE(text.contains(QStringLiteral("Bilan annuel")));
     EXPECT_TRUE(text.contains(Simplified(Module().SoftwareLine())));
-    EXPECT_TRUE(text.contains(QStringLiteral("Fichier: Maison.bld")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Fichier : Maison.bld")));
     EXPECT_FALSE(text.contains(QFileInfo(Module().ProjectFileName()).absolutePath()));
     EXPECT_TRUE(text.contains(QStringLiteral("01.02.2026 10:30")));
 }
