@@ -60,6 +60,21 @@ bool Allowed(TReportNode::TKind parent, TReportNode::TKind child)
     throw EFormatError(QStringLiteral("%1, line %2: %3").arg(source, QString::number(xml.lineNumber()), what));
 }
 
+// A layout's text as one line: its line breaks and runs of blanks become one
+// blank, its ends lose them. A no-break space is the layout's own choice (the
+// French colon and semicolon, a figure and its unit) and stays as written.
+QString CollapseBlanks(const QString& text)
+{
+    static const QRegularExpression blanks(QStringLiteral("[ \\t\\n\\r\\f\\v]+"));
+    QString line = text;
+    line.replace(blanks, QStringLiteral(" "));
+    if (line.startsWith(QLatin1Char(' ')))
+        line.remove(0, 1);
+    if (line.endsWith(QLatin1Char(' ')))
+        line.chop(1);
+    return line;
+}
+
 TReportNode ReadNode(QXmlStreamReader& xml, const QString& source)
 {
     const auto kind = KindsByTag().find(xml.name().toString());
@@ -135,7 +150,7 @@ TReportNode ReadNode(QXmlStreamReader& xml, const QString& source)
         Fail(source, xml, xml.errorString());
     if (node.Kind == TReportNode::TKind::Title || node.Kind == TReportNode::TKind::Heading || node.Kind == TReportNode::TKind::Text
         || node.Kind == TReportNode::TKind::Rich || node.Kind == TReportNode::TKind::Total)
-        node.Text = text.simplified();
+        node.Text = CollapseBlanks(text);
     return node;
 }
 
@@ -592,8 +607,11 @@ private:
         for (const TReportNode& f : n.Children) {
             if (!Condition(f.Condition))
                 continue;
-            rows += QStringLiteral("<tr><td width=\"58%\">%1</td><td width=\"30%\" align=\"right\"><b>%2</b></td>"
-                                   "<td width=\"12%\">%3</td></tr>")
+            rows += QStringLiteral("<tr><td width=\"%1%\">%4</td><td width=\"%2%\" align=\"right\"><b>%5</b></td>"
+                                   "<td width=\"%3%\">%6</td></tr>")
+                        .arg(FieldLabelShare)
+                        .arg(FieldValueShare)
+                        .arg(FieldUnitShare)
                         .arg(Expand(f.Text, false), Expand(f.Value, false).trimmed(),
                              f.Unit.isEmpty() ? QString() : UnitText(f.Unit));
         }

@@ -78,6 +78,13 @@ class TTranslaterExtension;
 // The block state (QTextBlock::userState) of a text kept with what follows it.
 constexpr int ReportKeepWithNextState = 1;
 
+// The shares of the page width (per cent) of the columns of a fields table:
+// label, value (set right) and unit. The page layout gives a label that its
+// share would break more of the value's share, where the values leave it.
+constexpr int FieldLabelShare = 58;
+constexpr int FieldValueShare = 30;
+constexpr int FieldUnitShare = 12;
+
 // The rich text of a page break of a layout (<pagebreak/>): an empty
 // paragraph after which the next page begins.
 QString ReportPageBreakHtml();

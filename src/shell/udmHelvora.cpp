@@ -391,7 +391,7 @@ QString TdmHelvora::OwnerLine(int language) const
 {
     if (language == -1)
         language = m_translator ? m_translator->Language() : 0;
-    QString pattern = LinePattern(language, "Logiciel appartenant à: %s", "Software gehört: %s",
+    QString pattern = LinePattern(language, "Logiciel appartenant à\u00a0: %s", "Software gehört: %s",
                                   "Software belongs to: %s", "Software appartenente a: %s");
     return pattern.replace(QStringLiteral("%s"), m_ownerName);
 }
@@ -400,7 +400,7 @@ QString TdmHelvora::FileLine(const QString&, int language) const
 {
     if (language == -1)
         language = m_translator ? m_translator->Language() : 0;
-    QString pattern = LinePattern(language, "Fichier: %s", "Datei: %s", "File: %s", "File: %s");
+    QString pattern = LinePattern(language, "Fichier\u00a0: %s", "Datei: %s", "File: %s", "File: %s");
     return pattern.replace(QStringLiteral("%s"), ProjectFileName());
 }
 

@@ -89,6 +89,21 @@ TEST(ReportLayout, BadFilesNameTheFileAndLine)
     EXPECT_THROW(TReportLayout::Load(QStringLiteral("/nonexistent/frX.xml")), EFormatError);
 }
 
+// A text written on several lines reads as one line, and the no-break space
+// that sets off a French colon or semicolon stays where the layout puts it, so
+// that the form set without a dictionary never leaves ':' alone at a line start.
+TEST(ReportLayout, TextsKeepTheirNoBreakSpaces)
+{
+    const TReportLayout layout = ParseLayout(R"(<report name="frT">
+      <title>  Annexe&#160;: ponts thermiques  </title>
+      <text>Lieu et date&#160;: ....
+            Signature&#160;: ....&#160;; fin</text>
+    </report>)");
+    ASSERT_EQ(layout.Nodes.size(), 2u);
+    EXPECT_EQ(layout.Nodes[0].Text, QStringLiteral(u"Annexe\u00a0: ponts thermiques"));
+    EXPECT_EQ(layout.Nodes[1].Text, QStringLiteral(u"Lieu et date\u00a0: .... Signature\u00a0: ....\u00a0; fin"));
+}
+
 TEST(ReportLayout, RendersRecordsDetailsTotalsAndVariables)
 {
     TSmallData d;

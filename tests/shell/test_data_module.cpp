@@ -46,7 +46,7 @@ TEST_F(DataModuleTest, ReportHeaderLines)
 {
     TdmHelvora& dm = Module();
     dm.SetProjectFileName(QStringLiteral("/p/Maison.bld"));
-    EXPECT_EQ(dm.FileLine(QStringLiteral("."), 0), QStringLiteral("Fichier: /p/Maison.bld"));
+    EXPECT_EQ(dm.FileLine(QStringLiteral("."), 0), QStringLiteral(u"Fichier\u00a0: /p/Maison.bld"));
     EXPECT_EQ(dm.FileLine(QStringLiteral("other.bld"), 1), QStringLiteral("Datei: /p/Maison.bld"));
     const QString version = QStringLiteral("Helvora v.") + TdmHelvora::VersionText();
     EXPECT_EQ(dm.SoftwareLine(0), QStringLiteral("Logiciel ") + version);
@@ -54,6 +54,7 @@ TEST_F(DataModuleTest, ReportHeaderLines)
     EXPECT_EQ(dm.SoftwareLine(1), QStringLiteral("Computerprogramm ") + version);
     EXPECT_EQ(dm.SoftwareLine(3), QStringLiteral("Software ") + version);
     EXPECT_EQ(dm.OwnerLine(2), QStringLiteral("Software belongs to: "));
+    EXPECT_EQ(dm.OwnerLine(0), QStringLiteral(u"Logiciel appartenant à\u00a0: "));
 }
 
 TEST_F(DataModuleTest, StationsOfACountryIgnoreBlanksAndCase)

@@ -123,9 +123,7 @@ TEST_F(MessageLanguageTest, EveryItalianTextKeepsOneTypographyAndOneForm)
 // character entity or tag of a form's text ("&#968;", "<br>"), a form's field
 // ("[dfZone.Name|1]", "[PAGE:frX]"), an address, a time, the Help menu's "&?"
 // and the engine's own English names ("SBEM_" rows); a rich text keeps its
-// own format. The proof forms' texts ("RPT_" rows) are laid out and read back
-// by the forms' own tests and are left to a change of their own, with the
-// limits' labels that the forms and the charts print beside their figures.
+// own format.
 TEST_F(MessageLanguageTest, EveryFrenchTextSetsOffItsPunctuation)
 {
     TdmHelvora& dm = Module();
@@ -138,16 +136,11 @@ TEST_F(MessageLanguageTest, EveryFrenchTextSetsOffItsPunctuation)
     const QRegularExpression notProse(QStringLiteral("&#?\\w+;|<[^>]*>|\\w+://\\S+|\\[[^\\]\\r\\n]*\\]|\\d:\\d"));
     const QRegularExpression fault(QStringLiteral(u"(^|[^\u00a0:;?!(\\r\\n])[:;?!]|«(?!\u00a0)|(?<!\u00a0)»|\""),
                                    QRegularExpression::MultilineOption);
-    const QStringList formLabels = {
-        QStringLiteral("manual_sialimit"), QStringLiteral("manual_siacible"), QStringLiteral("manual_siaLimit80"),
-        QStringLiteral("manual_rapportvaleurcible"), QStringLiteral("manual_rapportvaleurlimite"),
-        QStringLiteral("manual_rapportvaleurlimiteVaud"), QStringLiteral("manual_valeurlimite"),
-        QStringLiteral("manual_DLGlimit")};
     QStringList faults;
     for (int row = 0; row < dictionary->rowCount(); ++row) {
         const QString key = dictionary->asText(row, ident);
         if ((rtf >= 0 && dictionary->asBool(row, rtf)) || key == QLatin1String("MenuHelp")
-            || key.startsWith(QLatin1String("SBEM_")) || key.startsWith(QLatin1String("RPT_")) || formLabels.contains(key))
+            || key.startsWith(QLatin1String("SBEM_")))
             continue;
         QString text = dictionary->asText(row, french);
         text.remove(notProse);

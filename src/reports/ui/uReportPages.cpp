@@ -219,11 +219,11 @@ std::vector<QTextTable*> Tables(QTextFrame* frame)
 constexpr int MaxTableSteps = 8;   // a table is set at most this many steps smaller
 constexpr double TableStep = 0.92;
 
-// The width that a cell's column needs at least for its text: its widest run
-// that no line may break (from one break opportunity to the next, spaces
-// after it left out) in the fonts of the text, and the cell's padding on
-// either side.
-double CellMinimumWidth(const QTextTableCell& cell, double padding, const QFont& defaultFont)
+// The width that a cell's column needs for its text in the fonts of the
+// text, and the cell's padding on either side: at least (whole false), its
+// widest run that no line may break (from one break opportunity to the next,
+// spaces after it left out); on one line (whole true), its widest paragraph.
+double CellTextWidth(const QTextTableCell& cell, double padding, const QFont& defaultFont, bool whole)
 {
     double widest = 0;
     for (auto it = cell.begin(); !it.atEnd(); ++it) {
@@ -251,6 +251,10 @@ double CellMinimumWidth(const QTextTableCell& cell, double padding, const QFont&
                     w += run.metrics.horizontalAdvance(text.mid(std::max(from, run.from), std::min(to, run.to) - std::max(from, run.from)));
             return w;
         };
+        if (whole) {
+            widest = std::max(widest, measure(0, static_cast<int>(text.size())));
+            continue;
+        }
         QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
         qsizetype from = 0;
         for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
@@ -271,9 +275,52 @@ double TableMinimumWidth(QTextTable* table, const QFont& defaultFont)
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
             if (cell.row() == r && cell.column() == c && cell.columnSpan() == 1)
-                columns[c] = std::max(columns[c], CellMinimumWidth(cell, padding, defaultFont));
+                columns[c] = std::max(columns[c], CellTextWidth(cell, padding, defaultFont, false));
         }
     return std::accumulate(columns.begin(), columns.end(), 0.0);
+}
+
+// Whether a table is a fields table: label, value and unit in the shares of
+// the page width that the layouts give them.
+bool IsFieldsTable(const QTextTable* table)
+{
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    const int shares[] = {FieldLabelShare, FieldValueShare, FieldUnitShare};
+    if (table->columns() != 3 || widths.size() != 3)
+        return false;
+    for (int c = 0; c < 3; ++c)
+        if (widths[c].type() != QTextLength::PercentageLength || widths[c].rawValue() != shares[c])
+            return false;
+    return true;
+}
+
+// A fields table whose label column would break a label on two lines takes
+// the room for it from the value column, where the widest value leaves it:
+// a caption stands on one line beside its figure, the values stay set right
+// at the unit column, which keeps its share (values and units stay aligned
+// from one table to the next).
+void GiveFieldLabelsTheirLine(QTextDocument& doc, double width)
+{
+    for (QTextTable* table : Tables(doc.rootFrame())) {
+        if (!IsFieldsTable(table))
+            continue;
+        const double padding = table->format().cellPadding() * TReportPages::LayoutDpi / 96;
+        double label = 0, value = 0;
+        for (int r = 0; r < table->rows(); ++r) {
+            label = std::max(label, CellTextWidth(table->cellAt(r, 0), padding, doc.defaultFont(), true));
+            value = std::max(value, CellTextWidth(table->cellAt(r, 1), padding, doc.defaultFont(), true));
+        }
+        // A hundredth of the width to spare, for any rounding of the fonts.
+        const double labelShare = (label / width + 0.01) * 100;
+        const double room = FieldLabelShare + FieldValueShare;
+        if (labelShare <= FieldLabelShare || labelShare + value / width * 100 > room)
+            continue;
+        QTextTableFormat format = table->format();
+        format.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, labelShare),
+                                          QTextLength(QTextLength::PercentageLength, room - labelShare),
+                                          QTextLength(QTextLength::PercentageLength, FieldUnitShare)});
+        table->setFormat(format);
+    }
 }
 
 // Before the text is first laid out: the steps smaller that a table's words
@@ -693,6 +740,7 @@ TReportPages::TReportPages(const TCompositeReport& report, const std::map<QStrin
         doc.setHtml(text);
         section.skipped = i > 0 ? 1 : 0;
         section.tableRules = TTableRules::TakeOver(doc);
+        GiveFieldLabelsTheirLine(doc, body.width());
         section.tableSteps = FitTablesToTheirWords(doc, body.width());
         const std::vector<TPageMove> moves = LayOutPages(doc, body.size(), section.tableSteps, section.tableRules);
         // A part of one page but a few lines: set closer, so that it stands

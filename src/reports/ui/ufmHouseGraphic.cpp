@@ -180,11 +180,11 @@ void TfmHouseGraphic::AfterTranslate(int /*language*/)
     // Every type that shows the limit names it in the window's language.
     const int perf = type == 1 ? m_building.GetType_Perf() : 1;
     if (type == 1 || type == 2) {
-        laSIALimit->setText(perf == 2   ? ResultText("siacible", u"Valeur-cible SIA380/1:")
-                            : perf == 3 ? ResultText("siaLimit80", u"Valeur-limite x 80%:")
-                                        : ResultText("sialimit", u"Valeur-limite SIA380/1:"));
+        laSIALimit->setText(perf == 2   ? ResultText("siacible", u"Valeur-cible SIA380/1\u00a0:")
+                            : perf == 3 ? ResultText("siaLimit80", u"Valeur-limite x 80%\u00a0:")
+                                        : ResultText("sialimit", u"Valeur-limite SIA380/1\u00a0:"));
     } else if (type >= 0 && type < NormTypeCount && NormFamilyOf(type) == nfItaly) {
-        laSIALimit->setText(ResultText("DLGlimit", u"Valeur-limite DLgs 192:"));
+        laSIALimit->setText(ResultText("DLGlimit", u"Valeur-limite DLgs 192\u00a0:"));
     }
     if (type >= 0 && type < NormTypeCount) {
         const TNormText& norm = NormText(type);
@@ -293,7 +293,7 @@ void TfmHouseGraphic::BuildWindow()
     dbWauVar = NewResultLabel(paDraw, QStringLiteral("dbWauVar"));
     DBWEFRes = NewResultLabel(paDraw, QStringLiteral("DBWEFRes"));
     DBWEFVar = NewResultLabel(paDraw, QStringLiteral("DBWEFVar"));
-    laSIALimit = NewResultLabel(paDraw, QStringLiteral("laSIALimit"), QStringLiteral("Valeur-limite SIA380/1:"));
+    laSIALimit = NewResultLabel(paDraw, QStringLiteral("laSIALimit"), QStringLiteral("Valeur-limite SIA380/1\u00a0:"));
     DBLimit = NewResultLabel(paDraw, QStringLiteral("DBLimit"));
     for (int i = 0; i < 5; ++i)
         laDim[i] = NewResultLabel(paDraw, QStringLiteral("laDim%1").arg(i + 1));

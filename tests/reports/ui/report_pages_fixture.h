@@ -73,10 +73,13 @@ inline QStringList WordsPaintedTwiceOrOutsideTheText(const QString& pdf, const Q
     const double mm = 72.0 / 25.4;
     const QRectF text(body.left() * pt - 1, body.top() * pt - 1, body.width() * pt + 2, body.height() * pt + 2);
     const double headerRule = body.top() * pt - 3 * mm, footerRule = body.bottom() * pt + 3 * mm;
-    const QStringList headerWords = (report.HeaderLeft + u' ' + report.HeaderRight).split(u' ', Qt::SkipEmptyParts);
+    // A no-break space (the French colon's) parts two words of the PDF's text
+    // as a blank does.
+    static const QRegularExpression blanks(QStringLiteral(u"[ \u00a0]+"));
+    const QStringList headerWords = (report.HeaderLeft + u' ' + report.HeaderRight).split(blanks, Qt::SkipEmptyParts);
     const QStringList footerWords = (report.FooterSoftware + u' ' + report.FooterFile + u' ' + report.PrintedOn + u' '
                                      + report.PageWord + u' ' + report.OfWord)
-                                        .split(u' ', Qt::SkipEmptyParts);
+                                        .split(blanks, Qt::SkipEmptyParts);
     QStringList found;
     for (int page = 1; page <= pages.size(); ++page) {
         const std::vector<TPdfWord>& words = pages[page - 1];

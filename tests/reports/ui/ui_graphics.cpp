@@ -383,7 +383,7 @@ TEST_P(HouseGraphicTwoZonesTest, LimitCaptionInTheLanguageOfTheWindow)
         ASSERT_NE(limit, nullptr);
         EXPECT_FALSE(limit->isHidden());
         EXPECT_EQ(limit->text(), GetParam() == 3 ? QStringLiteral("Valore limite SIA 380/1:")
-                                                 : QStringLiteral("Valeur-limite SIA380/1:"));
+                                                 : QStringLiteral("Valeur-limite SIA380/1\u00a0:"));
     }
 }
 
@@ -443,7 +443,7 @@ TEST_P(HouseGraphicTwoZonesTest, TheItalianFinalEnergyIsTheFormsEPi)
     EXPECT_EQ(table->verticalHeaderItem(10)->text(), GetParam() == 3 ? QStringLiteral("Fabbisogno di energia primaria EPi")
                                                                      : QStringLiteral("Besoin d'énergie primaire EPi"));
     EXPECT_EQ(label("laSIALimit")->text(), GetParam() == 3 ? QStringLiteral("Valore limite DLgs 192:")
-                                                           : QStringLiteral("Valeur-limite DLgs 192:"));
+                                                           : QStringLiteral("Valeur-limite DLgs 192\u00a0:"));
     for (const int unit : {0, 1}) {
         SCOPED_TRACE(unit);
         w.rgDimensionClick(unit);

@@ -214,14 +214,16 @@ TEST_F(ItalianFormPdfTest, GlobalEfficiencyAgainstTheLegalMinimumOfPn)
         const char* verdict;   // empty: none
         const char* uSummary;
     };
+    // As the page's text reads them: the no-break space before a French colon
+    // as a blank.
     const TCase cases[] = {
-        {0, 24, "Exigence ηg ≥ (75 + 3 log10 Pn) % avec Pn = 24.0 kW: ηg = 76.4 %, minimum 79.1 %: non respectée",
-         "Exigence U ≤ U limite pour les éléments de l'enveloppe: non respectée, éléments au-dessus de leur valeur "
-         "limite: 1 (page %1)"},
+        {0, 24, "Exigence ηg ≥ (75 + 3 log10 Pn) % avec Pn = 24.0 kW : ηg = 76.4 %, minimum 79.1 % : non respectée",
+         "Exigence U ≤ U limite pour les éléments de l'enveloppe : non respectée, éléments au-dessus de leur valeur "
+         "limite : 1 (page %1)"},
         {3, 24, "Requisito ηg ≥ (75 + 3 log10 Pn) % con Pn = 24.0 kW: ηg = 76.4 %, minimo 79.1 %: non rispettato",
          "Requisito U ≤ U limite per gli elementi dell'involucro: non rispettato, elementi oltre il loro valore "
          "limite: 1 (pagina %1)"},
-        {0, 2, "Exigence ηg ≥ (75 + 3 log10 Pn) % avec Pn = 2.0 kW: ηg = 76.4 %, minimum 75.9 %: respectée", nullptr},
+        {0, 2, "Exigence ηg ≥ (75 + 3 log10 Pn) % avec Pn = 2.0 kW : ηg = 76.4 %, minimum 75.9 % : respectée", nullptr},
         {3, 0, "Requisito ηg ≥ (75 + 3 log10 Pn) %: non verificato, valore nominale della potenza termica utile Pn "
                "non inserito",
          nullptr},
@@ -248,7 +250,7 @@ TEST_F(ItalianFormPdfTest, GlobalEfficiencyAgainstTheLegalMinimumOfPn)
         if (c.uSummary) {
             int annex = 0;
             for (int p = 0; p < pages.size() && annex == 0; ++p)
-                if (pages[p].contains(QStringLiteral("Annexe E:")) || pages[p].contains(QStringLiteral("Allegato E:")))
+                if (pages[p].contains(QStringLiteral("Annexe E :")) || pages[p].contains(QStringLiteral("Allegato E:")))
                     annex = p + 1;
             ASSERT_GT(annex, 1);
             EXPECT_TRUE(pages.value(0).simplified().contains(QString::fromUtf8(c.uSummary).arg(annex)))
@@ -282,8 +284,8 @@ TEST_F(ItalianFormPdfTest, InputsNotEnteredReadNotEnteredInTheFormsLanguage)
     const TCase cases[] = {
         {0, "non saisi", "Rendement de production", "pas de données", "Degrés-jours",
          "Tous les éléments de l'enveloppe respectent leur valeur limite U.",
-         "Exigence U ≤ U limite (zone climatique A) pour les éléments de l'enveloppe: respectée (page",
-         "Régulateurs climatiques: nombre", "Valeur limite EPi,lim (zone climatique F)", "EPi,lim (zone climatique F) =",
+         "Exigence U ≤ U limite (zone climatique A) pour les éléments de l'enveloppe : respectée (page",
+         "Régulateurs climatiques : nombre", "Valeur limite EPi,lim (zone climatique F)", "EPi,lim (zone climatique F) =",
          "exigence Cd ≤ Cd,lim (zone climatique F) pour le coefficient de déperdition", "EPi,lim (zone F)"},
         {1, "nicht eingegeben", "Erzeugungswirkungsgrad", "keine Angaben", "Heizgradtage",
          "Alle Bauteile der Gebäudehülle halten ihren U-Grenzwert ein.",

@@ -744,7 +744,7 @@ TEST_F(ReportPdfTest, MinergieFiguresStandUnderTheHeadingsThatNameThem)
                 // The heads of the page (set on several lines) name those
                 // figures and units; the names that stood over other figures
                 // are gone.
-                const QString page = flat.mid(flat.indexOf(QStringLiteral("Minergie-P: puissance spécifique")));
+                const QString page = flat.mid(flat.indexOf(QStringLiteral("Minergie-P : puissance spécifique")));
                 for (const char* head : {"Qh valeurs", "Minergie-P", "Puissance", "spécifique", "[MJ/m²]", "[W/m²]"})
                     EXPECT_TRUE(page.contains(QString::fromUtf8(head))) << head;
                 for (const char* wrong : {"Exigence puissance", "Puissance effective", "Puissance moyenne", "[kW]", "exigé",
@@ -836,9 +836,10 @@ TEST_F(ReportPdfTest, TotalsAreRoundedSumsOfTheFiguresAndTheFooterNamesTheFile)
     for (const QString& t : zoneTotals)
         EXPECT_TRUE(ShowsInOrder(text, {QStringLiteral("Total de la zone"), t})) << t.toStdString();
 
-    // The footer: the file's name on every page, its folder nowhere.
+    // The footer: the file's name on every page, its folder nowhere (the
+    // no-break space before the colon reads as a blank).
     const QString fileName = QFileInfo(Module().ProjectFileName()).fileName();
-    EXPECT_EQ(text.count(QStringLiteral("Fichier: ") + fileName), pages.PageCount());
+    EXPECT_EQ(text.count(QStringLiteral("Fichier : ") + fileName), pages.PageCount());
     EXPECT_FALSE(text.contains(QFileInfo(Module().ProjectFileName()).absolutePath()));
     Module().FreeReportModules();
 }
@@ -1138,6 +1139,46 @@ TEST(ReportPages, RowCutByThePageFootCarriesItsNameOnTheNextPage)
 // page break or on the end of a part, no page is left with nothing but its
 // header and footer: a table, then a heading with its text, a page break,
 // the end of a part and a signature block kept together.
+// A caption of a fields table stands on one line beside its figure: a label
+// too long for its column takes room from the values where they leave it,
+// and the figures stay set right under one another from table to table; a
+// value that needs its room keeps it (it breaks in its own column).
+TEST(ReportPages, AFieldsCaptionStandsOnOneLineBesideItsFigure)
+{
+    const TReportLayout layout = TReportLayout::Parse(QByteArray(R"xml(<report name="frT">
+      <fields>
+        <field label="Valeur-limite des besoins de chaleur pour le chauffage Qh,li (Vaud, 80 %)&#160;:" value="229" unit="MJ/m²"/>
+        <field label="Station climatique" value="Lausanne"/>
+      </fields>
+      <fields>
+        <field label="Degrés-jours de la commune Napoli (zone climatique C)" value="1034" unit="K·d"/>
+        <field label="Degrés-jours déclarés" value="-500&#160;: aucun lieu d'Italie n'a ce nombre, à corriger (voir la liste de contrôle)"/>
+      </fields>
+    </report>)xml"), QStringLiteral("t.xml"));
+    TCompositeReport report;
+    report.Html = RenderLayoutHtml(layout, TReportData());
+    const TReportPages pages(report);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fields.pdf"));
+    ASSERT_TRUE(pages.ExportPdf(pdf));
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(ShowsValue(text, QStringLiteral("Valeur-limite des besoins de chaleur pour le chauffage Qh,li (Vaud, 80 %) :"),
+                           QStringLiteral("229"), QStringLiteral(u"[MJ/m²]")))
+        << text.toStdString();
+    EXPECT_TRUE(ShowsValue(text, QStringLiteral("Station climatique"), QStringLiteral("Lausanne")));
+    EXPECT_TRUE(ShowsValue(text, QStringLiteral(u"Degrés-jours de la commune Napoli (zone climatique C)"),
+                           QStringLiteral("1034"), QStringLiteral(u"[K·d]")))
+        << text.toStdString();
+    QList<std::vector<TPdfWord>> words;
+    ASSERT_TRUE(PdfWordBoxes(pdf, words));
+    ASSERT_FALSE(words.isEmpty());
+    std::map<QString, double> rightEdge;
+    for (const TPdfWord& word : words.front())
+        rightEdge[word.Text] = word.Box.right();
+    EXPECT_NEAR(rightEdge[QStringLiteral("229")], rightEdge[QStringLiteral("1034")], 0.5);
+    EXPECT_NEAR(rightEdge[QStringLiteral("229")], rightEdge[QStringLiteral("Lausanne")], 0.5);
+}
+
 TEST(ReportPages, PartsAndPageBreaksBeginPagesOfTheirOwn)
 {
     auto render = [](const QString& nodes) {
@@ -1484,7 +1525,7 @@ TEST_F(ReportPdfTest, PictureReportCarriesTheLinesAndKeepsSmallPicturesUnscaled)
     const QString text = Simplified(PdfText(pdf));
     EXPECT_TRUE(text.contains(QStringLiteral("Bilan annuel")));
     EXPECT_TRUE(text.contains(Simplified(Module().SoftwareLine())));
-    EXPECT_TRUE(text.contains(QStringLiteral("Fichier: Maison.bld")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Fichier : Maison.bld")));
     EXPECT_FALSE(text.contains(QFileInfo(Module().ProjectFileName()).absolutePath()));
     EXPECT_TRUE(text.contains(QStringLiteral("01.02.2026 10:30")));
 }

@@ -45,7 +45,7 @@ struct TVerdictPage {
 
 std::vector<TVerdictPage> VerdictPages(int calcType)
 {
-    const QString sia = QStringLiteral("Exigence SIA 380/1 pour les besoins de chaleur pour le chauffage:");
+    const QString sia = QStringLiteral("Exigence SIA 380/1 pour les besoins de chaleur pour le chauffage\u00a0:");
     const QString qh = QStringLiteral("Besoins de chaleur pour le chauffage Qh");
     switch (calcType) {
     case 1:
@@ -55,9 +55,9 @@ std::vector<TVerdictPage> VerdictPages(int calcType)
     case 2:
         return {{"frFirstJustifMinergie", QStringLiteral("Besoins de chaleur Qh avec les valeurs standard SIA 380/1"),
                  QStringLiteral("Exigence Minergie (80 % de la valeur limite)"),
-                 QStringLiteral("Exigence Minergie pour les besoins de chaleur pour le chauffage:")}};
+                 QStringLiteral("Exigence Minergie pour les besoins de chaleur pour le chauffage\u00a0:")}};
     case 3: {
-        const QString verdict = QStringLiteral("Exigence Minergie-P pour les besoins de chaleur pour le chauffage:");
+        const QString verdict = QStringLiteral("Exigence Minergie-P pour les besoins de chaleur pour le chauffage\u00a0:");
         return {{"frFirstJustifMinergieP", qh, QStringLiteral("Exigence Minergie-P"), verdict},
                 {"frMinergieP", QStringLiteral("Besoins de chaleur Qh avec les valeurs Minergie-P"),
                  QStringLiteral("Exigence Minergie-P pour les besoins de chaleur"), verdict}};
@@ -65,7 +65,7 @@ std::vector<TVerdictPage> VerdictPages(int calcType)
     case 5:
         return {{"frFirstCompareItaly", QStringLiteral("Besoin d'énergie primaire pour le chauffage EPi"),
                  QStringLiteral("Valeur limite EPi,lim"),
-                 QStringLiteral("Exigence EPi ≤ EPi,lim pour le besoin d'énergie primaire:")}};
+                 QStringLiteral("Exigence EPi ≤ EPi,lim pour le besoin d'énergie primaire\u00a0:")}};
     default:
         return {};
     }
@@ -80,6 +80,7 @@ QString PlainText(QString html)
     html.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     html.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     html.replace(QStringLiteral("&#160;"), QStringLiteral(" "));
+    html.replace(QChar(0x00a0), QLatin1Char(' '));
     html.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     // The joiners and soft hyphens that keep a figure or a word whole.
     html.remove(QChar(0x2060));
@@ -106,7 +107,7 @@ TPageReading ReadPage(const QString& html, const QString& verdict)
     }
     for (const QString& line : PlainText(html).split(QLatin1Char('\n'))) {
         const QString text = line.trimmed();
-        if (verdict.isEmpty() || !text.startsWith(verdict))
+        if (verdict.isEmpty() || !text.startsWith(PlainText(verdict)))
             continue;
         const QString word = text.mid(verdict.size()).trimmed();
         const bool met = word.startsWith(QStringLiteral("respectée"));
