@@ -63,7 +63,8 @@ TCompositeReport PictureReport(const IReportServices& dm, const QString& title, 
                      TdmReport3SIA380::FooterFileLine(dm).toHtmlEscaped(),
                      TElement::TranslateText(QStringLiteral("CertificationText"), dm.CertificationText())
                          .toHtmlEscaped());
-    html += QStringLiteral("<p>%1: %2 %3</p>").arg(printed.toHtmlEscaped(), date, time);
+    // The date as the page foot gives it, then the hour.
+    html += QStringLiteral("<p>%1 %2</p>").arg(c.PrintedOn.toHtmlEscaped(), time);
     c.Html = html;
     return c;
 }

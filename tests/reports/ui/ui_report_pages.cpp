@@ -1527,5 +1527,6 @@ TEST_F(ReportPdfTest, PictureReportCarriesTheLinesAndKeepsSmallPicturesUnscaled)
     EXPECT_TRUE(text.contains(Simplified(Module().SoftwareLine())));
     EXPECT_TRUE(text.contains(QStringLiteral("Fichier : Maison.bld")));
     EXPECT_FALSE(text.contains(QFileInfo(Module().ProjectFileName()).absolutePath()));
-    EXPECT_TRUE(text.contains(QStringLiteral("01.02.2026 10:30")));
+    // The body's date line reads as the page foot does, without a colon.
+    EXPECT_TRUE(text.contains(QStringLiteral("imprimé le 01.02.2026 10:30")));
 }
