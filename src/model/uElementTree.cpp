@@ -557,14 +557,19 @@ void TElement::SettleUnreadable(int index)
 }
 
 namespace {
-TLibraryConfirmFunction& LibraryConfirmFunction()
+// The data module's answer to a library question, set once at its start.
+template <typename F>
+F& LibraryHook()
 {
-    static TLibraryConfirmFunction f;
+    static F f;
     return f;
 }
+TLibraryConfirmFunction& LibraryConfirmFunction() { return LibraryHook<TLibraryConfirmFunction>(); }
+TLibraryEntryFunction& LibraryEntryFunction() { return LibraryHook<TLibraryEntryFunction>(); }
 } // namespace
 
 void SetLibraryConfirmFunction(TLibraryConfirmFunction f) { LibraryConfirmFunction() = std::move(f); }
+void SetLibraryEntryFunction(TLibraryEntryFunction f) { LibraryEntryFunction() = std::move(f); }
 
 void TElement::ConfirmImportCheck(const TMarkFilter& which)
 {
@@ -898,15 +903,6 @@ QString TElement::ImportCheckMessage(int calcType, const TMarkFilter& which) con
     return ImportCheckMessages(calcType, which).join(QLatin1Char('\n'));
 }
 
-namespace {
-TLibraryEntryFunction& LibraryEntryFunction()
-{
-    static TLibraryEntryFunction f;
-    return f;
-}
-} // namespace
-
-void SetLibraryEntryFunction(TLibraryEntryFunction f) { LibraryEntryFunction() = std::move(f); }
 
 QString LibraryLayersText(const QStringList& names, const std::vector<double>& thicknesses)
 {
