@@ -9,6 +9,7 @@
 #include "shell/uShellSettings.h"
 #include "shell/udmHelvora.h"
 #include "uCodepage.h"
+#include "uElemBuilding.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -174,6 +175,29 @@ protected:
         QString error;
         EXPECT_TRUE(WriteCp1252Lines(path, lines, &error)) << error.toStdString();
         return path;
+    }
+
+    // A new run of the program over the same folders.
+    void Restart()
+    {
+        dm.reset();
+        EXPECT_EQ(Module().LoadLibraries(), QStringList());
+    }
+    // Opens the bytes as a project; false when no building opened.
+    bool Open(const QByteArray& bytes, const QString& name = QStringLiteral("Projet.bld"))
+    {
+        const QString file = File(name);
+        EXPECT_TRUE(testsupport::WriteBytes(file, bytes));
+        Module().CloseProject(false);
+        Module().OpenProject(file, 0);
+        return Module().ProjectBuilding() != nullptr;
+    }
+    // The open project's check list, under its calculation type.
+    QStringList CheckList()
+    {
+        QStringList list;
+        Module().ProjectBuilding()->CheckTree(Module().CalcType(), &list);
+        return list;
     }
 
     testsupport::ScopedProgramDir dir;

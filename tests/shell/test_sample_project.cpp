@@ -540,27 +540,6 @@ protected:
         UseRealDictionary();
         Restart();
     }
-    // A new run of the program over the same folders.
-    void Restart()
-    {
-        dm.reset();
-        EXPECT_EQ(Module().LoadLibraries(), QStringList());
-    }
-    // Opens the bytes as a project; false when no building opened.
-    bool Open(const QByteArray& bytes, const QString& name = QStringLiteral("Projet.bld"))
-    {
-        const QString file = File(name);
-        EXPECT_TRUE(testsupport::WriteBytes(file, bytes));
-        Module().CloseProject(false);
-        Module().OpenProject(file, 0);
-        return Module().ProjectBuilding() != nullptr;
-    }
-    QStringList CheckList()
-    {
-        QStringList list;
-        Module().ProjectBuilding()->CheckTree(Module().CalcType(), &list);
-        return list;
-    }
     QByteArray UserComposites() const { return testsupport::ReadBytes(File(QStringLiteral("MCT/compcust.cmt"))); }
 };
 
