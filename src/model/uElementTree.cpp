@@ -1189,19 +1189,19 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
         const QString library = line.library == QLatin1String(llStandard)
                                     ? text("staErrLibraryStandard", u"la bibliothèque livrée avec le programme")
                                     : text("staErrLibraryUser", u"la bibliothèque de l'utilisateur");
-        if (line.how == QLatin1String(lhLayers) && line.library == QLatin1String(llUser))
+        if (line.how == QLatin1String(lhLayers))
+            // The user's composite takes the project's layers only at the
+            // user's word; a shipped one takes them for the project.
             told.append(FormatText(
-                text("staErrLibraryLayersUser",
-                     u"%1\u00a0: %2 tient des composites du projet avec d'autres couches\u00a0; le projet garde les "
-                     u"siennes, la bibliothèque ne les prend qu'à votre confirmation\u00a0: %3. Vérifiez-les, puis "
-                     u"confirmez-les par «\u00a0Confirmer\u00a0» dans la fenêtre du bâtiment."),
-                {Variant(name), Variant(library), Variant(joined)}));
-        else if (line.how == QLatin1String(lhLayers))
-            told.append(FormatText(
-                text("staErrLibraryLayers",
-                     u"%1\u00a0: %2 tient des composites du projet avec d'autres couches\u00a0; le projet garde les "
-                     u"siennes et la bibliothèque les prend à leur place\u00a0: %3. Vérifiez-les, puis confirmez-les "
-                     u"par «\u00a0Confirmer\u00a0» dans la fenêtre du bâtiment."),
+                line.library == QLatin1String(llUser)
+                    ? text("staErrLibraryLayersUser",
+                           u"%1\u00a0: %2 tient des composites du projet avec d'autres couches\u00a0; le projet garde "
+                           u"les siennes, la bibliothèque ne les prend qu'à votre confirmation\u00a0: %3. Vérifiez-les, "
+                           u"puis confirmez-les par «\u00a0Confirmer\u00a0» dans la fenêtre du bâtiment.")
+                    : text("staErrLibraryLayers",
+                           u"%1\u00a0: %2 tient des composites du projet avec d'autres couches\u00a0; le projet garde "
+                           u"les siennes et la bibliothèque les prend à leur place\u00a0: %3. Vérifiez-les, puis "
+                           u"confirmez-les par «\u00a0Confirmer\u00a0» dans la fenêtre du bâtiment."),
                 {Variant(name), Variant(library), Variant(joined)}));
         else if (line.how == QLatin1String(lhUnread))
             told.append(FormatText(
