@@ -427,6 +427,7 @@ TEST_P(ImportMarksTest, ConfirmInTheBandGivesTheUsersCompositeTheProjectsLayers)
     EXPECT_NE(confirmed, office);
     building->CloseEditors();
     Module().CloseProject(false);
+    building = nullptr;   // closed with its project
     EXPECT_EQ(testsupport::ReadBytes(userFile), confirmed);
 }
 
