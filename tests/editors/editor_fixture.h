@@ -15,6 +15,7 @@
 #include "uModels.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uElemZoneOther.h"
+#include "ui_person.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -79,18 +80,6 @@ protected:
     template <class T> T* NewModel(const QString& name)
     {
         return static_cast<T*>(core.Models().NewModel(T::StaticClass(), name)->Model());
-    }
-
-    // Replaces the field's text as a person types it, then leaves the field.
-    static void TypeInto(TNumericEdit* edit, const QString& text)
-    {
-        edit->selectAll();
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(edit, &press);
-        }
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &out);
     }
 
     static constexpr unsigned kGreen = 0x008000;

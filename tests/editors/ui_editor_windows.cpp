@@ -1,5 +1,6 @@
 // Every editor window as a user meets it on the sample house: the size it
 // opens with, and edits that must reach the project.
+#include "ui_person.h"
 #include "ui_sample_fixture.h"
 
 #include "editors/uHVDragObject.h"
@@ -43,17 +44,6 @@
 namespace {
 
 TfmElement* EditorOf(TElement* e) { return e ? dynamic_cast<TfmElement*>(e->Editor()) : nullptr; }
-
-void TypeInto(QLineEdit* edit, const QString& text)
-{
-    edit->selectAll();
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-    }
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(edit, &out);
-}
 
 Variant Texts(const QStringList& items)
 {

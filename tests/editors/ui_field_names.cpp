@@ -1,6 +1,7 @@
 // Each field read as a user reads it: the texts around it on the screen name
 // it apart from every other field, the messages name it so, and a figure the
 // program cannot form reads as not formed.
+#include "ui_person.h"
 #include "ui_sample_fixture.h"
 
 #include "editors/uNumericEdit.h"
@@ -83,20 +84,6 @@ TReadAround ReadAround(QWidget* field)
     return read;
 }
 
-// Keeps a picture of the whole screen, once the window manager has framed
-// the window (HELVORA_SCREEN_GRAB_DIR=folder).
-void GrabScreen(const QString& name)
-{
-    const QString grabs = qEnvironmentVariable("HELVORA_SCREEN_GRAB_DIR");
-    if (grabs.isEmpty())
-        return;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 500)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(grabs + u'/' + name + QStringLiteral(".png"));
-}
-
 class FieldNamesTest : public SampleEditorsTest {};
 
 } // namespace
@@ -174,6 +161,36 @@ const std::pair<const char*, MakeItem> kLayeredItems[] = {
     {"box", [](TElement* p) { return TElement::Create<TElemItemStoreBox>(p, QStringLiteral("Caisson")); }},
 };
 
+using LookAtItem = std::function<void(int language, const char* kind, TElement* item, TfmItemLayered* form)>;
+
+// Each layered item under the UK method, in French and German, its window
+// open on the given values; the item and its window go once looked at.
+void LookAtEachLayeredItem(TdmHelvora& dm, TElement* wall, const std::vector<std::pair<const char*, Variant>>& values,
+                           const LookAtItem& look)
+{
+    dm.SetCalcType(6);
+    for (const int language : {0, 1}) {
+        dm.Translator().SetLanguage(language);
+        for (const auto& [kind, make] : kLayeredItems) {
+            SCOPED_TRACE(std::string(kLanguages[language]) + " " + kind);
+            TElement* e = make(wall);
+            for (const auto& [key, value] : values)
+                e->SetValue(e->PropertyIndex(QLatin1String(key)), value, false, false, false);
+            e->OpenEditor();
+            auto* form = dynamic_cast<TfmItemLayered*>(e->Editor());
+            ASSERT_NE(form, nullptr);
+            form->show();
+            QApplication::processEvents();
+            look(language, kind, e, form);
+            form->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            e->Delete();
+        }
+    }
+    dm.SetCalcType(0);
+    dm.Translator().SetLanguage(0);
+}
+
 } // namespace
 
 // Under the UK method a door, a particular surface and a roller-shutter box
@@ -185,44 +202,26 @@ TEST_F(FieldNamesTest, TheHeatCapacityBoxesOfAnItemAreNamedApart)
 {
     auto* wall = ElementOfKind(eltElemEnvWalls);
     ASSERT_NE(wall, nullptr);
-    Module().SetCalcType(6);
-    for (const int language : {0, 1}) {
-        Module().Translator().SetLanguage(language);
-        for (const auto& [kind, make] : kLayeredItems) {
-            SCOPED_TRACE(std::string(kLanguages[language]) + " " + kind);
-            TElement* e = make(wall);
-            e->SetValue(e->PropertyIndex(QStringLiteral("Area_B")), Variant(2.0), false, false, false);
-            e->SetValue(e->PropertyIndex(QStringLiteral("U_Value")), Variant(1.2), false, false, false);
-            e->SetValue(e->PropertyIndex(QStringLiteral("Cm")), Variant(60.0), false, false, false);
-            e->SetValue(e->PropertyIndex(QStringLiteral("Cm2")), Variant(1e300), false, false, false);
-            e->OpenEditor();
-            auto* form = dynamic_cast<TfmItemLayered*>(e->Editor());
-            ASSERT_NE(form, nullptr);
-            form->show();
-            QApplication::processEvents();
-            ASSERT_TRUE(form->enCm1->isVisible() && form->enCm2->isVisible());
-            const QString cm1 = ReadAround(form->enCm1).row;
-            const QString cm2 = ReadAround(form->enCm2).row;
-            EXPECT_EQ(cm1, QStringLiteral("Cm1"));
-            EXPECT_EQ(cm2, QStringLiteral("Cm2"));
-            EXPECT_EQ(PropertyCaption(*e, QStringLiteral("Cm")), cm1);
-            EXPECT_EQ(PropertyCaption(*e, QStringLiteral("Cm2")), cm2);
-            EXPECT_EQ(form->enCm1->Value(), 60);
-            EXPECT_EQ(form->enCm2->text(), QStringLiteral("1e+300")) << "the box that holds it";
-            QStringList errors;
-            e->Check(6, &errors);
-            const QString named = language == 0 ? QStringLiteral(u"«\u00a0Cm2\u00a0» = 1e+300")
-                                                : QStringLiteral(u"\u201eCm2\u201c = 1e+300");
-            EXPECT_EQ(errors.filter(named).size(), 1) << errors.join(u'\n').toStdString();
-            if (QLatin1String(kind) == QLatin1String("door"))
-                GrabScreen(QStringLiteral("door-cm-") + QLatin1String(kLanguages[language]));
-            form->close();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            e->Delete();
-        }
-    }
-    Module().SetCalcType(0);
-    Module().Translator().SetLanguage(0);
+    const std::vector<std::pair<const char*, Variant>> values{
+        {"Area_B", Variant(2.0)}, {"U_Value", Variant(1.2)}, {"Cm", Variant(60.0)}, {"Cm2", Variant(1e300)}};
+    LookAtEachLayeredItem(Module(), wall, values, [](int language, const char* kind, TElement* e, TfmItemLayered* form) {
+        ASSERT_TRUE(form->enCm1->isVisible() && form->enCm2->isVisible());
+        const QString cm1 = ReadAround(form->enCm1).row;
+        const QString cm2 = ReadAround(form->enCm2).row;
+        EXPECT_EQ(cm1, QStringLiteral("Cm1"));
+        EXPECT_EQ(cm2, QStringLiteral("Cm2"));
+        EXPECT_EQ(PropertyCaption(*e, QStringLiteral("Cm")), cm1);
+        EXPECT_EQ(PropertyCaption(*e, QStringLiteral("Cm2")), cm2);
+        EXPECT_EQ(form->enCm1->Value(), 60);
+        EXPECT_EQ(form->enCm2->text(), QStringLiteral("1e+300")) << "the box that holds it";
+        QStringList errors;
+        e->Check(6, &errors);
+        const QString named = language == 0 ? QStringLiteral(u"«\u00a0Cm2\u00a0» = 1e+300")
+                                            : QStringLiteral(u"\u201eCm2\u201c = 1e+300");
+        EXPECT_EQ(errors.filter(named).size(), 1) << errors.join(u'\n').toStdString();
+        if (QLatin1String(kind) == QLatin1String("door"))
+            GrabScreen(QStringLiteral("door-cm-") + QLatin1String(kLanguages[language]));
+    });
 }
 
 // An item whose U is computed from layers it does not have has no U: its
@@ -232,38 +231,22 @@ TEST_F(FieldNamesTest, AnItemWithoutItsUShowsItsFiguresAsNotFormed)
 {
     auto* wall = ElementOfKind(eltElemEnvWalls);
     ASSERT_NE(wall, nullptr);
-    Module().SetCalcType(6);
-    for (const int language : {0, 1}) {
-        Module().Translator().SetLanguage(language);
-        for (const auto& [kind, make] : kLayeredItems) {
-            SCOPED_TRACE(std::string(kLanguages[language]) + " " + kind);
-            TElement* e = make(wall);
-            e->SetValue(e->PropertyIndex(QStringLiteral("Area_B")), Variant(2.0), false, false, false);
-            e->SetValue(e->PropertyIndex(QStringLiteral("U_Value")), Variant(1.2), false, false, false);
-            e->SetValue(e->PropertyIndex(QStringLiteral("Length")), Variant(1.0), false, false, false);
-            e->SetValue(e->PropertyIndex(QStringLiteral("U_Value_Lin")), Variant(0.1), false, false, false);
-            e->SetValue(e->PropertyIndex(QStringLiteral("U_Element_calculated")), Variant(1), false, false, false);
-            e->OpenEditor();
-            auto* form = dynamic_cast<TfmItemLayered*>(e->Editor());
-            ASSERT_NE(form, nullptr);
-            form->show();
-            QApplication::processEvents();
-            ASSERT_TRUE(form->encoeff_k_global->isVisible());
-            EXPECT_TRUE(form->enU_Value1Calc->text().isEmpty()) << "no layers";
-            EXPECT_EQ(form->encoeff_k_global->text(), QStringLiteral(u"\u2013"));
-            EXPECT_EQ(form->enUxbxarea->text(), QStringLiteral(u"\u2013"));
-            if (QLatin1String(kind) != QLatin1String("door"))
-                GrabScreen(QStringLiteral("u-not-formed-") + QLatin1String(kind) + u'-' + QLatin1String(kLanguages[language]));
-            // Fixed, the U and the figures worked out from it are formed.
-            form->rg__Fixe__u_value->click();
-            EXPECT_EQ(form->encoeff_k_global->Value(), RoundDigits(dynamic_cast<TElemItem*>(e)->ItemU(), 2));
-            EXPECT_GT(form->encoeff_k_global->Value(), 1.2);
-            EXPECT_NE(form->enUxbxarea->text(), QStringLiteral(u"\u2013"));
-            form->close();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            e->Delete();
-        }
-    }
-    Module().SetCalcType(0);
-    Module().Translator().SetLanguage(0);
+    const std::vector<std::pair<const char*, Variant>> values{{"Area_B", Variant(2.0)},
+                                                              {"U_Value", Variant(1.2)},
+                                                              {"Length", Variant(1.0)},
+                                                              {"U_Value_Lin", Variant(0.1)},
+                                                              {"U_Element_calculated", Variant(1)}};
+    LookAtEachLayeredItem(Module(), wall, values, [](int language, const char* kind, TElement* e, TfmItemLayered* form) {
+        ASSERT_TRUE(form->encoeff_k_global->isVisible());
+        EXPECT_TRUE(form->enU_Value1Calc->text().isEmpty()) << "no layers";
+        EXPECT_EQ(form->encoeff_k_global->text(), QStringLiteral(u"\u2013"));
+        EXPECT_EQ(form->enUxbxarea->text(), QStringLiteral(u"\u2013"));
+        if (QLatin1String(kind) != QLatin1String("door"))
+            GrabScreen(QStringLiteral("u-not-formed-") + QLatin1String(kind) + u'-' + QLatin1String(kLanguages[language]));
+        // Fixed, the U and the figures worked out from it are formed.
+        form->rg__Fixe__u_value->click();
+        EXPECT_EQ(form->encoeff_k_global->Value(), RoundDigits(dynamic_cast<TElemItem*>(e)->ItemU(), 2));
+        EXPECT_GT(form->encoeff_k_global->Value(), 1.2);
+        EXPECT_NE(form->enUxbxarea->text(), QStringLiteral(u"\u2013"));
+    });
 }

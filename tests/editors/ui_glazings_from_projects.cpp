@@ -3,6 +3,7 @@
 // user's file holds is the user's to correct, as the check list says, and
 // the correction is what the project then uses; the shipped library stays
 // locked and its file as shipped.
+#include "ui_person.h"
 #include "ui_sample_fixture.h"
 
 #include "editors/uNumericEdit.h"
@@ -79,37 +80,12 @@ protected:
     // The lines of the check list that name the office's glazing.
     QStringList OfficeLines() { return CheckList().filter(QString::fromUtf8(GetParam().Glazing)); }
 
-    // Replaces the field's text as a person types it, then leaves the field.
-    static void TypeInto(TNumericEdit* edit, const QString& text)
-    {
-        edit->selectAll();
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(edit, &press);
-        }
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &out);
-    }
-
     static QString LockedCell(const TfmGlazings& form)
     {
         const QTableWidgetItem* cell = form.grGlazings->item(form.grGlazings->currentRow(), TfmGlazings::colLocked);
         return cell ? cell->text() : QString();
     }
 
-    // HELVORA_SCREEN_GRAB_DIR=folder keeps a picture of the whole screen once
-    // the window manager has framed the window.
-    static void Grab(const QString& name)
-    {
-        const QString grabs = qEnvironmentVariable("HELVORA_SCREEN_GRAB_DIR");
-        if (grabs.isEmpty())
-            return;
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 500)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(grabs + u'/' + name + QStringLiteral(".png"));
-    }
 };
 
 } // namespace
@@ -150,7 +126,7 @@ TEST_P(GlazingsFromProjectsTest, AGlazingOfTheUsersFileIsTheUsersToCorrect)
         QApplication::processEvents();
         form.LocateGlazing(office);
         ASSERT_EQ(form.SelectedGlazing(), office);
-        Grab(QStringLiteral("glazings-%1-%2").arg(QString::fromUtf8(texts.Name), QString::fromUtf8(round.corrected)));
+        GrabScreen(QStringLiteral("glazings-%1-%2").arg(QString::fromUtf8(texts.Name), QString::fromUtf8(round.corrected)));
         EXPECT_EQ(form.bb__Modify->text(), QString::fromUtf8(texts.Modify));
         EXPECT_EQ(form.grGlazings->horizontalHeaderItem(TfmGlazings::colLocked)->text(), QString::fromUtf8(texts.Locked));
         EXPECT_EQ(LockedCell(form), QString());
@@ -184,7 +160,7 @@ TEST_P(GlazingsFromProjectsTest, AGlazingOfTheUsersFileIsTheUsersToCorrect)
     ASSERT_NE(standard, nullptr);
     form.LocateGlazing(standard);
     ASSERT_EQ(form.SelectedGlazing(), standard);
-    Grab(QStringLiteral("glazings-%1-shipped").arg(QString::fromUtf8(texts.Name)));
+    GrabScreen(QStringLiteral("glazings-%1-shipped").arg(QString::fromUtf8(texts.Name)));
     EXPECT_EQ(LockedCell(form), QStringLiteral("✓"));
     EXPECT_FALSE(form.bb__Modify->isEnabled());
     messages.clear();
