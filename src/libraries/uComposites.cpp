@@ -570,8 +570,8 @@ void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool
     for (const ParsedComposite& c : parsed) {
         // The user's records as the file holds them: what it keeps of a
         // composite that cannot be written whole.
-        if (isUser && !m_userCompositeRecords.contains(c.id.trimmed().toUpper()))
-            m_userCompositeRecords.insert(c.id.trimmed().toUpper(), RecordBytes(c, *this));
+        if (isUser && !m_userCompositeRecords.contains(MaterialIdKey(c.id)))
+            m_userCompositeRecords.insert(MaterialIdKey(c.id), RecordBytes(c, *this));
         if (FindById(c.id))
             continue;
         auto m = std::make_unique<TMaterial>(this);
@@ -658,7 +658,7 @@ QByteArray TMaterialList::CompositeFileBytes(bool userOnly, QHash<QString, QByte
             bool whole = own->GivenLayers.empty();
             for (const auto& [id, thickness] : own->Layers)
                 whole = whole && FindById(id);
-            const TFiled result = m_userCompositeRecords.contains(c->uqID.trimmed().toUpper()) ? TFiled::AsFiled
+            const TFiled result = m_userCompositeRecords.contains(MaterialIdKey(c->uqID)) ? TFiled::AsFiled
                                   : whole                                                     ? TFiled::Whole
                                                                                               : TFiled::Waits;
             filed.insert(c, result);
@@ -675,7 +675,7 @@ QByteArray TMaterialList::CompositeFileBytes(bool userOnly, QHash<QString, QByte
                 whole = whole && plainKept(m);
         }
         const TFiled result = whole ? TFiled::Whole
-            : m_userCompositeRecords.contains(c->uqID.trimmed().toUpper()) ? TFiled::AsFiled
+            : m_userCompositeRecords.contains(MaterialIdKey(c->uqID)) ? TFiled::AsFiled
                                                                              : TFiled::Waits;
         filed.insert(c, result);
         return result;
@@ -698,7 +698,7 @@ QByteArray TMaterialList::CompositeFileBytes(bool userOnly, QHash<QString, QByte
     w.integer(2);
     w.integer(static_cast<qint32>(chosen.size()));
     for (const TMaterial* m : chosen) {
-        const QString key = m->uqID.trimmed().toUpper();
+        const QString key = MaterialIdKey(m->uqID);
         if (userOnly && fileAs(m, 0) == TFiled::AsFiled) {
             const QByteArray record = m_userCompositeRecords.value(key);
             w.append(record);

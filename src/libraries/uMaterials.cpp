@@ -399,7 +399,7 @@ TMaterial* TMaterialList::Add(std::unique_ptr<TMaterial> material)
     Changed();
     TMaterial* m = material.get();
     m_items.push_back(std::move(material));
-    const QString key = m->uqID.trimmed().toUpper();
+    const QString key = MaterialIdKey(m->uqID);
     if (!m_index.contains(key))
         m_index.insert(key, m);
     return m;
@@ -462,7 +462,7 @@ void TMaterialList::RebuildIndex()
 {
     m_index.clear();
     for (const auto& m : m_items) {
-        const QString key = m->uqID.trimmed().toUpper();
+        const QString key = MaterialIdKey(m->uqID);
         if (!m_index.contains(key))
             m_index.insert(key, m.get());
     }
@@ -470,7 +470,7 @@ void TMaterialList::RebuildIndex()
 
 TMaterial* TMaterialList::FindById(const QString& id) const
 {
-    return m_index.value(id.trimmed().toUpper(), nullptr);
+    return m_index.value(MaterialIdKey(id), nullptr);
 }
 
 TMaterial* TMaterialList::FindMaterial(const QString& idOrName) const
@@ -702,7 +702,7 @@ QStringList LayerKeys(const std::vector<TMaterialRef>& layers)
 {
     QStringList keys;
     for (const TMaterialRef& layer : layers)
-        keys.append((layer.Material ? layer.Material->uqID.toUpper() : QString()) + u'|'
+        keys.append((layer.Material ? MaterialIdKey(layer.Material->uqID) : QString()) + u'|'
                     + FloatValueText(Variant(layer.Thickness)));
     return keys;
 }
@@ -747,7 +747,7 @@ FileLayers ReadFileLayers(const TMaterialList& library, const TMaterial* composi
         TMaterial* m = library.FindMaterial(id);
         if (!m || m == composite || (composite && m->Contains(composite))) {
             layers.whole = false;
-            const QString fileName = fileNames.value(id.toUpper());
+            const QString fileName = fileNames.value(MaterialIdKey(id));
             layers.notTaken.push_back(TLibraryLayer{id, d, !fileName.isEmpty() ? fileName : m ? m->DisplayName() : id});
             continue;
         }
@@ -862,8 +862,8 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             }
             m->SrcType = srcProject;
             const QString fileName = m->DisplayName();
-            if (!fileName.isEmpty() && !fileNames.contains(id.toUpper()))
-                fileNames.insert(id.toUpper(), fileName);
+            if (!fileName.isEmpty() && !fileNames.contains(MaterialIdKey(id)))
+                fileNames.insert(MaterialIdKey(id), fileName);
             // A composite's layers, resolved once the whole block is read.
             const auto queue = [&b](QueuedComposite& q) {
                 q.idsText = TrimBlanks(b.text("UqNameList"));
@@ -1126,7 +1126,7 @@ const TMaterialList::TOwnLayers* TMaterialList::OwnLayers(const TMaterial* compo
     if (!composite)
         return nullptr;
     const auto it = std::find_if(m_ownLayers.begin(), m_ownLayers.end(), [composite](const TOwnLayers& own) {
-        return own.Id.compare(composite->uqID, Qt::CaseInsensitive) == 0;
+        return MaterialIdKey(own.Id) == MaterialIdKey(composite->uqID);
     });
     return it == m_ownLayers.end() ? nullptr : &*it;
 }

@@ -78,6 +78,10 @@ Qt::BrushStyle HatchBrushStyle(int index);
 int GroupBackColorIndex(const QString& group);
 int GroupFillStyle(const QString& group);
 
+// The form under which the material library files, looks up and compares
+// an identity.
+inline QString MaterialIdKey(const QString& id) { return id.trimmed().toUpper(); }
+
 class TMaterial {
 public:
     // Nesting deeper than this is treated as absent (no file can build a
