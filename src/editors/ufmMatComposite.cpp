@@ -377,7 +377,7 @@ bool TfmMatComposite::Ok()
     if (!Editing)
         return false;
     if (edName->text().isEmpty()) {
-        LastMessage = Tr(QStringLiteral("UnableToSave"), QStringLiteral("Le nom est obbligatoire"));
+        LastMessage = Tr(QStringLiteral("UnableToSave"), QStringLiteral("Le nom est obligatoire"));
         TdmHelvora* dm = TdmHelvora::Instance();
         if (dm && dm->Port())
             dm->Port()->BigMessage(windowTitle(), LastMessage, {Tr(QStringLiteral("Cancel"), QStringLiteral("Annuler"))}, 0, 0);
