@@ -1379,9 +1379,13 @@ TEST_F(SbemImportTest, LinesTheEngineInputGoesWithoutAreToldAndOnlyThose)
         "\"VRF\" = HVAC-SYSTEM", "   TYPE = Variable refrigerant flow", "   HEAT-REC-SYSTEM = Heat-pipes",
         "   SFP-CHECK = YES", "   SFP = 1.4", "   ..",
         "\"Fans\" = HVAC-SYSTEM", "   TYPE = Fan coil systems", "   HEAT-REC-SYSTEM = Heat-pipes",
-        "   SFP-CHECK = YES", "   SFP = 1.4", "   ..",
+        "   SFP-CHECK = YES", "   SFP = 1.4", "   COOL-GEN-SEER = 3.9", "   CHILLER-TYPE = Water cooled", "   ..",
         "\"Radiators\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
-        "   HEAT-REC-SYSTEM = No heat recovery", "   SFP-CHECK = NO", "   SFP = 2", "   ..",
+        "   HEAT-REC-SYSTEM = No heat recovery", "   SFP-CHECK = NO", "   SFP = 2", "   COOL-GEN-SEER = 0",
+        "   CHILLER-TYPE = Not applicable", "   ..",
+        // A system that does not cool: its type sends no chiller of the file's.
+        "\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators", "   COOL-GEN-SEER = 3.9",
+        "   CHILLER-TYPE = Air cooled", "   ..",
         "\"Office\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
         "\"Front\" = WALL", "   TYPE = Exterior", "   TYPE-ENV = Wall", "   AREA = 20", "   ORIENTATION = South",
         "   FLAT-ROOF = NO", "   CONSTRUCTION = \"C1\"", "   ..",
@@ -1398,10 +1402,13 @@ TEST_F(SbemImportTest, LinesTheEngineInputGoesWithoutAreToldAndOnlyThose)
     auto* fans = Child<TElement>(building, QStringLiteral("Fans"));
     auto* radiators = Child<TElement>(building, QStringLiteral("Radiators"));
     auto* office = Child<TElement>(building, QStringLiteral("Office"));
-    ASSERT_TRUE(vrf && fans && radiators && office);
+    auto* boiler = Child<TElement>(building, QStringLiteral("Boiler"));
+    ASSERT_TRUE(vrf && fans && radiators && office && boiler);
     const QString type = QLatin1String(ikReasonSystemType);
     EXPECT_EQ(computed(vrf), (QStringList{QLatin1String(ikComputed), "HEAT-REC-SYSTEM", "Heat-pipes", "", type,
                                           "SFP-CHECK", "YES", "NO", type, "SFP", "1.4", "", type}));
+    EXPECT_EQ(computed(boiler), (QStringList{QLatin1String(ikComputed), "COOL-GEN-SEER", "3.9", "0", type,
+                                             "CHILLER-TYPE", "Air cooled", "Not applicable", type}));
     EXPECT_EQ(computed(fans), QStringList()) << "sent as the file gives them";
     EXPECT_EQ(computed(radiators), QStringList());
     for (const char* name : {"Front", "Slab"}) {
@@ -1428,7 +1435,12 @@ TEST_F(SbemImportTest, LinesTheEngineInputGoesWithoutAreToldAndOnlyThose)
                            "file's YES (" + why + "), SFP not sent in place of the file's 1.4 (" + why
                            + "); they stay on the check list until they are confirmed";
     EXPECT_TRUE(log.contains(logged)) << logged.toStdString() << "\n" << Lines(log);
-    EXPECT_EQ(log.filter(QStringLiteral("the program gives the engine its own values")).size(), 1) << Lines(log);
+    const QString boilerLogged = "HVAC-SYSTEM “Boiler”: the program gives the engine its own values: COOL-GEN-SEER "
+                                 "= 0 in place of the file's 3.9 (" + why + "), CHILLER-TYPE = Not applicable in "
+                                 "place of the file's Air cooled (" + why + "); they stay on the check list until "
+                                 "they are confirmed";
+    EXPECT_TRUE(log.contains(boilerLogged)) << boilerLogged.toStdString() << "\n" << Lines(log);
+    EXPECT_EQ(log.filter(QStringLiteral("the program gives the engine its own values")).size(), 2) << Lines(log);
     EXPECT_EQ(vrf->ImportCheckMessage(6),
               QStringLiteral(u"VRF\u00a0: le calcul SBEM prend ces valeurs à la place de celles du fichier importé\u00a0: "
                              u"HEAT-REC-SYSTEM\u00a0: non transmis au lieu de Heat-pipes (selon le type du système), "
