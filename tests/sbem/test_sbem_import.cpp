@@ -2076,6 +2076,38 @@ TEST_F(SbemImportTest, TheLogSaysOfEachSeasonalFigureWhatStands)
         << Lines(errors);
 }
 
+// The chiller figure a file gives is read whatever the order of its keys: a
+// system that cools takes the file's 0 (which its check refuses), one that
+// does not keeps none of its own.
+TEST_F(SbemImportTest, ChillerFigureReadsTheSameBeforeOrAfterTheSystemsType)
+{
+    const QStringList vrfType = {"   TYPE = Variable refrigerant flow", "   HEAT-SOURCE = Heat pump: air source",
+                                 "   CHILLER-TYPE = Air cooled", "   COOL-SSEER = 3"};
+    const QStringList radiatorType = {"   TYPE = Central heating using water: radiators"};
+    const QString zero = QStringLiteral("   COOL-GEN-SEER = 0");
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "COOL-GEN-SEER before TYPE" : "COOL-GEN-SEER after TYPE");
+        const auto object = [&](const char* name, const QStringList& type) {
+            return QStringList{QStringLiteral("\"%1\" = HVAC-SYSTEM").arg(QLatin1String(name))}
+                   + (before ? QStringList{zero} + type : type + QStringList{zero}) + QStringList{"   .."};
+        };
+        FreshBuilding();
+        ASSERT_TRUE(Import(object("VRF", vrfType) + object("Radiators", radiatorType)));
+        auto* vrf = Child<TElemSysHVAC>(building, QStringLiteral("VRF"));
+        auto* radiators = Child<TElemSysHVAC>(building, QStringLiteral("Radiators"));
+        ASSERT_TRUE(vrf && radiators);
+        EXPECT_EQ(vrf->GetSBEMChillerEfficiencyChoice(), 1);
+        EXPECT_EQ(vrf->GetChillerSEER(), 0);
+        QStringList errors;
+        core.SetCalcType(6);
+        vrf->Check(6, &errors);
+        EXPECT_EQ(errors.filter(QStringLiteral("Cooling generator seasonal efficiency <= 0")).size(), 1)
+            << Lines(errors);
+        EXPECT_EQ(radiators->GetSBEMChillerEfficiencyChoice(), 0);
+        EXPECT_EQ(radiators->Check(6, nullptr), 0);
+    }
+}
+
 // A key that misspells a seasonal figure is named with the figure it leaves
 // computed: the one the engine gets, or why it cannot be used.
 TEST_F(SbemImportTest, MisspeltSeasonalFigureIsNamedWithWhatItLeavesComputed)
