@@ -1367,7 +1367,7 @@ void TSBEMDataReader::LogText(const char* key, const char* english, const QStrin
     if ((k == QLatin1String("SBEMLogBadValue") || k == QLatin1String("SBEMLogDoorType")) && args.size() >= 2)
         Replaced(args.at(0), args.at(1), QString());
     else if (k == QLatin1String("SBEMLogHVACType") && args.size() >= 2)
-        Replaced(QStringLiteral("TYPE"), args.at(1), QString());
+        Replaced(QStringLiteral("TYPE"), args.at(1), args.value(2));
     else if (k == QLatin1String("SBEMLogHVACFigureUnread") && args.size() >= 4)
         ToldUnread(args.at(1), args.at(2), args.at(3));
     else if (k == QLatin1String("SBEMLogHVACFigureUnreadRefused") && args.size() >= 5)

@@ -616,7 +616,9 @@ void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
                 set(piSBEMHVACType, i);
                 return;
             }
-        reader.LogText("SBEMLogHVACType", "invalid value for TYPE in %1: %2", {Name(), value});
+        // The type kept goes with the line, for the mark to quote.
+        reader.LogText("SBEMLogHVACType", "invalid value for TYPE in %1: %2",
+                       {Name(), value, types.value(GetSBEMHVACType())});
     } else if (is("HEAT-SOURCE")) {
         set(piSBEMHVACInstHeatingSource,
             reader.ReadEnumIndex(key, value, 0, SBEMGeneratorNames()));

@@ -2076,6 +2076,23 @@ TEST_F(SbemImportTest, TheLogSaysOfEachSeasonalFigureWhatStands)
         << Lines(errors);
 }
 
+// A system type the program does not know is replaced by the one the
+// window shows, and the mark quotes the type the engine gets now.
+TEST_F(SbemImportTest, UnknownSystemTypeIsMarkedWithTheTypeTheEngineGets)
+{
+    ASSERT_TRUE(Import({"\"Split\" = HVAC-SYSTEM", "   TYPE = Split system", "   .."}));
+    auto* split = Child<TElemSysHVAC>(building, QStringLiteral("Split"));
+    ASSERT_NE(split, nullptr);
+    core.SetCalcType(6);
+    const QString file = QStringLiteral(u" (le fichier\u00a0: «\u00a0Split system\u00a0»)");
+    EXPECT_TRUE(split->ImportCheckMessage(6).contains(
+        QStringLiteral("TYPE = Central heating using water: radiators") + file))
+        << split->ImportCheckMessage(6).toStdString();
+    split->SetSBEMHVACType(23, false, false, false);
+    EXPECT_TRUE(split->ImportCheckMessage(6).contains(QStringLiteral("TYPE = Variable refrigerant flow") + file))
+        << split->ImportCheckMessage(6).toStdString();
+}
+
 // The chiller figure a file gives is read whatever the order of its keys: a
 // system that cools takes the file's 0 (which its check refuses), one that
 // does not keeps none of its own.
