@@ -1367,7 +1367,7 @@ void TSBEMDataReader::LogText(const char* key, const char* english, const QStrin
     if ((k == QLatin1String("SBEMLogBadValue") || k == QLatin1String("SBEMLogDoorType")) && args.size() >= 2)
         Replaced(args.at(0), args.at(1), QString());
     else if (k == QLatin1String("SBEMLogHVACType") && args.size() >= 2)
-        Replaced(QStringLiteral("TYPE"), args.at(1), QString());
+        Replaced(QStringLiteral("TYPE"), args.at(1), args.value(2));
     else if (k == QLatin1String("SBEMLogHVACFigureUnread") && args.size() >= 4)
         ToldUnread(args.at(1), args.at(2), args.at(3));
     else if (k == QLatin1String("SBEMLogHVACFigureUnreadRefused") && args.size() >= 5)
@@ -1438,10 +1438,21 @@ constexpr TComputedKey kComputedKeys[] = {
     {"HVAC-SYSTEM", "AUX-ENERGY", ikReasonSystem, false},
     // Heat recovery and fans are sent for the system types that move air.
     {"HVAC-SYSTEM", "HEAT-REC-SYSTEM", ikReasonSystemType, true},
+    // A type that does not cool sends no chiller: its figure and condenser
+    // are the ones it writes for none.
+    {"HVAC-SYSTEM", "COOL-GEN-SEER", ikReasonSystemType, false},
+    {"HVAC-SYSTEM", "CHILLER-TYPE", ikReasonSystemType, false},
     {"HVAC-SYSTEM", "SFP-CHECK", ikReasonSystemType, true},
     {"HVAC-SYSTEM", "SFP", ikReasonSystemType, true},
     {"WALL", "FLAT-ROOF", ikReasonHorizontalRoof, false},
 };
+
+// Whether the element is an HVAC system whose type does not cool.
+bool DoesNotCool(const TElement* element)
+{
+    const auto* hvac = dynamic_cast<const TElemSysHVAC*>(element);
+    return hvac && !hvac->HasCooling();
+}
 
 // Whether the file's text and the written value are one value: numbers as
 // numbers, words without regard to case.
@@ -1482,6 +1493,11 @@ void TSBEMDataReader::MarkComputedValues(TElement* element, const QString& type,
         const qsizetype at = m_objectKeys.indexOf(QLatin1String(computed.Key));
         if (at < 0)
             continue;   // the file is silent: nothing of its is replaced
+        // A system that cools sends the file's chiller figure; a condenser
+        // it replaces is told by its own line.
+        if ((Is(QLatin1String(computed.Key), "COOL-GEN-SEER") || Is(QLatin1String(computed.Key), "CHILLER-TYPE"))
+            && !DoesNotCool(element))
+            continue;
         if (written.isEmpty() && !WrittenValues(element, written))
             return;
         const auto used = std::find_if(written.cbegin(), written.cend(),

@@ -616,7 +616,9 @@ void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
                 set(piSBEMHVACType, i);
                 return;
             }
-        reader.LogText("SBEMLogHVACType", "invalid value for TYPE in %1: %2", {Name(), value});
+        // The type kept goes with the line, for the mark to quote.
+        reader.LogText("SBEMLogHVACType", "invalid value for TYPE in %1: %2",
+                       {Name(), value, types.value(GetSBEMHVACType())});
     } else if (is("HEAT-SOURCE")) {
         set(piSBEMHVACInstHeatingSource,
             reader.ReadEnumIndex(key, value, 0, SBEMGeneratorNames()));
@@ -649,12 +651,10 @@ void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
         set(piSBEMHSEfficiency, reader.ReadFloat(key, value, 0));
         set(piSBEMHSEfficiencyChoice, 1);
     } else if (is("COOL-GEN-SEER")) {
-        // 0 is what a system without cooling writes.
-        const double seer = reader.ReadFloat(key, value, 0);
-        if (seer != 0 || HasCooling()) {
-            set(piSBEMChillerEfficiency, seer);
-            set(piSBEMChillerEfficiencyChoice, 1);
-        }
+        // Taken as entered; a 0 is what a system without cooling writes,
+        // settled at the object's end, once its type is known.
+        set(piSBEMChillerEfficiency, reader.ReadFloat(key, value, 0));
+        set(piSBEMChillerEfficiencyChoice, 1);
     } else if (is("SFP")) {
         set(piSBEMSpecificFanPower, reader.ReadFloat(key, value, 0));
         set(piSBEMSpecificFanPowerChoice, 1);
@@ -704,10 +704,15 @@ void TElemSysHVAC::EndSBEMObject(TSBEMDataReaderCustom& reader)
     TElemSystem::EndSBEMObject(reader);
     const auto set = [this](int index, const Variant& v) { SetValue(index, v, false, false, false); };
     const bool cooling = HasCooling();
-    // A system without cooling writes COOL-SSEER 1: no figure of its own.
+    // A system without cooling writes COOL-SSEER 1 and COOL-GEN-SEER 0: no
+    // figures of its own.
     if (!cooling && Chosen(piSBEMCoolSEERChoice)) {
         set(piSBEMCoolSEERChoice, 0);
         set(piSBEMCoolSEER, 0);
+    }
+    if (!cooling && Chosen(piSBEMChillerEfficiencyChoice) && GetSBEMChillerEfficiency() == 0) {
+        set(piSBEMChillerEfficiencyChoice, 0);
+        set(piSBEMChillerEfficiency, PropertyInfo(piSBEMChillerEfficiency).Default);
     }
     // A system that cools names its condenser; without one it gets the
     // air-cooled condenser, which its default cooling efficiency assumes,

@@ -1379,9 +1379,13 @@ TEST_F(SbemImportTest, LinesTheEngineInputGoesWithoutAreToldAndOnlyThose)
         "\"VRF\" = HVAC-SYSTEM", "   TYPE = Variable refrigerant flow", "   HEAT-REC-SYSTEM = Heat-pipes",
         "   SFP-CHECK = YES", "   SFP = 1.4", "   ..",
         "\"Fans\" = HVAC-SYSTEM", "   TYPE = Fan coil systems", "   HEAT-REC-SYSTEM = Heat-pipes",
-        "   SFP-CHECK = YES", "   SFP = 1.4", "   ..",
+        "   SFP-CHECK = YES", "   SFP = 1.4", "   COOL-GEN-SEER = 3.9", "   CHILLER-TYPE = Water cooled", "   ..",
         "\"Radiators\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
-        "   HEAT-REC-SYSTEM = No heat recovery", "   SFP-CHECK = NO", "   SFP = 2", "   ..",
+        "   HEAT-REC-SYSTEM = No heat recovery", "   SFP-CHECK = NO", "   SFP = 2", "   COOL-GEN-SEER = 0",
+        "   CHILLER-TYPE = Not applicable", "   ..",
+        // A system that does not cool: its type sends no chiller of the file's.
+        "\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators", "   COOL-GEN-SEER = 3.9",
+        "   CHILLER-TYPE = Air cooled", "   ..",
         "\"Office\" = ZONE", "   ACTIVITY = 92", "   AREA = 10", "   ..",
         "\"Front\" = WALL", "   TYPE = Exterior", "   TYPE-ENV = Wall", "   AREA = 20", "   ORIENTATION = South",
         "   FLAT-ROOF = NO", "   CONSTRUCTION = \"C1\"", "   ..",
@@ -1398,10 +1402,13 @@ TEST_F(SbemImportTest, LinesTheEngineInputGoesWithoutAreToldAndOnlyThose)
     auto* fans = Child<TElement>(building, QStringLiteral("Fans"));
     auto* radiators = Child<TElement>(building, QStringLiteral("Radiators"));
     auto* office = Child<TElement>(building, QStringLiteral("Office"));
-    ASSERT_TRUE(vrf && fans && radiators && office);
+    auto* boiler = Child<TElement>(building, QStringLiteral("Boiler"));
+    ASSERT_TRUE(vrf && fans && radiators && office && boiler);
     const QString type = QLatin1String(ikReasonSystemType);
     EXPECT_EQ(computed(vrf), (QStringList{QLatin1String(ikComputed), "HEAT-REC-SYSTEM", "Heat-pipes", "", type,
                                           "SFP-CHECK", "YES", "NO", type, "SFP", "1.4", "", type}));
+    EXPECT_EQ(computed(boiler), (QStringList{QLatin1String(ikComputed), "COOL-GEN-SEER", "3.9", "0", type,
+                                             "CHILLER-TYPE", "Air cooled", "Not applicable", type}));
     EXPECT_EQ(computed(fans), QStringList()) << "sent as the file gives them";
     EXPECT_EQ(computed(radiators), QStringList());
     for (const char* name : {"Front", "Slab"}) {
@@ -1428,7 +1435,12 @@ TEST_F(SbemImportTest, LinesTheEngineInputGoesWithoutAreToldAndOnlyThose)
                            "file's YES (" + why + "), SFP not sent in place of the file's 1.4 (" + why
                            + "); they stay on the check list until they are confirmed";
     EXPECT_TRUE(log.contains(logged)) << logged.toStdString() << "\n" << Lines(log);
-    EXPECT_EQ(log.filter(QStringLiteral("the program gives the engine its own values")).size(), 1) << Lines(log);
+    const QString boilerLogged = "HVAC-SYSTEM “Boiler”: the program gives the engine its own values: COOL-GEN-SEER "
+                                 "= 0 in place of the file's 3.9 (" + why + "), CHILLER-TYPE = Not applicable in "
+                                 "place of the file's Air cooled (" + why + "); they stay on the check list until "
+                                 "they are confirmed";
+    EXPECT_TRUE(log.contains(boilerLogged)) << boilerLogged.toStdString() << "\n" << Lines(log);
+    EXPECT_EQ(log.filter(QStringLiteral("the program gives the engine its own values")).size(), 2) << Lines(log);
     EXPECT_EQ(vrf->ImportCheckMessage(6),
               QStringLiteral(u"VRF\u00a0: le calcul SBEM prend ces valeurs à la place de celles du fichier importé\u00a0: "
                              u"HEAT-REC-SYSTEM\u00a0: non transmis au lieu de Heat-pipes (selon le type du système), "
@@ -2062,6 +2074,55 @@ TEST_F(SbemImportTest, TheLogSaysOfEachSeasonalFigureWhatStands)
     boiler->Check(6, &errors);
     EXPECT_TRUE(errors.size() == 1 && errors.first().endsWith(QStringLiteral(u"saisissez-en un de 0.88 au plus.")))
         << Lines(errors);
+}
+
+// A system type the program does not know is replaced by the one the
+// window shows, and the mark quotes the type the engine gets now.
+TEST_F(SbemImportTest, UnknownSystemTypeIsMarkedWithTheTypeTheEngineGets)
+{
+    ASSERT_TRUE(Import({"\"Split\" = HVAC-SYSTEM", "   TYPE = Split system", "   .."}));
+    auto* split = Child<TElemSysHVAC>(building, QStringLiteral("Split"));
+    ASSERT_NE(split, nullptr);
+    core.SetCalcType(6);
+    const QString file = QStringLiteral(u" (le fichier\u00a0: «\u00a0Split system\u00a0»)");
+    EXPECT_TRUE(split->ImportCheckMessage(6).contains(
+        QStringLiteral("TYPE = Central heating using water: radiators") + file))
+        << split->ImportCheckMessage(6).toStdString();
+    split->SetSBEMHVACType(23, false, false, false);
+    EXPECT_TRUE(split->ImportCheckMessage(6).contains(QStringLiteral("TYPE = Variable refrigerant flow") + file))
+        << split->ImportCheckMessage(6).toStdString();
+}
+
+// The chiller figure a file gives is read whatever the order of its keys: a
+// system that cools takes the file's 0 (which its check refuses), one that
+// does not keeps none of its own.
+TEST_F(SbemImportTest, ChillerFigureReadsTheSameBeforeOrAfterTheSystemsType)
+{
+    const QStringList vrfType = {"   TYPE = Variable refrigerant flow", "   HEAT-SOURCE = Heat pump: air source",
+                                 "   CHILLER-TYPE = Air cooled", "   COOL-SSEER = 3"};
+    const QStringList radiatorType = {"   TYPE = Central heating using water: radiators"};
+    const QString zero = QStringLiteral("   COOL-GEN-SEER = 0");
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "COOL-GEN-SEER before TYPE" : "COOL-GEN-SEER after TYPE");
+        const auto object = [&](const char* name, const QStringList& type) {
+            return QStringList{QStringLiteral("\"%1\" = HVAC-SYSTEM").arg(QLatin1String(name))}
+                   + (before ? QStringList{zero} + type : type + QStringList{zero}) + QStringList{"   .."};
+        };
+        FreshBuilding();
+        ASSERT_TRUE(Import(object("VRF", vrfType) + object("Radiators", radiatorType)));
+        auto* vrf = Child<TElemSysHVAC>(building, QStringLiteral("VRF"));
+        auto* radiators = Child<TElemSysHVAC>(building, QStringLiteral("Radiators"));
+        ASSERT_TRUE(vrf && radiators);
+        EXPECT_EQ(vrf->GetSBEMChillerEfficiencyChoice(), 1);
+        EXPECT_EQ(vrf->GetChillerSEER(), 0);
+        QStringList errors;
+        core.SetCalcType(6);
+        vrf->Check(6, &errors);
+        EXPECT_EQ(errors.filter(QStringLiteral("Cooling generator seasonal efficiency <= 0")).size(), 1)
+            << Lines(errors);
+        EXPECT_EQ(radiators->GetSBEMChillerEfficiencyChoice(), 0);
+        EXPECT_EQ(radiators->Check(6, nullptr), 0);
+    }
 }
 
 // A key that misspells a seasonal figure is named with the figure it leaves
