@@ -117,7 +117,7 @@ TEST_F(CompositeWindowTest, OkWithoutNameStoresNothing)
     EXPECT_EQ(form.LayerCount(), 0);
     EXPECT_TRUE(form.edName->text().isEmpty());
     EXPECT_FALSE(form.Ok());
-    EXPECT_EQ(form.LastMessage, "Le nom est obbligatoire");
+    EXPECT_EQ(form.LastMessage, "Le nom est obligatoire");
     EXPECT_TRUE(form.Editing);
     EXPECT_EQ(library.Count(), before);
     EXPECT_EQ(testsupport::ReadBytes(folder + CompUserFile), file);
