@@ -34,15 +34,26 @@ QString CheckedSBEMText(const QStringList& list, int index, const TElement& elem
     return list.at(index);
 }
 
-bool CheckSBEMListChoice(const TElement& element, int choiceProperty, const QStringList& list,
-                         const char* captionKey, const char16_t* captionFrench, bool& failed,
-                         QStringList* errors)
+namespace {
+
+// A list's caption as its label reads it, without the colon: "Combustible :"
+// is named "Combustible".
+QString ListCaption(const char* captionKey, const char16_t* captionFrench)
 {
     const QString french = QString::fromUtf16(captionFrench);
     QString caption = Core() ? Core()->TranslateKey(QLatin1String(captionKey), french) : french;
     if (caption.endsWith(u':'))
         caption.chop(1);
-    caption = caption.trimmed();   // "Combustible :" is named "Combustible"
+    return caption.trimmed();
+}
+
+} // namespace
+
+bool CheckSBEMListChoice(const TElement& element, int choiceProperty, const QStringList& list,
+                         const char* captionKey, const char16_t* captionFrench, bool& failed,
+                         QStringList* errors)
+{
+    const QString caption = ListCaption(captionKey, captionFrench);
     return CheckListChoice(element, choiceProperty, static_cast<int>(list.size()), "SBEMListChoiceNotChosen",
                            u"%s\u00a0: la valeur %s de «\u00a0%s\u00a0» n'est aucune des options de sa liste "
                            u"(%s)\u00a0; choisissez-en une.",
@@ -886,6 +897,29 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
                                 u"Système de chauffage\u00a0:", failed, errors))
         || CheckSBEMListChoice(*this, piSBEMFuel, SBEMFuelNames(), "HVACFuel", u"Combustible\u00a0:", failed, errors))
         return 1;
+    // A fuel its heat generator does not burn is what the window never lets
+    // one choose (it takes the list's first in its place): the engine would
+    // get a generator that cannot be. Only choices their lists hold are
+    // weighed here; another is told above.
+    const QString source = SBEMGeneratorNames().value(GetSBEMHVACInstHeatingSource());
+    const QString fuel = SBEMFuelNames().value(GetSBEMFuel());
+    TSBEMItemList fuels;
+    FillSBEMFuelsForHeatSource(fuels, GetSBEMHVACInstHeatingSource());
+    const bool burnt = fuels.isEmpty() || std::any_of(fuels.cbegin(), fuels.cend(), [this](const TSBEMListItem& item) {
+                           return item.Object == GetSBEMFuel();
+                       });
+    if (!source.isEmpty() && !fuel.isEmpty() && !burnt) {
+        QStringList options;
+        for (const TSBEMListItem& item : std::as_const(fuels))
+            options.append(item.Text);
+        if (CheckMessageFmt(true, failed, errors, QStringLiteral("SBEMChoiceNotOffered"),
+                            QStringLiteral(u"%s\u00a0: «\u00a0%s\u00a0» = «\u00a0%s\u00a0» n'est pas une option que "
+                                           u"«\u00a0%s\u00a0» = «\u00a0%s\u00a0» permet (%s)\u00a0; choisissez-en une."),
+                            {Variant(Name()), Variant(ListCaption("HVACFuel", u"Combustible\u00a0:")), Variant(fuel),
+                             Variant(ListCaption("HVACHeatSystem", u"Système de chauffage\u00a0:")), Variant(source),
+                             Variant(options.join(QStringLiteral(", ")))}))
+            return 1;
+    }
     if (CheckMessage(Chosen(piSBEMHSEfficiencyChoice) && !(GetSBEMHSEfficiency() > 0), failed,
                      errors, QStringLiteral("GetHSEff"),
                      QStringLiteral("Heat generator seasonal efficiency <= 0 in %s")))

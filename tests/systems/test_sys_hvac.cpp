@@ -316,6 +316,43 @@ TEST_F(HVACTest, ImportedTextsOutsideTheListsAndControls)
     EXPECT_EQ(h->GetSBEMCTRLComplies(), 1);
 }
 
+// A fuel its heat generator does not burn never reaches the engine: the
+// check list names both fields by their captions, with the values held and
+// the fuels there are.
+TEST_F(HVACTest, AFuelItsGeneratorDoesNotBurnIsRefused)
+{
+    const struct {
+        const char* what;
+        int type, source, fuel;
+        const char* refused;   // what the line says, or nothing
+    } cases[] = {
+        {"electricity in a boiler", 0, 0, 6,
+         "\u00ab\u00a0Combustible\u00a0\u00bb = \u00ab\u00a0Grid supplied electricity\u00a0\u00bb n'est pas une option que "
+         "\u00ab\u00a0Syst\u00e8me de chauffage\u00a0\u00bb = \u00ab\u00a0LTHW boiler\u00a0\u00bb permet "
+         "(Natural gas, LPG, Biogas, Oil, Coal, Biomass, Waste heat, Anthracite"},
+        {"heat pump on electricity", 0, 5, 6, nullptr},
+        {"gas boiler on radiators", 0, 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TElemSysHVAC* h = HVAC(c.type);
+        h->SetSBEMChillerType(19, false, false, false);
+        h->SetValue(TElemSysHVAC::piSBEMHVACInstHeatingSource, c.source, false, false, false);
+        h->SetValue(TElemSysHVAC::piSBEMFuel, c.fuel, false, false, false);
+        const QStringList messages = CheckMessages(h);
+        const QStringList refused = messages.filter(QStringLiteral("n'est pas une option que"));
+        if (c.refused) {
+            ASSERT_EQ(refused.size(), 1) << messages.join(u'\n').toStdString();
+            EXPECT_TRUE(refused.first().startsWith(QStringLiteral(u"HVAC\u00a0: ")));
+            EXPECT_TRUE(refused.first().contains(QString::fromUtf8(c.refused))) << refused.first().toStdString();
+        } else {
+            EXPECT_TRUE(refused.isEmpty()) << messages.join(u'\n').toStdString();
+        }
+        EXPECT_TRUE(CheckMessages(h, 0).isEmpty()) << "other methods do not weigh them";
+        h->Delete();
+    }
+}
+
 TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
 {
     struct Case {
