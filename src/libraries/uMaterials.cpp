@@ -336,7 +336,8 @@ QString TMaterial::ValueCaption(const QString& field)
     const auto caption = [core](const QString& key, const QString& french) {
         return core ? core->TranslateKey(key, french) : french;
     };
-    if (field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0)
+    if (field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0
+        || field.compare(QLatin1String("IsComposite"), Qt::CaseInsensitive) == 0)
         return core ? core->Translate(QStringLiteral("LibraryCopyLayers"), QStringLiteral("Couches"))
                     : QStringLiteral("Couches");
     for (const ValueCaptionDef& d : kValueCaptions)
@@ -695,6 +696,9 @@ struct QueuedComposite {
     // A plain material of the library that the block gives as a composite:
     // the library's copy is kept.
     bool kept = false;
+    // A merged file's composite the library holds: the entry as the file
+    // gives it, kept apart when the open project holds it otherwise.
+    std::unique_ptr<TMaterial> fresh;
 };
 
 // A composite's layers by material identity and thickness, to compare.
@@ -731,6 +735,8 @@ FileLayers ReadFileLayers(const TMaterialList& library, const TMaterial* composi
 {
     FileLayers layers;
     const qsizetype n = std::max(ids.size(), thicknesses.size());
+    // A composite of no layer is no composite.
+    layers.whole = n > 0;
     for (qsizetype i = 0; i < n; ++i) {
         if (i >= ids.size()) {
             layers.whole = false;
@@ -843,7 +849,11 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             m->Reference = b.text("Reference");
             m->Code1 = b.integer("Code1");
             m->Code2 = b.integer("Code2");
-            const bool isComposite = b.integer("isComposite") != 0;
+            // A composite mark that does not read: the layers the file gives
+            // decide, and it is told.
+            bool flagRead = true;
+            const int flag = b.has("IsComposite") ? TrimBlanks(b.text("IsComposite")).toInt(&flagRead) : 0;
+            const bool isComposite = flagRead ? flag != 0 : !TrimBlanks(b.text("UqNameList")).isEmpty();
             // The values given that do not read (upper-cased keys): 0 in
             // their place, as for a value not given.
             QStringList unread;
@@ -876,6 +886,14 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
 
             // The identity decides whether the material is new.
             TMaterial* existing = FindMaterial(id);
+            // The open project's entry put in place serves it alone: a
+            // merged file's plain one is kept apart from it.
+            if (existing && m_merging && existing->HoldsUnreadValue && !isComposite && id.startsWith(u'{')) {
+                m_renamed.insert(MaterialIdKey(id), TMaterial::NewUqID());
+                warnings.append(MergedEntryApartText(fileName, m_renamed.value(MaterialIdKey(id))));
+                id = m_renamed.value(MaterialIdKey(id));
+                existing = nullptr;
+            }
             if (!existing && id.size() <= 5) {
                 bool ok = false;
                 const int n = id.toInt(&ok);
@@ -913,6 +931,8 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                 // Told alike whatever library holds the entry.
                 note(lhUnread, existing ? existing->uqID : id, QString(), fileName, key, text, used);
             };
+            if (!flagRead)
+                tellUnread(QStringLiteral("IsComposite"), QLatin1String(isComposite ? "1" : "0"));
             if (existing) {
                 if (isComposite) {
                     QueuedComposite q;
@@ -924,6 +944,8 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                     q.layerKeys = LayerKeys(existing->Layers());
                     q.layersText = existing->ValueText(QLatin1String(kLayersField));
                     q.kept = !existing->HoldsLayers();
+                    if (m_merging && id.startsWith(u'{'))
+                        q.fresh = std::move(m);
                     queued.push_back(std::move(q));
                 } else {
                     // The library copy wins: each value the file gives
@@ -944,7 +966,7 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             m->uqID = id;
             for (const QString& key : unread)
                 tellUnread(key, FloatValueText(Variant(0.0)));
-            m->HoldsUnreadValue = !unread.isEmpty();
+            m->HoldsUnreadValue = !unread.isEmpty() || !flagRead || m_renamed.values().contains(id);
             if (isComposite) {
                 QueuedComposite q;
                 q.id = id;
@@ -959,11 +981,64 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
         failure = std::current_exception();
     }
 
+    // The identities a merged file's layers name, as kept apart.
+    const auto renamed = [this](QStringList ids) {
+        for (QString& id : ids)
+            id = m_renamed.value(MaterialIdKey(id), id);
+        return ids;
+    };
+    // A composite of the library short of a layer whose material the block
+    // brings whole is whole again, as the user's files give it at the next
+    // start; each held one is then compared as the library holds it.
+    const auto newComposite = [&queued](const TMaterial* m) {
+        return std::any_of(queued.begin(), queued.end(), [m](const QueuedComposite& q) {
+            return !q.held && MaterialIdKey(q.id) == MaterialIdKey(m->uqID);
+        });
+    };
+    for (const auto& item : m_items) {
+        TMaterial* m = item.get();
+        if (m->GivenLayers.empty() || std::find(added.begin(), added.end(), m) != added.end())
+            continue;
+        const TLayersBefore before{m, m->Layers(), m->GivenLayers, m->FixedThickness};
+        if (ResolveGivenLayers(m, [&](const TMaterial* layer) { return !layer->HoldsUnreadValue && !newComposite(layer); })
+            && std::none_of(m_readLayers.begin(), m_readLayers.end(),
+                            [m](const TLayersBefore& l) { return l.Material == m; }))
+            m_readLayers.push_back(before);
+    }
+    for (QueuedComposite& q : queued) {
+        if (!q.held)
+            continue;
+        const TMaterial* m = FindMaterial(q.id);
+        q.layerKeys = LayerKeys(m->Layers());
+        q.layersText = m->ValueText(QLatin1String(kLayersField));
+    }
+    // A merged file's composite that the open project holds otherwise is
+    // kept apart under an identity of its own: the open project's walls
+    // keep theirs.
+    for (QueuedComposite& q : queued) {
+        if (!q.fresh)
+            continue;
+        const TMaterial* m = FindMaterial(q.id);
+        const FileLayers layers = ReadFileLayers(*this, m, renamed(q.ids), q.thicknesses, fileNames);
+        if (!m->HoldsUnreadValue
+            && (q.kept || !layers.whole || (LayerKeys(layers.taken) == LayerKeys(m->Layers()) && m->GivenLayers.empty())))
+            continue;
+        q.fresh->uqID = TMaterial::NewUqID();
+        q.fresh->HoldsUnreadValue = true;
+        m_renamed.insert(MaterialIdKey(q.id), q.fresh->uqID);
+        warnings.append(MergedEntryApartText(q.fileName, q.fresh->uqID));
+        q.id = q.fresh->uqID;
+        q.held = false;
+        q.kept = false;
+        added.push_back(Add(std::move(q.fresh)));
+        m_readAdded.push_back(added.back());
+    }
+
     for (const QueuedComposite& q : queued) {
         TMaterial* m = FindMaterial(q.id);
         if (!m)
             continue;
-        FileLayers layers = ReadFileLayers(*this, m, q.ids, q.thicknesses, fileNames);
+        FileLayers layers = ReadFileLayers(*this, m, renamed(q.ids), q.thicknesses, fileNames);
         if (q.kept) {
             // A plain material stays one: the library copy wins.
             std::vector<TLibraryLayer> given;
@@ -1015,6 +1090,20 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
         if (table && std::find(added.begin(), added.end(), m) == added.end())
             UpdateTableRow(*table, m);
     }
+    // An entry new to the library layered with one that serves the project
+    // alone serves it alone too: it never enters the user's files short of
+    // a layer, nor outlives the project.
+    for (bool more = true; more;) {
+        more = false;
+        for (TMaterial* m : m_readAdded) {
+            if (!m->HoldsUnreadValue && std::any_of(m->Layers().begin(), m->Layers().end(), [](const TMaterialRef& l) {
+                    return l.Material && l.Material->HoldsUnreadValue;
+                })) {
+                m->HoldsUnreadValue = true;
+                more = true;
+            }
+        }
+    }
     if (table) {
         for (TMaterial* m : added)
             AppendTableRow(*table, m);
@@ -1033,9 +1122,11 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
         RaiseBlockNotEnded(f);
 }
 
-void TMaterialList::BeginProjectRead()
+void TMaterialList::BeginProjectRead(bool merge)
 {
     m_reading = true;
+    m_merging = merge;
+    m_renamed.clear();
     m_blockRead = false;
     m_readAdded.clear();
     m_readLayers.clear();
@@ -1048,6 +1139,7 @@ bool TMaterialList::EndProjectRead(bool read, TMemTable* table, QStringList* err
     if (!m_reading)
         return true;
     m_reading = false;
+    m_merging = false;
     std::vector<TMaterial*> added = std::move(m_readAdded);
     std::vector<TLayersBefore> before = std::move(m_readLayers);
     m_readAdded.clear();
@@ -1096,6 +1188,7 @@ void TMaterialList::ForgetProject(TMemTable* table)
         if (table)
             UpdateTableRow(*table, m);
     }
+    const std::vector<TOwnLayers> restored = std::move(m_ownLayers);
     m_ownLayers.clear();
 
     std::vector<const TMaterial*> leaving;
@@ -1117,8 +1210,34 @@ void TMaterialList::ForgetProject(TMemTable* table)
             leaving.erase(held, leaving.end());
         }
     }
+    // A composite that took its own layers again, short of one whose
+    // material the library holds now, is whole as the next start gives it.
+    for (const TOwnLayers& own : restored) {
+        TMaterial* m = FindById(own.Id);
+        if (m && ResolveGivenLayers(m, [&leaving](const TMaterial* l) {
+                return std::find(leaving.begin(), leaving.end(), l) == leaving.end();
+            }) && table)
+            UpdateTableRow(*table, m);
+    }
     if (!leaving.empty())
         RemoveItems(leaving, table);
+}
+
+bool TMaterialList::ResolveGivenLayers(TMaterial* composite, const std::function<bool(const TMaterial*)>& usable)
+{
+    if (composite->GivenLayers.empty())
+        return false;
+    QStringList ids;
+    std::vector<double> thicknesses;
+    for (const TGivenLayer& layer : composite->GivenLayers) {
+        const TMaterial* m = FindMaterial(layer.Id);
+        if (!m || !usable(m) || m == composite || m->Contains(composite))
+            return false;
+        ids.append(layer.Id);
+        thicknesses.push_back(layer.Thickness);
+    }
+    SetLayers(composite, ids, thicknesses);
+    return true;
 }
 
 const TMaterialList::TOwnLayers* TMaterialList::OwnLayers(const TMaterial* composite) const
