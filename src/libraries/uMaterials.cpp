@@ -1090,20 +1090,6 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
         if (table && std::find(added.begin(), added.end(), m) == added.end())
             UpdateTableRow(*table, m);
     }
-    // An entry new to the library layered with one that serves the project
-    // alone serves it alone too: it never enters the user's files short of
-    // a layer, nor outlives the project.
-    for (bool more = true; more;) {
-        more = false;
-        for (TMaterial* m : m_readAdded) {
-            if (!m->HoldsUnreadValue && std::any_of(m->Layers().begin(), m->Layers().end(), [](const TMaterialRef& l) {
-                    return l.Material && l.Material->HoldsUnreadValue;
-                })) {
-                m->HoldsUnreadValue = true;
-                more = true;
-            }
-        }
-    }
     if (table) {
         for (TMaterial* m : added)
             AppendTableRow(*table, m);
@@ -1198,6 +1184,19 @@ void TMaterialList::ForgetProject(TMemTable* table)
     const auto leaves = [&leaving](const TMaterial* m) {
         return std::find(leaving.begin(), leaving.end(), m) != leaving.end();
     };
+    // A composite the user's files do not hold, layered with an entry that
+    // leaves, waited for it: it leaves with it.
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& m : m_items) {
+            if (leaves(m.get()) || m->StandardFileEntry || m_userCompositeRecords.contains(MaterialIdKey(m->uqID)))
+                continue;
+            if (std::any_of(leaving.begin(), leaving.end(), [&m](const TMaterial* l) { return m->Contains(l); })) {
+                leaving.push_back(m.get());
+                more = true;
+            }
+        }
+    }
     // No entry that stays may lose a layer: what it holds stays with it.
     for (bool kept = true; kept;) {
         kept = false;

@@ -119,8 +119,7 @@ public:
     // claims, belongs to the user files, so that nothing is lost.
     bool StandardFileEntry = false;
     // The project's alone: a value the project file that brought it gave
-    // does not read, it is layered with such an entry, or it is a merged
-    // file's entry kept apart. The material stays out of the user's files
+    // does not read, or it is a merged file's entry kept apart. The material stays out of the user's files
     // until the user stores it, and leaves the library with the project
     // (TMaterialList::ForgetProject).
     bool HoldsUnreadValue = false;
