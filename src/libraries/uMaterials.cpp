@@ -287,6 +287,18 @@ QString LayersText(const std::vector<TMaterialRef>& layers)
         values.push_back(TLibraryLayer{layer.Material ? layer.Material->uqID : QString(), layer.Thickness, QString()});
     return LibraryLayersValue(values);
 }
+
+// The layers a composite holds as its file gives them: those given when it
+// is short of one, else those it holds.
+QString HeldLayersText(const std::vector<TMaterialRef>& layers, const std::vector<TGivenLayer>& given)
+{
+    if (given.empty())
+        return LayersText(layers);
+    std::vector<TLibraryLayer> values;
+    for (const TGivenLayer& layer : given)
+        values.push_back(TLibraryLayer{layer.Id, layer.Thickness, QString()});
+    return LibraryLayersValue(values);
+}
 } // namespace
 
 const QStringList& TMaterial::PlainValueKeys()
@@ -356,12 +368,16 @@ bool TMaterialList::EntryValue(const QString& id, const QString& field, TLibrary
     value.Value = m->ValueText(field);
     // While a project gives a composite its layers, the library's own are
     // those it takes back at the close.
-    if (const TOwnLayers* own = OwnLayers(m);
-        own && field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0) {
-        std::vector<TLibraryLayer> layers;
-        for (const auto& [layerId, thickness] : own->Layers)
-            layers.push_back(TLibraryLayer{layerId, thickness, QString()});
-        value.Value = LibraryLayersValue(layers);
+    if (field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0) {
+        if (const TOwnLayers* own = OwnLayers(m)) {
+            std::vector<TGivenLayer> layers = own->GivenLayers;
+            if (layers.empty())
+                for (const auto& [layerId, thickness] : own->Layers)
+                    layers.push_back(TGivenLayer{layerId, thickness});
+            value.Value = HeldLayersText({}, layers);
+        } else {
+            value.Value = HeldLayersText(m->Layers(), m->GivenLayers);
+        }
     }
     // A plain material holds no layers: that is its value.
     return !value.Value.isEmpty() || field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0;
@@ -711,6 +727,18 @@ QStringList LayerKeys(const std::vector<TMaterialRef>& layers)
     return keys;
 }
 
+// The layers of a composite of the library as its file gives them, to
+// compare: those given when it is short of one.
+QStringList HeldLayerKeys(const TMaterial& m)
+{
+    if (m.GivenLayers.empty())
+        return LayerKeys(m.Layers());
+    QStringList keys;
+    for (const TGivenLayer& layer : m.GivenLayers)
+        keys.append(MaterialIdKey(layer.Id) + u'|' + FloatValueText(Variant(layer.Thickness)));
+    return keys;
+}
+
 // The library that holds an entry, for a mark.
 QString LibraryOf(const TMaterial& m)
 {
@@ -941,8 +969,8 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                     q.held = true;
                     q.library = LibraryOf(*existing);
                     q.fileName = fileName;
-                    q.layerKeys = LayerKeys(existing->Layers());
-                    q.layersText = existing->ValueText(QLatin1String(kLayersField));
+                    q.layerKeys = HeldLayerKeys(*existing);
+                    q.layersText = HeldLayersText(existing->Layers(), existing->GivenLayers);
                     q.kept = !existing->HoldsLayers();
                     if (m_merging && id.startsWith(u'{'))
                         q.fresh = std::move(m);
@@ -1009,8 +1037,8 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
         if (!q.held)
             continue;
         const TMaterial* m = FindMaterial(q.id);
-        q.layerKeys = LayerKeys(m->Layers());
-        q.layersText = m->ValueText(QLatin1String(kLayersField));
+        q.layerKeys = HeldLayerKeys(*m);
+        q.layersText = HeldLayersText(m->Layers(), m->GivenLayers);
     }
     // A merged file's composite that the open project holds otherwise is
     // kept apart under an identity of its own: the open project's walls

@@ -691,6 +691,19 @@ TEST_F(ProjectLibrarySetTest, UsersCompositeWholeAgainWhenItsMaterialComesBack)
     TMaterial* composite = Module().Materials().FindMaterial(QLatin1String(wall));
     ASSERT_NE(composite, nullptr);
     ASSERT_EQ(composite->Layers().size(), 1u);
+    const QString shortLayers = composite->ValueText(QStringLiteral("Layers"));
+    const QMap<QString, QByteArray> files = LibraryFiles();
+
+    // Brought back with a density that does not read, the material serves
+    // that project alone: the composite holds the project's layers, which
+    // its file holds too, untold, and is short again once it closes.
+    ASSERT_TRUE(Open(MaisonWithFreshInsulation(wall, "abc")));
+    EXPECT_TRUE(Warnings().contains(QStringLiteral(u"« abc »"))) << Warnings().toStdString();
+    EXPECT_FALSE(Warnings().contains(QStringLiteral(u"la bibliothèque tenait"))) << Warnings().toStdString();
+    Module().CloseProject(false);
+    EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(kFreshMaterial)), nullptr);
+    EXPECT_EQ(composite->ValueText(QStringLiteral("Layers")), shortLayers);
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
 
     ASSERT_TRUE(Open(project));
     EXPECT_TRUE(Warnings().isEmpty()) << Warnings().toStdString();
