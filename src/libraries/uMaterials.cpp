@@ -1048,8 +1048,9 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             continue;
         const TMaterial* m = FindMaterial(q.id);
         const FileLayers layers = ReadFileLayers(*this, m, renamed(q.ids), q.thicknesses, fileNames);
+        const bool used = std::find(m_openUses.begin(), m_openUses.end(), m) != m_openUses.end();
         if (!m->HoldsUnreadValue
-            && (q.kept || !layers.whole || (LayerKeys(layers.taken) == LayerKeys(m->Layers()) && m->GivenLayers.empty())))
+            && (!used || q.kept || !layers.whole || (LayerKeys(layers.taken) == LayerKeys(m->Layers()) && m->GivenLayers.empty())))
             continue;
         q.fresh->uqID = TMaterial::NewUqID();
         q.fresh->HoldsUnreadValue = true;
@@ -1136,11 +1137,18 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
         RaiseBlockNotEnded(f);
 }
 
-void TMaterialList::BeginProjectRead(bool merge)
+void TMaterialList::BeginProjectRead(bool merge, const QStringList& openUses)
 {
     m_reading = true;
     m_merging = merge;
     m_renamed.clear();
+    m_openUses.clear();
+    for (const QString& name : openUses)
+        if (const TMaterial* m = FindMaterial(name))
+            m_openUses.push_back(m);
+    for (const auto& m : m_items)
+        if (std::any_of(m_openUses.begin(), m_openUses.end(), [&m](const TMaterial* used) { return used->Contains(m.get()); }))
+            m_openUses.push_back(m.get());
     m_blockRead = false;
     m_readAdded.clear();
     m_readLayers.clear();
@@ -1154,6 +1162,7 @@ bool TMaterialList::EndProjectRead(bool read, TMemTable* table, QStringList* err
         return true;
     m_reading = false;
     m_merging = false;
+    m_openUses.clear();
     std::vector<TMaterial*> added = std::move(m_readAdded);
     std::vector<TLayersBefore> before = std::move(m_readLayers);
     m_readAdded.clear();

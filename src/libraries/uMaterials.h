@@ -319,10 +319,11 @@ public:
     //
     // A merged file's reading (merge) leaves the open project's entries as
     // they are: a merged entry that the open project holds otherwise (a
-    // value put in place, a composite with other layers) is kept apart
-    // under an identity of its own, told, which stays out of the user's
-    // files and leaves with the project (RenamedOnRead).
-    void BeginProjectRead(bool merge = false);
+    // value put in place, or a composite its elements, named by identity
+    // or name in openUses, hold with other layers) is kept apart under an
+    // identity of its own, told, which stays out of the user's files and
+    // leaves with the project (RenamedOnRead).
+    void BeginProjectRead(bool merge = false, const QStringList& openUses = {});
     bool EndProjectRead(bool read, TMemTable* table = nullptr, QStringList* errors = nullptr);
     // The identities kept apart by the last merged reading: upper-cased
     // identity as the file gives it -> the identity kept apart under.
@@ -439,6 +440,7 @@ private:
     };
     bool m_reading = false;
     bool m_merging = false;
+    std::vector<const TMaterial*> m_openUses;   // at any depth
     bool m_blockRead = false;   // a MATERIALS block was read in it
     QHash<QString, QString> m_renamed;
     // A composite short of a layer takes its layers as given when the

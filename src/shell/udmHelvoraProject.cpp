@@ -455,7 +455,12 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
     // What the libraries learn from the file is written to the user's files
     // only once the whole file has read: a file that fails leaves them, in
     // the run and on disk, as they were.
-    m_materials->BeginProjectRead(merge);
+    // The entries the open project's elements name, which a merge leaves
+    // as they are.
+    QStringList openUses;
+    if (merge && Building())
+        Building()->CollectMaterialNames(openUses, false);
+    m_materials->BeginProjectRead(merge, openUses);
     m_glazings->BeginProjectRead(merge);
     // A merged file's library entries kept apart from the open project's:
     // its elements name them so.

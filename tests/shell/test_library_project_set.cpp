@@ -513,6 +513,7 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
         QByteArray mergedSaved;   // what the merged one saves
         const char* entry;
         QByteArray name;
+        bool apart = true;   // the merged entry kept apart
     };
     const Case cases[] = {
         {"the office's wall, a project's merged", office, project, "    Thickness=0.175,0.16\r\n",
@@ -521,6 +522,10 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
          "    Thickness=0.175,0.16\r\n", wall, "Mon mur"},
         {"a U put in place, the file's merged", putInPlace, readable, "    Kie=abc\r\n", "    Kie=1.1\r\n",
          kFreshGlazing, QByteArray("Zweifach-Isolierglas Low-E, Argon (4-16-4)")},
+        // The open project does not use the wall: the merged file's layers
+        // serve its walls under the wall's own identity.
+        {"a wall the open project does not use", Maison(), project, "", "    Thickness=0.175,0.08\r\n", wall,
+         "Mon mur", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -545,17 +550,23 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
         EXPECT_NEAR(testsupport::ZoneDemand(*zones.at(1)).qh, mergedDemand, 1e-9);
         for (const QString& line : openLines)
             EXPECT_TRUE(CheckList().contains(line)) << line.toStdString();
-        EXPECT_EQ(Module().Warnings().filter(QStringLiteral(u"une identité à elle")).size(), 1)
+        EXPECT_EQ(Module().Warnings().filter(QStringLiteral(u"une identité à elle")).size(), c.apart ? 1 : 0)
             << Warnings().toStdString();
         const QString file = File(QStringLiteral("Fusion.bld"));
         ASSERT_TRUE(Module().SaveProject(file));
         const QByteArray saved = testsupport::ReadBytes(file);
-        EXPECT_TRUE(SubBlock(saved, c.entry).contains(c.openSaved)) << saved.toStdString();
         const QStringList named = SubBlocksNamed(saved, c.name);
-        ASSERT_EQ(named.size(), 2) << saved.toStdString();
-        const QString other = named.at(0).compare(QLatin1String(c.entry), Qt::CaseInsensitive) == 0 ? named.at(1)
-                                                                                                   : named.at(0);
-        EXPECT_TRUE(SubBlock(saved, other.toLatin1().constData()).contains(c.mergedSaved)) << saved.toStdString();
+        if (c.apart) {
+            EXPECT_TRUE(SubBlock(saved, c.entry).contains(c.openSaved)) << saved.toStdString();
+            ASSERT_EQ(named.size(), 2) << saved.toStdString();
+            const QString other = named.at(0).compare(QLatin1String(c.entry), Qt::CaseInsensitive) == 0
+                                      ? named.at(1)
+                                      : named.at(0);
+            EXPECT_TRUE(SubBlock(saved, other.toLatin1().constData()).contains(c.mergedSaved)) << saved.toStdString();
+        } else {
+            EXPECT_EQ(named, QStringList{QLatin1String(c.entry)});
+            EXPECT_TRUE(SubBlock(saved, c.entry).contains(c.mergedSaved)) << saved.toStdString();
+        }
         Module().CloseProject(false);
         EXPECT_TRUE(SameFiles(LibraryFiles(), opened));
         // Read again, the saved project gives each zone its figure.
