@@ -80,17 +80,9 @@ TBlockReader TBlockReader::FromFile(const QString& fileName, int fileVersion)
 
 QString TBlockReader::ReadLine()
 {
-    if (AtEnd())
-        return QString();
-    QString line;
-    if (!m_fromFile) {
-        line = m_lines.at(m_next++);
-    } else {
-        ++m_next;
-        DecodeCp1252(NextLine(m_bytes, m_pos), line);
-    }
-    Rename(line);
-    return line;
+    if (!AtEnd() && !m_fromFile && m_renamed.isEmpty())
+        return m_lines.at(m_next++);
+    return ReadLineView().toString();
 }
 
 QStringView TBlockReader::ReadLineView()
