@@ -368,16 +368,13 @@ bool TMaterialList::EntryValue(const QString& id, const QString& field, TLibrary
     value.Value = m->ValueText(field);
     // While a project gives a composite its layers, the library's own are
     // those it takes back at the close.
-    if (field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0) {
-        if (const TOwnLayers* own = OwnLayers(m)) {
-            std::vector<TGivenLayer> layers = own->GivenLayers;
-            if (layers.empty())
-                for (const auto& [layerId, thickness] : own->Layers)
-                    layers.push_back(TGivenLayer{layerId, thickness});
-            value.Value = HeldLayersText({}, layers);
-        } else {
-            value.Value = HeldLayersText(m->Layers(), m->GivenLayers);
-        }
+    if (const TOwnLayers* own = OwnLayers(m);
+        own && field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0) {
+        std::vector<TGivenLayer> layers = own->GivenLayers;
+        if (layers.empty())
+            for (const auto& [layerId, thickness] : own->Layers)
+                layers.push_back(TGivenLayer{layerId, thickness});
+        value.Value = HeldLayersText({}, layers);
     }
     // A plain material holds no layers: that is its value.
     return !value.Value.isEmpty() || field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0;
