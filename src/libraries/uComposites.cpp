@@ -670,7 +670,7 @@ QByteArray TMaterialList::CompositeFileBytes(bool userOnly, QHash<QString, QByte
             if (!m)
                 whole = false;
             else if (m->HoldsLayers())
-                whole = whole && (m->StandardFileEntry || fileAs(m, level + 1) != TFiled::Waits);
+                whole = whole && (m->StandardFileEntry || (!m->HoldsUnreadValue && fileAs(m, level + 1) != TFiled::Waits));
             else
                 whole = whole && plainKept(m);
         }

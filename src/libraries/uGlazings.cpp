@@ -660,16 +660,26 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         if (id.isEmpty())
             continue;
         const TGlazing* held = FindGlazing(id);
+        // The open project's glazing with a figure put in place serves the
+        // open project alone: a merged file's is kept apart from it.
+        const bool apart = held && m_merging && held->HoldsUnreadValue && id.startsWith(u'{');
+        if (apart) {
+            glazing->uqID = TGlazing::NewUqID();
+            m_renamed.insert(id.toUpper(), glazing->uqID);
+            if (TCoreServices* core = Core())
+                core->AddWarning(MergedEntryApartText(glazing->GetName(CurrentLanguage()), glazing->uqID));
+            held = nullptr;
+        }
         const QString library = !held ? QString() : QLatin1String(held->Standard() ? llStandard : llUser);
         const QString name = glazing->GetName(CurrentLanguage());
         // Told by the name the check list gives it.
         const QString told = LibraryEntryName(held ? held->GetName(CurrentLanguage()) : QString(), name,
-                                              held ? held->uqID : id);
+                                              held ? held->uqID : glazing->uqID);
         // Values that did not read are told alike whatever library holds
         // the entry.
         const auto note = [&](const char* how, const QString& key, const QString& fileText, const QString& other) {
             if (copies)
-                *copies << QLatin1String(how) << QLatin1String(lkGlazing) << (held ? held->uqID : id)
+                *copies << QLatin1String(how) << QLatin1String(lkGlazing) << (held ? held->uqID : glazing->uqID)
                         << (QLatin1String(how) == QLatin1String(lhUnread) ? QString() : library) << name << key << fileText << other;
         };
         // A figure that does not read is told at once, where the file gives
@@ -695,9 +705,9 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
             continue;
         // A glazing with a figure that did not read stays out of the user's
         // file; the others are stored once the whole project has read.
-        glazing->HoldsUnreadValue = unread;
+        glazing->HoldsUnreadValue = unread || apart;
         TGlazing* added = glazing.get();
-        AddObject(id, std::move(glazing));
+        AddObject(added->uqID, std::move(glazing));
         m_readAdded.push_back(added);
         if (table) {
             AppendTableRow(*table, 255, added);
@@ -717,10 +727,12 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         EndProjectRead(true, table);
 }
 
-void TGlazingList::BeginProjectRead()
+void TGlazingList::BeginProjectRead(bool merge)
 {
     m_reading = true;
+    m_merging = merge;
     m_readAdded.clear();
+    m_renamed.clear();
 }
 
 bool TGlazingList::EndProjectRead(bool read, TMemTable* table)
@@ -728,6 +740,7 @@ bool TGlazingList::EndProjectRead(bool read, TMemTable* table)
     if (!m_reading)
         return false;
     m_reading = false;
+    m_merging = false;
     const std::vector<const TGlazing*> added = std::move(m_readAdded);
     m_readAdded.clear();
     if (read) {

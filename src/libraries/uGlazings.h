@@ -213,9 +213,15 @@ public:
     // (read), those new to the library are then stored in "customs.GL3";
     // otherwise they leave the library (and table, when given), so that the
     // library and its file are as they were. True when a glazing left. A
-    // ReadBlock outside such a reading is one of its own.
-    void BeginProjectRead();
+    // ReadBlock outside such a reading is one of its own. A merged file's
+    // (merge) glazing that the open project holds with a figure put in
+    // place is kept apart under an identity of its own, which stays out of
+    // "customs.GL3" and leaves with the project (RenamedOnRead).
+    void BeginProjectRead(bool merge = false);
     bool EndProjectRead(bool read, TMemTable* table = nullptr);
+    // The identities kept apart by the last merged reading: upper-cased
+    // identity as the file gives it -> the identity kept apart under.
+    const QHash<QString, QString>& RenamedOnRead() const { return m_renamed; }
 
     // ---- Norms ("number=name" lines) ------------------------------------------
     const QStringList& Norms() const { return m_norms; }
@@ -278,7 +284,9 @@ private:
     std::vector<TEntry> m_items;
     // The glazings the project's reading under way added.
     bool m_reading = false;
+    bool m_merging = false;
     std::vector<const TGlazing*> m_readAdded;
+    QHash<QString, QString> m_renamed;
     TTranslater* m_translator = nullptr;
     TTraceCallback m_trace;
     TTranslateCallback m_translate;

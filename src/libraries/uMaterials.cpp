@@ -287,6 +287,18 @@ QString LayersText(const std::vector<TMaterialRef>& layers)
         values.push_back(TLibraryLayer{layer.Material ? layer.Material->uqID : QString(), layer.Thickness, QString()});
     return LibraryLayersValue(values);
 }
+
+// The layers a composite holds as its file gives them: those given when it
+// is short of one, else those it holds.
+QString HeldLayersText(const std::vector<TMaterialRef>& layers, const std::vector<TGivenLayer>& given)
+{
+    if (given.empty())
+        return LayersText(layers);
+    std::vector<TLibraryLayer> values;
+    for (const TGivenLayer& layer : given)
+        values.push_back(TLibraryLayer{layer.Id, layer.Thickness, QString()});
+    return LibraryLayersValue(values);
+}
 } // namespace
 
 const QStringList& TMaterial::PlainValueKeys()
@@ -336,7 +348,8 @@ QString TMaterial::ValueCaption(const QString& field)
     const auto caption = [core](const QString& key, const QString& french) {
         return core ? core->TranslateKey(key, french) : french;
     };
-    if (field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0)
+    if (field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0
+        || field.compare(QLatin1String("IsComposite"), Qt::CaseInsensitive) == 0)
         return core ? core->Translate(QStringLiteral("LibraryCopyLayers"), QStringLiteral("Couches"))
                     : QStringLiteral("Couches");
     for (const ValueCaptionDef& d : kValueCaptions)
@@ -357,10 +370,11 @@ bool TMaterialList::EntryValue(const QString& id, const QString& field, TLibrary
     // those it takes back at the close.
     if (const TOwnLayers* own = OwnLayers(m);
         own && field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0) {
-        std::vector<TLibraryLayer> layers;
-        for (const auto& [layerId, thickness] : own->Layers)
-            layers.push_back(TLibraryLayer{layerId, thickness, QString()});
-        value.Value = LibraryLayersValue(layers);
+        std::vector<TGivenLayer> layers = own->GivenLayers;
+        if (layers.empty())
+            for (const auto& [layerId, thickness] : own->Layers)
+                layers.push_back(TGivenLayer{layerId, thickness});
+        value.Value = HeldLayersText({}, layers);
     }
     // A plain material holds no layers: that is its value.
     return !value.Value.isEmpty() || field.compare(QLatin1String(kLayersField), Qt::CaseInsensitive) == 0;
@@ -695,6 +709,9 @@ struct QueuedComposite {
     // A plain material of the library that the block gives as a composite:
     // the library's copy is kept.
     bool kept = false;
+    // A merged file's composite the library holds: the entry as the file
+    // gives it, kept apart when the open project holds it otherwise.
+    std::unique_ptr<TMaterial> fresh;
 };
 
 // A composite's layers by material identity and thickness, to compare.
@@ -704,6 +721,18 @@ QStringList LayerKeys(const std::vector<TMaterialRef>& layers)
     for (const TMaterialRef& layer : layers)
         keys.append((layer.Material ? MaterialIdKey(layer.Material->uqID) : QString()) + u'|'
                     + FloatValueText(Variant(layer.Thickness)));
+    return keys;
+}
+
+// The layers of a composite of the library as its file gives them, to
+// compare: those given when it is short of one.
+QStringList HeldLayerKeys(const TMaterial& m)
+{
+    if (m.GivenLayers.empty())
+        return LayerKeys(m.Layers());
+    QStringList keys;
+    for (const TGivenLayer& layer : m.GivenLayers)
+        keys.append(MaterialIdKey(layer.Id) + u'|' + FloatValueText(Variant(layer.Thickness)));
     return keys;
 }
 
@@ -731,6 +760,8 @@ FileLayers ReadFileLayers(const TMaterialList& library, const TMaterial* composi
 {
     FileLayers layers;
     const qsizetype n = std::max(ids.size(), thicknesses.size());
+    // A composite of no layer is no composite.
+    layers.whole = n > 0;
     for (qsizetype i = 0; i < n; ++i) {
         if (i >= ids.size()) {
             layers.whole = false;
@@ -843,7 +874,11 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             m->Reference = b.text("Reference");
             m->Code1 = b.integer("Code1");
             m->Code2 = b.integer("Code2");
-            const bool isComposite = b.integer("isComposite") != 0;
+            // A composite mark that does not read: the layers the file gives
+            // decide, and it is told.
+            bool flagRead = true;
+            const int flag = b.has("IsComposite") ? TrimBlanks(b.text("IsComposite")).toInt(&flagRead) : 0;
+            const bool isComposite = flagRead ? flag != 0 : !TrimBlanks(b.text("UqNameList")).isEmpty();
             // The values given that do not read (upper-cased keys): 0 in
             // their place, as for a value not given.
             QStringList unread;
@@ -876,6 +911,14 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
 
             // The identity decides whether the material is new.
             TMaterial* existing = FindMaterial(id);
+            // The open project's entry put in place serves it alone: a
+            // merged file's plain one is kept apart from it.
+            if (existing && m_merging && existing->HoldsUnreadValue && !isComposite && id.startsWith(u'{')) {
+                m_renamed.insert(MaterialIdKey(id), TMaterial::NewUqID());
+                warnings.append(MergedEntryApartText(fileName, m_renamed.value(MaterialIdKey(id))));
+                id = m_renamed.value(MaterialIdKey(id));
+                existing = nullptr;
+            }
             if (!existing && id.size() <= 5) {
                 bool ok = false;
                 const int n = id.toInt(&ok);
@@ -913,6 +956,8 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                 // Told alike whatever library holds the entry.
                 note(lhUnread, existing ? existing->uqID : id, QString(), fileName, key, text, used);
             };
+            if (!flagRead)
+                tellUnread(QStringLiteral("IsComposite"), QLatin1String(isComposite ? "1" : "0"));
             if (existing) {
                 if (isComposite) {
                     QueuedComposite q;
@@ -921,9 +966,11 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                     q.held = true;
                     q.library = LibraryOf(*existing);
                     q.fileName = fileName;
-                    q.layerKeys = LayerKeys(existing->Layers());
-                    q.layersText = existing->ValueText(QLatin1String(kLayersField));
+                    q.layerKeys = HeldLayerKeys(*existing);
+                    q.layersText = HeldLayersText(existing->Layers(), existing->GivenLayers);
                     q.kept = !existing->HoldsLayers();
+                    if (m_merging && id.startsWith(u'{'))
+                        q.fresh = std::move(m);
                     queued.push_back(std::move(q));
                 } else {
                     // The library copy wins: each value the file gives
@@ -944,7 +991,7 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             m->uqID = id;
             for (const QString& key : unread)
                 tellUnread(key, FloatValueText(Variant(0.0)));
-            m->HoldsUnreadValue = !unread.isEmpty();
+            m->HoldsUnreadValue = !unread.isEmpty() || !flagRead || m_renamed.values().contains(id);
             if (isComposite) {
                 QueuedComposite q;
                 q.id = id;
@@ -959,11 +1006,65 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
         failure = std::current_exception();
     }
 
+    // The identities a merged file's layers name, as kept apart.
+    const auto renamed = [this](QStringList ids) {
+        for (QString& id : ids)
+            id = m_renamed.value(MaterialIdKey(id), id);
+        return ids;
+    };
+    // A composite of the library short of a layer whose material the block
+    // brings whole is whole again, as the user's files give it at the next
+    // start; each held one is then compared as the library holds it.
+    const auto newComposite = [&queued](const TMaterial* m) {
+        return std::any_of(queued.begin(), queued.end(), [m](const QueuedComposite& q) {
+            return !q.held && MaterialIdKey(q.id) == MaterialIdKey(m->uqID);
+        });
+    };
+    for (const auto& item : m_items) {
+        TMaterial* m = item.get();
+        if (m->GivenLayers.empty() || std::find(added.begin(), added.end(), m) != added.end())
+            continue;
+        const TLayersBefore before{m, m->Layers(), m->GivenLayers, m->FixedThickness};
+        if (ResolveGivenLayers(m, [&](const TMaterial* layer) { return !layer->HoldsUnreadValue && !newComposite(layer); })
+            && std::none_of(m_readLayers.begin(), m_readLayers.end(),
+                            [m](const TLayersBefore& l) { return l.Material == m; }))
+            m_readLayers.push_back(before);
+    }
+    for (QueuedComposite& q : queued) {
+        if (!q.held)
+            continue;
+        const TMaterial* m = FindMaterial(q.id);
+        q.layerKeys = HeldLayerKeys(*m);
+        q.layersText = HeldLayersText(m->Layers(), m->GivenLayers);
+    }
+    // A merged file's composite that the open project holds otherwise is
+    // kept apart under an identity of its own: the open project's walls
+    // keep theirs.
+    for (QueuedComposite& q : queued) {
+        if (!q.fresh)
+            continue;
+        const TMaterial* m = FindMaterial(q.id);
+        const FileLayers layers = ReadFileLayers(*this, m, renamed(q.ids), q.thicknesses, fileNames);
+        const bool used = std::find(m_openUses.begin(), m_openUses.end(), m) != m_openUses.end();
+        if (!m->HoldsUnreadValue
+            && (!used || q.kept || !layers.whole || (LayerKeys(layers.taken) == LayerKeys(m->Layers()) && m->GivenLayers.empty())))
+            continue;
+        q.fresh->uqID = TMaterial::NewUqID();
+        q.fresh->HoldsUnreadValue = true;
+        m_renamed.insert(MaterialIdKey(q.id), q.fresh->uqID);
+        warnings.append(MergedEntryApartText(q.fileName, q.fresh->uqID));
+        q.id = q.fresh->uqID;
+        q.held = false;
+        q.kept = false;
+        added.push_back(Add(std::move(q.fresh)));
+        m_readAdded.push_back(added.back());
+    }
+
     for (const QueuedComposite& q : queued) {
         TMaterial* m = FindMaterial(q.id);
         if (!m)
             continue;
-        FileLayers layers = ReadFileLayers(*this, m, q.ids, q.thicknesses, fileNames);
+        FileLayers layers = ReadFileLayers(*this, m, renamed(q.ids), q.thicknesses, fileNames);
         if (q.kept) {
             // A plain material stays one: the library copy wins.
             std::vector<TLibraryLayer> given;
@@ -1033,9 +1134,18 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
         RaiseBlockNotEnded(f);
 }
 
-void TMaterialList::BeginProjectRead()
+void TMaterialList::BeginProjectRead(bool merge, const QStringList& openUses)
 {
     m_reading = true;
+    m_merging = merge;
+    m_renamed.clear();
+    m_openUses.clear();
+    for (const QString& name : openUses)
+        if (const TMaterial* m = FindMaterial(name))
+            m_openUses.push_back(m);
+    for (const auto& m : m_items)
+        if (std::any_of(m_openUses.begin(), m_openUses.end(), [&m](const TMaterial* used) { return used->Contains(m.get()); }))
+            m_openUses.push_back(m.get());
     m_blockRead = false;
     m_readAdded.clear();
     m_readLayers.clear();
@@ -1048,6 +1158,8 @@ bool TMaterialList::EndProjectRead(bool read, TMemTable* table, QStringList* err
     if (!m_reading)
         return true;
     m_reading = false;
+    m_merging = false;
+    m_openUses.clear();
     std::vector<TMaterial*> added = std::move(m_readAdded);
     std::vector<TLayersBefore> before = std::move(m_readLayers);
     m_readAdded.clear();
@@ -1096,6 +1208,7 @@ void TMaterialList::ForgetProject(TMemTable* table)
         if (table)
             UpdateTableRow(*table, m);
     }
+    const std::vector<TOwnLayers> restored = std::move(m_ownLayers);
     m_ownLayers.clear();
 
     std::vector<const TMaterial*> leaving;
@@ -1105,6 +1218,19 @@ void TMaterialList::ForgetProject(TMemTable* table)
     const auto leaves = [&leaving](const TMaterial* m) {
         return std::find(leaving.begin(), leaving.end(), m) != leaving.end();
     };
+    // A composite the user's files do not hold, layered with an entry that
+    // leaves, waited for it: it leaves with it.
+    for (bool more = true; more;) {
+        more = false;
+        for (const auto& m : m_items) {
+            if (leaves(m.get()) || m->StandardFileEntry || m_userCompositeRecords.contains(MaterialIdKey(m->uqID)))
+                continue;
+            if (std::any_of(leaving.begin(), leaving.end(), [&m](const TMaterial* l) { return m->Contains(l); })) {
+                leaving.push_back(m.get());
+                more = true;
+            }
+        }
+    }
     // No entry that stays may lose a layer: what it holds stays with it.
     for (bool kept = true; kept;) {
         kept = false;
@@ -1117,8 +1243,34 @@ void TMaterialList::ForgetProject(TMemTable* table)
             leaving.erase(held, leaving.end());
         }
     }
+    // A composite that took its own layers again, short of one whose
+    // material the library holds now, is whole as the next start gives it.
+    for (const TOwnLayers& own : restored) {
+        TMaterial* m = FindById(own.Id);
+        if (m && ResolveGivenLayers(m, [&leaving](const TMaterial* l) {
+                return std::find(leaving.begin(), leaving.end(), l) == leaving.end();
+            }) && table)
+            UpdateTableRow(*table, m);
+    }
     if (!leaving.empty())
         RemoveItems(leaving, table);
+}
+
+bool TMaterialList::ResolveGivenLayers(TMaterial* composite, const std::function<bool(const TMaterial*)>& usable)
+{
+    if (composite->GivenLayers.empty())
+        return false;
+    QStringList ids;
+    std::vector<double> thicknesses;
+    for (const TGivenLayer& layer : composite->GivenLayers) {
+        const TMaterial* m = FindMaterial(layer.Id);
+        if (!m || !usable(m) || m == composite || m->Contains(composite))
+            return false;
+        ids.append(layer.Id);
+        thicknesses.push_back(layer.Thickness);
+    }
+    SetLayers(composite, ids, thicknesses);
+    return true;
 }
 
 const TMaterialList::TOwnLayers* TMaterialList::OwnLayers(const TMaterial* composite) const

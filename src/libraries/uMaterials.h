@@ -118,9 +118,10 @@ public:
     // Read from the standard files. Everything else, whatever origin it
     // claims, belongs to the user files, so that nothing is lost.
     bool StandardFileEntry = false;
-    // A value the project file that brought it gave does not read: the
-    // material stays out of the user's files until the user stores it, and
-    // leaves the library with the project (TMaterialList::ForgetProject).
+    // The project's alone: a value the project file that brought it gave
+    // does not read, or it is a merged file's entry kept apart. The material stays out of the user's files
+    // until the user stores it, and leaves the library with the project
+    // (TMaterialList::ForgetProject).
     bool HoldsUnreadValue = false;
     // The layers as last given, when one of them names a material the
     // library does not hold: the composite is calculated without it, and
@@ -315,8 +316,18 @@ public:
     // they were. False with messages in errors when a save failed; nothing
     // is saved when no MATERIALS block was read. A
     // ReadBlock outside such a reading is one of its own.
-    void BeginProjectRead();
+    //
+    // A merged file's reading (merge) leaves the open project's entries as
+    // they are: a merged entry that the open project holds otherwise (a
+    // value put in place, or a composite its elements, named by identity
+    // or name in openUses, hold with other layers) is kept apart under an
+    // identity of its own, told, which stays out of the user's files and
+    // leaves with the project (RenamedOnRead).
+    void BeginProjectRead(bool merge = false, const QStringList& openUses = {});
     bool EndProjectRead(bool read, TMemTable* table = nullptr, QStringList* errors = nullptr);
+    // The identities kept apart by the last merged reading: upper-cased
+    // identity as the file gives it -> the identity kept apart under.
+    const QHash<QString, QString>& RenamedOnRead() const { return m_renamed; }
 
     // ---- Composites (uComposites.cpp) ----
     TMatSections VariantsToMatSections(const Variant& ids, const Variant& thicknesses) const;
@@ -428,7 +439,13 @@ private:
         double FixedThickness = 0;
     };
     bool m_reading = false;
+    bool m_merging = false;
+    std::vector<const TMaterial*> m_openUses;   // at any depth
     bool m_blockRead = false;   // a MATERIALS block was read in it
+    QHash<QString, QString> m_renamed;
+    // A composite short of a layer takes its layers as given when the
+    // library holds each of them and usable allows it; true when it did.
+    bool ResolveGivenLayers(TMaterial* composite, const std::function<bool(const TMaterial*)>& usable);
     std::vector<TMaterial*> m_readAdded;
     std::vector<TLayersBefore> m_readLayers;
     size_t m_ownBefore = 0;

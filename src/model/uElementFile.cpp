@@ -80,25 +80,38 @@ TBlockReader TBlockReader::FromFile(const QString& fileName, int fileVersion)
 
 QString TBlockReader::ReadLine()
 {
-    if (AtEnd())
-        return QString();
-    if (!m_fromFile)
+    if (!AtEnd() && !m_fromFile && m_renamed.isEmpty())
         return m_lines.at(m_next++);
-    ++m_next;
-    QString line;
-    DecodeCp1252(NextLine(m_bytes, m_pos), line);
-    return line;
+    return ReadLineView().toString();
 }
 
 QStringView TBlockReader::ReadLineView()
 {
     if (AtEnd())
         return QStringView();
-    if (!m_fromFile)
+    if (!m_fromFile && m_renamed.isEmpty())
         return m_lines.at(m_next++);
-    ++m_next;
-    DecodeCp1252(NextLine(m_bytes, m_pos), m_line);
+    if (!m_fromFile) {
+        m_line = m_lines.at(m_next++);
+    } else {
+        ++m_next;
+        DecodeCp1252(NextLine(m_bytes, m_pos), m_line);
+    }
+    Rename(m_line);
     return m_line;
+}
+
+void TBlockReader::Rename(QString& line) const
+{
+    if (m_renamed.isEmpty())
+        return;
+    const qsizetype value = line.indexOf(u'=');
+    if (value < 0)
+        return;
+    for (auto it = m_renamed.cbegin(); it != m_renamed.cend(); ++it)
+        for (qsizetype at = line.indexOf(it.key(), value + 1, Qt::CaseInsensitive); at >= 0;
+             at = line.indexOf(it.key(), at + it.value().size(), Qt::CaseInsensitive))
+            line.replace(at, it.key().size(), it.value());
 }
 
 TElement* TBlockReader::ModelReadAs(const QString& name) const

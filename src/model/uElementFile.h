@@ -73,6 +73,12 @@ public:
     void NoteValuePutInPlace() { m_valuesPutInPlace = true; }
     bool ValuesPutInPlace() const { return m_valuesPutInPlace; }
 
+    // The library entries of a merged stream that were kept apart from the
+    // open project's under identities of their own (upper-cased identity as
+    // the stream gives it -> the new one): every value read from then on
+    // names the new identity in place of the old.
+    void SetRenamedIdentities(const QHash<QString, QString>& renamed) { m_renamed = renamed; }
+
 private:
     // The lines of a text, or the bytes of a file (its lines decoded one by
     // one as they are read, from m_pos on).
@@ -87,6 +93,8 @@ private:
     QList<std::pair<QString, TElement*>> m_modelsRead;
     QHash<const TElement*, QString> m_namesRead;
     bool m_valuesPutInPlace = false;
+    QHash<QString, QString> m_renamed;
+    void Rename(QString& line) const;
 };
 
 // The load warning for a name a reading made in place of the file's: the

@@ -1063,6 +1063,16 @@ QString LibraryValueUnreadText(const QString& name, const QString& text, const Q
                       {Variant(name), Variant(text), Variant(caption), Variant(key), Variant(used)});
 }
 
+QString MergedEntryApartText(const QString& name, const QString& id)
+{
+    return FormatText(TElement::TranslateText(QStringLiteral("MergedEntryApart"),
+                                              QStringLiteral(u"«\u00a0%1\u00a0»\u00a0: le fichier fusionné la donne "
+                                                             u"autrement que le projet ouvert\u00a0; ses éléments la "
+                                                             u"prennent telle que le fichier la donne, sous une "
+                                                             u"identité à elle (%2)")),
+                      {Variant(name), Variant(id)});
+}
+
 bool ReadLibraryCopyMark(QStringList& check)
 {
     if (check.value(0) != QLatin1String(ikLibraryCopy))

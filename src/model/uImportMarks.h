@@ -82,6 +82,10 @@ QString LibraryEntryName(const QString& libraryName, const QString& fileName, co
 // key and the value taken in its place (the place in the file follows).
 QString LibraryValueUnreadText(const QString& name, const QString& text, const QString& caption,
                                const QString& key, const QString& used);
+// A merged file's library entry that the open project holds otherwise under
+// the same identity: the merged elements take it as their file gives it,
+// under the identity it is kept apart under (name, new identity).
+QString MergedEntryApartText(const QString& name, const QString& id);
 // The words of a layer list for the user: each layer's material name and its
 // thickness in cm as the composite editor shows it (names, thicknesses [m]).
 QString LibraryLayersText(const QStringList& names, const std::vector<double>& thicknesses);

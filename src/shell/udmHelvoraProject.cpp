@@ -455,8 +455,20 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
     // What the libraries learn from the file is written to the user's files
     // only once the whole file has read: a file that fails leaves them, in
     // the run and on disk, as they were.
-    m_materials->BeginProjectRead();
-    m_glazings->BeginProjectRead();
+    // The entries the open project's elements name, which a merge leaves
+    // as they are.
+    QStringList openUses;
+    if (merge && Building())
+        Building()->CollectMaterialNames(openUses, false);
+    m_materials->BeginProjectRead(merge, openUses);
+    m_glazings->BeginProjectRead(merge);
+    // A merged file's library entries kept apart from the open project's:
+    // its elements name them so.
+    const auto renameKeptApart = [this, &reader] {
+        QHash<QString, QString> renamed = m_materials->RenamedOnRead();
+        renamed.insert(m_glazings->RenamedOnRead());
+        reader.SetRenamedIdentities(renamed);
+    };
     try {
         while (!reader.AtEnd()) {
             const QString line = TrimBlanks(reader.ReadLine());
@@ -470,12 +482,14 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
             if (block == QLatin1String("GLAZINGS")) {
                 m_glazings->ReadBlock(reader, m_taGlazings.get(), &libraryCopies);
                 RefreshGlazingViews();
+                renameKeptApart();
             } else if (block == QLatin1String("MODELS")) {
                 Models().ReadModels(reader, true, merge ? nullptr : &m_namesMadeOnRead);
             } else if (block == QLatin1String("METEO")) {
                 m_meteos->ReadBlock(reader);
             } else if (block == QLatin1String("MATERIALS")) {
                 m_materials->ReadBlock(reader, m_taMaterials.get(), &libraryCopies);
+                renameKeptApart();
             } else if (block == QLatin1String("BUILDING")) {
                 if (TElement* into = merge ? Building() : nullptr)
                     MergeBuildingBlock(*into, reader);

@@ -99,3 +99,70 @@ TEST(LibraryBlocks, ClimateWithHostileTextsReadsBackTheSameValues)
     EXPECT_EQ(read.Country, QStringLiteral("CH END"));
     EXPECT_TRUE(reader.AtEnd());
 }
+
+namespace {
+
+// A MATERIALS block of one sub-block per entry (identity, lines), read as a
+// project's reading of its own or as a merge over the entries openUses names.
+void ReadMaterials(TMaterialList& lib, const std::vector<std::pair<QString, QStringList>>& entries, bool merge = false,
+                   const QStringList& openUses = {})
+{
+    QStringList lines;
+    for (const auto& [id, values] : entries) {
+        lines << QStringLiteral("  BEGIN ") + id;
+        for (const QString& value : values)
+            lines << QStringLiteral("    ") + value;
+        lines << QStringLiteral("  END");
+    }
+    lines << QStringLiteral("END");
+    TBlockReader reader(lines, 2, QStringLiteral("test.bld"));
+    lib.BeginProjectRead(merge, openUses);
+    lib.ReadBlock(reader);
+    lib.EndProjectRead(true);
+}
+
+} // namespace
+
+// A merged file's entries that the open project holds otherwise (a value
+// put in place, a composite its walls use with other layers) are kept apart
+// under identities of their own: the open project's entries keep their
+// values, the merged ones take their file's, and all of them leave with the
+// project. A composite the open project does not use is not kept apart.
+TEST(LibraryBlocks, MergeKeepsApartWhatTheOpenProjectHoldsOtherwise)
+{
+    TMaterialList lib;
+    ReadMaterials(lib, {{QStringLiteral("{IN}"), {QStringLiteral("display-fr=Isolant"), QStringLiteral("Density=abc"),
+                                                  QStringLiteral("Conductivity=0.04")}},
+                        {QStringLiteral("{BR}"), {QStringLiteral("display-fr=Brique"), QStringLiteral("Conductivity=0.5")}},
+                        {QStringLiteral("{W}"), {QStringLiteral("display-fr=Mur"), QStringLiteral("IsComposite=1"),
+                                                 QStringLiteral("UqNameList={BR}"), QStringLiteral("Thickness=0.2")}},
+                        {QStringLiteral("{V}"), {QStringLiteral("display-fr=Voile"), QStringLiteral("IsComposite=1"),
+                                                 QStringLiteral("UqNameList={BR}"), QStringLiteral("Thickness=0.1")}}});
+    ASSERT_TRUE(lib.FindMaterial(QStringLiteral("{IN}"))->HoldsUnreadValue);
+
+    ReadMaterials(lib, {{QStringLiteral("{IN}"), {QStringLiteral("display-fr=Isolant"), QStringLiteral("Density=18"),
+                                                  QStringLiteral("Conductivity=0.04")}},
+                        {QStringLiteral("{W}"), {QStringLiteral("display-fr=Mur"), QStringLiteral("IsComposite=1"),
+                                                 QStringLiteral("UqNameList={BR},{IN}"), QStringLiteral("Thickness=0.2,0.1")}},
+                        {QStringLiteral("{V}"), {QStringLiteral("display-fr=Voile"), QStringLiteral("IsComposite=1"),
+                                                 QStringLiteral("UqNameList={BR}"), QStringLiteral("Thickness=0.3")}}},
+                  true, {QStringLiteral("{W}"), QStringLiteral("{IN}")});
+    const QHash<QString, QString> apart = lib.RenamedOnRead();
+    ASSERT_EQ(apart.size(), 2);
+    EXPECT_EQ(lib.FindMaterial(QStringLiteral("{IN}"))->Density, 0);
+    EXPECT_EQ(lib.FindMaterial(QStringLiteral("{W}"))->Layers().size(), 1u);
+    const TMaterial* insulation = lib.FindMaterial(apart.value(QStringLiteral("{IN}")));
+    const TMaterial* wall = lib.FindMaterial(apart.value(QStringLiteral("{W}")));
+    ASSERT_NE(insulation, nullptr);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(insulation->Density, 18);
+    ASSERT_EQ(wall->Layers().size(), 2u);
+    EXPECT_EQ(wall->Layers()[1].Material, insulation);
+    // Not used by the open project: the merged file's layers serve it.
+    EXPECT_EQ(lib.FindMaterial(QStringLiteral("{V}"))->GetThickness(), 0.3);
+
+    lib.ForgetProject();
+    EXPECT_EQ(lib.FindMaterial(QStringLiteral("{IN}")), nullptr);
+    EXPECT_EQ(lib.FindMaterial(apart.value(QStringLiteral("{IN}"))), nullptr);
+    EXPECT_EQ(lib.FindMaterial(apart.value(QStringLiteral("{W}"))), nullptr);
+}

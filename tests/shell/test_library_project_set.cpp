@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QMap>
 
+#include <cmath>
+
 namespace {
 
 const char* const kGravel = "{121929E5-B8A4-50CC-9C66-2AE25034A21B}";
@@ -447,4 +449,282 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItOtherLayersIsThe
     EXPECT_EQ(library.FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")), stored);
     Restart();
     EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")), stored);
+}
+
+namespace {
+
+// The sample with its own wall "Mon mur" whose EPS is an insulation new to
+// the library, of the given density text.
+QByteArray MaisonWithFreshInsulation(const char* wall, const QByteArray& density)
+{
+    QByteArray bytes = MaisonWithOwnWall(wall, "0.175,0.16");
+    bytes.replace(kEps, kFreshMaterial);
+    bytes.replace("    Density=18\r\n    Conductivity=0.031\r\n", "    Density=" + density + "\r\n    Conductivity=0.031\r\n");
+    return bytes;
+}
+
+// The identities of the sub-blocks of a project file whose German name is
+// the given one.
+QStringList SubBlocksNamed(const QByteArray& bytes, const QByteArray& name)
+{
+    QStringList ids;
+    for (qsizetype from = bytes.indexOf("  BEGIN "); from >= 0; from = bytes.indexOf("  BEGIN ", from + 1)) {
+        const qsizetype end = bytes.indexOf("\r\n", from);
+        const QByteArray block = bytes.mid(from, bytes.indexOf("  END\r\n", from) - from);
+        if (block.contains("    display-de=" + name + "\r\n"))
+            ids.append(QString::fromLatin1(bytes.mid(from + 8, end - from - 8)));
+    }
+    return ids;
+}
+
+} // namespace
+
+// A merge leaves the open project's walls and windows, their figures and
+// their lines as they were. An entry of the merged file that differs from
+// the one the open project uses under its identity serves the merged
+// elements under an identity of its own, told; the save writes each as its
+// elements use it, and the user's files do not change.
+TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B2}";
+    const QByteArray office = MaisonWithOwnWall(wall, "0.175,0.16");
+    const QByteArray project = MaisonWithOwnWall(wall, "0.175,0.08");
+    const QByteArray putInPlace = MaisonWithFreshEntries("1800", "abc");
+    const QByteArray readable = MaisonWithFreshEntries("1800", "1.1");
+    // The office holds its wall.
+    ASSERT_TRUE(Open(office, QStringLiteral("Bureau.bld")));
+    Module().CloseProject(false);
+    Restart();
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    // The demand of the file opened alone at the office.
+    const auto demandAlone = [&](const QByteArray& bytes) {
+        EXPECT_TRUE(Open(bytes, QStringLiteral("Seul.bld")));
+        const double demand = Demand();
+        Module().CloseProject(false);
+        PutBack(files);
+        Restart();
+        return demand;
+    };
+    struct Case {
+        const char* what;
+        QByteArray open;
+        QByteArray merged;
+        QByteArray openSaved;     // what the open project's entry saves
+        QByteArray mergedSaved;   // what the merged one saves
+        const char* entry;
+        QByteArray name;
+        bool apart = true;   // the merged entry kept apart
+    };
+    const Case cases[] = {
+        {"the office's wall, a project's merged", office, project, "    Thickness=0.175,0.16\r\n",
+         "    Thickness=0.175,0.08\r\n", wall, "Mon mur"},
+        {"a project's wall, the office's merged", project, office, "    Thickness=0.175,0.08\r\n",
+         "    Thickness=0.175,0.16\r\n", wall, "Mon mur"},
+        {"a U put in place, the file's merged", putInPlace, readable, "    Kie=abc\r\n", "    Kie=1.1\r\n",
+         kFreshGlazing, QByteArray("Zweifach-Isolierglas Low-E, Argon (4-16-4)")},
+        // The open project does not use the wall: the merged file's layers
+        // serve its walls under the wall's own identity.
+        {"a wall the open project does not use", Maison(), project, "", "    Thickness=0.175,0.08\r\n", wall,
+         "Mon mur", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double openDemand = demandAlone(c.open);
+        const double mergedDemand = demandAlone(c.merged);
+        EXPECT_GT(std::abs(openDemand - mergedDemand), 1);
+        ASSERT_TRUE(Open(c.open));
+        const QStringList openLines = CheckList();
+        const QMap<QString, QByteArray> opened = LibraryFiles();
+        const QString merged = File(QStringLiteral("Autre.bld"));
+        ASSERT_TRUE(testsupport::WriteBytes(merged, c.merged));
+        Module().ImportZones(merged);
+        const QList<TElemZoneHeated*> zones = [&] {
+            QList<TElemZoneHeated*> list;
+            for (TElement* zone : Module().ProjectBuilding()->HeatedZones())
+                list.append(static_cast<TElemZoneHeated*>(zone));
+            return list;
+        }();
+        ASSERT_EQ(zones.size(), 2);
+        Module().ProjectBuilding()->ResetResultsTree();
+        EXPECT_NEAR(testsupport::ZoneDemand(*zones.at(0)).qh, openDemand, 1e-9);
+        EXPECT_NEAR(testsupport::ZoneDemand(*zones.at(1)).qh, mergedDemand, 1e-9);
+        for (const QString& line : openLines)
+            EXPECT_TRUE(CheckList().contains(line)) << line.toStdString();
+        EXPECT_EQ(Module().Warnings().filter(QStringLiteral(u"une identité à elle")).size(), c.apart ? 1 : 0)
+            << Warnings().toStdString();
+        const QString file = File(QStringLiteral("Fusion.bld"));
+        ASSERT_TRUE(Module().SaveProject(file));
+        const QByteArray saved = testsupport::ReadBytes(file);
+        const QStringList named = SubBlocksNamed(saved, c.name);
+        if (c.apart) {
+            EXPECT_TRUE(SubBlock(saved, c.entry).contains(c.openSaved)) << saved.toStdString();
+            ASSERT_EQ(named.size(), 2) << saved.toStdString();
+            const QString other = named.at(0).compare(QLatin1String(c.entry), Qt::CaseInsensitive) == 0
+                                      ? named.at(1)
+                                      : named.at(0);
+            EXPECT_TRUE(SubBlock(saved, other.toLatin1().constData()).contains(c.mergedSaved)) << saved.toStdString();
+        } else {
+            EXPECT_EQ(named, QStringList{QLatin1String(c.entry)});
+            EXPECT_TRUE(SubBlock(saved, c.entry).contains(c.mergedSaved)) << saved.toStdString();
+        }
+        Module().CloseProject(false);
+        EXPECT_TRUE(SameFiles(LibraryFiles(), opened));
+        // Read again, the saved project gives each zone its figure.
+        Module().OpenProject(file, 0);
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+        Module().ProjectBuilding()->ResetResultsTree();
+        const QList<TElement*> read = Module().ProjectBuilding()->HeatedZones();
+        ASSERT_EQ(read.size(), 2);
+        EXPECT_NEAR(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(read.at(0))).qh, openDemand, 1e-9);
+        EXPECT_NEAR(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(read.at(1))).qh, mergedDemand, 1e-9);
+        Module().CloseProject(false);
+        PutBack(files);
+        Restart();
+    }
+}
+
+// No reading changes the user's composite, in the run or in its files: a
+// project that gives it with empty layers, or layered with a composite new
+// to the library that does not read whole (or with a cycle between two new
+// ones), or whose composite mark does not read. Entries that do not read
+// whole stay out of the user's files.
+TEST_F(ProjectLibrarySetTest, ReadingNeverChangesTheUsersComposite)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B3}";
+    const char* const inner = "{7E57C0DE-0000-4000-8000-00000000B0B4}";
+    const char* const missing = "{7E57C0DE-0000-4000-8000-00000000DEAD}";
+    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.16"), QStringLiteral("Bureau.bld")));
+    Module().CloseProject(false);
+    Restart();
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    const QString officeLayers = Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers"));
+    const QByteArray ownWall = QByteArray("  BEGIN ") + wall + "\r\n    GroupName=_MyWalls\r\n    display-fr=Mon mur\r\n"
+                                                             "    IsComposite=1\r\n    UqNameList=" + kBrick + "," + kEps
+                               + "\r\n    Thickness=0.175,0.16\r\n  END\r\n";
+    const auto composite = [](const char* id, const QByteArray& flag, const QByteArray& ids, const QByteArray& thicknesses) {
+        return QByteArray("  BEGIN ") + id + "\r\n    GroupName=_MyWalls\r\n    display-fr=Autre mur\r\n    IsComposite="
+               + flag + "\r\n    UqNameList=" + ids + "\r\n    Thickness=" + thicknesses + "\r\n  END\r\n";
+    };
+    const char* const fresh = "{7E57C0DE-0000-4000-8000-00000000B0B5}";
+    struct Case {
+        const char* what;
+        QByteArray blocks;   // in place of the wall's own sub-block
+    };
+    const Case cases[] = {
+        {"empty layers", composite(wall, "1", "", "")},
+        {"layered with a new composite short of a layer",
+         composite(wall, "1", QByteArray(kBrick) + "," + fresh, "0.175,0.16")
+             + composite(fresh, "1", QByteArray(inner) + "," + kEps, "0.05,0.11")
+             + composite(inner, "1", missing, "0.05")},
+        {"a cycle between two new composites",
+         composite(wall, "1", QByteArray(kBrick) + "," + fresh, "0.175,0.16")
+             + composite(fresh, "1", inner, "0.16") + composite(inner, "1", fresh, "0.16")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = MaisonWithOwnWall(wall, "0.175,0.16");
+        ASSERT_TRUE(bytes.contains(ownWall));
+        bytes.replace(ownWall, c.blocks);
+        ASSERT_TRUE(Open(bytes));
+        EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+        Module().CloseProject(false);
+        EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+        EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")),
+                  officeLayers);
+        EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(fresh)), nullptr);
+        Restart();
+        EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")),
+                  officeLayers);
+        ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.16"), QStringLiteral("Bureau.bld")));
+        EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+        Module().CloseProject(false);
+    }
+
+    // A composite mark that does not read: told as such, the layers taken,
+    // and the save writes the layers back.
+    QByteArray bytes = MaisonWithOwnWall(fresh, "0.175,0.16");
+    bytes.replace("    IsComposite=1\r\n", "    IsComposite=oui\r\n");
+    ASSERT_TRUE(Open(bytes));
+    const QString flag = Warnings();
+    EXPECT_TRUE(flag.contains(QStringLiteral(u"«\u00a0oui\u00a0»"))) << flag.toStdString();
+    EXPECT_FALSE(flag.contains(QStringLiteral("Epaisseur fixe"))) << flag.toStdString();
+    const QString file = File(QStringLiteral("Oui.bld"));
+    ASSERT_TRUE(Module().SaveProject(file));
+    const QByteArray saved = SubBlock(testsupport::ReadBytes(file), fresh);
+    EXPECT_TRUE(saved.contains(QByteArray("    UqNameList=") + kBrick + "," + kEps + "\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("    Thickness=0.175,0.16\r\n")) << saved.toStdString();
+    EXPECT_FALSE(saved.contains("    IsComposite=0\r\n")) << saved.toStdString();
+    Module().CloseProject(false);
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+}
+
+// What a project put in place leaves with it: an insulation new to the
+// library whose density does not read, and the project's own wall layered
+// with it. The next project giving the same insulation readable meets the
+// library as the user's files hold it.
+TEST_F(ProjectLibrarySetTest, WhatAProjectPutInPlaceLeavesWithIt)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B6}";
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    ASSERT_TRUE(Open(MaisonWithFreshInsulation(wall, "abc")));
+    ASSERT_NE(Module().Materials().FindMaterial(QLatin1String(wall)), nullptr);
+    Module().CloseProject(false);
+    EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(kFreshMaterial)), nullptr);
+    EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall)), nullptr);
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+
+    ASSERT_TRUE(Open(MaisonWithFreshInsulation(wall, "18"), QStringLiteral("B.bld")));
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
+    const QString file = File(QStringLiteral("B.bld"));
+    ASSERT_TRUE(Module().SaveProject(file));
+    EXPECT_TRUE(SubBlock(testsupport::ReadBytes(file), kFreshMaterial).contains("    Density=18\r\n"));
+}
+
+// A user's composite whose material the user's files no longer hold (an
+// older materials file put back) is short of that layer; a project that
+// brings the material back gives the library the material, and the
+// composite is whole again for the rest of the run, as after a restart. A
+// line quotes what the library holds.
+TEST_F(ProjectLibrarySetTest, UsersCompositeWholeAgainWhenItsMaterialComesBack)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B7}";
+    const QByteArray project = MaisonWithFreshInsulation(wall, "18");
+    const QByteArray oldMaterials = testsupport::ReadBytes(File(QStringLiteral("MCT/matcust.mt2")));
+    ASSERT_TRUE(Open(project));
+    const double demand = Demand();
+    Module().CloseProject(false);
+    ASSERT_TRUE(testsupport::ReadBytes(File(QStringLiteral("MCT/compcust.cmt"))).contains(QByteArray(wall).mid(1, 36))
+                || testsupport::ReadBytes(File(QStringLiteral("MCT/compcust.cmt"))).contains(QByteArray(wall)));
+    PutBack({{QStringLiteral("MCT/matcust.mt2"), oldMaterials}});
+    dm.reset();
+    EXPECT_EQ(Module().LoadLibraries().filter(QStringLiteral("Mon mur")).size(), 1);
+    TMaterial* composite = Module().Materials().FindMaterial(QLatin1String(wall));
+    ASSERT_NE(composite, nullptr);
+    ASSERT_EQ(composite->Layers().size(), 1u);
+    const QString shortLayers = composite->ValueText(QStringLiteral("Layers"));
+    const QMap<QString, QByteArray> files = LibraryFiles();
+
+    // Brought back with a density that does not read, the material serves
+    // that project alone: the composite holds the project's layers, which
+    // its file holds too, untold, and is short again once it closes.
+    ASSERT_TRUE(Open(MaisonWithFreshInsulation(wall, "abc")));
+    EXPECT_TRUE(Warnings().contains(QStringLiteral(u"« abc »"))) << Warnings().toStdString();
+    EXPECT_FALSE(Warnings().contains(QStringLiteral(u"la bibliothèque tenait"))) << Warnings().toStdString();
+    Module().CloseProject(false);
+    EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(kFreshMaterial)), nullptr);
+    EXPECT_EQ(composite->ValueText(QStringLiteral("Layers")), shortLayers);
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+
+    ASSERT_TRUE(Open(project));
+    EXPECT_TRUE(Warnings().isEmpty()) << Warnings().toStdString();
+    EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
+    EXPECT_NEAR(Demand(), demand, 1e-9);
+    Module().CloseProject(false);
+    composite = Module().Materials().FindMaterial(QLatin1String(wall));
+    ASSERT_NE(composite, nullptr);
+    const QString layers = composite->ValueText(QStringLiteral("Layers"));
+    EXPECT_EQ(composite->Layers().size(), 2u);
+    Restart();
+    EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")), layers);
 }
