@@ -971,6 +971,14 @@ void TfmElement::SetTableFieldCaption(QWidget* control, QWidget* row, QWidget* c
     m_tableCaptions.insert(control, {row, column, unit});
 }
 
+void TfmElement::SetTableFieldCaption(QWidget* control, const QList<QWidget*>& parts)
+{
+    QList<QPointer<QWidget>> held;
+    for (QWidget* part : parts)
+        held.append(part);
+    m_tableCaptions.insert(control, held);
+}
+
 void TfmElement::WriteBinding(const Binding& b)
 {
     if (m_loading || !m_element || !b.control || b.kind == BindKind::Declared)

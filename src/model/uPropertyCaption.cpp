@@ -116,12 +116,15 @@ QString PlainCaptionText(QString text)
 QString TableFieldCaption(const QStringList& parts)
 {
     QString caption;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (parts.at(i).isEmpty())
+    for (const QString& part : parts) {
+        if (part.isEmpty())
             continue;
+        // A unit stands right of what it measures; a word that begins in
+        // lower case ("de", "bis") goes on with the caption before it.
+        const bool followsOn = part.startsWith(QLatin1Char('[')) || part.at(0).isLower();
         if (!caption.isEmpty())
-            caption += i == 1 ? QStringLiteral(", ") : QStringLiteral(" ");
-        caption += parts.at(i);
+            caption += followsOn ? QStringLiteral(" ") : QStringLiteral(", ");
+        caption += part;
     }
     return caption;
 }

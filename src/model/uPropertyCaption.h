@@ -50,9 +50,11 @@ QString ValueTextInCaptionUnit(const TElement& element, const QString& propertyK
 // A figure in the unit of the property's caption, with six significant digits.
 QString FigureInCaptionUnit(const TElement& element, const QString& propertyKey, double value);
 
-// The caption of a field of a table, from the plain texts of its row, its
-// column and its unit, in this order: "row, column unit". The windows
-// caption such a field the same way.
+// The caption of a field of a table or of a group, from the plain texts
+// that name it where it stands, from the outside in (its group or row, its
+// column or own caption, its unit): "group, caption unit". A unit ("[...]")
+// and a word in lower case ("de", "bis") follow the text before them after a
+// space. The windows caption such a field the same way.
 QString TableFieldCaption(const QStringList& parts);
 
 // A caption as one line of text: mnemonics, markup and line breaks taken out,

@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 
@@ -249,4 +250,137 @@ TEST_F(FieldNamesTest, AnItemWithoutItsUShowsItsFiguresAsNotFormed)
         EXPECT_GT(form->encoeff_k_global->Value(), 1.2);
         EXPECT_NE(form->enUxbxarea->text(), QStringLiteral(u"\u2013"));
     });
+}
+
+namespace {
+
+// Whether a window can show both properties at once (their calculation
+// types meet).
+bool ShownTogether(const TPropertyInfo& a, const TPropertyInfo& b)
+{
+    return a.NormSet == 0 || b.NormSet == 0 || (a.NormSet & b.NormSet) != 0;
+}
+
+// A choice that opens a figure (the option of a value entered, the box of a
+// junction, fixed or computed U) is named as that figure.
+bool ChoiceOf(const QString& choice, const QString& figure)
+{
+    return choice.compare(figure + QStringLiteral("Choice"), Qt::CaseInsensitive) == 0
+           || choice.compare(figure + QStringLiteral("Checked"), Qt::CaseInsensitive) == 0
+           || (choice == QLatin1String("U_Element_calculated") && figure == QLatin1String("U_Value"));
+}
+
+bool IsNumber(const TPropertyInfo& info)
+{
+    return info.Kind == pkInt || info.Kind == pkReal || info.Kind == pkRealList || info.Kind == pkIntList;
+}
+
+} // namespace
+
+// Over the whole caption table, in every language: no two figures a window
+// can show at once share a name in the messages (the inner and the outer
+// window, the junctions with and without metal cladding, the heating and the
+// cooling ECA list, the first and the last month, two powers of the Ticino
+// form), so that a message says which of them it means.
+TEST_F(FieldNamesTest, NoTwoFiguresOfOneWindowShareAName)
+{
+    QList<TElementType> kinds(std::begin(kEditedKinds), std::end(kEditedKinds));
+    kinds << eltElemZoneRoof << eltElemZoneSerre << eltElemZoneDblSkin << eltElemZoneBassment;
+    QStringList shared;
+    int figures = 0;
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        for (const TElementType kind : std::as_const(kinds)) {
+            TElement* e = ElementOfKind(kind);
+            ASSERT_NE(e, nullptr) << kind;
+            QHash<QString, QList<int>> byName;
+            for (int i = 0; i < e->PropertyCount(); ++i)
+                if (IsNumber(e->PropertyInfo(i)) && FindPropertyCaptionKey(e->ElementClass(), e->PropertyInfo(i).Key))
+                    byName[PropertyCaption(*e, i)].append(i);
+            figures += static_cast<int>(byName.size());
+            for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+                for (const int a : it.value())
+                    for (const int b : it.value()) {
+                        const TPropertyInfo& x = e->PropertyInfo(a);
+                        const TPropertyInfo& y = e->PropertyInfo(b);
+                        if (a < b && ShownTogether(x, y) && !ChoiceOf(x.Key, y.Key) && !ChoiceOf(y.Key, x.Key))
+                            shared << QStringLiteral("%1 %2: %3 and %4 are both \"%5\"")
+                                          .arg(kLanguages[language], QLatin1String(e->ElementClass().Name), x.Key,
+                                               y.Key, it.key());
+                    }
+        }
+    }
+    Module().Translator().SetLanguage(0);
+    EXPECT_GT(figures, 1000);
+    EXPECT_TRUE(shared.isEmpty()) << shared.size() << ":\n" << shared.join(u'\n').toStdString();
+}
+
+namespace {
+
+// The unit a window shows right of a field, as its own label ("[kWh/m²]",
+// "%"); empty where none stands there.
+QString UnitRightOf(QWidget* field)
+{
+    int row = 0, column = 0;
+    QGridLayout* grid = CellOf(field, row, column);
+    if (!grid)
+        return QString();
+    auto* label = qobject_cast<QLabel*>(At(grid, row, column + 1));
+    if (!label || label->isHidden())
+        return QString();
+    const QString text = PlainCaptionText(label->text());
+    static const QRegularExpression unit(QStringLiteral(u"^(\\[[^\\]]+\\]|%|[a-zA-Z°³²/·()]{1,10})$"));
+    return unit.match(text).hasMatch() ? text : QString();
+}
+
+} // namespace
+
+// Every figure a window shows with a unit is named by the messages with that
+// unit, and a share the window shows in per cent is named in per cent: a
+// message gives the value in the unit the user reads beside its field.
+TEST_F(FieldNamesTest, EveryFigureIsNamedWithTheUnitItsWindowShows)
+{
+    QList<TElementType> kinds(std::begin(kEditedKinds), std::end(kEditedKinds));
+    QStringList missing;
+    QSet<QString> told;
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        for (int calcType = 0; calcType < NormTypeCount; ++calcType) {
+            Module().SetCalcType(calcType);
+            for (const TElementType kind : std::as_const(kinds)) {
+                TElement* e = Open(kind);
+                ASSERT_NE(e, nullptr);
+                auto* form = dynamic_cast<TfmElement*>(e->Editor());
+                ASSERT_NE(form, nullptr);
+                form->show();
+                for (const TfmElement::TPropertyField& field : form->PropertyFields()) {
+                    auto* edit = qobject_cast<TNumericEdit*>(field.Control);
+                    if (!edit || !FieldShown(edit, form))
+                        continue;
+                    const int index = e->PropertyIndex(field.Key);
+                    if (index < 0 || !FindPropertyCaptionKey(e->ElementClass(), field.Key))
+                        continue;
+                    const QString caption = PropertyCaption(*e, index);
+                    QString unit = UnitRightOf(edit);
+                    if (unit.isEmpty() && edit->ScaleValue() == 100 && !caption.contains(u'%')
+                        && !caption.contains(QStringLiteral("[cm]")))
+                        unit = QStringLiteral("%");
+                    if (!unit.isEmpty() && !caption.contains(unit)) {
+                        const QString line = QStringLiteral("%1 %2.%3: \"%4\", the window shows %5")
+                                                 .arg(kLanguages[language], QLatin1String(e->ElementClass().Name),
+                                                      field.Key, caption, unit);
+                        if (!told.contains(line)) {
+                            told.insert(line);
+                            missing << line;
+                        }
+                    }
+                }
+                form->close();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+    Module().SetCalcType(0);
+    Module().Translator().SetLanguage(0);
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << ":\n" << missing.join(u'\n').toStdString();
 }
