@@ -636,9 +636,7 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
     if (CheckMessage(!GetGlazing(), failed, errors, QStringLiteral("FGlazing"),
                      QStringLiteral("Vitrage pas choisit dans %s")))
         return 1;
-    if (CheckMessage(heating && family == 0 && GetHeat_Max_Temp() <= 0, failed, errors,
-                     QStringLiteral("StdHeat_Max_Temp"),
-                     QStringLiteral(u"Température de départ maximale <= 0 dans %s")))
+    if (CheckFigureLimit(heating && family == 0 && GetHeat_Max_Temp() <= 0, QStringLiteral("Heat_Max_Temp"), GetHeat_Max_Temp(), 0, false, failed, errors))
         return 1;
     if (CheckMessage(heating && (family == 1 || family == 2)
                          && ((GetU_Value_ElemInt() > 0) != (GetElemHtg_RelPWr() > 0)),
@@ -652,8 +650,7 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
     if (CheckMessage(GetNbObjects() < 1, failed, errors, QStringLiteral("NbObjects"),
                      QStringLiteral("Il faut au moins 1 element dans %s")))
         return 1;
-    if (CheckMessage(GetOpeningArea() <= 0, failed, errors, QStringLiteral("StdArea_B"),
-                     QStringLiteral("Surface <= 0 dans %s")))
+    if (CheckFigureLimit(GetOpeningArea() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (CheckMessage(GetEdgeLength() != 0 && GetU_Value_Lin() == 0 && spacer != 0, failed, errors,
                      QStringLiteral("StdLength1"), edgeText))

@@ -68,8 +68,7 @@ int TElemItemDoor::Check(int calcType, QStringList* errors)
         if (CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
                          QStringLiteral("Cm <= 0 dans %s")))
             return 1;
-        if (CheckMessage(GetAbsorption() <= 0, failed, errors, QStringLiteral("Absorption"),
-                         QStringLiteral("Absorption <= 0 dans %s")))
+        if (CheckFigureLimit(GetAbsorption() <= 0, QStringLiteral("Absorption"), GetAbsorption(), 0, false, failed, errors))
             return 1;
         // A door type read from a file that names none of the SBEM door types.
         if (CheckMessage(!ValidDoorType(GetSBEMTypeDoor()), failed, errors,
@@ -80,10 +79,9 @@ int TElemItemDoor::Check(int calcType, QStringList* errors)
     if (CheckMessage(GetNbObjects() < 1, failed, errors, QStringLiteral("NbObjects"),
                      QStringLiteral("Il faut au moins 1 element dans %s")))
         return 1;
-    if (CheckMessage(GetOpeningArea() <= 0, failed, errors, QStringLiteral("StdArea_B"),
-                     QStringLiteral(u"Surface <= 0 dans %s")))
+    if (CheckFigureLimit(GetOpeningArea() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
-    if (CheckBridge(*this, GetLength(), GetU_Value_Lin(), failed, errors))
+    if (CheckBridge(*this, QStringLiteral("Length"), GetLength(), GetU_Value_Lin(), failed, errors))
         return 1;
     if (GetB_Radiatif() != 0
         && CheckMessage(GetAbsorption() == 0 || GetEmissivity() == 0, failed, errors,

@@ -306,9 +306,11 @@ double SunspaceGain(TElemItem& item, int month, double area, double absorption, 
            * radiation;
 }
 
-bool CheckBridge(const TElement& item, double length, double psi, bool& failed, QStringList* errors)
+bool CheckBridge(const TElement& item, const QString& lengthKey, double length, double psi, bool& failed,
+                 QStringList* errors)
 {
-    return item.CheckMessage(
+    return item.CheckFigureLimit(length < 0, lengthKey, length, 0, true, failed, errors)
+           || item.CheckMessage(
         HalfFilled(length, psi), failed, errors, QStringLiteral("StdLength1"),
         QStringLiteral(u"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s"));
 }
@@ -443,14 +445,12 @@ int TElemItemPartSurf::Check(int calcType, QStringList* errors)
         if (CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
                          QStringLiteral("Cm <= 0 dans %s")))
             return 1;
-        if (CheckMessage(GetAbsorption() <= 0, failed, errors, QStringLiteral("Absorption"),
-                         QStringLiteral("Absorption <= 0 dans %s")))
+        if (CheckFigureLimit(GetAbsorption() <= 0, QStringLiteral("Absorption"), GetAbsorption(), 0, false, failed, errors))
             return 1;
     }
     if (GetHeating_Elem() != 0) {
         if (family == nfSIA
-            && CheckMessage(GetHeat_Max_Temp() <= 0, failed, errors, QStringLiteral("StdHeat_Max_Temp"),
-                            QStringLiteral(u"Température de départ maximale <= 0 dans %s")))
+            && CheckFigureLimit(GetHeat_Max_Temp() <= 0, QStringLiteral("Heat_Max_Temp"), GetHeat_Max_Temp(), 0, false, failed, errors))
             return 1;
         if ((family == nfCEN || family == nfItaly)
             && CheckMessage((GetU_Value_ElemInt() > 0) != (GetElemHtg_RelPWr() > 0), failed, errors,
@@ -458,12 +458,11 @@ int TElemItemPartSurf::Check(int calcType, QStringList* errors)
                             QStringLiteral(u"Gradient ou transmission de chaleur semi-rempli dans %s")))
             return 1;
     }
-    if (CheckMessage(GetArea_B() <= 0, failed, errors, QStringLiteral("StdArea_B"),
-                     QStringLiteral(u"Surface <= 0 dans %s")))
+    if (CheckFigureLimit(GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (Construction().CheckU(failed, errors))
         return 1;
-    if (CheckBridge(*this, GetLength(), GetU_Value_Lin(), failed, errors))
+    if (CheckBridge(*this, QStringLiteral("Length"), GetLength(), GetU_Value_Lin(), failed, errors))
         return 1;
     return failed ? 1 : 0;
 }

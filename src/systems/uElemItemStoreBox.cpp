@@ -33,10 +33,9 @@ int TElemItemStoreBox::Check(int calcType, QStringList* errors)
         && CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
                         QStringLiteral("Cm <= 0 dans %s")))
         return 1;
-    if (CheckMessage(GetArea_B() <= 0, failed, errors, QStringLiteral("StdArea_B"),
-                     QStringLiteral(u"Surface <= 0 dans %s")))
+    if (CheckFigureLimit(GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
-    if (CheckBridge(*this, GetLength(), GetU_Value_Lin(), failed, errors))
+    if (CheckBridge(*this, QStringLiteral("Length"), GetLength(), GetU_Value_Lin(), failed, errors))
         return 1;
     if (Construction().CheckU(failed, errors))
         return 1;

@@ -27,20 +27,13 @@ int TElemSysCHP::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
-    if (CheckMessage(!(GetSBEMCHPEfficiency() > 0), failed, errors,
-                     QStringLiteral("SBEMCHPEfficiency"),
-                     QStringLiteral("Thermal seasonal efficiency <= 0 in %s")))
+    if (CheckFigureLimit(!(GetSBEMCHPEfficiency() > 0), QStringLiteral("SBEMCHPEfficiency"), GetSBEMCHPEfficiency(), 0, false, failed, errors))
         return 1;
-    if (CheckMessage(!(GetSBEMCHPHeatSupplier() > 0), failed, errors,
-                     QStringLiteral("SBEMCHPHeatSupplier"),
-                     QStringLiteral("Building space heat supplied <= 0 in %s")))
+    if (CheckFigureLimit(!(GetSBEMCHPHeatSupplier() > 0), QStringLiteral("SBEMCHPHeatSupplier"), GetSBEMCHPHeatSupplier(), 0, false, failed, errors))
         return 1;
-    if (CheckMessage(!(GetSBEMCHPDHWSupplied() > 0), failed, errors,
-                     QStringLiteral("SBEMCHPDHWSupplied"),
-                     QStringLiteral("Building DHW supplied <= 0 in %s")))
+    if (CheckFigureLimit(!(GetSBEMCHPDHWSupplied() > 0), QStringLiteral("SBEMCHPDHWSupplied"), GetSBEMCHPDHWSupplied(), 0, false, failed, errors))
         return 1;
-    if (CheckMessage(!(GetSBEMCHPHPRatio() > 0), failed, errors, QStringLiteral("SBEMCHPHPRatio"),
-                     QStringLiteral("Heat to Power ratio <= 0 in %s")))
+    if (CheckFigureLimit(!(GetSBEMCHPHPRatio() > 0), QStringLiteral("SBEMCHPHPRatio"), GetSBEMCHPHPRatio(), 0, false, failed, errors))
         return 1;
     // A figure its field refuses is named once, by its field.
     bool outside = false;

@@ -26,11 +26,9 @@ int TElemSysPhotoV::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
-    if (CheckMessage(GetMultiplier() < 1, failed, errors, QStringLiteral("Multiplier"),
-                     QStringLiteral("Multiplier <= 0 in %s")))
+    if (CheckFigureLimit(GetMultiplier() < 1, QStringLiteral("Multiplier"), GetMultiplier(), 1, true, failed, errors))
         return 1;
-    if (CheckMessage(!(GetArea_B() > 0), failed, errors, QStringLiteral("Area_b"),
-                     QStringLiteral("Surface <= 0 in %s")))
+    if (CheckFigureLimit(!(GetArea_B() > 0), QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (CheckMessage(GetSBEMPVSType() < 0, failed, errors, QStringLiteral("SBEMPVSType"),
                      QStringLiteral("Missing PV Type <= 0 in %s")))

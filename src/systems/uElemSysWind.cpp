@@ -26,17 +26,13 @@ int TElemSysWind::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
-    if (CheckMessage(GetMultiplier() < 1, failed, errors, QStringLiteral("Multiplier"),
-                     QStringLiteral("Multiplier <= 0 in %s")))
+    if (CheckFigureLimit(GetMultiplier() < 1, QStringLiteral("Multiplier"), GetMultiplier(), 1, true, failed, errors))
         return 1;
-    if (CheckMessage(!(GetSBEMWindDiameter() > 0), failed, errors,
-                     QStringLiteral("SBEMWindDiameter"), QStringLiteral("Diameter <= 0 in %s")))
+    if (CheckFigureLimit(!(GetSBEMWindDiameter() > 0), QStringLiteral("SBEMWindDiameter"), GetSBEMWindDiameter(), 0, false, failed, errors))
         return 1;
-    if (CheckMessage(!(GetSBEMWindHub() > 0), failed, errors, QStringLiteral("SBEMWindHub"),
-                     QStringLiteral("Wind hub <= 0 in %s")))
+    if (CheckFigureLimit(!(GetSBEMWindHub() > 0), QStringLiteral("SBEMWindHub"), GetSBEMWindHub(), 0, false, failed, errors))
         return 1;
-    if (CheckMessage(!(GetSBEMWindPower() > 0), failed, errors, QStringLiteral("SBEMWindPower"),
-                     QStringLiteral("Wind power <= 0 in %s")))
+    if (CheckFigureLimit(!(GetSBEMWindPower() > 0), QStringLiteral("SBEMWindPower"), GetSBEMWindPower(), 0, false, failed, errors))
         return 1;
     // A figure its field refuses is named once, by its field.
     bool outside = false;

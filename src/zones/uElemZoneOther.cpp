@@ -99,11 +99,9 @@ int TElemZoneOther::Check(int calcType, QStringList* errors)
     bool failed = false;
     if (CheckFiguresFormed(calcType, failed, errors))
         return 1;
-    if (CheckMessage(!(GetArea_B() > 0), failed, errors, QStringLiteral("StdArea_B"),
-                     QStringLiteral("SRE0 <= 0 dans %s")))
+    if (CheckFigureLimit(!(GetArea_B() > 0), QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
-    CheckMessage(!(GetVolume_net() > 0), failed, errors, QStringLiteral("Volume_Net"),
-                 QStringLiteral("Volume Net <= 0 dans %s"));
+    CheckFigureLimit(!(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed, errors);
     return failed ? 1 : 0;
 }
 
@@ -125,11 +123,9 @@ int TElemZoneOther::CheckDescribed(QStringList* errors) const
     if (CheckMessage(!ownSurface, failed, errors, QStringLiteral("ZoneOtherNoEnvelope"),
                      QStringLiteral(u"Aucune paroi, aucun sol ni aucun toit dans %s")))
         return 1;
-    if (CheckMessage(!(GetArea_B() > 0), failed, errors, QStringLiteral("StdArea_B"),
-                     QStringLiteral("SRE0 <= 0 dans %s")))
+    if (CheckFigureLimit(!(GetArea_B() > 0), QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
-    if (CheckMessage(!(GetVolume_net() > 0), failed, errors, QStringLiteral("Volume_Net"),
-                     QStringLiteral("Volume Net <= 0 dans %s")))
+    if (CheckFigureLimit(!(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed, errors))
         return 1;
     if (!failed)
         return 0;
