@@ -119,9 +119,10 @@ QString TableFieldCaption(const QStringList& parts)
     for (const QString& part : parts) {
         if (part.isEmpty())
             continue;
-        // A unit stands right of what it measures; a word that begins in
-        // lower case ("de", "bis") goes on with the caption before it.
-        const bool followsOn = part.startsWith(QLatin1Char('[')) || part.at(0).isLower();
+        // A unit and a symbol stand right of what they measure or name; a word
+        // that begins in lower case ("de", "bis") goes on with the caption
+        // before it.
+        const bool followsOn = part.startsWith(QLatin1Char('[')) || part.size() == 1 || part.at(0).isLower();
         if (!caption.isEmpty())
             caption += followsOn ? QStringLiteral(" ") : QStringLiteral(", ");
         caption += part;

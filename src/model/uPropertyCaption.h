@@ -54,7 +54,8 @@ QString FigureInCaptionUnit(const TElement& element, const QString& propertyKey,
 // that name it where it stands, from the outside in (its group or row, its
 // column or own caption, its unit): "group, caption unit". A unit ("[...]")
 // and a word in lower case ("de", "bis") follow the text before them after a
-// space. The windows caption such a field the same way.
+// space, and so does a symbol of one letter ("Ψ"). The windows caption
+// such a field the same way.
 QString TableFieldCaption(const QStringList& parts);
 
 // A caption as one line of text: mnemonics, markup and line breaks taken out,
