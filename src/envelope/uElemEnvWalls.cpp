@@ -8,6 +8,7 @@
 
 #include "zones/uElemZone.h"
 #include "zones/uElemZoneOther.h"
+#include "uPropertyCaption.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,9 +125,9 @@ bool CommonChecks(TElemEnveloppe& e, int calcType, bool& failed, QStringList* er
     if (e.CheckMessage(sbem && e.GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
                        QStringLiteral("Cm <= 0 dans %s")))
         return true;
-    if (e.CheckFigureLimit(sbem && e.GetAbsorption() <= 0, QStringLiteral("Absorption"), e.GetAbsorption(), 0, false, failed, errors))
+    if (CheckFigureLimit(e, sbem && e.GetAbsorption() <= 0, QStringLiteral("Absorption"), e.GetAbsorption(), 0, false, failed, errors))
         return true;
-    if (e.CheckFigureLimit(e.GetArea_B() <= 0, QStringLiteral("Area_B"), e.GetArea_B(), 0, false, failed, errors))
+    if (CheckFigureLimit(e, e.GetArea_B() <= 0, QStringLiteral("Area_B"), e.GetArea_B(), 0, false, failed, errors))
         return true;
     const double net = e.GetNetArea();
     if (e.CheckMessage(net < -0.000001, failed, errors, QStringLiteral("StdArea_E"),
@@ -141,7 +142,7 @@ bool CommonChecks(TElemEnveloppe& e, int calcType, bool& failed, QStringList* er
                        QStringLiteral("StdU_Element_calculated"),
                        QStringLiteral(u"Coefficient U calculé <= 0 dans %s")))
         return true;
-    if (e.CheckFigureLimit(!layered && net > 0 && e.GetU_Value() <= 0, QStringLiteral("U_Value"), e.GetU_Value(), 0, false, failed, errors))
+    if (CheckFigureLimit(e, !layered && net > 0 && e.GetU_Value() <= 0, QStringLiteral("U_Value"), e.GetU_Value(), 0, false, failed, errors))
         return true;
     return false;
 }

@@ -7,6 +7,7 @@
 #include "uSBEMCustom.h"
 
 #include "zones/uElemZone.h"
+#include "uPropertyCaption.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemItemThermLin, TElemItem)
 HV_DEFINE_PROPERTIES(TElemItemThermLin, TElemItem, TELEMITEMTHERMLIN_PROPS)
@@ -83,8 +84,8 @@ int TElemItemThermBridge::CheckBridge(int calcType, const QString& sizeKey, doub
         return 1;
     // A figure below what a bridge can have is named with its value; an
     // empty one makes the bridge half filled.
-    if (CheckFigureLimit(size < 0, sizeKey, size, 0, false, failed, errors)
-        || CheckFigureLimit(transmittance < -0.5, transmittanceKey, transmittance, -0.5, true, failed, errors))
+    if (CheckFigureLimit(*this, size < 0, sizeKey, size, 0, false, failed, errors)
+        || CheckFigureLimit(*this, transmittance < -0.5, transmittanceKey, transmittance, -0.5, true, failed, errors))
         return 1;
     CheckMessage(!(size > 0) || !(transmittance >= -0.5) || transmittance == 0, failed, errors,
                  QStringLiteral("StdLength1"),

@@ -17,6 +17,7 @@
 #include "zones/uElemZone.h"
 #include "zones/uElemZoneOther.h"
 #include "zones/uItalianLimits.h"
+#include "uPropertyCaption.h"
 
 #include <cmath>
 #include <cstring>
@@ -636,7 +637,7 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
     if (CheckMessage(!GetGlazing(), failed, errors, QStringLiteral("FGlazing"),
                      QStringLiteral("Vitrage pas choisit dans %s")))
         return 1;
-    if (CheckFigureLimit(heating && family == 0 && GetHeat_Max_Temp() <= 0, QStringLiteral("Heat_Max_Temp"), GetHeat_Max_Temp(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, heating && family == 0 && GetHeat_Max_Temp() <= 0, QStringLiteral("Heat_Max_Temp"), GetHeat_Max_Temp(), 0, false, failed, errors))
         return 1;
     if (CheckMessage(heating && (family == 1 || family == 2)
                          && ((GetU_Value_ElemInt() > 0) != (GetElemHtg_RelPWr() > 0)),
@@ -650,7 +651,7 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
     if (CheckMessage(GetNbObjects() < 1, failed, errors, QStringLiteral("NbObjects"),
                      QStringLiteral("Il faut au moins 1 element dans %s")))
         return 1;
-    if (CheckFigureLimit(GetOpeningArea() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, GetOpeningArea() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (CheckMessage(GetEdgeLength() != 0 && GetU_Value_Lin() == 0 && spacer != 0, failed, errors,
                      QStringLiteral("StdLength1"), edgeText))

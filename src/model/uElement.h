@@ -642,11 +642,6 @@ public:
     // is not is named with its value. A kind's check runs it first; true when
     // the check must stop (CheckMessage).
     bool CheckFiguresFormed(int calcType, bool& anyFailed, QStringList* errors) const;
-    // A figure the check refuses (failed), named as its field is captioned,
-    // with the value it holds and the limit it must pass ("> 0", "≥ 1"), both
-    // in the field's unit. True when the check must stop (CheckMessage).
-    bool CheckFigureLimit(bool failed, const QString& propertyKey, double value, double limit, bool atLeast,
-                          bool& anyFailed, QStringList* errors) const;
     int CheckTree(int calcType, QStringList* errors);
     double StationLatitude() const;
     double StationRadiationEast(int month) const;

@@ -484,19 +484,6 @@ bool TElement::CheckFiguresFormed(int calcType, bool& anyFailed, QStringList* er
     return false;
 }
 
-bool TElement::CheckFigureLimit(bool failed, const QString& propertyKey, double value, double limit, bool atLeast,
-                                bool& anyFailed, QStringList* errors) const
-{
-    if (!failed)
-        return false;
-    const QString bound = (atLeast ? QStringLiteral(">= ") : QStringLiteral("> "))
-                          + FigureInCaptionUnit(*this, propertyKey, limit);
-    return CheckMessageFmt(true, anyFailed, errors, QStringLiteral("FigureLimit"),
-                           QStringLiteral(u"%1\u00a0: «\u00a0%2\u00a0» = %3\u00a0; la valeur doit être %4. Corrigez-la."),
-                           {Variant(m_name), Variant(PropertyCaption(*this, propertyKey)),
-                            Variant(FigureInCaptionUnit(*this, propertyKey, value)), Variant(bound)});
-}
-
 int TElement::CheckTree(int calcType, QStringList* errors)
 {
     if (TCoreServices* core = Core())

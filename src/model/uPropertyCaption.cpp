@@ -187,3 +187,17 @@ QString PropertyCaption(const TElement& element, int index)
         return QString();
     return PropertyCaption(element, element.PropertyInfo(index).Key);
 }
+
+bool CheckFigureLimit(const TElement& element, bool failed, const QString& propertyKey, double value, double limit,
+                      bool atLeast, bool& anyFailed, QStringList* errors)
+{
+    if (!failed)
+        return false;
+    const QString bound = (atLeast ? QStringLiteral(">= ") : QStringLiteral("> "))
+                          + FigureInCaptionUnit(element, propertyKey, limit);
+    return element.CheckMessageFmt(
+        true, anyFailed, errors, QStringLiteral("FigureLimit"),
+        QStringLiteral(u"%1\u00a0: «\u00a0%2\u00a0» = %3\u00a0; la valeur doit être %4. Corrigez-la."),
+        {Variant(element.Name()), Variant(PropertyCaption(element, propertyKey)),
+         Variant(FigureInCaptionUnit(element, propertyKey, value)), Variant(bound)});
+}

@@ -61,3 +61,10 @@ QString TableFieldCaption(const QStringList& parts);
 // A caption as one line of text: mnemonics, markup and line breaks taken out,
 // entities read, the closing colon dropped.
 QString PlainCaptionText(QString text);
+
+// A figure the element's check refuses (failed), named as its field is
+// captioned, with the value it holds and the limit it must pass ("> 0",
+// ">= 1"), both in the field's unit. True when the check must stop
+// (TElement::CheckMessage).
+bool CheckFigureLimit(const TElement& element, bool failed, const QString& propertyKey, double value, double limit,
+                      bool atLeast, bool& anyFailed, QStringList* errors);

@@ -5,6 +5,7 @@
 #include "uErrors.h"
 #include "uNormTables.h"
 #include "uSBEMCustom.h"
+#include "uPropertyCaption.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemItemDoor, TElemItem)
 HV_DEFINE_PROPERTIES(TElemItemDoor, TElemItem, TELEMITEMDOOR_PROPS)
@@ -68,7 +69,7 @@ int TElemItemDoor::Check(int calcType, QStringList* errors)
         if (CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
                          QStringLiteral("Cm <= 0 dans %s")))
             return 1;
-        if (CheckFigureLimit(GetAbsorption() <= 0, QStringLiteral("Absorption"), GetAbsorption(), 0, false, failed, errors))
+        if (CheckFigureLimit(*this, GetAbsorption() <= 0, QStringLiteral("Absorption"), GetAbsorption(), 0, false, failed, errors))
             return 1;
         // A door type read from a file that names none of the SBEM door types.
         if (CheckMessage(!ValidDoorType(GetSBEMTypeDoor()), failed, errors,
@@ -79,7 +80,7 @@ int TElemItemDoor::Check(int calcType, QStringList* errors)
     if (CheckMessage(GetNbObjects() < 1, failed, errors, QStringLiteral("NbObjects"),
                      QStringLiteral("Il faut au moins 1 element dans %s")))
         return 1;
-    if (CheckFigureLimit(GetOpeningArea() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, GetOpeningArea() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (CheckBridge(*this, QStringLiteral("Length"), GetLength(), GetU_Value_Lin(), failed, errors))
         return 1;

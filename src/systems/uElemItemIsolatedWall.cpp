@@ -11,6 +11,7 @@
 #include "envelope/uElemEnveloppe.h"
 #include "libraries/uGlazings.h"
 #include "zones/uElemZoneOther.h"
+#include "uPropertyCaption.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemItemIsolatedWall, TElemItem)
 HV_DEFINE_PROPERTIES(TElemItemIsolatedWall, TElemItem, TELEMITEMISOLATEDWALL_PROPS)
@@ -144,7 +145,7 @@ int TElemItemIsolatedWall::Check(int calcType, QStringList* errors)
                             {Variant(core ? core->CalcTypeLabel() : QString()), Variant(DefaultName())}))
             return 1;
     }
-    if (CheckFigureLimit(GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (CheckMessage(!GetGlazing(), failed, errors, QStringLiteral("StdGlazing2"),
                      QStringLiteral(u"Pas choisi de vitrage dans %s")))

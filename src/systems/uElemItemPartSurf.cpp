@@ -17,6 +17,7 @@
 #include "libraries/uMaterialsDef.h"
 #include "libraries/uMeteos.h"
 #include "zones/uElemZoneOther.h"
+#include "uPropertyCaption.h"
 
 #include <cmath>
 #include <numbers>
@@ -309,7 +310,7 @@ double SunspaceGain(TElemItem& item, int month, double area, double absorption, 
 bool CheckBridge(const TElement& item, const QString& lengthKey, double length, double psi, bool& failed,
                  QStringList* errors)
 {
-    return item.CheckFigureLimit(length < 0, lengthKey, length, 0, true, failed, errors)
+    return CheckFigureLimit(item, length < 0, lengthKey, length, 0, true, failed, errors)
            || item.CheckMessage(
         HalfFilled(length, psi), failed, errors, QStringLiteral("StdLength1"),
         QStringLiteral(u"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s"));
@@ -445,12 +446,12 @@ int TElemItemPartSurf::Check(int calcType, QStringList* errors)
         if (CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
                          QStringLiteral("Cm <= 0 dans %s")))
             return 1;
-        if (CheckFigureLimit(GetAbsorption() <= 0, QStringLiteral("Absorption"), GetAbsorption(), 0, false, failed, errors))
+        if (CheckFigureLimit(*this, GetAbsorption() <= 0, QStringLiteral("Absorption"), GetAbsorption(), 0, false, failed, errors))
             return 1;
     }
     if (GetHeating_Elem() != 0) {
         if (family == nfSIA
-            && CheckFigureLimit(GetHeat_Max_Temp() <= 0, QStringLiteral("Heat_Max_Temp"), GetHeat_Max_Temp(), 0, false, failed, errors))
+            && CheckFigureLimit(*this, GetHeat_Max_Temp() <= 0, QStringLiteral("Heat_Max_Temp"), GetHeat_Max_Temp(), 0, false, failed, errors))
             return 1;
         if ((family == nfCEN || family == nfItaly)
             && CheckMessage((GetU_Value_ElemInt() > 0) != (GetElemHtg_RelPWr() > 0), failed, errors,
@@ -458,7 +459,7 @@ int TElemItemPartSurf::Check(int calcType, QStringList* errors)
                             QStringLiteral(u"Gradient ou transmission de chaleur semi-rempli dans %s")))
             return 1;
     }
-    if (CheckFigureLimit(GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (Construction().CheckU(failed, errors))
         return 1;

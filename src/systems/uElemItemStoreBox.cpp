@@ -4,6 +4,7 @@
 #include "uNormTables.h"
 
 #include "envelope/uElemEnveloppe.h"
+#include "uPropertyCaption.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemItemStoreBox, TElemItem)
 HV_DEFINE_PROPERTIES(TElemItemStoreBox, TElemItem, TELEMITEMSTOREBOX_PROPS)
@@ -33,7 +34,7 @@ int TElemItemStoreBox::Check(int calcType, QStringList* errors)
         && CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
                         QStringLiteral("Cm <= 0 dans %s")))
         return 1;
-    if (CheckFigureLimit(GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (CheckBridge(*this, QStringLiteral("Length"), GetLength(), GetU_Value_Lin(), failed, errors))
         return 1;

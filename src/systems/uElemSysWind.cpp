@@ -3,6 +3,7 @@
 
 #include "uSBEMCustom.h"
 #include "sbem/uSBEMLists.h"
+#include "uPropertyCaption.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemSysWind, TElemSystem)
 HV_DEFINE_PROPERTIES(TElemSysWind, TElemSystem, TELEMSYSWIND_PROPS)
@@ -26,13 +27,13 @@ int TElemSysWind::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
-    if (CheckFigureLimit(GetMultiplier() < 1, QStringLiteral("Multiplier"), GetMultiplier(), 1, true, failed, errors))
+    if (CheckFigureLimit(*this, GetMultiplier() < 1, QStringLiteral("Multiplier"), GetMultiplier(), 1, true, failed, errors))
         return 1;
-    if (CheckFigureLimit(!(GetSBEMWindDiameter() > 0), QStringLiteral("SBEMWindDiameter"), GetSBEMWindDiameter(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetSBEMWindDiameter() > 0), QStringLiteral("SBEMWindDiameter"), GetSBEMWindDiameter(), 0, false, failed, errors))
         return 1;
-    if (CheckFigureLimit(!(GetSBEMWindHub() > 0), QStringLiteral("SBEMWindHub"), GetSBEMWindHub(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetSBEMWindHub() > 0), QStringLiteral("SBEMWindHub"), GetSBEMWindHub(), 0, false, failed, errors))
         return 1;
-    if (CheckFigureLimit(!(GetSBEMWindPower() > 0), QStringLiteral("SBEMWindPower"), GetSBEMWindPower(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetSBEMWindPower() > 0), QStringLiteral("SBEMWindPower"), GetSBEMWindPower(), 0, false, failed, errors))
         return 1;
     // A figure its field refuses is named once, by its field.
     bool outside = false;

@@ -10,6 +10,7 @@
 
 #include "envelope/uElemEnveloppe.h"
 #include "libraries/uMeteos.h"
+#include "uPropertyCaption.h"
 
 #include <algorithm>
 
@@ -99,9 +100,9 @@ int TElemZoneOther::Check(int calcType, QStringList* errors)
     bool failed = false;
     if (CheckFiguresFormed(calcType, failed, errors))
         return 1;
-    if (CheckFigureLimit(!(GetArea_B() > 0), QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetArea_B() > 0), QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
-    CheckFigureLimit(!(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed, errors);
+    CheckFigureLimit(*this, !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed, errors);
     return failed ? 1 : 0;
 }
 
@@ -123,9 +124,9 @@ int TElemZoneOther::CheckDescribed(QStringList* errors) const
     if (CheckMessage(!ownSurface, failed, errors, QStringLiteral("ZoneOtherNoEnvelope"),
                      QStringLiteral(u"Aucune paroi, aucun sol ni aucun toit dans %s")))
         return 1;
-    if (CheckFigureLimit(!(GetArea_B() > 0), QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetArea_B() > 0), QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
-    if (CheckFigureLimit(!(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed, errors))
         return 1;
     if (!failed)
         return 0;
