@@ -1330,7 +1330,18 @@ QString TfmElement::FieldCaption(const QWidget* control) const
             parts << PlainCaption(CaptionTextOf(part));
         return TableFieldCaption(parts);
     }
-    return PlainCaption(CaptionTextOf(FieldCaptionWidget(control)));
+    const QString caption = PlainCaption(CaptionTextOf(FieldCaptionWidget(control)));
+    // The unit the window shows right of the field ("[kWh/m²]") names what
+    // the figure is measured in: it belongs to the field's name.
+    int row = 0, column = 0;
+    if (QGridLayout* grid = GridCell(control, row, column); grid && !caption.isEmpty())
+        if (auto* unit = qobject_cast<QLabel*>(WidgetAt(grid, row, column + 1)); unit && !unit->isHidden()) {
+            static const QRegularExpression bracketed(QStringLiteral("^\\[[^\\]]+\\]$"));
+            const QString text = PlainCaption(unit->text());
+            if (bracketed.match(text).hasMatch() && !caption.endsWith(text))
+                return TableFieldCaption({caption, text});
+        }
+    return caption;
 }
 
 QString TfmElement::PropertyCaption(int property) const

@@ -384,3 +384,50 @@ TEST_F(FieldNamesTest, EveryFigureIsNamedWithTheUnitItsWindowShows)
     Module().Translator().SetLanguage(0);
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << ":\n" << missing.join(u'\n').toStdString();
 }
+
+// A figure below what the check takes (-1 in a length, an area, a volume) is
+// named by its caption with the value held and the limit, in French and
+// German, as the lines of a figure not formed are: never "Surface <= 0 dans
+// ..." nor a half-filled bridge.
+TEST_F(FieldNamesTest, AFigureBelowItsLimitIsNamedWithItsValueAndTheLimit)
+{
+    struct TCase {
+        TElementType Kind;
+        const char* Key;
+        int CalcType;
+        const char* Limit;
+    };
+    const TCase cases[] = {
+        {eltElemItemDoor, "Area_B", 0, "> 0"},          {eltElemItemWindow, "Area_B", 0, "> 0"},
+        {eltElemItemThermLin, "Length", 0, "> 0"},      {eltElemItemThermLin, "U_Value_Lin", 0, ">= -0.5"},
+        {eltElemItemThermPt, "NbThermalPtBriges", 0, "> 0"},
+        {eltElemItemStoreBox, "Length", 0, ">= 0"},     {eltElemItemWinColl, "Threshold", 0, "> 0"},
+        {eltElemSolarStock, "Volume_net", 0, "> 0"},    {eltElemEnvWalls, "Area_B", 0, "> 0"},
+        {eltElemZoneNotHeated, "Volume_net", 0, "> 0"}, {eltElemSysWind, "SBEMWindHub", 6, "> 0"},
+        {eltElemSysHotWater, "Multiplier", 6, ">= 1"},
+    };
+    for (const TCase& c : cases) {
+        TElement* e = ElementOfKind(c.Kind);
+        ASSERT_NE(e, nullptr) << c.Key;
+        const int index = e->PropertyIndex(QLatin1String(c.Key));
+        ASSERT_GE(index, 0) << c.Key;
+        const Variant held = e->EffectiveValue(index);
+        e->SetValue(index, e->PropertyInfo(index).Kind == pkInt ? Variant(-1) : Variant(-1.0), false, false, false);
+        Module().SetCalcType(c.CalcType);
+        for (const int language : {0, 1}) {
+            SCOPED_TRACE(std::string(kLanguages[language]) + " " + e->ElementClass().Name + "." + c.Key);
+            Module().Translator().SetLanguage(language);
+            const QString caption = PropertyCaption(*e, index);
+            const QString limit = QLatin1String(c.Limit);
+            const QString line = language == 0
+                ? QStringLiteral(u"«\u00a0%1\u00a0» = -1\u00a0; la valeur doit être %2.").arg(caption, limit)
+                : QStringLiteral(u"„%1“ = -1; der Wert muss %2 sein.").arg(caption, limit);
+            QStringList errors;
+            e->Check(c.CalcType, &errors);
+            EXPECT_EQ(errors.filter(line).size(), 1) << line.toStdString() << "\n" << errors.join(u'\n').toStdString();
+        }
+        e->SetValue(index, held, false, false, false);
+    }
+    Module().SetCalcType(0);
+    Module().Translator().SetLanguage(0);
+}
