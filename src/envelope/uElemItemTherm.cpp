@@ -84,10 +84,14 @@ int TElemItemThermBridge::CheckBridge(int calcType, const QString& sizeKey, doub
         return 1;
     // A figure below what a bridge can have is named with its value; an
     // empty one makes the bridge half filled.
-    if (CheckFigureLimit(*this, size < 0, sizeKey, size, 0, false, failed, errors)
-        || CheckFigureLimit(*this, transmittance < -0.5, transmittanceKey, transmittance, -0.5, true, failed, errors))
+    const bool sizeBelow = size < 0;
+    const bool transmittanceBelow = transmittance < -0.5;
+    if (CheckFigureLimit(*this, sizeBelow, sizeKey, size, 0, false, failed, errors)
+        || CheckFigureLimit(*this, transmittanceBelow, transmittanceKey, transmittance, -0.5, true, failed, errors))
         return 1;
-    CheckMessage(!(size > 0) || !(transmittance >= -0.5) || transmittance == 0, failed, errors,
+    CheckMessage(!sizeBelow && !transmittanceBelow
+                     && (!(size > 0) || !(transmittance >= -0.5) || transmittance == 0),
+                 failed, errors,
                  QStringLiteral("StdLength1"),
                  QStringLiteral("Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s"));
     return failed ? 1 : 0;

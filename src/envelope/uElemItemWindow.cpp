@@ -651,7 +651,7 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
     if (CheckMessage(GetNbObjects() < 1, failed, errors, QStringLiteral("NbObjects"),
                      QStringLiteral("Il faut au moins 1 element dans %s")))
         return 1;
-    if (CheckFigureLimit(*this, GetOpeningArea() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (CheckMessage(GetEdgeLength() != 0 && GetU_Value_Lin() == 0 && spacer != 0, failed, errors,
                      QStringLiteral("StdLength1"), edgeText))

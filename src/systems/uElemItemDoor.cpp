@@ -80,7 +80,7 @@ int TElemItemDoor::Check(int calcType, QStringList* errors)
     if (CheckMessage(GetNbObjects() < 1, failed, errors, QStringLiteral("NbObjects"),
                      QStringLiteral("Il faut au moins 1 element dans %s")))
         return 1;
-    if (CheckFigureLimit(*this, GetOpeningArea() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (CheckBridge(*this, QStringLiteral("Length"), GetLength(), GetU_Value_Lin(), failed, errors))
         return 1;

@@ -312,7 +312,7 @@ bool CheckBridge(const TElement& item, const QString& lengthKey, double length, 
 {
     return CheckFigureLimit(item, length < 0, lengthKey, length, 0, true, failed, errors)
            || item.CheckMessage(
-        HalfFilled(length, psi), failed, errors, QStringLiteral("StdLength1"),
+        !(length < 0) && HalfFilled(length, psi), failed, errors, QStringLiteral("StdLength1"),
         QStringLiteral(u"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s"));
 }
 

@@ -284,11 +284,12 @@ TEST_F(WindowElementTest, ChecksReportEachIncompleteInput)
     // The French text of each message key.
     const QHash<QString, QString> kTexts = {
         {QStringLiteral("FGlazing"), QStringLiteral("Vitrage pas choisit dans")},
-        {QStringLiteral("StdHeat_Max_Temp"), QStringLiteral(u"Température de départ maximale <= 0")},
+        {QStringLiteral("StdHeat_Max_Temp"),
+         QStringLiteral(u"«\u00a0Température de départ maximale (SIA) [°C]\u00a0» = 0\u00a0; la valeur doit être > 0")},
         {QStringLiteral("StdU_Value_Elemint"), QStringLiteral("Gradient ou transmission de chaleur semi-rempli")},
         {QStringLiteral("SBEMWindShadSys"), QStringLiteral(u"Le système d'ombrage n'est pas choisit")},
         {QStringLiteral("NbObjects"), QStringLiteral("Il faut au moins 1 element")},
-        {QStringLiteral("StdArea_B"), QStringLiteral("Surface <= 0")},
+        {QStringLiteral("StdArea_B"), QStringLiteral(u"«\u00a0Surface d'un élément [m²]\u00a0» = ")},
         {QStringLiteral("StdLength1"), QStringLiteral("Pont thermique semi-rempli (manque la longueur ou le coefficient)")},
         {QStringLiteral("StdFraction"), QStringLiteral("Fraction de cadre dans")},
     };
@@ -361,7 +362,7 @@ TEST_F(WindowElementTest, ChecksReportEachIncompleteInput)
     w->SetGlazing(nullptr, false, false, false);
     w->SetNbObjects(0, false, false, false);
     w->SetFrm_Fraction(0, false, false, false);
-    EXPECT_EQ(Errors(w, 0).size(), 4);     // no object also leaves no area
+    EXPECT_EQ(Errors(w, 0).size(), 3);     // the area of one element stands
     EXPECT_EQ(w->Check(0, nullptr), 1);
 }
 
