@@ -122,8 +122,7 @@ bool CommonChecks(TElemEnveloppe& e, int calcType, bool& failed, QStringList* er
     if (e.CheckFiguresFormed(calcType, failed, errors))
         return true;
     const bool sbem = calcType == 6;
-    if (e.CheckMessage(sbem && e.GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
-                       QStringLiteral("Cm <= 0 dans %s")))
+    if (sbem && CheckCm(e, e.GetU_Element_calculated() == 0, e.GetCmValue(), failed, errors))
         return true;
     if (CheckFigureLimit(e, sbem && e.GetAbsorption() <= 0, QStringLiteral("Absorption"), e.GetAbsorption(), 0, false, failed, errors))
         return true;

@@ -201,3 +201,10 @@ bool CheckFigureLimit(const TElement& element, bool failed, const QString& prope
         {Variant(element.Name()), Variant(PropertyCaption(element, propertyKey)),
          Variant(FigureInCaptionUnit(element, propertyKey, value)), Variant(bound)});
 }
+
+bool CheckCm(const TElement& element, bool entered, double cm, bool& anyFailed, QStringList* errors)
+{
+    if (entered)
+        return CheckFigureLimit(element, cm <= 0, QStringLiteral("Cm"), cm, 0, false, anyFailed, errors);
+    return element.CheckMessage(cm <= 0, anyFailed, errors, QStringLiteral("Cm"), QStringLiteral("Cm <= 0 dans %s"));
+}

@@ -68,3 +68,6 @@ QString PlainCaptionText(QString text);
 // (TElement::CheckMessage).
 bool CheckFigureLimit(const TElement& element, bool failed, const QString& propertyKey, double value, double limit,
                       bool atLeast, bool& anyFailed, QStringList* errors);
+// The heat capacity the UK method needs (> 0): named with its field where
+// it is entered, else as the layers' figure. True when the check must stop.
+bool CheckCm(const TElement& element, bool entered, double cm, bool& anyFailed, QStringList* errors);

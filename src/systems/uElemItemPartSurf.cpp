@@ -443,8 +443,7 @@ int TElemItemPartSurf::Check(int calcType, QStringList* errors)
         return 1;
     const int family = FamilyOfType(calcType);
     if (calcType == 6) {
-        if (CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
-                         QStringLiteral("Cm <= 0 dans %s")))
+        if (CheckCm(*this, !Construction().IsCalculated(), GetCmValue(), failed, errors))
             return 1;
         if (CheckFigureLimit(*this, GetAbsorption() <= 0, QStringLiteral("Absorption"), GetAbsorption(), 0, false, failed, errors))
             return 1;

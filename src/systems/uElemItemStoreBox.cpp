@@ -31,8 +31,7 @@ int TElemItemStoreBox::Check(int calcType, QStringList* errors)
     if (CheckFiguresFormed(calcType, failed, errors))
         return 1;
     if (calcType == 6
-        && CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
-                        QStringLiteral("Cm <= 0 dans %s")))
+        && CheckCm(*this, !Construction().IsCalculated(), GetCmValue(), failed, errors))
         return 1;
     if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;

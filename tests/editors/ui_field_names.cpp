@@ -11,6 +11,7 @@
 #include "systems/uElemItemPartSurf.h"
 #include "systems/uElemItemStoreBox.h"
 #include "zones/uElemZoneHeated.h"
+#include "uNormTables.h"
 #include "uPropertyCaption.h"
 #include "uTranslater.h"
 
@@ -255,9 +256,15 @@ TEST_F(FieldNamesTest, AnItemWithoutItsUShowsItsFiguresAsNotFormed)
 namespace {
 
 // Whether a window can show both properties at once (their calculation
-// types meet).
+// types meet). The zone's category is one choice per method: the window
+// shows the Italian one or the UK one (on the UK pages) in place of the
+// SIA one.
 bool ShownTogether(const TPropertyInfo& a, const TPropertyInfo& b)
 {
+    const QSet<QString> oneCategoryPerMethod{QStringLiteral("Cat_Building"), QStringLiteral("DLGTypeBat"),
+                                             QStringLiteral("SBEMBatType")};
+    if (oneCategoryPerMethod.contains(a.Key) && oneCategoryPerMethod.contains(b.Key))
+        return false;
     return a.NormSet == 0 || b.NormSet == 0 || (a.NormSet & b.NormSet) != 0;
 }
 
@@ -403,7 +410,7 @@ TEST_F(FieldNamesTest, AFigureBelowItsLimitIsNamedWithItsValueAndTheLimit)
         {eltElemItemThermPt, "NbThermalPtBriges", 0, "> 0"},
         {eltElemItemStoreBox, "Length", 0, ">= 0"},     {eltElemItemWinColl, "Threshold", 0, "> 0"},
         {eltElemSolarStock, "Volume_net", 0, "> 0"},    {eltElemEnvWalls, "Area_B", 0, "> 0"},
-        {eltElemZoneNotHeated, "Volume_net", 0, "> 0"}, {eltElemSysWind, "SBEMWindHub", 6, "> 0"},
+        {eltElemSolarCaptor, "Area_B", 0, "> 0"},     {eltElemSysWind, "SBEMWindHub", 6, "> 0"},
         {eltElemSysHotWater, "Multiplier", 6, ">= 1"},
     };
     for (const TCase& c : cases) {

@@ -346,9 +346,8 @@ TEST_F(WindowElementTest, ChecksReportEachIncompleteInput)
             EXPECT_TRUE(errors.isEmpty()) << c.what << ": " << errors.join('|').toStdString();
             EXPECT_EQ(w->Check(c.calcType, nullptr), 0) << c.what;
         } else {
-            // No window at all also leaves no area: both are reported.
-            const int count = QByteArray(c.key) == "NbObjects" ? 2 : 1;
-            ASSERT_EQ(errors.size(), count) << c.what << ": " << errors.join('|').toStdString();
+            // No window at all is told once: the area of one element stands.
+            ASSERT_EQ(errors.size(), 1) << c.what << ": " << errors.join('|').toStdString();
             EXPECT_TRUE(errors.first().contains(QString::fromLatin1(c.what))) << c.what;
             EXPECT_TRUE(errors.first().contains(kTexts.value(QString::fromLatin1(c.key))))
                 << c.what << ": " << errors.first().toStdString();
