@@ -182,7 +182,7 @@ TEST_F(EnvelopeKindsTest, ChecksOfTheThreeKinds)
     const Row rows[] = {
         {"fine", wall, 0, [](TElemEnveloppe*) {}, {}},
         {"1 capacity", wall, 6, [](TElemEnveloppe* s) { s->SetCm(0, false, false, false); },
-         {"Cm <= 0 dans S"}},
+         {"S\u00a0: «\u00a0Cm1 [kJ/(m²·K)]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"1 not SBEM", wall, 0, [](TElemEnveloppe* s) { s->SetCm(0, false, false, false); }, {}},
         {"2 absorption", roof, 6, [](TElemEnveloppe* s) { s->SetAbsorption(0, false, false, false); },
          {"S\u00a0: «\u00a0Coefficient d'absorption [%]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},

@@ -118,7 +118,7 @@ TEST_F(ItemsTest, ChecksOfTheParticularSurface)
              e->SetValue(TElemItemPartSurf::piCm, 0, false, false, false);
              e->SetValue(TElemItemPartSurf::piAbsorption, 0, false, false, false);
              e->SetValue(TElemItem::piArea_B, 0, false, false, false);
-         }, {"Cm <= 0 dans S", "S\u00a0: «\u00a0Coefficient d'absorption [%]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "S\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
+         }, {"S\u00a0: «\u00a0Cm1\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "S\u00a0: «\u00a0Coefficient d'absorption [%]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "S\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"heat capacity only under SBEM", 0, set(TElemItemPartSurf::piCm, 0), {}},
     };
     RunChecks(s, cases, reset);
@@ -140,7 +140,7 @@ TEST_F(ItemsTest, ChecksOfTheBoxDoorAndInsulation)
                     e->SetValue(TElemItemStoreBox::piCm, -1, false, false, false);
                     e->SetValue(TElemItem::piArea_B, 0, false, false, false);
                     e->SetValue(TElemItemStoreBox::piU_Value, 0, false, false, false);
-                }, {"Cm <= 0 dans B", "B\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "Coefficient U fixe <= 0 dans B"}}},
+                }, {"B\u00a0: «\u00a0Cm1\u00a0» = -1\u00a0; la valeur doit être > 0. Corrigez-la.", "B\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "Coefficient U fixe <= 0 dans B"}}},
               resetBox);
 
     TElemItemDoor* d = Door(wall, 2, 1);

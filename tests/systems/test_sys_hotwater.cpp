@@ -184,8 +184,8 @@ TEST_F(HotWaterTest, AnyChoiceButZeroChoosesForTheEngineAndTheCheck)
         EXPECT_EQ(SysValue(lines, QStringLiteral("SEC-CIRCULATION")), QStringLiteral("YES"));
         // The storage and the circulation the engine gets are checked.
         EXPECT_EQ(CheckMessages(d),
-                  QStringList({"DHW\u00a0: «\u00a0Volume de stockage\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "DHW\u00a0: «\u00a0Pertes de stockage\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "DHW\u00a0: «\u00a0Puissance de la pompe\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.",
-                               "DHW\u00a0: «\u00a0Longueur de la boucle\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "DHW\u00a0: «\u00a0Pertes de circulation\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}));
+                  QStringList({"DHW\u00a0: «\u00a0Volume de stockage [m³]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "DHW\u00a0: «\u00a0Pertes de stockage [MJ/mois]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "DHW\u00a0: «\u00a0Puissance de la pompe [kW]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.",
+                               "DHW\u00a0: «\u00a0Longueur de la boucle [m]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "DHW\u00a0: «\u00a0Pertes de circulation [W/m]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}));
         d->Delete();
         h->Delete();
     }
@@ -298,10 +298,10 @@ TEST_F(HotWaterTest, ChecksUnderTheSBEMTypeOnly)
          },
          {}},
         {"storage", [](TElemSysHotWater* d) { d->SetSBEMDHWStorageChoice(1, false, false, false); },
-         "The volume <= 0 in DHW|The storage losses <= 0 in DHW"},
+         "DHW\u00a0: «\u00a0Volume de stockage [m³]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.|DHW\u00a0: «\u00a0Pertes de stockage [MJ/mois]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."},
         {"circulation", [](TElemSysHotWater* d) { d->SetSBEMDHWSecondary(1, false, false, false); },
-         "The DHW Pump power <= 0 in DHW|The DHW Loop length <= 0 in DHW|"
-         "DHW\u00a0: «\u00a0Pertes de circulation\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."},
+         "DHW\u00a0: «\u00a0Puissance de la pompe [kW]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.|DHW\u00a0: «\u00a0Longueur de la boucle [m]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.|"
+         "DHW\u00a0: «\u00a0Pertes de circulation [W/m]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -406,10 +406,10 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
     } auxCases[] = {
         {0, {}},
         {0.45, {}},
-        {-0.5, QStringLiteral(u"HVAC\u00a0: «\u00a0Consommation d'énergie auxiliaire du système CVC\u00a0» = -0.5 "
+        {-0.5, QStringLiteral(u"HVAC\u00a0: «\u00a0Consommation d'énergie auxiliaire du système CVC [kWh/m²]\u00a0» = -0.5 "
                               u"est hors des valeurs que son champ accepte (>= 0)\u00a0: à corriger")},
-        {std::nan(""), QStringLiteral(u"«\u00a0Consommation d'énergie auxiliaire du système CVC\u00a0» = nan")},
-        {HUGE_VAL, QStringLiteral(u"«\u00a0Consommation d'énergie auxiliaire du système CVC\u00a0» = inf")},
+        {std::nan(""), QStringLiteral(u"«\u00a0Consommation d'énergie auxiliaire du système CVC [kWh/m²]\u00a0» = nan")},
+        {HUGE_VAL, QStringLiteral(u"«\u00a0Consommation d'énergie auxiliaire du système CVC [kWh/m²]\u00a0» = inf")},
     };
     for (const auto& c : auxCases) {
         SCOPED_TRACE(c.aux);
@@ -498,22 +498,22 @@ TEST_F(HVACTest, AFigureOutsideItsFieldIsNamedByItsCaptionInItsUnit)
         const char* texts[4];
     } cases[] = {
         {hvac,
-         {"HLK\u00a0: «\u00a0Consommation d'énergie auxiliaire du système CVC\u00a0» = -5 est hors des valeurs que "
+         {"HLK\u00a0: «\u00a0Consommation d'énergie auxiliaire du système CVC [kWh/m²]\u00a0» = -5 est hors des valeurs que "
           "son champ accepte (>= 0)\u00a0: à corriger",
-          "HLK: „Hilfsenergiebedarf der HLK-Anlage“ = -5 liegt ausserhalb der Werte, die sein Feld annimmt (>= 0): zu "
+          "HLK: „Hilfsenergiebedarf der HLK-Anlage [kWh/m²]“ = -5 liegt ausserhalb der Werte, die sein Feld annimmt (>= 0): zu "
           "korrigieren",
-          "HLK: “Auxiliary energy consumption required by the HVAC” = -5 lies outside what its field holds (>= 0): to "
+          "HLK: “Auxiliary energy consumption required by the HVAC [kWh/m²]” = -5 lies outside what its field holds (>= 0): to "
           "be corrected",
-          "HLK: «Consumo di energia ausiliaria dell'impianto HVAC» = -5 è fuori dai valori che il suo campo accetta "
+          "HLK: «Consumo di energia ausiliaria dell'impianto HVAC [kWh/m²]» = -5 è fuori dai valori che il suo campo accetta "
           "(>= 0): da correggere"}},
         // 1.5 of the building's hot water: 150 % in a field that holds 0 to 100 %.
         {chp,
-         {"WKK\u00a0: «\u00a0Part de l'ECS du bâtiment fournie\u00a0» = 150 est hors des valeurs que son champ "
+         {"WKK\u00a0: «\u00a0Part de l'ECS du bâtiment fournie [%]\u00a0» = 150 est hors des valeurs que son champ "
           "accepte (0 .. 100)\u00a0: à corriger",
-          "WKK: „Gelieferter Warmwasseranteil des Gebäudes“ = 150 liegt ausserhalb der Werte, die sein Feld annimmt "
+          "WKK: „Gelieferter Warmwasseranteil des Gebäudes [%]“ = 150 liegt ausserhalb der Werte, die sein Feld annimmt "
           "(0 .. 100): zu korrigieren",
-          "WKK: “Building DHW supplied” = 150 lies outside what its field holds (0 .. 100): to be corrected",
-          "WKK: «Quota di ACS dell'edificio fornita» = 150 è fuori dai valori che il suo campo accetta (0 .. 100): da "
+          "WKK: “Building DHW supplied [%]” = 150 lies outside what its field holds (0 .. 100): to be corrected",
+          "WKK: «Quota di ACS dell'edificio fornita [%]» = 150 è fuori dai valori che il suo campo accetta (0 .. 100): da "
           "correggere"}},
     };
     for (int language = 0; language < 4; ++language) {
