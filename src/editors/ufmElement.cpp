@@ -1335,9 +1335,14 @@ QString TfmElement::FieldCaption(const QWidget* control) const
     // the figure is measured in: it belongs to the field's name.
     int row = 0, column = 0;
     if (QGridLayout* grid = GridCell(control, row, column); grid && !caption.isEmpty())
-        if (auto* unit = qobject_cast<QLabel*>(WidgetAt(grid, row, column + 1)); unit && !unit->isHidden()) {
+        // A unit hidden with its field still names it; a label that stands
+        // for another figure while its field is hidden says the field's unit
+        // in its property "fieldUnit".
+        if (auto* unit = qobject_cast<QLabel*>(WidgetAt(grid, row, column + 1));
+            unit && (!unit->isHidden() || control->isHidden())) {
             static const QRegularExpression bracketed(QStringLiteral("^\\[[^\\]]+\\]$"));
-            const QString text = PlainCaption(unit->text());
+            const QVariant fieldUnit = unit->property("fieldUnit");
+            const QString text = PlainCaption(fieldUnit.isValid() ? fieldUnit.toString() : unit->text());
             if (bracketed.match(text).hasMatch() && !caption.endsWith(text))
                 return TableFieldCaption({caption, text});
         }
