@@ -45,7 +45,7 @@ TfmItemThermLin::TfmItemThermLin(QWidget* parent) : TfmItem(parent)
     grid->addWidget(enLength1, 0, 2);
 
     enU_Value_Lin = NewField(QStringLiteral("enU_Value_Lin"), 2, vrAll);
-    QLabel* linear = NewLabel(QStringLiteral("la__U_Value_LinItem"), QStringLiteral("Coeff. linéique"));
+    QLabel* linear = NewLabel(QStringLiteral("la__U_Value_LinItem"), QStringLiteral("Coeff. linéique "));
     grid->addWidget(linear, 1, 0);
     // The letter psi (a "Y" in the symbol font).
     QLabel* psi = NewLabel(QStringLiteral("laPsi"), QStringLiteral("Ψ"));
