@@ -317,9 +317,30 @@ TEST_F(FieldNamesTest, NoTwoFiguresOfOneWindowShareAName)
                     }
         }
     }
-    Module().Translator().SetLanguage(0);
     EXPECT_GT(figures, 1000);
     EXPECT_TRUE(shared.isEmpty()) << shared.size() << ":\n" << shared.join(u'\n').toStdString();
+    // As the check list tells them, in German: the outer window's frame
+    // fraction in per cent, a junction without metal cladding with its unit.
+    Module().Translator().SetLanguage(1);
+    const struct {
+        TElementType Kind;
+        const char* Key;
+        int CalcType;
+        const char16_t* Named;
+    } told[] = {
+        {eltElemItemWinColl, "Frm_Fraction2", 0, u"\u201eAussenfenster, Rahmenanteil [%]\u201c = 1e+302"},
+        {eltElemZoneHeated, "SBEMJNCT_ROOF_WALL", 6,
+         u"\u201eAnschlüsse ohne Metallverkleidung, Dach / Wand [W/(m·K)]\u201c = 1e+300"},
+    };
+    for (const auto& t : told) {
+        TElement* e = ElementOfKind(t.Kind);
+        ASSERT_NE(e, nullptr);
+        e->SetValue(e->PropertyIndex(QLatin1String(t.Key)), 1e300, false, false, false);
+        QStringList errors;
+        e->Check(t.CalcType, &errors);
+        EXPECT_EQ(errors.filter(QString::fromUtf16(t.Named)).size(), 1) << errors.join(u'\n').toStdString();
+    }
+    Module().Translator().SetLanguage(0);
 }
 
 namespace {
