@@ -108,8 +108,9 @@ TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
                               enFrm_U_Value2, enLength2, enU_Value_Lin2);
     // The inner and the outer window show the same fields: each named by its
     // page and its own caption.
-    for (auto [page, fields] : {std::pair{ta__InternalWindow, std::array{enFrm_Fraction, enFrm_U_Value, enLength1, enU_Value_Lin}},
-                                std::pair{ta__ExternalWindow, std::array{enFrm_Fraction2, enFrm_U_Value2, enLength2, enU_Value_Lin2}}})
+    for (auto [page, fields] :
+         {std::pair{ta__InternalWindow, std::array{enFrm_Fraction, enFrm_U_Value, enLength1, enU_Value_Lin}},
+          std::pair{ta__ExternalWindow, std::array{enFrm_Fraction2, enFrm_U_Value2, enLength2, enU_Value_Lin2}}})
         for (TNumericEdit* field : fields)
             SetTableFieldCaption(field, {page, FieldCaptionWidget(field)});
     connect(lcGlz_Type, &TGlazingCombo::glazingChosen, this, [this](TGlazing* g) { GlazingChange(1, g); });

@@ -124,7 +124,8 @@ bool CommonChecks(TElemEnveloppe& e, int calcType, bool& failed, QStringList* er
     const bool sbem = calcType == 6;
     if (sbem && CheckCm(e, e.GetU_Element_calculated() == 0, e.GetCmValue(), failed, errors))
         return true;
-    if (CheckFigureLimit(e, sbem && e.GetAbsorption() <= 0, QStringLiteral("Absorption"), e.GetAbsorption(), 0, false, failed, errors))
+    if (CheckFigureLimit(e, sbem && e.GetAbsorption() <= 0, QStringLiteral("Absorption"), e.GetAbsorption(), 0, false,
+                         failed, errors))
         return true;
     if (CheckFigureLimit(e, e.GetArea_B() <= 0, QStringLiteral("Area_B"), e.GetArea_B(), 0, false, failed, errors))
         return true;
@@ -141,7 +142,8 @@ bool CommonChecks(TElemEnveloppe& e, int calcType, bool& failed, QStringList* er
                        QStringLiteral("StdU_Element_calculated"),
                        QStringLiteral(u"Coefficient U calculé <= 0 dans %s")))
         return true;
-    if (CheckFigureLimit(e, !layered && net > 0 && e.GetU_Value() <= 0, QStringLiteral("U_Value"), e.GetU_Value(), 0, false, failed, errors))
+    if (CheckFigureLimit(e, !layered && net > 0 && e.GetU_Value() <= 0, QStringLiteral("U_Value"), e.GetU_Value(), 0,
+                         false, failed, errors))
         return true;
     return false;
 }

@@ -76,8 +76,8 @@ double TElemItemThermBridge::MonthlyLossOfTree(int month, TElement* zone)
 
 double TElemItemThermBridge::MonthlySolarGain(int) { return 0; }
 
-int TElemItemThermBridge::CheckBridge(int calcType, const QString& sizeKey, double size, const QString& transmittanceKey,
-                                       double transmittance, QStringList* errors) const
+int TElemItemThermBridge::CheckBridge(int calcType, const QString& sizeKey, double size,
+                                      const QString& transmittanceKey, double transmittance, QStringList* errors) const
 {
     bool failed = false;
     if (CheckFiguresFormed(calcType, failed, errors))
@@ -117,7 +117,8 @@ QString TElemItemThermLin::DefaultName() const
 
 int TElemItemThermLin::Check(int calcType, QStringList* errors)
 {
-    return CheckBridge(calcType, QStringLiteral("Length"), GetLength(), QStringLiteral("U_Value_Lin"), GetU_Value_Lin(), errors);
+    return CheckBridge(calcType, QStringLiteral("Length"), GetLength(), QStringLiteral("U_Value_Lin"), GetU_Value_Lin(),
+                       errors);
 }
 
 void TElemItemThermLin::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)

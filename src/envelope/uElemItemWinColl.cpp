@@ -312,9 +312,11 @@ int TElemItemWinColl::Check(int calcType, QStringList* errors)
         return 1;
     if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
-    if (CheckFigureLimit(*this, GetThreshold() <= 0, QStringLiteral("Threshold"), GetThreshold(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, GetThreshold() <= 0, QStringLiteral("Threshold"), GetThreshold(), 0, false, failed,
+                         errors))
         return 1;
-    if (CheckFigureLimit(*this, GetAir_Flow_E() <= 0, QStringLiteral("Air_Flow_E"), GetAir_Flow_E(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, GetAir_Flow_E() <= 0, QStringLiteral("Air_Flow_E"), GetAir_Flow_E(), 0, false, failed,
+                         errors))
         return 1;
     if (CheckMessage(!GetGlazing(), failed, errors, QStringLiteral("StdGlazing1"),
                      QStringLiteral("Pas choisi de vitrage dans %s")))

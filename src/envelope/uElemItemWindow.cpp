@@ -637,7 +637,8 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
     if (CheckMessage(!GetGlazing(), failed, errors, QStringLiteral("FGlazing"),
                      QStringLiteral("Vitrage pas choisit dans %s")))
         return 1;
-    if (CheckFigureLimit(*this, heating && family == 0 && GetHeat_Max_Temp() <= 0, QStringLiteral("Heat_Max_Temp"), GetHeat_Max_Temp(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, heating && family == 0 && GetHeat_Max_Temp() <= 0, QStringLiteral("Heat_Max_Temp"),
+                         GetHeat_Max_Temp(), 0, false, failed, errors))
         return 1;
     if (CheckMessage(heating && (family == 1 || family == 2)
                          && ((GetU_Value_ElemInt() > 0) != (GetElemHtg_RelPWr() > 0)),

@@ -68,7 +68,8 @@ int TElemItemDoor::Check(int calcType, QStringList* errors)
     if (calcType == 6) {
         if (CheckCm(*this, !Construction().IsCalculated(), GetCmValue(), failed, errors))
             return 1;
-        if (CheckFigureLimit(*this, GetAbsorption() <= 0, QStringLiteral("Absorption"), GetAbsorption(), 0, false, failed, errors))
+        if (CheckFigureLimit(*this, GetAbsorption() <= 0, QStringLiteral("Absorption"), GetAbsorption(), 0, false,
+                             failed, errors))
             return 1;
         // A door type read from a file that names none of the SBEM door types.
         if (CheckMessage(!ValidDoorType(GetSBEMTypeDoor()), failed, errors,

@@ -445,12 +445,14 @@ int TElemItemPartSurf::Check(int calcType, QStringList* errors)
     if (calcType == 6) {
         if (CheckCm(*this, !Construction().IsCalculated(), GetCmValue(), failed, errors))
             return 1;
-        if (CheckFigureLimit(*this, GetAbsorption() <= 0, QStringLiteral("Absorption"), GetAbsorption(), 0, false, failed, errors))
+        if (CheckFigureLimit(*this, GetAbsorption() <= 0, QStringLiteral("Absorption"), GetAbsorption(), 0, false,
+                             failed, errors))
             return 1;
     }
     if (GetHeating_Elem() != 0) {
         if (family == nfSIA
-            && CheckFigureLimit(*this, GetHeat_Max_Temp() <= 0, QStringLiteral("Heat_Max_Temp"), GetHeat_Max_Temp(), 0, false, failed, errors))
+            && CheckFigureLimit(*this, GetHeat_Max_Temp() <= 0, QStringLiteral("Heat_Max_Temp"), GetHeat_Max_Temp(), 0,
+                                false, failed, errors))
             return 1;
         if ((family == nfCEN || family == nfItaly)
             && CheckMessage((GetU_Value_ElemInt() > 0) != (GetElemHtg_RelPWr() > 0), failed, errors,

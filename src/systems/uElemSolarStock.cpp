@@ -368,9 +368,11 @@ int TElemSolarStock::Check(int calcType, QStringList* errors)
     if (CheckFigureLimit(*this, !(GetT_Max() > 0), QStringLiteral("T_Max"), GetT_Max(), 0, false, failed, errors))
         return 1;
     // The message names the insulation thickness, so that is what it guards.
-    if (CheckFigureLimit(*this, !(GetThickness() > 0), QStringLiteral("Thickness"), GetThickness(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetThickness() > 0), QStringLiteral("Thickness"), GetThickness(), 0, false, failed,
+                         errors))
         return 1;
-    if (CheckFigureLimit(*this, !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed,
+                         errors))
         return 1;
     // A location kind without its zone (a name in the file that no longer
     // exists) chooses no location either.

@@ -28,13 +28,17 @@ int TElemSysCHP::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
-    if (CheckFigureLimit(*this, !(GetSBEMCHPEfficiency() > 0), QStringLiteral("SBEMCHPEfficiency"), GetSBEMCHPEfficiency(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetSBEMCHPEfficiency() > 0), QStringLiteral("SBEMCHPEfficiency"),
+                         GetSBEMCHPEfficiency(), 0, false, failed, errors))
         return 1;
-    if (CheckFigureLimit(*this, !(GetSBEMCHPHeatSupplier() > 0), QStringLiteral("SBEMCHPHeatSupplier"), GetSBEMCHPHeatSupplier(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetSBEMCHPHeatSupplier() > 0), QStringLiteral("SBEMCHPHeatSupplier"),
+                         GetSBEMCHPHeatSupplier(), 0, false, failed, errors))
         return 1;
-    if (CheckFigureLimit(*this, !(GetSBEMCHPDHWSupplied() > 0), QStringLiteral("SBEMCHPDHWSupplied"), GetSBEMCHPDHWSupplied(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetSBEMCHPDHWSupplied() > 0), QStringLiteral("SBEMCHPDHWSupplied"),
+                         GetSBEMCHPDHWSupplied(), 0, false, failed, errors))
         return 1;
-    if (CheckFigureLimit(*this, !(GetSBEMCHPHPRatio() > 0), QStringLiteral("SBEMCHPHPRatio"), GetSBEMCHPHPRatio(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetSBEMCHPHPRatio() > 0), QStringLiteral("SBEMCHPHPRatio"), GetSBEMCHPHPRatio(), 0,
+                         false, failed, errors))
         return 1;
     // A figure its field refuses is named once, by its field.
     bool outside = false;

@@ -219,7 +219,8 @@ int TElemSysHotWater::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
-    if (CheckFigureLimit(*this, GetMultiplier() < 1, QStringLiteral("Multiplier"), GetMultiplier(), 1, true, failed, errors))
+    if (CheckFigureLimit(*this, GetMultiplier() < 1, QStringLiteral("Multiplier"), GetMultiplier(), 1, true, failed,
+                         errors))
         return 1;
     // The boiler of an HVAC system that is not there (none chosen, or one
     // gone) cannot be written for the engine.
@@ -237,16 +238,22 @@ int TElemSysHotWater::Check(int calcType, QStringList* errors)
                      QStringLiteral("DHW generator efficiency=0 in %s")))
         return 1;
     const bool storage = Chosen(piSBEMDHWStorageChoice);
-    if (CheckFigureLimit(*this, storage && !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, storage && !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0,
+                         false, failed, errors))
         return 1;
-    if (CheckFigureLimit(*this, storage && !(GetSBEMDHWStorageLos() > 0), QStringLiteral("SBEMDHWStorageLos"), GetSBEMDHWStorageLos(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, storage && !(GetSBEMDHWStorageLos() > 0), QStringLiteral("SBEMDHWStorageLos"),
+                         GetSBEMDHWStorageLos(), 0, false, failed, errors))
         return 1;
     const bool secondary = Chosen(piSBEMDHWSecondary);
-    if (CheckFigureLimit(*this, secondary && !(GetSBEMDHWPumpPower() > 0), QStringLiteral("SBEMDHWPumpPowerSBEMDHWPumpPower"), GetSBEMDHWPumpPower(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, secondary && !(GetSBEMDHWPumpPower() > 0),
+                         QStringLiteral("SBEMDHWPumpPowerSBEMDHWPumpPower"), GetSBEMDHWPumpPower(), 0, false, failed,
+                         errors))
         return 1;
-    if (CheckFigureLimit(*this, secondary && !(GetSBEMDHWLoopLength() > 0), QStringLiteral("SBEMDHWLoopLength"), GetSBEMDHWLoopLength(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, secondary && !(GetSBEMDHWLoopLength() > 0), QStringLiteral("SBEMDHWLoopLength"),
+                         GetSBEMDHWLoopLength(), 0, false, failed, errors))
         return 1;
-    if (CheckFigureLimit(*this, secondary && !(GetSBEMDHWCirculation() > 0), QStringLiteral("SBEMDHWCirculation"), GetSBEMDHWCirculation(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, secondary && !(GetSBEMDHWCirculation() > 0), QStringLiteral("SBEMDHWCirculation"),
+                         GetSBEMDHWCirculation(), 0, false, failed, errors))
         return 1;
     // A figure its field refuses is named once, by its field.
     bool outside = false;

@@ -27,13 +27,17 @@ int TElemSysWind::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
-    if (CheckFigureLimit(*this, GetMultiplier() < 1, QStringLiteral("Multiplier"), GetMultiplier(), 1, true, failed, errors))
+    if (CheckFigureLimit(*this, GetMultiplier() < 1, QStringLiteral("Multiplier"), GetMultiplier(), 1, true, failed,
+                         errors))
         return 1;
-    if (CheckFigureLimit(*this, !(GetSBEMWindDiameter() > 0), QStringLiteral("SBEMWindDiameter"), GetSBEMWindDiameter(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetSBEMWindDiameter() > 0), QStringLiteral("SBEMWindDiameter"), GetSBEMWindDiameter(),
+                         0, false, failed, errors))
         return 1;
-    if (CheckFigureLimit(*this, !(GetSBEMWindHub() > 0), QStringLiteral("SBEMWindHub"), GetSBEMWindHub(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetSBEMWindHub() > 0), QStringLiteral("SBEMWindHub"), GetSBEMWindHub(), 0, false,
+                         failed, errors))
         return 1;
-    if (CheckFigureLimit(*this, !(GetSBEMWindPower() > 0), QStringLiteral("SBEMWindPower"), GetSBEMWindPower(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetSBEMWindPower() > 0), QStringLiteral("SBEMWindPower"), GetSBEMWindPower(), 0,
+                         false, failed, errors))
         return 1;
     // A figure its field refuses is named once, by its field.
     bool outside = false;

@@ -102,7 +102,8 @@ int TElemZoneOther::Check(int calcType, QStringList* errors)
         return 1;
     if (CheckFigureLimit(*this, !(GetArea_B() > 0), QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
-    CheckFigureLimit(*this, !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed, errors);
+    CheckFigureLimit(*this, !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed,
+                     errors);
     return failed ? 1 : 0;
 }
 
@@ -126,7 +127,8 @@ int TElemZoneOther::CheckDescribed(QStringList* errors) const
         return 1;
     if (CheckFigureLimit(*this, !(GetArea_B() > 0), QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
-    if (CheckFigureLimit(*this, !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed,
+                         errors))
         return 1;
     if (!failed)
         return 0;
