@@ -649,15 +649,20 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
                      errors, QStringLiteral("SBEMWindShadSys"),
                      QStringLiteral(u"Le système d'ombrage n'est pas choisit dans %s")))
         return 1;
-    if (CheckMessage(GetNbObjects() < 1, failed, errors, QStringLiteral("NbObjects"),
-                     QStringLiteral("Il faut au moins 1 element dans %s")))
+    if (CheckFigureLimit(*this, GetNbObjects() < 1, QStringLiteral("NbObjects"), GetNbObjects(), 1, true, failed,
+                         errors))
         return 1;
     if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (CheckMessage(GetEdgeLength() != 0 && GetU_Value_Lin() == 0 && spacer != 0, failed, errors,
                      QStringLiteral("StdLength1"), edgeText))
         return 1;
-    if (CheckMessage(GetLength() != 0 && GetU_Value_Lin() == 0 && spacer == 0, failed, errors,
+    // An edge length below 0 is named with its value; one without its psi
+    // is half an entry.
+    if (CheckFigureLimit(*this, spacer == 0 && GetLength() < 0, QStringLiteral("Length"), GetLength(), 0, true, failed,
+                         errors))
+        return 1;
+    if (CheckMessage(GetLength() > 0 && GetU_Value_Lin() == 0 && spacer == 0, failed, errors,
                      QStringLiteral("StdLength1"), edgeText))
         return 1;
     // A psi without an edge length is half an entry; the psi a new window

@@ -77,8 +77,8 @@ int TElemItemDoor::Check(int calcType, QStringList* errors)
                          QStringLiteral(u"Type de porte SBEM inconnu dans %s")))
             return 1;
     }
-    if (CheckMessage(GetNbObjects() < 1, failed, errors, QStringLiteral("NbObjects"),
-                     QStringLiteral("Il faut au moins 1 element dans %s")))
+    if (CheckFigureLimit(*this, GetNbObjects() < 1, QStringLiteral("NbObjects"), GetNbObjects(), 1, true, failed,
+                         errors))
         return 1;
     if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;

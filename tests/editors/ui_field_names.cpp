@@ -427,6 +427,7 @@ TEST_F(FieldNamesTest, AFigureBelowItsLimitIsNamedWithItsValueAndTheLimit)
     };
     const TCase cases[] = {
         {eltElemItemDoor, "Area_B", 0, "> 0"},          {eltElemItemWindow, "Area_B", 0, "> 0"},
+        {eltElemItemWindow, "NbObjects", 0, ">= 1"},    {eltElemItemWindow, "Length", 0, ">= 0"},
         {eltElemItemThermLin, "Length", 0, "> 0"},      {eltElemItemThermLin, "U_Value_Lin", 0, ">= -0.5"},
         {eltElemItemThermPt, "NbThermalPtBriges", 0, "> 0"},
         {eltElemItemStoreBox, "Length", 0, ">= 0"},     {eltElemItemWinColl, "Threshold", 0, "> 0"},

@@ -288,10 +288,11 @@ TEST_F(WindowElementTest, ChecksReportEachIncompleteInput)
          QStringLiteral(u"«\u00a0Température de départ maximale (SIA) [°C]\u00a0» = 0\u00a0; la valeur doit être > 0")},
         {QStringLiteral("StdU_Value_Elemint"), QStringLiteral("Gradient ou transmission de chaleur semi-rempli")},
         {QStringLiteral("SBEMWindShadSys"), QStringLiteral(u"Le système d'ombrage n'est pas choisit")},
-        {QStringLiteral("NbObjects"), QStringLiteral("Il faut au moins 1 element")},
+        {QStringLiteral("NbObjects"), QStringLiteral(u"«\u00a0Nb d'éléments (min 1)\u00a0» = 0\u00a0; la valeur doit être >= 1")},
         {QStringLiteral("StdArea_B"), QStringLiteral(u"«\u00a0Surface d'un élément [m²]\u00a0» = ")},
         {QStringLiteral("StdLength1"), QStringLiteral("Pont thermique semi-rempli (manque la longueur ou le coefficient)")},
         {QStringLiteral("StdFraction"), QStringLiteral("Fraction de cadre dans")},
+        {QStringLiteral("Length"), QStringLiteral(u"«\u00a0Longueur [m] ou nombre\u00a0» = -1\u00a0; la valeur doit être >= 0")},
     };
     const auto noGlazing = [](TElemItemWindow* w) { w->SetGlazing(nullptr, false, false, false); };
     const Case cases[] = {
@@ -328,6 +329,7 @@ TEST_F(WindowElementTest, ChecksReportEachIncompleteInput)
          [](TElemItemWindow* w) { w->SetSBEMWindShadSys(3, false, false, false); }, ""},
         {"no object", 0, [](TElemItemWindow* w) { w->SetNbObjects(0, false, false, false); }, "NbObjects"},
         {"negative area", 0, [](TElemItemWindow* w) { w->SetArea_B(-1, false, false, false); }, "StdArea_B"},
+        {"negative edge", 0, [](TElemItemWindow* w) { w->SetLength(-1, false, false, false); }, "Length"},
         {"no area", 0, [](TElemItemWindow* w) { w->SetArea_B(0, false, false, false); }, "StdArea_B"},
         {"standard edge without psi", 0,
          [](TElemItemWindow* w) { w->SetTypeIntercalaire(2, false, false, false); }, "StdLength1"},

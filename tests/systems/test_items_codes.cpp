@@ -152,7 +152,7 @@ TEST_F(ItemsTest, ChecksOfTheBoxDoorAndInsulation)
     RunChecks(d,
               {{"defaults pass", 6, nullptr, {}},
                {"no door", 0, [](TElement* e) { e->SetValue(TElemItemDoor::piNbObjects, 0, false, false, false); },
-                {"Il faut au moins 1 element dans D"}},
+                {"D\u00a0: «\u00a0Nb d'éléments (min 1)\u00a0» = 0\u00a0; la valeur doit être >= 1. Corrigez-la."}},
                {"radiative balance without emissivity", 0, [](TElement* e) {
                     e->SetValue(TElemItemDoor::piB_Radiatif, 1, false, false, false);
                     e->SetValue(TElemItemDoor::piEmissivity, 0, false, false, false);
