@@ -2118,7 +2118,7 @@ TEST_F(SbemImportTest, ChillerFigureReadsTheSameBeforeOrAfterTheSystemsType)
         QStringList errors;
         core.SetCalcType(6);
         vrf->Check(6, &errors);
-        EXPECT_EQ(errors.filter(QStringLiteral("Cooling generator seasonal efficiency <= 0")).size(), 1)
+        EXPECT_EQ(errors.filter(QStringLiteral(u"«\u00a0Rendement du générateur de froid (EER)\u00a0» = 0\u00a0; la valeur doit être > 0")).size(), 1)
             << Lines(errors);
         EXPECT_EQ(radiators->GetSBEMChillerEfficiencyChoice(), 0);
         EXPECT_EQ(radiators->Check(6, nullptr), 0);
