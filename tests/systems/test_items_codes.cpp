@@ -162,7 +162,12 @@ TEST_F(ItemsTest, ChecksOfTheBoxDoorAndInsulation)
                 {"Type de porte SBEM inconnu dans D"}},
                {"door type only under SBEM", 0, [](TElement* e) { e->SetValue(TElemItemDoor::piSBEMTypeDoor, -1, false, false, false); }, {}},
                {"half bridge", 0, [](TElement* e) { e->SetValue(TElemItemDoor::piU_Value_Lin, 0.1, false, false, false); },
-                {"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans D"}}},
+                {"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans D"}},
+               // A negative length with its psi would take heat off the losses.
+               {"negative bridge length", 0, [](TElement* e) {
+                    e->SetValue(TElemItemDoor::piLength, -1, false, false, false);
+                    e->SetValue(TElemItemDoor::piU_Value_Lin, 0.1, false, false, false);
+                }, {"D\u00a0: «\u00a0Longueur [m] ou nombre\u00a0» = -1\u00a0; la valeur doit être >= 0. Corrigez-la."}}},
               resetDoor);
 
     TElemItemIsolatedWall* t = IsolatedWall(wall, 4);
