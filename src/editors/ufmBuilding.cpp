@@ -434,17 +434,20 @@ void TfmBuilding::BuildCalcOptionsPage()
     la__End = NewLabel(QStringLiteral("la__End"), QStringLiteral("Décembre"));
     la__Begin->hide();
     la__End->hide();
-    period->addWidget(NewLabel(QStringLiteral("la__PeriodFrom"), QStringLiteral("de")));
+    QLabel* from = NewLabel(QStringLiteral("la__PeriodFrom"), QStringLiteral("de"));
+    QLabel* to = NewLabel(QStringLiteral("la__PeriodTo"), QStringLiteral("à"));
+    period->addWidget(from);
     period->addWidget(cb_First__Months);
     period->addWidget(la__Begin);
-    period->addWidget(NewLabel(QStringLiteral("la__PeriodTo"), QStringLiteral("à")));
+    period->addWidget(to);
     period->addWidget(cb_Last__Months);
     period->addWidget(la__End);
     period->addStretch();
     BindCombo(cb_First__Months, QStringLiteral("period_First_Month"));
     BindCombo(cb_Last__Months, QStringLiteral("period_Last_Month"));
-    SetFieldCaption(cb_First__Months, gb__Type_Periode);
-    SetFieldCaption(cb_Last__Months, gb__Type_Periode);
+    // The first and the last month: "Période de calcul de", "... à".
+    SetTableFieldCaption(cb_First__Months, {gb__Type_Periode, from});
+    SetTableFieldCaption(cb_Last__Months, {gb__Type_Periode, to});
     left->addWidget(gb__Type_Periode);
 
     auto* gbCat = new QGroupBox(QStringLiteral("&Type de travaux\u00a0:"), tsCalcOptionsOthers);

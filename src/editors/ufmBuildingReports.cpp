@@ -435,7 +435,12 @@ void TfmBuilding::BuildTicinoPage()
                                QStringLiteral("TI_E7Text"), QStringLiteral("TI_E8Text"), QStringLiteral("TI_E9Text"),
                                QStringLiteral("TI_E10Text"), QStringLiteral("TI_E11Text")};
     const auto number = [&](const char* name, const char* key, const QString& caption, int decimals) {
-        AddNumber(g, row++, QLatin1String(name), QLatin1String(key), caption, decimals, false);
+        return AddNumber(g, row++, QLatin1String(name), QLatin1String(key), caption, decimals, false);
+    };
+    // A field whose caption another section repeats: named by its section.
+    const auto numberOf = [&](QWidget* section, const char* name, const char* key, const QString& caption) {
+        TNumericEdit* field = number(name, key, caption, 1);
+        SetTableFieldCaption(field, {section, FieldCaptionWidget(field)});
     };
     for (int i = 1; i <= 11; ++i) {
         const QString box = QStringLiteral("cbTI_E%1Box").arg(i);
@@ -451,7 +456,7 @@ void TfmBuilding::BuildTicinoPage()
                     QStringLiteral("Recupero di calore"));
             break;
         case 4:
-            number("enTI_E4Pot", "TI_E4Pot", QStringLiteral("Potenza [kW]"), 1);
+            numberOf(FieldCaptionWidget(check), "enTI_E4Pot", "TI_E4Pot", QStringLiteral("Potenza [kW]"));
             break;
         case 5:
             number("enTI_E5Pot1", "TI_E5Pot1", QStringLiteral("Potenza 1 [kW]"), 1);
@@ -470,7 +475,7 @@ void TfmBuilding::BuildTicinoPage()
             number("enTI_E10Num", "TI_E10Num", QStringLiteral("Numero"), 0);
             break;
         case 11:
-            number("enTI_E11Pot", "TI_E11Pot", QStringLiteral("Potenza [kW]"), 1);
+            numberOf(FieldCaptionWidget(check), "enTI_E11Pot", "TI_E11Pot", QStringLiteral("Potenza [kW]"));
             break;
         default:
             break;

@@ -971,6 +971,14 @@ void TfmElement::SetTableFieldCaption(QWidget* control, QWidget* row, QWidget* c
     m_tableCaptions.insert(control, {row, column, unit});
 }
 
+void TfmElement::SetTableFieldCaption(QWidget* control, const QList<QWidget*>& parts)
+{
+    QList<QPointer<QWidget>> held;
+    for (QWidget* part : parts)
+        held.append(part);
+    m_tableCaptions.insert(control, held);
+}
+
 void TfmElement::WriteBinding(const Binding& b)
 {
     if (m_loading || !m_element || !b.control || b.kind == BindKind::Declared)
@@ -1322,7 +1330,23 @@ QString TfmElement::FieldCaption(const QWidget* control) const
             parts << PlainCaption(CaptionTextOf(part));
         return TableFieldCaption(parts);
     }
-    return PlainCaption(CaptionTextOf(FieldCaptionWidget(control)));
+    const QString caption = PlainCaption(CaptionTextOf(FieldCaptionWidget(control)));
+    // The unit the window shows right of the field ("[kWh/m²]") names what
+    // the figure is measured in: it belongs to the field's name.
+    int row = 0, column = 0;
+    if (QGridLayout* grid = GridCell(control, row, column); grid && !caption.isEmpty())
+        // A unit hidden with its field still names it; a label that stands
+        // for another figure while its field is hidden says the field's unit
+        // in its property "fieldUnit".
+        if (auto* unit = qobject_cast<QLabel*>(WidgetAt(grid, row, column + 1));
+            unit && (!unit->isHidden() || control->isHidden())) {
+            static const QRegularExpression bracketed(QStringLiteral("^\\[[^\\]]+\\]$"));
+            const QVariant fieldUnit = unit->property("fieldUnit");
+            const QString text = PlainCaption(fieldUnit.isValid() ? fieldUnit.toString() : unit->text());
+            if (bracketed.match(text).hasMatch() && !caption.endsWith(text))
+                return TableFieldCaption({caption, text});
+        }
+    return caption;
 }
 
 QString TfmElement::PropertyCaption(int property) const

@@ -131,6 +131,9 @@ public:
     // its column and the unit beside it ("row, column unit"), as the user
     // reads it.
     void SetTableFieldCaption(QWidget* control, QWidget* row, QWidget* column, QWidget* unit);
+    // A field named by the texts around it, from the outside in: its group or
+    // page, its own caption, its unit (one of two alike fields told apart).
+    void SetTableFieldCaption(QWidget* control, const QList<QWidget*>& parts);
     // A numeric field of the usual editor layout: a label (objectName
     // "la__" + key unless labelName is given) and the field "en" + property
     // key in the grid row; returns the field.

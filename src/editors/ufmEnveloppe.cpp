@@ -855,10 +855,11 @@ QString TfmEnveloppe::PropertyValueText(int property) const
         return text;
     }
     case TElemEnveloppe::piTemp_Adj:
-        // Said once: on the situation's line when that is listed too.
+        // Said once: on the situation's line when that is listed too; on a
+        // line of its own under its caption, which gives the unit.
         return !s->Cell(TElemEnveloppe::piAgainst_P).Inherited && s->GetAgainst_P() == agNeighbour
                    ? QString()
-                   : TemperatureText();
+                   : enTemp_Adj->text();
     case TElemEnveloppe::piAgainst_S:
         // The list shows the kind of unheated space only against one.
         return s->GetAgainst_P() == agUnheated ? cb__AgainstNotHeated_Enveloppe->currentText() : QString();

@@ -45,11 +45,14 @@ TfmItemThermLin::TfmItemThermLin(QWidget* parent) : TfmItem(parent)
     grid->addWidget(enLength1, 0, 2);
 
     enU_Value_Lin = NewField(QStringLiteral("enU_Value_Lin"), 2, vrAll);
-    grid->addWidget(NewLabel(QStringLiteral("la__U_Value_Lin"), QStringLiteral("Coeff. linéique")), 1, 0);
+    QLabel* linear = NewLabel(QStringLiteral("la__U_Value_LinItem"), QStringLiteral("Coeff. linéique "));
+    grid->addWidget(linear, 1, 0);
     // The letter psi (a "Y" in the symbol font).
-    grid->addWidget(NewLabel(QStringLiteral("laPsi"), QStringLiteral("Ψ")), 1, 1);
+    QLabel* psi = NewLabel(QStringLiteral("laPsi"), QStringLiteral("Ψ"));
+    grid->addWidget(psi, 1, 1);
     grid->addWidget(enU_Value_Lin, 1, 2);
-    grid->addWidget(NewLabel(QStringLiteral("laU_Value_LinUnit"), QStringLiteral("[W/(m·K)]")), 1, 3);
+    QLabel* unit = NewLabel(QStringLiteral("laU_Value_LinUnit"), QStringLiteral("[W/(m·K)]"));
+    grid->addWidget(unit, 1, 3);
 
     la__Type_ThermalBriges = NewLabel(QStringLiteral("la__Type_ThermalBriges"), QStringLiteral("Type\u00a0:"));
     la__Type_ThermalBriges->setToolTip(QStringLiteral(
@@ -70,6 +73,8 @@ TfmItemThermLin::TfmItemThermLin(QWidget* parent) : TfmItem(parent)
 
     BindNumeric(enLength1, QStringLiteral("Length"));
     BindNumeric(enU_Value_Lin, QStringLiteral("U_Value_Lin"));
+    // Named as read: the caption, the symbol and the unit around the field.
+    SetTableFieldCaption(enU_Value_Lin, {linear, psi, unit});
     // Item index + 1 is the type: the item codes are 1..5.
     BindCombo(cbType_ThermalBriges, QStringLiteral("Type_ThermalBriges"));
 }

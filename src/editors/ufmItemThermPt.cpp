@@ -34,15 +34,20 @@ TfmItemThermPt::TfmItemThermPt(QWidget* parent) : TfmItem(parent)
     enU_Value_Pt->setObjectName(QStringLiteral("enU_Value_Pt"));
     enU_Value_Pt->SetValueType(vtFloat);
     enU_Value_Pt->SetDecimal(2);
-    grid->addWidget(label(QStringLiteral("la__U_Value_Pt"), QStringLiteral("Coeff. ponctuel")), 1, 0);
+    QLabel* point = label(QStringLiteral("la__U_Value_Pt"), QStringLiteral("Coeff. ponctuel"));
+    grid->addWidget(point, 1, 0);
     // The letter chi (a "c" in the symbol font).
-    grid->addWidget(label(QStringLiteral("laChi"), QStringLiteral("χ")), 1, 1);
+    QLabel* chi = label(QStringLiteral("laChi"), QStringLiteral("χ"));
+    grid->addWidget(chi, 1, 1);
     grid->addWidget(enU_Value_Pt, 1, 2);
-    grid->addWidget(label(QStringLiteral("laU_Value_PtUnit"), QStringLiteral("[W/K]")), 1, 3);
+    QLabel* unit = label(QStringLiteral("laU_Value_PtUnit"), QStringLiteral("[W/K]"));
+    grid->addWidget(unit, 1, 3);
     grid->setRowStretch(2, 1);
 
     BindNumeric(enNbThermalPtBriges, QStringLiteral("NbThermalPtBriges"));
     BindNumeric(enU_Value_Pt, QStringLiteral("U_Value_Pt"));
+    // Named as read: the caption, the symbol and the unit around the field.
+    SetTableFieldCaption(enU_Value_Pt, {point, chi, unit});
 }
 
 void TfmItemThermPt::UpdateControls()

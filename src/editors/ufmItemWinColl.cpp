@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 
@@ -104,6 +106,13 @@ TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
                               "bbSearchGlz2", "bbShowGlazing2", "enFrm_Fraction2", "enFrm_U_Value2", "enLength2",
                               "enU_Value_Lin2", lcGlz_Type2, bbSearchGlz2, bbShowGlazing2, enFrm_Fraction2,
                               enFrm_U_Value2, enLength2, enU_Value_Lin2);
+    // The inner and the outer window show the same fields: each named by its
+    // page and its own caption.
+    for (auto [page, fields] :
+         {std::pair{ta__InternalWindow, std::array{enFrm_Fraction, enFrm_U_Value, enLength1, enU_Value_Lin}},
+          std::pair{ta__ExternalWindow, std::array{enFrm_Fraction2, enFrm_U_Value2, enLength2, enU_Value_Lin2}}})
+        for (TNumericEdit* field : fields)
+            SetTableFieldCaption(field, {page, FieldCaptionWidget(field)});
     connect(lcGlz_Type, &TGlazingCombo::glazingChosen, this, [this](TGlazing* g) { GlazingChange(1, g); });
     connect(lcGlz_Type2, &TGlazingCombo::glazingChosen, this, [this](TGlazing* g) { GlazingChange(2, g); });
 

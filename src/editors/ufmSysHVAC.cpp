@@ -462,6 +462,9 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     BindCombo(cbSBEMECAChiller, QStringLiteral("SBEMECAChiller"));
     BindCheck(ck__SBEMHVACHSGenLater, QStringLiteral("SBEMHVACHSGenLater"));
     BindCombo(cbSBEMECAHS, QStringLiteral("SBEMECAHS"));
+    // The heating and the cooling page each have an ECA list: named by page.
+    for (QComboBox* eca : {cbSBEMECAHS, cbSBEMECAChiller})
+        SetTableFieldCaption(eca, {eca == cbSBEMECAHS ? tsHeating : tsCooling, FieldCaptionWidget(eca)});
     BindCombo(cbHVACTypes, QStringLiteral("SBEMHVACType"));
     BindCombo(cbSBEMHVACInstHeatingSource, QStringLiteral("SBEMHVACInstHeatingSource"));
 

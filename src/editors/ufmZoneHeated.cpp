@@ -1187,6 +1187,9 @@ void TfmZoneHeated::UpdateControls()
                                         enTemp_CW, enTemp_WW, enVent_On, enAir_Flow_E, enAir_Flow_S,
                                         enRecovery_Eff};
     const QString comment = Tr("TagStandard", QStringLiteral("Les cases colorées sont fixées par la norme"));
+    // The water needs the user enters are in litres a day, whatever the
+    // label reads while it stands for the standard value.
+    laUnitWater_Needs->setProperty("fieldUnit", Tr("UnitLitresPerDay", QStringLiteral("[l/j]")));
     if (T == 1 || T == 2 || T == 3) {
         laUnitWater_Needs->setText(QStringLiteral("[MJ/m²]"));
         const unsigned colour = T == 1 ? JustificationColor : MinergieColor;

@@ -444,7 +444,8 @@ void TfmZoneHeated::BuildSBEMThermalBridges()
                                   tsSBEM__ThermalBridges);
         box->setObjectName(mc ? QStringLiteral("gb__SBEMJunctionswith") : QStringLiteral("gb__SBEMJunctionswithout"));
         auto* g = new QGridLayout(box);
-        g->addWidget(new QLabel(QStringLiteral("[W/(m·K)]")), 0, 2);
+        auto* unit = new QLabel(QStringLiteral("[W/(m·K)]"));
+        g->addWidget(unit, 0, 2);
         QLabel* complies = NewLabel(mc ? QStringLiteral("la__SBEMComplyMCRMA1") : QStringLiteral("la__SBEMComplyMCRMA2"),
                                     QStringLiteral("Conforme\r\nMCRMA"));
         g->addWidget(complies, 0, 3);
@@ -467,9 +468,12 @@ void TfmZoneHeated::BuildSBEMThermalBridges()
             g->addWidget(row.MCRMA, j + 1, 3);
             BindCheck(row.Checked, row.CheckedKey);
             BindNumeric(row.Psi, valueKey);
-            SetFieldCaption(row.Psi, row.Checked);   // the junction's psi
             BindCheck(row.MCRMA, row.MCRMAKey);
-            SetFieldCaption(row.MCRMA, complies);   // the column's head
+            // Both groups list the same junctions: each field is named by its
+            // group, its junction and its column.
+            SetTableFieldCaption(row.Checked, {box, row.Checked});
+            SetTableFieldCaption(row.Psi, {box, row.Checked, unit});
+            SetTableFieldCaption(row.MCRMA, {box, row.Checked, complies});
         }
         page->addWidget(box);
     }

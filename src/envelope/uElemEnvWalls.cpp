@@ -8,6 +8,7 @@
 
 #include "zones/uElemZone.h"
 #include "zones/uElemZoneOther.h"
+#include "uPropertyCaption.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,14 +122,12 @@ bool CommonChecks(TElemEnveloppe& e, int calcType, bool& failed, QStringList* er
     if (e.CheckFiguresFormed(calcType, failed, errors))
         return true;
     const bool sbem = calcType == 6;
-    if (e.CheckMessage(sbem && e.GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
-                       QStringLiteral("Cm <= 0 dans %s")))
+    if (sbem && CheckCm(e, e.GetU_Element_calculated() == 0, e.GetCmValue(), failed, errors))
         return true;
-    if (e.CheckMessage(sbem && e.GetAbsorption() <= 0, failed, errors, QStringLiteral("Absorption"),
-                       QStringLiteral("Absorption <= 0 dans %s")))
+    if (CheckFigureLimit(e, sbem && e.GetAbsorption() <= 0, QStringLiteral("Absorption"), e.GetAbsorption(), 0, false,
+                         failed, errors))
         return true;
-    if (e.CheckMessage(e.GetArea_B() <= 0, failed, errors, QStringLiteral("StdArea_B"),
-                       QStringLiteral("Surface <= 0 dans %s")))
+    if (CheckFigureLimit(e, e.GetArea_B() <= 0, QStringLiteral("Area_B"), e.GetArea_B(), 0, false, failed, errors))
         return true;
     const double net = e.GetNetArea();
     if (e.CheckMessage(net < -0.000001, failed, errors, QStringLiteral("StdArea_E"),
@@ -143,9 +142,8 @@ bool CommonChecks(TElemEnveloppe& e, int calcType, bool& failed, QStringList* er
                        QStringLiteral("StdU_Element_calculated"),
                        QStringLiteral(u"Coefficient U calculé <= 0 dans %s")))
         return true;
-    if (e.CheckMessage(!layered && net > 0 && e.GetU_Value() <= 0, failed, errors,
-                       QStringLiteral("StdU_Element_fixe"),
-                       QStringLiteral("Coefficient U fixe <= 0 dans %s")))
+    if (CheckFigureLimit(e, !layered && net > 0 && e.GetU_Value() <= 0, QStringLiteral("U_Value"), e.GetU_Value(), 0,
+                         false, failed, errors))
         return true;
     return false;
 }

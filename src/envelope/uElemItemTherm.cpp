@@ -7,6 +7,7 @@
 #include "uSBEMCustom.h"
 
 #include "zones/uElemZone.h"
+#include "uPropertyCaption.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemItemThermLin, TElemItem)
 HV_DEFINE_PROPERTIES(TElemItemThermLin, TElemItem, TELEMITEMTHERMLIN_PROPS)
@@ -75,12 +76,22 @@ double TElemItemThermBridge::MonthlyLossOfTree(int month, TElement* zone)
 
 double TElemItemThermBridge::MonthlySolarGain(int) { return 0; }
 
-int TElemItemThermBridge::CheckBridge(int calcType, double size, double transmittance, QStringList* errors) const
+int TElemItemThermBridge::CheckBridge(int calcType, const QString& sizeKey, double size,
+                                      const QString& transmittanceKey, double transmittance, QStringList* errors) const
 {
     bool failed = false;
     if (CheckFiguresFormed(calcType, failed, errors))
         return 1;
-    CheckMessage(!(size > 0) || !(transmittance >= -0.5) || transmittance == 0, failed, errors,
+    // A figure below what a bridge can have is named with its value; an
+    // empty one makes the bridge half filled.
+    const bool sizeBelow = size < 0;
+    const bool transmittanceBelow = transmittance < -0.5;
+    if (CheckFigureLimit(*this, sizeBelow, sizeKey, size, 0, false, failed, errors)
+        || CheckFigureLimit(*this, transmittanceBelow, transmittanceKey, transmittance, -0.5, true, failed, errors))
+        return 1;
+    CheckMessage(!sizeBelow && !transmittanceBelow
+                     && (!(size > 0) || !(transmittance >= -0.5) || transmittance == 0),
+                 failed, errors,
                  QStringLiteral("StdLength1"),
                  QStringLiteral("Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s"));
     return failed ? 1 : 0;
@@ -106,7 +117,8 @@ QString TElemItemThermLin::DefaultName() const
 
 int TElemItemThermLin::Check(int calcType, QStringList* errors)
 {
-    return CheckBridge(calcType, GetLength(), GetU_Value_Lin(), errors);
+    return CheckBridge(calcType, QStringLiteral("Length"), GetLength(), QStringLiteral("U_Value_Lin"), GetU_Value_Lin(),
+                       errors);
 }
 
 void TElemItemThermLin::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)
@@ -136,7 +148,8 @@ QString TElemItemThermPt::DefaultName() const
 
 int TElemItemThermPt::Check(int calcType, QStringList* errors)
 {
-    return CheckBridge(calcType, GetNbThermalPtBriges(), GetU_Value_Pt(), errors);
+    return CheckBridge(calcType, QStringLiteral("NbThermalPtBriges"), GetNbThermalPtBriges(),
+                       QStringLiteral("U_Value_Pt"), GetU_Value_Pt(), errors);
 }
 
 void TElemItemThermPt::WriteSBEMObject(TElement*, TSBEMDataWriterCustom& writer, bool&)

@@ -36,7 +36,8 @@ protected:
     TElemItemThermBridge() = default;
     // The bridge check: a positive size and a transmittance that is neither
     // 0 nor below -0.5.
-    int CheckBridge(int calcType, double size, double transmittance, QStringList* errors) const;
+    int CheckBridge(int calcType, const QString& sizeKey, double size, const QString& transmittanceKey,
+                    double transmittance, QStringList* errors) const;
     // One WALL-TM-BRIDGE object.
     void WriteBridgeObject(TSBEMDataWriterCustom& writer, double psi, double length);
     // H, asked every month, kept while nothing changes.

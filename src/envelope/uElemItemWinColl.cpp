@@ -11,6 +11,7 @@
 
 #include "libraries/uGlazings.h"
 #include "zones/uElemZone.h"
+#include "uPropertyCaption.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,14 +310,13 @@ int TElemItemWinColl::Check(int calcType, QStringList* errors)
         return 1;
     if (CheckFiguresFormed(calcType, failed, errors))
         return 1;
-    if (CheckMessage(GetArea_B() <= 0, failed, errors, QStringLiteral("StdArea_B"),
-                     QStringLiteral("Surface <= 0 dans %s")))
+    if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
-    if (CheckMessage(GetThreshold() <= 0, failed, errors, QStringLiteral("StdThreshold"),
-                     QStringLiteral(u"Seuil d'intensité du rayonnement solaire <= 0 dans %s")))
+    if (CheckFigureLimit(*this, GetThreshold() <= 0, QStringLiteral("Threshold"), GetThreshold(), 0, false, failed,
+                         errors))
         return 1;
-    if (CheckMessage(GetAir_Flow_E() <= 0, failed, errors, QStringLiteral("StdAir_Flow_e"),
-                     QStringLiteral(u"Débit d'air <= 0 dans %s")))
+    if (CheckFigureLimit(*this, GetAir_Flow_E() <= 0, QStringLiteral("Air_Flow_E"), GetAir_Flow_E(), 0, false, failed,
+                         errors))
         return 1;
     if (CheckMessage(!GetGlazing(), failed, errors, QStringLiteral("StdGlazing1"),
                      QStringLiteral("Pas choisi de vitrage dans %s")))

@@ -17,6 +17,7 @@
 #include "zones/uElemZone.h"
 #include "zones/uElemZoneOther.h"
 #include "zones/uItalianLimits.h"
+#include "uPropertyCaption.h"
 
 #include <cmath>
 #include <cstring>
@@ -636,9 +637,8 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
     if (CheckMessage(!GetGlazing(), failed, errors, QStringLiteral("FGlazing"),
                      QStringLiteral("Vitrage pas choisit dans %s")))
         return 1;
-    if (CheckMessage(heating && family == 0 && GetHeat_Max_Temp() <= 0, failed, errors,
-                     QStringLiteral("StdHeat_Max_Temp"),
-                     QStringLiteral(u"Température de départ maximale <= 0 dans %s")))
+    if (CheckFigureLimit(*this, heating && family == 0 && GetHeat_Max_Temp() <= 0, QStringLiteral("Heat_Max_Temp"),
+                         GetHeat_Max_Temp(), 0, false, failed, errors))
         return 1;
     if (CheckMessage(heating && (family == 1 || family == 2)
                          && ((GetU_Value_ElemInt() > 0) != (GetElemHtg_RelPWr() > 0)),
@@ -649,16 +649,20 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
                      errors, QStringLiteral("SBEMWindShadSys"),
                      QStringLiteral(u"Le système d'ombrage n'est pas choisit dans %s")))
         return 1;
-    if (CheckMessage(GetNbObjects() < 1, failed, errors, QStringLiteral("NbObjects"),
-                     QStringLiteral("Il faut au moins 1 element dans %s")))
+    if (CheckFigureLimit(*this, GetNbObjects() < 1, QStringLiteral("NbObjects"), GetNbObjects(), 1, true, failed,
+                         errors))
         return 1;
-    if (CheckMessage(GetOpeningArea() <= 0, failed, errors, QStringLiteral("StdArea_B"),
-                     QStringLiteral("Surface <= 0 dans %s")))
+    if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (CheckMessage(GetEdgeLength() != 0 && GetU_Value_Lin() == 0 && spacer != 0, failed, errors,
                      QStringLiteral("StdLength1"), edgeText))
         return 1;
-    if (CheckMessage(GetLength() != 0 && GetU_Value_Lin() == 0 && spacer == 0, failed, errors,
+    // An edge length below 0 is named with its value; one without its psi
+    // is half an entry.
+    if (CheckFigureLimit(*this, spacer == 0 && GetLength() < 0, QStringLiteral("Length"), GetLength(), 0, true, failed,
+                         errors))
+        return 1;
+    if (CheckMessage(GetLength() > 0 && GetU_Value_Lin() == 0 && spacer == 0, failed, errors,
                      QStringLiteral("StdLength1"), edgeText))
         return 1;
     // A psi without an edge length is half an entry; the psi a new window

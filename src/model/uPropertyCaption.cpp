@@ -116,12 +116,16 @@ QString PlainCaptionText(QString text)
 QString TableFieldCaption(const QStringList& parts)
 {
     QString caption;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (parts.at(i).isEmpty())
+    for (const QString& part : parts) {
+        if (part.isEmpty())
             continue;
+        // A unit and a symbol stand right of what they measure or name; a word
+        // that begins in lower case ("de", "bis") goes on with the caption
+        // before it.
+        const bool followsOn = part.startsWith(QLatin1Char('[')) || part.size() == 1 || part.at(0).isLower();
         if (!caption.isEmpty())
-            caption += i == 1 ? QStringLiteral(", ") : QStringLiteral(" ");
-        caption += parts.at(i);
+            caption += followsOn ? QStringLiteral(" ") : QStringLiteral(", ");
+        caption += part;
     }
     return caption;
 }
@@ -182,4 +186,25 @@ QString PropertyCaption(const TElement& element, int index)
     if (index < 0 || index >= element.PropertyCount())
         return QString();
     return PropertyCaption(element, element.PropertyInfo(index).Key);
+}
+
+bool CheckFigureLimit(const TElement& element, bool failed, const QString& propertyKey, double value, double limit,
+                      bool atLeast, bool& anyFailed, QStringList* errors)
+{
+    if (!failed)
+        return false;
+    const QString bound = (atLeast ? QStringLiteral(">= ") : QStringLiteral("> "))
+                          + FigureInCaptionUnit(element, propertyKey, limit);
+    return element.CheckMessageFmt(
+        true, anyFailed, errors, QStringLiteral("FigureLimit"),
+        QStringLiteral(u"%1\u00a0: «\u00a0%2\u00a0» = %3\u00a0; la valeur doit être %4. Corrigez-la."),
+        {Variant(element.Name()), Variant(PropertyCaption(element, propertyKey)),
+         Variant(FigureInCaptionUnit(element, propertyKey, value)), Variant(bound)});
+}
+
+bool CheckCm(const TElement& element, bool entered, double cm, bool& anyFailed, QStringList* errors)
+{
+    if (entered)
+        return CheckFigureLimit(element, cm <= 0, QStringLiteral("Cm"), cm, 0, false, anyFailed, errors);
+    return element.CheckMessage(cm <= 0, anyFailed, errors, QStringLiteral("Cm"), QStringLiteral("Cm <= 0 dans %s"));
 }

@@ -50,11 +50,24 @@ QString ValueTextInCaptionUnit(const TElement& element, const QString& propertyK
 // A figure in the unit of the property's caption, with six significant digits.
 QString FigureInCaptionUnit(const TElement& element, const QString& propertyKey, double value);
 
-// The caption of a field of a table, from the plain texts of its row, its
-// column and its unit, in this order: "row, column unit". The windows
-// caption such a field the same way.
+// The caption of a field of a table or of a group, from the plain texts
+// that name it where it stands, from the outside in (its group or row, its
+// column or own caption, its unit): "group, caption unit". A unit ("[...]")
+// and a word in lower case ("de", "bis") follow the text before them after a
+// space, and so does a symbol of one letter ("Ψ"). The windows caption
+// such a field the same way.
 QString TableFieldCaption(const QStringList& parts);
 
 // A caption as one line of text: mnemonics, markup and line breaks taken out,
 // entities read, the closing colon dropped.
 QString PlainCaptionText(QString text);
+
+// A figure the element's check refuses (failed), named as its field is
+// captioned, with the value it holds and the limit it must pass ("> 0",
+// ">= 1"), both in the field's unit. True when the check must stop
+// (TElement::CheckMessage).
+bool CheckFigureLimit(const TElement& element, bool failed, const QString& propertyKey, double value, double limit,
+                      bool atLeast, bool& anyFailed, QStringList* errors);
+// The heat capacity the UK method needs (> 0): named with its field where
+// it is entered, else as the layers' figure. True when the check must stop.
+bool CheckCm(const TElement& element, bool entered, double cm, bool& anyFailed, QStringList* errors);

@@ -5,6 +5,7 @@
 #include "uErrors.h"
 #include "uNormTables.h"
 #include "uSBEMCustom.h"
+#include "uPropertyCaption.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemItemDoor, TElemItem)
 HV_DEFINE_PROPERTIES(TElemItemDoor, TElemItem, TELEMITEMDOOR_PROPS)
@@ -65,11 +66,10 @@ int TElemItemDoor::Check(int calcType, QStringList* errors)
     if (CheckFiguresFormed(calcType, failed, errors))
         return 1;
     if (calcType == 6) {
-        if (CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
-                         QStringLiteral("Cm <= 0 dans %s")))
+        if (CheckCm(*this, !Construction().IsCalculated(), GetCmValue(), failed, errors))
             return 1;
-        if (CheckMessage(GetAbsorption() <= 0, failed, errors, QStringLiteral("Absorption"),
-                         QStringLiteral("Absorption <= 0 dans %s")))
+        if (CheckFigureLimit(*this, GetAbsorption() <= 0, QStringLiteral("Absorption"), GetAbsorption(), 0, false,
+                             failed, errors))
             return 1;
         // A door type read from a file that names none of the SBEM door types.
         if (CheckMessage(!ValidDoorType(GetSBEMTypeDoor()), failed, errors,
@@ -77,13 +77,12 @@ int TElemItemDoor::Check(int calcType, QStringList* errors)
                          QStringLiteral(u"Type de porte SBEM inconnu dans %s")))
             return 1;
     }
-    if (CheckMessage(GetNbObjects() < 1, failed, errors, QStringLiteral("NbObjects"),
-                     QStringLiteral("Il faut au moins 1 element dans %s")))
+    if (CheckFigureLimit(*this, GetNbObjects() < 1, QStringLiteral("NbObjects"), GetNbObjects(), 1, true, failed,
+                         errors))
         return 1;
-    if (CheckMessage(GetOpeningArea() <= 0, failed, errors, QStringLiteral("StdArea_B"),
-                     QStringLiteral(u"Surface <= 0 dans %s")))
+    if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
-    if (CheckBridge(*this, GetLength(), GetU_Value_Lin(), failed, errors))
+    if (CheckBridge(*this, QStringLiteral("Length"), GetLength(), GetU_Value_Lin(), failed, errors))
         return 1;
     if (GetB_Radiatif() != 0
         && CheckMessage(GetAbsorption() == 0 || GetEmissivity() == 0, failed, errors,

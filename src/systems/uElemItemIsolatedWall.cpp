@@ -11,6 +11,7 @@
 #include "envelope/uElemEnveloppe.h"
 #include "libraries/uGlazings.h"
 #include "zones/uElemZoneOther.h"
+#include "uPropertyCaption.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemItemIsolatedWall, TElemItem)
 HV_DEFINE_PROPERTIES(TElemItemIsolatedWall, TElemItem, TELEMITEMISOLATEDWALL_PROPS)
@@ -144,8 +145,7 @@ int TElemItemIsolatedWall::Check(int calcType, QStringList* errors)
                             {Variant(core ? core->CalcTypeLabel() : QString()), Variant(DefaultName())}))
             return 1;
     }
-    if (CheckMessage(GetArea_B() <= 0, failed, errors, QStringLiteral("StdArea_B"),
-                     QStringLiteral(u"Surface <= 0 dans %s")))
+    if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (CheckMessage(!GetGlazing(), failed, errors, QStringLiteral("StdGlazing2"),
                      QStringLiteral(u"Pas choisi de vitrage dans %s")))
@@ -154,7 +154,7 @@ int TElemItemIsolatedWall::Check(int calcType, QStringList* errors)
                      QStringLiteral("StdFrm_Fraction2"),
                      QStringLiteral(u"U cadre ou Fraction de cadre non complet dans %s")))
         return 1;
-    if (CheckBridge(*this, GetLength2(), GetU_Value_Lin2(), failed, errors))
+    if (CheckBridge(*this, QStringLiteral("Length2"), GetLength2(), GetU_Value_Lin2(), failed, errors))
         return 1;
     if (Construction().CheckU(failed, errors))
         return 1;

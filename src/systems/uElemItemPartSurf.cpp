@@ -17,6 +17,7 @@
 #include "libraries/uMaterialsDef.h"
 #include "libraries/uMeteos.h"
 #include "zones/uElemZoneOther.h"
+#include "uPropertyCaption.h"
 
 #include <cmath>
 #include <numbers>
@@ -306,10 +307,12 @@ double SunspaceGain(TElemItem& item, int month, double area, double absorption, 
            * radiation;
 }
 
-bool CheckBridge(const TElement& item, double length, double psi, bool& failed, QStringList* errors)
+bool CheckBridge(const TElement& item, const QString& lengthKey, double length, double psi, bool& failed,
+                 QStringList* errors)
 {
-    return item.CheckMessage(
-        HalfFilled(length, psi), failed, errors, QStringLiteral("StdLength1"),
+    return CheckFigureLimit(item, length < 0, lengthKey, length, 0, true, failed, errors)
+           || item.CheckMessage(
+        !(length < 0) && HalfFilled(length, psi), failed, errors, QStringLiteral("StdLength1"),
         QStringLiteral(u"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans %s"));
 }
 
@@ -440,17 +443,16 @@ int TElemItemPartSurf::Check(int calcType, QStringList* errors)
         return 1;
     const int family = FamilyOfType(calcType);
     if (calcType == 6) {
-        if (CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
-                         QStringLiteral("Cm <= 0 dans %s")))
+        if (CheckCm(*this, !Construction().IsCalculated(), GetCmValue(), failed, errors))
             return 1;
-        if (CheckMessage(GetAbsorption() <= 0, failed, errors, QStringLiteral("Absorption"),
-                         QStringLiteral("Absorption <= 0 dans %s")))
+        if (CheckFigureLimit(*this, GetAbsorption() <= 0, QStringLiteral("Absorption"), GetAbsorption(), 0, false,
+                             failed, errors))
             return 1;
     }
     if (GetHeating_Elem() != 0) {
         if (family == nfSIA
-            && CheckMessage(GetHeat_Max_Temp() <= 0, failed, errors, QStringLiteral("StdHeat_Max_Temp"),
-                            QStringLiteral(u"Température de départ maximale <= 0 dans %s")))
+            && CheckFigureLimit(*this, GetHeat_Max_Temp() <= 0, QStringLiteral("Heat_Max_Temp"), GetHeat_Max_Temp(), 0,
+                                false, failed, errors))
             return 1;
         if ((family == nfCEN || family == nfItaly)
             && CheckMessage((GetU_Value_ElemInt() > 0) != (GetElemHtg_RelPWr() > 0), failed, errors,
@@ -458,12 +460,11 @@ int TElemItemPartSurf::Check(int calcType, QStringList* errors)
                             QStringLiteral(u"Gradient ou transmission de chaleur semi-rempli dans %s")))
             return 1;
     }
-    if (CheckMessage(GetArea_B() <= 0, failed, errors, QStringLiteral("StdArea_B"),
-                     QStringLiteral(u"Surface <= 0 dans %s")))
+    if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (Construction().CheckU(failed, errors))
         return 1;
-    if (CheckBridge(*this, GetLength(), GetU_Value_Lin(), failed, errors))
+    if (CheckBridge(*this, QStringLiteral("Length"), GetLength(), GetU_Value_Lin(), failed, errors))
         return 1;
     return failed ? 1 : 0;
 }

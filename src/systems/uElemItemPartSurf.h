@@ -156,8 +156,9 @@ double ParentPlaneRadiation(const TElemItem& item, int month);
 // Exactly one of the two values is not 0.
 inline bool HalfFilled(double a, double b) { return (a != 0) != (b != 0); }
 // The check of a half-filled thermal bridge (length without coefficient or
-// the reverse). True when the checks must end.
-bool CheckBridge(const TElement& item, double length, double psi, bool& failed, QStringList* errors);
+// the reverse), after a negative length. True when the checks must end.
+bool CheckBridge(const TElement& item, const QString& lengthKey, double length, double psi, bool& failed,
+                 QStringList* errors);
 // The family of a calculation type, -1 outside 0..6.
 int FamilyOfType(int calcType);
 

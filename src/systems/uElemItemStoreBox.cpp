@@ -4,6 +4,7 @@
 #include "uNormTables.h"
 
 #include "envelope/uElemEnveloppe.h"
+#include "uPropertyCaption.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemItemStoreBox, TElemItem)
 HV_DEFINE_PROPERTIES(TElemItemStoreBox, TElemItem, TELEMITEMSTOREBOX_PROPS)
@@ -30,13 +31,11 @@ int TElemItemStoreBox::Check(int calcType, QStringList* errors)
     if (CheckFiguresFormed(calcType, failed, errors))
         return 1;
     if (calcType == 6
-        && CheckMessage(GetCmValue() <= 0, failed, errors, QStringLiteral("Cm"),
-                        QStringLiteral("Cm <= 0 dans %s")))
+        && CheckCm(*this, !Construction().IsCalculated(), GetCmValue(), failed, errors))
         return 1;
-    if (CheckMessage(GetArea_B() <= 0, failed, errors, QStringLiteral("StdArea_B"),
-                     QStringLiteral(u"Surface <= 0 dans %s")))
+    if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
-    if (CheckBridge(*this, GetLength(), GetU_Value_Lin(), failed, errors))
+    if (CheckBridge(*this, QStringLiteral("Length"), GetLength(), GetU_Value_Lin(), failed, errors))
         return 1;
     if (Construction().CheckU(failed, errors))
         return 1;

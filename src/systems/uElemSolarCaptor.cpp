@@ -14,6 +14,7 @@
 #include "libraries/uGlazings.h"
 #include "libraries/uMeteos.h"
 #include "systems/uElemSolarStock.h"
+#include "uPropertyCaption.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemSolarCaptor, TElemSystem)
 HV_DEFINE_PROPERTIES(TElemSolarCaptor, TElemSystem, TELEMSOLARCAPTOR_PROPS)
@@ -173,8 +174,7 @@ int TElemSolarCaptor::Check(int calcType, QStringList* errors)
     if (CheckMessage(calcType == 6 && (GetSBEMSESDHW().isEmpty() || !GetDHWSystem()), failed, errors,
                      QStringLiteral("SBEMSESDHW"), QStringLiteral("DHW - SES no connection in %s")))
         return 1;
-    if (CheckMessage(!(GetArea_B() > 0), failed, errors, QStringLiteral("StdArea_B"),
-                     QStringLiteral("Surface <= 0 dans %s")))
+    if (CheckFigureLimit(*this, !(GetArea_B() > 0), QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (CheckMessage(calcType != 6 && !GetCollectorType(), failed, errors,
                      QStringLiteral("StdGlazingCaptor"),

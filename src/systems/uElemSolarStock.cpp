@@ -14,6 +14,7 @@
 #include "zones/uElemZone.h"
 #include "zones/uElemZoneHeated.h"
 #include "zones/uElemZoneOther.h"
+#include "uPropertyCaption.h"
 
 #include <algorithm>
 #include <array>
@@ -364,15 +365,14 @@ int TElemSolarStock::Check(int calcType, QStringList* errors)
     bool failed = false;
     if (CheckFiguresFormed(calcType, failed, errors))
         return 1;
-    if (CheckMessage(!(GetT_Max() > 0), failed, errors, QStringLiteral("StdT_Max"),
-                     QStringLiteral(u"Température max <= 0 dans %s")))
+    if (CheckFigureLimit(*this, !(GetT_Max() > 0), QStringLiteral("T_Max"), GetT_Max(), 0, false, failed, errors))
         return 1;
     // The message names the insulation thickness, so that is what it guards.
-    if (CheckMessage(!(GetThickness() > 0), failed, errors, QStringLiteral("StdDepth"),
-                     QStringLiteral(u"Épaisseur isolant <= 0 dans %s")))
+    if (CheckFigureLimit(*this, !(GetThickness() > 0), QStringLiteral("Thickness"), GetThickness(), 0, false, failed,
+                         errors))
         return 1;
-    if (CheckMessage(!(GetVolume_net() > 0), failed, errors, QStringLiteral("Volume_Net"),
-                     QStringLiteral("Volume Net <= 0 dans %s")))
+    if (CheckFigureLimit(*this, !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed,
+                         errors))
         return 1;
     // A location kind without its zone (a name in the file that no longer
     // exists) chooses no location either.

@@ -3,6 +3,7 @@
 
 #include "uSBEMCustom.h"
 #include "sbem/uSBEMLists.h"
+#include "uPropertyCaption.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemSysCHP, TElemSystem)
 HV_DEFINE_PROPERTIES(TElemSysCHP, TElemSystem, TELEMSYSCHP_PROPS)
@@ -27,20 +28,17 @@ int TElemSysCHP::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
-    if (CheckMessage(!(GetSBEMCHPEfficiency() > 0), failed, errors,
-                     QStringLiteral("SBEMCHPEfficiency"),
-                     QStringLiteral("Thermal seasonal efficiency <= 0 in %s")))
+    if (CheckFigureLimit(*this, !(GetSBEMCHPEfficiency() > 0), QStringLiteral("SBEMCHPEfficiency"),
+                         GetSBEMCHPEfficiency(), 0, false, failed, errors))
         return 1;
-    if (CheckMessage(!(GetSBEMCHPHeatSupplier() > 0), failed, errors,
-                     QStringLiteral("SBEMCHPHeatSupplier"),
-                     QStringLiteral("Building space heat supplied <= 0 in %s")))
+    if (CheckFigureLimit(*this, !(GetSBEMCHPHeatSupplier() > 0), QStringLiteral("SBEMCHPHeatSupplier"),
+                         GetSBEMCHPHeatSupplier(), 0, false, failed, errors))
         return 1;
-    if (CheckMessage(!(GetSBEMCHPDHWSupplied() > 0), failed, errors,
-                     QStringLiteral("SBEMCHPDHWSupplied"),
-                     QStringLiteral("Building DHW supplied <= 0 in %s")))
+    if (CheckFigureLimit(*this, !(GetSBEMCHPDHWSupplied() > 0), QStringLiteral("SBEMCHPDHWSupplied"),
+                         GetSBEMCHPDHWSupplied(), 0, false, failed, errors))
         return 1;
-    if (CheckMessage(!(GetSBEMCHPHPRatio() > 0), failed, errors, QStringLiteral("SBEMCHPHPRatio"),
-                     QStringLiteral("Heat to Power ratio <= 0 in %s")))
+    if (CheckFigureLimit(*this, !(GetSBEMCHPHPRatio() > 0), QStringLiteral("SBEMCHPHPRatio"), GetSBEMCHPHPRatio(), 0,
+                         false, failed, errors))
         return 1;
     // A figure its field refuses is named once, by its field.
     bool outside = false;

@@ -920,20 +920,18 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
                              Variant(options.join(QStringLiteral(", ")))}))
             return 1;
     }
-    if (CheckMessage(Chosen(piSBEMHSEfficiencyChoice) && !(GetSBEMHSEfficiency() > 0), failed,
-                     errors, QStringLiteral("GetHSEff"),
-                     QStringLiteral("Heat generator seasonal efficiency <= 0 in %s")))
+    if (CheckFigureLimit(*this, Chosen(piSBEMHSEfficiencyChoice) && !(GetSBEMHSEfficiency() > 0),
+                         QStringLiteral("SBEMHSEfficiency"), GetSBEMHSEfficiency(), 0, false, failed, errors))
         return 1;
     // An auxiliary energy entered is sound from 0 up (the system types
     // without fans or pumps have none): a negative or non-finite one is what
     // the check of the fields' values refuses, with the value and the range.
-    if (CheckMessage(GetMultiplier() <= 0, failed, errors, QStringLiteral("Multiplier"),
-                     QStringLiteral("Multiplier <= 0 in %s")))
+    if (CheckFigureLimit(*this, GetMultiplier() <= 0, QStringLiteral("Multiplier"), GetMultiplier(), 0, false, failed,
+                         errors))
         return 1;
-    if (CheckMessage(HasCooling() && Chosen(piSBEMChillerEfficiencyChoice)
-                         && !(GetSBEMChillerEfficiency() > 0),
-                     failed, errors, QStringLiteral("GetCoolEER"),
-                     QStringLiteral("Cooling generator seasonal efficiency <= 0 in %s")))
+    if (CheckFigureLimit(*this,
+                         HasCooling() && Chosen(piSBEMChillerEfficiencyChoice) && !(GetSBEMChillerEfficiency() > 0),
+                         QStringLiteral("SBEMChillerEfficiency"), GetSBEMChillerEfficiency(), 0, false, failed, errors))
         return 1;
     if (CheckMessage(HasCooling() && GetSBEMChillerType() < 0, failed, errors,
                      QStringLiteral("SBEMChillerType"),
@@ -949,9 +947,8 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
                                        u"refroidit\u00a0; choisissez-en un\u00a0: %s."),
                         {Variant(Name()), Variant(CondenserKindsText())}))
         return 1;
-    if (CheckMessage(Chosen(piSBEMHSSSEFFChoice) && !(GetSBEMHSSSEFF() > 0), failed, errors,
-                     QStringLiteral("SBEMHSSSEFF"),
-                     QStringLiteral("Rendement saisonnier du système de chauffage saisi <= 0 dans %s")))
+    if (CheckFigureLimit(*this, Chosen(piSBEMHSSSEFFChoice) && !(GetSBEMHSSSEFF() > 0), QStringLiteral("SBEMHSSSEFF"),
+                         GetSBEMHSSSEFF(), 0, false, failed, errors))
         return 1;
     // Figures the engine would get that cannot be right: a system that
     // loses more than its heat generator makes, or no cooling figure for a

@@ -5,6 +5,7 @@
 #include "uErrors.h"
 #include "uSBEMCustom.h"
 #include "sbem/uSBEMLists.h"
+#include "uPropertyCaption.h"
 
 #include <cmath>
 
@@ -218,8 +219,8 @@ int TElemSysHotWater::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
-    if (CheckMessage(GetMultiplier() < 1, failed, errors, QStringLiteral("Multiplier"),
-                     QStringLiteral("Nb of DHW <= 0 in %s")))
+    if (CheckFigureLimit(*this, GetMultiplier() < 1, QStringLiteral("Multiplier"), GetMultiplier(), 1, true, failed,
+                         errors))
         return 1;
     // The boiler of an HVAC system that is not there (none chosen, or one
     // gone) cannot be written for the engine.
@@ -237,25 +238,22 @@ int TElemSysHotWater::Check(int calcType, QStringList* errors)
                      QStringLiteral("DHW generator efficiency=0 in %s")))
         return 1;
     const bool storage = Chosen(piSBEMDHWStorageChoice);
-    if (CheckMessage(storage && !(GetVolume_net() > 0), failed, errors,
-                     QStringLiteral("SBEMVolumeNet"), QStringLiteral("The volume <= 0 in %s")))
+    if (CheckFigureLimit(*this, storage && !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0,
+                         false, failed, errors))
         return 1;
-    if (CheckMessage(storage && !(GetSBEMDHWStorageLos() > 0), failed, errors,
-                     QStringLiteral("SBEMDHWStorageLos"),
-                     QStringLiteral("The storage losses <= 0 in %s")))
+    if (CheckFigureLimit(*this, storage && !(GetSBEMDHWStorageLos() > 0), QStringLiteral("SBEMDHWStorageLos"),
+                         GetSBEMDHWStorageLos(), 0, false, failed, errors))
         return 1;
     const bool secondary = Chosen(piSBEMDHWSecondary);
-    if (CheckMessage(secondary && !(GetSBEMDHWPumpPower() > 0), failed, errors,
-                     QStringLiteral("SBEMDHWPumpPower"),
-                     QStringLiteral("The DHW Pump power <= 0 in %s")))
+    if (CheckFigureLimit(*this, secondary && !(GetSBEMDHWPumpPower() > 0),
+                         QStringLiteral("SBEMDHWPumpPowerSBEMDHWPumpPower"), GetSBEMDHWPumpPower(), 0, false, failed,
+                         errors))
         return 1;
-    if (CheckMessage(secondary && !(GetSBEMDHWLoopLength() > 0), failed, errors,
-                     QStringLiteral("SBEMDHWLoopLength"),
-                     QStringLiteral("The DHW Loop length <= 0 in %s")))
+    if (CheckFigureLimit(*this, secondary && !(GetSBEMDHWLoopLength() > 0), QStringLiteral("SBEMDHWLoopLength"),
+                         GetSBEMDHWLoopLength(), 0, false, failed, errors))
         return 1;
-    if (CheckMessage(secondary && !(GetSBEMDHWCirculation() > 0), failed, errors,
-                     QStringLiteral("SBEMDHWCirculation"),
-                     QStringLiteral("The DHW circulation losses <= 0 in %s")))
+    if (CheckFigureLimit(*this, secondary && !(GetSBEMDHWCirculation() > 0), QStringLiteral("SBEMDHWCirculation"),
+                         GetSBEMDHWCirculation(), 0, false, failed, errors))
         return 1;
     // A figure its field refuses is named once, by its field.
     bool outside = false;

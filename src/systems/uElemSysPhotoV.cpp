@@ -3,6 +3,7 @@
 
 #include "uSBEMCustom.h"
 #include "sbem/uSBEMLists.h"
+#include "uPropertyCaption.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemSysPhotoV, TElemSystem)
 HV_DEFINE_PROPERTIES(TElemSysPhotoV, TElemSystem, TELEMSYSPHOTOV_PROPS)
@@ -26,11 +27,10 @@ int TElemSysPhotoV::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
-    if (CheckMessage(GetMultiplier() < 1, failed, errors, QStringLiteral("Multiplier"),
-                     QStringLiteral("Multiplier <= 0 in %s")))
+    if (CheckFigureLimit(*this, GetMultiplier() < 1, QStringLiteral("Multiplier"), GetMultiplier(), 1, true, failed,
+                         errors))
         return 1;
-    if (CheckMessage(!(GetArea_B() > 0), failed, errors, QStringLiteral("Area_b"),
-                     QStringLiteral("Surface <= 0 in %s")))
+    if (CheckFigureLimit(*this, !(GetArea_B() > 0), QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
     if (CheckMessage(GetSBEMPVSType() < 0, failed, errors, QStringLiteral("SBEMPVSType"),
                      QStringLiteral("Missing PV Type <= 0 in %s")))

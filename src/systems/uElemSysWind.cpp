@@ -3,6 +3,7 @@
 
 #include "uSBEMCustom.h"
 #include "sbem/uSBEMLists.h"
+#include "uPropertyCaption.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemSysWind, TElemSystem)
 HV_DEFINE_PROPERTIES(TElemSysWind, TElemSystem, TELEMSYSWIND_PROPS)
@@ -26,17 +27,17 @@ int TElemSysWind::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
-    if (CheckMessage(GetMultiplier() < 1, failed, errors, QStringLiteral("Multiplier"),
-                     QStringLiteral("Multiplier <= 0 in %s")))
+    if (CheckFigureLimit(*this, GetMultiplier() < 1, QStringLiteral("Multiplier"), GetMultiplier(), 1, true, failed,
+                         errors))
         return 1;
-    if (CheckMessage(!(GetSBEMWindDiameter() > 0), failed, errors,
-                     QStringLiteral("SBEMWindDiameter"), QStringLiteral("Diameter <= 0 in %s")))
+    if (CheckFigureLimit(*this, !(GetSBEMWindDiameter() > 0), QStringLiteral("SBEMWindDiameter"), GetSBEMWindDiameter(),
+                         0, false, failed, errors))
         return 1;
-    if (CheckMessage(!(GetSBEMWindHub() > 0), failed, errors, QStringLiteral("SBEMWindHub"),
-                     QStringLiteral("Wind hub <= 0 in %s")))
+    if (CheckFigureLimit(*this, !(GetSBEMWindHub() > 0), QStringLiteral("SBEMWindHub"), GetSBEMWindHub(), 0, false,
+                         failed, errors))
         return 1;
-    if (CheckMessage(!(GetSBEMWindPower() > 0), failed, errors, QStringLiteral("SBEMWindPower"),
-                     QStringLiteral("Wind power <= 0 in %s")))
+    if (CheckFigureLimit(*this, !(GetSBEMWindPower() > 0), QStringLiteral("SBEMWindPower"), GetSBEMWindPower(), 0,
+                         false, failed, errors))
         return 1;
     // A figure its field refuses is named once, by its field.
     bool outside = false;

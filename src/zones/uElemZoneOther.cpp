@@ -10,6 +10,7 @@
 
 #include "envelope/uElemEnveloppe.h"
 #include "libraries/uMeteos.h"
+#include "uPropertyCaption.h"
 
 #include <algorithm>
 
@@ -99,11 +100,10 @@ int TElemZoneOther::Check(int calcType, QStringList* errors)
     bool failed = false;
     if (CheckFiguresFormed(calcType, failed, errors))
         return 1;
-    if (CheckMessage(!(GetArea_B() > 0), failed, errors, QStringLiteral("StdArea_B"),
-                     QStringLiteral("SRE0 <= 0 dans %s")))
+    if (CheckFigureLimit(*this, !(GetArea_B() > 0), QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
-    CheckMessage(!(GetVolume_net() > 0), failed, errors, QStringLiteral("Volume_Net"),
-                 QStringLiteral("Volume Net <= 0 dans %s"));
+    CheckFigureLimit(*this, !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed,
+                     errors);
     return failed ? 1 : 0;
 }
 
@@ -125,11 +125,10 @@ int TElemZoneOther::CheckDescribed(QStringList* errors) const
     if (CheckMessage(!ownSurface, failed, errors, QStringLiteral("ZoneOtherNoEnvelope"),
                      QStringLiteral(u"Aucune paroi, aucun sol ni aucun toit dans %s")))
         return 1;
-    if (CheckMessage(!(GetArea_B() > 0), failed, errors, QStringLiteral("StdArea_B"),
-                     QStringLiteral("SRE0 <= 0 dans %s")))
+    if (CheckFigureLimit(*this, !(GetArea_B() > 0), QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;
-    if (CheckMessage(!(GetVolume_net() > 0), failed, errors, QStringLiteral("Volume_Net"),
-                     QStringLiteral("Volume Net <= 0 dans %s")))
+    if (CheckFigureLimit(*this, !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed,
+                         errors))
         return 1;
     if (!failed)
         return 0;

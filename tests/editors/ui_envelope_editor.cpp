@@ -761,7 +761,7 @@ TEST_F(EnvelopeEditorTest, ResetToTheModelNamesTheOwnValuesItDrops)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first(), QStringLiteral(u"Revenir au modèle «\u00A0Kellerdecke\u00A0» abandonne les valeurs propres de "
                                             u"«\u00A0Kellerdecke EG\u00A0»\u00A0:\n• contre un bâtiment voisin chauffé "
-                                            u"à\u00A0: 18 [°C]\n\nRevenir au modèle\u00A0?"))
+                                            u"à [°C]\u00A0: 18\n\nRevenir au modèle\u00A0?"))
         << asked.first().toStdString();
     model->SetAgainst_P(agExterior, false, true, true);
     // Against an unheated space the list shows the kind, and so does the question.

@@ -11,6 +11,7 @@
 #include "systems/uElemItemPartSurf.h"
 #include "systems/uElemItemStoreBox.h"
 #include "zones/uElemZoneHeated.h"
+#include "uNormTables.h"
 #include "uPropertyCaption.h"
 #include "uTranslater.h"
 
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 
@@ -249,4 +251,212 @@ TEST_F(FieldNamesTest, AnItemWithoutItsUShowsItsFiguresAsNotFormed)
         EXPECT_GT(form->encoeff_k_global->Value(), 1.2);
         EXPECT_NE(form->enUxbxarea->text(), QStringLiteral(u"\u2013"));
     });
+}
+
+namespace {
+
+// Whether a window can show both properties at once (their calculation
+// types meet). The zone's category is one choice per method: the window
+// shows the Italian one or the UK one (on the UK pages) in place of the
+// SIA one.
+bool ShownTogether(const TPropertyInfo& a, const TPropertyInfo& b)
+{
+    const QSet<QString> oneCategoryPerMethod{QStringLiteral("Cat_Building"), QStringLiteral("DLGTypeBat"),
+                                             QStringLiteral("SBEMBatType")};
+    if (oneCategoryPerMethod.contains(a.Key) && oneCategoryPerMethod.contains(b.Key))
+        return false;
+    return a.NormSet == 0 || b.NormSet == 0 || (a.NormSet & b.NormSet) != 0;
+}
+
+// A choice that opens a figure (the option of a value entered, the box of a
+// junction, fixed or computed U) is named as that figure.
+bool ChoiceOf(const QString& choice, const QString& figure)
+{
+    return choice.compare(figure + QStringLiteral("Choice"), Qt::CaseInsensitive) == 0
+           || choice.compare(figure + QStringLiteral("Checked"), Qt::CaseInsensitive) == 0
+           || (choice == QLatin1String("U_Element_calculated") && figure == QLatin1String("U_Value"));
+}
+
+bool IsNumber(const TPropertyInfo& info)
+{
+    return info.Kind == pkInt || info.Kind == pkReal || info.Kind == pkRealList || info.Kind == pkIntList;
+}
+
+} // namespace
+
+// Over the whole caption table, in every language: no two figures a window
+// can show at once share a name in the messages (the inner and the outer
+// window, the junctions with and without metal cladding, the heating and the
+// cooling ECA list, the first and the last month, two powers of the Ticino
+// form), so that a message says which of them it means.
+TEST_F(FieldNamesTest, NoTwoFiguresOfOneWindowShareAName)
+{
+    QList<TElementType> kinds(std::begin(kEditedKinds), std::end(kEditedKinds));
+    kinds << eltElemZoneRoof << eltElemZoneSerre << eltElemZoneDblSkin << eltElemZoneBassment;
+    QStringList shared;
+    int figures = 0;
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        for (const TElementType kind : std::as_const(kinds)) {
+            TElement* e = ElementOfKind(kind);
+            ASSERT_NE(e, nullptr) << kind;
+            QHash<QString, QList<int>> byName;
+            for (int i = 0; i < e->PropertyCount(); ++i)
+                if (IsNumber(e->PropertyInfo(i)) && FindPropertyCaptionKey(e->ElementClass(), e->PropertyInfo(i).Key))
+                    byName[PropertyCaption(*e, i)].append(i);
+            figures += static_cast<int>(byName.size());
+            for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+                for (const int a : it.value())
+                    for (const int b : it.value()) {
+                        const TPropertyInfo& x = e->PropertyInfo(a);
+                        const TPropertyInfo& y = e->PropertyInfo(b);
+                        if (a < b && ShownTogether(x, y) && !ChoiceOf(x.Key, y.Key) && !ChoiceOf(y.Key, x.Key))
+                            shared << QStringLiteral("%1 %2: %3 and %4 are both \"%5\"")
+                                          .arg(kLanguages[language], QLatin1String(e->ElementClass().Name), x.Key,
+                                               y.Key, it.key());
+                    }
+        }
+    }
+    EXPECT_GT(figures, 1000);
+    EXPECT_TRUE(shared.isEmpty()) << shared.size() << ":\n" << shared.join(u'\n').toStdString();
+    // As the check list tells them, in German: the outer window's frame
+    // fraction in per cent, a junction without metal cladding with its unit.
+    Module().Translator().SetLanguage(1);
+    const struct {
+        TElementType Kind;
+        const char* Key;
+        int CalcType;
+        const char16_t* Named;
+    } told[] = {
+        {eltElemItemWinColl, "Frm_Fraction2", 0, u"\u201eAussenfenster, Rahmenanteil [%]\u201c = 1e+302"},
+        {eltElemZoneHeated, "SBEMJNCT_ROOF_WALL", 6,
+         u"\u201eAnschlüsse ohne Metallverkleidung, Dach / Wand [W/(m·K)]\u201c = 1e+300"},
+    };
+    for (const auto& t : told) {
+        TElement* e = ElementOfKind(t.Kind);
+        ASSERT_NE(e, nullptr);
+        e->SetValue(e->PropertyIndex(QLatin1String(t.Key)), 1e300, false, false, false);
+        QStringList errors;
+        e->Check(t.CalcType, &errors);
+        EXPECT_EQ(errors.filter(QString::fromUtf16(t.Named)).size(), 1) << errors.join(u'\n').toStdString();
+    }
+    Module().Translator().SetLanguage(0);
+}
+
+namespace {
+
+// The unit a window shows right of a field, as its own label ("[kWh/m²]",
+// "%"); empty where none stands there.
+QString UnitRightOf(QWidget* field)
+{
+    int row = 0, column = 0;
+    QGridLayout* grid = CellOf(field, row, column);
+    if (!grid)
+        return QString();
+    auto* label = qobject_cast<QLabel*>(At(grid, row, column + 1));
+    if (!label || label->isHidden())
+        return QString();
+    const QString text = PlainCaptionText(label->text());
+    static const QRegularExpression unit(QStringLiteral(u"^(\\[[^\\]]+\\]|%|[a-zA-Z°³²/·()]{1,10})$"));
+    return unit.match(text).hasMatch() ? text : QString();
+}
+
+} // namespace
+
+// Every figure a window shows with a unit is named by the messages with that
+// unit, and a share the window shows in per cent is named in per cent: a
+// message gives the value in the unit the user reads beside its field.
+TEST_F(FieldNamesTest, EveryFigureIsNamedWithTheUnitItsWindowShows)
+{
+    QList<TElementType> kinds(std::begin(kEditedKinds), std::end(kEditedKinds));
+    QStringList missing;
+    QSet<QString> told;
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        for (int calcType = 0; calcType < NormTypeCount; ++calcType) {
+            Module().SetCalcType(calcType);
+            for (const TElementType kind : std::as_const(kinds)) {
+                TElement* e = Open(kind);
+                ASSERT_NE(e, nullptr);
+                auto* form = dynamic_cast<TfmElement*>(e->Editor());
+                ASSERT_NE(form, nullptr);
+                form->show();
+                for (const TfmElement::TPropertyField& field : form->PropertyFields()) {
+                    auto* edit = qobject_cast<TNumericEdit*>(field.Control);
+                    if (!edit || !FieldShown(edit, form))
+                        continue;
+                    const int index = e->PropertyIndex(field.Key);
+                    if (index < 0 || !FindPropertyCaptionKey(e->ElementClass(), field.Key))
+                        continue;
+                    const QString caption = PropertyCaption(*e, index);
+                    QString unit = UnitRightOf(edit);
+                    if (unit.isEmpty() && edit->ScaleValue() == 100 && !caption.contains(u'%')
+                        && !caption.contains(QStringLiteral("[cm]")))
+                        unit = QStringLiteral("%");
+                    if (!unit.isEmpty() && !caption.contains(unit)) {
+                        const QString line = QStringLiteral("%1 %2.%3: \"%4\", the window shows %5")
+                                                 .arg(kLanguages[language], QLatin1String(e->ElementClass().Name),
+                                                      field.Key, caption, unit);
+                        if (!told.contains(line)) {
+                            told.insert(line);
+                            missing << line;
+                        }
+                    }
+                }
+                form->close();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+    }
+    Module().SetCalcType(0);
+    Module().Translator().SetLanguage(0);
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << ":\n" << missing.join(u'\n').toStdString();
+}
+
+// A figure below what the check takes (-1 in a length, an area, a volume) is
+// named by its caption with the value held and the limit, in French and
+// German, as the lines of a figure not formed are: never "Surface <= 0 dans
+// ..." nor a half-filled bridge.
+TEST_F(FieldNamesTest, AFigureBelowItsLimitIsNamedWithItsValueAndTheLimit)
+{
+    struct TCase {
+        TElementType Kind;
+        const char* Key;
+        int CalcType;
+        const char* Limit;
+    };
+    const TCase cases[] = {
+        {eltElemItemDoor, "Area_B", 0, "> 0"},          {eltElemItemWindow, "Area_B", 0, "> 0"},
+        {eltElemItemWindow, "NbObjects", 0, ">= 1"},    {eltElemItemWindow, "Length", 0, ">= 0"},
+        {eltElemItemThermLin, "Length", 0, "> 0"},      {eltElemItemThermLin, "U_Value_Lin", 0, ">= -0.5"},
+        {eltElemItemThermPt, "NbThermalPtBriges", 0, "> 0"},
+        {eltElemItemStoreBox, "Length", 0, ">= 0"},     {eltElemItemWinColl, "Threshold", 0, "> 0"},
+        {eltElemSolarStock, "Volume_net", 0, "> 0"},    {eltElemEnvWalls, "Area_B", 0, "> 0"},
+        {eltElemSolarCaptor, "Area_B", 0, "> 0"},     {eltElemSysWind, "SBEMWindHub", 6, "> 0"},
+        {eltElemSysHotWater, "Multiplier", 6, ">= 1"},
+    };
+    for (const TCase& c : cases) {
+        TElement* e = ElementOfKind(c.Kind);
+        ASSERT_NE(e, nullptr) << c.Key;
+        const int index = e->PropertyIndex(QLatin1String(c.Key));
+        ASSERT_GE(index, 0) << c.Key;
+        const Variant held = e->EffectiveValue(index);
+        e->SetValue(index, e->PropertyInfo(index).Kind == pkInt ? Variant(-1) : Variant(-1.0), false, false, false);
+        Module().SetCalcType(c.CalcType);
+        for (const int language : {0, 1}) {
+            SCOPED_TRACE(std::string(kLanguages[language]) + " " + e->ElementClass().Name + "." + c.Key);
+            Module().Translator().SetLanguage(language);
+            const QString caption = PropertyCaption(*e, index);
+            const QString limit = QLatin1String(c.Limit);
+            const QString line = language == 0
+                ? QStringLiteral(u"«\u00a0%1\u00a0» = -1\u00a0; la valeur doit être %2.").arg(caption, limit)
+                : QStringLiteral(u"„%1“ = -1; der Wert muss %2 sein.").arg(caption, limit);
+            QStringList errors;
+            e->Check(c.CalcType, &errors);
+            EXPECT_EQ(errors.filter(line).size(), 1) << line.toStdString() << "\n" << errors.join(u'\n').toStdString();
+        }
+        e->SetValue(index, held, false, false, false);
+    }
+    Module().SetCalcType(0);
+    Module().Translator().SetLanguage(0);
 }

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTabWidget>
 
 // The wall-layer editor over a wall's layers, as the wall's editor opens it.
 struct TWallLayersEditor {
@@ -89,6 +90,23 @@ protected:
 
     TElemBuilding* building = nullptr;
 };
+
+// Whether a field shows on its page, whichever page of its window is current.
+inline bool FieldShown(const QWidget* field, const QWidget* form)
+{
+    for (const QWidget* w = field; w && w != form; w = w->parentWidget()) {
+        const QWidget* up = w->parentWidget();
+        if (up && up->objectName() == QLatin1String("qt_tabwidget_stackedwidget")) {
+            auto* tabs = qobject_cast<const QTabWidget*>(up->parentWidget());
+            if (tabs && !tabs->isTabVisible(tabs->indexOf(const_cast<QWidget*>(w))))
+                return false;
+            continue;   // a page behind another is shown by its tab
+        }
+        if (w->isHidden())
+            return false;
+    }
+    return true;
+}
 
 // Every kind that has an editor of its own.
 inline const TElementType kEditedKinds[] = {

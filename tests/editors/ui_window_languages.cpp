@@ -2341,23 +2341,6 @@ TEST_F(WindowLanguagesTest, HotWaterOnAnHVACBoilerShowsTheGeneratorTheEngineGets
     Module().Translator().SetLanguage(0);
 }
 
-// Whether a field shows on its page, whichever page of its window is current.
-static bool FieldShown(const QWidget* field, const QWidget* form)
-{
-    for (const QWidget* w = field; w && w != form; w = w->parentWidget()) {
-        const QWidget* up = w->parentWidget();
-        if (up && up->objectName() == QLatin1String("qt_tabwidget_stackedwidget")) {
-            auto* tabs = qobject_cast<const QTabWidget*>(up->parentWidget());
-            if (tabs && !tabs->isTabVisible(tabs->indexOf(const_cast<QWidget*>(w))))
-                return false;
-            continue;   // a page behind another is shown by its tab
-        }
-        if (w->isHidden())
-            return false;
-    }
-    return true;
-}
-
 // The captions of the messages held against the windows both ways: every
 // field a window shows for a property (every kind, every calculation type,
 // every language) is named by the messages as its window captions it, in the

@@ -104,23 +104,35 @@ TEST_F(ThermalBridgeTest, AnswersTheLossSumOfItsSurfaceKind)
 
 TEST_F(ThermalBridgeTest, CheckNeedsSizeAndTransmittance)
 {
+    // An empty figure leaves the bridge half filled; one below what a
+    // bridge can have is named by its caption, with its value and the limit.
+    const QStringList halfFilled{
+        QStringLiteral("Pont thermique semi-rempli (manque la longueur ou le coefficient) dans Lin"),
+        QStringLiteral("Pont thermique semi-rempli (manque la longueur ou le coefficient) dans Pts")};
+    const QStringList psiBelow{
+        QStringLiteral(u"Lin\u00a0: «\u00a0Coeff. linéique Ψ [W/(m·K)]\u00a0» = -0.51\u00a0; la valeur doit être >= -0.5. "
+                       u"Corrigez-la."),
+        QStringLiteral(u"Pts\u00a0: «\u00a0Coeff. ponctuel χ [W/K]\u00a0» = -0.51\u00a0; la valeur doit être >= -0.5. "
+                       u"Corrigez-la.")};
+    const QStringList sizeBelow{
+        QStringLiteral(u"Lin\u00a0: «\u00a0Longueur [m] ou nombre\u00a0» = -1\u00a0; la valeur doit être > 0. Corrigez-la."),
+        QStringLiteral(u"Pts\u00a0: «\u00a0Nombre de ponts\u00a0» = -1\u00a0; la valeur doit être > 0. Corrigez-la.")};
     struct Row {
         double size;
         double transmittance;
-        bool passes;
+        QStringList message;
     };
-    const Row rows[] = {{12, 0.15, true},  {12, -0.5, true}, {12, -0.51, false},
-                        {12, 0, false},    {0, 0.15, false}, {-1, 0.15, false}};
-    const QStringList message{QStringLiteral("Pont thermique semi-rempli (manque la longueur ou le coefficient) dans Lin"),
-                              QStringLiteral("Pont thermique semi-rempli (manque la longueur ou le coefficient) dans Pts")};
+    const Row rows[] = {{12, 0.15, {}},          {12, -0.5, {}},         {12, -0.51, psiBelow},
+                        {12, 0, halfFilled},     {0, 0.15, halfFilled},  {-1, 0.15, sizeBelow}};
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.size << " " << r.transmittance);
         TElemItemThermLin* lin = Linear(wall, r.size, r.transmittance);
         TElemItemThermPt* pts = Points(wall, static_cast<int>(r.size), r.transmittance);
         QStringList errors;
-        EXPECT_EQ(lin->Check(0, &errors), r.passes ? 0 : 1);
-        EXPECT_EQ(pts->Check(0, &errors), r.passes ? 0 : 1);
-        EXPECT_EQ(errors, r.passes ? QStringList() : message);
+        const int refused = r.message.isEmpty() ? 0 : 1;
+        EXPECT_EQ(lin->Check(0, &errors), refused);
+        EXPECT_EQ(pts->Check(0, &errors), refused);
+        EXPECT_EQ(errors, r.message);
         delete lin;
         delete pts;
     }

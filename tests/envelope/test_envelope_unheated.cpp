@@ -197,8 +197,10 @@ TEST_F(UnheatedZoneTest, AZoneOthersAreLinkedToNeedsWhatGivesTheirReduction)
                                           u"Boden.1 (Atelier)) prennent d'elle leur facteur de réduction b\u00a0; "
                                           u"le calcul attend que la zone soit décrite");
     const QString noSurface = QStringLiteral("Aucune paroi, aucun sol ni aucun toit dans Cantina");
-    const QString noArea = QStringLiteral("SRE0 <= 0 dans Cantina");
-    const QString noVolume = QStringLiteral("Volume Net <= 0 dans Cantina");
+    const QString noArea = QStringLiteral(
+        u"Cantina\u00a0: «\u00a0Surface brute de plancher [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.");
+    const QString noVolume =
+        QStringLiteral(u"Cantina\u00a0: «\u00a0Volume net [m³]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.");
     const struct {
         bool wall;
         double area;

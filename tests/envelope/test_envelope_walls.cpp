@@ -182,12 +182,12 @@ TEST_F(EnvelopeKindsTest, ChecksOfTheThreeKinds)
     const Row rows[] = {
         {"fine", wall, 0, [](TElemEnveloppe*) {}, {}},
         {"1 capacity", wall, 6, [](TElemEnveloppe* s) { s->SetCm(0, false, false, false); },
-         {"Cm <= 0 dans S"}},
+         {"S\u00a0: «\u00a0Cm1 [kJ/(m²·K)]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"1 not SBEM", wall, 0, [](TElemEnveloppe* s) { s->SetCm(0, false, false, false); }, {}},
         {"2 absorption", roof, 6, [](TElemEnveloppe* s) { s->SetAbsorption(0, false, false, false); },
-         {"Absorption <= 0 dans S"}},
+         {"S\u00a0: «\u00a0Coefficient d'absorption [%]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"3 area", floor, 0, [](TElemEnveloppe* s) { s->SetArea_B(0, false, false, false); },
-         {"Surface <= 0 dans S"}},
+         {"S\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"4 openings", wall, 0,
          [](TElemEnveloppe* s) { TElement::Create<TEnvTestWindow>(s, QStringLiteral("F"))->Opening = 12; },
          {"Surface restante < 0 dans S"}},
@@ -201,7 +201,7 @@ TEST_F(EnvelopeKindsTest, ChecksOfTheThreeKinds)
          [](TElemEnveloppe* s) { s->SetU_Element_calculated(1, false, false, false); },
          {"Coefficient U calculé <= 0 dans S"}},
         {"6b fixed U", floor, 0, [](TElemEnveloppe* s) { s->SetU_Value(0, false, false, false); },
-         {"Coefficient U fixe <= 0 dans S"}},
+         {"S\u00a0: «\u00a0Coeff. U [W/(m²·K)]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"6b covered", wall, 0,
          [](TElemEnveloppe* s) {
              s->SetU_Value(0, false, false, false);

@@ -183,7 +183,7 @@ TEST_F(WinCollTest, ChecksInOrder)
     };
     const Case cases[] = {
         {"valid", [](TElemItemWinColl*) {}, ""},
-        {"no area", [](TElemItemWinColl* c) { c->SetArea_B(0, false, false, false); }, "Surface <= 0"},
+        {"no area", [](TElemItemWinColl* c) { c->SetArea_B(0, false, false, false); }, "« Surface [m²] » = 0 ; la valeur doit être > 0"},
         {"no threshold", [](TElemItemWinColl* c) { c->SetThreshold(0, false, false, false); }, "Seuil"},
         {"no air", [](TElemItemWinColl* c) { c->SetAir_Flow_E(0, false, false, false); }, "bit d'air"},
         {"no inner glazing", [](TElemItemWinColl* c) { c->SetGlazing(nullptr, false, false, false); },

@@ -284,13 +284,15 @@ TEST_F(WindowElementTest, ChecksReportEachIncompleteInput)
     // The French text of each message key.
     const QHash<QString, QString> kTexts = {
         {QStringLiteral("FGlazing"), QStringLiteral("Vitrage pas choisit dans")},
-        {QStringLiteral("StdHeat_Max_Temp"), QStringLiteral(u"Température de départ maximale <= 0")},
+        {QStringLiteral("StdHeat_Max_Temp"),
+         QStringLiteral(u"«\u00a0Température de départ maximale (SIA) [°C]\u00a0» = 0\u00a0; la valeur doit être > 0")},
         {QStringLiteral("StdU_Value_Elemint"), QStringLiteral("Gradient ou transmission de chaleur semi-rempli")},
         {QStringLiteral("SBEMWindShadSys"), QStringLiteral(u"Le système d'ombrage n'est pas choisit")},
-        {QStringLiteral("NbObjects"), QStringLiteral("Il faut au moins 1 element")},
-        {QStringLiteral("StdArea_B"), QStringLiteral("Surface <= 0")},
+        {QStringLiteral("NbObjects"), QStringLiteral(u"«\u00a0Nb d'éléments (min 1)\u00a0» = 0\u00a0; la valeur doit être >= 1")},
+        {QStringLiteral("StdArea_B"), QStringLiteral(u"«\u00a0Surface d'un élément [m²]\u00a0» = ")},
         {QStringLiteral("StdLength1"), QStringLiteral("Pont thermique semi-rempli (manque la longueur ou le coefficient)")},
         {QStringLiteral("StdFraction"), QStringLiteral("Fraction de cadre dans")},
+        {QStringLiteral("Length"), QStringLiteral(u"«\u00a0Longueur [m] ou nombre\u00a0» = -1\u00a0; la valeur doit être >= 0")},
     };
     const auto noGlazing = [](TElemItemWindow* w) { w->SetGlazing(nullptr, false, false, false); };
     const Case cases[] = {
@@ -327,6 +329,7 @@ TEST_F(WindowElementTest, ChecksReportEachIncompleteInput)
          [](TElemItemWindow* w) { w->SetSBEMWindShadSys(3, false, false, false); }, ""},
         {"no object", 0, [](TElemItemWindow* w) { w->SetNbObjects(0, false, false, false); }, "NbObjects"},
         {"negative area", 0, [](TElemItemWindow* w) { w->SetArea_B(-1, false, false, false); }, "StdArea_B"},
+        {"negative edge", 0, [](TElemItemWindow* w) { w->SetLength(-1, false, false, false); }, "Length"},
         {"no area", 0, [](TElemItemWindow* w) { w->SetArea_B(0, false, false, false); }, "StdArea_B"},
         {"standard edge without psi", 0,
          [](TElemItemWindow* w) { w->SetTypeIntercalaire(2, false, false, false); }, "StdLength1"},
@@ -345,9 +348,8 @@ TEST_F(WindowElementTest, ChecksReportEachIncompleteInput)
             EXPECT_TRUE(errors.isEmpty()) << c.what << ": " << errors.join('|').toStdString();
             EXPECT_EQ(w->Check(c.calcType, nullptr), 0) << c.what;
         } else {
-            // No window at all also leaves no area: both are reported.
-            const int count = QByteArray(c.key) == "NbObjects" ? 2 : 1;
-            ASSERT_EQ(errors.size(), count) << c.what << ": " << errors.join('|').toStdString();
+            // No window at all is told once: the area of one element stands.
+            ASSERT_EQ(errors.size(), 1) << c.what << ": " << errors.join('|').toStdString();
             EXPECT_TRUE(errors.first().contains(QString::fromLatin1(c.what))) << c.what;
             EXPECT_TRUE(errors.first().contains(kTexts.value(QString::fromLatin1(c.key))))
                 << c.what << ": " << errors.first().toStdString();
@@ -361,7 +363,7 @@ TEST_F(WindowElementTest, ChecksReportEachIncompleteInput)
     w->SetGlazing(nullptr, false, false, false);
     w->SetNbObjects(0, false, false, false);
     w->SetFrm_Fraction(0, false, false, false);
-    EXPECT_EQ(Errors(w, 0).size(), 4);     // no object also leaves no area
+    EXPECT_EQ(Errors(w, 0).size(), 3);     // the area of one element stands
     EXPECT_EQ(w->Check(0, nullptr), 1);
 }
 

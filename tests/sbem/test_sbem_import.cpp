@@ -1592,12 +1592,12 @@ TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilM
                      "champ accepte (0 .. 10)\u00a0: à corriger",
                      "Water\u00a0: «\u00a0Rendement du générateur\u00a0» = 85 est hors des valeurs que son champ "
                      "accepte (0 .. 10)\u00a0: à corriger",
-                     "Water\u00a0: «\u00a0Volume de stockage\u00a0» = -2 est hors des valeurs que son champ accepte "
+                     "Water\u00a0: «\u00a0Volume de stockage [m³]\u00a0» = -2 est hors des valeurs que son champ accepte "
                      "(>= 0)\u00a0: à corriger",
                      // a share the field shows in per cent
-                     "Cogen\u00a0: «\u00a0Part du chauffage du bâtiment fournie\u00a0» = 4000 est hors des valeurs "
+                     "Cogen\u00a0: «\u00a0Part du chauffage du bâtiment fournie [%]\u00a0» = 4000 est hors des valeurs "
                      "que son champ accepte (0 .. 100)\u00a0: à corriger",
-                     "Turbine\u00a0: «\u00a0Diamètre\u00a0» = 2.5 est hors des valeurs que son champ accepte (whole "
+                     "Turbine\u00a0: «\u00a0Diamètre [m]\u00a0» = 2.5 est hors des valeurs que son champ accepte (whole "
                      "number)\u00a0: à corriger"}));
     EXPECT_EQ(hvac->Check(6, nullptr), 1);
     hvac->SetSBEMHSEfficiency(0.91, false, false, false);
@@ -2118,7 +2118,7 @@ TEST_F(SbemImportTest, ChillerFigureReadsTheSameBeforeOrAfterTheSystemsType)
         QStringList errors;
         core.SetCalcType(6);
         vrf->Check(6, &errors);
-        EXPECT_EQ(errors.filter(QStringLiteral("Cooling generator seasonal efficiency <= 0")).size(), 1)
+        EXPECT_EQ(errors.filter(QStringLiteral(u"«\u00a0Rendement du générateur de froid (EER)\u00a0» = 0\u00a0; la valeur doit être > 0")).size(), 1)
             << Lines(errors);
         EXPECT_EQ(radiators->GetSBEMChillerEfficiencyChoice(), 0);
         EXPECT_EQ(radiators->Check(6, nullptr), 0);

@@ -243,7 +243,7 @@ TEST_F(DispatchTest, ASurfaceAwaitingItsAdjacencyIsOfferedToBeOpenedWhereItIsSet
          },
          "Pertes par le sol à compléter dans ", "ts__Situation"},
         {"no area", wall, 0, [=] { wall->SetArea_B(0, false, true, true); },
-         [=] { wall->SetArea_B(wallArea, false, true, true); }, "Surface <= 0 dans ", nullptr},
+         [=] { wall->SetArea_B(wallArea, false, true, true); }, "\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0", nullptr},
     };
     for (const auto& c : cases) {
         c.spoil();

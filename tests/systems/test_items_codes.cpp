@@ -101,11 +101,11 @@ TEST_F(ItemsTest, ChecksOfTheParticularSurface)
     };
     const std::vector<CheckCase> cases = {
         {"defaults pass", 0, nullptr, {}},
-        {"no area", 0, set(TElemItem::piArea_B, 0), {"Surface <= 0 dans S"}},
+        {"no area", 0, set(TElemItem::piArea_B, 0), {"S\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"half bridge", 0, set(TElemItemPartSurf::piLength, 3), {"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans S"}},
         {"fixed U 0", 0, set(TElemItemPartSurf::piU_Value, 0), {"Coefficient U fixe <= 0 dans S"}},
         {"no layer", 0, set(TElemItemPartSurf::piU_Element_calculated, 1), {"Coefficient U calculé <= 0 dans S"}},
-        {"supply temperature, SIA", 1, set(TElemItemPartSurf::piHeat_Max_Temp, 0), {"Température de départ maximale <= 0 dans S"}},
+        {"supply temperature, SIA", 1, set(TElemItemPartSurf::piHeat_Max_Temp, 0), {"S\u00a0: «\u00a0Température de départ maximale (SIA) [°C]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"supply temperature, not SIA", 4, set(TElemItemPartSurf::piHeat_Max_Temp, 0), {}},
         {"half heating element, CEN", 4, set(TElemItemPartSurf::piU_Value_ElemInt, 0), {"Gradient ou transmission de chaleur semi-rempli dans S"}},
         {"half heating element, Italy", 5, set(TElemItemPartSurf::piElemHtg_RelPWr, 0), {"Gradient ou transmission de chaleur semi-rempli dans S"}},
@@ -118,7 +118,7 @@ TEST_F(ItemsTest, ChecksOfTheParticularSurface)
              e->SetValue(TElemItemPartSurf::piCm, 0, false, false, false);
              e->SetValue(TElemItemPartSurf::piAbsorption, 0, false, false, false);
              e->SetValue(TElemItem::piArea_B, 0, false, false, false);
-         }, {"Cm <= 0 dans S", "Absorption <= 0 dans S", "Surface <= 0 dans S"}},
+         }, {"S\u00a0: «\u00a0Cm1\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "S\u00a0: «\u00a0Coefficient d'absorption [%]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "S\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"heat capacity only under SBEM", 0, set(TElemItemPartSurf::piCm, 0), {}},
     };
     RunChecks(s, cases, reset);
@@ -140,7 +140,7 @@ TEST_F(ItemsTest, ChecksOfTheBoxDoorAndInsulation)
                     e->SetValue(TElemItemStoreBox::piCm, -1, false, false, false);
                     e->SetValue(TElemItem::piArea_B, 0, false, false, false);
                     e->SetValue(TElemItemStoreBox::piU_Value, 0, false, false, false);
-                }, {"Cm <= 0 dans B", "Surface <= 0 dans B", "Coefficient U fixe <= 0 dans B"}}},
+                }, {"B\u00a0: «\u00a0Cm1\u00a0» = -1\u00a0; la valeur doit être > 0. Corrigez-la.", "B\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "Coefficient U fixe <= 0 dans B"}}},
               resetBox);
 
     TElemItemDoor* d = Door(wall, 2, 1);
@@ -152,7 +152,7 @@ TEST_F(ItemsTest, ChecksOfTheBoxDoorAndInsulation)
     RunChecks(d,
               {{"defaults pass", 6, nullptr, {}},
                {"no door", 0, [](TElement* e) { e->SetValue(TElemItemDoor::piNbObjects, 0, false, false, false); },
-                {"Il faut au moins 1 element dans D", "Surface <= 0 dans D"}},
+                {"D\u00a0: «\u00a0Nb d'éléments (min 1)\u00a0» = 0\u00a0; la valeur doit être >= 1. Corrigez-la."}},
                {"radiative balance without emissivity", 0, [](TElement* e) {
                     e->SetValue(TElemItemDoor::piB_Radiatif, 1, false, false, false);
                     e->SetValue(TElemItemDoor::piEmissivity, 0, false, false, false);
@@ -162,7 +162,12 @@ TEST_F(ItemsTest, ChecksOfTheBoxDoorAndInsulation)
                 {"Type de porte SBEM inconnu dans D"}},
                {"door type only under SBEM", 0, [](TElement* e) { e->SetValue(TElemItemDoor::piSBEMTypeDoor, -1, false, false, false); }, {}},
                {"half bridge", 0, [](TElement* e) { e->SetValue(TElemItemDoor::piU_Value_Lin, 0.1, false, false, false); },
-                {"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans D"}}},
+                {"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans D"}},
+               // A negative length with its psi would take heat off the losses.
+               {"negative bridge length", 0, [](TElement* e) {
+                    e->SetValue(TElemItemDoor::piLength, -1, false, false, false);
+                    e->SetValue(TElemItemDoor::piU_Value_Lin, 0.1, false, false, false);
+                }, {"D\u00a0: «\u00a0Longueur [m] ou nombre\u00a0» = -1\u00a0; la valeur doit être >= 0. Corrigez-la."}}},
               resetDoor);
 
     TElemItemIsolatedWall* t = IsolatedWall(wall, 4);

@@ -27,7 +27,7 @@ TEST_F(SolarCaptorTest, NewCollectorDefaultsAndChecks)
     // Outside SBEM: the area, then the type; without a list the first stops.
     QStringList errors;
     EXPECT_EQ(c->Check(0, &errors), 1);
-    EXPECT_EQ(errors, (QStringList{"Surface <= 0 dans Capteur solaire",
+    EXPECT_EQ(errors, (QStringList{"Capteur solaire\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.",
                                    "Pas choisi le capteur solaire dans Capteur solaire"}));
     EXPECT_EQ(c->Check(0, nullptr), 1);
 

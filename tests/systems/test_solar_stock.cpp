@@ -279,14 +279,14 @@ TEST_F(SolarStockTest, ChecksInOrder)
     QStringList errors;
     EXPECT_EQ(s->Check(0, &errors), 1);
     EXPECT_EQ(errors, (QStringList{
-                          QStringLiteral(u"Épaisseur isolant <= 0 dans Stock"),
-                          QStringLiteral("Volume Net <= 0 dans Stock"),
+                          QStringLiteral(u"Stock\u00a0: «\u00a0Epaisseur d'isolant [m]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."),
+                          QStringLiteral("Stock\u00a0: «\u00a0Volume d'eau [m³]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."),
                           QStringLiteral("Pas choisi l'emplacement (la zone dans laquelle le stock se trouve) dans Stock"),
                       }));
     s->SetT_Max(0, false, false, false);
     errors.clear();
     s->Check(0, &errors);
-    EXPECT_EQ(errors.value(0), QStringLiteral(u"Température max <= 0 dans Stock"));
+    EXPECT_EQ(errors.value(0), QStringLiteral(u"Stock\u00a0: «\u00a0Température maximale de charge admissible [°C]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."));
     EXPECT_EQ(errors.size(), 4);
     EXPECT_EQ(s->Check(0, nullptr), 1);
 
@@ -319,8 +319,8 @@ TEST_F(SolarStockTest, TheUnheatedZoneOfTheTankMustBeDescribed)
     EXPECT_EQ(cellar->Check(0, &errors), 1);
     EXPECT_EQ(errors, (QStringList{
                           QStringLiteral("Aucune paroi, aucun sol ni aucun toit dans Keller"),
-                          QStringLiteral("SRE0 <= 0 dans Keller"),
-                          QStringLiteral("Volume Net <= 0 dans Keller"),
+                          QStringLiteral("Keller\u00a0: «\u00a0Surface brute de plancher [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."),
+                          QStringLiteral("Keller\u00a0: «\u00a0Volume net [m³]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."),
                           QStringLiteral(u"Keller\u00a0: le stock solaire «\u00a0") + s->Name()
                               + QStringLiteral(u"\u00a0» perd sa chaleur vers cette zone, dont il prend la "
                                                u"température\u00a0; le calcul attend que la zone soit décrite"),

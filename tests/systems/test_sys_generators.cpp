@@ -20,10 +20,10 @@ TEST_F(GeneratorsTest, NewElementsAgainstTheirChecks)
     EXPECT_EQ(pv->Name(), QStringLiteral("PV"));
     EXPECT_EQ(wind->Name(), QStringLiteral("Wind generator"));
     EXPECT_TRUE(CheckMessages(chp).isEmpty());
-    EXPECT_EQ(CheckMessages(pv), QStringList{QStringLiteral("Surface <= 0 in PV")});
-    EXPECT_EQ(CheckMessages(wind), (QStringList{QStringLiteral("Diameter <= 0 in Wind generator"),
-                                                QStringLiteral("Wind hub <= 0 in Wind generator"),
-                                                QStringLiteral("Wind power <= 0 in Wind generator")}));
+    EXPECT_EQ(CheckMessages(pv), QStringList{QStringLiteral("PV\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.")});
+    EXPECT_EQ(CheckMessages(wind), (QStringList{QStringLiteral("Wind generator\u00a0: «\u00a0Diamètre [m]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."),
+                                                QStringLiteral("Wind generator\u00a0: «\u00a0Hauteur du moyeu [m]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."),
+                                                QStringLiteral("Wind generator\u00a0: «\u00a0Puissance de l'éolienne [kW]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.")}));
     EXPECT_EQ(wind->Check(6, nullptr), 1);
     // Other calculation types check nothing.
     for (TElement* e : {static_cast<TElement*>(pv), static_cast<TElement*>(wind)})
@@ -39,15 +39,15 @@ TEST_F(GeneratorsTest, ChecksOfEachProperty)
         QString message;
     };
     const QList<Case> cases = {
-        {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPEfficiency, 0, "Thermal seasonal efficiency <= 0 in G"},
-        {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPHeatSupplier, 0, "Building space heat supplied <= 0 in G"},
-        {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPDHWSupplied, 0, "Building DHW supplied <= 0 in G"},
-        {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPHPRatio, 0, "Heat to Power ratio <= 0 in G"},
-        {&TElemSysPhotoV::StaticClass(), TElemSysPhotoV::piMultiplier, 0, "Multiplier <= 0 in G"},
+        {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPEfficiency, 0, "G\u00a0: «\u00a0Rendement thermique saisonnier\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."},
+        {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPHeatSupplier, 0, "G\u00a0: «\u00a0Part du chauffage du bâtiment fournie [%]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."},
+        {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPDHWSupplied, 0, "G\u00a0: «\u00a0Part de l'ECS du bâtiment fournie [%]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."},
+        {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPHPRatio, 0, "G\u00a0: «\u00a0Rapport chaleur/électricité\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."},
+        {&TElemSysPhotoV::StaticClass(), TElemSysPhotoV::piMultiplier, 0, "G\u00a0: «\u00a0Nb d'éléments (min 1)\u00a0» = 0\u00a0; la valeur doit être >= 1. Corrigez-la."},
         {&TElemSysPhotoV::StaticClass(), TElemSysPhotoV::piSBEMPVSType, -1, "Missing PV Type <= 0 in G"},
-        {&TElemSysWind::StaticClass(), TElemSysWind::piMultiplier, 0, "Multiplier <= 0 in G"},
-        {&TElemSysWind::StaticClass(), TElemSysWind::piSBEMWindHub, 0, "Wind hub <= 0 in G"},
-        {&TElemSysWind::StaticClass(), TElemSysWind::piSBEMWindPower, 0, "Wind power <= 0 in G"},
+        {&TElemSysWind::StaticClass(), TElemSysWind::piMultiplier, 0, "G\u00a0: «\u00a0Nb d'éléments (min 1)\u00a0» = 0\u00a0; la valeur doit être >= 1. Corrigez-la."},
+        {&TElemSysWind::StaticClass(), TElemSysWind::piSBEMWindHub, 0, "G\u00a0: «\u00a0Hauteur du moyeu [m]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."},
+        {&TElemSysWind::StaticClass(), TElemSysWind::piSBEMWindPower, 0, "G\u00a0: «\u00a0Puissance de l'éolienne [kW]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());

@@ -184,8 +184,8 @@ TEST_F(HotWaterTest, AnyChoiceButZeroChoosesForTheEngineAndTheCheck)
         EXPECT_EQ(SysValue(lines, QStringLiteral("SEC-CIRCULATION")), QStringLiteral("YES"));
         // The storage and the circulation the engine gets are checked.
         EXPECT_EQ(CheckMessages(d),
-                  QStringList({"The volume <= 0 in DHW", "The storage losses <= 0 in DHW", "The DHW Pump power <= 0 in DHW",
-                               "The DHW Loop length <= 0 in DHW", "The DHW circulation losses <= 0 in DHW"}));
+                  QStringList({"DHW\u00a0: «\u00a0Volume de stockage [m³]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "DHW\u00a0: «\u00a0Pertes de stockage [MJ/mois]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "DHW\u00a0: «\u00a0Puissance de la pompe [kW]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.",
+                               "DHW\u00a0: «\u00a0Longueur de la boucle [m]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "DHW\u00a0: «\u00a0Pertes de circulation [W/m]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}));
         d->Delete();
         h->Delete();
     }
@@ -271,7 +271,7 @@ TEST_F(HotWaterTest, ChecksUnderTheSBEMTypeOnly)
         QString message;
     };
     const QList<Case> cases = {
-        {"count", [](TElemSysHotWater* d) { d->SetMultiplier(0, false, false, false); }, "Nb of DHW <= 0 in DHW"},
+        {"count", [](TElemSysHotWater* d) { d->SetMultiplier(0, false, false, false); }, "DHW\u00a0: «\u00a0Nb d'éléments (min 1)\u00a0» = 0\u00a0; la valeur doit être >= 1. Corrigez-la."},
         {"boiler without system", [](TElemSysHotWater* d) { d->SetSBEMDHWChoice(1, false, false, false); },
          "You have to select an HVAC in DHW"},
         {"efficiency 0", [](TElemSysHotWater* d) { d->SetSBEMDHWEfficiencyChoice(1, false, false, false); },
@@ -298,10 +298,10 @@ TEST_F(HotWaterTest, ChecksUnderTheSBEMTypeOnly)
          },
          {}},
         {"storage", [](TElemSysHotWater* d) { d->SetSBEMDHWStorageChoice(1, false, false, false); },
-         "The volume <= 0 in DHW|The storage losses <= 0 in DHW"},
+         "DHW\u00a0: «\u00a0Volume de stockage [m³]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.|DHW\u00a0: «\u00a0Pertes de stockage [MJ/mois]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."},
         {"circulation", [](TElemSysHotWater* d) { d->SetSBEMDHWSecondary(1, false, false, false); },
-         "The DHW Pump power <= 0 in DHW|The DHW Loop length <= 0 in DHW|"
-         "The DHW circulation losses <= 0 in DHW"},
+         "DHW\u00a0: «\u00a0Puissance de la pompe [kW]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.|DHW\u00a0: «\u00a0Longueur de la boucle [m]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.|"
+         "DHW\u00a0: «\u00a0Pertes de circulation [W/m]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

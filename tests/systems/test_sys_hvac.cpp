@@ -365,7 +365,7 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
     const QList<Case> cases = {
         {"type", TElemSysHVAC::piSBEMHVACType, -1, 0, "Missing HVACType <= 0 in HVAC"},
         {"source", TElemSysHVAC::piSBEMHVACInstHeatingSource, -1, 0, "Missing heat generator <= 0 in HVAC"},
-        {"multiplier", TElemSysHVAC::piMultiplier, 0, 0, "Multiplier <= 0 in HVAC"},
+        {"multiplier", TElemSysHVAC::piMultiplier, 0, 0, QStringLiteral(u"HVAC\u00a0: «\u00a0Multiplier\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.")},
         {"chiller", TElemSysHVAC::piSBEMChillerType, -1, 10, "Missing Chiller type <= 0 in HVAC"},
         {"chiller of a heating-only type", TElemSysHVAC::piSBEMChillerType, -1, 4, QString()},
     };
@@ -386,8 +386,10 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
     h->SetSBEMHSEfficiencyChoice(1, false, false, false);
     h->SetSBEMChillerEfficiencyChoice(1, false, false, false);
     h->SetValue(TElemSysHVAC::piSBEMHVACAuxEnergyChecked, 1, false, false, false);
-    const QStringList all = {"Heat generator seasonal efficiency <= 0 in HVAC",
-                             "Cooling generator seasonal efficiency <= 0 in HVAC",
+    const QStringList all = {QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de chaleur\u00a0» = 0\u00a0; la valeur doit être > 0. "
+                       u"Corrigez-la."),
+                             QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de froid (EER)\u00a0» = 0\u00a0; la valeur doit être > 0. "
+                       u"Corrigez-la."),
                              QStringLiteral(u"HVAC\u00a0: le rendement saisonnier du système de refroidissement vaut "
                                             u"0\u00a0; un système qui refroidit en demande un positif\u00a0: "
                                             u"saisissez-le («\u00a0Valeur saisie\u00a0»).")};
@@ -406,10 +408,10 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
     } auxCases[] = {
         {0, {}},
         {0.45, {}},
-        {-0.5, QStringLiteral(u"HVAC\u00a0: «\u00a0Consommation d'énergie auxiliaire du système CVC\u00a0» = -0.5 "
+        {-0.5, QStringLiteral(u"HVAC\u00a0: «\u00a0Consommation d'énergie auxiliaire du système CVC [kWh/m²]\u00a0» = -0.5 "
                               u"est hors des valeurs que son champ accepte (>= 0)\u00a0: à corriger")},
-        {std::nan(""), QStringLiteral(u"«\u00a0Consommation d'énergie auxiliaire du système CVC\u00a0» = nan")},
-        {HUGE_VAL, QStringLiteral(u"«\u00a0Consommation d'énergie auxiliaire du système CVC\u00a0» = inf")},
+        {std::nan(""), QStringLiteral(u"«\u00a0Consommation d'énergie auxiliaire du système CVC [kWh/m²]\u00a0» = nan")},
+        {HUGE_VAL, QStringLiteral(u"«\u00a0Consommation d'énergie auxiliaire du système CVC [kWh/m²]\u00a0» = inf")},
     };
     for (const auto& c : auxCases) {
         SCOPED_TRACE(c.aux);
@@ -498,22 +500,22 @@ TEST_F(HVACTest, AFigureOutsideItsFieldIsNamedByItsCaptionInItsUnit)
         const char* texts[4];
     } cases[] = {
         {hvac,
-         {"HLK\u00a0: «\u00a0Consommation d'énergie auxiliaire du système CVC\u00a0» = -5 est hors des valeurs que "
+         {"HLK\u00a0: «\u00a0Consommation d'énergie auxiliaire du système CVC [kWh/m²]\u00a0» = -5 est hors des valeurs que "
           "son champ accepte (>= 0)\u00a0: à corriger",
-          "HLK: „Hilfsenergiebedarf der HLK-Anlage“ = -5 liegt ausserhalb der Werte, die sein Feld annimmt (>= 0): zu "
+          "HLK: „Hilfsenergiebedarf der HLK-Anlage [kWh/m²]“ = -5 liegt ausserhalb der Werte, die sein Feld annimmt (>= 0): zu "
           "korrigieren",
-          "HLK: “Auxiliary energy consumption required by the HVAC” = -5 lies outside what its field holds (>= 0): to "
+          "HLK: “Auxiliary energy consumption required by the HVAC [kWh/m²]” = -5 lies outside what its field holds (>= 0): to "
           "be corrected",
-          "HLK: «Consumo di energia ausiliaria dell'impianto HVAC» = -5 è fuori dai valori che il suo campo accetta "
+          "HLK: «Consumo di energia ausiliaria dell'impianto HVAC [kWh/m²]» = -5 è fuori dai valori che il suo campo accetta "
           "(>= 0): da correggere"}},
         // 1.5 of the building's hot water: 150 % in a field that holds 0 to 100 %.
         {chp,
-         {"WKK\u00a0: «\u00a0Part de l'ECS du bâtiment fournie\u00a0» = 150 est hors des valeurs que son champ "
+         {"WKK\u00a0: «\u00a0Part de l'ECS du bâtiment fournie [%]\u00a0» = 150 est hors des valeurs que son champ "
           "accepte (0 .. 100)\u00a0: à corriger",
-          "WKK: „Gelieferter Warmwasseranteil des Gebäudes“ = 150 liegt ausserhalb der Werte, die sein Feld annimmt "
+          "WKK: „Gelieferter Warmwasseranteil des Gebäudes [%]“ = 150 liegt ausserhalb der Werte, die sein Feld annimmt "
           "(0 .. 100): zu korrigieren",
-          "WKK: “Building DHW supplied” = 150 lies outside what its field holds (0 .. 100): to be corrected",
-          "WKK: «Quota di ACS dell'edificio fornita» = 150 è fuori dai valori che il suo campo accetta (0 .. 100): da "
+          "WKK: “Building DHW supplied [%]” = 150 lies outside what its field holds (0 .. 100): to be corrected",
+          "WKK: «Quota di ACS dell'edificio fornita [%]» = 150 è fuori dai valori che il suo campo accetta (0 .. 100): da "
           "correggere"}},
     };
     for (int language = 0; language < 4; ++language) {
@@ -611,7 +613,8 @@ TEST_F(HVACTest, SeasonalFiguresThatCannotBeRightAskForTheSystemsValue)
     TElemSysHVAC* zero = HVAC(0);
     zero->SetSBEMHSSSEFFChoice(1, false, false, false);
     EXPECT_EQ(CheckMessages(zero),
-              QStringList{"Rendement saisonnier du système de chauffage saisi <= 0 dans HVAC"});
+              QStringList{QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement saisonnier du système de chauffage\u00a0» = 0\u00a0; la valeur doit "
+                       u"être > 0. Corrigez-la.")});
 }
 
 // Each seasonal figure reaches the engine as entered where its choice is
@@ -706,11 +709,14 @@ TEST_F(HVACTest, AnyChoiceButZeroIsTheValueEnteredForTheEngineAndTheCheck)
         int choice;
         QString refusal;
     } figures[] = {
-        {"HEAT-GEN-SEFF", TElemSysHVAC::piSBEMHSEfficiencyChoice, "Heat generator seasonal efficiency <= 0 in HVAC"},
+        {"HEAT-GEN-SEFF", TElemSysHVAC::piSBEMHSEfficiencyChoice, QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de chaleur\u00a0» = 0\u00a0; la valeur doit être > 0. "
+                       u"Corrigez-la.")},
         {"COOL-GEN-SEER", TElemSysHVAC::piSBEMChillerEfficiencyChoice,
-         "Cooling generator seasonal efficiency <= 0 in HVAC"},
+         QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de froid (EER)\u00a0» = 0\u00a0; la valeur doit être > 0. "
+                       u"Corrigez-la.")},
         {"HEAT-SSEFF", TElemSysHVAC::piSBEMHSSSEFFChoice,
-         QStringLiteral(u"Rendement saisonnier du système de chauffage saisi <= 0 dans HVAC")},
+         QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement saisonnier du système de chauffage\u00a0» = 0\u00a0; la valeur doit "
+                       u"être > 0. Corrigez-la.")},
     };
     for (const auto& f : figures)
         for (int choice : {1, 2, -1}) {
