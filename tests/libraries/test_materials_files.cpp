@@ -491,8 +491,11 @@ TEST_F(MaterialFiles, UnreadableUserFilesAreNeverOverwritten)
 
     TMaterialList lib;
     const QStringList errors = Load(lib);
-    EXPECT_GE(errors.size(), 4) << qPrintable(errors.join('\n'));
+    // Each file's reading is told, and the materials file, which the import
+    // would have gone into, is told kept.
+    EXPECT_GE(errors.size(), 3) << qPrintable(errors.join('\n'));
     EXPECT_TRUE(errors.join('\n').contains(File(MatUserFile)));
+    EXPECT_TRUE(errors.join('\n').contains(File(CompUserFile)));
     EXPECT_NE(lib.FindMaterial("{NEW-IMPORT-0001}"), nullptr);
     EXPECT_EQ(ReadBytes(File(MatUserFile)), badTable);
     EXPECT_EQ(ReadBytes(File(CompUserFile)), badComposites);
