@@ -95,11 +95,6 @@ QString UserFileKeptText(const TMaterialList& list, const QString& fileName)
         .replace(QLatin1String("%s"), fileName);
 }
 
-QString IdentityCaption()
-{
-    return core_texts::Tr("UserFileIdField", QStringLiteral(u"Identité"));
-}
-
 QString MaterialNameColumn(const QString& languageCode)
 {
     const QString code = languageCode.toLower();

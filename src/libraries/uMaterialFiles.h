@@ -36,7 +36,5 @@ inline const char* const CompLegacyFile = "CompositMATFile.mts";
 // move failed (the file then stays where it was).
 // A user's file that could not be read at the start: it is not written.
 QString UserFileKeptText(const TMaterialList& list, const QString& fileName);
-// The caption of an entry's identity where a file's record is told.
-QString IdentityCaption();
 
 bool MoveFileAside(const QString& fileName, bool failed, QString* error = nullptr);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -51,7 +52,7 @@ struct TCell {
 // One record from p, read as the table stream reads it; p is left after its
 // line break. Returns the index of the cell whose quotes are broken, or -1.
 // A quote left open takes the rest of the stream.
-int ReadRecord(const QByteArray& b, qsizetype& p, int& line, std::vector<TCell>& cells)
+int ReadRecord(const QByteArray& b, qsizetype& p, int& line, std::vector<TCell>& cells, bool* openQuote = nullptr)
 {
     const qsizetype n = b.size();
     cells.clear();
@@ -75,6 +76,8 @@ int ReadRecord(const QByteArray& b, qsizetype& p, int& line, std::vector<TCell>&
                 if (q < 0) {
                     CountLines(b, p, n, line);
                     p = n;
+                    if (openQuote)
+                        *openQuote = true;
                     return int(cells.size());
                 }
                 CountLines(b, p, q, line);
@@ -170,7 +173,7 @@ void TTableFileRecords::ReadRecords(const QByteArray& bytes)
             SkipBreak(bytes, p, line);
             record.Blank = true;
         } else {
-            const int fault = ReadRecord(bytes, p, line, cells);
+            const int fault = ReadRecord(bytes, p, line, cells, &record.OpenQuote);
             for (const TCell& c : cells)
                 record.Cells.append(c.Text);
             if (!header) {
@@ -278,7 +281,7 @@ void TTableFileRecords::AddField(const QString& name, TFieldType type, int size)
     shape.setFields(m_fields);
     shape.addField(name, type, size);
     const TFieldDef& def = shape.fields().back();
-    QString text = u',' + def.name + u':' + def.typeName();
+    QString text = (m_fields.empty() ? QString() : QStringLiteral(",")) + def.name + u':' + def.typeName();
     if (def.type == TFieldType::String)
         text += u':' + QString::number(def.size);
     const qsizetype fieldsBefore = qsizetype(m_fields.size());
@@ -340,7 +343,12 @@ void TTableFileRecords::Put(const QString& keyField, const QString& key, const Q
         m_records[size_t(at)] = std::move(put);
         return;
     }
-    // At the end, on a line of its own.
+    // On a line of its own, before a row whose quote is left open.
+    const auto open = std::find_if(m_records.begin(), m_records.end(), [](const TRecord& r) { return r.OpenQuote; });
+    if (open != m_records.end()) {
+        m_records.insert(open, std::move(put));
+        return;
+    }
     if (!m_records.empty() && !m_records.back().Bytes.isEmpty() && !IsBreak(m_records.back().Bytes.back()))
         m_records.back().Bytes.append("\r\n");
     m_records.push_back(std::move(put));
@@ -369,6 +377,11 @@ bool TTableFileRecords::Save(QString* error) const
 }
 
 // ---- Texts ------------------------------------------------------------------------
+
+QString IdentityCaption()
+{
+    return core_texts::Tr("UserFileIdField", QStringLiteral(u"Identité"));
+}
 
 QString RecordLinePlace(const QString& fileName, int line, const QString& fieldCaption)
 {

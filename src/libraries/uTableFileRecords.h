@@ -55,7 +55,8 @@ public:
     // name; a field the table lacks is left empty), line break included.
     QByteArray RecordOf(const TMemTable& source, int row) const;
     // Replaces the first record whose key field reads `key` (blanks around
-    // and letter case ignored), or adds the record at the end.
+    // and letter case ignored), or adds the record at the end (before a row
+    // whose quote is left open, which would take in whatever follows it).
     void Put(const QString& keyField, const QString& key, const QByteArray& record);
     // Takes out every record whose key field reads `key`.
     void Remove(const QString& keyField, const QString& key);
@@ -73,6 +74,7 @@ private:
         int Line = 0;
         bool Blank = false;    // no row: a blank line, or the field definitions
         bool Header = false;
+        bool OpenQuote = false;   // a quote left open: the record runs to the end of the file
         QStringList Cells;    // the values as read (quotes taken off)
     };
     int RecordWithKey(const QString& keyField, const QString& key, int from) const;
@@ -93,6 +95,8 @@ private:
 // Each text is a whole sentence: where (a place below), why, and that the
 // entry stays out of the library while the file keeps it as written.
 
+// The caption of an entry's identity where a file's record is told.
+QString IdentityCaption();
 // "File «file», line n, field «caption»".
 QString RecordLinePlace(const QString& fileName, int line, const QString& fieldCaption);
 // "File «file», composite no. n, field «caption»" (a file of records without lines).
