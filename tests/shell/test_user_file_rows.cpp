@@ -123,3 +123,118 @@ TEST_F(UserFileRowsTest, ARowThatCannotBeTakenIsToldAndKeptAsWritten)
     }
     dm.Translator().SetLanguage(0);
 }
+
+// The composites file has no lines: a record is placed by its number.
+TEST_F(UserFileRowsTest, ACompositeThatCannotBeTakenIsToldAndKeptAsWritten)
+{
+    TdmHelvora& dm = Module();
+    const QString standard = File(QStringLiteral("std/"));
+    const QString user = File(QStringLiteral("user/"));
+    ASSERT_TRUE(QDir().mkpath(standard) && QDir().mkpath(user));
+    {
+        TMaterialList lib;
+        AddEntry(lib, "{S1}", srcStandard);
+        TMemTable table;
+        lib.FillTable(table);
+        ASSERT_TRUE(lib.SaveTableFile(table, standard + MatStandardFile, false));
+        lib.SaveCompositeFile(standard + CompStandardFile, false);
+    }
+    // Files no save of the program writes: made by a list that holds them.
+    using Entries = std::vector<std::pair<const char*, std::vector<const char*>>>;
+    const auto file = [](const Entries& entries) {
+        TMaterialList lib;
+        AddEntry(lib, "{S1}", srcUser);
+        std::vector<TMaterial*> made;
+        for (const auto& entry : entries) {
+            made.push_back(AddEntry(lib, QLatin1String(entry.first), srcStandard));
+            made.back()->idGroup = lib.CompositeGroup();
+        }
+        for (size_t i = 0; i < entries.size(); ++i)
+            for (const char* layer : entries[i].second)
+                made[i]->Layers().emplace_back(lib.FindMaterial(QLatin1String(layer)), 0.1);
+        return lib.CompositeFileBytes(false);
+    };
+    const struct {
+        QByteArray bytes;
+        const char* left;     // an entry left out
+        int told;             // how many are told
+        const char* place[2];
+        const char* captionKey;
+        const char* caption;
+    } cases[] = {
+        {file({{"{SELF}", {"{S1}", "{SELF}"}}}), "{SELF}", 1, {"composite n°\u00a01", "Verbundkonstruktion Nr. 1"}, "LibraryCopyLayers", "Couches"},
+        {file({{"{C1}", {"{C2}"}}, {"{C2}", {"{C1}"}}, {"{OK}", {"{S1}"}}}), "{C2}", 2, {"composite n°\u00a02", "Verbundkonstruktion Nr. 2"}, "LibraryCopyLayers", "Couches"},
+        {file({{"{DUP}", {"{S1}"}}, {"{DUP}", {"{S1}", "{S1}"}}}), nullptr, 1, {"composite n°\u00a02", "Verbundkonstruktion Nr. 2"}, "UserFileIdField", "Identité"},
+        {file({{"{S1}", {"{S1}"}}}), nullptr, 1, {"composite n°\u00a01", "Verbundkonstruktion Nr. 1"}, "UserFileIdField", "Identité"},
+    };
+    const qsizetype head = 21;   // signature, version and count
+    for (const auto& c : cases) {
+        for (int language : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << (c.left ? c.left : "") << " " << c.place[0] << " language " << language);
+            dm.Translator().SetLanguage(language);
+            const QString path = user + CompUserFile;
+            ASSERT_TRUE(testsupport::WriteBytes(path, c.bytes));
+            QFile::remove(user + MatUserFile);
+            TMaterialList lib;
+            QStringList errors;
+            lib.LoadLibrary(standard, nullptr, errors, nullptr, user);
+            ASSERT_EQ(errors.size(), c.told) << errors.join(u'\n').toStdString();
+            const QString told = errors.join(u'\n');
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QString::fromUtf8(c.place[language]))) << told.toStdString();
+            EXPECT_TRUE(told.contains(CaptionIn(dm, c.captionKey, c.caption))) << told.toStdString();
+            if (language == 1) {
+                for (const char* french : {"Fichier", "champ", "composite", "bibliothèque"})
+                    EXPECT_FALSE(told.contains(QString::fromUtf8(french))) << told.toStdString();
+            }
+            if (c.left) {
+                EXPECT_EQ(lib.FindMaterial(QLatin1String(c.left)), nullptr);
+            }
+            EXPECT_EQ(testsupport::ReadBytes(path), c.bytes);
+
+            AddEntry(lib, "{NEW}", srcUser, {{"{S1}", 0.2}});
+            ASSERT_TRUE(lib.SaveUserFiles(&errors)) << errors.join(u'\n').toStdString();
+            const QByteArray saved = testsupport::ReadBytes(path);
+            EXPECT_TRUE(saved.mid(head).startsWith(c.bytes.mid(head)));
+            EXPECT_TRUE(saved.contains("{NEW}"));
+        }
+    }
+    dm.Translator().SetLanguage(0);
+}
+
+// A glazing whose figure is not a number is told, and no project is told
+// that the library gives it.
+TEST_F(UserFileRowsTest, AGlazingFigureThatIsNotANumberIsToldAndKept)
+{
+    TdmHelvora& dm = Module();
+    const QString path = File(QStringLiteral("customs.GL3"));
+    const QByteArray bytes = "uqid:String:50,display-fr:String:255,display-de:String:255,display-en:String:255,"
+                             "display-it:String:255,U:Float,Gg:Float,Gp:Float,TLum:Float,GlzType:Integer,"
+                             "srcType:Integer,idNorme:Integer,Supplier:String:50,Norme:String:50\r\n"
+                             "\"G-OK\",\"Bon\",,,,1.1,0.5,0.5,0.7,0,2,0,\"\",\"\"\r\n"
+                             "\"G-NAN\",\"Nan\",,,,nan,0.5,0.5,0.7,0,2,0,\"\",\"\"\r\n";
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        dm.Translator().SetLanguage(language);
+        ASSERT_TRUE(testsupport::WriteBytes(path, bytes));
+        TGlazingList list;
+        QStringList errors;
+        list.LoadFromFile(path, &errors);
+        ASSERT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
+        EXPECT_TRUE(errors[0].contains(QLatin1String(language == 0 ? "ligne 3" : "Zeile 3"))) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains(TGlazing::ValueCaption(QStringLiteral("U")))) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains(QStringLiteral("nan"))) << errors[0].toStdString();
+        EXPECT_EQ(list.FindGlazing(QStringLiteral("{G-NAN}")), nullptr);
+        ASSERT_NE(list.FindGlazing(QStringLiteral("{G-OK}")), nullptr);
+
+        TGlazing other(&list);
+        other.uqID = QStringLiteral("{G-NEW}");
+        other.U = 1.3;
+        list.SetUserFolder(QFileInfo(path).absolutePath() + u'/');
+        ASSERT_TRUE(list.SaveUserGlazing(other));
+        const QByteArray saved = testsupport::ReadBytes(path);
+        EXPECT_TRUE(saved.startsWith(bytes)) << saved.constData();
+        EXPECT_TRUE(saved.contains("G-NEW"));
+    }
+    dm.Translator().SetLanguage(0);
+}
