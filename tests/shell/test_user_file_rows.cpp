@@ -238,3 +238,51 @@ TEST_F(UserFileRowsTest, AGlazingFigureThatIsNotANumberIsToldAndKept)
     }
     dm.Translator().SetLanguage(0);
 }
+
+// A write that fails (a full disk) leaves each file as it was, says so, and
+// leaves the entry to be written at the next save.
+TEST_F(UserFileRowsTest, AFailedWriteLeavesTheFilesAsTheyWere)
+{
+    Module();
+    const QString standard = File(QStringLiteral("std/"));
+    const QString user = File(QStringLiteral("user/"));
+    ASSERT_TRUE(QDir().mkpath(standard) && QDir().mkpath(user));
+    {
+        TMaterialList lib;
+        AddEntry(lib, "{S1}", srcStandard);
+        TMemTable table;
+        lib.FillTable(table);
+        ASSERT_TRUE(lib.SaveTableFile(table, standard + MatStandardFile, false));
+        lib.SaveCompositeFile(standard + CompStandardFile, false);
+    }
+    TMaterialList lib;
+    QStringList errors;
+    lib.LoadLibrary(standard, nullptr, errors, nullptr, user);
+    AddEntry(lib, "{MINE}", srcUser);
+    AddEntry(lib, "{WALL}", srcUser, {{"{MINE}", 0.1}});
+    ASSERT_TRUE(lib.SaveUserFiles(&errors)) << errors.join(u'\n').toStdString();
+    const QByteArray materials = testsupport::ReadBytes(user + MatUserFile);
+    const QByteArray composites = testsupport::ReadBytes(user + CompUserFile);
+
+    AddEntry(lib, "{MORE}", srcUser);
+    AddEntry(lib, "{WALL2}", srcUser, {{"{MORE}", 0.1}});
+    {
+        TShortWrites full(16);
+        ASSERT_TRUE(full.Active());
+        errors.clear();
+        EXPECT_FALSE(lib.SaveUserFiles(&errors));
+    }
+    EXPECT_EQ(errors.size(), 2) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(errors.join(u'\n').contains(QDir::toNativeSeparators(user + MatUserFile))
+                || errors.join(u'\n').contains(user + MatUserFile)) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(testsupport::ReadBytes(user + MatUserFile), materials);
+    EXPECT_EQ(testsupport::ReadBytes(user + CompUserFile), composites);
+
+    errors.clear();
+    ASSERT_TRUE(lib.SaveUserFiles(&errors)) << errors.join(u'\n').toStdString();
+    TMaterialList next;
+    next.LoadLibrary(standard, nullptr, errors, nullptr, user);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    for (const char* id : {"{MINE}", "{WALL}", "{MORE}", "{WALL2}"})
+        EXPECT_NE(next.FindMaterial(QLatin1String(id)), nullptr) << id;
+}
