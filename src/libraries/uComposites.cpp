@@ -770,7 +770,7 @@ QByteArray TMaterialList::CompositeFileBytes(bool userOnly) const
     return w.bytes();
 }
 
-std::vector<std::pair<QString, QByteArray>> TMaterialList::CompositeRecords(bool userOnly) const
+std::vector<std::pair<QString, QByteArray>> TMaterialList::CompositeRecords(bool userOnly, QSet<QString>* asFiled) const
 {
     // A plain material that the files hold at the next start.
     const bool userMaterialsSaved = m_userFolder.isEmpty() || m_userMaterialsRead;
@@ -829,6 +829,8 @@ std::vector<std::pair<QString, QByteArray>> TMaterialList::CompositeRecords(bool
         const QString key = MaterialIdKey(m->uqID);
         if (userOnly && fileAs(m, 0) == TFiled::AsFiled) {
             records.emplace_back(key, m_userCompositeRecords.value(key));
+            if (asFiled)
+                asFiled->insert(key);
             continue;
         }
         ValueWriter r;
@@ -876,9 +878,11 @@ bool TMaterialList::SaveUserComposites(const QSet<QString>* keys, QStringList* e
     // What the run holds now against what the file and the run last agreed on.
     std::vector<std::pair<QString, QByteArray>> puts;
     QSet<QString> held;
-    for (auto& [key, record] : CompositeRecords(true)) {
+    QSet<QString> asFiled;
+    for (auto& [key, record] : CompositeRecords(true, &asFiled)) {
         held.insert(key);
-        if (keys && !keys->contains(key))
+        // A record the file keeps as it holds it is not this save's to write.
+        if ((keys && !keys->contains(key)) || asFiled.contains(key))
             continue;
         const auto base = m_userCompositeBase.constFind(key);
         if (base == m_userCompositeBase.constEnd() || base.value() != record)

@@ -452,8 +452,10 @@ private:
     QHash<QString, QByteArray> m_userMaterialBase;
     QHash<QString, QByteArray> m_userCompositeBase;
     // The composites a composite file takes, in order, as (upper-cased
-    // identity, record).
-    std::vector<std::pair<QString, QByteArray>> CompositeRecords(bool userOnly) const;
+    // identity, record); asFiled (when given) receives those the user's file
+    // keeps as it holds them, short of a layer or with a project's layers in
+    // the run.
+    std::vector<std::pair<QString, QByteArray>> CompositeRecords(bool userOnly, QSet<QString>* asFiled = nullptr) const;
     // The record of a plain user material for comparison (no display name).
     QByteArray UserMaterialRecord(TMaterial* material) const;
     bool SaveUserMaterials(const QSet<QString>* keys, QStringList* errors);
