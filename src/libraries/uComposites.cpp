@@ -661,29 +661,33 @@ void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool
     // identity already held, or a composite that contains itself) is told
     // and left out; the file keeps it as written.
     std::vector<bool> taken(parsed.size(), true);
-    {
-        QSet<QString> seen;
-        for (size_t i = 0; i < parsed.size(); ++i) {
-            const QString key = MaterialIdKey(parsed[i].id);
-            if (seen.contains(key) || FindById(parsed[i].id)) {
-                taken[i] = false;
-                if (isUser && !legacy) {
-                    const QString place = RecordNumberPlace(shown, int(i + 1), IdentityCaption());
-                    const TMaterial* held = FindById(parsed[i].id);
-                    tell(held && held->StandardFileEntry ? RecordShippedText(place, TrimBlanks(parsed[i].id))
-                                                         : RecordTwiceText(place, TrimBlanks(parsed[i].id)));
-                }
-            }
-            seen.insert(key);
-        }
-        const std::vector<QString> cycles = CycleLayers(parsed, taken);
-        for (size_t i = 0; i < parsed.size(); ++i) {
-            if (cycles[i].isEmpty())
-                continue;
+    for (size_t i = 0; i < parsed.size(); ++i)
+        taken[i] = !FindById(parsed[i].id);
+    const std::vector<QString> cycles = CycleLayers(parsed, taken);
+    QSet<QString> seen;
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        const QString id = TrimBlanks(parsed[i].id);
+        const QString key = MaterialIdKey(id);
+        const QString idPlace = RecordNumberPlace(shown, int(i + 1), IdentityCaption());
+        QString told;
+        if (!taken[i]) {
+            const TMaterial* held = FindById(id);
+            told = held->StandardFileEntry ? RecordShippedText(idPlace, id) : RecordTwiceText(idPlace, id);
+        } else if (!cycles[i].isEmpty()) {
             taken[i] = false;
             const QString name = parsed[i].names.value(qMax(0, Language()));
-            tell(RecordCycleText(RecordNumberPlace(shown, int(i + 1), TMaterial::ValueCaption(QStringLiteral("Layers"))),
-                                 name.isEmpty() ? TrimBlanks(parsed[i].id) : name, cycles[i]));
+            told = RecordCycleText(RecordNumberPlace(shown, int(i + 1), TMaterial::ValueCaption(QStringLiteral("Layers"))),
+                                   name.isEmpty() ? id : name, cycles[i]);
+        } else if (seen.contains(key)) {
+            taken[i] = false;
+            told = RecordTwiceText(idPlace, id);
+        } else {
+            seen.insert(key);
+        }
+        // The user's own file: told, and its record never written over.
+        if (!taken[i] && isUser && !legacy) {
+            tell(told);
+            m_userCompositeLeftOut.insert(parsed[i].bytes);
         }
     }
 
@@ -694,10 +698,10 @@ void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool
         const ParsedComposite& c = parsed[i];
         // The user's records as the file holds them: what it keeps of a
         // composite that cannot be written whole.
-        if (isUser && !m_userCompositeRecords.contains(MaterialIdKey(c.id)))
-            m_userCompositeRecords.insert(MaterialIdKey(c.id), RecordBytes(c, *this));
         if (!taken[i])
             continue;
+        if (isUser && !m_userCompositeRecords.contains(MaterialIdKey(c.id)))
+            m_userCompositeRecords.insert(MaterialIdKey(c.id), RecordBytes(c, *this));
         auto m = std::make_unique<TMaterial>(this);
         m->uqID = c.id;
         m->OldName = c.oldName;
@@ -917,16 +921,21 @@ bool TMaterialList::SaveUserComposites(const QSet<QString>* keys, QStringList* e
     } catch (const EHelvora& e) {
         return fail(e.message());
     }
+    // A record the run left out at its start is never written over.
+    const auto ours = [this](const QString& key) {
+        return [this, &key](const std::pair<QString, QByteArray>& r) {
+            return r.first == key && !m_userCompositeLeftOut.contains(r.second);
+        };
+    };
     for (const auto& [key, record] : puts) {
-        const auto at = std::find_if(records.begin(), records.end(), [&key](const auto& r) { return r.first == key; });
+        const auto at = std::find_if(records.begin(), records.end(), ours(key));
         if (at != records.end())
             at->second = record;
         else
             records.emplace_back(key, record);
     }
     for (const QString& key : std::as_const(removals))
-        records.erase(std::remove_if(records.begin(), records.end(), [&key](const auto& r) { return r.first == key; }),
-                      records.end());
+        records.erase(std::remove_if(records.begin(), records.end(), ours(key)), records.end());
     ValueWriter w;
     w.text(QLatin1String(CompositeSignature));
     w.integer(2);

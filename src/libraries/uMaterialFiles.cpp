@@ -694,6 +694,7 @@ bool TMaterialList::LoadLibrary(const QString& folder, TMemTable* table, QString
     m_userCompositeRecords.clear();
     m_userMaterialBase.clear();
     m_userCompositeBase.clear();
+    m_userCompositeLeftOut.clear();
     m_pendingMoves.clear();
     m_folder = folder;
     m_userFolder = userFolder.isEmpty() ? folder : userFolder;

@@ -451,6 +451,9 @@ private:
     // run with to find what it has to write.
     QHash<QString, QByteArray> m_userMaterialBase;
     QHash<QString, QByteArray> m_userCompositeBase;
+    // The records of the user's composite file the run left out at its start
+    // (an identity already held, a composite containing itself), as written.
+    QSet<QByteArray> m_userCompositeLeftOut;
     // The composites a composite file takes, in order, as (upper-cased
     // identity, record); asFiled (when given) receives those the user's file
     // keeps as it holds them, short of a layer or with a project's layers in

@@ -260,6 +260,7 @@ void TTableFileRecords::TakeRow(size_t index)
     for (size_t f = 0; f < m_fields.size(); ++f)
         m_table.setValue(row, int(f), one.value(0, int(f)));
     m_rowRecords.push_back(int(index));
+    m_records[index].Whole = true;
 }
 
 void TTableFileRecords::SetFields(const std::vector<TFieldDef>& fields)
@@ -308,7 +309,7 @@ int TTableFileRecords::RecordWithKey(const QString& keyField, const QString& key
     const QString wanted = key.trimmed();
     for (size_t i = size_t(from); i < m_records.size(); ++i) {
         const TRecord& record = m_records[i];
-        if (!record.Blank && record.Cells.value(field).trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+        if (record.Whole && record.Cells.value(field).trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
             return int(i);
     }
     return -1;
@@ -331,6 +332,7 @@ void TTableFileRecords::Put(const QString& keyField, const QString& key, const Q
 {
     TRecord put;
     put.Bytes = record;
+    put.Whole = true;
     qsizetype p = 0;
     int line = 0;
     std::vector<TCell> cells;

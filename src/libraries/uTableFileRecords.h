@@ -54,11 +54,13 @@ public:
     // The record of row `row` of a table holding the file's fields (by
     // name; a field the table lacks is left empty), line break included.
     QByteArray RecordOf(const TMemTable& source, int row) const;
-    // Replaces the first record whose key field reads `key` (blanks around
-    // and letter case ignored), or adds the record at the end (before a row
-    // whose quote is left open, which would take in whatever follows it).
+    // Replaces the first row read whole whose key field reads `key` (blanks
+    // around and letter case ignored), or adds the record at the end (before
+    // a row whose quote is left open, which would take in whatever follows
+    // it). A row that does not read whole is never replaced: the file keeps
+    // it as written.
     void Put(const QString& keyField, const QString& key, const QByteArray& record);
-    // Takes out every record whose key field reads `key`.
+    // Takes out every row read whole whose key field reads `key`.
     void Remove(const QString& keyField, const QString& key);
 
     // The file's bytes with the changes made.
@@ -75,6 +77,7 @@ private:
         bool Blank = false;    // no row: a blank line, or the field definitions
         bool Header = false;
         bool OpenQuote = false;   // a quote left open: the record runs to the end of the file
+        bool Whole = false;       // read whole as a row (or written so)
         QStringList Cells;    // the values as read (quotes taken off)
     };
     int RecordWithKey(const QString& keyField, const QString& key, int from) const;
