@@ -112,13 +112,19 @@ TEST_F(UserFileRowsTest, ARowThatCannotBeTakenIsToldAndKeptAsWritten)
             EXPECT_EQ(lib.FindMaterial(QStringLiteral("{GOOD}"))->Conductivity, 0.5);
             EXPECT_EQ(testsupport::ReadBytes(path), c.bytes);
 
-            // A save of another entry keeps the row as written.
-            AddEntry(lib, "{NEW}", srcUser);
+            // A save of another entry, even one under the row's identity (a
+            // project's), keeps the row as written.
+            const char* added = c.id ? c.id : "{NEW}";
+            AddEntry(lib, QLatin1String(added), srcUser);
             ASSERT_TRUE(lib.SaveUserFiles(&errors)) << errors.join(u'\n').toStdString();
             const QByteArray saved = testsupport::ReadBytes(path);
             EXPECT_TRUE(saved.startsWith(c.bytes.left(c.bytes.lastIndexOf('\n') + 1))) << saved.constData();
             EXPECT_TRUE(saved.contains(c.bytes.mid(QByteArray(kMaterialsHeader).size()))) << saved.constData();
-            EXPECT_TRUE(saved.contains("{NEW}"));
+            TMaterialList next;
+            errors.clear();
+            next.LoadLibrary(standard, nullptr, errors, nullptr, user);
+            EXPECT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
+            EXPECT_NE(next.FindMaterial(QLatin1String(added)), nullptr);
         }
     }
     dm.Translator().SetLanguage(0);
@@ -192,11 +198,17 @@ TEST_F(UserFileRowsTest, ACompositeThatCannotBeTakenIsToldAndKeptAsWritten)
             }
             EXPECT_EQ(testsupport::ReadBytes(path), c.bytes);
 
-            AddEntry(lib, "{NEW}", srcUser, {{"{S1}", 0.2}});
+            const char* added = c.left ? c.left : "{NEW}";
+            AddEntry(lib, QLatin1String(added), srcUser, {{"{S1}", 0.2}});
             ASSERT_TRUE(lib.SaveUserFiles(&errors)) << errors.join(u'\n').toStdString();
             const QByteArray saved = testsupport::ReadBytes(path);
             EXPECT_TRUE(saved.mid(head).startsWith(c.bytes.mid(head)));
-            EXPECT_TRUE(saved.contains("{NEW}"));
+            TMaterialList next;
+            errors.clear();
+            next.LoadLibrary(standard, nullptr, errors, nullptr, user);
+            EXPECT_EQ(errors.size(), c.told) << errors.join(u'\n').toStdString();
+            ASSERT_NE(next.FindMaterial(QLatin1String(added)), nullptr);
+            EXPECT_EQ(next.FindMaterial(QLatin1String(added))->Layers().size(), 1u);
         }
     }
     dm.Translator().SetLanguage(0);
