@@ -760,11 +760,9 @@ enum class TFiled {
     Waits      // short of a layer and not in the file: left out until whole
 };
 
-} // namespace
-
-QByteArray TMaterialList::CompositeFileBytes(bool userOnly) const
+// A composite file of these records, in the program's version.
+QByteArray CompositeFileOf(const std::vector<std::pair<QString, QByteArray>>& records)
 {
-    const std::vector<std::pair<QString, QByteArray>> records = CompositeRecords(userOnly);
     ValueWriter w;
     w.text(QLatin1String(CompositeSignature));
     w.integer(2);
@@ -772,6 +770,13 @@ QByteArray TMaterialList::CompositeFileBytes(bool userOnly) const
     for (const auto& record : records)
         w.append(record.second);
     return w.bytes();
+}
+
+} // namespace
+
+QByteArray TMaterialList::CompositeFileBytes(bool userOnly) const
+{
+    return CompositeFileOf(CompositeRecords(userOnly));
 }
 
 std::vector<std::pair<QString, QByteArray>> TMaterialList::CompositeRecords(bool userOnly, QSet<QString>* asFiled) const
@@ -936,16 +941,11 @@ bool TMaterialList::SaveUserComposites(const QSet<QString>* keys, QStringList* e
     }
     for (const QString& key : std::as_const(removals))
         records.erase(std::remove_if(records.begin(), records.end(), ours(key)), records.end());
-    ValueWriter w;
-    w.text(QLatin1String(CompositeSignature));
-    w.integer(2);
-    w.integer(static_cast<qint32>(records.size()));
-    for (const auto& record : records)
-        w.append(record.second);
-    if (!existed || w.bytes() != before) {
+    const QByteArray bytes = CompositeFileOf(records);
+    if (!existed || bytes != before) {
         QDir().mkpath(m_userFolder);   // a first save in the user's folder
         QString error;
-        if (!WriteFileAtomic(fileName, w.bytes(), &error))
+        if (!WriteFileAtomic(fileName, bytes, &error))
             return fail(error);
     }
     for (const auto& [key, record] : puts) {

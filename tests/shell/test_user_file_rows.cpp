@@ -34,6 +34,20 @@ TMaterial* AddEntry(TMaterialList& lib, const QString& id, int src,
     return added;
 }
 
+// The shipped files in `standard`: materials {S1} and {S2}, no composite;
+// the user's folder made.
+void WriteShippedFiles(const QString& standard, const QString& user)
+{
+    ASSERT_TRUE(QDir().mkpath(standard) && QDir().mkpath(user));
+    TMaterialList lib;
+    AddEntry(lib, "{S1}", srcStandard);
+    AddEntry(lib, "{S2}", srcStandard);
+    TMemTable table;
+    lib.FillTable(table);
+    ASSERT_TRUE(lib.SaveTableFile(table, standard + MatStandardFile, false));
+    lib.SaveCompositeFile(standard + CompStandardFile, false);
+}
+
 const char* const kMaterialsHeader =
     "uqId:String:150,Name_F:String:100,Density:Float,Conductivity:Float,Mu_Min:Float,Mu_Max:Float,SrcType:Integer\r\n"
     "\"{GOOD}\",\"Bon\",1000,0.5,10,10,8\r\n";
@@ -65,16 +79,7 @@ TEST_F(UserFileRowsTest, ARowThatCannotBeTakenIsToldAndKeptAsWritten)
     TdmHelvora& dm = Module();
     const QString standard = File(QStringLiteral("std/"));
     const QString user = File(QStringLiteral("user/"));
-    ASSERT_TRUE(QDir().mkpath(standard) && QDir().mkpath(user));
-    {
-        TMaterialList lib;
-        AddEntry(lib, "{S1}", srcStandard);
-        AddEntry(lib, "{S2}", srcStandard);
-        TMemTable table;
-        lib.FillTable(table);
-        ASSERT_TRUE(lib.SaveTableFile(table, standard + MatStandardFile, false));
-        lib.SaveCompositeFile(standard + CompStandardFile, false);
-    }
+    WriteShippedFiles(standard, user);
     const QByteArray mt2 = kMaterialsHeader;
     const Case cases[] = {
         {MatUserFile, mt2 + "\"{NAN}\",\"Nan\",nan,0.5,10,10,8\r\n", "{NAN}", {"ligne 3", "Zeile 3"}, "fld_Density", "Masse volumique [kg/m³]"},
@@ -136,15 +141,7 @@ TEST_F(UserFileRowsTest, ACompositeThatCannotBeTakenIsToldAndKeptAsWritten)
     TdmHelvora& dm = Module();
     const QString standard = File(QStringLiteral("std/"));
     const QString user = File(QStringLiteral("user/"));
-    ASSERT_TRUE(QDir().mkpath(standard) && QDir().mkpath(user));
-    {
-        TMaterialList lib;
-        AddEntry(lib, "{S1}", srcStandard);
-        TMemTable table;
-        lib.FillTable(table);
-        ASSERT_TRUE(lib.SaveTableFile(table, standard + MatStandardFile, false));
-        lib.SaveCompositeFile(standard + CompStandardFile, false);
-    }
+    WriteShippedFiles(standard, user);
     // Files no save of the program writes: made by a list that holds them.
     using Entries = std::vector<std::pair<const char*, std::vector<const char*>>>;
     const auto file = [](const Entries& entries) {
@@ -258,15 +255,7 @@ TEST_F(UserFileRowsTest, AFailedWriteLeavesTheFilesAsTheyWere)
     Module();
     const QString standard = File(QStringLiteral("std/"));
     const QString user = File(QStringLiteral("user/"));
-    ASSERT_TRUE(QDir().mkpath(standard) && QDir().mkpath(user));
-    {
-        TMaterialList lib;
-        AddEntry(lib, "{S1}", srcStandard);
-        TMemTable table;
-        lib.FillTable(table);
-        ASSERT_TRUE(lib.SaveTableFile(table, standard + MatStandardFile, false));
-        lib.SaveCompositeFile(standard + CompStandardFile, false);
-    }
+    WriteShippedFiles(standard, user);
     TMaterialList lib;
     QStringList errors;
     lib.LoadLibrary(standard, nullptr, errors, nullptr, user);
