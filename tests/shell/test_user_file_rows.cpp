@@ -11,7 +11,9 @@
 #include "uMemTable.h"
 #include "uTranslater.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -286,4 +288,51 @@ TEST_F(UserFileRowsTest, AFailedWriteLeavesTheFilesAsTheyWere)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     for (const char* id : {"{MINE}", "{WALL}", "{MORE}", "{WALL2}"})
         EXPECT_NE(next.FindMaterial(QLatin1String(id)), nullptr) << id;
+}
+
+// A start, and an opening of a project whose entries the library holds,
+// write none of the user's files: not even their bytes again.
+TEST_F(UserFileRowsTest, AStartAndAnOpeningThatChangeNothingWriteNothing)
+{
+    testsupport::CopySampleLibraries(dir.path());
+    Restart();
+    TdmHelvora& dm = Module();
+    TMaterialList& materials = dm.Materials();
+    AddEntry(materials, "{ZZ-MINE}", srcUser);
+    AddEntry(materials, "{AA-WALL}", srcUser, {{"{ZZ-MINE}", 0.1}});
+    QStringList errors;
+    ASSERT_TRUE(materials.SaveUserFiles(&errors)) << errors.join(u'\n').toStdString();
+    TGlazing glazing(&dm.Glazings());
+    glazing.uqID = QStringLiteral("{ZZ-GLAZING}");
+    glazing.U = 1.1;
+    ASSERT_TRUE(dm.Glazings().SaveUserGlazing(glazing));
+    const QByteArray project = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    ASSERT_TRUE(Open(project));   // what the project brings enters once
+    dm.CloseProject(false);
+
+    const QStringList files{materials.UserFolder() + u'/' + QLatin1String(MatUserFile),
+                            materials.UserFolder() + u'/' + QLatin1String(CompUserFile),
+                            dm.Glazings().UserFolder() + QStringLiteral("customs.GL3")};
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    QList<QByteArray> bytes;
+    for (const QString& file : files) {
+        bytes.append(testsupport::ReadBytes(file));
+        ASSERT_FALSE(bytes.back().isEmpty()) << file.toStdString();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const auto unchanged = [&](const char* when) {
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(testsupport::ReadBytes(files[i]), bytes[i]) << when << " " << files[i].toStdString();
+            EXPECT_EQ(QFileInfo(files[i]).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch())
+                << when << " " << files[i].toStdString();
+        }
+    };
+    Restart();
+    unchanged("start");
+    ASSERT_TRUE(Open(project));
+    unchanged("opening");
+    Module().CloseProject(false);
+    unchanged("close");
 }
