@@ -5,7 +5,10 @@
 //
 // Library files are never rewritten in place: every save goes through an
 // atomic write, and a user file that could not be read is never written over
-// in that session (its materials would be lost). Files that are read once
+// in that session (its materials would be lost). The user's files are read
+// row by row and written entry by entry: a save changes only the records of
+// the entries that changed, so that what another run stored and the rows
+// this run could not take stay as written. Files that are read once
 // (import and legacy files) are moved aside only after the user files that
 // now hold their materials were saved.
 #include "uMaterialFiles.h"

@@ -330,7 +330,10 @@ public:
     // Reads a composite file; nothing is added unless the whole file reads.
     // Raises EFileError or EFormatError naming the file. A layer whose
     // material the library does not hold is told in errors (when given),
-    // naming the composite and the layer.
+    // naming the composite and the layer. A composite that contains itself,
+    // or whose identity the library already holds, is left out; in the
+    // user's own file it is told with its place and field, and no save
+    // writes over its record.
     void LoadCompositeFile(const QString& fileName, bool isUser, bool legacy = false,
                            QStringList* errors = nullptr);
     // Writes the composites whose origin is not standard (userOnly) or is
