@@ -556,22 +556,26 @@ bool TMaterialList::SaveUserMaterials(const QSet<QString>* keys, QStringList* er
     // The file as it is now: what another run stored meanwhile stays.
     TTableFileRecords file;
     QString error;
+    TMemTable rows;
+    DefineTableFields(rows);
     try {
         file.Load(fileName);
         if (!file.Exists()) {
-            TMemTable shape;
-            DefineTableFields(shape);
-            file.SetFields(shape.fields());
+            file.SetFields(rows.fields());
         } else if (!file.Table().hasField(QLatin1String(kIdField))) {
             throw EFormatError(UserFileKeptText(*this, fileName));
+        } else {
+            // An older file takes the fields it lacks, so that no value of
+            // the entries written is lost.
+            for (const TFieldDef& field : rows.fields())
+                if (!file.Table().hasField(field.name))
+                    file.AddField(field.name, field.type, field.size);
         }
     } catch (const EHelvora& e) {
         if (errors)
             errors->append(e.message());
         return false;
     }
-    TMemTable rows;
-    DefineTableFields(rows);
     for (TMaterial* m : puts) {
         rows.clearRows();
         if (!AppendTableRow(rows, m))

@@ -819,3 +819,31 @@ TEST_F(MaterialFiles, AStartOrAReadingThatChangesNothingWritesNothing)
     ASSERT_TRUE(lib.SaveUserFiles());
     unchanged("save");
 }
+
+// An older user's file, without the fields a later version added: a save
+// adds them, so that the entry written keeps every value, and the rows it
+// does not write read as before.
+TEST_F(MaterialFiles, AnOlderUserFileTakesTheFieldsItLacks)
+{
+    WriteStandardFiles();
+    const QByteArray older = "uqId:String:150,Name_F:String:100,Conductivity:Float,Mu_Min:Float,Mu_Max:Float,"
+                             "SrcType:Integer,name:String:100\r\n"
+                             "\"{OLD}\",\"Ancien\",0.7,10,10,8,\"Ancien\"\r\n";
+    ASSERT_TRUE(WriteBytes(File(MatUserFile), older));
+    {
+        TMaterialList lib;
+        ASSERT_TRUE(Load(lib).isEmpty());
+        ASSERT_NE(lib.FindMaterial("{OLD}"), nullptr);
+        EXPECT_EQ(ReadBytes(File(MatUserFile)), older);
+        Plain(lib, "{NEW}", 0.04, srcUser)->Porosity = 0.25;
+        ASSERT_TRUE(lib.SaveUserFiles());
+    }
+    TMaterialList lib;
+    ASSERT_TRUE(Load(lib).isEmpty());
+    ASSERT_NE(lib.FindMaterial("{NEW}"), nullptr);
+    EXPECT_EQ(lib.FindMaterial("{NEW}")->Porosity, 0.25);
+    EXPECT_EQ(lib.FindMaterial("{NEW}")->LCACode, "LCA-{NEW}");
+    ASSERT_NE(lib.FindMaterial("{OLD}"), nullptr);
+    EXPECT_EQ(lib.FindMaterial("{OLD}")->Conductivity, 0.7);
+    EXPECT_TRUE(ReadBytes(File(MatUserFile)).contains("\"{OLD}\",\"Ancien\",0.7,10,10,8,\"Ancien\","));
+}
