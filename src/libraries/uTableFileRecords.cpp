@@ -47,6 +47,7 @@ qsizetype ContentEnd(const QByteArray& record)
 struct TCell {
     QString Text;
     bool Quoted = false;
+    qsizetype Start = 0;   // where the cell begins in the stream
 };
 
 // One record from p, read as the table stream reads it; p is left after its
@@ -63,6 +64,7 @@ int ReadRecord(const QByteArray& b, qsizetype& p, int& line, std::vector<TCell>&
     };
     for (;;) {
         TCell cell;
+        cell.Start = p;
         qsizetype first = p;
         while (first < n && (b[first] == ' ' || b[first] == '\t'))
             ++first;
@@ -174,8 +176,10 @@ void TTableFileRecords::ReadRecords(const QByteArray& bytes)
             record.Blank = true;
         } else {
             const int fault = ReadRecord(bytes, p, line, cells, &record.OpenQuote);
-            for (const TCell& c : cells)
+            for (const TCell& c : cells) {
                 record.Cells.append(c.Text);
+                record.CellStarts.push_back(c.Start - start);
+            }
             if (!header) {
                 // The field definitions, read by the table itself.
                 TMemTable shape(m_table.name());
@@ -288,13 +292,23 @@ void TTableFileRecords::AddField(const QString& name, TFieldType type, int size)
     const qsizetype fieldsBefore = qsizetype(m_fields.size());
     m_fields = shape.fields();
     for (TRecord& record : m_records) {
-        const bool header = record.Header;
-        if (!header && (record.Blank || record.Cells.size() != fieldsBefore))
-            continue;
-        const qsizetype end = ContentEnd(record.Bytes);
-        record.Bytes.insert(end, header ? EncodeCp1252(text) : QByteArray(","));
-        if (!header)
+        if (record.Header) {
+            record.Bytes.insert(ContentEnd(record.Bytes), EncodeCp1252(text));
+        } else if (record.Blank || record.Cells.size() < fieldsBefore) {
+            continue;   // a row cut short stays as written
+        } else if (record.Cells.size() == fieldsBefore) {
+            record.Bytes.insert(ContentEnd(record.Bytes), ',');
+            record.CellStarts.push_back(ContentEnd(record.Bytes));
             record.Cells.append(QString());
+        } else {
+            // Cells beyond the fields, which reading ignores, stay beyond them.
+            const qsizetype at = record.CellStarts[size_t(fieldsBefore)];
+            record.Bytes.insert(at, ',');
+            for (size_t c = size_t(fieldsBefore); c < record.CellStarts.size(); ++c)
+                ++record.CellStarts[c];
+            record.CellStarts.insert(record.CellStarts.begin() + fieldsBefore, at);
+            record.Cells.insert(fieldsBefore, QString());
+        }
     }
 }
 
@@ -337,8 +351,10 @@ void TTableFileRecords::Put(const QString& keyField, const QString& key, const Q
     int line = 0;
     std::vector<TCell> cells;
     ReadRecord(record, p, line, cells);
-    for (const TCell& c : cells)
+    for (const TCell& c : cells) {
         put.Cells.append(c.Text);
+        put.CellStarts.push_back(c.Start);
+    }
     const int at = RecordWithKey(keyField, key, 0);
     if (at >= 0) {
         put.Line = m_records[size_t(at)].Line;

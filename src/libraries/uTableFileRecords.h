@@ -79,6 +79,7 @@ private:
         bool OpenQuote = false;   // a quote left open: the record runs to the end of the file
         bool Whole = false;       // read whole as a row (or written so)
         QStringList Cells;    // the values as read (quotes taken off)
+        std::vector<qsizetype> CellStarts;   // where each begins in Bytes
     };
     int RecordWithKey(const QString& keyField, const QString& key, int from) const;
     void ReadRecords(const QByteArray& bytes);

@@ -828,7 +828,8 @@ TEST_F(MaterialFiles, AnOlderUserFileTakesTheFieldsItLacks)
     WriteStandardFiles();
     const QByteArray older = "uqId:String:150,Name_F:String:100,Conductivity:Float,Mu_Min:Float,Mu_Max:Float,"
                              "SrcType:Integer,name:String:100\r\n"
-                             "\"{OLD}\",\"Ancien\",0.7,10,10,8,\"Ancien\"\r\n";
+                             "\"{OLD}\",\"Ancien\",0.7,10,10,8,\"Ancien\"\r\n"
+                             "\"{MORE}\",\"Plus\",0.8,10,10,8,\"Plus\",\"beyond\"\r\n";
     ASSERT_TRUE(WriteBytes(File(MatUserFile), older));
     {
         TMaterialList lib;
@@ -846,4 +847,7 @@ TEST_F(MaterialFiles, AnOlderUserFileTakesTheFieldsItLacks)
     ASSERT_NE(lib.FindMaterial("{OLD}"), nullptr);
     EXPECT_EQ(lib.FindMaterial("{OLD}")->Conductivity, 0.7);
     EXPECT_TRUE(ReadBytes(File(MatUserFile)).contains("\"{OLD}\",\"Ancien\",0.7,10,10,8,\"Ancien\","));
+    // A cell beyond the fields, which reading ignores, stays beyond them.
+    ASSERT_NE(lib.FindMaterial("{MORE}"), nullptr);
+    EXPECT_EQ(lib.FindMaterial("{MORE}")->LCACode, QString());
 }

@@ -50,9 +50,16 @@ void WriteShippedFiles(const QString& standard, const QString& user)
     lib.SaveCompositeFile(standard + CompStandardFile, false);
 }
 
+// Every field a save writes, the first seven given by the rows below (a
+// save adds a field the file lacks), and the empty cells of the others.
+#define OTHER_FIELDS ",,,,,,,,,,,,,,,,,,,,"
 const char* const kMaterialsHeader =
-    "uqId:String:150,Name_F:String:100,Density:Float,Conductivity:Float,Mu_Min:Float,Mu_Max:Float,SrcType:Integer\r\n"
-    "\"{GOOD}\",\"Bon\",1000,0.5,10,10,8\r\n";
+    "uqId:String:150,Name_F:String:100,Density:Float,Conductivity:Float,Mu_Min:Float,Mu_Max:Float,SrcType:Integer,"
+    "OldNumber:String:6,Name_D:String:100,Name_I:String:100,Name_E:String:100,idGroup:Integer,Reference:String:50,"
+    "Spec_Heat:Float,Emissivity:Float,En_Content:Float,Porosity:Float,Allwd_Moisture:Float,BackQBColor:Integer,"
+    "FillCStyle:Integer,FixedThickness:Float,Code1:Integer,Code2:Integer,Locked:Boolean,ObjRef:Integer,"
+    "name:String:255,LCACode:String:150\r\n"
+    "\"{GOOD}\",\"Bon\",1000,0.5,10,10,8" OTHER_FIELDS "\r\n";
 
 struct Case {
     const char* file;          // the user's file the row stands in
@@ -84,13 +91,13 @@ TEST_F(UserFileRowsTest, ARowThatCannotBeTakenIsToldAndKeptAsWritten)
     WriteShippedFiles(standard, user);
     const QByteArray mt2 = kMaterialsHeader;
     const Case cases[] = {
-        {MatUserFile, mt2 + "\"{NAN}\",\"Nan\",nan,0.5,10,10,8\r\n", "{NAN}", {"ligne 3", "Zeile 3"}, "fld_Density", "Masse volumique [kg/m³]"},
-        {MatUserFile, mt2 + "\"{COMMA}\",\"Virgule\",\"2,5\",0.5,10,10,8\r\n", "{COMMA}", {"ligne 3", "Zeile 3"}, "fld_Density", "Masse volumique [kg/m³]"},
-        {MatUserFile, mt2 + "\"{WORD}\",\"Mot\",1000,abc,10,10,8\r\n", "{WORD}", {"ligne 3", "Zeile 3"}, "fld_Conductivity", "Conductivité [W/(m·K)]"},
+        {MatUserFile, mt2 + "\"{NAN}\",\"Nan\",nan,0.5,10,10,8" OTHER_FIELDS "\r\n", "{NAN}", {"ligne 3", "Zeile 3"}, "fld_Density", "Masse volumique [kg/m³]"},
+        {MatUserFile, mt2 + "\"{COMMA}\",\"Virgule\",\"2,5\",0.5,10,10,8" OTHER_FIELDS "\r\n", "{COMMA}", {"ligne 3", "Zeile 3"}, "fld_Density", "Masse volumique [kg/m³]"},
+        {MatUserFile, mt2 + "\"{WORD}\",\"Mot\",1000,abc,10,10,8" OTHER_FIELDS "\r\n", "{WORD}", {"ligne 3", "Zeile 3"}, "fld_Conductivity", "Conductivité [W/(m·K)]"},
         {MatUserFile, mt2 + "\"{CUT}\",\"Coupé\",1000\r\n", "{CUT}", {"ligne 3", "Zeile 3"}, "fld_Conductivity", "Conductivité [W/(m·K)]"},
         {MatUserFile, mt2 + "\"{OPEN}\",\"Ouvert", "{OPEN}", {"ligne 3", "Zeile 3"}, nullptr, "Name_F"},
-        {MatUserFile, mt2 + "\"{GOOD}\",\"Encore\",1000,0.9,10,10,8\r\n", nullptr, {"ligne 3", "Zeile 3"}, "UserFileIdField", "Identité"},
-        {MatUserFile, mt2 + "\"{S1}\",\"Livré\",1000,0.9,10,10,8\r\n", nullptr, {"ligne 3", "Zeile 3"}, "UserFileIdField", "Identité"},
+        {MatUserFile, mt2 + "\"{GOOD}\",\"Encore\",1000,0.9,10,10,8" OTHER_FIELDS "\r\n", nullptr, {"ligne 3", "Zeile 3"}, "UserFileIdField", "Identité"},
+        {MatUserFile, mt2 + "\"{S1}\",\"Livré\",1000,0.9,10,10,8" OTHER_FIELDS "\r\n", nullptr, {"ligne 3", "Zeile 3"}, "UserFileIdField", "Identité"},
     };
     for (const Case& c : cases) {
         for (int language : {0, 1}) {
