@@ -849,5 +849,6 @@ TEST_F(MaterialFiles, AnOlderUserFileTakesTheFieldsItLacks)
     EXPECT_TRUE(ReadBytes(File(MatUserFile)).contains("\"{OLD}\",\"Ancien\",0.7,10,10,8,\"Ancien\","));
     // A cell beyond the fields, which reading ignores, stays beyond them.
     ASSERT_NE(lib.FindMaterial("{MORE}"), nullptr);
-    EXPECT_EQ(lib.FindMaterial("{MORE}")->LCACode, QString());
+    EXPECT_EQ(lib.FindMaterial("{MORE}")->OldName, QString());
+    EXPECT_EQ(lib.FindMaterial("{MORE}")->Conductivity, 0.8);
 }
