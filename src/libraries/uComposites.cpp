@@ -10,12 +10,14 @@
 #include "uImportMarks.h"
 #include "uMaterialFiles.h"
 #include "uMemTable.h"
+#include "uTableFileRecords.h"
 #include "uVariant.h"
 
 #include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -372,6 +374,7 @@ public:
     ValueReader(const QByteArray& bytes, const QString& fileName) : m_bytes(bytes), m_file(fileName) {}
 
     qint64 remaining() const { return m_bytes.size() - m_pos; }
+    qint64 pos() const { return m_pos; }
     bool atEnd() const { return remaining() <= 0; }
 
     qint32 integer()
@@ -484,6 +487,12 @@ struct ParsedComposite {
     int code1 = 0;
     int code2 = 0;
     bool locked = false;
+    QByteArray bytes;   // the record as the file holds it
+};
+
+struct ParsedFile {
+    int version = 0;
+    std::vector<ParsedComposite> composites;
 };
 
 // A record read from a file, as the program writes it.
@@ -511,31 +520,30 @@ QByteArray RecordBytes(const ParsedComposite& c, const TMaterialList& list)
     return w.bytes();
 }
 
-} // namespace
-
-void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool legacy,
-                                      QStringList* errors)
+QByteArray ReadCompositeBytes(const QString& fileName)
 {
-    Changed();
     QFile file(fileName);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(FileFailureMessage(TFileAccess::Read, fileName, errno));
     if (file.size() > MaxCompositeFileBytes)
         throw EFileError(FileTooLargeMessage(fileName, file.size(), MaxCompositeFileBytes));
-    const QByteArray bytes = file.readAll();
-    file.close();
+    return file.readAll();
+}
 
+// Reads every record; raises EFormatError naming the file and the byte
+// offset when one does not read.
+ParsedFile ParseCompositeFile(const QByteArray& bytes, const QString& fileName, bool legacy)
+{
     ValueReader r(bytes, fileName);
     if (r.text() != QLatin1String(CompositeSignature))
         r.fail(0, core_texts::Tr("CmtNotComposites", QStringLiteral("ce n'est pas un fichier de composites")));
-    const int version = r.integer();
-    const bool v1 = version == 1 || legacy;
+    ParsedFile result;
+    result.version = r.integer();
+    const bool v1 = result.version == 1 || legacy;
     const int count = r.count("composites");
-
-    // Read everything first: a file that does not read whole adds nothing.
-    std::vector<ParsedComposite> parsed;
     for (int i = 0; i < count; ++i) {
+        const qint64 start = r.pos();
         ParsedComposite c;
         c.id = r.text();
         c.oldName = r.text();
@@ -561,19 +569,139 @@ void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool
         c.code1 = r.integer();
         c.code2 = r.integer();
         c.locked = r.boolean();
-        parsed.push_back(std::move(c));
+        c.bytes = bytes.mid(start, r.pos() - start);
+        result.composites.push_back(std::move(c));
+    }
+    return result;
+}
+
+// The records on a cycle of layers within the file (a composite layered
+// with itself, or with one that leads back to it), each with the layer that
+// leads along the cycle; empty for the others. Only records taken counts.
+std::vector<QString> CycleLayers(const std::vector<ParsedComposite>& parsed, const std::vector<bool>& taken)
+{
+    const int n = static_cast<int>(parsed.size());
+    QHash<QString, int> index;
+    for (int i = 0; i < n; ++i)
+        if (taken[size_t(i)] && !index.contains(MaterialIdKey(parsed[size_t(i)].id)))
+            index.insert(MaterialIdKey(parsed[size_t(i)].id), i);
+    std::vector<std::vector<std::pair<int, QString>>> edges(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        if (!taken[size_t(i)])
+            continue;
+        for (const ParsedLayer& layer : parsed[size_t(i)].layers)
+            if (const auto it = index.constFind(MaterialIdKey(layer.id)); it != index.constEnd())
+                edges[size_t(i)].emplace_back(it.value(), TrimBlanks(layer.id));
+    }
+    // Strongly connected parts (Tarjan's, without recursion).
+    std::vector<int> order(size_t(n), -1), low(size_t(n), 0), part(size_t(n), -1);
+    std::vector<bool> onStack(size_t(n), false);
+    std::vector<int> stack;
+    std::vector<std::pair<int, size_t>> calls;
+    int next = 0, parts = 0;
+    for (int root = 0; root < n; ++root) {
+        if (order[size_t(root)] >= 0)
+            continue;
+        calls.emplace_back(root, 0);
+        while (!calls.empty()) {
+            auto& [v, e] = calls.back();
+            if (e == 0 && order[size_t(v)] < 0) {
+                order[size_t(v)] = low[size_t(v)] = next++;
+                stack.push_back(v);
+                onStack[size_t(v)] = true;
+            }
+            if (e < edges[size_t(v)].size()) {
+                const int w = edges[size_t(v)][e++].first;
+                if (order[size_t(w)] < 0)
+                    calls.emplace_back(w, 0);
+                else if (onStack[size_t(w)])
+                    low[size_t(v)] = std::min(low[size_t(v)], order[size_t(w)]);
+                continue;
+            }
+            const int done = v;
+            calls.pop_back();
+            if (!calls.empty())
+                low[size_t(calls.back().first)] = std::min(low[size_t(calls.back().first)], low[size_t(done)]);
+            if (low[size_t(done)] == order[size_t(done)]) {
+                int w = -1;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack[size_t(w)] = false;
+                    part[size_t(w)] = parts;
+                } while (w != done);
+                ++parts;
+            }
+        }
+    }
+    std::vector<QString> result(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        for (const auto& [w, layer] : edges[size_t(i)])
+            if (part[size_t(w)] == part[size_t(i)] && result[size_t(i)].isEmpty())
+                result[size_t(i)] = layer;
+    return result;
+}
+
+} // namespace
+
+void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool legacy,
+                                      QStringList* errors)
+{
+    Changed();
+    // Read everything first: a file that does not read whole adds nothing.
+    const std::vector<ParsedComposite> parsed =
+        ParseCompositeFile(ReadCompositeBytes(fileName), fileName, legacy).composites;
+    const QString shown = QDir::toNativeSeparators(fileName);
+    const auto tell = [&](const QString& message) {
+        if (errors)
+            errors->append(message);
+    };
+
+    // A record the user's own file holds that the run cannot take whole (an
+    // identity already held, or a composite that contains itself) is told
+    // and left out; the file keeps it as written.
+    std::vector<bool> taken(parsed.size(), true);
+    for (size_t i = 0; i < parsed.size(); ++i)
+        taken[i] = !FindById(parsed[i].id);
+    const std::vector<QString> cycles = CycleLayers(parsed, taken);
+    QSet<QString> seen;
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        const QString id = TrimBlanks(parsed[i].id);
+        const QString key = MaterialIdKey(id);
+        const QString idPlace = RecordNumberPlace(shown, int(i + 1), IdentityCaption());
+        QString told;
+        if (!taken[i]) {
+            const TMaterial* held = FindById(id);
+            told = held->StandardFileEntry ? RecordShippedText(idPlace, id) : RecordTwiceText(idPlace, id);
+        } else if (!cycles[i].isEmpty()) {
+            taken[i] = false;
+            const QString name = parsed[i].names.value(qMax(0, Language()));
+            told = RecordCycleText(RecordNumberPlace(shown, int(i + 1), TMaterial::ValueCaption(QStringLiteral("Layers"))),
+                                   name.isEmpty() ? id : name, cycles[i]);
+        } else if (seen.contains(key)) {
+            taken[i] = false;
+            told = RecordTwiceText(idPlace, id);
+        } else {
+            seen.insert(key);
+        }
+        // The user's own file: told, and its record never written over.
+        if (!taken[i] && isUser && !legacy) {
+            tell(told);
+            m_userCompositeLeftOut.insert(parsed[i].bytes);
+        }
     }
 
     // The composites first, then their layers: a composite may be layered
     // with one that stands after it in the file.
     std::vector<std::pair<TMaterial*, const ParsedComposite*>> added;
-    for (const ParsedComposite& c : parsed) {
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        const ParsedComposite& c = parsed[i];
         // The user's records as the file holds them: what it keeps of a
         // composite that cannot be written whole.
+        if (!taken[i])
+            continue;
         if (isUser && !m_userCompositeRecords.contains(MaterialIdKey(c.id)))
             m_userCompositeRecords.insert(MaterialIdKey(c.id), RecordBytes(c, *this));
-        if (FindById(c.id))
-            continue;
         auto m = std::make_unique<TMaterial>(this);
         m->uqID = c.id;
         m->OldName = c.oldName;
@@ -632,14 +760,26 @@ enum class TFiled {
     Waits      // short of a layer and not in the file: left out until whole
 };
 
+// A composite file of these records, in the program's version.
+QByteArray CompositeFileOf(const std::vector<std::pair<QString, QByteArray>>& records)
+{
+    ValueWriter w;
+    w.text(QLatin1String(CompositeSignature));
+    w.integer(2);
+    w.integer(static_cast<qint32>(records.size()));
+    for (const auto& record : records)
+        w.append(record.second);
+    return w.bytes();
+}
+
 } // namespace
 
 QByteArray TMaterialList::CompositeFileBytes(bool userOnly) const
 {
-    return CompositeFileBytes(userOnly, nullptr);
+    return CompositeFileOf(CompositeRecords(userOnly));
 }
 
-QByteArray TMaterialList::CompositeFileBytes(bool userOnly, QHash<QString, QByteArray>* records) const
+std::vector<std::pair<QString, QByteArray>> TMaterialList::CompositeRecords(bool userOnly, QSet<QString>* asFiled) const
 {
     // A plain material that the files hold at the next start.
     const bool userMaterialsSaved = m_userFolder.isEmpty() || m_userMaterialsRead;
@@ -693,17 +833,13 @@ QByteArray TMaterialList::CompositeFileBytes(bool userOnly, QHash<QString, QByte
         }
     }
 
-    ValueWriter w;
-    w.text(QLatin1String(CompositeSignature));
-    w.integer(2);
-    w.integer(static_cast<qint32>(chosen.size()));
+    std::vector<std::pair<QString, QByteArray>> records;
     for (const TMaterial* m : chosen) {
         const QString key = MaterialIdKey(m->uqID);
         if (userOnly && fileAs(m, 0) == TFiled::AsFiled) {
-            const QByteArray record = m_userCompositeRecords.value(key);
-            w.append(record);
-            if (records)
-                records->insert(key, record);
+            records.emplace_back(key, m_userCompositeRecords.value(key));
+            if (asFiled)
+                asFiled->insert(key);
             continue;
         }
         ValueWriter r;
@@ -733,11 +869,9 @@ QByteArray TMaterialList::CompositeFileBytes(bool userOnly, QHash<QString, QByte
         r.integer(m->Code1);
         r.integer(m->Code2);
         r.boolean(m->Locked);
-        w.append(r.bytes());
-        if (records)
-            records->insert(key, r.bytes());
+        records.emplace_back(key, r.bytes());
     }
-    return w.bytes();
+    return records;
 }
 
 void TMaterialList::SaveCompositeFile(const QString& fileName, bool userOnly) const
@@ -745,4 +879,82 @@ void TMaterialList::SaveCompositeFile(const QString& fileName, bool userOnly) co
     QString error;
     if (!WriteFileAtomic(fileName, CompositeFileBytes(userOnly), &error))
         throw EFileError(error);
+}
+
+bool TMaterialList::SaveUserComposites(const QSet<QString>* keys, QStringList* errors)
+{
+    const QString fileName = QDir(m_userFolder).filePath(QLatin1String(CompUserFile));
+    // What the run holds now against what the file and the run last agreed on.
+    std::vector<std::pair<QString, QByteArray>> puts;
+    QSet<QString> held;
+    QSet<QString> asFiled;
+    for (auto& [key, record] : CompositeRecords(true, &asFiled)) {
+        held.insert(key);
+        // A record the file keeps as it holds it is not this save's to write.
+        if ((keys && !keys->contains(key)) || asFiled.contains(key))
+            continue;
+        const auto base = m_userCompositeBase.constFind(key);
+        if (base == m_userCompositeBase.constEnd() || base.value() != record)
+            puts.emplace_back(key, std::move(record));
+    }
+    QStringList removals;
+    for (auto it = m_userCompositeBase.constBegin(); it != m_userCompositeBase.constEnd(); ++it)
+        if (!held.contains(it.key()) && (!keys || keys->contains(it.key())))
+            removals.append(it.key());
+    if (puts.empty() && removals.isEmpty())
+        return true;
+    const auto fail = [errors](const QString& message) {
+        if (errors)
+            errors->append(message);
+        return false;
+    };
+    if (!m_userCompositesRead)
+        return fail(UserFileKeptText(*this, fileName));
+
+    // The file as it is now: what another run stored meanwhile, and the
+    // records this run did not take, stay as written.
+    std::vector<std::pair<QString, QByteArray>> records;
+    QByteArray before;
+    const bool existed = QFileInfo::exists(fileName);
+    try {
+        if (existed) {
+            before = ReadCompositeBytes(fileName);
+            const ParsedFile file = ParseCompositeFile(before, fileName, false);
+            for (const ParsedComposite& c : file.composites)
+                records.emplace_back(MaterialIdKey(c.id), file.version == 2 ? c.bytes : RecordBytes(c, *this));
+        }
+    } catch (const EHelvora& e) {
+        return fail(e.message());
+    }
+    // A record the run left out at its start is never written over.
+    const auto ours = [this](const QString& key) {
+        return [this, &key](const std::pair<QString, QByteArray>& r) {
+            return r.first == key && !m_userCompositeLeftOut.contains(r.second);
+        };
+    };
+    for (const auto& [key, record] : puts) {
+        const auto at = std::find_if(records.begin(), records.end(), ours(key));
+        if (at != records.end())
+            at->second = record;
+        else
+            records.emplace_back(key, record);
+    }
+    for (const QString& key : std::as_const(removals))
+        records.erase(std::remove_if(records.begin(), records.end(), ours(key)), records.end());
+    const QByteArray bytes = CompositeFileOf(records);
+    if (!existed || bytes != before) {
+        QDir().mkpath(m_userFolder);   // a first save in the user's folder
+        QString error;
+        if (!WriteFileAtomic(fileName, bytes, &error))
+            return fail(error);
+    }
+    for (const auto& [key, record] : puts) {
+        m_userCompositeBase.insert(key, record);
+        m_userCompositeRecords.insert(key, record);
+    }
+    for (const QString& key : std::as_const(removals)) {
+        m_userCompositeBase.remove(key);
+        m_userCompositeRecords.remove(key);
+    }
+    return true;
 }

@@ -9,12 +9,15 @@
 #include "uImportMarks.h"
 #include "uMemTable.h"
 #include "uProgramDir.h"
+#include "uTableFileRecords.h"
 #include "uTranslater.h"
+#include "uFileErrors.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <cmath>
 #include <initializer_list>
@@ -448,17 +451,30 @@ bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
         if (errors)
             *errors << message;
     };
-    TMemTable table;
+    // Row by row: a row that cannot be taken whole is told (file, line,
+    // field) and left out, and the file keeps it as written.
+    TTableFileRecords records;
     try {
-        table.loadFromFile(fileName);
-        if (!table.hasField(fUqid))
+        records.Load(fileName);
+        if (!records.Exists())
+            throw EFileError(FileFailureMessage(TFileAccess::Read, fileName, ENOENT));
+        if (!records.Table().hasField(fUqid))
             throw EFormatError(QStringLiteral("Le champ «\u00a0uqid\u00a0» manque"));
     } catch (const std::exception& e) {
         report(ErrorText(e));
         return false;
     }
-
-    bool result = true;
+    const QString shown = QDir::toNativeSeparators(fileName);
+    const auto caption = [](const QString& field) {
+        return Same(field, fUqid) ? IdentityCaption() : TGlazing::ValueCaption(field);
+    };
+    for (const TTableRowFault& fault : records.Faults()) {
+        const QString message = TableRowFaultText(fault, shown, caption(fault.Field));
+        Trace(message);
+        if (errors)
+            *errors << message;
+    }
+    const TMemTable& table = records.Table();
     std::vector<int> nameFields;
     for (int i = 0; i < LanguageCount(); ++i)
         nameFields.push_back(table.fieldIndex(DisplayField(LanguageCode(i))));
@@ -472,11 +488,20 @@ bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
         return table.hasField(field) ? table.asText(row, field) : QString();
     };
 
+    bool result = records.Faults().empty();
     for (int row = 0; row < table.rowCount(); ++row) {
         const QString bare = TrimBlanks(table.asText(row, fUqid));
         const QString id = u'{' + bare + u'}';
         if (bare.isEmpty() || IndexOf(id) >= 0) {
             result = false;   // a row without identity, or a repeated one
+            // Told in the user's file, which the user may mend.
+            if (IsUserFile(fileName) && errors) {
+                const QString place = RecordLinePlace(shown, records.RowLine(row), IdentityCaption());
+                const TGlazing* held = bare.isEmpty() ? nullptr : FindGlazing(id);
+                *errors << (bare.isEmpty() ? TableRowFaultText({TTableRowFault::TKind::Value, records.RowLine(row), fUqid, QString()}, shown, IdentityCaption())
+                            : held && held->Standard() ? RecordShippedText(place, bare)
+                                                       : RecordTwiceText(place, bare));
+            }
             continue;
         }
         auto glazing = std::make_unique<TGlazing>(this);
@@ -527,31 +552,35 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
         return false;
     };
 
-    TMemTable table;
-    if (QFileInfo::exists(fileName)) {
-        // The whole file is read first: a file that cannot be read is never
-        // replaced by a shorter table.
-        try {
-            table.loadFromFile(fileName);
-        } catch (const std::exception& e) {
-            return fail(ErrorText(e));
-        }
-    } else {
+    // The file is read first, and only this glazing's record changes in
+    // it: what another run stored meanwhile, and the rows this run could not
+    // take, stay as written.
+    TTableFileRecords file;
+    try {
+        file.Load(fileName);
+    } catch (const std::exception& e) {
+        return fail(ErrorText(e));
+    }
+    if (!file.Exists()) {
         // Only the field definitions of the main library file are taken.
+        std::vector<TFieldDef> fields;
         try {
             TMemTable main;
             main.loadFromFile(m_folder + kMainFile);
-            table.setFields(main.fields());
+            fields = main.fields();
         } catch (const std::exception&) {
-            table.clearFields();
+            fields.clear();
         }
+        file.SetFields(fields);
     }
 
     try {
         // Fields that the file lacks are added (existing rows get Null).
-        auto need = [&table](const QString& name, TFieldType type, int size = 0) {
-            if (!table.hasField(name))
-                table.addField(name, type, size);
+        auto need = [&file](const QString& name, TFieldType type, int size = 0) {
+            for (const TFieldDef& f : file.Fields())
+                if (Same(f.name, name))
+                    return;
+            file.AddField(name, type, size);
         };
         need(fUqid, TFieldType::String, 50);
         for (int i = 0; i < LanguageCount(); ++i)
@@ -566,15 +595,21 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
         need(fSupplier, TFieldType::String, 50);
         need(fNorme, TFieldType::String, 50);
 
+        // The glazing's row as the file holds it, for the fields the glazing
+        // does not give.
         const QString bare = StripBraces(glazing.uqID);
-        int row = -1;
-        for (int r = 0; r < table.rowCount() && row < 0; ++r)
-            if (Same(TrimBlanks(table.asText(r, fUqid)), bare))
-                row = r;
-        if (row < 0) {
-            row = table.appendRow();
-            table.setText(row, fUqid, bare);
+        TMemTable table;
+        table.setFields(file.Fields());
+        const int row = table.appendRow();
+        const TMemTable& held = file.Table();
+        for (int r = 0; r < held.rowCount(); ++r) {
+            if (!Same(TrimBlanks(held.asText(r, fUqid)), bare))
+                continue;
+            for (int f = 0; f < held.fieldCount(); ++f)
+                table.setValue(row, held.fieldDef(f).name, held.value(r, f));
+            break;
         }
+        table.setText(row, fUqid, bare);
         for (int i = 0; i < LanguageCount(); ++i)
             table.setText(row, DisplayField(LanguageCode(i)), glazing.GetName(i));
         table.setFloat(row, fGg, glazing.Gg);
@@ -585,10 +620,13 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
         table.setInt(row, fSrcType, glazing.SrcType);
         table.setInt(row, fIdNorme, glazing.idNorme);
         table.setText(row, fSupplier, glazing.Supplier);
+        file.Put(fUqid, bare, file.RecordOf(table, row));
 
         if (!QDir().mkpath(UserFolder()))
             return fail(QStringLiteral(u"Le dossier «\u00a0%1\u00a0» n'a pas pu être créé").arg(UserFolder()));
-        table.saveToFile(fileName);
+        QString error;
+        if (!file.Save(&error))
+            return fail(error);
     } catch (const std::exception& e) {
         return fail(ErrorText(e));
     }
@@ -600,25 +638,19 @@ bool TGlazingList::RemoveUserGlazing(const QString& uqID, QString* error)
     const QString fileName = UserFolder() + kUserFile;
     if (!QFileInfo::exists(fileName))
         return true;
+    TTableFileRecords file;
+    QString failure;
     try {
-        TMemTable table;
-        table.loadFromFile(fileName);
-        const QString bare = StripBraces(uqID);
-        bool removed = false;
-        for (int r = table.rowCount() - 1; r >= 0; --r) {
-            if (Same(TrimBlanks(table.asText(r, fUqid)), bare)) {
-                table.deleteRow(r);
-                removed = true;
-            }
-        }
-        if (removed)
-            table.saveToFile(fileName);
+        file.Load(fileName);
+        file.Remove(fUqid, StripBraces(uqID));
+        if (file.Save(&failure))
+            return true;
     } catch (const std::exception& e) {
-        if (error)
-            *error = ErrorText(e);
-        return false;
+        failure = ErrorText(e);
     }
-    return true;
+    if (error)
+        *error = failure;
+    return false;
 }
 
 void TGlazingList::StoreNewGlazing(const TGlazing& glazing)

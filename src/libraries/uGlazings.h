@@ -174,14 +174,18 @@ public:
     static bool IsUserFile(const QString& fileName);
     // Loads one glazing file; the rows of a file other than the user's are
     // entries of the shipped library. False when a row repeats a known identity or
-    // has none (the row is skipped), when a row holds a value that does not
-    // convert (the row is skipped, with a message), or when the file cannot be
-    // read (nothing is loaded from it, with a message). Messages are traced
-    // and, when errors is given, appended to it.
+    // has none (the row is skipped; told for the user's file), when a row
+    // does not read whole (a value that does not convert, a figure that is
+    // not finite, a row cut short: the row is skipped and told with the
+    // file, its line and field), or when the file cannot be read (nothing is
+    // loaded from it, with a message). Messages are traced and, when errors
+    // is given, appended to it.
     bool LoadFromFile(const QString& fileName, QStringList* errors = nullptr);
-    // Inserts or updates the glazing's row in "customs.GL3". When that file
-    // exists but cannot be read, or the save fails, the file stays as it was,
-    // the result is False and *error (when given) tells why.
+    // Inserts or updates the glazing's row in "customs.GL3", read first:
+    // every other row stays as written (a row that does not read whole is
+    // never replaced). When that file exists but cannot be read, or the save
+    // fails, the file stays as it was, the result is False and *error (when
+    // given) tells why.
     bool SaveUserGlazing(const TGlazing& glazing, QString* error = nullptr);
     // Takes the glazing's row out of "customs.GL3", the file SaveUserGlazing
     // writes. True when the file holds no such row afterwards (also when

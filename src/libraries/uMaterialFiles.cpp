@@ -5,7 +5,10 @@
 //
 // Library files are never rewritten in place: every save goes through an
 // atomic write, and a user file that could not be read is never written over
-// in that session (its materials would be lost). Files that are read once
+// in that session (its materials would be lost). The user's files are read
+// row by row and written entry by entry: a save changes only the records of
+// the entries that changed, so that what another run stored and the rows
+// this run could not take stay as written. Files that are read once
 // (import and legacy files) are moved aside only after the user files that
 // now hold their materials were saved.
 #include "uMaterialFiles.h"
@@ -22,6 +25,7 @@
 #include "uMemIniFileEx.h"
 #include "uMemTable.h"
 #include "uProgramDir.h"
+#include "uTableFileRecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +88,14 @@ std::vector<double> ParseThicknessList(const QString& text)
 QString MaterialFolder()
 {
     return ProgramFile(QStringLiteral("MCT")) + u'/';
+}
+
+QString UserFileKeptText(const TMaterialList& list, const QString& fileName)
+{
+    return list.Translate(QStringLiteral("MatUserFileKept"),
+                          QStringLiteral("Le fichier «\u00a0%s\u00a0» n'a pas pu être lu\u00a0: il n'est pas "
+                                         "réécrit et les nouveaux matériaux n'y sont pas enregistrés"))
+        .replace(QLatin1String("%s"), fileName);
 }
 
 QString MaterialNameColumn(const QString& languageCode)
@@ -486,45 +498,128 @@ void TMaterialList::RefreshTableNames(TMemTable& table) const
 
 // ---- User files and the start-up load --------------------------------------------------------
 
-bool TMaterialList::SaveUserFiles(QStringList* errors)
+namespace {
+
+const char* const kIdField = "uqId";
+
+// The caption a user knows a field of the materials file by.
+QString MaterialFieldCaption(const QString& field)
+{
+    if (field.compare(QLatin1String("FixedThickness"), Qt::CaseInsensitive) == 0)
+        return TMaterial::ValueCaption(QStringLiteral("Thickness"));
+    if (field.compare(QLatin1String(kIdField), Qt::CaseInsensitive) == 0)
+        return IdentityCaption();
+    return TMaterial::ValueCaption(field);
+}
+
+} // namespace
+
+QByteArray TMaterialList::UserMaterialRecord(TMaterial* material) const
+{
+    TMemTable table;
+    DefineTableFields(table);
+    if (!AppendTableRow(table, material))
+        return QByteArray();
+    table.setNull(0, QStringLiteral("name"));   // the run's language, not the entry
+    return table.toStream(TMemTable::FieldDefs::Omitted);
+}
+
+bool TMaterialList::SaveUserMaterials(const QSet<QString>* keys, QStringList* errors)
+{
+    const QString fileName = FolderFile(m_userFolder, MatUserFile);
+    // What the run holds now against what the file and the run last agreed on.
+    std::vector<TMaterial*> puts;
+    QSet<QString> held;
+    for (const auto& m : m_items) {
+        if (m->HoldsLayers() || m->StandardFileEntry || m->HoldsUnreadValue)
+            continue;
+        const QString key = MaterialIdKey(m->uqID);
+        held.insert(key);
+        if (keys && !keys->contains(key))
+            continue;
+        const auto base = m_userMaterialBase.constFind(key);
+        if (base == m_userMaterialBase.constEnd() || base.value() != UserMaterialRecord(m.get()))
+            puts.push_back(m.get());
+    }
+    QStringList removals;
+    for (auto it = m_userMaterialBase.constBegin(); it != m_userMaterialBase.constEnd(); ++it)
+        if (!held.contains(it.key()) && (!keys || keys->contains(it.key())))
+            removals.append(it.key());
+    if (puts.empty() && removals.isEmpty())
+        return true;
+    if (!m_userMaterialsRead) {
+        if (errors)
+            errors->append(UserFileKeptText(*this, fileName));
+        return false;
+    }
+
+    // The file as it is now: what another run stored meanwhile stays.
+    TTableFileRecords file;
+    QString error;
+    TMemTable rows;
+    DefineTableFields(rows);
+    try {
+        file.Load(fileName);
+        if (!file.Exists()) {
+            file.SetFields(rows.fields());
+        } else if (!file.Table().hasField(QLatin1String(kIdField))) {
+            throw EFormatError(UserFileKeptText(*this, fileName));
+        } else {
+            // An older file takes the fields it lacks, so that no value of
+            // the entries written is lost.
+            for (const TFieldDef& field : rows.fields())
+                if (!file.Table().hasField(field.name))
+                    file.AddField(field.name, field.type, field.size);
+        }
+    } catch (const EHelvora& e) {
+        if (errors)
+            errors->append(e.message());
+        return false;
+    }
+    for (TMaterial* m : puts) {
+        rows.clearRows();
+        if (!AppendTableRow(rows, m))
+            continue;
+        file.Put(QLatin1String(kIdField), m->uqID, file.RecordOf(rows, 0));
+    }
+    for (const QString& key : std::as_const(removals))
+        file.Remove(QLatin1String(kIdField), key);
+    QDir().mkpath(m_userFolder);   // a first save in the user's folder
+    if (!file.Save(&error)) {
+        if (errors)
+            errors->append(error);
+        return false;
+    }
+    for (TMaterial* m : puts)
+        m_userMaterialBase.insert(MaterialIdKey(m->uqID), UserMaterialRecord(m));
+    for (const QString& key : std::as_const(removals))
+        m_userMaterialBase.remove(key);
+    return true;
+}
+
+bool TMaterialList::SaveUserFiles(const QSet<QString>* keys, QStringList* errors)
 {
     Changed();
-    bool ok = true;
-    auto report = [&](const QString& message) {
-        ok = false;
-        if (errors)
-            errors->append(message);
-    };
     if (m_userFolder.isEmpty())
         return false;
-    QDir().mkpath(m_userFolder);   // a first save in the user's folder
-    if (m_userMaterialsRead) {
-        TMemTable table{QLatin1String(MatUserFile)};
-        FillTable(table);
-        QString error;
-        if (!SaveTableFile(table, FolderFile(m_userFolder, MatUserFile), true, &error))
-            report(error);
-    } else {
-        report(Translate(QStringLiteral("MatUserFileKept"),
-                         QStringLiteral("Le fichier «\u00a0%s\u00a0» n'a pas pu être lu\u00a0: il n'est pas "
-                                        "réécrit et les nouveaux matériaux n'y sont pas enregistrés"))
-                   .replace(QLatin1String("%s"), FolderFile(m_userFolder, MatUserFile)));
-    }
-    if (m_userCompositesRead) {
-        QHash<QString, QByteArray> records;
-        const QByteArray bytes = CompositeFileBytes(true, &records);
-        QString error;
-        if (WriteFileAtomic(FolderFile(m_userFolder, CompUserFile), bytes, &error))
-            m_userCompositeRecords = records;   // what the file holds now
-        else
-            report(error);
-    } else {
-        report(Translate(QStringLiteral("MatUserFileKept"),
-                         QStringLiteral("Le fichier «\u00a0%s\u00a0» n'a pas pu être lu\u00a0: il n'est pas "
-                                        "réécrit et les nouveaux matériaux n'y sont pas enregistrés"))
-                   .replace(QLatin1String("%s"), FolderFile(m_userFolder, CompUserFile)));
-    }
-    return ok;
+    // The materials first: a composite never stands in its file before the
+    // materials of its layers stand in theirs.
+    const bool materials = SaveUserMaterials(keys, errors);
+    const bool composites = SaveUserComposites(keys, errors);
+    return materials && composites;
+}
+
+bool TMaterialList::SaveUserFiles(QStringList* errors)
+{
+    return SaveUserFiles(nullptr, errors);
+}
+
+bool TMaterialList::SaveUserEntries(const QStringList& ids, QStringList* errors)
+{
+    QSet<QString> keys;
+    for (const QString& id : ids)
+        keys.insert(MaterialIdKey(id));
+    return SaveUserFiles(&keys, errors);
 }
 
 void TMaterialList::LoadStandardFiles(QStringList& errors)
@@ -547,17 +642,36 @@ void TMaterialList::LoadUserMaterials(QStringList& errors)
 {
     const QString file = FolderFile(m_userFolder, MatUserFile);
     m_userMaterialsRead = false;
-    if (!QFileInfo::exists(file)) {
-        m_userMaterialsRead = true;
-        return;
-    }
+    m_userMaterialBase.clear();
+    TTableFileRecords records;
     try {
-        TMemTable table{QLatin1String(MatUserFile)};
-        LoadTableFile(file, table);
-        LoadFromTable(table, false, &errors);
-        m_userMaterialsRead = true;
+        records.Load(file);
     } catch (const EHelvora& e) {
         errors.append(e.message());
+        return;
+    }
+    m_userMaterialsRead = true;
+    // A row that cannot be taken whole is told and stays out of the run; the
+    // file keeps it as written (a save changes only the records it writes).
+    const QString shown = QDir::toNativeSeparators(file);
+    for (const TTableRowFault& fault : records.Faults())
+        errors.append(TableRowFaultText(fault, shown, MaterialFieldCaption(fault.Field)));
+    const TMemTable& table = records.Table();
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QString id = CellText(table, row, kIdField).trimmed();
+        const QString place = RecordLinePlace(shown, records.RowLine(row), IdentityCaption());
+        if (id.isEmpty()) {
+            errors.append(TableRowFaultText({TTableRowFault::TKind::Value, records.RowLine(row),
+                                             QLatin1String(kIdField), QString()},
+                                            shown, IdentityCaption()));
+            continue;
+        }
+        if (const TMaterial* held = FindById(id)) {
+            errors.append(held->StandardFileEntry ? RecordShippedText(place, id) : RecordTwiceText(place, id));
+            continue;
+        }
+        if (TMaterial* m = AddFromTableRow(table, row, false, &errors))
+            m_userMaterialBase.insert(MaterialIdKey(m->uqID), UserMaterialRecord(m));
     }
 }
 
@@ -585,6 +699,9 @@ bool TMaterialList::LoadLibrary(const QString& folder, TMemTable* table, QString
     m_userMaterialsRead = false;
     m_userCompositesRead = false;
     m_userCompositeRecords.clear();
+    m_userMaterialBase.clear();
+    m_userCompositeBase.clear();
+    m_userCompositeLeftOut.clear();
     m_pendingMoves.clear();
     m_folder = folder;
     m_userFolder = userFolder.isEmpty() ? folder : userFolder;
@@ -602,10 +719,15 @@ bool TMaterialList::LoadLibrary(const QString& folder, TMemTable* table, QString
     LoadStandardFiles(errors);
     LoadUserMaterials(errors);
     LoadUserComposites(errors);
+    // What the user's files hold as this run takes it: a save writes only
+    // what differs from it.
+    if (m_userCompositesRead)
+        for (const auto& [key, record] : CompositeRecords(true))
+            m_userCompositeBase.insert(key, record);
     ImportLegacyFiles(errors);
     ImportMctFiles(errors);
-    // Sorted before the user files are written, so that they are written in
-    // one order at a start and at every later save.
+    // Entries new to the user's files (imported) are added to them in
+    // order of identity.
     SortById();
     if (table)
         FillTable(*table);

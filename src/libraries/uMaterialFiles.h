@@ -34,4 +34,7 @@ inline const char* const CompLegacyFile = "CompositMATFile.mts";
 // error replaces an existing ".old"; a file that failed never does: it goes
 // to the first free name + ".old2", ".old3", ... False with *error when the
 // move failed (the file then stays where it was).
+// A user's file that could not be read at the start: it is not written.
+QString UserFileKeptText(const TMaterialList& list, const QString& fileName);
+
 bool MoveFileAside(const QString& fileName, bool failed, QString* error = nullptr);

@@ -12,6 +12,7 @@
 // old material number of at most 5 characters. Lookups by identity ignore
 // letter case.
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtCore/qnamespace.h>
@@ -340,7 +341,10 @@ public:
     // Reads a composite file; nothing is added unless the whole file reads.
     // Raises EFileError or EFormatError naming the file. A layer whose
     // material the library does not hold is told in errors (when given),
-    // naming the composite and the layer.
+    // naming the composite and the layer. A composite that contains itself,
+    // or whose identity the library already holds, is left out; in the
+    // user's own file it is told with its place and field, and no save
+    // writes over its record.
     void LoadCompositeFile(const QString& fileName, bool isUser, bool legacy = false,
                            QStringList* errors = nullptr);
     // Writes the composites whose origin is not standard (userOnly) or is
@@ -366,11 +370,20 @@ public:
     // One import file; with moveAside it is then moved to its name + ".old"
     // (a failed file never replaces an existing ".old").
     bool ImportMctFile(const QString& fileName, QStringList& errors, bool moveAside = true);
-    // Saves "matcust.mt2" and "compcust.cmt" of the library folder, each only
-    // when its earlier content was read (a file that failed to load, or a
-    // library that was never loaded, is never overwritten). False with
-    // messages in errors when something was not saved.
+    // Writes to "matcust.mt2" and "compcust.cmt" of the user's folder the
+    // entries of the user's library that changed since the files and the run
+    // last agreed (added, changed or taken out), entry by entry: each file is
+    // read first and only those entries' records change in it; the others,
+    // those another run of the program stored meanwhile and the rows this run
+    // could not take, stay as written. A file whose bytes would not change is
+    // not written. Each file is written whole or not at all; a file that
+    // failed to load (or a library never loaded) is never written. False with
+    // messages in errors when something was not saved: the file is then as
+    // it was and its entries stay to be written at the next save.
     bool SaveUserFiles(QStringList* errors = nullptr);
+    // The same for these entries only (identities): a Confirm or a library
+    // window's act writes what it touched and nothing else.
+    bool SaveUserEntries(const QStringList& ids, QStringList* errors = nullptr);
 
     // Table files: the table stream with its field definitions.
     void LoadTableFile(const QString& fileName, TMemTable& table) const;
@@ -453,7 +466,24 @@ private:
     // The records of the user's composite file as it was last read or
     // written, by upper-cased identity.
     QHash<QString, QByteArray> m_userCompositeRecords;
-    QByteArray CompositeFileBytes(bool userOnly, QHash<QString, QByteArray>* records) const;
+    // The records of the user's entries as this run and the user's files
+    // last agreed on them, by upper-cased identity: what a save compares the
+    // run with to find what it has to write.
+    QHash<QString, QByteArray> m_userMaterialBase;
+    QHash<QString, QByteArray> m_userCompositeBase;
+    // The records of the user's composite file the run left out at its start
+    // (an identity already held, a composite containing itself), as written.
+    QSet<QByteArray> m_userCompositeLeftOut;
+    // The composites a composite file takes, in order, as (upper-cased
+    // identity, record); asFiled (when given) receives those the user's file
+    // keeps as it holds them, short of a layer or with a project's layers in
+    // the run.
+    std::vector<std::pair<QString, QByteArray>> CompositeRecords(bool userOnly, QSet<QString>* asFiled = nullptr) const;
+    // The record of a plain user material for comparison (no display name).
+    QByteArray UserMaterialRecord(TMaterial* material) const;
+    bool SaveUserMaterials(const QSet<QString>* keys, QStringList* errors);
+    bool SaveUserComposites(const QSet<QString>* keys, QStringList* errors);
+    bool SaveUserFiles(const QSet<QString>* keys, QStringList* errors);
     // Files read once during the load, moved aside after the user files were
     // saved: (file, failed).
     std::vector<std::pair<QString, bool>> m_pendingMoves;

@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "libraries/uGlazings.h"
+#include "libraries/uTableFileRecords.h"
 #include "uElementFile.h"
 
 #include <QFile>
@@ -68,6 +69,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         same.SrcType = glazing.SrcType;
         FUZZ_CHECK(BlockOf(same) == block, block.join(u'\n') + QStringLiteral("\n--\n")
                                                 + BlockOf(same).join(u'\n'));
+    }
+    QFile::remove(customs);
+
+    // The file as a user's file: read record by record, it gives back its
+    // bytes; a glazing saved into it leaves every row that read where it
+    // reads, and reads itself.
+    TTableFileRecords records;
+    try {
+        records.Load(path);
+    } catch (const EHelvora&) {
+        return 0;
+    }
+    FUZZ_CHECK(records.Bytes() == fuzz::Bytes(data, size), QStringLiteral("records"));
+    FUZZ_CHECK(!records.Changed(), QStringLiteral("records"));
+    QFile::copy(path, customs);
+    TGlazingList user;
+    user.LoadFromFile(customs);
+    TGlazing added(&user);
+    added.uqID = QStringLiteral("{FUZZ-ADDED}");
+    added.U = 1.1;
+    if (user.SaveUserGlazing(added)) {
+        TGlazingList reread;
+        reread.LoadFromFile(customs);
+        FUZZ_CHECK(reread.FindGlazing(added.uqID), QString::fromLatin1(fuzz::ReadFile(customs).left(600)));
+        for (int i = 0; i < user.Count(); ++i)
+            FUZZ_CHECK(reread.FindGlazing(user.Glazing(i)->uqID), user.Glazing(i)->uqID);
     }
     QFile::remove(customs);
     return 0;

@@ -193,19 +193,32 @@ TEST_F(Glazings, UserFileKeepsEveryRow)
     EXPECT_EQ(reread.GetNormName(2), QStringLiteral("kept"));
 }
 
-TEST_F(Glazings, AUserFileThatCannotBeReadIsNeverReplaced)
+// A user file cut in the middle of a row: the row is told and left out, and
+// a save keeps it as written, the new glazing standing before it (a quote
+// left open would take in whatever follows).
+TEST_F(Glazings, AUserFileRowCutShortIsKeptAsWritten)
 {
-    // A user file cut in the middle of a row.
-    const QByteArray damaged = Gl3("\"U-1\",\"a\",\"b\",\"c\",\"d\",0.5,0.5,1,0.5,1,8,0,\"\",\"\"\r\n"
-                                   "\"U-2\",\"a\",\"b");
+    const QByteArray whole = "\"U-1\",\"a\",\"b\",\"c\",\"d\",0.5,0.5,1,0.5,1,8,0,\"\",\"\"\r\n";
+    const QByteArray cut = "\"U-2\",\"a\",\"b";
+    const QByteArray damaged = Gl3((whole + cut).constData());
     const QString path = Write(QStringLiteral("customs.GL3"), damaged);
     TGlazingList list;
+    QStringList errors;
+    EXPECT_FALSE(list.LoadFromFile(path, &errors));
+    EXPECT_EQ(list.Count(), 1);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("ligne 3"))) << errors[0].toStdString();
     TGlazing mine(&list);
-    mine.uqID = TGlazing::NewUqID();
+    mine.uqID = QStringLiteral("{MINE}");
     QString error;
-    EXPECT_FALSE(list.SaveUserGlazing(mine, &error));
-    EXPECT_TRUE(error.contains(path)) << error.toStdString();
-    EXPECT_EQ(testsupport::ReadBytes(path), damaged);
+    ASSERT_TRUE(list.SaveUserGlazing(mine, &error)) << error.toStdString();
+    const QByteArray saved = testsupport::ReadBytes(path);
+    EXPECT_TRUE(saved.startsWith(Gl3(whole.constData()))) << saved.constData();
+    EXPECT_TRUE(saved.endsWith("\r\n" + cut)) << saved.constData();
+    TGlazingList reread;
+    reread.LoadFromFile(path);
+    EXPECT_NE(reread.FindGlazing(QStringLiteral("{MINE}")), nullptr);
+    EXPECT_NE(reread.FindGlazing(QStringLiteral("{U-1}")), nullptr);
 }
 
 TEST_F(Glazings, UserFileWithoutALibraryFile)

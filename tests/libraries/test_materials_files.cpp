@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cfloat>
@@ -491,8 +493,11 @@ TEST_F(MaterialFiles, UnreadableUserFilesAreNeverOverwritten)
 
     TMaterialList lib;
     const QStringList errors = Load(lib);
-    EXPECT_GE(errors.size(), 4) << qPrintable(errors.join('\n'));
+    // Each file's reading is told, and the materials file, which the import
+    // would have gone into, is told kept.
+    EXPECT_GE(errors.size(), 3) << qPrintable(errors.join('\n'));
     EXPECT_TRUE(errors.join('\n').contains(File(MatUserFile)));
+    EXPECT_TRUE(errors.join('\n').contains(File(CompUserFile)));
     EXPECT_NE(lib.FindMaterial("{NEW-IMPORT-0001}"), nullptr);
     EXPECT_EQ(ReadBytes(File(MatUserFile)), badTable);
     EXPECT_EQ(ReadBytes(File(CompUserFile)), badComposites);
@@ -715,4 +720,135 @@ TEST_F(MaterialFiles, ShippedSampleLibraryLoadsCleanly)
     def.AddLayer(wall, wall->GetThickness());
     TWallProfile p;
     EXPECT_DOUBLE_EQ(def.ComputeUValue(0, 3, 20, -10, 0.5, 0.8, p), 0.2);
+}
+
+// Two runs of the program over one user's folder: what one stores between
+// two acts of the other stays in the files, and each save changes only the
+// records of the entries it wrote.
+TEST_F(MaterialFiles, ASecondRunsEntriesSurviveThisRunsSaves)
+{
+    WriteStandardFiles();
+    TMaterialList first;
+    ASSERT_TRUE(Load(first).isEmpty());
+    Plain(first, "{A-OLD}", 0.04, srcUser);
+    ASSERT_TRUE(first.SaveUserFiles());
+
+    TMaterialList second;
+    ASSERT_TRUE(Load(second).isEmpty());
+    TMaterial* theirs = Plain(second, "{B-MAT}", 0.05, srcUser);
+    Composite(second, "{B-COMP}", srcUser, {{theirs, 0.1}, {second.FindMaterial("{S1}"), 0.2}});
+    ASSERT_TRUE(second.SaveUserFiles());
+    const QByteArray theirMaterials = ReadBytes(File(MatUserFile));
+
+    // The first run's next acts: a project bringing a new material, a
+    // composite of its own, a change and a deletion of its own entry.
+    ReadProjectBlock(first, {{"{A-PROJ}", {"IsComposite=0", "display-fr=Du projet", "Conductivity=0.7"}}});
+    Composite(first, "{A-COMP}", srcUser, {{first.FindMaterial("{A-PROJ}"), 0.05}});
+    ASSERT_TRUE(first.SaveUserFiles());
+    first.FindMaterial("{A-OLD}")->Conductivity = 0.045;
+    ASSERT_TRUE(first.SaveUserFiles());
+    // The other run's records stand in the file as it wrote them.
+    const QByteArray now = ReadBytes(File(MatUserFile));
+    const qsizetype theirRow = theirMaterials.indexOf("\"{B-MAT}\"");
+    ASSERT_GE(theirRow, 0);
+    const QByteArray theirRecord = theirMaterials.mid(theirRow, theirMaterials.indexOf("\r\n", theirRow) - theirRow);
+    EXPECT_TRUE(now.contains(theirRecord)) << now.constData();
+
+    TMaterialList fresh;
+    ASSERT_TRUE(Load(fresh).isEmpty());
+    for (const char* id : {"{A-OLD}", "{B-MAT}", "{B-COMP}", "{A-PROJ}", "{A-COMP}"})
+        EXPECT_NE(fresh.FindMaterial(id), nullptr) << id;
+    EXPECT_EQ(fresh.FindMaterial("{B-COMP}")->Layers().size(), 2u);
+    EXPECT_EQ(fresh.FindMaterial("{A-OLD}")->Conductivity, 0.045);
+
+    // A deletion takes out its own record only.
+    const int index = [&] {
+        for (int i = 0; i < first.Count(); ++i)
+            if (first.Material(i)->uqID == "{A-COMP}")
+                return i;
+        return -1;
+    }();
+    ASSERT_GE(index, 0);
+    first.Delete(index);
+    ASSERT_TRUE(first.SaveUserFiles());
+    TMaterialList after;
+    ASSERT_TRUE(Load(after).isEmpty());
+    EXPECT_EQ(after.FindMaterial("{A-COMP}"), nullptr);
+    EXPECT_NE(after.FindMaterial("{B-COMP}"), nullptr);
+}
+
+// A start, or a project's reading, that changes nothing in the user's
+// library writes nothing: not even the same bytes again (the files keep
+// their time), nor the same entries in another order.
+TEST_F(MaterialFiles, AStartOrAReadingThatChangesNothingWritesNothing)
+{
+    WriteStandardFiles();
+    {
+        TMaterialList lib;
+        ASSERT_TRUE(Load(lib).isEmpty());
+        TMaterial* z = Plain(lib, "{Z-MAT}", 0.04, srcUser);
+        TMaterial* a = Plain(lib, "{A-MAT}", 0.05, srcUser);
+        Composite(lib, "{Z-COMP}", srcUser, {{z, 0.1}});
+        Composite(lib, "{A-COMP}", srcUser, {{a, 0.1}, {lib.FindMaterial("{SC}"), 0.3}});
+        ASSERT_TRUE(lib.SaveUserFiles());
+    }
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    QByteArray bytes[2];
+    const QString files[2] = {File(MatUserFile), File(CompUserFile)};
+    for (int i = 0; i < 2; ++i) {
+        bytes[i] = ReadBytes(files[i]);
+        QFile f(files[i]);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const auto unchanged = [&](const char* when) {
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(ReadBytes(files[i]), bytes[i]) << when << " " << files[i].toStdString();
+            EXPECT_EQ(QFileInfo(files[i]).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch())
+                << when << " " << files[i].toStdString();
+        }
+    };
+    TMaterialList lib;
+    ASSERT_TRUE(Load(lib).isEmpty());
+    unchanged("start");
+    // The sub-blocks as a project written now gives them.
+    const auto inner = [](QStringList lines) { return lines.mid(1, lines.size() - 2); };
+    ReadProjectBlock(lib, {{"{A-MAT}", inner(WrittenBlock(*lib.FindMaterial("{A-MAT}")))},
+                           {"{A-COMP}", inner(WrittenBlock(*lib.FindMaterial("{A-COMP}")))}});
+    unchanged("reading");
+    ASSERT_TRUE(lib.SaveUserFiles());
+    unchanged("save");
+}
+
+// An older user's file, without the fields a later version added: a save
+// adds them, so that the entry written keeps every value, and the rows it
+// does not write read as before.
+TEST_F(MaterialFiles, AnOlderUserFileTakesTheFieldsItLacks)
+{
+    WriteStandardFiles();
+    const QByteArray older = "uqId:String:150,Name_F:String:100,Conductivity:Float,Mu_Min:Float,Mu_Max:Float,"
+                             "SrcType:Integer,name:String:100\r\n"
+                             "\"{OLD}\",\"Ancien\",0.7,10,10,8,\"Ancien\"\r\n"
+                             "\"{MORE}\",\"Plus\",0.8,10,10,8,\"Plus\",\"beyond\"\r\n";
+    ASSERT_TRUE(WriteBytes(File(MatUserFile), older));
+    {
+        TMaterialList lib;
+        ASSERT_TRUE(Load(lib).isEmpty());
+        ASSERT_NE(lib.FindMaterial("{OLD}"), nullptr);
+        EXPECT_EQ(ReadBytes(File(MatUserFile)), older);
+        Plain(lib, "{NEW}", 0.04, srcUser)->Porosity = 0.25;
+        ASSERT_TRUE(lib.SaveUserFiles());
+    }
+    TMaterialList lib;
+    ASSERT_TRUE(Load(lib).isEmpty());
+    ASSERT_NE(lib.FindMaterial("{NEW}"), nullptr);
+    EXPECT_EQ(lib.FindMaterial("{NEW}")->Porosity, 0.25);
+    EXPECT_EQ(lib.FindMaterial("{NEW}")->LCACode, "LCA-{NEW}");
+    ASSERT_NE(lib.FindMaterial("{OLD}"), nullptr);
+    EXPECT_EQ(lib.FindMaterial("{OLD}")->Conductivity, 0.7);
+    EXPECT_TRUE(ReadBytes(File(MatUserFile)).contains("\"{OLD}\",\"Ancien\",0.7,10,10,8,\"Ancien\","));
+    // A cell beyond the fields, which reading ignores, stays beyond them.
+    ASSERT_NE(lib.FindMaterial("{MORE}"), nullptr);
+    EXPECT_EQ(lib.FindMaterial("{MORE}")->OldName, QString());
+    EXPECT_EQ(lib.FindMaterial("{MORE}")->Conductivity, 0.8);
 }

@@ -894,8 +894,13 @@ TEST_F(LibraryMarksTest, CompositeLayersThatDoNotReadAreToldAtEveryOpening)
     for (const Case& c : cases) {
         SCOPED_TRACE((c.ids + " / " + c.thicknesses).toStdString());
         // Each case starts from the user's files as they were.
-        for (qsizetype i = 0; i < libraryFiles.size(); ++i)
-            ASSERT_TRUE(testsupport::WriteBytes(File(libraryFiles.at(i)), startLibraries.at(i)));
+        // (a user's file a start did not need is not there).
+        for (qsizetype i = 0; i < libraryFiles.size(); ++i) {
+            if (startLibraries.at(i).isNull())
+                QFile::remove(File(libraryFiles.at(i)));
+            else
+                ASSERT_TRUE(testsupport::WriteBytes(File(libraryFiles.at(i)), startLibraries.at(i)));
+        }
         Restart();
         const QList<QByteArray> libraries = libraryBytes();
         const QByteArray bytes = MaisonWithWall(c.ids, c.thicknesses);

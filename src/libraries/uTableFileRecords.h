@@ -1,0 +1,115 @@
+#pragma once
+// A table file (the table stream of uMemTable.h) kept record by record as it
+// stands on disk: the user's library files ("matcust.mt2", "customs.GL3").
+//
+// Reading gives the rows that read whole as a table, each with the line it
+// starts on; a row that does not (a value that is not of its field's type, a
+// figure that is not finite, a row cut short, a quote left open) is listed
+// with its line and field and kept as written. Writing changes only the
+// records it is given (replaced, added at the end or taken out): every other
+// byte of the file stays as it was, and a file whose bytes would not change
+// is not written at all.
+#include "uMemTable.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct TTableRowFault {
+    enum class TKind {
+        Value,    // Text does not read as the field's type, or is not a finite figure
+        Cut,      // the row ends before Field
+        Quotes    // a quote left open or misplaced at Field
+    };
+    TKind Kind = TKind::Value;
+    int Line = 0;
+    QString Field;   // the field's name in the file
+    QString Text;    // the value as written
+};
+
+class TTableFileRecords {
+public:
+    // Reads the file whole. A missing file is empty and has no fields yet.
+    // Raises EFileError when the file cannot be read and EFormatError
+    // (naming the file and line) when its field definitions cannot.
+    void Load(const QString& fileName);
+
+    const QString& FileName() const { return m_fileName; }
+    bool Exists() const { return m_exists; }
+    const std::vector<TFieldDef>& Fields() const { return m_fields; }
+    // The fields of a file that holds none yet (one to be created).
+    void SetFields(const std::vector<TFieldDef>& fields);
+    // Adds a field the file lacks; the rows that read whole get an empty
+    // value for it (the only change made to records not given).
+    void AddField(const QString& name, TFieldType type, int size = 0);
+
+    // The rows that read whole, in file order; RowLine gives the file line
+    // each starts on.
+    const TMemTable& Table() const { return m_table; }
+    int RowLine(int row) const { return m_rowRecords.at(size_t(row)) < 0 ? 0 : m_records[size_t(m_rowRecords[size_t(row)])].Line; }
+    const std::vector<TTableRowFault>& Faults() const { return m_faults; }
+
+    // The record of row `row` of a table holding the file's fields (by
+    // name; a field the table lacks is left empty), line break included.
+    QByteArray RecordOf(const TMemTable& source, int row) const;
+    // Replaces the first row read whole whose key field reads `key` (blanks
+    // around and letter case ignored), or adds the record at the end (before
+    // a row whose quote is left open, which would take in whatever follows
+    // it). A row that does not read whole is never replaced: the file keeps
+    // it as written.
+    void Put(const QString& keyField, const QString& key, const QByteArray& record);
+    // Takes out every row read whole whose key field reads `key`.
+    void Remove(const QString& keyField, const QString& key);
+
+    // The file's bytes with the changes made.
+    QByteArray Bytes() const;
+    bool Changed() const { return Bytes() != m_loaded; }
+    // Writes the file atomically when its bytes changed. False with *error
+    // (when given) when the write failed; the file is then as it was.
+    bool Save(QString* error = nullptr) const;
+
+private:
+    struct TRecord {
+        QByteArray Bytes;     // as written, its line break included; blank lines stand alone
+        int Line = 0;
+        bool Blank = false;    // no row: a blank line, or the field definitions
+        bool Header = false;
+        bool OpenQuote = false;   // a quote left open: the record runs to the end of the file
+        bool Whole = false;       // read whole as a row (or written so)
+        QStringList Cells;    // the values as read (quotes taken off)
+        std::vector<qsizetype> CellStarts;   // where each begins in Bytes
+    };
+    int RecordWithKey(const QString& keyField, const QString& key, int from) const;
+    void ReadRecords(const QByteArray& bytes);
+    void TakeRow(size_t record);
+
+    QString m_fileName;
+    bool m_exists = false;
+    QByteArray m_loaded;
+    std::vector<TFieldDef> m_fields;
+    std::vector<TRecord> m_records;
+    TMemTable m_table;
+    std::vector<int> m_rowRecords;
+    std::vector<TTableRowFault> m_faults;
+};
+
+// ---- How a user's file is told a record the run leaves out -------------------
+// Each text is a whole sentence: where (a place below), why, and that the
+// entry stays out of the library while the file keeps it as written.
+
+// The caption of an entry's identity where a file's record is told.
+QString IdentityCaption();
+// "File «file», line n, field «caption»".
+QString RecordLinePlace(const QString& fileName, int line, const QString& fieldCaption);
+// "File «file», composite no. n, field «caption»" (a file of records without lines).
+QString RecordNumberPlace(const QString& fileName, int number, const QString& fieldCaption);
+// A row that does not read whole; fieldCaption names the fault's field.
+QString TableRowFaultText(const TTableRowFault& fault, const QString& fileName, const QString& fieldCaption);
+// The entry's identity is one an entry read before already holds.
+QString RecordTwiceText(const QString& place, const QString& id);
+// The entry's identity is that of an entry of the shipped library.
+QString RecordShippedText(const QString& place, const QString& id);
+// The composite contains itself through the layer.
+QString RecordCycleText(const QString& place, const QString& composite, const QString& layer);
