@@ -625,27 +625,31 @@ std::vector<TPageMove> LayOutPages(QTextDocument& doc, const QSizeF& page, std::
 
 // Whether a text of two pages (from its page first) holds on its second no
 // more than a few lines that its first could not: a note's last lines, a
-// signature block.
+// signature block, a table's last rows and totals with the signatures under
+// them. The text on the second page reaches no further down than a few
+// lines of text (the heads of a table that the pages paint again above its
+// rows are not the text's).
 bool EndsWithASpill(const QTextDocument& doc, int first)
 {
     const double pageHeight = doc.pageSize().height();
     std::vector<int> pages;
-    int lastLines = 0;
+    double lastBottom = 0;
     for (const QTextBlock& block : AllBlocks(doc)) {
         if (block.text().trimmed().isEmpty())
             continue;
         const QTextLayout* text = LaidOut(block);
         for (int l = 0; text && l < text->lineCount(); ++l) {
-            const int page = PageOf(LineSpan(block, text->lineAt(l)).first, pageHeight);
+            const auto [top, bottom] = LineSpan(block, text->lineAt(l));
+            const int page = PageOf(top, pageHeight);
             if (page < first)
                 continue;
             if (std::find(pages.begin(), pages.end(), page) == pages.end())
                 pages.push_back(page);
             if (page == first + 1)
-                ++lastLines;
+                lastBottom = std::max(lastBottom, bottom - (first + 1) * pageHeight);
         }
     }
-    return pages.size() == 2 && lastLines <= 5;
+    return pages.size() == 2 && lastBottom <= 0.2 * pageHeight;
 }
 
 // Halves the space above and below paragraphs and tables and the padding of
