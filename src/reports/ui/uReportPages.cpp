@@ -1206,6 +1206,28 @@ QStringList TReportPages::RowsOnTwoPages() const
     return found;
 }
 
+QStringList TReportPages::RowsAloneOnAPage() const
+{
+    QStringList found;
+    for (const TSection& section : m_sections) {
+        QTextDocument& doc = *section.doc;
+        doc.documentLayout()->documentSize();
+        const double pageHeight = doc.pageSize().height();
+        for (QTextTable* table : Tables(doc.rootFrame())) {
+            if (!KeepsRowsWhole(table, section.tableRules))
+                continue;
+            const int last = table->rows() - 1;
+            if (last - 1 < std::max(table->format().headerRowCount(), 0))
+                continue;
+            const std::optional<TRowSpan> before = RowSpan(table, last - 1);
+            const std::optional<TRowSpan> end = RowSpan(table, last);
+            if (before && end && PageOf(end->top, pageHeight) != PageOf(before->top, pageHeight))
+                found << table->cellAt(last, 0).firstCursorPosition().block().text();
+        }
+    }
+    return found;
+}
+
 QStringList TReportPages::TablesWiderThanPage() const
 {
     QStringList found;

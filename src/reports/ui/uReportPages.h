@@ -80,6 +80,10 @@ public:
     // of a page cuts, though they would fit on one page, and whose name the
     // pages do not paint again above their continuation.
     QStringList RowsOnTwoPages() const;
+    // Tables whose last row (their totals) stands on a page of its own,
+    // apart from the rows above it, under the heads repeated (by the text
+    // of its first cell).
+    QStringList RowsAloneOnAPage() const;
 
     static constexpr double LayoutDpi = 300;
     // The width of the text of a page at 96 dots per inch (screen pixels).

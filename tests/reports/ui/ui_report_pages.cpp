@@ -323,6 +323,7 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
             EXPECT_EQ(pages.HeadingsAtPageFoot(), QStringList());
             EXPECT_EQ(pages.LinesOnTwoPages(), QStringList());
             EXPECT_EQ(pages.RowsOnTwoPages(), QStringList());
+            EXPECT_EQ(pages.RowsAloneOnAPage(), QStringList());
             EXPECT_EQ(pages.BrokenWords(), QStringList());
             EXPECT_EQ(pages.TablesWiderThanPage(), QStringList());
             // Every figure with its sign and unit, every verdict with its
@@ -499,6 +500,7 @@ TEST_F(ReportPdfTest, NoFigureOrUnitBrokenAndNoRowCutInAnyForm)
                 EXPECT_EQ(pages.BrokenFigures(), QStringList());
                 EXPECT_EQ(pages.BrokenVerdicts(), QStringList());
                 EXPECT_EQ(pages.RowsOnTwoPages(), QStringList());
+                EXPECT_EQ(pages.RowsAloneOnAPage(), QStringList());
                 Module().FreeReportModules();
             }
         }
