@@ -156,14 +156,27 @@ TReportNode ReadNode(QXmlStreamReader& xml, const QString& source)
 
 QString Escape(const QString& s) { return s.toHtmlEscaped(); }
 
+// A figure with the sign that compares it and the unit that follows it
+// ("≤ 10 W/m²", "-0.5 m"): the blanks between them no-break spaces.
+QString FiguresBound(QString text)
+{
+    static const QRegularExpression signAndFigure(QStringLiteral(u"([\u2264\u2265<>=]) (?=[-\\d])"));
+    text.replace(signAndFigure, QStringLiteral(u"\\1\u00a0"));
+    static const QRegularExpression figureAndUnit(QStringLiteral(
+        u"(\\d) (?=(?:[kMG]?(?:Wh|W|J)|m|°C|K|%)(?:[\u00b2\u00b3/\u00b7)\\],;:. ]|$))"));
+    text.replace(figureAndUnit, QStringLiteral(u"\\1\u00a0"));
+    return text;
+}
+
 // A layout's text with what reads as one stay on one line: a word joined by
 // a slash ("Ath/AE": a word joiner, which prints nothing, after the slash),
-// a page reference and the word before it ("page [PAGE:part]"), and a
-// formula in parentheses ("(75 + 3 log10 Pn) %": its blanks and the one
-// before its unit no-break spaces).
+// a page reference and the word before it ("page [PAGE:part]"), a formula
+// in parentheses ("(75 + 3 log10 Pn) %": its blanks and the one before its
+// unit no-break spaces), and a figure with its sign and unit (FiguresBound).
 QString KeptTogether(QString text)
 {
     constexpr QChar noBreak(0x00A0);
+    text = FiguresBound(text);
     for (qsizetype at = text.indexOf(QLatin1Char('/')); at > 0 && at + 1 < text.size();
          at = text.indexOf(QLatin1Char('/'), at + 1))
         if (text[at - 1].isLetterOrNumber() && text[at + 1].isLetterOrNumber())
@@ -573,12 +586,22 @@ private:
             return QStringLiteral("<h3 style=\"font-size:9pt; margin-top:3px; margin-bottom:3px\">%1</h3>").arg(body);
         if (n.Style == QLatin1String("small") || n.Style == QLatin1String("note"))
             return QStringLiteral("<p style=\"font-size:7.5pt; margin-top:2px; margin-bottom:2px\">%1</p>").arg(body);
-        if (n.Style == QLatin1String("verdict"))
+        if (n.Style == QLatin1String("verdict")) {
+            // The outcome stays on the line of the requirement it answers:
+            // the blanks after the verdict's last colon do not break (an
+            // outcome of a few words; a reason given at length breaks).
+            QString verdict = body;
+            const auto [colon, end] = VerdictOutcome(verdict);
+            if (colon > 0)
+                for (qsizetype i = colon + 1; i < end; ++i)
+                    if (verdict[i] == QLatin1Char(' '))
+                        verdict[i] = QChar(0x00A0);
             return QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"6\" "
                                   "style=\"border-collapse:collapse; margin-top:8px; margin-bottom:8px\">"
                                   "<tr><td bgcolor=\"#eef3f8\" align=\"center\"><b style=\"font-size:11pt\">%1</b>"
                                   "</td></tr></table>")
-                .arg(body);
+                .arg(verdict);
+        }
         return QStringLiteral("<p style=\"margin-top:3px; margin-bottom:3px\">%1</p>").arg(body);
     }
 
@@ -591,12 +614,23 @@ private:
         for (const TReportNode& f : n.Children) {
             if (!Condition(f.Condition))
                 continue;
-            QString line = Expand(f.Text, false) + QStringLiteral(" &nbsp; <b>") + Expand(f.Value, false) + QStringLiteral("</b>");
+            // A box or figure stands on the line of its label's last word,
+            // its unit beside it.
+            QString line = Expand(f.Text, false) + QStringLiteral("&nbsp;&nbsp;&nbsp;<b>") + FieldValue(f)
+                           + QStringLiteral("</b>");
             if (!f.Unit.isEmpty())
-                line += QLatin1Char(' ') + UnitText(f.Unit);
+                line += QChar(0x00A0) + UnitText(f.Unit);
             lines << QStringLiteral("<p style=\"margin-top:2px; margin-bottom:2px\">%1</p>").arg(line);
         }
         return lines;
+    }
+
+    // The value of a field; a unit stands beside a figure, or beside the
+    // mark of a figure not formed where the data hold none.
+    QString FieldValue(const TReportNode& f)
+    {
+        const QString value = Expand(f.Value, false).trimmed();
+        return value.isEmpty() && !f.Unit.isEmpty() ? NotFormedMark() : value;
     }
 
     QString FieldsNode(const TReportNode& n)
@@ -612,7 +646,7 @@ private:
                         .arg(FieldLabelShare)
                         .arg(FieldValueShare)
                         .arg(FieldUnitShare)
-                        .arg(Expand(f.Text, false), Expand(f.Value, false).trimmed(),
+                        .arg(Expand(f.Text, false), FieldValue(f),
                              f.Unit.isEmpty() ? QString() : UnitText(f.Unit));
         }
         if (rows.isEmpty())
@@ -646,7 +680,7 @@ private:
         }
         if (row >= t->rowCount() || t->isNull(row, c.Field))
             return QString();
-        return Escape(ValueText(*t, row, c.Field, c.Decimals >= 0 ? QString::number(c.Decimals) : QString()));
+        return Escape(FiguresBound(ValueText(*t, row, c.Field, c.Decimals >= 0 ? QString::number(c.Decimals) : QString())));
     }
 
     QString AlignOf(const TReportNode& c, const TMemTable& table)
@@ -991,6 +1025,22 @@ bool TReportData::Variable(const QString& name, QString& value) const
         }
     }
     return false;
+}
+
+std::pair<qsizetype, qsizetype> VerdictOutcome(const QString& verdict)
+{
+    static const QRegularExpression colon(QStringLiteral(u":[ \u00a0]"));
+    static const QRegularExpression blanks(QStringLiteral(u"[ \u00a0]+"));
+    static const QRegularExpression reference(QStringLiteral(u"[ \u00a0]\\("));
+    const qsizetype at = verdict.lastIndexOf(colon);
+    if (at <= 0)
+        return {-1, -1};
+    qsizetype end = verdict.indexOf(reference, at);
+    if (end < 0)
+        end = verdict.size();
+    if (verdict.mid(at + 1, end - at - 1).split(blanks, Qt::SkipEmptyParts).size() > 4)
+        return {-1, -1};
+    return {at, end};
 }
 
 QString NotFormedMark()

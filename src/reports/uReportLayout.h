@@ -70,6 +70,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 class TMemTable;
@@ -157,6 +158,12 @@ private:
     std::map<QString, const TMemTable*> m_exact;      // by lower-case name
     QStringList m_variables;
 };
+
+// The outcome of a verdict's text, from its last colon followed by a blank
+// to the end or to a page reference in parentheses after it ("chauffage :
+// non respectée (page 6)": ": non respectée"), when it holds no more than
+// four words; {-1, -1} where the text gives no outcome of a few words.
+std::pair<qsizetype, qsizetype> VerdictOutcome(const QString& verdict);
 
 // How a figure that cannot be formed (not a number, infinite or past any a
 // building has, IsBuildingFigure: a row of a damaged file) is shown on the pages and in the result windows, in place

@@ -753,17 +753,17 @@ void TdmReport3SIA380::AddInformationSheet(const TBuildingTotals& t)
     QString target;
     switch (b.GetType_Perf()) {
     case 1:
-        target = Tr("rapportvaleurlimite", u"Valeur-limite des besoins de chaleur pour le chauffage Qh,li\u00a0:");
+        target = Tr("rapportvaleurlimite", u"Valeur-limite des besoins de chaleur pour le chauffage Qh,li");
         break;
     case 2:
-        target = Tr("rapportvaleurcible", u"Valeur-cible des besoins de chaleur pour le chauffage Qh,li\u00a0:");
+        target = Tr("rapportvaleurcible", u"Valeur-cible des besoins de chaleur pour le chauffage Qh,li");
         break;
     case 3:
         target = Tr("rapportvaleurlimiteVaud",
-                    u"Valeur-limite des besoins de chaleur pour le chauffage Qh,li (Vaud, 80%)\u00a0:");
+                    u"Valeur-limite des besoins de chaleur pour le chauffage Qh,li (Vaud, 80%)");
         break;
     default:
-        target = Tr("valeurlimite", u"Valeur-limite des besoins de chaleur pour le chauffage Qh,li\u00a0:");
+        target = Tr("valeurlimite", u"Valeur-limite des besoins de chaleur pour le chauffage Qh,li");
         break;
     }
 

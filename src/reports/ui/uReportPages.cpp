@@ -529,6 +529,9 @@ bool KeepsRowsWhole(QTextTable* table, const std::vector<TTableRules>& painted)
            || std::any_of(painted.begin(), painted.end(), [&](const TTableRules& t) { return t.Table() == table; });
 }
 
+std::optional<size_t> TableToNextPage(QTextDocument& doc, const std::vector<QTextFrame::iterator>& items, size_t at,
+                                      QTextTable* table, std::vector<TPageMove>& moves);
+
 // The first row of a table (below its heads) that the foot of a page cuts
 // goes with the table to the next page, and so does what heads the table
 // (a row further down has its name painted again above its continuation, see
@@ -543,6 +546,37 @@ std::optional<size_t> KeepFirstRowWhole(QTextDocument& doc, const std::vector<QT
     if (!span || PageOf(span->top, pageHeight) == PageOf(span->bottom - PageSlack - 1, pageHeight)
         || span->height > 0.75 * pageHeight)
         return std::nullopt;
+    return TableToNextPage(doc, items, at, table, moves);
+}
+
+// The last row of a short table (its rows below the heads half a page at
+// most: a few zones and their totals) that the foot of a page parts from the
+// rows above it goes with the table to the next page: no row stands alone
+// under the heads repeated on a page. Gives the item from which the text is
+// checked again, or none; the change is added to moves.
+std::optional<size_t> KeepLastRowWithTheRows(QTextDocument& doc, const std::vector<QTextFrame::iterator>& items,
+                                            size_t at, QTextTable* table, double pageHeight,
+                                            std::vector<TPageMove>& moves)
+{
+    const int first = std::max(table->format().headerRowCount(), 0);
+    const int last = table->rows() - 1;
+    if (last - 1 < first)
+        return std::nullopt;
+    const std::optional<TRowSpan> top = RowSpan(table, first);
+    const std::optional<TRowSpan> before = RowSpan(table, last - 1);
+    const std::optional<TRowSpan> end = RowSpan(table, last);
+    if (!top || !before || !end || PageOf(end->top, pageHeight) == PageOf(before->top, pageHeight)
+        || end->bottom - top->top > 0.5 * pageHeight)
+        return std::nullopt;
+    return TableToNextPage(doc, items, at, table, moves);
+}
+
+// Moves a table with what heads it (a heading kept with it) to the next
+// page. Gives the item from which the text is checked again, or none when
+// the table begins a page already.
+std::optional<size_t> TableToNextPage(QTextDocument& doc, const std::vector<QTextFrame::iterator>& items, size_t at,
+                                      QTextTable* table, std::vector<TPageMove>& moves)
+{
     const size_t start = ChainStart(items, at);
     if (start < at)
         return BreakPageBefore(doc, items, start, moves);
@@ -572,7 +606,10 @@ std::vector<TPageMove> KeepTextOnItsPages(QTextDocument& doc, const std::vector<
     for (size_t i = 0; moves.size() < MaxPageMoves && i < items.size(); ++i) {
         auto* table = qobject_cast<QTextTable*>(items[i].currentFrame());
         if (table && KeepsRowsWhole(table, painted)) {
-            if (const std::optional<size_t> from = KeepFirstRowWhole(doc, items, i, table, pageHeight, moves))
+            std::optional<size_t> from = KeepFirstRowWhole(doc, items, i, table, pageHeight, moves);
+            if (!from)
+                from = KeepLastRowWithTheRows(doc, items, i, table, pageHeight, moves);
+            if (from)
                 i = *from - 1;
             continue;
         }
@@ -623,34 +660,50 @@ std::vector<TPageMove> LayOutPages(QTextDocument& doc, const QSizeF& page, std::
     }
 }
 
-// Whether a text of two pages (from its page first) holds on its second no
-// more than a few lines that its first could not: a note's last lines, a
-// signature block.
-bool EndsWithASpill(const QTextDocument& doc, int first)
+// How many pages a text prints from its page first, and how far down the
+// second of them its text reaches (the heads of a table that the pages paint
+// again above its rows are not the text's).
+struct TTextPages {
+    int pages = 0;
+    double secondBottom = 0;
+};
+TTextPages TextPages(const QTextDocument& doc, int first)
 {
     const double pageHeight = doc.pageSize().height();
     std::vector<int> pages;
-    int lastLines = 0;
+    double lastBottom = 0;
     for (const QTextBlock& block : AllBlocks(doc)) {
         if (block.text().trimmed().isEmpty())
             continue;
         const QTextLayout* text = LaidOut(block);
         for (int l = 0; text && l < text->lineCount(); ++l) {
-            const int page = PageOf(LineSpan(block, text->lineAt(l)).first, pageHeight);
+            const auto [top, bottom] = LineSpan(block, text->lineAt(l));
+            const int page = PageOf(top, pageHeight);
             if (page < first)
                 continue;
             if (std::find(pages.begin(), pages.end(), page) == pages.end())
                 pages.push_back(page);
             if (page == first + 1)
-                ++lastLines;
+                lastBottom = std::max(lastBottom, bottom - (first + 1) * pageHeight);
         }
     }
-    return pages.size() == 2 && lastLines <= 5;
+    return {static_cast<int>(pages.size()), lastBottom};
 }
 
-// Halves the space above and below paragraphs and tables and the padding of
-// the cells of tables without rules, in one change.
-void TightenSpacing(QTextDocument& doc)
+// Whether a text of two pages (from its page first) holds on its second no
+// more than a few lines that its first could not: a note's last lines, a
+// signature block, a table's last rows and totals with the signatures under
+// them (less than a third of a page).
+bool EndsWithASpill(const QTextDocument& doc, int first)
+{
+    const TTextPages pages = TextPages(doc, first);
+    return pages.pages == 2 && pages.secondBottom < 0.3 * doc.pageSize().height();
+}
+
+// Scales the space above and below paragraphs and tables and the padding of
+// the cells of tables without rules, in one change (by a half, and back by
+// two).
+void ScaleSpacing(QTextDocument& doc, double factor)
 {
     QTextCursor cursor(&doc);
     cursor.beginEditBlock();
@@ -658,16 +711,16 @@ void TightenSpacing(QTextDocument& doc)
         QTextBlockFormat format = block.blockFormat();
         if (format.topMargin() <= 0 && format.bottomMargin() <= 0)
             continue;
-        format.setTopMargin(format.topMargin() / 2);
-        format.setBottomMargin(format.bottomMargin() / 2);
+        format.setTopMargin(format.topMargin() * factor);
+        format.setBottomMargin(format.bottomMargin() * factor);
         QTextCursor(block).setBlockFormat(format);
     }
     for (QTextTable* table : Tables(doc.rootFrame())) {
         QTextTableFormat format = table->format();
-        format.setTopMargin(format.topMargin() / 2);
-        format.setBottomMargin(format.bottomMargin() / 2);
+        format.setTopMargin(format.topMargin() * factor);
+        format.setBottomMargin(format.bottomMargin() * factor);
         if (format.border() == 0)
-            format.setCellPadding(format.cellPadding() / 2);
+            format.setCellPadding(format.cellPadding() * factor);
         table->setFormat(format);
     }
     cursor.endEditBlock();
@@ -744,13 +797,20 @@ TReportPages::TReportPages(const TCompositeReport& report, const std::map<QStrin
         section.tableSteps = FitTablesToTheirWords(doc, body.width());
         const std::vector<TPageMove> moves = LayOutPages(doc, body.size(), section.tableSteps, section.tableRules);
         // A part of one page but a few lines: set closer, so that it stands
-        // on its page (a page that holds but a note's last lines or the
-        // signatures is no page of its own).
+        // on its page (a page that holds but a note's last lines, a table's
+        // totals or the signatures is no page of its own); where even set
+        // closer it does not, it keeps its spacing.
         if (EndsWithASpill(doc, section.skipped)) {
             doc.setPageSize(QSizeF(0, 0));
             TakeBack(moves);
-            TightenSpacing(doc);
-            LayOutPages(doc, body.size(), section.tableSteps, section.tableRules);
+            ScaleSpacing(doc, 0.5);
+            const std::vector<TPageMove> closer = LayOutPages(doc, body.size(), section.tableSteps, section.tableRules);
+            if (TextPages(doc, section.skipped).pages > 1) {
+                doc.setPageSize(QSizeF(0, 0));
+                TakeBack(closer);
+                ScaleSpacing(doc, 2);
+                LayOutPages(doc, body.size(), section.tableSteps, section.tableRules);
+            }
         }
         m_sections.push_back(std::move(section));
     }
@@ -1019,7 +1079,18 @@ QStringList TReportPages::BrokenFigures() const
                 digitBefore = s[i].isDigit();
             for (int i = at; i < s.size() && inFigure(s[i]) && !digitAfter; ++i)
                 digitAfter = s[i].isDigit();
-            if (!inUnit && !(digitBefore && digitAfter))
+            // A figure and the unit that follows it, a sign and the figure
+            // it compares ("≤|10", "10|W/m²)"), a box and its label.
+            static const QRegularExpression figureEnd(QStringLiteral(u"\\d[)\\]]?\\s*$"));
+            static const QRegularExpression unitStart(QStringLiteral(
+                u"^(\\[|[kMG]?(?:Wh|W|J)\\b|m[\u00b2\u00b3]?(?:\\b|/)|°C|K\\b|%|[A-Za-z]+/)"));
+            static const QRegularExpression signEnd(QStringLiteral(u"[\u2264\u2265<>=]\\s*$"));
+            static const QRegularExpression figureStart(QStringLiteral("^-?\\d"));
+            const QString after = s.mid(at);
+            const bool unitOfFigure = figureEnd.match(s.left(at)).hasMatch() && unitStart.match(after).hasMatch();
+            const bool signOfFigure = signEnd.match(s.left(at)).hasMatch() && figureStart.match(after).hasMatch();
+            const bool box = after.startsWith(QChar(0x2610)) || after.startsWith(QChar(0x2612));
+            if (!inUnit && !(digitBefore && digitAfter) && !unitOfFigure && !signOfFigure && !box)
                 return;
             // The run of the text without blanks around the break.
             int first = at, last = at;
@@ -1029,6 +1100,82 @@ QStringList TReportPages::BrokenFigures() const
                 ++last;
             found << s.mid(first, at - first).trimmed() + QLatin1Char('|') + s.mid(at, last - at);
         });
+    return found;
+}
+
+QStringList TReportPages::BrokenVerdicts() const
+{
+    QStringList found;
+    for (const TSection& section : m_sections) {
+        section.doc->documentLayout()->documentSize();
+        for (QTextTable* table : Tables(section.doc->rootFrame())) {
+            if (table->rows() != 1 || table->columns() != 1 || table->format().border() == 0)
+                continue;
+            const QTextTableCell cell = table->cellAt(0, 0);
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                const QTextBlock block = it.currentBlock();
+                const QTextLayout* text = block.isValid() ? LaidOut(block) : nullptr;
+                const auto [colon, end] = VerdictOutcome(block.text());
+                for (int l = 1; text && colon > 0 && l < text->lineCount(); ++l)
+                    if (text->lineAt(l).textStart() > colon && text->lineAt(l).textStart() <= end)
+                        found << block.text().left(text->lineAt(l).textStart()).trimmed() + QLatin1Char('|')
+                                     + block.text().mid(text->lineAt(l).textStart());
+            }
+        }
+    }
+    return found;
+}
+
+namespace {
+
+// The tables of label, figure and unit of a text (no rules, three columns),
+// as the layout gives them (see IsFieldsTable) or as the page layout widened
+// their labels.
+std::vector<QTextTable*> FieldsTables(const QTextDocument& doc)
+{
+    std::vector<QTextTable*> found;
+    for (QTextTable* table : Tables(doc.rootFrame()))
+        if (table->columns() == 3 && table->format().border() == 0)
+            found.push_back(table);
+    return found;
+}
+
+QString CellText(QTextTable* table, int row, int column)
+{
+    const QTextTableCell cell = table->cellAt(row, column);
+    QStringList lines;
+    for (auto it = cell.begin(); !it.atEnd(); ++it)
+        lines << it.currentBlock().text();
+    return lines.join(QLatin1Char(' ')).simplified();
+}
+
+}  // namespace
+
+QStringList TReportPages::UnitsWithoutFigure() const
+{
+    QStringList found;
+    for (const TSection& section : m_sections)
+        for (QTextTable* table : FieldsTables(*section.doc))
+            for (int r = 0; r < table->rows(); ++r)
+                if (CellText(table, r, 1).isEmpty() && !CellText(table, r, 2).isEmpty())
+                    found << CellText(table, r, 0) + QLatin1Char(' ') + CellText(table, r, 2);
+    return found;
+}
+
+QStringList TReportPages::LabelsUnlike() const
+{
+    QStringList found;
+    for (const TSection& section : m_sections)
+        for (QTextTable* table : FieldsTables(*section.doc)) {
+            QStringList colon, plain;
+            for (int r = 0; r < table->rows(); ++r) {
+                const QString label = CellText(table, r, 0);
+                if (!label.isEmpty())
+                    (label.endsWith(QLatin1Char(':')) ? colon : plain) << label;
+            }
+            if (!colon.isEmpty() && !plain.isEmpty())
+                found << (colon.size() <= plain.size() ? colon : plain);
+        }
     return found;
 }
 
@@ -1054,6 +1201,28 @@ QStringList TReportPages::RowsOnTwoPages() const
                     && PageOf(span->top, pageHeight) != PageOf(span->bottom - PageSlack - 1, pageHeight))
                     found << table->cellAt(r, 0).firstCursorPosition().block().text();
             }
+        }
+    }
+    return found;
+}
+
+QStringList TReportPages::RowsAloneOnAPage() const
+{
+    QStringList found;
+    for (const TSection& section : m_sections) {
+        QTextDocument& doc = *section.doc;
+        doc.documentLayout()->documentSize();
+        const double pageHeight = doc.pageSize().height();
+        for (QTextTable* table : Tables(doc.rootFrame())) {
+            if (!KeepsRowsWhole(table, section.tableRules))
+                continue;
+            const int last = table->rows() - 1;
+            if (last - 1 < std::max(table->format().headerRowCount(), 0))
+                continue;
+            const std::optional<TRowSpan> before = RowSpan(table, last - 1);
+            const std::optional<TRowSpan> end = RowSpan(table, last);
+            if (before && end && PageOf(end->top, pageHeight) != PageOf(before->top, pageHeight))
+                found << table->cellAt(last, 0).firstCursorPosition().block().text();
         }
     }
     return found;

@@ -60,13 +60,30 @@ public:
     QStringList LinesOnTwoPages() const;
     QStringList BrokenWords() const;
     // Figures and units broken across two lines: a line that begins inside
-    // a figure ("0.|77"), or inside the brackets of a unit ("[1/|m]").
+    // a figure ("0.|77"), inside the brackets of a unit ("[1/|m]"), with the
+    // unit of the figure that ends the line before ("10|W/m²)"), with the
+    // figure that a sign ending the line before compares ("≤|10"), or with
+    // a declaration's box, apart from its label.
     QStringList BrokenFigures() const;
+    // Verdicts (the text of a box of one cell) whose outcome of a few words
+    // (VerdictOutcome) is broken from the requirement it answers
+    // ("chauffage :|respectée", "non|respectée").
+    QStringList BrokenVerdicts() const;
+    // Rows of label, figure and unit that print a unit with no figure
+    // beside it (label and unit).
+    QStringList UnitsWithoutFigure() const;
+    // Labels of one list of fields that end with a colon where the others
+    // do not (or the other way round): the fewer of the two.
+    QStringList LabelsUnlike() const;
     QStringList TablesWiderThanPage() const;
     // Rows of a table (by the text of their first cell) whose text the foot
     // of a page cuts, though they would fit on one page, and whose name the
     // pages do not paint again above their continuation.
     QStringList RowsOnTwoPages() const;
+    // Tables whose last row (their totals) stands on a page of its own,
+    // apart from the rows above it, under the heads repeated (by the text
+    // of its first cell).
+    QStringList RowsAloneOnAPage() const;
 
     static constexpr double LayoutDpi = 300;
     // The width of the text of a page at 96 dots per inch (screen pixels).

@@ -323,8 +323,16 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
             EXPECT_EQ(pages.HeadingsAtPageFoot(), QStringList());
             EXPECT_EQ(pages.LinesOnTwoPages(), QStringList());
             EXPECT_EQ(pages.RowsOnTwoPages(), QStringList());
+            EXPECT_EQ(pages.RowsAloneOnAPage(), QStringList());
             EXPECT_EQ(pages.BrokenWords(), QStringList());
             EXPECT_EQ(pages.TablesWiderThanPage(), QStringList());
+            // Every figure with its sign and unit, every verdict with its
+            // outcome and every box with its label on one line; a unit only
+            // beside a figure; the labels of a list alike.
+            EXPECT_EQ(pages.BrokenFigures(), QStringList());
+            EXPECT_EQ(pages.BrokenVerdicts(), QStringList());
+            EXPECT_EQ(pages.UnitsWithoutFigure(), QStringList());
+            EXPECT_EQ(pages.LabelsUnlike(), QStringList());
 
             const QString pdf = File(QStringLiteral("layout.pdf"));
             ASSERT_TRUE(pages.ExportPdf(pdf));
@@ -375,13 +383,16 @@ TEST_F(ReportPdfTest, EveryPageKeepsHeadingsWithTheirTextAndWordsWhole)
                     << "page " << p + 1 << " holds only " << bodies[p].first().toStdString();
                 // Nor a page of a part but its first holding no more than
                 // what the page before could not hold (a note's last lines,
-                // a signature block).
+                // a table's totals row, a signature block), the heads of a
+                // table repeated from the page before left aside.
                 const bool beginsPart = std::any_of(titles.begin(), titles.end(), [&](const QString& title) {
                     return bodies[p].first().startsWith(title.left(20));
                 });
-                const QStringList own = bodies[p].filter(certification).size() == bodies[p].size()
-                                            ? QStringList()
-                                            : QStringList(bodies[p]).replaceInStrings(certification, QString());
+                QStringList own = bodies[p].filter(certification).size() == bodies[p].size()
+                                      ? QStringList()
+                                      : QStringList(bodies[p]).replaceInStrings(certification, QString());
+                while (p > 0 && !own.isEmpty() && !own.first().isEmpty() && bodies[p - 1].contains(own.first()))
+                    own.removeFirst();
                 EXPECT_FALSE(!beginsPart && QStringList(own).filter(QRegularExpression(QStringLiteral("\\S"))).size() <= 4)
                     << "page " << p + 1 << " holds only what the page before could not: " << bodies[p].join(u'|').toStdString();
                 // No heading as the last line of a page ...
@@ -487,7 +498,9 @@ TEST_F(ReportPdfTest, NoFigureOrUnitBrokenAndNoRowCutInAnyForm)
                 const TCompositeReport composite = ComposeRunReport(Run(c));
                 const TReportPages pages(composite);
                 EXPECT_EQ(pages.BrokenFigures(), QStringList());
+                EXPECT_EQ(pages.BrokenVerdicts(), QStringList());
                 EXPECT_EQ(pages.RowsOnTwoPages(), QStringList());
+                EXPECT_EQ(pages.RowsAloneOnAPage(), QStringList());
                 Module().FreeReportModules();
             }
         }
