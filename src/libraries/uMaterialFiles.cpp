@@ -498,11 +498,14 @@ bool TMaterialList::SaveUserFiles(QStringList* errors)
     if (m_userFolder.isEmpty())
         return false;
     QDir().mkpath(m_userFolder);   // a first save in the user's folder
+    // Materials first: a composite never reaches its file without them.
+    bool materialsWritten = true;
     if (m_userMaterialsRead) {
         TMemTable table{QLatin1String(MatUserFile)};
         FillTable(table);
         QString error;
-        if (!SaveTableFile(table, FolderFile(m_userFolder, MatUserFile), true, &error))
+        materialsWritten = SaveTableFile(table, FolderFile(m_userFolder, MatUserFile), true, &error);
+        if (!materialsWritten)
             report(error);
     } else {
         report(Translate(QStringLiteral("MatUserFileKept"),
@@ -510,7 +513,11 @@ bool TMaterialList::SaveUserFiles(QStringList* errors)
                                         "réécrit et les nouveaux matériaux n'y sont pas enregistrés"))
                    .replace(QLatin1String("%s"), FolderFile(m_userFolder, MatUserFile)));
     }
-    if (m_userCompositesRead) {
+    if (!materialsWritten) {
+        report(Translate(QStringLiteral("CompUserFileNotWritten"),
+                         QStringLiteral("Le fichier «\u00a0%s\u00a0» n'est pas réécrit, faute des matériaux "
+                                        "qu'il nomme")).replace(QLatin1String("%s"), FolderFile(m_userFolder, CompUserFile)));
+    } else if (m_userCompositesRead) {
         QHash<QString, QByteArray> records;
         const QByteArray bytes = CompositeFileBytes(true, &records);
         QString error;
