@@ -81,8 +81,9 @@ TfmMatComposite::TfmMatComposite(TMaterialList& library, TMemTable* libraryTable
         QStringLiteral("La valeur U montré dans le prochain écran est indicative (mur vertical vers extérieurs)"), this);
     la__MyWallsComments->setObjectName(QStringLiteral("la__MyWallsComments"));
     la__MyWallsComments->setWordWrap(true);
-    la__ProjectLayers = new QLabel(QStringLiteral("Le projet ouvert calcule ce composite avec d'autres couches, les "
-                                                  "siennes\u00a0; vos couches, ci-dessus, lui reviennent à sa fermeture"),
+    la__ProjectLayers = new QLabel(QStringLiteral("Le projet ouvert calcule ce composite avec ses propres couches\u00a0; "
+                                                  "celles de votre bibliothèque, ci-dessus, reprennent leur place quand "
+                                                  "il est fermé"),
                                    this);
     la__ProjectLayers->setObjectName(QStringLiteral("la__ProjectLayers"));
     la__ProjectLayers->setWordWrap(true);

@@ -3,6 +3,7 @@
 // it: the shared window audit lists what is not in the language, cut, out of
 // sight or a marker shown as a value.
 #include "ui_sample_fixture.h"
+#include "ui_person.h"
 
 #include "WindowAudit.h"
 
@@ -35,6 +36,7 @@
 #include "zones/uElemZoneOther.h"
 #include "reports/uMinergieWorkbook.h"
 #include "reports/udmReportItaly.h"
+#include "uElementFile.h"
 #include "uErrors.h"
 #include "uImportMarks.h"
 #include "uModels.h"
@@ -267,6 +269,49 @@ TEST_F(WindowLanguagesTest, EveryLibraryWindowReadsRightInEachLanguage)
             Audit(&layers.form, lang + QStringLiteral(" wall layers"), findings);
         }
     }
+    findings.removeDuplicates();
+    EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(u'\n').toStdString();
+}
+
+// The user's composite that the open project serves with other layers: the
+// composite window shows the user's layers, and says in each language that
+// the project calculates with its own.
+TEST_F(WindowLanguagesTest, CompositeTheProjectServesOtherwiseIsMarkedInEachLanguage)
+{
+    TMaterialList& library = Module().Materials();
+    TMaterial* brick = library.FindMaterial(QStringLiteral("{F33B6F06-8D2A-5DBE-A4E3-F6E937D7FFE7}"));
+    TMaterial* eps = library.FindMaterial(QStringLiteral("{541435B0-2817-5AE3-BDED-3A301F4B0CFC}"));
+    ASSERT_TRUE(brick && eps);
+    TMemTable layers;
+    layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+    layers.setRowObject(layers.appendRow({Variant(17.5)}), brick);
+    layers.setRowObject(layers.appendRow({Variant(16.0)}), eps);
+    TMaterial* composite = nullptr;
+    ASSERT_NE(library.StoreUserComposite(QStringLiteral("Mur de l'atelier"), QString(), true, composite, layers,
+                                         &Module().MaterialTable()),
+              nullptr);
+    TBlockReader reader({QStringLiteral("  BEGIN ") + composite->uqID, QStringLiteral("    IsComposite=1"),
+                         QStringLiteral("    UqNameList=") + brick->uqID + u',' + eps->uqID,
+                         QStringLiteral("    Thickness=0.175,0.08"), QStringLiteral("  END"), QStringLiteral("END")},
+                        2, QStringLiteral("Atelier.bld"));
+    library.ReadBlock(reader, &Module().MaterialTable());
+    ASSERT_TRUE(library.HoldsProjectLayers(composite));
+    QStringList findings;
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        const QString lang = QLatin1String(kLanguages[language]);
+        TfmMatComposite form(library);
+        form.SetCompositeMode(true);
+        form.LocateMaterial(composite);
+        Audit(&form, lang + QStringLiteral(" composite served by the project"), findings);
+        GrabScreen(lang + QStringLiteral("-composite-served-by-the-project"));
+        EXPECT_TRUE(form.la__ProjectLayers->isVisible());
+        EXPECT_EQ(form.la__ProjectLayers->text(),
+                  Module().TranslateKey(QStringLiteral("ProjectLayers"), QStringLiteral("?")));
+        ASSERT_EQ(form.LayerCount(), 2);
+        EXPECT_DOUBLE_EQ(form.LayerThickness(1), 16);
+    }
+    Module().Translator().SetLanguage(0);
     findings.removeDuplicates();
     EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(u'\n').toStdString();
 }
