@@ -117,6 +117,19 @@ protected:
         }
     }
     static QString Warnings() { return TdmHelvora::Instance()->Warnings().join(u'\n'); }
+    // The layers of the library's entry as the run holds them now.
+    QString LayersOf(const char* id)
+    {
+        return Module().Materials().FindMaterial(QLatin1String(id))->ValueText(QStringLiteral("Layers"));
+    }
+    // The office's project with its own "Mon mur" (brick 17.5 cm, EPS 16 cm),
+    // opened and closed: the user's library holds the wall; its layers.
+    QString OfficeHoldsItsWall(const char* wall)
+    {
+        EXPECT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.16"), QStringLiteral("Bureau.bld")));
+        Module().CloseProject(false);
+        return LayersOf(wall);
+    }
     // The files that differ, named.
     static testing::AssertionResult SameFiles(const QMap<QString, QByteArray>& now,
                                               const QMap<QString, QByteArray>& before)
@@ -465,12 +478,8 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItOtherLayersIsThe
 TEST_F(ProjectLibrarySetTest, ConfirmWhoseWriteFailsMovesNothing)
 {
     const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B2}";
-    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.16"), QStringLiteral("Bureau.bld")));
-    Module().CloseProject(false);
-    const auto layersNow = [&] {
-        return Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers"));
-    };
-    const QString officeLayers = layersNow();
+    const QString officeLayers = OfficeHoldsItsWall(wall);
+    const auto layersNow = [&] { return LayersOf(wall); };
     const QMap<QString, QByteArray> files = LibraryFiles();
     ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.08")));
     const QString projectLayers = layersNow();
@@ -507,12 +516,8 @@ TEST_F(ProjectLibrarySetTest, ConfirmWhoseWriteFailsMovesNothing)
 TEST_F(ProjectLibrarySetTest, ConfirmOfLayersHoldingAValuePutInPlaceIsRefusedWithItsReason)
 {
     const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B3}";
-    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.16"), QStringLiteral("Bureau.bld")));
-    Module().CloseProject(false);
-    const auto layersNow = [&] {
-        return Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers"));
-    };
-    const QString officeLayers = layersNow();
+    const QString officeLayers = OfficeHoldsItsWall(wall);
+    const auto layersNow = [&] { return LayersOf(wall); };
     ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.16", MaisonWithFreshEntries("abc", "1.1"), kFreshMaterial)));
     const QMap<QString, QByteArray> files = LibraryFiles();   // the new glazing, whole, has entered
     const TMaterial* fresh = Module().Materials().FindMaterial(QLatin1String(kFreshMaterial));
