@@ -179,3 +179,40 @@ TEST_F(MaterialWindowTest, LowerCaseEIsDiscardedInNumbers)
     }
     EXPECT_EQ(form.deDensity->text(), "1E");
 }
+
+// The window's edits go to the user's file at the close; when that write
+// fails, nothing of them stays in the run (a new material leaves, a changed
+// one takes back its values, the table follows) and the reason is told, so
+// that no later write takes them without the user.
+TEST_F(MaterialWindowTest, CloseWhoseWriteFailsKeepsNothingOfTheEdits)
+{
+    TMaterial* u1 = library.FindMaterial("{U1}");
+    const int before = library.Count();
+    const int rows = table.rowCount();
+    const QByteArray file = testsupport::ReadBytes(folder + MatUserFile);
+    TfmMaterials form(library, &table);
+    form.LocateMaterial(u1);
+    form.Modify();
+    form.deConductivity->setText("9");
+    form.Ok();
+    ASSERT_DOUBLE_EQ(u1->Conductivity, 9);
+    form.Add();
+    Fill(form, "Pare-vapeur", 3, "0.2", "1000", "1000");
+    form.Ok();
+    ASSERT_EQ(library.Count(), before + 1);
+    QStringList errors;
+    {
+        testsupport::TFileInTheWay blocked(folder + MatUserFile);
+        EXPECT_FALSE(form.CloseWindow(&errors));
+    }
+    EXPECT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors.join('\n').contains(MatUserFile)) << errors.join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(u1->Conductivity, 0.5);
+    EXPECT_EQ(library.Count(), before);
+    EXPECT_EQ(library.FindMaterial("Pare-vapeur"), nullptr);
+    EXPECT_EQ(table.rowCount(), rows);
+    EXPECT_EQ(testsupport::ReadBytes(folder + MatUserFile), file);
+    // A later write of the user's files writes what they held.
+    ASSERT_TRUE(library.SaveUserFiles());
+    EXPECT_EQ(testsupport::ReadBytes(folder + MatUserFile), file);
+}
