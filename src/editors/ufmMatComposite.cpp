@@ -88,6 +88,13 @@ TfmMatComposite::TfmMatComposite(TMaterialList& library, TMemTable* libraryTable
     la__ProjectLayers->setObjectName(QStringLiteral("la__ProjectLayers"));
     la__ProjectLayers->setWordWrap(true);
     la__ProjectLayers->setVisible(false);
+    la__ProjectEntry = new QLabel(QStringLiteral("Ce composite vient du projet ouvert, dont le fichier ne le donne pas "
+                                                 "entier\u00a0: il part avec le projet, à moins que vous ne "
+                                                 "l'enregistriez ici"),
+                                  this);
+    la__ProjectEntry->setObjectName(QStringLiteral("la__ProjectEntry"));
+    la__ProjectEntry->setWordWrap(true);
+    la__ProjectEntry->setVisible(false);
 
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -119,6 +126,7 @@ TfmMatComposite::TfmMatComposite(TMaterialList& library, TMemTable* libraryTable
     entry->addWidget(laLayers);
     entry->addWidget(grMyWalls, 1);
     entry->addWidget(la__ProjectLayers);
+    entry->addWidget(la__ProjectEntry);
     entry->addWidget(la__MyWallsComments);
     auto* middle = new QHBoxLayout;
     middle->addWidget(grWalls, 3);
@@ -285,6 +293,7 @@ void TfmMatComposite::RowChanged()
             AddLayer(layer.Material, layer.GetThickness() * 100);
     ShowLayers();
     la__ProjectLayers->setVisible(m && m_library.HoldsProjectLayers(m));
+    la__ProjectEntry->setVisible(m && m->HoldsUnreadValue);
     edName->setText(m ? m->DisplayName() : QString());
     edReference->setText(m ? m->Reference : QString());
     // A long name shows from its start.

@@ -63,6 +63,8 @@ public:
     QLabel* la__MyWallsComments = nullptr;
     // Shown under the layers of an entry the open project serves otherwise.
     QLabel* la__ProjectLayers = nullptr;
+    // Shown under an entry that only the open project gives, put in place.
+    QLabel* la__ProjectEntry = nullptr;
     QPushButton* bb__Add = nullptr;
     QPushButton* bb__Modify = nullptr;
     QPushButton* bb__ModifyLayers = nullptr;

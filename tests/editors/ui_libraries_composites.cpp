@@ -308,3 +308,35 @@ TEST_F(CompositeWindowTest, ShowsTheUsersCompositeWhileAProjectServesItOtherwise
     EXPECT_EQ(uc->ValueText("Layers"), userLayers);
     EXPECT_EQ(uc->DisplayName(), "Mur renommé");
 }
+
+// A composite that only the open project gives, with layers its file does
+// not give whole, is the project's: the window marks it so, and stored by
+// the user it becomes the user's, in the user's file.
+TEST_F(CompositeWindowTest, AProjectsOwnCompositeIsMarkedAsTheProjects)
+{
+    TBlockReader reader({"  BEGIN {PC}", "    GroupName=_Composite", "    display-fr=Mur du projet", "    IsComposite=1",
+                         "    UqNameList={S1},{XX}", "    Thickness=0.1,0.2", "  END", "END"},
+                        2, QStringLiteral("projet.bld"));
+    library.ReadBlock(reader, &table);
+    TMaterial* pc = library.FindMaterial("{PC}");
+    ASSERT_NE(pc, nullptr);
+    ASSERT_TRUE(pc->HoldsUnreadValue);
+    TfmMatComposite form(library, &table);
+    const QLabel* mark = form.findChild<QLabel*>("la__ProjectEntry");
+    ASSERT_NE(mark, nullptr);
+    form.LocateMaterial(pc);
+    EXPECT_TRUE(mark->isVisibleTo(&form));
+    EXPECT_FALSE(form.la__ProjectLayers->isVisibleTo(&form));
+    form.LocateMaterial(library.FindMaterial("{UC}"));
+    EXPECT_FALSE(mark->isVisibleTo(&form));
+
+    form.LocateMaterial(pc);
+    form.Modify();
+    ASSERT_TRUE(form.Ok()) << form.LastMessage.toStdString();
+    EXPECT_FALSE(pc->HoldsUnreadValue);
+    EXPECT_FALSE(mark->isVisibleTo(&form));
+    TMaterialList reread;
+    TMaterial* back = ReadBackUser(reread, "{PC}");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Layers().size(), 1u);
+}

@@ -275,7 +275,8 @@ TEST_F(WindowLanguagesTest, EveryLibraryWindowReadsRightInEachLanguage)
 
 // The user's composite that the open project serves with other layers: the
 // composite window shows the user's layers, and says in each language that
-// the project calculates with its own.
+// the project calculates with its own; a composite only the project gives,
+// put in place, is said to be the project's.
 TEST_F(WindowLanguagesTest, CompositeTheProjectServesOtherwiseIsMarkedInEachLanguage)
 {
     TMaterialList& library = Module().Materials();
@@ -292,10 +293,17 @@ TEST_F(WindowLanguagesTest, CompositeTheProjectServesOtherwiseIsMarkedInEachLang
               nullptr);
     TBlockReader reader({QStringLiteral("  BEGIN ") + composite->uqID, QStringLiteral("    IsComposite=1"),
                          QStringLiteral("    UqNameList=") + brick->uqID + u',' + eps->uqID,
-                         QStringLiteral("    Thickness=0.175,0.08"), QStringLiteral("  END"), QStringLiteral("END")},
+                         QStringLiteral("    Thickness=0.175,0.08"), QStringLiteral("  END"),
+                         // and a composite of its own whose layers it does not give whole
+                         QStringLiteral("  BEGIN {7E57C0DE-0000-4000-8000-0000000000PC}"),
+                         QStringLiteral("    GroupName=_Composite"), QStringLiteral("    display-fr=Mur du projet"),
+                         QStringLiteral("    IsComposite=1"), QStringLiteral("    UqNameList=") + brick->uqID,
+                         QStringLiteral("    Thickness=abc"), QStringLiteral("  END"), QStringLiteral("END")},
                         2, QStringLiteral("Atelier.bld"));
     library.ReadBlock(reader, &Module().MaterialTable());
     ASSERT_TRUE(library.HoldsProjectLayers(composite));
+    TMaterial* projects = library.FindMaterial(QStringLiteral("{7E57C0DE-0000-4000-8000-0000000000PC}"));
+    ASSERT_TRUE(projects && projects->HoldsUnreadValue);
     QStringList findings;
     for (int language = 0; language < 4; ++language) {
         Module().Translator().SetLanguage(language);
@@ -310,6 +318,12 @@ TEST_F(WindowLanguagesTest, CompositeTheProjectServesOtherwiseIsMarkedInEachLang
                   Module().TranslateKey(QStringLiteral("ProjectLayers"), QStringLiteral("?")));
         ASSERT_EQ(form.LayerCount(), 2);
         EXPECT_DOUBLE_EQ(form.LayerThickness(1), 16);
+
+        form.LocateMaterial(projects);
+        Audit(&form, lang + QStringLiteral(" composite of the project"), findings);
+        GrabScreen(lang + QStringLiteral("-composite-of-the-project"));
+        EXPECT_TRUE(form.la__ProjectEntry->isVisible());
+        EXPECT_EQ(form.la__ProjectEntry->text(), Module().TranslateKey(QStringLiteral("ProjectEntry"), QStringLiteral("?")));
     }
     Module().Translator().SetLanguage(0);
     findings.removeDuplicates();
