@@ -182,9 +182,17 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
     top->addWidget(bb__Add);
     top->addWidget(bb__Modify);
     top->addStretch();
+    la__ProjectMaterial = new QLabel(QStringLiteral("Ce matériau vient du projet ouvert, dont le fichier ne donne pas "
+                                                    "toutes ses valeurs\u00a0: il part avec le projet, à moins que vous "
+                                                    "ne l'enregistriez ici"),
+                                     this);
+    la__ProjectMaterial->setObjectName(QStringLiteral("la__ProjectMaterial"));
+    la__ProjectMaterial->setWordWrap(true);
+    la__ProjectMaterial->setVisible(false);
     auto* names = new QVBoxLayout;
     names->addWidget(laNames);
     names->addWidget(sgNames);
+    names->addWidget(la__ProjectMaterial);
     auto* middle = new QHBoxLayout;
     middle->addLayout(fields, 3);
     middle->addLayout(names, 2);
@@ -437,6 +445,7 @@ void TfmMaterials::ShowMaterial(TMaterial* m)
         e->blockSignals(false);
     deReference->blockSignals(false);
     deGroup->blockSignals(false);
+    la__ProjectMaterial->setVisible(m && m->HoldsUnreadValue);
 }
 
 void TfmMaterials::UpdateEditState()

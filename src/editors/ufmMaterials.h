@@ -55,6 +55,8 @@ public:
     TMaterial* PostedMaterial = nullptr;
 
     QTableWidget* grMaterials = nullptr;
+    // Shown beside a material that only the open project gives, put in place.
+    QLabel* la__ProjectMaterial = nullptr;
     QPushButton* bb__Add = nullptr;
     QPushButton* bb__Modify = nullptr;
     QPushButton* bb__Ok = nullptr;

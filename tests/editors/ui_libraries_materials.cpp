@@ -4,11 +4,13 @@
 #include "ui_libraries_fixture.h"
 
 #include "editors/ufmMaterials.h"
+#include "uElementFile.h"
 #include "uHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -215,4 +217,37 @@ TEST_F(MaterialWindowTest, CloseWhoseWriteFailsKeepsNothingOfTheEdits)
     // A later write of the user's files writes what they held.
     ASSERT_TRUE(library.SaveUserFiles());
     EXPECT_EQ(testsupport::ReadBytes(folder + MatUserFile), file);
+}
+
+// A material that only the open project gives, with a value its file does
+// not give readable, is the project's: the window marks it so; stored by the
+// user it becomes the user's, in the user's file.
+TEST_F(MaterialWindowTest, AProjectsOwnMaterialIsMarkedAsTheProjects)
+{
+    TBlockReader reader({"  BEGIN {PM}", "    GroupName=_Min_Ins", "    display-fr=Laine du projet", "    IsComposite=0",
+                         "    Density=abc", "    Conductivity=0.035", "    Mu_Min=1", "    Mu_Max=1", "  END", "END"},
+                        2, QStringLiteral("projet.bld"));
+    library.ReadBlock(reader, &table);
+    TMaterial* pm = library.FindMaterial("{PM}");
+    ASSERT_NE(pm, nullptr);
+    ASSERT_TRUE(pm->HoldsUnreadValue);
+    TfmMaterials form(library, &table);
+    const QLabel* mark = form.findChild<QLabel*>("la__ProjectMaterial");
+    ASSERT_NE(mark, nullptr);
+    form.LocateMaterial(pm);
+    EXPECT_TRUE(mark->isVisibleTo(&form));
+    form.LocateMaterial(library.FindMaterial("{U1}"));
+    EXPECT_FALSE(mark->isVisibleTo(&form));
+
+    form.LocateMaterial(pm);
+    form.Modify();
+    form.deDensity->setText("30");
+    form.Ok();
+    EXPECT_FALSE(pm->HoldsUnreadValue);
+    EXPECT_FALSE(mark->isVisibleTo(&form));
+    ASSERT_TRUE(form.CloseWindow());
+    TMaterialList reread;
+    TMaterial* back = ReadBackUser(reread, "{PM}");
+    ASSERT_NE(back, nullptr);
+    EXPECT_DOUBLE_EQ(back->Density, 30);
 }

@@ -275,9 +275,9 @@ TEST_F(WindowLanguagesTest, EveryLibraryWindowReadsRightInEachLanguage)
 
 // The user's composite that the open project serves with other layers: the
 // composite window shows the user's layers, and says in each language that
-// the project calculates with its own; a composite only the project gives,
-// put in place, is said to be the project's.
-TEST_F(WindowLanguagesTest, CompositeTheProjectServesOtherwiseIsMarkedInEachLanguage)
+// the project calculates with its own; a composite or a material only the
+// project gives, put in place, is said to be the project's.
+TEST_F(WindowLanguagesTest, ProjectsEntriesAreMarkedInTheLibraryWindowsInEachLanguage)
 {
     TMaterialList& library = Module().Materials();
     TMaterial* brick = library.FindMaterial(QStringLiteral("{F33B6F06-8D2A-5DBE-A4E3-F6E937D7FFE7}"));
@@ -298,12 +298,20 @@ TEST_F(WindowLanguagesTest, CompositeTheProjectServesOtherwiseIsMarkedInEachLang
                          QStringLiteral("  BEGIN {7E57C0DE-0000-4000-8000-0000000000PC}"),
                          QStringLiteral("    GroupName=_Composite"), QStringLiteral("    display-fr=Mur du projet"),
                          QStringLiteral("    IsComposite=1"), QStringLiteral("    UqNameList=") + brick->uqID,
-                         QStringLiteral("    Thickness=abc"), QStringLiteral("  END"), QStringLiteral("END")},
+                         QStringLiteral("    Thickness=abc"), QStringLiteral("  END"),
+                         // and a material of its own with a value it does not give readable
+                         QStringLiteral("  BEGIN {7E57C0DE-0000-4000-8000-0000000000PM}"),
+                         QStringLiteral("    GroupName=_Min_Ins"), QStringLiteral("    display-fr=Laine du projet"),
+                         QStringLiteral("    IsComposite=0"), QStringLiteral("    Density=abc"),
+                         QStringLiteral("    Conductivity=0.035"), QStringLiteral("    Mu_Min=1"),
+                         QStringLiteral("    Mu_Max=1"), QStringLiteral("  END"), QStringLiteral("END")},
                         2, QStringLiteral("Atelier.bld"));
     library.ReadBlock(reader, &Module().MaterialTable());
     ASSERT_TRUE(library.HoldsProjectLayers(composite));
     TMaterial* projects = library.FindMaterial(QStringLiteral("{7E57C0DE-0000-4000-8000-0000000000PC}"));
     ASSERT_TRUE(projects && projects->HoldsUnreadValue);
+    TMaterial* wool = library.FindMaterial(QStringLiteral("{7E57C0DE-0000-4000-8000-0000000000PM}"));
+    ASSERT_TRUE(wool && wool->HoldsUnreadValue);
     QStringList findings;
     for (int language = 0; language < 4; ++language) {
         Module().Translator().SetLanguage(language);
@@ -324,6 +332,14 @@ TEST_F(WindowLanguagesTest, CompositeTheProjectServesOtherwiseIsMarkedInEachLang
         GrabScreen(lang + QStringLiteral("-composite-of-the-project"));
         EXPECT_TRUE(form.la__ProjectEntry->isVisible());
         EXPECT_EQ(form.la__ProjectEntry->text(), Module().TranslateKey(QStringLiteral("ProjectEntry"), QStringLiteral("?")));
+
+        TfmMaterials materials(library);
+        materials.LocateMaterial(wool);
+        Audit(&materials, lang + QStringLiteral(" material of the project"), findings);
+        GrabScreen(lang + QStringLiteral("-material-of-the-project"));
+        EXPECT_TRUE(materials.la__ProjectMaterial->isVisible());
+        EXPECT_EQ(materials.la__ProjectMaterial->text(),
+                  Module().TranslateKey(QStringLiteral("ProjectMaterial"), QStringLiteral("?")));
     }
     Module().Translator().SetLanguage(0);
     findings.removeDuplicates();
