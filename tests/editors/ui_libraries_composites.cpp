@@ -6,7 +6,6 @@
 #include "editors/ufmEditMaterials.h"
 #include "editors/ufmMatComposite.h"
 #include "libraries/uComposites.h"
-#include "uElementFile.h"
 #include "editors/uNumericEdit.h"
 
 #include <QLabel>
@@ -273,10 +272,9 @@ TEST_F(CompositeWindowTest, ShowsTheUsersCompositeWhileAProjectServesItOtherwise
     TMaterial* uc = library.FindMaterial("{UC}");
     const QString userLayers = uc->ValueText("Layers");
     const QString conductivity = FormatNumber(uc->GetConductivity(), 3);
-    TBlockReader reader({"  BEGIN {UC}", "    display-fr=Mur {UC}", "    IsComposite=1", "    UqNameList={S1},{S2}",
-                         "    Thickness=0.1,0.3", "  END", "END"},
-                        2, QStringLiteral("projet.bld"));
-    library.ReadBlock(reader, &table);
+    ReadProjectEntry({"  BEGIN {UC}", "    display-fr=Mur {UC}", "    IsComposite=1", "    UqNameList={S1},{S2}",
+                      "    Thickness=0.1,0.3", "  END"},
+                     "{UC}");
     ASSERT_TRUE(library.HoldsProjectLayers(uc));
     const QString projectLayers = uc->ValueText("Layers");
     ASSERT_NE(projectLayers, userLayers);
@@ -314,13 +312,10 @@ TEST_F(CompositeWindowTest, ShowsTheUsersCompositeWhileAProjectServesItOtherwise
 // the user it becomes the user's, in the user's file.
 TEST_F(CompositeWindowTest, AProjectsOwnCompositeIsMarkedAsTheProjects)
 {
-    TBlockReader reader({"  BEGIN {PC}", "    GroupName=_Composite", "    display-fr=Mur du projet", "    IsComposite=1",
-                         "    UqNameList={S1},{XX}", "    Thickness=0.1,0.2", "  END", "END"},
-                        2, QStringLiteral("projet.bld"));
-    library.ReadBlock(reader, &table);
-    TMaterial* pc = library.FindMaterial("{PC}");
-    ASSERT_NE(pc, nullptr);
-    ASSERT_TRUE(pc->HoldsUnreadValue);
+    TMaterial* pc = ReadProjectEntry({"  BEGIN {PC}", "    GroupName=_Composite", "    display-fr=Mur du projet",
+                                      "    IsComposite=1", "    UqNameList={S1},{XX}", "    Thickness=0.1,0.2", "  END"},
+                                     "{PC}");
+    ASSERT_TRUE(pc && pc->HoldsUnreadValue);
     TfmMatComposite form(library, &table);
     const QLabel* mark = form.findChild<QLabel*>("la__ProjectEntry");
     ASSERT_NE(mark, nullptr);

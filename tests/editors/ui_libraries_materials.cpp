@@ -4,7 +4,6 @@
 #include "ui_libraries_fixture.h"
 
 #include "editors/ufmMaterials.h"
-#include "uElementFile.h"
 #include "uHelpers.h"
 
 #include <QApplication>
@@ -224,13 +223,11 @@ TEST_F(MaterialWindowTest, CloseWhoseWriteFailsKeepsNothingOfTheEdits)
 // user it becomes the user's, in the user's file.
 TEST_F(MaterialWindowTest, AProjectsOwnMaterialIsMarkedAsTheProjects)
 {
-    TBlockReader reader({"  BEGIN {PM}", "    GroupName=_Min_Ins", "    display-fr=Laine du projet", "    IsComposite=0",
-                         "    Density=abc", "    Conductivity=0.035", "    Mu_Min=1", "    Mu_Max=1", "  END", "END"},
-                        2, QStringLiteral("projet.bld"));
-    library.ReadBlock(reader, &table);
-    TMaterial* pm = library.FindMaterial("{PM}");
-    ASSERT_NE(pm, nullptr);
-    ASSERT_TRUE(pm->HoldsUnreadValue);
+    TMaterial* pm = ReadProjectEntry({"  BEGIN {PM}", "    GroupName=_Min_Ins", "    display-fr=Laine du projet",
+                                      "    IsComposite=0", "    Density=abc", "    Conductivity=0.035", "    Mu_Min=1",
+                                      "    Mu_Max=1", "  END"},
+                                     "{PM}");
+    ASSERT_TRUE(pm && pm->HoldsUnreadValue);
     TfmMaterials form(library, &table);
     const QLabel* mark = form.findChild<QLabel*>("la__ProjectMaterial");
     ASSERT_NE(mark, nullptr);

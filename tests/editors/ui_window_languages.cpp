@@ -316,30 +316,25 @@ TEST_F(WindowLanguagesTest, ProjectsEntriesAreMarkedInTheLibraryWindowsInEachLan
     for (int language = 0; language < 4; ++language) {
         Module().Translator().SetLanguage(language);
         const QString lang = QLatin1String(kLanguages[language]);
+        // The window as it opens on the entry, its note in view as the
+        // dictionary gives it.
+        const auto look = [&](QWidget* window, const QLabel* note, const char* what, const char* key) {
+            Audit(window, lang + u' ' + QLatin1String(what), findings);
+            GrabScreen(lang + u'-' + QString::fromLatin1(what).replace(u' ', u'-'));
+            EXPECT_TRUE(note->isVisible()) << what;
+            EXPECT_EQ(note->text(), Module().TranslateKey(QLatin1String(key), QStringLiteral("?"))) << what;
+        };
         TfmMatComposite form(library);
         form.SetCompositeMode(true);
         form.LocateMaterial(composite);
-        Audit(&form, lang + QStringLiteral(" composite served by the project"), findings);
-        GrabScreen(lang + QStringLiteral("-composite-served-by-the-project"));
-        EXPECT_TRUE(form.la__ProjectLayers->isVisible());
-        EXPECT_EQ(form.la__ProjectLayers->text(),
-                  Module().TranslateKey(QStringLiteral("ProjectLayers"), QStringLiteral("?")));
+        look(&form, form.la__ProjectLayers, "composite served by the project", "ProjectLayers");
         ASSERT_EQ(form.LayerCount(), 2);
         EXPECT_DOUBLE_EQ(form.LayerThickness(1), 16);
-
         form.LocateMaterial(projects);
-        Audit(&form, lang + QStringLiteral(" composite of the project"), findings);
-        GrabScreen(lang + QStringLiteral("-composite-of-the-project"));
-        EXPECT_TRUE(form.la__ProjectEntry->isVisible());
-        EXPECT_EQ(form.la__ProjectEntry->text(), Module().TranslateKey(QStringLiteral("ProjectEntry"), QStringLiteral("?")));
-
+        look(&form, form.la__ProjectEntry, "composite of the project", "ProjectEntry");
         TfmMaterials materials(library);
         materials.LocateMaterial(wool);
-        Audit(&materials, lang + QStringLiteral(" material of the project"), findings);
-        GrabScreen(lang + QStringLiteral("-material-of-the-project"));
-        EXPECT_TRUE(materials.la__ProjectMaterial->isVisible());
-        EXPECT_EQ(materials.la__ProjectMaterial->text(),
-                  Module().TranslateKey(QStringLiteral("ProjectMaterial"), QStringLiteral("?")));
+        look(&materials, materials.la__ProjectMaterial, "material of the project", "ProjectMaterial");
     }
     Module().Translator().SetLanguage(0);
     findings.removeDuplicates();
