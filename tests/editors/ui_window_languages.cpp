@@ -9,6 +9,7 @@
 
 #include "editors/ufmEditMaterials.h"
 #include "editors/ufmGlazings.h"
+#include "libraries/uGlazings.h"
 #include "editors/ufmMatComposite.h"
 #include "editors/ufmMaterialSearch.h"
 #include "editors/ufmMaterials.h"
@@ -275,8 +276,8 @@ TEST_F(WindowLanguagesTest, EveryLibraryWindowReadsRightInEachLanguage)
 
 // The user's composite that the open project serves with other layers: the
 // composite window shows the user's layers, and says in each language that
-// the project calculates with its own; a composite or a material only the
-// project gives, put in place, is said to be the project's.
+// the project calculates with its own; a composite, a material or a glazing
+// only the project gives, put in place, is said to be the project's.
 TEST_F(WindowLanguagesTest, ProjectsEntriesAreMarkedInTheLibraryWindowsInEachLanguage)
 {
     TMaterialList& library = Module().Materials();
@@ -312,6 +313,13 @@ TEST_F(WindowLanguagesTest, ProjectsEntriesAreMarkedInTheLibraryWindowsInEachLan
     ASSERT_TRUE(projects && projects->HoldsUnreadValue);
     TMaterial* wool = library.FindMaterial(QStringLiteral("{7E57C0DE-0000-4000-8000-0000000000PM}"));
     ASSERT_TRUE(wool && wool->HoldsUnreadValue);
+    TBlockReader glazingBlock({QStringLiteral("  BEGIN {7E57C0DE-0000-4000-8000-0000000000PG}"),
+                               QStringLiteral("    display-fr=Vitrage du projet"), QStringLiteral("    Kie=abc"),
+                               QStringLiteral("    Gg=0.6"), QStringLiteral("  END"), QStringLiteral("END")},
+                              2, QStringLiteral("Atelier.bld"));
+    Module().Glazings().ReadBlock(glazingBlock, nullptr);
+    TGlazing* glass = Module().Glazings().FindGlazing(QStringLiteral("{7E57C0DE-0000-4000-8000-0000000000PG}"));
+    ASSERT_TRUE(glass && glass->HoldsUnreadValue);
     QStringList findings;
     for (int language = 0; language < 4; ++language) {
         Module().Translator().SetLanguage(language);
@@ -335,6 +343,9 @@ TEST_F(WindowLanguagesTest, ProjectsEntriesAreMarkedInTheLibraryWindowsInEachLan
         TfmMaterials materials(library);
         materials.LocateMaterial(wool);
         look(&materials, materials.la__ProjectMaterial, "material of the project", "ProjectMaterial");
+        TfmGlazings glazings(Module().Glazings());
+        glazings.LocateGlazing(glass);
+        look(&glazings, glazings.la__ProjectGlazing, "glazing of the project", "ProjectGlazing");
     }
     Module().Translator().SetLanguage(0);
     findings.removeDuplicates();
