@@ -203,13 +203,10 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
         sgNames->setItem(i, 1, new QTableWidgetItem);
     }
     detail->addWidget(sgNames, 1, 2, 5, 1);
-    la__ProjectGlazing = new QLabel(QStringLiteral("Ce vitrage vient du projet ouvert, dont le fichier ne donne pas "
-                                                   "toutes ses valeurs\u00a0: il part avec le projet, à moins que vous "
-                                                   "ne l'enregistriez ici"),
-                                    paBot);
-    la__ProjectGlazing->setObjectName(QStringLiteral("la__ProjectGlazing"));
-    la__ProjectGlazing->setWordWrap(true);
-    la__ProjectGlazing->setVisible(false);
+    la__ProjectGlazing = EntryNote(paBot, "la__ProjectGlazing",
+                                   QStringLiteral("Ce vitrage vient du projet ouvert, dont le fichier ne donne pas "
+                                                  "toutes ses valeurs\u00a0: il part avec le projet, à moins que vous "
+                                                  "ne l'enregistriez ici"));
     detail->addWidget(la__ProjectGlazing, 6, 2);
     detail->setColumnStretch(2, 1);
     connect(sgNames, &QTableWidget::itemChanged, this, [this] { ValidateNames(); });

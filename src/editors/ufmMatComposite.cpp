@@ -82,21 +82,14 @@ TfmMatComposite::TfmMatComposite(TMaterialList& library, TMemTable* libraryTable
     la__MyWallsComments->setObjectName(QStringLiteral("la__MyWallsComments"));
     la__MyWallsComments->setWordWrap(true);
     // Notes under the layers, shown for the entries they speak of.
-    auto note = [this](const char* name, const QString& text) {
-        auto* label = new QLabel(text, this);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setWordWrap(true);
-        label->setVisible(false);
-        return label;
-    };
-    la__ProjectLayers = note("la__ProjectLayers",
-                             QStringLiteral("Le projet ouvert calcule ce composite avec ses propres couches\u00a0; "
-                                            "celles de votre bibliothèque, ci-dessus, reprennent leur place quand il "
-                                            "est fermé"));
-    la__ProjectEntry = note("la__ProjectEntry",
-                            QStringLiteral("Ce composite vient du projet ouvert, dont le fichier ne le donne pas "
-                                           "entier\u00a0: il part avec le projet, à moins que vous ne l'enregistriez "
-                                           "ici"));
+    la__ProjectLayers = EntryNote(this, "la__ProjectLayers",
+                                  QStringLiteral("Le projet ouvert calcule ce composite avec ses propres couches\u00a0; "
+                                                 "celles de votre bibliothèque, ci-dessus, reprennent leur place quand "
+                                                 "il est fermé"));
+    la__ProjectEntry = EntryNote(this, "la__ProjectEntry",
+                                 QStringLiteral("Ce composite vient du projet ouvert, dont le fichier ne le donne pas "
+                                                "entier\u00a0: il part avec le projet, à moins que vous ne "
+                                                "l'enregistriez ici"));
 
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);

@@ -182,13 +182,10 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
     top->addWidget(bb__Add);
     top->addWidget(bb__Modify);
     top->addStretch();
-    la__ProjectMaterial = new QLabel(QStringLiteral("Ce matériau vient du projet ouvert, dont le fichier ne donne pas "
-                                                    "toutes ses valeurs\u00a0: il part avec le projet, à moins que vous "
-                                                    "ne l'enregistriez ici"),
-                                     this);
-    la__ProjectMaterial->setObjectName(QStringLiteral("la__ProjectMaterial"));
-    la__ProjectMaterial->setWordWrap(true);
-    la__ProjectMaterial->setVisible(false);
+    la__ProjectMaterial = EntryNote(this, "la__ProjectMaterial",
+                                    QStringLiteral("Ce matériau vient du projet ouvert, dont le fichier ne donne pas "
+                                                   "toutes ses valeurs\u00a0: il part avec le projet, à moins que vous "
+                                                   "ne l'enregistriez ici"));
     auto* names = new QVBoxLayout;
     names->addWidget(laNames);
     names->addWidget(sgNames);
