@@ -1,5 +1,7 @@
 #include "uLibraryWindow.h"
 
+#include <QLabel>
+
 #include "shell/uShellSettings.h"
 
 #include <QRegularExpression>
@@ -38,4 +40,13 @@ void AlignNumbersRight(QTableWidget* grid)
         for (int c = 0; c < grid->columnCount(); ++c)
             if (QTableWidgetItem* item = grid->item(r, c); item && number.match(item->text().trimmed()).hasMatch())
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QLabel* EntryNote(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setVisible(false);
+    return label;
 }

@@ -203,6 +203,11 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
         sgNames->setItem(i, 1, new QTableWidgetItem);
     }
     detail->addWidget(sgNames, 1, 2, 5, 1);
+    la__ProjectGlazing = EntryNote(paBot, "la__ProjectGlazing",
+                                   QStringLiteral("Ce vitrage vient du projet ouvert, dont le fichier ne donne pas "
+                                                  "toutes ses valeurs\u00a0: il part avec le projet, à moins que vous "
+                                                  "ne l'enregistriez ici"));
+    detail->addWidget(la__ProjectGlazing, 6, 2);
     detail->setColumnStretch(2, 1);
     connect(sgNames, &QTableWidget::itemChanged, this, [this] { ValidateNames(); });
 
@@ -363,6 +368,7 @@ void TfmGlazings::ShowDetail(TGlazing* g)
         rbNorme[i]->setChecked(i == norm);
     for (int i = 0; i < sgNames->rowCount(); ++i)
         sgNames->item(i, 1)->setText(g ? g->GetName(i) : QString());
+    la__ProjectGlazing->setVisible(g && g->HoldsUnreadValue);
 }
 
 void TfmGlazings::RefreshControls()

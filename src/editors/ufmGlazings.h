@@ -13,6 +13,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QLabel;
 class QTableWidget;
 class TElement;
 class TGlazing;
@@ -61,6 +62,8 @@ public:
     bool DeleteCurrent();
 
     QTableWidget* grGlazings = nullptr;
+    // Shown under a glazing that only the open project gives, put in place.
+    QLabel* la__ProjectGlazing = nullptr;
     TNumericEdit* deU = nullptr;
     TNumericEdit* degg = nullptr;
     TNumericEdit* degp = nullptr;

@@ -81,6 +81,15 @@ TfmMatComposite::TfmMatComposite(TMaterialList& library, TMemTable* libraryTable
         QStringLiteral("La valeur U montré dans le prochain écran est indicative (mur vertical vers extérieurs)"), this);
     la__MyWallsComments->setObjectName(QStringLiteral("la__MyWallsComments"));
     la__MyWallsComments->setWordWrap(true);
+    // Notes under the layers, shown for the entries they speak of.
+    la__ProjectLayers = EntryNote(this, "la__ProjectLayers",
+                                  QStringLiteral("Le projet ouvert calcule ce composite avec ses propres couches\u00a0; "
+                                                 "celles de votre bibliothèque, ci-dessus, reprennent leur place quand "
+                                                 "il est fermé"));
+    la__ProjectEntry = EntryNote(this, "la__ProjectEntry",
+                                 QStringLiteral("Ce composite vient du projet ouvert, dont le fichier ne le donne pas "
+                                                "entier\u00a0: il part avec le projet, à moins que vous ne "
+                                                "l'enregistriez ici"));
 
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -111,6 +120,8 @@ TfmMatComposite::TfmMatComposite(TMaterialList& library, TMemTable* libraryTable
     entry->addWidget(edReference);
     entry->addWidget(laLayers);
     entry->addWidget(grMyWalls, 1);
+    entry->addWidget(la__ProjectLayers);
+    entry->addWidget(la__ProjectEntry);
     entry->addWidget(la__MyWallsComments);
     auto* middle = new QHBoxLayout;
     middle->addWidget(grWalls, 3);
@@ -193,8 +204,12 @@ void TfmMatComposite::FillList()
     for (TMaterial* m : items) {
         const int row = grWalls->rowCount();
         grWalls->insertRow(row);
-        const QString cells[colCount] = {m->DisplayName(), Number(m->GetConductivity(), 3),
-                                         Number(m->GetMuMin(), 1), Number(m->GetMuMax(), 1),
+        // The figures of the library's composite, not those of the layers an
+        // open project serves it with.
+        TMaterial shown(&m_library);
+        shown.Layers() = m_library.LibraryLayers(m);
+        const QString cells[colCount] = {m->DisplayName(), Number(shown.GetConductivity(), 3),
+                                         Number(shown.GetMuMin(), 1), Number(shown.GetMuMax(), 1),
                                          // as in the material library: a tick under "Locked"
                                          m->Locked ? QStringLiteral("✓") : QString()};
         for (int c = 0; c < colCount; ++c) {
@@ -269,9 +284,11 @@ void TfmMatComposite::RowChanged()
     m_layers->clearRows();
     TMaterial* m = SelectedMaterial();
     if (m)
-        for (const TMaterialRef& layer : m->Layers())
+        for (const TMaterialRef& layer : m_library.LibraryLayers(m))
             AddLayer(layer.Material, layer.GetThickness() * 100);
     ShowLayers();
+    la__ProjectLayers->setVisible(m && m_library.HoldsProjectLayers(m));
+    la__ProjectEntry->setVisible(m && m->HoldsUnreadValue);
     edName->setText(m ? m->DisplayName() : QString());
     edReference->setText(m ? m->Reference : QString());
     // A long name shows from its start.
@@ -383,15 +400,19 @@ bool TfmMatComposite::Ok()
             dm->Port()->BigMessage(windowTitle(), LastMessage, {Tr(QStringLiteral("Cancel"), QStringLiteral("Annuler"))}, 0, 0);
         return false;
     }
-    LastMessage.clear();
-    m_library.StoreComposite(edName->text(), edReference->text(), m_composite, EditedMaterial, *m_layers, m_table);
     QStringList errors;
-    if (!m_library.SaveUserFiles(&errors)) {
-        LastMessage = errors.join(QLatin1Char('\n'));
+    const bool written = m_library.StoreUserComposite(edName->text(), edReference->text(), m_composite,
+                                                      EditedMaterial, *m_layers, m_table, &errors)
+                         != nullptr;
+    LastMessage = errors.join(QLatin1Char('\n'));
+    if (!LastMessage.isEmpty()) {
         TdmHelvora* dm = TdmHelvora::Instance();
-        if (dm && dm->Port() && !LastMessage.isEmpty())
+        if (dm && dm->Port())
             dm->Port()->ShowError(LastMessage);
     }
+    // Refused, the entry stays open as typed, for the user to mend or cancel.
+    if (!written)
+        return false;
     Editing = false;
     TMaterial* stored = EditedMaterial;
     FillList();

@@ -38,7 +38,9 @@ public:
     void Add();
     void Modify();
     void ModifyLayers();
-    // False when nothing was stored (no name); LastMessage holds the error.
+    // False when nothing was stored (no name, layers the user's files cannot
+    // take whole, a write that failed: nothing of the act stays);
+    // LastMessage holds the reason.
     bool Ok();
     void Cancel();
     void UpdateState();
@@ -59,6 +61,10 @@ public:
     QLineEdit* edName = nullptr;
     QLineEdit* edReference = nullptr;
     QLabel* la__MyWallsComments = nullptr;
+    // Shown under the layers of an entry the open project serves otherwise.
+    QLabel* la__ProjectLayers = nullptr;
+    // Shown under an entry that only the open project gives, put in place.
+    QLabel* la__ProjectEntry = nullptr;
     QPushButton* bb__Add = nullptr;
     QPushButton* bb__Modify = nullptr;
     QPushButton* bb__ModifyLayers = nullptr;

@@ -4,6 +4,7 @@
 #include "uNumericEdit.h"
 #include "uLibraryWindow.h"
 
+#include "libraries/uMaterialFiles.h"
 #include "libraries/uMaterials.h"
 #include "shell/udmHelvora.h"
 #include "shell/uShellPort.h"
@@ -12,6 +13,8 @@
 #include "uMemTable.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -179,9 +182,14 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
     top->addWidget(bb__Add);
     top->addWidget(bb__Modify);
     top->addStretch();
+    la__ProjectMaterial = EntryNote(this, "la__ProjectMaterial",
+                                    QStringLiteral("Ce matériau vient du projet ouvert, dont le fichier ne donne pas "
+                                                   "toutes ses valeurs\u00a0: il part avec le projet, à moins que vous "
+                                                   "ne l'enregistriez ici"));
     auto* names = new QVBoxLayout;
     names->addWidget(laNames);
     names->addWidget(sgNames);
+    names->addWidget(la__ProjectMaterial);
     auto* middle = new QHBoxLayout;
     middle->addLayout(fields, 3);
     middle->addLayout(names, 2);
@@ -434,6 +442,7 @@ void TfmMaterials::ShowMaterial(TMaterial* m)
         e->blockSignals(false);
     deReference->blockSignals(false);
     deGroup->blockSignals(false);
+    la__ProjectMaterial->setVisible(m && m->HoldsUnreadValue);
 }
 
 void TfmMaterials::UpdateEditState()
@@ -511,6 +520,18 @@ void TfmMaterials::Cancel()
     UpdateEditState();
 }
 
+namespace {
+
+// The figures of a plain material, as the window stores them.
+constexpr double TMaterial::* kStoredValues[] = {
+    &TMaterial::Density,    &TMaterial::Conductivity, &TMaterial::Spec_Heat,
+    &TMaterial::Mu_Min,     &TMaterial::Mu_Max,       &TMaterial::Emissivity,
+    &TMaterial::En_Content, &TMaterial::Porosity,     &TMaterial::Allwd_Moisture,
+    &TMaterial::FixedThickness,
+};
+
+} // namespace
+
 void TfmMaterials::StoreRow()
 {
     TMaterial* m = m_inserting ? nullptr : SelectedMaterial();
@@ -547,11 +568,20 @@ void TfmMaterials::StoreRow()
         x.En_Content = NumberOr0(deEn_content);
         x.FixedThickness = NumberOr0(deFixedThickness);
     };
+    if (!created && std::none_of(m_before.begin(), m_before.end(),
+                                 [m](const TMaterialBefore& b) { return b.Material == m; })) {
+        TMaterialBefore b{m,          m->names,   m->OldName, m->LCACode,     m->Reference, m->idGroup,
+                          m->Code1,   m->Code2,   m->BackQBColor, m->FillCStyle, {},         m->HoldsUnreadValue};
+        for (const auto value : kStoredValues)
+            b.Values.push_back(m->*value);
+        m_before.push_back(std::move(b));
+    }
     if (created)
         store(*m);
     else
         m_library.ChangeMaterial(m, store);
     if (created) {
+        m_added.push_back(m);
         m_library.Add(std::move(created));
         const QSignalBlocker block(grMaterials);
         const int row = grMaterials->rowCount();
@@ -593,7 +623,50 @@ bool TfmMaterials::CloseWindow(QStringList* errors)
         return true;
     if (m_table)
         m_library.FillTable(*m_table);
-    return m_library.SaveUserFiles(errors);
+    const QString file = QDir(m_library.UserFolder()).filePath(QLatin1String(MatUserFile));
+    const auto bytes = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    if (m_library.SaveUserFiles(errors))
+        return true;
+    // The materials file kept what it held: so does the run.
+    if (bytes() == before) {
+        TakeBackStores();
+        if (m_table)
+            m_library.FillTable(*m_table);
+        if (errors)
+            errors->append(Tr(QStringLiteral("MaterialsNotWritten"),
+                              QStringLiteral("Les matériaux enregistrés dans cette fenêtre ne sont pas écrits dans "
+                                             "le fichier des matériaux de l'utilisateur\u00a0: rien n'est changé")));
+    }
+    return false;
+}
+
+void TfmMaterials::TakeBackStores()
+{
+    for (TMaterial* m : m_added)
+        if (const int index = m_library.IndexOf(m); index >= 0)
+            m_library.Delete(index);
+    m_added.clear();
+    for (const TMaterialBefore& b : m_before) {
+        m_library.ChangeMaterial(b.Material, [&b](TMaterial& x) {
+            x.names = b.Names;
+            x.OldName = b.OldName;
+            x.LCACode = b.LCACode;
+            x.Reference = b.Reference;
+            x.idGroup = b.Group;
+            x.Code1 = b.Code1;
+            x.Code2 = b.Code2;
+            x.BackQBColor = b.BackQBColor;
+            x.FillCStyle = b.FillCStyle;
+            for (size_t i = 0; i < b.Values.size(); ++i)
+                x.*kStoredValues[i] = b.Values[i];
+        });
+        b.Material->HoldsUnreadValue = b.Unread;
+    }
+    m_before.clear();
 }
 
 void TfmMaterials::done(int result)

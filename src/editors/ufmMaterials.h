@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QStringList>
 
 class QComboBox;
 class QLabel;
@@ -36,7 +37,8 @@ public:
     void Ok();
     void Cancel();
     // What closing does: when something was stored, the mirror table is
-    // refilled and the user files saved. False with errors when saving failed.
+    // refilled and the user files saved. False with errors when saving
+    // failed: then nothing stored in the window stays in the run.
     bool CloseWindow(QStringList* errors = nullptr);
 
     bool Editing() const { return m_editing; }
@@ -53,6 +55,8 @@ public:
     TMaterial* PostedMaterial = nullptr;
 
     QTableWidget* grMaterials = nullptr;
+    // Shown beside a material that only the open project gives, put in place.
+    QLabel* la__ProjectMaterial = nullptr;
     QPushButton* bb__Add = nullptr;
     QPushButton* bb__Modify = nullptr;
     QPushButton* bb__Ok = nullptr;
@@ -93,6 +97,20 @@ private:
     bool m_editing = false;
     bool m_inserting = false;
     bool m_closed = false;
+    // What the materials stored in the window held before its first store,
+    // and the materials it added: taken back when the user's materials file
+    // does not take them at the close.
+    struct TMaterialBefore {
+        TMaterial* Material = nullptr;
+        QStringList Names;
+        QString OldName, LCACode, Reference;
+        int Group = 0, Code1 = 0, Code2 = 0, BackQBColor = 0, FillCStyle = 0;
+        std::vector<double> Values;
+        bool Unread = false;
+    };
+    std::vector<TMaterialBefore> m_before;
+    std::vector<TMaterial*> m_added;
+    void TakeBackStores();
     // The field names with their dictionary keys.
     struct TFieldLabel {
         QLabel* Label;

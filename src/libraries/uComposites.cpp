@@ -188,6 +188,71 @@ TMatSections TMaterialList::VariantsToMatSections(const Variant& ids, const Vari
 
 // ---- Storing a construction from the editor --------------------------------------------
 
+namespace {
+
+// The layers of the editor's rows (row object: the material; "Thickness" in
+// cm), without those that would make composite contain itself.
+std::vector<TMaterialRef> TableLayers(const TMemTable& layerTable, const TMaterial* composite)
+{
+    std::vector<TMaterialRef> layers;
+    const int thicknessField = layerTable.fieldIndex(QStringLiteral("Thickness"));
+    for (int row = 0; row < layerTable.rowCount(); ++row) {
+        auto* layerMaterial = static_cast<TMaterial*>(layerTable.rowObject(row));
+        if (!layerMaterial || (composite && (layerMaterial == composite || layerMaterial->Contains(composite))))
+            continue;
+        const double cm = thicknessField >= 0 ? layerTable.asFloat(row, thicknessField) : 0.0;
+        layers.emplace_back(layerMaterial, std::isfinite(cm) ? cm / 100 : 0.0);
+    }
+    return layers;
+}
+
+double TotalThickness(const std::vector<TMaterialRef>& layers)
+{
+    double total = 0;
+    for (const TMaterialRef& layer : layers)
+        total += layer.GetThickness();
+    return total;
+}
+
+// The names and figures of the composite's row of the library table.
+void RefreshCompositeRow(const TMaterialList& library, TMemTable& libraryTable, const TMaterial* m)
+{
+    const int row = libraryTable.findRowObject(m);
+    if (row < 0)
+        return;
+    for (int i = 0; i < library.LanguageCount(); ++i) {
+        const QString column = MaterialNameColumn(library.LanguageCode(i));
+        if (!column.isEmpty() && libraryTable.hasField(column))
+            libraryTable.setText(row, column, m->GetName(i));
+    }
+    const std::pair<const char*, double> values[] = {
+        {"FixedThickness", m->GetThickness()}, {"Conductivity", m->GetConductivity()},
+        {"Mu_Min", m->GetMuMin()},             {"Mu_Max", m->GetMuMax()},
+        {"Emissivity", m->GetEmissivity()},
+    };
+    for (const auto& [field, value] : values)
+        if (libraryTable.hasField(QLatin1String(field)))
+            libraryTable.setFloat(row, QLatin1String(field), value);
+    if (libraryTable.hasField(QStringLiteral("name")))
+        libraryTable.setText(row, QStringLiteral("name"), m->DisplayName());
+}
+
+} // namespace
+
+std::vector<TMaterialRef> TMaterialList::LibraryLayers(const TMaterial* composite) const
+{
+    if (!composite)
+        return {};
+    const TOwnLayers* own = OwnLayers(composite);
+    if (!own)
+        return composite->Layers();
+    std::vector<TMaterialRef> layers;
+    for (const auto& [id, thickness] : own->Layers)
+        if (TMaterial* layer = FindById(id))
+            layers.emplace_back(layer, thickness);
+    return layers;
+}
+
 TMaterial* TMaterialList::StoreComposite(const QString& name, const QString& reference,
                                          bool isComposite, TMaterial*& material,
                                          const TMemTable& layerTable, TMemTable* libraryTable)
@@ -214,48 +279,150 @@ TMaterial* TMaterialList::StoreComposite(const QString& name, const QString& ref
         n = name;
     m->Reference = reference;
 
-    std::vector<TMaterialRef> layers;
-    const int thicknessField = layerTable.fieldIndex(QStringLiteral("Thickness"));
-    for (int row = 0; row < layerTable.rowCount(); ++row) {
-        auto* layerMaterial = static_cast<TMaterial*>(layerTable.rowObject(row));
-        if (!layerMaterial || layerMaterial == m || layerMaterial->Contains(m))
-            continue;
-        const double cm = thicknessField >= 0 ? layerTable.asFloat(row, thicknessField) : 0.0;
-        layers.emplace_back(layerMaterial, std::isfinite(cm) ? cm / 100 : 0.0);
+    std::vector<TMaterialRef> layers = TableLayers(layerTable, m);
+    if (auto own = std::find_if(m_ownLayers.begin(), m_ownLayers.end(),
+                                [m](const TOwnLayers& o) { return MaterialIdKey(o.Id) == MaterialIdKey(m->uqID); });
+        own != m_ownLayers.end() && own->User) {
+        // The open project keeps its layers; the user's composite, which
+        // the user's file takes, and which comes back at the close, holds
+        // the stored ones.
+        own->Layers.clear();
+        for (const TMaterialRef& layer : layers)
+            own->Layers.emplace_back(layer.Material->uqID, layer.Thickness);
+        own->GivenLayers.clear();
+        own->FixedThickness = TotalThickness(layers);
+        own->Stored = true;
+    } else {
+        DropOwnLayers(m);   // a shipped composite's: what is stored is the user's
+        m->Layers() = std::move(layers);
+        m->GivenLayers.clear();   // the layers the user stored are the composite's now
+        m->HoldsUnreadValue = false;
+        m->FixedThickness = TotalThickness(m->Layers());
     }
-    m->Layers() = std::move(layers);
-    m->GivenLayers.clear();   // the layers the user stored are the composite's now
-    DropOwnLayers(m);         // also when a project gave it others: stored, they are the user's
-    double total = 0;
-    for (const TMaterialRef& layer : m->Layers())
-        total += layer.GetThickness();
-    m->FixedThickness = total;
 
     if (isNew) {
         Add(std::move(created));
         if (libraryTable)
             AppendTableRow(*libraryTable, m);
     } else if (libraryTable) {
-        const int row = libraryTable->findRowObject(m);
-        if (row >= 0) {
-            for (int i = 0; i < LanguageCount(); ++i) {
-                const QString column = MaterialNameColumn(LanguageCode(i));
-                if (!column.isEmpty() && libraryTable->hasField(column))
-                    libraryTable->setText(row, column, m->GetName(i));
-            }
-            const std::pair<const char*, double> values[] = {
-                {"FixedThickness", m->GetThickness()}, {"Conductivity", m->GetConductivity()},
-                {"Mu_Min", m->GetMuMin()},             {"Mu_Max", m->GetMuMax()},
-                {"Emissivity", m->GetEmissivity()},
-            };
-            for (const auto& [field, value] : values)
-                if (libraryTable->hasField(QLatin1String(field)))
-                    libraryTable->setFloat(row, QLatin1String(field), value);
-            if (libraryTable->hasField(QStringLiteral("name")))
-                libraryTable->setText(row, QStringLiteral("name"), m->DisplayName());
-        }
+        RefreshCompositeRow(*this, *libraryTable, m);
     }
     return m;
+}
+
+const TMaterial* TMaterialList::UnfiledLayer(const std::vector<TMaterialRef>& layers, int level,
+                                             bool materialsFile) const
+{
+    // A plain material of the user's goes to the files only when the user's
+    // materials file was read.
+    const bool plainFiled = !materialsFile || m_userFolder.isEmpty() || m_userMaterialsRead;
+    for (const TMaterialRef& layer : layers) {
+        const TMaterial* m = layer.Material;
+        if (!m || m->StandardFileEntry)
+            continue;
+        if (m->HoldsUnreadValue || !m->GivenLayers.empty() || level >= TMaterial::MaxNesting)
+            return m;
+        if (!m->IsComposite() && !plainFiled)
+            return m;
+        if (m->IsComposite())
+            if (const TMaterial* inner = UnfiledLayer(LibraryLayers(m), level + 1, materialsFile))
+                return inner;
+    }
+    return nullptr;
+}
+
+QString TMaterialList::LayersRefusal(const QString& name, const std::vector<TMaterialRef>& layers) const
+{
+    const TMaterial* layer = UnfiledLayer(layers, 0, false);
+    if (!layer)
+        return QString();
+    return Translate(QStringLiteral("LibraryActLayerPutInPlace"),
+                     QStringLiteral(u"«\u00a0%1\u00a0» n'est pas enregistré\u00a0: sa couche «\u00a0%2\u00a0» ne se "
+                                    u"lit pas entière dans le fichier du projet qui l'a apportée, et la valeur que le "
+                                    u"programme y a mise à la place ne va pas dans la bibliothèque de "
+                                    u"l'utilisateur\u00a0; corrigez d'abord «\u00a0%2\u00a0»"))
+        .arg(name, layer->DisplayName());
+}
+
+QString TMaterialList::NotWrittenText(const QString& name) const
+{
+    return Translate(QStringLiteral("LibraryActNotWritten"),
+                     QStringLiteral(u"«\u00a0%1\u00a0» n'est pas enregistré dans le fichier des composites de "
+                                    u"l'utilisateur\u00a0: rien n'est changé"))
+        .arg(name);
+}
+
+bool TMaterialList::UserFileHolds(const TMaterial* composite) const
+{
+    if (!composite || m_userFolder.isEmpty())
+        return false;
+    // Short of nothing, the composite is written as the run holds it: the
+    // record last written is then the record it gets now.
+    if (!composite->GivenLayers.empty() && !HoldsProjectLayers(composite))
+        return false;
+    if (UnfiledLayer(LibraryLayers(composite), 0, true))
+        return false;
+    const QString key = MaterialIdKey(composite->uqID);
+    for (const auto& [id, record] : CompositeRecords(true))
+        if (id == key)
+            return m_userCompositeRecords.contains(key) && m_userCompositeRecords.value(key) == record;
+    return false;
+}
+
+TMaterial* TMaterialList::StoreUserComposite(const QString& name, const QString& reference, bool isComposite,
+                                             TMaterial*& material, const TMemTable& layerTable,
+                                             TMemTable* libraryTable, QStringList* errors)
+{
+    const QString refusal = LayersRefusal(name, TableLayers(layerTable, material));
+    if (!refusal.isEmpty()) {
+        if (errors)
+            errors->append(refusal);
+        return nullptr;
+    }
+    // What the act changes, to take back when the file does not take it.
+    struct {
+        QStringList names;
+        QString reference;
+        std::vector<TMaterialRef> layers;
+        std::vector<TGivenLayer> given;
+        double fixedThickness = 0;
+        bool unread = false;
+    } before;
+    TMaterial* const previous = material;
+    if (previous)
+        before = {previous->names,        previous->Reference,      previous->Layers(),
+                  previous->GivenLayers,  previous->FixedThickness, previous->HoldsUnreadValue};
+    const std::vector<TOwnLayers> ownBefore = m_ownLayers;
+
+    TMaterial* m = StoreComposite(name, reference, isComposite, material, layerTable, libraryTable);
+    QStringList failures;
+    SaveUserFiles(&failures);
+    if (UserFileHolds(m)) {
+        if (errors)
+            errors->append(failures);   // told, but not this act's
+        return m;
+    }
+
+    Changed();
+    if (!previous) {
+        RemoveItems({m}, libraryTable);
+        material = nullptr;
+    } else {
+        m->names = before.names;
+        m->Reference = before.reference;
+        m->Layers() = before.layers;
+        m->GivenLayers = before.given;
+        m->FixedThickness = before.fixedThickness;
+        m->HoldsUnreadValue = before.unread;
+        m_ownLayers = ownBefore;
+        if (libraryTable)
+            RefreshCompositeRow(*this, *libraryTable, m);
+    }
+    if (errors) {
+        errors->append(failures);
+        errors->append(NotWrittenText(name));
+    }
+    return nullptr;
 }
 
 // ---- 80-bit extended reals -------------------------------------------------------------
@@ -798,7 +965,8 @@ std::vector<std::pair<QString, QByteArray>> TMaterialList::CompositeRecords(bool
             bool whole = own->GivenLayers.empty();
             for (const auto& [id, thickness] : own->Layers)
                 whole = whole && FindById(id);
-            const TFiled result = m_userCompositeRecords.contains(MaterialIdKey(c->uqID)) ? TFiled::AsFiled
+            const TFiled result = own->Stored && whole ? TFiled::Whole
+                                  : m_userCompositeRecords.contains(MaterialIdKey(c->uqID)) ? TFiled::AsFiled
                                   : whole                                                     ? TFiled::Whole
                                                                                               : TFiled::Waits;
             filed.insert(c, result);

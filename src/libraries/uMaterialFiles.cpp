@@ -604,9 +604,15 @@ bool TMaterialList::SaveUserFiles(const QSet<QString>* keys, QStringList* errors
         return false;
     // The materials first: a composite never stands in its file before the
     // materials of its layers stand in theirs.
-    const bool materials = SaveUserMaterials(keys, errors);
-    const bool composites = SaveUserComposites(keys, errors);
-    return materials && composites;
+    if (!SaveUserMaterials(keys, errors)) {
+        if (errors)
+            errors->append(Translate(QStringLiteral("CompUserFileNotWritten"),
+                                     QStringLiteral("Le fichier «\u00a0%s\u00a0» n'est pas réécrit, faute des matériaux "
+                                                    "qu'il nomme"))
+                               .replace(QLatin1String("%s"), FolderFile(m_userFolder, CompUserFile)));
+        return false;
+    }
+    return SaveUserComposites(keys, errors);
 }
 
 bool TMaterialList::SaveUserFiles(QStringList* errors)

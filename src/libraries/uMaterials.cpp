@@ -1294,16 +1294,46 @@ bool TMaterialList::DropOwnLayers(const TMaterial* composite)
 
 bool TMaterialList::ConfirmProjectLayers(const QStringList& ids, QStringList* errors)
 {
-    bool taken = false;
+    // A shipped composite is never the user's to change: it takes its own
+    // layers again when the project closes.
+    std::vector<const TMaterial*> confirmed;
     for (const QString& id : ids) {
         const TMaterial* m = FindById(id.trimmed());
         const TOwnLayers* own = OwnLayers(m);
-        // A shipped composite is never the user's to change: it takes its
-        // own layers again when the project closes.
-        if (own && own->User)
-            taken = DropOwnLayers(m) || taken;
+        if (!own || !own->User || std::find(confirmed.begin(), confirmed.end(), m) != confirmed.end())
+            continue;
+        // Refused before anything moves when the files cannot take them.
+        const QString refusal = LayersRefusal(m->DisplayName(), m->Layers());
+        if (!refusal.isEmpty()) {
+            if (errors)
+                errors->append(refusal);
+            return false;
+        }
+        confirmed.push_back(m);
     }
-    return !taken || SaveUserFiles(errors);
+    if (confirmed.empty())
+        return true;
+    std::vector<TOwnLayers> taken;
+    for (const TMaterial* m : confirmed) {
+        taken.push_back(*OwnLayers(m));
+        DropOwnLayers(m);
+    }
+    QStringList failures;
+    SaveUserFiles(&failures);
+    // What the user's composite file does not hold as confirmed keeps the
+    // library's own layers, as the file does.
+    bool whole = true;
+    for (size_t i = 0; i < confirmed.size(); ++i)
+        if (!UserFileHolds(confirmed[i])) {
+            whole = false;
+            m_ownLayers.push_back(std::move(taken[i]));
+            failures.append(NotWrittenText(confirmed[i]->DisplayName()));
+        }
+    if (!whole)
+        Changed();
+    if (errors)
+        errors->append(failures);
+    return whole;
 }
 
 void TMaterialList::RemoveItems(const std::vector<const TMaterial*>& items, TMemTable* table)

@@ -303,12 +303,19 @@ public:
     void ForgetProject(TMemTable* table = nullptr);
     // The user has confirmed the layers the open project gave these user
     // composites (identities): they are the user's now and stay when the
-    // project closes; the user's files are saved. False with messages in
-    // errors when a save failed; true when nothing was to be taken.
+    // project closes; the user's files are saved. Written whole or not
+    // taken: layers the user's files cannot take whole are refused with the
+    // reason, and a composite the user's composite file does not hold as
+    // confirmed after the save keeps the library's own layers (run and
+    // files agree). False with messages in errors when something was
+    // refused or not written; true when nothing was to be taken.
     bool ConfirmProjectLayers(const QStringList& ids, QStringList* errors = nullptr);
     // Whether the composite serves the open project with the project's
     // layers while the library's own wait for the project to close.
     bool HoldsProjectLayers(const TMaterial* composite) const { return OwnLayers(composite) != nullptr; }
+    // The composite's layers as the user's library holds them: its own
+    // while an open project serves it with others, else those it holds.
+    std::vector<TMaterialRef> LibraryLayers(const TMaterial* composite) const;
     // A project's reading, over all its blocks: what its MATERIALS blocks
     // bring stays in the run alone until EndProjectRead. Read whole (read),
     // the user files are then saved; otherwise whatever the reading brought
@@ -335,9 +342,26 @@ public:
     // Stores the construction of the editor: layerTable rows carry the layer
     // material as their row object and "Thickness" in cm. Creates material
     // when it is null. Returns the material.
+    // A composite that an open project serves with its own layers keeps
+    // them for that project: what is stored are the library's own layers.
     TMaterial* StoreComposite(const QString& name, const QString& reference, bool isComposite,
                               TMaterial*& material, const TMemTable& layerTable,
                               TMemTable* libraryTable);
+    // The user's act of the composite window: stores the construction
+    // (StoreComposite) and writes the user's files. Written whole or
+    // refused: layers the user's files cannot take whole (LayersRefusal)
+    // are refused before anything moves, and when the user's composite file
+    // does not hold the composite as stored after the save, nothing of the
+    // act stays in the run. Returns the material, or nullptr with the
+    // reasons in errors (material is then as it was).
+    TMaterial* StoreUserComposite(const QString& name, const QString& reference, bool isComposite,
+                                  TMaterial*& material, const TMemTable& layerTable,
+                                  TMemTable* libraryTable, QStringList* errors = nullptr);
+    // Why the user's files cannot take the composite named name with these
+    // layers whole: the first layer, at any depth, that holds a value put
+    // in place of one a project's file did not read, or whose own layers do
+    // not read whole, is named. Empty when they can.
+    QString LayersRefusal(const QString& name, const std::vector<TMaterialRef>& layers) const;
     // Reads a composite file; nothing is added unless the whole file reads.
     // Raises EFileError or EFormatError naming the file. A layer whose
     // material the library does not hold is told in errors (when given),
@@ -436,6 +460,9 @@ private:
         std::vector<std::pair<QString, double>> Layers;
         std::vector<TGivenLayer> GivenLayers;
         double FixedThickness = 0;
+        // The user stored them in the composite window since: the user's
+        // file takes them.
+        bool Stored = false;
     };
     std::vector<TOwnLayers> m_ownLayers;
     const TOwnLayers* OwnLayers(const TMaterial* composite) const;
@@ -484,6 +511,16 @@ private:
     bool SaveUserMaterials(const QSet<QString>* keys, QStringList* errors);
     bool SaveUserComposites(const QSet<QString>* keys, QStringList* errors);
     bool SaveUserFiles(const QSet<QString>* keys, QStringList* errors);
+    // Whether the user's composite file holds the composite as the run
+    // does now (its record as last written equals the record it would get).
+    bool UserFileHolds(const TMaterial* composite) const;
+    // The composite of that name is not in the user's composite file.
+    QString NotWrittenText(const QString& name) const;
+    // The first layer, at any depth, that the user's files cannot take
+    // whole: one holding a value put in place, one short of a layer, and
+    // (materialsFile) a plain material of the user's while the user's
+    // materials file is not written.
+    const TMaterial* UnfiledLayer(const std::vector<TMaterialRef>& layers, int level, bool materialsFile) const;
     // Files read once during the load, moved aside after the user files were
     // saved: (file, failed).
     std::vector<std::pair<QString, bool>> m_pendingMoves;

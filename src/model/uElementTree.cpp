@@ -573,22 +573,21 @@ void SetLibraryEntryFunction(TLibraryEntryFunction f) { LibraryEntryFunction() =
 
 void TElement::ConfirmImportCheck(const TMarkFilter& which)
 {
-    QList<QStringList> confirmed;
-    for (const QStringList& check : std::as_const(m_importChecks))
-        if ((!which || which(check)) && check.value(0) == QLatin1String(ikLibraryCopy))
-            confirmed.append(check);
+    // What the user confirmed of the libraries is the user's from now on; a
+    // mark the libraries refuse, or cannot write, stays on the check list.
+    QList<QStringList> kept;
+    const QList<QStringList> checks = m_importChecks;
+    if (LibraryConfirmFunction())
+        for (const QStringList& check : checks)
+            if ((!which || which(check)) && check.value(0) == QLatin1String(ikLibraryCopy)
+                && !LibraryConfirmFunction()(check))
+                kept.append(check);
     const qsizetype before = m_importChecks.size();
-    if (which)
-        m_importChecks.removeIf(which);
-    else
-        m_importChecks.clear();
+    m_importChecks.removeIf(
+        [&](const QStringList& check) { return (!which || which(check)) && !kept.contains(check); });
     if (m_importChecks.size() == before)
         return;
     m_modified = true;
-    // What the user confirmed of the libraries is the user's from now on.
-    if (LibraryConfirmFunction())
-        for (const QStringList& check : std::as_const(confirmed))
-            LibraryConfirmFunction()(check);
     if (TCoreServices* core = Core())
         core->ElementChanged(this);
 }

@@ -62,8 +62,9 @@ using TLibraryEntryFunction =
 // through it, else by the names the file gave and the file's keys.
 void SetLibraryEntryFunction(TLibraryEntryFunction f);
 // Installed by the libraries' owner: told of each ikLibraryCopy mark the
-// user confirms (TElement::ConfirmImportCheck), as the mark holds it.
-using TLibraryConfirmFunction = std::function<void(const QStringList& check)>;
+// user confirms (TElement::ConfirmImportCheck), as the mark holds it. False
+// when the libraries refused it or could not write it: the mark then stays.
+using TLibraryConfirmFunction = std::function<bool(const QStringList& check)>;
 void SetLibraryConfirmFunction(TLibraryConfirmFunction f);
 
 // The check-list lines of an ikLibraryCopy mark of the element named name,

@@ -142,25 +142,28 @@ TdmHelvora::TdmHelvora(QObject* parent)
         return false;
     });
     // Layers a project gave the user's composites, confirmed by the user,
-    // are the user's: the user's composite file takes them.
+    // are the user's: the user's composite file takes them, whole, or the
+    // Confirm is refused with its reason and the line stays.
     SetLibraryConfirmFunction([](const QStringList& confirmed) {
         TdmHelvora* dm = TdmHelvora::Instance();
         QStringList check = confirmed;
         if (!dm || !ReadLibraryCopyMark(check))
-            return;
+            return true;
         QStringList ids;
         for (qsizetype i = 1; i + LibraryMarkItems - 1 < check.size(); i += LibraryMarkItems)
             if (check.at(i) == QLatin1String(lhLayers) && check.at(i + 1) == QLatin1String(lkMaterial)
                 && check.at(i + 3) == QLatin1String(llUser))
                 ids.append(check.at(i + 2));
         QStringList errors;
-        if (ids.isEmpty() || dm->m_materials->ConfirmProjectLayers(ids, &errors))
-            return;
+        const bool taken = ids.isEmpty() || dm->m_materials->ConfirmProjectLayers(ids, &errors);
+        if (errors.isEmpty())
+            return taken;
         if (dm->m_port)
             dm->m_port->ShowError(errors.join(u'\n'));
         else
             for (const QString& error : std::as_const(errors))
                 dm->AddWarning(error);
+        return taken;
     });
     // The element units reach the libraries through these.
     SetEnvelopeLibraries(m_materials.get(), m_meteos.get());

@@ -44,6 +44,20 @@ void CopySampleLibraries(const QString& programDir)
     }
 }
 
+TFileInTheWay::TFileInTheWay(const QString& path) : m_path(path), m_existed(QFile::exists(path))
+{
+    m_bytes = ReadBytes(path);
+    QFile::remove(path);
+    QDir().mkpath(path);
+}
+
+TFileInTheWay::~TFileInTheWay()
+{
+    QDir(m_path).removeRecursively();
+    if (m_existed)
+        WriteBytes(m_path, m_bytes);
+}
+
 ScopedProgramDir::ScopedProgramDir()
     : m_previous(ProgramDir()), m_previousData(UserDataDir()), m_previousDocuments(UserDocumentsDir())
 {

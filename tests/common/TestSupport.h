@@ -40,6 +40,21 @@ private:
     QString m_previousDocuments;
 };
 
+// While it lives, a folder stands where the file was, so that every write
+// of the file fails (whatever the rights of the one who runs the tests); the
+// file comes back as it was.
+class TFileInTheWay {
+public:
+    explicit TFileInTheWay(const QString& path);
+    ~TFileInTheWay();
+    TFileInTheWay(const TFileInTheWay&) = delete;
+    TFileInTheWay& operator=(const TFileInTheWay&) = delete;
+private:
+    QString m_path;
+    QByteArray m_bytes;
+    bool m_existed = false;
+};
+
 // The heating demand Qh [MJ/m²] and the reference area of one heated zone,
 // worked out as the balance window does (the results of the tree must be
 // reset first). Throws what the calculation throws.

@@ -5,6 +5,7 @@
 
 #include "editors/ufmGlazings.h"
 #include "editors/ufmSearchGlazing.h"
+#include "uElementFile.h"
 #include "uMemTable.h"
 
 #include <QCheckBox>
@@ -312,4 +313,30 @@ TEST_F(WindowEditorTest, SearchFiltersByTypeSupplierAndName)
     // Cancelled: nothing is chosen.
     form.bb__Cancel->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+// A glazing that only the open project gives, with a value its file does not
+// give readable, is the project's: the window marks it so; stored by the
+// user it becomes the user's.
+TEST_F(WindowEditorTest, AProjectsOwnGlazingIsMarkedAsTheProjects)
+{
+    TBlockReader reader({"  BEGIN {PROJ-G}", "    display-fr=Vitrage du projet", "    Kie=abc", "    Gg=0.6", "  END", "END"},
+                        2, QStringLiteral("projet.bld"));
+    glazings->ReadBlock(reader, nullptr);
+    TGlazing* pg = glazings->FindGlazing(QStringLiteral("{PROJ-G}"));
+    ASSERT_TRUE(pg && pg->HoldsUnreadValue);
+    TfmGlazings form(*glazings);
+    const QLabel* mark = form.findChild<QLabel*>("la__ProjectGlazing");
+    ASSERT_NE(mark, nullptr);
+    form.LocateGlazing(pg);
+    EXPECT_TRUE(mark->isVisibleTo(&form));
+    form.LocateGlazing(clear);
+    EXPECT_FALSE(mark->isVisibleTo(&form));
+
+    form.LocateGlazing(pg);
+    form.bb__ModifyClick();
+    form.deU->SetValue(1.1);
+    ASSERT_TRUE(form.bb__OkClick());
+    EXPECT_FALSE(pg->HoldsUnreadValue);
+    EXPECT_FALSE(mark->isVisibleTo(&form));
 }

@@ -6,6 +6,7 @@
 #include "libraries/uMaterialFiles.h"
 #include "libraries/uMaterials.h"
 #include "uCoreServices.h"
+#include "uElementFile.h"
 #include "uMemTable.h"
 
 #include <QDir>
@@ -72,6 +73,14 @@ protected:
         for (const auto& [material, d] : layers)
             m->Layers().emplace_back(material, d);
         return lib.Add(std::move(m));
+    }
+    // The entry that a project's MATERIALS block (its sub-blocks' lines)
+    // gives the library, as the project's reading leaves it.
+    TMaterial* ReadProjectEntry(const QStringList& lines, const QString& id)
+    {
+        TBlockReader reader(lines + QStringList{"END"}, 2, QStringLiteral("projet.bld"));
+        library.ReadBlock(reader, &table);
+        return library.FindMaterial(id);
     }
     // The user materials file read back into a library of its own.
     TMaterial* ReadBackUser(TMaterialList& into, const QString& id)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -178,4 +179,72 @@ TEST_F(MaterialWindowTest, LowerCaseEIsDiscardedInNumbers)
         QApplication::sendEvent(form.deDensity, &press);
     }
     EXPECT_EQ(form.deDensity->text(), "1E");
+}
+
+// The window's edits go to the user's file at the close; when that write
+// fails, nothing of them stays in the run (a new material leaves, a changed
+// one takes back its values, the table follows) and the reason is told, so
+// that no later write takes them without the user.
+TEST_F(MaterialWindowTest, CloseWhoseWriteFailsKeepsNothingOfTheEdits)
+{
+    TMaterial* u1 = library.FindMaterial("{U1}");
+    const int before = library.Count();
+    const int rows = table.rowCount();
+    const QByteArray file = testsupport::ReadBytes(folder + MatUserFile);
+    TfmMaterials form(library, &table);
+    form.LocateMaterial(u1);
+    form.Modify();
+    form.deConductivity->setText("9");
+    form.Ok();
+    ASSERT_DOUBLE_EQ(u1->Conductivity, 9);
+    form.Add();
+    Fill(form, "Pare-vapeur", 3, "0.2", "1000", "1000");
+    form.Ok();
+    ASSERT_EQ(library.Count(), before + 1);
+    QStringList errors;
+    {
+        testsupport::TFileInTheWay blocked(folder + MatUserFile);
+        EXPECT_FALSE(form.CloseWindow(&errors));
+    }
+    EXPECT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors.join('\n').contains(MatUserFile)) << errors.join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(u1->Conductivity, 0.5);
+    EXPECT_EQ(library.Count(), before);
+    EXPECT_EQ(library.FindMaterial("Pare-vapeur"), nullptr);
+    EXPECT_EQ(table.rowCount(), rows);
+    EXPECT_EQ(testsupport::ReadBytes(folder + MatUserFile), file);
+    // A later write of the user's files writes what they held.
+    ASSERT_TRUE(library.SaveUserFiles());
+    EXPECT_EQ(testsupport::ReadBytes(folder + MatUserFile), file);
+}
+
+// A material that only the open project gives, with a value its file does
+// not give readable, is the project's: the window marks it so; stored by the
+// user it becomes the user's, in the user's file.
+TEST_F(MaterialWindowTest, AProjectsOwnMaterialIsMarkedAsTheProjects)
+{
+    TMaterial* pm = ReadProjectEntry({"  BEGIN {PM}", "    GroupName=_Min_Ins", "    display-fr=Laine du projet",
+                                      "    IsComposite=0", "    Density=abc", "    Conductivity=0.035", "    Mu_Min=1",
+                                      "    Mu_Max=1", "  END"},
+                                     "{PM}");
+    ASSERT_TRUE(pm && pm->HoldsUnreadValue);
+    TfmMaterials form(library, &table);
+    const QLabel* mark = form.findChild<QLabel*>("la__ProjectMaterial");
+    ASSERT_NE(mark, nullptr);
+    form.LocateMaterial(pm);
+    EXPECT_TRUE(mark->isVisibleTo(&form));
+    form.LocateMaterial(library.FindMaterial("{U1}"));
+    EXPECT_FALSE(mark->isVisibleTo(&form));
+
+    form.LocateMaterial(pm);
+    form.Modify();
+    form.deDensity->setText("30");
+    form.Ok();
+    EXPECT_FALSE(pm->HoldsUnreadValue);
+    EXPECT_FALSE(mark->isVisibleTo(&form));
+    ASSERT_TRUE(form.CloseWindow());
+    TMaterialList reread;
+    TMaterial* back = ReadBackUser(reread, "{PM}");
+    ASSERT_NE(back, nullptr);
+    EXPECT_DOUBLE_EQ(back->Density, 30);
 }

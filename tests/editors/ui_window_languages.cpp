@@ -3,11 +3,13 @@
 // it: the shared window audit lists what is not in the language, cut, out of
 // sight or a marker shown as a value.
 #include "ui_sample_fixture.h"
+#include "ui_person.h"
 
 #include "WindowAudit.h"
 
 #include "editors/ufmEditMaterials.h"
 #include "editors/ufmGlazings.h"
+#include "libraries/uGlazings.h"
 #include "editors/ufmMatComposite.h"
 #include "editors/ufmMaterialSearch.h"
 #include "editors/ufmMaterials.h"
@@ -35,6 +37,7 @@
 #include "zones/uElemZoneOther.h"
 #include "reports/uMinergieWorkbook.h"
 #include "reports/udmReportItaly.h"
+#include "uElementFile.h"
 #include "uErrors.h"
 #include "uImportMarks.h"
 #include "uModels.h"
@@ -267,6 +270,84 @@ TEST_F(WindowLanguagesTest, EveryLibraryWindowReadsRightInEachLanguage)
             Audit(&layers.form, lang + QStringLiteral(" wall layers"), findings);
         }
     }
+    findings.removeDuplicates();
+    EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(u'\n').toStdString();
+}
+
+// The user's composite that the open project serves with other layers: the
+// composite window shows the user's layers, and says in each language that
+// the project calculates with its own; a composite, a material or a glazing
+// only the project gives, put in place, is said to be the project's.
+TEST_F(WindowLanguagesTest, ProjectsEntriesAreMarkedInTheLibraryWindowsInEachLanguage)
+{
+    TMaterialList& library = Module().Materials();
+    TMaterial* brick = library.FindMaterial(QStringLiteral("{F33B6F06-8D2A-5DBE-A4E3-F6E937D7FFE7}"));
+    TMaterial* eps = library.FindMaterial(QStringLiteral("{541435B0-2817-5AE3-BDED-3A301F4B0CFC}"));
+    ASSERT_TRUE(brick && eps);
+    TMemTable layers;
+    layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+    layers.setRowObject(layers.appendRow({Variant(17.5)}), brick);
+    layers.setRowObject(layers.appendRow({Variant(16.0)}), eps);
+    TMaterial* composite = nullptr;
+    ASSERT_NE(library.StoreUserComposite(QStringLiteral("Mur de l'atelier"), QString(), true, composite, layers,
+                                         &Module().MaterialTable()),
+              nullptr);
+    TBlockReader reader({QStringLiteral("  BEGIN ") + composite->uqID, QStringLiteral("    IsComposite=1"),
+                         QStringLiteral("    UqNameList=") + brick->uqID + u',' + eps->uqID,
+                         QStringLiteral("    Thickness=0.175,0.08"), QStringLiteral("  END"),
+                         // and a composite of its own whose layers it does not give whole
+                         QStringLiteral("  BEGIN {7E57C0DE-0000-4000-8000-0000000000PC}"),
+                         QStringLiteral("    GroupName=_Composite"), QStringLiteral("    display-fr=Mur du projet"),
+                         QStringLiteral("    IsComposite=1"), QStringLiteral("    UqNameList=") + brick->uqID,
+                         QStringLiteral("    Thickness=abc"), QStringLiteral("  END"),
+                         // and a material of its own with a value it does not give readable
+                         QStringLiteral("  BEGIN {7E57C0DE-0000-4000-8000-0000000000PM}"),
+                         QStringLiteral("    GroupName=_Min_Ins"), QStringLiteral("    display-fr=Laine du projet"),
+                         QStringLiteral("    IsComposite=0"), QStringLiteral("    Density=abc"),
+                         QStringLiteral("    Conductivity=0.035"), QStringLiteral("    Mu_Min=1"),
+                         QStringLiteral("    Mu_Max=1"), QStringLiteral("  END"), QStringLiteral("END")},
+                        2, QStringLiteral("Atelier.bld"));
+    library.ReadBlock(reader, &Module().MaterialTable());
+    ASSERT_TRUE(library.HoldsProjectLayers(composite));
+    TMaterial* projects = library.FindMaterial(QStringLiteral("{7E57C0DE-0000-4000-8000-0000000000PC}"));
+    ASSERT_TRUE(projects && projects->HoldsUnreadValue);
+    TMaterial* wool = library.FindMaterial(QStringLiteral("{7E57C0DE-0000-4000-8000-0000000000PM}"));
+    ASSERT_TRUE(wool && wool->HoldsUnreadValue);
+    TBlockReader glazingBlock({QStringLiteral("  BEGIN {7E57C0DE-0000-4000-8000-0000000000PG}"),
+                               QStringLiteral("    display-fr=Vitrage du projet"), QStringLiteral("    Kie=abc"),
+                               QStringLiteral("    Gg=0.6"), QStringLiteral("  END"), QStringLiteral("END")},
+                              2, QStringLiteral("Atelier.bld"));
+    Module().Glazings().ReadBlock(glazingBlock, nullptr);
+    TGlazing* glass = Module().Glazings().FindGlazing(QStringLiteral("{7E57C0DE-0000-4000-8000-0000000000PG}"));
+    ASSERT_TRUE(glass && glass->HoldsUnreadValue);
+    QStringList findings;
+    for (int language = 0; language < 4; ++language) {
+        Module().Translator().SetLanguage(language);
+        const QString lang = QLatin1String(kLanguages[language]);
+        // The window as it opens on the entry, its note in view as the
+        // dictionary gives it.
+        const auto look = [&](QWidget* window, const QLabel* note, const char* what, const char* key) {
+            Audit(window, lang + u' ' + QLatin1String(what), findings);
+            GrabScreen(lang + u'-' + QString::fromLatin1(what).replace(u' ', u'-'));
+            EXPECT_TRUE(note->isVisible()) << what;
+            EXPECT_EQ(note->text(), Module().TranslateKey(QLatin1String(key), QStringLiteral("?"))) << what;
+        };
+        TfmMatComposite form(library);
+        form.SetCompositeMode(true);
+        form.LocateMaterial(composite);
+        look(&form, form.la__ProjectLayers, "composite served by the project", "ProjectLayers");
+        ASSERT_EQ(form.LayerCount(), 2);
+        EXPECT_DOUBLE_EQ(form.LayerThickness(1), 16);
+        form.LocateMaterial(projects);
+        look(&form, form.la__ProjectEntry, "composite of the project", "ProjectEntry");
+        TfmMaterials materials(library);
+        materials.LocateMaterial(wool);
+        look(&materials, materials.la__ProjectMaterial, "material of the project", "ProjectMaterial");
+        TfmGlazings glazings(Module().Glazings());
+        glazings.LocateGlazing(glass);
+        look(&glazings, glazings.la__ProjectGlazing, "glazing of the project", "ProjectGlazing");
+    }
+    Module().Translator().SetLanguage(0);
     findings.removeDuplicates();
     EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(u'\n').toStdString();
 }

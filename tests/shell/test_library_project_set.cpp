@@ -49,9 +49,11 @@ QByteArray MaisonWithFreshEntries(const QByteArray& density, const QByteArray& u
 
 // The sample whose façades are plaster and the composite "Mon mur" (brick
 // and EPS of the given thicknesses [m]), which its MATERIALS block carries.
-QByteArray MaisonWithOwnWall(const char* wall, const QByteArray& thicknesses)
+// The second layer may be another material of the file (base).
+QByteArray MaisonWithOwnWall(const char* wall, const QByteArray& thicknesses, const QByteArray& base = Maison(),
+                             const char* second = kEps)
 {
-    QByteArray bytes = Maison();
+    QByteArray bytes = base;
     const QByteArray layers = QByteArray("U_Element_Type   = ") + kPlaster + "," + kBrick + "," + kEps + "," + kRender
                               + "\r\n      U_Element_Width  = 0.015,0.175,0.16,0.02\r\n";
     const qsizetype walls = bytes.count(layers);
@@ -61,7 +63,7 @@ QByteArray MaisonWithOwnWall(const char* wall, const QByteArray& thicknesses)
     bytes.replace("BEGIN MATERIALS\r\n", QByteArray("BEGIN MATERIALS\r\n  BEGIN ") + wall
                                              + "\r\n    GroupName=_MyWalls\r\n    display-fr=Mon mur\r\n"
                                                "    IsComposite=1\r\n    UqNameList="
-                                             + kBrick + "," + kEps + "\r\n    Thickness=" + thicknesses + "\r\n  END\r\n");
+                                             + kBrick + "," + second + "\r\n    Thickness=" + thicknesses + "\r\n  END\r\n");
     return bytes;
 }
 
@@ -117,6 +119,19 @@ protected:
         }
     }
     static QString Warnings() { return TdmHelvora::Instance()->Warnings().join(u'\n'); }
+    // The layers of the library's entry as the run holds them now.
+    QString LayersOf(const char* id)
+    {
+        return Module().Materials().FindMaterial(QLatin1String(id))->ValueText(QStringLiteral("Layers"));
+    }
+    // The office's project with its own "Mon mur" (brick 17.5 cm, EPS 16 cm),
+    // opened and closed: the user's library holds the wall; its layers.
+    QString OfficeHoldsItsWall(const char* wall)
+    {
+        EXPECT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.16"), QStringLiteral("Bureau.bld")));
+        Module().CloseProject(false);
+        return LayersOf(wall);
+    }
     // The files that differ, named.
     static testing::AssertionResult SameFiles(const QMap<QString, QByteArray>& now,
                                               const QMap<QString, QByteArray>& before)
@@ -425,28 +440,34 @@ TEST_F(ProjectLibrarySetTest, UsersCompositeChangesOnlyByTheUsersWord)
 }
 
 // An edit of the composite in the composite editor while a project that
-// gave it other layers is open is the user's: the user's file takes it, and
-// it stays when the project closes.
+// gave it other layers is open is the user's: the user's file takes it, the
+// project keeps its own layers while it is open, and the edit is what the
+// library holds once it closes.
 TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItOtherLayersIsTheUsers)
 {
     const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B1}";
     ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.16"), QStringLiteral("Bureau.bld")));
     Module().CloseProject(false);
     const QByteArray before = testsupport::ReadBytes(File(QStringLiteral("MCT/compcust.cmt")));
-    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.08")));
     TMaterialList& library = Module().Materials();
+    const QString officeLayers = library.FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers"));
+    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.08")));
     TMaterial* composite = library.FindMaterial(QLatin1String(wall));
     ASSERT_NE(composite, nullptr);
+    const QString projectLayers = composite->ValueText(QStringLiteral("Layers"));
     TMemTable layers;
     layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
     layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
     layers.setRowObject(layers.appendRow({Variant(20.0)}), library.FindMaterial(QLatin1String(kEps)));
     library.StoreComposite(QStringLiteral("Mon mur"), QString(), false, composite, layers, nullptr);
     ASSERT_TRUE(library.SaveUserFiles());
-    const QString stored = composite->ValueText(QStringLiteral("Layers"));
     EXPECT_NE(testsupport::ReadBytes(File(QStringLiteral("MCT/compcust.cmt"))), before);
+    // The open project keeps its own layers until it closes.
+    EXPECT_EQ(composite->ValueText(QStringLiteral("Layers")), projectLayers);
     Module().CloseProject(false);
-    EXPECT_EQ(library.FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")), stored);
+    const QString stored = library.FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers"));
+    EXPECT_NE(stored, officeLayers);
+    EXPECT_NE(stored, projectLayers);
     Restart();
     EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")), stored);
 }
@@ -727,4 +748,72 @@ TEST_F(ProjectLibrarySetTest, UsersCompositeWholeAgainWhenItsMaterialComesBack)
     EXPECT_EQ(composite->Layers().size(), 2u);
     Restart();
     EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")), layers);
+}
+
+// A Confirm whose write fails moves nothing: the failure is told, the line
+// stays on the check list, the library keeps the office's layers as its own
+// (the files and the run agree), and no later write of the user's files
+// takes the project's layers unconfirmed. Once the file can be written, the
+// same Confirm takes them.
+TEST_F(ProjectLibrarySetTest, ConfirmWhoseWriteFailsMovesNothing)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B2}";
+    const QString officeLayers = OfficeHoldsItsWall(wall);
+    const auto layersNow = [&] { return LayersOf(wall); };
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.08")));
+    const QString projectLayers = layersNow();
+    const QStringList lines = CheckList().filter(QStringLiteral("Mon mur"));
+    ASSERT_EQ(lines.size(), 1) << CheckList().join(u'\n').toStdString();
+    port.errors.clear();
+    {
+        testsupport::TFileInTheWay blocked(File(QStringLiteral("MCT/compcust.cmt")));
+        Module().ProjectBuilding()->ConfirmImportCheck();
+    }
+    EXPECT_EQ(port.errors.size(), 1) << port.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(port.errors.join(u'\n').contains(QStringLiteral("compcust.cmt"))) << port.errors.join(u'\n').toStdString();
+    EXPECT_EQ(CheckList().filter(QStringLiteral("Mon mur")), lines);
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+    EXPECT_TRUE(Module().Materials().HoldsProjectLayers(Module().Materials().FindMaterial(QLatin1String(wall))));
+    // A later write of the user's files (any act) keeps the office's layers.
+    ASSERT_TRUE(Module().Materials().SaveUserFiles());
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+
+    // Written now: the line leaves, the file takes the project's layers.
+    Module().ProjectBuilding()->ConfirmImportCheck();
+    EXPECT_TRUE(CheckList().filter(QStringLiteral("Mon mur")).isEmpty()) << CheckList().join(u'\n').toStdString();
+    Module().CloseProject(false);
+    EXPECT_EQ(layersNow(), projectLayers);
+    Restart();
+    EXPECT_EQ(layersNow(), projectLayers);
+    EXPECT_NE(projectLayers, officeLayers);
+}
+
+// The project gives the user's composite layers of which one holds a value
+// put in place of one its file does not read (the library has no other): a
+// Confirm cannot write them whole, so it is refused with its reason; the line
+// stays, the files and the library keep the office's layers.
+TEST_F(ProjectLibrarySetTest, ConfirmOfLayersHoldingAValuePutInPlaceIsRefusedWithItsReason)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B3}";
+    const QString officeLayers = OfficeHoldsItsWall(wall);
+    const auto layersNow = [&] { return LayersOf(wall); };
+    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.16", MaisonWithFreshEntries("abc", "1.1"), kFreshMaterial)));
+    const QMap<QString, QByteArray> files = LibraryFiles();   // the new glazing, whole, has entered
+    const TMaterial* fresh = Module().Materials().FindMaterial(QLatin1String(kFreshMaterial));
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_TRUE(fresh->HoldsUnreadValue);
+    const QStringList lines = CheckList().filter(QStringLiteral("Mon mur"));
+    ASSERT_EQ(lines.size(), 1) << CheckList().join(u'\n').toStdString();
+    port.errors.clear();
+    Module().ProjectBuilding()->ConfirmImportCheck();
+    ASSERT_EQ(port.errors.size(), 1);
+    EXPECT_TRUE(port.errors.first().contains(QStringLiteral(u"«\u00a0Mon mur\u00a0»"))) << port.errors.first().toStdString();
+    EXPECT_TRUE(port.errors.first().contains(fresh->DisplayName())) << port.errors.first().toStdString();
+    EXPECT_EQ(CheckList().filter(QStringLiteral("Mon mur")), lines);
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+    Module().CloseProject(false);
+    EXPECT_EQ(layersNow(), officeLayers);
+    Restart();
+    EXPECT_EQ(layersNow(), officeLayers);
 }
