@@ -1081,6 +1081,32 @@ TEST_F(WindowLanguagesTest, TheZonesVentilationAndStoreysHintsSayWhatTheirFields
     }
 }
 
+// The reheat factor and the outdoor temperature of the intermittent heating
+// read in the user's language, each in its own words.
+TEST_F(WindowLanguagesTest, TheIntermittentHeatingLabelsReadInTheLanguage)
+{
+    const char* const texts[4][2] = {
+        {"Facteur de relance fRH [W/m²]\u00a0:", "Température extérieure\nde calcul, janvier [°C]\u00a0:"},
+        {"Aufheizfaktor fRH [W/m²]:", "Aussentemperatur für die\nBerechnung, Januar [°C]:"},
+        {"Reheat factor fRH [W/m²]:", "Outdoor design\ntemperature, January [°C]:"},
+        {"Fattore di ripresa fRH [W/m²]:", "Temperatura esterna\ndi calcolo, gennaio [°C]:"}};
+    for (int language = 0; language < 4; ++language) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        auto* form = dynamic_cast<TfmZoneHeated*>(Open(eltElemZoneHeated)->Editor());
+        ASSERT_NE(form, nullptr);
+        const char* const names[2] = {"la__fRH", "la__ExtTemp"};
+        for (int i = 0; i < 2; ++i) {
+            auto* label = form->findChild<QLabel*>(QLatin1String(names[i]));
+            ASSERT_NE(label, nullptr) << names[i];
+            EXPECT_EQ(label->text().remove(u'\r'), QString::fromUtf8(texts[language][i]));
+        }
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Module().Translator().SetLanguage(0);
+}
+
 // The layer results open with every column of the table in view, long
 // material names and many layers included, and every row where the screen
 // has room.

@@ -71,6 +71,15 @@ TEST_F(MessageLanguageTest, EachLanguageSetsItsTextsWithItsOwnTypography)
         {0, "CompositeLayerNotFound", true, {QStringLiteral(u"«") + nb + QStringLiteral("%1") + nb + QStringLiteral(u"»"), nb + u';'}, {QStringLiteral("\"")}},
         {1, "CompositeLayerNotFound", true, {QStringLiteral(u"\u201e%1\u201c"), QStringLiteral("%2\u201c: ")}, {QStringLiteral(u"«"), QStringLiteral(" : ")}},
         {2, "CompositeLayerNotImported", true, {QStringLiteral("layer %1;")}, {QStringLiteral(u"\u00a0")}},
+        // The hint tables: French sets off ";" and ":", the others do not.
+        {0, "Occ_People_hint", false, {QStringLiteral(u"(12\u00a0; 12)")}, {QStringLiteral(" ; ")}},
+        {1, "Occ_People_hint", false, {QStringLiteral("(12; 12)"), QStringLiteral("(SIA 380/1; MuKEn)")}, {QStringLiteral(" ; ")}},
+        {2, "Occ_People_hint", false, {QStringLiteral("(12; 8)")}, {QStringLiteral(" ; ")}},
+        {3, "Occ_People_hint", false, {QStringLiteral("(16; 16)")}, {QStringLiteral(" ; ")}},
+        {0, "Orientation_hint", false, {QStringLiteral(u"180\u00a0: Sud")}, {QStringLiteral(" : ")}},
+        {1, "Orientation_hint", false, {QStringLiteral(u"180: Süd")}, {QStringLiteral(" : ")}},
+        {2, "Orientation_hint", false, {QStringLiteral("180: South")}, {QStringLiteral(" : ")}},
+        {3, "Orientation_hint", false, {QStringLiteral("180: Sud")}, {QStringLiteral(" : ")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.language << " " << c.key);
@@ -146,6 +155,36 @@ TEST_F(MessageLanguageTest, EveryFrenchTextSetsOffItsPunctuation)
         text.remove(notProse);
         if (text.contains(fault))
             faults << key + QStringLiteral(": ") + dictionary->asText(row, french);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts\n" << faults.join(u'\n').toStdString();
+}
+
+// German, English and Italian set no blank before "?" or "!" (French alone
+// sets one, a no-break space): no text of theirs in the dictionary does,
+// whatever the blank (a plain or a no-break space). What is not prose is
+// left out as in the French texts.
+TEST_F(MessageLanguageTest, NoGermanEnglishOrItalianTextSetsABlankBeforeAQuestionMark)
+{
+    const TMemTable* dictionary = Module().Translator().Dictionary();
+    ASSERT_NE(dictionary, nullptr);
+    const int ident = dictionary->fieldIndex(QStringLiteral("ident"));
+    const int rtf = dictionary->fieldIndex(QStringLiteral("isRTF"));
+    const QRegularExpression notProse(QStringLiteral("&#?\\w+;|<[^>]*>|\\w+://\\S+|\\[[^\\]\\r\\n]*\\]"));
+    const QRegularExpression fault(QStringLiteral(u"[\\s\u00a0\u202f][?!]"));
+    QStringList faults;
+    for (const char* language : {"txt1", "txt2", "txt3"}) {
+        const int column = dictionary->fieldIndex(QLatin1String(language));
+        ASSERT_GE(column, 0);
+        for (int row = 0; row < dictionary->rowCount(); ++row) {
+            const QString key = dictionary->asText(row, ident);
+            if ((rtf >= 0 && dictionary->asBool(row, rtf)) || key == QLatin1String("MenuHelp")
+                || key.startsWith(QLatin1String("SBEM_")))
+                continue;
+            QString text = dictionary->asText(row, column);
+            text.remove(notProse);
+            if (text.contains(fault))
+                faults << key + u' ' + QLatin1String(language) + QStringLiteral(": ") + dictionary->asText(row, column);
+        }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts\n" << faults.join(u'\n').toStdString();
 }
