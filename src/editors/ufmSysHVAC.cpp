@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -234,20 +235,22 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     hs->addWidget(cbSBEMHVACInstHeatingSource, 0, 1);
     hs->addWidget(Label(QStringLiteral("la__HVACFuel"), QStringLiteral("Combustible\u00a0:")), 1, 0);
     hs->addWidget(cbSBEMFuel, 1, 1);
-    hs->addWidget(ck__SBEMHVACHSGenLater, 2, 0, 1, 2);
-    hs->addWidget(Label(QStringLiteral("la__HVACECAList"), QStringLiteral("Liste ECA\u00a0:")), 3, 0);
-    hs->addWidget(cbSBEMECAHS, 3, 1);
+    laFuelRefusal = RefusalLabel(QStringLiteral("laFuelRefusal"));
+    hs->addWidget(laFuelRefusal, 2, 0, 1, 2);
+    hs->addWidget(ck__SBEMHVACHSGenLater, 3, 0, 1, 2);
+    hs->addWidget(Label(QStringLiteral("la__HVACECAList"), QStringLiteral("Liste ECA\u00a0:")), 4, 0);
+    hs->addWidget(cbSBEMECAHS, 4, 1);
     // The figure the engine gets: the computed one or the value entered.
-    hs->addWidget(Label(QStringLiteral("la__HVACSeasEffHeating"), QStringLiteral("Rendement saisonnier du système de chauffage\u00a0:")), 4, 0, 1, 2);
+    hs->addWidget(Label(QStringLiteral("la__HVACSeasEffHeating"), QStringLiteral("Rendement saisonnier du système de chauffage\u00a0:")), 5, 0, 1, 2);
     rg__SBEMHSSSEFFDefault = Radio(QStringLiteral("rg__SBEMHSSSEFFDefault"), QStringLiteral("Valeur calculée"));
     rg__SBEMHSSSEFFIntro = Radio(QStringLiteral("rg__SBEMHSSSEFFIntro"), QStringLiteral("Valeur saisie"));
     enSBEMHSSSEFF = Edit(QStringLiteral("enSBEMHSSSEFF"), 10);
-    hs->addWidget(rg__SBEMHSSSEFFDefault, 5, 0);
-    hs->addWidget(laSysSeasEffHea, 5, 1);
-    hs->addWidget(rg__SBEMHSSSEFFIntro, 6, 0);
-    hs->addWidget(enSBEMHSSSEFF, 6, 1);
+    hs->addWidget(rg__SBEMHSSSEFFDefault, 6, 0);
+    hs->addWidget(laSysSeasEffHea, 6, 1);
+    hs->addWidget(rg__SBEMHSSSEFFIntro, 7, 0);
+    hs->addWidget(enSBEMHSSSEFF, 7, 1);
     laHeatSSEFFRefusal = RefusalLabel(QStringLiteral("laHeatSSEFFRefusal"));
-    hs->addWidget(laHeatSSEFFRefusal, 7, 0, 1, 2);
+    hs->addWidget(laHeatSSEFFRefusal, 8, 0, 1, 2);
     heating->addWidget(gbHS);
     auto* gbRadiant = new QGroupBox(QStringLiteral("Radiant Efficiency"));
     gbRadiant->setObjectName(QStringLiteral("gb__SBEMHSRadiant"));
@@ -565,6 +568,7 @@ void TfmSysHVAC::ShowRefusals()
     if (!hvac)
         return;
     // The reason reads whole in the window.
+    ShowRefusalLine(laFuelRefusal, Sentence(hvac->FuelRefusal()));
     ShowRefusalLine(laHeatSSEFFRefusal, Sentence(hvac->HeatSSEFFRefusal()));
     ShowRefusalLine(laCoolSSEERRefusal, Sentence(hvac->CoolSSEERRefusal()));
 }
@@ -587,7 +591,7 @@ void TfmSysHVAC::BringRefusalIntoView()
         return;
     if (QLayout* layout = scroll->widget()->layout())
         layout->activate();
-    for (QLabel* refusal : {laHeatSSEFFRefusal, laCoolSSEERRefusal})
+    for (QLabel* refusal : {laFuelRefusal, laHeatSSEFFRefusal, laCoolSSEERRefusal})
         if (refusal->isVisible()) {
             scroll->ensureWidgetVisible(refusal, 0, 8);
             return;
@@ -670,6 +674,13 @@ void TfmSysHVAC::RefreshFuels()
     }
     FillSBEMFuelsForHeatSource(list, cbSBEMHVACInstHeatingSource->currentData().toInt());
     FillComboFromSBEMList(cbSBEMFuel, list, "Fuel");
+    // Shown, the fuel held stays as it is, refused where its generator does
+    // not burn it; a generator or type the user chooses takes a fuel it
+    // burns in its place.
+    if (Loading()) {
+        ShowHeldFuel();
+        return;
+    }
     if (SelectComboItemByObject(cbSBEMFuel, hvac->GetSBEMFuel()) < 0 && cbSBEMFuel->count() > 0) {
         if (SelectComboItemByObject(cbSBEMFuel, 0) < 0) {
             const QSignalBlocker block(cbSBEMFuel);
@@ -677,6 +688,27 @@ void TfmSysHVAC::RefreshFuels()
         }
         SetInt(QStringLiteral("SBEMFuel"), cbSBEMFuel->currentData().toInt());
     }
+}
+
+void TfmSysHVAC::ShowHeldFuel()
+{
+    auto* hvac = dynamic_cast<TElemSysHVAC*>(Element());
+    if (!hvac)
+        return;
+    // The list offers the generator's fuels; one held that it does not burn
+    // stands first, as it is, while it is held (its line says why).
+    constexpr int heldNotBurnt = Qt::UserRole + 1;
+    const int fuel = hvac->GetSBEMFuel();
+    const QSignalBlocker block(cbSBEMFuel);
+    for (int i = cbSBEMFuel->count() - 1; i >= 0; --i)
+        if (cbSBEMFuel->itemData(i, heldNotBurnt).toBool() && cbSBEMFuel->itemData(i).toInt() != fuel)
+            cbSBEMFuel->removeItem(i);
+    if (SelectComboItemByObject(cbSBEMFuel, fuel) >= 0 || !hvac->FuelNotBurnt())
+        return;
+    cbSBEMFuel->insertItem(0, SBEMItemText({SBEMFuelNames().at(fuel), fuel, nullptr}, "Fuel"), fuel);
+    cbSBEMFuel->setItemData(0, true, heldNotBurnt);
+    cbSBEMFuel->setItemData(0, QColor(0xb0, 0x00, 0x00), Qt::ForegroundRole);
+    cbSBEMFuel->setCurrentIndex(0);
 }
 
 void TfmSysHVAC::RefreshHeatSourceECA()
@@ -758,6 +790,7 @@ void TfmSysHVAC::UpdateControls()
     laSysSeasEffCoo->setText(TElemSysHVAC::FigureText(hvac->ComputeCoolSSEER()));
     laSBEMHVACAuxEnergyValue->setText(TElemSysHVAC::FigureText(hvac->ComputeAuxEnergy()));
     ShowUnusedLists();
+    ShowHeldFuel();
     ShowRefusals();
 
     const int eca = hvac->GetSBEMECAHS();

@@ -74,6 +74,8 @@ public:
     TNumericEdit* enSBEMHSEfficiencyintroduced = nullptr;
     QComboBox* cbSBEMHVACInstHeatingSource = nullptr;
     QComboBox* cbSBEMFuel = nullptr;
+    // Why the fuel held cannot reach the engine with its heat generator.
+    QLabel* laFuelRefusal = nullptr;
     QCheckBox* ck__SBEMHVACHSGenLater = nullptr;
     QComboBox* cbSBEMECAHS = nullptr;
     QLabel* laSysSeasEffHea = nullptr;
@@ -126,6 +128,7 @@ private:
     bool m_refusalBrought = false;
     void RefreshForType(int type);
     void RefreshFuels();
+    void ShowHeldFuel();
     void ShowStoredECAState(QComboBox* combo, int state);
     void RefreshHeatSourceECA();
     void ShowDefaultHeatSourceEfficiency();

@@ -663,7 +663,7 @@ void TfmZoneHeated::BuildHeating()
     coIntREHours->setInsertPolicy(QComboBox::NoInsert);   // only the listed counts are codes
     p->addWidget(coIntREHours, 9, 1);
     BindCombo(coIntREHours, QStringLiteral("IntREHours"));
-    enlafRH = AddResultRow(p, 10, "lafRH", QStringLiteral("fRH:"), "enlafRH");
+    enlafRH = AddResultRow(p, 10, "la__fRH", QStringLiteral("Facteur de relance fRH [W/m²]\u00a0:"), "enlafRH");
     enIntBoostPower2 = AddResultRow(p, 11, "la__IntBoostPower__2", QStringLiteral("Puissance \r\nde boost [kW]:"),
                                     "enIntBoostPower2");
     page->addWidget(gb__HeatingPower);
@@ -748,7 +748,8 @@ void TfmZoneHeated::BuildHeating()
     g->addWidget(NewLabel("la__IntBoostPower", QStringLiteral("Puissance \r\nde boost [kW]:")), 11, 0);
     enBoost = NewResult("enBoost");
     g->addWidget(enBoost, 11, 1);
-    g->addWidget(NewLabel("LaExtTemp", QStringLiteral("Calc. Text [°C]:")), 11, 2);
+    g->addWidget(NewLabel("la__ExtTemp", QStringLiteral("Température extérieure\r\nde calcul, janvier [°C]\u00a0:")),
+                 11, 2);
     enExtTemp = NewResult("enExtTemp");
     g->addWidget(enExtTemp, 11, 3);
     page->addWidget(gb__IntermittentHeating);
@@ -1222,7 +1223,7 @@ void TfmZoneHeated::UpdateControls()
         SetVisible({cb__Hics, child("la__Hics"), enHic, child("la__Hic"), ck__IntOptHeat, ck__IntElectHeat,
                     enIntT0Day, enIntT0WE, child("la__IntT0"), child("Label6"), child("Label9"), enTintDay,
                     enTintWE, child("la__inttempint"), child("Label2"), child("Label3"), child("la__IntDay"),
-                    child("La__IntWE"), enBoost, child("la__IntBoostPower"), enExtTemp, child("LaExtTemp")},
+                    child("La__IntWE"), enBoost, child("la__IntBoostPower"), enExtTemp, child("la__ExtTemp")},
                    on);
         SetVisible({enIntTRedDay, enIntTRedWE, child("la__IntTRed"), child("Label4"), child("Label5")}, reduced);
         SetVisible({enPuissRedDay, enPuissRedWeek, child("La__IntermittentHeating2__1"), child("Label8"),
@@ -1269,7 +1270,7 @@ void TfmZoneHeated::UpdateControls()
     }
 
     // 13. The reheat fields.
-    SetVisible({child("la__IntREHours"), coIntREHours, child("lafRH"), enlafRH, child("la__IntBoostPower__2"),
+    SetVisible({child("la__IntREHours"), coIntREHours, child("la__fRH"), enlafRH, child("la__IntBoostPower__2"),
                 enIntBoostPower2},
                own && inter >= 1 && inter <= 3);
 

@@ -105,9 +105,25 @@ QString PlainCaptionText(QString text)
         }
         // A mnemonic mark: dropped.
     }
-    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    out = out.simplified();
+    return OneLineCaption(out);
+}
+
+QString OneLineCaption(const QString& text)
+{
+    const auto tying = [](QChar c) { return c == u'\u00a0' || c == u'\u202f' || c == u'\u2007'; };
+    QString out;
+    out.reserve(text.size());
+    bool blank = false;
+    for (const QChar c : text) {
+        if (c.isSpace() && !tying(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.isEmpty())
+            out += QLatin1Char(' ');
+        blank = false;
+        out += c;
+    }
     while (out.endsWith(QLatin1Char(':')))
         out.chop(1);
     return out.trimmed();

@@ -61,6 +61,11 @@ QString TableFieldCaption(const QStringList& parts);
 // A caption as one line of text: mnemonics, markup and line breaks taken out,
 // entities read, the closing colon dropped.
 QString PlainCaptionText(QString text);
+// The last step of it, for a text without markup: line breaks and runs of
+// blanks as one space, the ends trimmed, the closing colon dropped. A
+// no-break space is kept where it stands inside: it ties a French sign to
+// its word ("CEN ?"), as the caption reads in its window.
+QString OneLineCaption(const QString& text);
 
 // A figure the element's check refuses (failed), named as its field is
 // captioned, with the value it holds and the limit it must pass ("> 0",

@@ -481,6 +481,37 @@ QString TElemSysHVAC::HeatSSEFFRefusal() const
                       {Variant(FigureText(heat)), Variant(generator)});
 }
 
+bool TElemSysHVAC::FuelNotBurnt(QStringList* fuels) const
+{
+    // Only choices their lists hold are weighed: another is told as such.
+    const int source = GetSBEMHVACInstHeatingSource();
+    const int fuel = GetSBEMFuel();
+    if (source < 0 || source >= SBEMGeneratorNames().size() || fuel < 0 || fuel >= SBEMFuelNames().size())
+        return false;
+    TSBEMItemList burnt;
+    FillSBEMFuelsForHeatSource(burnt, source);
+    if (burnt.isEmpty()
+        || std::any_of(burnt.cbegin(), burnt.cend(), [fuel](const TSBEMListItem& item) { return item.Object == fuel; }))
+        return false;
+    if (fuels) {
+        fuels->clear();
+        for (const TSBEMListItem& item : std::as_const(burnt))
+            fuels->append(item.Text);
+    }
+    return true;
+}
+
+QString TElemSysHVAC::FuelRefusal() const
+{
+    if (!FuelNotBurnt())
+        return QString();
+    return FormatText(TranslateText(QStringLiteral("HVACFuelNotBurnt"),
+                                    QStringLiteral(u"«\u00a0%1\u00a0» n'est pas un combustible de «\u00a0%2\u00a0»\u00a0: "
+                                                   u"choisissez-en un dans la liste")),
+                      {Variant(SBEMFuelNames().at(GetSBEMFuel())),
+                       Variant(SBEMGeneratorNames().at(GetSBEMHVACInstHeatingSource()))});
+}
+
 QString TElemSysHVAC::CoolSSEERRefusal() const
 {
     if (!CoolSSEERRefused())
@@ -619,6 +650,7 @@ void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
         const bool none = SameTextAscii(text, QStringLiteral("No Heating or Cooling"));
         if (auto* holder = dynamic_cast<ISBEMHVACReader*>(&reader))
             holder->SetNoHeatingOrCooling(none);
+        m_noHeatingOrCooling = none;
         if (none)
             return;
         const QStringList& types = HVACSystemTypeNames();
@@ -631,6 +663,7 @@ void TElemSysHVAC::ReadSBEMProperty(const QString& key, const QString& value,
         reader.LogText("SBEMLogHVACType", "invalid value for TYPE in %1: %2",
                        {Name(), value, types.value(GetSBEMHVACType())});
     } else if (is("HEAT-SOURCE")) {
+        m_heatSourceGiven = true;
         set(piSBEMHVACInstHeatingSource,
             reader.ReadEnumIndex(key, value, 0, SBEMGeneratorNames()));
     } else if (is("CHP")) {
@@ -735,6 +768,16 @@ void TElemSysHVAC::EndSBEMObject(TSBEMDataReaderCustom& reader)
                        "CHILLER-TYPE = %2, the condenser its default cooling efficiency assumes",
                        {Name(), SBEMGeneratorNames().at(19)});
     }
+    // A system without its heat generator keeps the one it holds (a new
+    // system's first), which the engine gets: told, so that the check that
+    // names it names a generator the log gave.
+    const bool heatSourceGiven = std::exchange(m_heatSourceGiven, false);
+    const bool dropped = std::exchange(m_noHeatingOrCooling, false);
+    if (!heatSourceGiven && !dropped)
+        reader.LogText("SBEMLogHVACNoHeatSource",
+                       "HVAC-SYSTEM “%1”: the file names no heat generator (HEAT-SOURCE); the engine gets "
+                       "HEAT-SOURCE = %2",
+                       {Name(), SBEMGeneratorNames().value(GetSBEMHVACInstHeatingSource())});
     // A figure that did not read, or a key that misspells one: the figure
     // stays computed, told once with what stands, as the system's mark
     // quotes it: the figure the engine gets, or why it cannot be used.
@@ -897,21 +940,12 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
                                 u"Système de chauffage\u00a0:", failed, errors))
         || CheckSBEMListChoice(*this, piSBEMFuel, SBEMFuelNames(), "HVACFuel", u"Combustible\u00a0:", failed, errors))
         return 1;
-    // A fuel its heat generator does not burn is what the window never lets
-    // one choose (it takes the list's first in its place): the engine would
-    // get a generator that cannot be. Only choices their lists hold are
-    // weighed here; another is told above.
-    const QString source = SBEMGeneratorNames().value(GetSBEMHVACInstHeatingSource());
-    const QString fuel = SBEMFuelNames().value(GetSBEMFuel());
-    TSBEMItemList fuels;
-    FillSBEMFuelsForHeatSource(fuels, GetSBEMHVACInstHeatingSource());
-    const bool burnt = fuels.isEmpty() || std::any_of(fuels.cbegin(), fuels.cend(), [this](const TSBEMListItem& item) {
-                           return item.Object == GetSBEMFuel();
-                       });
-    if (!source.isEmpty() && !fuel.isEmpty() && !burnt) {
-        QStringList options;
-        for (const TSBEMListItem& item : std::as_const(fuels))
-            options.append(item.Text);
+    // A fuel its heat generator does not burn (a file's, or one kept from
+    // another generator) would give the engine a generator that cannot be.
+    QStringList options;
+    if (FuelNotBurnt(&options)) {
+        const QString source = SBEMGeneratorNames().value(GetSBEMHVACInstHeatingSource());
+        const QString fuel = SBEMFuelNames().value(GetSBEMFuel());
         if (CheckMessageFmt(true, failed, errors, QStringLiteral("SBEMChoiceNotOffered"),
                             QStringLiteral(u"%s\u00a0: «\u00a0%s\u00a0» = «\u00a0%s\u00a0» n'est pas une option que "
                                            u"«\u00a0%s\u00a0» = «\u00a0%s\u00a0» permet (%s)\u00a0; choisissez-en une."),

@@ -183,6 +183,12 @@ public:
     // system's own value. Empty while the figure can be used.
     QString HeatSSEFFRefusal() const;
     QString CoolSSEERRefusal() const;
+    // Whether the fuel held is one its heat generator does not burn (both
+    // held within their lists); `fuels` then holds the generator's fuels.
+    bool FuelNotBurnt(QStringList* fuels = nullptr) const;
+    // Why, in the user's language, for the line under the fuel's list;
+    // empty while the generator burns it.
+    QString FuelRefusal() const;
     // Whether the value under a key of the system's object lies outside
     // what its field holds while the engine gets it (the check names it).
     bool FigureOutsideField(const QString& key) const;
@@ -224,4 +230,8 @@ private:
     // value), and the seasonal figures the object gives.
     QList<QPair<QString, QString>> m_misspeltFigures;
     QStringList m_figuresGiven;
+    // Whether the object read names its heat generator, and whether its
+    // type drops it ("No Heating or Cooling").
+    bool m_heatSourceGiven = false;
+    bool m_noHeatingOrCooling = false;
 };

@@ -342,6 +342,47 @@ TEST_F(SystemEditorTest, HVACTypeThatExcludesTheHeatSourceResetsSourceAndFuel)
                                                            hvac->GetSBEMChillerType())));
 }
 
+// A fuel its heat generator does not burn (the check list refuses it) is
+// shown as held, marked as refused under the list, and the look changes
+// nothing: only a fuel the user chooses takes its place.
+TEST_F(SystemEditorTest, AFuelItsGeneratorDoesNotBurnIsShownHeldAndRefused)
+{
+    auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("CVC"));
+    hvac->SetSBEMHVACInstHeatingSource(0, false, false, false);   // LTHW boiler
+    hvac->SetSBEMFuel(6, false, false, false);                    // grid supplied electricity
+    building->ClearModifiedTree();
+    ASSERT_NE(hvac->Check(6, nullptr), 0);
+    auto* form = Open<TfmSysHVAC>(hvac);
+    ASSERT_NE(form, nullptr);
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(hvac->GetSBEMFuel(), 6);
+    EXPECT_FALSE(hvac->Modified()) << "opening writes nothing";
+    EXPECT_NE(hvac->Check(6, nullptr), 0) << "the look does not clear the refusal";
+    EXPECT_EQ(form->cbSBEMFuel->currentData().toInt(), 6);
+    EXPECT_EQ(form->cbSBEMFuel->currentText(), SBEMFuelNames().at(6));
+    auto* refusal = form->findChild<QLabel*>(QStringLiteral("laFuelRefusal"));
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_TRUE(refusal->isVisible());
+    EXPECT_EQ(refusal->text(),
+              QStringLiteral(u"«\u00a0Grid supplied electricity\u00a0» n'est pas un combustible de «\u00a0LTHW "
+                             u"boiler\u00a0»\u00a0: choisissez-en un dans la liste."));
+    // A reload (another change of the project) keeps it so.
+    form->LoadFromElement();
+    EXPECT_EQ(hvac->GetSBEMFuel(), 6);
+    EXPECT_EQ(form->cbSBEMFuel->currentData().toInt(), 6);
+
+    // The user's choice: the refused fuel leaves the list with its mark.
+    Choose(form->cbSBEMFuel, 0);
+    EXPECT_EQ(hvac->GetSBEMFuel(), 0);
+    EXPECT_FALSE(refusal->isVisible());
+    EXPECT_LT(form->cbSBEMFuel->findData(6), 0) << "not offered for a boiler";
+    QStringList errors;
+    hvac->Check(6, &errors);
+    EXPECT_TRUE(errors.filter(QStringLiteral("n'est pas une option que")).isEmpty()) << errors.join(u'\n').toStdString();
+    form->close();
+}
+
 TEST_F(SystemEditorTest, HVACAuxiliaryEnergyChoiceIsKept)
 {
     auto* hvac = TElement::Create<TElemSysHVAC>(building, QStringLiteral("CVC"));

@@ -101,9 +101,11 @@ testsupport::TAuditOptions Options()
                      // postal codes are codes, not figures to line up
                      << QStringLiteral("edBatPostalCode") << QStringLiteral("edMaitrePostalCode")
                      << QStringLiteral("edBureauPostalCode")
-                     // why the HVAC system's figure cannot reach the engine:
-                     // dictionary sentences around the system's figures
-                     << QStringLiteral("laHeatSSEFFRefusal") << QStringLiteral("laCoolSSEERRefusal");
+                     // why the HVAC system's figure or fuel cannot reach the
+                     // engine: dictionary sentences around the system's figures
+                     // and names
+                     << QStringLiteral("laHeatSSEFFRefusal") << QStringLiteral("laCoolSSEERRefusal")
+                     << QStringLiteral("laFuelRefusal");
     // Under SBEM the storeys' area is the zone's floor area, not SIA 416's.
     o.otherHintKeys.insert(QStringLiteral("Levels_hint"), QStringLiteral("manual_LevelsSBEM_hint"));
     return o;
@@ -610,24 +612,30 @@ TEST_F(WindowLanguagesTest, HVACWindowSaysItsChoicesInTheLanguage)
 }
 
 // The HVAC window says in the user's language why the engine cannot take a
-// seasonal figure and what it would accept, whole in the window.
+// seasonal figure, or a fuel its heat generator does not burn, and what it
+// would accept, whole in the window.
 TEST_F(WindowLanguagesTest, HVACWindowSaysWhyAFigureIsRefusedInTheLanguage)
 {
     const struct {
         int language;
-        const char *heating, *cooling;
+        const char *heating, *cooling, *fuel;
     } cases[] = {
         {0, "La valeur saisie (3) dépasse le rendement de son générateur de chaleur (2.2)\u00a0: au plus 2.2.",
          "La valeur calculée vaut 0 et ne peut pas être utilisée pour un système qui refroidit\u00a0: saisissez la "
-         "valeur du système."},
+         "valeur du système.",
+         "«\u00a0Grid supplied electricity\u00a0» n'est pas un combustible de «\u00a0LTHW boiler\u00a0»\u00a0: "
+         "choisissez-en un dans la liste."},
         {1, "Der eingegebene Wert (3) übersteigt den Jahresnutzungsgrad seines Wärmeerzeugers (2.2): höchstens 2.2.",
          "Der berechnete Wert beträgt 0 und kann für eine Anlage, die kühlt, nicht verwendet werden: Geben Sie den "
-         "Wert der Anlage ein."},
+         "Wert der Anlage ein.",
+         "„Grid supplied electricity“ ist kein Brennstoff von „LTHW boiler“: Wählen Sie einen aus der Liste."},
         {2, "The value entered (3) exceeds its heat generator's seasonal efficiency (2.2): at most 2.2.",
-         "The computed figure is 0 and cannot be used for a system that cools: enter the system's value."},
+         "The computed figure is 0 and cannot be used for a system that cools: enter the system's value.",
+         "“Grid supplied electricity” is not a fuel of “LTHW boiler”: choose one from the list."},
         {3, "Il valore inserito (3) supera il rendimento del suo generatore di calore (2.2): al massimo 2.2.",
          "Il valore calcolato vale 0 e non può essere usato per un impianto che raffresca: inserire il valore "
-         "dell'impianto."},
+         "dell'impianto.",
+         "«Grid supplied electricity» non è un combustibile di «LTHW boiler»: sceglierne uno dall'elenco."},
     };
     for (const auto& c : cases) {
         Module().Translator().SetLanguage(c.language);
@@ -656,6 +664,19 @@ TEST_F(WindowLanguagesTest, HVACWindowSaysWhyAFigureIsRefusedInTheLanguage)
         Audit(form, QStringLiteral("hvac-refused-") + QLatin1String(kLanguages[c.language]), findings);
         EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
         EXPECT_TRUE(form->laHeatSSEFFRefusal->isVisible());
+        EXPECT_FALSE(form->laFuelRefusal->isVisible()) << "a heat pump burns electricity";
+        // Radiators on a boiler held with electricity: the fuel shows as held.
+        hvac->SetSBEMHVACType(0, false, false, false);
+        hvac->SetSBEMHVACInstHeatingSource(0, false, false, false);
+        hvac->SetSBEMHSSSEFFChoice(0, false, false, false);
+        form->LoadFromElement();
+        QApplication::processEvents();
+        EXPECT_EQ(form->cbSBEMFuel->currentData().toInt(), 6);
+        EXPECT_TRUE(form->laFuelRefusal->isVisible());
+        EXPECT_EQ(form->laFuelRefusal->text(), QString::fromUtf8(c.fuel));
+        findings.clear();
+        Audit(form, QStringLiteral("hvac-fuel-refused-") + QLatin1String(kLanguages[c.language]), findings);
+        EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
         form->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -1160,6 +1181,32 @@ TEST_F(WindowLanguagesTest, TheZonesVentilationAndStoreysHintsSayWhatTheirFields
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+}
+
+// The reheat factor and the outdoor temperature of the intermittent heating
+// read in the user's language, each in its own words.
+TEST_F(WindowLanguagesTest, TheIntermittentHeatingLabelsReadInTheLanguage)
+{
+    const char* const texts[4][2] = {
+        {"Facteur de relance fRH [W/m²]\u00a0:", "Température extérieure\nde calcul, janvier [°C]\u00a0:"},
+        {"Aufheizfaktor fRH [W/m²]:", "Aussentemperatur für die\nBerechnung, Januar [°C]:"},
+        {"Reheat factor fRH [W/m²]:", "Outdoor design\ntemperature, January [°C]:"},
+        {"Fattore di ripresa fRH [W/m²]:", "Temperatura esterna\ndi calcolo, gennaio [°C]:"}};
+    for (int language = 0; language < 4; ++language) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        auto* form = dynamic_cast<TfmZoneHeated*>(Open(eltElemZoneHeated)->Editor());
+        ASSERT_NE(form, nullptr);
+        const char* const names[2] = {"la__fRH", "la__ExtTemp"};
+        for (int i = 0; i < 2; ++i) {
+            auto* label = form->findChild<QLabel*>(QLatin1String(names[i]));
+            ASSERT_NE(label, nullptr) << names[i];
+            EXPECT_EQ(label->text().remove(u'\r'), QString::fromUtf8(texts[language][i]));
+        }
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Module().Translator().SetLanguage(0);
 }
 
 // The layer results open with every column of the table in view, long

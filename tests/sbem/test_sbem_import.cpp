@@ -206,8 +206,13 @@ TEST_F(SbemImportTest, KeptFileReadsBackAndWritesTheSameObjects)
     // The zone whose activity has no number in its building type was written
     // with -1: the importer takes the activity its name gives. Every other
     // key it reads, the generator keys of the "no heating" object among them.
+    // Its two systems name no heat generator: each gets the first, told.
     EXPECT_EQ(Lines(log), Lines({"ZONE “Annex”: the program's activity table does not hold ACTIVITY -1: the zone is "
-                                 "calculated with the activity of ACTIVITY-NAME, Toilet (OFFICE)"}));
+                                 "calculated with the activity of ACTIVITY-NAME, Toilet (OFFICE)",
+                                 "HVAC-SYSTEM “A-System”: the file names no heat generator (HEAT-SOURCE); the engine "
+                                 "gets HEAT-SOURCE = LTHW boiler",
+                                 "HVAC-SYSTEM “B-System”: the file names no heat generator (HEAT-SOURCE); the engine "
+                                 "gets HEAT-SOURCE = LTHW boiler"}));
 
     // Tree: zones, systems, walls bound to the construction model.
     auto* zone1 = Child<TElemZoneHeated>(building, QStringLiteral("zone 1"));
@@ -266,7 +271,11 @@ TEST_F(SbemImportTest, TheLogReadsInTheUsersLanguage)
     core.SetTranslater(&german);
     ASSERT_TRUE(ImportPath(testsupport::SourcePath(QStringLiteral("tests/sbem/data/project.inp"))));
     EXPECT_EQ(Lines(log), Lines({"ZONE „Annex“: die Aktivitätstabelle des Programms enthält ACTIVITY -1 nicht: Die "
-                                 "Zone wird mit der Aktivität von ACTIVITY-NAME berechnet, Toilet (OFFICE)"}));
+                                 "Zone wird mit der Aktivität von ACTIVITY-NAME berechnet, Toilet (OFFICE)",
+                                 "HVAC-SYSTEM „A-System“: die Datei nennt keinen Wärmeerzeuger (HEAT-SOURCE); der "
+                                 "Rechenkern erhält HEAT-SOURCE = LTHW boiler",
+                                 "HVAC-SYSTEM „B-System“: die Datei nennt keinen Wärmeerzeuger (HEAT-SOURCE); der "
+                                 "Rechenkern erhält HEAT-SOURCE = LTHW boiler"}));
 
     // The file's own words stay as written, a "%1" in a value among them.
     ASSERT_TRUE(Import(WithZone({"\"X\" = WALL", "   COLOR = 50%1", "   ..", "\"S\" = SMOKE-VENT", "   .."})));
@@ -1135,7 +1144,7 @@ TEST_F(SbemImportTest, SystemsAreLinkedToWhatPrecedesThem)
 {
     ASSERT_TRUE(Import({
         "\"Z0\" = ZONE", "   ACTIVITY = 92", "   ..",
-        "\"H1\" = HVAC-SYSTEM", "   ..",
+        "\"H1\" = HVAC-SYSTEM", "   HEAT-SOURCE = LTHW boiler", "   ..",
         "\"Z1\" = ZONE", "   ACTIVITY = 92", "   ..",
         "\"None\" = HVAC-SYSTEM", "   TYPE = No Heating or Cooling", "   ..",
         "\"Z2\" = ZONE", "   ACTIVITY = 92", "   ..",
@@ -1523,7 +1532,7 @@ TEST_F(SbemImportTest, MessagesNameTheirObjectAndTheValueTaken)
 {
     ASSERT_TRUE(Import({
         "\"C1\" = CONSTRUCTION", "   TYPE = U_VALUE", "   U-VALUE = 1e999", "   ..",
-        "\"Boiler\" = HVAC-SYSTEM", "   FUEL-TYPE = Peat", "   ..",
+        "\"Boiler\" = HVAC-SYSTEM", "   HEAT-SOURCE = LTHW boiler", "   FUEL-TYPE = Peat", "   ..",
         "\"Toilets\" = ZONE", "   ACTIVITY = -1", "   ACTIVITY-NAME = Toilet", "   ..",
         "\"Rooms\" = ZONE", "   ACTIVITY = 99999", "   ACTIVITY-NAME = sales area - chilled", "   ..",
         "\"Store\" = ZONE", "   ACTIVITY = -1", "   ACTIVITY-NAME = Nowhere", "   ..",
@@ -1556,7 +1565,7 @@ TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilM
 {
     ASSERT_TRUE(Import({
         "\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
-        "   HEAT-GEN-SEFF = 91", "   RADIANT-EFF = 0.4", "   ..",
+        "   HEAT-SOURCE = LTHW boiler", "   HEAT-GEN-SEFF = 91", "   RADIANT-EFF = 0.4", "   ..",
         "\"Water\" = DHW-GENERATOR", "   DHW-GEN-SEFF = 85", "   STORE-SYSTEM = YES", "   STORE-VOL = -2", "   ..",
         "\"Cogen\" = CHP-GENERATOR", "   BUILD-CHP-SHEAT = 40", "   ..",
         "\"Turbine\" = WIND-GENERATOR", "   DIAMETER = 2.5", "   HUB-HEIGHT = 12", "   ..",
@@ -2051,7 +2060,8 @@ TEST_F(SbemImportTest, SeasonalFiguresOfTheFileAreTheValuesEntered)
 TEST_F(SbemImportTest, TheLogSaysOfEachSeasonalFigureWhatStands)
 {
     ASSERT_TRUE(Import({"\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
-                        "   HEAT-GEN-SEFF = 0.88", "   HEAT-SSEFF = 0.9", "   AUX-ENERGY = 1.2", "   ..",
+                        "   HEAT-SOURCE = LTHW boiler", "   HEAT-GEN-SEFF = 0.88", "   HEAT-SSEFF = 0.9",
+                        "   AUX-ENERGY = 1.2", "   ..",
                         "\"VRF\" = HVAC-SYSTEM", "   TYPE = Variable refrigerant flow",
                         "   HEAT-SOURCE = Heat pump: air source", "   FUEL-TYPE = Grid supplied electricity",
                         "   HEAT-GEN-SEFF = 3.6", "   COOL-GEN-SEER = 0", "   CHILLER-TYPE = Air cooled", "   .."}));
@@ -2130,11 +2140,11 @@ TEST_F(SbemImportTest, ChillerFigureReadsTheSameBeforeOrAfterTheSystemsType)
 TEST_F(SbemImportTest, MisspeltSeasonalFigureIsNamedWithWhatItLeavesComputed)
 {
     ASSERT_TRUE(Import({"\"Boiler\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
-                        "   AUX-ENERGIE = 1.5", "   ..",
+                        "   HEAT-SOURCE = LTHW boiler", "   AUX-ENERGIE = 1.5", "   ..",
                         "\"Heaters\" = HVAC-SYSTEM", "   TYPE = Unflued radiant heater",
                         "   HEAT-SOURCE = Unflued radiant heater", "   HEAT-SSEF = 0.8", "   ..",
                         "\"Both\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
-                        "   HEAT-SSEF = 0.5", "   HEAT-SSEFF = 0.5", "   .."}));
+                        "   HEAT-SOURCE = LTHW boiler", "   HEAT-SSEF = 0.5", "   HEAT-SSEFF = 0.5", "   .."}));
     auto* boiler = Child<TElemSysHVAC>(building, QStringLiteral("Boiler"));
     auto* heaters = Child<TElemSysHVAC>(building, QStringLiteral("Heaters"));
     ASSERT_TRUE(boiler && heaters);
@@ -2178,6 +2188,33 @@ TEST_F(SbemImportTest, CutInsideACoolingSystemKeepsItsFiguresAndNamesItsChiller)
         << mark.toStdString();
     for (const char* key : {"HEAT-SSEFF", "COOL-SSEER", "LTHW"})
         EXPECT_FALSE(mark.contains(QLatin1String(key))) << key << "\n" << mark.toStdString();
+}
+
+// A system whose file names no heat source gets the program's first one,
+// which the log names with the missing key, as it names a condenser the
+// file leaves out; the check list then names that generator, not one out of
+// nowhere. A system that names its heat source, or that the file drops, says
+// nothing of it.
+TEST_F(SbemImportTest, AHeatSourceTheFileLeavesOutIsToldWithTheGeneratorTheEngineGets)
+{
+    ASSERT_TRUE(Import({"\"Electric\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
+                        "   FUEL-TYPE = Grid supplied electricity", "   ..",
+                        "\"Gas\" = HVAC-SYSTEM", "   TYPE = Central heating using water: radiators",
+                        "   HEAT-SOURCE = LTHW boiler", "   FUEL-TYPE = Natural gas", "   ..",
+                        "\"None\" = HVAC-SYSTEM", "   TYPE = No Heating or Cooling", "   .."}));
+    auto* electric = Child<TElemSysHVAC>(building, QStringLiteral("Electric"));
+    auto* gas = Child<TElemSysHVAC>(building, QStringLiteral("Gas"));
+    ASSERT_TRUE(electric && gas);
+    EXPECT_EQ(electric->GetSBEMHVACInstHeatingSource(), 0);
+    EXPECT_EQ(Lines(log.filter(QStringLiteral("HEAT-SOURCE"))),
+              Lines({"HVAC-SYSTEM “Electric”: the file names no heat generator (HEAT-SOURCE); the engine gets "
+                     "HEAT-SOURCE = LTHW boiler"}));
+    // The generator the check list names is the one the log told.
+    core.SetCalcType(6);
+    QStringList errors;
+    EXPECT_NE(electric->Check(6, &errors), 0);
+    EXPECT_EQ(errors.filter(QStringLiteral("LTHW boiler")).size(), 1) << Lines(errors);
+    EXPECT_EQ(gas->Check(6, nullptr), 0);
 }
 
 } // namespace

@@ -14,6 +14,33 @@ namespace {
 
 using MessageLanguageTest = DictionaryShellTest;
 
+// The texts of a language's column ("txt0" French ... "txt3" Italian) that
+// hold the fault once what is not prose is taken out, each as "key column:
+// text". Rich texts, the Help menu's "&?" and the engine's own English names
+// ("SBEM_" rows) are left out.
+QStringList DictionaryTextsWith(TdmHelvora& dm, const char* language, const QRegularExpression& notProse,
+                                const QRegularExpression& fault)
+{
+    const TMemTable* dictionary = dm.Translator().Dictionary();
+    const int column = dictionary ? dictionary->fieldIndex(QLatin1String(language)) : -1;
+    if (column < 0)
+        return {QStringLiteral("no dictionary column ") + QLatin1String(language)};
+    const int ident = dictionary->fieldIndex(QStringLiteral("ident"));
+    const int rtf = dictionary->fieldIndex(QStringLiteral("isRTF"));
+    QStringList faults;
+    for (int row = 0; row < dictionary->rowCount(); ++row) {
+        const QString key = dictionary->asText(row, ident);
+        if ((rtf >= 0 && dictionary->asBool(row, rtf)) || key == QLatin1String("MenuHelp")
+            || key.startsWith(QLatin1String("SBEM_")))
+            continue;
+        QString text = dictionary->asText(row, column);
+        text.remove(notProse);
+        if (text.contains(fault))
+            faults << key + u' ' + QLatin1String(language) + QStringLiteral(": ") + dictionary->asText(row, column);
+    }
+    return faults;
+}
+
 } // namespace
 
 TEST_F(MessageLanguageTest, DamagedCompositesFileIsToldInTheUsersLanguage)
@@ -71,6 +98,15 @@ TEST_F(MessageLanguageTest, EachLanguageSetsItsTextsWithItsOwnTypography)
         {0, "CompositeLayerNotFound", true, {QStringLiteral(u"«") + nb + QStringLiteral("%1") + nb + QStringLiteral(u"»"), nb + u';'}, {QStringLiteral("\"")}},
         {1, "CompositeLayerNotFound", true, {QStringLiteral(u"\u201e%1\u201c"), QStringLiteral("%2\u201c: ")}, {QStringLiteral(u"«"), QStringLiteral(" : ")}},
         {2, "CompositeLayerNotImported", true, {QStringLiteral("layer %1;")}, {QStringLiteral(u"\u00a0")}},
+        // The hint tables: French sets off ";" and ":", the others do not.
+        {0, "Occ_People_hint", false, {QStringLiteral(u"(12\u00a0; 12)")}, {QStringLiteral(" ; ")}},
+        {1, "Occ_People_hint", false, {QStringLiteral("(12; 12)"), QStringLiteral("(SIA 380/1; MuKEn)")}, {QStringLiteral(" ; ")}},
+        {2, "Occ_People_hint", false, {QStringLiteral("(12; 8)")}, {QStringLiteral(" ; ")}},
+        {3, "Occ_People_hint", false, {QStringLiteral("(16; 16)")}, {QStringLiteral(" ; ")}},
+        {0, "Orientation_hint", false, {QStringLiteral(u"180\u00a0: Sud")}, {QStringLiteral(" : ")}},
+        {1, "Orientation_hint", false, {QStringLiteral(u"180: Süd")}, {QStringLiteral(" : ")}},
+        {2, "Orientation_hint", false, {QStringLiteral("180: South")}, {QStringLiteral(" : ")}},
+        {3, "Orientation_hint", false, {QStringLiteral("180: Sud")}, {QStringLiteral(" : ")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.language << " " << c.key);
@@ -126,27 +162,24 @@ TEST_F(MessageLanguageTest, EveryItalianTextKeepsOneTypographyAndOneForm)
 // own format.
 TEST_F(MessageLanguageTest, EveryFrenchTextSetsOffItsPunctuation)
 {
-    TdmHelvora& dm = Module();
-    const TMemTable* dictionary = dm.Translator().Dictionary();
-    ASSERT_NE(dictionary, nullptr);
-    const int ident = dictionary->fieldIndex(QStringLiteral("ident"));
-    const int french = dictionary->fieldIndex(QStringLiteral("txt0"));
-    const int rtf = dictionary->fieldIndex(QStringLiteral("isRTF"));
-    ASSERT_GE(french, 0);
     const QRegularExpression notProse(QStringLiteral("&#?\\w+;|<[^>]*>|\\w+://\\S+|\\[[^\\]\\r\\n]*\\]|\\d:\\d"));
     const QRegularExpression fault(QStringLiteral(u"(^|[^\u00a0:;?!(\\r\\n])[:;?!]|«(?!\u00a0)|(?<!\u00a0)»|\""),
                                    QRegularExpression::MultilineOption);
+    const QStringList faults = DictionaryTextsWith(Module(), "txt0", notProse, fault);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts\n" << faults.join(u'\n').toStdString();
+}
+
+// German, English and Italian set no blank before "?" or "!" (French alone
+// sets one, a no-break space): no text of theirs in the dictionary does,
+// whatever the blank (a plain or a no-break space). What is not prose is
+// left out as in the French texts.
+TEST_F(MessageLanguageTest, NoGermanEnglishOrItalianTextSetsABlankBeforeAQuestionMark)
+{
+    const QRegularExpression notProse(QStringLiteral("&#?\\w+;|<[^>]*>|\\w+://\\S+|\\[[^\\]\\r\\n]*\\]"));
+    const QRegularExpression fault(QStringLiteral(u"[\\s\u00a0\u202f][?!]"));
     QStringList faults;
-    for (int row = 0; row < dictionary->rowCount(); ++row) {
-        const QString key = dictionary->asText(row, ident);
-        if ((rtf >= 0 && dictionary->asBool(row, rtf)) || key == QLatin1String("MenuHelp")
-            || key.startsWith(QLatin1String("SBEM_")))
-            continue;
-        QString text = dictionary->asText(row, french);
-        text.remove(notProse);
-        if (text.contains(fault))
-            faults << key + QStringLiteral(": ") + dictionary->asText(row, french);
-    }
+    for (const char* language : {"txt1", "txt2", "txt3"})
+        faults << DictionaryTextsWith(Module(), language, notProse, fault);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts\n" << faults.join(u'\n').toStdString();
 }
 

@@ -12,6 +12,8 @@
 
 #include "TestSupport.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <functional>
 
@@ -526,6 +528,39 @@ TEST_F(HVACTest, AFigureOutsideItsFieldIsNamedByItsCaptionInItsUnit)
                 << language;
     }
     core.SetTranslater(nullptr);
+}
+
+// A caption quoted in a French message keeps its own no-break spaces (the
+// leakage question's "CEN ?"): every French line that names a damaged
+// leakage class sets off its high punctuation with one, never with a plain
+// blank.
+TEST_F(HVACTest, ACaptionQuotedInAFrenchMessageKeepsItsNoBreakSpace)
+{
+    TMemTable dictionary(QStringLiteral("dico"));
+    dictionary.loadFromFile(testsupport::SourcePath(QStringLiteral("data/dico.kbm")));
+    TTranslater translater(&dictionary, 0, false);
+    core.SetTranslater(&translater);
+    core.ClearWarnings();
+    TElemSysHVAC* written = HVAC(10);   // moves air: its leakage classes apply
+    written->SetSBEMChillerType(19, false, false, false);
+    written->SetSBEMAHUCENLeakageChoice(1, false, false, false);
+    QStringList lines = SysKeyLines(written);
+    for (QString& line : lines)
+        if (line.section(u'=', 0, 0).trimmed() == QLatin1String("SBEMAHUCENLeakage"))
+            line = line.left(line.indexOf(u'=') + 1) + QStringLiteral(" nan");
+    TElemSysHVAC* read = ReadBlock<TElemSysHVAC>(lines);
+    ASSERT_NE(read, nullptr);
+    QStringList french = core.Warnings();
+    french << CheckMessages(read);
+    core.SetTranslater(nullptr);
+    const QString caption = QStringLiteral(u"«\u00a0La centrale satisfait-elle aux exigences d'étanchéité "
+                                           u"CEN\u00a0?\u00a0»");
+    EXPECT_EQ(french.filter(caption).size(), 1) << french.join(QLatin1Char('\n')).toStdString();
+    const QRegularExpression fault(QStringLiteral(u"(^|[^\u00a0:;?!(])[:;?!]|«(?!\u00a0)|(?<!\u00a0)»"));
+    for (const QString& line : std::as_const(french))
+        EXPECT_FALSE(line.contains(fault)) << line.toStdString();
+    written->Delete();
+    read->Delete();
 }
 
 // The VRF heat pump of an office: heat pump generator 3.6, EER 4.1, fan
