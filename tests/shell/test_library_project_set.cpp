@@ -153,7 +153,10 @@ TEST_F(ProjectLibrarySetTest, ValuePutInPlaceServesThatProjectOnly)
     EXPECT_EQ(Module().Glazings().FindGlazing(QLatin1String(kFreshGlazing)), nullptr);
 
     ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1"), QStringLiteral("B.bld")));
-    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    // Only the two entries that enter the library are named.
+    EXPECT_EQ(Module().Warnings().size(), 2) << Warnings().toStdString();
+    EXPECT_EQ(Module().Warnings().filter(QStringLiteral("nouveau pour la bibliothèque")).size(), 2)
+        << Warnings().toStdString();
     EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
     EXPECT_FALSE(Module().ProjectBuilding()->IsTreeModified());
     EXPECT_NEAR(Demand(), own, 1e-9);
@@ -221,7 +224,10 @@ TEST_F(ProjectLibrarySetTest, CorrectionIsWhatIsSaved)
     Restart();
     Module().OpenProject(other, 0);
     ASSERT_NE(Module().ProjectBuilding(), nullptr);
-    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    // Only the two entries that enter the library are named.
+    EXPECT_EQ(Module().Warnings().size(), 2) << Warnings().toStdString();
+    EXPECT_EQ(Module().Warnings().filter(QStringLiteral("nouveau pour la bibliothèque")).size(), 2)
+        << Warnings().toStdString();
     EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
     ASSERT_TRUE(Module().SaveProject(other));
     saved = testsupport::ReadBytes(other);
@@ -447,4 +453,49 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItOtherLayersIsThe
     EXPECT_EQ(library.FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")), stored);
     Restart();
     EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")), stored);
+}
+
+// A project's material and glazing new to the library enter the user's
+// files as the opening reads them: the opening names each, in the user's
+// language; an opening that finds them held says nothing of them, and one
+// that finds them gone from the user's files (deleted meanwhile) names them
+// again. Entries whose values do not read stay out and are not named.
+TEST_F(ProjectLibrarySetTest, AnEntryNewToTheLibraryIsNamedAsItEnters)
+{
+    const QString material = QStringLiteral(u"Matériau «\u00a0Gravier, sable\u00a0» du projet, nouveau pour la "
+                                            u"bibliothèque de l'utilisateur\u00a0: il y entre tel que le projet le donne");
+    const QString glazing = QStringLiteral(u"Vitrage «\u00a0Double vitrage isolant basse émissivité, argon (4-16-4)\u00a0» "
+                                           u"du projet, nouveau pour la bibliothèque de l'utilisateur\u00a0: il y entre "
+                                           u"tel que le projet le donne");
+    const QMap<QString, QByteArray> before = LibraryFiles();
+    ASSERT_TRUE(Open(Maison()));
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("abc", "abc")));
+    EXPECT_FALSE(Module().Warnings().contains(material)) << Warnings().toStdString();
+    EXPECT_FALSE(Module().Warnings().contains(glazing)) << Warnings().toStdString();
+    Module().CloseProject(false);
+
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1")));
+    EXPECT_EQ(Module().Warnings(), (QStringList{glazing, material})) << Warnings().toStdString();
+    EXPECT_TRUE(testsupport::ReadBytes(File(QStringLiteral("MCT/matcust.mt2"))).contains(QByteArray(kFreshMaterial)));
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1")));
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    Module().CloseProject(false);
+
+    // Deleted from the user's files: the next run meets them new again.
+    PutBack(before);
+    Restart();
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1")));
+    EXPECT_EQ(Module().Warnings(), (QStringList{glazing, material})) << Warnings().toStdString();
+    // German.
+    Module().CloseProject(false);
+    PutBack(before);
+    Restart();
+    Module().Translator().SetLanguage(1);
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1")));
+    EXPECT_TRUE(Module().Warnings().contains(
+        QStringLiteral(u"Material „Kies, Sand“ des Projekts, neu für die Benutzerbibliothek: es wird so aufgenommen, "
+                       u"wie das Projekt es angibt")))
+        << Warnings().toStdString();
 }
