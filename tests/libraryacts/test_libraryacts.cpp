@@ -14,9 +14,11 @@
 //   (c) restart  after a restart the library holds what the run held.
 // A failure names the seed, the step, the acts up to it, the check and what
 // differs. HELVORA_LIBRARYACTS_SEED and HELVORA_LIBRARYACTS_STEPS run another
-// seed or a longer sequence; HELVORA_LIBRARYACTS_ALL=1 switches on the acts and
-// checks left out below.
+// seed or a longer sequence, HELVORA_LIBRARYACTS_ACTS (comma-separated) only the
+// acts named besides opening; HELVORA_LIBRARYACTS_ALL=1 switches on the acts,
+// projects and checks left out below.
 #include "ShellFixture.h"
+#include "LibraryProjects.h"
 
 #include "libraries/uGlazings.h"
 #include "libraries/uMaterials.h"
@@ -77,51 +79,14 @@ bool AllOn()
 }
 
 // ---- The projects -----------------------------------------------------------------------------
-const char* const kGravel = "{121929E5-B8A4-50CC-9C66-2AE25034A21B}";
-const char* const kEps = "{541435B0-2817-5AE3-BDED-3A301F4B0CFC}";
-const char* const kPlaster = "{B4D08F99-9F87-50F3-A6C1-AEBB8F9F678D}";
-const char* const kBrick = "{F33B6F06-8D2A-5DBE-A4E3-F6E937D7FFE7}";
-const char* const kRender = "{C7F6502C-9554-5A5E-8704-AA2AF28E38E1}";
-const char* const kGlazing = "{433E0CD6-4041-405F-A778-90076EC7A0DB}";
-const char* const kFreshMaterial = "{0D0D0D0D-1111-2222-3333-444455556666}";
-const char* const kFreshGlazing = "{0E0E0E0E-1111-2222-3333-444455556666}";
+using namespace libraryprojects;
+
 const char* const kWall = "{7E57C0DE-0000-4000-8000-00000000ACAC}";
-
-QByteArray Maison()
-{
-    return testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
-}
-
-// The sample whose gravel and windows' glazing are entries new to the
-// libraries, with the gravel's density and the glazing's U as given.
-QByteArray WithFreshEntries(const QByteArray& density, const QByteArray& u)
-{
-    QByteArray bytes = Maison();
-    bytes.replace(kGravel, kFreshMaterial);
-    bytes.replace(kGlazing, kFreshGlazing);
-    bytes.replace("    Density=1800\r\n    Conductivity=2\r\n", "    Density=" + density + "\r\n    Conductivity=2\r\n");
-    bytes.replace("    Kie=1.1\r\n", "    Kie=" + u + "\r\n");
-    return bytes;
-}
-
 const char* const kFreshEps = "{0F0F0F0F-1111-2222-3333-444455556666}";
 
-// The sample whose façades are plaster and the composite "Mon mur" (brick
-// and EPS of the given thicknesses [m]), which its MATERIALS block carries;
-// the layer list as given (empty: none).
-QByteArray WithOwnWall(const QByteArray& thicknesses, const QByteArray& layerIds = "-")
+QByteArray WithOwnWall(const QByteArray& thicknesses, const char* layerIds = nullptr)
 {
-    QByteArray bytes = Maison();
-    const QByteArray layers = QByteArray("U_Element_Type   = ") + kPlaster + "," + kBrick + "," + kEps + "," + kRender
-                              + "\r\n      U_Element_Width  = 0.015,0.175,0.16,0.02\r\n";
-    bytes.replace(layers, QByteArray("U_Element_Type   = ") + kPlaster + "," + kWall
-                              + "\r\n      U_Element_Width  = 0.015,0.355\r\n");
-    bytes.replace("BEGIN MATERIALS\r\n", QByteArray("BEGIN MATERIALS\r\n  BEGIN ") + kWall
-                                             + "\r\n    GroupName=_MyWalls\r\n    display-fr=Mon mur\r\n"
-                                               "    IsComposite=1\r\n    UqNameList="
-                                             + (layerIds == "-" ? QByteArray(kBrick) + "," + kEps : layerIds)
-                                             + "\r\n    Thickness=" + thicknesses + "\r\n  END\r\n");
-    return bytes;
+    return MaisonWithOwnWall(kWall, thicknesses, layerIds);
 }
 
 // The composite "Mon mur" layered with an insulation new to the library,
@@ -143,8 +108,8 @@ QMap<QString, QByteArray> StartProjects()
     differ.replace("    Density=1800\r\n    Conductivity=2\r\n", "    Density=2000\r\n    Conductivity=1.5\r\n");
     return {{QStringLiteral("agree.bld"), Maison()},
             {QStringLiteral("differ.bld"), differ},
-            {QStringLiteral("new.bld"), WithFreshEntries("1800", "1.1")},
-            {QStringLiteral("unread.bld"), WithFreshEntries("abc", "abc")},
+            {QStringLiteral("new.bld"), MaisonWithFreshEntries("1800", "1.1")},
+            {QStringLiteral("unread.bld"), MaisonWithFreshEntries("abc", "abc")},
             {QStringLiteral("wall16.bld"), WithOwnWall("0.175,0.16")},
             {QStringLiteral("wall8.bld"), WithOwnWall("0.175,0.08")},
             {QStringLiteral("wallempty.bld"), WithOwnWall("", "")},
@@ -527,11 +492,16 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
     int zonesOfFile = 0;         // the open project's zones that file gives
     QSet<QString> openIds;       // the identities the open project's files carry
     int saved = 0;
+    QString act;                 // the act of the step, and what it acted on
+    QString detail;
     const auto fail = [&](int step, const QString& check, const QString& what) {
+        QStringList acts = done;
+        if (acts.size() < step)
+            acts << (detail.isEmpty() ? act : act + u' ' + detail);
         return QStringLiteral("seed %1, step %2, check %3: %4\n  acts: %5")
             .arg(seed)
             .arg(step)
-            .arg(check, what, done.join(QStringLiteral(" | ")));
+            .arg(check, what, acts.join(QStringLiteral(" | ")));
     };
     const auto off = [](const QString& check, const QString& act) {
         return !AllOn() && kChecksOff.contains(check + u'/' + act);
@@ -551,14 +521,28 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             acts << QStringLiteral("batch");
         if (!AllOn())
             acts.removeIf([](const QString& a) { return kActsOff.contains(a); });
-        const QString act = pick(acts);
+        // Only the acts named, when named (and "open" to have projects).
+        if (const QString only = qEnvironmentVariable("HELVORA_LIBRARYACTS_ACTS"); !only.isEmpty()) {
+            const QStringList named = only.split(u',', Qt::SkipEmptyParts);
+            acts.removeIf([&named](const QString& a) { return !named.contains(a) && a != QLatin1String("open"); });
+        }
+        act = pick(acts);
+        detail.clear();
         const QMap<QString, QByteArray> filesBefore = UserFiles(dir.path());
         QSet<QString> allowed;      // records the act may touch
         bool onlyAdded = false;     // a reading: whole new entries only
-        QString detail;
         QString faultNow;
         QString readFile;           // a file opened first by this act
         QStringList toldNow;
+        // A reading of a project of the sequence: it may add the whole new
+        // entries the file's blocks carry, nothing else.
+        const auto Reading = [&] {
+            const QString file = Project(pick(Projects()));
+            detail = QFileInfo(file).fileName();
+            allowed = BlockIdentities(testsupport::ReadBytes(file));
+            onlyAdded = true;
+            return file;
+        };
 
         if (act == QLatin1String("open") || act == QLatin1String("damaged-block")) {
             QString file = Project(pick(Projects()));
@@ -576,7 +560,6 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 testsupport::WriteBytes(file, bytes);
             }
             detail = QFileInfo(file).fileName();
-            const QMap<QString, QString> libraryBefore = WholeLibrary(m);
             m.CloseProject(false);
             const QMap<QString, QString> libraryClosed = WholeLibrary(m);
             allowed = BlockIdentities(testsupport::ReadBytes(file));
@@ -604,12 +587,8 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             } else {
                 openFile.clear();
             }
-            Q_UNUSED(libraryBefore);
         } else if (act == QLatin1String("merge")) {
-            const QString file = Project(pick(Projects()));
-            detail = QFileInfo(file).fileName();
-            allowed = BlockIdentities(testsupport::ReadBytes(file));
-            onlyAdded = true;
+            const QString file = Reading();
             const QList<double> ownBefore = ZoneDemands(m).mid(0, zonesOfFile);
             try {
                 m.ImportZones(file);
@@ -777,7 +756,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             openFile.clear();
             const QMap<QString, QString> held = UserLibrary(m);
             dm.reset();
-            const QStringList startLines = Module().LoadLibraries();
+            Module().LoadLibraries();
             const QMap<QString, QString> now = UserLibrary(Module());
             if (held != now && !off(QStringLiteral("restart"), act)) {
                 QStringList differ;
@@ -787,12 +766,8 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                                   + QStringLiteral(", after the restart ") + OneLine(now.value(key, QStringLiteral("(none)")));
                 return fail(step, QStringLiteral("restart"), differ.join(QStringLiteral("; ")));
             }
-            Q_UNUSED(startLines);
         } else if (act == QLatin1String("batch")) {
-            const QString file = Project(pick(Projects()));
-            detail = QFileInfo(file).fileName();
-            allowed = BlockIdentities(testsupport::ReadBytes(file));
-            onlyAdded = true;
+            const QString file = Reading();
             TBatchCalc batch(m);
             QList<double> demands;
             batch.SetCalculateFunction([&demands](TdmHelvora& d) {
