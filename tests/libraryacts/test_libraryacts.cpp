@@ -139,6 +139,19 @@ QSet<QString> BlockIdentities(const QByteArray& bytes)
     return ids;
 }
 
+// An identity as the program makes them, from the sequence's own numbers so
+// that a seed runs again alike.
+QString SeededId(QRandomGenerator& random)
+{
+    const auto hex = [&random](int digits) {
+        return QStringLiteral("%1").arg(random.generate64() & ((quint64(1) << (4 * digits)) - 1), digits, 16,
+                                        QLatin1Char('0'));
+    };
+    return (u'{' + hex(8) + u'-' + hex(4) + QStringLiteral("-4") + hex(3) + QStringLiteral("-8") + hex(3) + u'-' + hex(12)
+            + u'}')
+        .toUpper();
+}
+
 // ---- The user's files ---------------------------------------------------------------------------
 const char* const kUserFiles[] = {"MCT/matcust.mt2", "MCT/compcust.cmt", "GLZ/customs.GL3"};
 
@@ -317,7 +330,8 @@ QString OneLine(QString text)
 
 // Runs this program again in a child role over a folder; false with the
 // reason when the child failed.
-bool RunChild(const QString& role, const QString& folder, const QString& project, const QString& out, QString& fault)
+bool RunChild(const QString& role, const QString& folder, const QString& project, const QString& out, QString& fault,
+              quint32 ids = 0)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -325,6 +339,7 @@ bool RunChild(const QString& role, const QString& folder, const QString& project
     env.insert(QStringLiteral("HELVORA_LIBRARYACTS_DIR"), folder);
     env.insert(QStringLiteral("HELVORA_LIBRARYACTS_PROJECT"), project);
     env.insert(QStringLiteral("HELVORA_LIBRARYACTS_OUT"), out);
+    env.insert(QStringLiteral("HELVORA_LIBRARYACTS_IDS"), QString::number(ids & 0x7fffffff));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
@@ -368,7 +383,7 @@ private:
     TFresh Fresh(const QMap<QString, QByteArray>& userFiles, const QString& project);
     // The second program run: another copy of the program stores a material
     // and a glazing in the same user's files; their identities.
-    QSet<QString> SecondRun(QString& fault);
+    QSet<QString> SecondRun(QString& fault, quint32 idSeed);
 
     // (a): the files changed only in the records the act may touch.
     QString CheckFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after,
@@ -402,11 +417,11 @@ TFresh LibraryActsTest::Fresh(const QMap<QString, QByteArray>& userFiles, const 
     return fresh;
 }
 
-QSet<QString> LibraryActsTest::SecondRun(QString& fault)
+QSet<QString> LibraryActsTest::SecondRun(QString& fault, quint32 idSeed)
 {
     const QString out = dir.file(QStringLiteral("second.txt"));
     QSet<QString> ids;
-    if (RunChild(QStringLiteral("second"), dir.path(), QString(), out, fault))
+    if (RunChild(QStringLiteral("second"), dir.path(), QString(), out, fault, idSeed))
         for (const QString& line : QString::fromUtf8(testsupport::ReadBytes(out)).split(u'\n', Qt::SkipEmptyParts))
             if (line.startsWith(QLatin1String("ID\t")))
                 ids.insert(line.mid(3).toUpper());
@@ -670,7 +685,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                         edited.TLum = g->TLum;
                         edited.Type = g->Type;
                     } else {
-                        edited.uqID = TGlazing::NewUqID();
+                        edited.uqID = SeededId(random);
                         edited.SrcType = gsUser;
                         edited.Names = QStringList(4, QStringLiteral("Vitrage %1").arg(number));
                         edited.U = 1.3;
@@ -712,7 +727,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                                      : userMaterials.at(int(random.bounded(quint32(userMaterials.size()))));
                 if (what == QLatin1String("library-add")) {
                     auto created = std::make_unique<TMaterial>(&materials);
-                    created->uqID = TMaterial::NewUqID();
+                    created->uqID = SeededId(random);
                     created->SrcType = srcUser;
                     created->names = QStringList(4, QStringLiteral("Matériau %1").arg(number));
                     created->idGroup = 0;
@@ -791,7 +806,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                                         .arg(detail, OneLine(line)));
             }
         } else if (act == QLatin1String("second-run")) {
-            allowed = SecondRun(faultNow);
+            allowed = SecondRun(faultNow, random.generate());
         }
         done << (detail.isEmpty() ? act : act + u' ' + detail);
         if (!faultNow.isEmpty())
@@ -854,9 +869,10 @@ TEST(LibraryActsChild, DISABLED_Run)
         for (const QString& line : dm.LoadLibraries())
             lines << QStringLiteral("START\t") + OneLine(line);
         if (role == QLatin1String("second")) {
+            QRandomGenerator ids(quint32(qEnvironmentVariableIntValue("HELVORA_LIBRARYACTS_IDS")));
             // Another copy of the program stores a material and a glazing.
             auto material = std::make_unique<TMaterial>(&dm.Materials());
-            material->uqID = TMaterial::NewUqID();
+            material->uqID = SeededId(ids);
             material->SrcType = srcUser;
             material->names = QStringList(4, QStringLiteral("Laine de l'autre poste"));
             material->Density = 20;
@@ -866,7 +882,7 @@ TEST(LibraryActsChild, DISABLED_Run)
             dm.Materials().Add(std::move(material));
             EXPECT_TRUE(dm.Materials().SaveUserFiles());
             TGlazing glazing(&dm.Glazings());
-            glazing.uqID = TGlazing::NewUqID();
+            glazing.uqID = SeededId(ids);
             glazing.SrcType = gsUser;
             glazing.Names = QStringList(4, QStringLiteral("Vitrage de l'autre poste"));
             glazing.U = 0.7;
