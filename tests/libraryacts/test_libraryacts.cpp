@@ -24,6 +24,7 @@
 #include "libraries/uMaterials.h"
 #include "shell/uBatchCalc.h"
 #include "uElemBuilding.h"
+#include "uMemTable.h"
 #include "uProgramDir.h"
 #include "zones/uElemZoneHeated.h"
 
@@ -71,6 +72,10 @@ const QSet<QString> kChecksOff = {
     // A merge gives the open project's own walls the merged file's layers of a composite both
     // carry (a merge leaves the open project's elements as they were).
     QStringLiteral("fresh/merge"),
+    // The composite window stores the layers it shows into the shared entry: an open project that
+    // holds the composite follows them, where a fresh run keeps the layers the project's file gives
+    // (a library window shows and changes the user's library, a project's own layers serve it only).
+    QStringLiteral("fresh/library-composite"),
 };
 
 bool AllOn()
@@ -528,7 +533,8 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
         const bool open = m.ProjectBuilding() != nullptr;
         QStringList acts{QStringLiteral("open"), QStringLiteral("library-add"), QStringLiteral("library-change"),
                          QStringLiteral("library-rename"), QStringLiteral("library-delete"), QStringLiteral("restart"),
-                         QStringLiteral("write-fails"), QStringLiteral("damaged-block"), QStringLiteral("second-run")};
+                         QStringLiteral("library-composite"), QStringLiteral("write-fails"),
+                         QStringLiteral("damaged-block"), QStringLiteral("second-run")};
         if (open)
             acts << QStringLiteral("merge") << QStringLiteral("save") << QStringLiteral("save-as")
                  << QStringLiteral("close") << QStringLiteral("confirm") << QStringLiteral("open");
@@ -634,6 +640,42 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
         } else if (act == QLatin1String("confirm")) {
             allowed = openIds;
             m.ProjectBuilding()->ConfirmImportCheck();
+        } else if (act == QLatin1String("library-composite")) {
+            // What the composite window's OK does: the layers shown stored
+            // in a composite of the user's (or a new one), then written.
+            TMaterialList& materials = m.Materials();
+            QList<TMaterial*> composites;
+            for (int i = 0; i < materials.Count(); ++i) {
+                TMaterial* c = materials.Material(i);
+                if (!c->StandardFileEntry && !c->HoldsUnreadValue && c->IsComposite())
+                    composites << c;
+            }
+            TMaterial* composite = composites.isEmpty() || random.bounded(3) == 0
+                                       ? nullptr
+                                       : composites.at(int(random.bounded(quint32(composites.size()))));
+            TMemTable layers;
+            layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+            const double insulation = 4.0 + random.bounded(20);
+            if (composite) {
+                for (const TMaterialRef& layer : composite->Layers())
+                    layers.setRowObject(layers.appendRow({Variant(layer.Thickness * 100)}), layer.Material);
+                if (layers.rowCount() > 0)
+                    layers.setFloat(layers.rowCount() - 1, QStringLiteral("Thickness"), insulation);
+            } else {
+                layers.setRowObject(layers.appendRow({Variant(17.5)}), materials.FindMaterial(QLatin1String(kBrick)));
+                layers.setRowObject(layers.appendRow({Variant(insulation)}), materials.FindMaterial(QLatin1String(kEps)));
+            }
+            TMemTable shown;
+            materials.FillTable(shown);
+            const QString name = composite ? composite->DisplayName() : QStringLiteral("Mur %1").arg(int(insulation));
+            materials.StoreComposite(name, QString(), false, composite, layers, &shown);
+            detail = QStringLiteral("composite ") + composite->uqID;
+            allowed.insert(composite->uqID.toUpper());
+            materials.SaveUserFiles();
+            // With the check left out, the open project is not compared
+            // again until a project is opened.
+            if (off(QStringLiteral("fresh"), act))
+                openFile.clear();
         } else if (act.startsWith(QLatin1String("library-")) || act == QLatin1String("write-fails")) {
             // What the library windows do: an entry stored, changed, renamed
             // or deleted through the library's own functions, then written.
