@@ -229,7 +229,7 @@ std::unique_ptr<TGlazing> TGlazing::CreateFromBlock(TGlazingList* owner, TBlockR
             break;
         }
         if (!IsBlockValueLine(line))
-            RaiseDamagedLine(file);
+            RaiseLineInBlock(file, line, TrimBlanks(QStringLiteral("BEGIN ") + uqID));
         QString key;
         QString value;
         if (SplitKeyValue(line, key, value)) {
@@ -683,6 +683,9 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
                 RaiseDamagedLine(file);
             continue;
         }
+        // The file goes on with its next block: this one has no END.
+        if (IsProjectBlockLine(line))
+            RaiseLineInBlock(file, line, QStringLiteral("BEGIN GLAZINGS"));
         const QString id = TrimBlanks(rest);
         QHash<QString, QString> figures;
         QHash<QString, QString> places;

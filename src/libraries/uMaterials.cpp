@@ -665,8 +665,9 @@ struct BlockValues {
     int integer(const char* key) const { return TextToIntDef(text(key), 0); }
 };
 
-// Lines of a sub-block up to its "END" (or the end of the file).
-BlockValues ReadSubBlock(TBlockReader& f)
+// Lines of a sub-block up to its "END" (or the end of the file); openLine
+// is the BEGIN line that opened it.
+BlockValues ReadSubBlock(TBlockReader& f, const QString& openLine)
 {
     BlockValues b;
     while (!f.AtEnd()) {
@@ -674,7 +675,7 @@ BlockValues ReadSubBlock(TBlockReader& f)
         if (FirstWord(line) == QLatin1String("END"))
             return b;
         if (!IsBlockValueLine(line))
-            RaiseDamagedLine(f);
+            RaiseLineInBlock(f, line, openLine);
         QString key;
         QString value;
         if (SplitKeyValue(line, key, value)) {
@@ -856,8 +857,11 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                     RaiseDamagedLine(f);
                 continue;
             }
+            // The file goes on with its next block: this one has no END.
+            if (IsProjectBlockLine(line))
+                RaiseLineInBlock(f, line, QStringLiteral("BEGIN MATERIALS"));
             QString id = TrimBlanks(line.mid(5));
-            const BlockValues b = ReadSubBlock(f);
+            const BlockValues b = ReadSubBlock(f, line);
 
             auto m = std::make_unique<TMaterial>(this);
             QString firstName;

@@ -155,7 +155,7 @@ void TMeteo::ReadBlock(TBlockReader& file, QString& stationName)
             break;
         }
         if (!IsBlockValueLine(line))
-            RaiseDamagedLine(file);
+            RaiseLineInBlock(file, line, QStringLiteral("BEGIN METEO"));
         QString key;
         QString value;
         if (SplitKeyValue(line, key, value))

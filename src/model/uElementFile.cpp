@@ -5,6 +5,7 @@
 #include "uCoreServices.h"
 #include "uElement.h"
 #include "uErrors.h"
+#include "uHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,6 +55,30 @@ void RaiseDamagedLine(const TBlockReader& file)
     throw EFormatError(Translated(QStringLiteral("DamagedBlockLine"),
                                   QStringLiteral(u"Ligne endommagée\u00a0: ni début ni fin de bloc, "
                                                  u"ni clé = valeur"))
+                       + file.Where() + BackupHint(file));
+}
+
+bool IsProjectBlockLine(const QString& line)
+{
+    QString rest = line;
+    if (NextToken(rest, QStringLiteral(" \t")).compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString block = rest.trimmed();
+    for (const char* name : {"GLAZINGS", "MATERIALS", "METEO", "MODELS", "BUILDING"})
+        if (block.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void RaiseLineInBlock(const TBlockReader& file, const QString& line, const QString& openLine)
+{
+    QString rest = line;
+    if (NextToken(rest, QStringLiteral(" \t")).compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) != 0)
+        RaiseDamagedLine(file);
+    throw EFormatError(Translated(QStringLiteral("BlockLeftOpen"),
+                                  QStringLiteral(u"Bloc «\u00a0%1\u00a0» sans fin (END)\u00a0: il est encore ouvert "
+                                                 u"à la ligne «\u00a0%2\u00a0»"))
+                           .arg(openLine, line)
                        + file.Where() + BackupHint(file));
 }
 

@@ -114,6 +114,15 @@ bool IsBlockValueLine(const QString& line);
 // BEGIN, an END nor a "key = value" line (a damaged byte in a BEGIN or END
 // line, a stray text).
 [[noreturn]] void RaiseDamagedLine(const TBlockReader& file);
+// True for the BEGIN line of one of a project file's own blocks (GLAZINGS,
+// MATERIALS, METEO, MODELS, BUILDING), the line trimmed of blanks: inside a
+// library block it shows that the block was left open.
+bool IsProjectBlockLine(const QString& line);
+// Raises EFormatError for the line last read (the line trimmed of blanks),
+// where the block opened by openLine expects "key = value" or its END: a
+// BEGIN line names the block left open without its END, any other line is
+// damaged (RaiseDamagedLine).
+[[noreturn]] void RaiseLineInBlock(const TBlockReader& file, const QString& line, const QString& openLine);
 
 class TBlockWriter {
 public:

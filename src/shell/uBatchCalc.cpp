@@ -257,6 +257,11 @@ QString TBatchCalc::RunProject(const QString& fileName, const QString& /*normKey
         // The opening keeps a project that the user did not let go.
         if (!m_dm.ProjectBuilding() || m_dm.ProjectFileName() != fileName)
             throw EHelvora(Tr("BatchNotOpened", u"le projet n'a pas pu être ouvert"));
+        // What the opening tells a user (values the library holds otherwise,
+        // values that did not read, entries that entered the library), as
+        // the opening told it.
+        for (const QString& told : m_dm.Warnings())
+            Log(told);
         if (calcType < 0)
             calcType = m_dm.ProjectBuilding()->CalcType();
         try {

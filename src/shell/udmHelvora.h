@@ -340,6 +340,9 @@ private:
     // building until the user has seen them, and told as the check list names
     // them (values that did not read were told where the file gives them).
     void TellLibraryCopies(TElement& building, const QStringList& copies);
+    // Names each entry that a project file's reading put into the libraries
+    // and that enters the user's files (identities held before: upper-cased).
+    void TellEntriesEntered(const QSet<QString>& materialsBefore, const QSet<QString>& glazingsBefore);
     // A value put in place of one that did not read is settled once its
     // entry holds another (the user corrected it, in a library window or in
     // the file), or once the project file read anew (read: the values its

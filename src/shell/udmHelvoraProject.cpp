@@ -445,6 +445,53 @@ private:
 
 } // namespace
 
+namespace {
+
+// The identities of the entries a library holds, upper-cased.
+QSet<QString> MaterialIdentities(const TMaterialList& list)
+{
+    QSet<QString> ids;
+    for (int i = 0; i < list.Count(); ++i)
+        ids.insert(MaterialIdKey(list.Material(i)->uqID));
+    return ids;
+}
+
+QSet<QString> GlazingIdentities(const TGlazingList& list)
+{
+    QSet<QString> ids;
+    for (int i = 0; i < list.Count(); ++i)
+        ids.insert(list.Glazing(i)->uqID.toUpper());
+    return ids;
+}
+
+} // namespace
+
+void TdmHelvora::TellEntriesEntered(const QSet<QString>& materialsBefore, const QSet<QString>& glazingsBefore)
+{
+    // What stays out of the user's files (a value that did not read) is
+    // told where it is read, not here.
+    for (int i = 0; i < m_glazings->Count(); ++i) {
+        const TGlazing* g = m_glazings->Glazing(i);
+        if (g->HoldsUnreadValue || g->Standard() || glazingsBefore.contains(g->uqID.toUpper()))
+            continue;
+        const QString name = g->GetName(m_glazings->CurrentLanguage());
+        AddWarning(Translate(QStringLiteral("LibraryGlazingEntered"),
+                             QStringLiteral(u"Vitrage «\u00a0%1\u00a0» du projet, nouveau pour la bibliothèque de "
+                                            u"l'utilisateur\u00a0: il y entre tel que le projet le donne"))
+                       .arg(name.isEmpty() ? g->uqID : name));
+    }
+    for (int i = 0; i < m_materials->Count(); ++i) {
+        const TMaterial* m = m_materials->Material(i);
+        if (m->HoldsUnreadValue || m->StandardFileEntry || materialsBefore.contains(MaterialIdKey(m->uqID)))
+            continue;
+        const QString name = m->DisplayName();
+        AddWarning(Translate(QStringLiteral("LibraryMaterialEntered"),
+                             QStringLiteral(u"Matériau «\u00a0%1\u00a0» du projet, nouveau pour la bibliothèque de "
+                                            u"l'utilisateur\u00a0: il y entre tel que le projet le donne"))
+                       .arg(name.isEmpty() ? m->uqID : name));
+    }
+}
+
 void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
 {
     TBlockReader reader = TBlockReader::FromFile(fileName, -1);
@@ -455,6 +502,10 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
     // What the libraries learn from the file is written to the user's files
     // only once the whole file has read: a file that fails leaves them, in
     // the run and on disk, as they were.
+    // An entry new to a library that enters it is named once the file has
+    // read whole.
+    const QSet<QString> materialsBefore = MaterialIdentities(*m_materials);
+    const QSet<QString> glazingsBefore = GlazingIdentities(*m_glazings);
     // The entries the open project's elements name, which a merge leaves
     // as they are.
     QStringList openUses;
@@ -518,6 +569,7 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
     m_glazings->EndProjectRead(true, m_taGlazings.get());
     for (const QString& error : std::as_const(saveErrors))
         AddWarning(error);
+    TellEntriesEntered(materialsBefore, glazingsBefore);
     rollback.AnnounceChange();
     if (!merge && reader.ValuesPutInPlace())
         m_valuesPutOnRead = true;

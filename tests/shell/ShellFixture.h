@@ -107,6 +107,16 @@ private:
     bool m_active = false;
 };
 
+// The lines told besides those that name an entry of a project entering the
+// user's library (French).
+inline QStringList WithoutEntriesEntered(QStringList told)
+{
+    told.removeIf([](const QString& line) {
+        return line.contains(QStringLiteral(u"du projet, nouveau pour la bibliothèque de l'utilisateur"));
+    });
+    return told;
+}
+
 // The dictionary fields, without entries.
 inline QByteArray EmptyDictionary()
 {

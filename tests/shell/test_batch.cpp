@@ -548,3 +548,40 @@ TEST_F(BatchLanguageTest, ARefusalReadsInTheTypographyOfFrenchAndEnglish)
     }
     Module().Translator().SetLanguage(0);
 }
+
+// A project whose blocks give values the library holds otherwise, or a value
+// that does not read: the batch calculates with what the opening tells, and
+// its log says each line the opening of the same file tells, in the order
+// told, before the calculation's lines.
+TEST_F(BatchLanguageTest, TheLogSaysWhatTheOpeningTells)
+{
+    QByteArray bytes = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    ASSERT_TRUE(bytes.contains("    Density=1800\r\n    Conductivity=2\r\n"));
+    bytes.replace("    Density=1800\r\n    Conductivity=2\r\n", "    Density=2000\r\n    Conductivity=1.5\r\n");
+    bytes.replace("    Kie=1.1\r\n", "    Kie=abc\r\n");
+    const QString file = File(QStringLiteral("bld/Other.bld"));
+    ASSERT_TRUE(testsupport::WriteBytes(file, bytes));
+
+    Module().OpenProject(file, 0);
+    ASSERT_NE(Module().ProjectBuilding(), nullptr);
+    const QStringList told = Module().Warnings();
+    ASSERT_FALSE(told.isEmpty());
+    ASSERT_TRUE(Module().CloseProject(false));
+
+    WriteList("0;Other.bld\r\n");
+    TBatchCalc batch(Module());
+    ASSERT_TRUE(batch.Prepare());
+    batch.LoadList();
+    batch.Run();
+    const QStringList log = batch.LogLines();
+    const std::string shown = log.join(u'\n').toStdString();
+    const qsizetype calculating = log.indexOf(QStringLiteral("Calcul de ") + file);
+    ASSERT_GE(calculating, 0) << shown;
+    qsizetype at = 0;
+    for (const QString& line : told) {
+        const qsizetype found = log.indexOf(line, at);
+        EXPECT_GE(found, at) << line.toStdString() << "\n" << shown;
+        EXPECT_LT(found, calculating) << line.toStdString() << "\n" << shown;
+        at = std::max(at, found + 1);
+    }
+}

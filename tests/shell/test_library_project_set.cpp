@@ -3,6 +3,7 @@
 // them, a correction of a value that did not read is what a save writes, and
 // a carried mark never hides what an opening finds.
 #include "ShellFixture.h"
+#include "LibraryProjects.h"
 
 #include "shell/uBatchCalc.h"
 #include "uElemBuilding.h"
@@ -19,53 +20,7 @@
 
 namespace {
 
-const char* const kGravel = "{121929E5-B8A4-50CC-9C66-2AE25034A21B}";
-const char* const kConcrete = "{4FDC2269-C55A-50A1-B43C-BC31A32BE79E}";
-const char* const kEps = "{541435B0-2817-5AE3-BDED-3A301F4B0CFC}";
-const char* const kPlaster = "{B4D08F99-9F87-50F3-A6C1-AEBB8F9F678D}";
-const char* const kBrick = "{F33B6F06-8D2A-5DBE-A4E3-F6E937D7FFE7}";
-const char* const kRender = "{C7F6502C-9554-5A5E-8704-AA2AF28E38E1}";
-const char* const kGlazing = "{433E0CD6-4041-405F-A778-90076EC7A0DB}";
-// The same entries under identities no library holds.
-const char* const kFreshMaterial = "{0D0D0D0D-1111-2222-3333-444455556666}";
-const char* const kFreshGlazing = "{0E0E0E0E-1111-2222-3333-444455556666}";
-
-QByteArray Maison()
-{
-    return testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
-}
-
-// The sample whose gravel and windows' glazing are entries new to the
-// libraries, with the gravel's density and the glazing's U as given.
-QByteArray MaisonWithFreshEntries(const QByteArray& density, const QByteArray& u)
-{
-    QByteArray bytes = Maison();
-    bytes.replace(kGravel, kFreshMaterial);
-    bytes.replace(kGlazing, kFreshGlazing);
-    bytes.replace("    Density=1800\r\n    Conductivity=2\r\n", "    Density=" + density + "\r\n    Conductivity=2\r\n");
-    bytes.replace("    Kie=1.1\r\n", "    Kie=" + u + "\r\n");
-    return bytes;
-}
-
-// The sample whose façades are plaster and the composite "Mon mur" (brick
-// and EPS of the given thicknesses [m]), which its MATERIALS block carries.
-// The second layer may be another material of the file (base).
-QByteArray MaisonWithOwnWall(const char* wall, const QByteArray& thicknesses, const QByteArray& base = Maison(),
-                             const char* second = kEps)
-{
-    QByteArray bytes = base;
-    const QByteArray layers = QByteArray("U_Element_Type   = ") + kPlaster + "," + kBrick + "," + kEps + "," + kRender
-                              + "\r\n      U_Element_Width  = 0.015,0.175,0.16,0.02\r\n";
-    const qsizetype walls = bytes.count(layers);
-    EXPECT_EQ(walls, 4);
-    bytes.replace(layers, QByteArray("U_Element_Type   = ") + kPlaster + "," + wall
-                              + "\r\n      U_Element_Width  = 0.015,0.355\r\n");
-    bytes.replace("BEGIN MATERIALS\r\n", QByteArray("BEGIN MATERIALS\r\n  BEGIN ") + wall
-                                             + "\r\n    GroupName=_MyWalls\r\n    display-fr=Mon mur\r\n"
-                                               "    IsComposite=1\r\n    UqNameList="
-                                             + kBrick + "," + second + "\r\n    Thickness=" + thicknesses + "\r\n  END\r\n");
-    return bytes;
-}
+using namespace libraryprojects;
 
 // The sub-block of an entry in a project file, from its BEGIN to its END.
 QByteArray SubBlock(const QByteArray& bytes, const char* id)
@@ -170,7 +125,10 @@ TEST_F(ProjectLibrarySetTest, ValuePutInPlaceServesThatProjectOnly)
     EXPECT_EQ(Module().Glazings().FindGlazing(QLatin1String(kFreshGlazing)), nullptr);
 
     ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1"), QStringLiteral("B.bld")));
-    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    // Only the two entries that enter the library are named.
+    EXPECT_EQ(Module().Warnings().size(), 2) << Warnings().toStdString();
+    EXPECT_EQ(Module().Warnings().filter(QStringLiteral("nouveau pour la bibliothèque")).size(), 2)
+        << Warnings().toStdString();
     EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
     EXPECT_FALSE(Module().ProjectBuilding()->IsTreeModified());
     EXPECT_NEAR(Demand(), own, 1e-9);
@@ -238,7 +196,10 @@ TEST_F(ProjectLibrarySetTest, CorrectionIsWhatIsSaved)
     Restart();
     Module().OpenProject(other, 0);
     ASSERT_NE(Module().ProjectBuilding(), nullptr);
-    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    // Only the two entries that enter the library are named.
+    EXPECT_EQ(Module().Warnings().size(), 2) << Warnings().toStdString();
+    EXPECT_EQ(Module().Warnings().filter(QStringLiteral("nouveau pour la bibliothèque")).size(), 2)
+        << Warnings().toStdString();
     EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
     ASSERT_TRUE(Module().SaveProject(other));
     saved = testsupport::ReadBytes(other);
@@ -798,7 +759,8 @@ TEST_F(ProjectLibrarySetTest, ConfirmOfLayersHoldingAValuePutInPlaceIsRefusedWit
     const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B3}";
     const QString officeLayers = OfficeHoldsItsWall(wall);
     const auto layersNow = [&] { return LayersOf(wall); };
-    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.16", MaisonWithFreshEntries("abc", "1.1"), kFreshMaterial)));
+    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.16", (QByteArray(kBrick) + "," + kFreshMaterial).constData(),
+                                       MaisonWithFreshEntries("abc", "1.1"))));
     const QMap<QString, QByteArray> files = LibraryFiles();   // the new glazing, whole, has entered
     const TMaterial* fresh = Module().Materials().FindMaterial(QLatin1String(kFreshMaterial));
     ASSERT_NE(fresh, nullptr);
@@ -816,4 +778,49 @@ TEST_F(ProjectLibrarySetTest, ConfirmOfLayersHoldingAValuePutInPlaceIsRefusedWit
     EXPECT_EQ(layersNow(), officeLayers);
     Restart();
     EXPECT_EQ(layersNow(), officeLayers);
+}
+
+// A project's material and glazing new to the library enter the user's
+// files as the opening reads them: the opening names each, in the user's
+// language; an opening that finds them held says nothing of them, and one
+// that finds them gone from the user's files (deleted meanwhile) names them
+// again. Entries whose values do not read stay out and are not named.
+TEST_F(ProjectLibrarySetTest, AnEntryNewToTheLibraryIsNamedAsItEnters)
+{
+    const QString material = QStringLiteral(u"Matériau «\u00a0Gravier, sable\u00a0» du projet, nouveau pour la "
+                                            u"bibliothèque de l'utilisateur\u00a0: il y entre tel que le projet le donne");
+    const QString glazing = QStringLiteral(u"Vitrage «\u00a0Double vitrage isolant basse émissivité, argon (4-16-4)\u00a0» "
+                                           u"du projet, nouveau pour la bibliothèque de l'utilisateur\u00a0: il y entre "
+                                           u"tel que le projet le donne");
+    const QMap<QString, QByteArray> before = LibraryFiles();
+    ASSERT_TRUE(Open(Maison()));
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("abc", "abc")));
+    EXPECT_FALSE(Module().Warnings().contains(material)) << Warnings().toStdString();
+    EXPECT_FALSE(Module().Warnings().contains(glazing)) << Warnings().toStdString();
+    Module().CloseProject(false);
+
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1")));
+    EXPECT_EQ(Module().Warnings(), (QStringList{glazing, material})) << Warnings().toStdString();
+    EXPECT_TRUE(testsupport::ReadBytes(File(QStringLiteral("MCT/matcust.mt2"))).contains(QByteArray(kFreshMaterial)));
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1")));
+    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    Module().CloseProject(false);
+
+    // Deleted from the user's files: the next run meets them new again.
+    PutBack(before);
+    Restart();
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1")));
+    EXPECT_EQ(Module().Warnings(), (QStringList{glazing, material})) << Warnings().toStdString();
+    // German.
+    Module().CloseProject(false);
+    PutBack(before);
+    Restart();
+    Module().Translator().SetLanguage(1);
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1")));
+    EXPECT_TRUE(Module().Warnings().contains(
+        QStringLiteral(u"Material „Kies, Sand“ des Projekts, neu für die Benutzerbibliothek: es wird so aufgenommen, "
+                       u"wie das Projekt es angibt")))
+        << Warnings().toStdString();
 }

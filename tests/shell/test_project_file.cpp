@@ -291,3 +291,70 @@ TEST_F(ProjectFileTest, LoadWarningsAreShownAfterAnInteractiveOpen)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().contains(QStringLiteral(u"«\u00a0Logement type\u00a0»"))) << shown.first().toStdString();
 }
+
+// A block whose END is missing is named where the next block begins: the
+// sample house with one END taken out, in French and German. The file is
+// refused whole, and the message names the BEGIN line of the block left open
+// and the line where the file goes on with another block.
+TEST_F(ProjectFileTest, ABlockLeftOpenIsNamed)
+{
+    UseRealDictionary();
+    testsupport::CopySampleLibraries(dir.path());
+    const QByteArray maison = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    const QList<QByteArray> lines = maison.split('\n');
+    // The sample's lines (1-based) at which a block ends.
+    const auto without = [&lines](int line) {
+        QList<QByteArray> kept = lines;
+        kept.removeAt(line - 1);
+        return kept.join('\n');
+    };
+    ASSERT_EQ(lines.value(19).trimmed(), "END");
+    ASSERT_EQ(lines.value(309).trimmed(), "END");
+    ASSERT_EQ(lines.value(344).trimmed(), "END");
+    const qsizetype firstMaterialEnd = lines.indexOf("  END\r", 21) + 1;
+    ASSERT_GT(firstMaterialEnd, 22);
+    const QByteArray firstMaterial = lines.value(21).trimmed();
+    const qsizetype firstGlazingEnd = lines.indexOf("  END\r", 5) + 1;
+    ASSERT_EQ(firstGlazingEnd, 19);
+    struct Case {
+        QByteArray bytes;
+        QByteArray open, next;   // the BEGIN line left open; the line that shows it
+    };
+    const Case cases[] = {
+        {without(310), "BEGIN MATERIALS", "BEGIN METEO"},
+        {without(20), "BEGIN GLAZINGS", "BEGIN MATERIALS"},
+        {without(345), "BEGIN METEO", "BEGIN BUILDING"},
+        {without(int(firstMaterialEnd)), firstMaterial, lines.value(firstMaterialEnd).trimmed()},
+        // The sample's one glazing without its END: the block's END closes
+        // it, and the glazings block is the one still open.
+        {without(int(firstGlazingEnd)), "BEGIN GLAZINGS", "BEGIN MATERIALS"},
+        // Without its climate block either: the building's own lines come next.
+        {without(310).replace(maison.mid(maison.indexOf("BEGIN METEO"),
+                                         maison.indexOf("BEGIN BUILDING") - maison.indexOf("BEGIN METEO")),
+                              QByteArray()),
+         "BEGIN MATERIALS", "BEGIN BUILDING"},
+    };
+    const struct {
+        int language;
+        const char16_t* text;
+    } languages[] = {{0, u"Bloc «\u00a0%1\u00a0» sans fin (END)\u00a0: il est encore ouvert à la ligne «\u00a0%2\u00a0»"},
+                     {1, u"Block „%1“ ohne Ende (END): er ist noch offen in der Zeile „%2“"}};
+    Restart();
+    for (const auto& l : languages) {
+        Module().Translator().SetLanguage(l.language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.open.toStdString());
+            const QString file = File(QStringLiteral("open.bld"));
+            ASSERT_TRUE(testsupport::WriteBytes(file, c.bytes));
+            QString message;
+            try {
+                Module().OpenProject(file, 0);
+            } catch (const std::exception&) {
+                message = Module().ExceptionMessage(std::current_exception());
+            }
+            EXPECT_EQ(Module().Building(), nullptr);
+            const QString expected = QString::fromUtf16(l.text).arg(QString::fromLatin1(c.open), QString::fromLatin1(c.next));
+            EXPECT_TRUE(message.startsWith(expected)) << message.toStdString() << "\n" << expected.toStdString();
+        }
+    }
+}

@@ -611,7 +611,7 @@ TEST_F(LibraryMarksTest, ValueThatDoesNotReadIsToldAtEveryOpeningAlike)
     Restart();
     Module().OpenProject(file, 0);
     ASSERT_NE(Module().ProjectBuilding(), nullptr);
-    EXPECT_TRUE(Module().Warnings().isEmpty()) << Module().Warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(WithoutEntriesEntered(Module().Warnings()).isEmpty()) << Module().Warnings().join(u'\n').toStdString();
     EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
 }
 
@@ -625,7 +625,7 @@ TEST_F(LibraryMarksTest, CompositesHeldWithOtherLayersAreTold)
     const char* const wall = "{7E57C0DE-0000-4000-8000-00000000A11A}";
     const QByteArray ids = QByteArray(kConcrete) + "," + kEps;
     ASSERT_TRUE(Open(MaisonWithMaterials(CompositeBlock(wall, "Mon mur", ids, "0.2,0.16"))));
-    EXPECT_TRUE(Module().Warnings().isEmpty()) << Module().Warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(WithoutEntriesEntered(Module().Warnings()).isEmpty()) << Module().Warnings().join(u'\n').toStdString();
 
     // After a restart: the same layers open untold and leave the user's file.
     Restart();
@@ -761,7 +761,7 @@ TEST_F(LibraryMarksTest, SavedProjectCarriesEveryMaterialAtAnyDepth)
     const QByteArray shippedBefore = shipped();
     Module().OpenProject(sent, 0);
     ASSERT_NE(Module().ProjectBuilding(), nullptr);
-    EXPECT_TRUE(Module().Warnings().isEmpty()) << Module().Warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(WithoutEntriesEntered(Module().Warnings()).isEmpty()) << Module().Warnings().join(u'\n').toStdString();
     EXPECT_EQ(wallUs(), us);
     EXPECT_EQ(shipped(), shippedBefore);
 }
@@ -956,7 +956,7 @@ TEST_F(LibraryMarksTest, CompositeLayersThatDoNotReadAreToldAtEveryOpening)
         Module().CloseProject(false);
         Module().OpenProject(file, 0);
         ASSERT_NE(Module().ProjectBuilding(), nullptr);
-        EXPECT_TRUE(Module().Warnings().isEmpty()) << Module().Warnings().join(u'\n').toStdString();
+        EXPECT_TRUE(WithoutEntriesEntered(Module().Warnings()).isEmpty()) << Module().Warnings().join(u'\n').toStdString();
         EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
         // Confirmed, the composite reads whole: new to the library, it
         // enters the user's composite file whole; the shipped files stay.
@@ -976,7 +976,7 @@ TEST_F(LibraryMarksTest, CompositeMessageNamesTheLayersUsed)
 {
     const QByteArray ids = QByteArray(kConcrete) + "," + kEps;
     ASSERT_TRUE(Open(MaisonWithWall(ids, "0.2,0.16")));
-    EXPECT_TRUE(Module().Warnings().isEmpty()) << Module().Warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(WithoutEntriesEntered(Module().Warnings()).isEmpty()) << Module().Warnings().join(u'\n').toStdString();
     Restart();
     const QByteArray userFile = UserComposites();
     ASSERT_TRUE(userFile.contains(QByteArray(kWall).mid(1, 8)));
