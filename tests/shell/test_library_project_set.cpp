@@ -655,8 +655,11 @@ TEST_F(ProjectLibrarySetTest, WhatAProjectPutInPlaceLeavesWithIt)
     EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall)), nullptr);
     EXPECT_TRUE(SameFiles(LibraryFiles(), files));
 
+    // B's insulation and wall enter the library whole, each named so; nothing
+    // else is told.
     ASSERT_TRUE(Open(MaisonWithFreshInsulation(wall, "18"), QStringLiteral("B.bld")));
-    EXPECT_TRUE(Module().Warnings().isEmpty()) << Warnings().toStdString();
+    EXPECT_EQ(Module().Warnings().size(), 2) << Warnings().toStdString();
+    EXPECT_TRUE(WithoutEntriesEntered(Module().Warnings()).isEmpty()) << Warnings().toStdString();
     EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
     const QString file = File(QStringLiteral("B.bld"));
     ASSERT_TRUE(Module().SaveProject(file));
@@ -698,8 +701,11 @@ TEST_F(ProjectLibrarySetTest, UsersCompositeWholeAgainWhenItsMaterialComesBack)
     EXPECT_EQ(composite->ValueText(QStringLiteral("Layers")), shortLayers);
     EXPECT_TRUE(SameFiles(LibraryFiles(), files));
 
+    // Readable, the material enters the library again, named so, and the
+    // composite is whole.
     ASSERT_TRUE(Open(project));
-    EXPECT_TRUE(Warnings().isEmpty()) << Warnings().toStdString();
+    EXPECT_EQ(Module().Warnings().size(), 1) << Warnings().toStdString();
+    EXPECT_TRUE(WithoutEntriesEntered(Module().Warnings()).isEmpty()) << Warnings().toStdString();
     EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
     EXPECT_NEAR(Demand(), demand, 1e-9);
     Module().CloseProject(false);
