@@ -15,9 +15,11 @@ namespace {
 using MessageLanguageTest = DictionaryShellTest;
 
 // The texts of a language's column ("txt0" French ... "txt3" Italian) that
-// hold the fault once what is not prose is taken out, each as "key column:
-// text". Rich texts, the Help menu's "&?" and the engine's own English names
-// ("SBEM_" rows) are left out.
+// hold the fault once what is not prose stands for one sign of its own (a
+// form's field "[Zone]" or a unit "[kW]" taken out whole would leave the
+// blank before it standing before the colon that follows), each as "key
+// column: text". Rich texts (their own format, "{\\colortbl ;"), the Help
+// menu's "&?" and the engine's own English names ("SBEM_" rows) are left out.
 QStringList DictionaryTextsWith(TdmHelvora& dm, const char* language, const QRegularExpression& notProse,
                                 const QRegularExpression& fault)
 {
@@ -34,7 +36,7 @@ QStringList DictionaryTextsWith(TdmHelvora& dm, const char* language, const QReg
             || key.startsWith(QLatin1String("SBEM_")))
             continue;
         QString text = dictionary->asText(row, column);
-        text.remove(notProse);
+        text.replace(notProse, QString(QChar(0xfffc)));
         if (text.contains(fault))
             faults << key + u' ' + QLatin1String(language) + QStringLiteral(": ") + dictionary->asText(row, column);
     }
@@ -169,14 +171,15 @@ TEST_F(MessageLanguageTest, EveryFrenchTextSetsOffItsPunctuation)
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts\n" << faults.join(u'\n').toStdString();
 }
 
-// German, English and Italian set no blank before "?" or "!" (French alone
-// sets one, a no-break space): no text of theirs in the dictionary does,
-// whatever the blank (a plain or a no-break space). What is not prose is
-// left out as in the French texts.
-TEST_F(MessageLanguageTest, NoGermanEnglishOrItalianTextSetsABlankBeforeAQuestionMark)
+// German, English and Italian set no blank before ":", ";", "?" or "!"
+// (French alone sets one, a no-break space): no text of theirs in the
+// dictionary does, whatever the blank (a plain, a no-break or a thin space),
+// after a word, a unit "[kW]" or a form's field "[Zone]" alike. What is not
+// prose is set apart as in the French texts.
+TEST_F(MessageLanguageTest, NoGermanEnglishOrItalianTextSetsABlankBeforeItsPunctuation)
 {
     const QRegularExpression notProse(QStringLiteral("&#?\\w+;|<[^>]*>|\\w+://\\S+|\\[[^\\]\\r\\n]*\\]"));
-    const QRegularExpression fault(QStringLiteral(u"[\\s\u00a0\u202f][?!]"));
+    const QRegularExpression fault(QStringLiteral("[\\s\\p{Zs}][:;?!]"));
     QStringList faults;
     for (const char* language : {"txt1", "txt2", "txt3"})
         faults << DictionaryTextsWith(Module(), language, notProse, fault);

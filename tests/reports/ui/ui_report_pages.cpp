@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -1411,18 +1412,30 @@ TEST(ReportPages, TableKeepsItsStepsWhenItsTextIsLaidOutAgainForAPageNumber)
     EXPECT_NEAR(heights[1] / heights[0], std::pow(0.92, 8), 0.03);   // sizes rounded to the dot
 }
 
+// Every form in German, English and Italian has its texts in the language
+// and sets them as the language does: no blank before ":", ";", "?" or "!",
+// whether the text comes from the layout, the dictionary or the program.
 TEST_F(ReportPdfTest, OtherLanguagesHaveEveryReportText)
 {
-    const TCompositionCase& justification = CompositionCase("justification_e1_ticino");
+    const QRegularExpression blankBefore(QStringLiteral("\\S[\\s\\p{Zs}]+[:;?!](?=\\s|$)"));
     for (int language : {1, 2, 3}) {
-        SCOPED_TRACE(language);
         Module().Translator().SetLanguage(language);
-        TdmReport3SIA380& report = Run(justification);
-        const TCompositeReport composite = ComposeRunReport(report);
-        EXPECT_EQ(composite.Problems, QStringList());
-        EXPECT_FALSE(composite.Html.contains(QStringLiteral("RPT_")));
-        EXPECT_FALSE(composite.Html.contains(QStringLiteral("Justificatif énergétique")));
-        Module().FreeReportModules();
+        for (const TCompositionCase& c : CompositionCases()) {
+            SCOPED_TRACE(std::string(c.name) + " language " + std::to_string(language));
+            TdmReport3SIA380& report = Run(c);
+            const TCompositeReport composite = ComposeRunReport(report);
+            EXPECT_EQ(composite.Problems, QStringList());
+            EXPECT_FALSE(composite.Html.contains(QStringLiteral("RPT_")));
+            EXPECT_FALSE(composite.Html.contains(QStringLiteral("Justificatif énergétique")));
+            QTextDocument printed;
+            printed.setHtml(composite.Html);
+            QStringList faults;
+            for (const QString& line : printed.toPlainText().split(u'\n'))
+                if (line.contains(blankBefore))
+                    faults << line;
+            EXPECT_EQ(faults, QStringList());
+            Module().FreeReportModules();
+        }
     }
     Module().Translator().SetLanguage(0);
 }
