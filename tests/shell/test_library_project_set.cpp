@@ -565,6 +565,69 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
     }
 }
 
+// An old material number (at most 5 characters) is an identity like any
+// other at a merge: the open project's concrete, whose density did not read,
+// stays its own, and the merged file's, readable, is kept apart and serves
+// the merged zone; each is saved as its zone uses it.
+TEST_F(ProjectLibrarySetTest, MergeKeepsAnOldNumberMaterialApartAsAnyOther)
+{
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    for (const char* number : {"1600", "1234"}) {
+        SCOPED_TRACE(number);
+        QByteArray readable = Maison();
+        readable.replace(kConcrete, number);
+        ASSERT_TRUE(readable.contains(QByteArray("  BEGIN ") + number + "\r\n"));
+        QByteArray putInPlace = readable;
+        putInPlace.replace("    Density=2400\r\n", "    Density=abc\r\n");
+        ASSERT_NE(putInPlace, readable);
+        const auto demandAlone = [&](const QByteArray& bytes) {
+            EXPECT_TRUE(Open(bytes, QStringLiteral("Seul.bld")));
+            const double demand = Demand();
+            Module().CloseProject(false);
+            PutBack(files);
+            Restart();
+            return demand;
+        };
+        const double openDemand = demandAlone(putInPlace);
+        const double mergedDemand = demandAlone(readable);
+
+        ASSERT_TRUE(Open(putInPlace));
+        const QMap<QString, QByteArray> opened = LibraryFiles();
+        const QString merged = File(QStringLiteral("Autre.bld"));
+        ASSERT_TRUE(testsupport::WriteBytes(merged, readable));
+        Module().ImportZones(merged);
+        EXPECT_EQ(Module().Warnings().filter(QStringLiteral(u"une identité à elle")).size(), 1)
+            << Warnings().toStdString();
+        const auto zoneDemands = [&] {
+            Module().ProjectBuilding()->ResetResultsTree();
+            std::vector<double> demands;
+            for (TElement* zone : Module().ProjectBuilding()->HeatedZones())
+                demands.push_back(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(zone)).qh);
+            return demands;
+        };
+        std::vector<double> demands = zoneDemands();
+        ASSERT_EQ(demands.size(), 2u);
+        EXPECT_NEAR(demands.at(0), openDemand, 1e-9);
+        EXPECT_NEAR(demands.at(1), mergedDemand, 1e-9);
+        const QString file = File(QStringLiteral("Fusion.bld"));
+        ASSERT_TRUE(Module().SaveProject(file));
+        const QByteArray saved = testsupport::ReadBytes(file);
+        EXPECT_EQ(saved.count("    Density=abc\r\n"), 1) << saved.toStdString();
+        EXPECT_EQ(saved.count("    Density=2400\r\n"), 1) << saved.toStdString();
+        Module().CloseProject(false);
+        EXPECT_TRUE(SameFiles(LibraryFiles(), opened));
+        Module().OpenProject(file, 0);
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+        demands = zoneDemands();
+        ASSERT_EQ(demands.size(), 2u);
+        EXPECT_NEAR(demands.at(0), openDemand, 1e-9);
+        EXPECT_NEAR(demands.at(1), mergedDemand, 1e-9);
+        Module().CloseProject(false);
+        PutBack(files);
+        Restart();
+    }
+}
+
 // No reading changes the user's composite, in the run or in its files: a
 // project that gives it with empty layers, or layered with a composite new
 // to the library that does not read whole (or with a cycle between two new
@@ -650,6 +713,8 @@ TEST_F(ProjectLibrarySetTest, WhatAProjectPutInPlaceLeavesWithIt)
     const QMap<QString, QByteArray> files = LibraryFiles();
     ASSERT_TRUE(Open(MaisonWithFreshInsulation(wall, "abc")));
     ASSERT_NE(Module().Materials().FindMaterial(QLatin1String(wall)), nullptr);
+    // Neither enters the user's library, so neither is named as entering it.
+    EXPECT_EQ(WithoutEntriesEntered(Module().Warnings()), Module().Warnings()) << Warnings().toStdString();
     Module().CloseProject(false);
     EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(kFreshMaterial)), nullptr);
     EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall)), nullptr);
