@@ -628,6 +628,39 @@ TEST_F(ProjectLibrarySetTest, MergeKeepsAnOldNumberMaterialApartAsAnyOther)
     }
 }
 
+// The same for a wall under an old number: the office's own "Mon mur"
+// stays its walls', a merged project's other layers serve the merged zone.
+TEST_F(ProjectLibrarySetTest, MergeKeepsAnOldNumberWallApartAsAnyOther)
+{
+    for (const char* number : {"1234", "1700"}) {
+        SCOPED_TRACE(number);
+        const QMap<QString, QByteArray> files = LibraryFiles();
+        const QByteArray office = MaisonWithOwnWall(number, "0.175,0.16");
+        const QByteArray project = MaisonWithOwnWall(number, "0.175,0.08");
+        ASSERT_TRUE(Open(project, QStringLiteral("Seul.bld")));
+        const double mergedDemand = Demand();
+        Module().CloseProject(false);
+        PutBack(files);
+        Restart();
+        ASSERT_TRUE(Open(office, QStringLiteral("Bureau.bld")));
+        const double openDemand = Demand();
+        ASSERT_GT(std::abs(openDemand - mergedDemand), 1);
+        const QString merged = File(QStringLiteral("Autre.bld"));
+        ASSERT_TRUE(testsupport::WriteBytes(merged, project));
+        Module().ImportZones(merged);
+        EXPECT_EQ(Module().Warnings().filter(QStringLiteral(u"une identité à elle")).size(), 1)
+            << Warnings().toStdString();
+        Module().ProjectBuilding()->ResetResultsTree();
+        const QList<TElement*> zones = Module().ProjectBuilding()->HeatedZones();
+        ASSERT_EQ(zones.size(), 2);
+        EXPECT_NEAR(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(zones.at(0))).qh, openDemand, 1e-9);
+        EXPECT_NEAR(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(zones.at(1))).qh, mergedDemand, 1e-9);
+        Module().CloseProject(false);
+        PutBack(files);
+        Restart();
+    }
+}
+
 // No reading changes the user's composite, in the run or in its files: a
 // project that gives it with empty layers, or layered with a composite new
 // to the library that does not read whole (or with a cycle between two new
