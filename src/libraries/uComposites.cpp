@@ -1042,6 +1042,17 @@ std::vector<std::pair<QString, QByteArray>> TMaterialList::CompositeRecords(bool
     return records;
 }
 
+bool TMaterialList::UserFilesTake(const TMaterial* material) const
+{
+    if (!material || material->StandardFileEntry || material->HoldsUnreadValue)
+        return false;
+    if (!material->HoldsLayers())
+        return true;
+    const QString key = MaterialIdKey(material->uqID);
+    const auto records = CompositeRecords(true);
+    return std::any_of(records.begin(), records.end(), [&key](const auto& r) { return r.first == key; });
+}
+
 void TMaterialList::SaveCompositeFile(const QString& fileName, bool userOnly) const
 {
     QString error;
