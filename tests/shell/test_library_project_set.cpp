@@ -661,6 +661,76 @@ TEST_F(ProjectLibrarySetTest, MergeKeepsAnOldNumberWallApartAsAnyOther)
     }
 }
 
+// A Confirm, or a store in the composite window, while a merged file's wall
+// is kept apart from the open project's: the user's files take only the
+// confirmed or stored wall, the kept-apart one stays out of them, and the
+// project saved gives each zone, read again in a fresh run, its figure.
+TEST_F(ProjectLibrarySetTest, ActWhileAMergedWallIsKeptApartTakesOnlyTheUsersWall)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B8}";
+    const QByteArray office = MaisonWithOwnWall(wall, "0.175,0.16");
+    const QByteArray project = MaisonWithOwnWall(wall, "0.175,0.08");
+    const QString officeLayers = OfficeHoldsItsWall(wall);
+    Restart();
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    ASSERT_TRUE(Open(office, QStringLiteral("Seul.bld")));
+    const double officeDemand = Demand();
+    ASSERT_TRUE(Open(project, QStringLiteral("Seul.bld")));
+    const double projectDemand = Demand();
+    Module().CloseProject(false);
+    ASSERT_TRUE(SameFiles(LibraryFiles(), files));
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "Confirm" : "composite window");
+        ASSERT_TRUE(Open(project));
+        const QString merged = File(QStringLiteral("Autre.bld"));
+        ASSERT_TRUE(testsupport::WriteBytes(merged, office));
+        Module().ImportZones(merged);
+        const QString apart = Module().Materials().RenamedOnRead().value(MaterialIdKey(QLatin1String(wall)));
+        ASSERT_FALSE(apart.isEmpty()) << Warnings().toStdString();
+        TMaterialList& library = Module().Materials();
+        if (confirm) {
+            Module().ProjectBuilding()->ConfirmImportCheck();
+        } else {
+            TMaterial* composite = library.FindMaterial(QLatin1String(wall));
+            TMemTable layers;
+            layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+            layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
+            layers.setRowObject(layers.appendRow({Variant(8.0)}), library.FindMaterial(QLatin1String(kEps)));
+            QStringList errors;
+            ASSERT_NE(library.StoreUserComposite(QStringLiteral("Mon mur"), QString(), false, composite, layers,
+                                                 nullptr, &errors),
+                      nullptr)
+                << errors.join(u'\n').toStdString();
+        }
+        QMap<QString, QByteArray> changed = LibraryFiles();
+        EXPECT_NE(changed.value(QStringLiteral("MCT/compcust.cmt")), files.value(QStringLiteral("MCT/compcust.cmt")));
+        changed.remove(QStringLiteral("MCT/compcust.cmt"));
+        QMap<QString, QByteArray> others = files;
+        others.remove(QStringLiteral("MCT/compcust.cmt"));
+        EXPECT_TRUE(SameFiles(changed, others));
+        const QString file = File(QStringLiteral("Fusion.bld"));
+        ASSERT_TRUE(Module().SaveProject(file));
+        Module().CloseProject(false);
+        EXPECT_EQ(library.FindMaterial(apart), nullptr);
+        Restart();
+        const QString taken = LayersOf(wall);
+        EXPECT_NE(taken, officeLayers);
+        EXPECT_EQ(Module().Materials().FindMaterial(apart), nullptr);
+        Module().OpenProject(file, 0);
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+        Module().ProjectBuilding()->ResetResultsTree();
+        const QList<TElement*> zones = Module().ProjectBuilding()->HeatedZones();
+        ASSERT_EQ(zones.size(), 2);
+        EXPECT_NEAR(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(zones.at(0))).qh, projectDemand, 1e-9);
+        EXPECT_NEAR(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(zones.at(1))).qh, officeDemand, 1e-9);
+        EXPECT_TRUE(CheckList().filter(QStringLiteral("Mon mur")).isEmpty()) << CheckList().join(u'\n').toStdString();
+        Module().CloseProject(false);
+        EXPECT_EQ(LayersOf(wall), taken);
+        PutBack(files);
+        Restart();
+    }
+}
+
 // No reading changes the user's composite, in the run or in its files: a
 // project that gives it with empty layers, or layered with a composite new
 // to the library that does not read whole (or with a cycle between two new
