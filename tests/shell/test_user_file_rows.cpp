@@ -223,7 +223,7 @@ TEST_F(UserFileRowsTest, ACompositeThatCannotBeTakenIsToldAndKeptAsWritten)
 // A composite given twice alike under one identity: the run takes the
 // first record and leaves the second out, as written. A change of the entry
 // by the user replaces the record the run took, so that the next start
-// takes the change; a delete takes that record out and leaves the other.
+// takes the change; the other stays as written.
 TEST_F(UserFileRowsTest, ACompositeGivenTwiceAlikeTakesTheUsersChange)
 {
     const QString standard = File(QStringLiteral("std/"));
