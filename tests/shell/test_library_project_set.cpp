@@ -998,3 +998,40 @@ TEST_F(ProjectLibrarySetTest, AnEntryNewToTheLibraryIsNamedAsItEnters)
                        u"wie das Projekt es angibt")))
         << Warnings().toStdString();
 }
+
+// A merged file's entries new to the library, whole and readable, enter it
+// and are named; a merged file's composite waiting for a layer kept apart
+// neither enters nor is named, and leaves with the project.
+TEST_F(ProjectLibrarySetTest, AMergedFilesNewEntriesEnterAndAreNamed)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B9}";
+    const QString merged = File(QStringLiteral("Autre.bld"));
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    ASSERT_TRUE(Open(Maison()));
+    ASSERT_TRUE(testsupport::WriteBytes(merged, MaisonWithFreshEntries("1800", "1.1")));
+    Module().ImportZones(merged);
+    EXPECT_EQ(Module().Warnings().size() - WithoutEntriesEntered(Module().Warnings()).size(), 2)
+        << Warnings().toStdString();
+    EXPECT_TRUE(testsupport::ReadBytes(File(QStringLiteral("MCT/matcust.mt2"))).contains(QByteArray(kFreshMaterial)));
+    EXPECT_TRUE(testsupport::ReadBytes(File(QStringLiteral("GLZ/customs.GL3")))
+                    .contains(QByteArray(kFreshGlazing).mid(1, 36)));
+    Module().CloseProject(false);
+    PutBack(files);
+    Restart();
+
+    // The open project's insulation put in place; the merged file's, readable,
+    // kept apart, and its wall, new, layered with it.
+    ASSERT_TRUE(Open(MaisonWithFreshInsulation(wall, "abc")));
+    ASSERT_TRUE(Module().Materials().FindMaterial(QLatin1String(kFreshMaterial))->HoldsUnreadValue);
+    QByteArray other = MaisonWithFreshInsulation(wall, "18");
+    const char* const otherWall = "{7E57C0DE-0000-4000-8000-00000000B0BA}";
+    other.replace(wall, otherWall);
+    ASSERT_TRUE(testsupport::WriteBytes(merged, other));
+    Module().ImportZones(merged);
+    EXPECT_EQ(Module().Warnings().filter(QStringLiteral(u"une identité à elle")).size(), 1) << Warnings().toStdString();
+    EXPECT_EQ(WithoutEntriesEntered(Module().Warnings()), Module().Warnings()) << Warnings().toStdString();
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+    Module().CloseProject(false);
+    EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(otherWall)), nullptr);
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+}
