@@ -1035,3 +1035,66 @@ TEST_F(ProjectLibrarySetTest, AMergedFilesNewEntriesEnterAndAreNamed)
     EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(otherWall)), nullptr);
     EXPECT_TRUE(SameFiles(LibraryFiles(), files));
 }
+
+// A row of the user's files that cannot be taken whole is kept as written
+// through an opening whose entries enter the library, a merge whose wall is
+// kept apart, a Confirm and a store in the composite window.
+TEST_F(ProjectLibrarySetTest, ARowThatCannotBeTakenIsKeptThroughEveryAct)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0BB}";
+    OfficeHoldsItsWall(wall);
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1")));
+    Module().CloseProject(false);
+    // Rows of the entries entered, under other identities, with a figure
+    // that is not one.
+    QByteArray damaged[2];
+    const char* const names[2] = {"MCT/matcust.mt2", "GLZ/customs.GL3"};
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray bytes = testsupport::ReadBytes(File(QLatin1String(names[i])));
+        const QByteArray id = i == 0 ? QByteArray(kFreshMaterial) : QByteArray(kFreshGlazing).mid(1, 36);
+        const qsizetype at = bytes.indexOf(id);
+        ASSERT_GE(at, 0) << names[i];
+        const qsizetype from = bytes.lastIndexOf('\n', at) + 1;
+        QByteArray row = bytes.mid(from, bytes.indexOf('\n', at) + 1 - from);
+        row.replace(id, i == 0 ? QByteArray("{0BAD0BAD-1111-2222-3333-444455556666}") : QByteArray("0BAD0BAD-1111-2222-3333-444455556666"));
+        ASSERT_TRUE(row.contains(i == 0 ? ",1800," : ",1.1,")) << row.toStdString();
+        row.replace(i == 0 ? ",1800," : ",1.1,", ",nan,");
+        damaged[i] = row;
+        ASSERT_TRUE(testsupport::WriteBytes(File(QLatin1String(names[i])), bytes + row));
+    }
+    dm.reset();
+    EXPECT_EQ(Module().LoadLibraries().size(), 2);
+    const auto kept = [&](const char* act) {
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(testsupport::ReadBytes(File(QLatin1String(names[i]))).contains(damaged[i]))
+                << act << ": " << names[i];
+    };
+    kept("start");
+    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.08")));
+    kept("opening");
+    const QString merged = File(QStringLiteral("Autre.bld"));
+    ASSERT_TRUE(testsupport::WriteBytes(merged, MaisonWithOwnWall(wall, "0.175,0.16")));
+    Module().ImportZones(merged);
+    ASSERT_FALSE(Module().Materials().RenamedOnRead().isEmpty()) << Warnings().toStdString();
+    kept("merge");
+    Module().ProjectBuilding()->ConfirmImportCheck();
+    EXPECT_TRUE(CheckList().filter(QStringLiteral("Mon mur")).isEmpty()) << CheckList().join(u'\n').toStdString();
+    kept("Confirm");
+    TMaterialList& library = Module().Materials();
+    TMaterial* composite = library.FindMaterial(QLatin1String(wall));
+    TMemTable layers;
+    layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+    layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
+    layers.setRowObject(layers.appendRow({Variant(12.0)}), library.FindMaterial(QLatin1String(kFreshMaterial)));
+    QStringList errors;
+    ASSERT_NE(library.StoreUserComposite(QStringLiteral("Mon mur"), QString(), false, composite, layers, nullptr, &errors),
+              nullptr)
+        << errors.join(u'\n').toStdString();
+    kept("composite window");
+    const QString stored = LayersOf(wall);
+    Module().CloseProject(false);
+    kept("close");
+    dm.reset();
+    EXPECT_EQ(Module().LoadLibraries().size(), 2);
+    EXPECT_EQ(LayersOf(wall), stored);
+}
