@@ -46,6 +46,77 @@ protected:
         building->ResetResultsTree();
         return testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(building->HeatedZones().first())).qh;
     }
+    // The demand of each heated zone of the open project is the one given,
+    // in order.
+    testing::AssertionResult ZoneDemandsAre(const std::vector<double>& expected)
+    {
+        Module().ProjectBuilding()->ResetResultsTree();
+        std::vector<double> demands;
+        for (TElement* zone : Module().ProjectBuilding()->HeatedZones())
+            demands.push_back(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(zone)).qh);
+        bool same = demands.size() == expected.size();
+        for (size_t i = 0; same && i < demands.size(); ++i)
+            same = std::abs(demands[i] - expected[i]) <= 1e-9;
+        if (same)
+            return testing::AssertionSuccess();
+        testing::AssertionResult failure = testing::AssertionFailure() << "demands";
+        for (const double demand : demands)
+            failure << ' ' << demand;
+        failure << ", expected";
+        for (const double demand : expected)
+            failure << ' ' << demand;
+        return failure;
+    }
+    // The demand of the bytes opened alone over the library files given,
+    // which are then put back.
+    double DemandAlone(const QByteArray& bytes, const QMap<QString, QByteArray>& files)
+    {
+        EXPECT_TRUE(Open(bytes, QStringLiteral("Seul.bld")));
+        const double demand = Demand();
+        Module().CloseProject(false);
+        PutBack(files);
+        Restart();
+        return demand;
+    }
+    // The open project, saved to file, closes leaving the library files as
+    // opened; read again, it gives each zone its demand. The library files
+    // given are then put back.
+    void SavedGivesEachZoneItsDemand(const QString& file, const std::vector<double>& demands,
+                                     const QMap<QString, QByteArray>& opened, const QMap<QString, QByteArray>& files)
+    {
+        Module().CloseProject(false);
+        EXPECT_TRUE(SameFiles(LibraryFiles(), opened));
+        Module().OpenProject(file, 0);
+        EXPECT_NE(Module().ProjectBuilding(), nullptr);
+        if (Module().ProjectBuilding()) {
+            EXPECT_TRUE(ZoneDemandsAre(demands));
+        }
+        Module().CloseProject(false);
+        PutBack(files);
+        Restart();
+    }
+    // Merges the bytes as a file into the open project.
+    void Merge(const QByteArray& bytes)
+    {
+        const QString merged = File(QStringLiteral("Autre.bld"));
+        ASSERT_TRUE(testsupport::WriteBytes(merged, bytes));
+        Module().ImportZones(merged);
+    }
+    // Stores the wall in the composite window's way: brick 17.5 cm and the
+    // insulation of the given thickness [cm]; the errors told.
+    QString StoreWall(const char* wall, const char* insulation, double cm)
+    {
+        TMaterialList& library = Module().Materials();
+        TMaterial* composite = library.FindMaterial(QLatin1String(wall));
+        TMemTable layers;
+        layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+        layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
+        layers.setRowObject(layers.appendRow({Variant(cm)}), library.FindMaterial(QLatin1String(insulation)));
+        QStringList errors;
+        if (!library.StoreUserComposite(QStringLiteral("Mon mur"), QString(), false, composite, layers, nullptr, &errors))
+            errors.append(QStringLiteral("not stored"));
+        return errors.join(u'\n');
+    }
     // The library files, the user's and the shipped, as they are on disk.
     QMap<QString, QByteArray> LibraryFiles() const
     {
@@ -478,15 +549,6 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
     Module().CloseProject(false);
     Restart();
     const QMap<QString, QByteArray> files = LibraryFiles();
-    // The demand of the file opened alone at the office.
-    const auto demandAlone = [&](const QByteArray& bytes) {
-        EXPECT_TRUE(Open(bytes, QStringLiteral("Seul.bld")));
-        const double demand = Demand();
-        Module().CloseProject(false);
-        PutBack(files);
-        Restart();
-        return demand;
-    };
     struct Case {
         const char* what;
         QByteArray open;
@@ -511,25 +573,14 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const double openDemand = demandAlone(c.open);
-        const double mergedDemand = demandAlone(c.merged);
+        const double openDemand = DemandAlone(c.open, files);
+        const double mergedDemand = DemandAlone(c.merged, files);
         EXPECT_GT(std::abs(openDemand - mergedDemand), 1);
         ASSERT_TRUE(Open(c.open));
         const QStringList openLines = CheckList();
         const QMap<QString, QByteArray> opened = LibraryFiles();
-        const QString merged = File(QStringLiteral("Autre.bld"));
-        ASSERT_TRUE(testsupport::WriteBytes(merged, c.merged));
-        Module().ImportZones(merged);
-        const QList<TElemZoneHeated*> zones = [&] {
-            QList<TElemZoneHeated*> list;
-            for (TElement* zone : Module().ProjectBuilding()->HeatedZones())
-                list.append(static_cast<TElemZoneHeated*>(zone));
-            return list;
-        }();
-        ASSERT_EQ(zones.size(), 2);
-        Module().ProjectBuilding()->ResetResultsTree();
-        EXPECT_NEAR(testsupport::ZoneDemand(*zones.at(0)).qh, openDemand, 1e-9);
-        EXPECT_NEAR(testsupport::ZoneDemand(*zones.at(1)).qh, mergedDemand, 1e-9);
+        Merge(c.merged);
+        EXPECT_TRUE(ZoneDemandsAre({openDemand, mergedDemand}));
         for (const QString& line : openLines)
             EXPECT_TRUE(CheckList().contains(line)) << line.toStdString();
         EXPECT_EQ(Module().Warnings().filter(QStringLiteral(u"une identité à elle")).size(), c.apart ? 1 : 0)
@@ -549,19 +600,7 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
             EXPECT_EQ(named, QStringList{QLatin1String(c.entry)});
             EXPECT_TRUE(SubBlock(saved, c.entry).contains(c.mergedSaved)) << saved.toStdString();
         }
-        Module().CloseProject(false);
-        EXPECT_TRUE(SameFiles(LibraryFiles(), opened));
-        // Read again, the saved project gives each zone its figure.
-        Module().OpenProject(file, 0);
-        ASSERT_NE(Module().ProjectBuilding(), nullptr);
-        Module().ProjectBuilding()->ResetResultsTree();
-        const QList<TElement*> read = Module().ProjectBuilding()->HeatedZones();
-        ASSERT_EQ(read.size(), 2);
-        EXPECT_NEAR(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(read.at(0))).qh, openDemand, 1e-9);
-        EXPECT_NEAR(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(read.at(1))).qh, mergedDemand, 1e-9);
-        Module().CloseProject(false);
-        PutBack(files);
-        Restart();
+        SavedGivesEachZoneItsDemand(file, {openDemand, mergedDemand}, opened, files);
     }
 }
 
@@ -580,51 +619,21 @@ TEST_F(ProjectLibrarySetTest, MergeKeepsAnOldNumberMaterialApartAsAnyOther)
         QByteArray putInPlace = readable;
         putInPlace.replace("    Density=2400\r\n", "    Density=abc\r\n");
         ASSERT_NE(putInPlace, readable);
-        const auto demandAlone = [&](const QByteArray& bytes) {
-            EXPECT_TRUE(Open(bytes, QStringLiteral("Seul.bld")));
-            const double demand = Demand();
-            Module().CloseProject(false);
-            PutBack(files);
-            Restart();
-            return demand;
-        };
-        const double openDemand = demandAlone(putInPlace);
-        const double mergedDemand = demandAlone(readable);
+        const double openDemand = DemandAlone(putInPlace, files);
+        const double mergedDemand = DemandAlone(readable, files);
 
         ASSERT_TRUE(Open(putInPlace));
         const QMap<QString, QByteArray> opened = LibraryFiles();
-        const QString merged = File(QStringLiteral("Autre.bld"));
-        ASSERT_TRUE(testsupport::WriteBytes(merged, readable));
-        Module().ImportZones(merged);
+        Merge(readable);
         EXPECT_EQ(Module().Warnings().filter(QStringLiteral(u"une identité à elle")).size(), 1)
             << Warnings().toStdString();
-        const auto zoneDemands = [&] {
-            Module().ProjectBuilding()->ResetResultsTree();
-            std::vector<double> demands;
-            for (TElement* zone : Module().ProjectBuilding()->HeatedZones())
-                demands.push_back(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(zone)).qh);
-            return demands;
-        };
-        std::vector<double> demands = zoneDemands();
-        ASSERT_EQ(demands.size(), 2u);
-        EXPECT_NEAR(demands.at(0), openDemand, 1e-9);
-        EXPECT_NEAR(demands.at(1), mergedDemand, 1e-9);
+        EXPECT_TRUE(ZoneDemandsAre({openDemand, mergedDemand}));
         const QString file = File(QStringLiteral("Fusion.bld"));
         ASSERT_TRUE(Module().SaveProject(file));
         const QByteArray saved = testsupport::ReadBytes(file);
         EXPECT_EQ(saved.count("    Density=abc\r\n"), 1) << saved.toStdString();
         EXPECT_EQ(saved.count("    Density=2400\r\n"), 1) << saved.toStdString();
-        Module().CloseProject(false);
-        EXPECT_TRUE(SameFiles(LibraryFiles(), opened));
-        Module().OpenProject(file, 0);
-        ASSERT_NE(Module().ProjectBuilding(), nullptr);
-        demands = zoneDemands();
-        ASSERT_EQ(demands.size(), 2u);
-        EXPECT_NEAR(demands.at(0), openDemand, 1e-9);
-        EXPECT_NEAR(demands.at(1), mergedDemand, 1e-9);
-        Module().CloseProject(false);
-        PutBack(files);
-        Restart();
+        SavedGivesEachZoneItsDemand(file, {openDemand, mergedDemand}, opened, files);
     }
 }
 
@@ -637,24 +646,14 @@ TEST_F(ProjectLibrarySetTest, MergeKeepsAnOldNumberWallApartAsAnyOther)
         const QMap<QString, QByteArray> files = LibraryFiles();
         const QByteArray office = MaisonWithOwnWall(number, "0.175,0.16");
         const QByteArray project = MaisonWithOwnWall(number, "0.175,0.08");
-        ASSERT_TRUE(Open(project, QStringLiteral("Seul.bld")));
-        const double mergedDemand = Demand();
-        Module().CloseProject(false);
-        PutBack(files);
-        Restart();
+        const double mergedDemand = DemandAlone(project, files);
         ASSERT_TRUE(Open(office, QStringLiteral("Bureau.bld")));
         const double openDemand = Demand();
         ASSERT_GT(std::abs(openDemand - mergedDemand), 1);
-        const QString merged = File(QStringLiteral("Autre.bld"));
-        ASSERT_TRUE(testsupport::WriteBytes(merged, project));
-        Module().ImportZones(merged);
+        Merge(project);
         EXPECT_EQ(Module().Warnings().filter(QStringLiteral(u"une identité à elle")).size(), 1)
             << Warnings().toStdString();
-        Module().ProjectBuilding()->ResetResultsTree();
-        const QList<TElement*> zones = Module().ProjectBuilding()->HeatedZones();
-        ASSERT_EQ(zones.size(), 2);
-        EXPECT_NEAR(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(zones.at(0))).qh, openDemand, 1e-9);
-        EXPECT_NEAR(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(zones.at(1))).qh, mergedDemand, 1e-9);
+        EXPECT_TRUE(ZoneDemandsAre({openDemand, mergedDemand}));
         Module().CloseProject(false);
         PutBack(files);
         Restart();
@@ -682,26 +681,14 @@ TEST_F(ProjectLibrarySetTest, ActWhileAMergedWallIsKeptApartTakesOnlyTheUsersWal
     for (const bool confirm : {true, false}) {
         SCOPED_TRACE(confirm ? "Confirm" : "composite window");
         ASSERT_TRUE(Open(project));
-        const QString merged = File(QStringLiteral("Autre.bld"));
-        ASSERT_TRUE(testsupport::WriteBytes(merged, office));
-        Module().ImportZones(merged);
+        Merge(office);
         const QString apart = Module().Materials().RenamedOnRead().value(MaterialIdKey(QLatin1String(wall)));
         ASSERT_FALSE(apart.isEmpty()) << Warnings().toStdString();
         TMaterialList& library = Module().Materials();
-        if (confirm) {
+        if (confirm)
             Module().ProjectBuilding()->ConfirmImportCheck();
-        } else {
-            TMaterial* composite = library.FindMaterial(QLatin1String(wall));
-            TMemTable layers;
-            layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
-            layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
-            layers.setRowObject(layers.appendRow({Variant(8.0)}), library.FindMaterial(QLatin1String(kEps)));
-            QStringList errors;
-            ASSERT_NE(library.StoreUserComposite(QStringLiteral("Mon mur"), QString(), false, composite, layers,
-                                                 nullptr, &errors),
-                      nullptr)
-                << errors.join(u'\n').toStdString();
-        }
+        else
+            ASSERT_EQ(StoreWall(wall, kEps, 8), QString());
         QMap<QString, QByteArray> changed = LibraryFiles();
         EXPECT_NE(changed.value(QStringLiteral("MCT/compcust.cmt")), files.value(QStringLiteral("MCT/compcust.cmt")));
         changed.remove(QStringLiteral("MCT/compcust.cmt"));
@@ -718,11 +705,7 @@ TEST_F(ProjectLibrarySetTest, ActWhileAMergedWallIsKeptApartTakesOnlyTheUsersWal
         EXPECT_EQ(Module().Materials().FindMaterial(apart), nullptr);
         Module().OpenProject(file, 0);
         ASSERT_NE(Module().ProjectBuilding(), nullptr);
-        Module().ProjectBuilding()->ResetResultsTree();
-        const QList<TElement*> zones = Module().ProjectBuilding()->HeatedZones();
-        ASSERT_EQ(zones.size(), 2);
-        EXPECT_NEAR(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(zones.at(0))).qh, projectDemand, 1e-9);
-        EXPECT_NEAR(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(zones.at(1))).qh, officeDemand, 1e-9);
+        EXPECT_TRUE(ZoneDemandsAre({projectDemand, officeDemand}));
         EXPECT_TRUE(CheckList().filter(QStringLiteral("Mon mur")).isEmpty()) << CheckList().join(u'\n').toStdString();
         Module().CloseProject(false);
         EXPECT_EQ(LayersOf(wall), taken);
@@ -1005,11 +988,9 @@ TEST_F(ProjectLibrarySetTest, AnEntryNewToTheLibraryIsNamedAsItEnters)
 TEST_F(ProjectLibrarySetTest, AMergedFilesNewEntriesEnterAndAreNamed)
 {
     const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B9}";
-    const QString merged = File(QStringLiteral("Autre.bld"));
     const QMap<QString, QByteArray> files = LibraryFiles();
     ASSERT_TRUE(Open(Maison()));
-    ASSERT_TRUE(testsupport::WriteBytes(merged, MaisonWithFreshEntries("1800", "1.1")));
-    Module().ImportZones(merged);
+    Merge(MaisonWithFreshEntries("1800", "1.1"));
     EXPECT_EQ(Module().Warnings().size() - WithoutEntriesEntered(Module().Warnings()).size(), 2)
         << Warnings().toStdString();
     EXPECT_TRUE(testsupport::ReadBytes(File(QStringLiteral("MCT/matcust.mt2"))).contains(QByteArray(kFreshMaterial)));
@@ -1026,8 +1007,7 @@ TEST_F(ProjectLibrarySetTest, AMergedFilesNewEntriesEnterAndAreNamed)
     QByteArray other = MaisonWithFreshInsulation(wall, "18");
     const char* const otherWall = "{7E57C0DE-0000-4000-8000-00000000B0BA}";
     other.replace(wall, otherWall);
-    ASSERT_TRUE(testsupport::WriteBytes(merged, other));
-    Module().ImportZones(merged);
+    Merge(other);
     EXPECT_EQ(Module().Warnings().filter(QStringLiteral(u"une identité à elle")).size(), 1) << Warnings().toStdString();
     EXPECT_EQ(WithoutEntriesEntered(Module().Warnings()), Module().Warnings()) << Warnings().toStdString();
     EXPECT_TRUE(SameFiles(LibraryFiles(), files));
@@ -1072,24 +1052,13 @@ TEST_F(ProjectLibrarySetTest, ARowThatCannotBeTakenIsKeptThroughEveryAct)
     kept("start");
     ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.08")));
     kept("opening");
-    const QString merged = File(QStringLiteral("Autre.bld"));
-    ASSERT_TRUE(testsupport::WriteBytes(merged, MaisonWithOwnWall(wall, "0.175,0.16")));
-    Module().ImportZones(merged);
+    Merge(MaisonWithOwnWall(wall, "0.175,0.16"));
     ASSERT_FALSE(Module().Materials().RenamedOnRead().isEmpty()) << Warnings().toStdString();
     kept("merge");
     Module().ProjectBuilding()->ConfirmImportCheck();
     EXPECT_TRUE(CheckList().filter(QStringLiteral("Mon mur")).isEmpty()) << CheckList().join(u'\n').toStdString();
     kept("Confirm");
-    TMaterialList& library = Module().Materials();
-    TMaterial* composite = library.FindMaterial(QLatin1String(wall));
-    TMemTable layers;
-    layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
-    layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
-    layers.setRowObject(layers.appendRow({Variant(12.0)}), library.FindMaterial(QLatin1String(kFreshMaterial)));
-    QStringList errors;
-    ASSERT_NE(library.StoreUserComposite(QStringLiteral("Mon mur"), QString(), false, composite, layers, nullptr, &errors),
-              nullptr)
-        << errors.join(u'\n').toStdString();
+    ASSERT_EQ(StoreWall(wall, kFreshMaterial, 12), QString());
     kept("composite window");
     const QString stored = LayersOf(wall);
     Module().CloseProject(false);
