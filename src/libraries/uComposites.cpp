@@ -1042,6 +1042,17 @@ std::vector<std::pair<QString, QByteArray>> TMaterialList::CompositeRecords(bool
     return records;
 }
 
+bool TMaterialList::UserFilesTake(const TMaterial* material) const
+{
+    if (!material || material->StandardFileEntry || material->HoldsUnreadValue)
+        return false;
+    if (!material->HoldsLayers())
+        return true;
+    const QString key = MaterialIdKey(material->uqID);
+    const auto records = CompositeRecords(true);
+    return std::any_of(records.begin(), records.end(), [&key](const auto& r) { return r.first == key; });
+}
+
 void TMaterialList::SaveCompositeFile(const QString& fileName, bool userOnly) const
 {
     QString error;
@@ -1094,21 +1105,34 @@ bool TMaterialList::SaveUserComposites(const QSet<QString>* keys, QStringList* e
     } catch (const EHelvora& e) {
         return fail(e.message());
     }
-    // A record the run left out at its start is never written over.
+    // A record the run left out at its start is never written over. The
+    // record the run took under a key is the first not left out; of a record
+    // given twice alike, the first.
     const auto ours = [this](const QString& key) {
         return [this, &key](const std::pair<QString, QByteArray>& r) {
             return r.first == key && !m_userCompositeLeftOut.contains(r.second);
         };
     };
-    for (const auto& [key, record] : puts) {
+    const auto taken = [this, &records, &ours](const QString& key) {
         const auto at = std::find_if(records.begin(), records.end(), ours(key));
+        if (at != records.end() || !m_userCompositeRecords.contains(key))
+            return at;
+        return std::find(records.begin(), records.end(), std::make_pair(key, m_userCompositeRecords.value(key)));
+    };
+    for (const auto& [key, record] : puts) {
+        const auto at = taken(key);
         if (at != records.end())
             at->second = record;
         else
             records.emplace_back(key, record);
     }
-    for (const QString& key : std::as_const(removals))
-        records.erase(std::remove_if(records.begin(), records.end(), ours(key)), records.end());
+    for (const QString& key : std::as_const(removals)) {
+        const auto at = taken(key);
+        if (at != records.end() && m_userCompositeLeftOut.contains(at->second))
+            records.erase(at);
+        else
+            records.erase(std::remove_if(records.begin(), records.end(), ours(key)), records.end());
+    }
     const QByteArray bytes = CompositeFileOf(records);
     if (!existed || bytes != before) {
         QDir().mkpath(m_userFolder);   // a first save in the user's folder

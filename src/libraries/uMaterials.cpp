@@ -711,8 +711,10 @@ struct QueuedComposite {
     // the library's copy is kept.
     bool kept = false;
     // A merged file's composite the library holds: the entry as the file
-    // gives it, kept apart when the open project holds it otherwise.
+    // gives it, kept apart when the open project holds it otherwise, and
+    // the identity the file gives it (an old number, maybe).
     std::unique_ptr<TMaterial> fresh;
+    QString fileId;
 };
 
 // A composite's layers by material identity and thickness, to compare.
@@ -914,15 +916,8 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             };
 
             // The identity decides whether the material is new.
+            const QString fileId = id;
             TMaterial* existing = FindMaterial(id);
-            // The open project's entry put in place serves it alone: a
-            // merged file's plain one is kept apart from it.
-            if (existing && m_merging && existing->HoldsUnreadValue && !isComposite && id.startsWith(u'{')) {
-                m_renamed.insert(MaterialIdKey(id), TMaterial::NewUqID());
-                warnings.append(MergedEntryApartText(fileName, m_renamed.value(MaterialIdKey(id))));
-                id = m_renamed.value(MaterialIdKey(id));
-                existing = nullptr;
-            }
             if (!existing && id.size() <= 5) {
                 bool ok = false;
                 const int n = id.toInt(&ok);
@@ -947,6 +942,17 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                         existing = FindMaterial(id);
                     }
                 }
+            }
+            // The open project's entry put in place serves it alone: a
+            // merged file's plain one, under whatever identity, is kept
+            // apart from it.
+            if (existing && m_merging && existing->HoldsUnreadValue && !isComposite) {
+                m_renamed.insert(MaterialIdKey(fileId), TMaterial::NewUqID());
+                id = m_renamed.value(MaterialIdKey(fileId));
+                warnings.append(MergedEntryApartText(fileName, id));
+                existing = nullptr;
+                m->OldName.clear();
+                m->Locked = false;
             }
             // Each value that does not read is told at once, where the file
             // gives it, with the value taken in its place.
@@ -973,8 +979,10 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                     q.layerKeys = HeldLayerKeys(*existing);
                     q.layersText = HeldLayersText(existing->Layers(), existing->GivenLayers);
                     q.kept = !existing->HoldsLayers();
-                    if (m_merging && id.startsWith(u'{'))
+                    if (m_merging) {
                         q.fresh = std::move(m);
+                        q.fileId = fileId;
+                    }
                     queued.push_back(std::move(q));
                 } else {
                     // The library copy wins: each value the file gives
@@ -1055,7 +1063,9 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             continue;
         q.fresh->uqID = TMaterial::NewUqID();
         q.fresh->HoldsUnreadValue = true;
-        m_renamed.insert(MaterialIdKey(q.id), q.fresh->uqID);
+        q.fresh->OldName.clear();
+        q.fresh->Locked = false;
+        m_renamed.insert(MaterialIdKey(q.fileId), q.fresh->uqID);
         warnings.append(MergedEntryApartText(q.fileName, q.fresh->uqID));
         q.id = q.fresh->uqID;
         q.held = false;

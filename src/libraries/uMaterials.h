@@ -333,6 +333,10 @@ public:
     // leaves with the project (RenamedOnRead).
     void BeginProjectRead(bool merge = false, const QStringList& openUses = {});
     bool EndProjectRead(bool read, TMemTable* table = nullptr, QStringList* errors = nullptr);
+    // Whether the user's files take the entry as the run holds it: a plain
+    // material of the user's, or a composite whose every layer they take
+    // (not one waiting for a layer put in place or kept apart).
+    bool UserFilesTake(const TMaterial* material) const;
     // The identities kept apart by the last merged reading: upper-cased
     // identity as the file gives it -> the identity kept apart under.
     const QHash<QString, QString>& RenamedOnRead() const { return m_renamed; }

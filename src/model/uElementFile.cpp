@@ -133,10 +133,26 @@ void TBlockReader::Rename(QString& line) const
     const qsizetype value = line.indexOf(u'=');
     if (value < 0)
         return;
-    for (auto it = m_renamed.cbegin(); it != m_renamed.cend(); ++it)
-        for (qsizetype at = line.indexOf(it.key(), value + 1, Qt::CaseInsensitive); at >= 0;
-             at = line.indexOf(it.key(), at + it.value().size(), Qt::CaseInsensitive))
+    // An old material number is a figure like any other: it is renamed only
+    // where it stands as a whole item of a layer list.
+    const bool layerList = QStringView(line).left(value).trimmed().compare(u"U_Element_Type", Qt::CaseInsensitive) == 0;
+    const auto wholeItem = [&line, value](qsizetype at, qsizetype size) {
+        const auto edge = [](QChar c) { return c == u',' || c.isSpace(); };
+        return (at == value + 1 || edge(line.at(at - 1))) && (at + size == line.size() || edge(line.at(at + size)));
+    };
+    for (auto it = m_renamed.cbegin(); it != m_renamed.cend(); ++it) {
+        const bool braced = it.key().startsWith(u'{');
+        if (!braced && !layerList)
+            continue;
+        for (qsizetype at = line.indexOf(it.key(), value + 1, Qt::CaseInsensitive); at >= 0;) {
+            if (!braced && !wholeItem(at, it.key().size())) {
+                at = line.indexOf(it.key(), at + 1, Qt::CaseInsensitive);
+                continue;
+            }
             line.replace(at, it.key().size(), it.value());
+            at = line.indexOf(it.key(), at + it.value().size(), Qt::CaseInsensitive);
+        }
+    }
 }
 
 TElement* TBlockReader::ModelReadAs(const QString& name) const

@@ -76,7 +76,8 @@ public:
     // The library entries of a merged stream that were kept apart from the
     // open project's under identities of their own (upper-cased identity as
     // the stream gives it -> the new one): every value read from then on
-    // names the new identity in place of the old.
+    // names the new identity in place of the old (an old material number
+    // only as a whole item of a layer list).
     void SetRenamedIdentities(const QHash<QString, QString>& renamed) { m_renamed = renamed; }
 
 private:

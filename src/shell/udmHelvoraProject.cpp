@@ -468,8 +468,8 @@ QSet<QString> GlazingIdentities(const TGlazingList& list)
 
 void TdmHelvora::TellEntriesEntered(const QSet<QString>& materialsBefore, const QSet<QString>& glazingsBefore)
 {
-    // What stays out of the user's files (a value that did not read) is
-    // told where it is read, not here.
+    // What stays out of the user's files (a value that did not read, a
+    // composite waiting for such a layer) is told where it is read, not here.
     for (int i = 0; i < m_glazings->Count(); ++i) {
         const TGlazing* g = m_glazings->Glazing(i);
         if (g->HoldsUnreadValue || g->Standard() || glazingsBefore.contains(g->uqID.toUpper()))
@@ -482,7 +482,7 @@ void TdmHelvora::TellEntriesEntered(const QSet<QString>& materialsBefore, const 
     }
     for (int i = 0; i < m_materials->Count(); ++i) {
         const TMaterial* m = m_materials->Material(i);
-        if (m->HoldsUnreadValue || m->StandardFileEntry || materialsBefore.contains(MaterialIdKey(m->uqID)))
+        if (materialsBefore.contains(MaterialIdKey(m->uqID)) || !m_materials->UserFilesTake(m))
             continue;
         const QString name = m->DisplayName();
         AddWarning(Translate(QStringLiteral("LibraryMaterialEntered"),

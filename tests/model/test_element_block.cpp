@@ -893,3 +893,19 @@ TEST_F(ElementBlockTest, SavingIsWholeOrNothingAndClearsFlagsOnlyAfterSuccess)
 }
 
 } // namespace
+
+// Identities a merged stream's entries were kept apart under: a braced one is
+// renamed wherever a value names it; an old material number only where it
+// stands as a whole item of a layer list, never inside another figure.
+TEST(BlockReaderRenameTest, AnOldNumberIsRenamedOnlyAsALayer)
+{
+    TBlockReader reader({"  U_Element_Type   = {B},1600, 1600", "  U_Element_Type = 16001,11600", "  Area = 1600",
+                         "  Glazing = {a}", "END"},
+                        2);
+    reader.SetRenamedIdentities({{QStringLiteral("1600"), QStringLiteral("{N}")},
+                                 {QStringLiteral("{A}"), QStringLiteral("{G}")}});
+    EXPECT_EQ(reader.ReadLine(), QStringLiteral("  U_Element_Type   = {B},{N}, {N}"));
+    EXPECT_EQ(reader.ReadLine(), QStringLiteral("  U_Element_Type = 16001,11600"));
+    EXPECT_EQ(reader.ReadLine(), QStringLiteral("  Area = 1600"));
+    EXPECT_EQ(reader.ReadLine(), QStringLiteral("  Glazing = {G}"));
+}

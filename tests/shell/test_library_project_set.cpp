@@ -46,6 +46,77 @@ protected:
         building->ResetResultsTree();
         return testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(building->HeatedZones().first())).qh;
     }
+    // The demand of each heated zone of the open project is the one given,
+    // in order.
+    testing::AssertionResult ZoneDemandsAre(const std::vector<double>& expected)
+    {
+        Module().ProjectBuilding()->ResetResultsTree();
+        std::vector<double> demands;
+        for (TElement* zone : Module().ProjectBuilding()->HeatedZones())
+            demands.push_back(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(zone)).qh);
+        bool same = demands.size() == expected.size();
+        for (size_t i = 0; same && i < demands.size(); ++i)
+            same = std::abs(demands[i] - expected[i]) <= 1e-9;
+        if (same)
+            return testing::AssertionSuccess();
+        testing::AssertionResult failure = testing::AssertionFailure() << "demands";
+        for (const double demand : demands)
+            failure << ' ' << demand;
+        failure << ", expected";
+        for (const double demand : expected)
+            failure << ' ' << demand;
+        return failure;
+    }
+    // The demand of the bytes opened alone over the library files given,
+    // which are then put back.
+    double DemandAlone(const QByteArray& bytes, const QMap<QString, QByteArray>& files)
+    {
+        EXPECT_TRUE(Open(bytes, QStringLiteral("Seul.bld")));
+        const double demand = Demand();
+        Module().CloseProject(false);
+        PutBack(files);
+        Restart();
+        return demand;
+    }
+    // The open project, saved to file, closes leaving the library files as
+    // opened; read again, it gives each zone its demand. The library files
+    // given are then put back.
+    void SavedGivesEachZoneItsDemand(const QString& file, const std::vector<double>& demands,
+                                     const QMap<QString, QByteArray>& opened, const QMap<QString, QByteArray>& files)
+    {
+        Module().CloseProject(false);
+        EXPECT_TRUE(SameFiles(LibraryFiles(), opened));
+        Module().OpenProject(file, 0);
+        EXPECT_NE(Module().ProjectBuilding(), nullptr);
+        if (Module().ProjectBuilding()) {
+            EXPECT_TRUE(ZoneDemandsAre(demands));
+        }
+        Module().CloseProject(false);
+        PutBack(files);
+        Restart();
+    }
+    // Merges the bytes as a file into the open project.
+    void Merge(const QByteArray& bytes)
+    {
+        const QString merged = File(QStringLiteral("Autre.bld"));
+        ASSERT_TRUE(testsupport::WriteBytes(merged, bytes));
+        Module().ImportZones(merged);
+    }
+    // Stores the wall in the composite window's way: brick 17.5 cm and the
+    // insulation of the given thickness [cm]; the errors told.
+    QString StoreWall(const char* wall, const char* insulation, double cm)
+    {
+        TMaterialList& library = Module().Materials();
+        TMaterial* composite = library.FindMaterial(QLatin1String(wall));
+        TMemTable layers;
+        layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+        layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
+        layers.setRowObject(layers.appendRow({Variant(cm)}), library.FindMaterial(QLatin1String(insulation)));
+        QStringList errors;
+        if (!library.StoreUserComposite(QStringLiteral("Mon mur"), QString(), false, composite, layers, nullptr, &errors))
+            errors.append(QStringLiteral("not stored"));
+        return errors.join(u'\n');
+    }
     // The library files, the user's and the shipped, as they are on disk.
     QMap<QString, QByteArray> LibraryFiles() const
     {
@@ -478,15 +549,6 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
     Module().CloseProject(false);
     Restart();
     const QMap<QString, QByteArray> files = LibraryFiles();
-    // The demand of the file opened alone at the office.
-    const auto demandAlone = [&](const QByteArray& bytes) {
-        EXPECT_TRUE(Open(bytes, QStringLiteral("Seul.bld")));
-        const double demand = Demand();
-        Module().CloseProject(false);
-        PutBack(files);
-        Restart();
-        return demand;
-    };
     struct Case {
         const char* what;
         QByteArray open;
@@ -511,25 +573,14 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const double openDemand = demandAlone(c.open);
-        const double mergedDemand = demandAlone(c.merged);
+        const double openDemand = DemandAlone(c.open, files);
+        const double mergedDemand = DemandAlone(c.merged, files);
         EXPECT_GT(std::abs(openDemand - mergedDemand), 1);
         ASSERT_TRUE(Open(c.open));
         const QStringList openLines = CheckList();
         const QMap<QString, QByteArray> opened = LibraryFiles();
-        const QString merged = File(QStringLiteral("Autre.bld"));
-        ASSERT_TRUE(testsupport::WriteBytes(merged, c.merged));
-        Module().ImportZones(merged);
-        const QList<TElemZoneHeated*> zones = [&] {
-            QList<TElemZoneHeated*> list;
-            for (TElement* zone : Module().ProjectBuilding()->HeatedZones())
-                list.append(static_cast<TElemZoneHeated*>(zone));
-            return list;
-        }();
-        ASSERT_EQ(zones.size(), 2);
-        Module().ProjectBuilding()->ResetResultsTree();
-        EXPECT_NEAR(testsupport::ZoneDemand(*zones.at(0)).qh, openDemand, 1e-9);
-        EXPECT_NEAR(testsupport::ZoneDemand(*zones.at(1)).qh, mergedDemand, 1e-9);
+        Merge(c.merged);
+        EXPECT_TRUE(ZoneDemandsAre({openDemand, mergedDemand}));
         for (const QString& line : openLines)
             EXPECT_TRUE(CheckList().contains(line)) << line.toStdString();
         EXPECT_EQ(Module().Warnings().filter(QStringLiteral(u"une identité à elle")).size(), c.apart ? 1 : 0)
@@ -549,17 +600,115 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
             EXPECT_EQ(named, QStringList{QLatin1String(c.entry)});
             EXPECT_TRUE(SubBlock(saved, c.entry).contains(c.mergedSaved)) << saved.toStdString();
         }
+        SavedGivesEachZoneItsDemand(file, {openDemand, mergedDemand}, opened, files);
+    }
+}
+
+// An old material number (at most 5 characters) is an identity like any
+// other at a merge: the open project's concrete, whose density did not read,
+// stays its own, and the merged file's, readable, is kept apart and serves
+// the merged zone; each is saved as its zone uses it.
+TEST_F(ProjectLibrarySetTest, MergeKeepsAnOldNumberMaterialApartAsAnyOther)
+{
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    for (const char* number : {"1600", "1234"}) {
+        SCOPED_TRACE(number);
+        QByteArray readable = Maison();
+        readable.replace(kConcrete, number);
+        ASSERT_TRUE(readable.contains(QByteArray("  BEGIN ") + number + "\r\n"));
+        QByteArray putInPlace = readable;
+        putInPlace.replace("    Density=2400\r\n", "    Density=abc\r\n");
+        ASSERT_NE(putInPlace, readable);
+        const double openDemand = DemandAlone(putInPlace, files);
+        const double mergedDemand = DemandAlone(readable, files);
+
+        ASSERT_TRUE(Open(putInPlace));
+        const QMap<QString, QByteArray> opened = LibraryFiles();
+        Merge(readable);
+        EXPECT_EQ(Module().Warnings().filter(QStringLiteral(u"une identité à elle")).size(), 1)
+            << Warnings().toStdString();
+        EXPECT_TRUE(ZoneDemandsAre({openDemand, mergedDemand}));
+        const QString file = File(QStringLiteral("Fusion.bld"));
+        ASSERT_TRUE(Module().SaveProject(file));
+        const QByteArray saved = testsupport::ReadBytes(file);
+        EXPECT_EQ(saved.count("    Density=abc\r\n"), 1) << saved.toStdString();
+        EXPECT_EQ(saved.count("    Density=2400\r\n"), 1) << saved.toStdString();
+        SavedGivesEachZoneItsDemand(file, {openDemand, mergedDemand}, opened, files);
+    }
+}
+
+// The same for a wall under an old number: the office's own "Mon mur"
+// stays its walls', a merged project's other layers serve the merged zone.
+TEST_F(ProjectLibrarySetTest, MergeKeepsAnOldNumberWallApartAsAnyOther)
+{
+    for (const char* number : {"1234", "1700"}) {
+        SCOPED_TRACE(number);
+        const QMap<QString, QByteArray> files = LibraryFiles();
+        const QByteArray office = MaisonWithOwnWall(number, "0.175,0.16");
+        const QByteArray project = MaisonWithOwnWall(number, "0.175,0.08");
+        const double mergedDemand = DemandAlone(project, files);
+        ASSERT_TRUE(Open(office, QStringLiteral("Bureau.bld")));
+        const double openDemand = Demand();
+        ASSERT_GT(std::abs(openDemand - mergedDemand), 1);
+        Merge(project);
+        EXPECT_EQ(Module().Warnings().filter(QStringLiteral(u"une identité à elle")).size(), 1)
+            << Warnings().toStdString();
+        EXPECT_TRUE(ZoneDemandsAre({openDemand, mergedDemand}));
         Module().CloseProject(false);
-        EXPECT_TRUE(SameFiles(LibraryFiles(), opened));
-        // Read again, the saved project gives each zone its figure.
+        PutBack(files);
+        Restart();
+    }
+}
+
+// A Confirm, or a store in the composite window, while a merged file's wall
+// is kept apart from the open project's: the user's files take only the
+// confirmed or stored wall, the kept-apart one stays out of them, and the
+// project saved gives each zone, read again in a fresh run, its figure.
+TEST_F(ProjectLibrarySetTest, ActWhileAMergedWallIsKeptApartTakesOnlyTheUsersWall)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B8}";
+    const QByteArray office = MaisonWithOwnWall(wall, "0.175,0.16");
+    const QByteArray project = MaisonWithOwnWall(wall, "0.175,0.08");
+    const QString officeLayers = OfficeHoldsItsWall(wall);
+    Restart();
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    ASSERT_TRUE(Open(office, QStringLiteral("Seul.bld")));
+    const double officeDemand = Demand();
+    ASSERT_TRUE(Open(project, QStringLiteral("Seul.bld")));
+    const double projectDemand = Demand();
+    Module().CloseProject(false);
+    ASSERT_TRUE(SameFiles(LibraryFiles(), files));
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "Confirm" : "composite window");
+        ASSERT_TRUE(Open(project));
+        Merge(office);
+        const QString apart = Module().Materials().RenamedOnRead().value(MaterialIdKey(QLatin1String(wall)));
+        ASSERT_FALSE(apart.isEmpty()) << Warnings().toStdString();
+        TMaterialList& library = Module().Materials();
+        if (confirm)
+            Module().ProjectBuilding()->ConfirmImportCheck();
+        else
+            ASSERT_EQ(StoreWall(wall, kEps, 8), QString());
+        QMap<QString, QByteArray> changed = LibraryFiles();
+        EXPECT_NE(changed.value(QStringLiteral("MCT/compcust.cmt")), files.value(QStringLiteral("MCT/compcust.cmt")));
+        changed.remove(QStringLiteral("MCT/compcust.cmt"));
+        QMap<QString, QByteArray> others = files;
+        others.remove(QStringLiteral("MCT/compcust.cmt"));
+        EXPECT_TRUE(SameFiles(changed, others));
+        const QString file = File(QStringLiteral("Fusion.bld"));
+        ASSERT_TRUE(Module().SaveProject(file));
+        Module().CloseProject(false);
+        EXPECT_EQ(library.FindMaterial(apart), nullptr);
+        Restart();
+        const QString taken = LayersOf(wall);
+        EXPECT_NE(taken, officeLayers);
+        EXPECT_EQ(Module().Materials().FindMaterial(apart), nullptr);
         Module().OpenProject(file, 0);
         ASSERT_NE(Module().ProjectBuilding(), nullptr);
-        Module().ProjectBuilding()->ResetResultsTree();
-        const QList<TElement*> read = Module().ProjectBuilding()->HeatedZones();
-        ASSERT_EQ(read.size(), 2);
-        EXPECT_NEAR(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(read.at(0))).qh, openDemand, 1e-9);
-        EXPECT_NEAR(testsupport::ZoneDemand(*static_cast<TElemZoneHeated*>(read.at(1))).qh, mergedDemand, 1e-9);
+        EXPECT_TRUE(ZoneDemandsAre({projectDemand, officeDemand}));
+        EXPECT_TRUE(CheckList().filter(QStringLiteral("Mon mur")).isEmpty()) << CheckList().join(u'\n').toStdString();
         Module().CloseProject(false);
+        EXPECT_EQ(LayersOf(wall), taken);
         PutBack(files);
         Restart();
     }
@@ -650,6 +799,8 @@ TEST_F(ProjectLibrarySetTest, WhatAProjectPutInPlaceLeavesWithIt)
     const QMap<QString, QByteArray> files = LibraryFiles();
     ASSERT_TRUE(Open(MaisonWithFreshInsulation(wall, "abc")));
     ASSERT_NE(Module().Materials().FindMaterial(QLatin1String(wall)), nullptr);
+    // Neither enters the user's library, so neither is named as entering it.
+    EXPECT_EQ(WithoutEntriesEntered(Module().Warnings()), Module().Warnings()) << Warnings().toStdString();
     Module().CloseProject(false);
     EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(kFreshMaterial)), nullptr);
     EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall)), nullptr);
@@ -829,4 +980,90 @@ TEST_F(ProjectLibrarySetTest, AnEntryNewToTheLibraryIsNamedAsItEnters)
         QStringLiteral(u"Material „Kies, Sand“ des Projekts, neu für die Benutzerbibliothek: es wird so aufgenommen, "
                        u"wie das Projekt es angibt")))
         << Warnings().toStdString();
+}
+
+// A merged file's entries new to the library, whole and readable, enter it
+// and are named; a merged file's composite waiting for a layer kept apart
+// neither enters nor is named, and leaves with the project.
+TEST_F(ProjectLibrarySetTest, AMergedFilesNewEntriesEnterAndAreNamed)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B9}";
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    ASSERT_TRUE(Open(Maison()));
+    Merge(MaisonWithFreshEntries("1800", "1.1"));
+    EXPECT_EQ(Module().Warnings().size() - WithoutEntriesEntered(Module().Warnings()).size(), 2)
+        << Warnings().toStdString();
+    EXPECT_TRUE(testsupport::ReadBytes(File(QStringLiteral("MCT/matcust.mt2"))).contains(QByteArray(kFreshMaterial)));
+    EXPECT_TRUE(testsupport::ReadBytes(File(QStringLiteral("GLZ/customs.GL3")))
+                    .contains(QByteArray(kFreshGlazing).mid(1, 36)));
+    Module().CloseProject(false);
+    PutBack(files);
+    Restart();
+
+    // The open project's insulation put in place; the merged file's, readable,
+    // kept apart, and its wall, new, layered with it.
+    ASSERT_TRUE(Open(MaisonWithFreshInsulation(wall, "abc")));
+    ASSERT_TRUE(Module().Materials().FindMaterial(QLatin1String(kFreshMaterial))->HoldsUnreadValue);
+    QByteArray other = MaisonWithFreshInsulation(wall, "18");
+    const char* const otherWall = "{7E57C0DE-0000-4000-8000-00000000B0BA}";
+    other.replace(wall, otherWall);
+    Merge(other);
+    EXPECT_EQ(Module().Warnings().filter(QStringLiteral(u"une identité à elle")).size(), 1) << Warnings().toStdString();
+    EXPECT_EQ(WithoutEntriesEntered(Module().Warnings()), Module().Warnings()) << Warnings().toStdString();
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+    Module().CloseProject(false);
+    EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(otherWall)), nullptr);
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+}
+
+// A row of the user's files that cannot be taken whole is kept as written
+// through an opening whose entries enter the library, a merge whose wall is
+// kept apart, a Confirm and a store in the composite window.
+TEST_F(ProjectLibrarySetTest, ARowThatCannotBeTakenIsKeptThroughEveryAct)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0BB}";
+    OfficeHoldsItsWall(wall);
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1")));
+    Module().CloseProject(false);
+    // Rows of the entries entered, under other identities, with a figure
+    // that is not one.
+    QByteArray damaged[2];
+    const char* const names[2] = {"MCT/matcust.mt2", "GLZ/customs.GL3"};
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray bytes = testsupport::ReadBytes(File(QLatin1String(names[i])));
+        const QByteArray id = i == 0 ? QByteArray(kFreshMaterial) : QByteArray(kFreshGlazing).mid(1, 36);
+        const qsizetype at = bytes.indexOf(id);
+        ASSERT_GE(at, 0) << names[i];
+        const qsizetype from = bytes.lastIndexOf('\n', at) + 1;
+        QByteArray row = bytes.mid(from, bytes.indexOf('\n', at) + 1 - from);
+        row.replace(id, i == 0 ? QByteArray("{0BAD0BAD-1111-2222-3333-444455556666}") : QByteArray("0BAD0BAD-1111-2222-3333-444455556666"));
+        ASSERT_TRUE(row.contains(i == 0 ? ",1800," : ",1.1,")) << row.toStdString();
+        row.replace(i == 0 ? ",1800," : ",1.1,", ",nan,");
+        damaged[i] = row;
+        ASSERT_TRUE(testsupport::WriteBytes(File(QLatin1String(names[i])), bytes + row));
+    }
+    dm.reset();
+    EXPECT_EQ(Module().LoadLibraries().size(), 2);
+    const auto kept = [&](const char* act) {
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(testsupport::ReadBytes(File(QLatin1String(names[i]))).contains(damaged[i]))
+                << act << ": " << names[i];
+    };
+    kept("start");
+    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.08")));
+    kept("opening");
+    Merge(MaisonWithOwnWall(wall, "0.175,0.16"));
+    ASSERT_FALSE(Module().Materials().RenamedOnRead().isEmpty()) << Warnings().toStdString();
+    kept("merge");
+    Module().ProjectBuilding()->ConfirmImportCheck();
+    EXPECT_TRUE(CheckList().filter(QStringLiteral("Mon mur")).isEmpty()) << CheckList().join(u'\n').toStdString();
+    kept("Confirm");
+    ASSERT_EQ(StoreWall(wall, kFreshMaterial, 12), QString());
+    kept("composite window");
+    const QString stored = LayersOf(wall);
+    Module().CloseProject(false);
+    kept("close");
+    dm.reset();
+    EXPECT_EQ(Module().LoadLibraries().size(), 2);
+    EXPECT_EQ(LayersOf(wall), stored);
 }

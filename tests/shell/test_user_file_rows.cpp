@@ -220,6 +220,49 @@ TEST_F(UserFileRowsTest, ACompositeThatCannotBeTakenIsToldAndKeptAsWritten)
     dm.Translator().SetLanguage(0);
 }
 
+// A composite given twice alike under one identity: the run takes the
+// first record and leaves the second out, as written. A change of the entry
+// by the user replaces the record the run took, so that the next start
+// takes the change; the other stays as written.
+TEST_F(UserFileRowsTest, ACompositeGivenTwiceAlikeTakesTheUsersChange)
+{
+    const QString standard = File(QStringLiteral("std/"));
+    const QString user = File(QStringLiteral("user/"));
+    WriteShippedFiles(standard, user);
+    const QString path = user + CompUserFile;
+    const QByteArray twice = [] {
+        TMaterialList lib;
+        AddEntry(lib, "{S1}", srcUser);
+        for (int i = 0; i < 2; ++i) {
+            TMaterial* dup = AddEntry(lib, "{DUP}", srcStandard);
+            dup->idGroup = lib.CompositeGroup();
+            dup->Layers().emplace_back(lib.FindMaterial(QStringLiteral("{S1}")), 0.1);
+        }
+        return lib.CompositeFileBytes(false);
+    }();
+    const auto layers = [&] {
+        TMaterialList next;
+        QStringList errors;
+        next.LoadLibrary(standard, nullptr, errors, nullptr, user);
+        EXPECT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
+        const TMaterial* dup = next.FindMaterial(QStringLiteral("{DUP}"));
+        return dup ? dup->ValueText(QStringLiteral("Layers")) : QString();
+    };
+    ASSERT_TRUE(testsupport::WriteBytes(path, twice));
+    const QString written = layers();
+    TMaterialList lib;
+    QStringList errors;
+    lib.LoadLibrary(standard, nullptr, errors, nullptr, user);
+    TMaterial* dup = lib.FindMaterial(QStringLiteral("{DUP}"));
+    ASSERT_NE(dup, nullptr);
+    lib.ChangeMaterial(dup, [&lib](TMaterial& m) { lib.SetLayers(&m, {QStringLiteral("{S1}")}, {0.3}); });
+    ASSERT_TRUE(lib.SaveUserEntries({QStringLiteral("{DUP}")}, &errors)) << errors.join(u'\n').toStdString();
+    const QString changed = layers();
+    EXPECT_NE(changed, written);
+    EXPECT_EQ(changed, dup->ValueText(QStringLiteral("Layers")));
+    EXPECT_EQ(testsupport::ReadBytes(path).size(), twice.size());
+}
+
 // A glazing whose figure is not a number is told, and no project is told
 // that the library gives it.
 TEST_F(UserFileRowsTest, AGlazingFigureThatIsNotANumberIsToldAndKept)
