@@ -672,6 +672,10 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
     if (CheckMessage(GetLength() == 0 && psi != 0 && psi != kDefaultEdgePsi && spacer == 0, failed,
                      errors, QStringLiteral("StdLength1"), edgeText))
         return 1;
+    if (CheckFigureLimit(*this, GetFrameFraction() < 0, QStringLiteral("Frm_Fraction"), GetFrm_Fraction(), 0, true,
+                         failed, errors)
+        || CheckFiguresNotNegative(*this, {"Frm_U_Value", "Crtn_Fraction"}, failed, errors))
+        return 1;
     if (CheckMessage(GetFrameFraction() == 0 && GetFrm_U_Value() != 0, failed, errors,
                      QStringLiteral("StdFraction"), QStringLiteral("Fraction de cadre dans %s")))
         return 1;

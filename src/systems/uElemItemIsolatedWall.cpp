@@ -150,6 +150,8 @@ int TElemItemIsolatedWall::Check(int calcType, QStringList* errors)
     if (CheckMessage(!GetGlazing(), failed, errors, QStringLiteral("StdGlazing2"),
                      QStringLiteral(u"Pas choisi de vitrage dans %s")))
         return 1;
+    if (CheckFiguresNotNegative(*this, {"Frm_Fraction2", "Frm_U_Value2"}, failed, errors))
+        return 1;
     if (CheckMessage(HalfFilled(GetFrm_Fraction2(), GetFrm_U_Value2()), failed, errors,
                      QStringLiteral("StdFrm_Fraction2"),
                      QStringLiteral(u"U cadre ou Fraction de cadre non complet dans %s")))

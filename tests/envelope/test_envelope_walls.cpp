@@ -190,7 +190,9 @@ TEST_F(EnvelopeKindsTest, ChecksOfTheThreeKinds)
          {"S\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"4 openings", wall, 0,
          [](TElemEnveloppe* s) { TElement::Create<TEnvTestWindow>(s, QStringLiteral("F"))->Opening = 12; },
-         {"Surface restante < 0 dans S"}},
+         {"S\u00a0: «\u00a0Surface restante [m²]\u00a0» = -2\u00a0; la valeur doit être >= 0. Corrigez-la."}},
+        {"4 negative bridge length", roof, 0, [](TElemEnveloppe* s) { s->SetLength(-1, false, false, false); },
+         {"S\u00a0: «\u00a0Longueur [m] ou nombre\u00a0» = -1\u00a0; la valeur doit être >= 0. Corrigez-la."}},
         {"5 radiative", roof, 0,
          [](TElemEnveloppe* s) {
              s->SetB_Radiatif(1, false, false, false);
