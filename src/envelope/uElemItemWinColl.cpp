@@ -327,7 +327,8 @@ int TElemItemWinColl::Check(int calcType, QStringList* errors)
     if (CheckFiguresNotNegative(*this,
                                 {"Frm_Fraction", "Frm_U_Value", "Frm_Fraction2", "Frm_U_Value2", "Length", "Length2",
                                  "Crtn_Fraction"},
-                                failed, errors))
+                                failed, errors)
+        || CheckItemShading(*this, GetShading(), failed, errors))
         return 1;
     const bool frameHalf = ((GetFrm_Fraction() == 0) != (GetFrm_U_Value() == 0))
                            || ((GetFrm_Fraction2() == 0) != (GetFrm_U_Value2() == 0));

@@ -408,8 +408,16 @@ int TElemZoneHeated::Check(int calcType, QStringList* errors)
         && check(GetVentilation() == 1 && GetAir_Flow_E() == 0 && GetAir_Flow_S() == 0,
                  "Int_Vent", QStringLiteral(u"Ventilation mécanique non complète dans %s")))
         return 1;
+    if (GetInterHeating() != 0 && CheckFiguresNotNegative(*this, {"IntToDay", "IntToWE"}, failed, errors))
+        return 1;
     if (calcType != 6)
         return failed ? 1 : 0;
+    if (CheckFiguresNotNegative(*this,
+                                {"SBEMQ50Inf", "SBEMSpecificFanPower", "SBEMSpecificExhaustFanPower", "SBEMQVMEXH",
+                                 "SBEMDHWPipeLen", "SBEMLightLuxDesign", "SBEMLampBallastEff", "SBEMLightActWatt",
+                                 "SBEMLampEffDl", "SBEMLightParasPw"},
+                                failed, errors))
+        return 1;
 
     const bool mechExhaust = SBEMChosen(piSBEMVentMechExh);
     const bool exhaustChoice = SBEMChosen(piSBEMSpecificExhaustFanPowerChoice);

@@ -440,7 +440,8 @@ TEST_F(FieldNamesTest, AFigureBelowItsLimitIsNamedWithItsValueAndTheLimit)
         {eltElemItemWindow, "Crtn_Fraction", 4, ">= 0", "-100"}, {eltElemItemDoor, "U_Value", 0, "> 0"},
         {eltElemZoneHeated, "People", 0, ">= 0"},       {eltElemZoneHeated, "Water_Needs", 4, ">= 0"},
         {eltElemZoneHeated, "Recovery_Eff", 0, ">= 0", "-100"},
-        {eltElemEnvWalls, "Length", 4, ">= 0"},
+        {eltElemEnvWalls, "Length", 4, ">= 0"},       {eltElemItemWindow, "Shd_Factor", 0, ">= 0", "-100"},
+        {eltElemZoneHeated, "SBEMQ50Inf", 6, ">= 0"},
     };
     for (const TCase& c : cases) {
         TElement* e = ElementOfKind(c.Kind);

@@ -183,6 +183,11 @@ TEST_F(EnvelopeKindsTest, ChecksOfTheThreeKinds)
         {"fine", wall, 0, [](TElemEnveloppe*) {}, {}},
         {"1 capacity", wall, 6, [](TElemEnveloppe* s) { s->SetCm(0, false, false, false); },
          {"S\u00a0: «\u00a0Cm1 [kJ/(m²·K)]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
+        {"1 capacity from no layer", wall, 6,
+         [](TElemEnveloppe* s) { s->SetU_Element_calculated(1, false, false, false); },
+         {"S\u00a0: «\u00a0Cm1 [kJ/(m²·K)] (calculé à partir des couches)\u00a0» = -1\u00a0; la valeur doit être > 0. "
+          "Corrigez-la.",
+          "Coefficient U calculé <= 0 dans S"}},
         {"1 not SBEM", wall, 0, [](TElemEnveloppe* s) { s->SetCm(0, false, false, false); }, {}},
         {"2 absorption", roof, 6, [](TElemEnveloppe* s) { s->SetAbsorption(0, false, false, false); },
          {"S\u00a0: «\u00a0Coefficient d'absorption [%]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
