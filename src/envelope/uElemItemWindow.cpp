@@ -686,7 +686,10 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
     if (CheckFigureLimit(*this, GetFrameFraction() < 0, QStringLiteral("Frm_Fraction"), GetFrm_Fraction(), 0, true,
                          failed, errors)
         || CheckFiguresNotNegative(*this, {"Frm_U_Value", "Crtn_Fraction"}, failed, errors)
-        || CheckItemShading(*this, GetShading(), failed, errors))
+        || CheckItemShading(*this, GetShading(), failed, errors)
+        || (heating && (family == nfCEN || family == nfItaly)
+            && CheckFiguresNotNegative(*this, {"U_Value_ElemInt", "ElemHtg_RelPWr"}, failed, errors))
+        || (family == nfSBEM && CheckFiguresNotNegative(*this, {"SBEMWindowRatio"}, failed, errors)))
         return 1;
     if (CheckMessage(GetFrameFraction() == 0 && GetFrm_U_Value() != 0, failed, errors,
                      QStringLiteral("StdFraction"), QStringLiteral("Fraction de cadre dans %s")))

@@ -441,7 +441,7 @@ TEST_F(FieldNamesTest, AFigureBelowItsLimitIsNamedWithItsValueAndTheLimit)
         {eltElemZoneHeated, "People", 0, ">= 0"},       {eltElemZoneHeated, "Water_Needs", 4, ">= 0"},
         {eltElemZoneHeated, "Recovery_Eff", 0, ">= 0", "-100"},
         {eltElemEnvWalls, "Length", 4, ">= 0"},       {eltElemItemWindow, "Shd_Factor", 0, ">= 0", "-100"},
-        {eltElemZoneHeated, "SBEMQ50Inf", 6, ">= 0"},
+        {eltElemZoneHeated, "SBEMQ50Inf", 6, ">= 0"},  {eltElemItemWindow, "SBEMWindowRatio", 6, ">= 0"},
     };
     for (const TCase& c : cases) {
         TElement* e = ElementOfKind(c.Kind);

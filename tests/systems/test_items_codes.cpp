@@ -189,7 +189,15 @@ TEST_F(ItemsTest, ChecksOfTheBoxDoorAndInsulation)
                {"half bridge, U 0", 0, [](TElement* e) {
                     e->SetValue(TElemItemIsolatedWall::piLength2, 1, false, false, false);
                     e->SetValue(TElemItemIsolatedWall::piU_Value, 0, false, false, false);
-                }, {"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans T", "T\u00a0: «\u00a0Coeff. U du mur [W/(m²·K)]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}}},
+                }, {"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans T", "T\u00a0: «\u00a0Coeff. U du mur [W/(m²·K)]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
+               {"frame fraction below 0", 0, [](TElement* e) {
+                    e->SetValue(TElemItemIsolatedWall::piFrm_Fraction2, -0.1, false, false, false);
+                },
+                {"T\u00a0: «\u00a0Fraction de cadre [%]\u00a0» = -10\u00a0; la valeur doit être >= 0. Corrigez-la."}},
+               {"overhang below 0", 0, [](TElement* e) {
+                    e->SetValue(TElemItemIsolatedWall::piShading, 3, false, false, false);
+                    e->SetValue(TElemItemIsolatedWall::piShd_OverhangLength, -0.5, false, false, false);
+                }, {"T\u00a0: «\u00a0Long. surplomb [cm]\u00a0» = -50\u00a0; la valeur doit être >= 0. Corrigez-la."}}},
               resetWall);
 }
 
