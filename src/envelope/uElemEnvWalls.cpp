@@ -127,11 +127,13 @@ bool CommonChecks(TElemEnveloppe& e, int calcType, bool& failed, QStringList* er
     if (CheckFigureLimit(e, sbem && e.GetAbsorption() <= 0, QStringLiteral("Absorption"), e.GetAbsorption(), 0, false,
                          failed, errors))
         return true;
-    if (CheckFigureLimit(e, e.GetArea_B() <= 0, QStringLiteral("Area_B"), e.GetArea_B(), 0, false, failed, errors))
+    if (CheckFigureLimit(e, e.GetArea_B() <= 0, QStringLiteral("Area_B"), e.GetArea_B(), 0, false, failed, errors)
+        || CheckFiguresNotNegative(e, {"Length"}, failed, errors))
         return true;
     const double net = e.GetNetArea();
-    if (e.CheckMessage(net < -0.000001, failed, errors, QStringLiteral("StdArea_E"),
-                       QStringLiteral("Surface restante < 0 dans %s")))
+    if (CheckNamedFigureLimit(e, net < -0.000001,
+                              TranslatedCaption(QStringLiteral("RemainingArea"), QStringLiteral(u"Surface restante [m²]")),
+                              FigureText(net), QStringLiteral("0"), true, failed, errors))
         return true;
     if (e.CheckMessage(e.GetB_Radiatif() != 0 && (e.GetAbsorption() <= 0 || e.GetEmissivity() <= 0),
                        failed, errors, QStringLiteral("StdB_radiatif"),

@@ -324,6 +324,12 @@ int TElemItemWinColl::Check(int calcType, QStringList* errors)
     if (CheckMessage(!GetGlazing2(), failed, errors, QStringLiteral("StdGlazing1"),
                      QStringLiteral("Pas choisi de vitrage dans %s")))
         return 1;
+    if (CheckFiguresNotNegative(*this,
+                                {"Frm_Fraction", "Frm_U_Value", "Frm_Fraction2", "Frm_U_Value2", "Length", "Length2",
+                                 "Crtn_Fraction"},
+                                failed, errors)
+        || CheckItemShading(*this, GetShading(), failed, errors))
+        return 1;
     const bool frameHalf = ((GetFrm_Fraction() == 0) != (GetFrm_U_Value() == 0))
                            || ((GetFrm_Fraction2() == 0) != (GetFrm_U_Value2() == 0));
     if (CheckMessage(frameHalf, failed, errors, QStringLiteral("StdFrm_Fraction"),

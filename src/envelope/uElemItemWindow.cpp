@@ -189,6 +189,17 @@ double ItemPlaneRadiation(const TElemItem* item, int month)
     return MonthlyPlaneRadiation(item, month, item->ParentOrientation(), item->ParentIncline());
 }
 
+bool CheckItemShading(const TElement& item, int shading, bool& failed, QStringList* errors)
+{
+    if (shading == shMobile)
+        return CheckFiguresNotNegative(item, {"Shd_Factor_Min", "Shd_Factor_Max"}, failed, errors);
+    if (shading == shGeometric)
+        return CheckFiguresNotNegative(
+            item, {"Shd_WinHeight", "Shd_OverhangLength", "Shd_WinWidth", "Shd_LFinLength", "Shd_RFinLength"}, failed,
+            errors);
+    return CheckFiguresNotNegative(item, {"Shd_Factor"}, failed, errors);
+}
+
 double ItemShadingLoss(TElemItem* item, int month, const TItemShadingInputs& inputs,
                        const TItemShadingGeometry& geometry)
 {
@@ -671,6 +682,14 @@ int TElemItemWindow::Check(int calcType, QStringList* errors)
     const double psi = GetU_Value_Lin();
     if (CheckMessage(GetLength() == 0 && psi != 0 && psi != kDefaultEdgePsi && spacer == 0, failed,
                      errors, QStringLiteral("StdLength1"), edgeText))
+        return 1;
+    if (CheckFigureLimit(*this, GetFrameFraction() < 0, QStringLiteral("Frm_Fraction"), GetFrm_Fraction(), 0, true,
+                         failed, errors)
+        || CheckFiguresNotNegative(*this, {"Frm_U_Value", "Crtn_Fraction"}, failed, errors)
+        || CheckItemShading(*this, GetShading(), failed, errors)
+        || (heating && (family == nfCEN || family == nfItaly)
+            && CheckFiguresNotNegative(*this, {"U_Value_ElemInt", "ElemHtg_RelPWr"}, failed, errors))
+        || (family == nfSBEM && CheckFiguresNotNegative(*this, {"SBEMWindowRatio"}, failed, errors)))
         return 1;
     if (CheckMessage(GetFrameFraction() == 0 && GetFrm_U_Value() != 0, failed, errors,
                      QStringLiteral("StdFraction"), QStringLiteral("Fraction de cadre dans %s")))

@@ -295,5 +295,8 @@ double ItemGeometricShading(const TElemItem* item, const TItemShadingGeometry& g
 // from the geometry); 0 for a model.
 double ItemShadingLoss(TElemItem* item, int month, const TItemShadingInputs& inputs,
                        const TItemShadingGeometry& geometry);
+// The shading figures the item's kind of shading reads, none below 0 (a
+// shaded fraction, a length of the geometry). True when the check must stop.
+bool CheckItemShading(const TElement& item, int shading, bool& failed, QStringList* errors);
 // Mean of the item's shaded fractions over the twelve months.
 double ItemMeanShadingLoss(TElement* item);

@@ -152,10 +152,7 @@ QString PropertyCaption(const TElement& element, const QString& propertyKey)
     if (!entry)
         return propertyKey;
     const QString french = QString::fromUtf16(entry->French);
-    TCoreServices* core = Core();
-    const auto translated = [core](const QString& key, const QString& text) {
-        return PlainCaptionText(core && !key.isEmpty() ? core->TranslateKey(key, text) : text);
-    };
+    const auto translated = [](const QString& key, const QString& text) { return TranslatedCaption(key, text); };
     const QString keys = entry->CaptionKey ? QString::fromLatin1(entry->CaptionKey) : QString();
     QString caption;
     if (keys.contains(QLatin1Char('|'))) {
@@ -170,6 +167,17 @@ QString PropertyCaption(const TElement& element, const QString& propertyKey)
         caption = translated(keys, french);
     }
     return caption.isEmpty() ? propertyKey : caption;
+}
+
+QString TranslatedCaption(const QString& key, const QString& french)
+{
+    TCoreServices* core = Core();
+    return PlainCaptionText(core && !key.isEmpty() ? core->TranslateKey(key, french) : french);
+}
+
+QString FigureText(double value)
+{
+    return QString::number(value, 'g', 6);
 }
 
 double PropertyCaptionScale(const TElement& element, const QString& propertyKey)
@@ -194,7 +202,7 @@ QString ValueTextInCaptionUnit(const TElement& element, const QString& propertyK
 
 QString FigureInCaptionUnit(const TElement& element, const QString& propertyKey, double value)
 {
-    return QString::number(value * PropertyCaptionScale(element, propertyKey), 'g', 6);
+    return FigureText(value * PropertyCaptionScale(element, propertyKey));
 }
 
 QString PropertyCaption(const TElement& element, int index)
@@ -209,18 +217,45 @@ bool CheckFigureLimit(const TElement& element, bool failed, const QString& prope
 {
     if (!failed)
         return false;
-    const QString bound = (atLeast ? QStringLiteral(">= ") : QStringLiteral("> "))
-                          + FigureInCaptionUnit(element, propertyKey, limit);
+    return CheckNamedFigureLimit(element, true, PropertyCaption(element, propertyKey),
+                                 FigureInCaptionUnit(element, propertyKey, value),
+                                 FigureInCaptionUnit(element, propertyKey, limit), atLeast, anyFailed, errors);
+}
+
+bool CheckNamedFigureLimit(const TElement& element, bool failed, const QString& caption, const QString& value,
+                           const QString& limit, bool atLeast, bool& anyFailed, QStringList* errors)
+{
+    if (!failed)
+        return false;
+    const QString bound = (atLeast ? QStringLiteral(">= ") : QStringLiteral("> ")) + limit;
     return element.CheckMessageFmt(
         true, anyFailed, errors, QStringLiteral("FigureLimit"),
         QStringLiteral(u"%1\u00a0: «\u00a0%2\u00a0» = %3\u00a0; la valeur doit être %4. Corrigez-la."),
-        {Variant(element.Name()), Variant(PropertyCaption(element, propertyKey)),
-         Variant(FigureInCaptionUnit(element, propertyKey, value)), Variant(bound)});
+        {Variant(element.Name()), Variant(caption), Variant(value), Variant(bound)});
+}
+
+bool CheckFiguresNotNegative(const TElement& element, std::initializer_list<const char*> keys, bool& anyFailed,
+                             QStringList* errors)
+{
+    for (const char* key : keys) {
+        const int index = element.PropertyIndex(QLatin1String(key));
+        const Variant held = index >= 0 ? element.EffectiveValue(index) : Variant();
+        if (held.isNumber()
+            && CheckFigureLimit(element, held.toReal() < 0, QLatin1String(key), held.toReal(), 0, true, anyFailed,
+                                errors))
+            return true;
+    }
+    return false;
 }
 
 bool CheckCm(const TElement& element, bool entered, double cm, bool& anyFailed, QStringList* errors)
 {
-    if (entered)
+    if (entered || !(cm <= 0))
         return CheckFigureLimit(element, cm <= 0, QStringLiteral("Cm"), cm, 0, false, anyFailed, errors);
-    return element.CheckMessage(cm <= 0, anyFailed, errors, QStringLiteral("Cm"), QStringLiteral("Cm <= 0 dans %s"));
+    // Worked out from the layers: the field shows it, named as the layers' figure.
+    const QString caption = TElement::TranslateText(QStringLiteral("staErrFromLayers"),
+                                                    QStringLiteral("%1 (calculé à partir des couches)"))
+                                .arg(PropertyCaption(element, QStringLiteral("Cm")));
+    return CheckNamedFigureLimit(element, true, caption, FigureInCaptionUnit(element, QStringLiteral("Cm"), cm),
+                                 QStringLiteral("0"), false, anyFailed, errors);
 }

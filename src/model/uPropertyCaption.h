@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 struct TPropertyCaptionKey {
     const char* ElementClass;   // the element's class name
     const char* Property;       // the key in the project file (UTF-8)
@@ -67,12 +69,26 @@ QString PlainCaptionText(QString text);
 // its word ("CEN ?"), as the caption reads in its window.
 QString OneLineCaption(const QString& text);
 
+// A caption of a window that no property's field carries (a table's column,
+// a figure shown beside the fields), in the user's language, as one line.
+QString TranslatedCaption(const QString& key, const QString& french);
+// A figure as a message shows it: short, without the float's tail.
+QString FigureText(double value);
+
 // A figure the element's check refuses (failed), named as its field is
 // captioned, with the value it holds and the limit it must pass ("> 0",
 // ">= 1"), both in the field's unit. True when the check must stop
 // (TElement::CheckMessage).
 bool CheckFigureLimit(const TElement& element, bool failed, const QString& propertyKey, double value, double limit,
                       bool atLeast, bool& anyFailed, QStringList* errors);
+// The same for a figure no property holds (a sum of a table's column, a
+// figure worked out from layers): its caption, value and limit as shown.
+bool CheckNamedFigureLimit(const TElement& element, bool failed, const QString& caption, const QString& value,
+                           const QString& limit, bool atLeast, bool& anyFailed, QStringList* errors);
+// Figures that cannot be below 0 (a length, a fraction, a U), each named by
+// its field when it is. True when the check must stop.
+bool CheckFiguresNotNegative(const TElement& element, std::initializer_list<const char*> keys, bool& anyFailed,
+                             QStringList* errors);
 // The heat capacity the UK method needs (> 0): named with its field where
 // it is entered, else as the layers' figure. True when the check must stop.
 bool CheckCm(const TElement& element, bool entered, double cm, bool& anyFailed, QStringList* errors);

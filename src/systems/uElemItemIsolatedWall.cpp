@@ -9,6 +9,7 @@
 #include "uNormTables.h"
 
 #include "envelope/uElemEnveloppe.h"
+#include "envelope/uElemItemWindow.h"
 #include "libraries/uGlazings.h"
 #include "zones/uElemZoneOther.h"
 #include "uPropertyCaption.h"
@@ -149,6 +150,9 @@ int TElemItemIsolatedWall::Check(int calcType, QStringList* errors)
         return 1;
     if (CheckMessage(!GetGlazing(), failed, errors, QStringLiteral("StdGlazing2"),
                      QStringLiteral(u"Pas choisi de vitrage dans %s")))
+        return 1;
+    if (CheckFiguresNotNegative(*this, {"Frm_Fraction2", "Frm_U_Value2"}, failed, errors)
+        || CheckItemShading(*this, GetShading(), failed, errors))
         return 1;
     if (CheckMessage(HalfFilled(GetFrm_Fraction2(), GetFrm_U_Value2()), failed, errors,
                      QStringLiteral("StdFrm_Fraction2"),

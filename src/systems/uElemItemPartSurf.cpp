@@ -163,9 +163,8 @@ bool TItemConstruction::CheckU(bool& failed, QStringList* errors) const
         return m_item.CheckMessage(ComputeLayerU() == -1, failed, errors,
                                    QStringLiteral("StdU_Element_calculated"),
                                    QStringLiteral(u"Coefficient U calculé <= 0 dans %s"));
-    return m_item.CheckMessage(ItemPropertyValue<pkReal>(m_item, m_ix.UValue) == 0, failed, errors,
-                               QStringLiteral("StdU_Element_fixe"),
-                               QStringLiteral(u"Coefficient U fixe <= 0 dans %s"));
+    const double u = ItemPropertyValue<pkReal>(m_item, m_ix.UValue);
+    return CheckFigureLimit(m_item, u <= 0, m_item.PropertyInfo(m_ix.UValue).Key, u, 0, false, failed, errors);
 }
 
 void TItemConstruction::RepairLayerInheritance()

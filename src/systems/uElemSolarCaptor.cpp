@@ -174,7 +174,8 @@ int TElemSolarCaptor::Check(int calcType, QStringList* errors)
     if (CheckMessage(calcType == 6 && (GetSBEMSESDHW().isEmpty() || !GetDHWSystem()), failed, errors,
                      QStringLiteral("SBEMSESDHW"), QStringLiteral("DHW - SES no connection in %s")))
         return 1;
-    if (CheckFigureLimit(*this, !(GetArea_B() > 0), QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
+    if (CheckFigureLimit(*this, !(GetArea_B() > 0), QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors)
+        || CheckItemShading(*this, GetShading(), failed, errors))
         return 1;
     if (CheckMessage(calcType != 6 && !GetCollectorType(), failed, errors,
                      QStringLiteral("StdGlazingCaptor"),

@@ -7,6 +7,7 @@
 #include "uCoreServices.h"
 #include "uHelpers.h"
 #include "uNormTables.h"
+#include "uPropertyCaption.h"
 
 #include <QLocale>
 
@@ -327,6 +328,35 @@ bool TElemZoneHeated::SettlesImportCheck(int index) const
     return index == piSBEMActivity;
 }
 
+// The storeys' table: no storey of a negative area or height, a zone of
+// some area and volume; each figure named by its column's caption.
+bool TElemZoneHeated::CheckStoreys(int calcType, bool& failed, QStringList* errors) const
+{
+    const QString areaCaption = calcType == 6
+        ? TranslatedCaption(QStringLiteral("manual_LevelsSBEMArea"), QStringLiteral(u"Surface [m²]"))
+        : TranslatedCaption(QStringLiteral("manual_LevelsSRE0"), QStringLiteral(u"SRE0 [m²]"));
+    const QString heightCaption =
+        TranslatedCaption(QStringLiteral("manual_LevelsHeight"), QStringLiteral(u"Hauteur étage [m]"));
+    for (int level = 0; level < GetLevelCount(); ++level) {
+        const double area = GetLevelArea(level);
+        const double height = GetLevelHeight(level);
+        if (CheckNamedFigureLimit(*this, area < 0, areaCaption, FigureText(area), QStringLiteral("0"), true, failed,
+                                  errors)
+            || CheckNamedFigureLimit(*this, height < 0, heightCaption, FigureText(height), QStringLiteral("0"), true,
+                                     failed, errors))
+            return true;
+    }
+    const double sre0 = GetSRE0();
+    if (CheckNamedFigureLimit(*this, sre0 <= 0, areaCaption, FigureText(sre0), QStringLiteral("0"), false, failed,
+                              errors))
+        return true;
+    const double volume = GetNetVolume();
+    return CheckNamedFigureLimit(
+        *this, volume <= 0,
+        TranslatedCaption(QStringLiteral("manual_LevelsVolumeNet"), QStringLiteral(u"Volume net V [m³]")),
+        FigureText(volume), QStringLiteral("0"), false, failed, errors);
+}
+
 int TElemZoneHeated::Check(int calcType, QStringList* errors)
 {
     bool failed = false;
@@ -337,9 +367,12 @@ int TElemZoneHeated::Check(int calcType, QStringList* errors)
 
     if (CheckFiguresFormed(calcType, failed, errors))
         return 1;
-    if (check(GetSRE0() <= 0, "StdArea_B", QStringLiteral("Surface <= 0 dans %s")))
-        return 1;
-    if (check(GetNetVolume() <= 0, "Volume_Net", QStringLiteral("Volume Net <= 0 dans %s")))
+    if (CheckStoreys(calcType, failed, errors)
+        || CheckFiguresNotNegative(*this,
+                                   {"People", "Heat_People", "Occ_People", "Air_Flow_E", "Air_Flow_S",
+                                    "SAir_Change_Day", "SAir_Change_Mean", "SAir_Change_Min", "SAir_Change_Night",
+                                    "Capa_Th", "El_Cons", "Water_Needs", "Recovery_Eff", "Fact_Elect"},
+                                   failed, errors))
         return 1;
     const int regulation = GetHtg_Reg();
     if (check(regulation < 1 || regulation > 3, "htg_Reg",
@@ -375,8 +408,16 @@ int TElemZoneHeated::Check(int calcType, QStringList* errors)
         && check(GetVentilation() == 1 && GetAir_Flow_E() == 0 && GetAir_Flow_S() == 0,
                  "Int_Vent", QStringLiteral(u"Ventilation mécanique non complète dans %s")))
         return 1;
+    if (GetInterHeating() != 0 && CheckFiguresNotNegative(*this, {"IntToDay", "IntToWE"}, failed, errors))
+        return 1;
     if (calcType != 6)
         return failed ? 1 : 0;
+    if (CheckFiguresNotNegative(*this,
+                                {"SBEMQ50Inf", "SBEMSpecificFanPower", "SBEMSpecificExhaustFanPower", "SBEMQVMEXH",
+                                 "SBEMDHWPipeLen", "SBEMLightLuxDesign", "SBEMLampBallastEff", "SBEMLightActWatt",
+                                 "SBEMLampEffDl", "SBEMLightParasPw"},
+                                failed, errors))
+        return 1;
 
     const bool mechExhaust = SBEMChosen(piSBEMVentMechExh);
     const bool exhaustChoice = SBEMChosen(piSBEMSpecificExhaustFanPowerChoice);

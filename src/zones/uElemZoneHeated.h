@@ -375,6 +375,7 @@ public:
     int GetLevelCount() const;
     double GetLevelArea(int level) const;
     double GetLevelHeight(int level) const;
+    bool CheckStoreys(int calcType, bool& failed, QStringList* errors) const;
     double GetSRE0() const;           // sum of the level areas [m2]
     double GetGrossVolume() const;    // sum of area x height [m3]
     double GetNetVolume() const;      // by norm family [m3]

@@ -424,6 +424,7 @@ TEST_F(FieldNamesTest, AFigureBelowItsLimitIsNamedWithItsValueAndTheLimit)
         const char* Key;
         int CalcType;
         const char* Limit;
+        const char* Shown = "-1";   // -1 as the field shows it
     };
     const TCase cases[] = {
         {eltElemItemDoor, "Area_B", 0, "> 0"},          {eltElemItemWindow, "Area_B", 0, "> 0"},
@@ -434,6 +435,13 @@ TEST_F(FieldNamesTest, AFigureBelowItsLimitIsNamedWithItsValueAndTheLimit)
         {eltElemSolarStock, "Volume_net", 0, "> 0"},    {eltElemEnvWalls, "Area_B", 0, "> 0"},
         {eltElemSolarCaptor, "Area_B", 0, "> 0"},     {eltElemSysWind, "SBEMWindHub", 6, "> 0"},
         {eltElemSysHotWater, "Multiplier", 6, ">= 1"},
+        // Figures that cannot be below 0, and a fixed U.
+        {eltElemItemWindow, "Frm_Fraction", 0, ">= 0", "-100"}, {eltElemItemWindow, "Frm_U_Value", 0, ">= 0"},
+        {eltElemItemWindow, "Crtn_Fraction", 4, ">= 0", "-100"}, {eltElemItemDoor, "U_Value", 0, "> 0"},
+        {eltElemZoneHeated, "People", 0, ">= 0"},       {eltElemZoneHeated, "Water_Needs", 4, ">= 0"},
+        {eltElemZoneHeated, "Recovery_Eff", 0, ">= 0", "-100"},
+        {eltElemEnvWalls, "Length", 4, ">= 0"},       {eltElemItemWindow, "Shd_Factor", 0, ">= 0", "-100"},
+        {eltElemZoneHeated, "SBEMQ50Inf", 6, ">= 0"},  {eltElemItemWindow, "SBEMWindowRatio", 6, ">= 0"},
     };
     for (const TCase& c : cases) {
         TElement* e = ElementOfKind(c.Kind);
@@ -448,9 +456,10 @@ TEST_F(FieldNamesTest, AFigureBelowItsLimitIsNamedWithItsValueAndTheLimit)
             Module().Translator().SetLanguage(language);
             const QString caption = PropertyCaption(*e, index);
             const QString limit = QLatin1String(c.Limit);
+            const QString shown = QLatin1String(c.Shown);
             const QString line = language == 0
-                ? QStringLiteral(u"«\u00a0%1\u00a0» = -1\u00a0; la valeur doit être %2.").arg(caption, limit)
-                : QStringLiteral(u"„%1“ = -1; der Wert muss %2 sein.").arg(caption, limit);
+                ? QStringLiteral(u"«\u00a0%1\u00a0» = %3\u00a0; la valeur doit être %2.").arg(caption, limit, shown)
+                : QStringLiteral(u"„%1“ = %3; der Wert muss %2 sein.").arg(caption, limit, shown);
             QStringList errors;
             e->Check(c.CalcType, &errors);
             EXPECT_EQ(errors.filter(line).size(), 1) << line.toStdString() << "\n" << errors.join(u'\n').toStdString();
@@ -458,5 +467,67 @@ TEST_F(FieldNamesTest, AFigureBelowItsLimitIsNamedWithItsValueAndTheLimit)
         e->SetValue(index, held, false, false, false);
     }
     Module().SetCalcType(0);
+    Module().Translator().SetLanguage(0);
+}
+
+// Figures that no field holds are named as the window shows them: the
+// storeys' table by its column, the area left to a wall by its caption.
+TEST_F(FieldNamesTest, AFigureNoFieldHoldsIsNamedAsItsWindowShowsIt)
+{
+    auto* zone = dynamic_cast<TElemZoneHeated*>(ElementOfKind(eltElemZoneHeated));
+    auto* wall = dynamic_cast<TElemEnveloppe*>(ElementOfKind(eltElemEnvWalls));
+    ASSERT_NE(zone, nullptr);
+    ASSERT_NE(wall, nullptr);
+    const int areas = zone->PropertyIndex(QStringLiteral("ALevelsArea_B"));
+    const int heights = zone->PropertyIndex(QStringLiteral("AlevelsHeight"));
+    const int wallArea = wall->PropertyIndex(QStringLiteral("Area_B"));
+    ASSERT_GE(areas, 0);
+    ASSERT_GE(heights, 0);
+    const Variant heldAreas = zone->EffectiveValue(areas);
+    const Variant heldHeights = zone->EffectiveValue(heights);
+    const Variant heldWallArea = wall->EffectiveValue(wallArea);
+    const auto list = [](std::initializer_list<double> xs) {
+        std::vector<Variant> items;
+        for (const double x : xs)
+            items.push_back(Variant(x));
+        return Variant(items);
+    };
+    struct TCase {
+        std::function<void()> Set;
+        TElement* Element;
+        const char16_t* French;   // the line without its element's name
+        const char16_t* German;
+    };
+    const TCase cases[] = {
+        {[&] { zone->SetValue(areas, list({-1, 120}), false, false, false); }, zone,
+         u"«\u00a0SRE0 [m²]\u00a0» = -1\u00a0; la valeur doit être >= 0.", u"„EBF0 [m²]“ = -1; der Wert muss >= 0 sein."},
+        {[&] { zone->SetValue(heights, list({-1}), false, false, false); }, zone,
+         u"«\u00a0Hauteur étage [m]\u00a0» = -1\u00a0; la valeur doit être >= 0.",
+         u"„Geschosshöhe [m]“ = -1; der Wert muss >= 0 sein."},
+        {[&] { zone->SetValue(areas, list({0}), false, false, false); }, zone,
+         u"«\u00a0SRE0 [m²]\u00a0» = 0\u00a0; la valeur doit être > 0.", u"„EBF0 [m²]“ = 0; der Wert muss > 0 sein."},
+        {[&] { zone->SetValue(heights, list({0}), false, false, false); }, zone,
+         u"«\u00a0Volume net V [m³]\u00a0» = 0\u00a0; la valeur doit être > 0.",
+         u"„Nettovolumen V [m³]“ = 0; der Wert muss > 0 sein."},
+        {[&] { wall->SetValue(wallArea, Variant(0.001), false, false, false); }, wall,
+         u"«\u00a0Surface restante [m²]\u00a0» = ", u"„Restfläche [m²]“ = "},
+    };
+    for (const TCase& c : cases) {
+        zone->SetValue(areas, heldAreas, false, false, false);
+        zone->SetValue(heights, heldHeights, false, false, false);
+        wall->SetValue(wallArea, heldWallArea, false, false, false);
+        c.Set();
+        for (const int language : {0, 1}) {
+            Module().Translator().SetLanguage(language);
+            const QString line = QString::fromUtf16(language == 0 ? c.French : c.German);
+            SCOPED_TRACE(line.toStdString());
+            QStringList errors;
+            c.Element->Check(0, &errors);
+            EXPECT_EQ(errors.filter(line).size(), 1) << errors.join(u'\n').toStdString();
+        }
+    }
+    zone->SetValue(areas, heldAreas, false, false, false);
+    zone->SetValue(heights, heldHeights, false, false, false);
+    wall->SetValue(wallArea, heldWallArea, false, false, false);
     Module().Translator().SetLanguage(0);
 }

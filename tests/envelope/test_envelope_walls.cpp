@@ -183,6 +183,11 @@ TEST_F(EnvelopeKindsTest, ChecksOfTheThreeKinds)
         {"fine", wall, 0, [](TElemEnveloppe*) {}, {}},
         {"1 capacity", wall, 6, [](TElemEnveloppe* s) { s->SetCm(0, false, false, false); },
          {"S\u00a0: «\u00a0Cm1 [kJ/(m²·K)]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
+        {"1 capacity from no layer", wall, 6,
+         [](TElemEnveloppe* s) { s->SetU_Element_calculated(1, false, false, false); },
+         {"S\u00a0: «\u00a0Cm1 [kJ/(m²·K)] (calculé à partir des couches)\u00a0» = -1\u00a0; la valeur doit être > 0. "
+          "Corrigez-la.",
+          "Coefficient U calculé <= 0 dans S"}},
         {"1 not SBEM", wall, 0, [](TElemEnveloppe* s) { s->SetCm(0, false, false, false); }, {}},
         {"2 absorption", roof, 6, [](TElemEnveloppe* s) { s->SetAbsorption(0, false, false, false); },
          {"S\u00a0: «\u00a0Coefficient d'absorption [%]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
@@ -190,7 +195,9 @@ TEST_F(EnvelopeKindsTest, ChecksOfTheThreeKinds)
          {"S\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"4 openings", wall, 0,
          [](TElemEnveloppe* s) { TElement::Create<TEnvTestWindow>(s, QStringLiteral("F"))->Opening = 12; },
-         {"Surface restante < 0 dans S"}},
+         {"S\u00a0: «\u00a0Surface restante [m²]\u00a0» = -2\u00a0; la valeur doit être >= 0. Corrigez-la."}},
+        {"4 negative bridge length", roof, 0, [](TElemEnveloppe* s) { s->SetLength(-1, false, false, false); },
+         {"S\u00a0: «\u00a0Longueur [m] ou nombre\u00a0» = -1\u00a0; la valeur doit être >= 0. Corrigez-la."}},
         {"5 radiative", roof, 0,
          [](TElemEnveloppe* s) {
              s->SetB_Radiatif(1, false, false, false);

@@ -103,7 +103,8 @@ TEST_F(ItemsTest, ChecksOfTheParticularSurface)
         {"defaults pass", 0, nullptr, {}},
         {"no area", 0, set(TElemItem::piArea_B, 0), {"S\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"half bridge", 0, set(TElemItemPartSurf::piLength, 3), {"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans S"}},
-        {"fixed U 0", 0, set(TElemItemPartSurf::piU_Value, 0), {"Coefficient U fixe <= 0 dans S"}},
+        {"fixed U 0", 0, set(TElemItemPartSurf::piU_Value, 0), {"S\u00a0: «\u00a0Coeff. U [W/(m²·K)]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
+        {"fixed U below 0", 0, set(TElemItemPartSurf::piU_Value, -1), {"S\u00a0: «\u00a0Coeff. U [W/(m²·K)]\u00a0» = -1\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"no layer", 0, set(TElemItemPartSurf::piU_Element_calculated, 1), {"Coefficient U calculé <= 0 dans S"}},
         {"supply temperature, SIA", 1, set(TElemItemPartSurf::piHeat_Max_Temp, 0), {"S\u00a0: «\u00a0Température de départ maximale (SIA) [°C]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"supply temperature, not SIA", 4, set(TElemItemPartSurf::piHeat_Max_Temp, 0), {}},
@@ -140,7 +141,7 @@ TEST_F(ItemsTest, ChecksOfTheBoxDoorAndInsulation)
                     e->SetValue(TElemItemStoreBox::piCm, -1, false, false, false);
                     e->SetValue(TElemItem::piArea_B, 0, false, false, false);
                     e->SetValue(TElemItemStoreBox::piU_Value, 0, false, false, false);
-                }, {"B\u00a0: «\u00a0Cm1\u00a0» = -1\u00a0; la valeur doit être > 0. Corrigez-la.", "B\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "Coefficient U fixe <= 0 dans B"}}},
+                }, {"B\u00a0: «\u00a0Cm1\u00a0» = -1\u00a0; la valeur doit être > 0. Corrigez-la.", "B\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "B\u00a0: «\u00a0Coeff. U [W/(m²·K)]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}}},
               resetBox);
 
     TElemItemDoor* d = Door(wall, 2, 1);
@@ -188,7 +189,15 @@ TEST_F(ItemsTest, ChecksOfTheBoxDoorAndInsulation)
                {"half bridge, U 0", 0, [](TElement* e) {
                     e->SetValue(TElemItemIsolatedWall::piLength2, 1, false, false, false);
                     e->SetValue(TElemItemIsolatedWall::piU_Value, 0, false, false, false);
-                }, {"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans T", "Coefficient U fixe <= 0 dans T"}}},
+                }, {"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans T", "T\u00a0: «\u00a0Coeff. U du mur [W/(m²·K)]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
+               {"frame fraction below 0", 0, [](TElement* e) {
+                    e->SetValue(TElemItemIsolatedWall::piFrm_Fraction2, -0.1, false, false, false);
+                },
+                {"T\u00a0: «\u00a0Fraction de cadre [%]\u00a0» = -10\u00a0; la valeur doit être >= 0. Corrigez-la."}},
+               {"overhang below 0", 0, [](TElement* e) {
+                    e->SetValue(TElemItemIsolatedWall::piShading, 3, false, false, false);
+                    e->SetValue(TElemItemIsolatedWall::piShd_OverhangLength, -0.5, false, false, false);
+                }, {"T\u00a0: «\u00a0Long. surplomb [cm]\u00a0» = -50\u00a0; la valeur doit être >= 0. Corrigez-la."}}},
               resetWall);
 }
 

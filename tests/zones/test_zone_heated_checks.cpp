@@ -11,8 +11,11 @@ namespace {
 const std::map<QString, QString>& FrenchDefaults()
 {
     static const std::map<QString, QString> texts{
-        {"StdArea_B", "Surface <= 0 dans %s"},
-        {"Volume_Net", "Volume Net <= 0 dans %s"},
+        {"StdArea_B", QString::fromUtf8("%s\u00a0: «\u00a0SRE0 [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.")},
+        {"StdArea_B_UK",
+         QString::fromUtf8("%s\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.")},
+        {"Volume_Net",
+         QString::fromUtf8("%s\u00a0: «\u00a0Volume net V [m³]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.")},
         {"htg_Reg", QString::fromUtf8("Régulation du chauffage manquante dans %s")},
         {"MinergieP", QString::fromUtf8("Catégorie d''ouvrage pour Minergie-P dans %s")},
         {"Int_Heat", QString::fromUtf8("Intermittence non complète dans %s")},
@@ -77,9 +80,12 @@ TEST_F(HeatedZoneChecks, EachCheckUnderTheCalculationTypesWhereItApplies)
         Setup setup;
         QStringList keys;
     } cases[] = {
-        {"no level area", {0, 4, 6},
+        {"no level area", {0, 4},
          [](TElemZoneHeated& z) { z.SetALevelsArea_B(RealArray({0}), false, false, false); },
          {"StdArea_B", "Volume_Net"}},
+        {"no level area, UK method", {6},
+         [](TElemZoneHeated& z) { z.SetALevelsArea_B(RealArray({0}), false, false, false); },
+         {"StdArea_B_UK", "Volume_Net"}},
         {"no height", {0, 5},
          [](TElemZoneHeated& z) { z.SetAlevelsHeight(RealArray({0}), false, false, false); },
          {"Volume_Net"}},
@@ -271,7 +277,7 @@ TEST_F(HeatedZoneChecks, AllFailuresInOrderWithAListFirstOnlyWithout)
 
     QStringList errors;
     EXPECT_EQ(zone->Check(6, &errors), 1);
-    EXPECT_EQ(errors, Messages({"StdArea_B", "Volume_Net", "htg_Reg", "Int_Vent",
+    EXPECT_EQ(errors, Messages({"StdArea_B_UK", "Volume_Net", "htg_Reg", "Int_Vent",
                                 "InvalidSBEMActivity", "InvalidSBEMLightDF",
                                 "InvalidlightingChosen", "InvalidSBEMLampEff"},
                                QStringLiteral("Salle")));
