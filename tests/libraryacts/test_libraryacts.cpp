@@ -387,8 +387,9 @@ private:
     // (none when empty) first; cached by what it reads.
     TFresh Fresh(const QMap<QString, QByteArray>& userFiles, const QString& project);
     // The second program run: another copy of the program stores a material
-    // and a glazing in the same user's files; their identities.
-    QSet<QString> SecondRun(QString& fault, quint32 idSeed);
+    // and a glazing in the same user's files; their identities, and the
+    // entries as a run that starts next holds them (into stored).
+    QSet<QString> SecondRun(QString& fault, quint32 idSeed, QMap<QString, QString>& stored);
 
     // (a): the files changed only in the records the act may touch.
     QString CheckFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after,
@@ -422,14 +423,18 @@ TFresh LibraryActsTest::Fresh(const QMap<QString, QByteArray>& userFiles, const 
     return fresh;
 }
 
-QSet<QString> LibraryActsTest::SecondRun(QString& fault, quint32 idSeed)
+QSet<QString> LibraryActsTest::SecondRun(QString& fault, quint32 idSeed, QMap<QString, QString>& stored)
 {
     const QString out = dir.file(QStringLiteral("second.txt"));
     QSet<QString> ids;
-    if (RunChild(QStringLiteral("second"), dir.path(), QString(), out, fault, idSeed))
+    if (RunChild(QStringLiteral("second"), dir.path(), QString(), out, fault, idSeed)) {
         for (const QString& line : QString::fromUtf8(testsupport::ReadBytes(out)).split(u'\n', Qt::SkipEmptyParts))
             if (line.startsWith(QLatin1String("ID\t")))
                 ids.insert(line.mid(3).toUpper());
+        const TFresh lines = ReadChildLines(out);
+        for (auto e = lines.library.begin(); e != lines.library.end(); ++e)
+            stored.insert(e.key(), e.value());
+    }
     return ids;
 }
 
@@ -511,6 +516,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
     QString openFile;            // the file the open project was read from or last saved to
     int zonesOfFile = 0;         // the open project's zones that file gives
     QSet<QString> openIds;       // the identities the open project's files carry
+    QMap<QString, QString> others;  // entries another copy stored since the start
     int saved = 0;
     QString act;                 // the act of the step, and what it acted on
     QString detail;
@@ -764,9 +770,18 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                     }
                 }
             } else {
+                // A change of values is made on a plain material (a composite's
+                // layers are changed in the composite window).
+                if (what == QLatin1String("library-change"))
+                    userMaterials.removeIf([](const TMaterial* x) { return x->HoldsLayers(); });
+                if (what != QLatin1String("library-add") && userMaterials.isEmpty())
+                    what = QStringLiteral("library-add");
                 TMaterial* mat = what == QLatin1String("library-add")
                                      ? nullptr
                                      : userMaterials.at(int(random.bounded(quint32(userMaterials.size()))));
+                TMaterial* added = nullptr;
+                const QStringList namesBefore = mat ? mat->names : QStringList();
+                const double conductivityBefore = mat ? mat->Conductivity : 0;
                 if (what == QLatin1String("library-add")) {
                     auto created = std::make_unique<TMaterial>(&materials);
                     created->uqID = SeededId(random);
@@ -778,6 +793,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                     created->Spec_Heat = 1400;
                     detail = QStringLiteral("material ") + created->uqID;
                     allowed.insert(created->uqID.toUpper());
+                    added = created.get();
                     materials.Add(std::move(created));
                 } else if (what == QLatin1String("library-delete")) {
                     detail = QStringLiteral("material ") + mat->uqID;
@@ -798,6 +814,17 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                     });
                 }
                 written = materials.SaveUserFiles();
+                // The materials window takes back what its write did not
+                // hold, so that the run holds what the file holds.
+                if (!written && what != QLatin1String("library-delete")) {
+                    if (added)
+                        materials.Delete(materials.IndexOf(added));
+                    else
+                        materials.ChangeMaterial(mat, [&](TMaterial& x) {
+                            x.names = namesBefore;
+                            x.Conductivity = conductivityBefore;
+                        });
+                }
             }
             full.reset();
             if (act == QLatin1String("write-fails")) {
@@ -811,13 +838,19 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
         } else if (act == QLatin1String("restart")) {
             m.CloseProject(false);
             openFile.clear();
-            const QMap<QString, QString> held = UserLibrary(m);
+            // The run held its own entries; the files hold besides those
+            // another copy of the program stored meanwhile.
+            QMap<QString, QString> held = UserLibrary(m);
+            held.insert(others);
+            others.clear();
             dm.reset();
             Module().LoadLibraries();
             const QMap<QString, QString> now = UserLibrary(Module());
             if (held != now && !off(QStringLiteral("restart"), act)) {
                 QStringList differ;
-                for (const QString& key : QSet<QString>(held.keyBegin(), held.keyEnd()).unite(QSet<QString>(now.keyBegin(), now.keyEnd())))
+                QSet<QString> keys(held.keyBegin(), held.keyEnd());
+                keys.unite(QSet<QString>(now.keyBegin(), now.keyEnd()));
+                for (const QString& key : std::as_const(keys))
                     if (held.value(key) != now.value(key))
                         differ << key + QStringLiteral(": held ") + OneLine(held.value(key, QStringLiteral("(none)")))
                                   + QStringLiteral(", after the restart ") + OneLine(now.value(key, QStringLiteral("(none)")));
@@ -848,7 +881,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                                         .arg(detail, OneLine(line)));
             }
         } else if (act == QLatin1String("second-run")) {
-            allowed = SecondRun(faultNow, random.generate());
+            allowed = SecondRun(faultNow, random.generate(), others);
         }
         done << (detail.isEmpty() ? act : act + u' ' + detail);
         if (!faultNow.isEmpty())
@@ -921,6 +954,7 @@ TEST(LibraryActsChild, DISABLED_Run)
             material->Conductivity = 0.04;
             material->Spec_Heat = 1000;
             lines << QStringLiteral("ID\t") + material->uqID;
+            const TMaterial* stored = material.get();
             dm.Materials().Add(std::move(material));
             EXPECT_TRUE(dm.Materials().SaveUserFiles());
             TGlazing glazing(&dm.Glazings());
@@ -934,6 +968,8 @@ TEST(LibraryActsChild, DISABLED_Run)
             glazing.Type = gtWindow;
             lines << QStringLiteral("ID\t") + glazing.uqID;
             EXPECT_TRUE(dm.Glazings().SaveUserGlazing(glazing));
+            lines << QStringLiteral("ENTRY\tM ") + stored->uqID.toUpper() + u'\t' + OneLine(MaterialText(*stored));
+            lines << QStringLiteral("ENTRY\tG ") + glazing.uqID.toUpper() + u'\t' + OneLine(GlazingText(glazing));
         } else {
             const QMap<QString, QString> library = UserLibrary(dm);
             for (auto e = library.begin(); e != library.end(); ++e)
