@@ -451,6 +451,7 @@ void TMaterialList::Clear()
     Changed();
     m_index.clear();
     m_ownLayers.clear();
+    m_projectLayered.clear();
     m_items.clear();
 }
 
@@ -1111,6 +1112,7 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                  LibraryFileLayersValue(q.idsText, q.thicknessesText, layers.notTaken), used);
         } else {
             TakeLayers(*m, std::move(layers.taken));
+            m_projectLayered.insert(MaterialIdKey(m->uqID));
         }
         // The project's layers are taken into the library's composite: told
         // with the layers it held, unless they agree.
@@ -1154,6 +1156,7 @@ void TMaterialList::BeginProjectRead(bool merge, const QStringList& openUses)
     m_readAdded.clear();
     m_readLayers.clear();
     m_ownBefore = m_ownLayers.size();
+    m_projectLayeredBefore = m_projectLayered;
     m_groupsBefore = m_groups.size();
 }
 
@@ -1183,6 +1186,7 @@ bool TMaterialList::EndProjectRead(bool read, TMemTable* table, QStringList* err
     }
     if (m_ownLayers.size() > m_ownBefore)
         m_ownLayers.resize(m_ownBefore);
+    m_projectLayered = m_projectLayeredBefore;
     if (!added.empty())
         RemoveItems(std::vector<const TMaterial*>(added.begin(), added.end()), table);
     // Groups only the materials taken back named.
@@ -1195,6 +1199,7 @@ void TMaterialList::ForgetProject(TMemTable* table)
 {
     const bool putInPlace = std::any_of(m_items.begin(), m_items.end(),
                                         [](const std::unique_ptr<TMaterial>& m) { return m->HoldsUnreadValue; });
+    m_projectLayered.clear();
     if (m_ownLayers.empty() && !putInPlace)
         return;
     Changed();

@@ -465,6 +465,12 @@ private:
         bool Stored = false;
     };
     std::vector<TOwnLayers> m_ownLayers;
+    // The composites (upper-cased identities) the open project's files gave
+    // their layers whole, as the library held them or new to it: an edit in
+    // the composite window is the user's, the project keeps the layers its
+    // file gives until it closes.
+    QSet<QString> m_projectLayered;
+    QSet<QString> m_projectLayeredBefore;   // as the reading under way found it
     const TOwnLayers* OwnLayers(const TMaterial* composite) const;
     // The composite's layers as they stand are the library's own (the user
     // stored or confirmed them).

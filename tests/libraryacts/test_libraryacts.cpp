@@ -47,36 +47,11 @@ namespace {
 // ---- Acts and checks left out of the sequence -----------------------------------------------
 // Each a path that is being mended elsewhere; one line each, saying which.
 // HELVORA_LIBRARYACTS_ALL=1 runs them all the same.
-const QSet<QString> kActsOff = {
-    // A write that fails leaves the run holding the change the files refused; the next write or
-    // opening writes it untold (every act written whole or refused, nothing moved).
-    QStringLiteral("write-fails"),
-    // A write or an opening rewrites the user's files whole from the run's memory: entries another
-    // copy of the program stored meanwhile are lost (the user's files written per entry).
-    QStringLiteral("second-run"),
-};
+const QSet<QString> kActsOff = {};
 // Projects left out of the sequence.
-const QSet<QString> kProjectsOff = {
-    // A reading turns the user's composite given with empty layers into a plain material of zeros,
-    // in the run and in the user's files (no reading changes the user's entries).
-    QStringLiteral("wallempty.bld"),
-    // An insulation whose density does not read, and the composite layered with it, stay in the
-    // run after the project closes (what a project puts in place leaves with it).
-    QStringLiteral("epsabc.bld"),
-};
+const QSet<QString> kProjectsOff = {};
 // A check left out after one act only ("check/act").
-const QSet<QString> kChecksOff = {
-    // A start rewrites the user's files (the same entries in another order) though nothing
-    // changed (a start that changes nothing writes nothing).
-    QStringLiteral("files/restart"),
-    // A merge gives the open project's own walls the merged file's layers of a composite both
-    // carry (a merge leaves the open project's elements as they were).
-    QStringLiteral("fresh/merge"),
-    // The composite window stores the layers it shows into the shared entry: an open project that
-    // holds the composite follows them, where a fresh run keeps the layers the project's file gives
-    // (a library window shows and changes the user's library, a project's own layers serve it only).
-    QStringLiteral("fresh/library-composite"),
-};
+const QSet<QString> kChecksOff = {};
 
 bool AllOn()
 {

@@ -433,6 +433,45 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItOtherLayersIsThe
     EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")), stored);
 }
 
+// The same when the open project gives the composite the layers the library
+// holds, or brought it new to the library: the edit is the user's, and the
+// open project keeps the layers its file gives until it closes.
+TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItTheSameLayersLeavesTheProjectsLayers)
+{
+    for (const bool heldBefore : {false, true}) {
+        SCOPED_TRACE(heldBefore ? "the library held it" : "new to the library");
+        const char* const wall = heldBefore ? "{7E57C0DE-0000-4000-8000-00000000B0B2}" : "{7E57C0DE-0000-4000-8000-00000000B0B3}";
+        if (heldBefore)
+            OfficeHoldsItsWall(wall);
+        ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.16"), QStringLiteral("Bureau.bld")));
+        const double demand = Demand();
+        TMaterialList& library = Module().Materials();
+        TMaterial* composite = library.FindMaterial(QLatin1String(wall));
+        ASSERT_NE(composite, nullptr);
+        const QString projectLayers = composite->ValueText(QStringLiteral("Layers"));
+        TMemTable layers;
+        layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+        layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
+        layers.setRowObject(layers.appendRow({Variant(20.0)}), library.FindMaterial(QLatin1String(kEps)));
+        QStringList errors;
+        ASSERT_NE(library.StoreUserComposite(QStringLiteral("Mon mur"), QString(), false, composite, layers, nullptr, &errors),
+                  nullptr)
+            << errors.join(u'\n').toStdString();
+        // The open project keeps its own layers and its figure until it closes;
+        // the composite window shows the user's.
+        EXPECT_EQ(composite->ValueText(QStringLiteral("Layers")), projectLayers);
+        EXPECT_DOUBLE_EQ(Demand(), demand);
+        const std::vector<TMaterialRef> shown = library.LibraryLayers(composite);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_DOUBLE_EQ(shown.back().Thickness, 0.2);
+        Module().CloseProject(false);
+        const QString stored = library.FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers"));
+        EXPECT_NE(stored, projectLayers);
+        Restart();
+        EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")), stored);
+    }
+}
+
 namespace {
 
 // The sample with its own wall "Mon mur" whose EPS is an insulation new to
