@@ -423,9 +423,20 @@ void TMaterialList::ChangeMaterial(TMaterial* material, const std::function<void
 {
     Changed();   // layers read their material live
     if (material && change) {
+        const std::vector<TMaterialRef> layers = material->Layers();
         change(*material);
         material->HoldsUnreadValue = false;   // the user's values now
-        DropOwnLayers(material);
+        // Layers changed are the user's; a change of its other values (a
+        // rename) leaves an open project the layers it gave.
+        const auto same = [](const TMaterialRef& a, const TMaterialRef& b) {
+            return a.Material == b.Material && a.Thickness == b.Thickness;
+        };
+        if (!std::equal(layers.begin(), layers.end(), material->Layers().begin(), material->Layers().end(), same))
+            DropOwnLayers(material);
+        else
+            for (TOwnLayers& own : m_ownLayers)
+                if (MaterialIdKey(own.Id) == MaterialIdKey(material->uqID))
+                    own.Stored = true;   // the user's act: the user's file takes the entry with its own layers
     }
 }
 

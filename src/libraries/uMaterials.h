@@ -221,8 +221,9 @@ public:
     TMaterial* Add(std::unique_ptr<TMaterial> material);
     // Changes an entry's values in place: the way editors change an entry,
     // so that calculations that read the library learn of it. What the entry
-    // holds then is the user's (a composite keeps the layers it holds now
-    // when the project that gave them closes).
+    // holds then is the user's (a composite whose layers the change touches
+    // keeps them when the project that gave others closes; one renamed only
+    // keeps its own, and the project its layers while it is open).
     void ChangeMaterial(TMaterial* material, const std::function<void(TMaterial&)>& change);
     // Frees the material; composites lose their layers of it.
     void Delete(int index);

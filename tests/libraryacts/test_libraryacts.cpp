@@ -36,6 +36,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cstdlib>
@@ -261,6 +262,25 @@ bool SameDemands(const QList<double>& a, const QList<double>& b)
     return true;
 }
 
+// The lines with the identities a run makes for itself (none of those the
+// files give, known) written alike, so that two runs' lines compare.
+QStringList WithMadeIds(QStringList lines, const QSet<QString>& known)
+{
+    static const QRegularExpression id(QStringLiteral("\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}"));
+    for (QString& line : lines) {
+        QString out;
+        qsizetype from = 0;
+        for (auto match = id.globalMatch(line); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            out += line.mid(from, found.capturedStart() - from);
+            out += known.contains(found.captured().toUpper()) ? found.captured() : QStringLiteral("{made}");
+            from = found.capturedEnd();
+        }
+        line = out + line.mid(from);
+    }
+    return lines;
+}
+
 // ---- A fresh run ----------------------------------------------------------------------------------
 // What a run that starts over the user's files tells and holds: its start's
 // lines, its user's library, and for a project opened first the lines told,
@@ -272,6 +292,7 @@ struct TFresh {
     QList<double> demands;
     QString refused;
     QString fault;   // the child run itself failed
+    int firstZones = 0;   // with a merge: the zones of the project opened first
 };
 
 // The child's own lines, tab-separated: kind, then the text.
@@ -299,6 +320,8 @@ TFresh ReadChildLines(const QString& file)
             fresh.demands << rest.toDouble();
         else if (kind == QLatin1String("REFUSED"))
             fresh.refused = rest;
+        else if (kind == QLatin1String("FIRST"))
+            fresh.firstZones = rest.toInt();
     }
     return fresh;
 }
@@ -311,7 +334,7 @@ QString OneLine(QString text)
 // Runs this program again in a child role over a folder; false with the
 // reason when the child failed.
 bool RunChild(const QString& role, const QString& folder, const QString& project, const QString& out, QString& fault,
-              quint32 ids = 0)
+              quint32 ids = 0, const QString& merged = QString())
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -320,6 +343,7 @@ bool RunChild(const QString& role, const QString& folder, const QString& project
     env.insert(QStringLiteral("HELVORA_LIBRARYACTS_PROJECT"), project);
     env.insert(QStringLiteral("HELVORA_LIBRARYACTS_OUT"), out);
     env.insert(QStringLiteral("HELVORA_LIBRARYACTS_IDS"), QString::number(ids & 0x7fffffff));
+    env.insert(QStringLiteral("HELVORA_LIBRARYACTS_MERGED"), merged);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
@@ -359,8 +383,10 @@ private:
         return QDir(dir.file(QStringLiteral("p"))).entryList({QStringLiteral("*.bld")}, QDir::Files, QDir::Name);
     }
     // A fresh run over a copy of the user's folder as given, opening project
-    // (none when empty) first; cached by what it reads.
-    TFresh Fresh(const QMap<QString, QByteArray>& userFiles, const QString& project);
+    // (none when empty) first, then merging merged into it when given (the
+    // lines told are then the merge's); cached by what it reads.
+    TFresh Fresh(const QMap<QString, QByteArray>& userFiles, const QString& project,
+                 const QString& merged = QString());
     // The second program run: another copy of the program stores a material
     // and a glazing in the same user's files; their identities, and the
     // entries as a run that starts next holds them (into stored).
@@ -374,11 +400,15 @@ private:
     QHash<QByteArray, TFresh> m_fresh;
 };
 
-TFresh LibraryActsTest::Fresh(const QMap<QString, QByteArray>& userFiles, const QString& project)
+TFresh LibraryActsTest::Fresh(const QMap<QString, QByteArray>& userFiles, const QString& project,
+                              const QString& merged)
 {
     const QByteArray projectBytes = project.isEmpty() ? QByteArray() : testsupport::ReadBytes(project);
-    const QByteArray key = FilesKey(userFiles) + '/' + project.toUtf8() + '/'
-                           + QCryptographicHash::hash(projectBytes, QCryptographicHash::Sha1).toHex();
+    QByteArray key = FilesKey(userFiles) + '/' + project.toUtf8() + '/'
+                     + QCryptographicHash::hash(projectBytes, QCryptographicHash::Sha1).toHex();
+    if (!merged.isEmpty())
+        key += '/' + merged.toUtf8() + '/'
+               + QCryptographicHash::hash(testsupport::ReadBytes(merged), QCryptographicHash::Sha1).toHex();
     if (const auto found = m_fresh.constFind(key); found != m_fresh.constEnd())
         return found.value();
     const QString folder = dir.file(QStringLiteral("fresh%1").arg(++m_freshRuns));
@@ -391,7 +421,7 @@ TFresh LibraryActsTest::Fresh(const QMap<QString, QByteArray>& userFiles, const 
     testsupport::WriteBytes(QDir(folder).filePath(QStringLiteral("dico.kbm")), EmptyDictionary());
     const QString out = QDir(folder).filePath(QStringLiteral("out.txt"));
     TFresh fresh;
-    if (RunChild(QStringLiteral("fresh"), folder, project, out, fresh.fault))
+    if (RunChild(QStringLiteral("fresh"), folder, project, out, fresh.fault, 0, merged))
         fresh = ReadChildLines(out);
     QDir(folder).removeRecursively();
     m_fresh.insert(key, fresh);
@@ -492,6 +522,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
     int zonesOfFile = 0;         // the open project's zones that file gives
     QSet<QString> openIds;       // the identities the open project's files carry
     QMap<QString, QString> others;  // entries another copy stored since the start
+    bool mergedSince = false;    // a file merged since the open project was read or saved
     int saved = 0;
     QString act;                 // the act of the step, and what it acted on
     QString detail;
@@ -582,6 +613,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 openFile.clear();
             } else if (m.ProjectBuilding()) {
                 openFile = file;
+                mergedSince = false;
                 readFile = file;
                 zonesOfFile = int(m.ProjectBuilding()->HeatedZones().size());
                 openIds = allowed;
@@ -592,12 +624,53 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
         } else if (act == QLatin1String("merge")) {
             const QString file = Reading();
             const QList<double> ownBefore = ZoneDemands(m).mid(0, zonesOfFile);
+            // The open project as its file holds it: the merge is compared
+            // with a fresh run that opens that file and merges the same.
+            const bool asFile = !openFile.isEmpty() && !mergedSince;
+            const qsizetype toldBefore = m.Warnings().size();
+            const qsizetype zonesBefore = m.ProjectBuilding()->HeatedZones().size();
+            bool refused = false;
             try {
                 m.ImportZones(file);
             } catch (...) {
+                refused = true;
             }
+            mergedSince = true;
+            const QSet<QString> known = openIds + allowed;
             openIds.unite(allowed);
             const QList<double> ownAfter = ZoneDemands(m).mid(0, zonesOfFile);
+            if (asFile && !off(QStringLiteral("fresh"), act)) {
+                const TFresh fresh = Fresh(filesBefore, openFile, file);
+                if (!fresh.fault.isEmpty())
+                    return fail(step, QStringLiteral("fresh"), fresh.fault);
+                const bool freshRefused = !fresh.refused.isEmpty();
+                if (fresh.firstZones != zonesBefore)
+                    return fail(step, QStringLiteral("fresh"),
+                                QStringLiteral("a fresh run opens %1 with %2 heated zones, the open project holds %3")
+                                    .arg(QFileInfo(openFile).fileName())
+                                    .arg(fresh.firstZones)
+                                    .arg(zonesBefore));
+                if (refused != freshRefused)
+                    return fail(step, QStringLiteral("fresh"),
+                                QStringLiteral("merging %1 is %2 here, %3 in a fresh run (%4)")
+                                    .arg(detail, refused ? QStringLiteral("refused") : QStringLiteral("taken"),
+                                         freshRefused ? QStringLiteral("refused") : QStringLiteral("taken"),
+                                         OneLine(fresh.refused)));
+                if (!refused) {
+                    const QList<double> merged = ZoneDemands(m).mid(zonesBefore);
+                    if (!SameDemands(merged, fresh.demands.mid(zonesBefore)))
+                        return fail(step, QStringLiteral("fresh"),
+                                    QStringLiteral("the zones merged from %1 give %2, merged in a fresh run %3")
+                                        .arg(detail, DemandsText(merged), DemandsText(fresh.demands.mid(zonesBefore))));
+                    const QStringList told = WithMadeIds(m.Warnings().mid(toldBefore), known);
+                    const QStringList freshTold = WithMadeIds(fresh.told, known);
+                    if (told != freshTold)
+                        return fail(step, QStringLiteral("fresh"),
+                                    QStringLiteral("merging %1 tells\n    %2\n  a fresh run merging it tells\n    %3")
+                                        .arg(detail, OneLine(told.join(QStringLiteral("\n    "))),
+                                             OneLine(freshTold.join(QStringLiteral("\n    ")))));
+                }
+            }
             // With the check left out, the merged project is not compared
             // again until a project is opened.
             if (off(QStringLiteral("fresh"), act))
@@ -613,6 +686,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             detail = QFileInfo(file).fileName();
             if (m.SaveProject(file)) {
                 openFile = file;
+                mergedSince = false;
                 zonesOfFile = int(m.ProjectBuilding()->HeatedZones().size());
             }
         } else if (act == QLatin1String("close")) {
@@ -622,8 +696,9 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             allowed = openIds;
             m.ProjectBuilding()->ConfirmImportCheck();
         } else if (act == QLatin1String("library-composite")) {
-            // What the composite window's OK does: the layers shown stored
-            // in a composite of the user's (or a new one), then written.
+            // What the composite window's OK does: the layers it shows (the
+            // user's library's) stored in a composite of the user's (or a new
+            // one) and written, or refused with nothing moved.
             TMaterialList& materials = m.Materials();
             QList<TMaterial*> composites;
             for (int i = 0; i < materials.Count(); ++i) {
@@ -638,7 +713,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
             const double insulation = 4.0 + random.bounded(20);
             if (composite) {
-                for (const TMaterialRef& layer : composite->Layers())
+                for (const TMaterialRef& layer : materials.LibraryLayers(composite))
                     layers.setRowObject(layers.appendRow({Variant(layer.Thickness * 100)}), layer.Material);
                 if (layers.rowCount() > 0)
                     layers.setFloat(layers.rowCount() - 1, QStringLiteral("Thickness"), insulation);
@@ -649,10 +724,13 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             TMemTable shown;
             materials.FillTable(shown);
             const QString name = composite ? composite->DisplayName() : QStringLiteral("Mur %1").arg(int(insulation));
-            materials.StoreComposite(name, QString(), false, composite, layers, &shown);
-            detail = QStringLiteral("composite ") + composite->uqID;
-            allowed.insert(composite->uqID.toUpper());
-            materials.SaveUserFiles();
+            TMaterial* const before = composite;
+            if (materials.StoreUserComposite(name, QString(), false, composite, layers, &shown)) {
+                detail = QStringLiteral("composite ") + composite->uqID;
+                allowed.insert(composite->uqID.toUpper());
+            } else {
+                detail = QStringLiteral("composite ") + (before ? before->uqID : name) + QStringLiteral(" refused");
+            }
             // With the check left out, the open project is not compared
             // again until a project is opened.
             if (off(QStringLiteral("fresh"), act))
@@ -950,9 +1028,17 @@ TEST(LibraryActsChild, DISABLED_Run)
             for (auto e = library.begin(); e != library.end(); ++e)
                 lines << QStringLiteral("ENTRY\t") + e.key() + u'\t' + OneLine(e.value());
             if (!project.isEmpty()) {
+                const QString merged = qEnvironmentVariable("HELVORA_LIBRARYACTS_MERGED");
                 try {
                     dm.OpenProject(project, 0);
-                    for (const QString& line : dm.Warnings())
+                    qsizetype told = 0;
+                    if (!merged.isEmpty()) {
+                        lines << QStringLiteral("FIRST\t")
+                                     + QString::number(dm.ProjectBuilding()->HeatedZones().size());
+                        told = dm.Warnings().size();
+                        dm.ImportZones(merged);
+                    }
+                    for (const QString& line : dm.Warnings().mid(told))
                         lines << QStringLiteral("TOLD\t") + OneLine(line);
                     for (double d : ZoneDemands(dm))
                         lines << QStringLiteral("ZONE\t") + QString::number(d, 'g', 17);

@@ -472,6 +472,33 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItTheSameLayersLea
     }
 }
 
+// A rename of the composite in the materials window while a project gives it
+// other layers changes its name only: the project keeps its layers while it is
+// open, the user's composite its own, in the run and in the user's file.
+TEST_F(ProjectLibrarySetTest, CompositeRenamedWhileAProjectGaveItOtherLayersKeepsTheUsersLayers)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B4}";
+    const QString officeLayers = OfficeHoldsItsWall(wall);
+    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.08")));
+    const double demand = Demand();
+    TMaterialList& library = Module().Materials();
+    TMaterial* composite = library.FindMaterial(QLatin1String(wall));
+    ASSERT_NE(composite, nullptr);
+    const QString projectLayers = composite->ValueText(QStringLiteral("Layers"));
+    library.ChangeMaterial(composite, [](TMaterial& m) { m.names = QStringList(4, QStringLiteral("Mur du bureau")); });
+    ASSERT_TRUE(library.SaveUserFiles());
+    EXPECT_EQ(composite->ValueText(QStringLiteral("Layers")), projectLayers);
+    EXPECT_DOUBLE_EQ(Demand(), demand);
+    EXPECT_TRUE(library.HoldsProjectLayers(composite));
+    Module().CloseProject(false);
+    EXPECT_EQ(LayersOf(wall), officeLayers);
+    Restart();
+    const TMaterial* stored = Module().Materials().FindMaterial(QLatin1String(wall));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->ValueText(QStringLiteral("Layers")), officeLayers);
+    EXPECT_EQ(stored->DisplayName(), QStringLiteral("Mur du bureau"));
+}
+
 namespace {
 
 // The sample with its own wall "Mon mur" whose EPS is an insulation new to
