@@ -795,10 +795,14 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                         edited.TLum = 0.7;
                         edited.Type = gtWindow;
                     }
+                    // A change or a rename changes something (a number drawn
+                    // again would leave nothing to write).
                     if (what == QLatin1String("library-change"))
-                        edited.U = 0.5 + number / 1000.0;
+                        edited.U = 0.5 + (g && std::abs(g->U - (0.5 + number / 1000.0)) < 1e-9 ? number + 1 : number) / 1000.0;
                     else if (what == QLatin1String("library-rename"))
                         edited.Names = QStringList(4, QStringLiteral("Vitrage renommé %1").arg(number));
+                    if (g && what == QLatin1String("library-rename") && edited.Names == g->Names)
+                        edited.Names = QStringList(4, QStringLiteral("Vitrage renommé %1").arg(number + 1000));
                     detail = QStringLiteral("glazing ") + edited.uqID;
                     allowed.insert(edited.uqID.toUpper());
                     written = glazings.SaveUserGlazing(edited);
@@ -861,9 +865,10 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                     allowed.insert(mat->uqID.toUpper());
                     materials.ChangeMaterial(mat, [&](TMaterial& x) {
                         if (what == QLatin1String("library-rename"))
-                            x.names = QStringList(4, QStringLiteral("Renommé %1").arg(number));
+                            x.names = QStringList(4, QStringLiteral("Renommé %1").arg(
+                                x.names.value(0) == QStringLiteral("Renommé %1").arg(number) ? number + 1000 : number));
                         else if (!x.HoldsLayers())
-                            x.Conductivity = 0.03 + number / 10000.0;
+                            x.Conductivity = 0.03 + (std::abs(x.Conductivity - (0.03 + number / 10000.0)) < 1e-12 ? number + 1 : number) / 10000.0;
                     });
                 }
                 written = materials.SaveUserFiles();
