@@ -1206,6 +1206,13 @@ bool TMaterialList::EndProjectRead(bool read, TMemTable* table, QStringList* err
     return true;
 }
 
+void TMaterialList::ProjectFileGives(const QStringList& ids)
+{
+    for (const QString& id : ids)
+        if (const TMaterial* m = FindMaterial(id); m && m->HoldsLayers() && m->GivenLayers.empty())
+            m_projectLayered.insert(MaterialIdKey(m->uqID));
+}
+
 void TMaterialList::ForgetProject(TMemTable* table)
 {
     const bool putInPlace = std::any_of(m_items.begin(), m_items.end(),

@@ -334,6 +334,11 @@ public:
     // leaves with the project (RenamedOnRead).
     void BeginProjectRead(bool merge = false, const QStringList& openUses = {});
     bool EndProjectRead(bool read, TMemTable* table = nullptr, QStringList* errors = nullptr);
+    // The open project's file now gives these entries (identities) as the
+    // run holds them (it was saved): a composite among them whose layers
+    // are whole keeps them for the project when the user stores others in
+    // the composite window, as a fresh opening of that file would.
+    void ProjectFileGives(const QStringList& ids);
     // The identities kept apart by the last merged reading: upper-cased
     // identity as the file gives it -> the identity kept apart under.
     const QHash<QString, QString>& RenamedOnRead() const { return m_renamed; }

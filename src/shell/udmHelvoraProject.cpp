@@ -962,6 +962,10 @@ bool TdmHelvora::SaveProject(const QString& fileName)
     }
     RememberDiskFile(fileName, bytes);
     writer.ClearWrittenModified();
+    // The open project is what its file now gives.
+    QStringList materials;
+    Building()->CollectMaterialNames(materials, false);
+    m_materials->ProjectFileGives(materials);
     emit refreshState();
     return true;
 }

@@ -472,6 +472,33 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItTheSameLayersLea
     }
 }
 
+// A project whose file gives the user's composite with layers that do not
+// read uses the library's; saved, its file gives those layers whole, and the
+// open project keeps them, as a fresh opening of the file does, when the user
+// then stores others in the composite window.
+TEST_F(ProjectLibrarySetTest, CompositeStoredAfterASaveLeavesTheProjectTheLayersItsFileGives)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B5}";
+    OfficeHoldsItsWall(wall);
+    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "", "")));
+    const QString file = File(QStringLiteral("Enregistre.bld"));
+    ASSERT_TRUE(Module().SaveProject(file));
+    const double demand = Demand();
+    TMaterialList& library = Module().Materials();
+    TMaterial* composite = library.FindMaterial(QLatin1String(wall));
+    ASSERT_NE(composite, nullptr);
+    const QString projectLayers = composite->ValueText(QStringLiteral("Layers"));
+    TMemTable layers;
+    layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+    layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
+    layers.setRowObject(layers.appendRow({Variant(20.0)}), library.FindMaterial(QLatin1String(kEps)));
+    ASSERT_NE(library.StoreUserComposite(QStringLiteral("Mon mur"), QString(), false, composite, layers, nullptr), nullptr);
+    EXPECT_EQ(composite->ValueText(QStringLiteral("Layers")), projectLayers);
+    EXPECT_DOUBLE_EQ(Demand(), demand);
+    Module().CloseProject(false);
+    EXPECT_NE(LayersOf(wall), projectLayers);
+}
+
 // A rename of the composite in the materials window while a project gives it
 // other layers changes its name only: the project keeps its layers while it is
 // open, the user's composite its own, in the run and in the user's file.
