@@ -10,7 +10,10 @@
 //                opening the lines told, equal those the same file gives when
 //                it is the first opened in a fresh run over the same user's
 //                files (a fresh run is a process of its own: this program,
-//                started again in its child role);
+//                started again in its child role); after a merge into a
+//                project as its file holds it, the merged zones' demand and
+//                the lines the merge tells equal those of a fresh run that
+//                opens that file and merges the same;
 //   (c) restart  after a restart the library holds what the run held.
 // A failure names the seed, the step, the acts up to it, the check and what
 // differs. HELVORA_LIBRARYACTS_SEED and HELVORA_LIBRARYACTS_STEPS run another
