@@ -87,6 +87,17 @@ protected:
         Module().CloseProject(false);
         return LayersOf(wall);
     }
+    // The layers of a wall as the composite window gives them: brick
+    // 17.5 cm, EPS 20 cm.
+    TMemTable WallWithEps20()
+    {
+        TMaterialList& library = Module().Materials();
+        TMemTable layers;
+        layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+        layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
+        layers.setRowObject(layers.appendRow({Variant(20.0)}), library.FindMaterial(QLatin1String(kEps)));
+        return layers;
+    }
     // The files that differ, named.
     static testing::AssertionResult SameFiles(const QMap<QString, QByteArray>& now,
                                               const QMap<QString, QByteArray>& before)
@@ -416,11 +427,7 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItOtherLayersIsThe
     TMaterial* composite = library.FindMaterial(QLatin1String(wall));
     ASSERT_NE(composite, nullptr);
     const QString projectLayers = composite->ValueText(QStringLiteral("Layers"));
-    TMemTable layers;
-    layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
-    layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
-    layers.setRowObject(layers.appendRow({Variant(20.0)}), library.FindMaterial(QLatin1String(kEps)));
-    library.StoreComposite(QStringLiteral("Mon mur"), QString(), false, composite, layers, nullptr);
+    library.StoreComposite(QStringLiteral("Mon mur"), QString(), false, composite, WallWithEps20(), nullptr);
     ASSERT_TRUE(library.SaveUserFiles());
     EXPECT_NE(testsupport::ReadBytes(File(QStringLiteral("MCT/compcust.cmt"))), before);
     // The open project keeps its own layers until it closes.
@@ -434,27 +441,40 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItOtherLayersIsThe
 }
 
 // The same when the open project gives the composite the layers the library
-// holds, or brought it new to the library: the edit is the user's, and the
-// open project keeps the layers its file gives until it closes.
+// holds, or brought it new to the library, or gave layers that do not read
+// (the library's are used) and was saved, so that its file now gives them
+// whole: the edit is the user's, and the open project keeps the layers its
+// file gives until it closes, as a fresh opening of that file does.
 TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItTheSameLayersLeavesTheProjectsLayers)
 {
-    for (const bool heldBefore : {false, true}) {
-        SCOPED_TRACE(heldBefore ? "the library held it" : "new to the library");
-        const char* const wall = heldBefore ? "{7E57C0DE-0000-4000-8000-00000000B0B2}" : "{7E57C0DE-0000-4000-8000-00000000B0B3}";
-        if (heldBefore)
-            OfficeHoldsItsWall(wall);
-        ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.16"), QStringLiteral("Bureau.bld")));
+    const struct {
+        const char* what;
+        const char* wall;
+        bool held;
+        QByteArray thicknesses;
+        const char* layerIds;
+        bool saved;
+    } cases[] = {
+        {"new to the library", "{7E57C0DE-0000-4000-8000-00000000B0B2}", false, "0.175,0.16", nullptr, false},
+        {"the library held it", "{7E57C0DE-0000-4000-8000-00000000B0B3}", true, "0.175,0.16", nullptr, false},
+        {"layers that do not read, saved", "{7E57C0DE-0000-4000-8000-00000000B0B5}", true, "", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.held)
+            OfficeHoldsItsWall(c.wall);
+        ASSERT_TRUE(Open(MaisonWithOwnWall(c.wall, c.thicknesses, c.layerIds), QStringLiteral("Bureau.bld")));
+        if (c.saved) {
+            ASSERT_TRUE(Module().SaveProject(File(QStringLiteral("Enregistre.bld"))));
+        }
         const double demand = Demand();
         TMaterialList& library = Module().Materials();
-        TMaterial* composite = library.FindMaterial(QLatin1String(wall));
+        TMaterial* composite = library.FindMaterial(QLatin1String(c.wall));
         ASSERT_NE(composite, nullptr);
         const QString projectLayers = composite->ValueText(QStringLiteral("Layers"));
-        TMemTable layers;
-        layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
-        layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
-        layers.setRowObject(layers.appendRow({Variant(20.0)}), library.FindMaterial(QLatin1String(kEps)));
         QStringList errors;
-        ASSERT_NE(library.StoreUserComposite(QStringLiteral("Mon mur"), QString(), false, composite, layers, nullptr, &errors),
+        ASSERT_NE(library.StoreUserComposite(QStringLiteral("Mon mur"), QString(), false, composite, WallWithEps20(),
+                                             nullptr, &errors),
                   nullptr)
             << errors.join(u'\n').toStdString();
         // The open project keeps its own layers and its figure until it closes;
@@ -465,38 +485,11 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItTheSameLayersLea
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_DOUBLE_EQ(shown.back().Thickness, 0.2);
         Module().CloseProject(false);
-        const QString stored = library.FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers"));
+        const QString stored = LayersOf(c.wall);
         EXPECT_NE(stored, projectLayers);
         Restart();
-        EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")), stored);
+        EXPECT_EQ(LayersOf(c.wall), stored);
     }
-}
-
-// A project whose file gives the user's composite with layers that do not
-// read uses the library's; saved, its file gives those layers whole, and the
-// open project keeps them, as a fresh opening of the file does, when the user
-// then stores others in the composite window.
-TEST_F(ProjectLibrarySetTest, CompositeStoredAfterASaveLeavesTheProjectTheLayersItsFileGives)
-{
-    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B5}";
-    OfficeHoldsItsWall(wall);
-    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "", "")));
-    const QString file = File(QStringLiteral("Enregistre.bld"));
-    ASSERT_TRUE(Module().SaveProject(file));
-    const double demand = Demand();
-    TMaterialList& library = Module().Materials();
-    TMaterial* composite = library.FindMaterial(QLatin1String(wall));
-    ASSERT_NE(composite, nullptr);
-    const QString projectLayers = composite->ValueText(QStringLiteral("Layers"));
-    TMemTable layers;
-    layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
-    layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
-    layers.setRowObject(layers.appendRow({Variant(20.0)}), library.FindMaterial(QLatin1String(kEps)));
-    ASSERT_NE(library.StoreUserComposite(QStringLiteral("Mon mur"), QString(), false, composite, layers, nullptr), nullptr);
-    EXPECT_EQ(composite->ValueText(QStringLiteral("Layers")), projectLayers);
-    EXPECT_DOUBLE_EQ(Demand(), demand);
-    Module().CloseProject(false);
-    EXPECT_NE(LayersOf(wall), projectLayers);
 }
 
 // A rename of the composite in the materials window while a project gives it
