@@ -442,9 +442,11 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItOtherLayersIsThe
 
 // The same when the open project gives the composite the layers the library
 // holds, or brought it new to the library, or gave layers that do not read
-// (the library's are used) and was saved, so that its file now gives them
-// whole: the edit is the user's, and the open project keeps the layers its
-// file gives until it closes, as a fresh opening of that file does.
+// (the library's are used) and was saved after a Confirm, so that its file
+// now gives them whole: the edit is the user's, and the open project keeps
+// the layers its file gives until it closes, as a fresh opening of that file
+// does. Saved without a Confirm, the file gives back the layers that do not
+// read, and the project, as a fresh opening of it, takes the library's.
 TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItTheSameLayersLeavesTheProjectsLayers)
 {
     const struct {
@@ -454,16 +456,21 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItTheSameLayersLea
         QByteArray thicknesses;
         const char* layerIds;
         bool saved;
+        bool confirmed;
     } cases[] = {
-        {"new to the library", "{7E57C0DE-0000-4000-8000-00000000B0B2}", false, "0.175,0.16", nullptr, false},
-        {"the library held it", "{7E57C0DE-0000-4000-8000-00000000B0B3}", true, "0.175,0.16", nullptr, false},
-        {"layers that do not read, saved", "{7E57C0DE-0000-4000-8000-00000000B0B5}", true, "", "", true},
+        {"new to the library", "{7E57C0DE-0000-4000-8000-00000000B0B2}", false, "0.175,0.16", nullptr, false, false},
+        {"the library held it", "{7E57C0DE-0000-4000-8000-00000000B0B3}", true, "0.175,0.16", nullptr, false, false},
+        {"layers that do not read, confirmed and saved", "{7E57C0DE-0000-4000-8000-00000000B0B5}", true, "", "", true,
+         true},
+        {"layers that do not read, saved", "{7E57C0DE-0000-4000-8000-00000000B0B6}", true, "", "", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.held)
             OfficeHoldsItsWall(c.wall);
         ASSERT_TRUE(Open(MaisonWithOwnWall(c.wall, c.thicknesses, c.layerIds), QStringLiteral("Bureau.bld")));
+        if (c.confirmed)
+            Module().ProjectBuilding()->ConfirmImportCheck();
         if (c.saved) {
             ASSERT_TRUE(Module().SaveProject(File(QStringLiteral("Enregistre.bld"))));
         }
@@ -479,8 +486,9 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItTheSameLayersLea
             << errors.join(u'\n').toStdString();
         // The open project keeps its own layers and its figure until it closes;
         // the composite window shows the user's.
-        EXPECT_EQ(composite->ValueText(QStringLiteral("Layers")), projectLayers);
-        EXPECT_DOUBLE_EQ(Demand(), demand);
+        const bool fileLayersUnread = c.saved && !c.confirmed;
+        EXPECT_EQ(composite->ValueText(QStringLiteral("Layers")) == projectLayers, !fileLayersUnread);
+        EXPECT_EQ(Demand() == demand, !fileLayersUnread);
         const std::vector<TMaterialRef> shown = library.LibraryLayers(composite);
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_DOUBLE_EQ(shown.back().Thickness, 0.2);
