@@ -280,6 +280,11 @@ TMaterial* TMaterialList::StoreComposite(const QString& name, const QString& ref
     m->Reference = reference;
 
     std::vector<TMaterialRef> layers = TableLayers(layerTable, m);
+    // A composite of the user's whose layers the open project's file gives
+    // as the library held them: the project keeps them, as it keeps layers
+    // of its own that differ.
+    if (!isNew && !m->StandardFileEntry && !OwnLayers(m) && m_projectLayered.contains(MaterialIdKey(m->uqID)))
+        m_ownLayers.push_back(TOwnLayers{m->uqID, true, {}, {}, 0, false});
     if (auto own = std::find_if(m_ownLayers.begin(), m_ownLayers.end(),
                                 [m](const TOwnLayers& o) { return MaterialIdKey(o.Id) == MaterialIdKey(m->uqID); });
         own != m_ownLayers.end() && own->User) {

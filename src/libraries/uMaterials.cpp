@@ -423,9 +423,20 @@ void TMaterialList::ChangeMaterial(TMaterial* material, const std::function<void
 {
     Changed();   // layers read their material live
     if (material && change) {
+        const std::vector<TMaterialRef> layers = material->Layers();
         change(*material);
         material->HoldsUnreadValue = false;   // the user's values now
-        DropOwnLayers(material);
+        // Layers changed are the user's; a change of its other values (a
+        // rename) leaves an open project the layers it gave.
+        const auto same = [](const TMaterialRef& a, const TMaterialRef& b) {
+            return a.Material == b.Material && a.Thickness == b.Thickness;
+        };
+        if (!std::equal(layers.begin(), layers.end(), material->Layers().begin(), material->Layers().end(), same))
+            DropOwnLayers(material);
+        else
+            for (TOwnLayers& own : m_ownLayers)
+                if (MaterialIdKey(own.Id) == MaterialIdKey(material->uqID))
+                    own.Stored = true;   // the user's act: the user's file takes the entry with its own layers
     }
 }
 
@@ -451,6 +462,7 @@ void TMaterialList::Clear()
     Changed();
     m_index.clear();
     m_ownLayers.clear();
+    m_projectLayered.clear();
     m_items.clear();
 }
 
@@ -1121,6 +1133,7 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                  LibraryFileLayersValue(q.idsText, q.thicknessesText, layers.notTaken), used);
         } else {
             TakeLayers(*m, std::move(layers.taken));
+            m_projectLayered.insert(MaterialIdKey(m->uqID));
         }
         // The project's layers are taken into the library's composite: told
         // with the layers it held, unless they agree.
@@ -1164,6 +1177,7 @@ void TMaterialList::BeginProjectRead(bool merge, const QStringList& openUses)
     m_readAdded.clear();
     m_readLayers.clear();
     m_ownBefore = m_ownLayers.size();
+    m_projectLayeredBefore = m_projectLayered;
     m_groupsBefore = m_groups.size();
 }
 
@@ -1193,6 +1207,7 @@ bool TMaterialList::EndProjectRead(bool read, TMemTable* table, QStringList* err
     }
     if (m_ownLayers.size() > m_ownBefore)
         m_ownLayers.resize(m_ownBefore);
+    m_projectLayered = m_projectLayeredBefore;
     if (!added.empty())
         RemoveItems(std::vector<const TMaterial*>(added.begin(), added.end()), table);
     // Groups only the materials taken back named.
@@ -1201,10 +1216,18 @@ bool TMaterialList::EndProjectRead(bool read, TMemTable* table, QStringList* err
     return true;
 }
 
+void TMaterialList::ProjectFileGives(const QStringList& ids)
+{
+    for (const QString& id : ids)
+        if (const TMaterial* m = FindMaterial(id); m && m->HoldsLayers() && m->GivenLayers.empty())
+            m_projectLayered.insert(MaterialIdKey(m->uqID));
+}
+
 void TMaterialList::ForgetProject(TMemTable* table)
 {
     const bool putInPlace = std::any_of(m_items.begin(), m_items.end(),
                                         [](const std::unique_ptr<TMaterial>& m) { return m->HoldsUnreadValue; });
+    m_projectLayered.clear();
     if (m_ownLayers.empty() && !putInPlace)
         return;
     Changed();

@@ -221,8 +221,9 @@ public:
     TMaterial* Add(std::unique_ptr<TMaterial> material);
     // Changes an entry's values in place: the way editors change an entry,
     // so that calculations that read the library learn of it. What the entry
-    // holds then is the user's (a composite keeps the layers it holds now
-    // when the project that gave them closes).
+    // holds then is the user's (a composite whose layers the change touches
+    // keeps them when the project that gave others closes; one renamed only
+    // keeps its own, and the project its layers while it is open).
     void ChangeMaterial(TMaterial* material, const std::function<void(TMaterial&)>& change);
     // Frees the material; composites lose their layers of it.
     void Delete(int index);
@@ -337,6 +338,11 @@ public:
     // material of the user's, or a composite whose every layer they take
     // (not one waiting for a layer put in place or kept apart).
     bool UserFilesTake(const TMaterial* material) const;
+    // The open project's file now gives these entries (identities) as the
+    // run holds them (it was saved): a composite among them whose layers
+    // are whole keeps them for the project when the user stores others in
+    // the composite window, as a fresh opening of that file would.
+    void ProjectFileGives(const QStringList& ids);
     // The identities kept apart by the last merged reading: upper-cased
     // identity as the file gives it -> the identity kept apart under.
     const QHash<QString, QString>& RenamedOnRead() const { return m_renamed; }
@@ -469,6 +475,12 @@ private:
         bool Stored = false;
     };
     std::vector<TOwnLayers> m_ownLayers;
+    // The composites (upper-cased identities) the open project's files gave
+    // their layers whole, as the library held them or new to it: an edit in
+    // the composite window is the user's, the project keeps the layers its
+    // file gives until it closes.
+    QSet<QString> m_projectLayered;
+    QSet<QString> m_projectLayeredBefore;   // as the reading under way found it
     const TOwnLayers* OwnLayers(const TMaterial* composite) const;
     // The composite's layers as they stand are the library's own (the user
     // stored or confirmed them).

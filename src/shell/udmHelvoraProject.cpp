@@ -962,6 +962,15 @@ bool TdmHelvora::SaveProject(const QString& fileName)
     }
     RememberDiskFile(fileName, bytes);
     writer.ClearWrittenModified();
+    // The open project is what its file now gives: the layers written whole
+    // (not those written back as the file gave them, which do not read).
+    QStringList materials;
+    Building()->CollectMaterialNames(materials, false);
+    materials.removeIf([this](const QString& id) {
+        const TMaterial* m = m_materials->FindMaterial(id);
+        return !m || UnreadLibraryTexts(*Building(), QLatin1String(lkMaterial), m->uqID).contains(QStringLiteral("LAYERS"));
+    });
+    m_materials->ProjectFileGives(materials);
     emit refreshState();
     return true;
 }

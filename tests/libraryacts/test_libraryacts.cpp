@@ -10,7 +10,10 @@
 //                opening the lines told, equal those the same file gives when
 //                it is the first opened in a fresh run over the same user's
 //                files (a fresh run is a process of its own: this program,
-//                started again in its child role);
+//                started again in its child role); after a merge into a
+//                project as its file holds it, the merged zones' demand and
+//                the lines the merge tells equal those of a fresh run that
+//                opens that file and merges the same;
 //   (c) restart  after a restart the library holds what the run held.
 // A failure names the seed, the step, the acts up to it, the check and what
 // differs. HELVORA_LIBRARYACTS_SEED and HELVORA_LIBRARYACTS_STEPS run another
@@ -36,6 +39,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cstdlib>
@@ -47,36 +51,11 @@ namespace {
 // ---- Acts and checks left out of the sequence -----------------------------------------------
 // Each a path that is being mended elsewhere; one line each, saying which.
 // HELVORA_LIBRARYACTS_ALL=1 runs them all the same.
-const QSet<QString> kActsOff = {
-    // A write that fails leaves the run holding the change the files refused; the next write or
-    // opening writes it untold (every act written whole or refused, nothing moved).
-    QStringLiteral("write-fails"),
-    // A write or an opening rewrites the user's files whole from the run's memory: entries another
-    // copy of the program stored meanwhile are lost (the user's files written per entry).
-    QStringLiteral("second-run"),
-};
+const QSet<QString> kActsOff = {};
 // Projects left out of the sequence.
-const QSet<QString> kProjectsOff = {
-    // A reading turns the user's composite given with empty layers into a plain material of zeros,
-    // in the run and in the user's files (no reading changes the user's entries).
-    QStringLiteral("wallempty.bld"),
-    // An insulation whose density does not read, and the composite layered with it, stay in the
-    // run after the project closes (what a project puts in place leaves with it).
-    QStringLiteral("epsabc.bld"),
-};
+const QSet<QString> kProjectsOff = {};
 // A check left out after one act only ("check/act").
-const QSet<QString> kChecksOff = {
-    // A start rewrites the user's files (the same entries in another order) though nothing
-    // changed (a start that changes nothing writes nothing).
-    QStringLiteral("files/restart"),
-    // A merge gives the open project's own walls the merged file's layers of a composite both
-    // carry (a merge leaves the open project's elements as they were).
-    QStringLiteral("fresh/merge"),
-    // The composite window stores the layers it shows into the shared entry: an open project that
-    // holds the composite follows them, where a fresh run keeps the layers the project's file gives
-    // (a library window shows and changes the user's library, a project's own layers serve it only).
-    QStringLiteral("fresh/library-composite"),
-};
+const QSet<QString> kChecksOff = {};
 
 bool AllOn()
 {
@@ -286,6 +265,25 @@ bool SameDemands(const QList<double>& a, const QList<double>& b)
     return true;
 }
 
+// The lines with the identities a run makes for itself (none of those the
+// files give, known) written alike, so that two runs' lines compare.
+QStringList WithMadeIds(QStringList lines, const QSet<QString>& known)
+{
+    static const QRegularExpression id(QStringLiteral("\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}"));
+    for (QString& line : lines) {
+        QString out;
+        qsizetype from = 0;
+        for (auto match = id.globalMatch(line); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            out += line.mid(from, found.capturedStart() - from);
+            out += known.contains(found.captured().toUpper()) ? found.captured() : QStringLiteral("{made}");
+            from = found.capturedEnd();
+        }
+        line = out + line.mid(from);
+    }
+    return lines;
+}
+
 // ---- A fresh run ----------------------------------------------------------------------------------
 // What a run that starts over the user's files tells and holds: its start's
 // lines, its user's library, and for a project opened first the lines told,
@@ -297,6 +295,7 @@ struct TFresh {
     QList<double> demands;
     QString refused;
     QString fault;   // the child run itself failed
+    int firstZones = 0;   // with a merge: the zones of the project opened first
 };
 
 // The child's own lines, tab-separated: kind, then the text.
@@ -324,6 +323,8 @@ TFresh ReadChildLines(const QString& file)
             fresh.demands << rest.toDouble();
         else if (kind == QLatin1String("REFUSED"))
             fresh.refused = rest;
+        else if (kind == QLatin1String("FIRST"))
+            fresh.firstZones = rest.toInt();
     }
     return fresh;
 }
@@ -336,7 +337,7 @@ QString OneLine(QString text)
 // Runs this program again in a child role over a folder; false with the
 // reason when the child failed.
 bool RunChild(const QString& role, const QString& folder, const QString& project, const QString& out, QString& fault,
-              quint32 ids = 0)
+              quint32 ids = 0, const QString& merged = QString())
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -345,6 +346,7 @@ bool RunChild(const QString& role, const QString& folder, const QString& project
     env.insert(QStringLiteral("HELVORA_LIBRARYACTS_PROJECT"), project);
     env.insert(QStringLiteral("HELVORA_LIBRARYACTS_OUT"), out);
     env.insert(QStringLiteral("HELVORA_LIBRARYACTS_IDS"), QString::number(ids & 0x7fffffff));
+    env.insert(QStringLiteral("HELVORA_LIBRARYACTS_MERGED"), merged);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
@@ -384,11 +386,14 @@ private:
         return QDir(dir.file(QStringLiteral("p"))).entryList({QStringLiteral("*.bld")}, QDir::Files, QDir::Name);
     }
     // A fresh run over a copy of the user's folder as given, opening project
-    // (none when empty) first; cached by what it reads.
-    TFresh Fresh(const QMap<QString, QByteArray>& userFiles, const QString& project);
+    // (none when empty) first, then merging merged into it when given (the
+    // lines told are then the merge's); cached by what it reads.
+    TFresh Fresh(const QMap<QString, QByteArray>& userFiles, const QString& project,
+                 const QString& merged = QString());
     // The second program run: another copy of the program stores a material
-    // and a glazing in the same user's files; their identities.
-    QSet<QString> SecondRun(QString& fault, quint32 idSeed);
+    // and a glazing in the same user's files; their identities, and the
+    // entries as a run that starts next holds them (into stored).
+    QSet<QString> SecondRun(QString& fault, quint32 idSeed, QMap<QString, QString>& stored);
 
     // (a): the files changed only in the records the act may touch.
     QString CheckFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after,
@@ -398,11 +403,15 @@ private:
     QHash<QByteArray, TFresh> m_fresh;
 };
 
-TFresh LibraryActsTest::Fresh(const QMap<QString, QByteArray>& userFiles, const QString& project)
+TFresh LibraryActsTest::Fresh(const QMap<QString, QByteArray>& userFiles, const QString& project,
+                              const QString& merged)
 {
     const QByteArray projectBytes = project.isEmpty() ? QByteArray() : testsupport::ReadBytes(project);
-    const QByteArray key = FilesKey(userFiles) + '/' + project.toUtf8() + '/'
-                           + QCryptographicHash::hash(projectBytes, QCryptographicHash::Sha1).toHex();
+    QByteArray key = FilesKey(userFiles) + '/' + project.toUtf8() + '/'
+                     + QCryptographicHash::hash(projectBytes, QCryptographicHash::Sha1).toHex();
+    if (!merged.isEmpty())
+        key += '/' + merged.toUtf8() + '/'
+               + QCryptographicHash::hash(testsupport::ReadBytes(merged), QCryptographicHash::Sha1).toHex();
     if (const auto found = m_fresh.constFind(key); found != m_fresh.constEnd())
         return found.value();
     const QString folder = dir.file(QStringLiteral("fresh%1").arg(++m_freshRuns));
@@ -415,21 +424,25 @@ TFresh LibraryActsTest::Fresh(const QMap<QString, QByteArray>& userFiles, const 
     testsupport::WriteBytes(QDir(folder).filePath(QStringLiteral("dico.kbm")), EmptyDictionary());
     const QString out = QDir(folder).filePath(QStringLiteral("out.txt"));
     TFresh fresh;
-    if (RunChild(QStringLiteral("fresh"), folder, project, out, fresh.fault))
+    if (RunChild(QStringLiteral("fresh"), folder, project, out, fresh.fault, 0, merged))
         fresh = ReadChildLines(out);
     QDir(folder).removeRecursively();
     m_fresh.insert(key, fresh);
     return fresh;
 }
 
-QSet<QString> LibraryActsTest::SecondRun(QString& fault, quint32 idSeed)
+QSet<QString> LibraryActsTest::SecondRun(QString& fault, quint32 idSeed, QMap<QString, QString>& stored)
 {
     const QString out = dir.file(QStringLiteral("second.txt"));
     QSet<QString> ids;
-    if (RunChild(QStringLiteral("second"), dir.path(), QString(), out, fault, idSeed))
+    if (RunChild(QStringLiteral("second"), dir.path(), QString(), out, fault, idSeed)) {
         for (const QString& line : QString::fromUtf8(testsupport::ReadBytes(out)).split(u'\n', Qt::SkipEmptyParts))
             if (line.startsWith(QLatin1String("ID\t")))
                 ids.insert(line.mid(3).toUpper());
+        const TFresh lines = ReadChildLines(out);
+        for (auto e = lines.library.begin(); e != lines.library.end(); ++e)
+            stored.insert(e.key(), e.value());
+    }
     return ids;
 }
 
@@ -511,6 +524,8 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
     QString openFile;            // the file the open project was read from or last saved to
     int zonesOfFile = 0;         // the open project's zones that file gives
     QSet<QString> openIds;       // the identities the open project's files carry
+    QMap<QString, QString> others;  // entries another copy stored since the start
+    bool mergedSince = false;    // a file merged since the open project was read or saved
     int saved = 0;
     QString act;                 // the act of the step, and what it acted on
     QString detail;
@@ -601,6 +616,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 openFile.clear();
             } else if (m.ProjectBuilding()) {
                 openFile = file;
+                mergedSince = false;
                 readFile = file;
                 zonesOfFile = int(m.ProjectBuilding()->HeatedZones().size());
                 openIds = allowed;
@@ -611,12 +627,53 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
         } else if (act == QLatin1String("merge")) {
             const QString file = Reading();
             const QList<double> ownBefore = ZoneDemands(m).mid(0, zonesOfFile);
+            // The open project as its file holds it: the merge is compared
+            // with a fresh run that opens that file and merges the same.
+            const bool asFile = !openFile.isEmpty() && !mergedSince;
+            const qsizetype toldBefore = m.Warnings().size();
+            const qsizetype zonesBefore = m.ProjectBuilding()->HeatedZones().size();
+            bool refused = false;
             try {
                 m.ImportZones(file);
             } catch (...) {
+                refused = true;
             }
+            mergedSince = true;
+            const QSet<QString> known = openIds + allowed;
             openIds.unite(allowed);
             const QList<double> ownAfter = ZoneDemands(m).mid(0, zonesOfFile);
+            if (asFile && !off(QStringLiteral("fresh"), act)) {
+                const TFresh fresh = Fresh(filesBefore, openFile, file);
+                if (!fresh.fault.isEmpty())
+                    return fail(step, QStringLiteral("fresh"), fresh.fault);
+                const bool freshRefused = !fresh.refused.isEmpty();
+                if (fresh.firstZones != zonesBefore)
+                    return fail(step, QStringLiteral("fresh"),
+                                QStringLiteral("a fresh run opens %1 with %2 heated zones, the open project holds %3")
+                                    .arg(QFileInfo(openFile).fileName())
+                                    .arg(fresh.firstZones)
+                                    .arg(zonesBefore));
+                if (refused != freshRefused)
+                    return fail(step, QStringLiteral("fresh"),
+                                QStringLiteral("merging %1 is %2 here, %3 in a fresh run (%4)")
+                                    .arg(detail, refused ? QStringLiteral("refused") : QStringLiteral("taken"),
+                                         freshRefused ? QStringLiteral("refused") : QStringLiteral("taken"),
+                                         OneLine(fresh.refused)));
+                if (!refused) {
+                    const QList<double> merged = ZoneDemands(m).mid(zonesBefore);
+                    if (!SameDemands(merged, fresh.demands.mid(zonesBefore)))
+                        return fail(step, QStringLiteral("fresh"),
+                                    QStringLiteral("the zones merged from %1 give %2, merged in a fresh run %3")
+                                        .arg(detail, DemandsText(merged), DemandsText(fresh.demands.mid(zonesBefore))));
+                    const QStringList told = WithMadeIds(m.Warnings().mid(toldBefore), known);
+                    const QStringList freshTold = WithMadeIds(fresh.told, known);
+                    if (told != freshTold)
+                        return fail(step, QStringLiteral("fresh"),
+                                    QStringLiteral("merging %1 tells\n    %2\n  a fresh run merging it tells\n    %3")
+                                        .arg(detail, OneLine(told.join(QStringLiteral("\n    "))),
+                                             OneLine(freshTold.join(QStringLiteral("\n    ")))));
+                }
+            }
             // With the check left out, the merged project is not compared
             // again until a project is opened.
             if (off(QStringLiteral("fresh"), act))
@@ -632,6 +689,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             detail = QFileInfo(file).fileName();
             if (m.SaveProject(file)) {
                 openFile = file;
+                mergedSince = false;
                 zonesOfFile = int(m.ProjectBuilding()->HeatedZones().size());
             }
         } else if (act == QLatin1String("close")) {
@@ -641,8 +699,9 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             allowed = openIds;
             m.ProjectBuilding()->ConfirmImportCheck();
         } else if (act == QLatin1String("library-composite")) {
-            // What the composite window's OK does: the layers shown stored
-            // in a composite of the user's (or a new one), then written.
+            // What the composite window's OK does: the layers it shows (the
+            // user's library's) stored in a composite of the user's (or a new
+            // one) and written, or refused with nothing moved.
             TMaterialList& materials = m.Materials();
             QList<TMaterial*> composites;
             for (int i = 0; i < materials.Count(); ++i) {
@@ -657,7 +716,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
             const double insulation = 4.0 + random.bounded(20);
             if (composite) {
-                for (const TMaterialRef& layer : composite->Layers())
+                for (const TMaterialRef& layer : materials.LibraryLayers(composite))
                     layers.setRowObject(layers.appendRow({Variant(layer.Thickness * 100)}), layer.Material);
                 if (layers.rowCount() > 0)
                     layers.setFloat(layers.rowCount() - 1, QStringLiteral("Thickness"), insulation);
@@ -668,10 +727,13 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             TMemTable shown;
             materials.FillTable(shown);
             const QString name = composite ? composite->DisplayName() : QStringLiteral("Mur %1").arg(int(insulation));
-            materials.StoreComposite(name, QString(), false, composite, layers, &shown);
-            detail = QStringLiteral("composite ") + composite->uqID;
-            allowed.insert(composite->uqID.toUpper());
-            materials.SaveUserFiles();
+            TMaterial* const before = composite;
+            if (materials.StoreUserComposite(name, QString(), false, composite, layers, &shown)) {
+                detail = QStringLiteral("composite ") + composite->uqID;
+                allowed.insert(composite->uqID.toUpper());
+            } else {
+                detail = QStringLiteral("composite ") + (before ? before->uqID : name) + QStringLiteral(" refused");
+            }
             // With the check left out, the open project is not compared
             // again until a project is opened.
             if (off(QStringLiteral("fresh"), act))
@@ -736,10 +798,14 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                         edited.TLum = 0.7;
                         edited.Type = gtWindow;
                     }
+                    // A change or a rename changes something (a number drawn
+                    // again would leave nothing to write).
                     if (what == QLatin1String("library-change"))
-                        edited.U = 0.5 + number / 1000.0;
+                        edited.U = 0.5 + (g && std::abs(g->U - (0.5 + number / 1000.0)) < 1e-9 ? number + 1 : number) / 1000.0;
                     else if (what == QLatin1String("library-rename"))
                         edited.Names = QStringList(4, QStringLiteral("Vitrage renommé %1").arg(number));
+                    if (g && what == QLatin1String("library-rename") && edited.Names == g->Names)
+                        edited.Names = QStringList(4, QStringLiteral("Vitrage renommé %1").arg(number + 1000));
                     detail = QStringLiteral("glazing ") + edited.uqID;
                     allowed.insert(edited.uqID.toUpper());
                     written = glazings.SaveUserGlazing(edited);
@@ -764,9 +830,18 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                     }
                 }
             } else {
+                // A change of values is made on a plain material (a composite's
+                // layers are changed in the composite window).
+                if (what == QLatin1String("library-change"))
+                    userMaterials.removeIf([](const TMaterial* x) { return x->HoldsLayers(); });
+                if (what != QLatin1String("library-add") && userMaterials.isEmpty())
+                    what = QStringLiteral("library-add");
                 TMaterial* mat = what == QLatin1String("library-add")
                                      ? nullptr
                                      : userMaterials.at(int(random.bounded(quint32(userMaterials.size()))));
+                TMaterial* added = nullptr;
+                const QStringList namesBefore = mat ? mat->names : QStringList();
+                const double conductivityBefore = mat ? mat->Conductivity : 0;
                 if (what == QLatin1String("library-add")) {
                     auto created = std::make_unique<TMaterial>(&materials);
                     created->uqID = SeededId(random);
@@ -778,6 +853,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                     created->Spec_Heat = 1400;
                     detail = QStringLiteral("material ") + created->uqID;
                     allowed.insert(created->uqID.toUpper());
+                    added = created.get();
                     materials.Add(std::move(created));
                 } else if (what == QLatin1String("library-delete")) {
                     detail = QStringLiteral("material ") + mat->uqID;
@@ -792,12 +868,24 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                     allowed.insert(mat->uqID.toUpper());
                     materials.ChangeMaterial(mat, [&](TMaterial& x) {
                         if (what == QLatin1String("library-rename"))
-                            x.names = QStringList(4, QStringLiteral("Renommé %1").arg(number));
+                            x.names = QStringList(4, QStringLiteral("Renommé %1").arg(
+                                x.names.value(0) == QStringLiteral("Renommé %1").arg(number) ? number + 1000 : number));
                         else if (!x.HoldsLayers())
-                            x.Conductivity = 0.03 + number / 10000.0;
+                            x.Conductivity = 0.03 + (std::abs(x.Conductivity - (0.03 + number / 10000.0)) < 1e-12 ? number + 1 : number) / 10000.0;
                     });
                 }
                 written = materials.SaveUserFiles();
+                // The materials window takes back what its write did not
+                // hold, so that the run holds what the file holds.
+                if (!written && what != QLatin1String("library-delete")) {
+                    if (added)
+                        materials.Delete(materials.IndexOf(added));
+                    else
+                        materials.ChangeMaterial(mat, [&](TMaterial& x) {
+                            x.names = namesBefore;
+                            x.Conductivity = conductivityBefore;
+                        });
+                }
             }
             full.reset();
             if (act == QLatin1String("write-fails")) {
@@ -811,13 +899,19 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
         } else if (act == QLatin1String("restart")) {
             m.CloseProject(false);
             openFile.clear();
-            const QMap<QString, QString> held = UserLibrary(m);
+            // The run held its own entries; the files hold besides those
+            // another copy of the program stored meanwhile.
+            QMap<QString, QString> held = UserLibrary(m);
+            held.insert(others);
+            others.clear();
             dm.reset();
             Module().LoadLibraries();
             const QMap<QString, QString> now = UserLibrary(Module());
             if (held != now && !off(QStringLiteral("restart"), act)) {
                 QStringList differ;
-                for (const QString& key : QSet<QString>(held.keyBegin(), held.keyEnd()).unite(QSet<QString>(now.keyBegin(), now.keyEnd())))
+                QSet<QString> keys(held.keyBegin(), held.keyEnd());
+                keys.unite(QSet<QString>(now.keyBegin(), now.keyEnd()));
+                for (const QString& key : std::as_const(keys))
                     if (held.value(key) != now.value(key))
                         differ << key + QStringLiteral(": held ") + OneLine(held.value(key, QStringLiteral("(none)")))
                                   + QStringLiteral(", after the restart ") + OneLine(now.value(key, QStringLiteral("(none)")));
@@ -848,7 +942,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                                         .arg(detail, OneLine(line)));
             }
         } else if (act == QLatin1String("second-run")) {
-            allowed = SecondRun(faultNow, random.generate());
+            allowed = SecondRun(faultNow, random.generate(), others);
         }
         done << (detail.isEmpty() ? act : act + u' ' + detail);
         if (!faultNow.isEmpty())
@@ -921,6 +1015,7 @@ TEST(LibraryActsChild, DISABLED_Run)
             material->Conductivity = 0.04;
             material->Spec_Heat = 1000;
             lines << QStringLiteral("ID\t") + material->uqID;
+            const TMaterial* stored = material.get();
             dm.Materials().Add(std::move(material));
             EXPECT_TRUE(dm.Materials().SaveUserFiles());
             TGlazing glazing(&dm.Glazings());
@@ -934,14 +1029,24 @@ TEST(LibraryActsChild, DISABLED_Run)
             glazing.Type = gtWindow;
             lines << QStringLiteral("ID\t") + glazing.uqID;
             EXPECT_TRUE(dm.Glazings().SaveUserGlazing(glazing));
+            lines << QStringLiteral("ENTRY\tM ") + stored->uqID.toUpper() + u'\t' + OneLine(MaterialText(*stored));
+            lines << QStringLiteral("ENTRY\tG ") + glazing.uqID.toUpper() + u'\t' + OneLine(GlazingText(glazing));
         } else {
             const QMap<QString, QString> library = UserLibrary(dm);
             for (auto e = library.begin(); e != library.end(); ++e)
                 lines << QStringLiteral("ENTRY\t") + e.key() + u'\t' + OneLine(e.value());
             if (!project.isEmpty()) {
+                const QString merged = qEnvironmentVariable("HELVORA_LIBRARYACTS_MERGED");
                 try {
                     dm.OpenProject(project, 0);
-                    for (const QString& line : dm.Warnings())
+                    qsizetype told = 0;
+                    if (!merged.isEmpty()) {
+                        lines << QStringLiteral("FIRST\t")
+                                     + QString::number(dm.ProjectBuilding()->HeatedZones().size());
+                        told = dm.Warnings().size();
+                        dm.ImportZones(merged);
+                    }
+                    for (const QString& line : dm.Warnings().mid(told))
                         lines << QStringLiteral("TOLD\t") + OneLine(line);
                     for (double d : ZoneDemands(dm))
                         lines << QStringLiteral("ZONE\t") + QString::number(d, 'g', 17);

@@ -158,6 +158,17 @@ protected:
         Module().CloseProject(false);
         return LayersOf(wall);
     }
+    // The layers of a wall as the composite window gives them: brick
+    // 17.5 cm, EPS 20 cm.
+    TMemTable WallWithEps20()
+    {
+        TMaterialList& library = Module().Materials();
+        TMemTable layers;
+        layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+        layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
+        layers.setRowObject(layers.appendRow({Variant(20.0)}), library.FindMaterial(QLatin1String(kEps)));
+        return layers;
+    }
     // The files that differ, named.
     static testing::AssertionResult SameFiles(const QMap<QString, QByteArray>& now,
                                               const QMap<QString, QByteArray>& before)
@@ -487,11 +498,7 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItOtherLayersIsThe
     TMaterial* composite = library.FindMaterial(QLatin1String(wall));
     ASSERT_NE(composite, nullptr);
     const QString projectLayers = composite->ValueText(QStringLiteral("Layers"));
-    TMemTable layers;
-    layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
-    layers.setRowObject(layers.appendRow({Variant(17.5)}), library.FindMaterial(QLatin1String(kBrick)));
-    layers.setRowObject(layers.appendRow({Variant(20.0)}), library.FindMaterial(QLatin1String(kEps)));
-    library.StoreComposite(QStringLiteral("Mon mur"), QString(), false, composite, layers, nullptr);
+    library.StoreComposite(QStringLiteral("Mon mur"), QString(), false, composite, WallWithEps20(), nullptr);
     ASSERT_TRUE(library.SaveUserFiles());
     EXPECT_NE(testsupport::ReadBytes(File(QStringLiteral("MCT/compcust.cmt"))), before);
     // The open project keeps its own layers until it closes.
@@ -502,6 +509,93 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItOtherLayersIsThe
     EXPECT_NE(stored, projectLayers);
     Restart();
     EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall))->ValueText(QStringLiteral("Layers")), stored);
+}
+
+// The same when the open project gives the composite the layers the library
+// holds, or brought it new to the library, or gave layers that do not read
+// (the library's are used) and was saved after a Confirm, so that its file
+// now gives them whole: the edit is the user's, and the open project keeps
+// the layers its file gives until it closes, as a fresh opening of that file
+// does. Saved without a Confirm, the file gives back the layers that do not
+// read, and the project, as a fresh opening of it, takes the library's.
+TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItTheSameLayersLeavesTheProjectsLayers)
+{
+    const struct {
+        const char* what;
+        const char* wall;
+        bool held;
+        QByteArray thicknesses;
+        const char* layerIds;
+        bool saved;
+        bool confirmed;
+    } cases[] = {
+        {"new to the library", "{7E57C0DE-0000-4000-8000-00000000B0B2}", false, "0.175,0.16", nullptr, false, false},
+        {"the library held it", "{7E57C0DE-0000-4000-8000-00000000B0B3}", true, "0.175,0.16", nullptr, false, false},
+        {"layers that do not read, confirmed and saved", "{7E57C0DE-0000-4000-8000-00000000B0B5}", true, "", "", true,
+         true},
+        {"layers that do not read, saved", "{7E57C0DE-0000-4000-8000-00000000B0B6}", true, "", "", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.held)
+            OfficeHoldsItsWall(c.wall);
+        ASSERT_TRUE(Open(MaisonWithOwnWall(c.wall, c.thicknesses, c.layerIds), QStringLiteral("Bureau.bld")));
+        if (c.confirmed)
+            Module().ProjectBuilding()->ConfirmImportCheck();
+        if (c.saved) {
+            ASSERT_TRUE(Module().SaveProject(File(QStringLiteral("Enregistre.bld"))));
+        }
+        const double demand = Demand();
+        TMaterialList& library = Module().Materials();
+        TMaterial* composite = library.FindMaterial(QLatin1String(c.wall));
+        ASSERT_NE(composite, nullptr);
+        const QString projectLayers = composite->ValueText(QStringLiteral("Layers"));
+        QStringList errors;
+        ASSERT_NE(library.StoreUserComposite(QStringLiteral("Mon mur"), QString(), false, composite, WallWithEps20(),
+                                             nullptr, &errors),
+                  nullptr)
+            << errors.join(u'\n').toStdString();
+        // The open project keeps its own layers and its figure until it closes;
+        // the composite window shows the user's.
+        const bool fileLayersUnread = c.saved && !c.confirmed;
+        EXPECT_EQ(composite->ValueText(QStringLiteral("Layers")) == projectLayers, !fileLayersUnread);
+        EXPECT_EQ(Demand() == demand, !fileLayersUnread);
+        const std::vector<TMaterialRef> shown = library.LibraryLayers(composite);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_DOUBLE_EQ(shown.back().Thickness, 0.2);
+        Module().CloseProject(false);
+        const QString stored = LayersOf(c.wall);
+        EXPECT_NE(stored, projectLayers);
+        Restart();
+        EXPECT_EQ(LayersOf(c.wall), stored);
+    }
+}
+
+// A rename of the composite in the materials window while a project gives it
+// other layers changes its name only: the project keeps its layers while it is
+// open, the user's composite its own, in the run and in the user's file.
+TEST_F(ProjectLibrarySetTest, CompositeRenamedWhileAProjectGaveItOtherLayersKeepsTheUsersLayers)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B4}";
+    const QString officeLayers = OfficeHoldsItsWall(wall);
+    ASSERT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.08")));
+    const double demand = Demand();
+    TMaterialList& library = Module().Materials();
+    TMaterial* composite = library.FindMaterial(QLatin1String(wall));
+    ASSERT_NE(composite, nullptr);
+    const QString projectLayers = composite->ValueText(QStringLiteral("Layers"));
+    library.ChangeMaterial(composite, [](TMaterial& m) { m.names = QStringList(4, QStringLiteral("Mur du bureau")); });
+    ASSERT_TRUE(library.SaveUserFiles());
+    EXPECT_EQ(composite->ValueText(QStringLiteral("Layers")), projectLayers);
+    EXPECT_DOUBLE_EQ(Demand(), demand);
+    EXPECT_TRUE(library.HoldsProjectLayers(composite));
+    Module().CloseProject(false);
+    EXPECT_EQ(LayersOf(wall), officeLayers);
+    Restart();
+    const TMaterial* stored = Module().Materials().FindMaterial(QLatin1String(wall));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->ValueText(QStringLiteral("Layers")), officeLayers);
+    EXPECT_EQ(stored->DisplayName(), QStringLiteral("Mur du bureau"));
 }
 
 namespace {
