@@ -1154,9 +1154,12 @@ TEST_F(ProjectLibrarySetTest, ARowThatCannotBeTakenIsKeptThroughEveryAct)
     kept("Confirm");
     ASSERT_EQ(StoreWall(wall, kFreshMaterial, 12), QString());
     kept("composite window");
-    const QString stored = LayersOf(wall);
     Module().CloseProject(false);
     kept("close");
+    // The open project kept the layers its file gives; the library now holds
+    // the stored ones.
+    const QString stored = LayersOf(wall);
+    EXPECT_TRUE(stored.contains(QLatin1String(kFreshMaterial))) << stored.toStdString();
     dm.reset();
     EXPECT_EQ(Module().LoadLibraries().size(), 2);
     EXPECT_EQ(LayersOf(wall), stored);
