@@ -212,6 +212,7 @@ bool TGlazingList::EntryValue(const QString& id, const QString& field, TLibraryE
         return false;
     value.Name = g->GetName(CurrentLanguage());
     value.Value = g->ValueText(field);
+    value.InRun = value.Value;
     return !value.Value.isEmpty();
 }
 
@@ -711,11 +712,14 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         const QString told = LibraryEntryName(held ? held->GetName(CurrentLanguage()) : QString(), name,
                                               held ? held->uqID : glazing->uqID);
         // Values that did not read are told alike whatever library holds
-        // the entry.
+        // the entry; those of the open project's glazing name the library
+        // whose glazing is used, as they are not the open project's text.
+        const bool openUse = held && std::find(m_openUses.begin(), m_openUses.end(), held) != m_openUses.end();
         const auto note = [&](const char* how, const QString& key, const QString& fileText, const QString& other) {
             if (copies)
                 *copies << QLatin1String(how) << QLatin1String(lkGlazing) << (held ? held->uqID : glazing->uqID)
-                        << (QLatin1String(how) == QLatin1String(lhUnread) ? QString() : library) << name << key << fileText << other;
+                        << (QLatin1String(how) != QLatin1String(lhUnread) || openUse ? library : QString()) << name
+                        << key << fileText << other;
         };
         // A figure that does not read is told at once, where the file gives
         // it, with the figure taken in its place: the library's, else 0.
@@ -762,10 +766,14 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         EndProjectRead(true, table);
 }
 
-void TGlazingList::BeginProjectRead(bool merge)
+void TGlazingList::BeginProjectRead(bool merge, const QStringList& openUses)
 {
     m_reading = true;
     m_merging = merge;
+    m_openUses.clear();
+    for (const QString& id : openUses)
+        if (const TGlazing* g = FindGlazing(id))
+            m_openUses.push_back(g);
     m_readAdded.clear();
     m_renamed.clear();
 }
@@ -776,6 +784,7 @@ bool TGlazingList::EndProjectRead(bool read, TMemTable* table)
         return false;
     m_reading = false;
     m_merging = false;
+    m_openUses.clear();
     const std::vector<const TGlazing*> added = std::move(m_readAdded);
     m_readAdded.clear();
     if (read) {

@@ -220,8 +220,12 @@ public:
     // ReadBlock outside such a reading is one of its own. A merged file's
     // (merge) glazing that the open project holds with a figure put in
     // place is kept apart under an identity of its own, which stays out of
-    // "customs.GL3" and leaves with the project (RenamedOnRead).
-    void BeginProjectRead(bool merge = false);
+    // "customs.GL3" and leaves with the project (RenamedOnRead). A figure
+    // of the merged file that does not read, of a glazing the open project
+    // uses (openUses, identities), is told with the figure used in its
+    // place, but it is not the project's text: the mark names the library
+    // whose glazing is used, and a save writes the glazing as the run holds it.
+    void BeginProjectRead(bool merge = false, const QStringList& openUses = {});
     bool EndProjectRead(bool read, TMemTable* table = nullptr);
     // The identities kept apart by the last merged reading: upper-cased
     // identity as the file gives it -> the identity kept apart under.
@@ -289,6 +293,7 @@ private:
     // The glazings the project's reading under way added.
     bool m_reading = false;
     bool m_merging = false;
+    std::vector<const TGlazing*> m_openUses;
     std::vector<const TGlazing*> m_readAdded;
     QHash<QString, QString> m_renamed;
     TTranslater* m_translator = nullptr;

@@ -366,6 +366,7 @@ bool TMaterialList::EntryValue(const QString& id, const QString& field, TLibrary
         return false;
     value.Name = m->DisplayName();
     value.Value = m->ValueText(field);
+    value.InRun = value.Value;
     // While a project gives a composite its layers, the library's own are
     // those it takes back at the close.
     if (const TOwnLayers* own = OwnLayers(m);
@@ -975,8 +976,11 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                                                       existing ? existing->uqID : id);
                 warnings.append(LibraryValueUnreadText(told, text, TMaterial::ValueCaption(key), key, used)
                                 + b.where.value(key.toUpper()));
-                // Told alike whatever library holds the entry.
-                note(lhUnread, existing ? existing->uqID : id, QString(), fileName, key, text, used);
+                // Told alike whatever library holds the entry. The open
+                // project's entry that a merged file cannot read stays the
+                // open project's: the mark names the library used.
+                note(lhUnread, existing ? existing->uqID : id,
+                     existing && OpenUses(existing) ? LibraryOf(*existing) : QString(), fileName, key, text, used);
             };
             if (!flagRead)
                 tellUnread(QStringLiteral("IsComposite"), QLatin1String(isComposite ? "1" : "0"));
@@ -1069,7 +1073,7 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             continue;
         const TMaterial* m = FindMaterial(q.id);
         const FileLayers layers = ReadFileLayers(*this, m, renamed(q.ids), q.thicknesses, fileNames);
-        const bool used = std::find(m_openUses.begin(), m_openUses.end(), m) != m_openUses.end();
+        const bool used = OpenUses(m);
         if (!m->HoldsUnreadValue
             && (!used || q.kept || !layers.whole || (LayerKeys(layers.taken) == LayerKeys(m->Layers()) && m->GivenLayers.empty())))
             continue;
@@ -1129,7 +1133,8 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             warnings.append(LibraryLayersUnreadText(q.fileName, q.idsText, q.thicknessesText, used, layers.notTaken)
                             + (layers.thicknessesAtFault && !q.thicknessesWhere.isEmpty() ? q.thicknessesWhere
                                                                                           : q.idsWhere));
-            note(lhUnread, m->uqID, QString(), q.fileName, QLatin1String(kLayersField),
+            note(lhUnread, m->uqID, q.held && OpenUses(m) ? LibraryOf(*m) : QString(), q.fileName,
+                 QLatin1String(kLayersField),
                  LibraryFileLayersValue(q.idsText, q.thicknessesText, layers.notTaken), used);
         } else {
             TakeLayers(*m, std::move(layers.taken));

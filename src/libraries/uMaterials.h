@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QtCore/qnamespace.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -331,7 +332,11 @@ public:
     // value put in place, or a composite its elements, named by identity
     // or name in openUses, hold with other layers) is kept apart under an
     // identity of its own, told, which stays out of the user's files and
-    // leaves with the project (RenamedOnRead).
+    // leaves with the project (RenamedOnRead). A value of the merged file
+    // that does not read, of an entry the open project uses, is told with
+    // the value used in its place, but it is not the project's text: the
+    // mark names the library whose entry is used, and a save writes the
+    // entry as the run holds it.
     void BeginProjectRead(bool merge = false, const QStringList& openUses = {});
     bool EndProjectRead(bool read, TMemTable* table = nullptr, QStringList* errors = nullptr);
     // Whether the user's files take the entry as the run holds it: a plain
@@ -497,6 +502,10 @@ private:
     bool m_reading = false;
     bool m_merging = false;
     std::vector<const TMaterial*> m_openUses;   // at any depth
+    bool OpenUses(const TMaterial* m) const
+    {
+        return std::find(m_openUses.begin(), m_openUses.end(), m) != m_openUses.end();
+    }
     bool m_blockRead = false;   // a MATERIALS block was read in it
     QHash<QString, QString> m_renamed;
     // A composite short of a layer takes its layers as given when the

@@ -1132,10 +1132,11 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
         const bool held = LibraryEntryFunction() && LibraryEntryFunction()(kind, id, key, now);
         // The library gives the file's value again: nothing is replaced. A
         // value that did not read and that the library holds otherwise since
-        // is the user's entry.
+        // is the user's entry; a merged file's, of the open project's entry,
+        // is the entry as its elements take it.
         if (how == QLatin1String(lhCopy) && held && now.Value == file)
             continue;
-        if (how == QLatin1String(lhUnread) && held && now.Value != other)
+        if (how == QLatin1String(lhUnread) && held && (check.at(i + 3).isEmpty() ? now.Value : now.InRun) != other)
             continue;
         // The library holds the project's layers as its own since: nothing
         // waits for the user's word.

@@ -52,6 +52,7 @@ struct TLibraryEntryValue {
     QString Name;      // the entry's name in the user's language, when the library holds it
     QString Caption;   // the value's caption in the entry's editor
     QString Value;     // the value as the library holds it now, as the project file writes it
+    QString InRun;     // the value the open project's elements take now (a composite's own layers)
 };
 // (kind, identity, the file's key of a value) -> the value's caption, and the
 // entry's name and value as the library holds them now; false when the

@@ -509,10 +509,13 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
     // The entries the open project's elements name, which a merge leaves
     // as they are.
     QStringList openUses;
-    if (merge && Building())
+    QStringList openGlazings;
+    if (merge && Building()) {
         Building()->CollectMaterialNames(openUses, false);
+        Building()->CollectGlazingNames(openGlazings, false);
+    }
     m_materials->BeginProjectRead(merge, openUses);
-    m_glazings->BeginProjectRead(merge);
+    m_glazings->BeginProjectRead(merge, openGlazings);
     // A merged file's library entries kept apart from the open project's:
     // its elements name them so.
     const auto renameKeptApart = [this, &reader] {
@@ -608,7 +611,10 @@ void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies
         for (qsizetype j = 1; at < 0 && j + LibraryMarkItems - 1 < mark->size(); j += LibraryMarkItems)
             if (mark->at(j) == value.at(0) && mark->at(j + 1) == value.at(1)
                 && mark->at(j + 2).compare(value.at(2), Qt::CaseInsensitive) == 0
-                && mark->at(j + 5).compare(value.at(5), Qt::CaseInsensitive) == 0)
+                && mark->at(j + 5).compare(value.at(5), Qt::CaseInsensitive) == 0
+                // The open project's own text that did not read is not a
+                // merged file's.
+                && (value.at(0) != QLatin1String(lhUnread) || mark->at(j + 3) == value.at(3)))
                 at = j;
         if (at < 0) {
             at = mark->size();
@@ -654,7 +660,8 @@ void TdmHelvora::DropCorrectedLibraryValues(TElement& building, const QStringLis
     // The value that did not read again in the file just read, or that the
     // project does not carry.
     const auto readAgain = [read, &carried](const QStringList& value) {
-        if (!carried.contains(value.at(1) + u'\n' + value.at(2).toUpper()))
+        // A merged file's value, which the project's file never gave.
+        if (!value.at(3).isEmpty() || !carried.contains(value.at(1) + u'\n' + value.at(2).toUpper()))
             return true;
         for (qsizetype i = 0; i + LibraryMarkItems <= read->size(); i += LibraryMarkItems)
             if (read->at(i) == value.at(0) && read->at(i + 1) == value.at(1)
@@ -678,7 +685,8 @@ void TdmHelvora::DropCorrectedLibraryValues(TElement& building, const QStringLis
                                   : value.at(1) == QLatin1String(lkGlazing)
                                       ? m_glazings->EntryValue(value.at(2), value.at(5), now)
                                       : false;
-                if (held && (now.Value != value.at(7) || (read && !readAgain(value)))) {
+                const QString& taken = value.at(3).isEmpty() ? now.Value : now.InRun;
+                if (held && (taken != value.at(7) || (read && !readAgain(value)))) {
                     dropped = true;
                     continue;
                 }
@@ -852,14 +860,16 @@ namespace {
 // The texts of the file that did not read for the library entry, while the
 // building's mark holds them (upper-cased keys): written back as they were,
 // so that the library never takes the value put in their place for the
-// entry's own until the user has confirmed it.
+// entry's own until the user has confirmed it. Not those of a merged file
+// for an entry the project held readable (the mark names the library
+// used): the project's entry is written as the run holds it.
 QHash<QString, QString> UnreadLibraryTexts(const TElement& building, const QString& kind, const QString& id)
 {
     QHash<QString, QString> texts;
     for (const QStringList& check : building.ImportChecks())
         if (check.value(0) == QLatin1String(ikLibraryCopy))
             for (qsizetype i = 1; i + LibraryMarkItems - 1 < check.size(); i += LibraryMarkItems)
-                if (check.at(i) == QLatin1String(lhUnread) && check.at(i + 1) == kind
+                if (check.at(i) == QLatin1String(lhUnread) && check.at(i + 3).isEmpty() && check.at(i + 1) == kind
                     && check.at(i + 2).compare(id, Qt::CaseInsensitive) == 0)
                     texts.insert(check.at(i + 5).toUpper(), check.at(i + 6));
     return texts;

@@ -14,7 +14,9 @@
 //                project as its file holds it, the merged zones' demand and
 //                the lines the merge tells equal those of a fresh run that
 //                opens that file and merges the same;
-//   (c) restart  after a restart the library holds what the run held.
+//   (c) restart  after a restart the library holds what the run held;
+//   (d) saved    a save after a merge writes each entry the open project's
+//                file gave readable without a text that does not read.
 // A failure names the seed, the step, the acts up to it, the check and what
 // differs. HELVORA_LIBRARYACTS_SEED and HELVORA_LIBRARYACTS_STEPS run another
 // seed or a longer sequence, HELVORA_LIBRARYACTS_ACTS (comma-separated) only the
@@ -96,6 +98,7 @@ QMap<QString, QByteArray> StartProjects()
             {QStringLiteral("unread.bld"), MaisonWithFreshEntries("abc", "abc")},
             {QStringLiteral("wall16.bld"), WithOwnWall("0.175,0.16")},
             {QStringLiteral("wall8.bld"), WithOwnWall("0.175,0.08")},
+            {QStringLiteral("wallabc.bld"), WithOwnWall("0.175,abc")},
             {QStringLiteral("wallempty.bld"), WithOwnWall("", "")},
             {QStringLiteral("epsabc.bld"), WithOwnWallOfFreshEps("abc")},
             {QStringLiteral("eps18.bld"), WithOwnWallOfFreshEps("18")}};
@@ -121,6 +124,32 @@ QSet<QString> BlockIdentities(const QByteArray& bytes)
         }
     }
     return ids;
+}
+
+// The sub-blocks of a project file's library blocks, by upper-cased
+// identity.
+QMap<QString, QByteArray> LibrarySubBlocks(const QByteArray& bytes)
+{
+    QMap<QString, QByteArray> blocks;
+    bool inLibrary = false;
+    QString id;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line == "BEGIN MATERIALS" || line == "BEGIN GLAZINGS") {
+            inLibrary = true;
+        } else if (line.startsWith("BEGIN ") && inLibrary) {
+            id = QString::fromLatin1(line.mid(6)).trimmed().toUpper();
+        } else if (line.startsWith("BEGIN ")) {
+            inLibrary = false;
+        } else if (line == "END") {
+            if (id.isEmpty())
+                inLibrary = false;
+            id.clear();
+        } else if (!id.isEmpty()) {
+            blocks[id] += line + '\n';
+        }
+    }
+    return blocks;
 }
 
 // An identity as the program makes them, from the sequence's own numbers so
@@ -687,7 +716,21 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             if (act == QLatin1String("save-as"))
                 file = Project(QStringLiteral("saved%1.bld").arg(++saved));
             detail = QFileInfo(file).fileName();
+            // After a merge, the open project's entries as its file gave
+            // them readable: the save writes no merged file's text that did
+            // not read over them.
+            const QMap<QString, QByteArray> own = mergedSince && !openFile.isEmpty()
+                                                      ? LibrarySubBlocks(testsupport::ReadBytes(openFile))
+                                                      : QMap<QString, QByteArray>();
             if (m.SaveProject(file)) {
+                const QMap<QString, QByteArray> written = LibrarySubBlocks(testsupport::ReadBytes(file));
+                for (auto entry = own.begin(); entry != own.end(); ++entry)
+                    if (!entry.value().contains("abc") && written.value(entry.key()).contains("abc")
+                        && !off(QStringLiteral("saved"), act))
+                        return fail(step, QStringLiteral("saved"),
+                                    QStringLiteral("the save writes %1 as\n    %2\n  the open project's file gave it\n    %3")
+                                        .arg(entry.key(), OneLine(QString::fromLatin1(written.value(entry.key()))),
+                                             OneLine(QString::fromLatin1(entry.value()))));
                 openFile = file;
                 mergedSince = false;
                 zonesOfFile = int(m.ProjectBuilding()->HeatedZones().size());

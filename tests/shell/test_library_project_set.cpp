@@ -698,6 +698,67 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
     }
 }
 
+// A merged file whose material, glazing or wall the open project holds
+// readable, but which gives them values that do not read: the merged
+// elements use the run's entry, told and kept on the check list, and the
+// save writes the open project's entries as it reads them, never the merged
+// file's text; read again, the file tells nothing of it did not read.
+TEST_F(ProjectLibrarySetTest, MergeDoesNotWriteAMergedFilesUnreadTextOverTheOpenProjects)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0B3}";
+    const QByteArray office = MaisonWithOwnWall(wall, "0.175,0.16", nullptr, MaisonWithFreshEntries("1800", "1.1"));
+    const QByteArray project = MaisonWithOwnWall(wall, "0.175,0.08", nullptr, MaisonWithFreshEntries("1800", "1.1"));
+    // The office holds its entries.
+    ASSERT_TRUE(Open(office, QStringLiteral("Bureau.bld")));
+    Module().CloseProject(false);
+    Restart();
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    struct Case {
+        const char* what;
+        QByteArray open;
+        QByteArray merged;
+        const char* entry;
+        QByteArray openSaved;   // what the open project's entry saves
+    };
+    const QByteArray badValues = MaisonWithOwnWall(wall, "0.175,0.16", nullptr, MaisonWithFreshEntries("abc", "abc"));
+    const QByteArray badLayers = MaisonWithOwnWall(wall, "0.175,abc", nullptr, MaisonWithFreshEntries("1800", "1.1"));
+    const Case cases[] = {
+        {"a material's density", office, badValues, kFreshMaterial, "    Density=1800\r\n"},
+        {"a glazing's U", office, badValues, kFreshGlazing, "    Kie=1.1\r\n"},
+        {"the office's wall", office, badLayers, wall, "    Thickness=0.175,0.16\r\n"},
+        // The open project gives the wall its own layers.
+        {"a project's own wall", project, badLayers, wall, "    Thickness=0.175,0.08\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Open(c.open));
+        const double openDemand = Demand();
+        const QMap<QString, QByteArray> opened = LibraryFiles();
+        Merge(c.merged);
+        // The merged zone is the open one's, with the run's entries.
+        EXPECT_TRUE(ZoneDemandsAre({openDemand, openDemand}));
+        EXPECT_EQ(CheckList().filter(QStringLiteral(u"abc\u00a0\u00bb")).size(), 1) << CheckList().join(u'\n').toStdString();
+        const QString file = File(QStringLiteral("Fusion.bld"));
+        ASSERT_TRUE(Module().SaveProject(file));
+        const QByteArray saved = testsupport::ReadBytes(file);
+        EXPECT_TRUE(SubBlock(saved, c.entry).contains(c.openSaved)) << SubBlock(saved, c.entry).toStdString();
+        EXPECT_FALSE(saved.left(saved.indexOf("BEGIN BUILDING")).contains("abc")) << saved.toStdString();
+        // Read again in a fresh run: nothing that does not read, the line
+        // still waits for the user.
+        Module().CloseProject(false);
+        EXPECT_TRUE(SameFiles(LibraryFiles(), opened));
+        Restart();
+        Module().OpenProject(file, 0);
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+        EXPECT_TRUE(ZoneDemandsAre({openDemand, openDemand}));
+        EXPECT_TRUE(Module().Warnings().filter(QStringLiteral("abc")).isEmpty()) << Warnings().toStdString();
+        EXPECT_EQ(CheckList().filter(QStringLiteral(u"abc\u00a0\u00bb")).size(), 1) << CheckList().join(u'\n').toStdString();
+        Module().CloseProject(false);
+        PutBack(files);
+        Restart();
+    }
+}
+
 // An old material number (at most 5 characters) is an identity like any
 // other at a merge: the open project's concrete, whose density did not read,
 // stays its own, and the merged file's, readable, is kept apart and serves
