@@ -1141,6 +1141,38 @@ TEST_F(ProjectLibrarySetTest, AnEntryNewToTheLibraryIsNamedAsItEnters)
         QStringLiteral(u"Material „Kies, Sand“ des Projekts, neu für die Benutzerbibliothek: es wird so aufgenommen, "
                        u"wie das Projekt es angibt")))
         << Warnings().toStdString();
+
+    // A wall of "Mes murs" and a composite are named as the library windows
+    // name them.
+    const struct {
+        const char* group;
+        int language;
+        QString line;
+    } walls[] = {
+        {"_MyWalls", 0,
+         QStringLiteral(u"Mur «\u00a0Mon mur\u00a0» du projet, nouveau pour la bibliothèque de l'utilisateur\u00a0: il y "
+                        u"entre tel que le projet le donne")},
+        {"_Composite", 0,
+         QStringLiteral(u"Composite «\u00a0Mon mur\u00a0» du projet, nouveau pour la bibliothèque de "
+                        u"l'utilisateur\u00a0: il y entre tel que le projet le donne")},
+        {"_MyWalls", 1,
+         QStringLiteral(u"Wand „Mon mur“ des Projekts, neu für die Benutzerbibliothek: sie wird so aufgenommen, wie das "
+                        u"Projekt sie angibt")},
+        {"_Composite", 1,
+         QStringLiteral(u"Verbundbauteil „Mon mur“ des Projekts, neu für die Benutzerbibliothek: es wird so "
+                        u"aufgenommen, wie das Projekt es angibt")},
+    };
+    for (const auto& w : walls) {
+        SCOPED_TRACE(w.group);
+        Module().CloseProject(false);
+        PutBack(before);
+        Restart();
+        Module().Translator().SetLanguage(w.language);
+        QByteArray bytes = MaisonWithOwnWall("{7E57C0DE-0000-4000-8000-00000000B0BA}", "0.175,0.16");
+        bytes.replace("    GroupName=_MyWalls\r\n", QByteArray("    GroupName=") + w.group + "\r\n");
+        ASSERT_TRUE(Open(bytes));
+        EXPECT_EQ(Module().Warnings(), QStringList{w.line}) << Warnings().toStdString();
+    }
 }
 
 // A merged file's entries new to the library, whole and readable, enter it
