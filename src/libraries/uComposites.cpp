@@ -280,17 +280,17 @@ TMaterial* TMaterialList::StoreComposite(const QString& name, const QString& ref
     m->Reference = reference;
 
     std::vector<TMaterialRef> layers = TableLayers(layerTable, m);
-    // A composite of the user's whose layers the open project's file gives
-    // as the library held them: the project keeps them, as it keeps layers
-    // of its own that differ.
-    if (!isNew && !m->StandardFileEntry && !OwnLayers(m) && m_projectLayered.contains(MaterialIdKey(m->uqID)))
-        m_ownLayers.push_back(TOwnLayers{m->uqID, true, {}, {}, 0, false});
+    // A composite whose layers the open project's file gives as the library
+    // held them: the project keeps them, as it keeps layers of its own that
+    // differ.
+    if (!isNew && !OwnLayers(m) && m_projectLayered.contains(MaterialIdKey(m->uqID)))
+        m_ownLayers.push_back(TOwnLayers{m->uqID, !m->StandardFileEntry, {}, {}, 0, false});
     if (auto own = std::find_if(m_ownLayers.begin(), m_ownLayers.end(),
                                 [m](const TOwnLayers& o) { return MaterialIdKey(o.Id) == MaterialIdKey(m->uqID); });
-        own != m_ownLayers.end() && own->User) {
-        // The open project keeps its layers; the user's composite, which
-        // the user's file takes, and which comes back at the close, holds
-        // the stored ones.
+        own != m_ownLayers.end()) {
+        // The open project keeps its layers; the library's composite, which
+        // comes back at the close (and which the user's file takes when it
+        // is the user's), holds the stored ones.
         own->Layers.clear();
         for (const TMaterialRef& layer : layers)
             own->Layers.emplace_back(layer.Material->uqID, layer.Thickness);
@@ -298,7 +298,6 @@ TMaterial* TMaterialList::StoreComposite(const QString& name, const QString& ref
         own->FixedThickness = TotalThickness(layers);
         own->Stored = true;
     } else {
-        DropOwnLayers(m);   // a shipped composite's: what is stored is the user's
         m->Layers() = std::move(layers);
         m->GivenLayers.clear();   // the layers the user stored are the composite's now
         m->HoldsUnreadValue = false;

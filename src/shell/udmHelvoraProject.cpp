@@ -485,10 +485,21 @@ void TdmHelvora::TellEntriesEntered(const QSet<QString>& materialsBefore, const 
         if (materialsBefore.contains(MaterialIdKey(m->uqID)) || !m_materials->UserFilesTake(m))
             continue;
         const QString name = m->DisplayName();
-        AddWarning(Translate(QStringLiteral("LibraryMaterialEntered"),
-                             QStringLiteral(u"Matériau «\u00a0%1\u00a0» du projet, nouveau pour la bibliothèque de "
-                                            u"l'utilisateur\u00a0: il y entre tel que le projet le donne"))
-                       .arg(name.isEmpty() ? m->uqID : name));
+        // Named as the library windows name it: a material, a wall of "Mes
+        // murs" or a composite.
+        const QString text =
+            !m->HoldsLayers() ? Translate(QStringLiteral("LibraryMaterialEntered"),
+                                          QStringLiteral(u"Matériau «\u00a0%1\u00a0» du projet, nouveau pour la "
+                                                         u"bibliothèque de l'utilisateur\u00a0: il y entre tel que le "
+                                                         u"projet le donne"))
+            : m->idGroup == m_materials->MyWallsGroup()
+                ? Translate(QStringLiteral("LibraryMyWallEntered"),
+                            QStringLiteral(u"Mur «\u00a0%1\u00a0» du projet, nouveau pour la bibliothèque de "
+                                           u"l'utilisateur\u00a0: il y entre tel que le projet le donne"))
+                : Translate(QStringLiteral("LibraryCompositeEntered"),
+                            QStringLiteral(u"Composite «\u00a0%1\u00a0» du projet, nouveau pour la bibliothèque de "
+                                           u"l'utilisateur\u00a0: il y entre tel que le projet le donne"));
+        AddWarning(text.arg(name.isEmpty() ? m->uqID : name));
     }
 }
 

@@ -87,7 +87,7 @@ QByteArray WithOwnWallOfFreshEps(const QByteArray& density)
 
 // The projects of a sequence, by name: blocks that agree with the library,
 // differ from it, are new to it, cannot be read, or give the user's
-// composite other layers.
+// composite, or the shipped my-wall, other layers.
 QMap<QString, QByteArray> StartProjects()
 {
     QByteArray differ = Maison();
@@ -101,7 +101,9 @@ QMap<QString, QByteArray> StartProjects()
             {QStringLiteral("wallabc.bld"), WithOwnWall("0.175,abc")},
             {QStringLiteral("wallempty.bld"), WithOwnWall("", "")},
             {QStringLiteral("epsabc.bld"), WithOwnWallOfFreshEps("abc")},
-            {QStringLiteral("eps18.bld"), WithOwnWallOfFreshEps("18")}};
+            {QStringLiteral("eps18.bld"), WithOwnWallOfFreshEps("18")},
+            {QStringLiteral("shipped8.bld"), MaisonWithOwnWall(kShippedWall, "0.175,0.08")},
+            {QStringLiteral("shipped.bld"), MaisonWithOwnWall(kShippedWall, "0.015,0.15,0.16,0.01", kShippedWallLayers)}};
 }
 
 // The identities a project file's library blocks carry, upper-cased.
@@ -743,13 +745,14 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             m.ProjectBuilding()->ConfirmImportCheck();
         } else if (act == QLatin1String("library-composite")) {
             // What the composite window's OK does: the layers it shows (the
-            // user's library's) stored in a composite of the user's (or a new
-            // one) and written, or refused with nothing moved.
+            // user's library's) stored in a composite of the library, the
+            // user's or a shipped one (or a new one), and written, or refused
+            // with nothing moved.
             TMaterialList& materials = m.Materials();
             QList<TMaterial*> composites;
             for (int i = 0; i < materials.Count(); ++i) {
                 TMaterial* c = materials.Material(i);
-                if (!c->StandardFileEntry && !c->HoldsUnreadValue && c->IsComposite())
+                if (!c->HoldsUnreadValue && c->IsComposite())
                     composites << c;
             }
             TMaterial* composite = composites.isEmpty() || random.bounded(3) == 0

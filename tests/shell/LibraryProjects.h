@@ -17,6 +17,11 @@ inline constexpr const char* kPlaster = "{B4D08F99-9F87-50F3-A6C1-AEBB8F9F678D}"
 inline constexpr const char* kBrick = "{F33B6F06-8D2A-5DBE-A4E3-F6E937D7FFE7}";
 inline constexpr const char* kRender = "{C7F6502C-9554-5A5E-8704-AA2AF28E38E1}";
 inline constexpr const char* kGlazing = "{433E0CD6-4041-405F-A778-90076EC7A0DB}";
+// The shipped my-wall: plaster 1.5 cm, brick 15 cm, the shipped EPS 16 cm,
+// render 1 cm.
+inline constexpr const char* kShippedWall = "{01386A8C-6C6E-5717-93A2-15F2581ECB13}";
+inline constexpr const char* kShippedWallLayers = "{B4D08F99-9F87-50F3-A6C1-AEBB8F9F678D},{F33B6F06-8D2A-5DBE-A4E3-F6E937D7FFE7},"
+                                                  "{E4438FA5-995C-58B4-9387-7D703E61E902},{C7F6502C-9554-5A5E-8704-AA2AF28E38E1}";
 // The same entries under identities no library holds.
 inline constexpr const char* kFreshMaterial = "{0D0D0D0D-1111-2222-3333-444455556666}";
 inline constexpr const char* kFreshGlazing = "{0E0E0E0E-1111-2222-3333-444455556666}";

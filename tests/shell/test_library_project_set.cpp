@@ -598,6 +598,73 @@ TEST_F(ProjectLibrarySetTest, CompositeRenamedWhileAProjectGaveItOtherLayersKeep
     EXPECT_EQ(stored->DisplayName(), QStringLiteral("Mur du bureau"));
 }
 
+// The shipped my-wall stored in the composite window while the open project
+// gives it layers of its own, or the shipped ones: the store does what it
+// does with no project open (the shipped file is never written, the user's
+// does not take a shipped entry), and the open project keeps its layers and
+// its figure until it closes, as a fresh opening of its file gives them.
+TEST_F(ProjectLibrarySetTest, ShippedCompositeStoredWhileAProjectHoldsItLeavesTheProjectsLayers)
+{
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    const auto store = [this](bool user, QStringList* errors) {
+        TMaterialList& library = Module().Materials();
+        TMaterial* composite = library.FindMaterial(QLatin1String(kShippedWall));
+        return user ? library.StoreUserComposite(QStringLiteral("Mon mur"), QString(), false, composite, WallWithEps20(),
+                                                 nullptr, errors)
+                          != nullptr
+                    : library.StoreComposite(QStringLiteral("Mon mur"), QString(), false, composite, WallWithEps20(),
+                                             nullptr)
+                          != nullptr;
+    };
+    // What the window's OK does with no project open.
+    QStringList errorsAlone;
+    const bool storedAlone = store(true, &errorsAlone);
+    Restart();
+
+    const struct {
+        const char* what;
+        QByteArray thicknesses;
+        const char* layerIds;
+        double demand;
+    } cases[] = {
+        {"its own layers", "0.175,0.08", nullptr, 104.65},
+        {"the shipped layers", "0.015,0.15,0.16,0.01", kShippedWallLayers, 83.12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Open(MaisonWithOwnWall(kShippedWall, c.thicknesses, c.layerIds), QStringLiteral("Bureau.bld")));
+        const double demand = Demand();
+        EXPECT_NEAR(demand, c.demand, 0.005);
+        TMaterial* shipped = Module().Materials().FindMaterial(QLatin1String(kShippedWall));
+        const QString projectLayers = shipped->ValueText(QStringLiteral("Layers"));
+
+        QStringList errors;
+        EXPECT_EQ(store(true, &errors), storedAlone);
+        EXPECT_EQ(errors, errorsAlone);
+        EXPECT_EQ(shipped->ValueText(QStringLiteral("Layers")), projectLayers);
+        EXPECT_DOUBLE_EQ(Demand(), demand);
+        // The store under the window's: the library's own layers take it,
+        // not the open project's.
+        store(false, nullptr);
+        EXPECT_EQ(shipped->ValueText(QStringLiteral("Layers")), projectLayers);
+        EXPECT_DOUBLE_EQ(Demand(), demand);
+        const std::vector<TMaterialRef> shown = Module().Materials().LibraryLayers(shipped);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_DOUBLE_EQ(shown.back().Thickness, 0.2);
+        ASSERT_TRUE(Module().Materials().SaveUserFiles());
+        EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+        Module().CloseProject(false);
+        EXPECT_EQ(shipped->Layers().size(), 2u);
+
+        Restart();
+        Module().OpenProject(File(QStringLiteral("Bureau.bld")), 0);
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+        EXPECT_DOUBLE_EQ(Demand(), demand);
+        Module().CloseProject(false);
+        EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+    }
+}
+
 namespace {
 
 // The sample with its own wall "Mon mur" whose EPS is an insulation new to
@@ -1135,6 +1202,38 @@ TEST_F(ProjectLibrarySetTest, AnEntryNewToTheLibraryIsNamedAsItEnters)
         QStringLiteral(u"Material „Kies, Sand“ des Projekts, neu für die Benutzerbibliothek: es wird so aufgenommen, "
                        u"wie das Projekt es angibt")))
         << Warnings().toStdString();
+
+    // A wall of "Mes murs" and a composite are named as the library windows
+    // name them.
+    const struct {
+        const char* group;
+        int language;
+        QString line;
+    } walls[] = {
+        {"_MyWalls", 0,
+         QStringLiteral(u"Mur «\u00a0Mon mur\u00a0» du projet, nouveau pour la bibliothèque de l'utilisateur\u00a0: il y "
+                        u"entre tel que le projet le donne")},
+        {"_Composite", 0,
+         QStringLiteral(u"Composite «\u00a0Mon mur\u00a0» du projet, nouveau pour la bibliothèque de "
+                        u"l'utilisateur\u00a0: il y entre tel que le projet le donne")},
+        {"_MyWalls", 1,
+         QStringLiteral(u"Wand „Mon mur“ des Projekts, neu für die Benutzerbibliothek: sie wird so aufgenommen, wie das "
+                        u"Projekt sie angibt")},
+        {"_Composite", 1,
+         QStringLiteral(u"Verbundbauteil „Mon mur“ des Projekts, neu für die Benutzerbibliothek: es wird so "
+                        u"aufgenommen, wie das Projekt es angibt")},
+    };
+    for (const auto& w : walls) {
+        SCOPED_TRACE(w.group);
+        Module().CloseProject(false);
+        PutBack(before);
+        Restart();
+        Module().Translator().SetLanguage(w.language);
+        QByteArray bytes = MaisonWithOwnWall("{7E57C0DE-0000-4000-8000-00000000B0BA}", "0.175,0.16");
+        bytes.replace("    GroupName=_MyWalls\r\n", QByteArray("    GroupName=") + w.group + "\r\n");
+        ASSERT_TRUE(Open(bytes));
+        EXPECT_EQ(Module().Warnings(), QStringList{w.line}) << Warnings().toStdString();
+    }
 }
 
 // A merged file's entries new to the library, whole and readable, enter it
