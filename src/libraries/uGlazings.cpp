@@ -697,7 +697,7 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         const TGlazing* held = FindGlazing(id);
         // The open project's glazing with a figure put in place serves the
         // open project alone: a merged file's is kept apart from it.
-        const bool apart = held && m_merging && held->HoldsUnreadValue && id.startsWith(u'{');
+        const bool apart = held && m_merging && held->HoldsUnreadValue;
         if (apart) {
             glazing->uqID = TGlazing::NewUqID();
             m_renamed.insert(id.toUpper(), glazing->uqID);

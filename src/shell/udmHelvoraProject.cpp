@@ -516,9 +516,7 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
     // A merged file's library entries kept apart from the open project's:
     // its elements name them so.
     const auto renameKeptApart = [this, &reader] {
-        QHash<QString, QString> renamed = m_materials->RenamedOnRead();
-        renamed.insert(m_glazings->RenamedOnRead());
-        reader.SetRenamedIdentities(renamed);
+        reader.SetRenamedIdentities(m_materials->RenamedOnRead(), m_glazings->RenamedOnRead());
     };
     try {
         while (!reader.AtEnd()) {

@@ -638,6 +638,14 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
     const QByteArray project = MaisonWithOwnWall(wall, "0.175,0.08");
     const QByteArray putInPlace = MaisonWithFreshEntries("1800", "abc");
     const QByteArray readable = MaisonWithFreshEntries("1800", "1.1");
+    // The glazing under an unbraced identity, a text that also stands as a
+    // figure (the concrete's density), and as the concrete's own identity.
+    const auto unbraced = [](QByteArray bytes, bool concrete) {
+        bytes.replace(kFreshGlazing, "2400");
+        if (concrete)
+            bytes.replace(kConcrete, "2400");
+        return bytes;
+    };
     // The office holds its wall.
     ASSERT_TRUE(Open(office, QStringLiteral("Bureau.bld")));
     Module().CloseProject(false);
@@ -660,6 +668,10 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
          "    Thickness=0.175,0.16\r\n", wall, "Mon mur"},
         {"a U put in place, the file's merged", putInPlace, readable, "    Kie=abc\r\n", "    Kie=1.1\r\n",
          kFreshGlazing, QByteArray("Zweifach-Isolierglas Low-E, Argon (4-16-4)")},
+        {"the same under an unbraced identity", unbraced(putInPlace, false), unbraced(readable, false),
+         "    Kie=abc\r\n", "    Kie=1.1\r\n", "2400", QByteArray("Zweifach-Isolierglas Low-E, Argon (4-16-4)")},
+        {"the same, its identity also a material's", unbraced(putInPlace, true), unbraced(readable, true),
+         "    Kie=abc\r\n", "    Kie=1.1\r\n", "2400", QByteArray("Zweifach-Isolierglas Low-E, Argon (4-16-4)")},
         // The open project does not use the wall: the merged file's layers
         // serve its walls under the wall's own identity.
         {"a wall the open project does not use", Maison(), project, "", "    Thickness=0.175,0.08\r\n", wall,
