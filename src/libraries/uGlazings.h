@@ -18,6 +18,7 @@
 // "GlzType" (the type bits), "srcType", "idNorme" (integers), "Supplier" and
 // "Norme" (the name of norm idNorme).
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -221,8 +222,12 @@ public:
     // (merge) glazing that the open project holds with a figure put in
     // place is kept apart under an identity of its own, which stays out of
     // "customs.GL3" and leaves with the project (RenamedOnRead).
+    // A store that fails is told in errors (when given).
     void BeginProjectRead(bool merge = false);
-    bool EndProjectRead(bool read, TMemTable* table = nullptr);
+    bool EndProjectRead(bool read, TMemTable* table = nullptr, QStringList* errors = nullptr);
+    // Whether "customs.GL3" holds the glazing: one of the user's whose last
+    // store did not fail.
+    bool UserFileHolds(const TGlazing* glazing) const;
     // The identities kept apart by the last merged reading: upper-cased
     // identity as the file gives it -> the identity kept apart under.
     const QHash<QString, QString>& RenamedOnRead() const { return m_renamed; }
@@ -272,8 +277,9 @@ protected:
     void Trace(const QString& message) const;
     void AddNorm(int idNorme, const QString& name);
     // Stores a glazing new to the library in the user file; a failure is
-    // traced (the glazing stays in the library and in the project).
-    void StoreNewGlazing(const TGlazing& glazing);
+    // told in errors, else traced (the glazing stays in the library and in
+    // the project).
+    void StoreNewGlazing(const TGlazing& glazing, QStringList* errors = nullptr);
 
 private:
     struct TEntry {
@@ -291,6 +297,8 @@ private:
     bool m_merging = false;
     std::vector<const TGlazing*> m_readAdded;
     QHash<QString, QString> m_renamed;
+    // The glazings (upper-cased identities) whose last store failed.
+    QSet<QString> m_unstored;
     TTranslater* m_translator = nullptr;
     TTraceCallback m_trace;
     TTranslateCallback m_translate;

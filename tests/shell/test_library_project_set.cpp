@@ -1088,6 +1088,59 @@ TEST_F(ProjectLibrarySetTest, AnEntryNewToTheLibraryIsNamedAsItEnters)
         << Warnings().toStdString();
 }
 
+// An entry new to the library is named as entering it only when its user's
+// file took it: a file that could not be read at the start is not written,
+// a write that fails puts nothing in it; each failure is told, naming the
+// file, and the other entry, whose file took it, is named as before.
+TEST_F(ProjectLibrarySetTest, AnEntryIsNamedAsEnteringOnlyWhenItsFileTookIt)
+{
+    const QString material = QStringLiteral(u"Matériau « Gravier, sable » du projet, nouveau pour la "
+                                            u"bibliothèque de l'utilisateur : il y entre tel que le projet le donne");
+    const QString glazing = QStringLiteral(u"Vitrage « Double vitrage isolant basse émissivité, argon (4-16-4) » "
+                                           u"du projet, nouveau pour la bibliothèque de l'utilisateur : il y entre "
+                                           u"tel que le projet le donne");
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    const struct {
+        const char* what;
+        const char* unreadable;   // the user's file that cannot be read at the start
+        bool diskFull;
+        bool materialEnters;
+        bool glazingEnters;
+    } cases[] = {
+        {"the materials file unreadable", "MCT/matcust.mt2", false, false, true},
+        {"the glazings file unreadable", "GLZ/customs.GL3", false, true, false},
+        {"every write fails", nullptr, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutBack(files);
+        if (c.unreadable) {
+            ASSERT_TRUE(testsupport::WriteBytes(File(QLatin1String(c.unreadable)), QByteArray()));
+        }
+        dm.reset();
+        EXPECT_EQ(Module().LoadLibraries().isEmpty(), c.unreadable == nullptr);
+        const QString file = File(QStringLiteral("Projet.bld"));
+        ASSERT_TRUE(testsupport::WriteBytes(file, MaisonWithFreshEntries("1800", "1.1")));
+        {
+            std::unique_ptr<TShortWrites> full;
+            if (c.diskFull)
+                full = std::make_unique<TShortWrites>(16);
+            Module().OpenProject(file, 0);
+        }
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+        const QStringList told = Module().Warnings();
+        EXPECT_EQ(told.contains(material), c.materialEnters) << Warnings().toStdString();
+        EXPECT_EQ(told.contains(glazing), c.glazingEnters) << Warnings().toStdString();
+        EXPECT_EQ(testsupport::ReadBytes(File(QStringLiteral("MCT/matcust.mt2"))).contains(QByteArray(kFreshMaterial)),
+                  c.materialEnters);
+        EXPECT_EQ(testsupport::ReadBytes(File(QStringLiteral("GLZ/customs.GL3"))).contains(QByteArray(kFreshGlazing).mid(1, 36)),
+                  c.glazingEnters);
+        EXPECT_EQ(!told.filter(QStringLiteral("matcust.mt2")).isEmpty(), !c.materialEnters) << Warnings().toStdString();
+        EXPECT_EQ(!told.filter(QStringLiteral("customs.GL3")).isEmpty(), !c.glazingEnters) << Warnings().toStdString();
+        Module().CloseProject(false);
+    }
+}
+
 // A merged file's entries new to the library, whole and readable, enter it
 // and are named; a merged file's composite waiting for a layer kept apart
 // neither enters nor is named, and leaves with the project.
