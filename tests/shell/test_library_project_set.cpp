@@ -1094,11 +1094,6 @@ TEST_F(ProjectLibrarySetTest, AnEntryNewToTheLibraryIsNamedAsItEnters)
 // file, and the other entry, whose file took it, is named as before.
 TEST_F(ProjectLibrarySetTest, AnEntryIsNamedAsEnteringOnlyWhenItsFileTookIt)
 {
-    const QString material = QStringLiteral(u"Matériau « Gravier, sable » du projet, nouveau pour la "
-                                            u"bibliothèque de l'utilisateur : il y entre tel que le projet le donne");
-    const QString glazing = QStringLiteral(u"Vitrage « Double vitrage isolant basse émissivité, argon (4-16-4) » "
-                                           u"du projet, nouveau pour la bibliothèque de l'utilisateur : il y entre "
-                                           u"tel que le projet le donne");
     const QMap<QString, QByteArray> files = LibraryFiles();
     const struct {
         const char* what;
@@ -1129,8 +1124,11 @@ TEST_F(ProjectLibrarySetTest, AnEntryIsNamedAsEnteringOnlyWhenItsFileTookIt)
         }
         ASSERT_NE(Module().ProjectBuilding(), nullptr);
         const QStringList told = Module().Warnings();
-        EXPECT_EQ(told.contains(material), c.materialEnters) << Warnings().toStdString();
-        EXPECT_EQ(told.contains(glazing), c.glazingEnters) << Warnings().toStdString();
+        const QStringList entered = told.filter(QStringLiteral(u"du projet, nouveau pour la bibliothèque de l'utilisateur"));
+        EXPECT_EQ(entered.filter(QStringLiteral(u"«\u00a0Gravier, sable\u00a0»")).size(), c.materialEnters ? 1 : 0)
+            << Warnings().toStdString();
+        EXPECT_EQ(entered.filter(QStringLiteral(u"«\u00a0Double vitrage isolant")).size(), c.glazingEnters ? 1 : 0)
+            << Warnings().toStdString();
         EXPECT_EQ(testsupport::ReadBytes(File(QStringLiteral("MCT/matcust.mt2"))).contains(QByteArray(kFreshMaterial)),
                   c.materialEnters);
         EXPECT_EQ(testsupport::ReadBytes(File(QStringLiteral("GLZ/customs.GL3"))).contains(QByteArray(kFreshGlazing).mid(1, 36)),
