@@ -1050,9 +1050,13 @@ bool TMaterialList::UserFilesTake(const TMaterial* material) const
 {
     if (!material || material->StandardFileEntry || material->HoldsUnreadValue)
         return false;
-    if (!material->HoldsLayers())
-        return true;
+    // What the user's files and the run last agreed on: a file that could
+    // not be read, or whose write failed, does not hold what the run took.
     const QString key = MaterialIdKey(material->uqID);
+    if (!material->HoldsLayers())
+        return m_userMaterialBase.contains(key);
+    if (!m_userCompositeBase.contains(key))
+        return false;
     const auto records = CompositeRecords(true);
     return std::any_of(records.begin(), records.end(), [&key](const auto& r) { return r.first == key; });
 }

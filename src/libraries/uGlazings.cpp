@@ -544,6 +544,7 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
     CalculationInputsChanged();
     const QString fileName = UserFolder() + kUserFile;
     auto fail = [&](const QString& reason) {
+        m_unstored.insert(glazing.uqID.toUpper());
         if (error)
             *error = FormatText(
                 Translate(QStringLiteral("GlazingSaveError"),
@@ -631,6 +632,7 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
     } catch (const std::exception& e) {
         return fail(ErrorText(e));
     }
+    m_unstored.remove(glazing.uqID.toUpper());
     return true;
 }
 
@@ -654,12 +656,21 @@ bool TGlazingList::RemoveUserGlazing(const QString& uqID, QString* error)
     return false;
 }
 
-void TGlazingList::StoreNewGlazing(const TGlazing& glazing)
+void TGlazingList::StoreNewGlazing(const TGlazing& glazing, QStringList* errors)
 {
     CalculationInputsChanged();
     QString error;
-    if (!SaveUserGlazing(glazing, &error))
+    if (SaveUserGlazing(glazing, &error))
+        return;
+    if (errors)
+        errors->append(error);
+    else
         Trace(error);
+}
+
+bool TGlazingList::UserFileHolds(const TGlazing* glazing) const
+{
+    return glazing && !glazing->Standard() && !glazing->HoldsUnreadValue && !m_unstored.contains(glazing->uqID.toUpper());
 }
 
 void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* copies)
@@ -698,7 +709,7 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         const TGlazing* held = FindGlazing(id);
         // The open project's glazing with a figure put in place serves the
         // open project alone: a merged file's is kept apart from it.
-        const bool apart = held && m_merging && held->HoldsUnreadValue && id.startsWith(u'{');
+        const bool apart = held && m_merging && held->HoldsUnreadValue;
         if (apart) {
             glazing->uqID = TGlazing::NewUqID();
             m_renamed.insert(id.toUpper(), glazing->uqID);
@@ -778,7 +789,7 @@ void TGlazingList::BeginProjectRead(bool merge, const QStringList& openUses)
     m_renamed.clear();
 }
 
-bool TGlazingList::EndProjectRead(bool read, TMemTable* table)
+bool TGlazingList::EndProjectRead(bool read, TMemTable* table, QStringList* errors)
 {
     if (!m_reading)
         return false;
@@ -791,7 +802,7 @@ bool TGlazingList::EndProjectRead(bool read, TMemTable* table)
         // In the order the file gives them.
         for (const TGlazing* glazing : added)
             if (!glazing->HoldsUnreadValue)
-                StoreNewGlazing(*glazing);
+                StoreNewGlazing(*glazing, errors);
         return false;
     }
     return RemoveWhere([&added](const TGlazing* g) { return std::find(added.begin(), added.end(), g) != added.end(); },

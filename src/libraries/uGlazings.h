@@ -18,6 +18,7 @@
 // "GlzType" (the type bits), "srcType", "idNorme" (integers), "Supplier" and
 // "Norme" (the name of norm idNorme).
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -225,8 +226,12 @@ public:
     // uses (openUses, identities), is told with the figure used in its
     // place, but it is not the project's text: the mark names the library
     // whose glazing is used, and a save writes the glazing as the run holds it.
+    // A store that fails is told in errors (when given).
     void BeginProjectRead(bool merge = false, const QStringList& openUses = {});
-    bool EndProjectRead(bool read, TMemTable* table = nullptr);
+    bool EndProjectRead(bool read, TMemTable* table = nullptr, QStringList* errors = nullptr);
+    // Whether "customs.GL3" holds the glazing: one of the user's whose last
+    // store did not fail.
+    bool UserFileHolds(const TGlazing* glazing) const;
     // The identities kept apart by the last merged reading: upper-cased
     // identity as the file gives it -> the identity kept apart under.
     const QHash<QString, QString>& RenamedOnRead() const { return m_renamed; }
@@ -276,8 +281,9 @@ protected:
     void Trace(const QString& message) const;
     void AddNorm(int idNorme, const QString& name);
     // Stores a glazing new to the library in the user file; a failure is
-    // traced (the glazing stays in the library and in the project).
-    void StoreNewGlazing(const TGlazing& glazing);
+    // told in errors, else traced (the glazing stays in the library and in
+    // the project).
+    void StoreNewGlazing(const TGlazing& glazing, QStringList* errors = nullptr);
 
 private:
     struct TEntry {
@@ -296,6 +302,8 @@ private:
     std::vector<const TGlazing*> m_openUses;
     std::vector<const TGlazing*> m_readAdded;
     QHash<QString, QString> m_renamed;
+    // The glazings (upper-cased identities) whose last store failed.
+    QSet<QString> m_unstored;
     TTranslater* m_translator = nullptr;
     TTraceCallback m_trace;
     TTranslateCallback m_translate;

@@ -339,9 +339,11 @@ public:
     // entry as the run holds it.
     void BeginProjectRead(bool merge = false, const QStringList& openUses = {});
     bool EndProjectRead(bool read, TMemTable* table = nullptr, QStringList* errors = nullptr);
-    // Whether the user's files take the entry as the run holds it: a plain
-    // material of the user's, or a composite whose every layer they take
-    // (not one waiting for a layer put in place or kept apart).
+    // Whether the user's files took the entry: a plain material of the
+    // user's, or a composite whose every layer they take (not one waiting
+    // for a layer put in place or kept apart), that its file holds as read
+    // at the start or written since (not one whose file could not be read
+    // or whose write failed).
     bool UserFilesTake(const TMaterial* material) const;
     // The open project's file now gives these entries (identities) as the
     // run holds them (it was saved): a composite among them whose layers

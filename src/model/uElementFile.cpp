@@ -105,7 +105,7 @@ TBlockReader TBlockReader::FromFile(const QString& fileName, int fileVersion)
 
 QString TBlockReader::ReadLine()
 {
-    if (!AtEnd() && !m_fromFile && m_renamed.isEmpty())
+    if (!AtEnd() && !m_fromFile && !Renames())
         return m_lines.at(m_next++);
     return ReadLineView().toString();
 }
@@ -114,7 +114,7 @@ QStringView TBlockReader::ReadLineView()
 {
     if (AtEnd())
         return QStringView();
-    if (!m_fromFile && m_renamed.isEmpty())
+    if (!m_fromFile && !Renames())
         return m_lines.at(m_next++);
     if (!m_fromFile) {
         m_line = m_lines.at(m_next++);
@@ -128,31 +128,44 @@ QStringView TBlockReader::ReadLineView()
 
 void TBlockReader::Rename(QString& line) const
 {
-    if (m_renamed.isEmpty())
+    if (!Renames())
         return;
     const qsizetype value = line.indexOf(u'=');
     if (value < 0)
         return;
-    // An old material number is a figure like any other: it is renamed only
-    // where it stands as a whole item of a layer list.
-    const bool layerList = QStringView(line).left(value).trimmed().compare(u"U_Element_Type", Qt::CaseInsensitive) == 0;
-    const auto wholeItem = [&line, value](qsizetype at, qsizetype size) {
-        const auto edge = [](QChar c) { return c == u',' || c.isSpace(); };
+    // An unbraced identity (an old material number, a glazing's own text) is
+    // a figure or a word like any other: it is renamed only where an element
+    // names an entry of its kind.
+    const QStringView key = QStringView(line).left(value).trimmed();
+    const bool layerList = key.compare(u"U_Element_Type", Qt::CaseInsensitive) == 0;
+    const bool glazingLine = key.compare(u"glz_type", Qt::CaseInsensitive) == 0
+                             || key.compare(u"glz_type2", Qt::CaseInsensitive) == 0;
+    const auto edge = [](QChar c) { return c == u',' || c.isSpace(); };
+    const auto layerItem = [&line, value, &edge](qsizetype at, qsizetype size) {
         return (at == value + 1 || edge(line.at(at - 1))) && (at + size == line.size() || edge(line.at(at + size)));
     };
-    for (auto it = m_renamed.cbegin(); it != m_renamed.cend(); ++it) {
-        const bool braced = it.key().startsWith(u'{');
-        if (!braced && !layerList)
-            continue;
-        for (qsizetype at = line.indexOf(it.key(), value + 1, Qt::CaseInsensitive); at >= 0;) {
-            if (!braced && !wholeItem(at, it.key().size())) {
-                at = line.indexOf(it.key(), at + 1, Qt::CaseInsensitive);
+    const auto wholeValue = [&line, value](qsizetype at, qsizetype size) {
+        return QStringView(line).sliced(value + 1, at - value - 1).trimmed().isEmpty()
+               && QStringView(line).sliced(at + size).trimmed().isEmpty();
+    };
+    const auto renameFrom = [&line, value](const QHash<QString, QString>& renamed, bool unbracedHere,
+                                           const auto& whole) {
+        for (auto it = renamed.cbegin(); it != renamed.cend(); ++it) {
+            const bool braced = it.key().startsWith(u'{');
+            if (!braced && !unbracedHere)
                 continue;
+            for (qsizetype at = line.indexOf(it.key(), value + 1, Qt::CaseInsensitive); at >= 0;) {
+                if (!braced && !whole(at, it.key().size())) {
+                    at = line.indexOf(it.key(), at + 1, Qt::CaseInsensitive);
+                    continue;
+                }
+                line.replace(at, it.key().size(), it.value());
+                at = line.indexOf(it.key(), at + it.value().size(), Qt::CaseInsensitive);
             }
-            line.replace(at, it.key().size(), it.value());
-            at = line.indexOf(it.key(), at + it.value().size(), Qt::CaseInsensitive);
         }
-    }
+    };
+    renameFrom(m_renamedMaterials, layerList, layerItem);
+    renameFrom(m_renamedGlazings, glazingLine, wholeValue);
 }
 
 TElement* TBlockReader::ModelReadAs(const QString& name) const

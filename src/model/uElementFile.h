@@ -75,10 +75,17 @@ public:
 
     // The library entries of a merged stream that were kept apart from the
     // open project's under identities of their own (upper-cased identity as
-    // the stream gives it -> the new one): every value read from then on
-    // names the new identity in place of the old (an old material number
-    // only as a whole item of a layer list).
-    void SetRenamedIdentities(const QHash<QString, QString>& renamed) { m_renamed = renamed; }
+    // the stream gives it -> the new one), materials and glazings apart:
+    // every value read from then on names the new identity in place of the
+    // old. A braced identity is renamed wherever a value names it; an
+    // unbraced one only where an element names an entry of its kind: a
+    // material as a whole item of a layer list, a glazing as the whole value
+    // of a glazing line.
+    void SetRenamedIdentities(const QHash<QString, QString>& materials, const QHash<QString, QString>& glazings)
+    {
+        m_renamedMaterials = materials;
+        m_renamedGlazings = glazings;
+    }
 
 private:
     // The lines of a text, or the bytes of a file (its lines decoded one by
@@ -94,7 +101,9 @@ private:
     QList<std::pair<QString, TElement*>> m_modelsRead;
     QHash<const TElement*, QString> m_namesRead;
     bool m_valuesPutInPlace = false;
-    QHash<QString, QString> m_renamed;
+    QHash<QString, QString> m_renamedMaterials;
+    QHash<QString, QString> m_renamedGlazings;
+    bool Renames() const { return !m_renamedMaterials.isEmpty() || !m_renamedGlazings.isEmpty(); }
     void Rename(QString& line) const;
 };
 

@@ -469,10 +469,11 @@ QSet<QString> GlazingIdentities(const TGlazingList& list)
 void TdmHelvora::TellEntriesEntered(const QSet<QString>& materialsBefore, const QSet<QString>& glazingsBefore)
 {
     // What stays out of the user's files (a value that did not read, a
-    // composite waiting for such a layer) is told where it is read, not here.
+    // composite waiting for such a layer) is told where it is read, not here;
+    // what a write could not put in them, with the write's failure.
     for (int i = 0; i < m_glazings->Count(); ++i) {
         const TGlazing* g = m_glazings->Glazing(i);
-        if (g->HoldsUnreadValue || g->Standard() || glazingsBefore.contains(g->uqID.toUpper()))
+        if (glazingsBefore.contains(g->uqID.toUpper()) || !m_glazings->UserFileHolds(g))
             continue;
         const QString name = g->GetName(m_glazings->CurrentLanguage());
         AddWarning(Translate(QStringLiteral("LibraryGlazingEntered"),
@@ -530,9 +531,7 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
     // A merged file's library entries kept apart from the open project's:
     // its elements name them so.
     const auto renameKeptApart = [this, &reader] {
-        QHash<QString, QString> renamed = m_materials->RenamedOnRead();
-        renamed.insert(m_glazings->RenamedOnRead());
-        reader.SetRenamedIdentities(renamed);
+        reader.SetRenamedIdentities(m_materials->RenamedOnRead(), m_glazings->RenamedOnRead());
     };
     try {
         while (!reader.AtEnd()) {
@@ -580,7 +579,7 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
     }
     QStringList saveErrors;
     m_materials->EndProjectRead(true, m_taMaterials.get(), &saveErrors);
-    m_glazings->EndProjectRead(true, m_taGlazings.get());
+    m_glazings->EndProjectRead(true, m_taGlazings.get(), &saveErrors);
     for (const QString& error : std::as_const(saveErrors))
         AddWarning(error);
     TellEntriesEntered(materialsBefore, glazingsBefore);

@@ -902,10 +902,39 @@ TEST(BlockReaderRenameTest, AnOldNumberIsRenamedOnlyAsALayer)
     TBlockReader reader({"  U_Element_Type   = {B},1600, 1600", "  U_Element_Type = 16001,11600", "  Area = 1600",
                          "  Glazing = {a}", "END"},
                         2);
-    reader.SetRenamedIdentities({{QStringLiteral("1600"), QStringLiteral("{N}")},
-                                 {QStringLiteral("{A}"), QStringLiteral("{G}")}});
+    reader.SetRenamedIdentities({{QStringLiteral("1600"), QStringLiteral("{N}")}},
+                                {{QStringLiteral("{A}"), QStringLiteral("{G}")}});
     EXPECT_EQ(reader.ReadLine(), QStringLiteral("  U_Element_Type   = {B},{N}, {N}"));
     EXPECT_EQ(reader.ReadLine(), QStringLiteral("  U_Element_Type = 16001,11600"));
     EXPECT_EQ(reader.ReadLine(), QStringLiteral("  Area = 1600"));
     EXPECT_EQ(reader.ReadLine(), QStringLiteral("  Glazing = {G}"));
+}
+
+// An unbraced glazing identity is renamed only as the whole value of a line
+// that names a glazing; the same text as a material layer is the material's
+// to rename, and as a figure or inside another value nobody's.
+TEST(BlockReaderRenameTest, AnUnbracedGlazingIsRenamedOnlyWhereAGlazingIsNamed)
+{
+    const struct {
+        const char* line;
+        const char* read;
+    } cases[] = {
+        {"        glz_type         = 2400", "        glz_type         = {G}"},
+        {"  GLZ_TYPE2=2400  ", "  GLZ_TYPE2={G}  "},
+        {"  glz_type = 24001", "  glz_type = 24001"},
+        {"  glz_type = 2400,2400", "  glz_type = 2400,2400"},
+        {"  U_Element_Type = {B},2400", "  U_Element_Type = {B},{N}"},
+        {"  Density=2400", "  Density=2400"},
+        {"  elem_adj = 2400", "  elem_adj = 2400"},
+        {"  glz_type = {A}", "  glz_type = {H}"},
+    };
+    QStringList lines;
+    for (const auto& c : cases)
+        lines << QLatin1String(c.line);
+    lines << QStringLiteral("END");
+    TBlockReader reader(lines, 2);
+    reader.SetRenamedIdentities({{QStringLiteral("2400"), QStringLiteral("{N}")}},
+                                {{QStringLiteral("2400"), QStringLiteral("{G}")}, {QStringLiteral("{A}"), QStringLiteral("{H}")}});
+    for (const auto& c : cases)
+        EXPECT_EQ(reader.ReadLine(), QLatin1String(c.read)) << c.line;
 }

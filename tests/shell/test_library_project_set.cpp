@@ -705,6 +705,14 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
     const QByteArray project = MaisonWithOwnWall(wall, "0.175,0.08");
     const QByteArray putInPlace = MaisonWithFreshEntries("1800", "abc");
     const QByteArray readable = MaisonWithFreshEntries("1800", "1.1");
+    // The glazing under an unbraced identity, a text that also stands as a
+    // figure (the concrete's density), and as the concrete's own identity.
+    const auto unbraced = [](QByteArray bytes, bool concrete) {
+        bytes.replace(kFreshGlazing, "2400");
+        if (concrete)
+            bytes.replace(kConcrete, "2400");
+        return bytes;
+    };
     // The office holds its wall.
     ASSERT_TRUE(Open(office, QStringLiteral("Bureau.bld")));
     Module().CloseProject(false);
@@ -727,6 +735,10 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
          "    Thickness=0.175,0.16\r\n", wall, "Mon mur"},
         {"a U put in place, the file's merged", putInPlace, readable, "    Kie=abc\r\n", "    Kie=1.1\r\n",
          kFreshGlazing, QByteArray("Zweifach-Isolierglas Low-E, Argon (4-16-4)")},
+        {"the same under an unbraced identity", unbraced(putInPlace, false), unbraced(readable, false),
+         "    Kie=abc\r\n", "    Kie=1.1\r\n", "2400", QByteArray("Zweifach-Isolierglas Low-E, Argon (4-16-4)")},
+        {"the same, its identity also a material's", unbraced(putInPlace, true), unbraced(readable, true),
+         "    Kie=abc\r\n", "    Kie=1.1\r\n", "2400", QByteArray("Zweifach-Isolierglas Low-E, Argon (4-16-4)")},
         // The open project does not use the wall: the merged file's layers
         // serve its walls under the wall's own identity.
         {"a wall the open project does not use", Maison(), project, "", "    Thickness=0.175,0.08\r\n", wall,
@@ -1233,6 +1245,57 @@ TEST_F(ProjectLibrarySetTest, AnEntryNewToTheLibraryIsNamedAsItEnters)
         bytes.replace("    GroupName=_MyWalls\r\n", QByteArray("    GroupName=") + w.group + "\r\n");
         ASSERT_TRUE(Open(bytes));
         EXPECT_EQ(Module().Warnings(), QStringList{w.line}) << Warnings().toStdString();
+    }
+}
+
+// An entry new to the library is named as entering it only when its user's
+// file took it: a file that could not be read at the start is not written,
+// a write that fails puts nothing in it; each failure is told, naming the
+// file, and the other entry, whose file took it, is named as before.
+TEST_F(ProjectLibrarySetTest, AnEntryIsNamedAsEnteringOnlyWhenItsFileTookIt)
+{
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    const struct {
+        const char* what;
+        const char* unreadable;   // the user's file that cannot be read at the start
+        bool diskFull;
+        bool materialEnters;
+        bool glazingEnters;
+    } cases[] = {
+        {"the materials file unreadable", "MCT/matcust.mt2", false, false, true},
+        {"the glazings file unreadable", "GLZ/customs.GL3", false, true, false},
+        {"every write fails", nullptr, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutBack(files);
+        if (c.unreadable) {
+            ASSERT_TRUE(testsupport::WriteBytes(File(QLatin1String(c.unreadable)), QByteArray()));
+        }
+        dm.reset();
+        EXPECT_EQ(Module().LoadLibraries().isEmpty(), c.unreadable == nullptr);
+        const QString file = File(QStringLiteral("Projet.bld"));
+        ASSERT_TRUE(testsupport::WriteBytes(file, MaisonWithFreshEntries("1800", "1.1")));
+        {
+            std::unique_ptr<TShortWrites> full;
+            if (c.diskFull)
+                full = std::make_unique<TShortWrites>(16);
+            Module().OpenProject(file, 0);
+        }
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+        const QStringList told = Module().Warnings();
+        const QStringList entered = told.filter(QStringLiteral(u"du projet, nouveau pour la bibliothèque de l'utilisateur"));
+        EXPECT_EQ(entered.filter(QStringLiteral(u"«\u00a0Gravier, sable\u00a0»")).size(), c.materialEnters ? 1 : 0)
+            << Warnings().toStdString();
+        EXPECT_EQ(entered.filter(QStringLiteral(u"«\u00a0Double vitrage isolant")).size(), c.glazingEnters ? 1 : 0)
+            << Warnings().toStdString();
+        EXPECT_EQ(testsupport::ReadBytes(File(QStringLiteral("MCT/matcust.mt2"))).contains(QByteArray(kFreshMaterial)),
+                  c.materialEnters);
+        EXPECT_EQ(testsupport::ReadBytes(File(QStringLiteral("GLZ/customs.GL3"))).contains(QByteArray(kFreshGlazing).mid(1, 36)),
+                  c.glazingEnters);
+        EXPECT_EQ(!told.filter(QStringLiteral("matcust.mt2")).isEmpty(), !c.materialEnters) << Warnings().toStdString();
+        EXPECT_EQ(!told.filter(QStringLiteral("customs.GL3")).isEmpty(), !c.glazingEnters) << Warnings().toStdString();
+        Module().CloseProject(false);
     }
 }
 
