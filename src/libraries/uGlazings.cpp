@@ -324,8 +324,19 @@ TGlazing* TGlazingList::Glazing(int index) const
 
 int TGlazingList::IndexOf(const QString& uqID) const
 {
+    // The glazing files write an identity without its braces: with or
+    // without them, it is one identity.
+    const auto bare = [](const QString& id) {
+        QStringView s = QStringView(id).trimmed();
+        if (s.startsWith(u'{'))
+            s = s.mid(1);
+        if (s.endsWith(u'}'))
+            s.chop(1);
+        return s;
+    };
+    const QStringView wanted = bare(uqID);
     for (int i = 0; i < Count(); ++i)
-        if (Same(m_items[size_t(i)].id, uqID))
+        if (bare(m_items[size_t(i)].id).compare(wanted, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

@@ -142,7 +142,8 @@ public:
     int Count() const { return static_cast<int>(m_items.size()); }
     // Raises EHelvora for an index out of range.
     TGlazing* Glazing(int index) const;
-    // Index of an identity, letter case ignored; -1 when absent.
+    // Index of an identity, letter case and braces ignored (the glazing
+    // files write it without them); -1 when absent.
     int IndexOf(const QString& uqID) const;
     // Takes the glazing; returns its index.
     int AddObject(const QString& uqID, std::unique_ptr<TGlazing> glazing);

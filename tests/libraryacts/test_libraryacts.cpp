@@ -96,6 +96,9 @@ QMap<QString, QByteArray> StartProjects()
             {QStringLiteral("differ.bld"), differ},
             {QStringLiteral("new.bld"), MaisonWithFreshEntries("1800", "1.1")},
             {QStringLiteral("unread.bld"), MaisonWithFreshEntries("abc", "abc")},
+            // The glazing named without braces, in lower case, with another U.
+            {QStringLiteral("bareglazing.bld"),
+             MaisonWithFreshEntries("1800", "2.5").replace(kFreshGlazing, QByteArray(kFreshGlazing).mid(1, 36).toLower())},
             {QStringLiteral("wall16.bld"), WithOwnWall("0.175,0.16")},
             {QStringLiteral("wall8.bld"), WithOwnWall("0.175,0.08")},
             {QStringLiteral("wallabc.bld"), WithOwnWall("0.175,abc")},
@@ -227,6 +230,16 @@ QString GlazingText(const TGlazing& g)
     return values.join(u';');
 }
 
+// A glazing's identity as the library compares it: with or without its
+// braces (the glazing files write it without them), letter case ignored.
+QString GlazingKey(const QString& uqID)
+{
+    QString id = uqID.trimmed().toUpper();
+    if (id.startsWith(u'{') && id.endsWith(u'}'))
+        id = id.mid(1, id.size() - 2);
+    return id;
+}
+
 // The user's entries of the run ("M id" / "G id" -> values): what a library
 // window shows as the user's.
 QMap<QString, QString> UserLibrary(TdmHelvora& dm)
@@ -240,7 +253,7 @@ QMap<QString, QString> UserLibrary(TdmHelvora& dm)
     for (int i = 0; i < dm.Glazings().Count(); ++i) {
         const TGlazing* g = dm.Glazings().Glazing(i);
         if (!g->Standard() && !g->HoldsUnreadValue)
-            entries.insert(QStringLiteral("G ") + g->uqID.toUpper(), GlazingText(*g));
+            entries.insert(QStringLiteral("G ") + GlazingKey(g->uqID), GlazingText(*g));
     }
     return entries;
 }
@@ -255,7 +268,7 @@ QMap<QString, QString> WholeLibrary(TdmHelvora& dm)
     }
     for (int i = 0; i < dm.Glazings().Count(); ++i) {
         const TGlazing* g = dm.Glazings().Glazing(i);
-        entries.insert(QStringLiteral("G ") + g->uqID.toUpper(), GlazingText(*g));
+        entries.insert(QStringLiteral("G ") + GlazingKey(g->uqID), GlazingText(*g));
     }
     return entries;
 }
@@ -1076,7 +1089,7 @@ TEST(LibraryActsChild, DISABLED_Run)
             lines << QStringLiteral("ID\t") + glazing.uqID;
             EXPECT_TRUE(dm.Glazings().SaveUserGlazing(glazing));
             lines << QStringLiteral("ENTRY\tM ") + stored->uqID.toUpper() + u'\t' + OneLine(MaterialText(*stored));
-            lines << QStringLiteral("ENTRY\tG ") + glazing.uqID.toUpper() + u'\t' + OneLine(GlazingText(glazing));
+            lines << QStringLiteral("ENTRY\tG ") + GlazingKey(glazing.uqID) + u'\t' + OneLine(GlazingText(glazing));
         } else {
             const QMap<QString, QString> library = UserLibrary(dm);
             for (auto e = library.begin(); e != library.end(); ++e)

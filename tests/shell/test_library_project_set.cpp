@@ -1299,6 +1299,53 @@ TEST_F(ProjectLibrarySetTest, AnEntryIsNamedAsEnteringOnlyWhenItsFileTookIt)
     }
 }
 
+// The glazing files write an identity without its braces: a project that
+// names the user's glazing without them, in whatever letter case, names that
+// glazing. Opened alone or merged, it is no new entry, the user's file keeps
+// the user's U, and the office's project reads again as it was.
+TEST_F(ProjectLibrarySetTest, AGlazingIsOneEntryWithOrWithoutBraces)
+{
+    const QByteArray office = MaisonWithFreshEntries("1800", "1.1");
+    ASSERT_TRUE(Open(office, QStringLiteral("Bureau.bld")));
+    const double officeDemand = Demand();
+    Module().CloseProject(false);
+    Restart();
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    QByteArray other = MaisonWithFreshEntries("1800", "2.5");
+    const QByteArray bare = QByteArray(kFreshGlazing).mid(1, qsizetype(qstrlen(kFreshGlazing)) - 2);
+    for (const QByteArray& id : {bare.toLower(), bare}) {
+        SCOPED_TRACE(id.toStdString());
+        QByteArray bytes = other;
+        bytes.replace(kFreshGlazing, id);
+        ASSERT_FALSE(bytes.contains(kFreshGlazing));
+        for (const bool merge : {false, true}) {
+            SCOPED_TRACE(merge ? "merged" : "opened");
+            if (merge) {
+                ASSERT_TRUE(Open(office));
+                Merge(bytes);
+            } else {
+                ASSERT_TRUE(Open(bytes));
+            }
+            EXPECT_TRUE(Module().Warnings().filter(QStringLiteral("nouveau pour la biblioth")).isEmpty())
+                << Warnings().toStdString();
+            // The library's U is the one used, told as the file gives another.
+            EXPECT_EQ(CheckList().filter(QStringLiteral("2.5")).size(), 1) << CheckList().join(u'\n').toStdString();
+            if (merge) {
+                EXPECT_TRUE(ZoneDemandsAre({officeDemand, officeDemand}));
+            }
+            Module().CloseProject(false);
+            EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+            Restart();
+            ASSERT_TRUE(Open(office));
+            EXPECT_NEAR(Demand(), officeDemand, 1e-9);
+            EXPECT_TRUE(Module().Warnings().filter(QStringLiteral("2.5")).isEmpty()) << Warnings().toStdString();
+            Module().CloseProject(false);
+            PutBack(files);
+            Restart();
+        }
+    }
+}
+
 // A merged file's entries new to the library, whole and readable, enter it
 // and are named; a merged file's composite waiting for a layer kept apart
 // neither enters nor is named, and leaves with the project.
