@@ -450,7 +450,7 @@ void TfmBuilding::BuildCalcOptionsPage()
     SetTableFieldCaption(cb_Last__Months, {gb__Type_Periode, to});
     left->addWidget(gb__Type_Periode);
 
-    auto* gbCat = new QGroupBox(QStringLiteral("&Type de travaux\u00a0:"), tsCalcOptionsOthers);
+    auto* gbCat = new QGroupBox(QStringLiteral("&Type de travaux"), tsCalcOptionsOthers);
     gbCat->setObjectName(QStringLiteral("gb__Cat_Trv"));
     auto* cat = new QHBoxLayout(gbCat);
     cb__Cat_Trv = new QComboBox(gbCat);

@@ -211,7 +211,7 @@ TfmEnveloppe::TfmEnveloppe(QWidget* parent) : TfmElementContainer(parent)
     m_emissivityControls = {ck__B_Radiatif, la__Emissivity, enEmissivity};
 
     // Thermal bridge of the surface.
-    gb__ThermalBridge = new QGroupBox(QStringLiteral("Pont thermique linéaire ou ponctuel\u00a0: "));
+    gb__ThermalBridge = new QGroupBox(QStringLiteral("Pont thermique linéaire ou ponctuel"));
     gb__ThermalBridge->setObjectName(QStringLiteral("gb__ThermalBridge"));
     gb__ThermalBridge->setToolTip(QStringLiteral("Exemples de ponts thermiques\u00a0: voir le site internet du programme."));
     page->addWidget(gb__ThermalBridge);

@@ -89,7 +89,7 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
     u->addWidget(bbEditMaterials, 2, 2);
     m_grid->addWidget(gb__U_Value, NextRow(), 0, 1, 3);
 
-    gb__ThermalBridge = new QGroupBox(QStringLiteral("Pont thermique linéaire ou ponctuel\u00a0: "));
+    gb__ThermalBridge = new QGroupBox(QStringLiteral("Pont thermique linéaire ou ponctuel"));
     gb__ThermalBridge->setObjectName(QStringLiteral("gb__ThermalBridge"));
     auto* tb = new QGridLayout(gb__ThermalBridge);
     const QString n = bridgeSuffix.isEmpty() ? QStringLiteral("1") : bridgeSuffix;

@@ -17,7 +17,7 @@ constexpr int kInsideZone = 3;
 TfmItemSolarStock::TfmItemSolarStock(QWidget* parent) : TfmItem(parent)
 {
     setObjectName(QStringLiteral("fmItemSolarStock"));
-    auto* gb = new QGroupBox(QStringLiteral("Emplacement\u00a0: "));
+    auto* gb = new QGroupBox(QStringLiteral("Emplacement"));
     gb->setObjectName(QStringLiteral("gb__Against_P_SolarStock"));
     auto* where = new QGridLayout(gb);
     auto* laZone = new QLabel(QStringLiteral("Zone\u00a0:"));

@@ -14,7 +14,7 @@ TfmItemStoreBox::TfmItemStoreBox(QWidget* parent)
 {
     setObjectName(QStringLiteral("fmItemStoreBox"));
     gb__ThermalBridge->setObjectName(QStringLiteral("gb__ThermalBridge_storebox"));
-    gb__ThermalBridge->setTitle(QStringLiteral("Pont thermique linéaire\u00a0: "));
+    gb__ThermalBridge->setTitle(QStringLiteral("Pont thermique linéaire"));
     if (auto* l = gb__ThermalBridge->findChild<QLabel*>(QStringLiteral("la__LengthOrNumber"))) {
         l->setObjectName(QStringLiteral("la__LengthItem"));
         l->setText(QStringLiteral("Longueur [m]"));

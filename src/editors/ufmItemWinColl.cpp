@@ -89,7 +89,7 @@ TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
         Row(g, 1, w, "la__Frm_Fraction", QStringLiteral("Fraction de cadre [%]"), enFrm);
         enFrmU = NewNumericField(w, frmU, 2);
         Row(g, 2, w, "la__Frm_U_Value", QStringLiteral("Coeff. U cadre [W/(m²·K)]"), enFrmU);
-        auto* label = new QLabel(QStringLiteral("Intercalaire du vitrage\u00a0: "), w);
+        auto* label = new QLabel(QStringLiteral("Intercalaire du vitrage"), w);
         label->setObjectName(QStringLiteral("la__ThermalBridgeWindow"));
         g->addWidget(label, 3, 0, 1, 2);
         enLen = NewNumericField(w, len, 2);
@@ -98,11 +98,11 @@ TfmItemWinColl::TfmItemWinColl(QWidget* parent) : TfmItem(parent)
         Row(g, 5, w, "la__U_Value_LinPsi", QStringLiteral("<html>Coeff. linéique &Psi; [W/(m·K)]</html>"), enLin);
         return w;
     };
-    ta__InternalWindow = side("ta__InternalWindow", QStringLiteral("Fenêtre intérieure\u00a0:"), "lcGlz_Type", "bbSearchGlz",
+    ta__InternalWindow = side("ta__InternalWindow", QStringLiteral("Fenêtre intérieure"), "lcGlz_Type", "bbSearchGlz",
                               "bbShowGlazing", "enFrm_Fraction", "enFrm_U_Value", "enLength1", "enU_Value_Lin",
                               lcGlz_Type, bbSearchGlz, bbShowGlazing, enFrm_Fraction, enFrm_U_Value, enLength1,
                               enU_Value_Lin);
-    ta__ExternalWindow = side("ta__ExternalWindow", QStringLiteral("Fenêtre extérieure\u00a0:"), "lcGlz_Type2",
+    ta__ExternalWindow = side("ta__ExternalWindow", QStringLiteral("Fenêtre extérieure"), "lcGlz_Type2",
                               "bbSearchGlz2", "bbShowGlazing2", "enFrm_Fraction2", "enFrm_U_Value2", "enLength2",
                               "enU_Value_Lin2", lcGlz_Type2, bbSearchGlz2, bbShowGlazing2, enFrm_Fraction2,
                               enFrm_U_Value2, enLength2, enU_Value_Lin2);

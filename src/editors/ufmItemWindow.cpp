@@ -168,7 +168,7 @@ TfmItemWindow::TfmItemWindow(QWidget* parent) : TfmItem(parent)
     grid->addWidget(enCrtn_Fraction, r++, 1);
 
     // Spacer.
-    gb__ThermalBridgeWindow = new QGroupBox(QStringLiteral("Intercalaire du vitrage\u00a0: "), p);
+    gb__ThermalBridgeWindow = new QGroupBox(QStringLiteral("Intercalaire du vitrage"), p);
     gb__ThermalBridgeWindow->setObjectName(QStringLiteral("gb__ThermalBridgeWindow"));
     auto* sp = new QGridLayout(gb__ThermalBridgeWindow);
     rbInt1 = new QRadioButton(gb__ThermalBridgeWindow);

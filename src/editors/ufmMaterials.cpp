@@ -172,7 +172,7 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
     addField("laDensity", "fld_Density", QStringLiteral("Masse volumique [kg/m³]"), deDensity, {}, false);
     addField("laEn_content", "fld_En_content", QStringLiteral("Contenu énergétique [MJ/kg]"), deEn_content, {},
              false);
-    addField("laSpec_Heat", "fld_Spec_Heat", QStringLiteral("Chaleur spécifique [J/kgK]"), deSpec_Heat, {},
+    addField("laSpec_Heat", "fld_Spec_Heat", QStringLiteral("Chaleur spécifique [J/(kg·K)]"), deSpec_Heat, {},
              false);
     SetHints();
     auto* note = new QLabel(QStringLiteral("*\u00a0: Min nécessaire pour le calcul U et press. eau"), this);

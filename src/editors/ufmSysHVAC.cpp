@@ -187,7 +187,9 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     cb__SBEMHSCHP = new QCheckBox(QStringLiteral("CHP Generator"));
     cb__SBEMHSCHP->setObjectName(QStringLiteral("cb__SBEMHSCHP"));
     top->addWidget(cb__SBEMHSCHP, 1, 0, 1, 3);
-    auto* gbAux = new QGroupBox(QStringLiteral("Auxiliary energy consumption required by HVAC"));
+    // Each group's title gives the unit of both its figures, the default and
+    // the value entered (an efficiency is a ratio).
+    auto* gbAux = new QGroupBox(QStringLiteral("Auxiliary energy consumption required by HVAC [kWh/m²]"));
     gbAux->setObjectName(QStringLiteral("gb__SBEMHVACAuxEnergy"));
     auto* aux = new QGridLayout(gbAux);
     rg__SBEMHVACAuxEnergyDefault = Radio(QStringLiteral("rg__SBEMHVACAuxEnergyDefault"), QStringLiteral("Default value"));
@@ -199,7 +201,6 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     aux->addWidget(laSBEMHVACAuxEnergyValue, 0, 1);
     aux->addWidget(rg__SBEMHVACAuxEnergyInfo, 1, 0);
     aux->addWidget(enSBEMHVACAuxEnergy, 1, 1);
-    aux->addWidget(Label(QString(), QStringLiteral("[kWh/m²]")), 1, 2);
     top->addWidget(gbAux, 2, 0, 1, 3);
 
     pcHVAC = new QTabWidget;
@@ -210,7 +211,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     auto* tsHeating = new QWidget;
     tsHeating->setObjectName(QStringLiteral("ts__Heating"));
     auto* heating = new QVBoxLayout(tsHeating);
-    auto* gbHSEff = new QGroupBox(QStringLiteral("Heat Generator Efficiency"));
+    auto* gbHSEff = new QGroupBox(QStringLiteral("Heat Generator Efficiency [-]"));
     gbHSEff->setObjectName(QStringLiteral("gb__SBEMHSGeneratorEff"));
     auto* hsEff = new QGridLayout(gbHSEff);
     rg__SBEMHSEfficiencyDefault = Radio(QStringLiteral("rg__SBEMHSEfficiencyDefault"), QStringLiteral("Default value"));
@@ -268,7 +269,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     auto* tsCooling = new QWidget;
     tsCooling->setObjectName(QStringLiteral("ts__Cooling"));
     auto* cooling = new QVBoxLayout(tsCooling);
-    auto* gbChillerEff = new QGroupBox(QStringLiteral("Cooling Generator Efficiency (EER)"));
+    auto* gbChillerEff = new QGroupBox(QStringLiteral("Cooling Generator Efficiency (EER) [-]"));
     gbChillerEff->setObjectName(QStringLiteral("gb__SBEMChillerEfficiency"));
     auto* chEff = new QGridLayout(gbChillerEff);
     rg__SBEMChillerEfficiencyDef = Radio(QStringLiteral("rg__SBEMChillerEfficiencyDef"), QStringLiteral("Default value"));

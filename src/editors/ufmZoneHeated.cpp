@@ -664,7 +664,9 @@ void TfmZoneHeated::BuildHeating()
     p->addWidget(coIntREHours, 9, 1);
     BindCombo(coIntREHours, QStringLiteral("IntREHours"));
     enlafRH = AddResultRow(p, 10, "la__fRH", QStringLiteral("Facteur de relance fRH [W/m²]\u00a0:"), "enlafRH");
-    enIntBoostPower2 = AddResultRow(p, 11, "la__IntBoostPower__2", QStringLiteral("Puissance \r\nde boost [kW]:"),
+    // The design power's reheat allowance, apart from the power available
+    // to the restart below.
+    enIntBoostPower2 = AddResultRow(p, 11, "la__ReheatAllowance", QStringLiteral("Supplément de relance [kW]\u00a0:"),
                                     "enIntBoostPower2");
     page->addWidget(gb__HeatingPower);
 
@@ -734,7 +736,7 @@ void TfmZoneHeated::BuildHeating()
                                      QStringLiteral("Lourde"), QStringLiteral("Très Lourde")}, 0);
     BindCombo(cb__Hics, QStringLiteral("IntHics"));
     g->addWidget(cb__Hics, 9, 1);
-    g->addWidget(NewLabel("la__Hic", QStringLiteral("Hic [W/K m²]:")), 9, 2);
+    g->addWidget(NewLabel("la__Hic", QStringLiteral("Hic [W/(m²·K)]\u00a0:")), 9, 2);
     enHic = NewResult("enHic");
     g->addWidget(enHic, 9, 3);
     ck__IntOptHeat = new QCheckBox(QStringLiteral("Relance du \r\nchauffage optimisée"), gb__IntermittentHeating);
@@ -745,7 +747,7 @@ void TfmZoneHeated::BuildHeating()
     BindCheck(ck__IntElectHeat, QStringLiteral("IntElectHeat"));
     g->addWidget(ck__IntOptHeat, 10, 0, 1, 2);
     g->addWidget(ck__IntElectHeat, 10, 2, 1, 2);
-    g->addWidget(NewLabel("la__IntBoostPower", QStringLiteral("Puissance \r\nde boost [kW]:")), 11, 0);
+    g->addWidget(NewLabel("la__IntBoostPower", QStringLiteral("Puissance de relance [kW]\u00a0:")), 11, 0);
     enBoost = NewResult("enBoost");
     g->addWidget(enBoost, 11, 1);
     g->addWidget(NewLabel("la__ExtTemp", QStringLiteral("Température extérieure\r\nde calcul, janvier [°C]\u00a0:")),
@@ -1270,7 +1272,7 @@ void TfmZoneHeated::UpdateControls()
     }
 
     // 13. The reheat fields.
-    SetVisible({child("la__IntREHours"), coIntREHours, child("la__fRH"), enlafRH, child("la__IntBoostPower__2"),
+    SetVisible({child("la__IntREHours"), coIntREHours, child("la__fRH"), enlafRH, child("la__ReheatAllowance"),
                 enIntBoostPower2},
                own && inter >= 1 && inter <= 3);
 

@@ -1597,7 +1597,7 @@ TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilM
     QStringList errors;
     EXPECT_EQ(building->CheckTree(6, &errors), 1);
     EXPECT_EQ(Lines(errors.filter(QStringLiteral("hors des valeurs"))),
-              Lines({"Boiler\u00a0: «\u00a0Rendement du générateur de chaleur\u00a0» = 91 est hors des valeurs que son "
+              Lines({"Boiler\u00a0: «\u00a0Rendement du générateur de chaleur [-]\u00a0» = 91 est hors des valeurs que son "
                      "champ accepte (0 .. 10)\u00a0: à corriger",
                      "Water\u00a0: «\u00a0Rendement du générateur\u00a0» = 85 est hors des valeurs que son champ "
                      "accepte (0 .. 10)\u00a0: à corriger",
@@ -2128,7 +2128,7 @@ TEST_F(SbemImportTest, ChillerFigureReadsTheSameBeforeOrAfterTheSystemsType)
         QStringList errors;
         core.SetCalcType(6);
         vrf->Check(6, &errors);
-        EXPECT_EQ(errors.filter(QStringLiteral(u"«\u00a0Rendement du générateur de froid (EER)\u00a0» = 0\u00a0; la valeur doit être > 0")).size(), 1)
+        EXPECT_EQ(errors.filter(QStringLiteral(u"«\u00a0Rendement du générateur de froid (EER) [-]\u00a0» = 0\u00a0; la valeur doit être > 0")).size(), 1)
             << Lines(errors);
         EXPECT_EQ(radiators->GetSBEMChillerEfficiencyChoice(), 0);
         EXPECT_EQ(radiators->Check(6, nullptr), 0);

@@ -388,9 +388,9 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
     h->SetSBEMHSEfficiencyChoice(1, false, false, false);
     h->SetSBEMChillerEfficiencyChoice(1, false, false, false);
     h->SetValue(TElemSysHVAC::piSBEMHVACAuxEnergyChecked, 1, false, false, false);
-    const QStringList all = {QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de chaleur\u00a0» = 0\u00a0; la valeur doit être > 0. "
+    const QStringList all = {QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de chaleur [-]\u00a0» = 0\u00a0; la valeur doit être > 0. "
                        u"Corrigez-la."),
-                             QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de froid (EER)\u00a0» = 0\u00a0; la valeur doit être > 0. "
+                             QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de froid (EER) [-]\u00a0» = 0\u00a0; la valeur doit être > 0. "
                        u"Corrigez-la."),
                              QStringLiteral(u"HVAC\u00a0: le rendement saisonnier du système de refroidissement vaut "
                                             u"0\u00a0; un système qui refroidit en demande un positif\u00a0: "
@@ -744,10 +744,10 @@ TEST_F(HVACTest, AnyChoiceButZeroIsTheValueEnteredForTheEngineAndTheCheck)
         int choice;
         QString refusal;
     } figures[] = {
-        {"HEAT-GEN-SEFF", TElemSysHVAC::piSBEMHSEfficiencyChoice, QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de chaleur\u00a0» = 0\u00a0; la valeur doit être > 0. "
+        {"HEAT-GEN-SEFF", TElemSysHVAC::piSBEMHSEfficiencyChoice, QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de chaleur [-]\u00a0» = 0\u00a0; la valeur doit être > 0. "
                        u"Corrigez-la.")},
         {"COOL-GEN-SEER", TElemSysHVAC::piSBEMChillerEfficiencyChoice,
-         QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de froid (EER)\u00a0» = 0\u00a0; la valeur doit être > 0. "
+         QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de froid (EER) [-]\u00a0» = 0\u00a0; la valeur doit être > 0. "
                        u"Corrigez-la.")},
         {"HEAT-SSEFF", TElemSysHVAC::piSBEMHSSSEFFChoice,
          QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement saisonnier du système de chauffage\u00a0» = 0\u00a0; la valeur doit "
