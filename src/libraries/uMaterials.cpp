@@ -271,7 +271,7 @@ constexpr ValueCaptionDef kValueCaptions[] = {
     {"Thickness", "fld_FixedThickness", "Epaisseur fixe [m]"},
     {"Density", "fld_Density", "Masse volumique [kg/m³]"},
     {"Conductivity", "fld_Conductivity", "Conductivité [W/(m·K)]"},
-    {"Spec_Heat", "fld_Spec_Heat", "Chaleur spécifique [J/kgK]"},
+    {"Spec_Heat", "fld_Spec_Heat", "Chaleur spécifique [J/(kg·K)]"},
     {"Mu_Min", "fld_Mu_Min", "µ min"},
     {"Mu_Max", "fld_Mu_Max", "µ max"},
     {"Emissivity", "fld_Emissivity", "Emissivité"},
