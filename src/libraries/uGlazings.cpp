@@ -322,6 +322,17 @@ TGlazing* TGlazingList::Glazing(int index) const
     return m_items[size_t(index)].glazing.get();
 }
 
+QString TGlazingList::NoIdentityFieldText() const
+{
+    return Translate(QStringLiteral("GlazingFileNoIdentity"), QStringLiteral("Le champ «\u00a0uqid\u00a0» manque"));
+}
+
+bool TGlazingList::HasIdentityField(const TTableFileRecords& file)
+{
+    return std::any_of(file.Fields().begin(), file.Fields().end(),
+                       [](const TFieldDef& f) { return Same(f.name, fUqid); });
+}
+
 int TGlazingList::IndexOf(const QString& uqID) const
 {
     // The glazing files write an identity without its braces: with or
@@ -471,7 +482,7 @@ bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
         if (!records.Exists())
             throw EFileError(FileFailureMessage(TFileAccess::Read, fileName, ENOENT));
         if (!records.Table().hasField(fUqid))
-            throw EFormatError(QStringLiteral("Le champ «\u00a0uqid\u00a0» manque"));
+            throw EFormatError(NoIdentityFieldText());
     } catch (const std::exception& e) {
         report(ErrorText(e));
         return false;
@@ -574,6 +585,10 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
     } catch (const std::exception& e) {
         return fail(ErrorText(e));
     }
+    // A file whose rows have no identity is not the program's to change:
+    // it stays as written, and was told at start.
+    if (file.Exists() && !HasIdentityField(file))
+        return fail(NoIdentityFieldText());
     if (!file.Exists()) {
         // Only the field definitions of the main library file are taken.
         std::vector<TFieldDef> fields;
@@ -656,6 +671,8 @@ bool TGlazingList::RemoveUserGlazing(const QString& uqID, QString* error)
     QString failure;
     try {
         file.Load(fileName);
+        if (!HasIdentityField(file))
+            throw EFormatError(NoIdentityFieldText());
         file.Remove(fUqid, StripBraces(uqID));
         if (file.Save(&failure))
             return true;

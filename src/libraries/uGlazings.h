@@ -31,6 +31,7 @@ struct TLibraryEntryValue;
 class TBlockWriter;
 class TGlazingList;
 class TMemTable;
+class TTableFileRecords;
 class TTranslater;
 
 // Type bits of a glazing (a glazing may have several).
@@ -287,6 +288,10 @@ protected:
     void StoreNewGlazing(const TGlazing& glazing, QStringList* errors = nullptr);
 
 private:
+    // The user's glazing file gives each row its identity ("uqid"): one
+    // that does not is told at start and never written.
+    static bool HasIdentityField(const TTableFileRecords& file);
+    QString NoIdentityFieldText() const;
     struct TEntry {
         QString id;
         std::unique_ptr<TGlazing> glazing;

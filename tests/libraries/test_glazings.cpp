@@ -221,6 +221,28 @@ TEST_F(Glazings, AUserFileRowCutShortIsKeptAsWritten)
     EXPECT_NE(reread.FindGlazing(QStringLiteral("{U-1}")), nullptr);
 }
 
+// A user file whose rows give no identity cannot be taken: told at start,
+// and neither a store nor a delete writes over it.
+TEST_F(Glazings, AUserFileWithoutIdentitiesIsNeverWritten)
+{
+    const QByteArray written = "display-fr:String,U:Float\r\n\"Le mien\",0.9\r\n";
+    const QString path = Write(QStringLiteral("customs.GL3"), written);
+    TGlazingList list;
+    QStringList errors;
+    EXPECT_FALSE(list.LoadFromFile(path, &errors));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("uqid"))) << errors[0].toStdString();
+    TGlazing mine(&list);
+    mine.uqID = QStringLiteral("{MINE}");
+    QString error;
+    EXPECT_FALSE(list.SaveUserGlazing(mine, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("uqid"))) << error.toStdString();
+    error.clear();
+    EXPECT_FALSE(list.RemoveUserGlazing(QStringLiteral("{MINE}"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("uqid"))) << error.toStdString();
+    EXPECT_EQ(testsupport::ReadBytes(path), written);
+}
+
 TEST_F(Glazings, UserFileWithoutALibraryFile)
 {
     TGlazingList list;
