@@ -152,6 +152,15 @@ protected:
     }
     // The office's project with its own "Mon mur" (brick 17.5 cm, EPS 16 cm),
     // opened and closed: the user's library holds the wall; its layers.
+    // The office's project opened and closed, and the program started
+    // again: the user's library holds its entries; the library files then.
+    QMap<QString, QByteArray> OfficeHoldsItsEntries(const QByteArray& office)
+    {
+        EXPECT_TRUE(Open(office, QStringLiteral("Bureau.bld")));
+        Module().CloseProject(false);
+        Restart();
+        return LibraryFiles();
+    }
     QString OfficeHoldsItsWall(const char* wall)
     {
         EXPECT_TRUE(Open(MaisonWithOwnWall(wall, "0.175,0.16"), QStringLiteral("Bureau.bld")));
@@ -714,10 +723,7 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
         return bytes;
     };
     // The office holds its wall.
-    ASSERT_TRUE(Open(office, QStringLiteral("Bureau.bld")));
-    Module().CloseProject(false);
-    Restart();
-    const QMap<QString, QByteArray> files = LibraryFiles();
+    const QMap<QString, QByteArray> files = OfficeHoldsItsEntries(office);
     struct Case {
         const char* what;
         QByteArray open;
@@ -788,10 +794,7 @@ TEST_F(ProjectLibrarySetTest, MergeDoesNotWriteAMergedFilesUnreadTextOverTheOpen
     const QByteArray office = MaisonWithOwnWall(wall, "0.175,0.16", nullptr, MaisonWithFreshEntries("1800", "1.1"));
     const QByteArray project = MaisonWithOwnWall(wall, "0.175,0.08", nullptr, MaisonWithFreshEntries("1800", "1.1"));
     // The office holds its entries.
-    ASSERT_TRUE(Open(office, QStringLiteral("Bureau.bld")));
-    Module().CloseProject(false);
-    Restart();
-    const QMap<QString, QByteArray> files = LibraryFiles();
+    const QMap<QString, QByteArray> files = OfficeHoldsItsEntries(office);
     struct Case {
         const char* what;
         QByteArray open;
