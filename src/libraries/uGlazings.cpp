@@ -337,11 +337,12 @@ int TGlazingList::IndexOf(const QString& uqID) const
 {
     // The glazing files write an identity without its braces: with or
     // without them, it is one identity.
+    // A file's row may give the braces itself (read as "{{...}}").
     const auto bare = [](const QString& id) {
         QStringView s = QStringView(id).trimmed();
-        if (s.startsWith(u'{'))
+        while (s.startsWith(u'{'))
             s = s.mid(1);
-        if (s.endsWith(u'}'))
+        while (s.endsWith(u'}'))
             s.chop(1);
         return s;
     };
@@ -829,8 +830,10 @@ bool TGlazingList::EndProjectRead(bool read, TMemTable* table, QStringList* erro
     if (read) {
         // In the order the file gives them.
         for (const TGlazing* glazing : added)
-            if (!glazing->HoldsUnreadValue)
+            if (!glazing->HoldsUnreadValue) {
                 StoreNewGlazing(*glazing, errors);
+                m_projectBrought.insert(glazing->uqID.toUpper());
+            }
         return false;
     }
     return RemoveWhere([&added](const TGlazing* g) { return std::find(added.begin(), added.end(), g) != added.end(); },
@@ -839,7 +842,16 @@ bool TGlazingList::EndProjectRead(bool read, TMemTable* table, QStringList* erro
 
 bool TGlazingList::ForgetProject(TMemTable* table)
 {
-    return RemoveWhere([](const TGlazing* g) { return g->HoldsUnreadValue; }, table);
+    // A glazing a project brought that "customs.GL3" did not take leaves
+    // with it, as a figure put in place does: the next project meets the
+    // library as the file holds it.
+    const QSet<QString> brought = std::move(m_projectBrought);
+    m_projectBrought.clear();
+    return RemoveWhere(
+        [this, &brought](const TGlazing* g) {
+            return g->HoldsUnreadValue || (brought.contains(g->uqID.toUpper()) && !UserFileHolds(g));
+        },
+        table);
 }
 
 bool TGlazingList::RemoveWhere(const std::function<bool(const TGlazing*)>& leaves, TMemTable* table)

@@ -310,6 +310,8 @@ private:
     QHash<QString, QString> m_renamed;
     // The glazings (upper-cased identities) whose last store failed.
     QSet<QString> m_unstored;
+    // The glazings (upper-cased identities) the run's readings added.
+    QSet<QString> m_projectBrought;
     TTranslater* m_translator = nullptr;
     TTraceCallback m_trace;
     TTranslateCallback m_translate;

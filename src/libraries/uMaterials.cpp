@@ -1197,8 +1197,13 @@ bool TMaterialList::EndProjectRead(bool read, TMemTable* table, QStringList* err
     std::vector<TLayersBefore> before = std::move(m_readLayers);
     m_readAdded.clear();
     m_readLayers.clear();
-    if (read)
+    if (read) {
+        // What the user's files do not take serves the projects of this run
+        // until they close.
+        for (const TMaterial* m : added)
+            m_projectBrought.insert(MaterialIdKey(m->uqID));
         return !m_blockRead || SaveUserFiles(errors);
+    }
 
     // Nothing of a reading that failed stays: not in the run, not in the
     // files (which were not written).
@@ -1230,8 +1235,18 @@ void TMaterialList::ProjectFileGives(const QStringList& ids)
 
 void TMaterialList::ForgetProject(TMemTable* table)
 {
-    const bool putInPlace = std::any_of(m_items.begin(), m_items.end(),
-                                        [](const std::unique_ptr<TMaterial>& m) { return m->HoldsUnreadValue; });
+    // An entry a project brought that the user's files did not take (their
+    // write failed, or they could not be read at the start) leaves with it,
+    // as a value put in place does: the next project meets the library as
+    // the files hold it.
+    const QSet<QString> brought = std::move(m_projectBrought);
+    m_projectBrought.clear();
+    const auto untaken = [this, &brought](const TMaterial* m) {
+        return brought.contains(MaterialIdKey(m->uqID)) && !m->StandardFileEntry && !UserFilesTake(m);
+    };
+    const bool putInPlace = std::any_of(m_items.begin(), m_items.end(), [&untaken](const std::unique_ptr<TMaterial>& m) {
+        return m->HoldsUnreadValue || untaken(m.get());
+    });
     m_projectLayered.clear();
     if (m_ownLayers.empty() && !putInPlace)
         return;
@@ -1255,7 +1270,7 @@ void TMaterialList::ForgetProject(TMemTable* table)
 
     std::vector<const TMaterial*> leaving;
     for (const auto& m : m_items)
-        if (m->HoldsUnreadValue)
+        if (m->HoldsUnreadValue || untaken(m.get()))
             leaving.push_back(m.get());
     const auto leaves = [&leaving](const TMaterial* m) {
         return std::find(leaving.begin(), leaving.end(), m) != leaving.end();

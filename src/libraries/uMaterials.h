@@ -504,6 +504,7 @@ private:
     bool m_reading = false;
     bool m_merging = false;
     std::vector<const TMaterial*> m_openUses;   // at any depth
+    QSet<QString> m_projectBrought;   // keys of the entries the run's readings added
     bool OpenUses(const TMaterial* m) const
     {
         return std::find(m_openUses.begin(), m_openUses.end(), m) != m_openUses.end();

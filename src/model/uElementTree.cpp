@@ -1164,10 +1164,14 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
         else
             value = FormatText(text("staErrLibraryCopyValue", u"%1 = %2 (le fichier\u00a0: %3)"),
                                {Variant(caption),
-                                // A plain material of the library given as a composite.
+                                // A plain material of the library given as a composite;
+                                // a value as the library holds it now, which the
+                                // calculation takes.
                                 Variant(other.isEmpty() && layers
                                             ? text("LibraryCopyNoLayers", u"aucune (matériau homogène)")
-                                            : layers ? LibraryLayersWords(other) : other),
+                                        : layers ? LibraryLayersWords(other)
+                                        : held   ? now.Value
+                                                 : other),
                                 Variant(layers ? LibraryLayersWords(file) : file)});
         // Values that did not read are told whatever library holds the entry.
         const QString library = how == QLatin1String(lhUnread) ? QString()

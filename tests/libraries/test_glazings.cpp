@@ -243,6 +243,23 @@ TEST_F(Glazings, AUserFileWithoutIdentitiesIsNeverWritten)
     EXPECT_EQ(testsupport::ReadBytes(path), written);
 }
 
+// A row that gives its identity with braces is the row of that identity:
+// given after the same identity without them, it is a row given twice, told
+// and not taken.
+TEST_F(Glazings, AnIdentityWithItsBracesIsGivenTwice)
+{
+    const QString path = Write(QStringLiteral("customs.GL3"),
+                               "uqid:String,display-fr:String,U:Float\r\n"
+                               "\"0E0E\",\"Le mien\",1.1\r\n"
+                               "\"{0e0e}\",\"Le mien\",1.4\r\n");
+    TGlazingList list;
+    QStringList errors;
+    EXPECT_FALSE(list.LoadFromFile(path, &errors));
+    EXPECT_EQ(errors.size(), 1);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.FindGlazing(QStringLiteral("{0E0E}"))->U, 1.1);
+}
+
 TEST_F(Glazings, UserFileWithoutALibraryFile)
 {
     TGlazingList list;

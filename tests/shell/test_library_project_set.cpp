@@ -1299,7 +1299,31 @@ TEST_F(ProjectLibrarySetTest, AnEntryIsNamedAsEnteringOnlyWhenItsFileTookIt)
         EXPECT_EQ(!told.filter(QStringLiteral("matcust.mt2")).isEmpty(), !c.materialEnters) << Warnings().toStdString();
         EXPECT_EQ(!told.filter(QStringLiteral("customs.GL3")).isEmpty(), !c.glazingEnters) << Warnings().toStdString();
         Module().CloseProject(false);
+        // What the files did not take left with the project: the next one
+        // meets the library as the files hold it.
+        EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(kFreshMaterial)) != nullptr, c.materialEnters);
+        EXPECT_EQ(Module().Glazings().FindGlazing(QLatin1String(kFreshGlazing)) != nullptr, c.glazingEnters);
+        ASSERT_TRUE(Open(MaisonWithFreshEntries("2000", "2.5"), QStringLiteral("Autre.bld")));
+        EXPECT_EQ(CheckList().filter(QStringLiteral("2.5")).size(), c.glazingEnters ? 1 : 0)
+            << CheckList().join(u'\n').toStdString();
+        Module().CloseProject(false);
     }
+}
+
+// A line of a value the library holds otherwise names the value the
+// calculation takes now: after the glazing window changed it, the changed one.
+TEST_F(ProjectLibrarySetTest, ALibraryCopyLineNamesTheValueTakenNow)
+{
+    OfficeHoldsItsEntries(MaisonWithFreshEntries("1800", "1.1"));
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "2.5")));
+    ASSERT_EQ(CheckList().filter(QStringLiteral("= 1.1 (")).size(), 1) << CheckList().join(u'\n').toStdString();
+    TGlazing* glazing = Module().Glazings().FindGlazing(QLatin1String(kFreshGlazing));
+    ASSERT_NE(glazing, nullptr);
+    Module().Glazings().ChangeGlazing(glazing, [](TGlazing& g) { g.U = 1.8; });
+    const QStringList lines = CheckList().filter(QStringLiteral("2.5"));
+    ASSERT_EQ(lines.size(), 1) << CheckList().join(u'\n').toStdString();
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("= 1.8 ("))) << lines.first().toStdString();
+    EXPECT_FALSE(lines.first().contains(QStringLiteral("= 1.1 ("))) << lines.first().toStdString();
 }
 
 // The glazing files write an identity without its braces: a project that

@@ -797,7 +797,8 @@ TEST_F(LibraryMarksTest, OpeningAndCheckListNameTheSameValues)
         << CheckList().join(u'\n').toStdString();
 
     // A mark of the earlier form (kind, identity, key, the file's value, the
-    // library's) reads as a library copy, and is written in the new form.
+    // library's) reads as a library copy, and is written in the new form; its
+    // line names the value the library holds now, which the calculation takes.
     TElement* building = Module().ProjectBuilding();
     building->SetImportCheck({});
     building->AddImportCheckText(TElement::ImportCheckText(
@@ -805,7 +806,7 @@ TEST_F(LibraryMarksTest, OpeningAndCheckListNameTheSameValues)
     EXPECT_EQ(building->ImportChecks(),
               QList<QStringList>({{"LibraryCopy", "Copy", "Material", QLatin1String(kConcrete), "", "", "Density",
                                    "2500", "2300"}}));
-    EXPECT_EQ(CheckList().filter(QStringLiteral(u"«\u00a0Béton armé\u00a0»\u00a0: Masse volumique [kg/m³] = 2300 "
+    EXPECT_EQ(CheckList().filter(QStringLiteral(u"«\u00a0Béton armé\u00a0»\u00a0: Masse volumique [kg/m³] = 2400 "
                                                 u"(le fichier\u00a0: 2500)"))
                   .size(),
               1)
