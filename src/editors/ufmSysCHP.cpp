@@ -39,8 +39,11 @@ TfmSysCHP::TfmSysCHP(QWidget* parent) : TfmItem(parent)
         e->SetScaleValue(100);
         e->SetMaxValue(100);
     }
-    grid->addWidget(new QLabel(QStringLiteral("[%]")), 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("[%]")), 3, 2);
+    // Each figure's unit right of its field: the efficiency and the heat to
+    // power ratio are ratios, the two shares are in per cent.
+    const char* const units[] = {"[-]", "[%]", "[%]", "[-]"};
+    for (int row = 1; row <= 4; ++row)
+        grid->addWidget(new QLabel(QLatin1String(units[row - 1])), row, 2);
 }
 
 void TfmSysCHP::UpdateControls()
