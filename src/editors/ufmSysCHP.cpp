@@ -19,7 +19,8 @@ TfmSysCHP::TfmSysCHP(QWidget* parent) : TfmItem(parent)
     cbSBEMCHPFuel = new QComboBox;
     cbSBEMCHPFuel->setObjectName(QStringLiteral("cbSBEMCHPFuel"));
     grid->addWidget([] { auto* l = new QLabel(QStringLiteral("Type de combustible\u00a0:")); l->setObjectName(QStringLiteral("la__CHPFuelType")); return l; }(), 0, 0);
-    grid->addWidget(cbSBEMCHPFuel, 0, 1);
+    // The list spans the units' column: each unit stands close to its field.
+    grid->addWidget(cbSBEMCHPFuel, 0, 1, 1, 2);
     TSBEMItemList fuels;
     FillSBEMCHPFuels(fuels);
     FillComboFromSBEMList(cbSBEMCHPFuel, fuels, "Fuel");
