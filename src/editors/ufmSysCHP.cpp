@@ -19,7 +19,8 @@ TfmSysCHP::TfmSysCHP(QWidget* parent) : TfmItem(parent)
     cbSBEMCHPFuel = new QComboBox;
     cbSBEMCHPFuel->setObjectName(QStringLiteral("cbSBEMCHPFuel"));
     grid->addWidget([] { auto* l = new QLabel(QStringLiteral("Type de combustible\u00a0:")); l->setObjectName(QStringLiteral("la__CHPFuelType")); return l; }(), 0, 0);
-    grid->addWidget(cbSBEMCHPFuel, 0, 1);
+    // The list spans the units' column: each unit stands close to its field.
+    grid->addWidget(cbSBEMCHPFuel, 0, 1, 1, 2);
     TSBEMItemList fuels;
     FillSBEMCHPFuels(fuels);
     FillComboFromSBEMList(cbSBEMCHPFuel, fuels, "Fuel");
@@ -39,8 +40,11 @@ TfmSysCHP::TfmSysCHP(QWidget* parent) : TfmItem(parent)
         e->SetScaleValue(100);
         e->SetMaxValue(100);
     }
-    grid->addWidget(new QLabel(QStringLiteral("[%]")), 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("[%]")), 3, 2);
+    // Each figure's unit right of its field: the efficiency and the heat to
+    // power ratio are ratios, the two shares are in per cent.
+    const char* const units[] = {"[-]", "[%]", "[%]", "[-]"};
+    for (int row = 1; row <= 4; ++row)
+        grid->addWidget(new QLabel(QLatin1String(units[row - 1])), row, 2);
 }
 
 void TfmSysCHP::UpdateControls()

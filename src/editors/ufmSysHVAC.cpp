@@ -242,7 +242,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     hs->addWidget(Label(QStringLiteral("la__HVACECAList"), QStringLiteral("Liste ECA\u00a0:")), 4, 0);
     hs->addWidget(cbSBEMECAHS, 4, 1);
     // The figure the engine gets: the computed one or the value entered.
-    hs->addWidget(Label(QStringLiteral("la__HVACSeasEffHeating"), QStringLiteral("Rendement saisonnier du système de chauffage\u00a0:")), 5, 0, 1, 2);
+    hs->addWidget(Label(QStringLiteral("la__HVACSeasEffHeating"), QStringLiteral("Rendement saisonnier du système de chauffage [-]\u00a0:")), 5, 0, 1, 2);
     rg__SBEMHSSSEFFDefault = Radio(QStringLiteral("rg__SBEMHSSSEFFDefault"), QStringLiteral("Valeur calculée"));
     rg__SBEMHSSSEFFIntro = Radio(QStringLiteral("rg__SBEMHSSSEFFIntro"), QStringLiteral("Valeur saisie"));
     enSBEMHSSSEFF = Edit(QStringLiteral("enSBEMHSSSEFF"), 10);
@@ -253,7 +253,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     laHeatSSEFFRefusal = RefusalLabel(QStringLiteral("laHeatSSEFFRefusal"));
     hs->addWidget(laHeatSSEFFRefusal, 8, 0, 1, 2);
     heating->addWidget(gbHS);
-    auto* gbRadiant = new QGroupBox(QStringLiteral("Radiant Efficiency"));
+    auto* gbRadiant = new QGroupBox(QStringLiteral("Radiant Efficiency [-]"));
     gbRadiant->setObjectName(QStringLiteral("gb__SBEMHSRadiant"));
     auto* radiant = new QVBoxLayout(gbRadiant);
     auto* radiantText = Label(QStringLiteral("la__HVACRadiantText"), QStringLiteral(
@@ -298,7 +298,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     co->addWidget(laECAChiller, 2, 0);
     co->addWidget(cbSBEMECAChiller, 2, 1);
     QLabel* laSeasEffCooling = Label(QStringLiteral("la__HVACSeasEffCooling"),
-                                     QStringLiteral("Rendement saisonnier du système de refroidissement\u00a0:"));
+                                     QStringLiteral("Rendement saisonnier du système de refroidissement [-]\u00a0:"));
     co->addWidget(laSeasEffCooling, 3, 0, 1, 2);
     rg__SBEMCoolSEERDefault = Radio(QStringLiteral("rg__SBEMCoolSEERDefault"), QStringLiteral("Valeur calculée"));
     rg__SBEMCoolSEERIntro = Radio(QStringLiteral("rg__SBEMCoolSEERIntro"), QStringLiteral("Valeur saisie"));
@@ -331,7 +331,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     hr->addWidget(Label(QStringLiteral("la__HVACRecircReduc"), QStringLiteral("Recirculation ou réduction du débit\u00a0:")), 1, 0);
     hr->addWidget(cbSBEMRecircReduc, 1, 1);
     vent->addWidget(gbHR);
-    auto* gbSFP = new QGroupBox(QStringLiteral("Specific Fan Power"));
+    auto* gbSFP = new QGroupBox(QStringLiteral("Specific Fan Power [W/(l/s)]"));
     gbSFP->setObjectName(QStringLiteral("gb__SBEMSFP"));
     auto* sfp = new QGridLayout(gbSFP);
     rg__SBEMSpecificFanPowerDef = Radio(QStringLiteral("rg__SBEMSpecificFanPowerDef"), QStringLiteral("Default value:"));
@@ -346,7 +346,7 @@ TfmSysHVAC::TfmSysHVAC(QWidget* parent) : TfmItem(parent)
     auto* gbLeak = new QGroupBox(QStringLiteral("Leakage"));
     gbLeak->setObjectName(QStringLiteral("gb__HVACLeakage"));
     auto* leak = new QGridLayout(gbLeak);
-    laAirLeakageCaption = Label(QStringLiteral("la__HVACAirLeakage"), QStringLiteral("Fuites d'air\u00a0:"));
+    laAirLeakageCaption = Label(QStringLiteral("la__HVACAirLeakage"), QStringLiteral("Fuites d'air [-]\u00a0:"));
     laSBEMAirLeakage = Label(QStringLiteral("laSBEMAirLeakage"), QString());
     leak->addWidget(laAirLeakageCaption, 0, 0);
     leak->addWidget(laSBEMAirLeakage, 0, 1);

@@ -87,7 +87,7 @@ TfmSysHotWater::TfmSysHotWater(QWidget* parent) : TfmItem(parent)
     gen->addWidget(cb__SBEMDHWGenLater, 4, 0, 1, 2);
     ClientLayout()->addWidget(gbGen);
 
-    gb__SBEMDHWGeneratorEff = new QGroupBox(QStringLiteral("Generator Efficiency"));
+    gb__SBEMDHWGeneratorEff = new QGroupBox(QStringLiteral("Generator Efficiency [-]"));
     gb__SBEMDHWGeneratorEff->setObjectName(QStringLiteral("gb__SBEMDHWGeneratorEff"));
     auto* eff = new QGridLayout(gb__SBEMDHWGeneratorEff);
     rg__SBEMDHWEfficiencyDefault = new QRadioButton(QStringLiteral("Default value"));

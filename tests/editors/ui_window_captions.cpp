@@ -6,11 +6,14 @@
 
 #include "editors/uNumericEdit.h"
 #include "editors/ufmMaterials.h"
+#include "editors/ufmSysCHP.h"
 #include "editors/ufmSysHVAC.h"
+#include "editors/ufmSysHotWater.h"
 #include "editors/ufmZoneHeated.h"
 #include "model/uElemBuilding.h"
 #include "systems/uElemSysHVAC.h"
 #include "zones/uElemZoneHeated.h"
+#include "uPropertyCaption.h"
 #include "uTranslater.h"
 
 #include <QApplication>
@@ -176,6 +179,56 @@ TEST_F(WindowCaptionsTest, TheHVACDefaultFiguresStandUnderTheirUnit)
                 EXPECT_FALSE(label->text().startsWith(u'[')) << label->text().toStdString();
         }
         Close(form);
+    }
+}
+
+// Every figure of the system windows, worked out or entered, is captioned
+// with its unit in each language: an efficiency, a ratio or a leakage factor
+// as "[-]", the specific fan power in watts per litre per second. The unit
+// shows beside or above the figure, in its label, its group's title or right
+// of its field.
+TEST_F(WindowCaptionsTest, EveryFigureOfTheSystemWindowsGivesItsUnit)
+{
+    const struct {
+        TElementType kind;
+        const char* figure;
+        const char* unit;
+    } figures[] = {
+        {eltElemSysHVAC, "laSysSeasEffHea", "[-]"},
+        {eltElemSysHVAC, "enSBEMHSSSEFF", "[-]"},
+        {eltElemSysHVAC, "laSysSeasEffCoo", "[-]"},
+        {eltElemSysHVAC, "enSBEMCoolSEER", "[-]"},
+        {eltElemSysHVAC, "enSBEMRadiant", "[-]"},
+        {eltElemSysHVAC, "laSBEMSpecificFanPowerValue", "[W/(l/s)]"},
+        {eltElemSysHVAC, "enSBEMSpecificFanPower", "[W/(l/s)]"},
+        {eltElemSysHVAC, "laSBEMAirLeakage", "[-]"},
+        {eltElemSysHotWater, "laSBEMDHWEfficiencyValue", "[-]"},
+        {eltElemSysHotWater, "enSBEMDHWEfficiencyintroduced", "[-]"},
+        {eltElemSysCHP, "enSBEMCHPEfficiency", "[-]"},
+        {eltElemSysCHP, "enSBEMCHPHPRatio", "[-]"},
+    };
+    Module().SetCalcType(6);
+    for (int language = 0; language < 4; ++language) {
+        SCOPED_TRACE(kLanguages[language]);
+        Module().Translator().SetLanguage(language);
+        for (const auto& f : figures) {
+            auto* form = OpenForm<TfmElement>(f.kind);
+            ASSERT_NE(form, nullptr);
+            auto* figure = form->findChild<QWidget*>(QLatin1String(f.figure));
+            ASSERT_NE(figure, nullptr) << f.figure;
+            const QWidget* caption = form->FieldCaptionWidget(figure);
+            ASSERT_NE(caption, nullptr) << f.figure;
+            const QString text = form->FieldCaption(figure);
+            EXPECT_TRUE(text.endsWith(QLatin1String(f.unit)))
+                << f.figure << " reads \"" << text.toStdString() << "\", not in " << f.unit;
+            // The message names the figure it holds as the window does.
+            for (const TfmElement::TPropertyField& field : form->PropertyFields()) {
+                if (field.Control == figure) {
+                    EXPECT_EQ(PropertyCaption(*form->Element(), field.Key), text) << f.figure;
+                }
+            }
+            Close(form);
+        }
     }
 }
 

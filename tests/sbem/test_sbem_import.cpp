@@ -1599,7 +1599,7 @@ TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilM
     EXPECT_EQ(Lines(errors.filter(QStringLiteral("hors des valeurs"))),
               Lines({"Boiler\u00a0: «\u00a0Rendement du générateur de chaleur [-]\u00a0» = 91 est hors des valeurs que son "
                      "champ accepte (0 .. 10)\u00a0: à corriger",
-                     "Water\u00a0: «\u00a0Rendement du générateur\u00a0» = 85 est hors des valeurs que son champ "
+                     "Water\u00a0: «\u00a0Rendement du générateur [-]\u00a0» = 85 est hors des valeurs que son champ "
                      "accepte (0 .. 10)\u00a0: à corriger",
                      "Water\u00a0: «\u00a0Volume de stockage [m³]\u00a0» = -2 est hors des valeurs que son champ accepte "
                      "(>= 0)\u00a0: à corriger",

@@ -283,7 +283,7 @@ TEST_F(HotWaterTest, ChecksUnderTheSBEMTypeOnly)
              d->SetSBEMDHWEfficiencyChoice(1, false, false, false);
              d->SetSBEMDHWEfficiency(-0.5, false, false, false);
          },
-         QStringLiteral(u"DHW\u00a0: «\u00a0Rendement du générateur\u00a0» = -0.5 est hors des valeurs que son "
+         QStringLiteral(u"DHW\u00a0: «\u00a0Rendement du générateur [-]\u00a0» = -0.5 est hors des valeurs que son "
                         u"champ accepte (0 .. 10)\u00a0: à corriger")},
         // Any choice other than 0 sends the efficiency entered: it is checked so.
         {"efficiency 0 chosen by another value",

@@ -648,7 +648,7 @@ TEST_F(HVACTest, SeasonalFiguresThatCannotBeRightAskForTheSystemsValue)
     TElemSysHVAC* zero = HVAC(0);
     zero->SetSBEMHSSSEFFChoice(1, false, false, false);
     EXPECT_EQ(CheckMessages(zero),
-              QStringList{QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement saisonnier du système de chauffage\u00a0» = 0\u00a0; la valeur doit "
+              QStringList{QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement saisonnier du système de chauffage [-]\u00a0» = 0\u00a0; la valeur doit "
                        u"être > 0. Corrigez-la.")});
 }
 
@@ -750,7 +750,7 @@ TEST_F(HVACTest, AnyChoiceButZeroIsTheValueEnteredForTheEngineAndTheCheck)
          QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de froid (EER) [-]\u00a0» = 0\u00a0; la valeur doit être > 0. "
                        u"Corrigez-la.")},
         {"HEAT-SSEFF", TElemSysHVAC::piSBEMHSSSEFFChoice,
-         QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement saisonnier du système de chauffage\u00a0» = 0\u00a0; la valeur doit "
+         QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement saisonnier du système de chauffage [-]\u00a0» = 0\u00a0; la valeur doit "
                        u"être > 0. Corrigez-la.")},
     };
     for (const auto& f : figures)
