@@ -664,6 +664,7 @@ struct ParsedComposite {
 struct ParsedFile {
     int version = 0;
     std::vector<ParsedComposite> composites;
+    QByteArray tail;   // what stands after the last record, kept as written
 };
 
 // A record read from a file, as the program writes it.
@@ -743,6 +744,7 @@ ParsedFile ParseCompositeFile(const QByteArray& bytes, const QString& fileName, 
         c.bytes = bytes.mid(start, r.pos() - start);
         result.composites.push_back(std::move(c));
     }
+    result.tail = bytes.mid(r.pos());
     return result;
 }
 
@@ -820,13 +822,20 @@ void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool
 {
     Changed();
     // Read everything first: a file that does not read whole adds nothing.
-    const std::vector<ParsedComposite> parsed =
-        ParseCompositeFile(ReadCompositeBytes(fileName), fileName, legacy).composites;
+    const ParsedFile file = ParseCompositeFile(ReadCompositeBytes(fileName), fileName, legacy);
+    const std::vector<ParsedComposite>& parsed = file.composites;
     const QString shown = QDir::toNativeSeparators(fileName);
     const auto tell = [&](const QString& message) {
         if (errors)
             errors->append(message);
     };
+    // Bytes after the last record do not read: told, and the user's file
+    // keeps them as written.
+    if (isUser && !legacy && !file.tail.isEmpty())
+        tell(Translate(QStringLiteral("CmtTrailingBytes"),
+                       QStringLiteral(u"Fichier de composites «\u00a0%1\u00a0»\u00a0: %2 octets après le dernier "
+                                      u"composite ne se lisent pas\u00a0; le fichier les garde tels quels"))
+                 .arg(shown, QString::number(file.tail.size())));
 
     // A record the user's own file holds that the run cannot take whole (an
     // identity already held, or a composite that contains itself) is told
@@ -932,7 +941,8 @@ enum class TFiled {
 };
 
 // A composite file of these records, in the program's version.
-QByteArray CompositeFileOf(const std::vector<std::pair<QString, QByteArray>>& records)
+QByteArray CompositeFileOf(const std::vector<std::pair<QString, QByteArray>>& records,
+                           const QByteArray& tail = QByteArray())
 {
     ValueWriter w;
     w.text(QLatin1String(CompositeSignature));
@@ -940,7 +950,7 @@ QByteArray CompositeFileOf(const std::vector<std::pair<QString, QByteArray>>& re
     w.integer(static_cast<qint32>(records.size()));
     for (const auto& record : records)
         w.append(record.second);
-    return w.bytes();
+    return w.bytes() + tail;
 }
 
 } // namespace
@@ -1102,6 +1112,7 @@ bool TMaterialList::SaveUserComposites(const QSet<QString>* keys, QStringList* e
     // records this run did not take, stay as written.
     std::vector<std::pair<QString, QByteArray>> records;
     QByteArray before;
+    QByteArray tail;
     const bool existed = QFileInfo::exists(fileName);
     try {
         if (existed) {
@@ -1109,6 +1120,7 @@ bool TMaterialList::SaveUserComposites(const QSet<QString>* keys, QStringList* e
             const ParsedFile file = ParseCompositeFile(before, fileName, false);
             for (const ParsedComposite& c : file.composites)
                 records.emplace_back(MaterialIdKey(c.id), file.version == 2 ? c.bytes : RecordBytes(c, *this));
+            tail = file.tail;
         }
     } catch (const EHelvora& e) {
         return fail(e.message());
@@ -1141,7 +1153,7 @@ bool TMaterialList::SaveUserComposites(const QSet<QString>* keys, QStringList* e
         else
             records.erase(std::remove_if(records.begin(), records.end(), ours(key)), records.end());
     }
-    const QByteArray bytes = CompositeFileOf(records);
+    const QByteArray bytes = CompositeFileOf(records, tail);
     if (!existed || bytes != before) {
         QDir().mkpath(m_userFolder);   // a first save in the user's folder
         QString error;

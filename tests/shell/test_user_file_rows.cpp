@@ -220,6 +220,48 @@ TEST_F(UserFileRowsTest, ACompositeThatCannotBeTakenIsToldAndKeptAsWritten)
     dm.Translator().SetLanguage(0);
 }
 
+// Bytes after the last composite of the user's file: told at the start in
+// the user's language, the composites before them taken, and the file keeps
+// them as written through the save of another entry.
+TEST_F(UserFileRowsTest, BytesAfterTheLastCompositeAreToldAndKept)
+{
+    TdmHelvora& dm = Module();
+    const QString standard = File(QStringLiteral("std/"));
+    const QString user = File(QStringLiteral("user/"));
+    WriteShippedFiles(standard, user);
+    TMaterialList made;
+    AddEntry(made, "{S1}", srcUser);
+    AddEntry(made, "{OK}", srcStandard, {{"{S1}", 0.1}})->idGroup = made.CompositeGroup();
+    const QByteArray bytes = made.CompositeFileBytes(false) + "xyz";
+    const QString path = user + CompUserFile;
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        dm.Translator().SetLanguage(language);
+        ASSERT_TRUE(testsupport::WriteBytes(path, bytes));
+        QFile::remove(user + MatUserFile);
+        TMaterialList lib;
+        QStringList errors;
+        lib.LoadLibrary(standard, nullptr, errors, nullptr, user);
+        ASSERT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
+        EXPECT_TRUE(errors.first().contains(QDir::toNativeSeparators(path))) << errors.first().toStdString();
+        EXPECT_TRUE(errors.first().contains(QStringLiteral(": 3 "))) << errors.first().toStdString();
+        EXPECT_EQ(errors.first().contains(QStringLiteral("Fichier")), language == 0) << errors.first().toStdString();
+        EXPECT_NE(lib.FindMaterial(QStringLiteral("{OK}")), nullptr);
+        EXPECT_EQ(testsupport::ReadBytes(path), bytes);
+
+        AddEntry(lib, QStringLiteral("{NEW}"), srcUser, {{"{S1}", 0.2}});
+        ASSERT_TRUE(lib.SaveUserFiles(&errors)) << errors.join(u'\n').toStdString();
+        EXPECT_TRUE(testsupport::ReadBytes(path).endsWith("xyz"));
+        TMaterialList next;
+        errors.clear();
+        next.LoadLibrary(standard, nullptr, errors, nullptr, user);
+        EXPECT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
+        EXPECT_NE(next.FindMaterial(QStringLiteral("{NEW}")), nullptr);
+        EXPECT_NE(next.FindMaterial(QStringLiteral("{OK}")), nullptr);
+    }
+    dm.Translator().SetLanguage(0);
+}
+
 // A composite given twice alike under one identity: the run takes the
 // first record and leaves the second out, as written. A change of the entry
 // by the user replaces the record the run took, so that the next start
