@@ -336,8 +336,8 @@ bool TGlazingList::HasIdentityField(const TTableFileRecords& file)
 int TGlazingList::IndexOf(const QString& uqID) const
 {
     // The glazing files write an identity without its braces: with or
-    // without them, it is one identity.
-    // A file's row may give the braces itself (read as "{{...}}").
+    // without them, it is one identity (a row that gives them itself reads
+    // as "{{...}}").
     const auto bare = [](const QString& id) {
         QStringView s = QStringView(id).trimmed();
         while (s.startsWith(u'{'))
