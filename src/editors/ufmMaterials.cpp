@@ -629,7 +629,13 @@ bool TfmMaterials::CloseWindow(QStringList* errors)
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     const QByteArray before = bytes();
-    if (m_library.SaveUserFiles(errors))
+    // The window writes the materials it stored, and nothing else.
+    QStringList stored;
+    for (const TMaterial* m : m_added)
+        stored.append(m->uqID);
+    for (const TMaterialBefore& b : m_before)
+        stored.append(b.Material->uqID);
+    if (m_library.SaveUserEntries(stored, errors))
         return true;
     // The materials file kept what it held: so does the run.
     if (bytes() == before) {

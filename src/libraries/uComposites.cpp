@@ -400,7 +400,7 @@ TMaterial* TMaterialList::StoreUserComposite(const QString& name, const QString&
 
     TMaterial* m = StoreComposite(name, reference, isComposite, material, layerTable, libraryTable);
     QStringList failures;
-    SaveUserFiles(&failures);
+    SaveUserEntries({m->uqID}, &failures);
     if (UserFileHolds(m)) {
         if (errors)
             errors->append(failures);   // told, but not this act's
@@ -1109,7 +1109,11 @@ bool TMaterialList::SaveUserComposites(const QSet<QString>* keys, QStringList* e
         return fail(UserFileKeptText(*this, fileName));
 
     // The file as it is now: what another run stored meanwhile, and the
-    // records this run did not take, stay as written.
+    // records this run did not take, stay as written. The lock beside it
+    // keeps another run from writing between the reading and the writing.
+    TUserFileLock lock(fileName);
+    if (!lock.Held())
+        return fail(lock.Refusal());
     std::vector<std::pair<QString, QByteArray>> records;
     QByteArray before;
     QByteArray tail;
@@ -1154,8 +1158,8 @@ bool TMaterialList::SaveUserComposites(const QSet<QString>* keys, QStringList* e
             records.erase(std::remove_if(records.begin(), records.end(), ours(key)), records.end());
     }
     const QByteArray bytes = CompositeFileOf(records, tail);
+    lock.FileRead();
     if (!existed || bytes != before) {
-        QDir().mkpath(m_userFolder);   // a first save in the user's folder
         QString error;
         if (!WriteFileAtomic(fileName, bytes, &error))
             return fail(error);

@@ -579,7 +579,11 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
 
     // The file is read first, and only this glazing's record changes in
     // it: what another run stored meanwhile, and the rows this run could not
-    // take, stay as written.
+    // take, stay as written. The lock beside it keeps another run from
+    // writing between the reading and the writing.
+    const TUserFileLock lock(fileName);
+    if (!lock.Held())
+        return fail(lock.Refusal());
     TTableFileRecords file;
     try {
         file.Load(fileName);
@@ -654,6 +658,7 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
         if (!QDir().mkpath(UserFolder()))
             return fail(QStringLiteral(u"Le dossier «\u00a0%1\u00a0» n'a pas pu être créé").arg(UserFolder()));
         QString error;
+        lock.FileRead();
         if (!file.Save(&error))
             return fail(error);
     } catch (const std::exception& e) {
@@ -668,6 +673,12 @@ bool TGlazingList::RemoveUserGlazing(const QString& uqID, QString* error)
     const QString fileName = UserFolder() + kUserFile;
     if (!QFileInfo::exists(fileName))
         return true;
+    const TUserFileLock lock(fileName);
+    if (!lock.Held()) {
+        if (error)
+            *error = lock.Refusal();
+        return false;
+    }
     TTableFileRecords file;
     QString failure;
     try {
@@ -675,6 +686,7 @@ bool TGlazingList::RemoveUserGlazing(const QString& uqID, QString* error)
         if (!HasIdentityField(file))
             throw EFormatError(NoIdentityFieldText());
         file.Remove(fUqid, StripBraces(uqID));
+        lock.FileRead();
         if (file.Save(&failure))
             return true;
     } catch (const std::exception& e) {

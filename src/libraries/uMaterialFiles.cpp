@@ -553,7 +553,15 @@ bool TMaterialList::SaveUserMaterials(const QSet<QString>* keys, QStringList* er
         return false;
     }
 
-    // The file as it is now: what another run stored meanwhile stays.
+    // The file as it is now: what another run stored meanwhile stays. The
+    // lock beside it keeps another run from writing between the reading and
+    // the writing.
+    TUserFileLock lock(fileName);
+    if (!lock.Held()) {
+        if (errors)
+            errors->append(lock.Refusal());
+        return false;
+    }
     TTableFileRecords file;
     QString error;
     TMemTable rows;
@@ -584,7 +592,7 @@ bool TMaterialList::SaveUserMaterials(const QSet<QString>* keys, QStringList* er
     }
     for (const QString& key : std::as_const(removals))
         file.Remove(QLatin1String(kIdField), key);
-    QDir().mkpath(m_userFolder);   // a first save in the user's folder
+    lock.FileRead();
     if (!file.Save(&error)) {
         if (errors)
             errors->append(error);
@@ -602,9 +610,36 @@ bool TMaterialList::SaveUserFiles(const QSet<QString>* keys, QStringList* errors
     Changed();
     if (m_userFolder.isEmpty())
         return false;
+    // An act writes its entries and what their files need of them: the
+    // entries of their layers, at any depth, as the user's files take them.
+    QSet<QString> scope;
+    if (keys) {
+        scope = *keys;
+        std::vector<const TMaterial*> open;
+        for (const QString& key : *keys)
+            if (const TMaterial* m = FindById(key))
+                open.push_back(m);
+        while (!open.empty()) {
+            const TMaterial* m = open.back();
+            open.pop_back();
+            for (const TMaterialRef& layer : LibraryLayers(m)) {
+                if (!layer.Material || layer.Material->StandardFileEntry)
+                    continue;
+                const QString key = MaterialIdKey(layer.Material->uqID);
+                if (!scope.contains(key)) {
+                    scope.insert(key);
+                    open.push_back(layer.Material);
+                }
+            }
+        }
+    }
+    const QSet<QString>* in = keys ? &scope : nullptr;
     // The materials first: a composite never stands in its file before the
-    // materials of its layers stand in theirs.
-    if (!SaveUserMaterials(keys, errors)) {
+    // materials of its layers stand in theirs. When one of the act's
+    // composites waits for a material the materials file did not take, the
+    // composite file is not rewritten; otherwise it is, all the same.
+    const bool materials = SaveUserMaterials(in, errors);
+    if (!materials && WaitsForMaterials(in)) {
         if (errors)
             errors->append(Translate(QStringLiteral("CompUserFileNotWritten"),
                                      QStringLiteral("Le fichier «\u00a0%s\u00a0» n'est pas réécrit, faute des matériaux "
@@ -612,7 +647,29 @@ bool TMaterialList::SaveUserFiles(const QSet<QString>* keys, QStringList* errors
                                .replace(QLatin1String("%s"), FolderFile(m_userFolder, CompUserFile)));
         return false;
     }
-    return SaveUserComposites(keys, errors);
+    const bool composites = SaveUserComposites(in, errors);
+    return materials && composites;
+}
+
+bool TMaterialList::WaitsForMaterials(const QSet<QString>* keys) const
+{
+    // A plain material of the user's that the materials file does not hold.
+    const auto unwritten = [this](const TMaterial* m) {
+        return !m->HoldsLayers() && !m->StandardFileEntry && !m->HoldsUnreadValue
+               && !m_userMaterialBase.contains(MaterialIdKey(m->uqID));
+    };
+    const std::function<bool(const TMaterial*, int)> waits = [&](const TMaterial* c, int level) {
+        if (level > TMaterial::MaxNesting)
+            return false;
+        for (const TMaterialRef& layer : LibraryLayers(c))
+            if (layer.Material && (unwritten(layer.Material) || waits(layer.Material, level + 1)))
+                return true;
+        return false;
+    };
+    return std::any_of(m_items.begin(), m_items.end(), [&](const std::unique_ptr<TMaterial>& m) {
+        return m->HoldsLayers() && !m->StandardFileEntry && !m->HoldsUnreadValue
+               && (!keys || keys->contains(MaterialIdKey(m->uqID))) && waits(m.get(), 0);
+    });
 }
 
 bool TMaterialList::SaveUserFiles(QStringList* errors)

@@ -1200,9 +1200,14 @@ bool TMaterialList::EndProjectRead(bool read, TMemTable* table, QStringList* err
     if (read) {
         // What the user's files do not take serves the projects of this run
         // until they close.
-        for (const TMaterial* m : added)
+        // The user's files take the entries the reading brought, and only
+        // those: another entry still to be written waits for its own act.
+        QStringList ids;
+        for (const TMaterial* m : added) {
             m_projectBrought.insert(MaterialIdKey(m->uqID));
-        return !m_blockRead || SaveUserFiles(errors);
+            ids.append(m->uqID);
+        }
+        return !m_blockRead || SaveUserEntries(ids, errors);
     }
 
     // Nothing of a reading that failed stays: not in the run, not in the
@@ -1288,17 +1293,49 @@ void TMaterialList::ForgetProject(TMemTable* table)
             }
         }
     }
-    // No entry that stays may lose a layer: what it holds stays with it.
+    // A composite of the user's composite file is short of an entry that
+    // leaves, as the next start gives it; any other entry that stays keeps
+    // what it holds.
+    const auto filed = [this](const TMaterial* m) {
+        return !m->StandardFileEntry && m_userCompositeRecords.contains(MaterialIdKey(m->uqID));
+    };
     for (bool kept = true; kept;) {
         kept = false;
         for (const auto& m : m_items) {
-            if (leaves(m.get()))
+            if (leaves(m.get()) || filed(m.get()))
                 continue;
-            const auto held = std::remove_if(leaving.begin(), leaving.end(),
-                                             [&m](const TMaterial* l) { return m->Contains(l); });
+            const auto held = std::remove_if(leaving.begin(), leaving.end(), [&m](const TMaterial* l) {
+                return std::any_of(m->Layers().begin(), m->Layers().end(),
+                                   [l](const TMaterialRef& layer) { return layer.Material == l; });
+            });
             kept = kept || held != leaving.end();
             leaving.erase(held, leaving.end());
         }
+    }
+    struct TShort {
+        TMaterial* Composite;
+        QStringList Ids;
+        std::vector<double> Thicknesses;
+    };
+    std::vector<TShort> shortened;
+    for (const auto& m : m_items) {
+        if (leaves(m.get()) || !filed(m.get())
+            || std::none_of(m->Layers().begin(), m->Layers().end(),
+                            [&leaves](const TMaterialRef& layer) { return leaves(layer.Material); }))
+            continue;
+        TShort s{m.get(), {}, {}};
+        if (m->GivenLayers.empty()) {
+            for (const TMaterialRef& layer : m->Layers()) {
+                s.Ids.append(layer.Material ? layer.Material->uqID : QString());
+                s.Thicknesses.push_back(layer.Thickness);
+            }
+        } else {
+            for (const TGivenLayer& layer : m->GivenLayers) {
+                s.Ids.append(layer.Id);
+                s.Thicknesses.push_back(layer.Thickness);
+            }
+        }
+        shortened.push_back(std::move(s));
     }
     // A composite that took its own layers again, short of one whose
     // material the library holds now, is whole as the next start gives it.
@@ -1311,6 +1348,11 @@ void TMaterialList::ForgetProject(TMemTable* table)
     }
     if (!leaving.empty())
         RemoveItems(leaving, table);
+    for (const TShort& s : shortened) {
+        SetLayers(s.Composite, s.Ids, s.Thicknesses);
+        if (table)
+            UpdateTableRow(*table, s.Composite);
+    }
 }
 
 bool TMaterialList::ResolveGivenLayers(TMaterial* composite, const std::function<bool(const TMaterial*)>& usable)
@@ -1376,7 +1418,10 @@ bool TMaterialList::ConfirmProjectLayers(const QStringList& ids, QStringList* er
         DropOwnLayers(m);
     }
     QStringList failures;
-    SaveUserFiles(&failures);
+    QStringList written;
+    for (const TMaterial* m : confirmed)
+        written.append(m->uqID);
+    SaveUserEntries(written, &failures);
     // What the user's composite file does not hold as confirmed keeps the
     // library's own layers, as the file does.
     bool whole = true;

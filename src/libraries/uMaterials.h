@@ -298,8 +298,10 @@ public:
     // The project read into the library closes: what was put in the library
     // for it alone leaves it, so that the next project meets the library as
     // the user's files and the shipped files hold it. A material that holds
-    // a value put in place of one that did not read leaves (with its row of
-    // table, when given), unless an entry that stays holds it as a layer; a
+    // a value put in place of one that did not read, or that the user's files
+    // did not take, leaves (with its row of table, when given); a composite
+    // of the user's composite file layered with it is then short of it, as
+    // the next start gives it, and any other entry that stays keeps it; a
     // composite whose layers the project gave takes its own again, unless the
     // user confirmed or stored them since.
     void ForgetProject(TMemTable* table = nullptr);
@@ -422,8 +424,13 @@ public:
     // messages in errors when something was not saved: the file is then as
     // it was and its entries stay to be written at the next save.
     bool SaveUserFiles(QStringList* errors = nullptr);
-    // The same for these entries only (identities): a Confirm or a library
-    // window's act writes what it touched and nothing else.
+    // The same for these entries only (identities) and the entries of
+    // their layers, at any depth, that the files do not hold yet: a Confirm,
+    // a library window's act or a project's reading writes what it touched
+    // and nothing else, and is refused only for a file it has to write.
+    // Each file is read and written under the lock beside it
+    // (TUserFileLock): another run's entries stay, or the write is refused
+    // with the reason.
     bool SaveUserEntries(const QStringList& ids, QStringList* errors = nullptr);
 
     // Table files: the table stream with its field definitions.
@@ -539,6 +546,9 @@ private:
     bool SaveUserMaterials(const QSet<QString>* keys, QStringList* errors);
     bool SaveUserComposites(const QSet<QString>* keys, QStringList* errors);
     bool SaveUserFiles(const QSet<QString>* keys, QStringList* errors);
+    // Whether a composite of these (all when null) holds, at any depth, a
+    // plain material of the user's that the materials file does not hold.
+    bool WaitsForMaterials(const QSet<QString>* keys) const;
     // Whether the user's composite file holds the composite as the run
     // does now (its record as last written equals the record it would get).
     bool UserFileHolds(const TMaterial* composite) const;

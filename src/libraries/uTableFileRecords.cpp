@@ -5,8 +5,10 @@
 #include "uErrors.h"
 #include "uFileErrors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -392,6 +394,72 @@ bool TTableFileRecords::Save(QString* error) const
     if (m_exists && bytes == m_loaded)
         return true;
     return WriteFileAtomic(m_fileName, bytes, error);
+}
+
+// ---- The lock beside a user's file --------------------------------------------------
+
+namespace {
+
+// Another copy holds its lock for as long as one write of one file takes.
+int g_lockWait = 3000;
+std::function<void(const QString&)> g_fileReadHook;
+
+} // namespace
+
+TUserFileLock::TUserFileLock(const QString& fileName) : m_fileName(fileName)
+{
+    const QString shown = QDir::toNativeSeparators(fileName);
+    const QFileInfo info(fileName);
+    QDir().mkpath(info.absolutePath());   // a first write in the user's folder
+    m_lock = std::make_unique<QLockFile>(fileName + QStringLiteral(".lock"));
+    // A lock is held for one write: one older than a minute is a copy's that
+    // hung; a lock whose copy ended is taken over at once.
+    m_lock->setStaleLockTime(60000);
+    m_held = m_lock->tryLock(g_lockWait);
+    if (m_held)
+        return;
+    switch (m_lock->error()) {
+    case QLockFile::LockFailedError:
+        m_refusal = core_texts::Tr("UserFileLockHeld",
+                                   QStringLiteral(u"Le fichier « %1 » est en cours d'écriture par une autre "
+                                                  u"instance du programme : rien n'y est écrit, refaites "
+                                                  u"l'opération dans un instant"))
+                        .arg(shown);
+        break;
+    default:
+        m_refusal = core_texts::Tr("UserFileLockNotMade",
+                                   QStringLiteral(u"Le verrou « %1 » du fichier « %2 » ne peut pas "
+                                                  u"être créé : rien n'est écrit dans le fichier"))
+                        .arg(QDir::toNativeSeparators(fileName + QStringLiteral(".lock")), shown);
+        break;
+    }
+}
+
+TUserFileLock::~TUserFileLock()
+{
+    if (m_held)
+        m_lock->unlock();
+}
+
+void TUserFileLock::FileRead() const
+{
+    if (g_fileReadHook)
+        g_fileReadHook(m_fileName);
+}
+
+int TUserFileLock::Wait()
+{
+    return g_lockWait;
+}
+
+void TUserFileLock::SetWait(int milliseconds)
+{
+    g_lockWait = std::max(0, milliseconds);
+}
+
+void TUserFileLock::SetFileReadHook(std::function<void(const QString&)> hook)
+{
+    g_fileReadHook = std::move(hook);
 }
 
 // ---- Texts ------------------------------------------------------------------------

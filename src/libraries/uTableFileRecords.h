@@ -15,7 +15,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <vector>
+
+class QLockFile;
 
 struct TTableRowFault {
     enum class TKind {
@@ -93,6 +97,40 @@ private:
     TMemTable m_table;
     std::vector<int> m_rowRecords;
     std::vector<TTableRowFault> m_faults;
+};
+
+// ---- The lock beside a user's file -------------------------------------------
+// Held by a write of a user's library file from its reading to its writing:
+// the file's name + ".lock", in the file's folder (made when missing). Another
+// running copy of the program that holds it is waited for briefly; a lock
+// still held then, or one that cannot be made, refuses the write with its
+// reason, and nothing of the file is read or written. A lock left by a copy
+// that ended without taking it away is taken over.
+class TUserFileLock {
+public:
+    explicit TUserFileLock(const QString& fileName);
+    ~TUserFileLock();
+    TUserFileLock(const TUserFileLock&) = delete;
+    TUserFileLock& operator=(const TUserFileLock&) = delete;
+
+    bool Held() const { return m_held; }
+    // Why the lock was not taken, in the user's language, naming the file.
+    const QString& Refusal() const { return m_refusal; }
+    // Called once the file has been read under the lock, just before it is
+    // written (the file's name given); tests stand a second copy there.
+    void FileRead() const;
+
+    // How long another copy's lock is waited for [ms].
+    static int Wait();
+    static void SetWait(int milliseconds);
+    // The call FileRead makes (none: nothing); for tests.
+    static void SetFileReadHook(std::function<void(const QString& fileName)> hook);
+
+private:
+    QString m_fileName;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_held = false;
+    QString m_refusal;
 };
 
 // ---- How a user's file is told a record the run leaves out -------------------

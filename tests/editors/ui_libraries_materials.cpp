@@ -218,6 +218,32 @@ TEST_F(MaterialWindowTest, CloseWhoseWriteFailsKeepsNothingOfTheEdits)
     EXPECT_EQ(testsupport::ReadBytes(folder + MatUserFile), file);
 }
 
+// The window writes the materials it stored and nothing else: a project's
+// material that the user's file could not take at its reading stays out of
+// it (it leaves with its project).
+TEST_F(MaterialWindowTest, CloseWritesOnlyTheMaterialsItStored)
+{
+    {
+        testsupport::TFileInTheWay blocked(folder + MatUserFile);
+        ASSERT_NE(ReadProjectEntry({"  BEGIN {PN}", "    GroupName=_Min_Ins", "    display-fr=Laine du projet",
+                                    "    IsComposite=0", "    Density=30", "    Conductivity=0.035", "    Mu_Min=1",
+                                    "    Mu_Max=1", "  END"},
+                                   "{PN}"),
+                  nullptr);
+    }
+    ASSERT_FALSE(testsupport::ReadBytes(folder + MatUserFile).contains("{PN}"));
+    TfmMaterials form(library, &table);
+    form.LocateMaterial(library.FindMaterial("{U1}"));
+    form.Modify();
+    form.deConductivity->setText("9");
+    form.Ok();
+    ASSERT_TRUE(form.CloseWindow());
+    TMaterialList reread;
+    ASSERT_NE(ReadBackUser(reread, "{U1}"), nullptr);
+    EXPECT_DOUBLE_EQ(reread.FindMaterial("{U1}")->Conductivity, 9);
+    EXPECT_EQ(reread.FindMaterial("{PN}"), nullptr);
+}
+
 // A material that only the open project gives, with a value its file does
 // not give readable, is the project's: the window marks it so; stored by the
 // user it becomes the user's, in the user's file.

@@ -10,9 +10,11 @@
 #include "uImportMarks.h"
 #include "libraries/uGlazings.h"
 #include "libraries/uMaterials.h"
+#include "libraries/uTableFileRecords.h"
 #include "uMemTable.h"
 #include "zones/uElemZoneHeated.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 
@@ -1460,4 +1462,113 @@ TEST_F(ProjectLibrarySetTest, ARowThatCannotBeTakenIsKeptThroughEveryAct)
     dm.reset();
     EXPECT_EQ(Module().LoadLibraries().size(), 2);
     EXPECT_EQ(LayersOf(wall), stored);
+}
+
+// An act writes the entries it touched and waits on no other: a project's
+// material that a full disk kept out of the user's files at its opening is
+// not written by a later store of another wall or a Confirm of the project's
+// wall, and leaves with its project. With the materials file unreadable, an
+// opening tells that file alone, and a wall of shipped materials is stored.
+TEST_F(ProjectLibrarySetTest, AnActWritesOnlyTheEntriesItTouched)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0C1}";
+    OfficeHoldsItsWall(wall);
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    const QString materialsFile = File(QStringLiteral("MCT/matcust.mt2"));
+    for (const char* act : {"composite window", "Confirm"}) {
+        SCOPED_TRACE(act);
+        PutBack(files);
+        Restart();
+        const QString file = File(QStringLiteral("Projet.bld"));
+        ASSERT_TRUE(testsupport::WriteBytes(
+            file, MaisonWithOwnWall(wall, "0.175,0.08", nullptr, MaisonWithFreshEntries("1800", "1.1"))));
+        {
+            TShortWrites full(16);
+            ASSERT_TRUE(full.Active());
+            Module().OpenProject(file, 0);
+        }
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+        ASSERT_NE(Module().Materials().FindMaterial(QLatin1String(kFreshMaterial)), nullptr);
+        port.errors.clear();
+        if (QLatin1String(act) == QLatin1String("Confirm")) {
+            Module().ProjectBuilding()->ConfirmImportCheck();
+            EXPECT_TRUE(port.errors.isEmpty()) << port.errors.join(u'\n').toStdString();
+            EXPECT_TRUE(CheckList().filter(QStringLiteral("Mon mur")).isEmpty()) << CheckList().join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(StoreWall("{7E57C0DE-0000-4000-8000-00000000B0C2}", kEps, 10), QString());
+        }
+        EXPECT_EQ(testsupport::ReadBytes(materialsFile), files.value(QStringLiteral("MCT/matcust.mt2")));
+        Module().CloseProject(false);
+        EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(kFreshMaterial)), nullptr);
+    }
+
+    PutBack(files);
+    ASSERT_TRUE(testsupport::WriteBytes(materialsFile, QByteArray()));
+    dm.reset();
+    EXPECT_FALSE(Module().LoadLibraries().isEmpty());
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1")));
+    EXPECT_FALSE(Module().Warnings().filter(QStringLiteral("matcust.mt2")).isEmpty()) << Warnings().toStdString();
+    EXPECT_TRUE(Module().Warnings().filter(QStringLiteral("compcust.cmt")).isEmpty()) << Warnings().toStdString();
+    const QByteArray composites = testsupport::ReadBytes(File(QStringLiteral("MCT/compcust.cmt")));
+    EXPECT_EQ(StoreWall("{7E57C0DE-0000-4000-8000-00000000B0C3}", kEps, 10), QString());
+    EXPECT_NE(testsupport::ReadBytes(File(QStringLiteral("MCT/compcust.cmt"))), composites);
+    EXPECT_TRUE(testsupport::ReadBytes(materialsFile).isEmpty());
+}
+
+// What the user's files did not take leaves with its project, also when
+// the user's composite is layered with it: the composite is short of that
+// layer again once the project closes, as the next start gives it.
+TEST_F(ProjectLibrarySetTest, WhatTheUsersFilesDidNotTakeLeavesWithItsProject)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0C4}";
+    const QByteArray project = MaisonWithFreshInsulation(wall, "18");
+    ASSERT_TRUE(Open(project));
+    Module().CloseProject(false);
+    // The materials file unreadable from now on: the wall is short of the
+    // project's insulation.
+    ASSERT_TRUE(testsupport::WriteBytes(File(QStringLiteral("MCT/matcust.mt2")), QByteArray()));
+    dm.reset();
+    EXPECT_FALSE(Module().LoadLibraries().isEmpty());
+    ASSERT_NE(Module().Materials().FindMaterial(QLatin1String(wall)), nullptr);
+    ASSERT_EQ(Module().Materials().FindMaterial(QLatin1String(wall))->Layers().size(), 1u);
+    const QString shortLayers = LayersOf(wall);
+    const QMap<QString, QByteArray> files = LibraryFiles();
+
+    ASSERT_TRUE(Open(project));
+    EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall))->Layers().size(), 2u);
+    Module().CloseProject(false);
+    EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(kFreshMaterial)), nullptr);
+    EXPECT_EQ(Module().Materials().FindMaterial(QLatin1String(wall))->Layers().size(), 1u);
+    EXPECT_EQ(LayersOf(wall), shortLayers);
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+    dm.reset();
+    EXPECT_FALSE(Module().LoadLibraries().isEmpty());
+    EXPECT_EQ(LayersOf(wall), shortLayers);
+}
+
+// A write of the user's files waits for the lock another run holds beside
+// the file; still held, the act is refused with its reason in the user's
+// language, and nothing of it stays. Once the lock is given back, the same
+// act is written.
+TEST_F(ProjectLibrarySetTest, AnActRefusedForAnotherRunsLockMovesNothing)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0C5}";
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    const QString composites = File(QStringLiteral("MCT/compcust.cmt"));
+    Module().Translator().SetLanguage(1);
+    const int wait = TUserFileLock::Wait();
+    TUserFileLock::SetWait(0);
+    {
+        const TUserFileLock other(composites);
+        ASSERT_TRUE(other.Held());
+        const QString told = StoreWall(wall, kEps, 10);
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(composites))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("anderen Instanz des Programms"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("fichier"))) << told.toStdString();
+    }
+    TUserFileLock::SetWait(wait);
+    EXPECT_EQ(Module().Materials().FindMaterial(QStringLiteral("Mon mur")), nullptr);
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+    EXPECT_EQ(StoreWall(wall, kEps, 10), QString());
+    EXPECT_NE(Module().Materials().FindMaterial(QStringLiteral("Mon mur")), nullptr);
 }
