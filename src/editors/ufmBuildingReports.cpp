@@ -450,7 +450,7 @@ void TfmBuilding::BuildTicinoPage()
             SetFieldCaption(AddLine(g, row++, QStringLiteral("ed") + key, key, QString()), FieldCaptionWidget(check));
         switch (i) {
         case 3:
-            number("enTI_E3Est", "TI_E3Est", QStringLiteral("Portata d'aria esterna [m3/h]"), 0);
+            number("enTI_E3Est", "TI_E3Est", QStringLiteral("Portata d'aria esterna [m³/h]"), 0);
             number("enTI_E3funz", "TI_E3funz", QStringLiteral("Ore di funzionamento [h]"), 1);
             AddLine(g, row++, QStringLiteral("edTI_E3Rec"), QStringLiteral("TI_E3Rec"),
                     QStringLiteral("Recupero di calore"));
@@ -464,8 +464,8 @@ void TfmBuilding::BuildTicinoPage()
             break;
         case 6:
             number("enTI_E6SRE", "TI_E6SRE", QStringLiteral("SRE [m²]"), 1);
-            number("enTI_E6Lim", "TI_E6Lim", QStringLiteral("Valore limite"), 1);
-            number("enTI_E6Fabb", "TI_E6Fabb", QStringLiteral("Fabbisogno"), 1);
+            number("enTI_E6Lim", "TI_E6Lim", QStringLiteral("Valore limite [MJ/m²]"), 1);
+            number("enTI_E6Fabb", "TI_E6Fabb", QStringLiteral("Fabbisogno [MJ/m²]"), 1);
             break;
         case 10:
             AddWrappedCheck(g, row++, QStringLiteral("cbTI_E10Box2"), QStringLiteral("TI_E10Box2"),

@@ -141,16 +141,18 @@ TfmItemLayered::TfmItemLayered(bool withCm, const QString& bridgeSuffix, QWidget
         gbCM = new QGroupBox(QStringLiteral("Cm [kJ/(m²·K)]"));
         gbCM->setObjectName(QStringLiteral("gbCM"));
         auto* cm = new QGridLayout(gbCM);
-        // Each box named apart, as in walls: the entered Cm1 with the one
-        // worked out from the layers beside it, then Cm2.
+        // Each box named apart, as in walls, its unit beside it: the entered
+        // Cm1 with the one worked out from the layers beside it, then Cm2.
         enCm1 = NewEdit(QStringLiteral("enCm1"), false);
         enCm1Calc = NewEdit(QStringLiteral("enCm1Calc"), true);
         enCm2 = NewEdit(QStringLiteral("enCm2"), false);
         cm->addWidget(NewLabel(QStringLiteral("laCm1"), QStringLiteral("Cm1")), 0, 0);
         cm->addWidget(enCm1, 0, 1);
-        cm->addWidget(enCm1Calc, 0, 2);
+        cm->addWidget(NewLabel(QStringLiteral("laCm1Unit"), QStringLiteral("[kJ/(m²·K)]")), 0, 2);
+        cm->addWidget(enCm1Calc, 0, 3);
         cm->addWidget(NewLabel(QStringLiteral("laCm2"), QStringLiteral("Cm2")), 1, 0);
         cm->addWidget(enCm2, 1, 1);
+        cm->addWidget(NewLabel(QStringLiteral("laCm2Unit"), QStringLiteral("[kJ/(m²·K)]")), 1, 2);
         m_grid->addWidget(gbCM, NextRow(), 0, 1, 3);
         cbMetalCladding = new QCheckBox(
             TElement::TranslateText(QStringLiteral("MetalCladding"), QStringLiteral("Bardage métallique")));

@@ -221,9 +221,12 @@ void TfmZoneHeated::BuildSBEMVentilation()
     enSBEMSpecificFanPower = NewEdit(QStringLiteral("enSBEMSpecificFanPower"), 2);
     laSBEMSpecificFanPowerDef = NewLabel(QStringLiteral("laSBEMSpecificFanPowerDef"), QString());
     t->addWidget(ck__SBEMSpecificFanPowerChoice, 2, 0);
+    // The default stands where the field stands while the field is hidden,
+    // and the unit beside either: it names the figure, in the window and in
+    // every message.
     t->addWidget(enSBEMSpecificFanPower, 2, 1);
-    t->addWidget(laSBEMSpecificFanPowerDef, 2, 2);
-    t->addWidget(new QLabel(QStringLiteral("[W/(l/s)]")), 2, 3);
+    t->addWidget(laSBEMSpecificFanPowerDef, 2, 1);
+    t->addWidget(new QLabel(QStringLiteral("[W/(l/s)]")), 2, 2);
     page->addWidget(type);
 
     auto* exhaust = new QGroupBox(tsSBEM__Ventilation);
@@ -235,15 +238,15 @@ void TfmZoneHeated::BuildSBEMVentilation()
     x->addWidget(NewLabel(QStringLiteral("la__SBEMQVMEXH"), QStringLiteral("Mechanical supply or/and exhaust")), 1, 0);
     enSBEMQVMEXH = NewEdit(QStringLiteral("enSBEMQVMEXH"), 2);
     x->addWidget(enSBEMQVMEXH, 1, 1);
-    x->addWidget(new QLabel(QStringLiteral("[l/(s·m²)]")), 1, 3);
+    x->addWidget(new QLabel(QStringLiteral("[l/(s·m²)]")), 1, 2);
     ck__SBEMSpecificExhaustFanPowerChoice = NewCheck(QStringLiteral("ck__SBEMSpecificExhaustFanPowerChoice"),
                                                      QStringLiteral("Exhaust specific fan power"));
     enSBEMSpecificExhaustFanPower = NewEdit(QStringLiteral("enSBEMSpecificExhaustFanPower"), 2);
     laSBEMSpecificExhaustFanPowerDef = NewLabel(QStringLiteral("laSBEMSpecificExhaustFanPowerDef"), QString());
     x->addWidget(ck__SBEMSpecificExhaustFanPowerChoice, 2, 0);
     x->addWidget(enSBEMSpecificExhaustFanPower, 2, 1);
-    x->addWidget(laSBEMSpecificExhaustFanPowerDef, 2, 2);
-    x->addWidget(new QLabel(QStringLiteral("[W/(l/s)]")), 2, 3);
+    x->addWidget(laSBEMSpecificExhaustFanPowerDef, 2, 1);
+    x->addWidget(new QLabel(QStringLiteral("[W/(l/s)]")), 2, 2);
     page->addWidget(exhaust);
 
     auto* inf = new QGridLayout;
@@ -318,15 +321,15 @@ void TfmZoneHeated::BuildSBEMLight()
     enSBEMLampEffDl = NewEdit(QStringLiteral("enSBEMLampEffDl"), 2);
     laSBEMLampEffDlDef = NewLabel(QStringLiteral("laSBEMLampEffDlDef"), QString());
     o->addWidget(enSBEMLampEffDl, 1, 1);
-    o->addWidget(laSBEMLampEffDlDef, 1, 2);
-    o->addWidget(new QLabel(QStringLiteral("[lm/W]")), 1, 3);
+    o->addWidget(laSBEMLampEffDlDef, 1, 1);
+    o->addWidget(new QLabel(QStringLiteral("[lm/W]")), 1, 2);
     o->addWidget(NewWrapLabel(QStringLiteral("la__SBEMLightGainF"),
                           QStringLiteral("Fraction of the lighting energy consumption which contributes to zone heat gain.")),
                  2, 0);
     enSBEMLightGainF = NewEdit(QStringLiteral("enSBEMLightGainF"), 2);
     o->addWidget(enSBEMLightGainF, 2, 1);
     // A fraction: no unit.
-    o->addWidget(NewLabel(QStringLiteral("laSBEMLightGainFUnit"), QStringLiteral("[-]")), 2, 3);
+    o->addWidget(NewLabel(QStringLiteral("laSBEMLightGainFUnit"), QStringLiteral("[-]")), 2, 2);
     page->addWidget(others);
 
     auto* inner = new QTabWidget(ts__SBEMLight);

@@ -125,9 +125,9 @@ QList<TFieldLimit> SBEMFieldLimits(const TElement& element)
                 {P::piArea_B, "AREA", 0, none, false, {}},
                 {P::piIncline, "SES-INCLINATION", 0, none, false, {}}};
     if (dynamic_cast<const W*>(&element))
-        return {{W::piSBEMWindDiameter, "DIAMETER", -none, none, true, {}},
-                {W::piSBEMWindHub, "HUB-HEIGHT", -none, none, true, {}},
-                {W::piSBEMWindPower, "POWER", -none, none, true, {}},
+        return {{W::piSBEMWindDiameter, "DIAMETER", -none, none, false, {}},
+                {W::piSBEMWindHub, "HUB-HEIGHT", -none, none, false, {}},
+                {W::piSBEMWindPower, "POWER", -none, none, false, {}},
                 {W::piMultiplier, "MULTIPLIER", 0, none, true, {}}};
     return {};
 }

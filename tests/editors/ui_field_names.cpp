@@ -212,14 +212,17 @@ TEST_F(FieldNamesTest, TheHeatCapacityBoxesOfAnItemAreNamedApart)
         const QString cm2 = ReadAround(form->enCm2).row;
         EXPECT_EQ(cm1, QStringLiteral("Cm1"));
         EXPECT_EQ(cm2, QStringLiteral("Cm2"));
-        EXPECT_EQ(PropertyCaption(*e, QStringLiteral("Cm")), cm1);
-        EXPECT_EQ(PropertyCaption(*e, QStringLiteral("Cm2")), cm2);
+        // Each with the unit right of its box, as the messages name it.
+        EXPECT_EQ(ReadAround(form->enCm1).unit, QStringLiteral("[kJ/(m²·K)]"));
+        EXPECT_EQ(ReadAround(form->enCm2).unit, QStringLiteral("[kJ/(m²·K)]"));
+        EXPECT_EQ(PropertyCaption(*e, QStringLiteral("Cm")), cm1 + QStringLiteral(" [kJ/(m²·K)]"));
+        EXPECT_EQ(PropertyCaption(*e, QStringLiteral("Cm2")), cm2 + QStringLiteral(" [kJ/(m²·K)]"));
         EXPECT_EQ(form->enCm1->Value(), 60);
         EXPECT_EQ(form->enCm2->text(), QStringLiteral("1e+300")) << "the box that holds it";
         QStringList errors;
         e->Check(6, &errors);
-        const QString named = language == 0 ? QStringLiteral(u"«\u00a0Cm2\u00a0» = 1e+300")
-                                            : QStringLiteral(u"\u201eCm2\u201c = 1e+300");
+        const QString named = language == 0 ? QStringLiteral(u"«\u00a0Cm2 [kJ/(m²·K)]\u00a0» = 1e+300")
+                                            : QStringLiteral(u"\u201eCm2 [kJ/(m²·K)]\u201c = 1e+300");
         EXPECT_EQ(errors.filter(named).size(), 1) << errors.join(u'\n').toStdString();
         if (QLatin1String(kind) == QLatin1String("door"))
             GrabScreen(QStringLiteral("door-cm-") + QLatin1String(kLanguages[language]));

@@ -171,20 +171,51 @@ TEST_F(SystemEditorTest, PhotovoltaicCompassWritesTheOrientation)
     EXPECT_EQ(pv->GetSBEMPVSType(), types.last().Object);
 }
 
-TEST_F(SystemEditorTest, WindEditorStoresWholeNumbers)
+// A rotor of 1.75 m, a hub at 12.5 m and 2.4 kW are typed as they are and
+// kept so: the element and the project file hold the figure typed, a whole
+// number reads without decimals; a figure the project holds shows as held
+// and opening the window writes nothing.
+TEST_F(SystemEditorTest, WindEditorStoresTheFiguresAsTyped)
 {
     auto* wind = TElement::Create<TElemSysWind>(building, QStringLiteral("Wind"));
     auto* form = Open<TfmSysWind>(wind);
     ASSERT_NE(form, nullptr);
-    TypeInto(form->enSBEMWindDiameter, QStringLiteral("12"));
+    const struct {
+        TNumericEdit* edit;
+        int property;
+        const char* typed;
+        double held;
+    } cases[] = {
+        {form->enSBEMWindDiameter, TElemSysWind::piSBEMWindDiameter, "1.75", 1.75},
+        {form->enSBEMWindHub, TElemSysWind::piSBEMWindHub, "12.5", 12.5},
+        {form->enSBEMWindPower, TElemSysWind::piSBEMWindPower, "2.4", 2.4},
+        {form->enSBEMWindDiameter, TElemSysWind::piSBEMWindDiameter, "12", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TypeInto(c.edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.typed));
+        EXPECT_DOUBLE_EQ(wind->GetFloat(c.property, 0), c.held);
+        EXPECT_EQ(wind->ValueToText(c.property), QString::fromLatin1(c.typed));
+    }
     TypeInto(form->enMultiplier, QStringLiteral("3"));
-    EXPECT_DOUBLE_EQ(wind->GetSBEMWindDiameter(), 12);
     EXPECT_EQ(wind->GetMultiplier(), 3);
     TSBEMItemList terrains;
     FillSBEMTerrainTypes(terrains);
     ASSERT_FALSE(terrains.isEmpty());
     Choose(form->cb__SBEMWindTerrain, terrains.last().Object);
     EXPECT_EQ(wind->GetSBEMWindTerrain(), terrains.last().Object);
+    form->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // An imported generator of 24.5 m hub height shows it and keeps it.
+    wind->SetSBEMWindHub(24.5, false, false, false);
+    building->ClearModifiedTree();
+    form = Open<TfmSysWind>(wind);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->enSBEMWindHub->text(), QStringLiteral("24.5"));
+    EXPECT_DOUBLE_EQ(wind->GetSBEMWindHub(), 24.5);
+    EXPECT_FALSE(building->IsTreeModified());
 }
 
 TEST_F(SystemEditorTest, HotWaterFromAnExistingHVACUsesItsBoiler)

@@ -2815,3 +2815,101 @@ TEST_F(WindowLanguagesTest, AFixedUTheCalculationRefusesIsSaidUnderItsFieldInEve
     wall->Delete();
     Module().Translator().SetLanguage(0);
 }
+
+// The UK method's figures of the heated zone, the heat capacities of the
+// roller-shutter box, the door and the particular surface and the wind
+// generator's figures: each unit stands right beside its field (beside the
+// default shown in place of a field left to its default) and the messages
+// name the figure with that unit, as the window does; the wind generator
+// takes a figure with decimals. In each language, at the window's size.
+TEST_F(WindowLanguagesTest, EachUnitStandsBesideItsFigureAndNamesItInTheMessages)
+{
+    Module().SetCalcType(6);
+    TElement* zoneElement = ElementOfKind(eltElemZoneHeated);
+    ASSERT_NE(zoneElement, nullptr);
+    const auto set = [&](const char* key, int value) {
+        zoneElement->SetValue(zoneElement->PropertyIndex(QLatin1String(key)), Variant(value), false, false, false);
+    };
+    struct TCase {
+        TElementType kind;
+        const char* field;      // the field, or the default shown in its place
+        const char* property;
+        const char* unit;
+    };
+    const TCase cases[] = {
+        {eltElemZoneHeated, "enSBEMSpecificFanPower", "SBEMSpecificFanPower", "[W/(l/s)]"},
+        {eltElemZoneHeated, "enSBEMSpecificExhaustFanPower", "SBEMSpecificExhaustFanPower", "[W/(l/s)]"},
+        {eltElemZoneHeated, "enSBEMQVMEXH", "SBEMQVMEXH", "[l/(s·m²)]"},
+        {eltElemZoneHeated, "enSBEMLampEffDl", "SBEMLampEffDl", "[lm/W]"},
+        {eltElemZoneHeated, "enSBEMLightGainF", "SBEMLightGainF", "[-]"},
+        {eltElemItemStoreBox, "enCm1", "Cm", "[kJ/(m²·K)]"},
+        {eltElemItemStoreBox, "enCm2", "Cm2", "[kJ/(m²·K)]"},
+        {eltElemItemDoor, "enCm1", "Cm", "[kJ/(m²·K)]"},
+        {eltElemItemDoor, "enCm2", "Cm2", "[kJ/(m²·K)]"},
+        {eltElemItemPartSurf, "enCm1", "Cm", "[kJ/(m²·K)]"},
+        {eltElemItemPartSurf, "enCm2", "Cm2", "[kJ/(m²·K)]"},
+        {eltElemSysWind, "enSBEMWindDiameter", "SBEMWindDiameter", "[m]"},
+        {eltElemSysWind, "enSBEMWindHub", "SBEMWindHub", "[m]"},
+        {eltElemSysWind, "enSBEMWindPower", "SBEMWindPower", "[kW]"},
+        // Left to their defaults: the default stands in the field's place.
+        {eltElemZoneHeated, "laSBEMSpecificFanPowerDef", "SBEMSpecificFanPower", "[W/(l/s)]"},
+        {eltElemZoneHeated, "laSBEMLampEffDlDef", "SBEMLampEffDl", "[lm/W]"},
+    };
+    for (const int language : {0, 1, 2, 3}) {
+        Module().Translator().SetLanguage(language);
+        for (const TCase& c : cases) {
+            const QString field = QLatin1String(c.field);
+            SCOPED_TRACE(std::string(kLanguages[language]) + " " + c.field);
+            const bool shown = field.startsWith(QLatin1String("en"));
+            set("SBEMSpecificFanPowerChoice", shown ? 1 : 0);
+            set("SBEMLightDisplayEff", shown ? 1 : 0);
+            set("SBEMVentMechExh", 1);
+            set("SBEMSpecificExhaustFanPowerChoice", 1);
+            TElement* e = Open(c.kind);
+            ASSERT_NE(e, nullptr);
+            auto* form = dynamic_cast<TfmElement*>(e->Editor());
+            ASSERT_NE(form, nullptr);
+            form->show();
+            auto* figure = form->findChild<QWidget*>(field);
+            ASSERT_NE(figure, nullptr);
+            // The page that holds it, in front.
+            for (QWidget* w = figure; w && w != form; w = w->parentWidget())
+                if (auto* pages = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+                    pages && pages->indexOf(w) >= 0)
+                    pages->setCurrentWidget(w);
+            QApplication::processEvents();
+            ASSERT_TRUE(figure->isVisible());
+            GrabScreen(QStringLiteral("units-%1-%2").arg(QLatin1String(kLanguages[language]), field));
+            // The unit nearest right of the figure, on its line.
+            const QRect at(figure->mapTo(form, QPoint(0, 0)), figure->size());
+            int gap = -1;
+            for (const QLabel* label : form->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text() != QString::fromUtf8(c.unit))
+                    continue;
+                const QRect unit(label->mapTo(form, QPoint(0, 0)), label->size());
+                if (unit.left() < at.right() || unit.center().y() < at.top() || unit.center().y() > at.bottom())
+                    continue;
+                if (gap < 0 || unit.left() - at.right() < gap)
+                    gap = unit.left() - at.right();
+            }
+            EXPECT_GE(gap, 0) << "no unit " << c.unit << " right of the figure";
+            EXPECT_LE(gap, 24) << "the unit stands " << gap << " px right of the figure";
+            // The messages name the figure with the unit, as the window does.
+            const QString caption = PropertyCaption(*e, QLatin1String(c.property));
+            EXPECT_TRUE(caption.endsWith(u' ' + QString::fromUtf8(c.unit))) << caption.toStdString();
+            EXPECT_EQ(form->PropertyCaption(e->PropertyIndex(QLatin1String(c.property))).toStdString(),
+                      caption.toStdString());
+            if (c.kind == eltElemSysWind) {
+                auto* edit = qobject_cast<TNumericEdit*>(figure);
+                ASSERT_NE(edit, nullptr);
+                TypeInto(edit, QStringLiteral("1.75"));
+                EXPECT_EQ(edit->text(), QStringLiteral("1.75"));
+                EXPECT_DOUBLE_EQ(e->GetFloat(e->PropertyIndex(QLatin1String(c.property)), 0), 1.75);
+            }
+            form->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    Module().Translator().SetLanguage(0);
+    Module().SetCalcType(0);
+}

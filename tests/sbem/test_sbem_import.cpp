@@ -1579,9 +1579,11 @@ TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilM
                      "DHW-GENERATOR “Water”: STORE-VOL = -2 lies outside what its field in the editor "
                      "holds (>= 0)" + tail,
                      "CHP-GENERATOR “Cogen”: BUILD-CHP-SHEAT = 40 lies outside what its field in the "
-                     "editor holds (0 .. 1)" + tail,
-                     "WIND-GENERATOR “Turbine”: DIAMETER = 2.5 lies outside what its field in the editor "
-                     "holds (whole number)" + tail}));
+                     "editor holds (0 .. 1)" + tail}));
+    // A rotor of 2.5 m is what its field holds: taken as read, nothing told.
+    auto* turbine = Child<TElemSysWind>(building, QStringLiteral("Turbine"));
+    ASSERT_TRUE(turbine);
+    EXPECT_DOUBLE_EQ(turbine->GetSBEMWindDiameter(), 2.5);
 
     // Kept as read: the engine input carries what the file said.
     auto* hvac = Child<TElemSysHVAC>(building, QStringLiteral("Boiler"));
@@ -1605,9 +1607,7 @@ TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilM
                      "(>= 0)\u00a0: à corriger",
                      // a share the field shows in per cent
                      "Cogen\u00a0: «\u00a0Part du chauffage du bâtiment fournie [%]\u00a0» = 4000 est hors des valeurs "
-                     "que son champ accepte (0 .. 100)\u00a0: à corriger",
-                     "Turbine\u00a0: «\u00a0Diamètre [m]\u00a0» = 2.5 est hors des valeurs que son champ accepte (whole "
-                     "number)\u00a0: à corriger"}));
+                     "que son champ accepte (0 .. 100)\u00a0: à corriger"}));
     EXPECT_EQ(hvac->Check(6, nullptr), 1);
     hvac->SetSBEMHSEfficiency(0.91, false, false, false);
     EXPECT_EQ(hvac->Check(6, nullptr), 0) << "mended";

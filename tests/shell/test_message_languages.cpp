@@ -254,16 +254,16 @@ TEST_F(MessageLanguageTest, ADamagedFigureIsNamedByTheCaptionOfItsField)
          "letto come 45",
          "«Lung. sinistra [cm]» = 45 (il file: Shd_LFinLength = «nan»)",
          "«Lung. sinistra [cm]» = 1e+302 non è il valore di nessun edificio"},
-        // The door's second heat capacity (SBEM): its own box, "Cm2", as in walls.
+        // The door's second heat capacity (SBEM): its own box, "Cm2" with its unit, as in walls.
         {"70444737-1466-4071-BB41-0F9B336C2120", "Cm2", "Porte d'entrée", 0,
-         "la valeur «\u00a0nan\u00a0» de «\u00a0Cm2\u00a0» (Cm2 dans le fichier) n'est pas un nombre lisible\u00a0; "
+         "la valeur «\u00a0nan\u00a0» de «\u00a0Cm2 [kJ/(m²·K)]\u00a0» (Cm2 dans le fichier) n'est pas un nombre lisible\u00a0; "
          "elle est lue comme 50",
-         "«\u00a0Cm2\u00a0» = 50 (le fichier\u00a0: Cm2 = «\u00a0nan\u00a0»)",
-         "«\u00a0Cm2\u00a0» = 1e+300 n'est la valeur d'aucun bâtiment", 6},
+         "«\u00a0Cm2 [kJ/(m²·K)]\u00a0» = 50 (le fichier\u00a0: Cm2 = «\u00a0nan\u00a0»)",
+         "«\u00a0Cm2 [kJ/(m²·K)]\u00a0» = 1e+300 n'est la valeur d'aucun bâtiment", 6},
         {"70444737-1466-4071-BB41-0F9B336C2120", "Cm2", "Porte d'entrée", 1,
-         "der Wert \u201enan\u201c von \u201eCm2\u201c (Cm2 in der Datei)",
-         "\u201eCm2\u201c = 50 (die Datei: Cm2 = \u201enan\u201c)",
-         "\u201eCm2\u201c = 1e+300 ist kein Wert eines Gebäudes", 6},
+         "der Wert \u201enan\u201c von \u201eCm2 [kJ/(m²·K)]\u201c (Cm2 in der Datei)",
+         "\u201eCm2 [kJ/(m²·K)]\u201c = 50 (die Datei: Cm2 = \u201enan\u201c)",
+         "\u201eCm2 [kJ/(m²·K)]\u201c = 1e+300 ist kein Wert eines Gebäudes", 6},
         // The heated zone's week-end figures of intermittent heating: named by
         // their row, their column and their unit.
         {"40AEECE6-A298-4A21-AEFA-DFA40E51721B", "IntTRedWE", "Logement", 1,

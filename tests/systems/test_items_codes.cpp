@@ -119,7 +119,7 @@ TEST_F(ItemsTest, ChecksOfTheParticularSurface)
              e->SetValue(TElemItemPartSurf::piCm, 0, false, false, false);
              e->SetValue(TElemItemPartSurf::piAbsorption, 0, false, false, false);
              e->SetValue(TElemItem::piArea_B, 0, false, false, false);
-         }, {"S\u00a0: «\u00a0Cm1\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "S\u00a0: «\u00a0Coefficient d'absorption [%]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "S\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
+         }, {"S\u00a0: «\u00a0Cm1 [kJ/(m²·K)]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "S\u00a0: «\u00a0Coefficient d'absorption [%]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "S\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"heat capacity only under SBEM", 0, set(TElemItemPartSurf::piCm, 0), {}},
     };
     RunChecks(s, cases, reset);
@@ -141,7 +141,7 @@ TEST_F(ItemsTest, ChecksOfTheBoxDoorAndInsulation)
                     e->SetValue(TElemItemStoreBox::piCm, -1, false, false, false);
                     e->SetValue(TElemItem::piArea_B, 0, false, false, false);
                     e->SetValue(TElemItemStoreBox::piU_Value, 0, false, false, false);
-                }, {"B\u00a0: «\u00a0Cm1\u00a0» = -1\u00a0; la valeur doit être > 0. Corrigez-la.", "B\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "B\u00a0: «\u00a0Coeff. U [W/(m²·K)]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}}},
+                }, {"B\u00a0: «\u00a0Cm1 [kJ/(m²·K)]\u00a0» = -1\u00a0; la valeur doit être > 0. Corrigez-la.", "B\u00a0: «\u00a0Surface [m²]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la.", "B\u00a0: «\u00a0Coeff. U [W/(m²·K)]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}}},
               resetBox);
 
     TElemItemDoor* d = Door(wall, 2, 1);

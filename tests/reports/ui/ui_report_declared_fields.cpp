@@ -310,6 +310,14 @@ TEST_F(DeclaredFieldsTest, TheTicinoDeclarationPrintsInItalianWhateverTheLanguag
     building->SetTI_E8Box(Variant(1), false, false, false);
     building->SetTI_E8Text(Variant(QStringLiteral("pompa di calore")), false, false, false);
     building->SetTI_Esigenze(Variant(4), false, false, false);
+    // The ventilation's outdoor air and the electricity figures of E6 with
+    // their units.
+    building->SetTI_E3Box(Variant(1), false, false, false);
+    building->SetTI_E3Est(Variant(120.0), false, false, false);
+    building->SetTI_E6Box(Variant(1), false, false, false);
+    building->SetTI_E6SRE(Variant(180.0), false, false, false);
+    building->SetTI_E6Lim(Variant(40.0), false, false, false);
+    building->SetTI_E6Fabb(Variant(35.5), false, false, false);
     const QString all = Forms(1, QStringLiteral("ticino-de"));
     const qsizetype from = all.indexOf(QStringLiteral("Dichiarazione energetica (Ticino)"));
     ASSERT_GE(from, 0);
@@ -320,9 +328,11 @@ TEST_F(DeclaredFieldsTest, TheTicinoDeclarationPrintsInItalianWhateverTheLanguag
                               "E8 Piscina all\u2019aria aperta riscaldata: se volume > 8 m3 indicare il vettore "
                               "energetico \u2612 pompa di calore",
                               "Esigenze d) pompa di calore", "Zona Logement II abitazione unifamiliare",
+                              "Portata d'aria esterna 120 [m\u00b3/h]", "SRE 180.0 [m\u00b2] Valore limite 40.0 "
+                              "[MJ/m\u00b2] Fabbisogno 35.5 [MJ/m\u00b2]",
                               "Luogo e data:"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
-    for (const char* gone : {"Riscaldamento elettrico", "Illuminazione", "Elektrische", "Exigence", "0.0 [kW]"})
+    for (const char* gone : {"Riscaldamento elettrico", "Illuminazione", "Elektrische", "Exigence", "0.0 [kW]", "m3/h"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(gone))) << gone;
 }
 

@@ -501,3 +501,41 @@ TEST_F(ItalianFormPdfTest, TheMunicipalitysDegreeDaysOfAnotherZoneStandBesideThe
     EXPECT_TRUE(LinesWith(milano, QStringLiteral("del comune")).isEmpty());
     EXPECT_TRUE(LinesWith(milano, QStringLiteral("un'altra zona climatica")).isEmpty());
 }
+
+// The technical report's zone table (EPi, EPi,lim, Cd, Cd,lim) stands under
+// its heading on one page wherever the page foot falls: never at the top of
+// a page apart from it, the heading never alone at the foot of the page
+// before. The sample with nothing of the Italian form entered, then the
+// Milan project; in French, German and Italian.
+TEST_F(ItalianFormPdfTest, TheZoneTableOfTheTechnicalReportStandsUnderItsHeading)
+{
+    const struct {
+        bool milan;
+        int language;
+        const char* heading;
+    } cases[] = {{false, 0, "Valeurs par zone"}, {false, 1, "Werte je Zone"}, {false, 3, "Valori per zona"},
+                 {true, 0, "Valeurs par zone"},  {true, 1, "Werte je Zone"},  {true, 3, "Valori per zona"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.language) + (c.milan ? " Milano" : " sample"));
+        if (c.milan)
+            MakeMilanProject();
+        const QString name = QStringLiteral("zone-table-%1-%2").arg(c.milan ? 1 : 0).arg(c.language);
+        ASSERT_FALSE(FormText(c.language, name, c.milan ? QStringLiteral("Milano") : QStringLiteral("Lausanne")).isEmpty());
+        int found = 0;
+        for (const QString& page : std::as_const(lastPages)) {
+            QStringList lines;
+            for (const QString& line : page.split(QLatin1Char('\n')))
+                if (!line.trimmed().isEmpty())
+                    lines << line.simplified();
+            // The page's header line, then its text.
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                if (!(lines[i].contains(QStringLiteral("EPi,lim")) && lines[i].contains(QStringLiteral("Cd,lim"))))
+                    continue;
+                ++found;
+                EXPECT_GT(i, 1) << "the zone table begins a page: " << lines[i].toStdString();
+                EXPECT_EQ(lines[i - 1].toStdString(), c.heading) << lines[i].toStdString();
+            }
+        }
+        EXPECT_EQ(found, 1);
+    }
+}
