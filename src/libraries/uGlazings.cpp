@@ -160,6 +160,19 @@ void TGlazing::WriteBlock(TBlockWriter& file, const QHash<QString, QString>& tex
 }
 
 namespace {
+// The limit a glazing's figure given by a project lies beyond ("> 0",
+// ">= 0", "<= 1"), empty when a glazing can have it.
+QString GlazingValueBeyondLimit(const QString& key, double v)
+{
+    if (key.compare(QLatin1String("Kie"), Qt::CaseInsensitive) == 0)
+        return v > 0 ? QString() : QStringLiteral("> 0");
+    if (v < 0)
+        return QStringLiteral(">= 0");
+    if (v > 1)
+        return QStringLiteral("<= 1");
+    return QString();
+}
+
 struct GlazingCaptionDef {
     const char* Field;        // the project file's key
     const char* CaptionKey;   // the editor's caption, dictionary key
@@ -213,6 +226,7 @@ bool TGlazingList::EntryValue(const QString& id, const QString& field, TLibraryE
     value.Name = g->GetName(CurrentLanguage());
     value.Value = g->ValueText(field);
     value.InRun = value.Value;
+    value.PutInPlace = g->HoldsUnreadValue;
     return !value.Value.isEmpty();
 }
 
@@ -782,7 +796,18 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
             const QString given = TrimBlanks(figures.value(key));
             double v = 0;
             const QString used = held ? held->ValueText(key) : FloatValueText(Variant(0.0));
-            if (!TryTextToFloat(given, v) || !std::isfinite(v)) {
+            const bool reads = TryTextToFloat(given, v) && std::isfinite(v);
+            const QString limit = reads && !held ? GlazingValueBeyondLimit(key, v) : QString();
+            if (!limit.isEmpty()) {
+                // A figure no glazing has is held as the file gives it and
+                // named at its block; the project waits for its correction.
+                unread = true;
+                const QString value = glazing->ValueText(key);
+                if (TCoreServices* core = Core())
+                    core->AddWarning(LibraryValueLimitText(told, TGlazing::ValueCaption(key), value, limit)
+                                     + places.value(key.toUpper()));
+                note(lhLimit, key, value, limit);
+            } else if (!reads) {
                 unread = true;
                 if (TCoreServices* core = Core())
                     core->AddWarning(LibraryValueUnreadText(told, given, TGlazing::ValueCaption(key), key, used)

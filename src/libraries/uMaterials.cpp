@@ -9,6 +9,7 @@
 #include "uHelpers.h"
 #include "uImportMarks.h"
 #include "uMemTable.h"
+#include "uPropertyCaption.h"
 #include "uTranslater.h"
 
 #include <QHash>
@@ -48,6 +49,29 @@ const GroupLook GroupLooks[] = {
     {"_Misc", 8, 6},      {"_WaterProof", 0, 0}, {"_Vapour_B", 0, -2}, {"_Plastics", 11, 0},
     {"_MyWalls", 1, 0},   {"_Composite", 2, 0}, {"_Trans_Ins", 14, -5},
 };
+
+// The thickness of a composite's layer as the composite window captions it.
+QString LayerThicknessCaption()
+{
+    const QString french = QStringLiteral("Epaisseur [cm]");
+    const TCoreServices* core = Core();
+    return core ? core->TranslateKey(QStringLiteral("fld_LayerThicknessCm"), french) : french;
+}
+
+// The limit a plain material's value given by a project lies beyond (">= 0",
+// "<= 1"), empty when it is a figure a material can have. Those the
+// calculation reads only.
+QString MaterialValueBeyondLimit(const QString& key, double v)
+{
+    static const char* const notNegative[] = {"Thickness", "Density", "Conductivity", "Spec_Heat",
+                                              "Mu_Min",    "Mu_Max",  "Emissivity"};
+    for (const char* k : notNegative)
+        if (key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0 && v < 0)
+            return QStringLiteral(">= 0");
+    if (key.compare(QLatin1String("Emissivity"), Qt::CaseInsensitive) == 0 && v > 1)
+        return QStringLiteral("<= 1");
+    return QString();
+}
 
 // The physical values of a plain material's sub-block, in the order of the
 // file.
@@ -236,15 +260,22 @@ void TMaterial::WriteBlock(TBlockWriter& w, const QHash<QString, QString>& texts
     const bool fileLayers = (IsComposite() || HoldsUnreadValue) && texts.contains(QStringLiteral("LAYERS"))
                             && ReadLibraryFileLayersValue(texts.value(QStringLiteral("LAYERS")), fileIds,
                                                           fileThicknesses, notTaken);
+    // A composite mark that did not read is written as the file gave it:
+    // the layers decide again at the next reading, and it is told again.
+    const QString flagKey = QStringLiteral("ISCOMPOSITE");
+    const auto flagLine = [&](const char* flag) {
+        return QStringLiteral("    IsComposite=")
+               + (texts.contains(flagKey) ? OneLine(texts.value(flagKey)) : QLatin1String(flag));
+    };
     if (fileLayers) {
-        w.WriteLine(QStringLiteral("    IsComposite=1"));
+        w.WriteLine(flagLine("1"));
         w.WriteLine(QStringLiteral("    UqNameList=") + OneLine(fileIds));
         w.WriteLine(QStringLiteral("    Thickness=") + OneLine(fileThicknesses));
     } else if (HoldsLayers()) {
-        w.WriteLine(QStringLiteral("    IsComposite=1"));
+        w.WriteLine(flagLine("1"));
         WriteLayers(w);
     } else {
-        w.WriteLine(QStringLiteral("    IsComposite=0"));
+        w.WriteLine(flagLine("0"));
         for (const auto& [key, field] : kBlockValues) {
             const QString upper = QString::fromLatin1(key).toUpper();
             w.WriteLine(QStringLiteral("    ") + QLatin1String(key) + u'='
@@ -367,6 +398,7 @@ bool TMaterialList::EntryValue(const QString& id, const QString& field, TLibrary
     value.Name = m->DisplayName();
     value.Value = m->ValueText(field);
     value.InRun = value.Value;
+    value.PutInPlace = m->HoldsUnreadValue;
     // While a project gives a composite its layers, the library's own are
     // those it takes back at the close.
     if (const TOwnLayers* own = OwnLayers(m);
@@ -769,6 +801,8 @@ struct FileLayers {
     std::vector<TLibraryLayer> notTaken;
     bool whole = true;
     bool thicknessesAtFault = false;
+    // Layers given a thickness no layer has (below 0): not taken either.
+    std::vector<TLibraryLayer> beyondLimit;
 };
 
 FileLayers ReadFileLayers(const TMaterialList& library, const TMaterial* composite, const QStringList& ids,
@@ -792,10 +826,15 @@ FileLayers ReadFileLayers(const TMaterialList& library, const TMaterial* composi
         }
         const QString id = TrimBlanks(ids.at(i));
         TMaterial* m = library.FindMaterial(id);
-        if (!m || m == composite || (composite && m->Contains(composite))) {
+        const bool beyond = d < 0;
+        if (!m || m == composite || (composite && m->Contains(composite)) || beyond) {
             layers.whole = false;
             const QString fileName = fileNames.value(MaterialIdKey(id));
             layers.notTaken.push_back(TLibraryLayer{id, d, !fileName.isEmpty() ? fileName : m ? m->DisplayName() : id});
+            if (beyond) {
+                layers.thicknessesAtFault = true;
+                layers.beyondLimit.push_back(layers.notTaken.back());
+            }
             continue;
         }
         layers.taken.emplace_back(m, d);
@@ -901,15 +940,21 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             // The values given that do not read (upper-cased keys): 0 in
             // their place, as for a value not given.
             QStringList unread;
+            // The values given beyond the limit of their field (key, limit).
+            std::vector<std::pair<QString, QString>> beyond;
             if (!isComposite) {
                 for (const auto& [key, field] : kBlockValues) {
                     if (!b.has(key))
                         continue;
                     double v = 0;
-                    if (TryTextToFloat(TrimBlanks(b.text(key)), v) && std::isfinite(v))
+                    if (TryTextToFloat(TrimBlanks(b.text(key)), v) && std::isfinite(v)) {
                         m.get()->*field = v;
-                    else
+                        const QString limit = MaterialValueBeyondLimit(QLatin1String(key), v);
+                        if (!limit.isEmpty())
+                            beyond.emplace_back(QString::fromLatin1(key), limit);
+                    } else {
                         unread.append(QString::fromLatin1(key));
+                    }
                 }
                 m->BackQBColor = b.integer("BackQBColor");
                 m->FillCStyle = b.integer("FillCStyle");
@@ -1019,7 +1064,17 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             m->uqID = id;
             for (const QString& key : unread)
                 tellUnread(key, FloatValueText(Variant(0.0)));
-            m->HoldsUnreadValue = !unread.isEmpty() || !flagRead || m_renamed.values().contains(id);
+            // A figure no building has is held as the file gives it and
+            // named at its block; the project waits for its correction.
+            for (const auto& [key, limit] : beyond) {
+                const QString value = m->ValueText(key);
+                warnings.append(LibraryValueLimitText(LibraryEntryName(QString(), fileName, id),
+                                                      TMaterial::ValueCaption(key), value, limit)
+                                + b.where.value(key.toUpper()));
+                note(lhLimit, id, QString(), fileName, key, value, limit);
+            }
+            m->HoldsUnreadValue =
+                !unread.isEmpty() || !beyond.empty() || !flagRead || m_renamed.values().contains(id);
             if (isComposite) {
                 QueuedComposite q;
                 q.id = id;
@@ -1133,6 +1188,13 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             warnings.append(LibraryLayersUnreadText(q.fileName, q.idsText, q.thicknessesText, used, layers.notTaken)
                             + (layers.thicknessesAtFault && !q.thicknessesWhere.isEmpty() ? q.thicknessesWhere
                                                                                           : q.idsWhere));
+            // A thickness no layer has is named as the composite window
+            // shows it, in cm, with its limit.
+            for (const TLibraryLayer& layer : layers.beyondLimit)
+                warnings.append(LibraryLayerLimitText(q.fileName, layer.Name, LayerThicknessCaption(),
+                                                      FigureText(RoundDecimals(layer.Thickness * 100, 6)),
+                                                      QStringLiteral(">= 0"))
+                                + (q.thicknessesWhere.isEmpty() ? q.idsWhere : q.thicknessesWhere));
             note(lhUnread, m->uqID, q.held && OpenUses(m) ? LibraryOf(*m) : QString(), q.fileName,
                  QLatin1String(kLayersField),
                  LibraryFileLayersValue(q.idsText, q.thicknessesText, layers.notTaken), used);

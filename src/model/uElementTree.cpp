@@ -1062,6 +1062,47 @@ QString LibraryValueUnreadText(const QString& name, const QString& text, const Q
                       {Variant(name), Variant(text), Variant(caption), Variant(key), Variant(used)});
 }
 
+QString LibraryValueLimitText(const QString& name, const QString& caption, const QString& value,
+                              const QString& limit)
+{
+    return FormatText(TElement::TranslateText(QStringLiteral("LibraryValueLimit"),
+                                              QStringLiteral(u"«\u00a0%1\u00a0»\u00a0: «\u00a0%2\u00a0» = %3 n'est "
+                                                             u"la valeur d'aucun bâtiment\u00a0; la valeur doit être "
+                                                             u"%4. Le projet attend sa correction dans la "
+                                                             u"bibliothèque")),
+                      {Variant(name), Variant(caption), Variant(value), Variant(limit)});
+}
+
+QString LibraryLayerLimitText(const QString& name, const QString& layer, const QString& caption,
+                              const QString& value, const QString& limit)
+{
+    return FormatText(TElement::TranslateText(QStringLiteral("LibraryLayerLimit"),
+                                              QStringLiteral(u"«\u00a0%1\u00a0»\u00a0: couche «\u00a0%2\u00a0»\u00a0: "
+                                                             u"«\u00a0%3\u00a0» = %4 n'est la valeur d'aucun "
+                                                             u"bâtiment\u00a0; la valeur doit être %5. Le projet attend "
+                                                             u"sa correction dans la bibliothèque")),
+                      {Variant(name), Variant(layer), Variant(caption), Variant(value), Variant(limit)});
+}
+
+QString LibraryConfirmRefusedText(const QString& name, const QString& caption, const QString& limit)
+{
+    if (limit.isEmpty())
+        return FormatText(TElement::TranslateText(QStringLiteral("LibraryConfirmUnread"),
+                                                  QStringLiteral(u"«\u00a0%1\u00a0» n'est pas confirmé\u00a0: sa valeur "
+                                                                 u"«\u00a0%2\u00a0» ne se lit pas dans le fichier du "
+                                                                 u"projet, et celle que le programme y a mise à la place "
+                                                                 u"ne va pas dans la bibliothèque de l'utilisateur\u00a0; "
+                                                                 u"corrigez d'abord «\u00a0%2\u00a0» dans la bibliothèque")),
+                          {Variant(name), Variant(caption)});
+    return FormatText(TElement::TranslateText(QStringLiteral("LibraryConfirmLimit"),
+                                              QStringLiteral(u"«\u00a0%1\u00a0» n'est pas confirmé\u00a0: sa valeur "
+                                                             u"«\u00a0%2\u00a0» doit être %3, et la bibliothèque de "
+                                                             u"l'utilisateur ne prend pas celle du fichier du "
+                                                             u"projet\u00a0; corrigez d'abord «\u00a0%2\u00a0» dans la "
+                                                             u"bibliothèque")),
+                      {Variant(name), Variant(caption), Variant(limit)});
+}
+
 QString MergedEntryApartText(const QString& name, const QString& id)
 {
     return FormatText(TElement::TranslateText(QStringLiteral("MergedEntryApart"),
@@ -1084,7 +1125,8 @@ bool ReadLibraryCopyMark(QStringList& check)
     for (qsizetype i = 1; current && i < check.size(); i += LibraryMarkItems) {
         const QString& how = check.at(i);
         const QString& library = check.at(i + 3);
-        current = (how == QLatin1String(lhCopy) || how == QLatin1String(lhLayers) || how == QLatin1String(lhUnread))
+        current = (how == QLatin1String(lhCopy) || how == QLatin1String(lhLayers) || how == QLatin1String(lhUnread)
+                   || how == QLatin1String(lhLimit))
                   && isKind(check.at(i + 1))
                   && (library.isEmpty() || library == QLatin1String(llUser) || library == QLatin1String(llStandard));
     }
@@ -1116,6 +1158,7 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
         QStringList entries;    // kind and identity
         QStringList names;
         QList<QStringList> values;
+        bool putInPlace = false;   // an entry of it holds a value put in place
     };
     QList<Line> lines;
     const auto text = [](const char* key, const char16_t* french) {
@@ -1137,6 +1180,10 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
         if (how == QLatin1String(lhCopy) && held && now.Value == file)
             continue;
         if (how == QLatin1String(lhUnread) && held && (check.at(i + 3).isEmpty() ? now.Value : now.InRun) != other)
+            continue;
+        // A figure beyond its limit that the library holds otherwise since
+        // is corrected.
+        if (how == QLatin1String(lhLimit) && held && now.Value != file)
             continue;
         // The library holds the project's layers as its own since: nothing
         // waits for the user's word.
@@ -1161,6 +1208,9 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
         else if (how == QLatin1String(lhUnread))
             value = FormatText(text("staErrLibraryUnreadValue", u"%1 = %2 (le fichier\u00a0: %4 = «\u00a0%3\u00a0»)"),
                                {Variant(caption), Variant(other), Variant(file), Variant(key)});
+        else if (how == QLatin1String(lhLimit))
+            value = FormatText(text("staErrLibraryLimitValue", u"«\u00a0%1\u00a0» = %2, la valeur doit être %3"),
+                               {Variant(caption), Variant(file), Variant(other)});
         else
             value = FormatText(text("staErrLibraryCopyValue", u"%1 = %2 (le fichier\u00a0: %3)"),
                                {Variant(caption),
@@ -1174,7 +1224,7 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
                                                  : other),
                                 Variant(layers ? LibraryLayersWords(file) : file)});
         // Values that did not read are told whatever library holds the entry.
-        const QString library = how == QLatin1String(lhUnread) ? QString()
+        const QString library = how == QLatin1String(lhUnread) || how == QLatin1String(lhLimit) ? QString()
                                 : check.at(i + 3) == QLatin1String(llStandard) ? QLatin1String(llStandard)
                                                                                 : QLatin1String(llUser);
         auto line = std::find_if(lines.begin(), lines.end(),
@@ -1192,6 +1242,8 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
             at = line->entries.size() - 1;
         }
         line->values[at].append(value);
+        if (now.PutInPlace)
+            line->putInPlace = true;
     }
     QStringList told;
     for (const Line& line : lines) {
@@ -1217,6 +1269,19 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
                            u"les siennes et la bibliothèque les prend à leur place\u00a0: %3. Vérifiez-les, puis "
                            u"confirmez-les par «\u00a0Confirmer\u00a0» dans la fenêtre du bâtiment."),
                 {Variant(name), Variant(library), Variant(joined)}));
+        else if (line.how == QLatin1String(lhLimit))
+            told.append(FormatText(
+                text("staErrLibraryLimit",
+                     u"%1\u00a0: des valeurs des matériaux ou vitrages du fichier du projet ne sont celles d'aucun "
+                     u"bâtiment\u00a0: %2. Le projet n'est pas calculé\u00a0; corrigez-les dans la bibliothèque."),
+                {Variant(name), Variant(joined)}));
+        else if (line.how == QLatin1String(lhUnread) && line.putInPlace)
+            // A value put in place is never the user's: only a correction settles it.
+            told.append(FormatText(
+                text("staErrLibraryUnreadFix",
+                     u"%1\u00a0: des valeurs des matériaux ou vitrages du fichier du projet ne sont pas lisibles\u00a0; "
+                     u"le programme met à leur place\u00a0: %2. Corrigez-les dans la bibliothèque."),
+                {Variant(name), Variant(joined)}));
         else if (line.how == QLatin1String(lhUnread))
             told.append(FormatText(
                 text("staErrLibraryUnread",

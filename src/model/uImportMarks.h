@@ -43,6 +43,11 @@ inline constexpr const char* lhCopy = "Copy";
 inline constexpr const char* lhLayers = "Layers";
 // The file's value does not read; the other value is the one used instead.
 inline constexpr const char* lhUnread = "Unread";
+// The file's value reads but lies beyond the limit of its field (a figure
+// no building has): the entry holds it as given, stays out of the user's
+// files and holds the project until the user corrects it. The other value
+// is the limit as the check list gives it (">= 0", "> 0", "<= 1").
+inline constexpr const char* lhLimit = "Limit";
 inline constexpr const char* llUser = "User";          // the user's library
 inline constexpr const char* llStandard = "Standard";  // the library shipped with the program
 inline constexpr qsizetype LibraryMarkItems = 8;
@@ -53,6 +58,9 @@ struct TLibraryEntryValue {
     QString Caption;   // the value's caption in the entry's editor
     QString Value;     // the value as the library holds it now, as the project file writes it
     QString InRun;     // the value the open project's elements take now (a composite's own layers)
+    // The entry holds a value the program put in place of the file's (or a
+    // figure beyond its limit): only a correction settles it, never a Confirm.
+    bool PutInPlace = false;
 };
 // (kind, identity, the file's key of a value) -> the value's caption, and the
 // entry's name and value as the library holds them now; false when the
@@ -84,6 +92,20 @@ QString LibraryEntryName(const QString& libraryName, const QString& fileName, co
 // key and the value taken in its place (the place in the file follows).
 QString LibraryValueUnreadText(const QString& name, const QString& text, const QString& caption,
                                const QString& key, const QString& used);
+// The load warning of a figure of a library entry's sub-block beyond the
+// limit of its field: the entry's name, the value's caption, the figure in
+// the caption's unit and the limit (">= 0"); the place in the file follows.
+QString LibraryValueLimitText(const QString& name, const QString& caption, const QString& value,
+                              const QString& limit);
+// The same for the thickness of a composite's layer named layer, as the
+// composite window captions it, in cm.
+QString LibraryLayerLimitText(const QString& name, const QString& layer, const QString& caption,
+                              const QString& value, const QString& limit);
+// Why a Confirm of the project's library lines is refused: the entry named
+// name holds in place of its value captioned caption one the program put
+// there (limit empty: the file's value did not read) or the file's figure
+// beyond the limit of its field, and the user's library takes neither.
+QString LibraryConfirmRefusedText(const QString& name, const QString& caption, const QString& limit);
 // A merged file's library entry that the open project holds otherwise under
 // the same identity: the merged elements take it as their file gives it,
 // under the identity it is kept apart under (name, new identity).

@@ -154,7 +154,44 @@ TdmHelvora::TdmHelvora(QObject* parent)
             if (check.at(i) == QLatin1String(lhLayers) && check.at(i + 1) == QLatin1String(lkMaterial)
                 && check.at(i + 3) == QLatin1String(llUser))
                 ids.append(check.at(i + 2));
+        // A value the program put in place of the file's, or a figure beyond
+        // its limit, is never the user's: refused with its reason before
+        // anything moves, and the line stays until the user corrects it.
         QStringList errors;
+        for (qsizetype i = 1; i + LibraryMarkItems - 1 < check.size(); i += LibraryMarkItems) {
+            const QString& how = check.at(i);
+            if (how != QLatin1String(lhUnread) && how != QLatin1String(lhLimit))
+                continue;
+            const QString& id = check.at(i + 2);
+            const QString& key = check.at(i + 5);
+            const QString limit = how == QLatin1String(lhLimit) ? check.at(i + 7) : QString();
+            QString refusal;
+            if (check.at(i + 1) == QLatin1String(lkMaterial)) {
+                if (const TMaterial* m = dm->m_materials->FindMaterial(id); m && m->HoldsUnreadValue)
+                    refusal = LibraryConfirmRefusedText(m->DisplayName(), TMaterial::ValueCaption(key), limit);
+            } else if (check.at(i + 1) == QLatin1String(lkGlazing)) {
+                if (const TGlazing* g = dm->m_glazings->FindGlazing(id); g && g->HoldsUnreadValue)
+                    refusal = LibraryConfirmRefusedText(g->GetName(dm->m_glazings->CurrentLanguage()),
+                                                        TGlazing::ValueCaption(key), limit);
+            }
+            if (!refusal.isEmpty() && !errors.contains(refusal))
+                errors.append(refusal);
+        }
+        if (!errors.isEmpty()) {
+            // The layers to confirm with it are named with their own reason.
+            for (const QString& id : std::as_const(ids))
+                if (const TMaterial* m = dm->m_materials->FindMaterial(id); m && dm->m_materials->HoldsProjectLayers(m)) {
+                    const QString layers = dm->m_materials->LayersRefusal(m->DisplayName(), m->Layers());
+                    if (!layers.isEmpty())
+                        errors.prepend(layers);
+                }
+            if (dm->m_port)
+                dm->m_port->ShowError(errors.join(u'\n'));
+            else
+                for (const QString& error : std::as_const(errors))
+                    dm->AddWarning(error);
+            return false;
+        }
         const bool taken = ids.isEmpty() || dm->m_materials->ConfirmProjectLayers(ids, &errors);
         if (errors.isEmpty())
             return taken;

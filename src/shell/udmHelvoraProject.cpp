@@ -637,7 +637,7 @@ void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies
             (*mark)[at + 7] = value.at(7);
         }
         // Values that did not read were told where the file gives them.
-        if (value.at(0) != QLatin1String(lhUnread))
+        if (value.at(0) != QLatin1String(lhUnread) && value.at(0) != QLatin1String(lhLimit))
             told.append(mark->mid(at, LibraryMarkItems));
     }
     const QString line = LibraryCopyLine(building.Name(), told);
@@ -697,6 +697,20 @@ void TdmHelvora::DropCorrectedLibraryValues(TElement& building, const QStringLis
                                       : false;
                 const QString& taken = value.at(3).isEmpty() ? now.Value : now.InRun;
                 if (held && (taken != value.at(7) || (read && !readAgain(value)))) {
+                    dropped = true;
+                    continue;
+                }
+            }
+            // A figure beyond its limit that the entry holds otherwise (the
+            // user corrected it), or that the file just read no longer gives.
+            if (value.at(0) == QLatin1String(lhLimit)) {
+                TLibraryEntryValue now;
+                const bool held = value.at(1) == QLatin1String(lkMaterial)
+                                      ? m_materials->EntryValue(value.at(2), value.at(5), now)
+                                  : value.at(1) == QLatin1String(lkGlazing)
+                                      ? m_glazings->EntryValue(value.at(2), value.at(5), now)
+                                      : false;
+                if (held && (now.Value != value.at(6) || (read && !readAgain(value)))) {
                     dropped = true;
                     continue;
                 }

@@ -239,7 +239,7 @@ TEST_F(ProjectLibrarySetTest, ValuePutInPlaceServesThatProjectOnly)
 // A density and a U that do not read, corrected as the library windows
 // correct them: the check list lets them go and the save writes the
 // corrections, not the file's texts, and no mark of them. Corrected by hand
-// in the file saved before they were seen (the U to the very figure put in
+// in the file saved before they were seen (the density to the very figure put in
 // its place), they are read, and the next save keeps them.
 TEST_F(ProjectLibrarySetTest, CorrectionIsWhatIsSaved)
 {
@@ -282,9 +282,10 @@ TEST_F(ProjectLibrarySetTest, CorrectionIsWhatIsSaved)
     ASSERT_EQ(saved.count("    Density=1800,0\r\n"), 1);
     ASSERT_EQ(saved.count("    Kie=1,1\r\n"), 1);
     Module().CloseProject(false);
-    saved.replace("    Density=1800,0\r\n", "    Density=1900\r\n");
-    // The figure put in place, given as the file's own.
-    saved.replace("    Kie=1,1\r\n", "    Kie=0\r\n");
+    // The figure put in place, given as the file's own (a U of 0 is no
+    // glazing's, a density of 0 is given by many files).
+    saved.replace("    Density=1800,0\r\n", "    Density=0\r\n");
+    saved.replace("    Kie=1,1\r\n", "    Kie=1.2\r\n");
     ASSERT_TRUE(testsupport::WriteBytes(other, saved));
     Restart();
     Module().OpenProject(other, 0);
@@ -296,8 +297,8 @@ TEST_F(ProjectLibrarySetTest, CorrectionIsWhatIsSaved)
     EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
     ASSERT_TRUE(Module().SaveProject(other));
     saved = testsupport::ReadBytes(other);
-    EXPECT_TRUE(SubBlock(saved, kFreshMaterial).contains("    Density=1900\r\n")) << saved.toStdString();
-    EXPECT_TRUE(SubBlock(saved, kFreshGlazing).contains("    Kie=0\r\n")) << saved.toStdString();
+    EXPECT_TRUE(SubBlock(saved, kFreshMaterial).contains("    Density=0\r\n")) << saved.toStdString();
+    EXPECT_TRUE(SubBlock(saved, kFreshGlazing).contains("    Kie=1.2\r\n")) << saved.toStdString();
     EXPECT_FALSE(saved.contains("\"Unread\"")) << saved.toStdString();
 }
 
@@ -1571,4 +1572,123 @@ TEST_F(ProjectLibrarySetTest, AnActRefusedForAnotherRunsLockMovesNothing)
     EXPECT_TRUE(SameFiles(LibraryFiles(), files));
     EXPECT_EQ(StoreWall(wall, kEps, 10), QString());
     EXPECT_NE(Module().Materials().FindMaterial(QStringLiteral("Mon mur")), nullptr);
+}
+
+// A value put in place of one the file did not read (a wall's composite
+// mark, a density, a U) is never the user's: its Confirm is refused with its
+// reason and its line stays; a save writes the file's text, and the saved
+// file, opened again, tells it again and leaves the user's files as they were.
+TEST_F(ProjectLibrarySetTest, AValuePutInPlaceNeverBecomesAFigureInAFile)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0C1}";
+    QByteArray flagged = MaisonWithOwnWall(wall, "0.175,0.16");
+    ASSERT_TRUE(flagged.contains("display-fr=Mon mur\r\n    IsComposite=1\r\n"));
+    flagged.replace("display-fr=Mon mur\r\n    IsComposite=1\r\n", "display-fr=Mon mur\r\n    IsComposite=oui\r\n");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* id;
+        QByteArray line;   // the file's, written back
+        QString named;     // by the Confirm's refusal
+    } cases[] = {
+        {"composite mark", flagged, wall, "    IsComposite=oui\r\n", QStringLiteral("Mon mur")},
+        {"density", MaisonWithFreshEntries("abc", "1.1"), kFreshMaterial, "    Density=abc\r\n",
+         QStringLiteral("Gravier, sable")},
+        {"U", MaisonWithFreshEntries("1800", "abc"), kFreshGlazing, "    Kie=abc\r\n", QStringLiteral("Double vitrage")},
+    };
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Open(c.bytes));
+        const QMap<QString, QByteArray> opened = LibraryFiles();   // the other new entry, whole, has entered
+        const QStringList lines = CheckList();
+        ASSERT_FALSE(lines.isEmpty());
+        port.errors.clear();
+        Module().ProjectBuilding()->ConfirmImportCheck();
+        ASSERT_EQ(port.errors.size(), 1);
+        EXPECT_TRUE(port.errors.first().contains(c.named)) << port.errors.first().toStdString();
+        EXPECT_EQ(CheckList(), lines);
+        const QString file = File(QStringLiteral("Sauve.bld"));
+        ASSERT_TRUE(Module().SaveProject(file));
+        const QByteArray saved = testsupport::ReadBytes(file);
+        EXPECT_TRUE(SubBlock(saved, c.id).contains(c.line)) << SubBlock(saved, c.id).toStdString();
+        Module().CloseProject(false);
+        EXPECT_TRUE(SameFiles(LibraryFiles(), opened));
+
+        Module().OpenProject(file, 0);
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+        EXPECT_FALSE(Module().Warnings().filter(QString::fromLatin1(c.line.trimmed().split('=').last())).isEmpty())
+            << Warnings().toStdString();
+        EXPECT_FALSE(CheckList().isEmpty());
+        Module().CloseProject(false);
+        Restart();
+        EXPECT_TRUE(SameFiles(LibraryFiles(), opened));
+        PutBack(files);
+        Restart();
+    }
+}
+
+// A figure no building has in a project's library block (a layer below
+// 0 cm, a U of 0, a g above 1, a density below 0) is named at its block by
+// its caption, the value and the limit; the project waits on the check list
+// and is not calculated, and nothing of the entry enters the user's files.
+// A user's wall given such a layer keeps its own layers and is never offered
+// them to confirm.
+TEST_F(ProjectLibrarySetTest, AnImpossibleFigureOfABlockIsNamedAndNeverTaken)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0C2}";
+    QByteArray gAbove = MaisonWithFreshEntries("1800", "1.1");
+    ASSERT_TRUE(gAbove.contains("    Gg=0.57\r\n"));
+    gAbove.replace("    Gg=0.57\r\n", "    Gg=1.5\r\n");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* id;
+        QString named;   // caption, value and limit as the opening names them
+    } cases[] = {
+        {"layer", MaisonWithOwnWall(wall, "-0.175,0.16"), wall,
+         QStringLiteral(u"«\u00a0Epaisseur [cm]\u00a0» = -17.5 n'est la valeur d'aucun bâtiment\u00a0; la valeur doit "
+                        u"être >= 0")},
+        {"U", MaisonWithFreshEntries("1800", "0"), kFreshGlazing,
+         QStringLiteral(u"«\u00a0U\u00a0: coefficient de transmission thermique [W/(m²·K)]\u00a0» = 0 n'est la valeur "
+                        u"d'aucun bâtiment\u00a0; la valeur doit être > 0")},
+        {"g", gAbove, kFreshGlazing,
+         QStringLiteral(u"«\u00a0Gg\u00a0: transmission énergétique globale\u00a0» = 1.5 n'est la valeur d'aucun "
+                        u"bâtiment\u00a0; la valeur doit être <= 1")},
+        {"density", MaisonWithFreshEntries("-1800", "1.1"), kFreshMaterial,
+         QStringLiteral(u"«\u00a0Masse volumique [kg/m³]\u00a0» = -1800 n'est la valeur d'aucun bâtiment\u00a0; la "
+                        u"valeur doit être >= 0")},
+    };
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    const auto inUserFiles = [this](const char* id) {
+        const QByteArray bare = QByteArray(id).mid(1, 36);
+        for (const QByteArray& bytes : LibraryFiles())
+            if (bytes.contains(bare))
+                return true;
+        return false;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Open(c.bytes));
+        EXPECT_EQ(Module().Warnings().filter(c.named).size(), 1) << Warnings().toStdString();
+        EXPECT_FALSE(CheckList().isEmpty());
+        EXPECT_FALSE(Module().IsReadyForCalculation(false));
+        port.errors.clear();
+        Module().ProjectBuilding()->ConfirmImportCheck();
+        EXPECT_FALSE(Module().IsReadyForCalculation(false));
+        Module().CloseProject(false);
+        Restart();
+        EXPECT_FALSE(inUserFiles(c.id));
+        PutBack(files);
+        Restart();
+    }
+
+    const char* const office = "{7E57C0DE-0000-4000-8000-00000000B0C3}";
+    const QString officeLayers = OfficeHoldsItsWall(office);
+    ASSERT_TRUE(Open(MaisonWithOwnWall(office, "-0.175,0.16")));
+    EXPECT_EQ(LayersOf(office), officeLayers);
+    Module().ProjectBuilding()->ConfirmImportCheck();
+    Module().CloseProject(false);
+    Restart();
+    EXPECT_EQ(LayersOf(office), officeLayers);
 }

@@ -549,7 +549,7 @@ protected:
 // in the same run and after a restart: the file's text, the value used and
 // where; it waits on the check list, the project is changed, and the user's
 // library never takes the value put in its place. Saved before it is seen,
-// the file keeps the text; confirmed, the value used is written.
+// the file keeps the text; its Confirm is refused, and the text stays.
 TEST_F(LibraryMarksTest, ValueThatDoesNotReadIsToldAtEveryOpeningAlike)
 {
     const char* const fresh = "{0D0D0D0D-1111-2222-3333-444455556666}";
@@ -604,15 +604,16 @@ TEST_F(LibraryMarksTest, ValueThatDoesNotReadIsToldAtEveryOpeningAlike)
     Module().OpenProject(file, 0);
     opensAsTheFirstTime("saved and opened again");
 
-    // Seen: the value used is the project's, and then the library's.
+    // Seen and confirmed: refused with its reason, as the value put in
+    // place is never the user's; the save still writes the file's text.
+    port.errors.clear();
     Module().ProjectBuilding()->ConfirmImportCheck();
+    EXPECT_EQ(port.errors.size(), 1);
     ASSERT_TRUE(Module().SaveProject(file));
-    EXPECT_TRUE(testsupport::ReadBytes(file).contains("Density=0\r\n"));
+    EXPECT_TRUE(testsupport::ReadBytes(file).contains("Density=1800,0\r\n"));
     Restart();
     Module().OpenProject(file, 0);
-    ASSERT_NE(Module().ProjectBuilding(), nullptr);
-    EXPECT_TRUE(WithoutEntriesEntered(Module().Warnings()).isEmpty()) << Module().Warnings().join(u'\n').toStdString();
-    EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
+    opensAsTheFirstTime("confirmed, saved and opened again");
 }
 
 // A composite of the user's library that a project holds with other layers:
@@ -865,7 +866,7 @@ QByteArray MaisonWithWall(const QByteArray& ids, const QByteArray& thicknesses)
 // material no library gives) are told at every opening alike: the file's
 // texts, the layers used, the layer that could not be taken and where; the
 // line waits on the check list. Saved unseen, the file keeps its texts;
-// confirmed, the layers used are written. The user's and the shipped
+// their Confirm is refused, and the texts stay. The user's and the shipped
 // library files stay byte for byte as they were.
 TEST_F(LibraryMarksTest, CompositeLayersThatDoNotReadAreToldAtEveryOpening)
 {
@@ -950,22 +951,19 @@ TEST_F(LibraryMarksTest, CompositeLayersThatDoNotReadAreToldAtEveryOpening)
         Module().OpenProject(file, 0);
         toldAlike("saved and opened again");
 
-        // Seen: the layers used are written, and open untold.
+        // Seen and confirmed: refused with its reason, as the layers put in
+        // place are never the user's; the file keeps its texts, and nothing
+        // of the composite enters the user's files.
+        port.errors.clear();
         Module().ProjectBuilding()->ConfirmImportCheck();
+        EXPECT_EQ(port.errors.size(), 1);
         ASSERT_TRUE(Module().SaveProject(file));
-        EXPECT_FALSE(testsupport::ReadBytes(file).contains("    Thickness=" + c.thicknesses + "\r\n"));
+        EXPECT_TRUE(testsupport::ReadBytes(file).contains("    UqNameList=" + c.ids + "\r\n    Thickness="
+                                                          + c.thicknesses + "\r\n"));
+        line = lineIn(testsupport::ReadBytes(file));
         Module().CloseProject(false);
         Module().OpenProject(file, 0);
-        ASSERT_NE(Module().ProjectBuilding(), nullptr);
-        EXPECT_TRUE(WithoutEntriesEntered(Module().Warnings()).isEmpty()) << Module().Warnings().join(u'\n').toStdString();
-        EXPECT_TRUE(CheckList().isEmpty()) << CheckList().join(u'\n').toStdString();
-        // Confirmed, the composite reads whole: new to the library, it
-        // enters the user's composite file whole; the shipped files stay.
-        const QList<QByteArray> after = libraryBytes();
-        EXPECT_EQ(after.at(0), libraries.at(0));
-        EXPECT_TRUE(after.at(1).contains(QByteArray(kWall))) << "the confirmed composite enters whole";
-        EXPECT_EQ(after.at(2), libraries.at(2));
-        EXPECT_EQ(after.at(3), libraries.at(3));
+        toldAlike("confirmed, saved and opened again");
     }
 }
 
