@@ -109,6 +109,9 @@ TfmGlazings::TfmGlazings(TGlazingList& library, QWidget* parent) : QDialog(paren
     auto* outer = new QVBoxLayout(this);
 
     grGlazings = new QTableWidget(0, colCount, this);
+    // A name cut short keeps its end, where an entry kept apart at a merge
+    // names the file it came from.
+    grGlazings->setTextElideMode(Qt::ElideMiddle);
     grGlazings->setObjectName(QStringLiteral("grGlazings"));
     SetHeaderLabels();
     grGlazings->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -41,8 +41,10 @@ QString Number(double value, int decimals)
     return FormatNumber(value, decimals);
 }
 
-// The list and the entry side by side.
-constexpr int kDesignedWidth = 900;
+// The list and the entry side by side; the list's names wide enough for
+// a name with the file an entry kept apart came from, beside the German
+// title of the conductivity.
+constexpr int kDesignedWidth = 1040;
 
 }  // namespace
 
@@ -56,6 +58,9 @@ TfmMatComposite::TfmMatComposite(TMaterialList& library, TMemTable* libraryTable
     m_layers->addField(QStringLiteral("matName"), TFieldType::String, 100);
 
     grWalls = new QTableWidget(0, colCount, this);
+    // A name cut short keeps its end, where an entry kept apart at a merge
+    // names the file it came from.
+    grWalls->setTextElideMode(Qt::ElideMiddle);
     grWalls->setObjectName(QStringLiteral("grWalls"));
     // The name takes the room the figures leave.
     grWalls->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -67,6 +72,9 @@ TfmMatComposite::TfmMatComposite(TMaterialList& library, TMemTable* libraryTable
     grWalls->setWordWrap(false);
 
     grMyWalls = new QTableWidget(0, 2, this);
+    // A name cut short keeps its end, where an entry kept apart at a merge
+    // names the file it came from.
+    grMyWalls->setTextElideMode(Qt::ElideMiddle);
     grMyWalls->setObjectName(QStringLiteral("grMyWalls"));
     grMyWalls->horizontalHeader()->setStretchLastSection(true);
     grMyWalls->verticalHeader()->hide();

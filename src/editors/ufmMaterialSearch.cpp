@@ -111,6 +111,9 @@ TfmMaterialSearch::TfmMaterialSearch(TMaterialList* library, QWidget* parent)
     filters->addWidget(seMu_MinGT, 1, 3);
 
     grMaterials = new QTableWidget(0, 8);
+    // A name cut short keeps its end, where an entry kept apart at a merge
+    // names the file it came from.
+    grMaterials->setTextElideMode(Qt::ElideMiddle);
     grMaterials->setObjectName(QStringLiteral("grMaterials"));
     grMaterials->setWordWrap(false);
     // Figures as wide as they need, reference and group a fixed share, the

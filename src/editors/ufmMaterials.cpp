@@ -68,6 +68,9 @@ TfmMaterials::TfmMaterials(TMaterialList& library, TMemTable* libraryTable, bool
     setWindowTitle(QStringLiteral("Materiaux"));
 
     grMaterials = new QTableWidget(0, colCount, this);
+    // A name cut short keeps its end, where an entry kept apart at a merge
+    // names the file it came from.
+    grMaterials->setTextElideMode(Qt::ElideMiddle);
     grMaterials->setObjectName(QStringLiteral("grMaterials"));
     SetHeaderLabels();
     grMaterials->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -74,6 +74,9 @@ TfmSearchGlazing::TfmSearchGlazing(QWidget* parent) : QDialog(parent)
     }
 
     grInfo = new QTableWidget(0, colCount, this);
+    // A name cut short keeps its end, where an entry kept apart at a merge
+    // names the file it came from.
+    grInfo->setTextElideMode(Qt::ElideMiddle);
     grInfo->setObjectName(QStringLiteral("grInfo"));
     SetHeaderLabels();
     grInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -586,6 +586,8 @@ public:
         m_pos += length;
         return DecodeCp1252(b);
     }
+    // A real as the file gives it, finite or not: a figure that is not
+    // finite is the fault of its record alone.
     double real()
     {
         const qint64 at = m_pos;
@@ -594,8 +596,6 @@ public:
         need(at, ExtendedSize);
         const double x = ExtendedToDouble(reinterpret_cast<const unsigned char*>(m_bytes.constData() + m_pos));
         m_pos += ExtendedSize;
-        if (!std::isfinite(x))
-            fail(at, core_texts::Tr("CmtRealOutOfRange", QStringLiteral("nombre réel hors limites")));
         return x;
     }
     bool boolean()
@@ -659,6 +659,9 @@ struct ParsedComposite {
     int code2 = 0;
     bool locked = false;
     QByteArray bytes;   // the record as the file holds it
+    // A layer whose thickness is not a finite figure, as the file gives it
+    // (its material and figure); empty when every one is.
+    QString unreadLayer;
 };
 
 struct ParsedFile {
@@ -736,6 +739,8 @@ ParsedFile ParseCompositeFile(const QByteArray& bytes, const QString& fileName, 
             ParsedLayer layer;
             layer.id = r.text();
             layer.thickness = r.real();
+            if (!std::isfinite(layer.thickness) && c.unreadLayer.isEmpty())
+                c.unreadLayer = TrimBlanks(layer.id) + u' ' + QString::number(layer.thickness);
             c.layers.push_back(layer);
         }
         c.code1 = r.integer();
@@ -840,18 +845,25 @@ void TMaterialList::LoadCompositeFile(const QString& fileName, bool isUser, bool
     // A record the user's own file holds that the run cannot take whole (an
     // identity already held, or a composite that contains itself) is told
     // and left out; the file keeps it as written.
+    // A record whose layer thickness is not a finite figure is left out
+    // alone, named by its number and field, in any file.
     std::vector<bool> taken(parsed.size(), true);
     for (size_t i = 0; i < parsed.size(); ++i)
-        taken[i] = !FindById(parsed[i].id);
+        taken[i] = parsed[i].unreadLayer.isEmpty() && !FindByIdAnyBraces(parsed[i].id);
     const std::vector<QString> cycles = CycleLayers(parsed, taken);
     QSet<QString> seen;
     for (size_t i = 0; i < parsed.size(); ++i) {
         const QString id = TrimBlanks(parsed[i].id);
-        const QString key = MaterialIdKey(id);
+        const QString key = MaterialBareIdKey(id);
         const QString idPlace = RecordNumberPlace(shown, int(i + 1), IdentityCaption());
         QString told;
-        if (!taken[i]) {
-            const TMaterial* held = FindById(id);
+        if (!parsed[i].unreadLayer.isEmpty()) {
+            told = RecordValueText(RecordNumberPlace(shown, int(i + 1), TMaterial::ValueCaption(QStringLiteral("Layers"))),
+                                   parsed[i].unreadLayer);
+            if (!isUser || legacy)
+                tell(told);
+        } else if (!taken[i]) {
+            const TMaterial* held = FindByIdAnyBraces(id);
             told = held->StandardFileEntry ? RecordShippedText(idPlace, id) : RecordTwiceText(idPlace, id);
         } else if (!cycles[i].isEmpty()) {
             taken[i] = false;

@@ -492,12 +492,25 @@ bool TGlazingList::LoadFromFile(const QString& fileName, QStringList* errors)
     // Row by row: a row that cannot be taken whole is told (file, line,
     // field) and left out, and the file keeps it as written.
     TTableFileRecords records;
+    bool loaded = false;
     try {
         records.Load(fileName);
+        loaded = true;
         if (!records.Exists())
             throw EFileError(FileFailureMessage(TFileAccess::Read, fileName, ENOENT));
         if (!records.Table().hasField(fUqid))
             throw EFormatError(NoIdentityFieldText());
+    } catch (const EFormatError& e) {
+        if (loaded) {
+            report(ErrorText(e));
+        } else {
+            // Field definitions that do not read: told as they are, at
+            // their line, in the user's language.
+            Trace(e.message());
+            if (errors)
+                *errors << e.message();
+        }
+        return false;
     } catch (const std::exception& e) {
         report(ErrorText(e));
         return false;
@@ -754,13 +767,24 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         if (IsProjectBlockLine(line))
             RaiseLineInBlock(file, line, QStringLiteral("BEGIN GLAZINGS"));
         const QString id = TrimBlanks(rest);
+        const QString where = file.Where();
         QHash<QString, QString> figures;
         QHash<QString, QString> places;
         std::unique_ptr<TGlazing> glazing = TGlazing::CreateFromBlock(this, file, id, &figures, &places);
         // The library copy wins, told figure by figure; a sub-block without
-        // identity is dropped.
-        if (id.isEmpty())
+        // identity is no entry: told where it begins, and dropped.
+        if (id.isEmpty()) {
+            if (TCoreServices* core = Core()) {
+                const QString name = glazing->GetName(CurrentLanguage());
+                core->AddWarning(Translate(QStringLiteral("GlazingBlockNoIdentity"),
+                                           QStringLiteral(u"Vitrage «\u00a0%1\u00a0»\u00a0: sa ligne BEGIN ne donne "
+                                                          u"pas d'identité\u00a0; il n'est pas pris dans la "
+                                                          u"bibliothèque et aucune fenêtre ne peut le nommer"))
+                                     .arg(name)
+                                 + where);
+            }
             continue;
+        }
         const TGlazing* held = FindGlazing(id);
         // The open project's glazing with a figure put in place serves the
         // open project alone: a merged file's is kept apart from it.
@@ -768,8 +792,13 @@ void TGlazingList::ReadBlock(TBlockReader& file, TMemTable* table, QStringList* 
         if (apart) {
             glazing->uqID = TGlazing::NewUqID();
             m_renamed.insert(id.toUpper(), glazing->uqID);
+            // Named with the merged file, wherever it is met.
+            const QString given = glazing->GetName(CurrentLanguage());
+            for (QString& name : glazing->Names)
+                name = MergedEntryApartName(name, file.FileName());
             if (TCoreServices* core = Core())
-                core->AddWarning(MergedEntryApartText(glazing->GetName(CurrentLanguage()), glazing->uqID));
+                core->AddWarning(MergedEntryApartText(given, glazing->GetName(CurrentLanguage()), file.FileName(),
+                                                      glazing->uqID));
             held = nullptr;
         }
         const QString library = !held ? QString() : QLatin1String(held->Standard() ? llStandard : llUser);

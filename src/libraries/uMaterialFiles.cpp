@@ -713,6 +713,12 @@ void TMaterialList::LoadUserMaterials(QStringList& errors)
         errors.append(e.message());
         return;
     }
+    // Rows without their identity field are no entries: the field
+    // definitions are at fault (a field renamed), told once at their line.
+    if (records.Exists() && !records.Table().hasField(QLatin1String(kIdField))) {
+        errors.append(HeaderIdentityMissingText(file, QLatin1String(kIdField)));
+        return;
+    }
     m_userMaterialsRead = true;
     // A row that cannot be taken whole is told and stays out of the run; the
     // file keeps it as written (a save changes only the records it writes).
@@ -729,7 +735,7 @@ void TMaterialList::LoadUserMaterials(QStringList& errors)
                                             shown, IdentityCaption()));
             continue;
         }
-        if (const TMaterial* held = FindById(id)) {
+        if (const TMaterial* held = FindByIdAnyBraces(id)) {
             errors.append(held->StandardFileEntry ? RecordShippedText(place, id) : RecordTwiceText(place, id));
             continue;
         }

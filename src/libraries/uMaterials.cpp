@@ -532,6 +532,18 @@ TMaterial* TMaterialList::FindById(const QString& id) const
     return m_index.value(MaterialIdKey(id), nullptr);
 }
 
+TMaterial* TMaterialList::FindByIdAnyBraces(const QString& id) const
+{
+    if (TMaterial* m = FindById(id))
+        return m;
+    const QString bare = MaterialBareIdKey(id);
+    if (bare.isEmpty())
+        return nullptr;
+    if (TMaterial* m = FindById(bare))
+        return m;
+    return FindById(u'{' + bare + u'}');
+}
+
 TMaterial* TMaterialList::FindMaterial(const QString& idOrName) const
 {
     const QString t = idOrName.trimmed();
@@ -960,7 +972,7 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                 m->FillCStyle = b.integer("FillCStyle");
             }
             m->SrcType = srcProject;
-            const QString fileName = m->DisplayName();
+            QString fileName = m->DisplayName();
             if (!fileName.isEmpty() && !fileNames.contains(MaterialIdKey(id)))
                 fileNames.insert(MaterialIdKey(id), fileName);
             // A composite's layers, resolved once the whole block is read.
@@ -1007,7 +1019,11 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
             if (existing && m_merging && existing->HoldsUnreadValue && !isComposite) {
                 m_renamed.insert(MaterialIdKey(fileId), TMaterial::NewUqID());
                 id = m_renamed.value(MaterialIdKey(fileId));
-                warnings.append(MergedEntryApartText(fileName, id));
+                // Named with the merged file, wherever it is met.
+                for (QString& name : m->names)
+                    name = MergedEntryApartName(name, f.FileName());
+                warnings.append(MergedEntryApartText(fileName, m->DisplayName(), f.FileName(), id));
+                fileName = m->DisplayName();
                 existing = nullptr;
                 m->OldName.clear();
                 m->Locked = false;
@@ -1137,7 +1153,11 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
         q.fresh->OldName.clear();
         q.fresh->Locked = false;
         m_renamed.insert(MaterialIdKey(q.fileId), q.fresh->uqID);
-        warnings.append(MergedEntryApartText(q.fileName, q.fresh->uqID));
+        // Named with the merged file, wherever it is met.
+        for (QString& name : q.fresh->names)
+            name = MergedEntryApartName(name, f.FileName());
+        warnings.append(MergedEntryApartText(q.fileName, q.fresh->DisplayName(), f.FileName(), q.fresh->uqID));
+        q.fileName = q.fresh->DisplayName();
         q.id = q.fresh->uqID;
         q.held = false;
         q.kept = false;
@@ -1199,7 +1219,11 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
                  QLatin1String(kLayersField),
                  LibraryFileLayersValue(q.idsText, q.thicknessesText, layers.notTaken), used);
         } else {
-            TakeLayers(*m, std::move(layers.taken));
+            // Layers that agree with those it holds are its own: taken
+            // again they would differ only where no figure does (a -0 the
+            // file writes as 0), yet the user's file would be written anew.
+            if (!q.held || !m->GivenLayers.empty() || LayerKeys(layers.taken) != LayerKeys(m->Layers()))
+                TakeLayers(*m, std::move(layers.taken));
             m_projectLayered.insert(MaterialIdKey(m->uqID));
         }
         // The project's layers are taken into the library's composite: told

@@ -83,6 +83,17 @@ int GroupFillStyle(const QString& group);
 // The form under which the material library files, looks up and compares
 // an identity.
 inline QString MaterialIdKey(const QString& id) { return id.trimmed().toUpper(); }
+// The same without its braces: a user's file that gives an identity with
+// and without them gives one identity twice.
+inline QString MaterialBareIdKey(const QString& id)
+{
+    QStringView s = QStringView(id).trimmed();
+    while (s.startsWith(u'{'))
+        s = s.mid(1);
+    while (s.endsWith(u'}'))
+        s.chop(1);
+    return s.toString().toUpper();
+}
 
 class TMaterial {
 public:
@@ -457,6 +468,9 @@ private:
     // Takes these entries out of the library and out of its mirror table.
     void RemoveItems(const std::vector<const TMaterial*>& items, TMemTable* table);
     TMaterial* FindById(const QString& id) const;
+    // The entry a user's file gives again under the identity, with or
+    // without its braces (the files name one identity either way).
+    TMaterial* FindByIdAnyBraces(const QString& id) const;
     // An identity of at most 5 characters: an old number. Raises EConvertError
     // when it is not one.
     static int OldNumber(const QString& id);

@@ -131,6 +131,27 @@ QByteArray CellStream(const TCell& cell)
     return EncodeCp1252(u'"' + quoted + u'"');
 }
 
+// The field definitions that do not read, told in the user's language: the
+// first definition that does not read by itself, else the first name given
+// twice, else all of them.
+QString HeaderFaultText(const QString& fileName, int line, const std::vector<TCell>& cells)
+{
+    QStringList names;
+    for (const TCell& cell : cells) {
+        TMemTable one;
+        try {
+            one.fromStream(CellStream(cell) + "\r\n", fileName);
+        } catch (const EHelvora&) {
+            return HeaderFieldFaultText(fileName, line, cell.Text.left(100));
+        }
+        const QString name = cell.Text.section(u':', 0, 0).trimmed();
+        if (names.contains(name, Qt::CaseInsensitive))
+            return HeaderFieldFaultText(fileName, line, cell.Text.left(100));
+        names.append(name);
+    }
+    return HeaderFieldFaultText(fileName, line, QString());
+}
+
 } // namespace
 
 void TTableFileRecords::Load(const QString& fileName)
@@ -163,6 +184,15 @@ void TTableFileRecords::Load(const QString& fileName)
 
 void TTableFileRecords::ReadRecords(const QByteArray& bytes)
 {
+    // A byte-order mark: the file was saved as UTF-8, not in the program's
+    // code page, and its first field name does not read as written.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        throw EFormatError(core_texts::Tr("UserFileByteOrderMark",
+                                          QStringLiteral(u"Fichier «\u00a0%1\u00a0», ligne 1\u00a0: le fichier commence par "
+                                                         u"une marque d'ordre des octets (UTF-8), alors que le programme "
+                                                         u"lit et écrit ce fichier en Windows-1252\u00a0; rien n'en est "
+                                                         u"pris dans la bibliothèque et le programme ne le réécrit pas"))
+                               .arg(QDir::toNativeSeparators(m_fileName)));
     const qsizetype n = bytes.size();
     qsizetype p = 0;
     int line = 1;
@@ -185,7 +215,11 @@ void TTableFileRecords::ReadRecords(const QByteArray& bytes)
             if (!header) {
                 // The field definitions, read by the table itself.
                 TMemTable shape(m_table.name());
-                shape.fromStream(bytes.mid(start, p - start), m_fileName);
+                try {
+                    shape.fromStream(bytes.mid(start, p - start), m_fileName);
+                } catch (const EHelvora&) {
+                    throw EFormatError(HeaderFaultText(m_fileName, record.Line, cells));
+                }
                 m_fields = shape.fields();
                 header = true;
                 record.Blank = true;
@@ -198,7 +232,7 @@ void TTableFileRecords::ReadRecords(const QByteArray& bytes)
         m_records.push_back(std::move(record));
     }
     if (!header)
-        throw EFormatError(QStringLiteral("%1, line 1: no field definitions").arg(m_fileName));
+        throw EFormatError(HeaderFieldFaultText(m_fileName, 1, QString(), true));
 
     m_table.setFields(m_fields);
     size_t nextFault = 0;
@@ -322,10 +356,19 @@ int TTableFileRecords::RecordWithKey(const QString& keyField, const QString& key
             field = int(f);
     if (field < 0)
         return -1;
-    const QString wanted = key.trimmed();
+    // An identity is one with or without its braces, as the readers take it.
+    const auto bare = [](const QString& id) {
+        QStringView s = QStringView(id).trimmed();
+        while (s.startsWith(u'{'))
+            s = s.mid(1);
+        while (s.endsWith(u'}'))
+            s.chop(1);
+        return s;
+    };
+    const QString wanted = bare(key).toString();
     for (size_t i = size_t(from); i < m_records.size(); ++i) {
         const TRecord& record = m_records[i];
-        if (record.Whole && record.Cells.value(field).trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+        if (record.Whole && bare(record.Cells.value(field)).compare(wanted, Qt::CaseInsensitive) == 0)
             return int(i);
     }
     return -1;
@@ -376,7 +419,9 @@ void TTableFileRecords::Put(const QString& keyField, const QString& key, const Q
 
 void TTableFileRecords::Remove(const QString& keyField, const QString& key)
 {
-    for (int at = RecordWithKey(keyField, key, 0); at >= 0; at = RecordWithKey(keyField, key, at))
+    // The row a run took is the first; one given again under the key was
+    // told at the start as kept as written, and stays so.
+    if (const int at = RecordWithKey(keyField, key, 0); at >= 0)
         m_records.erase(m_records.begin() + at);
 }
 
@@ -475,6 +520,37 @@ QString RecordLinePlace(const QString& fileName, int line, const QString& fieldC
         .arg(fileName, QString::number(line), fieldCaption);
 }
 
+QString HeaderFieldFaultText(const QString& fileName, int line, const QString& definition, bool none)
+{
+    const QString file = QDir::toNativeSeparators(fileName);
+    if (none)
+        return core_texts::Tr("UserFileNoFields",
+                              QStringLiteral(u"Fichier «\u00a0%1\u00a0», ligne %2\u00a0: le fichier ne donne pas les "
+                                             u"définitions de ses champs\u00a0; rien n'en est pris dans la "
+                                             u"bibliothèque et le programme ne le réécrit pas"))
+            .arg(file, QString::number(line));
+    if (definition.isEmpty())
+        return core_texts::Tr("UserFileFieldsUnread",
+                              QStringLiteral(u"Fichier «\u00a0%1\u00a0», ligne %2\u00a0: les définitions des champs ne "
+                                             u"se lisent pas\u00a0; rien n'en est pris dans la bibliothèque et le "
+                                             u"programme ne le réécrit pas"))
+            .arg(file, QString::number(line));
+    return core_texts::Tr("UserFileFieldUnread",
+                          QStringLiteral(u"Fichier «\u00a0%1\u00a0», ligne %2\u00a0: la définition de champ "
+                                         u"«\u00a0%3\u00a0» ne se lit pas\u00a0; rien n'en est pris dans la "
+                                         u"bibliothèque et le programme ne le réécrit pas"))
+        .arg(file, QString::number(line), definition);
+}
+
+QString HeaderIdentityMissingText(const QString& fileName, const QString& field)
+{
+    return core_texts::Tr("UserFileNoIdField",
+                          QStringLiteral(u"Fichier «\u00a0%1\u00a0», ligne 1\u00a0: les définitions des champs ne "
+                                         u"donnent pas le champ «\u00a0%2\u00a0» des identités\u00a0; rien n'en est "
+                                         u"pris dans la bibliothèque et le programme ne le réécrit pas"))
+        .arg(QDir::toNativeSeparators(fileName), field);
+}
+
 QString RecordNumberPlace(const QString& fileName, int number, const QString& fieldCaption)
 {
     return core_texts::Tr("UserFileRecordPlace",
@@ -500,10 +576,15 @@ QString TableRowFaultText(const TTableRowFault& fault, const QString& fileName, 
     case TTableRowFault::TKind::Value:
         break;
     }
+    return RecordValueText(place, fault.Text);
+}
+
+QString RecordValueText(const QString& place, const QString& text)
+{
     return core_texts::Tr("UserRowValue",
                           QStringLiteral(u"%1\u00a0: la valeur «\u00a0%2\u00a0» ne se lit pas\u00a0; l'entrée n'est pas "
                                          u"prise dans la bibliothèque et le fichier la garde telle qu'elle est écrite"))
-        .arg(place, fault.Text.left(100));
+        .arg(place, text.left(100));
 }
 
 QString RecordTwiceText(const QString& place, const QString& id)

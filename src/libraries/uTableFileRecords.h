@@ -37,7 +37,8 @@ class TTableFileRecords {
 public:
     // Reads the file whole. A missing file is empty and has no fields yet.
     // Raises EFileError when the file cannot be read and EFormatError
-    // (naming the file and line) when its field definitions cannot.
+    // (naming the file and line, in the user's language) when its field
+    // definitions cannot, or when it starts with a byte-order mark.
     void Load(const QString& fileName);
 
     const QString& FileName() const { return m_fileName; }
@@ -64,7 +65,8 @@ public:
     // it). A row that does not read whole is never replaced: the file keeps
     // it as written.
     void Put(const QString& keyField, const QString& key, const QByteArray& record);
-    // Takes out every row read whole whose key field reads `key`.
+    // Takes out the first row read whole whose key field reads `key` (the
+    // one a run takes); a row given again under it stays as written.
     void Remove(const QString& keyField, const QString& key);
 
     // The file's bytes with the changes made.
@@ -137,6 +139,12 @@ private:
 // Each text is a whole sentence: where (a place below), why, and that the
 // entry stays out of the library while the file keeps it as written.
 
+// Field definitions that do not read, at the file's line: the definition
+// as written (empty when none is at fault alone), or none at all (none).
+QString HeaderFieldFaultText(const QString& fileName, int line, const QString& definition, bool none = false);
+// The field definitions give no field of the entries' identities.
+QString HeaderIdentityMissingText(const QString& fileName, const QString& field);
+
 // The caption of an entry's identity where a file's record is told.
 QString IdentityCaption();
 // "File «file», line n, field «caption»".
@@ -145,6 +153,8 @@ QString RecordLinePlace(const QString& fileName, int line, const QString& fieldC
 QString RecordNumberPlace(const QString& fileName, int number, const QString& fieldCaption);
 // A row that does not read whole; fieldCaption names the fault's field.
 QString TableRowFaultText(const TTableRowFault& fault, const QString& fileName, const QString& fieldCaption);
+// The value written at the place does not read.
+QString RecordValueText(const QString& place, const QString& text);
 // The entry's identity is one an entry read before already holds.
 QString RecordTwiceText(const QString& place, const QString& id);
 // The entry's identity is that of an entry of the shipped library.

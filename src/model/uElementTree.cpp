@@ -14,6 +14,7 @@
 #include "uPropertyCaption.h"
 #include "uSBEMCustom.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -1111,6 +1112,30 @@ QString MergedEntryApartText(const QString& name, const QString& id)
                                                              u"prennent telle que le fichier la donne, sous une "
                                                              u"identité à elle (%2)")),
                       {Variant(name), Variant(id)});
+}
+
+QString MergedEntryApartName(const QString& name, const QString& fileName)
+{
+    const QString file = QFileInfo(fileName).fileName();
+    if (file.isEmpty())
+        return name;
+    const QString suffix = QStringLiteral(" (") + file + u')';
+    if (name.endsWith(suffix))
+        return name;
+    // Within the names the library files hold: the file's name is kept whole.
+    constexpr qsizetype maxName = 100;
+    return (name.left(std::max<qsizetype>(0, maxName - suffix.size())).trimmed() + suffix).trimmed();
+}
+
+QString MergedEntryApartText(const QString& name, const QString& apartName, const QString& fileName,
+                             const QString& id)
+{
+    return FormatText(TElement::TranslateText(QStringLiteral("MergedEntryApartNamed"),
+                                              QStringLiteral(u"«\u00a0%1\u00a0»\u00a0: le fichier fusionné «\u00a0%2\u00a0» "
+                                                             u"la donne autrement que le projet ouvert\u00a0; ses "
+                                                             u"éléments la prennent telle que le fichier la donne, sous "
+                                                             u"le nom «\u00a0%3\u00a0» et une identité à elle (%4)")),
+                      {Variant(name), Variant(QFileInfo(fileName).fileName()), Variant(apartName), Variant(id)});
 }
 
 bool ReadLibraryCopyMark(QStringList& check)

@@ -110,6 +110,14 @@ QString LibraryConfirmRefusedText(const QString& name, const QString& caption, c
 // the same identity: the merged elements take it as their file gives it,
 // under the identity it is kept apart under (name, new identity).
 QString MergedEntryApartText(const QString& name, const QString& id);
+// The name of a merged file's entry kept apart, so that every list and line
+// tells it from the open project's: its name with the merged file's name
+// (fileName, a path), within the 100 characters a library file's name holds.
+QString MergedEntryApartName(const QString& name, const QString& fileName);
+// The same as MergedEntryApartText, naming the merged file and the name the
+// entry is kept apart under.
+QString MergedEntryApartText(const QString& name, const QString& apartName, const QString& fileName,
+                             const QString& id);
 // The words of a layer list for the user: each layer's material name and its
 // thickness in cm as the composite editor shows it (names, thicknesses [m]).
 QString LibraryLayersText(const QStringList& names, const std::vector<double>& thicknesses);

@@ -354,6 +354,94 @@ TEST_F(WindowLanguagesTest, ProjectsEntriesAreMarkedInTheLibraryWindowsInEachLan
     EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(u'\n').toStdString();
 }
 
+// A merged file's wall and glazing kept apart from the open project's are
+// named in every list with the file they came from, in each language; the
+// open project's stay as they are.
+TEST_F(WindowLanguagesTest, EntriesKeptApartSayInTheListsWhereTheyCameFrom)
+{
+    TMaterialList& library = Module().Materials();
+    TMaterial* brick = library.FindMaterial(QStringLiteral("{F33B6F06-8D2A-5DBE-A4E3-F6E937D7FFE7}"));
+    TMaterial* eps = library.FindMaterial(QStringLiteral("{541435B0-2817-5AE3-BDED-3A301F4B0CFC}"));
+    ASSERT_TRUE(brick && eps);
+    TMemTable layers;
+    layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+    layers.setRowObject(layers.appendRow({Variant(17.5)}), brick);
+    layers.setRowObject(layers.appendRow({Variant(16.0)}), eps);
+    TMaterial* wall = nullptr;
+    ASSERT_NE(library.StoreUserComposite(QStringLiteral("Mur de l'atelier"), QString(), true, wall, layers,
+                                         &Module().MaterialTable()),
+              nullptr);
+    wall->names[1] = QStringLiteral("Werkstattwand");
+    // The open project's glazing, its U put in place.
+    const QString glass = QStringLiteral("{7E57C0DE-0000-4000-8000-0000000000AG}");
+    const auto glazingLines = [&](const char* u) {
+        return QStringList{QStringLiteral("  BEGIN ") + glass, QStringLiteral("    display-fr=Vitrage de l'atelier"),
+                           QStringLiteral("    display-de=Werkstattglas"), QStringLiteral("    Kie=") + QLatin1String(u),
+                           QStringLiteral("    Gg=0.6"), QStringLiteral("  END"), QStringLiteral("END")};
+    };
+    TBlockReader open(glazingLines("abc"), 2, QStringLiteral("Atelier.bld"));
+    Module().Glazings().ReadBlock(open, nullptr);
+    // The merged file gives both otherwise.
+    library.BeginProjectRead(true, {wall->uqID});
+    Module().Glazings().BeginProjectRead(true, {glass});
+    TBlockReader materials({QStringLiteral("  BEGIN ") + wall->uqID, QStringLiteral("    GroupName=_Composite"),
+                            QStringLiteral("    display-fr=Mur de l'atelier"), QStringLiteral("    display-de=Werkstattwand"),
+                            QStringLiteral("    IsComposite=1"), QStringLiteral("    UqNameList=") + brick->uqID + u',' + eps->uqID,
+                            QStringLiteral("    Thickness=0.175,0.08"), QStringLiteral("  END"), QStringLiteral("END")},
+                           2, File(QStringLiteral("Bureau 2.bld")));
+    library.ReadBlock(materials, &Module().MaterialTable());
+    TBlockReader glazings(glazingLines("1.1"), 2, File(QStringLiteral("Bureau 2.bld")));
+    Module().Glazings().ReadBlock(glazings, nullptr);
+    library.EndProjectRead(true, &Module().MaterialTable());
+    Module().Glazings().EndProjectRead(true);
+    ASSERT_EQ(library.RenamedOnRead().size(), 1);
+    ASSERT_EQ(Module().Glazings().RenamedOnRead().size(), 1);
+
+    QStringList findings;
+    for (int language : {0, 1}) {
+        Module().Translator().SetLanguage(language);
+        const QString lang = QLatin1String(kLanguages[language]);
+        const QString wallName = language == 0 ? QStringLiteral("Mur de l'atelier") : QStringLiteral("Werkstattwand");
+        const QString glassName = language == 0 ? QStringLiteral("Vitrage de l'atelier") : QStringLiteral("Werkstattglas");
+        // The names as the list shows them in its column, cut to its width
+        // on a screen that gives the window its room (a laptop's 1366 x 768).
+        const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const bool shown = room.width() >= 1366 && room.height() >= 768;
+        const auto listed = [shown](const QTableWidget* grid, int column) {
+            QStringList names;
+            const int width = grid->columnWidth(column) - 2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2;
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                const QString text = grid->item(r, column)->text();
+                names << (shown ? grid->fontMetrics().elidedText(text, grid->textElideMode(), width) : text);
+            }
+            return names;
+        };
+        TfmMatComposite form(library);
+        form.SetCompositeMode(true);
+        form.LocateMaterial(library.FindMaterial(library.RenamedOnRead().begin().value()));
+        Audit(&form, lang + QStringLiteral(" composites kept apart"), findings);
+        GrabScreen(lang + QStringLiteral("-composites-kept-apart"));
+        const QStringList walls = listed(form.grWalls, 0);
+        EXPECT_TRUE(walls.contains(wallName)) << walls.join(u'\n').toStdString();
+        // The one kept apart shows the file it came from, however cut.
+        EXPECT_EQ(walls.filter(QStringLiteral("Bureau 2.bld)")).size(), 1) << walls.join(u'\n').toStdString();
+        EXPECT_TRUE(walls.filter(QStringLiteral("Bureau 2.bld)")).value(0).startsWith(wallName.left(5)))
+            << walls.join(u'\n').toStdString();
+        EXPECT_EQ(form.edName->text(), wallName + QStringLiteral(" (Bureau 2.bld)"));
+
+        TfmGlazings window(Module().Glazings());
+        window.LocateGlazing(Module().Glazings().FindGlazing(Module().Glazings().RenamedOnRead().begin().value()));
+        Audit(&window, lang + QStringLiteral(" glazings kept apart"), findings);
+        GrabScreen(lang + QStringLiteral("-glazings-kept-apart"));
+        const QStringList names = listed(window.grGlazings, 1);
+        EXPECT_TRUE(names.contains(glassName)) << names.join(u'\n').toStdString();
+        EXPECT_EQ(names.filter(QStringLiteral("Bureau 2.bld)")).size(), 1) << names.join(u'\n').toStdString();
+    }
+    Module().Translator().SetLanguage(0);
+    findings.removeDuplicates();
+    EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.join(u'\n').toStdString();
+}
+
 TEST_F(WindowLanguagesTest, AnElementsAreaIsLabelledAsItsArea)
 {
     // The energy reference area belongs to zones; a wall or a collector shows

@@ -260,6 +260,36 @@ TEST_F(Glazings, AnIdentityWithItsBracesIsGivenTwice)
     EXPECT_EQ(list.FindGlazing(QStringLiteral("{0E0E}"))->U, 1.1);
 }
 
+// A delete takes out the row the run took, the first of its identity with
+// or without braces; a row given again under it, told at the start as kept
+// as written, stays as written (and is the entry of the next start).
+TEST_F(Glazings, ADeleteTakesOutOnlyTheRowTheRunTook)
+{
+    const struct {
+        const char* what;
+        QByteArray taken;   // the first row of the identity
+        QByteArray again;   // the row given again
+    } cases[] = {
+        {"the same identity", "\"0E0E\",\"Le mien\",1.1\r\n", "\"0E0E\",\"Le mien\",1.4\r\n"},
+        {"braced first", "\"{0E0E}\",\"Le mien\",1.1\r\n", "\"0e0e\",\"Le mien\",1.4\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray head = "uqid:String,display-fr:String,U:Float\r\n";
+        const QString path = Write(QStringLiteral("customs.GL3"), head + c.taken + c.again);
+        TGlazingList list;
+        QStringList errors;
+        list.LoadFromFile(path, &errors);
+        ASSERT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
+        const TGlazing* mine = list.FindGlazing(QStringLiteral("{0E0E}"));
+        ASSERT_NE(mine, nullptr);
+        EXPECT_EQ(mine->U, 1.1);
+        QString error;
+        ASSERT_TRUE(list.RemoveUserGlazing(mine->uqID, &error)) << error.toStdString();
+        EXPECT_EQ(testsupport::ReadBytes(path), head + c.again);
+    }
+}
+
 TEST_F(Glazings, UserFileWithoutALibraryFile)
 {
     TGlazingList list;

@@ -772,12 +772,16 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
         const QByteArray saved = testsupport::ReadBytes(file);
         const QStringList named = SubBlocksNamed(saved, c.name);
         if (c.apart) {
+            // The open project's under its name, the merged one under its
+            // name with the file it came from.
             EXPECT_TRUE(SubBlock(saved, c.entry).contains(c.openSaved)) << saved.toStdString();
-            ASSERT_EQ(named.size(), 2) << saved.toStdString();
-            const QString other = named.at(0).compare(QLatin1String(c.entry), Qt::CaseInsensitive) == 0
-                                      ? named.at(1)
-                                      : named.at(0);
-            EXPECT_TRUE(SubBlock(saved, other.toLatin1().constData()).contains(c.mergedSaved)) << saved.toStdString();
+            ASSERT_EQ(named.size(), 1) << saved.toStdString();
+            EXPECT_EQ(named.at(0).compare(QLatin1String(c.entry), Qt::CaseInsensitive), 0) << saved.toStdString();
+            const QStringList other = SubBlocksNamed(saved, c.name + " (Autre.bld)");
+            ASSERT_EQ(other.size(), 1) << saved.toStdString();
+            EXPECT_TRUE(SubBlock(saved, other.at(0).toLatin1().constData()).contains(c.mergedSaved)) << saved.toStdString();
+            EXPECT_EQ(Module().Warnings().filter(QStringLiteral(u" (Autre.bld)\u00a0\u00bb")).size(), 1)
+                << Warnings().toStdString();
         } else {
             EXPECT_EQ(named, QStringList{QLatin1String(c.entry)});
             EXPECT_TRUE(SubBlock(saved, c.entry).contains(c.mergedSaved)) << saved.toStdString();

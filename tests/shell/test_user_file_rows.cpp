@@ -4,16 +4,21 @@
 // the file keeps it as written through the saves of other entries.
 #include "ShellFixture.h"
 
+#include "libraries/uComposites.h"
 #include "libraries/uGlazings.h"
 #include "libraries/uMaterialFiles.h"
 #include "libraries/uMaterials.h"
 #include "libraries/uMaterialsDef.h"
+#include "uElementFile.h"
 #include "uMemTable.h"
 #include "uTranslater.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+
+#include <cmath>
+#include <iostream>
 
 namespace {
 
@@ -144,6 +149,82 @@ TEST_F(UserFileRowsTest, ARowThatCannotBeTakenIsToldAndKeptAsWritten)
     dm.Translator().SetLanguage(0);
 }
 
+// A user's file whose field definitions (line 1) cannot be taken is told
+// once, at that line, in the user's language: nothing of it enters the
+// library, and no save writes over it.
+TEST_F(UserFileRowsTest, FieldDefinitionsThatCannotBeTakenAreToldAtTheirLine)
+{
+    TdmHelvora& dm = Module();
+    const QString standard = File(QStringLiteral("std/"));
+    const QString user = File(QStringLiteral("user/"));
+    WriteShippedFiles(standard, user);
+    const QByteArray mt2 = kMaterialsHeader;
+    const QByteArray gl3 = "uqid:String:50,display-fr:String:255,U:Float\r\n\"G-OK\",\"Bon\",1.1\r\n";
+    QByteArray renamed = mt2;
+    renamed.replace("uqId:", "Ident:");
+    const struct {
+        const char* file;
+        QByteArray bytes;
+        const char* named;   // what the line names, when it names something
+    } cases[] = {
+        {MatUserFile, "", nullptr},
+        {MatUserFile, "\r\n", nullptr},
+        {MatUserFile, "uqId:String:150,Name_F:Texte\r\n\"{GOOD}\",\"Bon\"\r\n", "Name_F:Texte"},
+        {MatUserFile, "\xEF\xBB\xBF" + mt2, "UTF-8"},
+        {MatUserFile, renamed, "uqId"},
+        {"customs.GL3", "", nullptr},
+        {"customs.GL3", "uqid:String:50,U:Zahl\r\n\"G-OK\",1.1\r\n", "U:Zahl"},
+        {"customs.GL3", "\xEF\xBB\xBF" + gl3, "UTF-8"},
+    };
+    for (const auto& c : cases) {
+        for (int language : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.file << " " << c.bytes.left(40).constData() << " language " << language);
+            dm.Translator().SetLanguage(language);
+            const QString path = user + QLatin1String(c.file);
+            QFile::remove(user + MatUserFile);
+            QFile::remove(user + QStringLiteral("customs.GL3"));
+            ASSERT_TRUE(testsupport::WriteBytes(path, c.bytes));
+            QStringList errors;
+            const bool glazings = QLatin1String(c.file) == QLatin1String("customs.GL3");
+            TMaterialList lib;
+            TGlazingList list;
+            if (glazings) {
+                list.SetUserFolder(user);
+                list.LoadFromFile(path, &errors);
+                EXPECT_EQ(list.Count(), 0);
+            } else {
+                lib.LoadLibrary(standard, nullptr, errors, nullptr, user);
+                EXPECT_EQ(lib.FindMaterial(QStringLiteral("{GOOD}")), nullptr);
+            }
+            ASSERT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
+            const QString told = errors[0];
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QLatin1String(language == 0 ? "ligne 1" : "Zeile 1"))) << told.toStdString();
+            if (c.named) {
+                EXPECT_TRUE(told.contains(QLatin1String(c.named))) << told.toStdString();
+            }
+            for (const char* english : {"line", "field", "definitions"})
+                EXPECT_FALSE(told.contains(QLatin1String(english))) << told.toStdString();
+            if (language == 1) {
+                for (const char* french : {"Fichier", "ligne", "bibliothèque"})
+                    EXPECT_FALSE(told.contains(QString::fromUtf8(french))) << told.toStdString();
+            }
+
+            // No save writes over it.
+            if (glazings) {
+                TGlazing other(&list);
+                other.uqID = QStringLiteral("{G-NEW}");
+                EXPECT_FALSE(list.SaveUserGlazing(other));
+            } else {
+                AddEntry(lib, QStringLiteral("{NEW}"), srcUser);
+                EXPECT_FALSE(lib.SaveUserFiles(&errors));
+            }
+            EXPECT_EQ(testsupport::ReadBytes(path), c.bytes);
+        }
+    }
+    dm.Translator().SetLanguage(0);
+}
+
 // The composites file has no lines: a record is placed by its number.
 TEST_F(UserFileRowsTest, ACompositeThatCannotBeTakenIsToldAndKeptAsWritten)
 {
@@ -166,6 +247,17 @@ TEST_F(UserFileRowsTest, ACompositeThatCannotBeTakenIsToldAndKeptAsWritten)
                 made[i]->Layers().emplace_back(lib.FindMaterial(QLatin1String(layer)), 0.1);
         return lib.CompositeFileBytes(false);
     };
+    // The first layer's thickness made x.
+    const auto notFinite = [](QByteArray bytes, double x) {
+        unsigned char given[ExtendedSize], made[ExtendedSize];
+        DoubleToExtended(0.1, given);
+        DoubleToExtended(x, made);
+        const QByteArray from(reinterpret_cast<const char*>(given), ExtendedSize);
+        const qsizetype at = bytes.indexOf(from);
+        EXPECT_GT(at, 0);
+        bytes.replace(at, ExtendedSize, QByteArray(reinterpret_cast<const char*>(made), ExtendedSize));
+        return bytes;
+    };
     const struct {
         QByteArray bytes;
         const char* left;     // an entry left out
@@ -178,6 +270,11 @@ TEST_F(UserFileRowsTest, ACompositeThatCannotBeTakenIsToldAndKeptAsWritten)
         {file({{"{C1}", {"{C2}"}}, {"{C2}", {"{C1}"}}, {"{OK}", {"{S1}"}}}), "{C2}", 2, {"composite n°\u00a02", "Verbundkonstruktion Nr. 2"}, "LibraryCopyLayers", "Couches"},
         {file({{"{DUP}", {"{S1}"}}, {"{DUP}", {"{S1}", "{S1}"}}}), nullptr, 1, {"composite n°\u00a02", "Verbundkonstruktion Nr. 2"}, "UserFileIdField", "Identité"},
         {file({{"{S1}", {"{S1}"}}}), nullptr, 1, {"composite n°\u00a01", "Verbundkonstruktion Nr. 1"}, "UserFileIdField", "Identité"},
+        // The same identity without its braces is the same identity.
+        {file({{"{DUP}", {"{S1}"}}, {"DUP", {"{S1}", "{S1}"}}}), nullptr, 1, {"composite n°\u00a02", "Verbundkonstruktion Nr. 2"}, "UserFileIdField", "Identité"},
+        // A thickness that is not a finite figure: that record alone.
+        {notFinite(file({{"{INF}", {"{S1}"}}, {"{OK}", {"{S1}"}}}), INFINITY), "{INF}", 1, {"composite n°\u00a01", "Verbundkonstruktion Nr. 1"}, "LibraryCopyLayers", "Couches"},
+        {notFinite(file({{"{NAN}", {"{S1}"}}, {"{OK}", {"{S1}"}}}), NAN), "{NAN}", 1, {"composite n°\u00a01", "Verbundkonstruktion Nr. 1"}, "LibraryCopyLayers", "Couches"},
     };
     const qsizetype head = 21;   // signature, version and count
     for (const auto& c : cases) {
@@ -201,6 +298,10 @@ TEST_F(UserFileRowsTest, ACompositeThatCannotBeTakenIsToldAndKeptAsWritten)
             }
             if (c.left) {
                 EXPECT_EQ(lib.FindMaterial(QLatin1String(c.left)), nullptr);
+            }
+            // The others are taken.
+            if (c.bytes.contains("{OK}")) {
+                EXPECT_NE(lib.FindMaterial(QStringLiteral("{OK}")), nullptr);
             }
             EXPECT_EQ(testsupport::ReadBytes(path), c.bytes);
 
@@ -427,4 +528,69 @@ TEST_F(UserFileRowsTest, AStartAndAnOpeningThatChangeNothingWriteNothing)
     unchanged("opening");
     Module().CloseProject(false);
     unchanged("close");
+}
+
+// A user's composite with a layer of -0 m, which a project file writes as 0:
+// a start, and an opening of a project that gives it so, write nothing.
+TEST_F(UserFileRowsTest, ALayerOfMinusZeroWritesNothingAtAStartOrAnOpening)
+{
+    const QString standard = File(QStringLiteral("std/"));
+    const QString user = File(QStringLiteral("user/"));
+    WriteShippedFiles(standard, user);
+    const QString path = user + CompUserFile;
+    const QByteArray bytes = [] {
+        TMaterialList lib;
+        AddEntry(lib, "{S1}", srcUser);
+        AddEntry(lib, "{NZ}", srcStandard, {{"{S1}", -0.0}, {"{S1}", 0.1}})->idGroup = lib.CompositeGroup();
+        return lib.CompositeFileBytes(false);
+    }();
+    ASSERT_TRUE(testsupport::WriteBytes(path, bytes));
+    TMaterialList lib;
+    QStringList errors;
+    lib.LoadLibrary(standard, nullptr, errors, nullptr, user);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_EQ(testsupport::ReadBytes(path), bytes);
+    TMaterial* nz = lib.FindMaterial(QStringLiteral("{NZ}"));
+    ASSERT_NE(nz, nullptr);
+    TBlockWriter written;
+    nz->WriteLayers(written);
+    ASSERT_TRUE(written.Lines().join(u'|').contains(QStringLiteral("Thickness=0,0.1"))) << written.Lines().join(u'|').toStdString();
+    const QString layers = nz->ValueText(QStringLiteral("Layers"));
+    TBlockReader project(QStringList{QStringLiteral("  BEGIN {NZ}"), QStringLiteral("    GroupName=_Composite"),
+                                     QStringLiteral("    IsComposite=1")}
+                             + written.Lines() + QStringList{QStringLiteral("  END"), QStringLiteral("END")},
+                         2, QStringLiteral("Projet.bld"));
+    QStringList copies;
+    lib.ReadBlock(project, nullptr, &copies);
+    EXPECT_TRUE(copies.isEmpty()) << copies.join(u'|').toStdString();
+    EXPECT_EQ(nz->ValueText(QStringLiteral("Layers")), layers);
+    EXPECT_EQ(testsupport::ReadBytes(path), bytes);
+}
+
+// A project's glazing whose BEGIN line gives no identity is no entry: told
+// at that line, in the user's language, with the name it gives.
+TEST_F(UserFileRowsTest, AProjectsGlazingWithoutIdentityIsToldAtItsLine)
+{
+    testsupport::CopySampleLibraries(dir.path());
+    Restart();
+    QByteArray project = testsupport::ReadBytes(testsupport::SourcePath(QStringLiteral("examples/Maison.bld")));
+    const QByteArray begin = "  BEGIN {433E0CD6-4041-405F-A778-90076EC7A0DB}\r\n";
+    ASSERT_EQ(project.indexOf(begin), project.indexOf("BEGIN GLAZINGS\r\n") + 16);
+    project.replace(begin, "  BEGIN\r\n");
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        Module().Translator().SetLanguage(language);
+        Module().ClearWarnings();
+        ASSERT_TRUE(Open(project));
+        const QStringList told = Module().Warnings().filter(QLatin1String("BEGIN"));
+        ASSERT_EQ(told.size(), 1) << Module().Warnings().join(u'\n').toStdString();
+        EXPECT_TRUE(told[0].contains(File(QStringLiteral("Projet.bld")))) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QLatin1String(language == 0 ? "ligne 6" : "Zeile 6"))) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QString::fromUtf8(language == 0 ? "Double vitrage isolant" : "Zweifach-Isolierglas")))
+            << told[0].toStdString();
+        if (language == 1) {
+            EXPECT_FALSE(told[0].contains(QStringLiteral("ligne"))) << told[0].toStdString();
+        }
+    }
+    Module().Translator().SetLanguage(0);
 }
