@@ -420,9 +420,10 @@ bool TElemBuilding::CheckHeldFigures(int calcType, bool& failed, QStringList* er
 
     // The ranges of the fields (the efficiencies of the Italian form up to
     // 110 %, its useful efficiencies and the annex's share up to 100 %;
-    // otherwise what the figure can be: a conductivity, a useful fraction
-    // and a building's area above 0, the other figures not negative). An
-    // Italian efficiency or power of 0 is one not entered, which its form says.
+    // otherwise what the figure can be: a conductivity and a useful fraction
+    // above 0, the other figures not negative). An Italian efficiency or
+    // power of 0 is one not entered, which its form says; an engine file
+    // that gives no building area leaves 0, which the engine gets as given.
     const struct {
         int property;
         TFigureRange range;
@@ -432,7 +433,7 @@ bool TElemBuilding::CheckHeldFigures(int calcType, bool& failed, QStringList* er
         {piF_Utile, {0, false, none}, calcType >= 0 && calcType <= 4},
         {piSoil_Cond, {0, false, none}, sia && ReadsSoilConductivity()},
         {piBatHeight, {0, true, none}, calcType == 6},
-        {piBatArea, {0, false, none}, calcType == 6},
+        {piBatArea, {0, true, none}, calcType == 6},
         {piBatOrientation, {0, true, none}, calcType == 6},
         {piUNIPotUtile, {0, true, none}, italy},
         {piUNIRendProd, {0, true, 1.1}, italy},

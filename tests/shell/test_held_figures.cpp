@@ -123,9 +123,9 @@ TEST_F(HeldFiguresTest, AFigureOrChoiceOutsideItsFieldIsNamedAndHoldsTheForms)
          u"«\u00a0Minergie-P, Jour de dimensionnement A, Rayonnement nord [W/m²]\u00a0» = -5\u00a0; la valeur doit "
          u"être >= 0.",
          u"„Minergie-P, Auslegungstag A, Einstrahlung Nord [W/m²]“ = -5; der Wert muss >= 0 sein."},
-        {"Maison.bld", "", "BatArea", Variant(0.0), 6, 0,
-         u"«\u00a0Surface totale de l'ouvrage [m²]\u00a0» = 0\u00a0; la valeur doit être > 0.",
-         u"„Gesamtfläche des Gebäudes [m²]“ = 0; der Wert muss > 0 sein."},
+        {"Maison.bld", "", "BatArea", Variant(-10.0), 6, 0,
+         u"«\u00a0Surface totale de l'ouvrage [m²]\u00a0» = -10\u00a0; la valeur doit être >= 0.",
+         u"„Gesamtfläche des Gebäudes [m²]“ = -10; der Wert muss >= 0 sein."},
         // The building's lists.
         {"Maison.bld", "", "period_First_Month", Variant(13), 0, 0,
          u"la valeur 13 de «\u00a0Période de calcul de\u00a0» n'est aucune des options de sa liste (Janvier, Février, "
