@@ -6,12 +6,16 @@
 #include "uCoreServices.h"
 #include "uElementFile.h"
 #include "uHelpers.h"
+#include "uMaths.h"
 #include "uModels.h"
 #include "uNormTables.h"
+#include "uPropertyCaption.h"
+#include "uReportServices.h"
 #include "uSBEMCustom.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 HV_DEFINE_ELEMENT_CLASS(TElemBuilding, TElement)
 HV_DEFINE_PROPERTIES(TElemBuilding, TElement, TELEMBUILDING_PROPS)
@@ -378,12 +382,157 @@ int TElemBuilding::Check(int calcType, QStringList* errors)
             if (CheckListChoice(*this, c.property, c.count, c.key, c.french, failed, errors))
                 return 1;
     }
+    if (CheckHeldFigures(calcType, failed, errors))
+        return 1;
     TStationClimate climate;
     if (CheckMessage(!FindStation(GetStation(), climate, KeptReading()), failed, errors,
                      QStringLiteral("MissingMeteo"),
                      QStringLiteral(u"Il n'y a pas de station météo definis")))
         return 1;
     return failed ? 1 : 0;
+}
+
+bool TElemBuilding::ReadsSoilConductivity() const
+{
+    // Against the ground (Against_P 1) with the ground's own terms (GroundCalc
+    // 0), a surface of any zone reads it; the models and the trash do not.
+    const std::function<bool(const TElement*)> reads = [&reads](const TElement* element) {
+        const int against = element->PropertyIndex(QStringLiteral("Against_P"));
+        const int ground = element->PropertyIndex(QStringLiteral("GroundCalc"));
+        if (against >= 0 && ground >= 0 && element->GetInt(against, 0) == 1 && element->GetInt(ground, 0) == 0)
+            return true;
+        const QList<TElement*> children = element->Children();
+        return std::any_of(children.cbegin(), children.cend(), reads);
+    };
+    const QList<TElement*> children = Children();
+    return std::any_of(children.cbegin(), children.cend(), reads);
+}
+
+bool TElemBuilding::CheckHeldFigures(int calcType, bool& failed, QStringList* errors) const
+{
+    const auto* reports = dynamic_cast<const IReportServices*>(Core());
+    const bool ticino = calcType == 1 && reports && reports->ReportTicino();
+    const bool annexG = calcType == 1 && reports && reports->ReportAnnexG();
+    const bool italy = calcType == 5;
+    const bool annexE = italy && reports && reports->ReportItalyAnnexE();
+    const bool sia = calcType >= 0 && calcType <= 5;   // every type the balance runs for
+    constexpr double none = HUGE_VAL;
+
+    // The ranges of the fields (the efficiencies of the Italian form up to
+    // 110 %, its useful efficiencies and the annex's share up to 100 %;
+    // otherwise what the figure can be: a conductivity and a useful fraction
+    // above 0, the other figures not negative). An Italian efficiency or
+    // power of 0 is one not entered, which its form says; an engine file
+    // that gives no building area leaves 0, which the engine gets as given.
+    const struct {
+        int property;
+        TFigureRange range;
+        bool read;
+    } figures[] = {
+        {piAltitude, {0, true, none}, sia},
+        {piF_Utile, {0, false, none}, calcType >= 0 && calcType <= 4},
+        {piSoil_Cond, {0, false, none}, sia && ReadsSoilConductivity()},
+        {piBatHeight, {0, true, none}, calcType == 6},
+        {piBatArea, {0, true, none}, calcType == 6},
+        {piBatOrientation, {0, true, none}, calcType == 6},
+        {piUNIPotUtile, {0, true, none}, italy},
+        {piUNIRendProd, {0, true, 1.1}, italy},
+        {piUNIRendReg, {0, true, 1.1}, italy},
+        {piUNIRendDistr, {0, true, 1.1}, italy},
+        {piUNIRendEmm, {0, true, 1.1}, italy},
+        {piUNIRendProg100, {0, true, 1}, annexE},
+        {piUNIRendProg30, {0, true, 1}, annexE},
+        {piUNINumLive, {0, true, none}, annexE},
+        {piUNIRegClimNum, {0, true, none}, annexE},
+        {piUNIRegAutTempNum, {0, true, none}, annexE},
+        {piUNIDispContNum, {0, true, none}, annexE},
+        {piUNITermErogNum, {0, true, none}, annexE},
+        {piUNITermErogPot, {0, true, none}, annexE},
+        {piUNINro1, {0, true, none}, annexE},
+        {piUNINro2, {0, true, none}, annexE},
+        {piUNINro3, {0, true, none}, annexE},
+        {piUNINro4, {0, true, none}, annexE},
+        {piUNINro5, {0, true, none}, annexE},
+        {piUNINro6, {0, true, none}, annexE},
+        {piTI_E3Est, {0, true, none}, ticino},
+        {piTI_E3funz, {0, true, none}, ticino},
+        {piTI_E4Pot, {0, true, none}, ticino},
+        {piTI_E5Pot1, {0, true, none}, ticino},
+        {piTI_E5Pot2, {0, true, none}, ticino},
+        {piTI_E6SRE, {0, true, none}, ticino},
+        {piTI_E6Lim, {0, true, none}, ticino},
+        {piTI_E6Fabb, {0, true, none}, ticino},
+        {piTI_E10Num, {0, true, none}, ticino},
+        {piTI_E11Pot, {0, true, none}, ticino},
+        {piElectricHeatingPourc, {0, true, 1}, annexG},
+        {piVentilationElectricNeeds, {0, true, none}, annexG},
+        {piRenewableContribution, {0, true, none}, annexG},
+    };
+    for (const auto& f : figures) {
+        if (!f.read)
+            continue;
+        const Variant held = EffectiveValue(f.property);
+        if (held.isNumber()
+            && CheckFigureRange(*this, PropertyInfo(f.property).Key, held.toReal(), f.range, failed, errors))
+            return true;
+    }
+
+    // The Minergie-P design days: a temperature of -100 to 100 °C, radiation
+    // not negative; each named by its day and its row.
+    if (calcType == 3) {
+        const Variant days = EffectiveValue(piMinergiePWetter);
+        static const char* const rowKeys[6][2] = {
+            {"MinPTaMin", "Température extérieure min. Ta [°C]"}, {"MinPINorth", "Rayonnement nord [W/m²]"},
+            {"MinPIEast", "Rayonnement est [W/m²]"},              {"MinPIWest", "Rayonnement ouest [W/m²]"},
+            {"MinPISouth", "Rayonnement sud [W/m²]"},            {"MinPIHor", "Rayonnement horizontal [W/m²]"}};
+        for (int i = 0; days.isArray() && i < std::min(12, static_cast<int>(days.count())); ++i) {
+            const Variant& item = days.at(i);
+            if (!item.isNumber())
+                continue;
+            const double x = item.toReal();
+            const bool temperature = i % 6 == 0;
+            const bool low = temperature ? x < -100 : x < 0;
+            const bool high = temperature && x > 100;
+            if (!IsBuildingFigure(x) || !(low || high))
+                continue;
+            const QString caption = TableFieldCaption(
+                {PropertyCaption(*this, piMinergiePWetter),
+                 i < 6 ? TranslatedCaption(QStringLiteral("MinPDayA"), QStringLiteral("Jour de dimensionnement A"))
+                       : TranslatedCaption(QStringLiteral("MinPDayB"), QStringLiteral("Jour de dimensionnement B")),
+                 TranslatedCaption(QLatin1String(rowKeys[i % 6][0]), QString::fromUtf8(rowKeys[i % 6][1]))});
+            const QString bound = low ? (temperature ? QStringLiteral(">= -100") : QStringLiteral(">= 0"))
+                                      : QStringLiteral("<= 100");
+            if (CheckNamedFigureBound(*this, true, caption, FigureText(x), bound, failed, errors))
+                return true;
+        }
+    }
+
+    // The choices of the window's lists, each the number of one of its
+    // options: the months of a period the user sets, the type of works, the
+    // required performance where it counts.
+    const auto options = [](const char* key, const char* const french[], int count, int first) {
+        QList<TListOption> list;
+        for (int i = 0; i < count; ++i)
+            list.append({first + i, TranslatedCaption(QLatin1String(key) + QString::number(i), QString::fromUtf8(french[i]))});
+        return list;
+    };
+    static const char* const months[12] = {"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
+                                           "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
+    static const char* const works[4] = {"Bâtiment neuf", "Transformation", "Adjonction à un bâtiment existant",
+                                         "Changement d'affectation"};
+    static const char* const performances[3] = {"valeur limite", "valeur cible", "valeur Vaud"};
+    if (calcType == 0 || calcType == 4 || calcType == 5) {
+        const QList<TListOption> monthList = options("Months_items_", months, 12, 1);
+        if (CheckChoiceInList(*this, piperiod_First_Month, monthList, failed, errors)
+            || CheckChoiceInList(*this, piperiod_Last_Month, monthList, failed, errors))
+            return true;
+    }
+    if (sia && CheckChoiceInList(*this, piCat_Trv, options("Cat_Trv_items_", works, 4, 1), failed, errors))
+        return true;
+    if ((calcType == 0 || calcType == 1)
+        && CheckChoiceInList(*this, piType_Perf, options("Type_Perf_items_", performances, 3, 1), failed, errors))
+        return true;
+    return false;
 }
 
 // ---- Calculation queries ------------------------------------------------------------

@@ -367,6 +367,13 @@ private:
     Variant TypedValue(int index, KindTag<pkRealList>) const;
     int HeatingMonth(int index) const;
     void DeriveLegacyCalcType();
+    // The figures and choices of the building's window that the calculation
+    // type reads, each outside its range or list named on the check list.
+    // True when the check must stop.
+    bool CheckHeldFigures(int calcType, bool& failed, QStringList* errors) const;
+    // Whether a surface of the project lies against the ground with the
+    // ground's terms worked out (the one reader of the soil's conductivity).
+    bool ReadsSoilConductivity() const;
 
     // The legacy keys "default_norm" and "type_ctrl" while a block is read;
     // -1 while not read.

@@ -2,6 +2,7 @@
 
 #include "uCoreServices.h"
 #include "uHelpers.h"
+#include "uMaths.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -228,6 +229,14 @@ bool CheckNamedFigureLimit(const TElement& element, bool failed, const QString& 
     if (!failed)
         return false;
     const QString bound = (atLeast ? QStringLiteral(">= ") : QStringLiteral("> ")) + limit;
+    return CheckNamedFigureBound(element, true, caption, value, bound, anyFailed, errors);
+}
+
+bool CheckNamedFigureBound(const TElement& element, bool failed, const QString& caption, const QString& value,
+                           const QString& bound, bool& anyFailed, QStringList* errors)
+{
+    if (!failed)
+        return false;
     return element.CheckMessageFmt(
         true, anyFailed, errors, QStringLiteral("FigureLimit"),
         QStringLiteral(u"%1\u00a0: «\u00a0%2\u00a0» = %3\u00a0; la valeur doit être %4. Corrigez-la."),
@@ -258,4 +267,38 @@ bool CheckCm(const TElement& element, bool entered, double cm, bool& anyFailed, 
                                 .arg(PropertyCaption(element, QStringLiteral("Cm")));
     return CheckNamedFigureLimit(element, true, caption, FigureInCaptionUnit(element, QStringLiteral("Cm"), cm),
                                  QStringLiteral("0"), false, anyFailed, errors);
+}
+
+bool CheckFigureRange(const TElement& element, const QString& propertyKey, double value, const TFigureRange& range,
+                      bool& anyFailed, QStringList* errors)
+{
+    if (!IsBuildingFigure(value))
+        return false;
+    const bool low = range.MinTaken ? !(value >= range.Min) : !(value > range.Min);
+    if (low)
+        return CheckFigureLimit(element, true, propertyKey, value, range.Min, range.MinTaken, anyFailed, errors);
+    if (!(value > range.Max))
+        return false;
+    return CheckNamedFigureBound(element, true, PropertyCaption(element, propertyKey),
+                                 FigureInCaptionUnit(element, propertyKey, value),
+                                 QStringLiteral("<= ") + FigureInCaptionUnit(element, propertyKey, range.Max),
+                                 anyFailed, errors);
+}
+
+bool CheckChoiceInList(const TElement& element, int choiceProperty, const QList<TListOption>& options,
+                       bool& anyFailed, QStringList* errors)
+{
+    const int held = element.GetInt(choiceProperty, 0);
+    QStringList texts;
+    bool offered = false;
+    for (const TListOption& option : options) {
+        offered = offered || option.Value == held;
+        texts.append(option.Text);
+    }
+    return element.CheckMessageFmt(
+        !offered, anyFailed, errors, QStringLiteral("ListChoiceNotChosen"),
+        QStringLiteral(u"%s\u00a0: la valeur %s de «\u00a0%s\u00a0» n'est aucune des options de sa liste (%s)\u00a0; "
+                       u"choisissez-en une."),
+        {Variant(element.Name()), Variant(QString::number(held)), Variant(PropertyCaption(element, choiceProperty)),
+         Variant(texts.join(QStringLiteral(", ")))});
 }

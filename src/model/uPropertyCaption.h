@@ -85,6 +85,34 @@ bool CheckFigureLimit(const TElement& element, bool failed, const QString& prope
 // figure worked out from layers): its caption, value and limit as shown.
 bool CheckNamedFigureLimit(const TElement& element, bool failed, const QString& caption, const QString& value,
                            const QString& limit, bool atLeast, bool& anyFailed, QStringList* errors);
+// The same with the bound as the user reads it ("<= 24", ">= 0").
+bool CheckNamedFigureBound(const TElement& element, bool failed, const QString& caption, const QString& value,
+                           const QString& bound, bool& anyFailed, QStringList* errors);
+// The range of a figure a window holds: a lower bound (taken or not) and an
+// upper one (HUGE_VAL: none).
+struct TFigureRange {
+    double Min;
+    bool MinTaken;   // the lower bound itself is a sound value
+    double Max;      // taken; HUGE_VAL: no upper bound
+};
+// A figure outside its range, named by its field's caption, with the value
+// held and the bound it passes, in the field's unit. A figure past any
+// building is not named again (CheckFiguresFormed names it). True when the
+// check must stop.
+bool CheckFigureRange(const TElement& element, const QString& propertyKey, double value, const TFigureRange& range,
+                      bool& anyFailed, QStringList* errors);
+// One option of a window's list: the value it stands for and what the list
+// shows for it.
+struct TListOption {
+    int Value;
+    QString Text;
+};
+// A choice held as the value of one of its list's options: any other (a
+// project or engine file written elsewhere) is named by its field's caption,
+// with the value held and the options the list offers. True when the check
+// must stop.
+bool CheckChoiceInList(const TElement& element, int choiceProperty, const QList<TListOption>& options,
+                       bool& anyFailed, QStringList* errors);
 // Figures that cannot be below 0 (a length, a fraction, a U), each named by
 // its field when it is. True when the check must stop.
 bool CheckFiguresNotNegative(const TElement& element, std::initializer_list<const char*> keys, bool& anyFailed,

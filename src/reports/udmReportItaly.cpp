@@ -464,19 +464,20 @@ QStringList ItalianFormGaps(const TElemBuilding& b, const TMemTable& towns)
                                  .arg(station->ClimaticRegion));
     }
 
-    if (b.GetUNIPotUtile() <= 0)
+    // A figure below 0 is no gap: the check list names it.
+    if (b.GetUNIPotUtile() == 0)
         onReportTab("ItalyGapPower", u"puissance utile nominale du générateur Pn non saisie (%1, Generatori e rendimento)");
-    if (b.GetUNIRendProg100() <= 0)
+    if (b.GetUNIRendProg100() == 0)
         onReportTab("ItalyGapRend100", u"rendement utile à 100 % de Pn non saisi (%1, Generatori e rendimento)");
-    if (b.GetUNIRendProg30() <= 0)
+    if (b.GetUNIRendProg30() == 0)
         onReportTab("ItalyGapRend30", u"rendement utile à 30 % de Pn non saisi (%1, Generatori e rendimento)");
-    if (b.GetUNIRendProd() <= 0)
+    if (b.GetUNIRendProd() == 0)
         onReportTab("ItalyGapRendProd", u"rendement de production non saisi (%1, Generatori e rendimento)");
-    if (b.GetUNIRendReg() <= 0)
+    if (b.GetUNIRendReg() == 0)
         onReportTab("ItalyGapRendReg", u"rendement de régulation non saisi (%1, Generatori e rendimento)");
-    if (b.GetUNIRendDistr() <= 0)
+    if (b.GetUNIRendDistr() == 0)
         onReportTab("ItalyGapRendDistr", u"rendement de distribution non saisi (%1, Generatori e rendimento)");
-    if (b.GetUNIRendEmm() <= 0)
+    if (b.GetUNIRendEmm() == 0)
         onReportTab("ItalyGapRendEmm", u"rendement d'émission non saisi (%1, Generatori e rendimento)");
 
     if (b.GetAuteur_proj1().trimmed().isEmpty())

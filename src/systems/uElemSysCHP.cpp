@@ -4,6 +4,7 @@
 #include "uSBEMCustom.h"
 #include "sbem/uSBEMLists.h"
 #include "uPropertyCaption.h"
+#include "uElemSysHVAC.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemSysCHP, TElemSystem)
 HV_DEFINE_PROPERTIES(TElemSysCHP, TElemSystem, TELEMSYSCHP_PROPS)
@@ -28,6 +29,11 @@ int TElemSysCHP::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
+    // The fuels its list offers (a file may name another of the method's).
+    TSBEMItemList fuels;
+    FillSBEMCHPFuels(fuels);
+    if (CheckChoiceInList(*this, piSBEMCHPFuel, SBEMListOptions(fuels), failed, errors))
+        return 1;
     if (CheckFigureLimit(*this, !(GetSBEMCHPEfficiency() > 0), QStringLiteral("SBEMCHPEfficiency"),
                          GetSBEMCHPEfficiency(), 0, false, failed, errors))
         return 1;

@@ -60,6 +60,22 @@ bool CheckSBEMListChoice(const TElement& element, int choiceProperty, const QStr
                            failed, errors, {Variant(caption.trimmed()), Variant(list.join(QStringLiteral(", ")))});
 }
 
+QList<TListOption> SBEMListOptions(const TSBEMItemList& list)
+{
+    QList<TListOption> options;
+    for (const TSBEMListItem& item : list)
+        options.append({item.Object, item.Text});
+    return options;
+}
+
+QList<TListOption> SBEMListOptions(const QStringList& list)
+{
+    QList<TListOption> options;
+    for (int i = 0; i < list.size(); ++i)
+        options.append({i, list.at(i)});
+    return options;
+}
+
 void LogUnknownSBEMKey(TSBEMDataReaderCustom& reader, const TElement& element, const QString& key,
                        const QString& value)
 {
@@ -939,6 +955,13 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
          && CheckSBEMListChoice(*this, piSBEMHVACInstHeatingSource, SBEMGeneratorNames(), "HVACHeatSystem",
                                 u"Système de chauffage\u00a0:", failed, errors))
         || CheckSBEMListChoice(*this, piSBEMFuel, SBEMFuelNames(), "HVACFuel", u"Combustible\u00a0:", failed, errors))
+        return 1;
+    // The ECA states count where the default efficiencies are taken: each
+    // one of its list's.
+    if ((!Chosen(piSBEMHSEfficiencyChoice)
+         && CheckChoiceInList(*this, piSBEMECAHS, SBEMListOptions(SBEMECAStates()), failed, errors))
+        || (HasCooling() && !Chosen(piSBEMChillerEfficiencyChoice)
+            && CheckChoiceInList(*this, piSBEMECAChiller, SBEMListOptions(SBEMECAStates()), failed, errors)))
         return 1;
     // A fuel its heat generator does not burn (a file's, or one kept from
     // another generator) would give the engine a generator that cannot be.

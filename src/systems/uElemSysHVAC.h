@@ -10,6 +10,8 @@
 // This unit also holds what the energy systems share for their SBEM objects:
 // the guarded list lookup they write with and the log of an unknown key.
 #include "uElemItemPartSurf.h"
+#include "sbem/uSBEMLists.h"
+#include "uPropertyCaption.h"
 
 #include <functional>
 
@@ -24,6 +26,9 @@ bool CheckSBEMListChoice(const TElement& element, int choiceProperty, const QStr
                          QStringList* errors);
 QString CheckedSBEMText(const QStringList& list, int index, const TElement& element,
                         const char* key);
+// The options a window's list offers, for the check of a choice among them.
+QList<TListOption> SBEMListOptions(const TSBEMItemList& list);
+QList<TListOption> SBEMListOptions(const QStringList& list);
 
 // Logs a key that the element's SBEM object does not know.
 void LogUnknownSBEMKey(TSBEMDataReaderCustom& reader, const TElement& element, const QString& key,

@@ -4,6 +4,7 @@
 #include "uSBEMCustom.h"
 #include "sbem/uSBEMLists.h"
 #include "uPropertyCaption.h"
+#include "uElemSysHVAC.h"
 
 HV_DEFINE_ELEMENT_CLASS(TElemSysWind, TElemSystem)
 HV_DEFINE_PROPERTIES(TElemSysWind, TElemSystem, TELEMSYSWIND_PROPS)
@@ -27,6 +28,10 @@ int TElemSysWind::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
+    TSBEMItemList terrains;
+    FillSBEMTerrainTypes(terrains);
+    if (CheckChoiceInList(*this, piSBEMWindTerrain, SBEMListOptions(terrains), failed, errors))
+        return 1;
     if (CheckFigureLimit(*this, GetMultiplier() < 1, QStringLiteral("Multiplier"), GetMultiplier(), 1, true, failed,
                          errors))
         return 1;

@@ -13,6 +13,7 @@
 #include "uPropertyCaption.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const TZoneDefault kOtherDefaults[] = {
@@ -130,6 +131,30 @@ int TElemZoneOther::CheckDescribed(QStringList* errors) const
     if (CheckFigureLimit(*this, !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0, false, failed,
                          errors))
         return 1;
+    // The figures of its window that its balance reads: the hours of use
+    // within a day, the other figures not negative; the day and night rates
+    // with the rate fixed by day and night, else the mean and the minimum.
+    constexpr double none = HUGE_VAL;
+    const bool fixedRate = GetAir_Change() == 1;
+    const struct {
+        int property;
+        TFigureRange range;
+        bool read;
+    } figures[] = {
+        {piPeople, {0, true, none}, true},
+        {piOcc_People, {0, true, 24}, true},
+        {piEl_Cons, {0, true, none}, true},
+        {piSAir_Change_Day, {0, true, none}, fixedRate},
+        {piSAir_Change_Night, {0, true, none}, fixedRate},
+        {piSAir_Change_Mean, {0, true, none}, !fixedRate},
+        {piSAir_Change_Min, {0, true, none}, !fixedRate},
+    };
+    for (const auto& f : figures) {
+        const Variant held = EffectiveValue(f.property);
+        if (f.read && held.isNumber()
+            && CheckFigureRange(*this, PropertyInfo(f.property).Key, held.toReal(), f.range, failed, errors))
+            return 1;
+    }
     if (!failed)
         return 0;
     if (!linked.isEmpty()) {
