@@ -393,6 +393,7 @@ TMaterial* TMaterialList::StoreUserComposite(const QString& name, const QString&
         bool unread = false;
     } before;
     TMaterial* const previous = material;
+    const QString givenName = previous ? previous->DisplayName() : QString();
     if (previous)
         before = {previous->names,        previous->Reference,      previous->Layers(),
                   previous->GivenLayers,  previous->FixedThickness, previous->HoldsUnreadValue};
@@ -404,6 +405,15 @@ TMaterial* TMaterialList::StoreUserComposite(const QString& name, const QString&
     if (UserFileHolds(m)) {
         if (errors)
             errors->append(failures);   // told, but not this act's
+        // The open project keeps layers of its own: it tells the layers the
+        // library holds now, as a reopening of it would.
+        TLibraryEntryValue value;
+        if (m_layersKept && HoldsProjectLayers(m) && EntryValue(m->uqID, QStringLiteral("Layers"), value)
+            && value.Value != value.InRun)
+            m_layersKept(QStringList{QLatin1String(lhLayers), QLatin1String(lkMaterial), m->uqID,
+                                     QLatin1String(m->StandardFileEntry ? llStandard : llUser),
+                                     givenName.isEmpty() ? m->DisplayName() : givenName, QStringLiteral("Layers"),
+                                     value.InRun, value.Value});
         return m;
     }
 

@@ -1138,31 +1138,42 @@ void TMaterialList::ReadBlock(TBlockReader& f, TMemTable* table, QStringList* co
     }
     // A merged file's composite that the open project holds otherwise is
     // kept apart under an identity of its own: the open project's walls
-    // keep theirs.
-    for (QueuedComposite& q : queued) {
-        if (!q.fresh)
-            continue;
-        const TMaterial* m = FindMaterial(q.id);
-        const FileLayers layers = ReadFileLayers(*this, m, renamed(q.ids), q.thicknesses, fileNames);
-        const bool used = OpenUses(m);
-        if (!m->HoldsUnreadValue
-            && (!used || q.kept || !layers.whole || (LayerKeys(layers.taken) == LayerKeys(m->Layers()) && m->GivenLayers.empty())))
-            continue;
-        q.fresh->uqID = TMaterial::NewUqID();
-        q.fresh->HoldsUnreadValue = true;
-        q.fresh->OldName.clear();
-        q.fresh->Locked = false;
-        m_renamed.insert(MaterialIdKey(q.fileId), q.fresh->uqID);
-        // Named with the merged file, wherever it is met.
-        for (QString& name : q.fresh->names)
-            name = MergedEntryApartName(name, f.FileName());
-        warnings.append(MergedEntryApartText(q.fileName, q.fresh->DisplayName(), f.FileName(), q.fresh->uqID));
-        q.fileName = q.fresh->DisplayName();
-        q.id = q.fresh->uqID;
-        q.held = false;
-        q.kept = false;
-        added.push_back(Add(std::move(q.fresh)));
-        m_readAdded.push_back(added.back());
+    // keep theirs. A composite is compared by what its layers resolve to:
+    // one layered with a composite kept apart resolves otherwise too, at
+    // any depth and whatever the order of the block, so the comparison runs
+    // until nothing more is kept apart. The library's composite never takes
+    // a layer kept apart, even one the open project does not use.
+    for (bool more = true; more;) {
+        more = false;
+        for (QueuedComposite& q : queued) {
+            if (!q.fresh)
+                continue;
+            const TMaterial* m = FindMaterial(q.id);
+            const FileLayers layers = ReadFileLayers(*this, m, renamed(q.ids), q.thicknesses, fileNames);
+            const bool used = OpenUses(m) || std::any_of(q.ids.begin(), q.ids.end(), [this](const QString& id) {
+                                  return m_renamed.contains(MaterialIdKey(id));
+                              });
+            if (!m->HoldsUnreadValue
+                && (!used || q.kept || !layers.whole
+                    || (LayerKeys(layers.taken) == LayerKeys(m->Layers()) && m->GivenLayers.empty())))
+                continue;
+            q.fresh->uqID = TMaterial::NewUqID();
+            q.fresh->HoldsUnreadValue = true;
+            q.fresh->OldName.clear();
+            q.fresh->Locked = false;
+            m_renamed.insert(MaterialIdKey(q.fileId), q.fresh->uqID);
+            // Named with the merged file, wherever it is met.
+            for (QString& name : q.fresh->names)
+                name = MergedEntryApartName(name, f.FileName());
+            warnings.append(MergedEntryApartText(q.fileName, q.fresh->DisplayName(), f.FileName(), q.fresh->uqID));
+            q.fileName = q.fresh->DisplayName();
+            q.id = q.fresh->uqID;
+            q.held = false;
+            q.kept = false;
+            added.push_back(Add(std::move(q.fresh)));
+            m_readAdded.push_back(added.back());
+            more = true;
+        }
     }
 
     for (const QueuedComposite& q : queued) {

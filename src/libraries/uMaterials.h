@@ -387,6 +387,12 @@ public:
     TMaterial* StoreUserComposite(const QString& name, const QString& reference, bool isComposite,
                                   TMaterial*& material, const TMemTable& layerTable,
                                   TMemTable* libraryTable, QStringList* errors = nullptr);
+    // Told when such an act stores a composite while the open project
+    // keeps other layers of it: the items of the value of an ikLibraryCopy
+    // mark (lhLayers, the project's layers, the library's now), as a
+    // reopening of the project would mark it.
+    using TLayersKeptFunction = std::function<void(const QStringList& value)>;
+    void SetLayersKeptFunction(TLayersKeptFunction f) { m_layersKept = std::move(f); }
     // Why the user's files cannot take the composite named name with these
     // layers whole: the first layer, at any depth, that holds a value put
     // in place of one a project's file did not read, or whose own layers do
@@ -576,6 +582,7 @@ private:
     // Files read once during the load, moved aside after the user files were
     // saved: (file, failed).
     std::vector<std::pair<QString, bool>> m_pendingMoves;
+    TLayersKeptFunction m_layersKept;
     void MovePendingFiles(bool saved, QStringList& errors);
 
     friend class TMaterial;

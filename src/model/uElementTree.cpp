@@ -1220,9 +1220,12 @@ QString LibraryCopyLine(const QString& name, const QStringList& check)
         QString fileIds;
         QString fileThicknesses;
         std::vector<TLibraryLayer> notTaken;
+        // The layers the library holds now, which a Confirm replaces (the
+        // user may have stored others since the opening).
         if (how == QLatin1String(lhLayers))
             value = FormatText(text("staErrLibraryLayersValue", u"%1 = %2 (la bibliothèque tenait\u00a0: %3)"),
-                               {Variant(caption), Variant(LibraryLayersWords(file)), Variant(LibraryLayersWords(other))});
+                               {Variant(caption), Variant(LibraryLayersWords(file)),
+                                Variant(LibraryLayersWords(held && !now.Value.isEmpty() ? now.Value : other))});
         else if (how == QLatin1String(lhUnread) && layers
                  && ReadLibraryFileLayersValue(file, fileIds, fileThicknesses, notTaken))
             value = FormatText(text("staErrLibraryUnreadLayers",

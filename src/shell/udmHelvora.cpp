@@ -202,6 +202,16 @@ TdmHelvora::TdmHelvora(QObject* parent)
                 dm->AddWarning(error);
         return taken;
     });
+    // A composite the user stores while the open project keeps other
+    // layers of it: the project is marked as a reopening of it would be.
+    m_materials->SetLayersKeptFunction([](const QStringList& value) {
+        TdmHelvora* dm = TdmHelvora::Instance();
+        TElement* building = dm ? dm->Building() : nullptr;
+        if (!building)
+            return;
+        dm->TellLibraryCopies(*building, value, false);
+        building->Changed();
+    });
     // The element units reach the libraries through these.
     SetEnvelopeLibraries(m_materials.get(), m_meteos.get());
     SetItemGlazingLibrary(m_glazings.get());

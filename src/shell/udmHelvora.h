@@ -338,8 +338,9 @@ private:
     // The values of the file's library entries not taken as the file gives
     // them (the items of an ikLibraryCopy mark after its kind): marked on the
     // building until the user has seen them, and told as the check list names
-    // them (values that did not read were told where the file gives them).
-    void TellLibraryCopies(TElement& building, const QStringList& copies);
+    // them (values that did not read were told where the file gives them);
+    // without tell, only marked.
+    void TellLibraryCopies(TElement& building, const QStringList& copies, bool tell = true);
     // Names each entry that a project file's reading put into the libraries
     // and that enters the user's files (identities held before: upper-cased).
     void TellEntriesEntered(const QSet<QString>& materialsBefore, const QSet<QString>& glazingsBefore);

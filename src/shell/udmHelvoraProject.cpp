@@ -599,7 +599,7 @@ void TdmHelvora::ReadProjectLines(const QString& fileName, bool merge)
         DropCorrectedLibraryValues(*building, merge ? nullptr : &libraryCopies);
 }
 
-void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies)
+void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies, bool tell)
 {
     // It waits on the check list, on the building's one mark of the kind,
     // until the user has seen it. A value marked already takes the file's
@@ -640,7 +640,7 @@ void TdmHelvora::TellLibraryCopies(TElement& building, const QStringList& copies
         if (value.at(0) != QLatin1String(lhUnread) && value.at(0) != QLatin1String(lhLimit))
             told.append(mark->mid(at, LibraryMarkItems));
     }
-    const QString line = LibraryCopyLine(building.Name(), told);
+    const QString line = tell ? LibraryCopyLine(building.Name(), told) : QString();
     if (!line.isEmpty())
         for (const QString& each : line.split(QLatin1Char('\n')))
             AddWarning(each);

@@ -65,4 +65,44 @@ inline QByteArray MaisonWithOwnWall(const char* wall, const QByteArray& thicknes
     return bytes;
 }
 
+// The composites of a nested wall, outermost first: "Façade" is render and
+// "Mur", "Mur" plaster and "Doublage", "Doublage" render and "Panneau", and
+// the innermost of the depth taken is brick 17.5 cm and EPS.
+inline constexpr const char* kNestedWalls[] = {"{7E57C0DE-0000-4000-8000-00000000C0D1}",
+                                               "{7E57C0DE-0000-4000-8000-00000000C0D2}",
+                                               "{7E57C0DE-0000-4000-8000-00000000C0D3}",
+                                               "{7E57C0DE-0000-4000-8000-00000000C0D4}"};
+inline constexpr const char* kNestedWallNames[] = {"Façade", "Mur", "Doublage", "Panneau"};
+
+// The sample whose façades are plaster and a wall of depth composites
+// (2 to 4), its innermost EPS of the given thickness [m]; its MATERIALS
+// block carries them outermost first, or innermost first; the façades are
+// of the composite walls (0 the outermost) and plaster. Each composite
+// gives its inner one the same thickness whatever the EPS, as a file that
+// named the inner composite before its layers changed does.
+inline QByteArray MaisonWithNestedWall(int depth, bool innerFirst, const QByteArray& eps, int walls = 0)
+{
+    const char* const wraps[][2] = {{kRender, "0.02"}, {kPlaster, "0.015"}, {kRender, "0.01"}};
+    QByteArray blocks;
+    for (int i = 0; i < depth; ++i) {
+        const bool innermost = i == depth - 1;
+        const QByteArray ids = innermost ? QByteArray(kBrick) + "," + kEps : QByteArray(wraps[i][0]) + "," + kNestedWalls[i + 1];
+        const QByteArray thicknesses = innermost ? "0.175," + eps : QByteArray(wraps[i][1]) + ",0.3";
+        const QByteArray block = QByteArray("  BEGIN ") + kNestedWalls[i] + "\r\n    GroupName="
+                                 + (i == 0 ? "_MyWalls" : "_Composite") + "\r\n    display-fr="
+                                 + QString::fromUtf8(kNestedWallNames[i]).toLatin1()
+                                 + "\r\n    IsComposite=1\r\n    UqNameList=" + ids + "\r\n    Thickness="
+                                 + thicknesses + "\r\n  END\r\n";
+        blocks = innerFirst ? block + blocks : blocks + block;
+    }
+    QByteArray bytes = Maison();
+    const QByteArray layers = QByteArray("U_Element_Type   = ") + kPlaster + "," + kBrick + "," + kEps + "," + kRender
+                              + "\r\n      U_Element_Width  = 0.015,0.175,0.16,0.02\r\n";
+    EXPECT_EQ(bytes.count(layers), 4);
+    bytes.replace(layers, QByteArray("U_Element_Type   = ") + kPlaster + "," + kNestedWalls[walls]
+                              + "\r\n      U_Element_Width  = 0.015,0.355\r\n");
+    bytes.replace("BEGIN MATERIALS\r\n", "BEGIN MATERIALS\r\n" + blocks);
+    return bytes;
+}
+
 } // namespace libraryprojects

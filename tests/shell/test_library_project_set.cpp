@@ -583,6 +583,56 @@ TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectGaveItTheSameLayersLea
     }
 }
 
+// A store in the composite window while the open project keeps its own
+// layers of that composite, the office's or others: the open project tells
+// what a reopening of its file tells, naming the layers the library holds
+// now, and is changed, as a reopening leaves it; a Confirm then takes the
+// project's layers in place of those named.
+TEST_F(ProjectLibrarySetTest, CompositeStoredWhileAProjectKeepsItsLayersIsToldAsAReopeningTellsIt)
+{
+    const char* const wall = "{7E57C0DE-0000-4000-8000-00000000B0BC}";
+    const QMap<QString, QByteArray> bare = LibraryFiles();
+    const struct {
+        const char* what;
+        QByteArray thicknesses;
+    } cases[] = {
+        {"layers of its own", "0.175,0.08"},
+        {"the office's layers", "0.175,0.16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutBack(bare);
+        Restart();
+        OfficeHoldsItsWall(wall);
+        ASSERT_TRUE(Open(MaisonWithOwnWall(wall, c.thicknesses)));
+        const QString projectLayers = LayersOf(wall);
+        ASSERT_EQ(StoreWall(wall, kEps, 20), QString());
+        TLibraryEntryValue held;
+        const QString stored = Module().Materials().EntryValue(QLatin1String(wall), QStringLiteral("Layers"), held)
+                                   ? held.Value
+                                   : QString();
+        ASSERT_NE(stored, projectLayers);
+        const QStringList lines = CheckList().filter(QStringLiteral("Mon mur"));
+        ASSERT_EQ(lines.size(), 1) << CheckList().join(u'\n').toStdString();
+        EXPECT_TRUE(lines.first().contains(QStringLiteral(u"tenait\u00a0: ") + LibraryLayersWords(stored) + u')'))
+            << lines.first().toStdString();
+        EXPECT_TRUE(Module().ProjectBuilding()->IsTreeModified());
+        Module().ProjectBuilding()->ConfirmImportCheck();
+        EXPECT_TRUE(CheckList().filter(QStringLiteral("Mon mur")).isEmpty()) << CheckList().join(u'\n').toStdString();
+        Module().CloseProject(false);
+        EXPECT_EQ(LayersOf(wall), projectLayers);
+
+        // Stored again, the project's file reopened tells the same.
+        ASSERT_EQ(StoreWall(wall, kEps, 20), QString());
+        ASSERT_EQ(LayersOf(wall), stored);
+        Module().OpenProject(File(QStringLiteral("Projet.bld")), 0);
+        ASSERT_NE(Module().ProjectBuilding(), nullptr);
+        EXPECT_EQ(CheckList().filter(QStringLiteral("Mon mur")), lines);
+        EXPECT_TRUE(Module().ProjectBuilding()->IsTreeModified());
+        Module().CloseProject(false);
+    }
+}
+
 // A rename of the composite in the materials window while a project gives it
 // other layers changes its name only: the project keeps its layers while it is
 // open, the user's composite its own, in the run and in the user's file.
@@ -788,6 +838,67 @@ TEST_F(ProjectLibrarySetTest, MergeLeavesTheOpenProjectsElementsAsTheyWere)
         }
         SavedGivesEachZoneItsDemand(file, {openDemand, mergedDemand}, opened, files);
     }
+}
+
+// A merged file that gives the innermost composite of the open project's
+// nested wall other layers, at any depth and whichever composite its block
+// lists first: every composite of the wall that resolves otherwise is kept
+// apart, so that the open project's zone, its check list and what its save
+// writes of the wall are as they were, and the merged zone has the figure
+// its file gives it alone. The open project brings the wall new to the
+// library, or gives it other layers than the office's, or its façades are
+// of the inner composite alone: an outer one layered with a composite kept
+// apart is kept apart too.
+TEST_F(ProjectLibrarySetTest, MergeOfANestedWallLeavesTheOpenProjectAsItWas)
+{
+    const QMap<QString, QByteArray> bare = LibraryFiles();
+    const struct {
+        const char* what;
+        const char* office;   // the EPS of the office's wall, when it holds one
+        QByteArray open;
+        QByteArray merged;
+        int openWalls = 0;    // the composite of the open project's façades
+    } ways[] = {
+        {"new to the library", nullptr, "0.16", "0.08"},
+        {"the office's wall otherwise", "0.16", "0.12", "0.08"},
+        {"the office's wall otherwise, the merged one thicker", "0.16", "0.08", "0.12"},
+        {"the open project's façades of the inner composite", nullptr, "0.16", "0.08", 1},
+    };
+    for (int depth = 2; depth <= 4; ++depth)
+        for (const bool innerFirst : {false, true})
+            for (const auto& w : ways) {
+                SCOPED_TRACE(testing::Message() << depth << " deep, " << (innerFirst ? "inner" : "outer")
+                                                << " first, " << w.what);
+                PutBack(bare);
+                Restart();
+                const QMap<QString, QByteArray> files =
+                    w.office ? OfficeHoldsItsEntries(MaisonWithNestedWall(depth, innerFirst, w.office)) : bare;
+                const QByteArray merged = MaisonWithNestedWall(depth, innerFirst, w.merged);
+                const double mergedDemand = DemandAlone(merged, files);
+                const QString openFile = File(QStringLiteral("Ouvert.bld"));
+                ASSERT_TRUE(Open(MaisonWithNestedWall(depth, innerFirst, w.open, w.openWalls),
+                                 QStringLiteral("Ouvert.bld")));
+                const double openDemand = Demand();
+                ASSERT_GT(std::abs(openDemand - mergedDemand), 1);
+                const QStringList openLines = CheckList();
+                EXPECT_EQ(openLines.filter(QString::fromUtf8(kNestedWallNames[depth - 1])).size(),
+                          w.office ? 1 : 0)
+                    << openLines.join(u'\n').toStdString();
+                ASSERT_TRUE(Module().SaveProject(openFile));
+                const QByteArray openSaved = testsupport::ReadBytes(openFile);
+                const QMap<QString, QByteArray> opened = LibraryFiles();
+
+                Merge(merged);
+                EXPECT_TRUE(ZoneDemandsAre({openDemand, mergedDemand}));
+                EXPECT_EQ(CheckList(), openLines) << CheckList().join(u'\n').toStdString();
+                const QString file = File(QStringLiteral("Fusion.bld"));
+                ASSERT_TRUE(Module().SaveProject(file));
+                const QByteArray saved = testsupport::ReadBytes(file);
+                for (int i = 0; i < depth; ++i)
+                    EXPECT_EQ(SubBlock(saved, kNestedWalls[i]).toStdString(), SubBlock(openSaved, kNestedWalls[i]).toStdString())
+                        << kNestedWallNames[i];
+                SavedGivesEachZoneItsDemand(file, {openDemand, mergedDemand}, opened, files);
+            }
 }
 
 // A merged file whose material, glazing or wall the open project holds
