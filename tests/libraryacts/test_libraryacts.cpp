@@ -1,9 +1,16 @@
 // Seeded random sequences of what a user and the program do with projects and
-// the user's library (open, merge, save, save as, close without Confirm,
-// Confirm, the library windows' add, change, rename and delete, restart, a
-// batch run, a write that fails, a damaged block, a second program run over
-// the same user's files), over small projects whose blocks agree with, differ
-// from, are new to, or cannot be read by the library. After every step:
+// the user's library: open, merge, save, save as, close without Confirm,
+// Confirm, the library windows' add, change, rename and delete, a composite
+// stored, restart, a batch run, a write that fails, a damaged block, a row of
+// a user's file damaged between two runs, a second program run over the same
+// user's files (before this run's stores, or while they are made). Acts are
+// drawn by weight, so that each sequence opens, merges, confirms, saves and
+// closes many times; one act in five that writes meets a write that fails
+// from its first bytes or half-way. The projects are small: blocks that agree
+// with, differ from, are new to, or cannot be read by the library, walls three
+// and four deep (the outer composite listed first), two heated zones, the
+// shipped glazing given otherwise, figures no block may give. After every
+// step:
 //   (a) files    the user's files change only at a user's act, and then only in
 //                the records that act touched;
 //   (b) fresh    each open project's heating demand per zone, and at its
@@ -14,14 +21,24 @@
 //                project as its file holds it, the merged zones' demand and
 //                the lines the merge tells equal those of a fresh run that
 //                opens that file and merges the same;
-//   (c) restart  after a restart the library holds what the run held;
+//   (c) library  the run's user's library (a composite by the layers the user's
+//                library gives it) is what a run that starts next reads from
+//                the files; with no project open the run holds no entry
+//                besides; each damaged row stays in its file as written;
 //   (d) saved    a save after a merge writes each entry the open project's
-//                file gave readable without a text that does not read.
+//                file gave readable without a text that does not read;
+//   (e) entered  an entry that enters the user's files at an opening or a
+//                merge is named as it enters, and each such line names one;
+//   (f) inplace  no figure put in place of one a block gave, nor a figure no
+//                entry can have, is in a user's file;
+//   restart      after a restart the library holds what the run held; a
+//                damaged row is told at start at its file and line.
 // A failure names the seed, the step, the acts up to it, the check and what
 // differs. HELVORA_LIBRARYACTS_SEED and HELVORA_LIBRARYACTS_STEPS run another
 // seed or a longer sequence, HELVORA_LIBRARYACTS_ACTS (comma-separated) only the
 // acts named besides opening; HELVORA_LIBRARYACTS_ALL=1 switches on the acts,
-// projects and checks left out below.
+// projects and checks left out below; HELVORA_LIBRARYACTS_COUNTS=1 prints how
+// often each act was drawn.
 #include "ShellFixture.h"
 #include "LibraryProjects.h"
 
@@ -29,6 +46,7 @@
 #include "libraries/uMaterials.h"
 #include "shell/uBatchCalc.h"
 #include "uElemBuilding.h"
+#include "uImportMarks.h"
 #include "uMemTable.h"
 #include "uProgramDir.h"
 #include "zones/uElemZoneHeated.h"
@@ -44,6 +62,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -53,11 +72,23 @@ namespace {
 // ---- Acts and checks left out of the sequence -----------------------------------------------
 // Each a path that is being mended elsewhere; one line each, saying which.
 // HELVORA_LIBRARYACTS_ALL=1 runs them all the same.
-const QSet<QString> kActsOff = {};
+const QSet<QString> kActsOff = {
+    // Two copies storing at once: the lock beside the user's files is being mended.
+    QStringLiteral("second-overlap"),
+};
 // Projects left out of the sequence.
-const QSet<QString> kProjectsOff = {};
+const QSet<QString> kProjectsOff = {
+    // An impossible block figure (a negative layer, a glazing U of 0) is
+    // refused at its block: being mended.
+    QStringLiteral("wallneg.bld"),
+    QStringLiteral("kie0.bld"),
+};
 // A check left out after one act only ("check/act").
-const QSet<QString> kChecksOff = {};
+const QSet<QString> kChecksOff = {
+    // A later act writes the entries that an opening's failed write left in
+    // the run (an act writes only the entries it touched): being mended.
+    QStringLiteral("files/pending"),
+};
 
 bool AllOn()
 {
@@ -85,6 +116,46 @@ QByteArray WithOwnWallOfFreshEps(const QByteArray& density)
     return bytes;
 }
 
+// A wall of the given depth: composite 1 is brick and EPS (the EPS as
+// thick as given), composite n is plaster and composite n-1; the block lists
+// the outer composite first. Its identities are new to the library.
+QByteArray ByteId(int n)
+{
+    return QByteArray("{7E57C0DE-0000-4000-8000-0000000000") + QByteArray::number(n, 16).rightJustified(2, '0').toUpper() + "}";
+}
+
+QByteArray NestedWall(int depth, const QByteArray& eps, const QByteArray& base = Maison())
+{
+    QByteArray bytes = MaisonWithOwnWall(ByteId(depth).constData(), "0.015," + QByteArray::number(0.175 + eps.toDouble() + 0.015 * (depth - 2)),
+                                         (QByteArray(kPlaster) + "," + ByteId(depth - 1)).constData(), base);
+    QByteArray inner;
+    for (int n = depth - 1; n >= 1; --n) {
+        const QByteArray ids = n == 1 ? QByteArray(kBrick) + "," + kEps : QByteArray(kPlaster) + "," + ByteId(n - 1);
+        const QByteArray thicknesses = n == 1 ? "0.175," + eps : "0.015," + QByteArray::number(0.175 + eps.toDouble() + 0.015 * (n - 2));
+        inner += "  BEGIN " + ByteId(n) + "\r\n    GroupName=_Composite\r\n    display-fr=Couche " + QByteArray::number(n)
+                 + "\r\n    IsComposite=1\r\n    UqNameList=" + ids + "\r\n    Thickness=" + thicknesses + "\r\n  END\r\n";
+    }
+    // After the wall's own sub-block, which MaisonWithOwnWall puts first.
+    const qsizetype at = bytes.indexOf("  END\r\n", bytes.indexOf("BEGIN MATERIALS")) + 7;
+    bytes.insert(at, inner);
+    return bytes;
+}
+
+// The sample with its heated zone twice (the second copy's identities are
+// made anew when it is read).
+QByteArray TwoZones(const QByteArray& base)
+{
+    QByteArray bytes = base;
+    const qsizetype from = bytes.indexOf("  BEGIN ZHABIT");
+    const qsizetype to = bytes.lastIndexOf("  END\r\nEND\r\n");
+    if (from < 0 || to < 0)
+        return bytes;
+    QByteArray zone = bytes.mid(from, to + 7 - from);
+    zone.replace("Name             = Logement", "Name             = Logement 2");
+    bytes.insert(to + 7, zone);
+    return bytes;
+}
+
 // The projects of a sequence, by name: blocks that agree with the library,
 // differ from it, are new to it, cannot be read, or give the user's
 // composite, or the shipped my-wall, other layers.
@@ -106,7 +177,31 @@ QMap<QString, QByteArray> StartProjects()
             {QStringLiteral("epsabc.bld"), WithOwnWallOfFreshEps("abc")},
             {QStringLiteral("eps18.bld"), WithOwnWallOfFreshEps("18")},
             {QStringLiteral("shipped8.bld"), MaisonWithOwnWall(kShippedWall, "0.175,0.08")},
-            {QStringLiteral("shipped.bld"), MaisonWithOwnWall(kShippedWall, "0.015,0.15,0.16,0.01", kShippedWallLayers)}};
+            {QStringLiteral("shipped.bld"), MaisonWithOwnWall(kShippedWall, "0.015,0.15,0.16,0.01", kShippedWallLayers)},
+            // Walls three and four deep, the outer composite listed first,
+            // one whose innermost layer differs, and two heated zones.
+            {QStringLiteral("nest3.bld"), NestedWall(3, "0.16")},
+            {QStringLiteral("nest4.bld"), NestedWall(4, "0.16")},
+            {QStringLiteral("nest4thin.bld"), NestedWall(4, "0.08")},
+            {QStringLiteral("zones2.bld"), TwoZones(NestedWall(3, "0.12"))},
+            // The shipped glazing given otherwise; a composite flag and a
+            // glazing figure that do not read; figures no block may give.
+            {QStringLiteral("glazother.bld"), Maison().replace("    Kie=1.1\r\n", "    Kie=2.5\r\n")},
+            {QStringLiteral("flagoui.bld"), WithOwnWall("0.175,0.16").replace("    IsComposite=1\r\n", "    IsComposite=oui\r\n")},
+            {QStringLiteral("wallneg.bld"), WithOwnWall("0.175,-0.175")},
+            {QStringLiteral("kie0.bld"), MaisonWithFreshEntries("1800", "0")}};
+}
+
+// The figures of the projects' blocks that no user's file may hold: those
+// that do not read (a value is put in their place) and those no entry can
+// have: (upper-cased identity, key) -> the text the block gives.
+QMap<QPair<QString, QString>, QString> FiguresPutInPlace()
+{
+    return {{{QString::fromLatin1(kFreshMaterial), QStringLiteral("Density")}, QStringLiteral("abc")},
+            {{QString::fromLatin1(kFreshGlazing), QStringLiteral("Kie")}, QStringLiteral("abc")},
+            {{QString::fromLatin1(kFreshEps), QStringLiteral("Density")}, QStringLiteral("abc")},
+            {{QString::fromLatin1(kFreshGlazing), QStringLiteral("Kie")}, QStringLiteral("0")},
+            {{QString::fromLatin1(kWall), QStringLiteral("Layers")}, QStringLiteral("-0.175")}};
 }
 
 // The identities a project file's library blocks carry, upper-cased.
@@ -212,14 +307,34 @@ QMap<QString, QByteArray> TableRecords(const QByteArray& bytes)
 
 // ---- What a run holds and tells ------------------------------------------------------------------
 // One entry of the user's library as the run holds it.
+// A composite by its names and its layers as the user's library holds them
+// (not those an open project serves it with); a plain material by its
+// values.
 QString MaterialText(const TMaterial& m)
 {
     QStringList values{m.names.join(u'|')};
+    if (m.HoldsLayers()) {
+        std::vector<TLibraryLayer> layers;
+        for (const TMaterialRef& layer : m.Owner()->LibraryLayers(&m))
+            layers.push_back(TLibraryLayer{layer.Material ? layer.Material->uqID.toUpper() : QString(), layer.Thickness, QString()});
+        values << QStringLiteral("Layers=") + LibraryLayersValue(layers);
+        return values.join(u';');
+    }
     for (const QString& key : TMaterial::PlainValueKeys())
         values << key + u'=' + m.ValueText(key);
-    if (m.HoldsLayers())
-        values << QStringLiteral("Layers=") + m.ValueText(QStringLiteral("Layers"));
     return values.join(u';');
+}
+
+// A composite that waits, in the run, for a layer its user's files cannot
+// take: one that holds, at any depth, a value put in place.
+bool WaitsForLayer(const TMaterial& m, int level = 0)
+{
+    if (level > TMaterial::MaxNesting)
+        return false;
+    for (const TMaterialRef& layer : m.Owner()->LibraryLayers(&m))
+        if (layer.Material && (layer.Material->HoldsUnreadValue || WaitsForLayer(*layer.Material, level + 1)))
+            return true;
+    return false;
 }
 
 QString GlazingText(const TGlazing& g)
@@ -247,7 +362,7 @@ QMap<QString, QString> UserLibrary(TdmHelvora& dm)
     QMap<QString, QString> entries;
     for (int i = 0; i < dm.Materials().Count(); ++i) {
         const TMaterial* m = dm.Materials().Material(i);
-        if (!m->StandardFileEntry && !m->HoldsUnreadValue)
+        if (!m->StandardFileEntry && !m->HoldsUnreadValue && !WaitsForLayer(*m))
             entries.insert(QStringLiteral("M ") + m->uqID.toUpper(), MaterialText(*m));
     }
     for (int i = 0; i < dm.Glazings().Count(); ++i) {
@@ -335,6 +450,7 @@ QStringList WithMadeIds(QStringList lines, const QSet<QString>& known)
 struct TFresh {
     QStringList startLines;
     QMap<QString, QString> library;
+    QSet<QString> all;   // every entry of the run, the shipped ones too
     QStringList told;
     QList<double> demands;
     QString refused;
@@ -359,6 +475,8 @@ TFresh ReadChildLines(const QString& file)
         const QString rest = line.section(u'\t', 1);
         if (kind == QLatin1String("START"))
             fresh.startLines << rest;
+        else if (kind == QLatin1String("ALL"))
+            fresh.all.insert(rest);
         else if (kind == QLatin1String("ENTRY"))
             fresh.library.insert(rest.section(u'\t', 0, 0), rest.section(u'\t', 1));
         else if (kind == QLatin1String("TOLD"))
@@ -380,8 +498,9 @@ QString OneLine(QString text)
 
 // Runs this program again in a child role over a folder; false with the
 // reason when the child failed.
+// during (when given) runs in this program while the child runs.
 bool RunChild(const QString& role, const QString& folder, const QString& project, const QString& out, QString& fault,
-              quint32 ids = 0, const QString& merged = QString())
+              quint32 ids = 0, const QString& merged = QString(), const std::function<void()>& during = {})
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -395,6 +514,10 @@ bool RunChild(const QString& role, const QString& folder, const QString& project
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=LibraryActsChild.DISABLED_Run")});
+    if (during) {
+        child.waitForStarted();
+        during();
+    }
     if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
         fault = QStringLiteral("the %1 child run failed: ").arg(role) + QString::fromUtf8(child.readAll().right(2000));
         return false;
@@ -403,6 +526,27 @@ bool RunChild(const QString& role, const QString& folder, const QString& project
 }
 
 // ---- The sequence ---------------------------------------------------------------------------------
+// The acts and how often each is drawn, with no project open and with one.
+struct TActWeight {
+    const char* name;
+    int closed;
+    int open;
+};
+const TActWeight kActWeights[] = {
+    {"open", 8, 2},           {"merge", 0, 6},          {"confirm", 0, 5},        {"close", 0, 4},
+    {"save", 0, 2},           {"save-as", 0, 1},        {"library-add", 1, 1},    {"library-change", 1, 1},
+    {"library-rename", 1, 1}, {"library-delete", 1, 1}, {"library-composite", 2, 2},
+    {"write-fails", 1, 1},    {"damaged-block", 1, 1},  {"second-run", 1, 1},     {"second-overlap", 1, 1},
+    {"restart", 1, 1},
+    {"batch", 1, 0},          {"damage-files", 2, 0},
+};
+// The acts a failing write may meet (any write beyond a size drawn, from
+// the first bytes to past half the file, fails as on a full disk).
+const QSet<QString> kWriteActs = {QStringLiteral("open"),  QStringLiteral("merge"),   QStringLiteral("confirm"),
+                                  QStringLiteral("save"),  QStringLiteral("save-as"), QStringLiteral("library-composite"),
+                                  QStringLiteral("batch"), QStringLiteral("library-add"), QStringLiteral("library-change"),
+                                  QStringLiteral("library-rename"), QStringLiteral("library-delete")};
+
 enum TActKind { akUser, akReading, akNone };
 
 struct TAct {
@@ -437,7 +581,9 @@ private:
     // The second program run: another copy of the program stores a material
     // and a glazing in the same user's files; their identities, and the
     // entries as a run that starts next holds them (into stored).
-    QSet<QString> SecondRun(QString& fault, quint32 idSeed, QMap<QString, QString>& stored);
+    // during runs in this run meanwhile.
+    QSet<QString> SecondRun(QString& fault, quint32 idSeed, QMap<QString, QString>& stored,
+                            const std::function<void()>& during);
 
     // (a): the files changed only in the records the act may touch.
     QString CheckFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after,
@@ -445,6 +591,8 @@ private:
 
     int m_freshRuns = 0;
     QHash<QByteArray, TFresh> m_fresh;
+public:
+    QMap<QString, int> m_counts;   // the acts drawn, for HELVORA_LIBRARYACTS_COUNTS
 };
 
 TFresh LibraryActsTest::Fresh(const QMap<QString, QByteArray>& userFiles, const QString& project,
@@ -475,11 +623,12 @@ TFresh LibraryActsTest::Fresh(const QMap<QString, QByteArray>& userFiles, const 
     return fresh;
 }
 
-QSet<QString> LibraryActsTest::SecondRun(QString& fault, quint32 idSeed, QMap<QString, QString>& stored)
+QSet<QString> LibraryActsTest::SecondRun(QString& fault, quint32 idSeed, QMap<QString, QString>& stored,
+                                         const std::function<void()>& during)
 {
     const QString out = dir.file(QStringLiteral("second.txt"));
     QSet<QString> ids;
-    if (RunChild(QStringLiteral("second"), dir.path(), QString(), out, fault, idSeed)) {
+    if (RunChild(QStringLiteral("second"), dir.path(), QString(), out, fault, idSeed, QString(), during)) {
         for (const QString& line : QString::fromUtf8(testsupport::ReadBytes(out)).split(u'\n', Qt::SkipEmptyParts))
             if (line.startsWith(QLatin1String("ID\t")))
                 ids.insert(line.mid(3).toUpper());
@@ -568,6 +717,11 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
     QString openFile;            // the file the open project was read from or last saved to
     int zonesOfFile = 0;         // the open project's zones that file gives
     QSet<QString> openIds;       // the identities the open project's files carry
+    QMap<QString, QByteArray> damagedRows;   // user's file -> a damaged row it must keep as written
+    // Entries an opening or a merge whose write failed left in the run and
+    // not in the files (the library keeps them to be written by a later
+    // save): not compared until the next start.
+    QSet<QString> pending;
     QMap<QString, QString> others;  // entries another copy stored since the start
     bool mergedSince = false;    // a file merged since the open project was read or saved
     int saved = 0;
@@ -590,15 +744,12 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
     for (int step = 1; step <= steps; ++step) {
         TdmHelvora& m = Module();
         const bool open = m.ProjectBuilding() != nullptr;
-        QStringList acts{QStringLiteral("open"), QStringLiteral("library-add"), QStringLiteral("library-change"),
-                         QStringLiteral("library-rename"), QStringLiteral("library-delete"), QStringLiteral("restart"),
-                         QStringLiteral("library-composite"), QStringLiteral("write-fails"),
-                         QStringLiteral("damaged-block"), QStringLiteral("second-run")};
-        if (open)
-            acts << QStringLiteral("merge") << QStringLiteral("save") << QStringLiteral("save-as")
-                 << QStringLiteral("close") << QStringLiteral("confirm") << QStringLiteral("open");
-        else
-            acts << QStringLiteral("batch");
+        // Each act as often as its weight says, with a project open or not:
+        // every sequence opens, merges, confirms, saves and closes often.
+        QStringList acts;
+        for (const TActWeight& w : kActWeights)
+            for (int k = 0; k < (open ? w.open : w.closed); ++k)
+                acts << QLatin1String(w.name);
         if (!AllOn())
             acts.removeIf([](const QString& a) { return kActsOff.contains(a); });
         // Only the acts named, when named (and "open" to have projects).
@@ -607,13 +758,25 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             acts.removeIf([&named](const QString& a) { return !named.contains(a) && a != QLatin1String("open"); });
         }
         act = pick(acts);
+        ++m_counts[act];
         detail.clear();
-        const QMap<QString, QByteArray> filesBefore = UserFiles(dir.path());
+        QMap<QString, QByteArray> filesBefore = UserFiles(dir.path());
+        // One act in five that writes meets a write that fails: from the
+        // first bytes, or half-way through the largest user's file.
+        rlim_t failAt = 0;
+        if (kWriteActs.contains(act) && random.bounded(5) == 0) {
+            qsizetype largest = 64;
+            for (const QByteArray& bytes : std::as_const(filesBefore))
+                largest = std::max(largest, bytes.size());
+            failAt = random.bounded(2) == 0 ? 16 : rlim_t(16 + random.bounded(quint32(largest)));
+        }
+        const auto failing = [&failAt] { return failAt ? std::make_unique<TShortWrites>(failAt) : nullptr; };
         QSet<QString> allowed;      // records the act may touch
         bool onlyAdded = false;     // a reading: whole new entries only
         QString faultNow;
         QString readFile;           // a file opened first by this act
-        QStringList toldNow;
+        QStringList toldNow;        // the lines an opening or a merge told
+        bool reading = false;       // a file was opened or merged
         // A reading of a project of the sequence: it may add the whole new
         // entries the file's blocks carry, nothing else.
         const auto Reading = [&] {
@@ -646,6 +809,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             onlyAdded = true;
             bool refused = false;
             try {
+                const auto writes = failing();
                 m.OpenProject(file, 0);
             } catch (...) {
                 refused = true;
@@ -665,6 +829,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 zonesOfFile = int(m.ProjectBuilding()->HeatedZones().size());
                 openIds = allowed;
                 toldNow = m.Warnings();
+                reading = true;
             } else {
                 openFile.clear();
             }
@@ -678,15 +843,18 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             const qsizetype zonesBefore = m.ProjectBuilding()->HeatedZones().size();
             bool refused = false;
             try {
+                const auto writes = failing();
                 m.ImportZones(file);
             } catch (...) {
                 refused = true;
             }
+            reading = !refused;
+            toldNow = m.Warnings().mid(toldBefore);
             mergedSince = true;
             const QSet<QString> known = openIds + allowed;
             openIds.unite(allowed);
             const QList<double> ownAfter = ZoneDemands(m).mid(0, zonesOfFile);
-            if (asFile && !off(QStringLiteral("fresh"), act)) {
+            if (asFile && !failAt && !off(QStringLiteral("fresh"), act)) {
                 const TFresh fresh = Fresh(filesBefore, openFile, file);
                 if (!fresh.fault.isEmpty())
                     return fail(step, QStringLiteral("fresh"), fresh.fault);
@@ -737,7 +905,13 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             const QMap<QString, QByteArray> own = mergedSince && !openFile.isEmpty()
                                                       ? LibrarySubBlocks(testsupport::ReadBytes(openFile))
                                                       : QMap<QString, QByteArray>();
-            if (m.SaveProject(file)) {
+            bool wrote = false;
+            try {
+                const auto writes = failing();
+                wrote = m.SaveProject(file);
+            } catch (...) {
+            }
+            if (wrote) {
                 const QMap<QString, QByteArray> written = LibrarySubBlocks(testsupport::ReadBytes(file));
                 for (auto entry = own.begin(); entry != own.end(); ++entry)
                     if (!entry.value().contains("abc") && written.value(entry.key()).contains("abc")
@@ -755,6 +929,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             openFile.clear();
         } else if (act == QLatin1String("confirm")) {
             allowed = openIds;
+            const auto writes = failing();
             m.ProjectBuilding()->ConfirmImportCheck();
         } else if (act == QLatin1String("library-composite")) {
             // What the composite window's OK does: the layers it shows (the
@@ -787,7 +962,12 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             materials.FillTable(shown);
             const QString name = composite ? composite->DisplayName() : QStringLiteral("Mur %1").arg(int(insulation));
             TMaterial* const before = composite;
-            if (materials.StoreUserComposite(name, QString(), false, composite, layers, &shown)) {
+            bool stored = false;
+            {
+                const auto writes = failing();
+                stored = materials.StoreUserComposite(name, QString(), false, composite, layers, &shown);
+            }
+            if (stored) {
                 detail = QStringLiteral("composite ") + composite->uqID;
                 allowed.insert(composite->uqID.toUpper());
             } else {
@@ -825,6 +1005,8 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             std::unique_ptr<TShortWrites> full;
             if (act == QLatin1String("write-fails"))
                 full = std::make_unique<TShortWrites>(16);
+            else
+                full = failing();
             const int number = int(random.bounded(1000u));
             bool written = true;
             if (glazing) {
@@ -955,17 +1137,56 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             }
             if (act == QLatin1String("write-fails"))
                 detail = what + u' ' + detail;
-        } else if (act == QLatin1String("restart")) {
+        } else if (act == QLatin1String("restart") || act == QLatin1String("damage-files")) {
             m.CloseProject(false);
             openFile.clear();
+            // Between two runs a row of a user's table file is damaged (cut
+            // short in a copy of a row under an identity of its own): the
+            // start tells it, at its line, and every write keeps it.
+            QString damagedFile;
+            int damagedLine = 0;
+            if (act == QLatin1String("damage-files")) {
+                const QStringList tables{QStringLiteral("MCT/matcust.mt2"), QStringLiteral("GLZ/customs.GL3")};
+                damagedFile = pick(tables);
+                QByteArray bytes = filesBefore.value(damagedFile);
+                QList<QByteArray> lines = bytes.split('\n');
+                if (lines.size() < 3) {
+                    damagedFile.clear();
+                } else {
+                    const QByteArray& model = lines.at(1);
+                    QByteArray row = '"' + SeededId(random).mid(1, 36).toLatin1() + '"' + model.mid(model.indexOf(','));
+                    row = row.left(row.indexOf(',', row.size() / 3));
+                    damagedLine = 2 + int(random.bounded(quint32(lines.size() - 2)));
+                    lines.insert(damagedLine - 1, row + '\r');
+                    testsupport::WriteBytes(dir.file(damagedFile), lines.join('\n'));
+                    damagedRows.insert(damagedFile, row);
+                    detail = QStringLiteral("%1 line %2").arg(damagedFile).arg(damagedLine);
+                    filesBefore = UserFiles(dir.path());
+                }
+            }
             // The run held its own entries; the files hold besides those
             // another copy of the program stored meanwhile.
             QMap<QString, QString> held = UserLibrary(m);
             held.insert(others);
             others.clear();
+            for (const QString& key : std::as_const(pending))
+                held.remove(key);
             dm.reset();
-            Module().LoadLibraries();
-            const QMap<QString, QString> now = UserLibrary(Module());
+            const QStringList startLines = Module().LoadLibraries();
+            if (!damagedFile.isEmpty() && !off(QStringLiteral("start"), act)) {
+                const QString place = QStringLiteral(u"%1\u00a0», ligne %2,").arg(QFileInfo(damagedFile).fileName()).arg(damagedLine);
+                bool told = false;
+                for (const QString& line : startLines)
+                    told = told || line.contains(place);
+                if (!told)
+                    return fail(step, QStringLiteral("start"),
+                                QStringLiteral("the start does not tell the damaged row at %1: ").arg(place)
+                                    + OneLine(startLines.join(QStringLiteral(" / "))));
+            }
+            QMap<QString, QString> now = UserLibrary(Module());
+            for (const QString& key : std::as_const(pending))
+                now.remove(key);
+            pending.clear();
             if (held != now && !off(QStringLiteral("restart"), act)) {
                 QStringList differ;
                 QSet<QString> keys(held.keyBegin(), held.keyEnd());
@@ -984,11 +1205,14 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 demands = ZoneDemands(d);
                 return QString();
             });
-            batch.RunProject(file, QString(), -1);
+            {
+                const auto writes = failing();
+                batch.RunProject(file, QString(), -1);
+            }
             const TFresh fresh = Fresh(filesBefore, file);
             if (!fresh.fault.isEmpty())
                 return fail(step, QStringLiteral("fresh"), fresh.fault);
-            if (fresh.refused.isEmpty() && !off(QStringLiteral("fresh"), act)) {
+            if (fresh.refused.isEmpty() && !failAt && !off(QStringLiteral("fresh"), act)) {
                 if (!SameDemands(demands, fresh.demands))
                     return fail(step, QStringLiteral("fresh"),
                                 QStringLiteral("the batch calculates %1 with %2, a fresh run opens it with %3")
@@ -1000,9 +1224,69 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                                     QStringLiteral("the batch log does not say what a fresh opening of %1 tells: %2")
                                         .arg(detail, OneLine(line)));
             }
-        } else if (act == QLatin1String("second-run")) {
-            allowed = SecondRun(faultNow, random.generate(), others);
+        } else if (act == QLatin1String("second-run") || act == QLatin1String("second-overlap")) {
+            // Meanwhile this run stores a material, a glazing and a
+            // composite of its own, as the library windows do.
+            QSet<QString> ours;
+            QStringList refused;
+            const int number = int(random.bounded(1000u));
+            const QString materialId = SeededId(random);
+            const QString glazingId = SeededId(random);
+            const auto during = [&] {
+                TMaterialList& materials = m.Materials();
+                auto created = std::make_unique<TMaterial>(&materials);
+                created->uqID = materialId;
+                created->SrcType = srcUser;
+                created->names = QStringList(4, QStringLiteral("Matériau pendant %1").arg(number));
+                created->Density = 25;
+                created->Conductivity = 0.036;
+                created->Spec_Heat = 1300;
+                TMaterial* added = materials.Add(std::move(created));
+                ours.insert(materialId.toUpper());
+                if (!materials.SaveUserEntries({materialId})) {
+                    refused << QStringLiteral("material");
+                    materials.Delete(materials.IndexOf(added));
+                    added = nullptr;
+                }
+                TGlazingList& glazings = m.Glazings();
+                auto glazing = std::make_unique<TGlazing>(&glazings);
+                glazing->uqID = glazingId;
+                glazing->SrcType = gsUser;
+                glazing->Names = QStringList(4, QStringLiteral("Vitrage pendant %1").arg(number));
+                glazing->U = 0.9;
+                glazing->Gg = 0.5;
+                glazing->Gp = 0.5;
+                glazing->TLum = 0.7;
+                glazing->Type = gtWindow;
+                ours.insert(glazingId.toUpper());
+                if (glazings.SaveUserGlazing(*glazing))
+                    glazings.AddObject(glazingId, std::move(glazing));
+                else
+                    refused << QStringLiteral("glazing");
+                if (added) {
+                    TMemTable layers;
+                    layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+                    layers.setRowObject(layers.appendRow({Variant(17.5)}), materials.FindMaterial(QLatin1String(kBrick)));
+                    layers.setRowObject(layers.appendRow({Variant(10.0)}), added);
+                    TMaterial* composite = nullptr;
+                    if (materials.StoreUserComposite(QStringLiteral("Mur pendant %1").arg(number), QString(), false, composite,
+                                                     layers, nullptr))
+                        ours.insert(composite->uqID.toUpper());
+                    else
+                        refused << QStringLiteral("composite");
+                }
+            };
+            // The second copy runs before, or (overlap) while this run stores.
+            const bool overlap = act == QLatin1String("second-overlap");
+            allowed = SecondRun(faultNow, random.generate(), others, overlap ? std::function<void()>(during) : std::function<void()>());
+            if (!overlap)
+                during();
+            allowed += ours;
+            if (!refused.isEmpty())
+                detail = QStringLiteral("(this run's ") + refused.join(QStringLiteral(", ")) + QStringLiteral(" refused)");
         }
+        if (failAt)
+            detail += QStringLiteral(" (writes fail past %1 bytes)").arg(qulonglong(failAt));
         done << (detail.isEmpty() ? act : act + u' ' + detail);
         if (!faultNow.isEmpty())
             return fail(step, QStringLiteral("act"), faultNow);
@@ -1010,13 +1294,114 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
         // (a) The user's files.
         const QMap<QString, QByteArray> filesAfter = UserFiles(dir.path());
         if (!off(QStringLiteral("files"), act)) {
+            if (off(QStringLiteral("files"), QStringLiteral("pending")) && !allowed.isEmpty())
+                for (const QString& key : std::as_const(pending))
+                    allowed.insert(key.mid(2));
             const QString changed = CheckFiles(filesBefore, filesAfter, allowed, onlyAdded);
             if (!changed.isEmpty())
                 return fail(step, QStringLiteral("files"), changed);
         }
 
+        // (c) The run holds what the files hold: its user's library (with
+        // the entries another copy stored since it started) is what a run
+        // that starts next reads; with no project open, the run holds no
+        // entry besides (nothing put in place, nothing of a closed or
+        // refused project). Each damaged row stays as written.
+        const TFresh filed = Fresh(filesAfter, QString());
+        if (!filed.fault.isEmpty())
+            return fail(step, QStringLiteral("library"), filed.fault);
+        if (!off(QStringLiteral("library"), act)) {
+            QMap<QString, QString> held = UserLibrary(Module());
+            held.insert(others);
+            QMap<QString, QString> files = filed.library;
+            if (failAt && reading)
+                for (auto e = held.begin(); e != held.end(); ++e)
+                    if (files.value(e.key()) != e.value())
+                        pending.insert(e.key());
+            for (const QString& key : std::as_const(pending)) {
+                held.remove(key);
+                files.remove(key);
+            }
+            if (held != files) {
+                QStringList differ;
+                QSet<QString> keys(held.keyBegin(), held.keyEnd());
+                keys.unite(QSet<QString>(files.keyBegin(), files.keyEnd()));
+                for (const QString& key : std::as_const(keys))
+                    if (held.value(key) != files.value(key))
+                        differ << key + QStringLiteral(": the run holds ") + OneLine(held.value(key, QStringLiteral("(none)")))
+                                  + QStringLiteral(", the user's files ") + OneLine(files.value(key, QStringLiteral("(none)")));
+                return fail(step, QStringLiteral("library"), differ.join(QStringLiteral("; ")));
+            }
+            if (!Module().ProjectBuilding()) {
+                const QMap<QString, QString> whole = WholeLibrary(Module());
+                QSet<QString> keys(whole.keyBegin(), whole.keyEnd());
+                for (auto o = others.begin(); o != others.end(); ++o)
+                    keys.insert(o.key());
+                const QSet<QString> extra = keys - filed.all - pending;
+                if (!extra.isEmpty())
+                    return fail(step, QStringLiteral("library"),
+                                QStringLiteral("with no project open the run holds entries no file gives: ")
+                                    + QStringList(extra.begin(), extra.end()).join(QStringLiteral(", ")));
+            }
+            for (auto row = damagedRows.begin(); row != damagedRows.end(); ++row)
+                if (!filesAfter.value(row.key()).contains(row.value()))
+                    return fail(step, QStringLiteral("library"),
+                                row.key() + QStringLiteral(" no longer holds its damaged row as written: ")
+                                    + OneLine(QString::fromLatin1(row.value())));
+        }
+
+        // (e) An entry new to the user's files by an opening or a merge is
+        // named as it enters, and each such line names one that entered.
+        if (reading && !off(QStringLiteral("entered"), act)) {
+            const TFresh was = Fresh(filesBefore, QString());
+            const QString enters = QStringLiteral(u"nouveau pour la bibliothèque de l'utilisateur");
+            QStringList entering = toldNow;
+            entering.removeIf([&enters](const QString& line) { return !line.contains(enters); });
+            for (auto e = filed.library.begin(); e != filed.library.end(); ++e) {
+                // (An entry a failed write left in the run is written by a
+                // later act, unnamed: the path of "files/pending".)
+                if (was.library.contains(e.key()) || (pending.contains(e.key()) && off(QStringLiteral("files"), QStringLiteral("pending"))))
+                    continue;
+                const QString name = e.value().section(u';', 0, 0).section(u'|', 0, 0);
+                const QString named = QStringLiteral(u"«\u00a0%1\u00a0»").arg(name.isEmpty() ? e.key().mid(2) : name);
+                qsizetype at = 0;
+                while (at < entering.size() && !entering.at(at).contains(named))
+                    ++at;
+                if (at == entering.size())
+                    at = -1;
+                if (at < 0)
+                    return fail(step, QStringLiteral("entered"),
+                                e.key() + QStringLiteral(" (") + name + QStringLiteral(") entered the user's files, no line names it: ")
+                                    + OneLine(toldNow.join(QStringLiteral(" / "))));
+                entering.removeAt(at);
+            }
+            if (!entering.isEmpty())
+                return fail(step, QStringLiteral("entered"),
+                            QStringLiteral("told as entering, not in the user's files: ") + OneLine(entering.join(QStringLiteral(" / "))));
+        }
+
+        // (f) No figure put in place of one a block gave, nor one no entry
+        // can have, is in the user's files.
+        if (!off(QStringLiteral("inplace"), act)) {
+            const auto figures = FiguresPutInPlace();
+            for (auto f = figures.begin(); f != figures.end(); ++f) {
+                const QString id = f.key().first.toUpper();
+                const bool glazing = f.key().second == QLatin1String("Kie");
+                const QString entry = filed.library.value(glazing ? QStringLiteral("G ") + GlazingKey(id) : QStringLiteral("M ") + id);
+                if (entry.isEmpty())
+                    continue;
+                const bool put = f.key().second == QLatin1String("Layers")
+                                     ? entry.contains(QStringLiteral("*-"))
+                                     : entry.section(f.key().second + u'=', 1).section(u';', 0, 0).toDouble() == 0;
+                if (put)
+                    return fail(step, QStringLiteral("inplace"),
+                                QStringLiteral("the user's files hold %1 with %2 in place of \"%3\": %4")
+                                    .arg(id, f.key().second, f.value(), OneLine(entry)));
+            }
+        }
+
         // (b) The open project against a fresh run over the same user's files.
-        if (!readFile.isEmpty() && !off(QStringLiteral("fresh"), act)) {
+        if (!readFile.isEmpty() && !failAt && !off(QStringLiteral("fresh"), act)) {
             const TFresh fresh = Fresh(filesBefore, readFile);
             if (!fresh.fault.isEmpty())
                 return fail(step, QStringLiteral("fresh"), fresh.fault);
@@ -1065,7 +1450,9 @@ TEST(LibraryActsChild, DISABLED_Run)
             lines << QStringLiteral("START\t") + OneLine(line);
         if (role == QLatin1String("second")) {
             QRandomGenerator ids(quint32(qEnvironmentVariableIntValue("HELVORA_LIBRARYACTS_IDS")));
-            // Another copy of the program stores a material and a glazing.
+            // Another copy of the program stores a material, a glazing and a
+            // composite of that material, three times over.
+            for (int round = 0; round < 3; ++round) {
             auto material = std::make_unique<TMaterial>(&dm.Materials());
             material->uqID = SeededId(ids);
             material->SrcType = srcUser;
@@ -1090,10 +1477,25 @@ TEST(LibraryActsChild, DISABLED_Run)
             EXPECT_TRUE(dm.Glazings().SaveUserGlazing(glazing));
             lines << QStringLiteral("ENTRY\tM ") + stored->uqID.toUpper() + u'\t' + OneLine(MaterialText(*stored));
             lines << QStringLiteral("ENTRY\tG ") + GlazingKey(glazing.uqID) + u'\t' + OneLine(GlazingText(glazing));
+            TMemTable layers;
+            layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+            layers.setRowObject(layers.appendRow({Variant(17.5)}), dm.Materials().FindMaterial(QLatin1String(kBrick)));
+            layers.setRowObject(layers.appendRow({Variant(12.0)}), dm.Materials().FindMaterial(stored->uqID));
+            TMaterial* composite = nullptr;
+            EXPECT_TRUE(dm.Materials().StoreUserComposite(QStringLiteral("Mur de l'autre poste %1").arg(round), QString(), false,
+                                                          composite, layers, nullptr));
+            if (composite) {
+                lines << QStringLiteral("ID\t") + composite->uqID;
+                lines << QStringLiteral("ENTRY\tM ") + composite->uqID.toUpper() + u'\t' + OneLine(MaterialText(*composite));
+            }
+            }
         } else {
             const QMap<QString, QString> library = UserLibrary(dm);
             for (auto e = library.begin(); e != library.end(); ++e)
                 lines << QStringLiteral("ENTRY\t") + e.key() + u'\t' + OneLine(e.value());
+            const QMap<QString, QString> whole = WholeLibrary(dm);
+            for (auto e = whole.begin(); e != whole.end(); ++e)
+                lines << QStringLiteral("ALL\t") + e.key();
             if (!project.isEmpty()) {
                 const QString merged = qEnvironmentVariable("HELVORA_LIBRARYACTS_MERGED");
                 try {
@@ -1125,13 +1527,20 @@ TEST(LibraryActsChild, DISABLED_Run)
 TEST_F(LibraryActsTest, EveryPathKeepsTheUsersFilesAndTheProjectsFigures)
 {
     std::vector<quint32> seeds{20261216, 20261217, 20261218, 20261219, 20261220, 20261221};
-    int steps = 40;
+    int steps = 60;
     if (const char* s = std::getenv("HELVORA_LIBRARYACTS_SEED"))
         seeds = {static_cast<quint32>(std::strtoul(s, nullptr, 10))};
     if (const char* n = std::getenv("HELVORA_LIBRARYACTS_STEPS"))
         steps = std::atoi(n);
     for (const quint32 seed : seeds) {
+        m_counts.clear();
         const QString failure = RunSequence(seed, steps);
+        if (qEnvironmentVariableIsSet("HELVORA_LIBRARYACTS_COUNTS")) {
+            QStringList counts;
+            for (auto c = m_counts.begin(); c != m_counts.end(); ++c)
+                counts << c.key() + u'=' + QString::number(c.value());
+            std::printf("seed %u: %s\n", seed, qPrintable(counts.join(u' ')));
+        }
         EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     }
 }
