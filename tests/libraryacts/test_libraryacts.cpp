@@ -49,6 +49,9 @@
 #include "uImportMarks.h"
 #include "uMemTable.h"
 #include "uProgramDir.h"
+#include "editors/ufmGlazings.h"
+#include "editors/ufmMaterials.h"
+#include "editors/uNumericEdit.h"
 #include "zones/uElemZoneHeated.h"
 
 #include <QCryptographicHash>
@@ -61,6 +64,10 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTableWidget>
+#include <QComboBox>
+#include <QPushButton>
+#include <QLineEdit>
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +92,9 @@ const QSet<QString> kProjectsOff = {
 };
 // A check left out after one act only ("check/act").
 const QSet<QString> kChecksOff = {
+    // A user's file that cannot be read is told at start in English, not at
+    // its place as the other lines: being mended.
+    QStringLiteral("start/unreadable-file"),
     // A later act writes the entries that an opening's failed write left in
     // the run (an act writes only the entries it touched): being mended.
     QStringLiteral("files/pending"),
@@ -491,6 +501,14 @@ TFresh ReadChildLines(const QString& file)
     return fresh;
 }
 
+// Lines that name the run's folder, written for any folder.
+QStringList Folderless(QStringList lines, const QString& folder)
+{
+    for (QString& line : lines)
+        line.replace(folder, QStringLiteral("{folder}"));
+    return lines;
+}
+
 QString OneLine(QString text)
 {
     return text.replace(u'\n', QStringLiteral("\\n")).replace(u'\t', u' ');
@@ -538,7 +556,7 @@ const TActWeight kActWeights[] = {
     {"library-rename", 1, 1}, {"library-delete", 1, 1}, {"library-composite", 2, 2},
     {"write-fails", 1, 1},    {"damaged-block", 1, 1},  {"second-run", 1, 1},     {"second-overlap", 1, 1},
     {"restart", 1, 1},
-    {"batch", 1, 0},          {"damage-files", 2, 0},
+    {"batch", 1, 0},          {"damage-files", 2, 0},   {"unreadable-file", 1, 0},
 };
 // The acts a failing write may meet (any write beyond a size drawn, from
 // the first bytes to past half the file, fails as on a full disk).
@@ -559,6 +577,8 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        // The glazing window's refusals are read from what it did, not shown.
+        TfmGlazings::ShowMessage() = [](QWidget*, const QString&) {};
         testsupport::CopySampleLibraries(dir.path());
         QDir(dir.path()).mkpath(QStringLiteral("p"));
         QDir(dir.path()).mkpath(QStringLiteral("bld"));
@@ -717,11 +737,12 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
     QString openFile;            // the file the open project was read from or last saved to
     int zonesOfFile = 0;         // the open project's zones that file gives
     QSet<QString> openIds;       // the identities the open project's files carry
-    QMap<QString, QByteArray> damagedRows;   // user's file -> a damaged row it must keep as written
+    QMultiMap<QString, QByteArray> damagedRows;   // user's file -> a damaged row it must keep as written
     // Entries an opening or a merge whose write failed left in the run and
     // not in the files (the library keeps them to be written by a later
     // save): not compared until the next start.
     QSet<QString> pending;
+    QSet<QString> notTaken;   // entries of the open project a user's file that cannot be read did not take
     QMap<QString, QString> others;  // entries another copy stored since the start
     bool mergedSince = false;    // a file merged since the open project was read or saved
     int saved = 0;
@@ -824,11 +845,13 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 openFile.clear();
             } else if (m.ProjectBuilding()) {
                 openFile = file;
-                mergedSince = false;
+                // After a failed write the run holds what a fresh run would
+                // not: a merge is not compared with one until the next save.
+                mergedSince = failAt != 0;
                 readFile = file;
                 zonesOfFile = int(m.ProjectBuilding()->HeatedZones().size());
                 openIds = allowed;
-                toldNow = m.Warnings();
+                toldNow = Folderless(m.Warnings(), dir.path());
                 reading = true;
             } else {
                 openFile.clear();
@@ -838,7 +861,11 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             const QList<double> ownBefore = ZoneDemands(m).mid(0, zonesOfFile);
             // The open project as its file holds it: the merge is compared
             // with a fresh run that opens that file and merges the same.
-            const bool asFile = !openFile.isEmpty() && !mergedSince;
+            // (Not while a user's file cannot be read: what a merge then
+            // tells depends on what the run could not write before.)
+            const bool asFile = !openFile.isEmpty() && !mergedSince
+                                && std::none_of(damagedRows.begin(), damagedRows.end(),
+                                                [](const QByteArray& row) { return row.startsWith("champs illisibles"); });
             const qsizetype toldBefore = m.Warnings().size();
             const qsizetype zonesBefore = m.ProjectBuilding()->HeatedZones().size();
             bool refused = false;
@@ -849,7 +876,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 refused = true;
             }
             reading = !refused;
-            toldNow = m.Warnings().mid(toldBefore);
+            toldNow = Folderless(m.Warnings().mid(toldBefore), dir.path());
             mergedSince = true;
             const QSet<QString> known = openIds + allowed;
             openIds.unite(allowed);
@@ -877,13 +904,20 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                         return fail(step, QStringLiteral("fresh"),
                                     QStringLiteral("the zones merged from %1 give %2, merged in a fresh run %3")
                                         .arg(detail, DemandsText(merged), DemandsText(fresh.demands.mid(zonesBefore))));
-                    const QStringList told = WithMadeIds(m.Warnings().mid(toldBefore), known);
+                    const QStringList told = WithMadeIds(toldNow, known);
                     const QStringList freshTold = WithMadeIds(fresh.told, known);
-                    if (told != freshTold)
+                    if (told != freshTold) {
+                        // The lines one tells and the other does not.
+                        QStringList only = told, freshOnly = freshTold;
+                        for (const QString& line : freshTold)
+                            only.removeOne(line);
+                        for (const QString& line : told)
+                            freshOnly.removeOne(line);
                         return fail(step, QStringLiteral("fresh"),
-                                    QStringLiteral("merging %1 tells\n    %2\n  a fresh run merging it tells\n    %3")
-                                        .arg(detail, OneLine(told.join(QStringLiteral("\n    "))),
-                                             OneLine(freshTold.join(QStringLiteral("\n    ")))));
+                                    QStringLiteral("merging %1 tells\n    %2\n  a fresh run merging it tells instead\n    %3")
+                                        .arg(detail, OneLine(only.join(QStringLiteral("\n    "))),
+                                             OneLine(freshOnly.join(QStringLiteral("\n    ")))));
+                    }
                 }
             }
             // With the check left out, the merged project is not compared
@@ -978,26 +1012,27 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             if (off(QStringLiteral("fresh"), act))
                 openFile.clear();
         } else if (act.startsWith(QLatin1String("library-")) || act == QLatin1String("write-fails")) {
-            // What the library windows do: an entry stored, changed, renamed
-            // or deleted through the library's own functions, then written.
+            // What the user does in the library windows, through the windows
+            // themselves: a glazing added, changed, renamed or deleted in the
+            // glazing window, a plain material added, changed or renamed in
+            // the materials window (no window deletes a material).
             TMaterialList& materials = m.Materials();
             TGlazingList& glazings = m.Glazings();
+            // By name and identity, so that a seed draws alike whatever
+            // identities the windows made.
+            const auto byName = [](const auto* x, const auto* y) { return x->GetName(0) + x->uqID < y->GetName(0) + y->uqID; };
             QList<TMaterial*> userMaterials;
-            for (int i = 0; i < materials.Count(); ++i)
-                if (!materials.Material(i)->StandardFileEntry && !materials.Material(i)->HoldsUnreadValue)
-                    userMaterials << materials.Material(i);
+            for (int i = 0; i < materials.Count(); ++i) {
+                TMaterial* x = materials.Material(i);
+                if (!x->StandardFileEntry && !x->HoldsUnreadValue && !x->HoldsLayers())
+                    userMaterials << x;
+            }
+            std::sort(userMaterials.begin(), userMaterials.end(), byName);
             QList<TGlazing*> userGlazings;
             for (int i = 0; i < glazings.Count(); ++i)
                 if (!glazings.Glazing(i)->Standard() && !glazings.Glazing(i)->HoldsUnreadValue)
                     userGlazings << glazings.Glazing(i);
-            // The glazing window refuses to delete a glazing in use; no
-            // window deletes a material.
-            if (TElemBuilding* building = m.ProjectBuilding()) {
-                QStringList names;
-                building->CollectGlazingNames(names, false);
-                for (const QString& name : std::as_const(names))
-                    userGlazings.removeAll(glazings.FindGlazing(name));
-            }
+            std::sort(userGlazings.begin(), userGlazings.end(), byName);
             QString what = act == QLatin1String("write-fails") ? QStringLiteral("library-change") : act;
             const bool glazing = what == QLatin1String("library-delete") || random.bounded(2) == 0;
             if ((what != QLatin1String("library-add")) && (glazing ? userGlazings.isEmpty() : userMaterials.isEmpty()))
@@ -1009,135 +1044,107 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 full = failing();
             const int number = int(random.bounded(1000u));
             bool written = true;
+            bool stored = true;   // the window took the entry (OK enabled)
+            const auto nameAll = [](QTableWidget* names, const QString& name) {
+                for (int i = 0; i < names->rowCount(); ++i)
+                    names->item(i, 1)->setText(name);
+            };
             if (glazing) {
+                TfmGlazings form(glazings);
                 TGlazing* g = what == QLatin1String("library-add") ? nullptr
                                                                    : userGlazings.at(int(random.bounded(quint32(userGlazings.size()))));
-                if (what == QLatin1String("library-delete")) {
+                if (g) {
+                    form.LocateGlazing(g);
                     detail = QStringLiteral("glazing ") + g->uqID;
                     allowed.insert(g->uqID.toUpper());
-                    written = glazings.RemoveUserGlazing(g->uqID);
-                    if (written)
-                        glazings.Delete(glazings.IndexOf(g->uqID));
+                }
+                if (what == QLatin1String("library-delete")) {
+                    written = form.DeleteCurrent();
                 } else {
-                    TGlazing edited(&glazings);
-                    if (g) {
-                        edited.uqID = g->uqID;
-                        edited.SrcType = g->SrcType;
-                        edited.Names = g->Names;
-                        edited.U = g->U;
-                        edited.Gg = g->Gg;
-                        edited.Gp = g->Gp;
-                        edited.TLum = g->TLum;
-                        edited.Type = g->Type;
+                    if (g)
+                        form.bb__ModifyClick();
+                    else
+                        form.bb__AddClick();
+                    if (!g) {
+                        nameAll(form.sgNames, QStringLiteral("Vitrage %1").arg(number));
+                        form.deU->SetValue(1.3);
+                        form.degg->SetValue(0.6);
+                        form.degp->SetValue(0.6);
+                        form.deTLum->SetValue(0.7);
+                    } else if (what == QLatin1String("library-change")) {
+                        // A change changes something (a number drawn again
+                        // would leave nothing to write).
+                        form.deU->SetValue(0.5 + (std::abs(g->U - (0.5 + number / 1000.0)) < 1e-9 ? number + 1 : number) / 1000.0);
                     } else {
-                        edited.uqID = SeededId(random);
-                        edited.SrcType = gsUser;
-                        edited.Names = QStringList(4, QStringLiteral("Vitrage %1").arg(number));
-                        edited.U = 1.3;
-                        edited.Gg = 0.6;
-                        edited.Gp = 0.6;
-                        edited.TLum = 0.7;
-                        edited.Type = gtWindow;
+                        nameAll(form.sgNames, QStringLiteral("Vitrage renommé %1")
+                                                  .arg(g->Names.value(0) == QStringLiteral("Vitrage renommé %1").arg(number) ? number + 1000 : number));
                     }
-                    // A change or a rename changes something (a number drawn
-                    // again would leave nothing to write).
-                    if (what == QLatin1String("library-change"))
-                        edited.U = 0.5 + (g && std::abs(g->U - (0.5 + number / 1000.0)) < 1e-9 ? number + 1 : number) / 1000.0;
-                    else if (what == QLatin1String("library-rename"))
-                        edited.Names = QStringList(4, QStringLiteral("Vitrage renommé %1").arg(number));
-                    if (g && what == QLatin1String("library-rename") && edited.Names == g->Names)
-                        edited.Names = QStringList(4, QStringLiteral("Vitrage renommé %1").arg(number + 1000));
-                    detail = QStringLiteral("glazing ") + edited.uqID;
-                    allowed.insert(edited.uqID.toUpper());
-                    written = glazings.SaveUserGlazing(edited);
-                    if (written) {
-                        std::unique_ptr<TGlazing> created;
-                        if (!g) {
-                            created = std::make_unique<TGlazing>(&glazings);
-                            g = created.get();
-                            g->uqID = edited.uqID;
-                            g->SrcType = gsUser;
-                        }
-                        glazings.ChangeGlazing(g, [&edited](TGlazing& x) {
-                            x.Names = edited.Names;
-                            x.U = edited.U;
-                            x.Gg = edited.Gg;
-                            x.Gp = edited.Gp;
-                            x.TLum = edited.TLum;
-                            x.Type = edited.Type;
-                        });
-                        if (created)
-                            glazings.AddObject(edited.uqID, std::move(created));
+                    written = form.bb__OkClick();
+                    if (form.StoredGlazing()) {
+                        detail = QStringLiteral("glazing ") + form.StoredGlazing()->uqID;
+                        allowed.insert(form.StoredGlazing()->uqID.toUpper());
                     }
+                    if (!written)
+                        form.bb__CancelClick();
                 }
             } else {
-                // A change of values is made on a plain material (a composite's
-                // layers are changed in the composite window).
-                if (what == QLatin1String("library-change"))
-                    userMaterials.removeIf([](const TMaterial* x) { return x->HoldsLayers(); });
-                if (what != QLatin1String("library-add") && userMaterials.isEmpty())
-                    what = QStringLiteral("library-add");
-                TMaterial* mat = what == QLatin1String("library-add")
+                TfmMaterials form(materials, &m.MaterialTable());
+                TMaterial* mat = what == QLatin1String("library-add") || what == QLatin1String("library-delete")
                                      ? nullptr
                                      : userMaterials.at(int(random.bounded(quint32(userMaterials.size()))));
-                TMaterial* added = nullptr;
-                const QStringList namesBefore = mat ? mat->names : QStringList();
-                const double conductivityBefore = mat ? mat->Conductivity : 0;
-                if (what == QLatin1String("library-add")) {
-                    auto created = std::make_unique<TMaterial>(&materials);
-                    created->uqID = SeededId(random);
-                    created->SrcType = srcUser;
-                    created->names = QStringList(4, QStringLiteral("Matériau %1").arg(number));
-                    created->idGroup = 0;
-                    created->Density = 30;
-                    created->Conductivity = 0.035;
-                    created->Spec_Heat = 1400;
-                    detail = QStringLiteral("material ") + created->uqID;
-                    allowed.insert(created->uqID.toUpper());
-                    added = created.get();
-                    materials.Add(std::move(created));
-                } else if (what == QLatin1String("library-delete")) {
-                    detail = QStringLiteral("material ") + mat->uqID;
-                    allowed.insert(mat->uqID.toUpper());
-                    // Composites that lose their layer of it are touched too.
-                    for (int i = 0; i < materials.Count(); ++i)
-                        if (materials.Material(i)->Contains(mat))
-                            allowed.insert(materials.Material(i)->uqID.toUpper());
-                    materials.Delete(materials.IndexOf(mat));
-                } else {
-                    detail = QStringLiteral("material ") + mat->uqID;
-                    allowed.insert(mat->uqID.toUpper());
-                    materials.ChangeMaterial(mat, [&](TMaterial& x) {
-                        if (what == QLatin1String("library-rename"))
-                            x.names = QStringList(4, QStringLiteral("Renommé %1").arg(
-                                x.names.value(0) == QStringLiteral("Renommé %1").arg(number) ? number + 1000 : number));
-                        else if (!x.HoldsLayers())
-                            x.Conductivity = 0.03 + (std::abs(x.Conductivity - (0.03 + number / 10000.0)) < 1e-12 ? number + 1 : number) / 10000.0;
-                    });
-                }
-                written = materials.SaveUserFiles();
-                // The materials window takes back what its write did not
-                // hold, so that the run holds what the file holds.
-                if (!written && what != QLatin1String("library-delete")) {
-                    if (added)
-                        materials.Delete(materials.IndexOf(added));
+                if (mat) {
+                    form.LocateMaterial(mat);
+                    form.Modify();
+                    if (what == QLatin1String("library-rename"))
+                        nameAll(form.sgNames, QStringLiteral("Renommé %1")
+                                                  .arg(mat->names.value(0) == QStringLiteral("Renommé %1").arg(number) ? number + 1000 : number));
                     else
-                        materials.ChangeMaterial(mat, [&](TMaterial& x) {
-                            x.names = namesBefore;
-                            x.Conductivity = conductivityBefore;
-                        });
+                        form.deConductivity->setText(QString::number(
+                            0.03 + (std::abs(mat->Conductivity - (0.03 + number / 10000.0)) < 1e-12 ? number + 1 : number) / 10000.0, 'g', 6));
+                } else {
+                    form.Add();
+                    nameAll(form.sgNames, QStringLiteral("Matériau %1").arg(number));
+                    form.deGroup->setCurrentIndex(form.deGroup->findData(6));
+                    form.deConductivity->setText(QStringLiteral("0.035"));
+                    form.deMu_Min->setText(QStringLiteral("1"));
+                    form.deMu_Max->setText(QStringLiteral("2"));
+                    form.deDensity->setText(QStringLiteral("30"));
+                    form.deSpec_Heat->setText(QStringLiteral("1400"));
                 }
+                form.ValidateEntry();
+                // A material given without vapour resistance is refused by
+                // the window until the user gives it one.
+                // the window until the user gives it one (and a group).
+                if (!form.bb__Ok->isEnabled()) {
+                    form.deMu_Min->setText(QStringLiteral("1"));
+                    form.deMu_Max->setText(QStringLiteral("2"));
+                    if (form.deGroup->currentData().toInt() < 0)
+                        form.deGroup->setCurrentIndex(form.deGroup->findData(6));
+                    form.ValidateEntry();
+                }
+                form.Ok();
+                if (form.PostedMaterial) {
+                    detail = QStringLiteral("material ") + form.PostedMaterial->uqID;
+                    allowed.insert(form.PostedMaterial->uqID.toUpper());
+                }
+                if (form.Editing()) {
+                    form.Cancel();
+                    detail += QStringLiteral("(the window's OK stays disabled)");
+                    stored = false;
+                }
+                written = form.CloseWindow();
             }
             full.reset();
             if (act == QLatin1String("write-fails")) {
                 // Refused with its reason and nothing moved.
                 allowed.clear();
-                if (written && !off(QStringLiteral("files"), act))
+                if (written && stored && !off(QStringLiteral("files"), act))
                     return fail(step, QStringLiteral("files"), QStringLiteral("a write on a full disk reported success"));
             }
             if (act == QLatin1String("write-fails"))
                 detail = what + u' ' + detail;
-        } else if (act == QLatin1String("restart") || act == QLatin1String("damage-files")) {
+        } else if (act == QLatin1String("restart") || act == QLatin1String("damage-files")
+                   || act == QLatin1String("unreadable-file")) {
             m.CloseProject(false);
             openFile.clear();
             // Between two runs a row of a user's table file is damaged (cut
@@ -1145,17 +1152,42 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             // start tells it, at its line, and every write keeps it.
             QString damagedFile;
             int damagedLine = 0;
-            if (act == QLatin1String("damage-files")) {
+            if (act == QLatin1String("unreadable-file")) {
+                // Or its field line: the file cannot be read, is told, and
+                // no write touches it.
+                const QStringList tables{QStringLiteral("MCT/matcust.mt2"), QStringLiteral("GLZ/customs.GL3")};
+                damagedFile = pick(tables);
+                QByteArray bytes = filesBefore.value(damagedFile);
+                if (bytes.isEmpty() || damagedRows.contains(damagedFile)) {
+                    damagedFile.clear();
+                } else {
+                    bytes.replace(0, bytes.indexOf('\n'), "champs illisibles\r");
+                    testsupport::WriteBytes(dir.file(damagedFile), bytes);
+                    damagedRows.insert(damagedFile, bytes);
+                    detail = damagedFile;
+                    filesBefore = UserFiles(dir.path());
+                }
+            } else if (act == QLatin1String("damage-files")) {
                 const QStringList tables{QStringLiteral("MCT/matcust.mt2"), QStringLiteral("GLZ/customs.GL3")};
                 damagedFile = pick(tables);
                 QByteArray bytes = filesBefore.value(damagedFile);
                 QList<QByteArray> lines = bytes.split('\n');
-                if (lines.size() < 3) {
+                if (lines.size() < 3 || (damagedRows.value(damagedFile).startsWith("champs illisibles"))) {
                     damagedFile.clear();
                 } else {
+                    // Cut at a field's end (a quote left open would run on to
+                    // the end of the file, as the format reads it).
                     const QByteArray& model = lines.at(1);
                     QByteArray row = '"' + SeededId(random).mid(1, 36).toLatin1() + '"' + model.mid(model.indexOf(','));
-                    row = row.left(row.indexOf(',', row.size() / 3));
+                    QList<qsizetype> ends;
+                    bool quoted = false;
+                    for (qsizetype i = 0; i < row.size(); ++i) {
+                        if (row.at(i) == '"')
+                            quoted = !quoted;
+                        else if (row.at(i) == ',' && !quoted)
+                            ends << i;
+                    }
+                    row = row.left(ends.value(std::min<qsizetype>(3, ends.size() - 1), row.size()));
                     damagedLine = 2 + int(random.bounded(quint32(lines.size() - 2)));
                     lines.insert(damagedLine - 1, row + '\r');
                     testsupport::WriteBytes(dir.file(damagedFile), lines.join('\n'));
@@ -1174,7 +1206,8 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             dm.reset();
             const QStringList startLines = Module().LoadLibraries();
             if (!damagedFile.isEmpty() && !off(QStringLiteral("start"), act)) {
-                const QString place = QStringLiteral(u"%1\u00a0», ligne %2,").arg(QFileInfo(damagedFile).fileName()).arg(damagedLine);
+                const QString place = damagedLine ? QStringLiteral(u"%1\u00a0», ligne %2,").arg(QFileInfo(damagedFile).fileName()).arg(damagedLine)
+                                                  : QStringLiteral(u"%1\u00a0»").arg(QFileInfo(damagedFile).fileName());
                 bool told = false;
                 for (const QString& line : startLines)
                     told = told || line.contains(place);
@@ -1187,7 +1220,9 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             for (const QString& key : std::as_const(pending))
                 now.remove(key);
             pending.clear();
-            if (held != now && !off(QStringLiteral("restart"), act)) {
+            // (A user's file made unreadable takes its entries out of the
+            // next run: that start is checked by what it tells.)
+            if (held != now && act != QLatin1String("unreadable-file") && !off(QStringLiteral("restart"), act)) {
                 QStringList differ;
                 QSet<QString> keys(held.keyBegin(), held.keyEnd());
                 keys.unite(QSet<QString>(now.keyBegin(), now.keyEnd()));
@@ -1217,7 +1252,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                     return fail(step, QStringLiteral("fresh"),
                                 QStringLiteral("the batch calculates %1 with %2, a fresh run opens it with %3")
                                     .arg(detail, DemandsText(demands), DemandsText(fresh.demands)));
-                const QStringList log = batch.LogLines();
+                const QStringList log = Folderless(batch.LogLines(), dir.path());
                 for (const QString& line : fresh.told)
                     if (!log.contains(line))
                         return fail(step, QStringLiteral("fresh"),
@@ -1314,10 +1349,20 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             QMap<QString, QString> held = UserLibrary(Module());
             held.insert(others);
             QMap<QString, QString> files = filed.library;
-            if (failAt && reading)
+            // (Or that a user's file that cannot be read did not take: they
+            // serve the open project and leave with it.)
+            const bool unreadable = std::any_of(damagedRows.begin(), damagedRows.end(),
+                                                [](const QByteArray& row) { return row.startsWith("champs illisibles"); });
+            if ((failAt || unreadable) && reading)
                 for (auto e = held.begin(); e != held.end(); ++e)
                     if (files.value(e.key()) != e.value())
-                        pending.insert(e.key());
+                        (failAt ? pending : notTaken).insert(e.key());
+            if (!Module().ProjectBuilding())
+                notTaken.clear();
+            for (const QString& key : std::as_const(notTaken)) {
+                held.remove(key);
+                files.remove(key);
+            }
             for (const QString& key : std::as_const(pending)) {
                 held.remove(key);
                 files.remove(key);
@@ -1458,6 +1503,7 @@ TEST(LibraryActsChild, DISABLED_Run)
             material->SrcType = srcUser;
             material->names = QStringList(4, QStringLiteral("Laine de l'autre poste"));
             material->Density = 20;
+            material->idGroup = 6;
             material->Conductivity = 0.04;
             material->Spec_Heat = 1000;
             lines << QStringLiteral("ID\t") + material->uqID;
@@ -1507,7 +1553,9 @@ TEST(LibraryActsChild, DISABLED_Run)
                         told = dm.Warnings().size();
                         dm.ImportZones(merged);
                     }
-                    for (const QString& line : dm.Warnings().mid(told))
+                    // The fresh run's folder lies in the sequence's, which
+                    // holds the projects.
+                    for (const QString& line : Folderless(Folderless(dm.Warnings().mid(told), folder), QFileInfo(folder).path()))
                         lines << QStringLiteral("TOLD\t") + OneLine(line);
                     for (double d : ZoneDemands(dm))
                         lines << QStringLiteral("ZONE\t") + QString::number(d, 'g', 17);
