@@ -820,6 +820,11 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 } else {
                     bytes.replace(bytes.indexOf("\r\nEND\r\nBEGIN METEO"), 7, "\r\n");
                 }
+                // Its glazing and gravel new to the library: the refused
+                // reading must take them out again.
+                bytes.replace(kGlazing, SeededId(random).toLatin1());
+                bytes.replace(kFreshGlazing, SeededId(random).toLatin1());
+                bytes.replace(kGravel, SeededId(random).toLatin1());
                 file = dir.file(QStringLiteral("damaged.bld"));
                 testsupport::WriteBytes(file, bytes);
             }
@@ -939,11 +944,36 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             const QMap<QString, QByteArray> own = mergedSince && !openFile.isEmpty()
                                                       ? LibrarySubBlocks(testsupport::ReadBytes(openFile))
                                                       : QMap<QString, QByteArray>();
+            // A value put in place of a text the open project's file gave is
+            // never written as a figure: the save writes that text again.
+            // (After a merge the run's entry is written as the run holds it.)
+            QMap<QString, QByteArray> unreadTexts;   // identity -> the file's lines that do not read
+            if (!openFile.isEmpty() && !mergedSince) {
+                const QMap<QString, QByteArray> blocks = LibrarySubBlocks(testsupport::ReadBytes(openFile));
+                for (auto entry = blocks.begin(); entry != blocks.end(); ++entry) {
+                    const TMaterial* mat = m.Materials().FindMaterial(entry.key());
+                    const TGlazing* gl = m.Glazings().FindGlazing(entry.key());
+                    if (!(mat && mat->HoldsUnreadValue) && !(gl && gl->HoldsUnreadValue))
+                        continue;
+                    for (const QByteArray& line : entry.value().split('\n'))
+                        if (line.endsWith("=abc") || line.endsWith("=oui"))
+                            unreadTexts[entry.key()] += line + '\n';
+                }
+            }
             bool wrote = false;
             try {
                 const auto writes = failing();
                 wrote = m.SaveProject(file);
             } catch (...) {
+            }
+            if (wrote && !off(QStringLiteral("saved"), act)) {
+                const QMap<QString, QByteArray> written = LibrarySubBlocks(testsupport::ReadBytes(file));
+                for (auto entry = unreadTexts.begin(); entry != unreadTexts.end(); ++entry)
+                    for (const QByteArray& line : entry.value().split('\n'))
+                        if (!line.isEmpty() && !written.value(entry.key()).split('\n').contains(line))
+                            return fail(step, QStringLiteral("saved"),
+                                        QStringLiteral("the save writes %1 without \"%2\", which its file gave and the run put a value in place of:\n    %3")
+                                            .arg(entry.key(), QString::fromLatin1(line), OneLine(QString::fromLatin1(written.value(entry.key())))));
             }
             if (wrote) {
                 const QMap<QString, QByteArray> written = LibrarySubBlocks(testsupport::ReadBytes(file));
@@ -1507,9 +1537,9 @@ TEST(LibraryActsChild, DISABLED_Run)
             material->Conductivity = 0.04;
             material->Spec_Heat = 1000;
             lines << QStringLiteral("ID\t") + material->uqID;
-            const TMaterial* stored = material.get();
-            dm.Materials().Add(std::move(material));
-            EXPECT_TRUE(dm.Materials().SaveUserFiles());
+            TMaterial* stored = dm.Materials().Add(std::move(material));
+            // (A user's file that cannot be read takes nothing.)
+            const bool materialStored = dm.Materials().SaveUserFiles();
             TGlazing glazing(&dm.Glazings());
             glazing.uqID = SeededId(ids);
             glazing.SrcType = gsUser;
@@ -1520,16 +1550,20 @@ TEST(LibraryActsChild, DISABLED_Run)
             glazing.TLum = 0.7;
             glazing.Type = gtWindow;
             lines << QStringLiteral("ID\t") + glazing.uqID;
-            EXPECT_TRUE(dm.Glazings().SaveUserGlazing(glazing));
+            if (dm.Glazings().SaveUserGlazing(glazing))
+                lines << QStringLiteral("ENTRY\tG ") + GlazingKey(glazing.uqID) + u'\t' + OneLine(GlazingText(glazing));
+            if (!materialStored) {
+                dm.Materials().Delete(dm.Materials().IndexOf(stored));
+                continue;
+            }
             lines << QStringLiteral("ENTRY\tM ") + stored->uqID.toUpper() + u'\t' + OneLine(MaterialText(*stored));
-            lines << QStringLiteral("ENTRY\tG ") + GlazingKey(glazing.uqID) + u'\t' + OneLine(GlazingText(glazing));
             TMemTable layers;
             layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
             layers.setRowObject(layers.appendRow({Variant(17.5)}), dm.Materials().FindMaterial(QLatin1String(kBrick)));
             layers.setRowObject(layers.appendRow({Variant(12.0)}), dm.Materials().FindMaterial(stored->uqID));
             TMaterial* composite = nullptr;
-            EXPECT_TRUE(dm.Materials().StoreUserComposite(QStringLiteral("Mur de l'autre poste %1").arg(round), QString(), false,
-                                                          composite, layers, nullptr));
+            dm.Materials().StoreUserComposite(QStringLiteral("Mur de l'autre poste %1").arg(round), QString(), false, composite,
+                                              layers, nullptr);
             if (composite) {
                 lines << QStringLiteral("ID\t") + composite->uqID;
                 lines << QStringLiteral("ENTRY\tM ") + composite->uqID.toUpper() + u'\t' + OneLine(MaterialText(*composite));
