@@ -1486,7 +1486,10 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                                 .arg(detail, OneLine(toldNow.join(QStringLiteral("\n    "))),
                                      OneLine(fresh.told.join(QStringLiteral("\n    ")))));
         }
-        if (Module().ProjectBuilding() && !openFile.isEmpty() && !off(QStringLiteral("fresh"), act)) {
+        // (Entries a failed write left in the run serve its projects as a
+        // fresh run cannot: the path of "files/pending".)
+        if (Module().ProjectBuilding() && !openFile.isEmpty() && !off(QStringLiteral("fresh"), act)
+            && (pending.isEmpty() || !off(QStringLiteral("files"), QStringLiteral("pending")))) {
             const TFresh fresh = Fresh(filesAfter, openFile);
             if (!fresh.fault.isEmpty())
                 return fail(step, QStringLiteral("fresh"), fresh.fault);
