@@ -110,6 +110,8 @@ using namespace libraryprojects;
 
 const char* const kWall = "{7E57C0DE-0000-4000-8000-00000000ACAC}";
 const char* const kFreshEps = "{0F0F0F0F-1111-2222-3333-444455556666}";
+const char* const kUnreadGlazing = "{0E0E0E0E-AAAA-2222-3333-444455556666}";
+const char* const kUnreadMaterial = "{0D0D0D0D-AAAA-2222-3333-444455556666}";
 
 QByteArray WithOwnWall(const QByteArray& thicknesses, const char* layerIds = nullptr)
 {
@@ -176,7 +178,9 @@ QMap<QString, QByteArray> StartProjects()
     return {{QStringLiteral("agree.bld"), Maison()},
             {QStringLiteral("differ.bld"), differ},
             {QStringLiteral("new.bld"), MaisonWithFreshEntries("1800", "1.1")},
-            {QStringLiteral("unread.bld"), MaisonWithFreshEntries("abc", "abc")},
+            // Its glazing and gravel given by no other project, so that the
+            // values put in place of theirs stay in the run.
+            {QStringLiteral("unread.bld"), MaisonWithFreshEntries("abc", "abc").replace(kFreshGlazing, kUnreadGlazing).replace(kFreshMaterial, kUnreadMaterial)},
             // The glazing named without braces, in lower case, with another U.
             {QStringLiteral("bareglazing.bld"),
              MaisonWithFreshEntries("1800", "2.5").replace(kFreshGlazing, QByteArray(kFreshGlazing).mid(1, 36).toLower())},
@@ -207,8 +211,8 @@ QMap<QString, QByteArray> StartProjects()
 // have: (upper-cased identity, key) -> the text the block gives.
 QMap<QPair<QString, QString>, QString> FiguresPutInPlace()
 {
-    return {{{QString::fromLatin1(kFreshMaterial), QStringLiteral("Density")}, QStringLiteral("abc")},
-            {{QString::fromLatin1(kFreshGlazing), QStringLiteral("Kie")}, QStringLiteral("abc")},
+    return {{{QString::fromLatin1(kUnreadMaterial), QStringLiteral("Density")}, QStringLiteral("abc")},
+            {{QString::fromLatin1(kUnreadGlazing), QStringLiteral("Kie")}, QStringLiteral("abc")},
             {{QString::fromLatin1(kFreshEps), QStringLiteral("Density")}, QStringLiteral("abc")},
             {{QString::fromLatin1(kFreshGlazing), QStringLiteral("Kie")}, QStringLiteral("0")},
             {{QString::fromLatin1(kWall), QStringLiteral("Layers")}, QStringLiteral("-0.175")}};
