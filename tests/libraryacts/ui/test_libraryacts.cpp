@@ -556,7 +556,7 @@ struct TActWeight {
 };
 const TActWeight kActWeights[] = {
     {"open", 8, 2},           {"merge", 0, 6},          {"confirm", 0, 5},        {"close", 0, 4},
-    {"save", 0, 2},           {"save-as", 0, 1},        {"library-add", 1, 1},    {"library-change", 1, 1},
+    {"save", 0, 4},           {"save-as", 0, 1},        {"library-add", 1, 1},    {"library-change", 1, 1},
     {"library-rename", 1, 1}, {"library-delete", 1, 1}, {"library-composite", 2, 2},
     {"write-fails", 1, 1},    {"damaged-block", 1, 1},  {"second-run", 1, 1},     {"second-overlap", 1, 1},
     {"restart", 1, 1},
@@ -1616,7 +1616,7 @@ TEST(LibraryActsChild, DISABLED_Run)
 TEST_F(LibraryActsTest, EveryPathKeepsTheUsersFilesAndTheProjectsFigures)
 {
     std::vector<quint32> seeds{20261216, 20261217, 20261218, 20261219, 20261220, 20261221};
-    int steps = 60;
+    int steps = 80;
     if (const char* s = std::getenv("HELVORA_LIBRARYACTS_SEED"))
         seeds = {static_cast<quint32>(std::strtoul(s, nullptr, 10))};
     if (const char* n = std::getenv("HELVORA_LIBRARYACTS_STEPS"))
