@@ -1,9 +1,16 @@
 // Seeded random sequences of what a user and the program do with projects and
-// the user's library (open, merge, save, save as, close without Confirm,
-// Confirm, the library windows' add, change, rename and delete, restart, a
-// batch run, a write that fails, a damaged block, a second program run over
-// the same user's files), over small projects whose blocks agree with, differ
-// from, are new to, or cannot be read by the library. After every step:
+// the user's library: open, merge, save, save as, close without Confirm,
+// Confirm, the library windows' add, change, rename and delete, a composite
+// stored, restart, a batch run, a write that fails, a damaged block, a row of
+// a user's file damaged between two runs, a second program run over the same
+// user's files (before this run's stores, or while they are made). Acts are
+// drawn by weight, so that each sequence opens, merges, confirms, saves and
+// closes many times; one act in five that writes meets a write that fails
+// from its first bytes or half-way. The projects are small: blocks that agree
+// with, differ from, are new to, or cannot be read by the library, walls three
+// and four deep (the outer composite listed first), two heated zones, the
+// shipped glazing given otherwise, figures no block may give. After every
+// step:
 //   (a) files    the user's files change only at a user's act, and then only in
 //                the records that act touched;
 //   (b) fresh    each open project's heating demand per zone, and at its
@@ -14,14 +21,24 @@
 //                project as its file holds it, the merged zones' demand and
 //                the lines the merge tells equal those of a fresh run that
 //                opens that file and merges the same;
-//   (c) restart  after a restart the library holds what the run held;
+//   (c) library  the run's user's library (a composite by the layers the user's
+//                library gives it) is what a run that starts next reads from
+//                the files; with no project open the run holds no entry
+//                besides; each damaged row stays in its file as written;
 //   (d) saved    a save after a merge writes each entry the open project's
-//                file gave readable without a text that does not read.
+//                file gave readable without a text that does not read;
+//   (e) entered  an entry that enters the user's files at an opening or a
+//                merge is named as it enters, and each such line names one;
+//   (f) inplace  no figure put in place of one a block gave, nor a figure no
+//                entry can have, is in a user's file;
+//   restart      after a restart the library holds what the run held; a
+//                damaged row is told at start at its file and line.
 // A failure names the seed, the step, the acts up to it, the check and what
 // differs. HELVORA_LIBRARYACTS_SEED and HELVORA_LIBRARYACTS_STEPS run another
 // seed or a longer sequence, HELVORA_LIBRARYACTS_ACTS (comma-separated) only the
 // acts named besides opening; HELVORA_LIBRARYACTS_ALL=1 switches on the acts,
-// projects and checks left out below.
+// projects and checks left out below; HELVORA_LIBRARYACTS_COUNTS=1 prints how
+// often each act was drawn.
 #include "ShellFixture.h"
 #include "LibraryProjects.h"
 
@@ -29,8 +46,12 @@
 #include "libraries/uMaterials.h"
 #include "shell/uBatchCalc.h"
 #include "uElemBuilding.h"
+#include "uImportMarks.h"
 #include "uMemTable.h"
 #include "uProgramDir.h"
+#include "editors/ufmGlazings.h"
+#include "editors/ufmMaterials.h"
+#include "editors/uNumericEdit.h"
 #include "zones/uElemZoneHeated.h"
 
 #include <QCryptographicHash>
@@ -43,7 +64,12 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTableWidget>
+#include <QComboBox>
+#include <QPushButton>
+#include <QLineEdit>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -53,11 +79,26 @@ namespace {
 // ---- Acts and checks left out of the sequence -----------------------------------------------
 // Each a path that is being mended elsewhere; one line each, saying which.
 // HELVORA_LIBRARYACTS_ALL=1 runs them all the same.
-const QSet<QString> kActsOff = {};
+const QSet<QString> kActsOff = {
+    // Two copies storing at once: the lock beside the user's files is being mended.
+    QStringLiteral("second-overlap"),
+};
 // Projects left out of the sequence.
-const QSet<QString> kProjectsOff = {};
+const QSet<QString> kProjectsOff = {
+    // An impossible block figure (a negative layer, a glazing U of 0) is
+    // refused at its block: being mended.
+    QStringLiteral("wallneg.bld"),
+    QStringLiteral("kie0.bld"),
+};
 // A check left out after one act only ("check/act").
-const QSet<QString> kChecksOff = {};
+const QSet<QString> kChecksOff = {
+    // A user's file that cannot be read is told at start in English, not at
+    // its place as the other lines: being mended.
+    QStringLiteral("start/unreadable-file"),
+    // A later act writes the entries that an opening's failed write left in
+    // the run (an act writes only the entries it touched): being mended.
+    QStringLiteral("files/pending"),
+};
 
 bool AllOn()
 {
@@ -69,6 +110,8 @@ using namespace libraryprojects;
 
 const char* const kWall = "{7E57C0DE-0000-4000-8000-00000000ACAC}";
 const char* const kFreshEps = "{0F0F0F0F-1111-2222-3333-444455556666}";
+const char* const kUnreadGlazing = "{0E0E0E0E-AAAA-2222-3333-444455556666}";
+const char* const kUnreadMaterial = "{0D0D0D0D-AAAA-2222-3333-444455556666}";
 
 QByteArray WithOwnWall(const QByteArray& thicknesses, const char* layerIds = nullptr)
 {
@@ -85,6 +128,46 @@ QByteArray WithOwnWallOfFreshEps(const QByteArray& density)
     return bytes;
 }
 
+// A wall of the given depth: composite 1 is brick and EPS (the EPS as
+// thick as given), composite n is plaster and composite n-1; the block lists
+// the outer composite first. Its identities are new to the library.
+QByteArray ByteId(int n)
+{
+    return QByteArray("{7E57C0DE-0000-4000-8000-0000000000") + QByteArray::number(n, 16).rightJustified(2, '0').toUpper() + "}";
+}
+
+QByteArray NestedWall(int depth, const QByteArray& eps, const QByteArray& base = Maison())
+{
+    QByteArray bytes = MaisonWithOwnWall(ByteId(depth).constData(), "0.015," + QByteArray::number(0.175 + eps.toDouble() + 0.015 * (depth - 2)),
+                                         (QByteArray(kPlaster) + "," + ByteId(depth - 1)).constData(), base);
+    QByteArray inner;
+    for (int n = depth - 1; n >= 1; --n) {
+        const QByteArray ids = n == 1 ? QByteArray(kBrick) + "," + kEps : QByteArray(kPlaster) + "," + ByteId(n - 1);
+        const QByteArray thicknesses = n == 1 ? "0.175," + eps : "0.015," + QByteArray::number(0.175 + eps.toDouble() + 0.015 * (n - 2));
+        inner += "  BEGIN " + ByteId(n) + "\r\n    GroupName=_Composite\r\n    display-fr=Couche " + QByteArray::number(n)
+                 + "\r\n    IsComposite=1\r\n    UqNameList=" + ids + "\r\n    Thickness=" + thicknesses + "\r\n  END\r\n";
+    }
+    // After the wall's own sub-block, which MaisonWithOwnWall puts first.
+    const qsizetype at = bytes.indexOf("  END\r\n", bytes.indexOf("BEGIN MATERIALS")) + 7;
+    bytes.insert(at, inner);
+    return bytes;
+}
+
+// The sample with its heated zone twice (the second copy's identities are
+// made anew when it is read).
+QByteArray TwoZones(const QByteArray& base)
+{
+    QByteArray bytes = base;
+    const qsizetype from = bytes.indexOf("  BEGIN ZHABIT");
+    const qsizetype to = bytes.lastIndexOf("  END\r\nEND\r\n");
+    if (from < 0 || to < 0)
+        return bytes;
+    QByteArray zone = bytes.mid(from, to + 7 - from);
+    zone.replace("Name             = Logement", "Name             = Logement 2");
+    bytes.insert(to + 7, zone);
+    return bytes;
+}
+
 // The projects of a sequence, by name: blocks that agree with the library,
 // differ from it, are new to it, cannot be read, or give the user's
 // composite, or the shipped my-wall, other layers.
@@ -95,7 +178,9 @@ QMap<QString, QByteArray> StartProjects()
     return {{QStringLiteral("agree.bld"), Maison()},
             {QStringLiteral("differ.bld"), differ},
             {QStringLiteral("new.bld"), MaisonWithFreshEntries("1800", "1.1")},
-            {QStringLiteral("unread.bld"), MaisonWithFreshEntries("abc", "abc")},
+            // Its glazing and gravel given by no other project, so that the
+            // values put in place of theirs stay in the run.
+            {QStringLiteral("unread.bld"), MaisonWithFreshEntries("abc", "abc").replace(kFreshGlazing, kUnreadGlazing).replace(kFreshMaterial, kUnreadMaterial)},
             // The glazing named without braces, in lower case, with another U.
             {QStringLiteral("bareglazing.bld"),
              MaisonWithFreshEntries("1800", "2.5").replace(kFreshGlazing, QByteArray(kFreshGlazing).mid(1, 36).toLower())},
@@ -106,7 +191,31 @@ QMap<QString, QByteArray> StartProjects()
             {QStringLiteral("epsabc.bld"), WithOwnWallOfFreshEps("abc")},
             {QStringLiteral("eps18.bld"), WithOwnWallOfFreshEps("18")},
             {QStringLiteral("shipped8.bld"), MaisonWithOwnWall(kShippedWall, "0.175,0.08")},
-            {QStringLiteral("shipped.bld"), MaisonWithOwnWall(kShippedWall, "0.015,0.15,0.16,0.01", kShippedWallLayers)}};
+            {QStringLiteral("shipped.bld"), MaisonWithOwnWall(kShippedWall, "0.015,0.15,0.16,0.01", kShippedWallLayers)},
+            // Walls three and four deep, the outer composite listed first,
+            // one whose innermost layer differs, and two heated zones.
+            {QStringLiteral("nest3.bld"), NestedWall(3, "0.16")},
+            {QStringLiteral("nest4.bld"), NestedWall(4, "0.16")},
+            {QStringLiteral("nest4thin.bld"), NestedWall(4, "0.08")},
+            {QStringLiteral("zones2.bld"), TwoZones(NestedWall(3, "0.12"))},
+            // The shipped glazing given otherwise; a composite flag and a
+            // glazing figure that do not read; figures no block may give.
+            {QStringLiteral("glazother.bld"), Maison().replace("    Kie=1.1\r\n", "    Kie=2.5\r\n")},
+            {QStringLiteral("flagoui.bld"), WithOwnWall("0.175,0.16").replace("    IsComposite=1\r\n", "    IsComposite=oui\r\n")},
+            {QStringLiteral("wallneg.bld"), WithOwnWall("0.175,-0.175")},
+            {QStringLiteral("kie0.bld"), MaisonWithFreshEntries("1800", "0")}};
+}
+
+// The figures of the projects' blocks that no user's file may hold: those
+// that do not read (a value is put in their place) and those no entry can
+// have: (upper-cased identity, key) -> the text the block gives.
+QMap<QPair<QString, QString>, QString> FiguresPutInPlace()
+{
+    return {{{QString::fromLatin1(kUnreadMaterial), QStringLiteral("Density")}, QStringLiteral("abc")},
+            {{QString::fromLatin1(kUnreadGlazing), QStringLiteral("Kie")}, QStringLiteral("abc")},
+            {{QString::fromLatin1(kFreshEps), QStringLiteral("Density")}, QStringLiteral("abc")},
+            {{QString::fromLatin1(kFreshGlazing), QStringLiteral("Kie")}, QStringLiteral("0")},
+            {{QString::fromLatin1(kWall), QStringLiteral("Layers")}, QStringLiteral("-0.175")}};
 }
 
 // The identities a project file's library blocks carry, upper-cased.
@@ -212,14 +321,34 @@ QMap<QString, QByteArray> TableRecords(const QByteArray& bytes)
 
 // ---- What a run holds and tells ------------------------------------------------------------------
 // One entry of the user's library as the run holds it.
+// A composite by its names and its layers as the user's library holds them
+// (not those an open project serves it with); a plain material by its
+// values.
 QString MaterialText(const TMaterial& m)
 {
     QStringList values{m.names.join(u'|')};
+    if (m.HoldsLayers()) {
+        std::vector<TLibraryLayer> layers;
+        for (const TMaterialRef& layer : m.Owner()->LibraryLayers(&m))
+            layers.push_back(TLibraryLayer{layer.Material ? layer.Material->uqID.toUpper() : QString(), layer.Thickness, QString()});
+        values << QStringLiteral("Layers=") + LibraryLayersValue(layers);
+        return values.join(u';');
+    }
     for (const QString& key : TMaterial::PlainValueKeys())
         values << key + u'=' + m.ValueText(key);
-    if (m.HoldsLayers())
-        values << QStringLiteral("Layers=") + m.ValueText(QStringLiteral("Layers"));
     return values.join(u';');
+}
+
+// A composite that waits, in the run, for a layer its user's files cannot
+// take: one that holds, at any depth, a value put in place.
+bool WaitsForLayer(const TMaterial& m, int level = 0)
+{
+    if (level > TMaterial::MaxNesting)
+        return false;
+    for (const TMaterialRef& layer : m.Owner()->LibraryLayers(&m))
+        if (layer.Material && (layer.Material->HoldsUnreadValue || WaitsForLayer(*layer.Material, level + 1)))
+            return true;
+    return false;
 }
 
 QString GlazingText(const TGlazing& g)
@@ -247,7 +376,7 @@ QMap<QString, QString> UserLibrary(TdmHelvora& dm)
     QMap<QString, QString> entries;
     for (int i = 0; i < dm.Materials().Count(); ++i) {
         const TMaterial* m = dm.Materials().Material(i);
-        if (!m->StandardFileEntry && !m->HoldsUnreadValue)
+        if (!m->StandardFileEntry && !m->HoldsUnreadValue && !WaitsForLayer(*m))
             entries.insert(QStringLiteral("M ") + m->uqID.toUpper(), MaterialText(*m));
     }
     for (int i = 0; i < dm.Glazings().Count(); ++i) {
@@ -335,6 +464,7 @@ QStringList WithMadeIds(QStringList lines, const QSet<QString>& known)
 struct TFresh {
     QStringList startLines;
     QMap<QString, QString> library;
+    QSet<QString> all;   // every entry of the run, the shipped ones too
     QStringList told;
     QList<double> demands;
     QString refused;
@@ -359,6 +489,8 @@ TFresh ReadChildLines(const QString& file)
         const QString rest = line.section(u'\t', 1);
         if (kind == QLatin1String("START"))
             fresh.startLines << rest;
+        else if (kind == QLatin1String("ALL"))
+            fresh.all.insert(rest);
         else if (kind == QLatin1String("ENTRY"))
             fresh.library.insert(rest.section(u'\t', 0, 0), rest.section(u'\t', 1));
         else if (kind == QLatin1String("TOLD"))
@@ -373,6 +505,14 @@ TFresh ReadChildLines(const QString& file)
     return fresh;
 }
 
+// Lines that name the run's folder, written for any folder.
+QStringList Folderless(QStringList lines, const QString& folder)
+{
+    for (QString& line : lines)
+        line.replace(folder, QStringLiteral("{folder}"));
+    return lines;
+}
+
 QString OneLine(QString text)
 {
     return text.replace(u'\n', QStringLiteral("\\n")).replace(u'\t', u' ');
@@ -380,8 +520,9 @@ QString OneLine(QString text)
 
 // Runs this program again in a child role over a folder; false with the
 // reason when the child failed.
+// during (when given) runs in this program while the child runs.
 bool RunChild(const QString& role, const QString& folder, const QString& project, const QString& out, QString& fault,
-              quint32 ids = 0, const QString& merged = QString())
+              quint32 ids = 0, const QString& merged = QString(), const std::function<void()>& during = {})
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -395,6 +536,10 @@ bool RunChild(const QString& role, const QString& folder, const QString& project
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=LibraryActsChild.DISABLED_Run")});
+    if (during) {
+        child.waitForStarted();
+        during();
+    }
     if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
         fault = QStringLiteral("the %1 child run failed: ").arg(role) + QString::fromUtf8(child.readAll().right(2000));
         return false;
@@ -403,6 +548,27 @@ bool RunChild(const QString& role, const QString& folder, const QString& project
 }
 
 // ---- The sequence ---------------------------------------------------------------------------------
+// The acts and how often each is drawn, with no project open and with one.
+struct TActWeight {
+    const char* name;
+    int closed;
+    int open;
+};
+const TActWeight kActWeights[] = {
+    {"open", 8, 2},           {"merge", 0, 6},          {"confirm", 0, 5},        {"close", 0, 4},
+    {"save", 0, 4},           {"save-as", 0, 1},        {"library-add", 1, 1},    {"library-change", 1, 1},
+    {"library-rename", 1, 1}, {"library-delete", 1, 1}, {"library-composite", 2, 2},
+    {"write-fails", 1, 1},    {"damaged-block", 1, 1},  {"second-run", 1, 1},     {"second-overlap", 1, 1},
+    {"restart", 1, 1},
+    {"batch", 1, 0},          {"damage-files", 2, 0},   {"unreadable-file", 1, 0},
+};
+// The acts a failing write may meet (any write beyond a size drawn, from
+// the first bytes to past half the file, fails as on a full disk).
+const QSet<QString> kWriteActs = {QStringLiteral("open"),  QStringLiteral("merge"),   QStringLiteral("confirm"),
+                                  QStringLiteral("save"),  QStringLiteral("save-as"), QStringLiteral("library-composite"),
+                                  QStringLiteral("batch"), QStringLiteral("library-add"), QStringLiteral("library-change"),
+                                  QStringLiteral("library-rename"), QStringLiteral("library-delete")};
+
 enum TActKind { akUser, akReading, akNone };
 
 struct TAct {
@@ -415,6 +581,8 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        // The glazing window's refusals are read from what it did, not shown.
+        TfmGlazings::ShowMessage() = [](QWidget*, const QString&) {};
         testsupport::CopySampleLibraries(dir.path());
         QDir(dir.path()).mkpath(QStringLiteral("p"));
         QDir(dir.path()).mkpath(QStringLiteral("bld"));
@@ -437,7 +605,9 @@ private:
     // The second program run: another copy of the program stores a material
     // and a glazing in the same user's files; their identities, and the
     // entries as a run that starts next holds them (into stored).
-    QSet<QString> SecondRun(QString& fault, quint32 idSeed, QMap<QString, QString>& stored);
+    // during runs in this run meanwhile.
+    QSet<QString> SecondRun(QString& fault, quint32 idSeed, QMap<QString, QString>& stored,
+                            const std::function<void()>& during);
 
     // (a): the files changed only in the records the act may touch.
     QString CheckFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after,
@@ -445,6 +615,8 @@ private:
 
     int m_freshRuns = 0;
     QHash<QByteArray, TFresh> m_fresh;
+public:
+    QMap<QString, int> m_counts;   // the acts drawn, for HELVORA_LIBRARYACTS_COUNTS
 };
 
 TFresh LibraryActsTest::Fresh(const QMap<QString, QByteArray>& userFiles, const QString& project,
@@ -475,11 +647,12 @@ TFresh LibraryActsTest::Fresh(const QMap<QString, QByteArray>& userFiles, const 
     return fresh;
 }
 
-QSet<QString> LibraryActsTest::SecondRun(QString& fault, quint32 idSeed, QMap<QString, QString>& stored)
+QSet<QString> LibraryActsTest::SecondRun(QString& fault, quint32 idSeed, QMap<QString, QString>& stored,
+                                         const std::function<void()>& during)
 {
     const QString out = dir.file(QStringLiteral("second.txt"));
     QSet<QString> ids;
-    if (RunChild(QStringLiteral("second"), dir.path(), QString(), out, fault, idSeed)) {
+    if (RunChild(QStringLiteral("second"), dir.path(), QString(), out, fault, idSeed, QString(), during)) {
         for (const QString& line : QString::fromUtf8(testsupport::ReadBytes(out)).split(u'\n', Qt::SkipEmptyParts))
             if (line.startsWith(QLatin1String("ID\t")))
                 ids.insert(line.mid(3).toUpper());
@@ -568,6 +741,12 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
     QString openFile;            // the file the open project was read from or last saved to
     int zonesOfFile = 0;         // the open project's zones that file gives
     QSet<QString> openIds;       // the identities the open project's files carry
+    QMultiMap<QString, QByteArray> damagedRows;   // user's file -> a damaged row it must keep as written
+    // Entries an opening or a merge whose write failed left in the run and
+    // not in the files (the library keeps them to be written by a later
+    // save): not compared until the next start.
+    QSet<QString> pending;
+    QSet<QString> notTaken;   // entries of the open project a user's file that cannot be read did not take
     QMap<QString, QString> others;  // entries another copy stored since the start
     bool mergedSince = false;    // a file merged since the open project was read or saved
     int saved = 0;
@@ -590,15 +769,12 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
     for (int step = 1; step <= steps; ++step) {
         TdmHelvora& m = Module();
         const bool open = m.ProjectBuilding() != nullptr;
-        QStringList acts{QStringLiteral("open"), QStringLiteral("library-add"), QStringLiteral("library-change"),
-                         QStringLiteral("library-rename"), QStringLiteral("library-delete"), QStringLiteral("restart"),
-                         QStringLiteral("library-composite"), QStringLiteral("write-fails"),
-                         QStringLiteral("damaged-block"), QStringLiteral("second-run")};
-        if (open)
-            acts << QStringLiteral("merge") << QStringLiteral("save") << QStringLiteral("save-as")
-                 << QStringLiteral("close") << QStringLiteral("confirm") << QStringLiteral("open");
-        else
-            acts << QStringLiteral("batch");
+        // Each act as often as its weight says, with a project open or not:
+        // every sequence opens, merges, confirms, saves and closes often.
+        QStringList acts;
+        for (const TActWeight& w : kActWeights)
+            for (int k = 0; k < (open ? w.open : w.closed); ++k)
+                acts << QLatin1String(w.name);
         if (!AllOn())
             acts.removeIf([](const QString& a) { return kActsOff.contains(a); });
         // Only the acts named, when named (and "open" to have projects).
@@ -607,13 +783,25 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             acts.removeIf([&named](const QString& a) { return !named.contains(a) && a != QLatin1String("open"); });
         }
         act = pick(acts);
+        ++m_counts[act];
         detail.clear();
-        const QMap<QString, QByteArray> filesBefore = UserFiles(dir.path());
+        QMap<QString, QByteArray> filesBefore = UserFiles(dir.path());
+        // One act in five that writes meets a write that fails: from the
+        // first bytes, or half-way through the largest user's file.
+        rlim_t failAt = 0;
+        if (kWriteActs.contains(act) && random.bounded(5) == 0) {
+            qsizetype largest = 64;
+            for (const QByteArray& bytes : std::as_const(filesBefore))
+                largest = std::max(largest, bytes.size());
+            failAt = random.bounded(2) == 0 ? 16 : rlim_t(16 + random.bounded(quint32(largest)));
+        }
+        const auto failing = [&failAt] { return failAt ? std::make_unique<TShortWrites>(failAt) : nullptr; };
         QSet<QString> allowed;      // records the act may touch
         bool onlyAdded = false;     // a reading: whole new entries only
         QString faultNow;
         QString readFile;           // a file opened first by this act
-        QStringList toldNow;
+        QStringList toldNow;        // the lines an opening or a merge told
+        bool reading = false;       // a file was opened or merged
         // A reading of a project of the sequence: it may add the whole new
         // entries the file's blocks carry, nothing else.
         const auto Reading = [&] {
@@ -636,6 +824,11 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 } else {
                     bytes.replace(bytes.indexOf("\r\nEND\r\nBEGIN METEO"), 7, "\r\n");
                 }
+                // Its glazing and gravel new to the library: the refused
+                // reading must take them out again.
+                bytes.replace(kGlazing, SeededId(random).toLatin1());
+                bytes.replace(kFreshGlazing, SeededId(random).toLatin1());
+                bytes.replace(kGravel, SeededId(random).toLatin1());
                 file = dir.file(QStringLiteral("damaged.bld"));
                 testsupport::WriteBytes(file, bytes);
             }
@@ -646,6 +839,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             onlyAdded = true;
             bool refused = false;
             try {
+                const auto writes = failing();
                 m.OpenProject(file, 0);
             } catch (...) {
                 refused = true;
@@ -660,11 +854,14 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 openFile.clear();
             } else if (m.ProjectBuilding()) {
                 openFile = file;
-                mergedSince = false;
+                // After a failed write the run holds what a fresh run would
+                // not: a merge is not compared with one until the next save.
+                mergedSince = failAt != 0;
                 readFile = file;
                 zonesOfFile = int(m.ProjectBuilding()->HeatedZones().size());
                 openIds = allowed;
-                toldNow = m.Warnings();
+                toldNow = Folderless(m.Warnings(), dir.path());
+                reading = true;
             } else {
                 openFile.clear();
             }
@@ -673,20 +870,27 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             const QList<double> ownBefore = ZoneDemands(m).mid(0, zonesOfFile);
             // The open project as its file holds it: the merge is compared
             // with a fresh run that opens that file and merges the same.
-            const bool asFile = !openFile.isEmpty() && !mergedSince;
+            // (Not while a user's file cannot be read: what a merge then
+            // tells depends on what the run could not write before.)
+            const bool asFile = !openFile.isEmpty() && !mergedSince
+                                && std::none_of(damagedRows.begin(), damagedRows.end(),
+                                                [](const QByteArray& row) { return row.startsWith("champs illisibles"); });
             const qsizetype toldBefore = m.Warnings().size();
             const qsizetype zonesBefore = m.ProjectBuilding()->HeatedZones().size();
             bool refused = false;
             try {
+                const auto writes = failing();
                 m.ImportZones(file);
             } catch (...) {
                 refused = true;
             }
+            reading = !refused;
+            toldNow = Folderless(m.Warnings().mid(toldBefore), dir.path());
             mergedSince = true;
             const QSet<QString> known = openIds + allowed;
             openIds.unite(allowed);
             const QList<double> ownAfter = ZoneDemands(m).mid(0, zonesOfFile);
-            if (asFile && !off(QStringLiteral("fresh"), act)) {
+            if (asFile && !failAt && !off(QStringLiteral("fresh"), act)) {
                 const TFresh fresh = Fresh(filesBefore, openFile, file);
                 if (!fresh.fault.isEmpty())
                     return fail(step, QStringLiteral("fresh"), fresh.fault);
@@ -709,13 +913,20 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                         return fail(step, QStringLiteral("fresh"),
                                     QStringLiteral("the zones merged from %1 give %2, merged in a fresh run %3")
                                         .arg(detail, DemandsText(merged), DemandsText(fresh.demands.mid(zonesBefore))));
-                    const QStringList told = WithMadeIds(m.Warnings().mid(toldBefore), known);
+                    const QStringList told = WithMadeIds(toldNow, known);
                     const QStringList freshTold = WithMadeIds(fresh.told, known);
-                    if (told != freshTold)
+                    if (told != freshTold) {
+                        // The lines one tells and the other does not.
+                        QStringList only = told, freshOnly = freshTold;
+                        for (const QString& line : freshTold)
+                            only.removeOne(line);
+                        for (const QString& line : told)
+                            freshOnly.removeOne(line);
                         return fail(step, QStringLiteral("fresh"),
-                                    QStringLiteral("merging %1 tells\n    %2\n  a fresh run merging it tells\n    %3")
-                                        .arg(detail, OneLine(told.join(QStringLiteral("\n    "))),
-                                             OneLine(freshTold.join(QStringLiteral("\n    ")))));
+                                    QStringLiteral("merging %1 tells\n    %2\n  a fresh run merging it tells instead\n    %3")
+                                        .arg(detail, OneLine(only.join(QStringLiteral("\n    "))),
+                                             OneLine(freshOnly.join(QStringLiteral("\n    ")))));
+                    }
                 }
             }
             // With the check left out, the merged project is not compared
@@ -737,7 +948,38 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             const QMap<QString, QByteArray> own = mergedSince && !openFile.isEmpty()
                                                       ? LibrarySubBlocks(testsupport::ReadBytes(openFile))
                                                       : QMap<QString, QByteArray>();
-            if (m.SaveProject(file)) {
+            // A value put in place of a text the open project's file gave is
+            // never written as a figure: the save writes that text again.
+            // (After a merge the run's entry is written as the run holds it.)
+            QMap<QString, QByteArray> unreadTexts;   // identity -> the file's lines that do not read
+            if (!openFile.isEmpty() && !mergedSince) {
+                const QMap<QString, QByteArray> blocks = LibrarySubBlocks(testsupport::ReadBytes(openFile));
+                for (auto entry = blocks.begin(); entry != blocks.end(); ++entry) {
+                    const TMaterial* mat = m.Materials().FindMaterial(entry.key());
+                    const TGlazing* gl = m.Glazings().FindGlazing(entry.key());
+                    if (!(mat && mat->HoldsUnreadValue) && !(gl && gl->HoldsUnreadValue))
+                        continue;
+                    for (const QByteArray& line : entry.value().split('\n'))
+                        if (line.endsWith("=abc") || line.endsWith("=oui"))
+                            unreadTexts[entry.key()] += line + '\n';
+                }
+            }
+            bool wrote = false;
+            try {
+                const auto writes = failing();
+                wrote = m.SaveProject(file);
+            } catch (...) {
+            }
+            if (wrote && !off(QStringLiteral("saved"), act)) {
+                const QMap<QString, QByteArray> written = LibrarySubBlocks(testsupport::ReadBytes(file));
+                for (auto entry = unreadTexts.begin(); entry != unreadTexts.end(); ++entry)
+                    for (const QByteArray& line : entry.value().split('\n'))
+                        if (!line.isEmpty() && !written.value(entry.key()).split('\n').contains(line))
+                            return fail(step, QStringLiteral("saved"),
+                                        QStringLiteral("the save writes %1 without \"%2\", which its file gave and the run put a value in place of:\n    %3")
+                                            .arg(entry.key(), QString::fromLatin1(line), OneLine(QString::fromLatin1(written.value(entry.key())))));
+            }
+            if (wrote) {
                 const QMap<QString, QByteArray> written = LibrarySubBlocks(testsupport::ReadBytes(file));
                 for (auto entry = own.begin(); entry != own.end(); ++entry)
                     if (!entry.value().contains("abc") && written.value(entry.key()).contains("abc")
@@ -755,6 +997,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             openFile.clear();
         } else if (act == QLatin1String("confirm")) {
             allowed = openIds;
+            const auto writes = failing();
             m.ProjectBuilding()->ConfirmImportCheck();
         } else if (act == QLatin1String("library-composite")) {
             // What the composite window's OK does: the layers it shows (the
@@ -787,7 +1030,12 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             materials.FillTable(shown);
             const QString name = composite ? composite->DisplayName() : QStringLiteral("Mur %1").arg(int(insulation));
             TMaterial* const before = composite;
-            if (materials.StoreUserComposite(name, QString(), false, composite, layers, &shown)) {
+            bool stored = false;
+            {
+                const auto writes = failing();
+                stored = materials.StoreUserComposite(name, QString(), false, composite, layers, &shown);
+            }
+            if (stored) {
                 detail = QStringLiteral("composite ") + composite->uqID;
                 allowed.insert(composite->uqID.toUpper());
             } else {
@@ -798,26 +1046,27 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             if (off(QStringLiteral("fresh"), act))
                 openFile.clear();
         } else if (act.startsWith(QLatin1String("library-")) || act == QLatin1String("write-fails")) {
-            // What the library windows do: an entry stored, changed, renamed
-            // or deleted through the library's own functions, then written.
+            // What the user does in the library windows, through the windows
+            // themselves: a glazing added, changed, renamed or deleted in the
+            // glazing window, a plain material added, changed or renamed in
+            // the materials window (no window deletes a material).
             TMaterialList& materials = m.Materials();
             TGlazingList& glazings = m.Glazings();
+            // By name and identity, so that a seed draws alike whatever
+            // identities the windows made.
+            const auto byName = [](const auto* x, const auto* y) { return x->GetName(0) + x->uqID < y->GetName(0) + y->uqID; };
             QList<TMaterial*> userMaterials;
-            for (int i = 0; i < materials.Count(); ++i)
-                if (!materials.Material(i)->StandardFileEntry && !materials.Material(i)->HoldsUnreadValue)
-                    userMaterials << materials.Material(i);
+            for (int i = 0; i < materials.Count(); ++i) {
+                TMaterial* x = materials.Material(i);
+                if (!x->StandardFileEntry && !x->HoldsUnreadValue && !x->HoldsLayers())
+                    userMaterials << x;
+            }
+            std::sort(userMaterials.begin(), userMaterials.end(), byName);
             QList<TGlazing*> userGlazings;
             for (int i = 0; i < glazings.Count(); ++i)
                 if (!glazings.Glazing(i)->Standard() && !glazings.Glazing(i)->HoldsUnreadValue)
                     userGlazings << glazings.Glazing(i);
-            // The glazing window refuses to delete a glazing in use; no
-            // window deletes a material.
-            if (TElemBuilding* building = m.ProjectBuilding()) {
-                QStringList names;
-                building->CollectGlazingNames(names, false);
-                for (const QString& name : std::as_const(names))
-                    userGlazings.removeAll(glazings.FindGlazing(name));
-            }
+            std::sort(userGlazings.begin(), userGlazings.end(), byName);
             QString what = act == QLatin1String("write-fails") ? QStringLiteral("library-change") : act;
             const bool glazing = what == QLatin1String("library-delete") || random.bounded(2) == 0;
             if ((what != QLatin1String("library-add")) && (glazing ? userGlazings.isEmpty() : userMaterials.isEmpty()))
@@ -825,148 +1074,189 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             std::unique_ptr<TShortWrites> full;
             if (act == QLatin1String("write-fails"))
                 full = std::make_unique<TShortWrites>(16);
+            else
+                full = failing();
             const int number = int(random.bounded(1000u));
             bool written = true;
+            bool stored = true;   // the window took the entry (OK enabled)
+            const auto nameAll = [](QTableWidget* names, const QString& name) {
+                for (int i = 0; i < names->rowCount(); ++i)
+                    names->item(i, 1)->setText(name);
+            };
             if (glazing) {
+                TfmGlazings form(glazings);
                 TGlazing* g = what == QLatin1String("library-add") ? nullptr
                                                                    : userGlazings.at(int(random.bounded(quint32(userGlazings.size()))));
-                if (what == QLatin1String("library-delete")) {
+                if (g) {
+                    form.LocateGlazing(g);
                     detail = QStringLiteral("glazing ") + g->uqID;
                     allowed.insert(g->uqID.toUpper());
-                    written = glazings.RemoveUserGlazing(g->uqID);
-                    if (written)
-                        glazings.Delete(glazings.IndexOf(g->uqID));
+                }
+                if (what == QLatin1String("library-delete")) {
+                    written = form.DeleteCurrent();
                 } else {
-                    TGlazing edited(&glazings);
-                    if (g) {
-                        edited.uqID = g->uqID;
-                        edited.SrcType = g->SrcType;
-                        edited.Names = g->Names;
-                        edited.U = g->U;
-                        edited.Gg = g->Gg;
-                        edited.Gp = g->Gp;
-                        edited.TLum = g->TLum;
-                        edited.Type = g->Type;
+                    if (g)
+                        form.bb__ModifyClick();
+                    else
+                        form.bb__AddClick();
+                    if (!g) {
+                        nameAll(form.sgNames, QStringLiteral("Vitrage %1").arg(number));
+                        form.deU->SetValue(1.3);
+                        form.degg->SetValue(0.6);
+                        form.degp->SetValue(0.6);
+                        form.deTLum->SetValue(0.7);
+                    } else if (what == QLatin1String("library-change")) {
+                        // A change changes something (a number drawn again
+                        // would leave nothing to write).
+                        form.deU->SetValue(0.5 + (std::abs(g->U - (0.5 + number / 1000.0)) < 1e-9 ? number + 1 : number) / 1000.0);
                     } else {
-                        edited.uqID = SeededId(random);
-                        edited.SrcType = gsUser;
-                        edited.Names = QStringList(4, QStringLiteral("Vitrage %1").arg(number));
-                        edited.U = 1.3;
-                        edited.Gg = 0.6;
-                        edited.Gp = 0.6;
-                        edited.TLum = 0.7;
-                        edited.Type = gtWindow;
+                        nameAll(form.sgNames, QStringLiteral("Vitrage renommé %1")
+                                                  .arg(g->Names.value(0) == QStringLiteral("Vitrage renommé %1").arg(number) ? number + 1000 : number));
                     }
-                    // A change or a rename changes something (a number drawn
-                    // again would leave nothing to write).
-                    if (what == QLatin1String("library-change"))
-                        edited.U = 0.5 + (g && std::abs(g->U - (0.5 + number / 1000.0)) < 1e-9 ? number + 1 : number) / 1000.0;
-                    else if (what == QLatin1String("library-rename"))
-                        edited.Names = QStringList(4, QStringLiteral("Vitrage renommé %1").arg(number));
-                    if (g && what == QLatin1String("library-rename") && edited.Names == g->Names)
-                        edited.Names = QStringList(4, QStringLiteral("Vitrage renommé %1").arg(number + 1000));
-                    detail = QStringLiteral("glazing ") + edited.uqID;
-                    allowed.insert(edited.uqID.toUpper());
-                    written = glazings.SaveUserGlazing(edited);
-                    if (written) {
-                        std::unique_ptr<TGlazing> created;
-                        if (!g) {
-                            created = std::make_unique<TGlazing>(&glazings);
-                            g = created.get();
-                            g->uqID = edited.uqID;
-                            g->SrcType = gsUser;
-                        }
-                        glazings.ChangeGlazing(g, [&edited](TGlazing& x) {
-                            x.Names = edited.Names;
-                            x.U = edited.U;
-                            x.Gg = edited.Gg;
-                            x.Gp = edited.Gp;
-                            x.TLum = edited.TLum;
-                            x.Type = edited.Type;
-                        });
-                        if (created)
-                            glazings.AddObject(edited.uqID, std::move(created));
+                    written = form.bb__OkClick();
+                    if (form.StoredGlazing()) {
+                        detail = QStringLiteral("glazing ") + form.StoredGlazing()->uqID;
+                        allowed.insert(form.StoredGlazing()->uqID.toUpper());
                     }
+                    if (!written)
+                        form.bb__CancelClick();
                 }
             } else {
-                // A change of values is made on a plain material (a composite's
-                // layers are changed in the composite window).
-                if (what == QLatin1String("library-change"))
-                    userMaterials.removeIf([](const TMaterial* x) { return x->HoldsLayers(); });
-                if (what != QLatin1String("library-add") && userMaterials.isEmpty())
-                    what = QStringLiteral("library-add");
-                TMaterial* mat = what == QLatin1String("library-add")
+                TfmMaterials form(materials, &m.MaterialTable());
+                TMaterial* mat = what == QLatin1String("library-add") || what == QLatin1String("library-delete")
                                      ? nullptr
                                      : userMaterials.at(int(random.bounded(quint32(userMaterials.size()))));
-                TMaterial* added = nullptr;
-                const QStringList namesBefore = mat ? mat->names : QStringList();
-                const double conductivityBefore = mat ? mat->Conductivity : 0;
-                if (what == QLatin1String("library-add")) {
-                    auto created = std::make_unique<TMaterial>(&materials);
-                    created->uqID = SeededId(random);
-                    created->SrcType = srcUser;
-                    created->names = QStringList(4, QStringLiteral("Matériau %1").arg(number));
-                    created->idGroup = 0;
-                    created->Density = 30;
-                    created->Conductivity = 0.035;
-                    created->Spec_Heat = 1400;
-                    detail = QStringLiteral("material ") + created->uqID;
-                    allowed.insert(created->uqID.toUpper());
-                    added = created.get();
-                    materials.Add(std::move(created));
-                } else if (what == QLatin1String("library-delete")) {
-                    detail = QStringLiteral("material ") + mat->uqID;
-                    allowed.insert(mat->uqID.toUpper());
-                    // Composites that lose their layer of it are touched too.
-                    for (int i = 0; i < materials.Count(); ++i)
-                        if (materials.Material(i)->Contains(mat))
-                            allowed.insert(materials.Material(i)->uqID.toUpper());
-                    materials.Delete(materials.IndexOf(mat));
-                } else {
-                    detail = QStringLiteral("material ") + mat->uqID;
-                    allowed.insert(mat->uqID.toUpper());
-                    materials.ChangeMaterial(mat, [&](TMaterial& x) {
-                        if (what == QLatin1String("library-rename"))
-                            x.names = QStringList(4, QStringLiteral("Renommé %1").arg(
-                                x.names.value(0) == QStringLiteral("Renommé %1").arg(number) ? number + 1000 : number));
-                        else if (!x.HoldsLayers())
-                            x.Conductivity = 0.03 + (std::abs(x.Conductivity - (0.03 + number / 10000.0)) < 1e-12 ? number + 1 : number) / 10000.0;
-                    });
-                }
-                written = materials.SaveUserFiles();
-                // The materials window takes back what its write did not
-                // hold, so that the run holds what the file holds.
-                if (!written && what != QLatin1String("library-delete")) {
-                    if (added)
-                        materials.Delete(materials.IndexOf(added));
+                if (mat) {
+                    form.LocateMaterial(mat);
+                    form.Modify();
+                    if (what == QLatin1String("library-rename"))
+                        nameAll(form.sgNames, QStringLiteral("Renommé %1")
+                                                  .arg(mat->names.value(0) == QStringLiteral("Renommé %1").arg(number) ? number + 1000 : number));
                     else
-                        materials.ChangeMaterial(mat, [&](TMaterial& x) {
-                            x.names = namesBefore;
-                            x.Conductivity = conductivityBefore;
-                        });
+                        form.deConductivity->setText(QString::number(
+                            0.03 + (std::abs(mat->Conductivity - (0.03 + number / 10000.0)) < 1e-12 ? number + 1 : number) / 10000.0, 'g', 6));
+                } else {
+                    form.Add();
+                    nameAll(form.sgNames, QStringLiteral("Matériau %1").arg(number));
+                    form.deGroup->setCurrentIndex(form.deGroup->findData(6));
+                    form.deConductivity->setText(QStringLiteral("0.035"));
+                    form.deMu_Min->setText(QStringLiteral("1"));
+                    form.deMu_Max->setText(QStringLiteral("2"));
+                    form.deDensity->setText(QStringLiteral("30"));
+                    form.deSpec_Heat->setText(QStringLiteral("1400"));
                 }
+                form.ValidateEntry();
+                // A material given without vapour resistance is refused by
+                // the window until the user gives it one.
+                // the window until the user gives it one (and a group).
+                if (!form.bb__Ok->isEnabled()) {
+                    form.deMu_Min->setText(QStringLiteral("1"));
+                    form.deMu_Max->setText(QStringLiteral("2"));
+                    if (form.deGroup->currentData().toInt() < 0)
+                        form.deGroup->setCurrentIndex(form.deGroup->findData(6));
+                    form.ValidateEntry();
+                }
+                form.Ok();
+                if (form.PostedMaterial) {
+                    detail = QStringLiteral("material ") + form.PostedMaterial->uqID;
+                    allowed.insert(form.PostedMaterial->uqID.toUpper());
+                }
+                if (form.Editing()) {
+                    form.Cancel();
+                    detail += QStringLiteral("(the window's OK stays disabled)");
+                    stored = false;
+                }
+                written = form.CloseWindow();
             }
             full.reset();
             if (act == QLatin1String("write-fails")) {
                 // Refused with its reason and nothing moved.
                 allowed.clear();
-                if (written && !off(QStringLiteral("files"), act))
+                if (written && stored && !off(QStringLiteral("files"), act))
                     return fail(step, QStringLiteral("files"), QStringLiteral("a write on a full disk reported success"));
             }
             if (act == QLatin1String("write-fails"))
                 detail = what + u' ' + detail;
-        } else if (act == QLatin1String("restart")) {
+        } else if (act == QLatin1String("restart") || act == QLatin1String("damage-files")
+                   || act == QLatin1String("unreadable-file")) {
             m.CloseProject(false);
             openFile.clear();
+            // Between two runs a row of a user's table file is damaged (cut
+            // short in a copy of a row under an identity of its own): the
+            // start tells it, at its line, and every write keeps it.
+            QString damagedFile;
+            int damagedLine = 0;
+            if (act == QLatin1String("unreadable-file")) {
+                // Or its field line: the file cannot be read, is told, and
+                // no write touches it.
+                const QStringList tables{QStringLiteral("MCT/matcust.mt2"), QStringLiteral("GLZ/customs.GL3")};
+                damagedFile = pick(tables);
+                QByteArray bytes = filesBefore.value(damagedFile);
+                if (bytes.isEmpty() || damagedRows.contains(damagedFile)) {
+                    damagedFile.clear();
+                } else {
+                    bytes.replace(0, bytes.indexOf('\n'), "champs illisibles\r");
+                    testsupport::WriteBytes(dir.file(damagedFile), bytes);
+                    damagedRows.insert(damagedFile, bytes);
+                    detail = damagedFile;
+                    filesBefore = UserFiles(dir.path());
+                }
+            } else if (act == QLatin1String("damage-files")) {
+                const QStringList tables{QStringLiteral("MCT/matcust.mt2"), QStringLiteral("GLZ/customs.GL3")};
+                damagedFile = pick(tables);
+                QByteArray bytes = filesBefore.value(damagedFile);
+                QList<QByteArray> lines = bytes.split('\n');
+                if (lines.size() < 3 || (damagedRows.value(damagedFile).startsWith("champs illisibles"))) {
+                    damagedFile.clear();
+                } else {
+                    // Cut at a field's end (a quote left open would run on to
+                    // the end of the file, as the format reads it).
+                    const QByteArray& model = lines.at(1);
+                    QByteArray row = '"' + SeededId(random).mid(1, 36).toLatin1() + '"' + model.mid(model.indexOf(','));
+                    QList<qsizetype> ends;
+                    bool quoted = false;
+                    for (qsizetype i = 0; i < row.size(); ++i) {
+                        if (row.at(i) == '"')
+                            quoted = !quoted;
+                        else if (row.at(i) == ',' && !quoted)
+                            ends << i;
+                    }
+                    row = row.left(ends.value(std::min<qsizetype>(3, ends.size() - 1), row.size()));
+                    damagedLine = 2 + int(random.bounded(quint32(lines.size() - 2)));
+                    lines.insert(damagedLine - 1, row + '\r');
+                    testsupport::WriteBytes(dir.file(damagedFile), lines.join('\n'));
+                    damagedRows.insert(damagedFile, row);
+                    detail = QStringLiteral("%1 line %2").arg(damagedFile).arg(damagedLine);
+                    filesBefore = UserFiles(dir.path());
+                }
+            }
             // The run held its own entries; the files hold besides those
             // another copy of the program stored meanwhile.
             QMap<QString, QString> held = UserLibrary(m);
             held.insert(others);
             others.clear();
+            for (const QString& key : std::as_const(pending))
+                held.remove(key);
             dm.reset();
-            Module().LoadLibraries();
-            const QMap<QString, QString> now = UserLibrary(Module());
-            if (held != now && !off(QStringLiteral("restart"), act)) {
+            const QStringList startLines = Module().LoadLibraries();
+            if (!damagedFile.isEmpty() && !off(QStringLiteral("start"), act)) {
+                const QString place = damagedLine ? QStringLiteral(u"%1\u00a0», ligne %2,").arg(QFileInfo(damagedFile).fileName()).arg(damagedLine)
+                                                  : QStringLiteral(u"%1\u00a0»").arg(QFileInfo(damagedFile).fileName());
+                bool told = false;
+                for (const QString& line : startLines)
+                    told = told || line.contains(place);
+                if (!told)
+                    return fail(step, QStringLiteral("start"),
+                                QStringLiteral("the start does not tell the damaged row at %1: ").arg(place)
+                                    + OneLine(startLines.join(QStringLiteral(" / "))));
+            }
+            QMap<QString, QString> now = UserLibrary(Module());
+            for (const QString& key : std::as_const(pending))
+                now.remove(key);
+            pending.clear();
+            // (A user's file made unreadable takes its entries out of the
+            // next run: that start is checked by what it tells.)
+            if (held != now && act != QLatin1String("unreadable-file") && !off(QStringLiteral("restart"), act)) {
                 QStringList differ;
                 QSet<QString> keys(held.keyBegin(), held.keyEnd());
                 keys.unite(QSet<QString>(now.keyBegin(), now.keyEnd()));
@@ -984,25 +1274,88 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 demands = ZoneDemands(d);
                 return QString();
             });
-            batch.RunProject(file, QString(), -1);
+            {
+                const auto writes = failing();
+                batch.RunProject(file, QString(), -1);
+            }
             const TFresh fresh = Fresh(filesBefore, file);
             if (!fresh.fault.isEmpty())
                 return fail(step, QStringLiteral("fresh"), fresh.fault);
-            if (fresh.refused.isEmpty() && !off(QStringLiteral("fresh"), act)) {
+            if (fresh.refused.isEmpty() && !failAt && !off(QStringLiteral("fresh"), act)) {
                 if (!SameDemands(demands, fresh.demands))
                     return fail(step, QStringLiteral("fresh"),
                                 QStringLiteral("the batch calculates %1 with %2, a fresh run opens it with %3")
                                     .arg(detail, DemandsText(demands), DemandsText(fresh.demands)));
-                const QStringList log = batch.LogLines();
+                const QStringList log = Folderless(batch.LogLines(), dir.path());
                 for (const QString& line : fresh.told)
                     if (!log.contains(line))
                         return fail(step, QStringLiteral("fresh"),
                                     QStringLiteral("the batch log does not say what a fresh opening of %1 tells: %2")
                                         .arg(detail, OneLine(line)));
             }
-        } else if (act == QLatin1String("second-run")) {
-            allowed = SecondRun(faultNow, random.generate(), others);
+        } else if (act == QLatin1String("second-run") || act == QLatin1String("second-overlap")) {
+            // Meanwhile this run stores a material, a glazing and a
+            // composite of its own, as the library windows do.
+            QSet<QString> ours;
+            QStringList refused;
+            const int number = int(random.bounded(1000u));
+            const QString materialId = SeededId(random);
+            const QString glazingId = SeededId(random);
+            const auto during = [&] {
+                TMaterialList& materials = m.Materials();
+                auto created = std::make_unique<TMaterial>(&materials);
+                created->uqID = materialId;
+                created->SrcType = srcUser;
+                created->names = QStringList(4, QStringLiteral("Matériau pendant %1").arg(number));
+                created->Density = 25;
+                created->Conductivity = 0.036;
+                created->Spec_Heat = 1300;
+                TMaterial* added = materials.Add(std::move(created));
+                ours.insert(materialId.toUpper());
+                if (!materials.SaveUserEntries({materialId})) {
+                    refused << QStringLiteral("material");
+                    materials.Delete(materials.IndexOf(added));
+                    added = nullptr;
+                }
+                TGlazingList& glazings = m.Glazings();
+                auto glazing = std::make_unique<TGlazing>(&glazings);
+                glazing->uqID = glazingId;
+                glazing->SrcType = gsUser;
+                glazing->Names = QStringList(4, QStringLiteral("Vitrage pendant %1").arg(number));
+                glazing->U = 0.9;
+                glazing->Gg = 0.5;
+                glazing->Gp = 0.5;
+                glazing->TLum = 0.7;
+                glazing->Type = gtWindow;
+                ours.insert(glazingId.toUpper());
+                if (glazings.SaveUserGlazing(*glazing))
+                    glazings.AddObject(glazingId, std::move(glazing));
+                else
+                    refused << QStringLiteral("glazing");
+                if (added) {
+                    TMemTable layers;
+                    layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+                    layers.setRowObject(layers.appendRow({Variant(17.5)}), materials.FindMaterial(QLatin1String(kBrick)));
+                    layers.setRowObject(layers.appendRow({Variant(10.0)}), added);
+                    TMaterial* composite = nullptr;
+                    if (materials.StoreUserComposite(QStringLiteral("Mur pendant %1").arg(number), QString(), false, composite,
+                                                     layers, nullptr))
+                        ours.insert(composite->uqID.toUpper());
+                    else
+                        refused << QStringLiteral("composite");
+                }
+            };
+            // The second copy runs before, or (overlap) while this run stores.
+            const bool overlap = act == QLatin1String("second-overlap");
+            allowed = SecondRun(faultNow, random.generate(), others, overlap ? std::function<void()>(during) : std::function<void()>());
+            if (!overlap)
+                during();
+            allowed += ours;
+            if (!refused.isEmpty())
+                detail = QStringLiteral("(this run's ") + refused.join(QStringLiteral(", ")) + QStringLiteral(" refused)");
         }
+        if (failAt)
+            detail += QStringLiteral(" (writes fail past %1 bytes)").arg(qulonglong(failAt));
         done << (detail.isEmpty() ? act : act + u' ' + detail);
         if (!faultNow.isEmpty())
             return fail(step, QStringLiteral("act"), faultNow);
@@ -1010,13 +1363,124 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
         // (a) The user's files.
         const QMap<QString, QByteArray> filesAfter = UserFiles(dir.path());
         if (!off(QStringLiteral("files"), act)) {
+            if (off(QStringLiteral("files"), QStringLiteral("pending")) && !allowed.isEmpty())
+                for (const QString& key : std::as_const(pending))
+                    allowed.insert(key.mid(2));
             const QString changed = CheckFiles(filesBefore, filesAfter, allowed, onlyAdded);
             if (!changed.isEmpty())
                 return fail(step, QStringLiteral("files"), changed);
         }
 
+        // (c) The run holds what the files hold: its user's library (with
+        // the entries another copy stored since it started) is what a run
+        // that starts next reads; with no project open, the run holds no
+        // entry besides (nothing put in place, nothing of a closed or
+        // refused project). Each damaged row stays as written.
+        const TFresh filed = Fresh(filesAfter, QString());
+        if (!filed.fault.isEmpty())
+            return fail(step, QStringLiteral("library"), filed.fault);
+        if (!off(QStringLiteral("library"), act)) {
+            QMap<QString, QString> held = UserLibrary(Module());
+            held.insert(others);
+            QMap<QString, QString> files = filed.library;
+            // (Or that a user's file that cannot be read did not take: they
+            // serve the open project and leave with it.)
+            const bool unreadable = std::any_of(damagedRows.begin(), damagedRows.end(),
+                                                [](const QByteArray& row) { return row.startsWith("champs illisibles"); });
+            if ((failAt || unreadable) && reading)
+                for (auto e = held.begin(); e != held.end(); ++e)
+                    if (files.value(e.key()) != e.value())
+                        (failAt ? pending : notTaken).insert(e.key());
+            if (!Module().ProjectBuilding())
+                notTaken.clear();
+            for (const QString& key : std::as_const(notTaken)) {
+                held.remove(key);
+                files.remove(key);
+            }
+            for (const QString& key : std::as_const(pending)) {
+                held.remove(key);
+                files.remove(key);
+            }
+            if (held != files) {
+                QStringList differ;
+                QSet<QString> keys(held.keyBegin(), held.keyEnd());
+                keys.unite(QSet<QString>(files.keyBegin(), files.keyEnd()));
+                for (const QString& key : std::as_const(keys))
+                    if (held.value(key) != files.value(key))
+                        differ << key + QStringLiteral(": the run holds ") + OneLine(held.value(key, QStringLiteral("(none)")))
+                                  + QStringLiteral(", the user's files ") + OneLine(files.value(key, QStringLiteral("(none)")));
+                return fail(step, QStringLiteral("library"), differ.join(QStringLiteral("; ")));
+            }
+            if (!Module().ProjectBuilding()) {
+                const QMap<QString, QString> whole = WholeLibrary(Module());
+                QSet<QString> keys(whole.keyBegin(), whole.keyEnd());
+                for (auto o = others.begin(); o != others.end(); ++o)
+                    keys.insert(o.key());
+                const QSet<QString> extra = keys - filed.all - pending;
+                if (!extra.isEmpty())
+                    return fail(step, QStringLiteral("library"),
+                                QStringLiteral("with no project open the run holds entries no file gives: ")
+                                    + QStringList(extra.begin(), extra.end()).join(QStringLiteral(", ")));
+            }
+            for (auto row = damagedRows.begin(); row != damagedRows.end(); ++row)
+                if (!filesAfter.value(row.key()).contains(row.value()))
+                    return fail(step, QStringLiteral("library"),
+                                row.key() + QStringLiteral(" no longer holds its damaged row as written: ")
+                                    + OneLine(QString::fromLatin1(row.value())));
+        }
+
+        // (e) An entry new to the user's files by an opening or a merge is
+        // named as it enters, and each such line names one that entered.
+        if (reading && !off(QStringLiteral("entered"), act)) {
+            const TFresh was = Fresh(filesBefore, QString());
+            const QString enters = QStringLiteral(u"nouveau pour la bibliothèque de l'utilisateur");
+            QStringList entering = toldNow;
+            entering.removeIf([&enters](const QString& line) { return !line.contains(enters); });
+            for (auto e = filed.library.begin(); e != filed.library.end(); ++e) {
+                // (An entry a failed write left in the run is written by a
+                // later act, unnamed: the path of "files/pending".)
+                if (was.library.contains(e.key()) || (pending.contains(e.key()) && off(QStringLiteral("files"), QStringLiteral("pending"))))
+                    continue;
+                const QString name = e.value().section(u';', 0, 0).section(u'|', 0, 0);
+                const QString named = QStringLiteral(u"«\u00a0%1\u00a0»").arg(name.isEmpty() ? e.key().mid(2) : name);
+                qsizetype at = 0;
+                while (at < entering.size() && !entering.at(at).contains(named))
+                    ++at;
+                if (at == entering.size())
+                    at = -1;
+                if (at < 0)
+                    return fail(step, QStringLiteral("entered"),
+                                e.key() + QStringLiteral(" (") + name + QStringLiteral(") entered the user's files, no line names it: ")
+                                    + OneLine(toldNow.join(QStringLiteral(" / "))));
+                entering.removeAt(at);
+            }
+            if (!entering.isEmpty())
+                return fail(step, QStringLiteral("entered"),
+                            QStringLiteral("told as entering, not in the user's files: ") + OneLine(entering.join(QStringLiteral(" / "))));
+        }
+
+        // (f) No figure put in place of one a block gave, nor one no entry
+        // can have, is in the user's files.
+        if (!off(QStringLiteral("inplace"), act)) {
+            const auto figures = FiguresPutInPlace();
+            for (auto f = figures.begin(); f != figures.end(); ++f) {
+                const QString id = f.key().first.toUpper();
+                const bool glazing = f.key().second == QLatin1String("Kie");
+                const QString entry = filed.library.value(glazing ? QStringLiteral("G ") + GlazingKey(id) : QStringLiteral("M ") + id);
+                if (entry.isEmpty())
+                    continue;
+                const bool put = f.key().second == QLatin1String("Layers")
+                                     ? entry.contains(QStringLiteral("*-"))
+                                     : entry.section(f.key().second + u'=', 1).section(u';', 0, 0).toDouble() == 0;
+                if (put)
+                    return fail(step, QStringLiteral("inplace"),
+                                QStringLiteral("the user's files hold %1 with %2 in place of \"%3\": %4")
+                                    .arg(id, f.key().second, f.value(), OneLine(entry)));
+            }
+        }
+
         // (b) The open project against a fresh run over the same user's files.
-        if (!readFile.isEmpty() && !off(QStringLiteral("fresh"), act)) {
+        if (!readFile.isEmpty() && !failAt && !off(QStringLiteral("fresh"), act)) {
             const TFresh fresh = Fresh(filesBefore, readFile);
             if (!fresh.fault.isEmpty())
                 return fail(step, QStringLiteral("fresh"), fresh.fault);
@@ -1026,7 +1490,10 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                                 .arg(detail, OneLine(toldNow.join(QStringLiteral("\n    "))),
                                      OneLine(fresh.told.join(QStringLiteral("\n    ")))));
         }
-        if (Module().ProjectBuilding() && !openFile.isEmpty() && !off(QStringLiteral("fresh"), act)) {
+        // (Entries a failed write left in the run serve its projects as a
+        // fresh run cannot: the path of "files/pending".)
+        if (Module().ProjectBuilding() && !openFile.isEmpty() && !off(QStringLiteral("fresh"), act)
+            && (pending.isEmpty() || !off(QStringLiteral("files"), QStringLiteral("pending")))) {
             const TFresh fresh = Fresh(filesAfter, openFile);
             if (!fresh.fault.isEmpty())
                 return fail(step, QStringLiteral("fresh"), fresh.fault);
@@ -1065,18 +1532,21 @@ TEST(LibraryActsChild, DISABLED_Run)
             lines << QStringLiteral("START\t") + OneLine(line);
         if (role == QLatin1String("second")) {
             QRandomGenerator ids(quint32(qEnvironmentVariableIntValue("HELVORA_LIBRARYACTS_IDS")));
-            // Another copy of the program stores a material and a glazing.
+            // Another copy of the program stores a material, a glazing and a
+            // composite of that material, three times over.
+            for (int round = 0; round < 3; ++round) {
             auto material = std::make_unique<TMaterial>(&dm.Materials());
             material->uqID = SeededId(ids);
             material->SrcType = srcUser;
             material->names = QStringList(4, QStringLiteral("Laine de l'autre poste"));
             material->Density = 20;
+            material->idGroup = 6;
             material->Conductivity = 0.04;
             material->Spec_Heat = 1000;
             lines << QStringLiteral("ID\t") + material->uqID;
-            const TMaterial* stored = material.get();
-            dm.Materials().Add(std::move(material));
-            EXPECT_TRUE(dm.Materials().SaveUserFiles());
+            TMaterial* stored = dm.Materials().Add(std::move(material));
+            // (A user's file that cannot be read takes nothing.)
+            const bool materialStored = dm.Materials().SaveUserFiles();
             TGlazing glazing(&dm.Glazings());
             glazing.uqID = SeededId(ids);
             glazing.SrcType = gsUser;
@@ -1087,13 +1557,32 @@ TEST(LibraryActsChild, DISABLED_Run)
             glazing.TLum = 0.7;
             glazing.Type = gtWindow;
             lines << QStringLiteral("ID\t") + glazing.uqID;
-            EXPECT_TRUE(dm.Glazings().SaveUserGlazing(glazing));
+            if (dm.Glazings().SaveUserGlazing(glazing))
+                lines << QStringLiteral("ENTRY\tG ") + GlazingKey(glazing.uqID) + u'\t' + OneLine(GlazingText(glazing));
+            if (!materialStored) {
+                dm.Materials().Delete(dm.Materials().IndexOf(stored));
+                continue;
+            }
             lines << QStringLiteral("ENTRY\tM ") + stored->uqID.toUpper() + u'\t' + OneLine(MaterialText(*stored));
-            lines << QStringLiteral("ENTRY\tG ") + GlazingKey(glazing.uqID) + u'\t' + OneLine(GlazingText(glazing));
+            TMemTable layers;
+            layers.addField(QStringLiteral("Thickness"), TFieldType::Float);
+            layers.setRowObject(layers.appendRow({Variant(17.5)}), dm.Materials().FindMaterial(QLatin1String(kBrick)));
+            layers.setRowObject(layers.appendRow({Variant(12.0)}), dm.Materials().FindMaterial(stored->uqID));
+            TMaterial* composite = nullptr;
+            dm.Materials().StoreUserComposite(QStringLiteral("Mur de l'autre poste %1").arg(round), QString(), false, composite,
+                                              layers, nullptr);
+            if (composite) {
+                lines << QStringLiteral("ID\t") + composite->uqID;
+                lines << QStringLiteral("ENTRY\tM ") + composite->uqID.toUpper() + u'\t' + OneLine(MaterialText(*composite));
+            }
+            }
         } else {
             const QMap<QString, QString> library = UserLibrary(dm);
             for (auto e = library.begin(); e != library.end(); ++e)
                 lines << QStringLiteral("ENTRY\t") + e.key() + u'\t' + OneLine(e.value());
+            const QMap<QString, QString> whole = WholeLibrary(dm);
+            for (auto e = whole.begin(); e != whole.end(); ++e)
+                lines << QStringLiteral("ALL\t") + e.key();
             if (!project.isEmpty()) {
                 const QString merged = qEnvironmentVariable("HELVORA_LIBRARYACTS_MERGED");
                 try {
@@ -1105,7 +1594,9 @@ TEST(LibraryActsChild, DISABLED_Run)
                         told = dm.Warnings().size();
                         dm.ImportZones(merged);
                     }
-                    for (const QString& line : dm.Warnings().mid(told))
+                    // The fresh run's folder lies in the sequence's, which
+                    // holds the projects.
+                    for (const QString& line : Folderless(Folderless(dm.Warnings().mid(told), folder), QFileInfo(folder).path()))
                         lines << QStringLiteral("TOLD\t") + OneLine(line);
                     for (double d : ZoneDemands(dm))
                         lines << QStringLiteral("ZONE\t") + QString::number(d, 'g', 17);
@@ -1125,13 +1616,20 @@ TEST(LibraryActsChild, DISABLED_Run)
 TEST_F(LibraryActsTest, EveryPathKeepsTheUsersFilesAndTheProjectsFigures)
 {
     std::vector<quint32> seeds{20261216, 20261217, 20261218, 20261219, 20261220, 20261221};
-    int steps = 40;
+    int steps = 80;
     if (const char* s = std::getenv("HELVORA_LIBRARYACTS_SEED"))
         seeds = {static_cast<quint32>(std::strtoul(s, nullptr, 10))};
     if (const char* n = std::getenv("HELVORA_LIBRARYACTS_STEPS"))
         steps = std::atoi(n);
     for (const quint32 seed : seeds) {
+        m_counts.clear();
         const QString failure = RunSequence(seed, steps);
+        if (qEnvironmentVariableIsSet("HELVORA_LIBRARYACTS_COUNTS")) {
+            QStringList counts;
+            for (auto c = m_counts.begin(); c != m_counts.end(); ++c)
+                counts << c.key() + u'=' + QString::number(c.value());
+            std::printf("seed %u: %s\n", seed, qPrintable(counts.join(u' ')));
+        }
         EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     }
 }
