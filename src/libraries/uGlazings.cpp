@@ -593,8 +593,9 @@ bool TGlazingList::SaveUserGlazing(const TGlazing& glazing, QString* error)
 {
     CalculationInputsChanged();
     const QString fileName = UserFolder() + kUserFile;
+    // A failed store leaves the file as it was: a glazing it held stays
+    // held, with the values it had (StoreNewGlazing marks a new one).
     auto fail = [&](const QString& reason) {
-        m_unstored.insert(glazing.uqID.toUpper());
         if (error)
             *error = FormatText(
                 Translate(QStringLiteral("GlazingSaveError"),
@@ -730,6 +731,7 @@ void TGlazingList::StoreNewGlazing(const TGlazing& glazing, QStringList* errors)
     QString error;
     if (SaveUserGlazing(glazing, &error))
         return;
+    m_unstored.insert(glazing.uqID.toUpper());
     if (errors)
         errors->append(error);
     else

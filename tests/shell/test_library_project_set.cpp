@@ -1444,6 +1444,36 @@ TEST_F(ProjectLibrarySetTest, ALibraryCopyLineNamesTheValueTakenNow)
     EXPECT_FALSE(lines.first().contains(QStringLiteral("= 1.1 ("))) << lines.first().toStdString();
 }
 
+// A glazing a project brought into the user's file stays the user's when a
+// later change of it cannot be written: the file keeps it as it was, and so
+// does the run, after the project closes and after a restart.
+TEST_F(ProjectLibrarySetTest, AGlazingWhoseChangeCannotBeWrittenStaysWithTheUser)
+{
+    ASSERT_TRUE(Open(MaisonWithFreshEntries("1800", "1.1")));
+    TGlazing* glazing = Module().Glazings().FindGlazing(QLatin1String(kFreshGlazing));
+    ASSERT_NE(glazing, nullptr);
+    const QMap<QString, QByteArray> files = LibraryFiles();
+    TGlazing changed(&Module().Glazings());
+    changed.uqID = glazing->uqID;
+    changed.Names = glazing->Names;
+    changed.U = 1.8;
+    {
+        testsupport::TFileInTheWay blocked(File(QStringLiteral("GLZ/customs.GL3")));
+        QString error;
+        EXPECT_FALSE(Module().Glazings().SaveUserGlazing(changed, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_TRUE(SameFiles(LibraryFiles(), files));
+    Module().CloseProject(false);
+    glazing = Module().Glazings().FindGlazing(QLatin1String(kFreshGlazing));
+    ASSERT_NE(glazing, nullptr);
+    EXPECT_DOUBLE_EQ(glazing->U, 1.1);
+    Restart();
+    glazing = Module().Glazings().FindGlazing(QLatin1String(kFreshGlazing));
+    ASSERT_NE(glazing, nullptr);
+    EXPECT_DOUBLE_EQ(glazing->U, 1.1);
+}
+
 // The glazing files write an identity without its braces: a project that
 // names the user's glazing without them, in whatever letter case, names that
 // glazing. Opened alone or merged, it is no new entry, the user's file keeps

@@ -79,26 +79,11 @@ namespace {
 // ---- Acts and checks left out of the sequence -----------------------------------------------
 // Each a path that is being mended elsewhere; one line each, saying which.
 // HELVORA_LIBRARYACTS_ALL=1 runs them all the same.
-const QSet<QString> kActsOff = {
-    // Two copies storing at once: the lock beside the user's files is being mended.
-    QStringLiteral("second-overlap"),
-};
+const QSet<QString> kActsOff = {};
 // Projects left out of the sequence.
-const QSet<QString> kProjectsOff = {
-    // An impossible block figure (a negative layer, a glazing U of 0) is
-    // refused at its block: being mended.
-    QStringLiteral("wallneg.bld"),
-    QStringLiteral("kie0.bld"),
-};
+const QSet<QString> kProjectsOff = {};
 // A check left out after one act only ("check/act").
-const QSet<QString> kChecksOff = {
-    // A user's file that cannot be read is told at start in English, not at
-    // its place as the other lines: being mended.
-    QStringLiteral("start/unreadable-file"),
-    // A later act writes the entries that an opening's failed write left in
-    // the run (an act writes only the entries it touched): being mended.
-    QStringLiteral("files/pending"),
-};
+const QSet<QString> kChecksOff = {};
 
 bool AllOn()
 {
