@@ -1350,7 +1350,8 @@ QString TfmElement::PropertyCaption(int property) const
         return QString();
     const QString key = m_element->PropertyInfo(property).Key;
     const QString caption = FieldCaption(ControlOf(key));
-    return caption.isEmpty() ? key : caption;
+    // A figure the window has no field for: named as the messages name it.
+    return caption.isEmpty() ? ::PropertyCaption(*m_element, property) : caption;
 }
 
 QString TfmElement::PropertyValueText(int property) const

@@ -122,7 +122,10 @@ bool CommonChecks(TElemEnveloppe& e, int calcType, bool& failed, QStringList* er
     if (e.CheckFiguresFormed(calcType, failed, errors))
         return true;
     const bool sbem = calcType == 6;
-    if (sbem && CheckCm(e, e.GetU_Element_calculated() == 0, e.GetCmValue(), failed, errors))
+    const bool layered = e.GetU_Element_calculated() != 0;
+    // A heat capacity of no layer: the U's line tells the layers missing.
+    const double cm = sbem ? e.GetCmValue() : 0;
+    if (sbem && !(layered && cm < 0 && e.GetNetArea() > 0) && CheckCm(e, !layered, cm, failed, errors))
         return true;
     if (CheckFigureLimit(e, sbem && e.GetAbsorption() <= 0, QStringLiteral("Absorption"), e.GetAbsorption(), 0, false,
                          failed, errors))
@@ -139,10 +142,7 @@ bool CommonChecks(TElemEnveloppe& e, int calcType, bool& failed, QStringList* er
                        failed, errors, QStringLiteral("StdB_radiatif"),
                        QStringLiteral(u"«\u00a0Bilan radiatif\u00a0» et «\u00a0Emissivité\u00a0» ou «\u00a0Coeff d'absorption\u00a0» <= 0 %s")))
         return true;
-    const bool layered = e.GetU_Element_calculated() != 0;
-    if (e.CheckMessage(layered && net > 0 && e.ComputeLayerU() == -1, failed, errors,
-                       QStringLiteral("StdU_Element_calculated"),
-                       QStringLiteral(u"Coefficient U calculé <= 0 dans %s")))
+    if (CheckLayerU(e, layered && net > 0 && e.ComputeLayerU() == -1, failed, errors))
         return true;
     if (CheckFigureLimit(e, !layered && net > 0 && e.GetU_Value() <= 0, QStringLiteral("U_Value"), e.GetU_Value(), 0,
                          false, failed, errors))

@@ -300,6 +300,13 @@ QString TElemItemWinColl::DefaultName() const
     return TranslateText(QStringLiteral("ItemWinColl"), QStringLiteral(u"Collecteur fenêtre"));
 }
 
+bool TElemItemWinColl::CalculationReads(int index, int calcType) const
+{
+    if (index == piU_Value_2)
+        return GetFloat(piThreshold, 300) < kImax;
+    return TElemItem::CalculationReads(index, calcType);
+}
+
 int TElemItemWinColl::Check(int calcType, QStringList* errors)
 {
     bool failed = false;

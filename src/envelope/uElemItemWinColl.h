@@ -77,6 +77,8 @@ public:
     QString EditorFormClass() const override;
     QString DefaultName() const override;
     int Check(int calcType, QStringList* errors) override;
+    // The gap's transfer counts only with a threshold below full radiation.
+    bool CalculationReads(int index, int calcType) const override;
     void CollectGlazingNames(QStringList& list, bool activeOnly) override;
     double HeatTransferCoefficient() override;      // [W/K], not cached
     double HPerArea() override;

@@ -641,7 +641,9 @@ public:
     // inherits) are figures a building has (IsBuildingFigure): each one that
     // is not is named with its value. A kind's check runs it first; true when
     // the check must stop (CheckMessage).
-    bool CheckFiguresFormed(int calcType, bool& anyFailed, QStringList* errors) const;
+    // Properties in told are left out: the kind's own check named them.
+    bool CheckFiguresFormed(int calcType, bool& anyFailed, QStringList* errors,
+                            const QList<int>& told = {}) const;
     int CheckTree(int calcType, QStringList* errors);
     double StationLatitude() const;
     double StationRadiationEast(int month) const;
@@ -680,6 +682,11 @@ public:
     virtual void AfterTrash();
     virtual void AfterRestore();
     virtual int Check(int calcType, QStringList* errors);
+    // Whether the calculation of the type reads the property's figure (into
+    // a result, a form or the engine's input), as the element stands: one it
+    // does not read never holds the project back. By default the figure of
+    // every property whose norm set holds the type.
+    virtual bool CalculationReads(int index, int calcType) const;
     // Whether the user's entry of the property settles the element's import
     // mark (the values the import put in place are his now).
     virtual bool SettlesImportCheck(int index) const;

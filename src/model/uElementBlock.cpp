@@ -413,7 +413,7 @@ bool TElement::WarnUnreadableNumber(const QString& key, const QString& text, con
     // Named as its field is captioned (even where the caption reads as the
     // key, as Cm2), the file's key beside it.
     const QString caption = PropertyCaption(*this, index);
-    if (!FindPropertyCaptionKey(ElementClass(), cellKey))
+    if (!HasPropertyCaption(*this, cellKey))
         core->AddWarning(FormatText(core->Translate(QStringLiteral("DamagedNumber"),
                                                     QStringLiteral(u"%s\u00a0: la valeur «\u00a0%s\u00a0» de %s n'est "
                                                                    u"pas un nombre lisible\u00a0; elle est lue comme %s")),

@@ -450,14 +450,22 @@ bool TElement::CheckMessageFmt(bool failed, bool& anyFailed, QStringList* errors
     return false;
 }
 
-bool TElement::CheckFiguresFormed(int calcType, bool& anyFailed, QStringList* errors) const
+bool TElement::CalculationReads(int index, int calcType) const
+{
+    const unsigned char norms = PropertyInfo(index).NormSet;
+    return norms == 0 || (calcType >= 0 && calcType < 8 && ((norms >> calcType) & 1) != 0);
+}
+
+bool TElement::CheckFiguresFormed(int calcType, bool& anyFailed, QStringList* errors, const QList<int>& told) const
 {
     const int count = static_cast<int>(m_props.size());
     for (int index = 0; index < count; ++index) {
         const TPropertyInfo& info = PropertyInfo(index);
         if (info.Kind != pkReal && info.Kind != pkRealList)
             continue;
-        if (info.NormSet != 0 && !(calcType >= 0 && calcType < 8 && ((info.NormSet >> calcType) & 1) != 0))
+        // A figure the calculation does not read holds nothing back; one the
+        // kind's check named is named once.
+        if (told.contains(index) || !CalculationReads(index, calcType))
             continue;
         const Variant value = EffectiveValue(index);
         std::vector<double> numbers;
@@ -474,6 +482,18 @@ bool TElement::CheckFiguresFormed(int calcType, bool& anyFailed, QStringList* er
             // The value as short as it reads (never hundreds of digits), named
             // as its field is captioned and in the unit the field shows.
             const QString shown = FigureInCaptionUnit(*this, info.Key, x);
+            // A figure no window shows: where the user corrects it.
+            if (NoWindowShows(*this, info.Key)) {
+                if (CheckMessageFmt(true, anyFailed, errors, QStringLiteral("HiddenFigureBeyondBuilding"),
+                                    QStringLiteral(u"%1\u00a0: «\u00a0%2\u00a0» = %3 n'est la valeur d'aucun "
+                                                   u"bâtiment\u00a0; le calcul ne peut pas former ses résultats. "
+                                                   u"Aucune fenêtre ne montre cette valeur\u00a0: corrigez-la dans le "
+                                                   u"fichier du projet, à la ligne «\u00a0%4\u00a0» de l'élément."),
+                                    {Variant(m_name), Variant(PropertyCaption(*this, index)), Variant(shown),
+                                     Variant(info.Key)}))
+                    return true;
+                break;
+            }
             if (CheckMessageFmt(true, anyFailed, errors, QStringLiteral("FigureBeyondBuilding"),
                                 QStringLiteral(u"%1\u00a0: «\u00a0%2\u00a0» = %3 n'est la valeur d'aucun bâtiment\u00a0; "
                                                u"le calcul ne peut pas former ses résultats. Corrigez-la."),
@@ -797,8 +817,13 @@ QString ImportCheckLine(const TElement& element, const QString& name, const QStr
         QStringList values;
         for (qsizetype i = 1; i + 2 < check.size(); i += 3) {
             const QString key = check.at(i);
+            // A value the calculation does not read holds nothing back (the
+            // load told it).
+            const int index = element.PropertyIndex(key);
+            if (index >= 0 && !element.CalculationReads(index, calcType))
+                continue;
             const QString caption = PropertyCaption(element, key);
-            if (!FindPropertyCaptionKey(element.ElementClass(), key))
+            if (!HasPropertyCaption(element, key))
                 values.append(FormatText(TElement::TranslateText(QStringLiteral("staErrImportValueRead"),
                                                                  QStringLiteral(u"%1 = %2 (le fichier\u00a0: «\u00a0%3\u00a0»)")),
                                          {Variant(key), Variant(check.at(i + 2)), Variant(check.at(i + 1))}));

@@ -16,6 +16,30 @@ namespace {
 const TPropertyCaptionKey kCaptions[] = {
 #include "uPropertyCaptionTable.inc"
 };
+// Hidden figures. The items' conditions of the layer calculation stand in
+// their layers window; a0 and tao0 of the utilisation factor (read by the
+// post-calculation of SIA 380/1) and the collector's gap transfer (read by
+// its collected heat) stand in no window.
+#define HV_LAYER_CONDITIONS(cls)                                                                              \
+    {cls, "U_Element_TempInt", "manual_LayersWindow|Interior|Temperature",                                   \
+     u"Couches de la construction|Int\u00e9rieur|Temp\u00e9rature [\u00b0C]", 1},                                \
+    {cls, "U_Element_TempExt", "manual_LayersWindow|Exterior|Temperature",                                   \
+     u"Couches de la construction|Ext\u00e9rieur|Temp\u00e9rature [\u00b0C]", 1},                                \
+    {cls, "U_Element_HRInt", "manual_LayersWindow|Interior|RelativeHumidity",                                \
+     u"Couches de la construction|Int\u00e9rieur|Humidit\u00e9 relative [%]", 100},                               \
+    {cls, "U_Element_HRExt", "manual_LayersWindow|Exterior|RelativeHumidity",                                \
+     u"Couches de la construction|Ext\u00e9rieur|Humidit\u00e9 relative [%]", 100},
+const TPropertyCaptionKey kHiddenCaptions[] = {
+    HV_LAYER_CONDITIONS("TElemItemDoor")
+    HV_LAYER_CONDITIONS("TElemItemStoreBox")
+    HV_LAYER_CONDITIONS("TElemItemPartSurf")
+    {"TElemZoneHeated", "a0", "manual_HiddenUtilisationA0", u"Param\u00e8tre a0 du taux d'utilisation [-]", 1},
+    {"TElemZoneHeated", "tao0", "manual_HiddenUtilisationTau0",
+     u"Constante de temps de r\u00e9f\u00e9rence tau0 du taux d'utilisation [h]", 1},
+    {"TElemItemWinColl", "U_Value_2", "manual_HiddenWinCollGapU",
+     u"Transfert de chaleur suppl\u00e9mentaire de l'interstice [W/(m\u00b2\u00b7K)]", 1},
+};
+#undef HV_LAYER_CONDITIONS
 // clang-format on
 
 QString EntityText(const QString& name)
@@ -70,6 +94,45 @@ const TPropertyCaptionKey* FindPropertyCaptionKey(const TElementClass& elementCl
         if (const TPropertyCaptionKey* entry = FindPropertyCaptionKey(c->Name, property))
             return entry;
     return nullptr;
+}
+
+const TPropertyCaptionKey* HiddenCaptionKeys(int& count)
+{
+    count = static_cast<int>(std::size(kHiddenCaptions));
+    return kHiddenCaptions;
+}
+
+const TPropertyCaptionKey* FindHiddenCaptionKey(const TElementClass& elementClass, const QString& property)
+{
+    for (const TElementClass* c = &elementClass; c; c = c->Parent)
+        for (const TPropertyCaptionKey& entry : kHiddenCaptions)
+            if (std::strcmp(entry.ElementClass, c->Name) == 0
+                && property.compare(QString::fromUtf8(entry.Property), Qt::CaseInsensitive) == 0)
+                return &entry;
+    return nullptr;
+}
+
+namespace {
+// The caption entry of a property: its field's, else its hidden one's.
+const TPropertyCaptionKey* CaptionEntry(const TElement& element, const QString& property)
+{
+    if (const TPropertyCaptionKey* entry = FindPropertyCaptionKey(element.ElementClass(), property))
+        return entry;
+    return FindHiddenCaptionKey(element.ElementClass(), property);
+}
+} // namespace
+
+bool HasPropertyCaption(const TElement& element, const QString& propertyKey)
+{
+    return CaptionEntry(element, propertyKey) != nullptr;
+}
+
+bool NoWindowShows(const TElement& element, const QString& propertyKey)
+{
+    if (FindPropertyCaptionKey(element.ElementClass(), propertyKey))
+        return false;
+    const TPropertyCaptionKey* hidden = FindHiddenCaptionKey(element.ElementClass(), propertyKey);
+    return hidden && !QLatin1String(hidden->CaptionKey).startsWith(QLatin1String("manual_LayersWindow"));
 }
 
 QString PlainCaptionText(QString text)
@@ -149,7 +212,7 @@ QString TableFieldCaption(const QStringList& parts)
 
 QString PropertyCaption(const TElement& element, const QString& propertyKey)
 {
-    const TPropertyCaptionKey* entry = FindPropertyCaptionKey(element.ElementClass(), propertyKey);
+    const TPropertyCaptionKey* entry = CaptionEntry(element, propertyKey);
     if (!entry)
         return propertyKey;
     const QString french = QString::fromUtf16(entry->French);
@@ -183,7 +246,7 @@ QString FigureText(double value)
 
 double PropertyCaptionScale(const TElement& element, const QString& propertyKey)
 {
-    const TPropertyCaptionKey* entry = FindPropertyCaptionKey(element.ElementClass(), propertyKey);
+    const TPropertyCaptionKey* entry = CaptionEntry(element, propertyKey);
     return entry && entry->Scale != 0 ? entry->Scale : 1.0;
 }
 
@@ -257,16 +320,29 @@ bool CheckFiguresNotNegative(const TElement& element, std::initializer_list<cons
     return false;
 }
 
+namespace {
+// A figure worked out from the layers, named so after its field's caption.
+QString FromLayersCaption(const TElement& element, const QString& propertyKey)
+{
+    return TElement::TranslateText(QStringLiteral("staErrFromLayers"), QStringLiteral("%1 (calculé à partir des couches)"))
+        .arg(PropertyCaption(element, propertyKey));
+}
+} // namespace
+
 bool CheckCm(const TElement& element, bool entered, double cm, bool& anyFailed, QStringList* errors)
 {
     if (entered || !(cm <= 0))
         return CheckFigureLimit(element, cm <= 0, QStringLiteral("Cm"), cm, 0, false, anyFailed, errors);
     // Worked out from the layers: the field shows it, named as the layers' figure.
-    const QString caption = TElement::TranslateText(QStringLiteral("staErrFromLayers"),
-                                                    QStringLiteral("%1 (calculé à partir des couches)"))
-                                .arg(PropertyCaption(element, QStringLiteral("Cm")));
-    return CheckNamedFigureLimit(element, true, caption, FigureInCaptionUnit(element, QStringLiteral("Cm"), cm),
-                                 QStringLiteral("0"), false, anyFailed, errors);
+    return CheckNamedFigureLimit(element, true, FromLayersCaption(element, QStringLiteral("Cm")),
+                                 FigureInCaptionUnit(element, QStringLiteral("Cm"), cm), QStringLiteral("0"), false,
+                                 anyFailed, errors);
+}
+
+bool CheckLayerU(const TElement& element, bool notFormed, bool& anyFailed, QStringList* errors)
+{
+    return CheckNamedFigureLimit(element, notFormed, FromLayersCaption(element, QStringLiteral("U_Value")),
+                                 QStringLiteral(u"\u2013"), QStringLiteral("0"), false, anyFailed, errors);
 }
 
 bool CheckFigureRange(const TElement& element, const QString& propertyKey, double value, const TFigureRange& range,

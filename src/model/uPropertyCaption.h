@@ -31,6 +31,16 @@ struct TPropertyCaptionKey {
 
 // Every entry (the window tests hold them to the windows).
 const TPropertyCaptionKey* PropertyCaptionKeys(int& count);
+// The figures that no element window shows a field for, named as what they
+// are: those of an item's layers window (opened from its U group, "Calculé")
+// and those no window shows at all, which the project file alone gives.
+const TPropertyCaptionKey* HiddenCaptionKeys(int& count);
+const TPropertyCaptionKey* FindHiddenCaptionKey(const TElementClass& elementClass, const QString& property);
+// Whether the messages name the property by a caption (a field's or a
+// hidden figure's), not by its key.
+bool HasPropertyCaption(const TElement& element, const QString& propertyKey);
+// Whether no window at all shows the property: only the project file gives it.
+bool NoWindowShows(const TElement& element, const QString& propertyKey);
 // The entry of a class's property; nullptr when its window shows no caption.
 const TPropertyCaptionKey* FindPropertyCaptionKey(const char* elementClass, const QString& property);
 // The same for an element's class, or else the nearest of its base classes
@@ -38,8 +48,8 @@ const TPropertyCaptionKey* FindPropertyCaptionKey(const char* elementClass, cons
 const TPropertyCaptionKey* FindPropertyCaptionKey(const TElementClass& elementClass, const QString& property);
 
 // The caption of the element's property as its window shows it, in the
-// user's language, as one line (no mnemonic, markup or closing colon); the
-// property's key when the window has no caption for it.
+// user's language, as one line (no mnemonic, markup or closing colon); for a
+// figure no element window shows, its hidden caption; else the property's key.
 QString PropertyCaption(const TElement& element, int index);
 QString PropertyCaption(const TElement& element, const QString& propertyKey);
 
@@ -120,3 +130,8 @@ bool CheckFiguresNotNegative(const TElement& element, std::initializer_list<cons
 // The heat capacity the UK method needs (> 0): named with its field where
 // it is entered, else as the layers' figure. True when the check must stop.
 bool CheckCm(const TElement& element, bool entered, double cm, bool& anyFailed, QStringList* errors);
+// The U worked out from the layers that cannot be formed (no layer, or one
+// without a usable conductivity): named as the layers' figure, shown as the
+// window shows it (not formed, "–"), with the limit it must pass. True when
+// the check must stop.
+bool CheckLayerU(const TElement& element, bool notFormed, bool& anyFailed, QStringList* errors);

@@ -66,7 +66,7 @@ int TElemItemDoor::Check(int calcType, QStringList* errors)
     if (CheckFiguresFormed(calcType, failed, errors))
         return 1;
     if (calcType == 6) {
-        if (CheckCm(*this, !Construction().IsCalculated(), GetCmValue(), failed, errors))
+        if (CheckEngineCm(failed, errors))
             return 1;
         if (CheckFigureLimit(*this, GetAbsorption() <= 0, QStringLiteral("Absorption"), GetAbsorption(), 0, false,
                              failed, errors))

@@ -160,9 +160,7 @@ void TItemConstruction::GetConstructionModelName(QString& name) const
 bool TItemConstruction::CheckU(bool& failed, QStringList* errors) const
 {
     if (IsCalculated())
-        return m_item.CheckMessage(ComputeLayerU() == -1, failed, errors,
-                                   QStringLiteral("StdU_Element_calculated"),
-                                   QStringLiteral(u"Coefficient U calculé <= 0 dans %s"));
+        return CheckLayerU(m_item, ComputeLayerU() == -1, failed, errors);
     const double u = ItemPropertyValue<pkReal>(m_item, m_ix.UValue);
     return CheckFigureLimit(m_item, u <= 0, m_item.PropertyInfo(m_ix.UValue).Key, u, 0, false, failed, errors);
 }
@@ -374,6 +372,28 @@ using namespace itemterms;
 
 // ---- The layered items ----------------------------------------------------------------
 
+bool TElemItemLayered::CheckEngineCm(bool& failed, QStringList* errors)
+{
+    const bool calculated = Construction().IsCalculated();
+    const double cm = GetCmValue();
+    if (calculated && cm < 0)
+        return false;
+    return CheckCm(*this, !calculated, cm, failed, errors);
+}
+
+bool TElemItemLayered::CalculationReads(int index, int calcType) const
+{
+    const TItemConstructionIndex& ix = ConstructionIndex();
+    const bool calculated = GetInt(ix.Calculated, 0) != 0;
+    if (index == ix.Cm || index == ix.Cm2)
+        return calcType == 6 && !calculated;
+    if (index == ix.HRInt || index == ix.HRExt)
+        return false;
+    if (index == ix.TempInt || index == ix.TempExt)
+        return calculated;
+    return TElemItem::CalculationReads(index, calcType);
+}
+
 void TElemItemLayered::AfterLoadTree(const TLoadContext& context)
 {
     Construction().RepairLayerInheritance();
@@ -442,7 +462,7 @@ int TElemItemPartSurf::Check(int calcType, QStringList* errors)
         return 1;
     const int family = FamilyOfType(calcType);
     if (calcType == 6) {
-        if (CheckCm(*this, !Construction().IsCalculated(), GetCmValue(), failed, errors))
+        if (CheckEngineCm(failed, errors))
             return 1;
         if (CheckFigureLimit(*this, GetAbsorption() <= 0, QStringLiteral("Absorption"), GetAbsorption(), 0, false,
                              failed, errors))

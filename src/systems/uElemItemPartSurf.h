@@ -217,6 +217,10 @@ public:
     void GetConstructionModelName(QString& name) { Construction().GetConstructionModelName(name); }
 
     // ---- Overrides of the element interface ----
+    // The heat capacities go to the engine alone, entered when the U is
+    // fixed; the layer conditions enter the layer U (the temperatures, for
+    // its air layers) when it is calculated; the humidities enter no figure.
+    bool CalculationReads(int index, int calcType) const override;
     void AfterLoadTree(const TLoadContext& context) override;
     void CollectMaterialNames(QStringList& list, bool activeOnly) override;
     void MigrateMaterialNames() override;
@@ -231,6 +235,9 @@ protected:
     // The WALL object with the item's area, U, heat capacities, metal cladding
     // and construction name.
     itemterms::TWallObject WallObjectStart();
+    // The heat capacity the engine gets (> 0); a calculated one without
+    // layers is told once, by the U's line. True when the check must stop.
+    bool CheckEngineCm(bool& failed, QStringList* errors);
 };
 
 // ---- The particular surface -----------------------------------------------------------

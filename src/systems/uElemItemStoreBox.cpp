@@ -30,8 +30,7 @@ int TElemItemStoreBox::Check(int calcType, QStringList* errors)
     bool failed = false;
     if (CheckFiguresFormed(calcType, failed, errors))
         return 1;
-    if (calcType == 6
-        && CheckCm(*this, !Construction().IsCalculated(), GetCmValue(), failed, errors))
+    if (calcType == 6 && CheckEngineCm(failed, errors))
         return 1;
     if (CheckFigureLimit(*this, GetArea_B() <= 0, QStringLiteral("Area_B"), GetArea_B(), 0, false, failed, errors))
         return 1;

@@ -34,24 +34,16 @@ int TElemSysCHP::Check(int calcType, QStringList* errors)
     FillSBEMCHPFuels(fuels);
     if (CheckChoiceInList(*this, piSBEMCHPFuel, SBEMListOptions(fuels), failed, errors))
         return 1;
-    if (CheckFigureLimit(*this, !(GetSBEMCHPEfficiency() > 0), QStringLiteral("SBEMCHPEfficiency"),
-                         GetSBEMCHPEfficiency(), 0, false, failed, errors))
-        return 1;
-    if (CheckFigureLimit(*this, !(GetSBEMCHPHeatSupplier() > 0), QStringLiteral("SBEMCHPHeatSupplier"),
-                         GetSBEMCHPHeatSupplier(), 0, false, failed, errors))
-        return 1;
-    if (CheckFigureLimit(*this, !(GetSBEMCHPDHWSupplied() > 0), QStringLiteral("SBEMCHPDHWSupplied"),
-                         GetSBEMCHPDHWSupplied(), 0, false, failed, errors))
-        return 1;
-    if (CheckFigureLimit(*this, !(GetSBEMCHPHPRatio() > 0), QStringLiteral("SBEMCHPHPRatio"), GetSBEMCHPHPRatio(), 0,
-                         false, failed, errors))
-        return 1;
-    // A figure its field refuses is named once, by its field.
+    // Each figure named once, with all it must be.
+    QList<int> told;
+    for (const int figure : {piSBEMCHPEfficiency, piSBEMCHPHeatSupplier, piSBEMCHPDHWSupplied, piSBEMCHPHPRatio})
+        if (CheckSystemFigure(*this, figure, true, 0, false, told, failed, errors))
+            return 1;
     bool outside = false;
-    if (CheckValuesOutsideFields(*this, outside, errors))
+    if (CheckValuesOutsideFields(*this, outside, errors, told))
         return 1;
     failed = failed || outside;
-    if (!outside && CheckFiguresFormed(calcType, failed, errors))
+    if (!outside && CheckFiguresFormed(calcType, failed, errors, told))
         return 1;
     return failed ? 1 : 0;
 }

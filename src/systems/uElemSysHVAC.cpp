@@ -192,11 +192,11 @@ void LogValuesOutsideFields(const TElement& element, TSBEMDataReaderCustom& read
     }
 }
 
-bool CheckValuesOutsideFields(const TElement& element, bool& failed, QStringList* errors)
+bool CheckValuesOutsideFields(const TElement& element, bool& failed, QStringList* errors, const QList<int>& told)
 {
     for (const TFieldLimit& limit : SBEMFieldLimits(element)) {
         const double value = element.GetFloat(limit.Property, 0);
-        if (!FieldLimitApplies(element, limit) || !OutsideFieldLimit(value, limit))
+        if (told.contains(limit.Property) || !FieldLimitApplies(element, limit) || !OutsideFieldLimit(value, limit))
             continue;
         // Named as its field is captioned, the value and the range in the
         // unit the field shows.
@@ -210,6 +210,38 @@ bool CheckValuesOutsideFields(const TElement& element, bool& failed, QStringList
             return true;
     }
     return false;
+}
+
+bool CheckSystemFigure(const TElement& element, int property, bool applies, double least, bool atLeast,
+                       QList<int>& told, bool& failed, QStringList* errors)
+{
+    if (!applies)
+        return false;
+    const double value = element.GetFloat(property, 0);
+    const QList<TFieldLimit> limits = SBEMFieldLimits(element);
+    const auto field = std::find_if(limits.cbegin(), limits.cend(), [&](const TFieldLimit& limit) {
+        return limit.Property == property && FieldLimitApplies(element, limit);
+    });
+    const bool inField = field == limits.cend() || !OutsideFieldLimit(value, *field);
+    if (inField && (atLeast ? value >= least : value > least))
+        return false;
+    told.append(property);
+    // The limit as the field reads it: the stricter lower bound, the field's
+    // upper one, whole numbers.
+    const QString key = element.PropertyInfo(property).Key;
+    const double scale = PropertyCaptionScale(element, key);
+    QStringList bound;
+    if (field != limits.cend() && std::isfinite(field->Min) && field->Min > least)
+        bound << QStringLiteral(">= ") + FigureText(field->Min * scale);
+    else
+        bound << (atLeast ? QStringLiteral(">= ") : QStringLiteral("> ")) + FigureText(least * scale);
+    if (field != limits.cend() && std::isfinite(field->Max))
+        bound << QStringLiteral("<= ") + FigureText(field->Max * scale);
+    if (field != limits.cend() && field->Whole)
+        bound << TElement::TranslateText(QStringLiteral("SBEMWholeNumber"), QStringLiteral("nombre entier"));
+    return CheckNamedFigureBound(element, true, PropertyCaption(element, property),
+                                 FigureInCaptionUnit(element, key, value), bound.join(QStringLiteral(", ")), failed,
+                                 errors);
 }
 
 namespace {
@@ -938,6 +970,13 @@ void TElemSysHVAC::AfterRestore()
     UpdateAllSystemEditors(this);
 }
 
+bool TElemSysHVAC::CalculationReads(int index, int calcType) const
+{
+    if (index == piSBEMHeatSSEFF || index == piSBEMSYSSEFF || index == piSBEMHSRadiant || index == piSBEMCoolSSEER)
+        return false;
+    return TElemSystem::CalculationReads(index, calcType);
+}
+
 int TElemSysHVAC::Check(int calcType, QStringList* errors)
 {
     if (calcType != 6)
@@ -977,8 +1016,9 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
                              Variant(options.join(QStringLiteral(", ")))}))
             return 1;
     }
-    if (CheckFigureLimit(*this, Chosen(piSBEMHSEfficiencyChoice) && !(GetSBEMHSEfficiency() > 0),
-                         QStringLiteral("SBEMHSEfficiency"), GetSBEMHSEfficiency(), 0, false, failed, errors))
+    // Each figure named once, with all it must be.
+    QList<int> told;
+    if (CheckSystemFigure(*this, piSBEMHSEfficiency, Chosen(piSBEMHSEfficiencyChoice), 0, false, told, failed, errors))
         return 1;
     // An auxiliary energy entered is sound from 0 up (the system types
     // without fans or pumps have none): a negative or non-finite one is what
@@ -986,9 +1026,8 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
     if (CheckFigureLimit(*this, GetMultiplier() <= 0, QStringLiteral("Multiplier"), GetMultiplier(), 0, false, failed,
                          errors))
         return 1;
-    if (CheckFigureLimit(*this,
-                         HasCooling() && Chosen(piSBEMChillerEfficiencyChoice) && !(GetSBEMChillerEfficiency() > 0),
-                         QStringLiteral("SBEMChillerEfficiency"), GetSBEMChillerEfficiency(), 0, false, failed, errors))
+    if (CheckSystemFigure(*this, piSBEMChillerEfficiency, HasCooling() && Chosen(piSBEMChillerEfficiencyChoice), 0,
+                          false, told, failed, errors))
         return 1;
     if (CheckMessage(HasCooling() && GetSBEMChillerType() < 0, failed, errors,
                      QStringLiteral("SBEMChillerType"),
@@ -1004,8 +1043,7 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
                                        u"refroidit\u00a0; choisissez-en un\u00a0: %s."),
                         {Variant(Name()), Variant(CondenserKindsText())}))
         return 1;
-    if (CheckFigureLimit(*this, Chosen(piSBEMHSSSEFFChoice) && !(GetSBEMHSSSEFF() > 0), QStringLiteral("SBEMHSSSEFF"),
-                         GetSBEMHSSSEFF(), 0, false, failed, errors))
+    if (CheckSystemFigure(*this, piSBEMHSSSEFF, Chosen(piSBEMHSSSEFFChoice), 0, false, told, failed, errors))
         return 1;
     // Figures the engine would get that cannot be right: a system that
     // loses more than its heat generator makes, or no cooling figure for a
@@ -1054,10 +1092,10 @@ int TElemSysHVAC::Check(int calcType, QStringList* errors)
         return 1;
     // A figure its field refuses is named once, by its field.
     bool outside = false;
-    if (CheckValuesOutsideFields(*this, outside, errors))
+    if (CheckValuesOutsideFields(*this, outside, errors, told))
         return 1;
     failed = failed || outside;
-    if (!outside && CheckFiguresFormed(calcType, failed, errors))
+    if (!outside && CheckFiguresFormed(calcType, failed, errors, told))
         return 1;
     return failed ? 1 : 0;
 }

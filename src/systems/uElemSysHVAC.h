@@ -65,9 +65,18 @@ QString FieldLimitText(const TFieldLimit& limit, double scale = 1);
 // After the element's SBEM object was read: one log line per value outside
 // its field.
 void LogValuesOutsideFields(const TElement& element, TSBEMDataReaderCustom& reader);
-// The check's line for each value outside its field (calculation type 6);
-// true when the chain stops (no error list and a value is outside).
-bool CheckValuesOutsideFields(const TElement& element, bool& failed, QStringList* errors);
+// The check's line for each value outside its field (calculation type 6),
+// but those of told; true when the chain stops (no error list and a value is
+// outside).
+bool CheckValuesOutsideFields(const TElement& element, bool& failed, QStringList* errors,
+                              const QList<int>& told = {});
+// A figure the element's check asks more of than its field holds (> least,
+// or >= least with atLeast): when it fails either, one line names it with
+// its value and the whole limit, the field's range and whole numbers
+// included, in the field's unit; the property joins told, which the field
+// and figure checks leave then. True when the chain stops.
+bool CheckSystemFigure(const TElement& element, int property, bool applies, double least, bool atLeast,
+                       QList<int>& told, bool& failed, QStringList* errors);
 
 // The importer's reader, which keeps the flag that makes it discard the HVAC
 // system being read ("No Heating or Cooling").
@@ -209,6 +218,9 @@ public:
     void AfterTrash() override;
     void AfterRestore() override;
     int Check(int calcType, QStringList* errors) override;
+    // The seasonal figures kept from older files are never read: the engine
+    // gets those the system computes.
+    bool CalculationReads(int index, int calcType) const override;
     void WriteSBEMObject(TElement* context, TSBEMDataWriterCustom& writer, bool& goOn) override;
     void ReadSBEMProperty(const QString& key, const QString& value,
                           TSBEMDataReaderCustom& reader) override;

@@ -8,6 +8,7 @@
 #include "uPropertyCaption.h"
 
 #include <cmath>
+#include <utility>
 
 HV_DEFINE_ELEMENT_CLASS(TElemSysHotWater, TElemSystem)
 HV_DEFINE_PROPERTIES(TElemSysHotWater, TElemSystem, TELEMSYSHOTWATER_PROPS)
@@ -219,8 +220,9 @@ int TElemSysHotWater::Check(int calcType, QStringList* errors)
     if (calcType != 6)
         return 0;
     bool failed = false;
-    if (CheckFigureLimit(*this, GetMultiplier() < 1, QStringLiteral("Multiplier"), GetMultiplier(), 1, true, failed,
-                         errors))
+    // Each figure named once, with all it must be.
+    QList<int> told;
+    if (CheckSystemFigure(*this, piMultiplier, true, 1, true, told, failed, errors))
         return 1;
     // The boiler of an HVAC system that is not there (none chosen, or one
     // gone) cannot be written for the engine.
@@ -233,34 +235,21 @@ int TElemSysHotWater::Check(int calcType, QStringList* errors)
                                 u"Type de générateur\u00a0:", failed, errors)
             || CheckSBEMListChoice(*this, piSBEMFuel, SBEMFuelNames(), "DHWFuel", u"Combustible\u00a0:", failed, errors)))
         return 1;
-    if (CheckMessage(GetsOwnEfficiency() && GetSBEMDHWEfficiency() == 0, failed,
-                     errors, QStringLiteral("SBEMDHWEfficiency"),
-                     QStringLiteral("DHW generator efficiency=0 in %s")))
+    if (CheckSystemFigure(*this, piSBEMDHWEfficiency, GetsOwnEfficiency(), 0, false, told, failed, errors))
         return 1;
     const bool storage = Chosen(piSBEMDHWStorageChoice);
-    if (CheckFigureLimit(*this, storage && !(GetVolume_net() > 0), QStringLiteral("Volume_net"), GetVolume_net(), 0,
-                         false, failed, errors))
-        return 1;
-    if (CheckFigureLimit(*this, storage && !(GetSBEMDHWStorageLos() > 0), QStringLiteral("SBEMDHWStorageLos"),
-                         GetSBEMDHWStorageLos(), 0, false, failed, errors))
-        return 1;
     const bool secondary = Chosen(piSBEMDHWSecondary);
-    if (CheckFigureLimit(*this, secondary && !(GetSBEMDHWPumpPower() > 0),
-                         QStringLiteral("SBEMDHWPumpPowerSBEMDHWPumpPower"), GetSBEMDHWPumpPower(), 0, false, failed,
-                         errors))
-        return 1;
-    if (CheckFigureLimit(*this, secondary && !(GetSBEMDHWLoopLength() > 0), QStringLiteral("SBEMDHWLoopLength"),
-                         GetSBEMDHWLoopLength(), 0, false, failed, errors))
-        return 1;
-    if (CheckFigureLimit(*this, secondary && !(GetSBEMDHWCirculation() > 0), QStringLiteral("SBEMDHWCirculation"),
-                         GetSBEMDHWCirculation(), 0, false, failed, errors))
-        return 1;
-    // A figure its field refuses is named once, by its field.
+    for (const auto& [figure, applies] :
+         {std::pair{piVolume_net, storage}, std::pair{piSBEMDHWStorageLos, storage},
+          std::pair{piSBEMDHWPumpPower, secondary}, std::pair{piSBEMDHWLoopLength, secondary},
+          std::pair{piSBEMDHWCirculation, secondary}})
+        if (CheckSystemFigure(*this, figure, applies, 0, false, told, failed, errors))
+            return 1;
     bool outside = false;
-    if (CheckValuesOutsideFields(*this, outside, errors))
+    if (CheckValuesOutsideFields(*this, outside, errors, told))
         return 1;
     failed = failed || outside;
-    if (!outside && CheckFiguresFormed(calcType, failed, errors))
+    if (!outside && CheckFiguresFormed(calcType, failed, errors, told))
         return 1;
     return failed ? 1 : 0;
 }

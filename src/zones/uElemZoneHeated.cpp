@@ -357,6 +357,27 @@ bool TElemZoneHeated::CheckStoreys(int calcType, bool& failed, QStringList* erro
         FigureText(volume), QStringLiteral("0"), false, failed, errors);
 }
 
+bool TElemZoneHeated::CalculationReads(int index, int calcType) const
+{
+    switch (index) {
+    case pia0:
+    case pitao0:
+        return NormFamilyOf(calcType) == 0;
+    case piCHci:
+    case piCHli0:
+    case piCorr_dT:
+    case pidCHli:
+    case piT_avg_ref:
+    case piMinDebit:
+    case piMinRendement:
+    case piMinPuissance:
+    case piMinRendementRecup:
+        return false;
+    default:
+        return TElemZone::CalculationReads(index, calcType);
+    }
+}
+
 int TElemZoneHeated::Check(int calcType, QStringList* errors)
 {
     bool failed = false;

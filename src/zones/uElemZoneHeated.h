@@ -294,6 +294,9 @@ public:
     void AfterRestore() override;
     // The 16 checks in order; without a list the first failure returns 1.
     int Check(int calcType, QStringList* errors) override;
+    // a0 and tao0 are read by the SIA 380/1 post-calculation alone; the
+    // limit-value and Minergie ventilation figures are only kept.
+    bool CalculationReads(int index, int calcType) const override;
     bool SettlesImportCheck(int index) const override;
     // Old air changes per hour become rates per m2; then the children.
     void AfterLoadTree(const TLoadContext& context) override;

@@ -427,7 +427,8 @@ TEST_F(FieldNamesTest, AFigureBelowItsLimitIsNamedWithItsValueAndTheLimit)
         const char* Key;
         int CalcType;
         const char* Limit;
-        const char* Shown = "-1";   // -1 as the field shows it
+        const char* Shown = "-1";       // -1 as the field shows it
+        const char* GermanLimit = nullptr;   // where the limit has words
     };
     const TCase cases[] = {
         {eltElemItemDoor, "Area_B", 0, "> 0"},          {eltElemItemWindow, "Area_B", 0, "> 0"},
@@ -437,7 +438,7 @@ TEST_F(FieldNamesTest, AFigureBelowItsLimitIsNamedWithItsValueAndTheLimit)
         {eltElemItemStoreBox, "Length", 0, ">= 0"},     {eltElemItemWinColl, "Threshold", 0, "> 0"},
         {eltElemSolarStock, "Volume_net", 0, "> 0"},    {eltElemEnvWalls, "Area_B", 0, "> 0"},
         {eltElemSolarCaptor, "Area_B", 0, "> 0"},     {eltElemSysWind, "SBEMWindHub", 6, "> 0"},
-        {eltElemSysHotWater, "Multiplier", 6, ">= 1"},
+        {eltElemSysHotWater, "Multiplier", 6, ">= 1, nombre entier", "-1", ">= 1, ganze Zahl"},
         // Figures that cannot be below 0, and a fixed U.
         {eltElemItemWindow, "Frm_Fraction", 0, ">= 0", "-100"}, {eltElemItemWindow, "Frm_U_Value", 0, ">= 0"},
         {eltElemItemWindow, "Crtn_Fraction", 4, ">= 0", "-100"}, {eltElemItemDoor, "U_Value", 0, "> 0"},
@@ -458,7 +459,7 @@ TEST_F(FieldNamesTest, AFigureBelowItsLimitIsNamedWithItsValueAndTheLimit)
             SCOPED_TRACE(std::string(kLanguages[language]) + " " + e->ElementClass().Name + "." + c.Key);
             Module().Translator().SetLanguage(language);
             const QString caption = PropertyCaption(*e, index);
-            const QString limit = QLatin1String(c.Limit);
+            const QString limit = QLatin1String(language == 1 && c.GermanLimit ? c.GermanLimit : c.Limit);
             const QString shown = QLatin1String(c.Shown);
             const QString line = language == 0
                 ? QStringLiteral(u"«\u00a0%1\u00a0» = %3\u00a0; la valeur doit être %2.").arg(caption, limit, shown)

@@ -1594,20 +1594,21 @@ TEST_F(SbemImportTest, ValueItsEditorFieldCannotHoldIsKeptLoggedAndCheckedUntilM
     EXPECT_TRUE(writer.ElementText().contains(TSBEMDataWriterCustom::PropertyLine(QStringLiteral("HEAT-GEN-SEFF"),
                                                                                  QStringLiteral("91"))));
 
-    // The check names each one until it is mended.
+    // The check names each one until it is mended, once, with all it must
+    // be (a figure the check asks to be above 0 says so with its field's
+    // range).
     core.SetCalcType(6);
     QStringList errors;
     EXPECT_EQ(building->CheckTree(6, &errors), 1);
-    EXPECT_EQ(Lines(errors.filter(QStringLiteral("hors des valeurs"))),
-              Lines({"Boiler\u00a0: «\u00a0Rendement du générateur de chaleur [-]\u00a0» = 91 est hors des valeurs que son "
-                     "champ accepte (0 .. 10)\u00a0: à corriger",
-                     "Water\u00a0: «\u00a0Rendement du générateur [-]\u00a0» = 85 est hors des valeurs que son champ "
-                     "accepte (0 .. 10)\u00a0: à corriger",
-                     "Water\u00a0: «\u00a0Volume de stockage [m³]\u00a0» = -2 est hors des valeurs que son champ accepte "
-                     "(>= 0)\u00a0: à corriger",
+    EXPECT_EQ(Lines(errors.filter(QRegularExpression(QStringLiteral(u"hors des valeurs|= (91|85|-2|4000)\u00a0; la valeur doit être")))),
+              Lines({"Boiler\u00a0: «\u00a0Rendement du générateur de chaleur [-]\u00a0» = 91\u00a0; la valeur doit être "
+                     "> 0, <= 10. Corrigez-la.",
+                     "Water\u00a0: «\u00a0Rendement du générateur [-]\u00a0» = 85\u00a0; la valeur doit être > 0, <= 10. "
+                     "Corrigez-la.",
+                     "Water\u00a0: «\u00a0Volume de stockage [m³]\u00a0» = -2\u00a0; la valeur doit être > 0. Corrigez-la.",
                      // a share the field shows in per cent
-                     "Cogen\u00a0: «\u00a0Part du chauffage du bâtiment fournie [%]\u00a0» = 4000 est hors des valeurs "
-                     "que son champ accepte (0 .. 100)\u00a0: à corriger"}));
+                     "Cogen\u00a0: «\u00a0Part du chauffage du bâtiment fournie [%]\u00a0» = 4000\u00a0; la valeur doit "
+                     "être > 0, <= 100. Corrigez-la."}));
     EXPECT_EQ(hvac->Check(6, nullptr), 1);
     hvac->SetSBEMHSEfficiency(0.91, false, false, false);
     EXPECT_EQ(hvac->Check(6, nullptr), 0) << "mended";

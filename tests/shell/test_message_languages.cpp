@@ -328,9 +328,11 @@ TEST_F(MessageLanguageTest, ADamagedFigureIsNamedByTheCaptionOfItsField)
     dm.Translator().SetLanguage(0);
 }
 
-// A value no window shows a field for is named by the file's key, in the
-// quotes of the user's language.
-TEST_F(MessageLanguageTest, AValueWithoutFieldIsNamedByItsKeyInTheQuotesOfTheLanguage)
+// A value the element's window shows no field for (the door's layer
+// conditions stand in its layers window) is named by what it is, in the
+// quotes of the user's language, the file's key beside it; the calculation
+// does not read it (a fixed U), so it holds nothing back.
+TEST_F(MessageLanguageTest, AValueWithoutFieldIsNamedByWhatItIsInTheQuotesOfTheLanguage)
 {
     TdmHelvora& dm = Module();
     testsupport::CopySampleLibraries(dir.path());
@@ -345,10 +347,14 @@ TEST_F(MessageLanguageTest, AValueWithoutFieldIsNamedByItsKeyInTheQuotesOfTheLan
     const QString file = File(QStringLiteral("Maison.bld"));
     ASSERT_TRUE(testsupport::WriteBytes(file, bytes));
     const char* const told[] = {
-        "la valeur «\u00a0nan\u00a0» de U_Element_HRExt n'est pas un nombre lisible\u00a0; elle est lue comme 0.7",
-        "der Wert \u201enan\u201c von U_Element_HRExt ist keine lesbare Zahl; er wird als 0.7 gelesen",
-        "the value \u201cnan\u201d of U_Element_HRExt is not a readable number; it is read as 0.7",
-        "il valore «nan» di U_Element_HRExt non è un numero leggibile; viene letto come 0.7",
+        "la valeur «\u00a0nan\u00a0» de «\u00a0Couches de la construction, Extérieur, Humidité relative [%]\u00a0» "
+        "(U_Element_HRExt dans le fichier) n'est pas un nombre lisible\u00a0; elle est lue comme 70",
+        "der Wert \u201enan\u201c von \u201eSchichten der Konstruktion, Aussen, Relative Feuchte [%]\u201c "
+        "(U_Element_HRExt in der Datei) ist keine lesbare Zahl; er wird als 70 gelesen",
+        "the value \u201cnan\u201d of \u201cLayers of the construction, Exterior, Relative humidity [%]\u201d "
+        "(U_Element_HRExt in the file) is not a readable number; it is read as 70",
+        "il valore «nan» di «Strati della costruzione, Esterno, Umidità relativa [%]» (U_Element_HRExt nel file) "
+        "non è un numero leggibile; viene letto come 70",
     };
     for (int language = 0; language < 4; ++language) {
         SCOPED_TRACE(language);
@@ -358,8 +364,15 @@ TEST_F(MessageLanguageTest, AValueWithoutFieldIsNamedByItsKeyInTheQuotesOfTheLan
         ASSERT_EQ(dm.Warnings().size(), 1) << dm.Warnings().join(u'\n').toStdString();
         EXPECT_TRUE(dm.Warnings().first().contains(QString::fromUtf8(told[language])))
             << dm.Warnings().first().toStdString();
+        QStringList lines;
+        for (int calcType : {0, 6}) {
+            dm.SetCalcType(calcType);
+            dm.ProjectBuilding()->CheckTree(calcType, &lines);
+        }
+        EXPECT_TRUE(lines.filter(QStringLiteral("Porte d'entrée")).isEmpty()) << lines.join(u'\n').toStdString();
     }
     dm.CloseProject(false);
+    dm.SetCalcType(0);
     dm.Translator().SetLanguage(0);
 }
 

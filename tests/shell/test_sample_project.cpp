@@ -284,7 +284,7 @@ TEST_F(SampleProjectTest, BuildingAndSystemFiguresPastAnyBuildingStopTheCheck)
     } cases[] = {
         {0, "Altitude", 0},
         {0, "BatArea", 6},
-        {1, "SBEMHeatSSEFF", 6},
+        {1, "SBEMRadiant", 6},
         {2, "SBEMDHWLoopLength", 6},
     };
     for (const auto& c : cases) {

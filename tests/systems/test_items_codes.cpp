@@ -105,7 +105,7 @@ TEST_F(ItemsTest, ChecksOfTheParticularSurface)
         {"half bridge", 0, set(TElemItemPartSurf::piLength, 3), {"Pont thermique semi-rempli (manque la longueur ou le coefficient) dans S"}},
         {"fixed U 0", 0, set(TElemItemPartSurf::piU_Value, 0), {"S\u00a0: «\u00a0Coeff. U [W/(m²·K)]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"fixed U below 0", 0, set(TElemItemPartSurf::piU_Value, -1), {"S\u00a0: «\u00a0Coeff. U [W/(m²·K)]\u00a0» = -1\u00a0; la valeur doit être > 0. Corrigez-la."}},
-        {"no layer", 0, set(TElemItemPartSurf::piU_Element_calculated, 1), {"Coefficient U calculé <= 0 dans S"}},
+        {"no layer", 0, set(TElemItemPartSurf::piU_Element_calculated, 1), {"S\u00a0: «\u00a0Coeff. U [W/(m²·K)] (calculé à partir des couches)\u00a0» = \u2013\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"supply temperature, SIA", 1, set(TElemItemPartSurf::piHeat_Max_Temp, 0), {"S\u00a0: «\u00a0Température de départ maximale (SIA) [°C]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."}},
         {"supply temperature, not SIA", 4, set(TElemItemPartSurf::piHeat_Max_Temp, 0), {}},
         {"half heating element, CEN", 4, set(TElemItemPartSurf::piU_Value_ElemInt, 0), {"Gradient ou transmission de chaleur semi-rempli dans S"}},

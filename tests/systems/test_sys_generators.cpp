@@ -40,8 +40,8 @@ TEST_F(GeneratorsTest, ChecksOfEachProperty)
     };
     const QList<Case> cases = {
         {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPEfficiency, 0, "G\u00a0: «\u00a0Rendement thermique saisonnier [-]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."},
-        {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPHeatSupplier, 0, "G\u00a0: «\u00a0Part du chauffage du bâtiment fournie [%]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."},
-        {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPDHWSupplied, 0, "G\u00a0: «\u00a0Part de l'ECS du bâtiment fournie [%]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."},
+        {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPHeatSupplier, 0, "G\u00a0: «\u00a0Part du chauffage du bâtiment fournie [%]\u00a0» = 0\u00a0; la valeur doit être > 0, <= 100. Corrigez-la."},
+        {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPDHWSupplied, 0, "G\u00a0: «\u00a0Part de l'ECS du bâtiment fournie [%]\u00a0» = 0\u00a0; la valeur doit être > 0, <= 100. Corrigez-la."},
         {&TElemSysCHP::StaticClass(), TElemSysCHP::piSBEMCHPHPRatio, 0, "G\u00a0: «\u00a0Rapport chaleur/électricité [-]\u00a0» = 0\u00a0; la valeur doit être > 0. Corrigez-la."},
         {&TElemSysPhotoV::StaticClass(), TElemSysPhotoV::piMultiplier, 0, "G\u00a0: «\u00a0Nb d'éléments (min 1)\u00a0» = 0\u00a0; la valeur doit être >= 1. Corrigez-la."},
         {&TElemSysPhotoV::StaticClass(), TElemSysPhotoV::piSBEMPVSType, -1, "Missing PV Type <= 0 in G"},

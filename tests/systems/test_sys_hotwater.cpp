@@ -271,24 +271,24 @@ TEST_F(HotWaterTest, ChecksUnderTheSBEMTypeOnly)
         QString message;
     };
     const QList<Case> cases = {
-        {"count", [](TElemSysHotWater* d) { d->SetMultiplier(0, false, false, false); }, "DHW\u00a0: «\u00a0Nb d'éléments (min 1)\u00a0» = 0\u00a0; la valeur doit être >= 1. Corrigez-la."},
+        {"count", [](TElemSysHotWater* d) { d->SetMultiplier(0, false, false, false); }, "DHW\u00a0: «\u00a0Nb d'éléments (min 1)\u00a0» = 0\u00a0; la valeur doit être >= 1, nombre entier. Corrigez-la."},
         {"boiler without system", [](TElemSysHotWater* d) { d->SetSBEMDHWChoice(1, false, false, false); },
          "You have to select an HVAC in DHW"},
         {"efficiency 0", [](TElemSysHotWater* d) { d->SetSBEMDHWEfficiencyChoice(1, false, false, false); },
-         "DHW generator efficiency=0 in DHW"},
-        // A negative efficiency passes the efficiency check, but its field
-        // cannot show it.
+         QStringLiteral(u"DHW\u00a0: «\u00a0Rendement du générateur [-]\u00a0» = 0\u00a0; la valeur doit être > 0, <= 10. Corrigez-la.")},
+        // A negative efficiency, which its field cannot show, is told once,
+        // with all the efficiency must be.
         {"negative efficiency",
          [](TElemSysHotWater* d) {
              d->SetSBEMDHWEfficiencyChoice(1, false, false, false);
              d->SetSBEMDHWEfficiency(-0.5, false, false, false);
          },
-         QStringLiteral(u"DHW\u00a0: «\u00a0Rendement du générateur [-]\u00a0» = -0.5 est hors des valeurs que son "
-                        u"champ accepte (0 .. 10)\u00a0: à corriger")},
+         QStringLiteral(u"DHW\u00a0: «\u00a0Rendement du générateur [-]\u00a0» = -0.5\u00a0; la valeur doit être > 0, "
+                        u"<= 10. Corrigez-la.")},
         // Any choice other than 0 sends the efficiency entered: it is checked so.
         {"efficiency 0 chosen by another value",
          [](TElemSysHotWater* d) { d->SetSBEMDHWEfficiencyChoice(2, false, false, false); },
-         "DHW generator efficiency=0 in DHW"},
+         QStringLiteral(u"DHW\u00a0: «\u00a0Rendement du générateur [-]\u00a0» = 0\u00a0; la valeur doit être > 0, <= 10. Corrigez-la.")},
         // Values the engine is not sent hold nothing back: an efficiency not
         // chosen, a storage volume without storage.
         {"values out of their fields, not sent",

@@ -388,9 +388,9 @@ TEST_F(HVACTest, ChecksUnderTheSBEMTypeOnly)
     h->SetSBEMHSEfficiencyChoice(1, false, false, false);
     h->SetSBEMChillerEfficiencyChoice(1, false, false, false);
     h->SetValue(TElemSysHVAC::piSBEMHVACAuxEnergyChecked, 1, false, false, false);
-    const QStringList all = {QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de chaleur [-]\u00a0» = 0\u00a0; la valeur doit être > 0. "
+    const QStringList all = {QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de chaleur [-]\u00a0» = 0\u00a0; la valeur doit être > 0, <= 10. "
                        u"Corrigez-la."),
-                             QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de froid (EER) [-]\u00a0» = 0\u00a0; la valeur doit être > 0. "
+                             QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de froid (EER) [-]\u00a0» = 0\u00a0; la valeur doit être > 0, <= 10. "
                        u"Corrigez-la."),
                              QStringLiteral(u"HVAC\u00a0: le rendement saisonnier du système de refroidissement vaut "
                                             u"0\u00a0; un système qui refroidit en demande un positif\u00a0: "
@@ -510,15 +510,14 @@ TEST_F(HVACTest, AFigureOutsideItsFieldIsNamedByItsCaptionInItsUnit)
           "be corrected",
           "HLK: «Consumo di energia ausiliaria dell'impianto HVAC [kWh/m²]» = -5 è fuori dai valori che il suo campo accetta "
           "(>= 0): da correggere"}},
-        // 1.5 of the building's hot water: 150 % in a field that holds 0 to 100 %.
+        // 1.5 of the building's hot water: 150 % in a field that holds 0 to 100 %,
+        // told once with all the share must be.
         {chp,
-         {"WKK\u00a0: «\u00a0Part de l'ECS du bâtiment fournie [%]\u00a0» = 150 est hors des valeurs que son champ "
-          "accepte (0 .. 100)\u00a0: à corriger",
-          "WKK: „Gelieferter Warmwasseranteil des Gebäudes [%]“ = 150 liegt ausserhalb der Werte, die sein Feld annimmt "
-          "(0 .. 100): zu korrigieren",
-          "WKK: “Building DHW supplied [%]” = 150 lies outside what its field holds (0 .. 100): to be corrected",
-          "WKK: «Quota di ACS dell'edificio fornita [%]» = 150 è fuori dai valori che il suo campo accetta (0 .. 100): da "
-          "correggere"}},
+         {"WKK\u00a0: «\u00a0Part de l'ECS du bâtiment fournie [%]\u00a0» = 150\u00a0; la valeur doit être > 0, <= 100. "
+          "Corrigez-la.",
+          "WKK: „Gelieferter Warmwasseranteil des Gebäudes [%]“ = 150; der Wert muss > 0, <= 100 sein. Korrigieren Sie ihn.",
+          "WKK: “Building DHW supplied [%]” = 150; the value must be > 0, <= 100. Correct it.",
+          "WKK: «Quota di ACS dell'edificio fornita [%]» = 150; il valore deve essere > 0, <= 100. Correggerlo."}},
     };
     for (int language = 0; language < 4; ++language) {
         TTranslater translater(&dictionary, language, false);
@@ -649,7 +648,7 @@ TEST_F(HVACTest, SeasonalFiguresThatCannotBeRightAskForTheSystemsValue)
     zero->SetSBEMHSSSEFFChoice(1, false, false, false);
     EXPECT_EQ(CheckMessages(zero),
               QStringList{QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement saisonnier du système de chauffage [-]\u00a0» = 0\u00a0; la valeur doit "
-                       u"être > 0. Corrigez-la.")});
+                       u"être > 0, <= 10. Corrigez-la.")});
 }
 
 // Each seasonal figure reaches the engine as entered where its choice is
@@ -744,14 +743,14 @@ TEST_F(HVACTest, AnyChoiceButZeroIsTheValueEnteredForTheEngineAndTheCheck)
         int choice;
         QString refusal;
     } figures[] = {
-        {"HEAT-GEN-SEFF", TElemSysHVAC::piSBEMHSEfficiencyChoice, QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de chaleur [-]\u00a0» = 0\u00a0; la valeur doit être > 0. "
+        {"HEAT-GEN-SEFF", TElemSysHVAC::piSBEMHSEfficiencyChoice, QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de chaleur [-]\u00a0» = 0\u00a0; la valeur doit être > 0, <= 10. "
                        u"Corrigez-la.")},
         {"COOL-GEN-SEER", TElemSysHVAC::piSBEMChillerEfficiencyChoice,
-         QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de froid (EER) [-]\u00a0» = 0\u00a0; la valeur doit être > 0. "
+         QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement du générateur de froid (EER) [-]\u00a0» = 0\u00a0; la valeur doit être > 0, <= 10. "
                        u"Corrigez-la.")},
         {"HEAT-SSEFF", TElemSysHVAC::piSBEMHSSSEFFChoice,
          QStringLiteral(u"HVAC\u00a0: «\u00a0Rendement saisonnier du système de chauffage [-]\u00a0» = 0\u00a0; la valeur doit "
-                       u"être > 0. Corrigez-la.")},
+                       u"être > 0, <= 10. Corrigez-la.")},
     };
     for (const auto& f : figures)
         for (int choice : {1, 2, -1}) {
@@ -799,9 +798,9 @@ TEST_F(HVACTest, AFieldsLimitsHoldWhileTheEngineGetsItsValue)
                 if (QByteArray(f.key) == "SFP") {
                     EXPECT_EQ(SysValue(WriteObject(h), QStringLiteral("SFP")) == SBEMFloatText(f.outside), sent);
                 }
-                // Named by its field's caption.
+                // Named once, by its field's caption.
                 EXPECT_EQ(CheckMessages(h)
-                              .filter(QStringLiteral(u"«\u00a0%1\u00a0» = %2 est hors")
+                              .filter(QStringLiteral(u"«\u00a0%1\u00a0» = %2")
                                           .arg(PropertyCaption(*h, f.value), SBEMFloatText(f.outside)))
                               .size(),
                           sent ? 1 : 0)
