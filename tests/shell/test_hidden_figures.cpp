@@ -140,8 +140,8 @@ TEST_F(HiddenFiguresTest, AFigureHoldsTheProjectOnlyWhereTheCalculationReadsIt)
          "Logement: „Referenz-Zeitkonstante tau0 des Ausnutzungsgrads [h]“ = nan"},
         // The box's heat capacity goes to the UK engine alone.
         {box, "Cm", 1e300, 0, nullptr, nullptr},
-        {box, "Cm", 1e300, 6, "«\u00a0Cm1\u00a0» = 1e+300 n'est la valeur d'aucun bâtiment",
-         "„Cm1“ = 1e+300 ist kein Wert eines Gebäudes"},
+        {box, "Cm", 1e300, 6, "«\u00a0Cm1 [kJ/(m²·K)]\u00a0» = 1e+300 n'est la valeur d'aucun bâtiment",
+         "„Cm1 [kJ/(m²·K)]“ = 1e+300 ist kein Wert eines Gebäudes"},
         // The layer conditions of a fixed U, and the humidities, enter no figure.
         {box, "U_Element_TempExt", 1e300, 0, nullptr, nullptr},
         {box, "U_Element_HRInt", kNan, 6, nullptr, nullptr},
