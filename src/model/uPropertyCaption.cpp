@@ -19,7 +19,9 @@ const TPropertyCaptionKey kCaptions[] = {
 // Hidden figures. The items' conditions of the layer calculation stand in
 // their layers window; a0 and tao0 of the utilisation factor (read by the
 // post-calculation of SIA 380/1) and the collector's gap transfer (read by
-// its collected heat) stand in no window.
+// its collected heat) stand in no window; nor do the figures the files keep
+// and no calculation reads: the zone's own limit-value figures and its
+// ventilation data, and an HVAC system's stored seasonal efficiencies.
 #define HV_LAYER_CONDITIONS(cls)                                                                              \
     {cls, "U_Element_TempInt", "manual_LayersWindow|Interior|Temperature",                                   \
      u"Couches de la construction|Int\u00e9rieur|Temp\u00e9rature [\u00b0C]", 1},                                \
@@ -38,6 +40,30 @@ const TPropertyCaptionKey kHiddenCaptions[] = {
      u"Constante de temps de r\u00e9f\u00e9rence tau0 du taux d'utilisation [h]", 1},
     {"TElemItemWinColl", "U_Value_2", "manual_HiddenWinCollGapU",
      u"Transfert de chaleur suppl\u00e9mentaire de l'interstice [W/(m\u00b2\u00b7K)]", 1},
+    {"TElemZoneHeated", "CHci", "manual_HiddenLimitCoefficient",
+     u"Coefficient propre de la valeur limite des besoins de chauffage [-]", 1},
+    {"TElemZoneHeated", "CHli0", "manual_HiddenLimitBase",
+     u"Valeur de base propre de la valeur limite des besoins de chauffage [MJ/m\u00b2]", 1},
+    {"TElemZoneHeated", "dCHli", "manual_HiddenLimitIncrement",
+     u"Accroissement propre de la valeur limite par facteur d'enveloppe [MJ/m\u00b2]", 1},
+    {"TElemZoneHeated", "Corr_dT", "manual_HiddenLimitClimateCorrection",
+     u"Correction climatique propre de la valeur limite [1/K]", 1},
+    {"TElemZoneHeated", "T_avg_ref", "manual_HiddenLimitReferenceTemperature",
+     u"Temp\u00e9rature ext\u00e9rieure moyenne de r\u00e9f\u00e9rence propre de la valeur limite [\u00b0C]", 1},
+    {"TElemZoneHeated", "MinDebit", "manual_HiddenVentilationFlow",
+     u"Ventilation contr\u00f4l\u00e9e, d\u00e9bit d'air neuf [m\u00b3/h]", 1},
+    {"TElemZoneHeated", "MinPuissance", "manual_HiddenVentilationFanPower",
+     u"Ventilation contr\u00f4l\u00e9e, puissance \u00e9lectrique des ventilateurs [W]", 1},
+    {"TElemZoneHeated", "MinRendement", "manual_HiddenVentilationEfficiency",
+     u"Ventilation contr\u00f4l\u00e9e, rendement [-]", 1},
+    {"TElemSysHVAC", "SBEMHeatSSEFF", "manual_HiddenHVACHeatSSEFF",
+     u"Rendement saisonnier du syst\u00e8me de chauffage (valeur enregistr\u00e9e) [-]", 1},
+    {"TElemSysHVAC", "SBEMCoolSSEER", "manual_HiddenHVACCoolSSEER",
+     u"Rendement saisonnier du syst\u00e8me de refroidissement (valeur enregistr\u00e9e) [-]", 1},
+    {"TElemSysHVAC", "SBEMSYSSEFF", "manual_HiddenHVACSystemSEFF",
+     u"Rendement saisonnier global du syst\u00e8me (valeur enregistr\u00e9e) [-]", 1},
+    {"TElemSysHVAC", "SBEMHSRadiant", "manual_HiddenHVACHSRadiant",
+     u"Rendement radiant du g\u00e9n\u00e9rateur (valeur enregistr\u00e9e) [-]", 1},
 };
 #undef HV_LAYER_CONDITIONS
 // clang-format on

@@ -242,3 +242,81 @@ TEST_F(HiddenFiguresTest, EachFaultIsToldOnceWithCaptionValueAndLimit)
         EXPECT_TRUE(added.german.first().contains(QString::fromUtf8(c.german))) << added.german.first().toStdString();
     }
 }
+
+// A figure no window shows that the file gives as no readable number: the
+// load names it by what it is, in the user's language and with its unit,
+// the file's key only where it says which line of the file to correct.
+TEST_F(HiddenFiguresTest, AFigureNoWindowShowsIsToldAtTheLoadByItsCaption)
+{
+    auto* hvac = TElement::CreateNew<TElemSysHVAC>(building);
+    auto* box = TElement::CreateNew<TElemItemStoreBox>(door->Parent());
+    box->SetValue(TElemItemStoreBox::piArea_B, 1.0, false, false, false);
+    const QString file = File(QStringLiteral("Hidden.bld"));
+    ASSERT_TRUE(Module().SaveProject(file));
+    const QByteArray saved = testsupport::ReadBytes(file);
+    const struct {
+        QString guid;
+        const char* key;
+        const char* text;
+        const char* french;
+        const char* german;
+    } cases[] = {
+        {hvac->Guid(), "SBEMHeatSSEFF", "nan", "Rendement saisonnier du système de chauffage (valeur enregistrée) [-]",
+         "Saisonaler Wirkungsgrad der Heizung (gespeicherter Wert) [-]"},
+        {hvac->Guid(), "SBEMSYSSEFF", "1e400", "Rendement saisonnier global du système (valeur enregistrée) [-]",
+         "Saisonaler Gesamtwirkungsgrad des Systems (gespeicherter Wert) [-]"},
+        {hvac->Guid(), "SBEMHSRadiant", "abc", "Rendement radiant du générateur (valeur enregistrée) [-]",
+         "Strahlungswirkungsgrad des Wärmeerzeugers (gespeicherter Wert) [-]"},
+        {hvac->Guid(), "SBEMCoolSSEER", "nan",
+         "Rendement saisonnier du système de refroidissement (valeur enregistrée) [-]",
+         "Saisonaler Wirkungsgrad der Kühlung (gespeicherter Wert) [-]"},
+        {zone->Guid(), "Corr_dT", "nan", "Correction climatique propre de la valeur limite [1/K]",
+         "Eigene Klimakorrektur des Grenzwerts [1/K]"},
+        {zone->Guid(), "CHci", "1e400", "Coefficient propre de la valeur limite des besoins de chauffage [-]",
+         "Eigener Koeffizient des Grenzwerts für den Heizwärmebedarf [-]"},
+        {zone->Guid(), "CHli0", "abc", "Valeur de base propre de la valeur limite des besoins de chauffage [MJ/m²]",
+         "Eigener Basiswert des Grenzwerts für den Heizwärmebedarf [MJ/m²]"},
+        {zone->Guid(), "dCHli", "nan", "Accroissement propre de la valeur limite par facteur d'enveloppe [MJ/m²]",
+         "Eigener Zuschlag zum Grenzwert je Gebäudehüllzahl [MJ/m²]"},
+        {zone->Guid(), "T_avg_ref", "1e400",
+         "Température extérieure moyenne de référence propre de la valeur limite [°C]",
+         "Eigene mittlere Referenz-Aussentemperatur des Grenzwerts [°C]"},
+        {zone->Guid(), "MinDebit", "abc", "Ventilation contrôlée, débit d'air neuf [m³/h]",
+         "Komfortlüftung, Aussenluftvolumenstrom [m³/h]"},
+        {zone->Guid(), "MinPuissance", "nan", "Ventilation contrôlée, puissance électrique des ventilateurs [W]",
+         "Komfortlüftung, elektrische Leistung der Ventilatoren [W]"},
+        {zone->Guid(), "MinRendement", "1e400", "Ventilation contrôlée, rendement [-]",
+         "Komfortlüftung, Wirkungsgrad [-]"},
+        {box->Guid(), "U_Element_HRExt", "abc", "Couches de la construction, Extérieur, Humidité relative [%]",
+         "Schichten der Konstruktion, Aussen, Relative Feuchte [%]"},
+        {box->Guid(), "U_Element_HRInt", "nan", "Couches de la construction, Intérieur, Humidité relative [%]",
+         "Schichten der Konstruktion, Innen, Relative Feuchte [%]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ' ' + c.text);
+        const qsizetype block = saved.indexOf(c.guid.toLatin1());
+        ASSERT_GE(block, 0);
+        const QByteArray keyed = QByteArray(c.key).leftJustified(17, ' ') + "= ";
+        const qsizetype at = saved.indexOf(" " + keyed, block) + 1;
+        ASSERT_GT(at, block);
+        QByteArray bytes = saved;
+        bytes.replace(at, bytes.indexOf("\r\n", at) - at, keyed + c.text);
+        ASSERT_TRUE(testsupport::WriteBytes(file, bytes));
+        const QString key = QLatin1String(c.key);
+        const QString named[] = {QStringLiteral(u"de «\u00a0%1\u00a0» (%2 dans le fichier)"),
+                                 QStringLiteral(u"von „%1“ (%2 in der Datei)")};
+        const QString raw[] = {QStringLiteral(u"de %1 n'est"), QStringLiteral(u"von %1 ist")};
+        for (int language : {0, 1}) {
+            Module().Translator().SetLanguage(language);
+            Module().CloseProject(false);
+            Module().OpenProject(file, 0);
+            ASSERT_NE(Module().ProjectBuilding(), nullptr);
+            const QStringList& warnings = Module().Warnings();
+            ASSERT_EQ(warnings.size(), 1) << warnings.join(u'\n').toStdString();
+            const QString line = warnings.first();
+            EXPECT_TRUE(line.contains(named[language].arg(QString::fromUtf8(language == 0 ? c.french : c.german), key)))
+                << line.toStdString();
+            EXPECT_FALSE(line.contains(raw[language].arg(key))) << line.toStdString();
+        }
+    }
+}
