@@ -9,8 +9,9 @@
 // from its first bytes or half-way. The projects are small: blocks that agree
 // with, differ from, are new to, or cannot be read by the library, walls three
 // and four deep (the outer composite listed first), two heated zones, the
-// shipped glazing given otherwise, figures no block may give. After every
-// step:
+// shipped glazing given otherwise, figures no block may give. Each sequence
+// begins with a few fixed steps (kFirstSteps) that reach states the drawn
+// acts reach rarely. After every step:
 //   (a) files    the user's files change only at a user's act, and then only in
 //                the records that act touched;
 //   (b) fresh    each open project's heating demand per zone, and at its
@@ -31,6 +32,11 @@
 //                merge is named as it enters, and each such line names one;
 //   (f) inplace  no figure put in place of one a block gave, nor a figure no
 //                entry can have, is in a user's file;
+//   confirmed    after a Confirm that meets no failing write nor a figure put
+//                in place, no user's composite is held otherwise;
+//   saved        every save writes the texts that do not read as the open
+//                project's file gave them (unless a merged file gives the
+//                entry too);
 //   restart      after a restart the library holds what the run held; a
 //                damaged row is told at start at its file and line.
 // A failure names the seed, the step, the acts up to it, the check and what
