@@ -9,8 +9,9 @@
 // from its first bytes or half-way. The projects are small: blocks that agree
 // with, differ from, are new to, or cannot be read by the library, walls three
 // and four deep (the outer composite listed first), two heated zones, the
-// shipped glazing given otherwise, figures no block may give. After every
-// step:
+// shipped glazing given otherwise, figures no block may give. Each sequence
+// begins with a few fixed steps (kFirstSteps) that reach states the drawn
+// acts reach rarely. After every step:
 //   (a) files    the user's files change only at a user's act, and then only in
 //                the records that act touched;
 //   (b) fresh    each open project's heating demand per zone, and at its
@@ -31,6 +32,11 @@
 //                merge is named as it enters, and each such line names one;
 //   (f) inplace  no figure put in place of one a block gave, nor a figure no
 //                entry can have, is in a user's file;
+//   confirmed    after a Confirm that meets no failing write nor a figure put
+//                in place, no user's composite is held otherwise;
+//   saved        every save writes the texts that do not read as the open
+//                project's file gave them (unless a merged file gives the
+//                entry too);
 //   restart      after a restart the library holds what the run held; a
 //                damaged row is told at start at its file and line.
 // A failure names the seed, the step, the acts up to it, the check and what
@@ -201,6 +207,16 @@ QMap<QPair<QString, QString>, QString> FiguresPutInPlace()
             {{QString::fromLatin1(kFreshEps), QStringLiteral("Density")}, QStringLiteral("abc")},
             {{QString::fromLatin1(kFreshGlazing), QStringLiteral("Kie")}, QStringLiteral("0")},
             {{QString::fromLatin1(kWall), QStringLiteral("Layers")}, QStringLiteral("-0.175")}};
+}
+
+// Whether a project file gives a figure that does not read or that no entry
+// can have (a Confirm of its project may then be refused with its reason).
+bool GivesFigurePutInPlace(const QByteArray& bytes)
+{
+    for (const char* text : {"=abc\r", ",abc\r", "=oui\r", "-0.175", "Kie=0\r", "Thickness=\r", "UqNameList=\r"})
+        if (bytes.contains(text))
+            return true;
+    return false;
 }
 
 // The identities a project file's library blocks carry, upper-cased.
@@ -554,6 +570,23 @@ const QSet<QString> kWriteActs = {QStringLiteral("open"),  QStringLiteral("merge
                                   QStringLiteral("batch"), QStringLiteral("library-add"), QStringLiteral("library-change"),
                                   QStringLiteral("library-rename"), QStringLiteral("library-delete")};
 
+// Each sequence begins with these steps, so that every seed meets the states
+// the drawn acts reach rarely: the user's composite given other layers by a
+// project and confirmed; a project whose values do not read saved; entries
+// an opening could not write (its writes fail) left in the run while a
+// library window stores another entry.
+struct TForcedStep {
+    const char* act;
+    const char* project;   // the project opened, or "material"/"glazing" for a library act
+    bool fails;            // its writes fail from the first bytes
+};
+const TForcedStep kFirstSteps[] = {
+    {"open", "wall16.bld", false},    {"open", "wall8.bld", false},    {"confirm", "", false},
+    {"open", "unread.bld", false},    {"save", "", false},             {"open", "epsabc.bld", false},
+    {"save-as", "", false},           {"open", "new.bld", true},       {"library-add", "material", false},
+    {"library-add", "glazing", false},
+};
+
 enum TActKind { akUser, akReading, akNone };
 
 struct TAct {
@@ -734,6 +767,8 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
     QSet<QString> notTaken;   // entries of the open project a user's file that cannot be read did not take
     QMap<QString, QString> others;  // entries another copy stored since the start
     bool mergedSince = false;    // a file merged since the open project was read or saved
+    QSet<QString> mergedIds;     // the identities the files merged since then carry
+    bool givesPutInPlace = false;   // a file read into the open project gives a figure put in place
     int saved = 0;
     QString act;                 // the act of the step, and what it acted on
     QString detail;
@@ -768,6 +803,14 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             acts.removeIf([&named](const QString& a) { return !named.contains(a) && a != QLatin1String("open"); });
         }
         act = pick(acts);
+        const TForcedStep* forced = step <= int(std::size(kFirstSteps)) ? &kFirstSteps[step - 1] : nullptr;
+        // (An act on the open project only while one is open.)
+        if (forced
+            && (open || std::any_of(std::begin(kActWeights), std::end(kActWeights),
+                                    [&forced](const TActWeight& w) { return w.closed > 0 && QByteArray(w.name) == forced->act; })))
+            act = QLatin1String(forced->act);
+        else
+            forced = nullptr;
         ++m_counts[act];
         detail.clear();
         QMap<QString, QByteArray> filesBefore = UserFiles(dir.path());
@@ -780,6 +823,13 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 largest = std::max(largest, bytes.size());
             failAt = random.bounded(2) == 0 ? 16 : rlim_t(16 + random.bounded(quint32(largest)));
         }
+        if (forced)
+            failAt = forced->fails ? 16 : 0;
+        // The project a step acts on: drawn, or the first steps' own.
+        const auto pickProject = [&] {
+            const QString drawn = pick(Projects());
+            return forced && QByteArray(forced->project).endsWith(".bld") ? QString::fromLatin1(forced->project) : drawn;
+        };
         const auto failing = [&failAt] { return failAt ? std::make_unique<TShortWrites>(failAt) : nullptr; };
         QSet<QString> allowed;      // records the act may touch
         bool onlyAdded = false;     // a reading: whole new entries only
@@ -790,7 +840,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
         // A reading of a project of the sequence: it may add the whole new
         // entries the file's blocks carry, nothing else.
         const auto Reading = [&] {
-            const QString file = Project(pick(Projects()));
+            const QString file = Project(pickProject());
             detail = QFileInfo(file).fileName();
             allowed = BlockIdentities(testsupport::ReadBytes(file));
             onlyAdded = true;
@@ -798,7 +848,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
         };
 
         if (act == QLatin1String("open") || act == QLatin1String("damaged-block")) {
-            QString file = Project(pick(Projects()));
+            QString file = Project(pickProject());
             if (act == QLatin1String("damaged-block")) {
                 QByteArray bytes = testsupport::ReadBytes(file);
                 const qsizetype materials = bytes.indexOf("BEGIN MATERIALS");
@@ -842,6 +892,8 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                 // After a failed write the run holds what a fresh run would
                 // not: a merge is not compared with one until the next save.
                 mergedSince = failAt != 0;
+                mergedIds.clear();
+                givesPutInPlace = GivesFigurePutInPlace(testsupport::ReadBytes(file));
                 readFile = file;
                 zonesOfFile = int(m.ProjectBuilding()->HeatedZones().size());
                 openIds = allowed;
@@ -874,6 +926,8 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             mergedSince = true;
             const QSet<QString> known = openIds + allowed;
             openIds.unite(allowed);
+            mergedIds.unite(allowed);
+            givesPutInPlace = givesPutInPlace || GivesFigurePutInPlace(testsupport::ReadBytes(file));
             const QList<double> ownAfter = ZoneDemands(m).mid(0, zonesOfFile);
             if (asFile && !failAt && !off(QStringLiteral("fresh"), act)) {
                 const TFresh fresh = Fresh(filesBefore, openFile, file);
@@ -935,11 +989,13 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                                                       : QMap<QString, QByteArray>();
             // A value put in place of a text the open project's file gave is
             // never written as a figure: the save writes that text again.
-            // (After a merge the run's entry is written as the run holds it.)
+            // (An entry a merged file gives too is written as the run holds it.)
             QMap<QString, QByteArray> unreadTexts;   // identity -> the file's lines that do not read
-            if (!openFile.isEmpty() && !mergedSince) {
+            if (!openFile.isEmpty()) {
                 const QMap<QString, QByteArray> blocks = LibrarySubBlocks(testsupport::ReadBytes(openFile));
                 for (auto entry = blocks.begin(); entry != blocks.end(); ++entry) {
+                    if (mergedIds.contains(entry.key()))
+                        continue;
                     const TMaterial* mat = m.Materials().FindMaterial(entry.key());
                     const TGlazing* gl = m.Glazings().FindGlazing(entry.key());
                     if (!(mat && mat->HoldsUnreadValue) && !(gl && gl->HoldsUnreadValue))
@@ -975,6 +1031,7 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                                              OneLine(QString::fromLatin1(entry.value()))));
                 openFile = file;
                 mergedSince = false;
+                mergedIds.clear();
                 zonesOfFile = int(m.ProjectBuilding()->HeatedZones().size());
             }
         } else if (act == QLatin1String("close")) {
@@ -982,8 +1039,29 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
             openFile.clear();
         } else if (act == QLatin1String("confirm")) {
             allowed = openIds;
-            const auto writes = failing();
-            m.ProjectBuilding()->ConfirmImportCheck();
+            {
+                const auto writes = failing();
+                m.ProjectBuilding()->ConfirmImportCheck();
+            }
+            // A Confirm that meets no failing write and no figure put in place
+            // makes the layers the project gives the user's composites the
+            // user's: none is held otherwise after it ((c) then finds them in
+            // the user's files as the run holds them).
+            if (!failAt && !givesPutInPlace && !off(QStringLiteral("confirmed"), act)) {
+                const TMaterialList& materials = m.Materials();
+                for (int i = 0; i < materials.Count(); ++i) {
+                    const TMaterial* c = materials.Material(i);
+                    if (c->StandardFileEntry || c->HoldsUnreadValue || !materials.HoldsProjectLayers(c)
+                        || !materials.LayersRefusal(c->DisplayName(), c->Layers()).isEmpty())
+                        continue;
+                    std::vector<TLibraryLayer> layers;
+                    for (const TMaterialRef& layer : c->Layers())
+                        layers.push_back(TLibraryLayer{layer.Material ? layer.Material->uqID.toUpper() : QString(), layer.Thickness, QString()});
+                    return fail(step, QStringLiteral("confirmed"),
+                                QStringLiteral("after a Confirm the user's composite %1 (%2) is still held otherwise: the project gives %3, the user's library %4")
+                                    .arg(c->uqID, c->DisplayName(), LibraryLayersValue(layers), MaterialText(*c)));
+                }
+            }
         } else if (act == QLatin1String("library-composite")) {
             // What the composite window's OK does: the layers it shows (the
             // user's library's) stored in a composite of the library, the
@@ -1053,7 +1131,9 @@ QString LibraryActsTest::RunSequence(quint32 seed, int steps)
                     userGlazings << glazings.Glazing(i);
             std::sort(userGlazings.begin(), userGlazings.end(), byName);
             QString what = act == QLatin1String("write-fails") ? QStringLiteral("library-change") : act;
-            const bool glazing = what == QLatin1String("library-delete") || random.bounded(2) == 0;
+            bool glazing = what == QLatin1String("library-delete") || random.bounded(2) == 0;
+            if (forced)
+                glazing = QByteArray(forced->project) == "glazing";
             if ((what != QLatin1String("library-add")) && (glazing ? userGlazings.isEmpty() : userMaterials.isEmpty()))
                 what = QStringLiteral("library-add");
             std::unique_ptr<TShortWrites> full;
