@@ -349,20 +349,8 @@ bool TGlazingList::HasIdentityField(const TTableFileRecords& file)
 
 int TGlazingList::IndexOf(const QString& uqID) const
 {
-    // The glazing files write an identity without its braces: with or
-    // without them, it is one identity (a row that gives them itself reads
-    // as "{{...}}").
-    const auto bare = [](const QString& id) {
-        QStringView s = QStringView(id).trimmed();
-        while (s.startsWith(u'{'))
-            s = s.mid(1);
-        while (s.endsWith(u'}'))
-            s.chop(1);
-        return s;
-    };
-    const QStringView wanted = bare(uqID);
     for (int i = 0; i < Count(); ++i)
-        if (bare(m_items[size_t(i)].id).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (SameIdentity(m_items[size_t(i)].id, uqID))
             return i;
     return -1;
 }

@@ -348,6 +348,19 @@ void TTableFileRecords::AddField(const QString& name, TFieldType type, int size)
     }
 }
 
+bool SameIdentity(QStringView a, QStringView b)
+{
+    const auto bare = [](QStringView s) {
+        s = s.trimmed();
+        while (s.startsWith(u'{'))
+            s = s.mid(1);
+        while (s.endsWith(u'}'))
+            s.chop(1);
+        return s;
+    };
+    return bare(a).compare(bare(b), Qt::CaseInsensitive) == 0;
+}
+
 int TTableFileRecords::RecordWithKey(const QString& keyField, const QString& key, int from) const
 {
     int field = -1;
@@ -356,19 +369,9 @@ int TTableFileRecords::RecordWithKey(const QString& keyField, const QString& key
             field = int(f);
     if (field < 0)
         return -1;
-    // An identity is one with or without its braces, as the readers take it.
-    const auto bare = [](const QString& id) {
-        QStringView s = QStringView(id).trimmed();
-        while (s.startsWith(u'{'))
-            s = s.mid(1);
-        while (s.endsWith(u'}'))
-            s.chop(1);
-        return s;
-    };
-    const QString wanted = bare(key).toString();
     for (size_t i = size_t(from); i < m_records.size(); ++i) {
         const TRecord& record = m_records[i];
-        if (record.Whole && bare(record.Cells.value(field)).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (record.Whole && SameIdentity(record.Cells.value(field), key))
             return int(i);
     }
     return -1;

@@ -135,6 +135,11 @@ private:
     QString m_refusal;
 };
 
+// Whether two identities of the library files are one: the glazing files
+// write them without braces, and a row that gives them itself reads as
+// "{{...}}"; with or without them, in any letter case, they are one.
+bool SameIdentity(QStringView a, QStringView b);
+
 // ---- How a user's file is told a record the run leaves out -------------------
 // Each text is a whole sentence: where (a place below), why, and that the
 // entry stays out of the library while the file keeps it as written.
