@@ -680,6 +680,14 @@ void TdmHelvora::DropCorrectedLibraryValues(TElement& building, const QStringLis
                 return true;
         return false;
     };
+    // What the run's library holds now for the entry and field a value names.
+    const auto heldNow = [this](const QStringList& value, TLibraryEntryValue& now) {
+        if (value.at(1) == QLatin1String(lkMaterial))
+            return m_materials->EntryValue(value.at(2), value.at(5), now);
+        if (value.at(1) == QLatin1String(lkGlazing))
+            return m_glazings->EntryValue(value.at(2), value.at(5), now);
+        return false;
+    };
     QList<QStringList> marks = building.ImportChecks();
     bool dropped = false;
     for (QStringList& check : marks) {
@@ -690,11 +698,7 @@ void TdmHelvora::DropCorrectedLibraryValues(TElement& building, const QStringLis
             const QStringList value = check.mid(i, LibraryMarkItems);
             if (value.at(0) == QLatin1String(lhUnread)) {
                 TLibraryEntryValue now;
-                const bool held = value.at(1) == QLatin1String(lkMaterial)
-                                      ? m_materials->EntryValue(value.at(2), value.at(5), now)
-                                  : value.at(1) == QLatin1String(lkGlazing)
-                                      ? m_glazings->EntryValue(value.at(2), value.at(5), now)
-                                      : false;
+                const bool held = heldNow(value, now);
                 const QString& taken = value.at(3).isEmpty() ? now.Value : now.InRun;
                 if (held && (taken != value.at(7) || (read && !readAgain(value)))) {
                     dropped = true;
@@ -705,11 +709,7 @@ void TdmHelvora::DropCorrectedLibraryValues(TElement& building, const QStringLis
             // user corrected it), or that the file just read no longer gives.
             if (value.at(0) == QLatin1String(lhLimit)) {
                 TLibraryEntryValue now;
-                const bool held = value.at(1) == QLatin1String(lkMaterial)
-                                      ? m_materials->EntryValue(value.at(2), value.at(5), now)
-                                  : value.at(1) == QLatin1String(lkGlazing)
-                                      ? m_glazings->EntryValue(value.at(2), value.at(5), now)
-                                      : false;
+                const bool held = heldNow(value, now);
                 if (held && (now.Value != value.at(6) || (read && !readAgain(value)))) {
                     dropped = true;
                     continue;
